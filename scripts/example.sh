@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds duvo and zoneplan and runs the bundled example in a fresh directory
+# (run/<example name>), printing the end of its report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+example=${1:-icp_argon}
+src=examples/$example
+[ -d "$src" ] || { echo "no example named $example" >&2; exit 1; }
+run=run/$example
+rm -rf "$run"
+mkdir -p "$run"
+cp "$src"/jex.nam "$src"/jex.dat "$run"/
+[ -f "$src/zoneplan.dat" ] && cp "$src/zoneplan.dat" "$run"/
+cd "$run"
+if [ -f zoneplan.dat ] && [ -x ../../build/default/src/app/zoneplan ]; then
+  echo "=== zoneplan"
+  ../../build/default/src/app/zoneplan < "../../$src/zoneplan.answers" > zoneplan.log
+fi
+echo "=== duvo"
+../../build/default/src/app/duvo
+echo "=== end of jex.out"
+tail -n 20 jex.out

@@ -1,0 +1,37 @@
+#include "common/messages.h"
+
+#include "common/units.h"
+
+namespace duvo {
+
+namespace {
+
+template <class Lines>
+void to_unit(int unit, const Lines& lines) {
+  if (unit != kTerminal && !unit_is_open(unit)) return;
+  for (const auto& l : lines) write_line(unit, l);
+  flush_unit(unit);
+}
+
+template <class Lines>
+void emit(Sink sink, const Lines& lines) {
+  switch (sink) {
+    case Sink::ReportFirst:
+      to_unit(kReportUnit, lines);
+      to_unit(kTerminal, lines);
+      break;
+    case Sink::TerminalFirst:
+      to_unit(kTerminal, lines);
+      to_unit(kReportUnit, lines);
+      break;
+    case Sink::ReportOnly: to_unit(kReportUnit, lines); break;
+    case Sink::TerminalOnly: to_unit(kTerminal, lines); break;
+  }
+}
+
+}  // namespace
+
+void message(Sink sink, std::initializer_list<std::string_view> lines) { emit(sink, lines); }
+void message(Sink sink, std::span<const std::string> lines) { emit(sink, lines); }
+
+}  // namespace duvo

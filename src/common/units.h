@@ -1,0 +1,53 @@
+// Fortran-style I/O units: fixed unit numbers bound to files.
+//
+// A unit is opened with a status (new: the file must not exist and is created
+// exclusively; old: it must exist; unknown: open or create; replace: create or
+// truncate; scratch: a nameless temporary deleted at close) and a position
+// (as is, rewind, append). Text units are read and written a line at a time;
+// unformatted units carry length-framed records (records.h). kTerminal is
+// standard input for reads and standard output for writes.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace duvo {
+
+inline constexpr int kTerminal = -1;
+inline constexpr int kReportUnit = 89;  // jex.out
+
+enum class FileStatus { Old, New, Unknown, Replace, Scratch };
+enum class FileForm { Formatted, Unformatted };
+enum class FilePosition { AsIs, Rewind, Append };
+
+// Opens `unit` on `file`. Throws IoError with a message naming the file and
+// the reason when the status rule fails or the system refuses. Opening a
+// unit that is already open closes it first.
+void open_unit(int unit, std::string_view file, FileStatus status, FileForm form = FileForm::Formatted,
+               FilePosition position = FilePosition::AsIs);
+void close_unit(int unit, bool delete_file = false);
+bool unit_is_open(int unit);
+void rewind_unit(int unit);
+void flush_unit(int unit);
+void flush_all_units();
+void close_all_units();
+
+// The file name of an open unit ("standard input"/"standard output" for the
+// terminal), and the number of the last line read from it (1-based, 0 before
+// the first read or after a rewind).
+std::string unit_file_name(int unit);
+long unit_line_number(int unit);
+
+// Reads the next line without its line end; false at end of file.
+bool read_line(int unit, std::string& line);
+// Writes one line and its line end.
+void write_line(int unit, std::string_view line);
+
+// The C stream of an open unit (unformatted records use it directly).
+std::FILE* unit_stream(int unit);
+
+// Whether a file exists in the working directory (for the start-up checks).
+bool file_exists(std::string_view file);
+
+}  // namespace duvo

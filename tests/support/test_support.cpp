@@ -1,0 +1,52 @@
+#include "test_support.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/units.h"
+
+namespace duvo::test {
+
+ScratchDir::ScratchDir() : old_(std::filesystem::current_path()) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "duvo-test-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  dir_ = tmpl;
+  std::filesystem::current_path(dir_);
+}
+
+ScratchDir::~ScratchDir() {
+  try {
+    close_all_units();
+  } catch (...) {
+  }
+  std::error_code ec;
+  std::filesystem::current_path(old_, ec);
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void write_file(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream o(p, std::ios::binary);
+  o << text;
+}
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream i(p, std::ios::binary);
+  std::stringstream s;
+  s << i.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> read_lines(const std::filesystem::path& p) {
+  std::ifstream i(p);
+  std::vector<std::string> v;
+  std::string l;
+  while (std::getline(i, l)) v.push_back(l);
+  return v;
+}
+
+std::filesystem::path source_path(const std::string& relative) { return std::filesystem::path(DUVO_SOURCE_DIR) / relative; }
+
+}  // namespace duvo::test
