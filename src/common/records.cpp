@@ -90,7 +90,9 @@ long record_number_at(std::FILE* f, long start) {
 
 std::string where(int unit, std::FILE* f, long start) {
   const long n = record_number_at(f, start);
-  const std::string file = "\"" + unit_file_name(unit) + "\"";
+  std::string file(1, '"');
+  file += unit_file_name(unit);
+  file += '"';
   if (n > 0) return "record " + std::to_string(n) + " of " + file;
   return "the record at byte " + std::to_string(start) + " of " + file;
 }
