@@ -121,7 +121,9 @@ void check_length(std::FILE* f, int unit, long start, std::int32_t n) {
   const long long left = bytes_after(f, start + static_cast<long>(kMarker));
   if (left >= 0 && static_cast<long long>(n) + static_cast<long long>(kMarker) > left)
     throw InputError(where(unit, f, start) + " is truncated: its length is " + std::to_string(n) +
-                     " bytes but only " + std::to_string(left) + " bytes (with the closing marker) remain in the file");
+                     " bytes, which with the closing length marker needs " +
+                     std::to_string(static_cast<long long>(n) + static_cast<long long>(kMarker)) +
+                     ", but only " + std::to_string(left) + " bytes remain in the file");
 }
 
 void check_tail(std::FILE* f, int unit, long start, std::int32_t n) {
