@@ -71,7 +71,7 @@ std::string Lexer::read_quoted(char quote) {
     if (pos_ >= line_.size()) {
       // The value continues on the next line; the line end is not part of it.
       if (!load_line())
-        throw LexError("character value opened on line " + std::to_string(start) + " is not closed", start);
+        throw LexError("a character value opened on line " + std::to_string(start) + " is not closed before the end of the file", start);
       continue;
     }
     const char c = line_[pos_++];

@@ -96,7 +96,7 @@ void read_list_items(LineSource& src, std::span<const FOut> outs) {
   list_lex::Lexer lx([&src](std::string& line, long& number) { return next_source_line(src, line, number); },
                      false);
   if (outs.empty()) {  // a READ without targets passes over one line
-    if (!lx.load_line()) fail(src, 0, 0, "end of file");
+    if (!lx.load_line()) fail(src, 0, 0, "reached the end of the file");
     return;
   }
   Item it;
@@ -111,8 +111,8 @@ void read_list_items(LineSource& src, std::span<const FOut> outs) {
       if (it.kind == Item::Slash) return;
       if (it.kind == Item::Eof)
         fail(src, lx.line_number(), k + 1,
-             "end of file with " + std::to_string(outs.size() - k) + " of " + std::to_string(outs.size()) +
-                 " values still to read");
+             "reached the end of the file with " + std::to_string(outs.size() - k) + " of " +
+                 std::to_string(outs.size()) + " values still to read");
       left = it.repeat;
     }
     --left;

@@ -1,0 +1,78 @@
+// List-directed READ: the lr_* decks of tests/common/data/namelist read as
+// the gfortran runtime reads them (golden.txt), in-memory line sources, and
+// the messages of bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/fortran_format.h"
+#include "namelist_cases.h"
+#include "test_support.h"
+
+namespace duvo {
+namespace {
+
+TEST(ListRead, ReadsEveryCaseAsGfortranDoes) {
+  test::ScratchDir dir;
+  const auto golden = test::load_golden();
+  int list_cases = 0;
+  for (const auto& c : test::load_cases()) {
+    if (c.name.rfind("lr_", 0) != 0) continue;
+    ++list_cases;
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(golden.count(c.name)) << "no golden for " << c.name;
+    EXPECT_EQ(test::run_case(c), golden.at(c.name));
+  }
+  EXPECT_GT(list_cases, 20);
+}
+
+TEST(ListRead, InMemoryLinesAdvancePastTheLastLineRead) {
+  const std::vector<std::string> lines = {"1, 2.5 'ab' rest of line ignored", "3*7", "next"};
+  LineSource src{0, lines, 0, "table"};
+  std::int32_t i = 0;
+  double d = 0;
+  std::string s;
+  read_list(src, i, d, s);
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(d, 2.5);
+  EXPECT_EQ(s, "ab");
+  EXPECT_EQ(src.next, 1u);
+  std::int64_t a = 0, b = 0;
+  read_list(src, a, b);
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(b, 7);
+  EXPECT_EQ(src.next, 2u);
+}
+
+TEST(ListRead, BadInputNamesSourceLineAndItem) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<const char*> says;
+  };
+  const std::vector<Case> cases = {
+      {{"1 2", "3 x"}, {"\"table\"", "line 2", "item 4", "\"x\"", "integer"}},
+      {{"1 2"}, {"line 1", "end of the file", "2 of 4"}},
+      {{"1 2 3 9999999999"}, {"item 4", "9999999999"}},
+      {{"1 2 3 '4'"}, {"item 4", "'4'"}},
+      {{"0*1 2 3 4"}, {"line 1", "repeat count"}},
+      {{"1 2 3 4.0"}, {"item 4", "\"4.0\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    LineSource src{0, c.lines, 0, "table"};
+    std::int32_t a, b, cc, d;
+    std::string msg;
+    try {
+      read_list(src, a, b, cc, d);
+    } catch (const InputError& e) {
+      msg = e.what();
+    }
+    ASSERT_FALSE(msg.empty());
+    for (const char* s : c.says) EXPECT_NE(msg.find(s), std::string::npos) << "message: " << msg << "\nlacks: " << s;
+  }
+}
+
+}  // namespace
+}  // namespace duvo
