@@ -36,11 +36,11 @@ bool ends_group_name(std::string_view rest) {
 
 const char* type_name(NmlType t) {
   switch (t) {
-    case NmlType::Int: return "integer";
-    case NmlType::Real: return "real";
-    case NmlType::Double: return "double precision";
-    case NmlType::Char: return "character";
-    case NmlType::Logical: return "logical";
+    case NmlType::Int: return "an integer";
+    case NmlType::Real: return "a real";
+    case NmlType::Double: return "a double precision";
+    case NmlType::Char: return "a character";
+    case NmlType::Logical: return "a logical";
   }
   return "?";
 }
@@ -89,6 +89,11 @@ class Reader {
   std::string_view group_;
   std::span<const NmlBinding> keys_;
   Lexer lx_;
+  long header_line_ = 0;
+  std::string unclosed() const {
+    return "the group that begins on line " + std::to_string(header_line_) +
+           " is not closed by \"/\" or \"&END\" before the end of the file";
+  }
 };
 
 bool Reader::find_group() {
@@ -104,6 +109,7 @@ bool Reader::find_group() {
       if (rest.size() >= group_.size() && list_lex::iequal(rest.substr(0, group_.size()), group_) &&
           ends_group_name(rest.substr(group_.size()))) {
         lx_.advance(group_.size());
+        header_line_ = lx_.line_number();
         return true;
       }
     }
@@ -113,7 +119,7 @@ bool Reader::find_group() {
 
 void Reader::read_body() {
   for (;;) {
-    if (!lx_.skip_space()) fail("the group is not closed by \"/\" or \"&END\" before the end of the file");
+    if (!lx_.skip_space()) fail(unclosed());
     const char c = lx_.peek();
     if (c == ',' || c == ';') {
       lx_.advance();
@@ -219,7 +225,7 @@ void Reader::read_item() {
       fail(e.what(), e.line, name);
     }
     if (it.kind == Item::Eof)
-      fail("the group is not closed by \"/\" or \"&END\" before the end of the file", -1);
+      fail(unclosed(), -1);
     if (it.kind == Item::Slash || it.kind == Item::Name || it.kind == Item::Marker) return;
     if (it.kind == Item::Null) {
       if (it.repeat == 1 && filled >= room) continue;  // a trailing null changes nothing
@@ -246,7 +252,7 @@ void Reader::read_item() {
 
 void Reader::assign(const NmlBinding& k, std::size_t e, const Item& it) {
   auto bad = [&](const char* why = "") {
-    fail(std::string("bad value ") + (it.quoted ? "'" + it.text + "'" : "\"" + it.text + "\"") + " for a " +
+    fail(std::string("bad value ") + (it.quoted ? "'" + it.text + "'" : "\"" + it.text + "\"") + " for " +
              type_name(k.type) + " key" + why,
          it.line, k.name);
   };

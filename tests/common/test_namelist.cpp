@@ -87,7 +87,7 @@ TEST(Namelist, BadInputNamesFileLineGroupAndKey) {
       {"&datain i(1) = 2 /\n", {"key I", "scalar"}},
       {"&datain ia(2 = 2 /\n", {"key IA", "\")\""}},
       {"&datain ia = 1 &datain_x /\n", {"&DATAIN", "not closed", "&datain_x"}},
-      {"&datain\n i = 1\n x = 2.0\n", {"line 3", "not closed", "end of the file"}},
+      {"&datain\n i = 1\n x = 2.0\n", {"line 3", "begins on line 1", "not closed", "end of the file"}},
       {"&datain c = 'abc /\n", {"key C", "line 1", "not closed before the end of the file"}},
       {"&datain 5 = i /\n", {"expected a key name", "\"5 = i /\""}},
       {"&datain ia = 0*1 /\n", {"key IA", "repeat count"}},
