@@ -352,9 +352,12 @@ bool read_namelist(int unit, std::string_view group, std::span<const NmlBinding>
 }
 
 void write_namelist(int unit, std::string_view group, std::span<const NmlBinding> keys) {
-  write_line(unit, "&" + std::string(group));
+  std::string header(1, '&');
+  header.append(group);
+  write_line(unit, header);
   for (const auto& k : keys) {
-    std::string line = " " + std::string(k.name) + " = ";
+    std::string line(1, ' ');
+    line.append(k.name).append(" = ");
     for (std::size_t e = 0; e < k.count; ++e) {
       if (e) line += ", ";
       line += value_text(k, e);
