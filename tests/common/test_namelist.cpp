@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/farray.h"
 #include "common/namelist.h"
 #include "common/units.h"
 #include "namelist_cases.h"
@@ -138,6 +139,37 @@ TEST(Namelist, SearchFromCurrentPositionLeavesUnitAtEndWhenAbsent) {
   EXPECT_TRUE(read_namelist(kUnit, "A", keys, true));
   EXPECT_EQ(i, 1);
   close_unit(kUnit);
+}
+
+// Option arrays as the state blocks hold them: FArray slots, one-character
+// material codes, a lower bound other than 1.
+TEST(Namelist, BindsFixedBoundArraysAndOneCharacterCodes) {
+  test::ScratchDir dir;
+  test::write_file("jex.nam",
+                   "title\n&DATAIN_MATERIAL\n CMETAL = 'A', \"B\", IMETALS = 2,\n BIAS0(3) = 2*-1.5D2 PRESOUT(0:1) = 2*0.5 /\n*\n");
+  FArray<FString<1>, 1, 16> cmetal;
+  FArray<double, 1, 16> bias0;
+  FArray<float, 0, 4> presout;
+  std::int32_t imetals = 0;
+  const std::array keys{nml_bind_array("CMETAL", cmetal), nml_bind_array("BIAS0", bias0), nml_bind("IMETALS", imetals),
+                        nml_bind_array("PRESOUT", presout, 0)};
+  open_unit(5, "jex.nam", FileStatus::Old);
+  ASSERT_TRUE(read_namelist(5, "DATAIN_MATERIAL", keys));
+  std::string next;
+  ASSERT_TRUE(read_line(5, next));
+  close_unit(5);
+  EXPECT_EQ(next, "*");
+  EXPECT_EQ(cmetal(1).view(), "A");
+  EXPECT_EQ(cmetal(2).view(), "B");
+  EXPECT_TRUE(cmetal(3).is_unset());
+  EXPECT_EQ(imetals, 2);
+  EXPECT_EQ(bias0(2), 0.0);
+  EXPECT_EQ(bias0(3), -150.0);
+  EXPECT_EQ(bias0(4), -150.0);
+  EXPECT_EQ(bias0(5), 0.0);
+  EXPECT_EQ(presout(0), 0.5f);
+  EXPECT_EQ(presout(1), 0.5f);
+  EXPECT_EQ(presout(2), 0.0f);
 }
 
 // Every prefix of the valid decks, and decks with bytes replaced at random,

@@ -21,7 +21,7 @@ program nml_oracle
   logical :: l, la(4)
   namelist /datain/ i, x, d, c, l, ia, xa, da, ca, la, ib
   namelist /datain_modules/ i, imod, xmod
-  character(len=1000) :: spec, line
+  character(len=1000) :: entry, line
   character(len=500) :: cases, deckdir, outname
   character(len=100) :: name, op
   integer :: p, q, cu, ou
@@ -32,22 +32,22 @@ program nml_oracle
   open(newunit=cu, file=cases, status='old', action='read')
   open(newunit=ou, file=outname, status='replace', action='write')
   do
-    read(cu, '(A)', iostat=ios) spec
+    read(cu, '(A)', iostat=ios) entry
     if (ios /= 0) exit
-    if (len_trim(spec) == 0 .or. spec(1:1) == '#') cycle
-    p = index(trim(spec), ' ')
-    if (p == 0) p = len_trim(spec) + 1
-    name = spec(1:p-1)
+    if (len_trim(entry) == 0 .or. entry(1:1) == '#') cycle
+    p = index(trim(entry), ' ')
+    if (p == 0) p = len_trim(entry) + 1
+    name = entry(1:p-1)
     write(ou, '(A,A)') 'CASE ', trim(name)
     call set_defaults()
     open(10, file=trim(deckdir)//'/'//trim(name)//'.nml', status='old', action='read')
     do
-      do while (p <= len_trim(spec) .and. spec(p:p) == ' ')
+      do while (p <= len_trim(entry) .and. entry(p:p) == ' ')
         p = p + 1
       end do
-      if (p > len_trim(spec)) exit
-      q = index(spec(p:), ' ')
-      op = spec(p:p+q-2)
+      if (p > len_trim(entry)) exit
+      q = index(entry(p:), ' ')
+      op = entry(p:p+q-2)
       p = p + q - 1
       if (op == 'L') then
         read(10, '(A)', iostat=ios) line
