@@ -74,5 +74,29 @@ TEST(ListRead, BadInputNamesSourceLineAndItem) {
   }
 }
 
+// Every prefix of some valid inputs reads or gives an InputError, never a
+// crash (AddressSanitizer in the checked build) or another exception.
+TEST(ListRead, TruncatedInputNeverCrashes) {
+  const std::string text = "1, 2*2.5 ,, 'it''s\n more' \"q\" 3*T .f. 4*\n 1.5D3 -7 abc /";
+  int reads = 0;
+  for (std::size_t n = 0; n <= text.size(); ++n, ++reads) {
+    std::vector<std::string> lines;
+    std::string rest = text.substr(0, n);
+    for (std::size_t p; (p = rest.find('\n')) != std::string::npos; rest.erase(0, p + 1)) lines.push_back(rest.substr(0, p));
+    lines.push_back(rest);
+    LineSource src{0, lines, 0, "cut"};
+    std::int32_t i = 0;
+    double d[2]{};
+    std::string s1, s2;
+    bool b[4]{};
+    float x[3]{};
+    try {
+      read_list(src, i, d[0], d[1], s1, s2, b[0], b[1], b[2], b[3], x[0], x[1], x[2]);
+    } catch (const InputError&) {
+    }
+  }
+  EXPECT_GT(reads, 50);
+}
+
 }  // namespace
 }  // namespace duvo
