@@ -11,10 +11,16 @@
 // (1.0-100 in E10.3). Integers in F/E fields and reals in I fields are
 // errors, as in Fortran.
 //
-// Reads take the same layouts: blanks count as zero, a field without a
-// decimal point takes d implied decimals, fields beyond the end of the line
-// read as blanks (zero), "/" moves to the next line. A field that cannot be
-// read throws InputError naming the file, line and field.
+// Reads take the same layouts: blanks inside a numeric field are ignored
+// (BZ makes them zeros) and a blank field reads as zero; a field without a
+// decimal point takes d implied decimals; fields beyond the end of the line
+// read as blanks (zero); "/" moves to the next line. A field that cannot be
+// read throws InputError naming the file, line and columns; running out of
+// lines throws EndOfInput (an InputError). A layout that cannot be parsed, or
+// a descriptor that does not suit its value (I with a real, F with an
+// integer), throws IoError: that is a fault of the calling code.
+//
+// Parsed layouts are cached (thread-safe); any thread may format.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +31,16 @@
 #include <variant>
 #include <vector>
 
+#include "common/errors.h"
 #include "common/fstring.h"
 
 namespace duvo {
+
+// Thrown by a read that needs a line after the last one.
+class EndOfInput : public InputError {
+ public:
+  using InputError::InputError;
+};
 
 // ---------------------------------------------------------------------------
 // Values handed to a formatted or list-directed write.
@@ -56,11 +69,11 @@ struct LineSource {
   bool get(std::string& line, long& line_number);
 };
 void read_items(LineSource& src, std::string_view format, std::span<const FOut> outs);
-void read_list_items(LineSource& src, std::span<const FOut> outs);
+void read_list_items(LineSource& src, std::span<const FOut> outs);  // in list_read.cpp
 
 // Parses one field as Fortran does for an Fw.d read (blanks ignored, implied
-// decimals d when no point is given, empty = 0). Returns false when the text
-// is not a number.
+// decimals d when no point is given, exponent with E, D or a sign alone,
+// empty = 0). Returns false when the text is not a number or overflows.
 bool parse_fortran_real(std::string_view field, int d, double& value);
 bool parse_fortran_int(std::string_view field, std::int64_t& value);
 
