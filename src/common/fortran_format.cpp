@@ -556,7 +556,8 @@ bool special_value(std::string& out, double x, int w, bool sign_plus) {
 }
 
 // Fw.d with scale factor k (the value shown is x * 10^k).
-void format_fixed(std::string& out, double x, int w, int d, int k, bool sign_plus, std::string& tmp) {
+void format_fixed(std::string& out, double x, int w, int d, int k, bool sign_plus, std::string& tmp,
+                  bool zero_at_w0 = false) {
   if (special_value(out, x, w, sign_plus)) return;
   const bool neg = std::signbit(x);
   const double ax = std::fabs(x);
@@ -595,7 +596,8 @@ void format_fixed(std::string& out, double x, int w, int d, int k, bool sign_plu
   const bool zero_optional = ip.empty() && d > 0;
   std::size_t len = (sign ? 1 : 0) + ip.size() + 1 + fp.size() + (zero_needed ? 1 : 0);
   bool lead_zero = zero_needed;
-  if (zero_optional && w != 0 && static_cast<int>(len) < w) {  // F0.d omits it, as gfortran does
+  // F0.d omits the optional zero (as gfortran does), G0 keeps it.
+  if (zero_optional && (w == 0 ? zero_at_w0 : static_cast<int>(len) < w)) {
     lead_zero = true;
     ++len;
   }
@@ -610,7 +612,7 @@ void format_fixed(std::string& out, double x, int w, int d, int k, bool sign_plu
 
 // Ew.d[Ee], Dw.d, ESw.d with scale factor k; letter 'E' or 'D'; es = ESw.d.
 // e_digits = 0 means the default exponent (two digits with the letter, three
-// without it).
+// without it), e_digits < 0 the fewest digits that hold it (G0).
 void format_exponent(std::string& out, double x, int w, int d, int e_digits, int k, bool es, char letter,
                      bool sign_plus, std::string& dig) {
   if (special_value(out, x, w, sign_plus)) return;
@@ -641,6 +643,7 @@ void format_exponent(std::string& out, double x, int w, int d, int e_digits, int
   char ebuf[16];
   int elen = 0;
   const int aexp = expo < 0 ? -expo : expo;
+  if (e_digits < 0) e_digits = aexp >= 100 ? 3 : aexp >= 10 ? 2 : 1;
   if (e_digits > 0) {
     int lim = 1;
     for (int q = 0; q < e_digits && lim < 1000000000; ++q) lim *= 10;
@@ -688,25 +691,28 @@ void format_exponent(std::string& out, double x, int w, int d, int e_digits, int
 
 // Gw.d[Ee]: fixed form with d significant digits and n trailing blanks when
 // the rounded magnitude lies in [0.1, 10^d), the exponent form otherwise.
+// w = 0 (G0, G0.d): the least width, the zero before the point kept and the
+// fewest exponent digits.
 void format_general(std::string& out, double x, int w, int d, int e_digits, int k, bool sign_plus, std::string& dig,
                     std::string& tmp) {
+  const bool g0 = w == 0;
   if (special_value(out, x, w, sign_plus)) return;
   const int n = e_digits > 0 ? e_digits + 2 : 4;
   const double ax = std::fabs(x);
   if (ax == 0) {
     if (d == 0) return format_exponent(out, x, w, d, e_digits, k, false, 'E', sign_plus, dig);
-    format_fixed(out, x, w - n, d - 1, 0, sign_plus, tmp);
+    format_fixed(out, x, g0 ? 0 : w - n, d - 1, 0, sign_plus, tmp, g0);
     out.append(static_cast<std::size_t>(n), ' ');
     return;
   }
   int e10 = 0;
   significant_digits(ax, d == 0 ? 1 : d, dig, e10);
   if (d > 0 && e10 >= 0 && e10 <= d) {
-    format_fixed(out, x, w - n, d - e10, 0, sign_plus, tmp);
+    format_fixed(out, x, g0 ? 0 : w - n, d - e10, 0, sign_plus, tmp, g0);
     out.append(static_cast<std::size_t>(n), ' ');
     return;
   }
-  format_exponent(out, x, w, d, e_digits, k, false, 'E', sign_plus, dig);
+  format_exponent(out, x, w, d, g0 && e_digits == 0 ? -1 : e_digits, k, false, 'E', sign_plus, dig);
 }
 
 // List-directed real: d significant digits, fixed form when the rounded
@@ -789,7 +795,7 @@ struct Writer {
             alt.code = 'I';
             format_integer(field, *v, alt, st.sign_plus);
           } else if (const auto* s = std::get_if<std::string_view>(&it)) {
-            write_a(*s, w, true);
+            write_a(*s, w, w != 0);
           } else {
             write_l(std::get<FLogical>(it).value, w);
           }
@@ -805,11 +811,10 @@ struct Writer {
           case 'S': format_exponent(field, x, w, nd.d, nd.e, 0, true, 'E', st.sign_plus, dig); break;
           case 'G':
             if (w == 0) {
-              // G0: the list-directed form without its blanks.
-              if (std::holds_alternative<float>(it))
-                format_list_real(field, x, 0, 9, 2, dig, tmp);
-              else
-                format_list_real(field, x, 0, 17, 3, dig, tmp);
+              // G0 and G0.d: the general form in the least width, without
+              // its trailing blanks; G0 shows all digits of the kind.
+              const int d = nd.has_d ? nd.d : std::holds_alternative<float>(it) ? 9 : 17;
+              format_general(field, x, 0, d, nd.e, st.scale, st.sign_plus, dig, tmp);
               while (!field.empty() && field.back() == ' ') field.pop_back();
             } else {
               format_general(field, x, w, nd.d, nd.e, st.scale, st.sign_plus, dig, tmp);
@@ -1011,13 +1016,14 @@ struct Reader {
   long line_no = 0;
   std::size_t pos = 0;
 
-  std::string where() const {
-    return "\"" + (src.name.empty() ? unit_file_name(src.unit) : src.name) + "\", line " + std::to_string(line_no);
+  std::string file() const {
+    if (!src.name.empty()) return src.name;
+    return src.lines.empty() ? unit_file_name(src.unit) : std::string("internal record");
   }
+  std::string where() const { return "\"" + file() + "\", line " + std::to_string(line_no); }
   void fetch() {
     if (!src.get(line, line_no))
-      throw EndOfInput("end of file " + (src.name.empty() ? "\"" + unit_file_name(src.unit) + "\"" : "\"" + src.name + "\"") +
-                       " reached while reading with record layout \"" + L.source + "\"" +
+      throw EndOfInput("end of file \"" + file() + "\" reached while reading with record layout \"" + L.source + "\"" +
                        (line_no > 0 ? " after line " + std::to_string(line_no) : std::string()));
     pos = 0;
   }
