@@ -691,6 +691,20 @@ void format_exponent(std::string& out, double x, int w, int d, int e_digits, int
 
 // Gw.d[Ee]: fixed form with d significant digits and n trailing blanks when
 // the rounded magnitude lies in [0.1, 10^d), the exponent form otherwise.
+// The fixed form of Gw.d: F(w-n).d and n blanks; a value that does not fit
+// fills all w columns with asterisks. w = 0: the least width, zero kept.
+void general_fixed(std::string& out, double x, int w, int n, int d, bool sign_plus, std::string& tmp) {
+  if (w == 0) return format_fixed(out, x, 0, d, 0, sign_plus, tmp, true);
+  if (w - n <= 0) return fill_stars(out, w);
+  const std::size_t start = out.size();
+  format_fixed(out, x, w - n, d, 0, sign_plus, tmp);
+  if (out[start] == '*') {
+    out.resize(start);
+    return fill_stars(out, w);
+  }
+  out.append(static_cast<std::size_t>(n), ' ');
+}
+
 // w = 0 (G0, G0.d): the least width, the zero before the point kept and the
 // fewest exponent digits.
 void format_general(std::string& out, double x, int w, int d, int e_digits, int k, bool sign_plus, std::string& dig,
@@ -701,16 +715,12 @@ void format_general(std::string& out, double x, int w, int d, int e_digits, int 
   const double ax = std::fabs(x);
   if (ax == 0) {
     if (d == 0) return format_exponent(out, x, w, d, e_digits, k, false, 'E', sign_plus, dig);
-    format_fixed(out, x, g0 ? 0 : w - n, d - 1, 0, sign_plus, tmp, g0);
-    out.append(static_cast<std::size_t>(n), ' ');
-    return;
+    return general_fixed(out, x, w, n, d - 1, sign_plus, tmp);
   }
   int e10 = 0;
   significant_digits(ax, d == 0 ? 1 : d, dig, e10);
   if (d > 0 && e10 >= 0 && e10 <= d) {
-    format_fixed(out, x, g0 ? 0 : w - n, d - e10, 0, sign_plus, tmp, g0);
-    out.append(static_cast<std::size_t>(n), ' ');
-    return;
+    return general_fixed(out, x, w, n, d - e10, sign_plus, tmp);
   }
   format_exponent(out, x, w, d, g0 && e_digits == 0 ? -1 : e_digits, k, false, 'E', sign_plus, dig);
 }

@@ -80,9 +80,9 @@ double real_value(const std::string& t) {
   return std::strtod(t.c_str(), nullptr);
 }
 
-TEST(FortranFormat, WritesMatchGfortran) {
-  const auto table = cases("fortran_write_cases.txt");
-  const auto gold = goldens("fortran_write_golden.txt");
+void check_writes(const std::string& table_file, const std::string& golden_file) {
+  const auto table = cases(table_file);
+  const auto gold = goldens(golden_file);
   ASSERT_GT(table.size(), 50u);
   ASSERT_EQ(gold.size(), table.size());
   for (std::size_t n = 0; n < table.size(); ++n) {
@@ -111,13 +111,13 @@ TEST(FortranFormat, WritesMatchGfortran) {
       got = format_items(c[0], items);
     const auto it = gold.find(static_cast<int>(n + 1));
     ASSERT_NE(it, gold.end());
-    EXPECT_EQ(got, it->second) << "case " << n + 1 << ": " << c[0];
+    EXPECT_EQ(got, it->second) << table_file << " case " << n + 1 << ": " << c[0];
   }
 }
 
-TEST(FortranFormat, ReadsMatchGfortran) {
-  const auto table = cases("fortran_read_cases.txt");
-  const auto gold = goldens("fortran_read_golden.txt");
+void check_reads(const std::string& table_file, const std::string& golden_file) {
+  const auto table = cases(table_file);
+  const auto gold = goldens(golden_file);
   ASSERT_GT(table.size(), 20u);
   ASSERT_EQ(gold.size(), table.size());
   for (std::size_t n = 0; n < table.size(); ++n) {
@@ -161,7 +161,7 @@ TEST(FortranFormat, ReadsMatchGfortran) {
     std::size_t ki = 0, kj = 0, kr = 0, kd = 0, ka = 0, kl = 0;
     for (std::size_t k = 0; k < types.size(); ++k) {
       const std::string& w = want[k];
-      const std::string label = "case " + std::to_string(n + 1) + " " + c[0] + " item " + std::to_string(k + 1);
+      const std::string label = table_file + " case " + std::to_string(n + 1) + " " + c[0] + " item " + std::to_string(k + 1);
       switch (types[k][0]) {
         case 'i': EXPECT_EQ(i32[ki++], std::atoi(w.c_str())) << label; break;
         case 'j': EXPECT_EQ(i64[kj++], std::strtoll(w.c_str(), nullptr, 10)) << label; break;
@@ -180,6 +180,18 @@ TEST(FortranFormat, ReadsMatchGfortran) {
       }
     }
   }
+}
+
+// Hand-picked cases: every descriptor, reversion, overflow, ties, negative
+// zero, three-digit exponents, tabs, literals.
+TEST(FortranFormat, WritesMatchGfortran) { check_writes("fortran_write_cases.txt", "fortran_write_golden.txt"); }
+TEST(FortranFormat, ReadsMatchGfortran) { check_reads("fortran_read_cases.txt", "fortran_read_golden.txt"); }
+// Seeded random values and fields over the real descriptors.
+TEST(FortranFormat, RandomWritesMatchGfortran) {
+  check_writes("fortran_write_random_cases.txt", "fortran_write_random_golden.txt");
+}
+TEST(FortranFormat, RandomReadsMatchGfortran) {
+  check_reads("fortran_read_random_cases.txt", "fortran_read_random_golden.txt");
 }
 
 TEST(FortranFormat, ArgumentMarshalling) {

@@ -208,6 +208,348 @@ program goldens
   write(10,'(A)') '@@ 102'
   write(10,'(G0,1X,G0,1X,G0,1X,G0,1X,G0.3,1X,G0.3,1X,G0.3)') (0.5_8), (0.0_8), (-0.25_4), (1e-5_8), (1.5_8), (1.5e10_8), (0.05_8)
   close(10)
+  open(10, file='fortran_write_random_golden.txt', status='replace')
+  write(10,'(A)') '@@ 1'
+  write(10,'(G10.5)') (-4512.205_8), (-9102.20508_4), (-0.7660499999999999_8), (7.694019513381785e-10_8)
+  write(10,'(A)') '@@ 2'
+  write(10,'(E7.4)') (6.30664999e-06_4)
+  write(10,'(A)') '@@ 3'
+  write(10,'(F18.5)') (-96147.0_4)
+  write(10,'(A)') '@@ 4'
+  write(10,'(1P,F5.4)') (-13922.382656810103_8)
+  write(10,'(A)') '@@ 5'
+  write(10,'(1P,F14.11)') (524275.18269335484_8), (3.67161829e-10_4), (-0.115768798_4)
+  write(10,'(A)') '@@ 6'
+  write(10,'(ES10.3)') (-464.863281_4), (0.0029000000000000002_8)
+  write(10,'(A)') '@@ 7'
+  write(10,'(2P,E21.3)') (-30300094.0_4), (1.08984986e+10_4), (359503.2817171576_8), (-529.74646_4)
+  write(10,'(A)') '@@ 8'
+  write(10,'(F4.2)') (-7.674471909427443e-08_8)
+  write(10,'(A)') '@@ 9'
+  write(10,'(1P,E4.3)') (407.713715_4), (-99.78737043794199_8), (-0.00444819406_4), (5.7266058e+11_4)
+  write(10,'(A)') '@@ 10'
+  write(10,'(E5.3)') (-1.1506446299905186e-204_8), (3.665681287846403e-08_8), (-0.3389667035030696_8)
+  write(10,'(A)') '@@ 11'
+  write(10,'(D5.3)') (2.31240958e+11_4), (-312.190643_4), (745.606384_4), (-0.0006685645501076497_8)
+  write(10,'(A)') '@@ 12'
+  write(10,'(E19.3)') (-144.05625236398998_8), (2.4992242683922456e-09_8)
+  write(10,'(A)') '@@ 13'
+  write(10,'(D4.3)') (-1.65465655e-10_4)
+  write(10,'(A)') '@@ 14'
+  write(10,'(ES13.9)') (-656.159607_4), (-1.447103806777648e-11_8), (2.3855232e+09_4)
+  write(10,'(A)') '@@ 15'
+  write(10,'(2P,E26.10)') (-1.1071959898564957e-11_8), (20289.6621_4), (-0.00130352448_4), (728.08005_8)
+  write(10,'(A)') '@@ 16'
+  write(10,'(F13.7)') (4.20491289e-12_4), (-1.14300019e+09_4), (-0.7004400000000001_8), (-0.125236213_4)
+  write(10,'(A)') '@@ 17'
+  write(10,'(F16.0)') (26.4680004_4), (8.87076603971532_8)
+  write(10,'(A)') '@@ 18'
+  write(10,'(ES18.5)') (-2.32768922e+10_4), (-1.51931701e-12_4), (448.85141_4), (0.0011393413969479264_8)
+  write(10,'(A)') '@@ 19'
+  write(10,'(1P,F20.6)') (-0.95982_8)
+  write(10,'(A)') '@@ 20'
+  write(10,'(F15.3)') (1.20405996_4), (2435087915.4517574_8)
+  write(10,'(A)') '@@ 21'
+  write(10,'(-1P,E4.3)') (3.32721545e-10_4), (-4.02804726e-05_4), (-0.000565036025_4)
+  write(10,'(A)') '@@ 22'
+  write(10,'(2P,E9.3)') (4.390593671542382e-11_8)
+  write(10,'(A)') '@@ 23'
+  write(10,'(F0.16)') (0.00015316863293028833_8), (0.0006758726191958159_8), (5.36040379e-11_4)
+  write(10,'(A)') '@@ 24'
+  write(10,'(F10.4)') (3.0463552572293073e-94_8), (2.82036662_4)
+  write(10,'(A)') '@@ 25'
+  write(10,'(E4.3)') (-8.69005996e-12_4), (0.004521832262391426_8), (900.20343_4), (-281011809733.7555_8)
+  write(10,'(A)') '@@ 26'
+  write(10,'(F0.1)') (70277236749.02527_8), (677.162903_4), (-2.02884157e+10_4), (7.05786033e-06_4)
+  write(10,'(A)') '@@ 27'
+  write(10,'(F0.12)') (4.3818_8), (293207548710.9053_8), (-0.000109571338_4)
+  write(10,'(A)') '@@ 28'
+  write(10,'(2P,E18.17)') (3215.69995_4), (-408.6352040300776_8)
+  write(10,'(A)') '@@ 29'
+  write(10,'(F0.1)') (6321.2002_4), (-867.631836_4), (526061.0685921487_8), (6.24582677e-12_4)
+  write(10,'(A)') '@@ 30'
+  write(10,'(E4.3)') (744.825989_4), (-9.464281712174962_8)
+  write(10,'(A)') '@@ 31'
+  write(10,'(E4.3)') (8.040523634569025e-09_8), (3.508074956770272e-10_8), (-6.75799998e-12_4), (-41278640.0_4)
+  write(10,'(A)') '@@ 32'
+  write(10,'(2P,E25.3)') (-9.2431_8), (-49.940808546306364_8), (-4.15567254325002e-09_8)
+  write(10,'(A)') '@@ 33'
+  write(10,'(G7.3)') (559.19005_8), (0.010618159488482076_8), (-6.9883022e-08_4)
+  write(10,'(A)') '@@ 34'
+  write(10,'(2P,E16.12)') (1.19416033e+10_4)
+  write(10,'(A)') '@@ 35'
+  write(10,'(ES21.5)') (-3.3203572859257386e-08_8), (-3.84527397e-08_4)
+  write(10,'(A)') '@@ 36'
+  write(10,'(ES5.3)') (154.79049999999998_8), (-6000917.8639321765_8), (1.9394537158616176_8)
+  write(10,'(A)') '@@ 37'
+  write(10,'(D25.3)') (-1.4957500000000001_8), (77488050.69449954_8), (-3.100991437364133e-07_8), (1.27703507e-11_4)
+  write(10,'(A)') '@@ 38'
+  write(10,'(D18.8)') (-1.2598891924680039e-06_8), (53486628.0_4), (127.362251_4), (-650995328.0_4)
+  write(10,'(A)') '@@ 39'
+  write(10,'(D17.8)') (316.57251_4), (421042.75_4), (-206845088.0_4), (80.0900497_4)
+  write(10,'(A)') '@@ 40'
+  write(10,'(2P,E5.3)') (-0.3611510197420526_8), (992.37_8), (3.8811700676131498_8), (5.0877169785150755e-11_8)
+  write(10,'(A)') '@@ 41'
+  write(10,'(F0.1)') (-20803.293897058855_8), (25252.0059_4), (1.010376373335381e-12_8)
+  write(10,'(A)') '@@ 42'
+  write(10,'(E8.6)') (-11008.5928_4), (1569063.4668586073_8)
+  write(10,'(A)') '@@ 43'
+  write(10,'(1P,E13.12)') (-4.241871391652514e-45_8), (63055.0_4), (-4.329605_8)
+  write(10,'(A)') '@@ 44'
+  write(10,'(F6.2)') (-2.04189905e-06_4), (3.0154186e-07_4), (0.0137234367_4), (1.0279008592145448e-12_8)
+  write(10,'(A)') '@@ 45'
+  write(10,'(D15.14)') (1.53597534e-11_4), (-0.10256107377502936_8)
+  write(10,'(A)') '@@ 46'
+  write(10,'(2P,E24.15)') (-770.767761_4), (9.30596844e-09_4), (-3.88664708e-12_4), (-3.942797462044135e-260_8)
+  write(10,'(A)') '@@ 47'
+  write(10,'(2P,E16.6)') (-0.0899982825_4)
+  write(10,'(A)') '@@ 48'
+  write(10,'(ES4.3)') (-1.00159792e+20_4)
+  write(10,'(A)') '@@ 49'
+  write(10,'(2P,E22.14)') (2.1517592261917644e-10_8)
+  write(10,'(A)') '@@ 50'
+  write(10,'(D12.3)') (-0.00035450008_4)
+  write(10,'(A)') '@@ 51'
+  write(10,'(D24.6)') (0.00041212028_4), (-4.317690550970768e-07_8), (-7.173731403115203e-07_8), (1.8504082660135343e-12_8)
+  write(10,'(A)') '@@ 52'
+  write(10,'(F0.3)') (1.6505617149155448e-07_8)
+  write(10,'(A)') '@@ 53'
+  write(10,'(1P,E9.4)') (-3.484703798624852e-85_8)
+  write(10,'(A)') '@@ 54'
+  write(10,'(2P,E13.3)') (-0.00301047834_4), (2.633891423277277e-09_8), (4.20667515e+10_4), (0.0011618743142409993_8)
+  write(10,'(A)') '@@ 55'
+  write(10,'(E26.16)') (3.35144961e-08_4), (-18854.6055_4), (-2.57384858e+09_4), (-93837179248.9225_8)
+  write(10,'(A)') '@@ 56'
+  write(10,'(D4.3)') (-28.749876207822485_8), (12.1359997_4)
+  write(10,'(A)') '@@ 57'
+  write(10,'(-1P,E7.3)') (-9.638091486225207e-10_8), (1.37885572e-05_4), (-1.06025735e-12_4), (420895.406_4)
+  write(10,'(A)') '@@ 58'
+  write(10,'(-1P,E14.7)') (-291237049891.75037_8)
+  write(10,'(A)') '@@ 59'
+  write(10,'(-1P,E13.4)') (2859.59424_4), (-7.79362347581787_8), (-761.22052_4), (15.6146441_4)
+  write(10,'(A)') '@@ 60'
+  write(10,'(ES11.4)') (2.91221625e-07_4)
+  write(10,'(A)') '@@ 61'
+  write(10,'(2P,E12.9)') (-6.374917783179497_8)
+  write(10,'(A)') '@@ 62'
+  write(10,'(D4.3)') (37138320.0_4)
+  write(10,'(A)') '@@ 63'
+  write(10,'(G10.9)') (-1.22596565e+11_4), (-198.963394_4), (0.27290839_4), (-2.05681829e-07_4)
+  write(10,'(A)') '@@ 64'
+  write(10,'(G22.10)') (-2.7347592172835603e-12_8), (2.1855369922169328e-63_8)
+  write(10,'(A)') '@@ 65'
+  write(10,'(F22.16)') (147342441429.4631_8), (2.03432021e-10_4), (7.40341902e-12_4), (4.271647462356423e-176_8)
+  write(10,'(A)') '@@ 66'
+  write(10,'(D22.3)') (-25889032.0_4), (0.000384184648_4), (95.8347929715268_8), (-60164943643.03246_8)
+  write(10,'(A)') '@@ 67'
+  write(10,'(F0.1)') (3027.675906037314_8)
+  write(10,'(A)') '@@ 68'
+  write(10,'(2P,E18.3)') (8.65216379e-08_4), (1.98595814e-07_4), (103.7305670054094_8)
+  write(10,'(A)') '@@ 69'
+  write(10,'(F13.8)') (0.687858045_4), (-4.06176264e-12_4), (119571613.2608807_8), (2.501739029489283e-05_8)
+  write(10,'(A)') '@@ 70'
+  write(10,'(E13.11)') (9.395984516609258e-09_8), (189825236670.53525_8)
+  write(10,'(A)') '@@ 71'
+  write(10,'(G22.3)') (-621138560.0_4), (-1069.58643_4), (-256521.37671033278_8), (6.11905318e-11_4)
+  write(10,'(A)') '@@ 72'
+  write(10,'(D15.13)') (0.5014291840789996_8)
+  write(10,'(A)') '@@ 73'
+  write(10,'(G9.3)') (-65538063.75994537_8), (6.28808745e+11_4), (-21.9545784_4), (-4.581364199273291e-86_8)
+  write(10,'(A)') '@@ 74'
+  write(10,'(1P,E4.3)') (0.94485_8), (-0.019779577254121602_8)
+  write(10,'(A)') '@@ 75'
+  write(10,'(F14.8)') (-0.052720692_4), (1177740618.073895_8), (-5.4745987899574686e+175_8), (0.0512316562_4)
+  write(10,'(A)') '@@ 76'
+  write(10,'(1P,F19.4)') (-1.05191141e-10_4), (-1.68328086e-07_4), (3.10132408e+10_4)
+  write(10,'(A)') '@@ 77'
+  write(10,'(D19.6)') (0.336899996_4), (-3.33195602e-12_4), (8.873593772766908e-12_8)
+  write(10,'(A)') '@@ 78'
+  write(10,'(ES4.3)') (8.94734906e+12_4)
+  write(10,'(A)') '@@ 79'
+  write(10,'(ES23.8)') (-0.0379893817_4), (0.0001675781253652343_8)
+  write(10,'(A)') '@@ 80'
+  write(10,'(1P,F23.17)') (0.0013662374179240805_8), (0.000267478637_4)
+  write(10,'(A)') '@@ 81'
+  write(10,'(F0.7)') (1.86223633e-06_4), (8.069764765317236e-05_8), (-53997.34686473418_8), (-974.025024_4)
+  write(10,'(A)') '@@ 82'
+  write(10,'(1P,F19.1)') (1.89090741648614e-164_8), (-858.506775_4)
+  write(10,'(A)') '@@ 83'
+  write(10,'(1P,E4.3)') (546638.1122889632_8), (-557344704.0_4), (-328373871.4892151_8)
+  write(10,'(A)') '@@ 84'
+  write(10,'(-1P,E11.10)') (0.0395894498_4), (0.00476046745_4), (75344253.27853918_8)
+  write(10,'(A)') '@@ 85'
+  write(10,'(G4.3)') (4088.405_8), (-98679818895.18091_8)
+  write(10,'(A)') '@@ 86'
+  write(10,'(ES22.8)') (-4.67123519e-12_4)
+  write(10,'(A)') '@@ 87'
+  write(10,'(1P,E19.17)') (4.93035602e+10_4), (-20.884663543551312_8)
+  write(10,'(A)') '@@ 88'
+  write(10,'(G11.10)') (999.35005_8), (8.370702391609716e-07_8), (2215.44019_4), (-0.07698969110979408_8)
+  write(10,'(A)') '@@ 89'
+  write(10,'(1P,F4.1)') (215.473419_4), (-1.33754861_4)
+  write(10,'(A)') '@@ 90'
+  write(10,'(ES20.13)') (383.0887908634641_8), (1.01476144e-06_4), (-5.639597910540888e-07_8), (2.8391699994193878e-11_8)
+  write(10,'(A)') '@@ 91'
+  write(10,'(-1P,E4.3)') (-470.308868_4), (2.88180591e-10_4)
+  write(10,'(A)') '@@ 92'
+  write(10,'(2P,E10.5)') (-1.5816862907499571e-06_8), (-584205312.0_4), (-76801999355.53883_8), (0.00011107025167434905_8)
+  write(10,'(A)') '@@ 93'
+  write(10,'(-1P,E7.4)') (-3352.17969_4), (4.389905_8)
+  write(10,'(A)') '@@ 94'
+  write(10,'(D8.3)') (1.4071081e-07_4)
+  write(10,'(A)') '@@ 95'
+  write(10,'(E25.9)') (-5.798911259104649e-06_8), (-21979.7773_4), (2.36748143065125e+282_8), (-135965264.0_4)
+  write(10,'(A)') '@@ 96'
+  write(10,'(1P,E10.6)') (-3.572238319219238e-231_8), (0.000103375642_4)
+  write(10,'(A)') '@@ 97'
+  write(10,'(2P,E13.10)') (-6.0725931e-09_4), (-1.39002214e+09_4), (-1332067.88_4)
+  write(10,'(A)') '@@ 98'
+  write(10,'(2P,E14.6)') (21730631.37827833_8)
+  write(10,'(A)') '@@ 99'
+  write(10,'(D4.3)') (-7092.70068_4), (2.609596366042094e-10_8)
+  write(10,'(A)') '@@ 100'
+  write(10,'(-1P,E24.8)') (0.2940868460655675_8), (0.013801353090851594_8), (6008449540.912973_8)
+  write(10,'(A)') '@@ 101'
+  write(10,'(F3.2)') (-0.0102545554_4), (-1340.15002_4)
+  write(10,'(A)') '@@ 102'
+  write(10,'(ES9.3)') (-26282123.078511316_8), (5.03916242e-09_4), (-5.608196382394368e-10_8)
+  write(10,'(A)') '@@ 103'
+  write(10,'(D5.4)') (133050.3510215361_8), (3.566510934248264_8), (1.15082326e-08_4), (-199.795258_4)
+  write(10,'(A)') '@@ 104'
+  write(10,'(1P,E4.3)') (-0.00011174691434806987_8)
+  write(10,'(A)') '@@ 105'
+  write(10,'(G4.3)') (0.84094_8), (-0.007862760933163935_8), (-38245824.0_4)
+  write(10,'(A)') '@@ 106'
+  write(10,'(E14.6)') (-46790.89846686061_8), (132857.09264323497_8), (-4452516783.097534_8), (-6.357728150770594e-05_8)
+  write(10,'(A)') '@@ 107'
+  write(10,'(E17.3)') (-454380.9159788804_8), (-0.000568925985_4), (-57.8838806_4), (-0.454450011_4)
+  write(10,'(A)') '@@ 108'
+  write(10,'(2P,E14.9)') (0.17258996951749989_8), (0.00027853397730307736_8), (-1894.3610158414963_8), (1.3288281_4)
+  write(10,'(A)') '@@ 109'
+  write(10,'(D24.9)') (-3.69187983e-05_4), (2.7058540412175606e-07_8)
+  write(10,'(A)') '@@ 110'
+  write(10,'(ES13.3)') (2.4385622e-11_4), (1094849698.5031211_8), (0.07489829804744412_8), (0.528689981_4)
+  write(10,'(A)') '@@ 111'
+  write(10,'(1P,F7.0)') (-7.39229011e-10_4), (4.14729953e+10_4)
+  write(10,'(A)') '@@ 112'
+  write(10,'(ES7.5)') (2.1714314567466483e-09_8), (-1.8619148738875774e-06_8), (-7.49909076e-12_4)
+  write(10,'(A)') '@@ 113'
+  write(10,'(2P,E26.4)') (-1.1589652921409073e-10_8)
+  write(10,'(A)') '@@ 114'
+  write(10,'(1P,F22.10)') (-0.931599975_4), (2219096.4486928694_8), (57638.0_4)
+  write(10,'(A)') '@@ 115'
+  write(10,'(F0.0)') (-2.1451195e-10_4), (-1.70073509_4)
+  write(10,'(A)') '@@ 116'
+  write(10,'(G6.3)') (-0.002358456772537288_8), (302.652954_4)
+  write(10,'(A)') '@@ 117'
+  write(10,'(E4.3)') (-510342719.75945485_8)
+  write(10,'(A)') '@@ 118'
+  write(10,'(1P,E24.4)') (-1.5246895589202057e-07_8)
+  write(10,'(A)') '@@ 119'
+  write(10,'(-1P,E16.13)') (1.15285845e-11_4), (-0.11711830319242961_8), (6.49029516e-07_4)
+  write(10,'(A)') '@@ 120'
+  write(10,'(-1P,E10.4)') (-0.900849998_4), (4.95697385e-08_4), (-7.016933089044214e-203_8), (-6.10300421e-11_4)
+  write(10,'(A)') '@@ 121'
+  write(10,'(G8.3)') (-0.126903191_4), (24.431907137814463_8), (1.927559655939716e-10_8)
+  write(10,'(A)') '@@ 122'
+  write(10,'(-1P,E4.3)') (3.82006065390491e-08_8)
+  write(10,'(A)') '@@ 123'
+  write(10,'(G11.9)') (2.08593498e-08_4)
+  write(10,'(A)') '@@ 124'
+  write(10,'(D4.3)') (-59989.0039_4)
+  write(10,'(A)') '@@ 125'
+  write(10,'(E4.3)') (-6927.593649188102_8)
+  write(10,'(A)') '@@ 126'
+  write(10,'(2P,E20.3)') (-1.55525282e-08_4), (1.6128330552016216e-06_8), (-2.65820963e-05_4)
+  write(10,'(A)') '@@ 127'
+  write(10,'(G18.15)') (4610.39893_4), (-4.6957_8)
+  write(10,'(A)') '@@ 128'
+  write(10,'(E12.3)') (-8078.807142197312_8), (0.682250023_4), (-1.37662193e-09_4), (4.1305725000696615e-05_8)
+  write(10,'(A)') '@@ 129'
+  write(10,'(F15.11)') (-1.17154284e+10_4), (5.16416481116536e-06_8)
+  write(10,'(A)') '@@ 130'
+  write(10,'(D24.15)') (147245.453_4)
+  write(10,'(A)') '@@ 131'
+  write(10,'(E14.3)') (-1.60543141e-06_4), (-781190016.0_4)
+  write(10,'(A)') '@@ 132'
+  write(10,'(2P,E4.3)') (1.07405036e-10_4)
+  write(10,'(A)') '@@ 133'
+  write(10,'(2P,E4.3)') (-8.705776566960916e+26_8)
+  write(10,'(A)') '@@ 134'
+  write(10,'(2P,E11.5)') (-1.1574252e-11_4)
+  write(10,'(A)') '@@ 135'
+  write(10,'(2P,E22.3)') (-8.247002770763496e-10_8)
+  write(10,'(A)') '@@ 136'
+  write(10,'(2P,E4.3)') (-8.765578478354326e+161_8), (-808.78241_4), (2.7838481569203122e-11_8)
+  write(10,'(A)') '@@ 137'
+  write(10,'(-1P,E13.3)') (354.91_8), (-549.4193529611949_8), (-77755952.0_4), (4216015.5_4)
+  write(10,'(A)') '@@ 138'
+  write(10,'(2P,E6.5)') (8730521.0_4), (-1887.82239_4), (2.25300496e+11_4)
+  write(10,'(A)') '@@ 139'
+  write(10,'(2P,E4.3)') (-7.552204434266457e-08_8), (-22761.674434137327_8), (-185.595276_4)
+  write(10,'(A)') '@@ 140'
+  write(10,'(G13.10)') (-1.414726403601518e-09_8), (0.15694643279892925_8)
+  write(10,'(A)') '@@ 141'
+  write(10,'(ES16.3)') (2.8054765599543763e-05_8), (-6.910486705119953e-11_8), (962.5500499999999_8), (2.23529728e-09_4)
+  write(10,'(A)') '@@ 142'
+  write(10,'(-1P,E4.3)') (0.00010507099333645852_8), (-0.000221271286_4), (-3.774020831171295e-05_8)
+  write(10,'(A)') '@@ 143'
+  write(10,'(ES21.13)') (-3.611296686253404e-05_8)
+  write(10,'(A)') '@@ 144'
+  write(10,'(-1P,E25.7)') (5.00285153e+10_4)
+  write(10,'(A)') '@@ 145'
+  write(10,'(-1P,E15.12)') (1.376918843177805e-270_8)
+  write(10,'(A)') '@@ 146'
+  write(10,'(1P,E15.3)') (1.5553452455031104e-10_8), (0.011467728062881911_8), (-33.200050000000005_8), (-43259.87281433111_8)
+  write(10,'(A)') '@@ 147'
+  write(10,'(F12.4)') (-137.906357_4), (-34762.89642053455_8)
+  write(10,'(A)') '@@ 148'
+  write(10,'(ES7.3)') (3815646.500278534_8), (24174871916.788277_8), (-34825957137.111885_8), (-733.643494_4)
+  write(10,'(A)') '@@ 149'
+  write(10,'(D4.3)') (35.5674324_4), (-0.194584012_4)
+  write(10,'(A)') '@@ 150'
+  write(10,'(1P,E24.3)') (1187.7400678107483_8), (5.849395812123171e-161_8), (-7.52605561926468e-05_8)
+  write(10,'(A)') '@@ 151'
+  write(10,*) (1156318767.9180634_8), (3.84136643e+11_4), (741.789978_4)
+  write(10,'(A)') '@@ 152'
+  write(10,*) (-0.739631891_4), (4.4521276423624656e-08_8), (757.927953605817_8)
+  write(10,'(A)') '@@ 153'
+  write(10,*) (-2.9846476660311264e-06_8), (3.7093036191683885e-08_8)
+  write(10,'(A)') '@@ 154'
+  write(10,*) (-0.00017824278103733144_8), (0.6343608973494289_8), (0.0011375838249674574_8), (65190.37432324378_8), (-2.5308718645104424e-10_8)
+  write(10,'(A)') '@@ 155'
+  write(10,*) (-0.58219_8), (-8064697.8628419_8), (-558.244751_4), (1.569_8)
+  write(10,'(A)') '@@ 156'
+  write(10,*) (-0.05914207225982596_8), (-304350112.0_4), (21942.226694707824_8)
+  write(10,'(A)') '@@ 157'
+  write(10,*) (143010.531_4), (-716.620117_4)
+  write(10,'(A)') '@@ 158'
+  write(10,*) (3191.5569767977445_8), (5.045787484822833e-278_8), (-1963580.1023116414_8), (3.03290778e+11_4), (-925.230286_4)
+  write(10,'(A)') '@@ 159'
+  write(10,*) (23397.500090952977_8)
+  write(10,'(A)') '@@ 160'
+  write(10,*) (-13830334.0_4), (1.55121076_4)
+  write(10,'(A)') '@@ 161'
+  write(10,*) (-0.0705369189_4), (-1.2405693556699922e-05_8)
+  write(10,'(A)') '@@ 162'
+  write(10,*) (8.9066_8), (3.0841638231994336e-12_8)
+  write(10,'(A)') '@@ 163'
+  write(10,*) (5.39449978_4), (484.291351_4), (4789.600005_8), (3.40547085_4)
+  write(10,'(A)') '@@ 164'
+  write(10,*) (377.145264_4), (177.132156_4), (-0.00416888529_4)
+  write(10,'(A)') '@@ 165'
+  write(10,*) (37788.2383_4), (7602.2002_4)
+  write(10,'(A)') '@@ 166'
+  write(10,*) (2.0462955652378095e-05_8), (34.4583969_4)
+  write(10,'(A)') '@@ 167'
+  write(10,*) (-44847303307.06985_8)
+  write(10,'(A)') '@@ 168'
+  write(10,*) (51431.0938_4), (-5.46538504e-05_4), (-31507.865911404537_8)
+  write(10,'(A)') '@@ 169'
+  write(10,*) (-865.90863_4), (3.87910723e-06_4), (21705.99055639687_8), (-1053235054.8224301_8), (-730187.938_4)
+  write(10,'(A)') '@@ 170'
+  write(10,*) (-0.0301528182_4), (-7.72145348e-10_4)
+  close(10)
   open(10, file='fortran_read_golden.txt', status='replace')
   block
     real(8) :: v0
@@ -689,6 +1031,888 @@ program goldens
     write(10,'(ES26.17E3)') v2
     write(10,'(ES26.17E3)') v3
     write(10,'(ES26.17E3)') v4
+  end block
+  close(10)
+  open(10, file='fortran_read_random_golden.txt', status='replace')
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' 725.e4'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F7.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 1'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  89625 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 2'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' 159421761 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 3'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '67. 55970D+23 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F14.0)') v0
+    close(11)
+    write(10,'(A)') '@@ 4'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '+38 848'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F7.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 5'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '-746 80e+22'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.0)') v0
+    close(11)
+    write(10,'(A)') '@@ 6'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   +532436955'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F13.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 7'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '+80D-11    '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 8'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' +275 051.7   '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F14.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 9'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  .8d8'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F6.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 10'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '+.690'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F5.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 11'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  +0569. 93'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 12'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' -601D+14  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 13'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '63401. 5D1'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 14'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  -39'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F5.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 15'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '0.956718  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.0)') v0
+    close(11)
+    write(10,'(A)') '@@ 16'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  +.5596059 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 17'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' -1.985292'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 18'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  -4626d-30 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 19'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '654.22481   '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.0)') v0
+    close(11)
+    write(10,'(A)') '@@ 20'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '+1045146+19'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 21'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' -. 381   '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 22'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  64.4e-28  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 23'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' .4073E2  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 24'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   +9.1+13 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 25'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   -26636.7-18 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F15.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 26'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '.1e24    '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F9.0)') v0
+    close(11)
+    write(10,'(A)') '@@ 27'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  .42+30'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 28'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '0.7893560 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 29'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '    6.450d-16'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F13.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 30'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '-3753787E-28  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F14.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 31'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '272.222454  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 32'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '+573.3 694'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 33'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '-9.15721724  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F13.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 34'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '    2.17 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F9.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 35'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '.6779022  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 36'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '2883'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F4.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 37'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   -81738278.4'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F14.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 38'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '367920E6 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F9.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 39'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' -0.E-3 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 40'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '+2470'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F5.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 41'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' +5'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F3.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 42'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   24677E19 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 43'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '.4'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F2.0)') v0
+    close(11)
+    write(10,'(A)') '@@ 44'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' -619.4279'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 45'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' +439   '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 46'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '-7455567.5'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 47'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  684441 628.E-20  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F19.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 48'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '2 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F2.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 49'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '+90485.7378D24 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F15.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 50'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' 958'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F4.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 51'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '5969 .7073'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 52'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' 435.38861-2'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 53'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '-44.009    '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 54'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' +199984'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.0)') v0
+    close(11)
+    write(10,'(A)') '@@ 55'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '.55'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F3.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 56'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   433.'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F7.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 57'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '    +92D-28'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 58'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '-9482d 13  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F11.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 59'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   -1750e-5 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 60'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' 221139 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 61'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '+ 60.'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F5.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 62'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '6093674.02'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 63'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' +1809.069E27'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F13.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 64'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   96083875 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 65'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  2'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F3.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 66'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '431967619.e-16'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F14.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 67'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' 71385  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.5)') v0
+    close(11)
+    write(10,'(A)') '@@ 68'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' +702.1'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F7.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 69'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' 92 D15 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 70'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  2398.4203 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 71'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '6.6'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F3.4)') v0
+    close(11)
+    write(10,'(A)') '@@ 72'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '794140549D-22  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F15.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 73'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '-.7395+24'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F9.3)') v0
+    close(11)
+    write(10,'(A)') '@@ 74'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   +.817'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F8.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 75'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' +19d-8  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F9.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 76'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  38088'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F7.1)') v0
+    close(11)
+    write(10,'(A)') '@@ 77'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(8) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '-005634E0 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F10.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 78'
+    write(10,'(ES26.17E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  7.11e+14  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F12.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 79'
+    write(10,'(ES17.9E3)') v0
+  end block
+  block
+    real(4) :: v0
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') ' -32.3378258d-28 '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(F17.2)') v0
+    close(11)
+    write(10,'(A)') '@@ 80'
+    write(10,'(ES17.9E3)') v0
   end block
   close(10)
 end program goldens
