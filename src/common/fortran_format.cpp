@@ -300,6 +300,7 @@ class Parser {
     if (allow_d && nd.has_w && i_ < end_ && f_[i_] == '.') {
       ++i_;
       if (!number(v)) fail("a point must be followed by a number");
+      if (v > 200) fail("more than 200 decimals");
       nd.has_d = true;
       nd.d = v;
       skip_blanks();
