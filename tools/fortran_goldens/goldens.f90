@@ -207,6 +207,14 @@ program goldens
   write(10,'(A,G0,A,G0,A,G0,A,G0,A,G0,A,G0,A)') '[', (1.5_8), '|', (1.5_4), '|', (1e10_4), '|', (42_4), '|', 'ab', '|', .true., ']'
   write(10,'(A)') '@@ 102'
   write(10,'(G0,1X,G0,1X,G0,1X,G0,1X,G0.3,1X,G0.3,1X,G0.3)') (0.5_8), (0.0_8), (-0.25_4), (1e-5_8), (1.5_8), (1.5e10_8), (0.05_8)
+  write(10,'(A)') '@@ 103'
+  write(10,'( 1x , 2i4 , f6.2 , 1pe10.2 , a3 )') (1_4), (2_4), (3.5_8), (4.5_8), 'end'
+  write(10,'(A)') '@@ 104'
+  write(10,'(''abc   '')') 
+  write(10,'(A)') '@@ 105'
+  write(10,'(A,''   '')') 'x'
+  write(10,'(A)') '@@ 106'
+  write(10,'(1P5E12.3)') (1.0_8), (2.0_8)
   close(10)
   open(10, file='fortran_write_random_golden.txt', status='replace')
   write(10,'(A)') '@@ 1'
@@ -1031,6 +1039,32 @@ program goldens
     write(10,'(ES26.17E3)') v2
     write(10,'(ES26.17E3)') v3
     write(10,'(ES26.17E3)') v4
+  end block
+  block
+    integer(4) :: v0
+    real(8) :: v1
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '  12312.345'
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'( 2x , i3 , f6.2 )') v0, v1
+    close(11)
+    write(10,'(A)') '@@ 34'
+    write(10,'(I0)') v0
+    write(10,'(ES26.17E3)') v1
+  end block
+  block
+    integer(4) :: v0
+    character(len=8) :: v1
+    open(11, file='rd.txt', status='replace')
+    write(11,'(A)') '   17  name with  '
+    close(11)
+    open(11, file='rd.txt', status='old')
+    read(11,'(I5,2X,A)') v0, v1
+    close(11)
+    write(10,'(A)') '@@ 35'
+    write(10,'(I0)') v0
+    write(10,'(A)') '[' // v1 // ']'
   end block
   close(10)
   open(10, file='fortran_read_random_golden.txt', status='replace')
