@@ -344,6 +344,8 @@ def gamma_for(gammas, parent, natoms):
     return 1.200, "rule: polyatomic default 1.2 (as CF4, CF3, SIH2)"
 
 
+# Names that differ from their formula without being an excited state.
+LUMPED_OR_ISOMER = {"SI2H4A", "SI2H4B", "CHX"}
 HALOGEN_ATOMS = {"F", "CL", "BR"}
 LIGHT_ATOMS = {"O", "N", "H", "D", "S", "C"}
 CONDENSING_ATOMS = {"AL", "CU", "TI", "SI", "B", "BE", "NA", "CS", "GE"}
@@ -362,8 +364,8 @@ STABLE = {
 def stick_for(name, base, charge):
     if charge != 0:
         return 1.000, "rule: ions are neutralised at the wall (1)"
-    if name != base and not re.fullmatch(r"HG\d{3}", name) and name not in ("SI2H4A", "SI2H4B"):
-        return 1.000, "rule: excited or resolved state is quenched at the wall (1)"
+    if name != base and not re.fullmatch(r"HG\d{3}", name) and name not in LUMPED_OR_ISOMER:
+        return 1.000, "rule: excited or state-resolved species is quenched at the wall (1, as AR*, N2V, AR3S)"
     if base in STABLE:
         return 0.000, "rule: stable closed-shell gas (0)"
     if re.fullmatch(r"HG\d{3}", base):
