@@ -13,7 +13,10 @@ namespace duvo {
 // "GEHX-"): Coulomb momentum transfer only. The dispatcher writes the
 // species name into PRODUCTS(1).
 float xionxs(float E, int I, XsDescriptor& d) {
-  no_process(d);
+  if (I != 1) {  // one process only
+    no_process(d);
+    return 0.0f;
+  }
   d.NPROD = 1;
   d.IUNK = 0;
   d.ISPCOL = 999;
@@ -21,10 +24,6 @@ float xionxs(float E, int I, XsDescriptor& d) {
   d.TITLE = "ION-ELASTIC";
   d.EBAR = 0.0f;
   d.EBION = 0.0f;
-  if (I != 1) {
-    d.ICOLION = 0;
-    return 0.0f;
-  }
   d.THRESH = 0.0f;
   d.XNSCAT = 0.5f;
   d.ICOLION = 0;

@@ -435,7 +435,7 @@ float xsection(float E, int I, XsDescriptor& d, const SpeciesName& NAME) {
   if (IRETURN == 1) return XSECH2D2;
   if (NAME == "SIHX-" || NAME == "GEHX-") {
     const float xs = xionxs(E, I, d);
-    d.PRODUCTS[0] = NAME;
+    if (d.NPROD > 0) d.PRODUCTS[0] = NAME;  // the cluster is its own product
     return xs;
   }
   if (NAME == "DU") return duxs(E, I, d);
