@@ -76,7 +76,7 @@ TEST(ArgonLumped, GroundStateFigures) {
   EXPECT_NEAR(arxs(5000.0f, 5, d), ion_tail, ion_tail * 1e-5);
   EXPECT_EQ(arxs(20000.0f, 1, d), 4.9e-19f);  // no fall-off for momentum transfer
   EXPECT_EQ(arxs(0.0f, 1, d), 1e-15f);
-  EXPECT_FLOAT_EQ(arxs(0.3f, 1, d), 1.51e-17f);  // log-log: 10^log10 of the point
+  EXPECT_NEAR(arxs(0.3f, 1, d), 1.51e-17f, 1.51e-17f * 1e-4);  // log-log: 10^log10 of the point in 32 bits
   EXPECT_EQ(arlxs(8000.0f, 1, d), 7e-19f);
   EXPECT_EQ(arlxs(0.005f, 1, d), 5.09e-16f);
   EXPECT_EQ(arlxs(11.6f, 2, d), 0.0f);
