@@ -117,7 +117,9 @@ TEST(HeliumLumped, ReducedModelAndIons) {
   EXPECT_FLOAT_EQ(hezxs(0.0f, 1, d), 8.5e-15f * std::pow(10.0f, -1.1f));
   for (float E : {1e-10f, 24.4f, 100.0f}) {
     const float xs = hezxs(E, 3, d);
-    if (E < 24.5f) EXPECT_EQ(xs, 0.0f);
+    if (E < 24.5f) {
+      EXPECT_EQ(xs, 0.0f);
+    }
     EXPECT_EQ(d.EBAR, 15.8f);
     EXPECT_EQ(d.EBION, 0.0f);
     EXPECT_EQ(d.ICOLION, 1);

@@ -87,7 +87,9 @@ TEST(XsecTables, EveryTableMeetsItsStatedFacts) {
         threshold = a[0] == "threshold";
       } else if (f.key == "peak") {
         EXPECT_EQ(*std::max_element(t->x.begin(), t->x.end()), f32(a[0])) << "stated peak is not the largest value";
-        for (std::size_t k = 1; k < a.size(); ++k) EXPECT_TRUE(has_point(*t, f32(a[k]), f32(a[0]))) << "peak at " << a[k];
+        for (std::size_t k = 1; k < a.size(); ++k) {
+          EXPECT_TRUE(has_point(*t, f32(a[k]), f32(a[0]))) << "peak at " << a[k];
+        }
       } else if (f.key == "min") {
         const float below = f32(a[2]);
         float lo = INFINITY;
@@ -102,14 +104,18 @@ TEST(XsecTables, EveryTableMeetsItsStatedFacts) {
         ASSERT_LE(static_cast<std::size_t>(k), n);
         stated_index.insert(k);
         EXPECT_EQ(t->e[k - 1], f32(a[1]));
-        if (a.size() > 2) EXPECT_EQ(t->x[k - 1], f32(a[2]));
+        if (a.size() > 2) {
+          EXPECT_EQ(t->x[k - 1], f32(a[2]));
+        }
       } else if (f.key == "value") {
         EXPECT_TRUE(has_point(*t, f32(a[0]), f32(a[1]))) << "no point " << a[0] << " eV = " << a[1];
       } else if (f.key != "unit") {
         ADD_FAILURE() << "unknown key " << f.key;
       }
     }
-    if (threshold) EXPECT_EQ(t->x.front(), 0.0f);
+    if (threshold) {
+      EXPECT_EQ(t->x.front(), 0.0f);
+    }
     for (std::size_t i = 0; i < n; ++i) {
       EXPECT_TRUE(std::isfinite(t->x[i]) && t->x[i] >= 0.0f) << "value " << i + 1;
       // Energies increase, except where the stated grid itself steps back.
