@@ -475,7 +475,7 @@ def fit(st, recipe, shared):
         "threshold_shift": (s_origin, origin) if threshold else None,
         "peak_source": s_origin + x_pk_s,
         "min_source": (s_origin + x_min_s) if st.min else None,
-        "factors": [(math.exp(x) - d + origin, math.exp(l)) for x, l in zip(fu, fl)],
+        "factors": [(round(math.exp(x) - d + origin, 9), math.exp(l)) for x, l in zip(fu, fl)],
         "adjusted": adjusted,
         "methods": (methods.count("power"), methods.count("factor")),
         "d": d,
