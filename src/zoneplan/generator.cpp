@@ -429,10 +429,11 @@ void fill_permittivities(Generator& g) {
 
 namespace {
 
-void add_point(std::vector<MeshPoint>& list, int r, int z, std::string_view what) {
-  if (static_cast<int>(list.size()) >= IPATHDIM) {
+void add_point(std::vector<MeshPoint>& list, int r, int z, std::string_view what, int limit, std::string_view limit_name) {
+  if (static_cast<int>(list.size()) >= limit) {
     out(" ***** ERROR *****");
-    out(" " + std::string(what) + " holds more than IPATHDIM = " + std::to_string(IPATHDIM) + " points.");
+    out(" " + std::string(what) + " holds more than " + std::string(limit_name) + " = " + std::to_string(limit) +
+        " points.");
     out("");
     error_stop();
   }
@@ -453,13 +454,13 @@ void find_flux_paths(Generator& g) {
     auto& f = g.IPFLUX[k];
     for (int z = 1; z <= g.IZBINS; ++z)
       for (int r = 1; r <= g.IRBINS - 1; ++r) {
-        if (g.IMESH(r, z) == m && g.IMESH(r + 1, z) == 0) add_point(f[0], r, z, name);
-        if (g.IMESH(r, z) == 0 && g.IMESH(r + 1, z) == m) add_point(f[1], r, z, name);
+        if (g.IMESH(r, z) == m && g.IMESH(r + 1, z) == 0) add_point(f[0], r, z, name, IPATHDIM, "IPATHDIM");
+        if (g.IMESH(r, z) == 0 && g.IMESH(r + 1, z) == m) add_point(f[1], r, z, name, IPATHDIM, "IPATHDIM");
       }
     for (int z = 1; z <= g.IZBINS - 1; ++z)
       for (int r = 1; r <= g.IRBINS; ++r) {
-        if (g.IMESH(r, z) == m && g.IMESH(r, z + 1) == 0) add_point(f[2], r, z, name);
-        if (g.IMESH(r, z) == 0 && g.IMESH(r, z + 1) == m) add_point(f[3], r, z, name);
+        if (g.IMESH(r, z) == m && g.IMESH(r, z + 1) == 0) add_point(f[2], r, z, name, IPATHDIM, "IPATHDIM");
+        if (g.IMESH(r, z) == 0 && g.IMESH(r, z + 1) == m) add_point(f[3], r, z, name, IPATHDIM, "IPATHDIM");
       }
   }
 }
@@ -470,7 +471,9 @@ void find_corners(Generator& g) {
   for (auto& c : g.ICORNER) c.clear();
   const auto solid = [&](int r, int z) { return g.IMESH(r, z) != 0; };
   const auto add = [&](int t, int r, int z) {
-    add_point(g.ICORNER[t - 1], r, z, "Corner list " + std::to_string(t));
+    // The count of a corner record has three columns in the mesh file.
+    add_point(g.ICORNER[t - 1], r, z, "Corner list " + std::to_string(t), kMaxCorners,
+              "the most a corner record holds");
     const char label[] = {static_cast<char>('0' + t), ' ', ' ', ' ', '\0'};
     write_list(kTerminal, std::string_view(label), static_cast<int>(g.ICORNER[t - 1].size()), r, z);
   };

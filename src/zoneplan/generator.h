@@ -32,7 +32,8 @@ inline constexpr int kMapChars = IMESHRDIM + IHIGHF + 1;         // characters r
 inline constexpr int kMapLines = IMESHZDIM - ILOWF + IHIGHF;      // lines searched for the end line (330)
 inline constexpr int kRHigh = IMESHRDIM + IHIGHF;                 // 340
 inline constexpr int kZHigh = IMESHZDIM + IHIGHF;                 // 290
-inline constexpr int kMaxRegions = 99;  // region numbers must fit the two-column field of the mesh file
+inline constexpr int kMaxRegions = 99;   // region numbers must fit the two-column field of the mesh file
+inline constexpr int kMaxCorners = 999;  // corner counts must fit the three-column field of the mesh file
 
 // Material code table: "0".."9" are 0..9, "A".."Z" 10..35, "/" 36, "\" 37.
 inline constexpr std::string_view CMESHVAR = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ/\\";
