@@ -164,7 +164,7 @@ TEST(MapInput, HeaderErrorAndAxialOverflowAreBothReported) {
 }
 
 TEST(MapInput, FileEndingEarlyIsAnInputError) {
-  for (const std::string text : {std::string("*    #*\n#AAAAA\n 000AA\n"), kMap + "Q 3.8\n*\nQ    1\n"}) {
+  for (const std::string& text : {std::string("*    #*\n#AAAAA\n 000AA\n"), kMap + "Q 3.8\n*\nQ    1\n"}) {
     auto g = std::make_unique<Generator>();
     const auto o = read(*g, text);
     EXPECT_EQ(o.status, -1);

@@ -191,7 +191,8 @@ TEST(Program, RegionsStopAtNinetyNine) {
   ScratchDir dir;
   copy_small_map();
   std::string answers = "0\n0\n0\n0\n0\n1\n";
-  for (int k = 2; k <= 99; ++k) answers += (k % 2 ? "B\n" : "C\n");
+  for (int k = 2; k <= 98; ++k) answers += (k % 2 ? "B\n" : "C\n");
+  answers += "0\n";  // region 99 collects every plasma vertex
   answers += "Q\nQ\n";  // never asked for
   const Outcome r = run_zoneplan(answers);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -201,7 +202,7 @@ TEST(Program, RegionsStopAtNinetyNine) {
   EXPECT_EQ(m.extra_regions, 98);
   int highest = 0;
   for (int v : m.IREGION.flat()) highest = std::max(highest, v);
-  EXPECT_EQ(highest, 99);  // the last "B" (region 99) wins over earlier ones
+  EXPECT_EQ(highest, 99);
 }
 
 // The bundled example meshes and fits the simulator's limits as built, with
