@@ -205,6 +205,39 @@ TEST(Program, RegionsStopAtNinetyNine) {
   EXPECT_EQ(highest, 99);
 }
 
+TEST(Program, RepairQuestionsNeedAtMost262VertexColumns) {
+  for (const int columns : {262, 263}) {
+    SCOPED_TRACE(columns);
+    ScratchDir dir;
+    // IRMIN = 1, IRMAX = the number of map columns.
+    write_file("zoneplan.dat", "*" + std::string(columns - 1, ' ') + "#*\n#" + std::string(columns, 'A') + "\n " +
+                                   std::string(columns - 1, '0') + "A\n#" + std::string(columns, 'A') + "\n*\n*\n*\n*\n");
+    const Outcome r = run_zoneplan("0\n0\n0\n0\n0\n0\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(contains(r.out, "     RADIAL CELLS ( 263) > 262.\n"), columns == 263) << r.out;
+    EXPECT_EQ(contains(r.out, "REPAIR.DAT"), columns == 262);
+  }
+}
+
+TEST(Program, BandDisplayShowsElevenRowsABand) {
+  ScratchDir dir;
+  fs::copy_file(source_path("examples/icp_argon/zoneplan.dat"), "zoneplan.dat");
+  const Outcome r = run_zoneplan("0\n0\n0\n1\n0\n0\n0\n0\n0\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // IZMIN = 0, IZMAX = 28: bands 10..0, 20..10 and 28..20.
+  std::vector<std::string> first_rows;
+  std::size_t at = r.out.find("     IRBINS,IZBINS=   31   28\n");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  while ((at = r.out.find("\n\n\n", at)) != std::string::npos && first_rows.size() < 4) {
+    at += 3;
+    first_rows.push_back(r.out.substr(at, 4));
+  }
+  EXPECT_EQ(first_rows, (std::vector<std::string>{"  10", "  20", "  28"}));
+  std::size_t asks = 0;
+  for (at = 0; (at = r.out.find("ENTER NUMBER OF POINTS TO REPAIR", at)) != std::string::npos; ++at) ++asks;
+  EXPECT_EQ(asks, 3u);
+}
+
 // The bundled example meshes and fits the simulator's limits as built, with
 // solid walls around the plasma zone and metal on the outer edges.
 TEST(Program, ExampleChamberMeshes) {
