@@ -17,10 +17,12 @@ namespace {
 void out(std::string_view line) { write_line(kTerminal, line); }
 
 bool end_noted = false;
+long input_line = 0;  // lines of standard input read so far
 
 // The next line of standard input; false at its end (noted once).
 bool next_input_line(std::string& line) {
   if (read_line(kTerminal, line)) {
+    ++input_line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
@@ -40,7 +42,7 @@ int read_answer() {
     if (!next_input_line(line)) return 0;
   } while (line.find_first_not_of(" \t") == std::string::npos);
   const std::string one[1] = {line};
-  LineSource src{0, one, 0, "standard input line " + std::to_string(unit_line_number(kTerminal))};
+  LineSource src{0, one, 0, "standard input line " + std::to_string(input_line)};
   int v = 0;
   read_list(src, v);
   return v;
@@ -83,7 +85,7 @@ void band_repair(Generator& g) {
       std::string line;
       if (!next_input_line(line)) break;
       const std::string one[1] = {line};
-      LineSource src{0, one, 0, "standard input line " + std::to_string(unit_line_number(kTerminal))};
+      LineSource src{0, one, 0, "standard input line " + std::to_string(input_line)};
       int I = 0, J = 0;
       FString<1> c;
       read_fmt(src, "(I2,1X,I2,1X,A1)", I, J, c);
@@ -191,6 +193,7 @@ void zoneplan(Generator& g) {
 
 void run_zoneplan() {
   end_noted = false;
+  input_line = 0;
   auto g = std::make_unique<Generator>();
   out("     ENTER 1 TO EXPAND CURRENT MATERIAL CELLS ");
   out("           0 TO PROCEED");

@@ -117,7 +117,7 @@ TEST(Program, FileErrorsStopWithNonZeroStatus) {
     copy_small_map();
     const Outcome r = run_zoneplan("yes\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, "standard input")) << r.err;
+    EXPECT_TRUE(contains(r.err, "standard input line 1")) << r.err;
     EXPECT_FALSE(fs::exists("zoneplan.out"));
   }
   {
