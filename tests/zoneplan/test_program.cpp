@@ -50,9 +50,10 @@ MeshFile read_back(const std::string& file = "zoneplan.out") {
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
-// The small map with one region and no path arrays; the golden file was
-// checked by hand against the record layouts and with gfortran
-// (tools/check_meshfile_layout.sh).
+// The small map with one region and no path arrays. The golden file is
+// written by gfortran from values derived by hand from the map
+// (tools/small_golden.f90), so both its values and its layouts are
+// independent of this code.
 TEST(Program, SmallMapMatchesGoldenMeshFile) {
   ScratchDir dir;
   copy_small_map();
