@@ -137,6 +137,37 @@ TEST(FluxPaths, MaterialAwayFromPlasmaHasNoPath) {
   for (const auto& fam : h->IPFLUX[b]) EXPECT_TRUE(fam.empty());
 }
 
+// A rectangular plasma pocket has one corner of each kind, at the solid
+// vertices diagonal to its four corner vertices; a pocket that reaches the
+// axis (r = 1) has no kind 2 or 4.
+TEST(Corners, RectangularPocket) {
+  using P = std::vector<MeshPoint>;
+  auto g = std::make_unique<Generator>();
+  paint(*g, {"AAAAAA", "A0000A", "A0000A", "A0000A", "AAAAAA"}, 0, 0, 5, 4);
+  build_vertex_mesh(*g);  // plasma vertices r = 2..4, z = 2..3
+  testing::internal::CaptureStdout();
+  find_corners(*g);
+  const std::string echo = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(g->ICORNER[0], (P{{5, 4}}));
+  EXPECT_EQ(g->ICORNER[1], (P{{1, 4}}));
+  EXPECT_EQ(g->ICORNER[2], (P{{5, 1}}));
+  EXPECT_EQ(g->ICORNER[3], (P{{1, 1}}));
+  // Each corner is echoed with its kind, number and point, in the order found.
+  EXPECT_EQ(echo.substr(0, 5), " 4   ");  // found first, at the lower-left plasma vertex
+  EXPECT_NE(echo.find(" 1              1           5           4"), std::string::npos) << echo;
+
+  auto h = std::make_unique<Generator>();
+  paint(*h, {"AAAAA", "0000A", "0000A", "0000A", "AAAAA"}, 1, 0, 5, 4);
+  build_vertex_mesh(*h);  // plasma vertices r = 1..4, z = 2..3
+  testing::internal::CaptureStdout();
+  find_corners(*h);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(h->ICORNER[0], (P{{5, 4}}));
+  EXPECT_TRUE(h->ICORNER[1].empty());
+  EXPECT_EQ(h->ICORNER[2], (P{{5, 1}}));
+  EXPECT_TRUE(h->ICORNER[3].empty());
+}
+
 TEST(Regions, ReassignedMaterialBecomesPlasmaAndItsRegion) {
   auto g = std::make_unique<Generator>();
   paint(*g, {"AAAAAA", "A0BB0A", "A0BB0A", "A0000A", "AAAAAA"}, 0, 0, 5, 4);
