@@ -95,6 +95,12 @@ NmlType nml_type(OptType t) {
   return NmlType::Int;
 }
 
+// An array key takes subscripts even when it has one element (PRES(1) = ...).
+template <class B>
+void mark_array(B& b, bool is_array) {
+  if constexpr (requires { b.array; }) b.array = is_array;
+}
+
 }  // namespace
 
 std::span<const OptionEntry> option_catalogue() { return catalogue(); }
@@ -105,8 +111,12 @@ std::vector<NmlBinding> group_bindings(std::string_view group) {
   std::vector<NmlBinding> keys;
   for (const auto& e : catalogue()) {
     if (e.group != group) continue;
-    keys.push_back(NmlBinding{e.key, nml_type(e.type), e.slot, static_cast<std::size_t>(e.elements()),
-                              static_cast<std::size_t>(e.type == OptType::C ? e.length : 0), 1});
+    NmlBinding b{e.key, nml_type(e.type), e.slot};
+    b.count = static_cast<std::size_t>(e.elements());
+    b.char_len = static_cast<std::size_t>(e.type == OptType::C ? e.length : 0);
+    b.lower = 1;
+    mark_array(b, e.count > 0);
+    keys.push_back(b);
   }
   return keys;
 }
