@@ -1,5 +1,6 @@
 // The input deck jex.nam: the run title, the 24 namelist groups and the
 // species, region and photon-beam tables that follow three of them.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>

@@ -285,6 +285,20 @@ TEST_F(InputDeck, EndRecordIsAnAsteriskInColumnOne) {
   EXPECT_EQ(workjexi2.NSPEC_NAM, 0);
 }
 
+// Mole fractions that sum to zero have no normalised value: they stay zero
+// rather than becoming NaN.
+TEST_F(InputDeck, ZeroMoleFractionsStayZero) {
+  Deck d = Deck::minimal();
+  d.species = {species_record("AR", "0.0", {{"1.0", "N"}}), species_record("O2", ""), "*"};
+  d.groups["DATAIN_CONDITIONS"] = "IREGIONS = -2";
+  d.regions = {region_record("AR", {"0.0", "0.0"}), region_record("O2", {"", ""}), "*"};
+  const DeckRun r = read_deck(d.text());
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(workjexr1.XMOLE_NAM(1, 1), 0.0f);
+  EXPECT_EQ(workjexr1.XMOLE_NAM(2, 1), 0.0f);
+  EXPECT_EQ(workjexr2.XFLOW_NAM(1, 1), 1.0f / (1.0E-20f + 1.0f));
+}
+
 TEST_F(InputDeck, TablesHoldTwentyFiveSpecies) {
   Deck d = Deck::minimal();
   d.species.clear();
