@@ -8,13 +8,30 @@
 // ":" and format reversion (a value list longer than the layout continues on
 // new lines from the last top-level group). A value that does not fit its
 // field becomes asterisks; an exponent of three digits drops the "E"
-// (1.0-100 in E10.3). Integers in F/E fields and reals in I fields are
-// errors, as in Fortran.
+// (1.0E-101 in E10.3 is " 0.100-100"). Numbers round to nearest (ties to
+// even on the exact binary value) and negative zero keeps its sign, as
+// gfortran writes them; a REAL(4) item shows the digits of the float value.
+// G0 and I0/F0.d take the least width. EN, B, O, Z editing is not provided.
+// Integers in F/E fields and reals in I fields are errors, as in Fortran.
 //
-// Reads take the same layouts: blanks count as zero, a field without a
-// decimal point takes d implied decimals, fields beyond the end of the line
-// read as blanks (zero), "/" moves to the next line. A field that cannot be
-// read throws InputError naming the file, line and field.
+// list_items writes one record as gfortran's WRITE(*,*): a blank before
+// every item (none between two character items), integers in 11 columns
+// (20 when beyond 32 bits), REAL(4) with 9 and REAL(8) with 17 significant
+// digits in gfortran's widths, characters as they stand, logicals as T/F.
+//
+// Reads take the same layouts: blanks inside a numeric field are ignored
+// (BZ makes them zeros) and a blank field reads as zero; a field without a
+// decimal point takes d implied decimals; fields beyond the end of the line
+// read as blanks (zero); "/" moves to the next line. Aw into a character
+// variable of length len takes the rightmost len characters when w >= len,
+// else the field padded with blanks; into a std::string, the field (A: the
+// rest of the line). A field that cannot be read, or a number too large for
+// its variable, throws InputError naming the file, line and columns; running
+// out of lines throws EndOfInput (an InputError). A layout that cannot be parsed, or
+// a descriptor that does not suit its value (I with a real, F with an
+// integer), throws IoError: that is a fault of the calling code.
+//
+// Parsed layouts are cached (thread-safe); any thread may format.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +42,16 @@
 #include <variant>
 #include <vector>
 
+#include "common/errors.h"
 #include "common/fstring.h"
 
 namespace duvo {
+
+// Thrown by a read that needs a line after the last one.
+class EndOfInput : public InputError {
+ public:
+  using InputError::InputError;
+};
 
 // ---------------------------------------------------------------------------
 // Values handed to a formatted or list-directed write.
@@ -56,11 +80,11 @@ struct LineSource {
   bool get(std::string& line, long& line_number);
 };
 void read_items(LineSource& src, std::string_view format, std::span<const FOut> outs);
-void read_list_items(LineSource& src, std::span<const FOut> outs);
+void read_list_items(LineSource& src, std::span<const FOut> outs);  // in list_read.cpp
 
 // Parses one field as Fortran does for an Fw.d read (blanks ignored, implied
-// decimals d when no point is given, empty = 0). Returns false when the text
-// is not a number.
+// decimals d when no point is given, exponent with E, D or a sign alone,
+// empty = 0). Returns false when the text is not a number or overflows.
 bool parse_fortran_real(std::string_view field, int d, double& value);
 bool parse_fortran_int(std::string_view field, std::int64_t& value);
 

@@ -3,13 +3,19 @@
 // A group is described by a table of bindings: each key names a typed slot
 // (integer, real, double, character of fixed length, logical; scalars or
 // arrays with a Fortran lower bound). The reader finds "&NAME" as a whole
-// name (so &DATAIN never matches &DATAIN_MODULES), either after a rewind or
-// from the current position, assigns "KEY = v", "KEY(i) = v, v", "KEY = r*v",
+// name (so &DATAIN never matches &DATAIN_MODULES; "$NAME" is accepted too),
+// either after a rewind or from the current position, assigns "KEY = v",
+// "KEY(i) = v, v" (from element i on), "KEY(i:j) = ...", "KEY = r*v", nulls,
 // E and D exponents, '...' and "..." strings, T/F and .TRUE./.FALSE.
 // logicals, case-insensitive keys and "!" comments, and leaves the unit
-// positioned after the line that closes the group ("/" or "&END"). An unknown
-// key, a bad value, an index out of bounds or an unterminated group throws
-// InputError naming the file, the line and the key.
+// positioned after the line that closes the group ("/", "&END" or "$END"). An
+// unknown key, a bad value (a text for a number, 1.5 for an integer, a finite
+// number beyond the range of its type), an index out of bounds, too many
+// values or an unterminated group throws InputError naming the file, the
+// line, the group and the key. A key given twice keeps the later value.
+//
+// The writer puts out "&GROUP", one " KEY = v1, v2, ..." line per key (reals
+// in the shortest form that reads back to the same bits) and "/".
 #pragma once
 
 #include <cstddef>
@@ -32,6 +38,7 @@ struct NmlBinding {
   std::size_t count = 1;   // number of elements (1 for a scalar)
   std::size_t char_len = 0;  // for NmlType::Char
   int lower = 1;           // Fortran lower bound of an array
+  bool array = false;      // takes subscripts (an array, even of one element)
 };
 
 // Binds a scalar or FString.
@@ -52,6 +59,7 @@ NmlBinding nml_bind_array(std::string_view name, A& a, int lower = 1) {
   NmlBinding b = nml_bind(name, *a.data());
   b.count = a.size();
   b.lower = lower;
+  b.array = true;
   (void)sizeof(E);
   return b;
 }
