@@ -312,7 +312,7 @@ TEST_F(Dslucs, IterationPrintLayout) {
   const std::string head =
       " Preconditioned BiConjugate Gradient Squared for N, ITOL =     4    2\n"
       " ITER   Error Estimate            Alpha             Beta\n"
-      "    0  0.";
+      "    0    0.";
   EXPECT_EQ(out.substr(0, head.size()), head);
   EXPECT_NE(out.find("\n    1 "), std::string::npos);
   EXPECT_NE(out.find("D+00"), std::string::npos);
