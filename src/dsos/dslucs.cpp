@@ -184,10 +184,11 @@ int dsilus(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_, 
 namespace {
 
 // x = (L D U)^-1 b on explicit factor arrays (0-based pointers, 1-based
-// indices inside them).
+// indices inside them). b and x may be the same array.
 void ldu_solve(int n, const double* b, double* x, const int* il, const int* jl, const double* l, const double* dinv,
                const int* iu, const int* ju, const double* u) {
-  for (int i = 0; i < n; ++i) x[i] = b[i];
+  if (x != b)
+    for (int i = 0; i < n; ++i) x[i] = b[i];
   for (int irow = 2; irow <= n; ++irow) {
     const int jbgn = il[irow - 1], jend = il[irow] - 1;
     double s = x[irow - 1];
@@ -203,6 +204,21 @@ void ldu_solve(int n, const double* b, double* x, const int* il, const int* jl, 
 }
 
 }  // namespace
+
+void dslui2(int n, std::span<const double> b, std::span<double> x, std::span<const int> il, std::span<const int> jl,
+            std::span<const double> l, std::span<const double> dinv, std::span<const int> iu, std::span<const int> ju,
+            std::span<const double> u) {
+#ifdef DUVO_BOUNDS_CHECK
+  require_length(b.size(), n, "dslui2", "B");
+  require_length(x.size(), n, "dslui2", "X");
+  require_length(il.size(), n + 1, "dslui2", "IL");
+  require_length(ju.size(), n + 1, "dslui2", "JU");
+  require_length(dinv.size(), n, "dslui2", "DINV");
+  require_length(jl.size(), il[static_cast<std::size_t>(n)] - 1, "dslui2", "JL");
+  require_length(iu.size(), ju[static_cast<std::size_t>(n)] - 1, "dslui2", "IU");
+#endif
+  ldu_solve(n, b.data(), x.data(), il.data(), jl.data(), l.data(), dinv.data(), iu.data(), ju.data(), u.data());
+}
 
 void dslui(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
            std::span<const int> ja, std::span<const double> a, int isym, std::span<const double> rwork,

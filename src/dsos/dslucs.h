@@ -39,6 +39,11 @@ void dslui(int n, std::span<const double> b, std::span<double> x, int nelt, std:
            std::span<const int> ja, std::span<const double> a, int isym, std::span<const double> rwork,
            std::span<const int> iwork);
 
+// x = (L D U)^-1 b on explicit factor arrays (b and x may coincide).
+void dslui2(int n, std::span<const double> b, std::span<double> x, std::span<const int> il, std::span<const int> jl,
+            std::span<const double> l, std::span<const double> dinv, std::span<const int> iu, std::span<const int> ju,
+            std::span<const double> u);
+
 // The CGS iteration with any product and preconditioner.
 void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
           std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve, int itol,

@@ -86,6 +86,34 @@ void qs2i1d(std::span<int> ia_, std::span<int> ja_, std::span<double> a_, int n,
     for (int q = 1; q <= n; ++q) ia(q) = -ia(q);
 }
 
+void column_diagonal_first(int n, std::span<int> ia_, std::span<const int> ja_, std::span<double> a_) {
+  const FView<int, 1> ia(ia_);
+  const FView<const int, 1> ja(ja_);
+  const FView<double, 1> a(a_);
+  for (int icol = 1; icol <= n; ++icol) {
+    int ibgn = ja(icol);
+    const int iend = ja(icol + 1) - 1;
+    for (int i = ibgn; i <= iend; ++i) {
+      if (ia(i) == icol) {
+        std::swap(ia(i), ia(ibgn));
+        std::swap(a(i), a(ibgn));
+        break;
+      }
+    }
+    ++ibgn;
+    if (ibgn < iend) {
+      for (int i = ibgn; i <= iend; ++i) {
+        for (int j = i + 1; j <= iend; ++j) {
+          if (ia(i) > ia(j)) {
+            std::swap(ia(i), ia(j));
+            std::swap(a(i), a(j));
+          }
+        }
+      }
+    }
+  }
+}
+
 void ds2y(int n, int nelt, std::span<int> ia_, std::span<int> ja_, std::span<double> a_, int isym) {
   if (in_column_format(n, nelt, ja_)) return;
   if (nelt < 1) {
@@ -113,29 +141,7 @@ void ds2y(int n, int nelt, std::span<int> ia_, std::span<int> ja_, std::span<dou
   ja(n + 1) = nelt + 1;
   ja(n + 2) = 0;
 
-  // Diagonal first in each column, the rest in increasing row order.
-  for (int icol = 1; icol <= n; ++icol) {
-    int ibgn = ja(icol);
-    const int iend = ja(icol + 1) - 1;
-    for (int i = ibgn; i <= iend; ++i) {
-      if (ia(i) == icol) {
-        std::swap(ia(i), ia(ibgn));
-        std::swap(a(i), a(ibgn));
-        break;
-      }
-    }
-    ++ibgn;
-    if (ibgn < iend) {
-      for (int i = ibgn; i <= iend; ++i) {
-        for (int j = i + 1; j <= iend; ++j) {
-          if (ia(i) > ia(j)) {
-            std::swap(ia(i), ia(j));
-            std::swap(a(i), a(j));
-          }
-        }
-      }
-    }
-  }
+  column_diagonal_first(n, ia_, ja_, a_);
 }
 
 void dchkw(std::string_view name, int lociw, int leniw, int locw, int lenw, int& ierr, int& iter, double& err) {

@@ -19,6 +19,9 @@ namespace duvo {
 
 // Triad to column format in place (nothing when JA(N+1) = NELT+1).
 void ds2y(int n, int nelt, std::span<int> ia, std::span<int> ja, std::span<double> a, int isym);
+// In each column of a column-format matrix: the diagonal entry first, the
+// others in increasing row order (the last step of ds2y).
+void column_diagonal_first(int n, std::span<int> ia, std::span<const int> ja, std::span<double> a);
 // Sorts the keys ia (kflag 1 ascending, -1 descending), moving ja and a alike.
 void qs2i1d(std::span<int> ia, std::span<int> ja, std::span<double> a, int n, int kflag);
 // Work-array length check: lociw/locw are the first locations past what will
