@@ -59,9 +59,9 @@ struct DslucsRun {
 };
 DslucsRun run_dslucs(const TriadSystem& s0, std::vector<double>& x) {
   TriadSystem s = s0;
-  const int off = s.nelt() - s.n;
-  std::vector<double> rw(static_cast<std::size_t>(off + 8 * s.n + 1));
-  std::vector<int> iw(static_cast<std::size_t>(off + 4 * s.n + 13));
+  const auto len = duvo::dslucs_work_lengths(s.n, s.nelt(), 0);
+  std::vector<double> rw(static_cast<std::size_t>(len.lenw));
+  std::vector<int> iw(static_cast<std::size_t>(len.leniw));
   x.assign(static_cast<std::size_t>(s.n), 0.0);
   double tol = 1e-10, err = 0;
   DslucsRun r;

@@ -27,6 +27,18 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
             std::span<double> a, int isym, int itol, double& tol, int itmax, int& iter, double& err, int& ierr, int iunit,
             std::span<double> rwork, int lenw, std::span<int> iwork, int leniw);
 
+// Work lengths that always suffice for a matrix of order n with nelt stored
+// entries, every column holding its diagonal: NL + NU <= NELT - N (twice that
+// with ISYM != 0). Callers size RWORK and IWORK from these.
+struct SlapWorkLengths {
+  int lenw;
+  int leniw;
+};
+constexpr SlapWorkLengths dslucs_work_lengths(int n, int nelt, int isym) {
+  const int off = (nelt - n) * (isym != 0 ? 2 : 1);
+  return {off + 8 * n + 1, off + 4 * n + 13};
+}
+
 // Incomplete L D U factorisation of a column-format matrix. Returns 0, or the
 // first row whose pivot D(i) is zero or not finite (the factor is then
 // incomplete and must not be used).

@@ -633,7 +633,11 @@ void dcpplt(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_,
   std::string digits = "    ";
   for (int i = 1; i <= m; ++i) digits += static_cast<char>('0' + i % 10);
   write_line(u, digits);
-  for (int irow = 1; irow <= m; ++irow) write_line(u, " " + fformat("(I3)", irow) + chmat[sz(irow - 1)]);
+  for (int irow = 1; irow <= m; ++irow) {
+    std::string line = fformat("(1X,I3)", irow);
+    line += chmat[sz(irow - 1)];
+    write_line(u, line);
+  }
   (void)isym;
 }
 

@@ -43,14 +43,14 @@ double rel_diff(const std::vector<double>& x, const std::vector<double>& y) {
   return std::sqrt(num / den);
 }
 
-// Work lengths from N and NELT: NL + NU <= NELT - N (plus NL with ISYM).
+// Work arrays sized from N and NELT.
 struct Work {
   std::vector<double> rw;
   std::vector<int> iw;
   Work(int n, int nelt, int isym) {
-    const int off = nelt - n;
-    rw.resize(static_cast<std::size_t>(off * (isym ? 2 : 1) + 8 * n + 1));
-    iw.resize(static_cast<std::size_t>(off * (isym ? 2 : 1) + 4 * n + 13));
+    const auto len = dslucs_work_lengths(n, nelt, isym);
+    rw.resize(static_cast<std::size_t>(len.lenw));
+    iw.resize(static_cast<std::size_t>(len.leniw));
   }
 };
 
@@ -119,6 +119,21 @@ TEST_F(Dslucs, TrueResidualStopTestAndSecondCallOnConvertedArrays) {
   EXPECT_EQ(s.ja, ja);
   EXPECT_EQ(r2.x, r1.x);
   EXPECT_EQ(r2.iter, r1.iter);
+}
+
+TEST_F(Dslucs, WorkLengthsFromNAndNeltAreExactWithoutSymmetry) {
+  // LOCIW = NL + NU + 4N + 13 and LOCW = NL + NU + 8N + 1 with NL + NU =
+  // NELT - N: the lengths from N and NELT are the least that pass.
+  TriadSystem s = test::scharfetter_gummel(9, 7, 2.0);
+  const auto len = dslucs_work_lengths(s.n, s.nelt(), 0);
+  Work w(s.n, s.nelt(), 0);
+  std::vector<double> x(static_cast<std::size_t>(s.n), 0.0);
+  double tol = 1e-10, err = 0;
+  int iter = 0, ierr = -1;
+  dslucs(s.n, s.b, x, s.nelt(), s.ia, s.ja, s.a, 0, 2, tol, 500, iter, err, ierr, 0, w.rw, len.lenw, w.iw, len.leniw);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(w.iw[8], len.leniw);  // LOCIW
+  EXPECT_EQ(w.iw[9], len.lenw);   // LOCW
 }
 
 TEST_F(Dslucs, SymmetricStorageOfTheLowerTriangle) {
