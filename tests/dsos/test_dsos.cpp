@@ -145,6 +145,18 @@ TEST_F(Dsos, NoRootIsAFailureNeverASuccess) {
   EXPECT_LE(s.iters, 3);
 }
 
+TEST_F(Dsos, DivergingAndSaturatingIterations) {
+  // Newton on the cube root doubles the distance each step: status 7 after
+  // five growing iterations, with the latest iterate.
+  Outcome d = run([](std::span<const double> v, int) { return std::cbrt(v[0]); }, {0.5}, 1e-10, 0.0, 0.0);
+  EXPECT_EQ(d.iflag, 7);
+  EXPECT_LT(d.iters, 50);
+  EXPECT_GT(std::fabs(d.x[0]), 1e6);
+  // The arc tangent from 3 overshoots until its slope vanishes: status 8.
+  Outcome a = run([](std::span<const double> v, int) { return std::atan(v[0]); }, {3.0}, 1e-10, 0.0, 0.0);
+  EXPECT_EQ(a.iflag, 8);
+}
+
 TEST_F(Dsos, SingularJacobianIsReported) {
   // Both equations depend on x + y only: the second row has no derivative
   // left after the first eliminated x + y.
