@@ -413,15 +413,17 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   ds2y(n, nelt, ia, ja, a, isym);
 
   // Entries below (NL) and above (NU) the diagonal; with ISYM the mirror of
-  // every lower entry belongs to U as well.
+  // every lower entry belongs to U as well. Counted exactly as dsilus files
+  // them (a repeated diagonal entry would go to L), so that the factor
+  // always fits its arrays.
   int nl = 0, nu = 0;
   for (int icol = 1; icol <= n; ++icol) {
     for (int j = ja[sz(icol - 1)] + 1; j <= ja[sz(icol)] - 1; ++j) {
-      if (ia[sz(j - 1)] > icol) {
+      if (ia[sz(j - 1)] < icol) {
+        ++nu;
+      } else {
         ++nl;
         if (isym != 0) ++nu;
-      } else {
-        ++nu;
       }
     }
   }

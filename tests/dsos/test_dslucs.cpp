@@ -227,6 +227,20 @@ TEST_F(Dslucs, ReturnCodesOfTheEdgeCases) {
   }
 }
 
+TEST_F(Dslucs, RepeatedPositionsAddUp) {
+  // The diagonal of row 3 given in two parts: the product adds them, the
+  // factor stays inside its arrays, and the solve matches the summed matrix.
+  TriadSystem s = tridiagonal(6);
+  TriadSystem t = s;
+  for (std::size_t k = 0; k < s.a.size(); ++k)
+    if (s.ia[k] == 3 && s.ja[k] == 3) s.a[k] -= 1.0;
+  s.add(3, 3, 1.0);
+  s.finish();
+  Result r = solve(s, 1, 1e-12, 100);
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_LT(rel_diff(r.x, direct_solve(t)), 1e-10);
+}
+
 TEST_F(Dslucs, ZeroRightHandSide) {
   // b = 0 and x = 0: the answer is x = 0 at once.
   TriadSystem s = tridiagonal(8);
