@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +84,14 @@ void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, 
           for (int j = 1; j <= k - 1; ++j) x(is(j)) = temp(is(j)) + y(j);
         }
         const double f = fnc(xs, k);
+        if (!std::isfinite(f)) {
+          // The iterate left the domain of the equations: a divergence,
+          // never a small residual. The variables keep the best iterate.
+          iflag = 7;
+          fmax = m > 1 ? fmin : std::numeric_limits<double>::infinity();
+          mxit = m;
+          return;
+        }
         fmax = std::max(fmax, std::fabs(f));
 
         double pivot = 0.0;

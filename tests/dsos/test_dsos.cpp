@@ -157,6 +157,17 @@ TEST_F(Dsos, DivergingAndSaturatingIterations) {
   EXPECT_EQ(a.iflag, 8);
 }
 
+TEST_F(Dsos, ResidualOutsideItsDomainIsADivergence) {
+  // Defined below 1 only: the first step lands at 2, where the residual is
+  // not a number. Never a success; the variables keep the best iterate.
+  Outcome r = run([](std::span<const double> v, int) { return v[0] < 1.0 ? v[0] - 2.0 : std::nan(""); }, {0.0}, 1e-10,
+                  0.0, 1e-6);
+  EXPECT_EQ(r.iflag, 7);
+  EXPECT_EQ(r.x[0], 0.0);
+  EXPECT_EQ(r.iters, 2);
+  EXPECT_EQ(r.rnorm, 2.0);
+}
+
 TEST_F(Dsos, SingularJacobianIsReported) {
   // Both equations depend on x + y only: the second row has no derivative
   // left after the first eliminated x + y.
