@@ -1,0 +1,148 @@
+#include "dsos/blas_dum.h"
+
+#include <cmath>
+
+#include "common/farray.h"
+
+namespace duvo {
+
+namespace {
+
+// First position (1-based) of a walk of n elements with increment inc.
+inline int start_of(int n, int inc) { return inc < 0 ? (1 - n) * inc + 1 : 1; }
+
+}  // namespace
+
+void dcopy_dum(int n, std::span<const double> dx_, int incx, std::span<double> dy_, int incy) {
+  if (n <= 0) return;
+  const FView<const double, 1> dx(dx_);
+  const FView<double, 1> dy(dy_);
+  if (incx == incy && incx >= 1) {
+    for (int i = 1; i <= n * incx; i += incx) dy(i) = dx(i);
+    return;
+  }
+  int ix = start_of(n, incx), iy = start_of(n, incy);
+  for (int i = 1; i <= n; ++i, ix += incx, iy += incy) dy(iy) = dx(ix);
+}
+
+void dscal_dum(int n, double da, std::span<double> dx_, int incx) {
+  if (n <= 0) return;
+  const FView<double, 1> dx(dx_);
+  int ix = start_of(n, incx);
+  for (int i = 1; i <= n; ++i, ix += incx) dx(ix) = da * dx(ix);
+}
+
+double dnrm2_dum(int n, std::span<const double> dx_, int incx) {
+  // The scaled sum of squares of the 1979 Level 1 BLAS: small values are
+  // summed relative to the largest seen (XMAX), mid-range values plainly, and
+  // values near overflow relative to the largest again, so that no square
+  // overflows or underflows.
+  constexpr double zero = 0.0, one = 1.0, cutlo = 8.232e-11, cuthi = 1.304e19;
+  if (n <= 0 || incx <= 0) return zero;
+  const FView<const double, 1> dx(dx_);
+  const int nn = n * incx;
+  double sum = zero, xmax = zero;
+  enum Phase { kStart, kZero, kSmall, kLarge } phase = kStart;
+  int i = 1;
+  while (i <= nn) {
+    const double x = dx(i);
+    bool mid = false;
+    switch (phase) {
+      case kStart:
+        if (std::fabs(x) > cutlo) {
+          mid = true;
+          break;
+        }
+        xmax = zero;
+        phase = kZero;
+        [[fallthrough]];
+      case kZero:
+        if (x == zero) break;
+        if (std::fabs(x) > cutlo) {
+          mid = true;
+          break;
+        }
+        phase = kSmall;
+        xmax = std::fabs(x);
+        sum = sum + (x / xmax) * (x / xmax);
+        break;
+      case kSmall:
+        if (std::fabs(x) > cutlo) {
+          sum = (sum * xmax) * xmax;
+          mid = true;
+          break;
+        }
+        [[fallthrough]];
+      case kLarge:
+        if (std::fabs(x) <= xmax) {
+          sum = sum + (x / xmax) * (x / xmax);
+        } else {
+          const double t = xmax / x;
+          sum = one + sum * (t * t);
+          xmax = std::fabs(x);
+        }
+        break;
+    }
+    if (mid) {
+      // Mid-range: plain sum of squares until a value reaches CUTHI / N.
+      const double hitest = cuthi / static_cast<double>(n);
+      int j = i;
+      for (; j <= nn; j += incx) {
+        const double y = dx(j);
+        if (std::fabs(y) >= hitest) break;
+        sum = sum + y * y;
+      }
+      if (j > nn) return std::sqrt(sum);
+      i = j;
+      const double y = dx(i);
+      phase = kLarge;
+      sum = (sum / y) / y;
+      xmax = std::fabs(y);
+      sum = sum + (y / xmax) * (y / xmax);
+    }
+    i += incx;
+  }
+  return xmax * std::sqrt(sum);
+}
+
+void daxpy_dum(int n, double da, std::span<const double> dx_, int incx, std::span<double> dy_, int incy) {
+  if (n <= 0 || da == 0.0) return;
+  if (incx == 1 && incy == 1) {
+    const double* dx = dx_.data();
+    double* dy = dy_.data();
+#ifdef DUVO_BOUNDS_CHECK
+    if (dx_.size() < static_cast<std::size_t>(n)) bounds_failure(1, n, 1, static_cast<long>(dx_.size()));
+    if (dy_.size() < static_cast<std::size_t>(n)) bounds_failure(1, n, 1, static_cast<long>(dy_.size()));
+#endif
+    for (int i = 0; i < n; ++i) dy[i] = dy[i] + da * dx[i];
+    return;
+  }
+  const FView<const double, 1> dx(dx_);
+  const FView<double, 1> dy(dy_);
+  int ix = start_of(n, incx), iy = start_of(n, incy);
+  for (int i = 1; i <= n; ++i, ix += incx, iy += incy) dy(iy) = dy(iy) + da * dx(ix);
+}
+
+double ddot_dum(int n, std::span<const double> dx_, int incx, std::span<const double> dy_, int incy) {
+  double dtemp = 0.0;
+  if (n <= 0) return dtemp;
+  if (incx == 1 && incy == 1) {
+    // The reference kernel sums in groups of five, left to right: the same
+    // order of additions as this plain loop.
+    const double* dx = dx_.data();
+    const double* dy = dy_.data();
+#ifdef DUVO_BOUNDS_CHECK
+    if (dx_.size() < static_cast<std::size_t>(n)) bounds_failure(1, n, 1, static_cast<long>(dx_.size()));
+    if (dy_.size() < static_cast<std::size_t>(n)) bounds_failure(1, n, 1, static_cast<long>(dy_.size()));
+#endif
+    for (int i = 0; i < n; ++i) dtemp = dtemp + dx[i] * dy[i];
+    return dtemp;
+  }
+  const FView<const double, 1> dx(dx_);
+  const FView<const double, 1> dy(dy_);
+  int ix = start_of(n, incx), iy = start_of(n, incy);
+  for (int i = 1; i <= n; ++i, ix += incx, iy += incy) dtemp = dtemp + dx(ix) * dy(iy);
+  return dtemp;
+}
+
+}  // namespace duvo

@@ -1,0 +1,467 @@
+#include "dsos/dslucs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "common/farray.h"
+#include "common/fortran_format.h"
+#include "dsos/blas_dum.h"
+#include "dsos/sparse_storage.h"
+#include "dsos/xermsg.h"
+#include "dsos_blocks.h"
+
+namespace duvo {
+
+namespace {
+
+std::size_t sz(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+
+// The arrays a caller hands over must hold what the counts say.
+void require_length(std::size_t have, long need, const char* routine, const char* what) {
+  if (need > 0 && have < static_cast<std::size_t>(need))
+    throw std::logic_error(std::string(routine) + ": " + what + " holds " + std::to_string(have) + " values, " +
+                           std::to_string(need) + " needed");
+}
+
+}  // namespace
+
+void dslblk_set_solution(std::span<const double> soln) { dslblk.SOLN.assign(soln.begin(), soln.end()); }
+
+int dsilus(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_, std::span<const double> a_, int isym,
+           int nl, std::span<int> il_, std::span<int> jl_, std::span<double> l_, std::span<double> dinv_, int nu,
+           std::span<int> iu_, std::span<int> ju_, std::span<double> u_, std::span<int> nrow_, std::span<int> ncol_) {
+  const FView<const int, 1> ia(ia_);
+  const FView<const int, 1> ja(ja_);
+  const FView<const double, 1> a(a_);
+  const FView<int, 1> il(il_), jl(jl_.first(sz(nl))), iu(iu_.first(sz(nu))), ju(ju_), nrow(nrow_), ncol(ncol_);
+  const FView<double, 1> l(l_.first(sz(nl))), dinv(dinv_), u(u_.first(sz(nu)));
+
+  // Count the entries of each row of L and each column of U.
+  for (int i = 1; i <= n; ++i) {
+    nrow(i) = 0;
+    ncol(i) = 0;
+  }
+  for (int icol = 1; icol <= n; ++icol) {
+    for (int j = ja(icol) + 1; j <= ja(icol + 1) - 1; ++j) {
+      if (ia(j) < icol) {
+        ncol(icol) += 1;
+      } else {
+        nrow(ia(j)) += 1;
+        if (isym != 0) ncol(ia(j)) += 1;
+      }
+    }
+  }
+  ju(1) = 1;
+  il(1) = 1;
+  for (int icol = 1; icol <= n; ++icol) {
+    il(icol + 1) = il(icol) + nrow(icol);
+    ju(icol + 1) = ju(icol) + ncol(icol);
+    nrow(icol) = il(icol);
+    ncol(icol) = ju(icol);
+  }
+
+  // Copy the matrix into L (by rows), D and U (by columns).
+  for (int icol = 1; icol <= n; ++icol) {
+    dinv(icol) = a(ja(icol));
+    for (int j = ja(icol) + 1; j <= ja(icol + 1) - 1; ++j) {
+      const int irow = ia(j);
+      if (irow < icol) {
+        iu(ncol(icol)) = irow;
+        u(ncol(icol)) = a(j);
+        ncol(icol) += 1;
+      } else {
+        jl(nrow(irow)) = icol;
+        l(nrow(irow)) = a(j);
+        nrow(irow) += 1;
+        if (isym != 0) {
+          iu(ncol(irow)) = icol;
+          u(ncol(irow)) = a(j);
+          ncol(irow) += 1;
+        }
+      }
+    }
+  }
+
+  // Each column of U in increasing row order.
+  for (int k = 2; k <= n; ++k) {
+    const int jbgn = ju(k), jend = ju(k + 1) - 1;
+    if (jbgn < jend) {
+      for (int j = jbgn; j <= jend - 1; ++j) {
+        for (int i = j + 1; i <= jend; ++i) {
+          if (iu(j) > iu(i)) {
+            std::swap(iu(j), iu(i));
+            std::swap(u(j), u(i));
+          }
+        }
+      }
+    }
+  }
+
+  // The factorisation row by row; DINV holds D until the end. A pivot that
+  // is zero (or not finite) stops it: later rows would divide by it.
+  const auto bad_pivot = [](double d) { return d == 0.0 || !std::isfinite(d); };
+  if (n >= 1 && bad_pivot(dinv(1))) return 1;
+  for (int i = 2; i <= n; ++i) {
+    // Row i of L.
+    {
+      const int indx1 = il(i), indx2 = il(i + 1) - 1;
+      for (int indx = indx1; indx <= indx2; ++indx) {
+        if (indx != indx1) {
+          int indxr1 = indx1;
+          const int indxr2 = indx - 1;
+          int indxc1 = ju(jl(indx));
+          const int indxc2 = ju(jl(indx) + 1) - 1;
+          while (indxr1 <= indxr2 && indxc1 <= indxc2) {
+            const int kr = jl(indxr1), kc = iu(indxc1);
+            if (kr > kc) {
+              ++indxc1;
+            } else if (kr < kc) {
+              ++indxr1;
+            } else {
+              l(indx) = l(indx) - l(indxr1) * dinv(kc) * u(indxc1);
+              ++indxr1;
+              ++indxc1;
+            }
+          }
+        }
+        l(indx) = l(indx) / dinv(jl(indx));
+      }
+    }
+    // Column i of U.
+    {
+      const int indx1 = ju(i), indx2 = ju(i + 1) - 1;
+      for (int indx = indx1; indx <= indx2; ++indx) {
+        if (indx != indx1) {
+          int indxc1 = indx1;
+          const int indxc2 = indx - 1;
+          int indxr1 = il(iu(indx));
+          const int indxr2 = il(iu(indx) + 1) - 1;
+          while (indxr1 <= indxr2 && indxc1 <= indxc2) {
+            const int kr = jl(indxr1), kc = iu(indxc1);
+            if (kr > kc) {
+              ++indxc1;
+            } else if (kr < kc) {
+              ++indxr1;
+            } else {
+              u(indx) = u(indx) - l(indxr1) * dinv(kc) * u(indxc1);
+              ++indxr1;
+              ++indxc1;
+            }
+          }
+        }
+        u(indx) = u(indx) / dinv(iu(indx));
+      }
+    }
+    // Pivot i.
+    {
+      int indxr1 = il(i);
+      const int indxr2 = il(i + 1) - 1;
+      int indxc1 = ju(i);
+      const int indxc2 = ju(i + 1) - 1;
+      while (indxr1 <= indxr2 && indxc1 <= indxc2) {
+        const int kr = jl(indxr1), kc = iu(indxc1);
+        if (kr > kc) {
+          ++indxc1;
+        } else if (kr < kc) {
+          ++indxr1;
+        } else {
+          dinv(i) = dinv(i) - l(indxr1) * dinv(kc) * u(indxc1);
+          ++indxr1;
+          ++indxc1;
+        }
+      }
+    }
+    if (bad_pivot(dinv(i))) return i;
+  }
+  for (int i = 1; i <= n; ++i) dinv(i) = 1.0 / dinv(i);
+  (void)nelt;
+  return 0;
+}
+
+namespace {
+
+// x = (L D U)^-1 b on explicit factor arrays (0-based pointers, 1-based
+// indices inside them). b and x may be the same array.
+void ldu_solve(int n, const double* b, double* x, const int* il, const int* jl, const double* l, const double* dinv,
+               const int* iu, const int* ju, const double* u) {
+  if (x != b)
+    for (int i = 0; i < n; ++i) x[i] = b[i];
+  for (int irow = 2; irow <= n; ++irow) {
+    const int jbgn = il[irow - 1], jend = il[irow] - 1;
+    double s = x[irow - 1];
+    for (int j = jbgn; j <= jend; ++j) s = s - l[j - 1] * x[jl[j - 1] - 1];
+    x[irow - 1] = s;
+  }
+  for (int i = 0; i < n; ++i) x[i] = x[i] * dinv[i];
+  for (int icol = n; icol >= 2; --icol) {
+    const int jbgn = ju[icol - 1], jend = ju[icol] - 1;
+    const double xc = x[icol - 1];
+    for (int j = jbgn; j <= jend; ++j) x[iu[j - 1] - 1] = x[iu[j - 1] - 1] - u[j - 1] * xc;
+  }
+}
+
+}  // namespace
+
+void dslui2(int n, std::span<const double> b, std::span<double> x, std::span<const int> il, std::span<const int> jl,
+            std::span<const double> l, std::span<const double> dinv, std::span<const int> iu, std::span<const int> ju,
+            std::span<const double> u) {
+#ifdef DUVO_BOUNDS_CHECK
+  require_length(b.size(), n, "dslui2", "B");
+  require_length(x.size(), n, "dslui2", "X");
+  require_length(il.size(), n + 1, "dslui2", "IL");
+  require_length(ju.size(), n + 1, "dslui2", "JU");
+  require_length(dinv.size(), n, "dslui2", "DINV");
+  require_length(jl.size(), il[static_cast<std::size_t>(n)] - 1, "dslui2", "JL");
+  require_length(iu.size(), ju[static_cast<std::size_t>(n)] - 1, "dslui2", "IU");
+#endif
+  ldu_solve(n, b.data(), x.data(), il.data(), jl.data(), l.data(), dinv.data(), iu.data(), ju.data(), u.data());
+}
+
+void dslui(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+           std::span<const int> ja, std::span<const double> a, int isym, std::span<const double> rwork,
+           std::span<const int> iwork) {
+  const int locil = iwork[0], locjl = iwork[1], lociu = iwork[2], locju = iwork[3];
+  const int locl = iwork[4], locdin = iwork[5], locu = iwork[6];
+#ifdef DUVO_BOUNDS_CHECK
+  require_length(b.size(), n, "dslui", "B");
+  require_length(x.size(), n, "dslui", "X");
+  require_length(iwork.size(), std::max({locil + n, locju + n}), "dslui", "IWORK");
+  require_length(rwork.size(), locdin + n - 1, "dslui", "RWORK");
+#endif
+  ldu_solve(n, b.data(), x.data(), iwork.data() + locil - 1, iwork.data() + locjl - 1, rwork.data() + locl - 1,
+            rwork.data() + locdin - 1, iwork.data() + lociu - 1, iwork.data() + locju - 1, rwork.data() + locu - 1);
+  (void)nelt;
+  (void)ia;
+  (void)ja;
+  (void)a;
+  (void)isym;
+}
+
+int isdcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+           std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve,
+           int itol, double tol, int itmax, int iter, double& err, int& ierr, int iunit, std::span<double> r,
+           std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
+           std::span<double> v2, std::span<double> rwork, std::span<int> iwork, double ak, double bk, double& bnrm,
+           double& solnrm) {
+  // A zero scale (zero right-hand side, or a zero true solution) gives 0 for
+  // a zero numerator and the largest double otherwise, never 0/0.
+  const auto ratio = [](double num, double den) { return den > 0.0 ? num / den : (num == 0.0 ? 0.0 : d1mach(2)); };
+  if (itol == 1) {
+    if (iter == 0) bnrm = dnrm2_dum(n, b, 1);
+    matvec(n, x, v2, nelt, ia, ja, a, isym);
+    for (int i = 0; i < n; ++i) v2[sz(i)] = v2[sz(i)] - b[sz(i)];
+    err = ratio(dnrm2_dum(n, v2, 1), bnrm);
+  } else if (itol == 2) {
+    if (iter == 0) {
+      msolve(n, b, v2, nelt, ia, ja, a, isym, rwork, iwork);
+      bnrm = dnrm2_dum(n, v2, 1);
+    }
+    err = ratio(dnrm2_dum(n, r, 1), bnrm);
+  } else if (itol == 11) {
+    if (dslblk.SOLN.size() < sz(n)) {
+      // No true solution was given for this system.
+      err = d1mach(2);
+      ierr = 3;
+      return 0;
+    }
+    const std::span<const double> xt(dslblk.SOLN);
+    if (iter == 0) solnrm = dnrm2_dum(n, xt, 1);
+    for (int i = 0; i < n; ++i) v2[sz(i)] = x[sz(i)] - xt[sz(i)];
+    err = ratio(dnrm2_dum(n, v2, 1), solnrm);
+  } else {
+    err = d1mach(2);
+    ierr = 3;
+  }
+
+  if (iunit != 0) {
+    if (iter == 0) {
+      slatec_write(iunit, " Preconditioned BiConjugate Gradient Squared for N, ITOL = " + fformat("(2I5)", n, itol));
+      slatec_write(iunit, " ITER   Error Estimate            Alpha             Beta");
+      slatec_write(iunit, fformat("(1X,I4,1X,D16.7)", iter, err));
+    } else {
+      slatec_write(iunit, fformat("(1X,I4,1X,D16.7,1X,D16.7,1X,D16.7)", iter, err, ak, bk));
+    }
+  }
+  (void)tol;
+  (void)itmax;
+  (void)r0;
+  (void)p;
+  (void)q;
+  (void)u;
+  (void)v1;
+  return err <= tol ? 1 : 0;
+}
+
+void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+          std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve, int itol,
+          double& tol, int itmax, int& iter, double& err, int& ierr, int iunit, std::span<double> r,
+          std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
+          std::span<double> v2, std::span<double> rwork, std::span<int> iwork) {
+  double ak = 0.0, bk = 0.0, bnrm = 0.0, solnrm = 0.0;
+  iter = 0;
+  if (n < 1) {
+    ierr = 3;
+    return;
+  }
+  ierr = 0;
+  const double tolmin = 500.0 * d1mach(3);
+  if (tol < tolmin) {
+    tol = tolmin;
+    ierr = 4;
+  }
+
+  // r = M^-1 (A x - b).
+  matvec(n, x, r, nelt, ia, ja, a, isym);
+  for (int i = 0; i < n; ++i) v1[sz(i)] = r[sz(i)] - b[sz(i)];
+  msolve(n, v1, r, nelt, ia, ja, a, isym, rwork, iwork);
+
+  const auto test = [&] {
+    return isdcgs(n, b, x, nelt, ia, ja, a, isym, matvec, msolve, itol, tol, itmax, iter, err, ierr, iunit, r, r0, p,
+                  q, u, v1, v2, rwork, iwork, ak, bk, bnrm, solnrm);
+  };
+  if (test() != 0) return;
+  if (ierr != 0) return;
+  // A zero scale of the stop test means a zero solution (b = 0 for ITOL 1
+  // and 2, a zero true solution for ITOL 11): that is the answer.
+  if ((itol == 11 ? solnrm : bnrm) == 0.0) {
+    for (int i = 0; i < n; ++i) x[sz(i)] = 0.0;
+    err = 0.0;
+    return;
+  }
+
+  const double fuzz = d1mach(3) * d1mach(3);
+  for (int i = 0; i < n; ++i) r0[sz(i)] = r[sz(i)];
+  double rhonm1 = 1.0;
+
+  for (int k = 1; k <= itmax; ++k) {
+    iter = k;
+    const double rhon = ddot_dum(n, r0, 1, r, 1);
+    // Breakdown: the previous rho vanished, or the iterates are no longer
+    // finite.
+    if (std::fabs(rhonm1) < fuzz || !std::isfinite(rhon)) {
+      ierr = 5;
+      return;
+    }
+    bk = rhon / rhonm1;
+    if (iter == 1) {
+      for (int i = 0; i < n; ++i) {
+        u[sz(i)] = r[sz(i)];
+        p[sz(i)] = r[sz(i)];
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        const std::size_t j = sz(i);
+        u[j] = r[j] + bk * q[j];
+        v1[j] = q[j] + bk * p[j];
+      }
+      for (int i = 0; i < n; ++i) {
+        const std::size_t j = sz(i);
+        p[j] = u[j] + bk * v1[j];
+      }
+    }
+    matvec(n, p, v2, nelt, ia, ja, a, isym);
+    msolve(n, v2, v1, nelt, ia, ja, a, isym, rwork, iwork);
+    const double sigma = ddot_dum(n, r0, 1, v1, 1);
+    if (std::fabs(sigma) < fuzz || !std::isfinite(sigma)) {
+      ierr = 6;
+      return;
+    }
+    ak = rhon / sigma;
+    const double akm = -ak;
+    for (int i = 0; i < n; ++i) {
+      const std::size_t j = sz(i);
+      q[j] = u[j] + akm * v1[j];
+    }
+    for (int i = 0; i < n; ++i) {
+      const std::size_t j = sz(i);
+      v1[j] = u[j] + q[j];
+    }
+    daxpy_dum(n, akm, v1, 1, x, 1);
+    matvec(n, v1, v2, nelt, ia, ja, a, isym);
+    msolve(n, v2, v1, nelt, ia, ja, a, isym, rwork, iwork);
+    daxpy_dum(n, akm, v1, 1, r, 1);
+    if (test() != 0) return;
+    rhonm1 = rhon;
+  }
+  iter = itmax + 1;
+  ierr = 2;
+}
+
+void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<int> ia, std::span<int> ja,
+            std::span<double> a, int isym, int itol, double& tol, int itmax, int& iter, double& err, int& ierr, int iunit,
+            std::span<double> rwork, int lenw, std::span<int> iwork, int leniw) {
+  if (n < 1 || nelt < 1) {
+    ierr = 3;
+    return;
+  }
+  require_length(b.size(), n, "dslucs", "B");
+  require_length(x.size(), n, "dslucs", "X");
+  require_length(ia.size(), nelt, "dslucs", "IA");
+  require_length(a.size(), nelt, "dslucs", "A");
+  require_length(ja.size(), std::max(nelt, n + 2), "dslucs", "JA");
+  require_length(rwork.size(), lenw, "dslucs", "RWORK");
+  require_length(iwork.size(), leniw, "dslucs", "IWORK");
+  ierr = 0;
+  if (!sparse_matrix_is_valid(n, nelt, ia, ja)) {
+    ierr = 3;
+    return;
+  }
+
+  ds2y(n, nelt, ia, ja, a, isym);
+
+  // Entries below (NL) and above (NU) the diagonal; with ISYM the mirror of
+  // every lower entry belongs to U as well. Counted exactly as dsilus files
+  // them (a repeated diagonal entry would go to L), so that the factor
+  // always fits its arrays.
+  int nl = 0, nu = 0;
+  for (int icol = 1; icol <= n; ++icol) {
+    for (int j = ja[sz(icol - 1)] + 1; j <= ja[sz(icol)] - 1; ++j) {
+      if (ia[sz(j - 1)] < icol) {
+        ++nu;
+      } else {
+        ++nl;
+        if (isym != 0) ++nu;
+      }
+    }
+  }
+
+  const int locib = 11;
+  const int locil = locib, locjl = locil + n + 1, lociu = locjl + nl, locju = lociu + nu, locnr = locju + n + 1,
+            locnc = locnr + n, lociw = locnc + n;
+  const int locl = 1, locdin = locl + nl, locuu = locdin + n, locr = locuu + nu, locr0 = locr + n, locp = locr0 + n,
+            locq = locp + n, locu = locq + n, locv1 = locu + n, locv2 = locv1 + n, locw = locv2 + n;
+
+  dchkw("DSLUCS", lociw, leniw, locw, lenw, ierr, iter, err);
+  if (ierr != 0) return;
+
+  iwork[0] = locil;
+  iwork[1] = locjl;
+  iwork[2] = lociu;
+  iwork[3] = locju;
+  iwork[4] = locl;
+  iwork[5] = locdin;
+  iwork[6] = locuu;
+  iwork[8] = lociw;
+  iwork[9] = locw;
+
+  const auto isub = [&](int loc, int len) { return iwork.subspan(sz(loc - 1), sz(len)); };
+  const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
+  const int bad = dsilus(n, nelt, ia, ja, a, isym, nl, isub(locil, n + 1), isub(locjl, nl), rsub(locl, nl),
+                         rsub(locdin, n), nu, isub(lociu, nu), isub(locju, n + 1), rsub(locuu, nu), isub(locnr, n),
+                         isub(locnc, n));
+  if (bad != 0) {
+    // Zero pivot: the preconditioner does not exist; nothing is solved.
+    iter = 0;
+    err = d1mach(2);
+    ierr = 7;
+    return;
+  }
+
+  dcgs(n, b, x, nelt, ia, ja, a, isym, dsmv, dslui, itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n),
+       rsub(locr0, n), rsub(locp, n), rsub(locq, n), rsub(locu, n), rsub(locv1, n), rsub(locv2, n), rwork, iwork);
+}
+
+}  // namespace duvo

@@ -1,0 +1,77 @@
+// Incomplete-LU preconditioned conjugate gradient squared (CGS) solver.
+//
+// dslucs(N, B, X, NELT, IA, JA, A, ISYM, ITOL, TOL, ITMAX, ITER, ERR, IERR,
+// IUNIT, RWORK, LENW, IWORK, LENIW) solves A x = b for a sparse matrix given
+// in triad or column format (converted in place to column format). The
+// preconditioner is the incomplete L D U factorisation of A without fill-in.
+// Work lengths: LENIW >= NL + NU + 4N + 13, LENW >= NL + NU + 8N + 1, with NL
+// the entries below the diagonal and NU those above it (plus NL when ISYM != 0).
+//
+// IERR: 0 converged, 1 work array short (message, run ends), 2 no convergence
+// in ITMAX iterations, 3 bad input (N, NELT, ITOL, or matrix indices out of
+// range), 4 TOL raised to 500 * d1mach(3), 5 breakdown, 6 stagnation,
+// 7 zero pivot in the incomplete factorisation (nothing is solved).
+#pragma once
+
+#include <span>
+
+namespace duvo {
+
+using SlapMatVec = void (*)(int n, std::span<const double> x, std::span<double> y, int nelt, std::span<const int> ia,
+                            std::span<const int> ja, std::span<const double> a, int isym);
+using SlapMSolve = void (*)(int n, std::span<const double> r, std::span<double> z, int nelt, std::span<const int> ia,
+                            std::span<const int> ja, std::span<const double> a, int isym, std::span<const double> rwork,
+                            std::span<const int> iwork);
+
+void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<int> ia, std::span<int> ja,
+            std::span<double> a, int isym, int itol, double& tol, int itmax, int& iter, double& err, int& ierr, int iunit,
+            std::span<double> rwork, int lenw, std::span<int> iwork, int leniw);
+
+// Work lengths that always suffice for a matrix of order n with nelt stored
+// entries, every column holding its diagonal: NL + NU <= NELT - N (twice that
+// with ISYM != 0). Callers size RWORK and IWORK from these.
+struct SlapWorkLengths {
+  int lenw;
+  int leniw;
+};
+constexpr SlapWorkLengths dslucs_work_lengths(int n, int nelt, int isym) {
+  const int off = (nelt - n) * (isym != 0 ? 2 : 1);
+  return {off + 8 * n + 1, off + 4 * n + 13};
+}
+
+// Incomplete L D U factorisation of a column-format matrix. Returns 0, or the
+// first row whose pivot D(i) is zero or not finite (the factor is then
+// incomplete and must not be used).
+int dsilus(int n, int nelt, std::span<const int> ia, std::span<const int> ja, std::span<const double> a, int isym,
+           int nl, std::span<int> il, std::span<int> jl, std::span<double> l, std::span<double> dinv, int nu,
+           std::span<int> iu, std::span<int> ju, std::span<double> u, std::span<int> nrow, std::span<int> ncol);
+
+// x = (L D U)^-1 b with the factor located through IWORK(1..7).
+void dslui(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+           std::span<const int> ja, std::span<const double> a, int isym, std::span<const double> rwork,
+           std::span<const int> iwork);
+
+// x = (L D U)^-1 b on explicit factor arrays (b and x may coincide).
+void dslui2(int n, std::span<const double> b, std::span<double> x, std::span<const int> il, std::span<const int> jl,
+            std::span<const double> l, std::span<const double> dinv, std::span<const int> iu, std::span<const int> ju,
+            std::span<const double> u);
+
+// The CGS iteration with any product and preconditioner.
+void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+          std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve, int itol,
+          double& tol, int itmax, int& iter, double& err, int& ierr, int iunit, std::span<double> r,
+          std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
+          std::span<double> v2, std::span<double> rwork, std::span<int> iwork);
+
+// Stop test of dcgs: sets err, prints when iunit != 0, 1 when err <= tol.
+int isdcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+           std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve,
+           int itol, double tol, int itmax, int iter, double& err, int& ierr, int iunit, std::span<double> r,
+           std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
+           std::span<double> v2, std::span<double> rwork, std::span<int> iwork, double ak, double bk, double& bnrm,
+           double& solnrm);
+
+// Fills the known true solution used by the stop test with ITOL = 11.
+void dslblk_set_solution(std::span<const double> soln);
+
+}  // namespace duvo

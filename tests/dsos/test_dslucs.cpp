@@ -1,0 +1,350 @@
+// Incomplete-LU preconditioned CGS solver: convergence on real systems
+// against a direct sparse solve, return codes, zero pivots.
+#include <gtest/gtest.h>
+
+#include <Eigen/Sparse>
+#include <Eigen/SparseLU>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "dsos/dslucs.h"
+#include "dsos/sparse_storage.h"
+#include "dsos_blocks.h"
+#include "dsos_test_util.h"
+#include "test_systems.h"
+
+namespace duvo {
+namespace {
+
+using test::TriadSystem;
+
+// The solution of a direct sparse LU solve (Eigen), the independent oracle.
+std::vector<double> direct_solve(const TriadSystem& s) {
+  std::vector<Eigen::Triplet<double>> t;
+  for (std::size_t k = 0; k < s.a.size(); ++k) t.emplace_back(s.ia[k] - 1, s.ja[k] - 1, s.a[k]);
+  Eigen::SparseMatrix<double> m(s.n, s.n);
+  m.setFromTriplets(t.begin(), t.end());
+  m.makeCompressed();
+  Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> lu;
+  lu.compute(m);
+  EXPECT_EQ(lu.info(), Eigen::Success);
+  const Eigen::Map<const Eigen::VectorXd> b(s.b.data(), s.n);
+  const Eigen::VectorXd x = lu.solve(b);
+  return {x.data(), x.data() + s.n};
+}
+
+double rel_diff(const std::vector<double>& x, const std::vector<double>& y) {
+  double num = 0, den = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    num += (x[i] - y[i]) * (x[i] - y[i]);
+    den += y[i] * y[i];
+  }
+  return std::sqrt(num / den);
+}
+
+// Work arrays sized from N and NELT.
+struct Work {
+  std::vector<double> rw;
+  std::vector<int> iw;
+  Work(int n, int nelt, int isym) {
+    const auto len = dslucs_work_lengths(n, nelt, isym);
+    rw.resize(static_cast<std::size_t>(len.lenw));
+    iw.resize(static_cast<std::size_t>(len.leniw));
+  }
+};
+
+struct Result {
+  std::vector<double> x;
+  int iter = -1, ierr = -1;
+  double err = -1, tol = 0;
+};
+
+Result solve(TriadSystem& s, int itol, double tol, int itmax, std::vector<double> x0 = {}, int isym = 0) {
+  Result r;
+  r.x = x0.empty() ? std::vector<double>(static_cast<std::size_t>(s.n), 0.0) : x0;
+  r.tol = tol;
+  Work w(s.n, s.nelt(), isym);
+  dslucs(s.n, s.b, r.x, s.nelt(), s.ia, s.ja, s.a, isym, itol, r.tol, itmax, r.iter, r.err, r.ierr, 0, w.rw,
+         static_cast<int>(w.rw.size()), w.iw, static_cast<int>(w.iw.size()));
+  return r;
+}
+
+class Dslucs : public test::XerTest {};
+
+struct MeshCase {
+  const char* name;
+  bool drift;
+  int nx, ny;
+};
+
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
+
+class DslucsMesh : public Dslucs, public ::testing::WithParamInterface<MeshCase> {};
+
+TEST_P(DslucsMesh, AgreesWithDirectSolve) {
+  const MeshCase c = GetParam();
+  TriadSystem s = c.drift ? test::scharfetter_gummel(c.nx, c.ny, 4.0) : test::poisson5(c.nx, c.ny);
+  const std::vector<double> xd = direct_solve(s);
+  const double tol = 1e-12;
+  Result r = solve(s, 2, tol, 5000);
+  ASSERT_EQ(r.ierr, 0) << c.name << " iter " << r.iter << " err " << r.err;
+  EXPECT_LE(r.err, tol);
+  EXPECT_GT(r.iter, 0);
+  EXPECT_LT(rel_diff(r.x, xd), 1e-8) << c.name << " after " << r.iter << " iterations";
+  // The matrix is now in column format; its product reproduces b (the stop
+  // test measures the preconditioned residual, so the plain one is looser).
+  std::vector<double> ax(static_cast<std::size_t>(s.n));
+  dsmv(s.n, r.x, ax, s.nelt(), s.ia, s.ja, s.a, 0);
+  EXPECT_LT(rel_diff(ax, s.b), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, DslucsMesh,
+                         ::testing::Values(MeshCase{"Poisson5k", false, 70, 72}, MeshCase{"Poisson50k", false, 224, 224},
+                                           MeshCase{"DriftDiffusion5k", true, 70, 72},
+                                           MeshCase{"DriftDiffusion50k", true, 224, 224}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dslucs, TrueResidualStopTestAndSecondCallOnConvertedArrays) {
+  TriadSystem s = test::scharfetter_gummel(30, 25, 8.0);
+  Result r1 = solve(s, 1, 1e-10, 2000);
+  ASSERT_EQ(r1.ierr, 0);
+  std::vector<double> ax(static_cast<std::size_t>(s.n));
+  dsmv(s.n, r1.x, ax, s.nelt(), s.ia, s.ja, s.a, 0);
+  EXPECT_NEAR(rel_diff(ax, s.b), r1.err, 1e-12);  // ITOL = 1 measures |Ax - b| / |b|
+  // Already converted: not converted again, same answer.
+  const auto ia = s.ia, ja = s.ja;
+  Result r2 = solve(s, 1, 1e-10, 2000);
+  EXPECT_EQ(s.ia, ia);
+  EXPECT_EQ(s.ja, ja);
+  EXPECT_EQ(r2.x, r1.x);
+  EXPECT_EQ(r2.iter, r1.iter);
+}
+
+TEST_F(Dslucs, WorkLengthsFromNAndNeltAreExactWithoutSymmetry) {
+  // LOCIW = NL + NU + 4N + 13 and LOCW = NL + NU + 8N + 1 with NL + NU =
+  // NELT - N: the lengths from N and NELT are the least that pass.
+  TriadSystem s = test::scharfetter_gummel(9, 7, 2.0);
+  const auto len = dslucs_work_lengths(s.n, s.nelt(), 0);
+  Work w(s.n, s.nelt(), 0);
+  std::vector<double> x(static_cast<std::size_t>(s.n), 0.0);
+  double tol = 1e-10, err = 0;
+  int iter = 0, ierr = -1;
+  dslucs(s.n, s.b, x, s.nelt(), s.ia, s.ja, s.a, 0, 2, tol, 500, iter, err, ierr, 0, w.rw, len.lenw, w.iw, len.leniw);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(w.iw[8], len.leniw);  // LOCIW
+  EXPECT_EQ(w.iw[9], len.lenw);   // LOCW
+}
+
+TEST_F(Dslucs, SymmetricStorageOfTheLowerTriangle) {
+  TriadSystem full = test::poisson5(20, 15);
+  TriadSystem lower;
+  lower.n = full.n;
+  lower.b = full.b;
+  for (std::size_t k = 0; k < full.a.size(); ++k)
+    if (full.ia[k] >= full.ja[k]) lower.add(full.ia[k], full.ja[k], full.a[k]);
+  lower.finish();
+  Result rf = solve(full, 2, 1e-12, 1000);
+  Result rl = solve(lower, 2, 1e-12, 1000, {}, 1);
+  ASSERT_EQ(rf.ierr, 0);
+  ASSERT_EQ(rl.ierr, 0);
+  EXPECT_LT(rel_diff(rl.x, rf.x), 1e-10);
+}
+
+// Return codes of the edge cases, on a small tridiagonal system.
+TriadSystem tridiagonal(int n) {
+  TriadSystem s;
+  s.n = n;
+  for (int i = 1; i <= n; ++i) {
+    s.add(i, i, 2.5);
+    if (i > 1) s.add(i, i - 1, -1.0);
+    if (i < n) s.add(i, i + 1, -1.2);
+    s.b.push_back(1.0);
+  }
+  s.finish();
+  return s;
+}
+
+TEST_F(Dslucs, ReturnCodesOfTheEdgeCases) {
+  {  // TOL = 0 is raised to 500 * 2^-53, and nothing is iterated.
+    TriadSystem s = tridiagonal(10);
+    Result r = solve(s, 2, 0.0, 100);
+    EXPECT_EQ(r.ierr, 4);
+    EXPECT_EQ(r.tol, 500.0 * std::ldexp(1.0, -53));
+    EXPECT_EQ(r.iter, 0);
+    EXPECT_EQ(r.x, std::vector<double>(10, 0.0));
+    EXPECT_GT(r.err, 0.0);
+  }
+  {  // ITMAX = 0.
+    TriadSystem s = tridiagonal(10);
+    Result r = solve(s, 2, 1e-8, 0);
+    EXPECT_EQ(r.ierr, 2);
+    EXPECT_EQ(r.iter, 1);
+  }
+  {  // Too few iterations.
+    TriadSystem s = test::poisson5(10, 10);  // not solved exactly by its factor
+    Result r = solve(s, 1, 1e-13, 1);
+    EXPECT_EQ(r.ierr, 2);
+    EXPECT_EQ(r.iter, 2);
+  }
+  {  // ITOL = 3.
+    TriadSystem s = tridiagonal(10);
+    Result r = solve(s, 3, 1e-8, 100);
+    EXPECT_EQ(r.ierr, 3);
+    EXPECT_EQ(r.err, DBL_MAX);
+    EXPECT_EQ(r.iter, 0);
+    EXPECT_EQ(r.x, std::vector<double>(10, 0.0));
+  }
+  {  // ITOL = 11 without a true solution is refused; with one it converges.
+    TriadSystem s = tridiagonal(10);
+    dslblk.SOLN.clear();
+    EXPECT_EQ(solve(s, 11, 1e-8, 100).ierr, 3);
+    TriadSystem t = tridiagonal(10);
+    Result ref = solve(t, 2, 1e-14, 100);
+    dslblk_set_solution(ref.x);
+    TriadSystem u = tridiagonal(10);
+    Result r = solve(u, 11, 1e-8, 100);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_LE(r.err, 1e-8);
+    dslblk.SOLN.clear();
+  }
+  {  // N < 1 and NELT < 1.
+    TriadSystem s = tridiagonal(3);
+    double tol = 1e-8, err = 0;
+    int iter = 0, ierr = 0;
+    std::vector<double> rw(100);
+    std::vector<int> iw(100);
+    std::vector<double> x(3);
+    dslucs(0, s.b, x, s.nelt(), s.ia, s.ja, s.a, 0, 2, tol, 10, iter, err, ierr, 0, rw, 100, iw, 100);
+    EXPECT_EQ(ierr, 3);
+    dslucs(3, s.b, x, 0, s.ia, s.ja, s.a, 0, 2, tol, 10, iter, err, ierr, 0, rw, 100, iw, 100);
+    EXPECT_EQ(ierr, 3);
+  }
+  {  // Indices outside the matrix are bad input, not a stray write.
+    TriadSystem s = tridiagonal(5);
+    s.ia[3] = 6;
+    EXPECT_EQ(solve(s, 2, 1e-8, 100).ierr, 3);
+  }
+}
+
+TEST_F(Dslucs, RepeatedPositionsAddUp) {
+  // The diagonal of row 3 given in two parts: the product adds them, the
+  // factor stays inside its arrays, and the solve matches the summed matrix.
+  TriadSystem s = tridiagonal(6);
+  TriadSystem t = s;
+  for (std::size_t k = 0; k < s.a.size(); ++k)
+    if (s.ia[k] == 3 && s.ja[k] == 3) s.a[k] -= 1.0;
+  s.add(3, 3, 1.0);
+  s.finish();
+  Result r = solve(s, 1, 1e-12, 100);
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_LT(rel_diff(r.x, direct_solve(t)), 1e-10);
+}
+
+TEST_F(Dslucs, ZeroRightHandSide) {
+  // b = 0 and x = 0: the answer is x = 0 at once.
+  TriadSystem s = tridiagonal(8);
+  std::fill(s.b.begin(), s.b.end(), 0.0);
+  Result r = solve(s, 2, 1e-8, 100);
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.iter, 0);
+  EXPECT_EQ(r.err, 0.0);
+  EXPECT_EQ(r.x, std::vector<double>(8, 0.0));
+  // b = 0 from a nonzero guess: the solution is zero, not a stagnation.
+  for (int itol : {1, 2}) {
+    TriadSystem t = tridiagonal(8);
+    std::fill(t.b.begin(), t.b.end(), 0.0);
+    Result q = solve(t, itol, 1e-8, 100, std::vector<double>(8, 3.0));
+    EXPECT_EQ(q.ierr, 0);
+    EXPECT_EQ(q.err, 0.0);
+    EXPECT_EQ(q.x, std::vector<double>(8, 0.0));
+  }
+}
+
+TEST_F(Dslucs, OneByOneSystem) {
+  TriadSystem s;
+  s.n = 1;
+  s.add(1, 1, 4.0);
+  s.b = {2.0};
+  s.finish();
+  Result r = solve(s, 2, 1e-12, 10);
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.iter, 1);  // the factor is exact
+  EXPECT_DOUBLE_EQ(r.x[0], 0.5);
+  // A guess that already passes returns at once, unchanged.
+  TriadSystem t = s;
+  Result q = solve(t, 2, 1e-12, 10, {0.5});
+  EXPECT_EQ(q.ierr, 0);
+  EXPECT_EQ(q.iter, 0);
+  EXPECT_EQ(q.x[0], 0.5);
+}
+
+TEST_F(Dslucs, ZeroPivotIsReportedNotDividedBy) {
+  struct Case {
+    TriadSystem s;
+    int row;
+  };
+  std::vector<Case> cases;
+  {  // Zero diagonal entry in row 1.
+    TriadSystem s;
+    s.n = 2;
+    s.add(1, 1, 0.0);
+    s.add(2, 1, 1.0);
+    s.add(1, 2, 1.0);
+    s.add(2, 2, 3.0);
+    s.b = {1, 1};
+    s.finish();
+    cases.push_back({s, 1});
+  }
+  {  // Pivot 3 cancels during the elimination: 1 - 1*1*1 = 0 ... (rows 2, 3).
+    TriadSystem s;
+    s.n = 3;
+    s.add(1, 1, 2.0);
+    s.add(2, 2, 1.0);
+    s.add(3, 2, 1.0);
+    s.add(2, 3, 1.0);
+    s.add(3, 3, 1.0);
+    s.b = {1, 1, 1};
+    s.finish();
+    cases.push_back({s, 3});
+  }
+  for (auto& c : cases) {
+    TriadSystem s = c.s;
+    Result r = solve(s, 2, 1e-8, 100, std::vector<double>(static_cast<std::size_t>(s.n), 0.25));
+    EXPECT_EQ(r.ierr, 7);
+    EXPECT_EQ(r.iter, 0);
+    EXPECT_EQ(r.err, DBL_MAX);
+    EXPECT_EQ(r.x, std::vector<double>(static_cast<std::size_t>(s.n), 0.25));  // untouched
+    // The factorisation names the row.
+    const int n = c.s.n;
+    TriadSystem m = c.s;
+    ds2y(n, m.nelt(), m.ia, m.ja, m.a, 0);
+    const int nelt = m.nelt();
+    std::vector<int> il(static_cast<std::size_t>(n + 1)), jl(static_cast<std::size_t>(nelt)), iu(jl.size()),
+        ju(il.size()), nr(static_cast<std::size_t>(n)), nc(nr.size());
+    std::vector<double> l(jl.size()), dinv(nr.size()), u(jl.size());
+    EXPECT_EQ(dsilus(n, nelt, m.ia, m.ja, m.a, 0, nelt, il, jl, l, dinv, nelt, iu, ju, u, nr, nc), c.row);
+  }
+}
+
+TEST_F(Dslucs, IterationPrintLayout) {
+  TriadSystem s = tridiagonal(4);
+  Result r;
+  r.x.assign(4, 0.0);
+  double tol = 1e-10;
+  Work w(s.n, s.nelt(), 0);
+  const std::string out = test::captured([&] {
+    dslucs(s.n, s.b, r.x, s.nelt(), s.ia, s.ja, s.a, 0, 2, tol, 100, r.iter, r.err, r.ierr, 6, w.rw,
+           static_cast<int>(w.rw.size()), w.iw, static_cast<int>(w.iw.size()));
+  });
+  const std::string head =
+      " Preconditioned BiConjugate Gradient Squared for N, ITOL =     4    2\n"
+      " ITER   Error Estimate            Alpha             Beta\n"
+      "    0    0.";
+  EXPECT_EQ(out.substr(0, head.size()), head);
+  EXPECT_NE(out.find("\n    1 "), std::string::npos);
+  EXPECT_NE(out.find("D+00"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace duvo
