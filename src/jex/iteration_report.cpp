@@ -24,7 +24,8 @@ constexpr int kMaxBiasSamples = 200000;
 
 void out(std::string_view layout, const auto&... values) { write_fmt(kReportUnit, layout, values...); }
 
-std::string_view code(int m) { return workjexc3.CMETAL(m).view(); }
+// The material code of metal m (blank for an index that names no metal).
+std::string_view code(int m) { return m >= 1 && m <= 16 ? workjexc3.CMETAL(m).view() : std::string_view(" "); }
 
 // Block 2: electron density and power deposition.
 void power_deposition(float Pn) {
@@ -50,7 +51,7 @@ void power_deposition(float Pn) {
     return;
   }
   const int nbias = checked_count("NBIASMET", i3.NBIASMET, 16, "16 bias metals");
-  auto bias_code = [&](int b) { return code(checked_count("IBIASMET", i3.IBIASMET(b), 16, "16 metals")); };
+  auto bias_code = [&](int b) { return code(i3.IBIASMET(b)); };
   out(layout, " AVERAGE ELECTRON DENSITY            ", workjexr4.XNEINIT, " /cc",
       " INDUCTIVE POWER DEPOSITION:         ", "   NORMALIZATION POWER               ", Pn, " W",
       "   J x E FROM TARSEL                 ", workjexr4.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",
@@ -106,9 +107,8 @@ void generator_powers(int metals) {
       }
     }
     if (i2.IVDC_ELEC != 0) {
-      const int e = checked_count("IVDC_ELEC", i2.IVDC_ELEC, 16, "16 metals");
       out("(2X,A)", "    DC-POWER");
-      out(norm_line, "    MATERIAL=", code(e), " ", d1.PDC, " W (NORM PWR", d1.VDC_POWER0, " W)");
+      out(norm_line, "    MATERIAL=", code(i2.IVDC_ELEC), " ", d1.PDC, " W (NORM PWR", d1.VDC_POWER0, " W)");
     }
   } else {
     out("(2X,A,1P,E10.3,A)", "   NORMALIZATION POWER               ", workjexr5.RFPNORM, " W");
@@ -208,9 +208,8 @@ void averages_or_adjustments(int metals) {
       }
     }
     if (i2.IVDC_ELEC != 0) {
-      const int e = checked_count("IVDC_ELEC", i2.IVDC_ELEC, 16, "16 metals");
       out("(2X,A)", "    DC-POWER");
-      out("(8X,A1,12X,1P,E10.3)", code(e), d1.PDC_AVE);
+      out("(8X,A1,12X,1P,E10.3)", code(i2.IVDC_ELEC), d1.PDC_AVE);
     }
   } else if (i4.IRFPOW_ADJUSTED == 1) {
     const char* columns = "MATERIAL  FREQ(MHZ)   VRF (V)    DELTA-VRF (V)   POWER (W)";
@@ -238,9 +237,8 @@ void averages_or_adjustments(int metals) {
       }
     }
     if (i2.IVDC_ELEC != 0) {
-      const int e = checked_count("IVDC_ELEC", i2.IVDC_ELEC, 16, "16 metals");
       out("(5X,A)", "DC-ADJUSTMENT");
-      out("(8X,A1,16X,1P,E10.3,2X,1P,E10.3,4X,1P,E10.3)", code(e), d1.VDC_APPLIED, r6.DELTAVRF(0), d1.PDC_AVE);
+      out("(8X,A1,16X,1P,E10.3,2X,1P,E10.3,4X,1P,E10.3)", code(i2.IVDC_ELEC), d1.VDC_APPLIED, r6.DELTAVRF(0), d1.PDC_AVE);
     }
   }
 }

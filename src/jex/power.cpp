@@ -181,7 +181,7 @@ void harmonic_powers() {
     }
     if (custom != -111 && custom != -222) continue;
     const int e = workkini1.IETRODE(m);
-    if (e < 0 || e > 16) continue;  // no electrode current recorded for this metal
+    if (e < 1 || e > 16) continue;  // no electrode number: no current recorded for this metal
     for (int u = 1; u <= unique; ++u) {
       const double freq = d1.FREQ_UNIQUE(u);
       const double amp = d1.CURAMP(1, u, e);
