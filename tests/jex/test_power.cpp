@@ -307,3 +307,45 @@ TEST_F(Power, TripleFrequencyElectrodeNeedsThreeFrequencies) {
 
 }  // namespace
 }  // namespace duvo
+
+namespace duvo {
+namespace {
+
+TEST_F(Power, CountsBeyondTheirArraysStopWithTheLimitNamed) {
+  struct Case {
+    const char* name;
+    void (*set)();
+    std::string says;
+  };
+  const Case cases[] = {
+      {"IRBINS", [] { workjexi1.IRBINS = IMESHRDIM + 1; }, "IRBINS = 76 exceeds its limit IMESHRDIM = 75."},
+      {"IMETALS", [] { workjexi2.IMETALS = 17; }, "IMETALS = 17 exceeds its limit 16 metals = 16."},
+      {"IFREQ_UNIQUE",
+       [] {
+         workjexi2.IRIE = 1;
+         workjexi2.IMETALS = 1;
+         workjexi2.IFREQ_UNIQUE = NHARDIM + 1;
+       },
+       "IFREQ_UNIQUE = 6 exceeds its limit NHARDIM = 5."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::clear_loop_state();
+    SetUp();
+    c.set();
+    testing::internal::CaptureStdout();
+    int status = 0;
+    try {
+      call();
+    } catch (const RunStop& s) {
+      status = s.status;
+    }
+    const std::string terminal = testing::internal::GetCapturedStdout();
+    EXPECT_NE(status, 0);
+    EXPECT_NE(terminal.find("**** ERROR ****"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find(c.says), std::string::npos) << terminal;
+  }
+}
+
+}  // namespace
+}  // namespace duvo
