@@ -248,7 +248,9 @@ void check_leftover_files(int LAST) {
     throw IoError(std::string(file) + ": a file of this name, left from an earlier run, is in the working " +
                   "directory; this run creates it new (" + purpose + "). Remove or rename it and start again.");
   };
-  if (i2.IWJEX > 0 && file_exists(kPlotFile)) refuse(kPlotFile, "2-D result file");
+  // jex.pdt is created on iteration IWJEX, or earlier on global convergence.
+  const bool plot_file_due = i2.IWJEX > 0 && (i2.IWJEX <= LAST || i2.IKINETICS == 1);
+  if (plot_file_due && file_exists(kPlotFile)) refuse(kPlotFile, "2-D result file");
   if (i2.IMOVIE_TEC1D > 0 && i2.IMOVIE_TEC1D <= LAST && file_exists(kMovie1dFile))
     refuse(kMovie1dFile, "1-D movie scratch file");
 }
