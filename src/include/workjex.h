@@ -10,6 +10,7 @@
 
 #include "common/farray.h"
 #include "common/fstring.h"
+#include "jexa.h"
 #include "jexbig.h"
 
 namespace duvo {
@@ -19,6 +20,17 @@ struct Workjexi1 {
   FArray<std::int32_t, 1, 2000> IMOVIE_SPECIALNUM{};
   FArray<std::int32_t, 1, 5> IBINS{};
   FArray<std::int32_t, 1, 350> IGASH{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  std::int32_t IRBINS{};  // vertices across the plasma zone along i
+  std::int32_t IZBINS{};  // vertices across the plasma zone along j
+  MeshArray<std::int32_t> IPLASMA{};  // 1 where the vertex material is plasma
+  MeshArray<std::int32_t> IREGION{};  // region number of each mesh position
+  FArray<std::int32_t, 1, 16> IRFMETAL{};  // 1 when metal m is RF-driven
+  FArray<std::int32_t, 1, IMATERIALDIM> IBIASMAT{};  // 1 for a material whose current is recorded
+  FArray<std::int32_t, 1, ISPECDIM> ICHARGE{};  // charge number of each species
+  // Density statistics of the fluid module: node (i, j) of largest variation,
+  // per snapshot slot, region and species.
+  FArray<std::int32_t, 1, 2, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> IDENMAXLOC{};  // (coordinate, slot, region, species)
 };
 extern Workjexi1 workjexi1;
 
@@ -226,6 +238,14 @@ struct Workjexi2 {
   std::int32_t IRSPLIT_MAX{};
   std::int32_t IZSPLIT_MAX{};
   std::int32_t ICROSS_MAX{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  std::int32_t IRESTART_COUNT{};  // restart-write counter
+  std::int32_t IRIE_PURE{};  // 1 in the pure capacitive phase, read by the electron pusher
+  std::int32_t IPCMC_MODE{};  // calling mode of the plasma-chemistry Monte Carlo (0..4)
+  std::int32_t IPCMC_AVEON{};  // 1 while the in-run plasma-chemistry Monte Carlo averages its profiles
+  std::int32_t IFREQ_UNIQUE{};  // number of distinct driving frequencies
+  std::int32_t NBIASPTS{};  // stored samples of the bias current
+  std::int32_t IESPEC{};  // species number of the electrons
 };
 extern Workjexi2 workjexi2;
 
@@ -242,6 +262,10 @@ struct Workjexi3 {
   FArray<std::int32_t, 1, 2000> IREACS_TEC{};
   FArray<std::int32_t, 1, 1> ISPUTTYPE{};
   FArray<std::int32_t, 1, 1> ISPUTERG{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  std::int32_t ICIR_ON{};  // 1 on the iterations on which the electrode circuit model runs
+  std::int32_t NBIASMET{};  // number of direct-current bias metals
+  FArray<std::int32_t, 1, 16> IBIASMET{};  // metal index of each bias number
 };
 extern Workjexi3 workjexi3;
 
@@ -297,6 +321,11 @@ struct Workjexi4 {
   std::int32_t NUMGUESSA{};
   std::int32_t IAMBIMAX{};
   std::int32_t IAMBISHEATH{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  std::int32_t IDENSLOT{};  // slot (1 or 2) of the current density snapshot
+  std::int32_t IRFPOW_COUNT{};  // iterations summed into the averaging window so far
+  std::int32_t IRFPOW_READY{};  // 1 while a complete window average is available
+  std::int32_t IRFPOW_ADJUSTED{};  // 1 when this iteration adjusted the electrode voltages
 };
 extern Workjexi4 workjexi4;
 
@@ -324,6 +353,9 @@ struct Workjexi10 {
   std::int32_t ISAME{};
   std::int32_t IFOREIGN_ABSORB{};
   FArray<std::int32_t, 1, 10> IFOREIGN_ABSORB_IHV{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  std::int32_t IRADTRANS_ON{};  // 1 on the iterations on which radiation transport runs
+  std::int32_t IRADTRANS_ACTIVE{};  // 1 once the surface step has seen IRADTRANS reached
 };
 extern Workjexi10 workjexi10;
 
@@ -331,6 +363,21 @@ extern Workjexi10 workjexi10;
 struct Workjexr1 {
   FArray<float, 1, 26, 1, IREGIONDIM> XMOLE_NAM{};  // mole fraction of species i in region j
   FArray<float, 1, 5> EMAX{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  // Species densities on the nodes (cm^-3); slots ISPECDIM+1, +2 hold the
+  // total and the total charged density.
+  FArray<float, 0, IMESHRDIM + 6, ILOWF, IMESHZDIM + 6, 1, ISPECDIM + 2> DENS{};
+  PotentialArray<float> POTEN{};  // node potential (V)
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAP{};  // plasma conductivity (S/cm)
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF, 1, 2> ETHAMP{};  // inductive field amplitude per coil set (V/cm)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> STOCHHT{};  // collisionless heating power per electron (W)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> STOCHTOT{};  // total heating power per electron with bias (W)
+  // Density statistics of the fluid module, per snapshot slot, region and
+  // species: the region-average density and the local density at the node of
+  // largest variation; the local fractional change there (one value).
+  FArray<float, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> DENAVEREG{};
+  FArray<float, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> DENLOCAL{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> FRACLOCAL{};
 };
 extern Workjexr1 workjexr1;
 
@@ -370,6 +417,18 @@ struct Workjexr2 {
   float AC_COEFF{};
   FArray<float, 1, 25> AC_COEFFA{};
   float TT0{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  float DR{};  // cell size along i (cm)
+  float DZ{};  // cell size along j (cm)
+  FArray<float, ILOWF, IMESHRDIM + IHIGHF> RNODE{};  // node coordinate along i (cm)
+  FArray<float, ILOWF, IMESHZDIM + IHIGHF> ZNODE{};  // node coordinate along j (cm)
+  MeshArray<float> VOLC{};  // cell volume (cm^3)
+  // Power densities (W/cm^3): the inductive field solver's plasma power and
+  // cell power (summed over coils or modes), and the plot power of the
+  // power bookkeeping (inductive plus kinetic).
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> POWPLASTOT{};
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> POWCELLTOT{};
+  FArray<float, ILOWF, IMESHRDIM, ILOWF, IMESHZDIM> POWPLOT{};
 };
 extern Workjexr2 workjexr2;
 
@@ -411,6 +470,13 @@ struct Workjexr4 {
   float ALPHAAMBI{};
   float FREQMW{};
   float PERCENTC{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  float PJEFLD{};  // J x E power of the field solution (W)
+  float PJEKIN{};  // collisional power of the fluid module (W)
+  float PJEKINT{};  // total power of the fluid module (W)
+  float PGENTOT{};  // summed generator power of the metals (W)
+  float FRACSTOCH{};  // collisionless share of the inductive power
+  float FREQRF{};  // inductive frequency: the highest coil frequency (Hz)
 };
 extern Workjexr4 workjexr4;
 
@@ -470,6 +536,10 @@ struct Workjexr5 {
   float TGUESSA{};
   float XNEGLIM{};
   float RFFAC_MAX{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  float XICOIL{};  // coil current of the RF field solve (A)
+  float XICOIL_SAVE{};  // the main program's copy of it
+  FArray<float, 1, 2> FPWRCOIL{};  // power factor of each coil set
 };
 extern Workjexr5 workjexr5;
 
@@ -482,6 +552,10 @@ struct Workjexr6 {
   FArray<float, 1, 16> VCHANGE_3{};
   FArray<float, 1, 16> RFPNORMA_3{};
   float SIGVALS{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  FArray<float, 0, 16> DELTAVRF{};  // voltage change of the latest adjustment (0: the dc electrode)
+  FArray<float, 1, 16> DELTAVRF_2{};
+  FArray<float, 1, 16> DELTAVRF_3{};
 };
 extern Workjexr6 workjexr6;
 
@@ -540,6 +614,26 @@ struct Workjexd1 {
   FArray<double, 1, 1> SPUTIONZ{};
   FArray<double, 1, 1> SPUTEFAC{};
   double SPUTHEAT_FAC{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  FArray<double, 1, 16> PMETAL{};  // generator power of each metal (W)
+  double PDC{};  // power of the direct-current electrode (W)
+  FArray<double, 1, 16> PHARM_1{};  // electrode power at the first, second, third frequency (W)
+  FArray<double, 1, 16> PHARM_2{};
+  FArray<double, 1, 16> PHARM_3{};
+  // Averaging window: running sums while a window fills, its averages once complete.
+  FArray<double, 1, 16> PMETAL_AVE{};
+  FArray<double, 1, 16> PHARM_1_AVE{};
+  FArray<double, 1, 16> PHARM_2_AVE{};
+  FArray<double, 1, 16> PHARM_3_AVE{};
+  double PDC_AVE{};
+  FArray<double, 1, 16> PCAPCOIL{};  // capacitive power of each coil (W)
+  // Current harmonics: distinct driving frequencies (Hz) and, per harmonic h,
+  // frequency u and electrode k (0: the total bias current), the amplitude
+  // (A) and phase (periods) of the current.
+  FArray<double, 1, NHARDIM> FREQ_UNIQUE{};
+  FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURAMP{};
+  FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURPHASE{};
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEJEAVE{};  // collisional power density of the fluid module (W/cm^3)
 };
 extern Workjexd1 workjexd1;
 
@@ -569,6 +663,10 @@ struct Workjexd2 {
   double DSLUCS_TOL{};
   double AMBIERR{};
   double DTAMBIMAX{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  FArray<double, 1, 16> VDCBIAS{};  // dc bias of each bias number (V)
+  FArray<double, 1, 16> QBIAS{};  // blocking-capacitor charge of each bias number
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEAVE{};  // total power density of the fluid module (W/cm^3)
 };
 extern Workjexd2 workjexd2;
 
@@ -605,6 +703,8 @@ struct Workjexc1 {
   FArray<FString<10>, 1, 1> CSPUTSPEC{};
   FArray<FString<10>, 1, 1> CSPUTION{};
   FArray<FString<10>, 1, 2> CPCMCSPEC{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  FArray<SpeciesName, 1, ISPECDIM> SPNAME{};  // species names of the mechanism
 };
 extern Workjexc1 workjexc1;
 
@@ -648,6 +748,8 @@ struct Workjexc3 {
   FArray<FString<1>, 1, 16> CCABLE{};
   FArray<FString<1>, 1, 16> CMURABC_RIGHT{};
   FArray<FString<1>, 1, 16> CMURABC_LEFT{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  FArray<FString<1>, 1, IMATERIALDIM> CMATSA{};  // code of each material index of the mesh
 };
 extern Workjexc3 workjexc3;
 

@@ -1,15 +1,367 @@
-// The outer iteration loop is not built yet: it records its call and ends as
-// after its last iteration.
+// The outer iteration loop: once per iteration the physics modules in their
+// fixed order, each when its option is on and its start iteration reached;
+// then the plot files that are due, the iteration report, the convergence
+// test, the end-of-iteration surface and plasma-chemistry steps, the CPU time
+// of the iteration and the restart file.
 #include "jex/iteration_loop.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "circuit/circuit.h"
+#include "common/errors.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "common/timer.h"
+#include "common/units.h"
 #include "jex/calltrace.h"
+#include "jex/iteration_report.h"
+#include "jex/jex_main.h"
+#include "jex/output_writers.h"
+#include "jex/power.h"
+#include "kin/heavy_particles.h"
+#include "kin/kinetics.h"
+#include "quenor/quenor.h"
+#include "surf/surf.h"
+#include "surface/photon_sources_surface.h"
+#include "surface/surface.h"
+#include "tarsel/tarsel.h"
+#include "vok/vok.h"
+#include "vok/vokeb.h"
+#include "workcon.h"
+#include "workcs.h"
+#include "workiivok.h"
 #include "workjex.h"
+#include "worksf.h"
 
 namespace duvo {
 
+namespace {
+
+constexpr int kPlotUnit = 70;         // jex.pdt
+constexpr int kMovie1dUnit = 998;     // tecplot1d_movie.scr
+constexpr int kMovie1dOutUnit = 11;   // output unit of the 1-D movie conversion
+constexpr const char* kPlotFile = "jex.pdt";
+constexpr const char* kMovie1dFile = "tecplot1d_movie.scr";
+
+// "From iteration N": the option N is on (not 0) and has been reached.
+bool from_iteration(int N, int ITER) { return N != 0 && ITER >= N; }
+
+// Pure capacitive phase: once the RF bias runs without any inductive,
+// microwave or static magnetic field, the electron pusher resolves the RF
+// cycle itself and time splitting is switched off for good.
+void set_pure_capacitive_flag() {
+  Workjexi2& i2 = workjexi2;
+  if (i2.IRIE != 0 && i2.ITER >= std::abs(i2.IRIE) && i2.IMICW == 0 && i2.ITARSEL == 0 && i2.IBFIELD == 0) {
+    i2.IRIE_PURE = 1;
+    i2.ITIMESPLIT = 0;
+  } else {
+    i2.IRIE_PURE = 0;
+  }
+}
+
+// Electron rate tables from the two-term Boltzmann solution.
+void boltzmann_path() {
+  Workjexi2& i2 = workjexi2;
+  if (i2.IREGIONS > 1) {
+    if (i2.IBOLTZ == 0) i2.IBOLTZ = i2.ITERATIONS;
+    i2.IWVOK = 0;
+  }
+  if (i2.IBOLTZ > 0) {
+    if (i2.IWBOLTZ == -1) i2.IWBOLTZ = i2.ITERATIONS;
+    i2.IWBOLTZ = std::min(i2.IWBOLTZ, i2.IBOLTZ);
+  }
+  if (i2.ITER == i2.ITERATIONS) i2.IWVOKOUT = 1;
+  if (i2.ITER <= i2.IBOLTZ) boltzcode();
+  if (i2.IBOLTZ == -1) {
+    i2.IWVOK = 0;
+    boltzcode();
+  }
+  quenor();
+}
+
+void iteration_banner() {
+  const Workjexi2& i2 = workjexi2;
+  const char* stars = "****************";
+  if (i2.ICOILP != 1 && i2.ITARSEL != 0) {
+    write_fmt(kReportUnit, "(/,2X,A,/,2X,A,I4,A,A,/,2X,A,/)", stars, "ITERATION=", i2.ITER, ": (NOTE: ICOILP > 1...",
+              "(JEX POWER DEPOSITION MAY NOT ADD PROPERLY)", stars);
+  } else {
+    write_fmt(kReportUnit, "(/,2X,A,/,2X,A,I4,A,/,2X,A,/)", stars, "ITERATION=", i2.ITER, ":", stars);
+  }
+}
+
+// 2-D result file: created on iteration IWJEX, rewritten whole on every
+// iteration after it.
+void write_plot_file() {
+  const Workjexi2& i2 = workjexi2;
+  const bool due = from_iteration(i2.IWJEX, i2.ITER);
+  if (i2.ITER == i2.IWJEX) {
+    open_unit(kPlotUnit, kPlotFile, FileStatus::New);
+  } else if (i2.IWJEX != 0 && i2.ITER > i2.IWJEX) {
+    open_unit(kPlotUnit, kPlotFile, FileStatus::Old);
+  }
+  if (!unit_is_open(kPlotUnit)) return;
+  rewind_unit(kPlotUnit);
+  if (due) write70(jexmain.IWSOURCE);
+  close_unit(kPlotUnit);
+}
+
+void write_movies() {
+  Workjexi2& i2 = workjexi2;
+  if (from_iteration(i2.IMOVIE_JEX, i2.ITER)) {
+    i2.IMOVIE_COUNT += 1;
+    if (i2.IMOVIE_COUNT == i2.IMOVIE_JEX_ITERS) {
+      i2.IMOVIE_COUNT = 0;
+      writemovie(1, jexmain.IMOVIEA);
+    }
+  }
+  if (from_iteration(i2.IMOVIE_TEC1D, i2.ITER)) {
+    if (i2.ITER == i2.IMOVIE_TEC1D) {
+      open_unit(kMovie1dUnit, kMovie1dFile, FileStatus::New);
+      rewind_unit(kMovie1dUnit);
+    }
+    write1d(kMovie1dUnit, 1);
+  }
+}
+
+// The run's end on global convergence: the notice (report only), the result
+// file if it has not been written yet, and the Tecplot conversions now.
+void converged_ending() {
+  Workjexi2& i2 = workjexi2;
+  write_fmt(kReportUnit, "(/,/,5X,A,A,1P,E10.3,A)", "******* DUVO IS ENDING BASED ON GLOBAL ", "CONVERGENCE OF ",
+            jexmain.CONVERGE, ". ******");
+  if (i2.ITER < i2.IWJEX) {
+    i2.IWJEX = i2.ITER;
+    open_unit(kPlotUnit, kPlotFile, FileStatus::New);
+    write70(jexmain.IWSOURCE);
+    close_unit(kPlotUnit);
+  }
+  i2.ITECPLOT = std::min(i2.ITECPLOT, i2.ITER);
+}
+
+void surface_steps() {
+  Workjexi2& i2 = workjexi2;
+  Workjexi10& i10 = workjexi10;
+  if (from_iteration(i2.ISURFACE, i2.ITER)) {
+    if (i2.ITER != i2.ITERATIONS) {
+      rerate_sf();
+      if (i10.IRADTRANS_ACTIVE == 1) photon_sources_surface(1);
+      i10.IRADTRANS_ACTIVE = from_iteration(i10.IRADTRANS, i2.ITER) ? 1 : 0;
+    }
+    if (i2.ITECPLOT != 0 && (i2.ITER >= i2.ITECPLOT || from_iteration(worksfi1.ISURFACE_TECSTART, i2.ITER))) diag_tec();
+  }
+  if (from_iteration(i2.ITECPLOT, i2.ITER) && from_iteration(i2.ISURF, i2.ITER)) {
+    jexmain.ITECPLOTA = std::max(i2.ITECPLOT, i2.ISURF);
+    convertec_surf(jexmain.ITECPLOTA);
+  }
+}
+
+// Runs the plasma-chemistry Monte Carlo now, with sputtering when due.
+void plasma_chemistry_monte_carlo() {
+  const Workjexi2& i2 = workjexi2;
+  valint1_pcmc();
+  chargex();
+  if (i2.ISPUTTER_START <= i2.ITER && i2.ITER <= i2.ISPUTTER) sputter();
+  pcmcm();
+}
+
+// The plasma-chemistry Monte Carlo at the end of an iteration: a final pass
+// on the last (or converged) iteration, or once per controller case when it
+// is coupled to the other plasma model.
+void end_of_iteration_monte_carlo(bool converged) {
+  Workjexi2& i2 = workjexi2;
+  const Workconi1& con = workconi1;
+  const bool coupled_case = con.ICONTROL != 0 && jexmain.ICONTROL_ITERS == 0 &&
+                            jexmain.ICONTROL_CASE >= con.ICONTROL_START && con.IPCMC_ZOLT == 1;
+  const bool averaging = i2.IPCMC_AVEON > 0 && i2.IPCMC_START > 0;
+  if ((i2.ITER == i2.ITERATIONS || converged) && i2.IPCMC == 1) {
+    i2.IPCMC_MODE = coupled_case ? 4 : 1;
+    if (0 < i2.IPCMC_START && i2.IPCMC_START <= i2.ITERATIONS && i2.IPCMC_PROFW < 0 &&
+        std::abs(i2.IPCMC_PROFW) <= i2.ITERATIONS) {
+      return;
+    }
+    if (averaging) {
+      writeprof();
+      if (i2.IPCMC_MODE == 4) writezoltprof();
+    } else {
+      plasma_chemistry_monte_carlo();
+    }
+  } else if (coupled_case) {
+    i2.IPCMC_MODE = 3;
+    if (averaging) {
+      writezoltprof();
+    } else {
+      plasma_chemistry_monte_carlo();
+    }
+  } else {
+    i2.IPCMC_MODE = 0;
+  }
+}
+
+struct DaysHoursMinsSecs {
+  int days, hours, mins, secs;
+};
+DaysHoursMinsSecs split_seconds(int s) { return {s / 86400, (s % 86400) / 3600, (s % 3600) / 60, s % 60}; }
+
+// CPU time of the iteration and of the run so far, report first.
+void cpu_time_lines(int& previous_seconds) {
+  timer(0, jexmain.ISECS);
+  const int c = jexmain.ISECS / 100;
+  const DaysHoursMinsSecs t = split_seconds(c - previous_seconds);
+  const DaysHoursMinsSecs all = split_seconds(c);
+  previous_seconds = c;
+  const auto lines = format_lines("(/,5X,A,I4,A,I2,A,I2,A,I2,A,I2,A,/,5X,A,I2,A,I2,A,I2,A,I2,A)", "ITERATION ",
+                                  workjexi2.ITER, "- CPU TIME THIS ITERATION=", t.days, ":", t.hours, ":", t.mins,
+                                  ":", t.secs, " (DAYS:HOURS:MINS:SECS)", "                CUMMULATIVE CPU TIME=   ",
+                                  all.days, ":", all.hours, ":", all.mins, ":", all.secs, " (DAYS:HOURS:MINS:SECS)");
+  message(Sink::ReportFirst, lines);
+}
+
+// Restart file: read on the first iteration of a restarted run (after the
+// modules have run, so the restart replaces their first state); written by
+// the cadence of IRESTART_WRITE and IRESTART_ITERS, and always on the last
+// iteration once writing has started.
+void restart_file() {
+  Workjexi2& i2 = workjexi2;
+  if (i2.ITER == 1 && i2.IRESTART == 1) write_read_restart(2);
+  if (i2.IRESTART == -1) return;
+  if (i2.ITER == i2.ITERATIONS && i2.IRESTART_WRITE == -1) {
+    write_read_restart(1);
+  } else if (from_iteration(i2.IRESTART_WRITE, i2.ITER) && i2.IRESTART_WRITE > 0) {
+    i2.IRESTART_COUNT += 1;
+    if (i2.IRESTART_COUNT == i2.IRESTART_ITERS) {
+      i2.IRESTART_COUNT = 0;
+      write_read_restart(1);
+    } else if (i2.ITER == i2.ITERATIONS) {
+      write_read_restart(1);
+    }
+  }
+}
+
+// Files the loop creates "new" on a later iteration: a leftover of an earlier
+// run would stop this run in the middle; it is reported before the first
+// iteration instead.
+void check_leftover_files(int LAST) {
+  const Workjexi2& i2 = workjexi2;
+  auto refuse = [](const char* file, const char* purpose) {
+    throw IoError(std::string(file) + ": a file of this name, left from an earlier run, is in the working " +
+                  "directory; this run creates it new (" + purpose + "). Remove or rename it and start again.");
+  };
+  // jex.pdt is created on iteration IWJEX, or earlier on global convergence.
+  const bool plot_file_due = i2.IWJEX > 0 && (i2.IWJEX <= LAST || i2.IKINETICS == 1);
+  if (plot_file_due && file_exists(kPlotFile)) refuse(kPlotFile, "2-D result file");
+  if (i2.IMOVIE_TEC1D > 0 && i2.IMOVIE_TEC1D <= LAST && file_exists(kMovie1dFile))
+    refuse(kMovie1dFile, "1-D movie scratch file");
+}
+
+// One outer iteration, steps 1 to 28; returns true when the run has converged.
+bool outer_iteration(int& previous_seconds) {
+  Workjexi2& i2 = workjexi2;
+  JexMain& m = jexmain;
+
+  trace_call("iteration " + std::to_string(i2.ITER));
+  open_unit(kReportUnit, "jex.out", FileStatus::Old, FileForm::Formatted, FilePosition::Append);
+
+  if (i2.IBFIELD > 0 && i2.ITER == 1) {
+    if (i2.IBFIELD == 1) bfield();
+    if (i2.IBFIELD == 2) bfield_set();
+  }
+
+  if (i2.ILOOKINIT != 1) {
+    if (i2.ITARSEL == 1) {
+      if (i2.ITARSEL_TENSOR == 1) {
+        tarsel_tensor();
+      } else {
+        tarsel();
+      }
+      workjexr5.XICOIL_SAVE = workjexr5.XICOIL;
+    }
+    if (i2.IMICW == 1) microwave();
+    if (workjexi4.IVOK == 1) {
+      set_pure_capacitive_flag();
+      vok();
+    }
+    if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) {
+      set_pure_capacitive_flag();
+      vokeb(workjexi4.IVOK);
+    }
+    if (workjexi4.IVOK == -1) boltzmann_path();
+    if (i2.IHVBEAM > 0 && i2.ITER >= i2.IHVBEAM) vokhv(workjexi4.IVOK);
+    if (workcsi1.ICIR > 0 && i2.ITER >= workcsi1.ICIR) {
+      workjexi3.ICIR_ON = 1;
+      circuit_solve();
+    } else {
+      workjexi3.ICIR_ON = 0;
+    }
+    if (i2.IKINETICS == 1) kinetics();
+    iteration_banner();
+    if (workiivok2.IIVOK_ITER > 0 && i2.ITER >= workiivok2.IIVOK_ITER) {
+      ivok_transport();
+      if (workiivok2.IPLOT_IVOK > 0 && i2.ITER == i2.ITERATIONS) plot_ivok_distributions();
+    }
+    if (from_iteration(workjexi10.IRADTRANS, i2.ITER)) {
+      workjexi10.IRADTRANS_ON = 1;
+      radiation_trapping();
+    } else {
+      workjexi10.IRADTRANS_ON = 0;
+    }
+    power(m.PAVE, m.PTOTAL, m.PJEXTOT, m.POWSTOCH, m.POWSTOCHT, m.PAVE1);
+  }
+
+  write_plot_file();
+  write_movies();
+  iteration_report();
+  const bool kinetics_statistics = i2.ITER >= 2 && i2.IKINETICS == 1;
+  if (kinetics_statistics) density_table();
+  if (i2.ISURF > 0 && i2.ITER >= i2.ISURF && i2.ITER != i2.ITERATIONS) surf();
+
+  bool converged = false;
+  if (kinetics_statistics && global_convergence(m.CONVERGE)) {
+    converged_ending();
+    converged = true;
+  }
+
+  if (from_iteration(i2.ITECPLOT, i2.ITER)) {
+    convert_tec1();
+    if (from_iteration(i2.IMOVIE_TEC1D, i2.ITER)) write1d_movie(kMovie1dUnit, kMovie1dOutUnit);
+  }
+  surface_steps();
+  end_of_iteration_monte_carlo(converged);
+  if (converged) return true;
+
+  cpu_time_lines(previous_seconds);
+  restart_file();
+  return false;
+}
+
+}  // namespace
+
+bool global_convergence(float CONVERGE) {
+  const Workjexi2& i2 = workjexi2;
+  const int current = workjexi4.IDENSLOT == 1 ? 1 : 2;
+  jexmain.IOTHER = current == 1 ? 2 : 1;
+  const int regions = checked_count("IREGIONS", i2.IREGIONS, IREGIONDIM, "IREGIONDIM");
+  const int species = checked_count("ISNUM", workjexi4.ISNUM, ISPECDIM, "ISPECDIM");
+  for (int r = 1; r <= regions; ++r) {
+    for (int k = 1; k <= species; ++k) {
+      if (std::abs(fractional_change(r, k)) > CONVERGE) return false;
+    }
+  }
+  return true;
+}
+
 void run_iterations(int LAST) {
   trace_call("run_iterations");
-  workjexi2.ITER = LAST + 1;
+  check_leftover_files(LAST);
+  Workjexi2& i2 = workjexi2;
+  int previous_seconds = 0;
+  while (true) {
+    if (outer_iteration(previous_seconds)) return;
+    if (i2.ITER < i2.ITERATIONS) close_unit(kReportUnit);
+    i2.ITER += 1;
+    if (i2.ITER > LAST) return;
+  }
 }
 
 }  // namespace duvo

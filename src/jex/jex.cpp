@@ -19,6 +19,7 @@
 #include "surface/surface.h"
 #include "workcon.h"
 #include "workjex.h"
+#include "worksf.h"
 
 namespace duvo {
 
@@ -156,6 +157,7 @@ void jex() {
     i2.ITER = 1;
     i2.ITERATIONS = 2;
     i2.ITECPLOT = 1;
+    worksfi1.ISURFACE_TECSTART = 0;
     reopen_report();
     rerate_sf();
     diag_tec();

@@ -1,0 +1,18 @@
+// The beam electron Monte Carlo is not built yet: its entries record their
+// calls.
+#include "vok/vokeb.h"
+
+#include "jex/calltrace.h"
+
+namespace duvo {
+
+void vokeb(int IVOK) {
+  (void)IVOK;
+  trace_call("vokeb");
+}
+void vokhv(int IVOK) {
+  (void)IVOK;
+  trace_call("vokhv");
+}
+
+}  // namespace duvo

@@ -1,0 +1,75 @@
+// A clean state for the tests of the iteration loop, the power bookkeeping,
+// the report and the sheath helper: every state block zero, an empty call
+// trace, and a fresh working directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/units.h"
+#include "jex/calltrace.h"
+#include "jex/jex_main.h"
+#include "jex/power.h"
+#include "jex/vsheathsub.h"
+#include "test_support.h"
+#include "workjex.h"
+#include "workkin.h"
+#include "worksf.h"
+
+namespace duvo::test {
+
+inline void clear_loop_state() {
+  zero_state_blocks();
+  workkini1 = {};
+  workkin1 = {};
+  workkin2 = {};
+  worksfi1 = {};
+  power_kept = {};
+  vsheath_kept = {};
+  clear_call_trace();
+}
+
+class LoopState : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_loop_state(); }
+  void TearDown() override {
+    close_all_units();
+    clear_loop_state();
+  }
+  ScratchDir dir_;
+};
+
+// The call trace split by iteration: calls[n] holds the calls of iteration n
+// (index 0: before the first iteration).
+inline std::map<int, std::vector<std::string>> calls_by_iteration() {
+  std::map<int, std::vector<std::string>> by;
+  int n = 0;
+  for (const auto& c : call_trace()) {
+    if (c.rfind("iteration ", 0) == 0) {
+      n = std::stoi(c.substr(10));
+      by[n];
+      continue;
+    }
+    by[n].push_back(c);
+  }
+  return by;
+}
+
+// The iterations in which `routine` was called.
+inline std::vector<int> iterations_calling(const std::string& routine) {
+  std::vector<int> its;
+  for (const auto& [n, calls] : calls_by_iteration()) {
+    for (const auto& c : calls) {
+      if (c == routine) {
+        its.push_back(n);
+        break;
+      }
+    }
+  }
+  return its;
+}
+
+}  // namespace duvo::test

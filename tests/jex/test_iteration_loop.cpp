@@ -1,0 +1,494 @@
+// The outer iteration loop: module gates and their order, output cadences,
+// restart writing, the convergence test and its ending, the look-at-initial-
+// conditions mode, the controller's iteration count, the end-of-iteration
+// Monte Carlo rule and the CPU time lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/units.h"
+#include "deck_builder.h"
+#include "jex/iteration_loop.h"
+#include "jex/iteration_report.h"
+#include "loop_fixture.h"
+#include "workcon.h"
+#include "workcs.h"
+#include "workiivok.h"
+
+namespace duvo {
+namespace {
+
+using test::calls_by_iteration;
+using test::iterations_calling;
+
+class IterationLoop : public test::LoopState {
+ protected:
+  void SetUp() override {
+    LoopState::SetUp();
+    test::write_file("jex.out", "");  // created at start-up, closed before the loop
+    workjexi2.ICOILP = 1;
+    workjexi2.IMOVIE_JEX_ITERS = 1;
+  }
+  // Runs the loop as the main program does, with ITERATIONS as its bound.
+  void run(int iterations) {
+    workjexi2.ITERATIONS = iterations;
+    workjexi2.IMOVIE_COUNT = workjexi2.IMOVIE_JEX_ITERS - 1;
+    workjexi2.ITER = 1;
+    testing::internal::CaptureStdout();
+    try {
+      run_iterations(iterations);
+    } catch (...) {
+      terminal_ = testing::internal::GetCapturedStdout();
+      throw;
+    }
+    terminal_ = testing::internal::GetCapturedStdout();
+    report_open_ = unit_is_open(kReportUnit);
+    close_all_units();
+    report_ = test::read_lines("jex.out");
+  }
+  // Region-average densities of species 1 in both snapshot slots.
+  void densities(float current, float previous) {
+    workjexi4.ISNUM = 1;
+    workjexi2.IREGIONS = 1;
+    workjexi4.IDENSLOT = 1;
+    workjexr1.DENAVEREG(1, 1, 1) = current;
+    workjexr1.DENAVEREG(2, 1, 1) = previous;
+  }
+  std::vector<std::string> report_;
+  std::string terminal_;
+  bool report_open_ = false;
+};
+
+std::vector<int> range(int a, int b, int step = 1) {
+  std::vector<int> v;
+  for (int i = a; i <= b; i += step) v.push_back(i);
+  return v;
+}
+
+TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
+  Workjexi2& i2 = workjexi2;
+  i2.IBFIELD = 1;
+  i2.ITARSEL = 1;
+  i2.IMICW = 1;
+  workjexi4.IVOK = 1;
+  i2.IEBEAM = 1;
+  i2.IHVBEAM = 2;
+  workcsi1.ICIR = 2;
+  workiivok2.IIVOK_ITER = 1;
+  workjexi10.IRADTRANS = 2;
+  i2.IWJEX = 1;
+  i2.IMOVIE_JEX = 1;
+  i2.IMOVIE_TEC1D = 1;
+  i2.ISURF = 1;
+  i2.ITECPLOT = 1;
+  i2.ISURFACE = 1;
+  workjexr5.XICOIL = 2.5f;
+  run(4);
+  const auto by = calls_by_iteration();
+  EXPECT_EQ(by.at(1), (std::vector<std::string>{"bfield", "tarsel", "microwave", "vok", "vokeb", "ivok_transport",
+                                                "write70", "writemovie", "write1d", "surf", "convert_tec1",
+                                                "write1d_movie", "rerate_sf", "diag_tec", "convertec_surf"}));
+  // Iteration 2 adds the photon beam, the circuit and the radiation
+  // transport, and no static field.
+  EXPECT_EQ(by.at(2), (std::vector<std::string>{"tarsel", "microwave", "vok", "vokeb", "vokhv", "circuit_solve",
+                                                "ivok_transport", "radiation_trapping", "write70", "writemovie",
+                                                "write1d", "surf", "convert_tec1", "write1d_movie", "rerate_sf",
+                                                "diag_tec", "convertec_surf"}));
+  // From the surface step after IRADTRANS on, the photon sources follow rerate_sf.
+  const auto& third = by.at(3);
+  const auto rerate = std::find(third.begin(), third.end(), "rerate_sf");
+  ASSERT_NE(rerate, third.end());
+  EXPECT_EQ(*(rerate + 1), "photon_sources_surface");
+  // The last iteration runs neither the surface Monte Carlo nor rerate_sf.
+  const auto& last = by.at(4);
+  EXPECT_EQ(std::count(last.begin(), last.end(), "surf"), 0);
+  EXPECT_EQ(std::count(last.begin(), last.end(), "rerate_sf"), 0);
+  EXPECT_EQ(std::count(last.begin(), last.end(), "diag_tec"), 1);
+  EXPECT_EQ(workjexi3.ICIR_ON, 1);
+  EXPECT_EQ(workjexi10.IRADTRANS_ON, 1);
+  EXPECT_EQ(workjexr5.XICOIL_SAVE, 2.5f);
+  EXPECT_TRUE(report_open_) << "the report stays open after the last iteration";
+  EXPECT_TRUE(test::read_file("jex.pdt").empty());  // created; its writer is still a stub
+}
+
+TEST_F(IterationLoop, TensorSolverAndSecondStaticField) {
+  workjexi2.IBFIELD = 2;
+  workjexi2.ITARSEL = 1;
+  workjexi2.ITARSEL_TENSOR = 1;
+  run(2);
+  const auto by = calls_by_iteration();
+  EXPECT_EQ(by.at(1), (std::vector<std::string>{"bfield_set", "tarsel_tensor", "powerall"}));
+  EXPECT_EQ(by.at(2), (std::vector<std::string>{"tarsel_tensor", "powerall"}));
+}
+
+TEST_F(IterationLoop, RestartWritingCadence) {
+  struct Case {
+    const char* name;
+    int irestart, write, iters, count, iterations;
+    std::vector<int> writes;
+  };
+  const Case cases[] = {
+      {"every third from 5", 0, 5, 3, 2, 12, {5, 8, 11, 12}},
+      {"defaults: every iteration", 0, 1, 1, 0, 4, {1, 2, 3, 4}},
+      {"last iteration only", 0, -1, 1, 0, 6, {6}},
+      {"never with IRESTART -1", -1, 1, 1, 0, 4, {}},
+      {"restarted run reads first", 1, 3, 2, 1, 5, {3, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::clear_loop_state();
+    SetUp();
+    workjexi2.IRESTART = c.irestart;
+    workjexi2.IRESTART_WRITE = c.write;
+    workjexi2.IRESTART_ITERS = c.iters;
+    workjexi2.IRESTART_COUNT = c.count;
+    run(c.iterations);
+    EXPECT_EQ(iterations_calling("write_read_restart(1)"), c.writes);
+    if (c.irestart == 1) {
+      EXPECT_EQ(iterations_calling("write_read_restart(2)"), std::vector<int>{1});
+      const auto by = calls_by_iteration();
+      EXPECT_EQ(by.at(1).front(), "write_read_restart(2)");
+    } else {
+      EXPECT_TRUE(iterations_calling("write_read_restart(2)").empty());
+    }
+  }
+}
+
+TEST_F(IterationLoop, MovieFramesAndResultFileCadence) {
+  workjexi2.IMOVIE_JEX = 3;
+  workjexi2.IMOVIE_JEX_ITERS = 2;
+  workjexi2.IWJEX = 4;
+  workjexi2.IMOVIE_TEC1D = 6;
+  run(10);
+  EXPECT_EQ(iterations_calling("writemovie"), (std::vector<int>{3, 5, 7, 9}));
+  EXPECT_EQ(jexmain.IMOVIEA, 4);
+  EXPECT_EQ(iterations_calling("write70"), range(4, 10));
+  EXPECT_EQ(iterations_calling("write1d"), range(6, 10));
+  EXPECT_TRUE(test::read_file("tecplot1d_movie.scr").empty());
+}
+
+TEST_F(IterationLoop, BoltzmannPathOnlyOnItsIterations) {
+  workjexi4.IVOK = -1;
+  workjexi2.IBOLTZ = 3;
+  workjexi2.IWBOLTZ = -1;
+  run(10);
+  EXPECT_EQ(iterations_calling("boltzcode"), range(1, 3));
+  EXPECT_EQ(iterations_calling("quenor"), range(1, 10));
+  EXPECT_EQ(workjexi2.IWBOLTZ, 3);
+  EXPECT_EQ(workjexi2.IWVOKOUT, 1);  // set on the last iteration
+
+  test::clear_loop_state();
+  SetUp();
+  workjexi4.IVOK = -1;
+  workjexi2.IBOLTZ = -1;
+  workjexi2.IWVOK = 1;
+  run(4);
+  EXPECT_EQ(iterations_calling("boltzcode"), range(1, 4));
+  EXPECT_EQ(workjexi2.IWVOK, 0);
+
+  // Several regions: the tables are rebuilt on every iteration of the run.
+  test::clear_loop_state();
+  SetUp();
+  workjexi4.IVOK = -1;
+  workjexi2.IREGIONS = 2;
+  run(3);
+  EXPECT_EQ(workjexi2.IBOLTZ, 3);
+  EXPECT_EQ(iterations_calling("boltzcode"), range(1, 3));
+}
+
+TEST_F(IterationLoop, PureCapacitivePhase) {
+  struct Case {
+    int irie, itarsel, iterations;
+    int pure, timesplit;
+  };
+  for (const Case c : {Case{-4, 0, 3, 0, 7}, Case{-4, 0, 5, 1, 0}, Case{4, 0, 4, 1, 0}, Case{-4, 1, 6, 0, 7},
+                       Case{0, 0, 3, 0, 7}}) {
+    SCOPED_TRACE(c.irie);
+    test::clear_loop_state();
+    SetUp();
+    workjexi4.IVOK = 1;
+    workjexi2.IRIE = c.irie;
+    workjexi2.ITARSEL = c.itarsel;
+    workjexi2.ITIMESPLIT = 7;
+    run(c.iterations);
+    EXPECT_EQ(workjexi2.IRIE_PURE, c.pure);
+    EXPECT_EQ(workjexi2.ITIMESPLIT, c.timesplit);
+  }
+}
+
+TEST_F(IterationLoop, ConvergenceEndsTheRunWithTheNoticeAndOneResultFile) {
+  workjexi2.IKINETICS = 1;
+  workjexi2.IWJEX = 20;
+  workjexi2.ITECPLOT = 20;
+  workjexi2.IRESTART_WRITE = 1;
+  workjexi2.IRESTART_ITERS = 1;
+  jexmain.CONVERGE = 1.0E-3f;
+  densities(1.0E10f, 1.0E10f);  // the kinetics stub changes nothing: converged on iteration 2
+  run(20);
+  EXPECT_EQ(workjexi2.ITER, 2) << "the converged iteration does not advance ITER";
+  EXPECT_EQ(iterations_calling("kinetics"), range(1, 2));
+  EXPECT_EQ(iterations_calling("write70"), std::vector<int>{2});
+  EXPECT_EQ(workjexi2.IWJEX, 2);
+  EXPECT_EQ(workjexi2.ITECPLOT, 2);
+  EXPECT_EQ(iterations_calling("convert_tec1"), std::vector<int>{2});
+  EXPECT_EQ(iterations_calling("write_read_restart(1)"), std::vector<int>{1});  // none on the converged iteration
+  EXPECT_TRUE(report_open_);
+  ASSERT_GE(report_.size(), 1u);
+  EXPECT_EQ(report_.back(), "     ******* DUVO IS ENDING BASED ON GLOBAL CONVERGENCE OF  1.000E-03. ******");
+  EXPECT_EQ(report_[report_.size() - 2], "");
+  EXPECT_EQ(report_[report_.size() - 3], "");
+  std::vector<std::string> cpu_lines;
+  for (const auto& l : report_)
+    if (l.find("- CPU TIME THIS ITERATION=") != std::string::npos) cpu_lines.push_back(l.substr(0, 19));
+  EXPECT_EQ(cpu_lines, std::vector<std::string>{"     ITERATION    1"});
+  EXPECT_EQ(terminal_.find("DUVO IS ENDING"), std::string::npos) << "the notice goes to jex.out only";
+  EXPECT_TRUE(test::read_file("jex.pdt").empty());
+}
+
+TEST_F(IterationLoop, ChangingDensitiesRunEveryIteration) {
+  workjexi2.IKINETICS = 1;
+  workjexi2.IWJEX = 3;
+  jexmain.CONVERGE = 1.0E-30f;  // the controller's criterion
+  densities(1.0E10f, 1.0E10f + 1.0E4f);
+  run(5);
+  EXPECT_EQ(workjexi2.ITER, 6);
+  EXPECT_EQ(iterations_calling("write70"), range(3, 5));
+  for (const auto& l : report_) EXPECT_EQ(l.find("DUVO IS ENDING"), std::string::npos);
+}
+
+TEST(GlobalConvergence, FractionalChangeOfEveryRegionAndSpecies) {
+  test::clear_loop_state();
+  workjexi2.IREGIONS = 1;
+  workjexi4.ISNUM = 3;
+  workjexi4.IDENSLOT = 2;  // slot 2 current, slot 1 previous
+  auto set = [](int k, float n, float p) {
+    workjexr1.DENAVEREG(2, 1, k) = n;
+    workjexr1.DENAVEREG(1, 1, k) = p;
+  };
+  set(1, 0.0f, 0.0f);  // absent everywhere: f = 0
+  set(2, 1.01e10f, 1.0e10f);
+  set(3, 5.0e9f, 5.0e9f);
+  // f = 1e8 / (0.5 * 2.01e10 + 100) = 0.00995...
+  EXPECT_NEAR(fractional_change(1, 2), 1.0e8 / (1.005e10 + 100.0), 1e-7);
+  EXPECT_FALSE(global_convergence(0.009f));
+  EXPECT_TRUE(global_convergence(0.01f));
+  EXPECT_EQ(jexmain.IOTHER, 1);
+  EXPECT_EQ(fractional_change(1, 1), 0.0f);
+  set(2, 0.0f, 1.0e10f);  // a species that vanished: f = -2 (the sign is kept)
+  EXPECT_NEAR(fractional_change(1, 2), -1.0e10 / (0.5e10 + 100.0), 1e-6);
+  EXPECT_FALSE(global_convergence(1.9f));
+  test::clear_loop_state();
+}
+
+TEST_F(IterationLoop, EndOfIterationPlasmaChemistryMonteCarlo) {
+  struct Case {
+    const char* name;
+    int ipcmc, start, profw, aveon;
+    int icontrol, zolt;  // unused here: the coupled passes follow
+    std::vector<std::string> last;  // calls of rule M on the last iteration
+    int mode;
+  };
+  const Case cases[] = {
+      {"final pass runs now", 1, 0, 0, 0, 0, 0, {"valint1_pcmc", "chargex", "pcmcm"}, 1},
+      {"in-run profiles written", 1, 2, 0, 1, 0, 0, {"writeprof"}, 1},
+      {"profiles written during the run", 1, 2, -3, 1, 0, 0, {}, 1},
+      {"off", 0, 0, 0, 0, 0, 0, {}, 0},
+  };
+  const std::vector<std::string> rule_m{"valint1_pcmc", "chargex", "sputter", "pcmcm", "writeprof", "writezoltprof"};
+  auto rule_m_calls = [&](int n) {
+    std::vector<std::string> got;
+    const auto by = calls_by_iteration();
+    for (const auto& s : by.at(n))
+      if (std::find(rule_m.begin(), rule_m.end(), s) != rule_m.end()) got.push_back(s);
+    return got;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::clear_loop_state();
+    SetUp();
+    workjexi2.IPCMC = c.ipcmc;
+    workjexi2.IPCMC_START = c.start;
+    workjexi2.IPCMC_PROFW = c.profw;
+    workjexi2.IPCMC_AVEON = c.aveon;
+    run(3);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(rule_m_calls(n), n == 3 ? c.last : std::vector<std::string>{}) << n;
+    EXPECT_EQ(workjexi2.IPCMC_MODE, c.mode);
+  }
+  // A controller case boundary coupled to the other plasma model: mode 3 on
+  // every iteration before the last, with sputtering inside its window.
+  test::clear_loop_state();
+  SetUp();
+  workconi1.ICONTROL = 1;
+  workconi1.IPCMC_ZOLT = 1;
+  jexmain.ICONTROL_ITERS = 0;
+  jexmain.ICONTROL_CASE = 1;
+  workjexi2.ISPUTTER_START = 2;
+  workjexi2.ISPUTTER = 2;
+  run(3);
+  EXPECT_EQ(rule_m_calls(1), (std::vector<std::string>{"valint1_pcmc", "chargex", "pcmcm"}));
+  EXPECT_EQ(rule_m_calls(2), (std::vector<std::string>{"valint1_pcmc", "chargex", "sputter", "pcmcm"}));
+  EXPECT_EQ(workjexi2.IPCMC_MODE, 3);
+  // The same with the final pass on and the in-run profiles averaged.
+  test::clear_loop_state();
+  SetUp();
+  workconi1.ICONTROL = 1;
+  workconi1.IPCMC_ZOLT = 1;
+  workjexi2.IPCMC = 1;
+  workjexi2.IPCMC_START = 1;
+  workjexi2.IPCMC_AVEON = 1;
+  run(3);
+  EXPECT_EQ(rule_m_calls(2), std::vector<std::string>{"writezoltprof"});
+  EXPECT_EQ(rule_m_calls(3), (std::vector<std::string>{"writeprof", "writezoltprof"}));
+  EXPECT_EQ(workjexi2.IPCMC_MODE, 4);
+}
+
+TEST_F(IterationLoop, CpuTimeLinesAndBannerInTheReport) {
+  workjexi2.ITARSEL = 1;
+  workjexi2.ICOILP = 2;
+  run(2);
+  // "ITERATION ", I4, "- CPU TIME THIS ITERATION=", four I2 separated by ":",
+  // " (DAYS:HOURS:MINS:SECS)"; then the cumulative time in the same way.
+  auto is_time = [](const std::string& t) {  // I2,":",I2,":",I2,":",I2
+    if (t.size() != 11) return false;
+    for (int n = 0; n < 4; ++n) {
+      const std::string f = t.substr(3 * n, 2);
+      if (!(std::isdigit(static_cast<unsigned char>(f[1])) &&
+            (f[0] == ' ' || std::isdigit(static_cast<unsigned char>(f[0])))))
+        return false;
+      if (n < 3 && t[3 * n + 2] != ':') return false;
+    }
+    return true;
+  };
+  const std::string tail = " (DAYS:HOURS:MINS:SECS)";
+  const std::string head = "     ITERATION ";
+  const std::string total = "                     CUMMULATIVE CPU TIME=   ";
+  std::vector<std::string> iterations;
+  for (std::size_t n = 1; n + 1 < report_.size(); ++n) {
+    const std::string& l = report_[n];
+    if (l.rfind(head, 0) != 0) continue;
+    ASSERT_EQ(l.size(), head.size() + 4 + 26 + 11 + tail.size()) << l;
+    iterations.push_back(l.substr(head.size(), 4));
+    EXPECT_EQ(l.substr(head.size() + 4, 26), "- CPU TIME THIS ITERATION=");
+    EXPECT_TRUE(is_time(l.substr(head.size() + 30, 11))) << l;
+    EXPECT_EQ(l.substr(l.size() - tail.size()), tail);
+    const std::string& c = report_[n + 1];
+    ASSERT_EQ(c.size(), total.size() + 11 + tail.size()) << c;
+    EXPECT_EQ(c.substr(0, total.size()), total);
+    EXPECT_TRUE(is_time(c.substr(total.size(), 11))) << c;
+    EXPECT_EQ(c.substr(c.size() - tail.size()), tail);
+    EXPECT_EQ(report_[n - 1], "");
+  }
+  EXPECT_EQ(iterations, (std::vector<std::string>{"   1", "   2"}));
+  // The same lines on the terminal, after the report.
+  EXPECT_NE(terminal_.find("     ITERATION    2- CPU TIME THIS ITERATION="), std::string::npos);
+  // The banner with the note for several coil sets.
+  const auto it = std::find(report_.begin(), report_.end(),
+                            "  ITERATION=   1: (NOTE: ICOILP > 1...(JEX POWER DEPOSITION MAY NOT ADD PROPERLY)");
+  ASSERT_NE(it, report_.end());
+  EXPECT_EQ(*(it - 1), "  ****************");
+  EXPECT_EQ(*(it + 1), "  ****************");
+  EXPECT_EQ(*(it - 2), "");
+  EXPECT_EQ(*(it + 2), "");
+}
+
+TEST_F(IterationLoop, LeftoverResultFileIsRefusedBeforeTheFirstIteration) {
+  test::write_file("jex.pdt", "EARLIER\n");
+  workjexi2.IWJEX = 5;
+  try {
+    run(6);
+    FAIL() << "a leftover jex.pdt must stop the run";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("jex.pdt"), std::string::npos) << e.what();
+  }
+  close_all_units();
+  EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "no iteration ran";
+  EXPECT_EQ(test::read_file("jex.pdt"), "EARLIER\n");
+}
+
+TEST_F(IterationLoop, ReportIsClosedBetweenIterations) {
+  // A closed report reopened for appending keeps what every iteration wrote:
+  // each iteration's banner is there, in order, after the earlier text.
+  test::write_file("jex.out", "SET-UP TEXT\n");
+  workjexi2.ITARSEL = 1;
+  run(3);
+  ASSERT_FALSE(report_.empty());
+  EXPECT_EQ(report_.front(), "SET-UP TEXT");
+  std::vector<std::string> banners;
+  for (const auto& l : report_)
+    if (l.rfind("  ITERATION=", 0) == 0) banners.push_back(l);
+  EXPECT_EQ(banners, (std::vector<std::string>{"  ITERATION=   1:", "  ITERATION=   2:", "  ITERATION=   3:"}));
+}
+
+// ---------------------------------------------------------------------------
+// Through the main program.
+
+struct JexRun {
+  int status = 0;
+  std::string error;
+  std::vector<std::string> report;
+};
+
+JexRun run_main(const test::Deck& d) {
+  test::ScratchDir dir;
+  test::write_file("jex.nam", d.text());
+  test::write_file("jex.dat", "");
+  test::clear_loop_state();
+  JexRun r;
+  testing::internal::CaptureStdout();
+  try {
+    jex();
+  } catch (const RunStop& s) {
+    r.status = s.status;
+  } catch (const std::exception& e) {
+    r.status = 1;
+    r.error = e.what();
+  }
+  testing::internal::GetCapturedStdout();
+  close_all_units();
+  r.report = test::read_lines("jex.out");
+  return r;
+}
+
+class MainLoop : public ::testing::Test {
+ protected:
+  void TearDown() override { test::clear_loop_state(); }
+};
+
+TEST_F(MainLoop, LookAtInitialConditionsRunsOneIterationWithOutputOnly) {
+  test::Deck d = test::Deck::minimal();
+  d.groups["DATAIN_MODULES"] = "ILOOKINIT = 1, ITERATIONS = 40, IKINETICS = 1, ITARSEL = 1, IBFIELD = 1";
+  d.groups["DATAIN_IO"] = "IWJEX = 5";
+  const JexRun r = run_main(d);
+  ASSERT_EQ(r.status, 0) << r.error;
+  const auto by = calls_by_iteration();
+  ASSERT_EQ(by.size(), 2u);  // set-up and iteration 1
+  EXPECT_EQ(by.at(1), (std::vector<std::string>{"bfield", "write70", "write_read_restart(1)"}));
+  EXPECT_EQ(workjexi2.ITER, 2);
+  int banners = 0, cpu = 0;
+  for (const auto& l : r.report) {
+    banners += l.rfind("  ITERATION=", 0) == 0;
+    cpu += l.rfind("     ITERATION ", 0) == 0;
+  }
+  EXPECT_EQ(banners, 0) << "the banner belongs to the skipped steps";
+  EXPECT_EQ(cpu, 1);
+}
+
+TEST_F(MainLoop, ControllerMultipliesTheIterationCount) {
+  test::Deck d = test::Deck::minimal();
+  d.groups["DATAIN_MODULES"] = "ICONTROL = 1, ITERATIONS = 2, IKINETICS = 0";
+  d.groups["DATAIN_CONTROLLER"] = "ICONTROL_CASES = 3, ITERATIONS_FIRST = 1";
+  const JexRun r = run_main(d);
+  ASSERT_EQ(r.status, 0) << r.error;
+  const auto by = calls_by_iteration();
+  EXPECT_EQ(by.rbegin()->first, 7);
+  EXPECT_EQ(by.size(), 8u);
+  EXPECT_EQ(workjexi2.ITER, 8);
+  EXPECT_TRUE(r.report.back().find("COMPUTER TIME USED") != std::string::npos);
+}
+
+}  // namespace
+}  // namespace duvo
