@@ -19,6 +19,9 @@ struct Workjexi1 {
   FArray<std::int32_t, 1, 2000> IMOVIE_SPECIALNUM{};
   FArray<std::int32_t, 1, 5> IBINS{};
   FArray<std::int32_t, 1, 350> IGASH{};
+  // --- mesh reader results (not options) ---
+  std::int32_t IRBINS{};  // vertices across the plasma zone, radially
+  std::int32_t IZBINS{};  // vertices across the plasma zone, axially
 };
 extern Workjexi1 workjexi1;
 
@@ -226,6 +229,21 @@ struct Workjexi2 {
   std::int32_t IRSPLIT_MAX{};
   std::int32_t IZSPLIT_MAX{};
   std::int32_t ICROSS_MAX{};
+  // --- mesh reader results (not options) ---
+  std::int32_t IRMIN{};  // mesh extents
+  std::int32_t IRMAX{};
+  std::int32_t IZMIN{};
+  std::int32_t IZMAX{};
+  std::int32_t IREGIONSC{};  // regions of the second region map
+  std::int32_t IREGIONS_CONNECT{};  // 1: all regions joined (IREGIONS given 0 or less)
+  // --- words derived by the option checks (not options) ---
+  std::int32_t IFREQ_NEG{};  // 1 when FREQ was given negative
+  std::int32_t IRESTART_COUNT{};  // iterations since the last restart write
+  std::int32_t IPCMC_E_INDEX{};  // position of "E" in CPCMCSPEC (kinetics set-up)
+  std::int32_t IPCMC_EB_INDEX{};  // position of "EB-" in CPCMCSPEC (kinetics set-up)
+  std::int32_t ISPUT_PCMC{};  // -1 none, 0 sputtering ion in the PCMC, 1 and its target a statistics material
+  std::int32_t ITERREC_ON{};  // 1 when iterations are recorded for a custom-waveform metal
+  std::int32_t NREAC_EIMPACT{};  // electron-impact reactions of the run's species
 };
 extern Workjexi2 workjexi2;
 
@@ -242,6 +260,9 @@ struct Workjexi3 {
   FArray<std::int32_t, 1, 2000> IREACS_TEC{};
   FArray<std::int32_t, 1, 1> ISPUTTYPE{};
   FArray<std::int32_t, 1, 1> ISPUTERG{};
+  // --- mesh reader results (not options) ---
+  std::int32_t IMATS{};  // materials in the mesh file
+  FArray<std::int32_t, 1, IMATERIALDIM> IMATSA{};  // material number of material index k
 };
 extern Workjexi3 workjexi3;
 
@@ -324,6 +345,8 @@ struct Workjexi10 {
   std::int32_t ISAME{};
   std::int32_t IFOREIGN_ABSORB{};
   FArray<std::int32_t, 1, 10> IFOREIGN_ABSORB_IHV{};
+  // --- set by the outer loop's surface step (not an option) ---
+  std::int32_t IRADTRANS_ACTIVE{};
 };
 extern Workjexi10 workjexi10;
 
@@ -370,6 +393,9 @@ struct Workjexr2 {
   float AC_COEFF{};
   FArray<float, 1, 25> AC_COEFFA{};
   float TT0{};
+  // --- copies kept by the option checks (not options) ---
+  FArray<float, 1, IREGIONDIM> TGAS_SAVED{};  // gas temperature of each region as read
+  FArray<float, 1, IREGIONDIM> PRES_SAVED{};  // pressure of each region as read
 };
 extern Workjexr2 workjexr2;
 
@@ -470,6 +496,9 @@ struct Workjexr5 {
   float TGUESSA{};
   float XNEGLIM{};
   float RFFAC_MAX{};
+  // --- pulse tables built by the option checks (not options) ---
+  FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_TTAB{};  // pulse times of coil k, point n
+  FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_PTAB{};  // pulse powers of coil k, point n
 };
 extern Workjexr5 workjexr5;
 
@@ -605,6 +634,8 @@ struct Workjexc1 {
   FArray<FString<10>, 1, 1> CSPUTSPEC{};
   FArray<FString<10>, 1, 1> CSPUTION{};
   FArray<FString<10>, 1, 2> CPCMCSPEC{};
+  // --- mechanism reader results (not options) ---
+  FArray<SpeciesName, 1, ISPECDIM> SPNAME{};  // species names of jex.dat in file order
 };
 extern Workjexc1 workjexc1;
 
@@ -648,6 +679,8 @@ struct Workjexc3 {
   FArray<FString<1>, 1, 16> CCABLE{};
   FArray<FString<1>, 1, 16> CMURABC_RIGHT{};
   FArray<FString<1>, 1, 16> CMURABC_LEFT{};
+  // --- mesh reader results (not options) ---
+  FArray<FString<1>, 1, IMATERIALDIM> CMATSA{};  // code of material index k
 };
 extern Workjexc3 workjexc3;
 
