@@ -39,7 +39,7 @@ void check_coil_circuits(CheckRun& run) {
               ICOILPDIM);
   // A coil is matched either at a fixed frequency or by its matchbox.
   if (i2.ITARSEL == 1 && i2.ICOILP > 0 && i4.ICIRCUIT != 0) {
-    for (int k = 1; k <= upto(i2.ICOILP, ICOILPDIM); ++k)
+    for (int k = 1; k <= list_bound(i2.ICOILP, ICOILPDIM); ++k)
       if (i4.IMATCH(k) != 0 && i4.IMATCH_FREQ(k) != 0)
         run.error(
             "(/,5X,'**** ERROR ****',/,5X,'COIL ',I3,'MATCH = ',I3,' > 0, and IMATCH_FREQ = ',I3,' > 0',/,5X,"
@@ -81,7 +81,7 @@ void check_coil_pulse(CheckRun& run) {
         n_points);
 
   // The per-coil tables of the waveform: coil k's times and powers.
-  const int coils = upto(i2.ICOILP, ICOILPDIM);
+  const int coils = list_bound(i2.ICOILP, ICOILPDIM);
   const int n = std::min(n_points, 100);
   const FArray<float, 1, 100>* times[] = {&r5.COILPULSE_TIME, &r5.COILPULSE_TIME2, &r5.COILPULSE_TIME3};
   const FArray<float, 1, 100>* powers[] = {&r5.COILPULSE_POWER, &r5.COILPULSE_POWER2, &r5.COILPULSE_POWER3};
@@ -254,7 +254,7 @@ void check_external_circuit(CheckRun& run) {
         "'19 May 2011. Machine accuracy is now automatically',/,5X,'computed. Setting IMACHINE=0.')");
     i2.IMACHINE = 0;
   }
-  const int imetals = upto(i2.IMETALS, IMATERIALDIM);
+  const int imetals = list_bound(i2.IMETALS, IMATERIALDIM);
   for (int j = 1; j <= imetals; ++j)
     if (i2.ICUSTOM(j) > 0)
       run.error(
@@ -277,7 +277,7 @@ void check_external_circuit(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, NREP =',I5,'> NCYC =',I5,/,5X,'which is not allowed.')",
         cs.NREP, cs.NCYC);
   Workcsd1& cd = workcsd1;
-  const int legs = upto(cs.NLEGS, 16);
+  const int legs = list_bound(cs.NLEGS, 16);
   if (cs.NLEGS >= 2 && cs.NHAR != 1) {
     // Harmonics of one frequency cannot describe legs driven at different ones.
     bool different = false;

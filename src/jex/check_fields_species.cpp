@@ -53,7 +53,7 @@ bool magnetic_field_in_use() {
 
 // Electron Monte Carlo switches that contradict each other: each warning
 // resets the switch that cannot be honoured.
-const Rule kElectronMcRules[] = {
+const CheckRule kElectronMcRules[] = {
     {false, [] { return workjexi2.ITIMESPLIT == 1 && electron_mc_on() && !magnetic_field_in_use(); },
      [] {
        return format_lines(
@@ -204,14 +204,14 @@ void check_species_lists(CheckRun& run, std::int32_t IHVSFLAG) {
   const Workjexi2& i2 = workjexi2;
   if (!(std::abs(workjexi4.IVOK) == 1 || i2.IKINETICS == 1)) return;
   const Workjexc1& c1 = workjexc1;
-  const int nspec_nam = upto(i2.NSPEC_NAM, 26);
-  const int isnum = upto(workjexi4.ISNUM, ISPECDIM);
+  const int nspec_nam = list_bound(i2.NSPEC_NAM, 26);
+  const int isnum = list_bound(workjexi4.ISNUM, ISPECDIM);
   if (workjexi4.ISNUM != i2.NSPEC_NAM) {
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'THE NUMBER OF SPECIES IN jex.dat DOES NOT MATCH THE',/,5X,"
         "'NUMBER OF SPECIES IN jex.nam.')");
     for (int j = 1; j <= nspec_nam; ++j)
-      if (!is_species(c1.CSPEC_NAM(j))) run.error("(10X,A10,' is in jex.nam but not jex.dat.')", c1.CSPEC_NAM(j));
+      if (!mechanism_has_species(c1.CSPEC_NAM(j))) run.error("(10X,A10,' is in jex.nam but not jex.dat.')", c1.CSPEC_NAM(j));
     for (int s = 1; s <= isnum; ++s) {
       bool in_deck = false;
       for (int j = 1; j <= nspec_nam && !in_deck; ++j) in_deck = c1.CSPEC_NAM(j) == c1.SPNAME(s);
@@ -244,7 +244,7 @@ void check_cross_terms_and_bins(CheckRun& run) {
   }
   if (i2.IRANGES > IRANGEDIM)
     run.error("(/,/,'**** ERROR ****',/,5X,'IRANGES = ',I3,' > IRANGEDIM = ',I3,'.')", i2.IRANGES, IRANGEDIM);
-  for (int i = 1; i <= upto(i2.IRANGES, IRANGEDIM); ++i)
+  for (int i = 1; i <= list_bound(i2.IRANGES, IRANGEDIM); ++i)
     if (workjexi1.IBINS(i) > IMAXBINS)
       run.error("(/,/,'**** ERROR ****',/,5X,'IBINS(',I2,')=',I4,' > IMAXBINS = ',I4,'.')", i, workjexi1.IBINS(i),
                 IMAXBINS);
@@ -309,21 +309,21 @@ void check_sputtering(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'ISPUTYIELD > 0 AND ISPUTDIM =',I2,' < ISNUM =',I2,"
         "' WHICH IS NOT ALLOWED.')",
         ISPUTDIM, workjexi4.ISNUM);
-  for (int k = 1; k <= upto(i2.ISPUTSPECS, ISPUTDIM); ++k) {
+  for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTDIM); ++k) {
     const FString<10>& spec = workjexc1.CSPUTSPEC(k);
     const FString<10>& ion = workjexc1.CSPUTION(k);
     const FString<1>& mat = workjexc3.CSPUTMAT(k);
-    if (!is_species(spec))
+    if (!mechanism_has_species(spec))
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'CSPUTSPEC(',I2,')=',A10,' which is not a species',/,5X,"
           "'in the reaction mechanism.')",
           k, spec);
-    if (!is_species(ion))
+    if (!mechanism_has_species(ion))
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'CSPUTION(',I2,')=',A10,' which is not a species',/,5X,"
           "'in the reaction mechanism.')",
           k, ion);
-    if (!in_mesh(mat))
+    if (!mesh_has_material(mat))
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'CSPUTMAT(',I2,')=',A1,' which is not a material',/,5X,'in the mesh.')", k,
           mat);
@@ -333,7 +333,7 @@ void check_sputtering(CheckRun& run) {
 void check_rf_power_normalisation(CheckRun& run) {
   Workjexi4& i4 = workjexi4;
   if (i4.IRFPOW <= 0) return;
-  const int imetals = upto(workjexi2.IMETALS, IMATERIALDIM);
+  const int imetals = list_bound(workjexi2.IMETALS, IMATERIALDIM);
   Workjexr6& r6 = workjexr6;
   const float rfpnorm = workjexr5.RFPNORM;
   if (rfpnorm != 0.0f) {

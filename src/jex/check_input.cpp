@@ -23,8 +23,8 @@ void CheckRun::emit(Sink sink, bool is_error, std::vector<std::string> lines) {
   outcome_.messages.push_back(CheckMessage{sink, is_error, std::move(lines)});
 }
 
-void apply_rules(CheckRun& run, std::span<const Rule> rules) {
-  for (const Rule& r : rules) {
+void apply_rules(CheckRun& run, std::span<const CheckRule> rules) {
+  for (const CheckRule& r : rules) {
     if (!r.applies()) continue;
     run.emit(Sink::ReportFirst, r.is_error, r.text());
     if (r.correct) r.correct();
@@ -36,14 +36,14 @@ void apply_size_switch_rules(CheckRun& run, std::span<const SizeSwitchRule> rule
     if (r.needs() && r.isizeparam != 1) run.error(r.layout);
 }
 
-bool in_mesh(const FString<1>& code) {
-  for (int k = 1; k <= upto(workjexi3.IMATS, IMATERIALDIM); ++k)
+bool mesh_has_material(const FString<1>& code) {
+  for (int k = 1; k <= list_bound(workjexi3.IMATS, IMATERIALDIM); ++k)
     if (workjexc3.CMATSA(k) == code) return true;
   return false;
 }
 
-bool is_species(const SpeciesName& name) {
-  for (int s = 1; s <= upto(workjexi4.ISNUM, ISPECDIM); ++s)
+bool mechanism_has_species(const SpeciesName& name) {
+  for (int s = 1; s <= list_bound(workjexi4.ISNUM, ISPECDIM); ++s)
     if (workjexc1.SPNAME(s) == name) return true;
   return false;
 }
@@ -110,7 +110,7 @@ void entry() {
     i2.IFREQ_NEG = 0;
   }
   if (i2.INOPLASMA == 1) neutral_gas_only();
-  for (int r = 1; r <= upto(std::abs(i2.IREGIONS), IREGIONDIM); ++r) {
+  for (int r = 1; r <= list_bound(std::abs(i2.IREGIONS), IREGIONDIM); ++r) {
     workjexr2.TGAS_SAVED(r) = workjexr2.TGAS(r);
     workjexr2.PRES_SAVED(r) = workjexr2.PRES(r);
   }
@@ -250,7 +250,7 @@ void check_counts_and_ranges(CheckRun& run) {
     if (c.used() && c.count() > c.limit) run.error(kCountLayout, c.name, c.count(), c.limit_name, c.limit, c.limit);
 
   const Workjexi2& i2 = workjexi2;
-  if (i2.IVDC_ELEC < 0 || i2.IVDC_ELEC > upto(i2.IMETALS, IMATERIALDIM))
+  if (i2.IVDC_ELEC < 0 || i2.IVDC_ELEC > list_bound(i2.IMETALS, IMATERIALDIM))
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'IVDC_ELEC =',I11,' which is not a metal.',/,5X,"
         "'IVDC_ELEC must be 0 (no DC electrode) or a metal number 1 to IMETALS =',I3,'.')",

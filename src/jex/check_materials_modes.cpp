@@ -40,8 +40,8 @@ const MaterialList kMaterialLists[] = {
 void check_materials_in_mesh(CheckRun& run) {
   for (const MaterialList& l : kMaterialLists) {
     if (!l.tested()) continue;
-    for (int j = 1; j <= upto(l.count(), 16); ++j)
-      if (!in_mesh((*l.codes)(j)))
+    for (int j = 1; j <= list_bound(l.count(), 16); ++j)
+      if (!mesh_has_material((*l.codes)(j)))
         run.error("(/,5X,'**** ERROR ****',/,5X,A,A1,' does not appear in the mesh.',/)", l.label, (*l.codes)(j));
   }
 }
@@ -51,7 +51,7 @@ void check_custom_waveforms(CheckRun& run) {
   if (i2.IRIE <= 0) return;
   const float run_time = static_cast<float>(i2.ITERATIONS) * workjexr5.DTPOS;
   const Workjexd2& d2 = workjexd2;
-  for (int j = 1; j <= upto(i2.IMETALS, IMATERIALDIM); ++j) {
+  for (int j = 1; j <= list_bound(i2.IMETALS, IMATERIALDIM); ++j) {
     if (!(i2.ICUSTOM(j) < 0 && d2.TCYCLE_CUSTOM(j) > 0.0)) continue;
     if (d2.TCYCLE_CUSTOM(j) > static_cast<double>(run_time))
       run.error(
@@ -134,7 +134,7 @@ std::int32_t species_table_process_count(const SpeciesName& name) {
 void check_eimpact_count(CheckRun& run, const ProcessCount& process_count) {
   std::int32_t& n = workjexi2.NREAC_EIMPACT;
   n = 0;
-  for (int s = 1; s <= upto(workjexi4.ISNUM, ISPECDIM); ++s) n += process_count(workjexc1.SPNAME(s));
+  for (int s = 1; s <= list_bound(workjexi4.ISNUM, ISPECDIM); ++s) n += process_count(workjexc1.SPNAME(s));
   if (n > IREACDIM)
     run.error_to(Sink::TerminalFirst,
                  "(/,5X,'**** Error ****',/,5X,'Number of e-impact reactions from sigmabank =',/,5X,I4,"
@@ -206,7 +206,7 @@ void check_pressure_sensor(CheckRun& run) {
   const std::int32_t type = workjexi4.IPRESSTYPE;
   if (!(type == 1 || type == 3) || workjexi3.IMATS <= 0) return;
   bool sensor_in_mesh = false;
-  for (int k = 1; k <= upto(workjexi3.IMATS, IMATERIALDIM); ++k)
+  for (int k = 1; k <= list_bound(workjexi3.IMATS, IMATERIALDIM); ++k)
     if (workjexc3.CMATSA(k) == workjexc3.CPSENSOR && workjexi3.IMATSA(k) != 0) sensor_in_mesh = true;
   if (sensor_in_mesh && workjexi2.IREGIONSC > 1)
     run.error_to(Sink::TerminalFirst,
@@ -251,7 +251,7 @@ void check_node_lists(CheckRun& run) {
 }
 
 void check_material_temperatures(CheckRun& run) {
-  for (int i = 1; i <= upto(workjexi2.ITMAT, 16); ++i) {
+  for (int i = 1; i <= list_bound(workjexi2.ITMAT, 16); ++i) {
     if (workjexc3.CTMAT(i) == " ")
       run.error("(/,/,'**** ERROR ****',/,5X,'ITMAT > 0 and CTMAT(',I2,') is not set.',/)", i);
     if (workjexr7.TMAT(i) == 0.0f) run.error("(/,/,'**** ERROR ****',/,5X,'ITMAT > 0 and TMAT(',I2,')=0.',/)", i);
@@ -333,7 +333,7 @@ namespace {
 
 // Ion pumping needs the fluid flow with pump ports and the drift-diffusion
 // ions with momentum, and none of the field or electron models that bypass it.
-const Rule kIonPumpingRules[] = {
+const CheckRule kIonPumpingRules[] = {
     {true, [] { return workjexi4.IFLOW != 3 && workjexi4.IFLOW != 4; },
      [] {
        return format_lines("(/,5X,'**** ERROR: For IPUMPFLOW_ION=1, IFLOW must be 3 or 4:',' IFLOW =',I3,'.')",
@@ -377,7 +377,7 @@ void check_ion_pumping(CheckRun& run) {
   if (workjexi2.IPUMPFLOW_ION != 1) return;
   apply_rules(run, kIonPumpingRules);
   const Workjexc3& c3 = workjexc3;
-  const int idie = upto(workjexi3.IDIE, 16);
+  const int idie = list_bound(workjexi3.IDIE, 16);
   for (int k = 1; k <= 5; ++k) {
     const FString<1>& outlet = c3.COUTLET(k);
     if (outlet == " ") continue;
@@ -388,7 +388,7 @@ void check_ion_pumping(CheckRun& run) {
                 outlet);
       continue;
     }
-    for (int j = 1; j <= upto(workjexi2.ICONDM, 16); ++j)
+    for (int j = 1; j <= list_bound(workjexi2.ICONDM, 16); ++j)
       if (c3.CCONDM(j) == outlet && workjexr7.CONDM(j) > 1.0E-10f)
         run.warning(
             "(/,5X,'**** WARNING: For IPUMPFLOW_ION=1, outlet material ',A1,/,5X,'    has a conductivity of ',1PE10.2,"

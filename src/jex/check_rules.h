@@ -54,13 +54,13 @@ class CheckRun {
 
 // A rule of the common shape: when `applies`, write `text` (an error or a
 // warning) and then apply `correct` (may be null).
-struct Rule {
+struct CheckRule {
   bool is_error;
   bool (*applies)();
   std::vector<std::string> (*text)();
   void (*correct)();
 };
-void apply_rules(CheckRun& run, std::span<const Rule> rules);
+void apply_rules(CheckRun& run, std::span<const CheckRule> rules);
 
 // A size-switch rule: the option needs a module whose arrays the build left
 // at size one when its switch is not 1.
@@ -72,12 +72,12 @@ struct SizeSwitchRule {
 void apply_size_switch_rules(CheckRun& run, std::span<const SizeSwitchRule> rules);
 
 // Loop bound of a list option: its count limited to the list's length.
-constexpr int upto(int count, int length) { return count < 0 ? 0 : (count > length ? length : count); }
+constexpr int list_bound(int count, int length) { return count < 0 ? 0 : (count > length ? length : count); }
 
 // A material code that occurs among CMATSA(1..IMATS) of the mesh.
-bool in_mesh(const FString<1>& code);
+bool mesh_has_material(const FString<1>& code);
 // A name among SPNAME(1..ISNUM) of the mechanism.
-bool is_species(const SpeciesName& name);
+bool mechanism_has_species(const SpeciesName& name);
 
 // Checks added for counts and values that would overrun a list or divide by
 // zero later in the run.

@@ -108,14 +108,14 @@ void check_pcmc_averaging(CheckRun& run) {
     // Coupling of sputtering to the PCMC statistics: a sputtering ion that the
     // PCMC follows, and then its target among the statistics materials.
     bool ion_matched = false;
-    for (int k = 1; k <= upto(i2.ISPUTSPECS, ISPUTDIM); ++k) {
-      if (among(workjexc1.CSPUTION(k), workjexc1.CPCMCSPEC, upto(i2.IPCMCSPEC, 2))) {
+    for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTDIM); ++k) {
+      if (among(workjexc1.CSPUTION(k), workjexc1.CPCMCSPEC, list_bound(i2.IPCMCSPEC, 2))) {
         i2.ISPUT_PCMC = 0;
         ion_matched = true;
       }
       if (ion_matched) {
         bool target = false;
-        for (int m = 1; m <= upto(i2.IMATSTATS, IMATSTATSDIM); ++m)
+        for (int m = 1; m <= list_bound(i2.IMATSTATS, IMATSTATSDIM); ++m)
           target = target || workjexc3.CMATSTATS(m) == workjexc3.CSPUTMAT(k);
         if (target) {
           i2.ISPUT_PCMC = 1;
@@ -159,27 +159,27 @@ void check_pcmc(CheckRun& run) {
 
   if (i2.IPCMC == 1 && i2.IPCMC_START > 0) check_pcmc_averaging(run);
 
-  for (int m = 1; m <= upto(i2.IMATSTATS, IMATSTATSDIM); ++m)
-    if (!in_mesh(workjexc3.CMATSTATS(m)))
+  for (int m = 1; m <= list_bound(i2.IMATSTATS, IMATSTATSDIM); ++m)
+    if (!mesh_has_material(workjexc3.CMATSTATS(m)))
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'IPCMC=1 or IPCMC_START > 0: Material ',A1,/,5X,"
           "'listed in CMATASTATS could not be found.')",
           workjexc3.CMATSTATS(m));
 
-  const int nspec = upto(i2.IPCMCSPEC, 2);
+  const int nspec = list_bound(i2.IPCMCSPEC, 2);
   for (int s = 1; s <= nspec; ++s) {
     const FString<10>& name = workjexc1.CPCMCSPEC(s);
     if (name == "EB-") continue;
     const bool photon = workjexi10.IRADTRANS > 0 &&
-                        among(name, workjexc8.CHVTRANS, upto(workjexi10.IHVTRANSITION, IMAXRADTRANSDIM));
-    if (!photon && !is_species(name))
+                        among(name, workjexc8.CHVTRANS, list_bound(workjexi10.IHVTRANSITION, IMAXRADTRANSDIM));
+    if (!photon && !mechanism_has_species(name))
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'IPCMC=1 or IPCMC_START > 0: Species ',A10,/,5X,"
           "'listed in CPCMCSPEC could not be found',/,5X,'in gas phase species list or photon',/,5X,"
           "'list (CHVTRANS) for IRADTRANS > 0.')",
           name);
   }
-  for (int s = 1; s <= upto(i2.IPCMCSPEC, IPCMCDIM); ++s) {
+  for (int s = 1; s <= list_bound(i2.IPCMCSPEC, IPCMCDIM); ++s) {
     const std::int32_t nmax = i2.NPCMCMAX(s);
     const std::int32_t nmin = i2.NPCMCMIN(s);
     if (nmax == 0 || nmin == 0 || nmax < nmin)

@@ -56,13 +56,13 @@ void check_radiation_transport(CheckRun& run) {
           IMAXISODIM, t, r.INOISOTOPES(t));
   for (const RadLimit& l : kRadiationLimits)
     if (l.count() > l.limit) run.error(l.layout, l.limit, l.count());
-  for (int k = 1; k <= upto(r.IFOREIGN, 25); ++k)
-    if (!is_species(workjexc8.FOREIGNSPECIES(k)))
+  for (int k = 1; k <= list_bound(r.IFOREIGN, 25); ++k)
+    if (!mechanism_has_species(workjexc8.FOREIGNSPECIES(k)))
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and FOREIGNSPECIES = ',A10,/,5X,'is not in the species list.')",
           workjexc8.FOREIGNSPECIES(k));
-  for (int k = 1; k <= upto(r.IFOREIGN_ABSORB, 10); ++k)
-    if (!is_species(workjexc8.FOREIGNSPECIES_ABSORB(k)))
+  for (int k = 1; k <= list_bound(r.IFOREIGN_ABSORB, 10); ++k)
+    if (!mechanism_has_species(workjexc8.FOREIGNSPECIES_ABSORB(k)))
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and FOREIGNSPECIES_ABSORB = ',A10,/,5X,"
           "'is not in the species list.')",
@@ -115,7 +115,7 @@ void check_recorded_iterations(CheckRun& run) {
     return;
   }
   bool custom = false;
-  for (int m = 1; m <= upto(i2.IMETALS, IMATERIALDIM) && !custom; ++m) custom = i2.ICUSTOM(m) < 0;
+  for (int m = 1; m <= list_bound(i2.IMETALS, IMATERIALDIM) && !custom; ++m) custom = i2.ICUSTOM(m) < 0;
   if (i2.IRECEND > 0 && i2.IRIE == 0 && custom) {
     i2.ITERREC_ON = 1;
     const std::int64_t recorded = std::int64_t{i2.IRECEND} - i2.ITERREC + 1;
@@ -197,7 +197,7 @@ void check_sheath_heating(CheckRun& run) {
   if (i2.INOSHEATHHEAT_VOK <= 0) return;
   if (i2.IRIE != 0) {
     bool blank = false;
-    for (int j = 1; j <= upto(i2.INOSHEATHHEAT_VOK, 16); ++j) blank = blank || workjexc3.CMATSHEATHHEAT(j) == " ";
+    for (int j = 1; j <= list_bound(i2.INOSHEATHHEAT_VOK, 16); ++j) blank = blank || workjexc3.CMATSHEATHHEAT(j) == " ";
     if (blank)
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'INOSHEATHHEAT_VOK > 0 but improper values of ',/,5X,"
@@ -219,7 +219,7 @@ void check_nozzles_and_pumps(CheckRun& run) {
   int zero_ports = 0;
   for (int p = 1; p <= 5; ++p) {
     if (no_code(c3.COUTLET(p))) continue;
-    if (!in_mesh(c3.COUTLET(p))) {
+    if (!mesh_has_material(c3.COUTLET(p))) {
       run.error(
           "(/,5X,'**** ERROR ****',/,5X,'In specifying pumpports, COUTLET(',I2,')=',A1,/,5X,"
           "'which is not a material in the mesh.',/)",
@@ -243,7 +243,7 @@ void check_nozzles_and_pumps(CheckRun& run) {
         "'allowed if ALL of the SCCMOUT()=0., for which',/,5X,'SCCMOUT() is allocated by area.',/)");
 
   int valid_nozzles = 0;
-  const int rows = upto(workjexi4.ISNUM, ISPECDIM);
+  const int rows = list_bound(workjexi4.ISNUM, ISPECDIM);
   for (int k = 1; k <= 4; ++k) {
     bool named = false;
     bool failed = false;
@@ -259,7 +259,7 @@ void check_nozzles_and_pumps(CheckRun& run) {
             "'nozzle designation to \"?\".',/)",
             k, code, workjexc1.SPNAME(s));
       }
-      if (!in_mesh(code)) {
+      if (!mesh_has_material(code)) {
         failed = true;
         run.error(
             "(/,5X,'**** ERROR ****',/,5X,'In specifying nozzles, CFLOW(',I2,')=',A1,/,5X,"

@@ -536,6 +536,164 @@ TEST_P(RuleCases, MessagesFlagAndCorrections) {
 INSTANTIATE_TEST_SUITE_P(OptionChecks, RuleCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Changes whose other messages depend on the size switches of the build:
+// the listed messages must be among those written, and the flag is set.
+struct PresentCase {
+  const char* name;
+  std::function<void()> change;
+  std::vector<Lines> messages;
+};
+
+const PresentCase kPresentCases[] = {
+    {"PcmcBoxCornersOutOfOrder",
+     [] {
+       workjexi2.IPCMC = 1;
+       workjexi2.IPCMC_STENOPTION = 1;
+       Workjexpc& pc = workjexpc;
+       pc.PCMCBOXR(1) = 2.0f;
+       pc.PCMCBOXR(2) = 2.0f;  // equal is refused too
+       pc.PCMCBOXR(3) = 3.0f;
+       pc.PCMCBOXR(4) = 1.0f;
+       pc.PCMCBOXZ(1) = 1.0f;
+       pc.PCMCBOXZ(2) = 1.0f;
+       pc.PCMCBOXZ(3) = 4.0f;
+       pc.PCMCBOXZ(4) = 4.0f;
+     },
+     {{"     ***** ERROR *****", "     With IPCMC_STENOPTION=1, PCMCBOXR(1)= 2.000E+00 cm",
+       "     > PCMCBOXR(2)= 2.000E+00cm which is not allowed.", ""}}},
+    {"CustomWaveformLongerThanTheRun",
+     [] {
+       workjexi2.IRIE = 1;
+       workjexi2.ICUSTOM(1) = -1;
+       workjexd2.TCYCLE_CUSTOM(1) = 2.0e-7;
+       workjexd2.DUTY_CYCLE_CUSTOM(1) = 1.5;
+     },
+     {{"", "", "*** ERROR ****", "     For METAL =   1", "     TCYCLE_CUSTOM = 2.000E-07 s > ",
+       "     DTPOS*ITERATIONS = 1.000E-07 s > ", "     which is not allowed.", ""},
+      {"", "", "*** ERROR ****", "     For METAL =   1", "     DUTY_CYCLE_CUSTOM=   1.500 > 1 OR < 0",
+       "     which is not allowed.", ""}}},
+    {"LockstepNeedsEqualSteps",
+     [] {
+       workjexi2.ITEMP_LOCKSTEP = 1;
+       workjexi2.NERG = 2;
+       workjexi2.IERG = 3;
+       workjexd1.DT_TGAS = 1.0e-9;
+       workjexd1.DT_TION = 2.0e-9;
+     },
+     {{"", "", "**** ERROR ****", "     ITEMP_LOCKSTEP = 1 while NERG =   2", "     and IERG =   3. FOR IABS(ITEMP_LOCKSTEP)=1,",
+       "     you must have NERG=IERG."},
+      {"", "", "**** ERROR ****", "     ITEMP_LOCKSTEP= 1 while DT_TGAS =  1.000E-09 s", "     and DT_TION =  2.000E-09 s. For",
+       "     IABS(ITEMP_LOCKSTEP)=1, must have DT_TGAS=DT_TION."}}},
+    {"FullWaveSolverExclusions",
+     [] {
+       workjexi2.IMAXWELL = 2;
+       workjexi2.IRIE = 0;
+       workjexi2.ISHEATH = 1;
+       workjexi2.ITHINSHEATH = 1;
+       workjexi2.IMOM = 3;
+     },
+     {{"", "", "**** ERROR ****", "     IRIE = 0 and IMAXWELL > 0 which is not allowed.", ""},
+      {"", "", "**** ERROR ****", "     ISHEATH > 0 and IMAXWELL > 0 which is ",
+       "     not allowed. Set ISHEATH = 0 if IMAXWELL > 0.", ""},
+      {"", "", "**** ERROR ****", "     IMOM =   3 and IMAXWELL =   2 which is not", "     allowed. Set IMOM <= IMAXWELL.", ""},
+      {"", "", "     ***** WARNING *****", "     ITAVEK =  1. With IMAXWELL > 0, ITAVEK ",
+       "     will be set to ITAVEK=3 for ITERATION >= IMAXWELL.", "     This is required by the solution method.", ""}}},
+    {"CircuitRepetitionsBeyondTheLimit",
+     [] {
+       workcsi1.ICIR = 1;
+       workcsi1.NHAR = 1;
+       workcsi1.NREP = 100;
+       workcsi1.NPC = 200;
+       workcsi1.NCYC = 80;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP*NPC =20000> NREPDIM =12500",
+       "     which is not allowed. Increase NREPDIM."},
+      {"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP =  100> NCYC =   80", "     which is not allowed."}}},
+    {"NeutralWindowReversed", [] { workjexi2.INEUTRAL_NOPLASMA1 = 5; },
+     {{"", "", "**** ERROR ****", "     INEUTRAL_NOPLASMA1=   5 > INEUTRAL_NOPLASMA2=   0     which is not allowed."}}},
+    {"SputterYieldNeedsKnownSpecies",
+     [] {
+       workjexi2.ISPUTTER = 5;
+       workjexi2.ISPUTTER_START = 6;
+       workjexi2.ISPUTYIELD = 2;
+       workjexi2.IYIELDTYPE = 3;
+       workjexi2.ISPUTSPECS = 1;
+       workjexc1.CSPUTSPEC(1) = "CU";
+       workjexc1.CSPUTION(1) = "AR^";
+       workjexc3.CSPUTMAT(1) = "Q";
+     },
+     {{"", "", "**** ERROR ****", "     ISPUTTER_START=   6 > ISPUTTER=   5.", "     ISPUTTER_START must be <= ISPUTTER."},
+      {"", "", "**** ERROR ****", "     ISPUTYIELD > 0 AND IYIELDTYPE =  3 WHICH IS NOT ALLOWED.",
+       "     IYIELDTYPE CAN ONLY BE 1 OR 2"},
+      {"", "", "**** ERROR ****", "     ISPUTYIELD > 0 AND ISPUTDIM = 1 < ISNUM = 2 WHICH IS NOT ALLOWED."},
+      {"", "", "**** ERROR ****", "     CSPUTSPEC( 1)=CU         which is not a species", "     in the reaction mechanism."},
+      {"", "", "**** ERROR ****", "     CSPUTMAT( 1)=Q which is not a material", "     in the mesh."}}},
+    {"ImplicitElectronsNeedTheSparseSolver",
+     [] {
+       workjexi4.IEIMPLICIT = 2;
+       workjexi4.IPOISSON_SPARSE = 3;
+     },
+     {{"", "", "**** ERROR ****", "     IEIMPLICIT =    2 and IPOISSON_SPARSE =    3 which is not allowed. ",
+       "     If IEIMPLICIT > 0, then IPOISSON_SPARSE <= IEIMPLICIT and ", "     IPOISSON_SPARSE > 0."}}},
+    {"UnknownSparseSolverType",
+     [] {
+       workjexi4.IPOISSON_SPARSE = 1;
+       workjexi4.IPOISSON_SPARSE_TYPE = 5;
+     },
+     {{"", "", "**** ERROR ****", "     IPOISSON_SPARSE_TYPE =     5 which is not allowed.",
+       "     Permitted values are only 1, 2, 3 or 4."}}},
+    {"RadiationIsotopesBeyondTheLimit",
+     [] {
+       workjexi10.IRADTRANS = 1;
+       workjexi10.INOISOTOPES(1) = 2;
+       workjexi10.IFOREIGN = 1;
+       workjexc8.FOREIGNSPECIES(1) = "NE";
+     },
+     {{"", "", "**** ERROR ****", "     IMAXISODIM =     1 < INOISOTOPES( 1) =   2",
+       "     Increase IMAXISODIM, write new .mac files and recompile."},
+      {"", "", "**** ERROR ****", "     IRADTRANS > 0 and FOREIGNSPECIES = NE        ", "     is not in the species list."}}},
+    {"MovieFramesBeyondTheLimit",
+     [] {
+       workjexi4.IMOVIE = 1;
+       workjexi4.IMOVIE_FRAMES = 100;
+       workjexi2.IMOVIE_CYCLES = 51;
+     },
+     {{"", "", "**** ERROR ****", "     IMOVIE_FRAMES*IMOVIE_CYCLES =  5100 > IFRAMESDIM =  5000."}}},
+    {"ControllerSensorsAndActuators",
+     [] {
+       workconi1.ICONTROL = 1;
+       workconi1.ICONTROLLER_TYPE(1) = 2;
+       workconi1.ISENSORS = 21;
+       workconi1.IACTUATORS = 2;
+     },
+     {{"", "", "**** ERROR ****", "", "", "ISENSORS IS NOT EQUAL TO IACTUATORS FORICONTROLLER_TYPE > 1 (PID)"},
+      {"", "", "**** ERROR ****", "     ICONTROLDIM = 20 < ISENSORS = 21.",
+       "     INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC AND RECOMPILE."}}},
+    {"ThreadedMonteCarloWithOnTheFlyStatistics",
+     [] {
+       workjexi2.IVOK_THREADS = 1;
+       workjexi2.IONTHEFLY = 2;
+       workjexi2.ICOUNTONFLY = 1;
+     },
+     {{"", "", "**** ERROR ****", "     IONTHEFLY =  2 > 0, while IVOK_THREADS =  1> 0",
+       "     is not allowed. IONTHEFLY > 0 is not supported for", "     IVOK_THREADS > 0."}}},
+};
+
+void PrintTo(const PresentCase& c, std::ostream* os) { *os << c.name; }
+
+class PresentCases : public OptionChecks, public ::testing::WithParamInterface<PresentCase> {};
+
+TEST_P(PresentCases, MessagesWrittenAndFlagSet) {
+  const PresentCase& c = GetParam();
+  c.change();
+  const Pass r = run();
+  for (const Lines& m : c.messages) EXPECT_TRUE(has(r.outcome, m)) << m.at(m.size() > 3 ? 3 : 1);
+  EXPECT_TRUE(r.outcome.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionChecks, PresentCases, ::testing::ValuesIn(kPresentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------
 // Entry, neutral-gas-only override and end steps.
 
