@@ -971,6 +971,19 @@ TEST_F(OptionChecks, ElectronImpactReactionsCountedFromTheSpeciesTable) {
                                         "      400 > IREACDIM =  350.", "     Increase IREACDIM in jexbig.mac and jexa.mac."}));
 }
 
+TEST_F(OptionChecks, ElectronImpactReactionsOfTheBuiltInTable) {
+  // AR has 5 processes and AR^ 2; the electron is not in the table and the
+  // photon has none.
+  workjexi4.ISNUM = 4;
+  workjexi2.NSPEC_NAM = 4;
+  for (int s : {3, 4}) {
+    workjexc1.SPNAME(s) = s == 3 ? "E" : "HV";
+    workjexc1.CSPEC_NAM(s) = workjexc1.SPNAME(s);
+  }
+  EXPECT_FALSE(run().outcome.error);
+  EXPECT_EQ(workjexi2.NREAC_EIMPACT, 7);
+}
+
 TEST_F(OptionChecks, MessagesGoWhereTheirRuleSays) {
   workjexi2.IMOM_NMOM = 1;  // terminal first
   workjexi2.IMOM = 0;
