@@ -1106,6 +1106,15 @@ TEST_P(SizeSwitches, RefusedOnlyWhereTheSwitchIsOff) {
 INSTANTIATE_TEST_SUITE_P(OptionChecks, SizeSwitches, ::testing::ValuesIn(kSwitchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OptionChecks, OversizeWarningsFollowTheBuild) {
+  // Only advice: the base run has no error in either build.
+  EXPECT_FALSE(base_.error);
+  EXPECT_EQ(has_line(base_, "     ISIZEPARAM11=1 and IMAXWELL=0 which creates"), ISIZEPARAM11 == 1);
+  EXPECT_EQ(has_line(base_, "     ISIZEPARAM13=1 and IEMOM=0 which creates"), ISIZEPARAM13 == 1);
+  EXPECT_EQ(has_line(base_, "     IVOK_THREADS= 0 and ITHREADDIM > 1, which results"), ITHREADDIM > 1);
+  EXPECT_TRUE(has_line(base_, "     ITARSEL=0 and ICOILPDIM= 2 > 1. This results"));
+}
+
 TEST_F(OptionChecks, LowFrequencyRfNeedsItsSizeSwitch) {
   workjexi2.IFREQ_LF = 1;
   workjexi2.IPCMC = 1;
