@@ -31,6 +31,7 @@ struct Workjexi1 {
   // Density statistics of the fluid module: node (i, j) of largest variation,
   // per snapshot slot, region and species.
   FArray<std::int32_t, 1, 2, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> IDENMAXLOC{};  // (coordinate, slot, region, species)
+  // --- mesh reader results (not options) ---
 };
 extern Workjexi1 workjexi1;
 
@@ -246,6 +247,20 @@ struct Workjexi2 {
   std::int32_t IFREQ_UNIQUE{};  // number of distinct driving frequencies
   std::int32_t NBIASPTS{};  // stored samples of the bias current
   std::int32_t IESPEC{};  // species number of the electrons
+  // --- mesh reader results (not options) ---
+  std::int32_t IRMIN{};  // mesh extents
+  std::int32_t IRMAX{};
+  std::int32_t IZMIN{};
+  std::int32_t IZMAX{};
+  std::int32_t IREGIONSC{};  // regions of the second region map
+  std::int32_t IREGIONS_CONNECT{};  // 1: all regions joined (IREGIONS given 0 or less)
+  // --- words derived by the option checks (not options) ---
+  std::int32_t IFREQ_NEG{};  // 1 when FREQ was given negative
+  std::int32_t IPCMC_E_INDEX{};  // position of "E" in CPCMCSPEC (kinetics set-up)
+  std::int32_t IPCMC_EB_INDEX{};  // position of "EB-" in CPCMCSPEC (kinetics set-up)
+  std::int32_t ISPUT_PCMC{};  // -1 none, 0 sputtering ion in the PCMC, 1 and its target a statistics material
+  std::int32_t ITERREC_ON{};  // 1 when iterations are recorded for a custom-waveform metal
+  std::int32_t NREAC_EIMPACT{};  // electron-impact reactions of the run's species
 };
 extern Workjexi2 workjexi2;
 
@@ -266,6 +281,9 @@ struct Workjexi3 {
   std::int32_t ICIR_ON{};  // 1 on the iterations on which the electrode circuit model runs
   std::int32_t NBIASMET{};  // number of direct-current bias metals
   FArray<std::int32_t, 1, 16> IBIASMET{};  // metal index of each bias number
+  // --- mesh reader results (not options) ---
+  std::int32_t IMATS{};  // materials in the mesh file
+  FArray<std::int32_t, 1, IMATERIALDIM> IMATSA{};  // material number of material index k
 };
 extern Workjexi3 workjexi3;
 
@@ -356,6 +374,7 @@ struct Workjexi10 {
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   std::int32_t IRADTRANS_ON{};  // 1 on the iterations on which radiation transport runs
   std::int32_t IRADTRANS_ACTIVE{};  // 1 once the surface step has seen IRADTRANS reached
+  // --- set by the outer loop's surface step (not an option) ---
 };
 extern Workjexi10 workjexi10;
 
@@ -429,6 +448,9 @@ struct Workjexr2 {
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> POWPLASTOT{};
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> POWCELLTOT{};
   FArray<float, ILOWF, IMESHRDIM, ILOWF, IMESHZDIM> POWPLOT{};
+  // --- copies kept by the option checks (not options) ---
+  FArray<float, 1, IREGIONDIM> TGAS_SAVED{};  // gas temperature of each region as read
+  FArray<float, 1, IREGIONDIM> PRES_SAVED{};  // pressure of each region as read
 };
 extern Workjexr2 workjexr2;
 
@@ -540,6 +562,9 @@ struct Workjexr5 {
   float XICOIL{};  // coil current of the RF field solve (A)
   float XICOIL_SAVE{};  // the main program's copy of it
   FArray<float, 1, 2> FPWRCOIL{};  // power factor of each coil set
+  // --- pulse tables built by the option checks (not options) ---
+  FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_TTAB{};  // pulse times of coil k, point n
+  FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_PTAB{};  // pulse powers of coil k, point n
 };
 extern Workjexr5 workjexr5;
 
@@ -705,6 +730,7 @@ struct Workjexc1 {
   FArray<FString<10>, 1, 2> CPCMCSPEC{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   FArray<SpeciesName, 1, ISPECDIM> SPNAME{};  // species names of the mechanism
+  // --- mechanism reader results (not options) ---
 };
 extern Workjexc1 workjexc1;
 
@@ -750,6 +776,7 @@ struct Workjexc3 {
   FArray<FString<1>, 1, 16> CMURABC_LEFT{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   FArray<FString<1>, 1, IMATERIALDIM> CMATSA{};  // code of each material index of the mesh
+  // --- mesh reader results (not options) ---
 };
 extern Workjexc3 workjexc3;
 

@@ -75,9 +75,9 @@ TEST_F(MainProgram, StartUpCallsInOrder) {
   d.groups["DATAIN_MODELS"] = "IFLOW = 1";
   const JexRun r = run_jex(d.text());
   ASSERT_EQ(r.status, 0) << r.error;
-  const std::vector<std::string> expected{"readmesh", "siftit",   "check_input", "stencils_nodelist", "geomjex",
-                                          "check_pcmcvelo", "diag_path", "read_sf", "wafer", "readflow",
-                                          "run_iterations"};
+  // Without the PCMC the option checks switch the velocity sampling off.
+  const std::vector<std::string> expected{"readmesh", "siftit", "check_input", "stencils_nodelist", "geomjex",
+                                          "diag_path", "read_sf", "wafer", "readflow", "run_iterations"};
   EXPECT_EQ(r.calls, expected);
   ASSERT_FALSE(r.report_lines.empty());
   EXPECT_TRUE(contains(r.report_lines.back(), "COMPUTER TIME USED: "));
@@ -111,11 +111,12 @@ TEST_F(MainProgram, LookAtInitialConditions) {
     int iwjex;
     int expected;
   };
-  for (const Case c : {Case{5, 1}, Case{0, 0}}) {
+  // IWJEX = 0 takes the Tecplot interval in the option checks, so both end at 1.
+  for (const Case c : {Case{5, 1}, Case{0, 1}}) {
     Deck d = Deck::minimal();
     d.groups["DATAIN_MODULES"] = "ILOOKINIT = 1, ITERATIONS = 40, ISURFACE = 3, IPCMC = 0";
     d.groups["DATAIN_IO"] = "IWJEX = " + std::to_string(c.iwjex) + ", ITECPLOT = 7, IMOVIE = 1, IMOVIE_JEX = 2";
-    d.groups["DATAIN_EBEAM"] = "IEBEAM = 1, ISECONDARY = 1";
+    d.groups["DATAIN_EBEAM"] = "IEBEAM = 1, ISECONDARY = 1, IPARTMAXEB = 2000";
     const JexRun r = run_jex(d.text());
     ASSERT_EQ(r.status, 0) << r.error;
     EXPECT_EQ(workjexi2.ITERATIONS, 1);
@@ -164,6 +165,7 @@ TEST_F(MainProgram, SurfaceOnlyPassStopsAfterSetUp) {
 TEST_F(MainProgram, AerosolOptionStops) {
   Deck d = Deck::minimal();
   d.groups["DATAIN_MODULES"] = "IAEROSOL = 1, ITERATIONS = 2";
+  d.groups["DATAIN_MODELS"] = "IMOM_NMOM = 1, IMOM = 1, NMOM = 1";
   const JexRun r = run_jex(d.text());
   EXPECT_NE(r.status, 0);
   EXPECT_TRUE(contains(r.report, "You are running the Aerosol option with IAEROSOL=1"));
