@@ -1,5 +1,6 @@
 // The input deck jex.nam: the run title, the 24 namelist groups and the
 // species, region and photon-beam tables that follow three of them.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -67,32 +68,23 @@ const std::array<DeckGroup, 23> kDeckGroups{{
      "***** ERROR: DID NOT FIND DATAIN_MASSRXN ****", true},
 }};
 
-std::string deck_where(long line) { return "jex.nam, line " + std::to_string(line); }
-
-// The next record of a table; the end of the file before the table's end
-// record is an error.
-std::string table_record(std::string_view table) {
-  std::string line;
-  if (!read_line(kDeckUnit, line))
-    throw InputError("jex.nam: the " + std::string(table) + " reaches the end of the file before its end record \"*\"");
-  return line;
-}
-
-// Reads one record from its text with a fixed-column layout; a field that
-// does not suit the layout names the deck line.
+// Reads the next record of a table with its fixed-column layout. The end of
+// the file before the table's end record, or a field that does not suit the
+// layout, is an error naming the table (and the line and columns).
 template <class... A>
-void read_record(const std::string& record, std::string_view table, std::string_view layout, A&... outs) {
-  const long line = unit_line_number(kDeckUnit);
-  LineSource src{0, std::span<const std::string>(&record, 1), 0, "jex.nam"};
+void read_record(std::string_view table, std::string_view layout, A&... outs) {
+  LineSource src{kDeckUnit, {}, 0, "jex.nam"};
   try {
     read_fmt(src, layout, outs...);
+  } catch (const EndOfInput&) {
+    throw InputError("jex.nam: the " + std::string(table) + " reaches the end of the file before its end record \"*\"");
   } catch (const InputError& e) {
-    throw InputError(deck_where(line) + " (" + std::string(table) + "): " + e.what());
+    throw InputError(std::string(e.what()) + " (" + std::string(table) + ")");
   }
 }
 
 [[noreturn]] void too_many_records(std::string_view table) {
-  throw InputError(deck_where(unit_line_number(kDeckUnit)) + ": the " + std::string(table) + " holds more than " +
+  throw InputError("jex.nam, line " + std::to_string(unit_line_number(kDeckUnit)) + ": the " + std::string(table) + " holds more than " +
                    std::to_string(kTableSlots) + " species records (ISPECDIM = " + std::to_string(ISPECDIM) +
                    "); end it with a record \"*\"");
 }
@@ -107,12 +99,11 @@ void read_species_table() {
   float xmole_sum = 0.0f;
   std::array<float, 4> xflow_sum{1.0E-20f, 1.0E-20f, 1.0E-20f, 1.0E-20f};
   for (int n = 1; n <= kTableRecords; ++n) {
-    const std::string record = table_record(table);
     SpeciesName name;
     float xmole = 0.0f;
     std::array<float, 4> xflow{};
     std::array<FString<1>, 4> cflow{};
-    read_record(record, table, "(A10,E10.4,4(1X,E10.4,1X,A1))", name, xmole, xflow[0], cflow[0], xflow[1],
+    read_record(table, "(A10,E10.4,4(1X,E10.4,1X,A1))", name, xmole, xflow[0], cflow[0], xflow[1],
                 cflow[1], xflow[2], cflow[2], xflow[3], cflow[3]);
     if (n == kTableSlots + 1 && !(name == "*")) too_many_records(table);
     workjexc1.CSPEC_NAM(n) = name;
@@ -153,10 +144,9 @@ void read_region_table() {
   // the option checks refuse such a deck.
   const int kept = std::min(R, IREGIONDIM);
   for (int n = 1; n <= kTableRecords; ++n) {
-    const std::string record = table_record(table);
     SpeciesName name;
     std::array<float, kRegionFields> x{};
-    read_record(record, table, "(A10,6E11.4)", name, x);
+    read_record(table, "(A10,6E11.4)", name, x);
     if (n == kTableSlots + 1 && !(name == "*")) too_many_records(table);
     workjexc1.CSPEC_NAM(n) = name;
     for (int j = 1; j <= kept; ++j) workjexr1.XMOLE_NAM(n, j) = x[j - 1];
@@ -182,12 +172,11 @@ void read_photon_table() {
   constexpr std::string_view table = "photon-beam table after &DATAIN_HV";
   workjexi2.NSPEC_HVB = 0;
   for (int n = 1; n <= kTableRecords; ++n) {
-    const std::string record = table_record(table);
     SpeciesName name;
     float xhvb = 0.0f;
     std::array<float, 4> xflow{};
     std::array<FString<1>, 4> cflow{};
-    read_record(record, table, "(A10,E10.4,4(1X,E10.4,1X,A1))", name, xhvb, xflow[0], cflow[0], xflow[1], cflow[1],
+    read_record(table, "(A10,E10.4,4(1X,E10.4,1X,A1))", name, xhvb, xflow[0], cflow[0], xflow[1], cflow[1],
                 xflow[2], cflow[2], xflow[3], cflow[3]);
     if (n == kTableSlots + 1 && !(name == "*")) too_many_records(table);
     // The end record's name takes the 26th slot of the name list; XHVB has

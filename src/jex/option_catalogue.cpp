@@ -95,12 +95,6 @@ NmlType nml_type(OptType t) {
   return NmlType::Int;
 }
 
-// An array key takes subscripts even when it has one element (PRES(1) = ...).
-template <class B>
-void mark_array(B& b, bool is_array) {
-  if constexpr (requires { b.array; }) b.array = is_array;
-}
-
 }  // namespace
 
 std::span<const OptionEntry> option_catalogue() { return catalogue(); }
@@ -115,7 +109,7 @@ std::vector<NmlBinding> group_bindings(std::string_view group) {
     b.count = static_cast<std::size_t>(e.elements());
     b.char_len = static_cast<std::size_t>(e.type == OptType::C ? e.length : 0);
     b.lower = 1;
-    mark_array(b, e.count > 0);
+    b.array = e.count > 0;  // an array takes subscripts even with one element: PRES(1) = ...
     keys.push_back(b);
   }
   return keys;

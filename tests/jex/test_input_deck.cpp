@@ -177,6 +177,31 @@ TEST_F(InputDeck, KeyInTwoGroupsTakesTheLaterGroupsValue) {
   EXPECT_EQ(workjexc3.CMURABC_BOT(1), "C");
 }
 
+// One-element arrays take KEY(1) = v as well as KEY = v; array keys take
+// lists, subscripts and repeat counts.
+TEST_F(InputDeck, ArrayKeysTakeSubscriptsListsAndRepeats) {
+  Deck d = Deck::minimal();
+  d.groups["DATAIN_CONDITIONS"] = "PRES(1) = 0.02, TGAS = 300.0, CINS(2) = 5.0E-7";
+  d.groups["DATAIN_MATERIAL"] = "CMETAL = 'A', 'B', VRFM = 2*150.0D0, FREQM(2) = 2.0E6, CPSENSOR = 'P'";
+  d.groups["DATAIN_MODULES"] = "ISPUTTER = 1";
+  d.groups["DATAIN_SPUTTER"] = "CSPUTSPEC(1) = 'CU', CSPUTION = 'AR+'";
+  const DeckRun r = read_deck(d.text());
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(workjexr2.PRES(1), 0.02f);
+  EXPECT_EQ(workjexr2.TGAS(1), 300.0f);
+  EXPECT_EQ(workjexr5.CINS(1), 1.0E-6f);  // default kept
+  EXPECT_EQ(workjexr5.CINS(2), 5.0E-7f);
+  EXPECT_EQ(workjexc3.CMETAL(2), "B");
+  EXPECT_TRUE(workjexc3.CMETAL(3).is_unset());
+  EXPECT_EQ(workjexd1.VRFM(1), 150.0);
+  EXPECT_EQ(workjexd1.VRFM(2), 150.0);
+  EXPECT_EQ(workjexd1.FREQM(1), 0.0);
+  EXPECT_EQ(workjexd1.FREQM(2), 2.0E6);
+  EXPECT_EQ(workjexc3.CPSENSOR, "P");
+  EXPECT_EQ(workjexc1.CSPUTSPEC(1).view(), "CU        ");
+  EXPECT_EQ(workjexc1.CSPUTION(1).view(), "AR+       ");
+}
+
 TEST_F(InputDeck, GroupGivenTwiceUsesTheFirst) {
   Deck d = Deck::minimal();
   d.groups["DATAIN_GEOMETRY"] = "DEPTH = 3.0";
@@ -258,6 +283,20 @@ TEST_F(InputDeck, EndRecordIsAnAsteriskInColumnOne) {
   const DeckRun empty = read_deck(d.text());
   ASSERT_EQ(empty.status, 0) << empty.error;
   EXPECT_EQ(workjexi2.NSPEC_NAM, 0);
+}
+
+// Mole fractions that sum to zero have no normalised value: they stay zero
+// rather than becoming NaN.
+TEST_F(InputDeck, ZeroMoleFractionsStayZero) {
+  Deck d = Deck::minimal();
+  d.species = {species_record("AR", "0.0", {{"1.0", "N"}}), species_record("O2", ""), "*"};
+  d.groups["DATAIN_CONDITIONS"] = "IREGIONS = -2";
+  d.regions = {region_record("AR", {"0.0", "0.0"}), region_record("O2", {"", ""}), "*"};
+  const DeckRun r = read_deck(d.text());
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(workjexr1.XMOLE_NAM(1, 1), 0.0f);
+  EXPECT_EQ(workjexr1.XMOLE_NAM(2, 1), 0.0f);
+  EXPECT_EQ(workjexr2.XFLOW_NAM(1, 1), 1.0f / (1.0E-20f + 1.0f));
 }
 
 TEST_F(InputDeck, TablesHoldTwentyFiveSpecies) {
