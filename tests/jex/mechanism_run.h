@@ -70,4 +70,17 @@ inline std::string lines(const std::vector<std::string>& v) {
   return s;
 }
 
+// Lines of a text (without their line ends).
+inline std::vector<std::string> read_lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    const std::size_t e = text.find('\n', p);
+    v.push_back(text.substr(p, e == std::string::npos ? std::string::npos : e - p));
+    if (e == std::string::npos) break;
+    p = e + 1;
+  }
+  return v;
+}
+
 }  // namespace duvo::test
