@@ -413,6 +413,25 @@ TEST_F(Siftit, EveryErrorOfAFileIsReported) {
   EXPECT_TRUE(r.says(" *** ERROR *** TOO MANY SPECIES ON RIGHT\n AR > AR + AR + AR + AR + AR + AR \n"));
 }
 
+TEST_F(Siftit, BracketWithoutItsPartnerIsReportedTwice) {
+  const SiftRun r = run_siftit(kArgon + "AR* + AR > AR + AR : 3.0E-15 ; 0.0 & 0.0 [ 5 !\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.count(" *** ERROR *** INCORRECT FORM OF REACTION \n"), 2);
+  EXPECT_EQ(r.count(" *** ERROR *** NO SPECIAL NUMBER IN REACTION \n"), 1);
+}
+
+// Only 132 columns of a line are read: a comment mark beyond them is not seen
+// and the return name is then empty.
+TEST_F(Siftit, TextBeyondColumn132IsNotSeen) {
+  const std::string line = "AR        : 0 ; 39.95 & 0.0 ] 1 [ 1.0 @AR";
+  SiftRun r = run_siftit(line + std::string(131 - line.size(), ' ') + "!\n*\n");
+  EXPECT_EQ(r.status, 0) << r.report;
+  test::reset_mechanism_state();
+  r = run_siftit(line + std::string(132 - line.size(), ' ') + "!\n*\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.count("IS NOT A SPECIES LISTED IN jex.dat. ****"), 4);
+}
+
 TEST_F(Siftit, TruncatedAndEmptyFiles) {
   struct Case {
     std::string text, says;
