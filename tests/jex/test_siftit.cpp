@@ -203,6 +203,8 @@ TEST_F(Siftit, OnlyTheEndLineGivesNoSpecies) {
   EXPECT_EQ(workjexi2.IRNUM, 0);
 }
 
+const std::string kArgonHead = "AR        : 0 ; 39.95 & 0.0 ] 1 [ 1.0 @AR !\n*\n";
+
 TEST_F(Siftit, PhotonSpecies) {
   const std::string mech = lines({"AR        : 0 ; 39.95 & 0.0 ] 1 [ 1.0 @AR !", "AR*       : 0 ; 39.95 & 1.0 ] 1 [ 1.0 @AR !",
                                   "HV        : 1 ; 0.0   & 1.0 ] 1 [ 0.0 @AR !", "*"});
@@ -224,6 +226,14 @@ TEST_F(Siftit, PhotonSpecies) {
     EXPECT_EQ(workjexi1.ICHARGE(3), 0);
     EXPECT_EQ(workjexr1.SPSCALE(3), 1.0E20f);
   }
+}
+
+TEST_F(Siftit, AerosolOptionStopsAtTheFirstSpeciesLine) {
+  workjexi2.IAEROSOL = 1;
+  const SiftRun r = run_siftit(kArgonHead);
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(r.says("You are running the Aerosol option with IAEROSOL=1"));
+  EXPECT_EQ(workjexi4.ISNUM, 1);
 }
 
 // A material with return lines of its own keeps only those; the others keep
