@@ -17,6 +17,19 @@ namespace duvo {
 
 // 32-bit integer lists of the main module (per bin, per reaction)
 struct Workjexi1 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<std::int32_t, 1, ISIFTRDIM> ISPECNUM{};  // special number of each reaction (renumbered when superelastic)
+  FArray<std::int32_t, 1, ISPECDIM> IHVSPEC{};  // photon species: 1 (radiation transport off), -1 (on), else 0
+  FArray<std::int32_t, 1, ISIFTRDIM> IHVRXN{};  // 1 when the last name of the reaction begins with HV
+  FArray<std::int32_t, 1, ISIFTRDIM> NRXREAC{};  // last filled reactant slot (1-5)
+  FArray<std::int32_t, 1, ISIFTRDIM> NRXPEND{};  // last filled product slot (6-10)
+  FArray<std::int32_t, 1, 10, 1, ISIFTRDIM> IRXSPEC{};  // species of slots 1-5 (reactants) and 6-10 (products)
+  FArray<std::int32_t, 1, ISIFTRDIM> IDNREV{};  // reverse reactions: products minus reactants
+  FArray<std::int32_t, 1, ISIFTRDIM> ISUPNUM{};  // superelastic reaction: special number of its inelastic partner
+  FArray<std::int32_t, 1, ISPECDIM> ICHARGE{};  // charge number of each species
+  FArray<std::int32_t, 1, ISIFTRDIM> IREVRX{};  // reaction numbers of the reverse reactions
+  FArray<std::int32_t, 1, ISIFTRDIM> IHEATRX{};  // reaction numbers of the reactions with an electron heating term
+  // --- end of species and reaction mechanism ---
   FArray<std::int32_t, 1, 2000> IMOVIE_SPECIALNUM{};
   FArray<std::int32_t, 1, 5> IBINS{};
   FArray<std::int32_t, 1, 350> IGASH{};
@@ -27,7 +40,6 @@ struct Workjexi1 {
   MeshArray<std::int32_t> IREGION{};  // region number of each mesh position
   FArray<std::int32_t, 1, 16> IRFMETAL{};  // 1 when metal m is RF-driven
   FArray<std::int32_t, 1, IMATERIALDIM> IBIASMAT{};  // 1 for a material whose current is recorded
-  FArray<std::int32_t, 1, ISPECDIM> ICHARGE{};  // charge number of each species
   // Density statistics of the fluid module: node (i, j) of largest variation,
   // per snapshot slot, region and species.
   FArray<std::int32_t, 1, 2, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> IDENMAXLOC{};  // (coordinate, slot, region, species)
@@ -37,6 +49,12 @@ extern Workjexi1 workjexi1;
 
 // integer run options and counters of the main module
 struct Workjexi2 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  std::int32_t IRNUM{};  // reaction and reverse-reaction lines read (may exceed ISIFTRDIM: the run stops)
+  std::int32_t NREVRX{};  // number of reverse reactions
+  std::int32_t NHEATEB{};  // reactions with heating terms for the beam Monte Carlo (IEB_VOLSOURCE = 1)
+  std::int32_t IEXCLUDEA{};  // number of names on the exclusion list CEXCL
+  // --- end of species and reaction mechanism ---
   std::int32_t ITER{};  // iteration counter of the outer loop, 1 before the first iteration
   std::int32_t ISNUMW{};  // copy of the mechanism species count for the output writers
   std::int32_t IMOVIE_COUNT{};  // movie iteration counter
@@ -266,6 +284,9 @@ extern Workjexi2 workjexi2;
 
 // integer lists per material and per reaction
 struct Workjexi3 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  std::int32_t IMATS{};  // number of materials of the mesh file (set by the mesh reader)
+  // --- end of species and reaction mechanism ---
   FArray<std::int32_t, 1, 16> IETRODEM{};
   FArray<std::int32_t, 1, 16> IBIAS{};
   FArray<std::int32_t, 1, 16> IETRODECOIL{};
@@ -282,13 +303,15 @@ struct Workjexi3 {
   std::int32_t NBIASMET{};  // number of direct-current bias metals
   FArray<std::int32_t, 1, 16> IBIASMET{};  // metal index of each bias number
   // --- mesh reader results (not options) ---
-  std::int32_t IMATS{};  // materials in the mesh file
   FArray<std::int32_t, 1, IMATERIALDIM> IMATSA{};  // material number of material index k
 };
 extern Workjexi3 workjexi3;
 
 // integer choices of the fluid, field and electron modules
 struct Workjexi4 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  std::int32_t NHEATFL{};  // reactions with heating terms for the fluid module (IEB_VOLSOURCE /= 1)
+  // --- end of species and reaction mechanism ---
   std::int32_t ISNUM{};  // species lines of the mechanism file
   std::int32_t IVOK{};
   std::int32_t IPARALLEL_OPENMP{};
@@ -349,6 +372,12 @@ extern Workjexi4 workjexi4;
 
 // mass-changing reactions
 struct Workjexi7 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<std::int32_t, 1, 2> ICHNGIDX{};  // species number of each CHNGSPEC name (0: no species)
+  FArray<std::int32_t, 1, 2> NCHNGRX{};  // mass-changing reactions found for each name
+  FArray<std::int32_t, 1, 2, 1, 11> ICHNGRX{};  // their reaction numbers
+  FArray<std::int32_t, 1, 11> IDUSPEC{};  // a reactant other than DU of each reaction of the first name
+  // --- end of species and reaction mechanism ---
   std::int32_t ICHNGSPEC{};
 };
 extern Workjexi7 workjexi7;
@@ -380,6 +409,10 @@ extern Workjexi10 workjexi10;
 
 // 32-bit real lists of the main module
 struct Workjexr1 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<float, 1, ISPECDIM> SPSCALE{};  // output scale: 1.0, or 1.0E20 for a photon species
+  FArray<float, 1, ISIFTRDIM> RXNENER{};  // reaction energy (negated for a reverse reaction)
+  // --- end of species and reaction mechanism ---
   FArray<float, 1, 26, 1, IREGIONDIM> XMOLE_NAM{};  // mole fraction of species i in region j
   FArray<float, 1, 5> EMAX{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
@@ -402,6 +435,9 @@ extern Workjexr1 workjexr1;
 
 // 32-bit real options and the deck tables
 struct Workjexr2 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<float, 1, ISIFTRDIM> HEATE{};  // electron heating term of each reaction
+  // --- end of species and reaction mechanism ---
   FArray<float, 1, 26, 1, 4> XFLOW_NAM{};  // inflow mole fraction of species i at nozzle k
   FArray<float, 1, 25> XHVB{};  // first value of each photon-beam record
   FArray<float, 1, 26, 1, 4> XFLOW_HVB{};  // the four values of the photon-beam records
@@ -570,6 +606,11 @@ extern Workjexr5 workjexr5;
 
 // per-material 32-bit real lists
 struct Workjexr6 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<float, 1, ISPECDIM, 1, IMATERIALDIM> STICK{};  // sticking coefficient of species s on material m
+  FArray<float, 1, ISPECDIM, 1, IMATERIALDIM, 1, IRETMAXDIM> FRACRET{};  // return fractions
+  FArray<float, 1, ISPECDIM> SPMASS{};  // species mass as written in the mechanism (amu)
+  // --- end of species and reaction mechanism ---
   FArray<float, 1, 16> RFPNORMA{};
   FArray<float, 1, 16> VCHANGE{};
   FArray<float, 1, 16> VCHANGE_2{};
@@ -598,6 +639,9 @@ extern Workjexr7 workjexr7;
 
 // radiation transport 32-bit reals
 struct Workjexr8 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<float, 1, 2, 1, 11> DMCHNG{};  // mass change (reactants minus products) of each mass-changing reaction
+  // --- end of species and reaction mechanism ---
   FArray<float, 1, 5> HFSABUN{};
   float FACPFR{};
   FArray<float, 1, 10> FOREIGNSPECIES_ABSORBXS{};
@@ -606,6 +650,15 @@ extern Workjexr8 workjexr8;
 
 // 64-bit options: frequencies, voltages, temperatures
 struct Workjexd1 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  // Rate coefficients of each reaction, and of its reverse-reaction line.
+  FArray<double, 1, ISIFTRDIM> RATEA{};
+  FArray<double, 1, ISIFTRDIM> RATEB{};
+  FArray<double, 1, ISIFTRDIM> RATEC{};
+  FArray<double, 1, ISIFTRDIM> REVA{};
+  FArray<double, 1, ISIFTRDIM> REVB{};
+  FArray<double, 1, ISIFTRDIM> REVC{};
+  // --- end of species and reaction mechanism ---
   double TGASMAX{};
   double TIONMAX{};
   double DT_TGAS{};
@@ -711,6 +764,10 @@ extern Workjexd8 workjexd8;
 
 // species-name lists (10 characters)
 struct Workjexc1 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<SpeciesName, 1, ISPECDIM> SPNAME{};  // species names of the mechanism, in file order
+  FArray<SpeciesName, 1, 200 - ISPECDIM> CEXCL{};  // species excluded from the mechanism (jex.exc)
+  // --- end of species and reaction mechanism ---
   FArray<SpeciesName, 1, 26> CSPEC_NAM{};  // species names of the deck species table
   FArray<SpeciesName, 1, 26> CSPEC_HVB{};  // species names of the photon-beam table
   FArray<FString<10>, 1, 25> CVISC_NOUSE{};
@@ -729,7 +786,6 @@ struct Workjexc1 {
   FArray<FString<10>, 1, 1> CSPUTION{};
   FArray<FString<10>, 1, 2> CPCMCSPEC{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  FArray<SpeciesName, 1, ISPECDIM> SPNAME{};  // species names of the mechanism
   // --- mechanism reader results (not options) ---
 };
 extern Workjexc1 workjexc1;
@@ -742,6 +798,9 @@ extern Workjexc2 workjexc2;
 
 // one-character material-code lists
 struct Workjexc3 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<FString<1>, 1, IMATERIALDIM> CMATSA{};  // code of each material index of the mesh (set by the mesh reader)
+  // --- end of species and reaction mechanism ---
   FArray<FString<1>, 1, 26, 1, 4> CFLOW{};  // nozzle material code k of species i ("?" or blank: none)
   FArray<FString<1>, 1, 26, 1, 4> CFLOW_HVB{};  // material codes of the photon-beam records
   FArray<FString<1>, 1, 16> CWAFER{};
@@ -775,7 +834,6 @@ struct Workjexc3 {
   FArray<FString<1>, 1, 16> CMURABC_RIGHT{};
   FArray<FString<1>, 1, 16> CMURABC_LEFT{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  FArray<FString<1>, 1, IMATERIALDIM> CMATSA{};  // code of each material index of the mesh
   // --- mesh reader results (not options) ---
 };
 extern Workjexc3 workjexc3;
@@ -822,5 +880,22 @@ struct Workjexpc {
   FArray<float, 1, 4> PCMCBOXZ{};
 };
 extern Workjexpc workjexpc;
+
+// ===========================================================================
+// Species and reaction mechanism (jex.dat): the blocks that hold only the
+// mechanism's species tables.
+
+// 32-bit integer species tables
+struct Workjexi5 {
+  FArray<std::int32_t, 1, ISPECDIM> ITRANSP{};  // integer species code of the kinetics (transport switch)
+  FArray<std::int32_t, 1, ISPECDIM, 1, IMATERIALDIM> NRETURN{};  // return entries of species s on material m
+};
+extern Workjexi5 workjexi5;
+
+// names of the surface return species
+struct Workjexc4 {
+  FArray<SpeciesName, 1, ISPECDIM, 1, IMATERIALDIM, 1, IRETMAXDIM> CRETURN{};
+};
+extern Workjexc4 workjexc4;
 
 }  // namespace duvo

@@ -37,7 +37,7 @@ struct JexRun {
 JexRun run_jex(const std::string& deck, const std::vector<std::pair<std::string, std::string>>& files = {}) {
   test::ScratchDir dir;
   test::write_file("jex.nam", deck);
-  test::write_file("jex.dat", "");
+  test::write_file("jex.dat", "*\n");  // an empty mechanism
   for (const auto& [name, text] : files) test::write_file(name, text);
   zero_state_blocks();
   clear_call_trace();
@@ -193,7 +193,7 @@ TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   d.title = "MINIMAL ARGON DECK";
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 1";
   test::write_file("jex.nam", d.text());
-  test::write_file("jex.dat", "");
+  test::write_file("jex.dat", "*\n");
   const ProcessRun p = run_duvo();
   EXPECT_EQ(p.status, 0) << p.err;
   const auto lines = test::read_lines("jex.out");
