@@ -10,15 +10,40 @@
 
 #include "common/farray.h"
 #include "common/fstring.h"
+#include "jexa.h"
 #include "jexbig.h"
 
 namespace duvo {
+
+// Lengths of the node and face lists of the node-list stencils: every plasma
+// node once, and each of its four neighbours at most once more.
+inline constexpr int kNodeListDim = 5 * IMESHRDIM * IMESHZDIM;
+inline constexpr int kFaceListDim = IMESHRDIM * IMESHZDIM;
 
 // 32-bit integer lists of the main module (per bin, per reaction)
 struct Workjexi1 {
   FArray<std::int32_t, 1, 2000> IMOVIE_SPECIALNUM{};
   FArray<std::int32_t, 1, 5> IBINS{};
   FArray<std::int32_t, 1, 350> IGASH{};
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
+  MeshArray<std::int32_t> IPLASMAM{};  // 1 where the cell is plasma (IMESHM = 0)
+  MeshArray<std::int32_t> IREGION{};   // region number of each mesh position
+  MeshArray<std::int32_t> IREGIONC{};  // second region map (all 1 when the regions are joined)
+  MeshArray<std::int32_t> IPLASMA{};   // 1 where the vertex is plasma (IMESH = 0)
+  std::int32_t IRBINS{};               // vertices across the plasma zone in r
+  std::int32_t IZBINS{};               // vertices across the plasma zone in z
+
+  // --- Geometry set-up ---
+  FArray<std::int32_t, 1, IMATERIALDIM> IRFMETAL{};  // 1 when metal m is RF-driven
+  FArray<std::int32_t, 1, kNodeListDim> INODE{};     // node list: plasma nodes, then their solid neighbours
+  FArray<std::int32_t, 1, kNodeListDim> JNODE{};
+  FArray<std::int32_t, 1, kFaceListDim> IFACE_R{};   // nodes whose face towards i+1 is listed
+  FArray<std::int32_t, 1, kFaceListDim> JFACE_R{};
+  FArray<std::int32_t, 1, kFaceListDim> IFACE_Z{};   // nodes whose face towards j+1 is listed
+  FArray<std::int32_t, 1, kFaceListDim> JFACE_Z{};
+  FArray<std::int32_t, 1, kFaceListDim> ICELL_F{};   // nodes with either face listed
+  FArray<std::int32_t, 1, kFaceListDim> JCELL_F{};
 };
 extern Workjexi1 workjexi1;
 
@@ -226,6 +251,25 @@ struct Workjexi2 {
   std::int32_t IRSPLIT_MAX{};
   std::int32_t IZSPLIT_MAX{};
   std::int32_t ICROSS_MAX{};
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
+  std::int32_t IRMIN{};  // mesh extents
+  std::int32_t IRMAX{};
+  std::int32_t IZMIN{};
+  std::int32_t IZMAX{};
+  std::int32_t IREGIONSC{};         // regions of the second region map
+  std::int32_t IREGIONS_CONNECT{};  // 1: the second region map joins all regions into region 1
+
+  // --- Geometry set-up ---
+  std::int32_t ISYMFAC{};       // 2 for a Cartesian mesh with a symmetry plane, else 1
+  std::int32_t IWAFER_FIRST{};  // rows of the combined path list on top of the wafer
+  std::int32_t IWAFER_LAST{};
+  std::int32_t IWAFER_MID{};
+  std::int32_t NNODE_PLASMA{};  // plasma nodes of the node list
+  std::int32_t NNODE_ALL{};     // plasma nodes plus their listed solid neighbours
+  std::int32_t NFACE_R{};       // lengths of the face lists
+  std::int32_t NFACE_Z{};
+  std::int32_t NFACE_CELL{};
 };
 extern Workjexi2 workjexi2;
 
@@ -242,6 +286,26 @@ struct Workjexi3 {
   FArray<std::int32_t, 1, 2000> IREACS_TEC{};
   FArray<std::int32_t, 1, 1> ISPUTTYPE{};
   FArray<std::int32_t, 1, 1> ISPUTERG{};
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
+  MeshArray<std::int32_t> IMESHM{};  // material number of each cell, 0 = plasma
+  MeshArray<std::int32_t> IMESH{};   // material number of each vertex, 0 = plasma
+  // Boundary path points (l, coordinate r/z, material index k, family p).
+  FArray<std::int32_t, 1, IPATHDIM, 1, 2, 0, IMATERIALDIM, 1, 4> IPFLUX{};
+  FArray<std::int32_t, 0, IMATERIALDIM, 1, 4> IPATHLOCS{};  // points of (k, p)
+  FArray<std::int32_t, 1, IMATERIALDIM> IMATSA{};           // material number of index k
+  FArray<std::int32_t, 1, IPATHDIM, 1, 4> IPFLUXA{};        // combined path list: r, z, family p, index k
+  std::int32_t IPATHLOCSA{};                                // rows used in IPFLUXA
+  FArray<std::int32_t, 1, IMATERIALDIM> IELECTRODE{};       // electrode integer of index k
+  std::int32_t IMATS{};                                     // materials in the mesh file
+  FArray<std::int32_t, 1, 4> ICORNERS{};                    // points of each corner list
+  FArray<std::int32_t, 1, 2, 1, IPATHDIM, 1, 4> ICORNER{};  // (r/z, point, kind)
+  NodeArray<std::int32_t> IPATHMAP{};    // row of IPFLUXA whose edge ends at this solid vertex
+  NodeArray<std::int32_t> IMATMAP{};     // its material index
+  NodeArray<std::int32_t> IFAMILYMAP{};  // its family
+
+  // --- Geometry set-up ---
+  MeshArray<std::int32_t> IMESHK{};  // material index k of each cell, 0 = plasma
 };
 extern Workjexi3 workjexi3;
 
@@ -297,8 +361,20 @@ struct Workjexi4 {
   std::int32_t NUMGUESSA{};
   std::int32_t IAMBIMAX{};
   std::int32_t IAMBISHEATH{};
+
+  // --- Geometry set-up ---
+  std::int32_t NWAFER_PTS{};  // path rows on top of the wafer
 };
 extern Workjexi4 workjexi4;
+
+// wafer materials and the flags of the prescribed flow field
+struct Workjexi5 {
+  // --- Geometry set-up ---
+  FArray<std::int32_t, 1, IMATERIALDIM> IWAFER_MATIDX{};  // material index k of wafer material w
+  MeshArray<std::int32_t> IFLOWFLAG1{};                   // the two integer maps of fluidv.dat
+  MeshArray<std::int32_t> IFLOWFLAG2{};
+};
+extern Workjexi5 workjexi5;
 
 // mass-changing reactions
 struct Workjexi7 {
@@ -370,6 +446,23 @@ struct Workjexr2 {
   float AC_COEFF{};
   FArray<float, 1, 25> AC_COEFFA{};
   float TT0{};
+
+  // --- Geometry set-up (cm, cm^2, cm^3) ---
+  float DR{};  // cell size along i (r or x)
+  float DZ{};  // cell size along j (z or y)
+  FArray<float, IMESH_LO, IMESH_RHI> DRC{};        // width of column i
+  FArray<float, IMESH_LO - 1, IMESH_ZHI> DZC{};    // height of row j (one row below the mesh as well)
+  FArray<float, IMESH_LO, IMESH_RHI> RNODE{};      // node coordinates (i - 1) * DR
+  FArray<float, IMESH_LO, IMESH_ZHI> ZNODE{};      // node coordinates (j - 1) * DZ
+  FArray<float, IMESH_LO, IMESH_RHI> RMF{};        // lower face of column i
+  FArray<float, IMESH_LO, IMESH_RHI> RPF{};        // upper face of column i
+  MeshArray<float> AREAZ{};   // face normal to j of the control volume around node (i, j)
+  MeshArray<float> AREAZN{};  // face normal to j between nodes i and i+1
+  MeshArray<float> AREAR{};   // faces normal to i: at RNODE(i),
+  MeshArray<float> AREAR1{};  //   at RNODE(i) + DR,
+  MeshArray<float> AREARP{};  //   at RPF(i),
+  MeshArray<float> AREARM{};  //   at RMF(i)
+  MeshArray<float> VOLC{};    // volume of the control volume around node (i, j)
 };
 extern Workjexr2 workjexr2;
 
@@ -482,6 +575,10 @@ struct Workjexr6 {
   FArray<float, 1, 16> VCHANGE_3{};
   FArray<float, 1, 16> RFPNORMA_3{};
   float SIGVALS{};
+
+  // --- Geometry set-up: the real maps of fluidv.dat ---
+  MeshArray<float> FLOWV1{};
+  MeshArray<float> FLOWV2{};
 };
 extern Workjexr6 workjexr6;
 
@@ -494,6 +591,11 @@ struct Workjexr7 {
   FArray<float, 1, 16> RMAGM{};
   FArray<float, 1, 16> TMAT{};
   FArray<float, 1, 16> TCMAT{};
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
+  MeshArray<float> EPSRM{};                 // relative permittivity of each cell
+  MeshArray<float> EPSR{};                  // relative permittivity of each vertex
+  FArray<float, 0, 100> CONDMAT{};          // conductivity of material number 0..100
 };
 extern Workjexr7 workjexr7;
 
@@ -648,6 +750,9 @@ struct Workjexc3 {
   FArray<FString<1>, 1, 16> CCABLE{};
   FArray<FString<1>, 1, 16> CMURABC_RIGHT{};
   FArray<FString<1>, 1, 16> CMURABC_LEFT{};
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
+  FArray<FString<1>, 1, IMATERIALDIM> CMATSA{};  // one-character code of material index k
 };
 extern Workjexc3 workjexc3;
 
