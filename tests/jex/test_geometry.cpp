@@ -208,7 +208,9 @@ TEST_F(Geometry, FacesAndVolumesObeyTheDivergenceTheorem) {
         EXPECT_NEAR(flux, c.div * v, 2e-5 * c.div * v) << i << "," << j;
         // A uniform field along z passes through; along r (in the slab) too.
         EXPECT_EQ(g.AREAZ(i, j) - g.AREAZ(i, j + 1), 0.0f);
-        if (c.ixz == 1) EXPECT_EQ(g.AREARP(i, j) - g.AREARM(i, j), 0.0f);
+        if (c.ixz == 1) {
+          EXPECT_EQ(g.AREARP(i, j) - g.AREARM(i, j), 0.0f);
+        }
         EXPECT_NEAR(g.AREARP(i, j), g.AREARM(i + 1, j), 1e-6 * g.AREARP(i, j));
         EXPECT_NEAR(g.AREAR1(i, j), g.AREAR(i + 1, j), 1e-6 * g.AREAR1(i, j));
         EXPECT_FLOAT_EQ(g.RPF(i), g.RMF(i + 1));

@@ -66,7 +66,9 @@ TEST_F(MeshReader, GeneratorFileReadsBackIntoTheStateBlocks) {
       EXPECT_EQ(workjexc3.CMATSA(k)[0], f.CMATSA[k - 1]);
       EXPECT_EQ(i3.IELECTRODE(k), b.IELECTRODE);
       const bool metal = f.CMATSA[k - 1] == 'Z' || f.CMATSA[k - 1] == 'S';
-      if (!metal) EXPECT_FLOAT_EQ(workjexr7.CONDMAT(i3.IMATSA(k)), b.CONDMAT);
+      if (!metal) {
+        EXPECT_FLOAT_EQ(workjexr7.CONDMAT(i3.IMATSA(k)), b.CONDMAT);
+      }
       for (int p = 1; p <= 4; ++p) {
         const auto& pts = b.family[p - 1].points;
         ASSERT_EQ(i3.IPATHLOCS(k, p), static_cast<int>(pts.size()));
@@ -392,6 +394,7 @@ std::vector<MessageCase> message_cases() {
                      workjexi2.IRZCENTERS = 12;  // taken within the 10 entries
                      workjexr2.RCENTER(10) = workjexr2.ZCENTER(10) = workjexr2.ZFALL(10) = 1.0f;
                    },
+               .blocks = {},
                .status = 0});
   v.push_back({.name = "R24 plasma in the bottom wall",
                .mesh = [](MeshFile& f) { f.IMESH(6, 1) = 0; },
