@@ -3,6 +3,7 @@
 // their messages, and the fields derived from the mesh.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,37 @@ TEST_F(MeshReader, TheChamberHasTheExpectedPlasmaAndCorners) {
   ASSERT_EQ(i3.ICORNERS(3), 1);
   EXPECT_EQ(i3.ICORNER(1, 1, 3), 9);
   EXPECT_EQ(i3.ICORNER(2, 1, 3), 2);
+}
+
+// A rectangular pocket of plasma vertices in solid: one corner of each kind,
+// diagonal to the pocket's four corner vertices; a pocket on the axis
+// column r = 1 has none to its left.
+TEST_F(MeshReader, CornersOfARectangularPocket) {
+  struct Case {
+    int r_lo, r_hi, z_lo, z_hi;
+    std::vector<std::array<int, 2>> want;  // kinds 1..4 in order, (0, 0) for none
+  };
+  const Case cases[] = {{3, 5, 2, 4, {{6, 5}, {2, 5}, {6, 1}, {2, 1}}}, {1, 2, 3, 3, {{3, 4}, {0, 0}, {3, 2}, {0, 0}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.r_lo);
+    zero_state_blocks();
+    workjexi1.IRBINS = 7;
+    workjexi1.IZBINS = 6;
+    for (int z = -1; z <= 8; ++z)
+      for (int r = -1; r <= 9; ++r)
+        workjexi3.IMESH(r, z) = (r >= c.r_lo && r <= c.r_hi && z >= c.z_lo && z <= c.z_hi) ? 0 : 22;
+    find_corners();
+    for (int t = 1; t <= 4; ++t) {
+      const auto& w = c.want[t - 1];
+      if (w[0] == 0) {
+        EXPECT_EQ(workjexi3.ICORNERS(t), 0) << "kind " << t;
+        continue;
+      }
+      ASSERT_EQ(workjexi3.ICORNERS(t), 1) << "kind " << t;
+      EXPECT_EQ(workjexi3.ICORNER(1, 1, t), w[0]) << "kind " << t;
+      EXPECT_EQ(workjexi3.ICORNER(2, 1, t), w[1]) << "kind " << t;
+    }
+  }
 }
 
 TEST_F(MeshReader, DeckRegionCountSettlesTheSecondRegionMap) {
