@@ -31,8 +31,8 @@ constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr int kDeckListDim = 16;
 
-// The last matching wafer material; counts beyond the code list are left to
-// the option check.
+// Wafer materials looked at: the deck's count within its code list (a larger
+// count is the option check's to report).
 int wafer_count() { return std::min(workjexi2.IWAFERMAT, kDeckListDim); }
 
 // A one-node direction leaves no cell to size: DR and DZ would divide by zero.
