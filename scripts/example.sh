@@ -15,9 +15,11 @@ mkdir -p "$run"
 cp "$src"/jex.nam "$src"/jex.dat "$run"/
 [ -f "$src/zoneplan.dat" ] && cp "$src/zoneplan.dat" "$run"/
 cd "$run"
-if [ -f zoneplan.dat ] && [ -x ../../build/default/src/app/zoneplan ]; then
-  echo "=== zoneplan"
+if [ -f zoneplan.dat ]; then
+  # The mesh: the generator answers its questions from the example's answers.
+  echo "=== zoneplan (dialogue in $run/zoneplan.log)"
   ../../build/default/src/app/zoneplan < "../../$src/zoneplan.answers" > zoneplan.log
+  [ -f zoneplan.out ] || { echo "zoneplan wrote no zoneplan.out; see $run/zoneplan.log" >&2; exit 1; }
 fi
 echo "=== duvo"
 ../../build/default/src/app/duvo

@@ -15,6 +15,11 @@
 
 namespace duvo {
 
+// Lengths of the node and face lists of the node-list stencils: every plasma
+// node once, and each of its four neighbours at most once more.
+inline constexpr int kNodeListDim = 5 * IMESHRDIM * IMESHZDIM;
+inline constexpr int kFaceListDim = IMESHRDIM * IMESHZDIM;
+
 // 32-bit integer lists of the main module (per bin, per reaction)
 struct Workjexi1 {
   // --- Species and reaction mechanism (jex.dat) ---
@@ -44,6 +49,20 @@ struct Workjexi1 {
   // per snapshot slot, region and species.
   FArray<std::int32_t, 1, 2, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> IDENMAXLOC{};  // (coordinate, slot, region, species)
   // --- mesh reader results (not options) ---
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
+  MeshArray<std::int32_t> IPLASMAM{};  // 1 where the cell is plasma (IMESHM = 0)
+  MeshArray<std::int32_t> IREGIONC{};  // second region map (all 1 when the regions are joined)
+
+  // --- Geometry set-up ---
+  FArray<std::int32_t, 1, kNodeListDim> INODE{};     // node list: plasma nodes, then their solid neighbours
+  FArray<std::int32_t, 1, kNodeListDim> JNODE{};
+  FArray<std::int32_t, 1, kFaceListDim> IFACE_R{};   // nodes whose face towards i+1 is listed
+  FArray<std::int32_t, 1, kFaceListDim> JFACE_R{};
+  FArray<std::int32_t, 1, kFaceListDim> IFACE_Z{};   // nodes whose face towards j+1 is listed
+  FArray<std::int32_t, 1, kFaceListDim> JFACE_Z{};
+  FArray<std::int32_t, 1, kFaceListDim> ICELL_F{};   // nodes with either face listed
+  FArray<std::int32_t, 1, kFaceListDim> JCELL_F{};
 };
 extern Workjexi1 workjexi1;
 
@@ -266,6 +285,8 @@ struct Workjexi2 {
   std::int32_t NBIASPTS{};  // stored samples of the bias current
   std::int32_t IESPEC{};  // species number of the electrons
   // --- mesh reader results (not options) ---
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
   std::int32_t IRMIN{};  // mesh extents
   std::int32_t IRMAX{};
   std::int32_t IZMIN{};
@@ -279,6 +300,17 @@ struct Workjexi2 {
   std::int32_t ISPUT_PCMC{};  // -1 none, 0 sputtering ion in the PCMC, 1 and its target a statistics material
   std::int32_t ITERREC_ON{};  // 1 when iterations are recorded for a custom-waveform metal
   std::int32_t NREAC_EIMPACT{};  // electron-impact reactions of the run's species
+
+  // --- Geometry set-up ---
+  std::int32_t ISYMFAC{};       // 2 for a Cartesian mesh with a symmetry plane, else 1
+  std::int32_t IWAFER_FIRST{};  // rows of the combined path list on top of the wafer
+  std::int32_t IWAFER_LAST{};
+  std::int32_t IWAFER_MID{};
+  std::int32_t NNODE_PLASMA{};  // plasma nodes of the node list
+  std::int32_t NNODE_ALL{};     // plasma nodes plus their listed solid neighbours
+  std::int32_t NFACE_R{};       // lengths of the face lists
+  std::int32_t NFACE_Z{};
+  std::int32_t NFACE_CELL{};
 };
 extern Workjexi2 workjexi2;
 
@@ -304,6 +336,24 @@ struct Workjexi3 {
   FArray<std::int32_t, 1, 16> IBIASMET{};  // metal index of each bias number
   // --- mesh reader results (not options) ---
   FArray<std::int32_t, 1, IMATERIALDIM> IMATSA{};  // material number of material index k
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
+  MeshArray<std::int32_t> IMESHM{};  // material number of each cell, 0 = plasma
+  MeshArray<std::int32_t> IMESH{};   // material number of each vertex, 0 = plasma
+  // Boundary path points (l, coordinate r/z, material index k, family p).
+  FArray<std::int32_t, 1, IPATHDIM, 1, 2, 0, IMATERIALDIM, 1, 4> IPFLUX{};
+  FArray<std::int32_t, 0, IMATERIALDIM, 1, 4> IPATHLOCS{};  // points of (k, p)
+  FArray<std::int32_t, 1, IPATHDIM, 1, 4> IPFLUXA{};        // combined path list: r, z, family p, index k
+  std::int32_t IPATHLOCSA{};                                // rows used in IPFLUXA
+  FArray<std::int32_t, 1, IMATERIALDIM> IELECTRODE{};       // electrode integer of index k
+  FArray<std::int32_t, 1, 4> ICORNERS{};                    // points of each corner list
+  FArray<std::int32_t, 1, 2, 1, IPATHDIM, 1, 4> ICORNER{};  // (r/z, point, kind)
+  NodeArray<std::int32_t> IPATHMAP{};    // row of IPFLUXA whose edge ends at this solid vertex
+  NodeArray<std::int32_t> IMATMAP{};     // its material index
+  NodeArray<std::int32_t> IFAMILYMAP{};  // its family
+
+  // --- Geometry set-up ---
+  MeshArray<std::int32_t> IMESHK{};  // material index k of each cell, 0 = plasma
 };
 extern Workjexi3 workjexi3;
 
@@ -367,8 +417,24 @@ struct Workjexi4 {
   std::int32_t IRFPOW_COUNT{};  // iterations summed into the averaging window so far
   std::int32_t IRFPOW_READY{};  // 1 while a complete window average is available
   std::int32_t IRFPOW_ADJUSTED{};  // 1 when this iteration adjusted the electrode voltages
+
+  // --- Geometry set-up ---
+  std::int32_t NWAFER_PTS{};  // path rows on top of the wafer
 };
 extern Workjexi4 workjexi4;
+
+// wafer materials and the flags of the prescribed flow field
+struct Workjexi5 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<std::int32_t, 1, ISPECDIM> ITRANSP{};  // integer species code of the kinetics (transport switch)
+  FArray<std::int32_t, 1, ISPECDIM, 1, IMATERIALDIM> NRETURN{};  // return entries of species s on material m
+  // --- end of species and reaction mechanism ---
+  // --- Geometry set-up ---
+  FArray<std::int32_t, 1, IMATERIALDIM> IWAFER_MATIDX{};  // material index k of wafer material w
+  MeshArray<std::int32_t> IFLOWFLAG1{};                   // the two integer maps of fluidv.dat
+  MeshArray<std::int32_t> IFLOWFLAG2{};
+};
+extern Workjexi5 workjexi5;
 
 // mass-changing reactions
 struct Workjexi7 {
@@ -487,6 +553,18 @@ struct Workjexr2 {
   // --- copies kept by the option checks (not options) ---
   FArray<float, 1, IREGIONDIM> TGAS_SAVED{};  // gas temperature of each region as read
   FArray<float, 1, IREGIONDIM> PRES_SAVED{};  // pressure of each region as read
+
+  // --- Geometry set-up (cm, cm^2, cm^3) ---
+  FArray<float, IMESH_LO, IMESH_RHI> DRC{};        // width of column i
+  FArray<float, IMESH_LO - 1, IMESH_ZHI> DZC{};    // height of row j (one row below the mesh as well)
+  FArray<float, IMESH_LO, IMESH_RHI> RMF{};        // lower face of column i
+  FArray<float, IMESH_LO, IMESH_RHI> RPF{};        // upper face of column i
+  MeshArray<float> AREAZ{};   // face normal to j of the control volume around node (i, j)
+  MeshArray<float> AREAZN{};  // face normal to j between nodes i and i+1
+  MeshArray<float> AREAR{};   // faces normal to i: at RNODE(i),
+  MeshArray<float> AREAR1{};  //   at RNODE(i) + DR,
+  MeshArray<float> AREARP{};  //   at RPF(i),
+  MeshArray<float> AREARM{};  //   at RMF(i)
 };
 extern Workjexr2 workjexr2;
 
@@ -622,6 +700,10 @@ struct Workjexr6 {
   FArray<float, 0, 16> DELTAVRF{};  // voltage change of the latest adjustment (0: the dc electrode)
   FArray<float, 1, 16> DELTAVRF_2{};
   FArray<float, 1, 16> DELTAVRF_3{};
+
+  // --- Geometry set-up: the real maps of fluidv.dat ---
+  MeshArray<float> FLOWV1{};
+  MeshArray<float> FLOWV2{};
 };
 extern Workjexr6 workjexr6;
 
@@ -634,6 +716,11 @@ struct Workjexr7 {
   FArray<float, 1, 16> RMAGM{};
   FArray<float, 1, 16> TMAT{};
   FArray<float, 1, 16> TCMAT{};
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
+  MeshArray<float> EPSRM{};                 // relative permittivity of each cell
+  MeshArray<float> EPSR{};                  // relative permittivity of each vertex
+  FArray<float, 0, 100> CONDMAT{};          // conductivity of material number 0..100
 };
 extern Workjexr7 workjexr7;
 
@@ -835,6 +922,8 @@ struct Workjexc3 {
   FArray<FString<1>, 1, 16> CMURABC_LEFT{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   // --- mesh reader results (not options) ---
+
+  // --- Mesh (set by the mesh reader from zoneplan.out) ---
 };
 extern Workjexc3 workjexc3;
 
@@ -886,12 +975,6 @@ extern Workjexpc workjexpc;
 // mechanism's species tables.
 
 // 32-bit integer species tables
-struct Workjexi5 {
-  FArray<std::int32_t, 1, ISPECDIM> ITRANSP{};  // integer species code of the kinetics (transport switch)
-  FArray<std::int32_t, 1, ISPECDIM, 1, IMATERIALDIM> NRETURN{};  // return entries of species s on material m
-};
-extern Workjexi5 workjexi5;
-
 // names of the surface return species
 struct Workjexc4 {
   FArray<SpeciesName, 1, ISPECDIM, 1, IMATERIALDIM, 1, IRETMAXDIM> CRETURN{};

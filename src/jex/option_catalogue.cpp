@@ -75,8 +75,8 @@ constexpr std::array<std::string_view, 24> kGroups{
     "DATAIN_CONTROLLER", "DATAIN_IVOK",  "DATAIN_MAXWELL",  "DATAIN_MASSRXN"};
 
 #define BLOCK(b) StateBlockInfo{#b, static_cast<void*>(&b), sizeof(b)}
-const std::array<StateBlockInfo, 33> kBlocks{
-    BLOCK(workjexi1),  BLOCK(workjexi2),  BLOCK(workjexi3),  BLOCK(workjexi4),  BLOCK(workjexi7),
+const std::array<StateBlockInfo, 34> kBlocks{
+    BLOCK(workjexi1),  BLOCK(workjexi2),  BLOCK(workjexi3),  BLOCK(workjexi4),  BLOCK(workjexi5),  BLOCK(workjexi7),
     BLOCK(workjexi10), BLOCK(workjexr1),  BLOCK(workjexr2),  BLOCK(workjexr4),  BLOCK(workjexr5),
     BLOCK(workjexr6),  BLOCK(workjexr7),  BLOCK(workjexr8),  BLOCK(workjexd1),  BLOCK(workjexd2),
     BLOCK(workjexd8),  BLOCK(workjexc1),  BLOCK(workjexc2),  BLOCK(workjexc3),  BLOCK(workjexc5),

@@ -24,8 +24,7 @@
 
 namespace duvo {
 
-// The blocks that hold only the mechanism's species tables.
-Workjexi5 workjexi5;
+// The block that holds only the names of the surface return species.
 Workjexc4 workjexc4;
 
 namespace {

@@ -16,6 +16,7 @@ Workjexi1 workjexi1;
 Workjexi2 workjexi2;
 Workjexi3 workjexi3;
 Workjexi4 workjexi4;
+Workjexi5 workjexi5;
 Workjexi7 workjexi7;
 Workjexi10 workjexi10;
 Workjexr1 workjexr1;

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/fortran_format.h"
 #include "common/units.h"
 #include "deck_builder.h"
 #include "jex/calltrace.h"
 #include "jex/jex_main.h"
+#include "mesh_fixture.h"
 #include "test_support.h"
 #include "workcon.h"
 #include "workjex.h"
@@ -24,6 +26,23 @@ namespace {
 using test::Deck;
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+// A deck that agrees with the small chamber mesh written beside it: the
+// metals Z and S, a plasma zone of 4 cm by 3 cm.
+Deck meshed_deck() {
+  Deck d = Deck::minimal();
+  d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S'";
+  d.groups["DATAIN_GEOMETRY"] = "RADIUS = 4.0, HEIGHT = 3.0";
+  return d;
+}
+
+// A still flow field over the small chamber's extents (r = 1..9, z = 0..7).
+std::string still_flow_field() {
+  const std::vector<int> flags(72, 0);
+  const std::vector<float> speeds(72, 0.0f);
+  return fformat("(75I1)", flags) + "\n" + fformat("(75I1)", flags) + "\n" + fformat("(7E11.3)", speeds) + "\n" +
+         fformat("(7E11.3)", speeds) + "\n";
+}
 
 struct JexRun {
   int status = 0;
@@ -38,6 +57,7 @@ JexRun run_jex(const std::string& deck, const std::vector<std::pair<std::string,
   test::ScratchDir dir;
   test::write_file("jex.nam", deck);
   test::write_file("jex.dat", "*\n");  // an empty mechanism
+  test::write_mesh(test::make_mesh(test::small_chamber()));
   for (const auto& [name, text] : files) test::write_file(name, text);
   zero_state_blocks();
   clear_call_trace();
@@ -70,10 +90,10 @@ class MainProgram : public ::testing::Test {
 };
 
 TEST_F(MainProgram, StartUpCallsInOrder) {
-  Deck d = Deck::minimal();
+  Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 3, IKINETICS = 1, IPCMCVELO = 1, ISURFACE = 2, INODE_LIST = 1";
   d.groups["DATAIN_MODELS"] = "IFLOW = 1";
-  const JexRun r = run_jex(d.text());
+  const JexRun r = run_jex(d.text(), {{"fluidv.dat", still_flow_field()}});
   ASSERT_EQ(r.status, 0) << r.error;
   // Without the PCMC the option checks switch the velocity sampling off.
   const std::vector<std::string> expected{"readmesh", "siftit", "check_input", "stencils_nodelist", "geomjex",
@@ -85,7 +105,7 @@ TEST_F(MainProgram, StartUpCallsInOrder) {
 }
 
 TEST_F(MainProgram, NoMechanismWithoutElectronsOrKinetics) {
-  Deck d = Deck::minimal();
+  Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "IVOK = 0, IKINETICS = 0, ITERATIONS = 0";
   const JexRun r = run_jex(d.text());
   ASSERT_EQ(r.status, 0) << r.error;
@@ -97,7 +117,7 @@ TEST_F(MainProgram, NoMechanismWithoutElectronsOrKinetics) {
 }
 
 TEST_F(MainProgram, SpeciesExclusionRewritesTheMechanismFirst) {
-  Deck d = Deck::minimal();
+  Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "IVOK = -1, IEXCLUDE = 1";
   const JexRun r = run_jex(d.text(), {{"jex.exc", "CL-\n"}});
   ASSERT_EQ(r.status, 0) << r.error;
@@ -113,7 +133,7 @@ TEST_F(MainProgram, LookAtInitialConditions) {
   };
   // IWJEX = 0 takes the Tecplot interval in the option checks, so both end at 1.
   for (const Case c : {Case{5, 1}, Case{0, 1}}) {
-    Deck d = Deck::minimal();
+    Deck d = meshed_deck();
     d.groups["DATAIN_MODULES"] = "ILOOKINIT = 1, ITERATIONS = 40, ISURFACE = 3, IPCMC = 0";
     d.groups["DATAIN_IO"] = "IWJEX = " + std::to_string(c.iwjex) + ", ITECPLOT = 7, IMOVIE = 1, IMOVIE_JEX = 2";
     d.groups["DATAIN_EBEAM"] = "IEBEAM = 1, ISECONDARY = 1, IPARTMAXEB = 2000";
@@ -135,7 +155,7 @@ TEST_F(MainProgram, LookAtInitialConditions) {
 }
 
 TEST_F(MainProgram, ControllerMultipliesTheIterations) {
-  Deck d = Deck::minimal();
+  Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "ICONTROL = 1, ITERATIONS = 10";
   d.groups["DATAIN_CONTROLLER"] = "ICONTROL_CASES = 3, ITERATIONS_FIRST = 5";
   d.groups["DATAIN_IO"] = "IWJEX = -1, ITECPLOT = 20";
@@ -150,7 +170,7 @@ TEST_F(MainProgram, ControllerMultipliesTheIterations) {
 }
 
 TEST_F(MainProgram, SurfaceOnlyPassStopsAfterSetUp) {
-  Deck d = Deck::minimal();
+  Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "ISURFACE = -1, ITERATIONS = 9";
   const JexRun r = run_jex(d.text());
   EXPECT_EQ(r.status, 0) << r.error;
@@ -163,7 +183,7 @@ TEST_F(MainProgram, SurfaceOnlyPassStopsAfterSetUp) {
 }
 
 TEST_F(MainProgram, AerosolOptionStops) {
-  Deck d = Deck::minimal();
+  Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "IAEROSOL = 1, ITERATIONS = 2";
   d.groups["DATAIN_MODELS"] = "IMOM_NMOM = 1, IMOM = 1, NMOM = 1";
   const JexRun r = run_jex(d.text());
@@ -189,7 +209,8 @@ ProcessRun run_duvo() {
 
 TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   test::ScratchDir dir;
-  Deck d = Deck::minimal();
+  test::write_mesh(test::make_mesh(test::small_chamber()));
+  Deck d = meshed_deck();
   d.title = "MINIMAL ARGON DECK";
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 1";
   test::write_file("jex.nam", d.text());
@@ -205,13 +226,46 @@ TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   EXPECT_EQ(lines.back(), "     COMPUTER TIME USED:  0: 0: 0: 0 (DAYS:HOURS:MINS:SECS)");
 }
 
+// End to end: the example's map through the built generator with its
+// answers, then the simulator on the mesh file and the example's deck.
 TEST(DuvoProgram, BundledExampleRuns) {
   test::ScratchDir dir;
-  for (const char* f : {"jex.nam", "jex.dat"})
+  for (const char* f : {"jex.nam", "jex.dat", "zoneplan.dat"})
     std::filesystem::copy_file(test::source_path(std::string("examples/icp_argon/") + f), f);
+  const std::string answers = test::source_path("examples/icp_argon/zoneplan.answers").string();
+  const int rc = std::system((std::string(ZONEPLAN_EXE) + " < " + answers + " > zoneplan.log 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << test::read_file("zoneplan.log");
+  ASSERT_TRUE(std::filesystem::exists("zoneplan.out"));
   const ProcessRun p = run_duvo();
-  EXPECT_EQ(p.status, 0) << p.err;
-  EXPECT_TRUE(contains(test::read_file("jex.out"), "COMPUTER TIME USED"));
+  EXPECT_EQ(p.status, 0) << p.err << test::read_file("jex.out");
+  const std::string report = test::read_file("jex.out");
+  EXPECT_FALSE(contains(report, "ERROR")) << report;
+  EXPECT_FALSE(contains(report, "COULD NOT FIND WAFER")) << report;
+  EXPECT_TRUE(contains(report, "COMPUTER TIME USED")) << report;
+  EXPECT_EQ(p.err, "");
+}
+
+// The simulator without a mesh file, or with one its deck disagrees with:
+// a clear message and a non-zero status.
+TEST(DuvoProgram, MissingOrDisagreeingMeshStops) {
+  {
+    test::ScratchDir dir;
+    test::write_file("jex.nam", meshed_deck().text());
+    test::write_file("jex.dat", "");
+    const ProcessRun p = run_duvo();
+    EXPECT_EQ(p.status, 1);
+    EXPECT_TRUE(contains(p.err, "zoneplan.out")) << p.err;
+  }
+  {
+    test::ScratchDir dir;
+    test::write_mesh(test::make_mesh(test::small_chamber()));
+    test::write_file("jex.nam", Deck::minimal().text());  // no metals
+    test::write_file("jex.dat", "");
+    const ProcessRun p = run_duvo();
+    EXPECT_EQ(p.status, 1);
+    EXPECT_TRUE(contains(p.out, "The bottom boundary in \"ZONEPLAN.DAT\"      is not all metal.")) << p.out;
+    EXPECT_TRUE(contains(test::read_file("jex.out"), "The right boundary in \"ZONEPLAN.DAT\"      is not all metal."));
+  }
 }
 
 TEST(DuvoProgram, BadStartIsAClearErrorAndNonZeroStatus) {
