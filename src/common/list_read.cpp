@@ -23,18 +23,6 @@ using list_lex::Item;
 
 // The next line of a line source: the in-memory lines when there are any,
 // otherwise the unit.
-bool next_source_line(LineSource& src, std::string& line, long& number) {
-  if (!src.lines.empty()) {
-    if (src.next >= src.lines.size()) return false;
-    line = src.lines[src.next++];
-    number = static_cast<long>(src.next);
-    return true;
-  }
-  if (!read_line(src.unit, line)) return false;
-  number = unit_line_number(src.unit);
-  return true;
-}
-
 std::string source_name(const LineSource& src) {
   if (!src.name.empty()) return src.name;
   if (src.lines.empty()) return unit_file_name(src.unit);
@@ -93,7 +81,7 @@ const char* store(const Item& it, const FOut& out) {
 }  // namespace
 
 void read_list_items(LineSource& src, std::span<const FOut> outs) {
-  list_lex::Lexer lx([&src](std::string& line, long& number) { return next_source_line(src, line, number); },
+  list_lex::Lexer lx([&src](std::string& line, long& number) { return src.get(line, number); },
                      false);
   if (outs.empty()) {  // a READ without targets passes over one line
     if (!lx.load_line()) fail(src, 0, 0, "reached the end of the file");

@@ -1,0 +1,60 @@
+// Global state blocks of the ion Monte Carlo.
+//
+// One plain struct per block and one global instance named after it, defined
+// once (src/jex/state_blocks.cpp). Every slot starts at zero (strings at zero
+// bytes) until setdefault stores the option defaults.
+#pragma once
+
+#include <cstdint>
+
+#include "common/farray.h"
+#include "common/fstring.h"
+#include "jexbig.h"
+
+namespace duvo {
+
+// ion Monte Carlo: 32-bit floats
+struct Workiivok1 {
+  float XNCFAC_IVOK{};
+  float STICKMIN_IVOK{};
+  float DTMIN_IVOK{};
+  float XICFAC_IVOK{};
+  float EMAXI_IVOK{};
+  float EMAXN_IVOK{};
+  float TIMEMAX_IVOK{};
+  FArray<float, 1, 100> RIVOK_PLOT{};
+  FArray<float, 1, 100> ZIVOK_PLOT{};
+  float ZIVOK_AVE{};
+  float RIVOK_AVE{};
+};
+extern Workiivok1 workiivok1;
+
+// ion Monte Carlo: integers
+struct Workiivok2 {
+  std::int32_t IIVOK_ITER{};
+  std::int32_t ISPEC_IVOK{};
+  FArray<std::int32_t, 1, 25> NMAX_IVOK{};
+  FArray<std::int32_t, 1, 25> NMIN_IVOK{};
+  std::int32_t IMAT_IVOK{};
+  std::int32_t IEBINS_IVOK{};
+  std::int32_t NNOZMAX_IVOK{};
+  std::int32_t IPLOT_IVOK{};
+  std::int32_t IVOK_AVE{};
+};
+extern Workiivok2 workiivok2;
+
+// ion Monte Carlo: names
+struct Workiivok3 {
+  FArray<FString<10>, 1, 25> CSPEC_IVOK{};
+  FArray<FString<10>, 1, 16> CMAT_IVOK{};
+  FString<10> CSENSOR_IVOK{};
+};
+extern Workiivok3 workiivok3;
+
+// ion Monte Carlo: 32-bit floats
+struct Workiivok4 {
+  float DPUMPPROB_IVOK{};
+};
+extern Workiivok4 workiivok4;
+
+}  // namespace duvo

@@ -1,0 +1,697 @@
+// Global state blocks of the main module: run options, counters, the run title
+// and the deck tables. Read and written by nearly every module.
+//
+// One plain struct per block and one global instance named after it, defined
+// once (src/jex/state_blocks.cpp). Every slot starts at zero (strings at zero
+// bytes) until setdefault stores the option defaults.
+#pragma once
+
+#include <cstdint>
+
+#include "common/farray.h"
+#include "common/fstring.h"
+#include "jexbig.h"
+
+namespace duvo {
+
+// 32-bit integer lists of the main module (per bin, per reaction)
+struct Workjexi1 {
+  FArray<std::int32_t, 1, 2000> IMOVIE_SPECIALNUM{};
+  FArray<std::int32_t, 1, 5> IBINS{};
+  FArray<std::int32_t, 1, 350> IGASH{};
+};
+extern Workjexi1 workjexi1;
+
+// integer run options and counters of the main module
+struct Workjexi2 {
+  std::int32_t ITER{};  // iteration counter of the outer loop, 1 before the first iteration
+  std::int32_t ISNUMW{};  // copy of the mechanism species count for the output writers
+  std::int32_t IMOVIE_COUNT{};  // movie iteration counter
+  std::int32_t NSPEC_NAM{};  // species records of the deck species (or region) table
+  std::int32_t NSPEC_HVB{};  // species records of the photon-beam table
+  FArray<std::int32_t, 1, 3> IPRESET{};  // internal presets (1), set by setdefault
+  std::int32_t IRANGES{};
+  std::int32_t ITARSEL{};
+  std::int32_t IKINETICS{};
+  std::int32_t ITERATIONS{};
+  std::int32_t IRESTART{};
+  std::int32_t IRIE{};
+  std::int32_t ILOOKINIT{};
+  std::int32_t ISPUTTER{};
+  std::int32_t ITRANSDATA{};
+  std::int32_t ISURFACE{};
+  std::int32_t ISURF{};
+  std::int32_t IMICW{};
+  std::int32_t ITARSEL_TENSOR{};
+  std::int32_t IBFIELD{};
+  std::int32_t IMAGNETRON{};
+  std::int32_t IPCMC{};
+  std::int32_t IDTS{};
+  std::int32_t IMACHINE{};
+  std::int32_t IPCMC_START{};
+  std::int32_t IMAXWELL{};
+  std::int32_t IDSMC{};
+  std::int32_t IDSMC_SPUTTER{};
+  std::int32_t INOPLASMA{};
+  std::int32_t IPCMCVELO{};
+  std::int32_t IPCMCPHASE{};
+  std::int32_t ISPUTTER_START{};
+  std::int32_t IEXCLUDE{};
+  std::int32_t INODE_LIST{};
+  std::int32_t IAEROSOL{};
+  std::int32_t IMASSRXN{};
+  std::int32_t NMOM{};
+  std::int32_t IBF{};
+  std::int32_t ISTOCH_AVE{};
+  std::int32_t IVISC{};
+  std::int32_t ITEVOK{};
+  std::int32_t IMOM{};
+  std::int32_t ISLIP{};
+  std::int32_t ISTOCH{};
+  std::int32_t ISHEATH{};
+  std::int32_t IBOLTZ{};
+  std::int32_t IJEVOK{};
+  std::int32_t IJEVOK_AVE{};
+  std::int32_t IERG{};
+  std::int32_t NERG{};
+  std::int32_t ISHEATHHEAT{};
+  std::int32_t ITHINSHEATH{};
+  std::int32_t ILANDAU{};
+  std::int32_t ISPARSE{};
+  std::int32_t IEF_STATIC{};
+  std::int32_t IVOK_TENSOR{};
+  std::int32_t ITEMPMAT{};
+  std::int32_t ICROSS{};
+  std::int32_t ITEMP_LOCKSTEP{};
+  std::int32_t IMOM_NMOM{};
+  std::int32_t INEUTRAL_NOPLASMA1{};
+  std::int32_t INEUTRAL_NOPLASMA_CYCLES{};
+  std::int32_t INEUTRAL_NOPLASMA2{};
+  std::int32_t IEMOM{};
+  std::int32_t ITE_ITARSEL_TIMED{};
+  std::int32_t IPUMPFLOW_ION{};
+  std::int32_t INORMPOW{};
+  std::int32_t IFREQ_LF{};
+  std::int32_t IREGIONS{};
+  std::int32_t ICOILP{};
+  std::int32_t ICOILPULSE{};
+  std::int32_t IPWRNORM_CIR{};
+  std::int32_t IPWRNORM_RES{};
+  std::int32_t IMETALS{};
+  std::int32_t ICOILS{};
+  std::int32_t IXMU{};
+  std::int32_t IEPSM{};
+  std::int32_t ICONDM{};
+  std::int32_t IMAGM{};
+  std::int32_t ITMAT{};
+  std::int32_t IPUMPSPEED{};
+  std::int32_t INOTEMP{};
+  std::int32_t IWAFERMAT{};
+  std::int32_t ITCMAT{};
+  FArray<std::int32_t, 1, 16> ICUSTOM{};
+  FArray<std::int32_t, 1, 10> ITPULSE1{};
+  FArray<std::int32_t, 1, 10> ITPULSE2{};
+  FArray<std::int32_t, 1, 10> ITPULSE3{};
+  FArray<std::int32_t, 1, 10> ITPULSE4{};
+  std::int32_t IVDC_ELEC{};
+  std::int32_t ITPULSE_FORMAT{};
+  std::int32_t IUNIFORM{};
+  std::int32_t IRZCENTERS{};
+  std::int32_t IXZ{};
+  std::int32_t ISYM{};
+  std::int32_t IWFLUX{};
+  std::int32_t IVOKMOVIE{};
+  std::int32_t IWVOK{};
+  std::int32_t ITECPLOT{};
+  std::int32_t IWJEX{};
+  std::int32_t IWBOLTZ{};
+  std::int32_t IWVOKOUT{};
+  std::int32_t IRESTART_WRITE{};
+  std::int32_t IMOVIE_JEX{};
+  std::int32_t IMOVIE_JEX_ITERS{};
+  std::int32_t IWMAXWELL{};
+  std::int32_t IWVOK_ITER{};
+  std::int32_t IMOVIE_TEC1D{};
+  std::int32_t IWRITE_SOURCE{};
+  std::int32_t IWRITE_SSEB{};
+  std::int32_t IMOVIE_START{};
+  std::int32_t IMOVIE_END{};
+  std::int32_t IMOVIE_CYCLES{};
+  std::int32_t IRESTART_ITERS{};
+  std::int32_t IPARTMAX{};
+  std::int32_t IPINIT{};
+  std::int32_t ITRF{};
+  std::int32_t ITRF_LF{};
+  std::int32_t ISOURCE{};
+  std::int32_t INORMS{};
+  std::int32_t IEE{};
+  std::int32_t IONSCAT{};
+  std::int32_t INJECT{};
+  std::int32_t IUPDATE{};
+  std::int32_t ISEED{};
+  std::int32_t ISBACK{};
+  std::int32_t ITIMESPLIT{};
+  std::int32_t IST_STORE{};
+  std::int32_t IONTHEFLY{};
+  std::int32_t ICOUNTONFLY{};
+  std::int32_t IHARMONIC{};
+  std::int32_t INHARMONICS{};
+  std::int32_t INUMBREACS{};
+  std::int32_t ITEC_REACS{};
+  std::int32_t NEE{};
+  std::int32_t IBETTERSTATS{};
+  std::int32_t IST_HARM{};
+  std::int32_t IST_NUMHARM{};
+  FArray<std::int32_t, 1, 5> IST_EDFHARM{};
+  std::int32_t IST_ANG{};
+  std::int32_t IST_NUMTERM{};
+  std::int32_t IMUMAX{};
+  std::int32_t NMU{};
+  std::int32_t INOSHEATHHEAT_VOK{};
+  std::int32_t IVOK_THREADS{};
+  std::int32_t IEBEAM{};
+  std::int32_t ISEC_ELEC{};
+  std::int32_t IPINITEB{};
+  std::int32_t ISECONDARY{};
+  std::int32_t ISPECSEC{};
+  std::int32_t IPARTMAXEB{};
+  std::int32_t ISPECSEC_NEUT{};
+  std::int32_t IPHOTO_GAMMA{};
+  std::int32_t IEBEAM_BULK{};
+  std::int32_t IEBEAM_BULK_AVE{};
+  std::int32_t IEBEAM_BULK_STO{};
+  std::int32_t IEBPARTTYPE{};
+  std::int32_t IEBTHERFIELD{};
+  std::int32_t IEB_VOLSOURCE{};
+  std::int32_t IHVBEAM{};
+  std::int32_t IPINITHVB{};
+  std::int32_t ITANHVB{};
+  std::int32_t IPHOTPULSE{};
+  std::int32_t NPARTICLES{};
+  std::int32_t ISENERGY{};
+  std::int32_t ISPUTSPECS{};
+  std::int32_t ISPUTHEAT{};
+  std::int32_t ISPUTYIELD{};
+  std::int32_t IYIELDTYPE{};
+  std::int32_t ISPUTEXC{};
+  std::int32_t IYIELD_STORE{};
+  std::int32_t ISPUTTER_TIMED{};
+  std::int32_t ISPUTTER_STACK{};
+  std::int32_t ISPUTTER_BACK{};
+  std::int32_t NPARTICLES_MIN{};
+  std::int32_t NMODE{};
+  std::int32_t IMWSOURCE{};
+  std::int32_t ITENSOR{};
+  std::int32_t IDOPPLER{};
+  std::int32_t IMATSTATS{};
+  std::int32_t IPCMCSPEC{};
+  FArray<std::int32_t, 1, 1> NPCMCMAX{};
+  FArray<std::int32_t, 1, 1> NPCMCMIN{};
+  std::int32_t IEBINSPCMC{};
+  std::int32_t ITHBINSPCMC{};
+  std::int32_t IRECEND{};
+  std::int32_t ITERREC{};
+  std::int32_t IPCMC_PROF_AVE{};
+  std::int32_t IPCMC_PROFW{};
+  std::int32_t IPCMC_PROFW_ITER{};
+  std::int32_t IENG_BINS_SH{};
+  std::int32_t IVELO_BINS_SH{};
+  std::int32_t IVDISANGBINS_SH{};
+  std::int32_t IPHASE_BINS_SH{};
+  std::int32_t IPCMC_STENOPTION{};
+  std::int32_t IPCMC_DXNPULSE{};
+  std::int32_t IPCMC_PROFW_END{};
+  std::int32_t IPCMC_SCATTER{};
+  std::int32_t ICABLES{};
+  std::int32_t IRSPLIT_MAX{};
+  std::int32_t IZSPLIT_MAX{};
+  std::int32_t ICROSS_MAX{};
+};
+extern Workjexi2 workjexi2;
+
+// integer lists per material and per reaction
+struct Workjexi3 {
+  FArray<std::int32_t, 1, 16> IETRODEM{};
+  FArray<std::int32_t, 1, 16> IBIAS{};
+  FArray<std::int32_t, 1, 16> IETRODECOIL{};
+  std::int32_t IDIE{};
+  FArray<std::int32_t, 1, 16> IETRODED{};
+  std::int32_t IFARADAY{};
+  FArray<std::int32_t, 1, 16> NCOILP{};
+  FArray<std::int32_t, 1, 2000> IREACNUMB{};
+  FArray<std::int32_t, 1, 2000> IREACS_TEC{};
+  FArray<std::int32_t, 1, 1> ISPUTTYPE{};
+  FArray<std::int32_t, 1, 1> ISPUTERG{};
+};
+extern Workjexi3 workjexi3;
+
+// integer choices of the fluid, field and electron modules
+struct Workjexi4 {
+  std::int32_t ISNUM{};  // species lines of the mechanism file
+  std::int32_t IVOK{};
+  std::int32_t IPARALLEL_OPENMP{};
+  std::int32_t IAMBI{};
+  std::int32_t IAMBI1{};
+  std::int32_t IFLOW{};
+  std::int32_t ICONDUCTION{};
+  std::int32_t INFLOW{};
+  std::int32_t ICIRCUIT{};
+  FArray<std::int32_t, 1, 2> IMATCH{};
+  std::int32_t IRFPOW{};
+  FArray<std::int32_t, 1, 2> IMATCH_TYPE{};
+  std::int32_t IMATCH_POWER{};
+  std::int32_t IMATCH_LOC{};
+  FArray<std::int32_t, 1, 2> ISIDEPOWER{};
+  std::int32_t IRFPOW_END{};
+  std::int32_t IRFPOW_AVE{};
+  std::int32_t IRFPOW_AVESTART{};
+  FArray<std::int32_t, 1, 2> IMATCH_FREQ{};
+  std::int32_t IFREQM_ITER{};
+  std::int32_t IPRESSTYPE{};
+  std::int32_t IWSPECTRUM{};
+  std::int32_t IRECFIELDS{};
+  std::int32_t IMOVIE{};
+  std::int32_t IMOVIE_FRAMES{};
+  std::int32_t IACCTYPE{};
+  std::int32_t IACCEL{};
+  std::int32_t IACCELN{};
+  std::int32_t ICYCLEFAC{};
+  std::int32_t ITMAX{};
+  std::int32_t IACCEL_START{};
+  std::int32_t IACCELN_START{};
+  std::int32_t INOACCEL{};
+  std::int32_t IRESSHEATH{};
+  std::int32_t IAVETE{};
+  std::int32_t ITAVEK{};
+  std::int32_t ICHECKFAC{};
+  std::int32_t IMESHLIMIT{};
+  std::int32_t NUMGUESS{};
+  std::int32_t IDISPCUR{};
+  std::int32_t ITAFI{};
+  std::int32_t IEIMPLICIT{};
+  std::int32_t IPOISSON_SPARSE{};
+  std::int32_t IPOISSON_SPARSE_TYPE{};
+  std::int32_t ISOR_MULTIGRID{};
+  std::int32_t NUM_THREADS{};
+  std::int32_t IPARDISO_PCGS{};
+  std::int32_t NUMGUESSA{};
+  std::int32_t IAMBIMAX{};
+  std::int32_t IAMBISHEATH{};
+};
+extern Workjexi4 workjexi4;
+
+// mass-changing reactions
+struct Workjexi7 {
+  std::int32_t ICHNGSPEC{};
+};
+extern Workjexi7 workjexi7;
+
+// radiation transport integers
+struct Workjexi10 {
+  std::int32_t IRADTRANS{};
+  std::int32_t IHVTRANSITION{};
+  FArray<std::int32_t, 1, 1> INOISOTOPES{};
+  std::int32_t NUMPHOTONS_MIN{};
+  std::int32_t NUMPHOTONS_MAX{};
+  std::int32_t IVPNTS{};
+  std::int32_t IWLDOP{};
+  std::int32_t IRAD_AVE{};
+  std::int32_t IARADVAL{};
+  FArray<std::int32_t, 1, 5> INOHFS{};
+  std::int32_t ISYNTHPNTS{};
+  std::int32_t IRAD_REPLACE{};
+  std::int32_t IFOREIGN{};
+  std::int32_t ISAME{};
+  std::int32_t IFOREIGN_ABSORB{};
+  FArray<std::int32_t, 1, 10> IFOREIGN_ABSORB_IHV{};
+};
+extern Workjexi10 workjexi10;
+
+// 32-bit real lists of the main module
+struct Workjexr1 {
+  FArray<float, 1, 26, 1, IREGIONDIM> XMOLE_NAM{};  // mole fraction of species i in region j
+  FArray<float, 1, 5> EMAX{};
+};
+extern Workjexr1 workjexr1;
+
+// 32-bit real options and the deck tables
+struct Workjexr2 {
+  FArray<float, 1, 26, 1, 4> XFLOW_NAM{};  // inflow mole fraction of species i at nozzle k
+  FArray<float, 1, 25> XHVB{};  // first value of each photon-beam record
+  FArray<float, 1, 26, 1, 4> XFLOW_HVB{};  // the four values of the photon-beam records
+  float RPRESET{};  // internal preset (1.0), set by setdefault
+  float TELOWERLIM{};
+  float TEUPPERLIM{};
+  FArray<float, 1, 1> PRES{};
+  FArray<float, 1, 1> TGAS{};
+  FArray<float, 1, 1> TION{};
+  FArray<float, 1, 10> ZCENTER{};
+  FArray<float, 1, 10> ZFALL{};
+  FArray<float, 1, 10> RCENTER{};
+  FArray<float, 1, 10> RFALL{};
+  float DEPTH{};
+  FArray<float, 1, 16> EBCUR{};
+  FArray<float, 1, 16> EBENG{};
+  FArray<float, 1, 16> GAMMASEC_ELEC{};
+  FArray<float, 1, 16> WORKFUNC{};
+  FArray<float, 1, 16> GAMMASEC{};
+  FArray<float, 1, 125> GAMMASPEC{};
+  FArray<float, 1, 16> DGAMMADENG{};
+  FArray<float, 1, 16> ENGSEC{};
+  FArray<float, 1, 16> GAMMASEC_PHOT{};
+  FArray<float, 1, 16> GAMMASEC_NEUT{};
+  FArray<float, 1, 16> WKFUN{};
+  FArray<float, 1, 16> FIELDGAMMA{};
+  float HVBANGSP{};
+  float PHOTPULSE_TSTART{};
+  float PHOTPULSE_TPERIOD{};
+  FArray<float, 1, 100> PHOTPULSE_POWER{};
+  FArray<float, 1, 100> PHOTPULSE_TIME{};
+  float AC_COEFF{};
+  FArray<float, 1, 25> AC_COEFFA{};
+  float TT0{};
+};
+extern Workjexr2 workjexr2;
+
+// 32-bit real options
+struct Workjexr4 {
+  float XIMINS{};
+  float FACANOM{};
+  float TMFACTOR{};
+  float FSBACK_STOCH{};
+  float FSBACK_JEVOK{};
+  float TE{};
+  float XNEINIT{};
+  FArray<float, 1, 1> XNEINITR{};
+  FArray<float, 1, 10> XNEINIT_RZ{};
+  float RADIUS{};
+  float HEIGHT{};
+  float RADIUST{};
+  float HEIGHTT{};
+  float RPLOTLOC_MOVIE{};
+  float XMAGFALL{};
+  float BXVOK{};
+  float BYVOK{};
+  float BZVOK{};
+  float BRVOK{};
+  float BTHVOK{};
+  float XMAGPER{};
+  float COLFREQMAX{};
+  float TEND{};
+  float DTREPORT{};
+  float TSTOPR{};
+  float TSORT{};
+  float TENDITER{};
+  float DTMINABS{};
+  float FSBACK{};
+  float EBCUTOFF{};
+  float EBENGSEC{};
+  float ALPHASOR{};
+  float CONDMETAL{};
+  float ALPHAAMBI{};
+  float FREQMW{};
+  float PERCENTC{};
+};
+extern Workjexr4 workjexr4;
+
+// 32-bit real options of the fluid and flow modules
+struct Workjexr5 {
+  float FRACCROSS{};
+  float XMULT_CROSS{};
+  FArray<float, 1, 2> XMULT_CROSS_AUX{};  // internal presets (1.0), set by setdefault
+  FArray<float, 1, 2> PWRNORM{};
+  FArray<float, 1, 2> CINS{};
+  FArray<float, 1, 2> CINP{};
+  FArray<float, 1, 2> COUT{};
+  FArray<float, 1, 2> XLINS{};
+  FArray<float, 1, 2> XLCONST{};
+  FArray<float, 1, 2> CCONST{};
+  FArray<float, 1, 2> XLOUT{};
+  FArray<float, 1, 2> XK{};
+  FArray<float, 1, 2> RCOIL{};
+  FArray<float, 1, 2> CDIEL{};
+  float RFPNORM{};
+  FArray<float, 1, 2> ZGEN0{};
+  FArray<float, 1, 2> RLOSS{};
+  float COILPULSE_TPERIOD{};
+  float COILPULSE_TSTART{};
+  FArray<float, 1, 100> COILPULSE_TIME{};
+  FArray<float, 1, 100> COILPULSE_TIME2{};
+  FArray<float, 1, 100> COILPULSE_TIME3{};
+  FArray<float, 1, 100> COILPULSE_POWER{};
+  FArray<float, 1, 100> COILPULSE_POWER2{};
+  FArray<float, 1, 100> COILPULSE_POWER3{};
+  float COILPULSE_XNEMIN{};
+  FArray<float, 1, 2> FREQRANGE{};
+  float FREQCRIT{};
+  float BNORM{};
+  float BNORMR{};
+  float BNORMZ{};
+  FArray<float, 1, 5> SCCM{};
+  float FLOWFAC{};
+  float FACFLOW{};
+  FArray<float, 1, 5> SCCMOUT{};
+  float TMAT0{};
+  float FRACCOUR{};
+  FArray<float, 1, 25> PUMPSPEED{};
+  FArray<float, 1, 5> PRESOUT{};
+  float FACACCEL{};
+  float XMULTDTN{};
+  float RFFAC{};
+  float DTPOS{};
+  float TGUESS{};
+  FArray<float, 1, 16> CAPMAX{};
+  FArray<float, 1, 16> CAPMIN{};
+  float DTPOSFIRST{};
+  float DTPOSLAST{};
+  float TCAP{};
+  float TAUAVE{};
+  float DTPOSA{};
+  float TGUESSA{};
+  float XNEGLIM{};
+  float RFFAC_MAX{};
+};
+extern Workjexr5 workjexr5;
+
+// per-material 32-bit real lists
+struct Workjexr6 {
+  FArray<float, 1, 16> RFPNORMA{};
+  FArray<float, 1, 16> VCHANGE{};
+  FArray<float, 1, 16> VCHANGE_2{};
+  FArray<float, 1, 16> RFPNORMA_2{};
+  FArray<float, 1, 16> VCHANGE_3{};
+  FArray<float, 1, 16> RFPNORMA_3{};
+  float SIGVALS{};
+};
+extern Workjexr6 workjexr6;
+
+// per-material 32-bit real lists
+struct Workjexr7 {
+  FArray<float, 1, 16> RELCURC{};
+  FArray<float, 1, 16> XMUR{};
+  FArray<float, 1, 16> EPSM{};
+  FArray<float, 1, 16> CONDM{};
+  FArray<float, 1, 16> RMAGM{};
+  FArray<float, 1, 16> TMAT{};
+  FArray<float, 1, 16> TCMAT{};
+};
+extern Workjexr7 workjexr7;
+
+// radiation transport 32-bit reals
+struct Workjexr8 {
+  FArray<float, 1, 5> HFSABUN{};
+  float FACPFR{};
+  FArray<float, 1, 10> FOREIGNSPECIES_ABSORBXS{};
+};
+extern Workjexr8 workjexr8;
+
+// 64-bit options: frequencies, voltages, temperatures
+struct Workjexd1 {
+  double TGASMAX{};
+  double TIONMAX{};
+  double DT_TGAS{};
+  double DT_TION{};
+  double DT_NEUTRAL_NOPLASMA{};
+  double FAC_UPWIND{};
+  double FAC_DRIDIF{};
+  double FREQ{};
+  double FREQ_LF{};
+  FArray<double, 1, 16> VRFM{};
+  FArray<double, 1, 16> FREQM{};
+  FArray<double, 1, 16> PHASEM{};
+  FArray<double, 1, 17> VRFCOIL{};
+  FArray<double, 1, 16> FREQC{};
+  FArray<double, 1, 17> PHASEC{};
+  double VDC_APPLIED{};
+  double VDC_POWER0{};
+  FArray<double, 1, 16> VRFM_2{};
+  FArray<double, 1, 16> PHASEM_2{};
+  FArray<double, 1, 16> FREQM_2{};
+  FArray<double, 1, 16> VRFM_3{};
+  FArray<double, 1, 16> PHASEM_3{};
+  FArray<double, 1, 16> FREQM_3{};
+  FArray<double, 1, 1> ESPUTTER{};
+  FArray<double, 1, 1> SPUTSPECMOL{};
+  FArray<double, 1, 1> YIELD{};
+  FArray<double, 1, 1> YIELDFAC{};
+  FArray<double, 1, 1> YIELDQ{};
+  FArray<double, 1, 1> SPUTNORM{};
+  FArray<double, 1, 1> SPUTSPECZ{};
+  FArray<double, 1, 1> SPUTIONZ{};
+  FArray<double, 1, 1> SPUTEFAC{};
+  double SPUTHEAT_FAC{};
+};
+extern Workjexd1 workjexd1;
+
+// 64-bit options: tolerances, waveforms, bias
+struct Workjexd2 {
+  double XMOLEF_MOMCOL{};
+  double XMOLEF_TG{};
+  double XDENMIN{};
+  double XDENMINE{};
+  FArray<double, 1, 10> TPULSE1{};
+  FArray<double, 1, 10> VPULSE1{};
+  FArray<double, 1, 10> TPULSE2{};
+  FArray<double, 1, 10> VPULSE2{};
+  FArray<double, 1, 10> TPULSE3{};
+  FArray<double, 1, 10> VPULSE3{};
+  FArray<double, 1, 10> TPULSE4{};
+  FArray<double, 1, 10> VPULSE4{};
+  FArray<double, 1, 40> PULSE_MARK{};  // -1.0 marks "not yet set", replaced by the electrode set-up
+  FArray<double, 1, 40> PULSE_WORK{};  // internal values cleared by setdefault
+  FArray<double, 1, 16> TCYCLE_CUSTOM{};
+  FArray<double, 1, 16> DUTY_CYCLE_CUSTOM{};
+  double DTKINMAX{};
+  double DTKINMIN{};
+  double SORERR{};
+  double FACD{};
+  FArray<double, 1, 16> BIAS0{};
+  double DSLUCS_TOL{};
+  double AMBIERR{};
+  double DTAMBIMAX{};
+};
+extern Workjexd2 workjexd2;
+
+// radiation transport 64-bit values
+struct Workjexd8 {
+  double RAD_PRESET{};  // internal preset (1000.0) read by the radiation transport
+  FArray<double, 1, 1> XCENTERWAVE{};
+  FArray<double, 1, 5> XFREQSHIFT{};
+  FArray<double, 1, 5> XTNATURAL{};
+  double FRACLOR{};
+  FArray<double, 1, 5> XFREQHFS{};
+  FArray<double, 1, 25> XKRADCOL{};
+  FArray<double, 1, 25> XKSAMECOL{};
+  FArray<double, 1, 5> G2G1_RAD{};
+};
+extern Workjexd8 workjexd8;
+
+// species-name lists (10 characters)
+struct Workjexc1 {
+  FArray<SpeciesName, 1, 26> CSPEC_NAM{};  // species names of the deck species table
+  FArray<SpeciesName, 1, 26> CSPEC_HVB{};  // species names of the photon-beam table
+  FArray<FString<10>, 1, 25> CVISC_NOUSE{};
+  FArray<FString<10>, 1, 25> CPUMPSPEED{};
+  FArray<FString<10>, 1, 25> CNOTEMP{};
+  FArray<FString<10>, 1, 125> CMOVIE_JEX{};
+  FArray<FString<10>, 1, 125> CMOVIE_JEXFLUX{};
+  FArray<FString<10>, 1, 125> CMOVIE_SOURCE{};
+  FArray<FString<10>, 1, 125> CMOVIE_JEXTEMP{};
+  FArray<FString<10>, 1, 25> CNOACCEL{};
+  FArray<FString<10>, 1, 16> CSECMAT{};
+  FArray<FString<10>, 1, 125> CSPECSEC{};
+  FArray<FString<10>, 1, 125> CSPECSEC_NEUT{};
+  FArray<FString<10>, 1, 25> CAC_COEFFA{};
+  FArray<FString<10>, 1, 1> CSPUTSPEC{};
+  FArray<FString<10>, 1, 1> CSPUTION{};
+  FArray<FString<10>, 1, 2> CPCMCSPEC{};
+};
+extern Workjexc1 workjexc1;
+
+// run title
+struct Workjexc2 {
+  FString<79> RunTitle{};  // run title: record 1 of jex.nam
+};
+extern Workjexc2 workjexc2;
+
+// one-character material-code lists
+struct Workjexc3 {
+  FArray<FString<1>, 1, 26, 1, 4> CFLOW{};  // nozzle material code k of species i ("?" or blank: none)
+  FArray<FString<1>, 1, 26, 1, 4> CFLOW_HVB{};  // material codes of the photon-beam records
+  FArray<FString<1>, 1, 16> CWAFER{};
+  FArray<FString<1>, 1, 16> CMETAL{};
+  FArray<FString<1>, 1, 16> CCOIL{};
+  FArray<FString<1>, 1, 16> CDIE{};
+  FArray<FString<1>, 1, 16> CXMU{};
+  FArray<FString<1>, 1, 16> CEPSM{};
+  FArray<FString<1>, 1, 16> CCONDM{};
+  FArray<FString<1>, 1, 16> CMAGM{};
+  FArray<FString<1>, 1, 16> DMAGM{};
+  FArray<FString<1>, 1, 5> COUTLET{};
+  FArray<FString<1>, 1, 16> CMAGTYPE{};
+  FArray<FString<1>, 1, 16> CTMAT{};
+  FArray<FString<1>, 1, 16> CFARADAY{};
+  FArray<FString<1>, 1, 16> CABSORB{};
+  FString<1> CPSENSOR{};
+  FArray<FString<1>, 1, 16> CTCMAT{};
+  FArray<FString<1>, 1, 16> CMURABC_TOP{};
+  FArray<FString<1>, 1, 16> CMURABC_BOT{};
+  FArray<FString<1>, 1, 16> CMATSHEATHHEAT{};
+  FArray<FString<1>, 1, 16> CEBEAM{};
+  FArray<FString<1>, 1, 16> CSECONDARY{};
+  FArray<FString<1>, 1, 16> CEBTHERFIELD{};
+  FArray<FString<1>, 1, 1> CSPUTMAT{};
+  FArray<FString<1>, 1, 16> CMWSOURCE{};
+  FArray<FString<1>, 1, 16> CMWBABSORB{};
+  FArray<FString<1>, 1, 16> CMWTABSORB{};
+  FArray<FString<1>, 1, 1> CMATSTATS{};
+  FArray<FString<1>, 1, 16> CCABLE{};
+  FArray<FString<1>, 1, 16> CMURABC_RIGHT{};
+  FArray<FString<1>, 1, 16> CMURABC_LEFT{};
+};
+extern Workjexc3 workjexc3;
+
+// names of mass-changing reactions
+struct Workjexc5 {
+  FArray<FString<10>, 1, 2> CHNGSPEC{};
+};
+extern Workjexc5 workjexc5;
+
+// radiation transport names
+struct Workjexc8 {
+  FArray<FString<10>, 1, 1> CUP{};
+  FArray<FString<10>, 1, 1> CLO{};
+  FArray<FString<10>, 1, 25> FOREIGNSPECIES{};
+  FArray<FString<10>, 1, 25> SAMESPECIES{};
+  FArray<FString<10>, 1, 10> FOREIGNSPECIES_ABSORB{};
+  FArray<FString<10>, 1, 1> CHVTRANS{};
+};
+extern Workjexc8 workjexc8;
+
+// plasma-chemistry Monte Carlo reals
+struct Workjexpc {
+  float DTMINPCMC{};
+  float XICFACPCMC{};
+  float XNCFACPCMC{};
+  float EMAXIPCMC{};
+  float EMAXNPCMC{};
+  float THMAXIPCMC{};
+  float THMAXNPCMC{};
+  float DTMAXPCMC{};
+  float SURFFRAC{};
+  float VDIS_MAX_SH{};
+  float VELO_MAX_SH{};
+  float VDISRMAX_SH{};
+  float VDISZMAX_SH{};
+  float VDISRMIN_SH{};
+  float VDISZMIN_SH{};
+  float VDISANGMAX_SH{};
+  float DRRPCMC_SH{};
+  float DZZPCMC_SH{};
+  float DTMINPCMC_SH{};
+  FArray<float, 1, 4> PCMCBOXR{};
+  FArray<float, 1, 4> PCMCBOXZ{};
+};
+extern Workjexpc workjexpc;
+
+}  // namespace duvo

@@ -1,0 +1,228 @@
+// The input deck jex.nam: the run title, the 24 namelist groups and the
+// species, region and photon-beam tables that follow three of them.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "common/namelist.h"
+#include "common/units.h"
+#include "jex/jex_main.h"
+#include "jex/option_catalogue.h"
+#include "jexbig.h"
+#include "workcon.h"
+#include "workcs.h"
+#include "workiivok.h"
+#include "workjex.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr int kDeckUnit = 5;
+constexpr int kTableSlots = 25;    // species records a table holds
+constexpr int kTableRecords = 1000;  // records a table is read for at most
+constexpr int kRegionFields = 6;   // region values of one region-table record
+
+// A group after DATAIN: when it is sought, what jex.out gets when it is
+// missing, and whether a missing one stops the run.
+struct DeckGroup {
+  std::string_view name;
+  bool (*sought)();
+  std::string_view missing;
+  bool required;
+};
+
+bool always() { return true; }
+
+const std::array<DeckGroup, 23> kDeckGroups{{
+    {"DATAIN_MODULES", always, "***** ERROR: DID NOT FIND DATAIN_MODULES ****", true},
+    {"DATAIN_MODELS", always, "***** ERROR: DID NOT FIND DATAIN_MODELS ****", true},
+    {"DATAIN_CONDITIONS", always, "***** ERROR: DID NOT FIND DATAIN_CONDITIONS ****", true},
+    {"DATAIN_MATERIAL", always, "***** ERROR: DID NOT FIND DATAIN_MATERIAL ****", true},
+    {"DATAIN_INITIAL", always, "***** ERROR: DID NOT FIND DATAIN_INITIAL ****", true},
+    {"DATAIN_GEOMETRY", always, "***** ERROR: DID NOT FIND DATAIN_GEOMETRY ****", true},
+    {"DATAIN_IO", always, "***** ERROR: DID NOT FIND DATAIN_IO ****", true},
+    {"DATAIN_CONTROL", always, "***** ERROR: DID NOT FIND DATAIN_CONTROL ****", true},
+    {"DATAIN_RARE", always, "***** WARNING: DID NOT FIND DATAIN_RARE ****", false},
+    {"DATAIN_VOK", always, "***** ERROR: DID NOT FIND DATAIN_VOK ****", true},
+    {"DATAIN_EBEAM", always, "***** WARNING: DID NOT FIND DATAIN_EBEAM ****", false},
+    {"DATAIN_HV", always, "***** WARNING: DID NOT FIND DATAIN_HV ****", false},
+    {"DATAIN_KIN", always, "***** ERROR: DID NOT FIND DATAIN_KIN ****", true},
+    {"DATAIN_SPUTTER", [] { return workjexi2.ISPUTTER > 0; }, "***** ERROR: DID NOT FIND DATAIN_SPUTTER ****", true},
+    {"DATAIN_AMBI", [] { return workjexi4.IAMBI != 0; }, "***** ERROR: DID NOT FIND DATAIN_AMBI ****", true},
+    {"DATAIN_CIRCUIT", [] { return workcsi1.ICIR != 0; }, "***** ERROR: DID NOT FIND DATAIN_CIRCUIT ****", true},
+    {"DATAIN_MICROWAVE", [] { return workjexi2.IMICW != 0; }, "***** ERROR: DID NOT FIND DATAIN_MICROWAVE ****",
+     true},
+    {"DATAIN_PCMC", [] { return workjexi2.IPCMC > 0; }, "***** DID NOT FIND DATAIN_PCMC ****", true},
+    {"DATAIN_RADTRANS", [] { return workjexi10.IRADTRANS > 0; }, "***** DID NOT FIND DATAIN_RADTRANS ****", true},
+    {"DATAIN_CONTROLLER", [] { return workconi1.ICONTROL != 0; },
+     "***** ERROR: DID NOT FIND DATAIN_CONTROLLER ****", true},
+    {"DATAIN_IVOK", [] { return workiivok2.IIVOK_ITER > 0; }, "***** ERROR: DID NOT FIND DATAIN_IVOK ****", true},
+    {"DATAIN_MAXWELL", [] { return workjexi2.IMAXWELL > 0; }, "***** ERROR: DID NOT FIND DATAIN_MAXWELL ****", true},
+    {"DATAIN_MASSRXN", [] { return workjexi2.IMASSRXN > 0 || workjexi2.IDTS > 0; },
+     "***** ERROR: DID NOT FIND DATAIN_MASSRXN ****", true},
+}};
+
+// Reads the next record of a table with its fixed-column layout. The end of
+// the file before the table's end record, or a field that does not suit the
+// layout, is an error naming the table (and the line and columns).
+template <class... A>
+void read_record(std::string_view table, std::string_view layout, A&... outs) {
+  LineSource src{kDeckUnit, {}, 0, "jex.nam"};
+  try {
+    read_fmt(src, layout, outs...);
+  } catch (const EndOfInput&) {
+    throw InputError("jex.nam: the " + std::string(table) + " reaches the end of the file before its end record \"*\"");
+  } catch (const InputError& e) {
+    throw InputError(std::string(e.what()) + " (" + std::string(table) + ")");
+  }
+}
+
+[[noreturn]] void too_many_records(std::string_view table) {
+  throw InputError("jex.nam, line " + std::to_string(unit_line_number(kDeckUnit)) + ": the " + std::string(table) + " holds more than " +
+                   std::to_string(kTableSlots) + " species records (ISPECDIM = " + std::to_string(ISPECDIM) +
+                   "); end it with a record \"*\"");
+}
+
+bool is_photon(const SpeciesName& name) { return name.sub(1, 2) == "HV"; }
+
+// Species table after DATAIN: name, mole fraction, and for four nozzles an
+// inflow mole fraction and the nozzle's material code. Layout
+// A10,E10.4,4(1X,E10.4,1X,A1).
+void read_species_table() {
+  constexpr std::string_view table = "species table after &DATAIN";
+  float xmole_sum = 0.0f;
+  std::array<float, 4> xflow_sum{1.0E-20f, 1.0E-20f, 1.0E-20f, 1.0E-20f};
+  for (int n = 1; n <= kTableRecords; ++n) {
+    SpeciesName name;
+    float xmole = 0.0f;
+    std::array<float, 4> xflow{};
+    std::array<FString<1>, 4> cflow{};
+    read_record(table, "(A10,E10.4,4(1X,E10.4,1X,A1))", name, xmole, xflow[0], cflow[0], xflow[1],
+                cflow[1], xflow[2], cflow[2], xflow[3], cflow[3]);
+    if (n == kTableSlots + 1 && !(name == "*")) too_many_records(table);
+    workjexc1.CSPEC_NAM(n) = name;
+    workjexr1.XMOLE_NAM(n, 1) = xmole;
+    for (int k = 1; k <= 4; ++k) {
+      workjexr2.XFLOW_NAM(n, k) = xflow[k - 1];
+      workjexc3.CFLOW(n, k) = cflow[k - 1];
+    }
+    if (name == "*") break;
+    jexmain.CWORK10 = name;
+    if (is_photon(jexmain.CWORK10)) {
+      for (int k = 1; k <= 4; ++k) {
+        workjexr2.XFLOW_NAM(n, k) = 0.0f;
+        workjexc3.CFLOW(n, k) = "?";
+      }
+    }
+    xmole_sum += workjexr1.XMOLE_NAM(n, 1);
+    for (int k = 1; k <= 4; ++k) xflow_sum[k - 1] += workjexr2.XFLOW_NAM(n, k);
+    workjexi2.NSPEC_NAM = n;
+  }
+  const int ns = workjexi2.NSPEC_NAM;
+  for (int i = 1; i <= ns; ++i) {
+    // A column of zeros has no normalised value: it stays zero.
+    if (xmole_sum != 0.0f) workjexr1.XMOLE_NAM(i, 1) /= xmole_sum;
+    for (int k = 1; k <= 4; ++k) workjexr2.XFLOW_NAM(i, k) /= xflow_sum[k - 1];
+  }
+}
+
+// Region table after DATAIN_CONDITIONS: name and the mole fractions of
+// regions 1..R, R = |IREGIONS|. Layout A10,6E11.4.
+void read_region_table() {
+  constexpr std::string_view table = "region table after &DATAIN_CONDITIONS";
+  const int R = std::abs(workjexi2.IREGIONS);
+  if (R > kRegionFields)
+    throw InputError("jex.nam: IREGIONS = " + std::to_string(workjexi2.IREGIONS) +
+                     ": a region-table record holds the mole fractions of at most 6 regions");
+  // Values of regions beyond the compiled IREGIONDIM are read and dropped;
+  // the option checks refuse such a deck.
+  const int kept = std::min(R, IREGIONDIM);
+  for (int n = 1; n <= kTableRecords; ++n) {
+    SpeciesName name;
+    std::array<float, kRegionFields> x{};
+    read_record(table, "(A10,6E11.4)", name, x);
+    if (n == kTableSlots + 1 && !(name == "*")) too_many_records(table);
+    workjexc1.CSPEC_NAM(n) = name;
+    for (int j = 1; j <= kept; ++j) workjexr1.XMOLE_NAM(n, j) = x[j - 1];
+    if (name == "*") break;
+    jexmain.CWORK10 = name;
+    if (is_photon(jexmain.CWORK10))
+      for (int j = 1; j <= kept; ++j) workjexr1.XMOLE_NAM(n, j) = 0.0f;
+    workjexi2.NSPEC_NAM = n;
+  }
+  const int ns = workjexi2.NSPEC_NAM;
+  if (ns <= 0) return;
+  for (int j = 1; j <= kept; ++j) {
+    float sum = 0.0f;
+    for (int i = 1; i <= ns; ++i) sum += workjexr1.XMOLE_NAM(i, j);
+    if (sum == 0.0f) continue;  // no normalised value: the column stays zero
+    for (int i = 1; i <= ns; ++i) workjexr1.XMOLE_NAM(i, j) /= sum;
+  }
+}
+
+// Photon-beam table after DATAIN_HV: the species table's layout, no
+// normalisation.
+void read_photon_table() {
+  constexpr std::string_view table = "photon-beam table after &DATAIN_HV";
+  workjexi2.NSPEC_HVB = 0;
+  for (int n = 1; n <= kTableRecords; ++n) {
+    SpeciesName name;
+    float xhvb = 0.0f;
+    std::array<float, 4> xflow{};
+    std::array<FString<1>, 4> cflow{};
+    read_record(table, "(A10,E10.4,4(1X,E10.4,1X,A1))", name, xhvb, xflow[0], cflow[0], xflow[1], cflow[1],
+                xflow[2], cflow[2], xflow[3], cflow[3]);
+    if (n == kTableSlots + 1 && !(name == "*")) too_many_records(table);
+    // The end record's name takes the 26th slot of the name list; XHVB has
+    // no slot for it.
+    workjexc1.CSPEC_HVB(n) = name;
+    if (n <= kTableSlots) workjexr2.XHVB(n) = xhvb;
+    for (int k = 1; k <= 4; ++k) {
+      workjexr2.XFLOW_HVB(n, k) = xflow[k - 1];
+      workjexc3.CFLOW_HVB(n, k) = cflow[k - 1];
+    }
+    if (name == "*") break;
+    workjexi2.NSPEC_HVB += 1;
+  }
+}
+
+}  // namespace
+
+void read_input_deck() {
+  workjexi2.ITERATIONS = 0;
+
+  std::string title;
+  if (!read_line(kDeckUnit, title)) throw InputError("jex.nam is empty: the first line must hold the run title");
+  workjexc2.RunTitle = title;  // first 79 characters, blank padded
+
+  // DATAIN stands after the title: sought from the current position.
+  if (!read_namelist(kDeckUnit, "DATAIN", group_bindings("DATAIN"), false))
+    throw InputError("jex.nam: group &DATAIN not found after the title line (end of file)");
+  message(Sink::ReportOnly, {"", "", " " + std::string(workjexc2.RunTitle.view()), "", ""});
+  read_species_table();
+
+  bool missing = false;
+  for (const auto& g : kDeckGroups) {
+    if (g.sought()) {
+      if (!read_namelist(kDeckUnit, g.name, group_bindings(g.name), true)) {
+        message(Sink::ReportOnly, {"", "", "     " + std::string(g.missing)});
+        if (g.required) missing = true;
+      }
+    }
+    if (g.name == "DATAIN_CONDITIONS" && std::abs(workjexi2.IREGIONS) > 1) read_region_table();
+    if (g.name == "DATAIN_HV" && workjexi2.IHVBEAM != 0) read_photon_table();
+  }
+
+  message(Sink::ReportOnly, {"", "", ""});
+  close_unit(kDeckUnit);
+  if (workjexi2.IRESTART == 1) message(Sink::TerminalFirst, {" *** THIS IS A RESTART ***", "", ""});
+  if (missing) error_stop();
+}
+
+}  // namespace duvo

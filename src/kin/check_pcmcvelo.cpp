@@ -1,0 +1,10 @@
+// The heavy-particle Monte Carlo is not built yet: its entry records its call.
+#include "kin/check_pcmcvelo.h"
+
+#include "jex/calltrace.h"
+
+namespace duvo {
+
+void check_pcmcvelo() { trace_call("check_pcmcvelo"); }
+
+}  // namespace duvo

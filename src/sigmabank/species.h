@@ -1,0 +1,84 @@
+// The species functions of the cross-section library and the helpers they
+// share. Reached from outside only through xsection().
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "sigmabank/sigmabank.h"
+
+namespace duvo {
+
+// Writes the descriptor values every process of a species function sets:
+// TITLE, PRODUCTS(1), ISPCOL, XLIFE = 1e10, IUNK = 0, NPROD = 1, with
+// PRODUCTS(2..3) blank. THRESH, XNSCAT, ICOLION, EBAR and EBION are left to
+// the caller (set by each process).
+inline void set_process(XsDescriptor& d, std::string_view title, std::string_view product, int ispcol) {
+  d.TITLE = title;
+  d.PRODUCTS[0] = product;
+  d.PRODUCTS[1] = "";
+  d.PRODUCTS[2] = "";
+  d.ISPCOL = ispcol;
+  d.XLIFE = 1e10f;
+  d.IUNK = 0;
+  d.NPROD = 1;
+}
+
+// Per-process constants of a species function.
+struct ProcessRow {
+  std::string_view CTIT;      // title
+  std::string_view SPCGIVEA;  // first product
+  int ISPCOL;                 // special number
+  float THRESH;               // threshold, eV
+};
+
+// Argon, lumped model.
+float arxs(float E, int I, XsDescriptor& d);
+float arsxs(float E, int I, XsDescriptor& d);
+float arssxs(float E, int I, XsDescriptor& d);
+float arsssxs(float E, int I, XsDescriptor& d);
+float arpxs(float E, int I, XsDescriptor& d);
+float ar2pxs(float E, int I, XsDescriptor& d);
+float arhpxs(float E, int I, XsDescriptor& d);
+float arlxs(float E, int I, XsDescriptor& d);
+float arlsxs(float E, int I, XsDescriptor& d);
+// Argon, resolved levels, AR3S set.
+float ar3sxs(float E, int I, XsDescriptor& d);
+float ar4smxs(float E, int I, XsDescriptor& d);
+float ar4srxs(float E, int I, XsDescriptor& d);
+float ar4spmxs(float E, int I, XsDescriptor& d);
+float ar4sprxs(float E, int I, XsDescriptor& d);
+float ar4pxs(float E, int I, XsDescriptor& d);
+float ar4dxs(float E, int I, XsDescriptor& d);
+// Argon, resolved levels, AR0 set.
+float ar0xs(float E, int I, XsDescriptor& d);
+float ar04smxs(float E, int I, XsDescriptor& d);
+float ar04srxs(float E, int I, XsDescriptor& d);
+float ar04spmxs(float E, int I, XsDescriptor& d);
+float ar04sprxs(float E, int I, XsDescriptor& d);
+float ar04pxs(float E, int I, XsDescriptor& d);
+float ar04dxs(float E, int I, XsDescriptor& d);
+// Helium, lumped model and ions.
+float hexs(float E, int I, XsDescriptor& d);
+float hesxs(float E, int I, XsDescriptor& d);
+float hessxs(float E, int I, XsDescriptor& d);
+float hesssxs(float E, int I, XsDescriptor& d);
+float hezxs(float E, int I, XsDescriptor& d);
+float hepxs(float E, int I, XsDescriptor& d);
+float he2pxs(float E, int I, XsDescriptor& d);
+// Helium, resolved levels.
+float he0xs(float E, int I, XsDescriptor& d);
+float he23sxs(float E, int I, XsDescriptor& d);
+float he21sxs(float E, int I, XsDescriptor& d);
+float he23pxs(float E, int I, XsDescriptor& d);
+float he21pxs(float E, int I, XsDescriptor& d);
+float he3sxs(float E, int I, XsDescriptor& d);
+float he3pxs(float E, int I, XsDescriptor& d);
+// Charged clusters, dust and names without data.
+float xionxs(float E, int I, XsDescriptor& d);
+float duxs(float E, int I, XsDescriptor& d);
+float dustmxs(float E, int I, XsDescriptor& d, int IDUSTENTRY, float DRAD);
+float xsection_generic(const SpeciesName& NAME, float E, int I, XsDescriptor& d);
+float aexs_dummy(float E, int I, XsDescriptor& d);
+
+}  // namespace duvo

@@ -1,0 +1,499 @@
+// The species dispatcher: species name -> cross-section function.
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "common/errors.h"
+#include "common/messages.h"
+#include "sigmabank/species.h"
+#include "sigmabank_state.h"
+
+namespace duvo {
+
+WorkDeb workdeb;
+WorkChar2 workchar2;
+WorkAIDust workaidust;
+WorkADust workadust;
+XsCallCounters xscalls;
+
+namespace {
+
+// The routing table, in the order the names are tried. A null function marks
+// a species whose cross sections are not part of this build.
+constexpr XsRoute kRoutes[] = {
+    {"AR", arxs, 5},
+    {"AR*", arsxs, 5},
+    {"AR**", arssxs, 5},
+    {"AR***", arsssxs, 5},
+    {"AR^", arpxs, 2},
+    {"AR3S", ar3sxs, 13},
+    {"AR4SM", ar4smxs, 8},
+    {"AR4SR", ar4srxs, 8},
+    {"AR4SPM", ar4spmxs, 8},
+    {"AR4SPR", ar4sprxs, 8},
+    {"AR4P", ar4pxs, 8},
+    {"AR4D", ar4dxs, 8},
+    {"AR0", ar0xs, 13},
+    {"AR04SM", ar04smxs, 8},
+    {"AR04SR", ar04srxs, 8},
+    {"AR04SPM", ar04spmxs, 8},
+    {"AR04SPR", ar04sprxs, 8},
+    {"AR04P", ar04pxs, 8},
+    {"AR04D", ar04dxs, 8},
+    {"AR2^", ar2pxs, 2},
+    {"ARH^", arhpxs, 2},
+    {"ARL", arlxs, 5},
+    {"ARL*", arlsxs, 5},
+    {"HE", hexs, 5},
+    {"HEZ", hezxs, 3},
+    {"HE*", hesxs, 5},
+    {"HE**", hessxs, 5},
+    {"HE***", hesssxs, 5},
+    {"HE0", he0xs, 8},
+    {"HE23S", he23sxs, 8},
+    {"HE21S", he21sxs, 8},
+    {"HE23P", he23pxs, 8},
+    {"HE21P", he21pxs, 8},
+    {"HE3S", he3sxs, 8},
+    {"HE3P", he3pxs, 8},
+    {"HE^", hepxs, 2},
+    {"HE2^", he2pxs, 2},
+    {"N2", nullptr, 0},
+    {"N2V", nullptr, 0},
+    {"N2*", nullptr, 0},
+    {"N20", nullptr, 0},
+    {"N20V", nullptr, 0},
+    {"N20*", nullptr, 0},
+    {"N2AP1S", nullptr, 0},
+    {"N2^", nullptr, 0},
+    {"N4^", nullptr, 0},
+    {"N3^", nullptr, 0},
+    {"N", nullptr, 0},
+    {"N*", nullptr, 0},
+    {"N^", nullptr, 0},
+    {"H2", nullptr, 0},
+    {"H2*", nullptr, 0},
+    {"H2^", nullptr, 0},
+    {"H3^", nullptr, 0},
+    {"H", nullptr, 0},
+    {"H*", nullptr, 0},
+    {"H**", nullptr, 0},
+    {"H***", nullptr, 0},
+    {"H^", nullptr, 0},
+    {"H-", nullptr, 0},
+    {"SI", nullptr, 0},
+    {"SIH4", nullptr, 0},
+    {"SIH3", nullptr, 0},
+    {"SIH2", nullptr, 0},
+    {"SIH3^", nullptr, 0},
+    {"SIH2^", nullptr, 0},
+    {"SIH3N^", nullptr, 0},
+    {"SIH4N^", nullptr, 0},
+    {"SI2H6", nullptr, 0},
+    {"SI2H6^", nullptr, 0},
+    {"SI2H5^", nullptr, 0},
+    {"SI2H4^", nullptr, 0},
+    {"SI2H2^", nullptr, 0},
+    {"GEH4", nullptr, 0},
+    {"GEH3", nullptr, 0},
+    {"GEH2", nullptr, 0},
+    {"GEH3^", nullptr, 0},
+    {"GEH2^", nullptr, 0},
+    {"CH2", nullptr, 0},
+    {"CH3", nullptr, 0},
+    {"CH4", nullptr, 0},
+    {"CHX", nullptr, 0},
+    {"CHX^", nullptr, 0},
+    {"CH3OH", nullptr, 0},
+    {"CF4Z", nullptr, 0},
+    {"CF4", nullptr, 0},
+    {"CHF3", nullptr, 0},
+    {"CF3O2", nullptr, 0},
+    {"COF2", nullptr, 0},
+    {"CF3", nullptr, 0},
+    {"C2F4", nullptr, 0},
+    {"C2F40", nullptr, 0},
+    {"C2F5", nullptr, 0},
+    {"C2F6", nullptr, 0},
+    {"C4F6", nullptr, 0},
+    {"C4F8", nullptr, 0},
+    {"C5F8", nullptr, 0},
+    {"CF3^", nullptr, 0},
+    {"CF3-", nullptr, 0},
+    {"CF2", nullptr, 0},
+    {"CF2^", nullptr, 0},
+    {"CF", nullptr, 0},
+    {"O2", nullptr, 0},
+    {"O2V", nullptr, 0},
+    {"O2*", nullptr, 0},
+    {"O2*1S", nullptr, 0},
+    {"O2^", nullptr, 0},
+    {"O2-", nullptr, 0},
+    {"O3", nullptr, 0},
+    {"O3-", nullptr, 0},
+    {"O", nullptr, 0},
+    {"O*", nullptr, 0},
+    {"O1S", nullptr, 0},
+    {"O**", nullptr, 0},
+    {"O***", nullptr, 0},
+    {"O****", nullptr, 0},
+    {"O3P3P", nullptr, 0},
+    {"O^", nullptr, 0},
+    {"NO", nullptr, 0},
+    {"NO^", nullptr, 0},
+    {"NO2", nullptr, 0},
+    {"N2O", nullptr, 0},
+    {"N2OV", nullptr, 0},
+    {"N2O^", nullptr, 0},
+    {"NA", nullptr, 0},
+    {"NA3P", nullptr, 0},
+    {"NA^", nullptr, 0},
+    {"NH3", nullptr, 0},
+    {"NH3V", nullptr, 0},
+    {"NH2", nullptr, 0},
+    {"NH", nullptr, 0},
+    {"NH^", nullptr, 0},
+    {"NH2^", nullptr, 0},
+    {"NH3^", nullptr, 0},
+    {"NH4^", nullptr, 0},
+    {"F2", nullptr, 0},
+    {"F2^", nullptr, 0},
+    {"F-", nullptr, 0},
+    {"F^", nullptr, 0},
+    {"F", nullptr, 0},
+    {"F*", nullptr, 0},
+    {"NE", nullptr, 0},
+    {"NE*", nullptr, 0},
+    {"NE0", nullptr, 0},
+    {"NE1S24", nullptr, 0},
+    {"NE1S35", nullptr, 0},
+    {"NE2P", nullptr, 0},
+    {"NE^", nullptr, 0},
+    {"KR", nullptr, 0},
+    {"KR*", nullptr, 0},
+    {"KR^", nullptr, 0},
+    {"KR0", nullptr, 0},
+    {"KR5SM", nullptr, 0},
+    {"KR5SR", nullptr, 0},
+    {"KR5SPM", nullptr, 0},
+    {"KR5SPR", nullptr, 0},
+    {"KR5P", nullptr, 0},
+    {"KR4D", nullptr, 0},
+    {"KR6S", nullptr, 0},
+    {"KR2^", nullptr, 0},
+    {"XE", nullptr, 0},
+    {"XE*", nullptr, 0},
+    {"XE**", nullptr, 0},
+    {"XE***", nullptr, 0},
+    {"XEG", nullptr, 0},
+    {"XE6SM", nullptr, 0},
+    {"XE6SR", nullptr, 0},
+    {"XE6SPM", nullptr, 0},
+    {"XE6SPR", nullptr, 0},
+    {"XE6P", nullptr, 0},
+    {"XE5D", nullptr, 0},
+    {"XE7S", nullptr, 0},
+    {"XE7P", nullptr, 0},
+    {"XE2^", nullptr, 0},
+    {"XE^", nullptr, 0},
+    {"H2O", nullptr, 0},
+    {"H2OV", nullptr, 0},
+    {"H2OL", nullptr, 0},
+    {"H2O^", nullptr, 0},
+    {"H2O2", nullptr, 0},
+    {"OH-", nullptr, 0},
+    {"OH", nullptr, 0},
+    {"CO2", nullptr, 0},
+    {"CO2^", nullptr, 0},
+    {"O-", nullptr, 0},
+    {"CCL4", nullptr, 0},
+    {"CCL3^", nullptr, 0},
+    {"CL2", nullptr, 0},
+    {"CL2V", nullptr, 0},
+    {"CL2^", nullptr, 0},
+    {"CL", nullptr, 0},
+    {"CL*", nullptr, 0},
+    {"CL**", nullptr, 0},
+    {"CL***", nullptr, 0},
+    {"CL^", nullptr, 0},
+    {"CL20", nullptr, 0},
+    {"CL20V1", nullptr, 0},
+    {"CL20V2", nullptr, 0},
+    {"CL20V3", nullptr, 0},
+    {"CL20V4", nullptr, 0},
+    {"CL20V5", nullptr, 0},
+    {"CL20*", nullptr, 0},
+    {"CL32", nullptr, 0},
+    {"CL12", nullptr, 0},
+    {"CL32-", nullptr, 0},
+    {"CL0^", nullptr, 0},
+    {"HF", nullptr, 0},
+    {"HFV1", nullptr, 0},
+    {"HFV2", nullptr, 0},
+    {"HCL", nullptr, 0},
+    {"HCLV1", nullptr, 0},
+    {"HCLV2", nullptr, 0},
+    {"HCL^", nullptr, 0},
+    {"CL-", nullptr, 0},
+    {"HBR", nullptr, 0},
+    {"HBRV1", nullptr, 0},
+    {"HBR^", nullptr, 0},
+    {"HBRA", nullptr, 0},
+    {"HBRAV1", nullptr, 0},
+    {"HBRAV2", nullptr, 0},
+    {"HBRAV3", nullptr, 0},
+    {"BE", nullptr, 0},
+    {"BE1", nullptr, 0},
+    {"BE2", nullptr, 0},
+    {"BE3", nullptr, 0},
+    {"BE4", nullptr, 0},
+    {"BE5", nullptr, 0},
+    {"BE6", nullptr, 0},
+    {"BE7", nullptr, 0},
+    {"BE8", nullptr, 0},
+    {"BE9", nullptr, 0},
+    {"BR", nullptr, 0},
+    {"BR*", nullptr, 0},
+    {"BR^", nullptr, 0},
+    {"BR-", nullptr, 0},
+    {"BR2", nullptr, 0},
+    {"BR2V", nullptr, 0},
+    {"CCL2F2", nullptr, 0},
+    {"CCL2F2^", nullptr, 0},
+    {"SO2", nullptr, 0},
+    {"SO2^", nullptr, 0},
+    {"C2H6", nullptr, 0},
+    {"C2H6V24", nullptr, 0},
+    {"C2H6V13", nullptr, 0},
+    {"C2H4", nullptr, 0},
+    {"C2H4^", nullptr, 0},
+    {"QZ", nullptr, 0},
+    {"QZ^", nullptr, 0},
+    {"C2H2", nullptr, 0},
+    {"C2H2^", nullptr, 0},
+    {"BCL3", nullptr, 0},
+    {"BCL3V", nullptr, 0},
+    {"BCL3^", nullptr, 0},
+    {"BCL2", nullptr, 0},
+    {"BCL2^", nullptr, 0},
+    {"SICL4", nullptr, 0},
+    {"SICL3", nullptr, 0},
+    {"SICL2", nullptr, 0},
+    {"SICL", nullptr, 0},
+    {"SICL2^", nullptr, 0},
+    {"BF3", nullptr, 0},
+    {"BF2", nullptr, 0},
+    {"BF2^", nullptr, 0},
+    {"BF", nullptr, 0},
+    {"BF^", nullptr, 0},
+    {"B", nullptr, 0},
+    {"B^", nullptr, 0},
+    {"HG", nullptr, 0},
+    {"HG*", nullptr, 0},
+    {"HG196", nullptr, 0},
+    {"HG198", nullptr, 0},
+    {"HG199", nullptr, 0},
+    {"HG200", nullptr, 0},
+    {"HG201", nullptr, 0},
+    {"HG202", nullptr, 0},
+    {"HG204", nullptr, 0},
+    {"HG196*", nullptr, 0},
+    {"HG198*", nullptr, 0},
+    {"HG199*", nullptr, 0},
+    {"HG200*", nullptr, 0},
+    {"HG201*", nullptr, 0},
+    {"HG202*", nullptr, 0},
+    {"HG204*", nullptr, 0},
+    {"HG61S0", nullptr, 0},
+    {"HG63P0", nullptr, 0},
+    {"HG63P1", nullptr, 0},
+    {"HG63P2", nullptr, 0},
+    {"HG63DJ", nullptr, 0},
+    {"HG61P1", nullptr, 0},
+    {"HG73S1", nullptr, 0},
+    {"HGBR2", nullptr, 0},
+    {"CU", nullptr, 0},
+    {"CU*", nullptr, 0},
+    {"CU**", nullptr, 0},
+    {"CU^", nullptr, 0},
+    {"AL", nullptr, 0},
+    {"AL*", nullptr, 0},
+    {"AL**", nullptr, 0},
+    {"AL^", nullptr, 0},
+    {"TI", nullptr, 0},
+    {"TI*", nullptr, 0},
+    {"CO", nullptr, 0},
+    {"CO^", nullptr, 0},
+    {"SIF4", nullptr, 0},
+    {"SIF3", nullptr, 0},
+    {"SIF2", nullptr, 0},
+    {"SIF3^", nullptr, 0},
+    {"SIF3-", nullptr, 0},
+    {"NF3", nullptr, 0},
+    {"NF2", nullptr, 0},
+    {"NF", nullptr, 0},
+    {"NF3A", nullptr, 0},
+    {"NF2A", nullptr, 0},
+    {"NFA", nullptr, 0},
+    {"NF3B", nullptr, 0},
+    {"NF2B", nullptr, 0},
+    {"NFB", nullptr, 0},
+    {"NF3C", nullptr, 0},
+    {"NF2C", nullptr, 0},
+    {"NFC", nullptr, 0},
+    {"NF1D", nullptr, 0},
+    {"NF1S", nullptr, 0},
+    {"SF6", nullptr, 0},
+    {"SF5", nullptr, 0},
+    {"SF4", nullptr, 0},
+    {"SF3", nullptr, 0},
+    {"SF2", nullptr, 0},
+    {"SF", nullptr, 0},
+    {"S", nullptr, 0},
+    {"CH2F2", nullptr, 0},
+    {"CS", nullptr, 0},
+    {"CS6P", nullptr, 0},
+    {"CS5D", nullptr, 0},
+    {"CS7S", nullptr, 0},
+    {"CS7P", nullptr, 0},
+    {"CS6S", nullptr, 0},
+    {"CS6P12", nullptr, 0},
+    {"CS6P32", nullptr, 0},
+    {"CS5D32", nullptr, 0},
+    {"CS5D52", nullptr, 0},
+    {"CS7S12", nullptr, 0},
+    {"CS7P12", nullptr, 0},
+    {"CS7P32", nullptr, 0},
+    {"CSRYD", nullptr, 0},
+    {"CS^", nullptr, 0},
+};
+static_assert(std::size(kRoutes) == 345);
+
+// Levels of the H2 and D2 ladder with the base of their special numbers
+// (special number = process number + base).
+constexpr H2D2Route kH2D2[] = {
+    {"H2V0", 5000},  {"H2V1", 5060},  {"H2V2", 5090},  {"H2V3", 5120},  {"H2V4", 5150},  {"H2V5", 5180},
+    {"H2V6", 5210},  {"H2V7", 5240},  {"H2V8", 5270},  {"H2V9", 5300},  {"H2V10", 5330}, {"H2V11", 5360},
+    {"H2V12", 5380}, {"H2V13", 5400}, {"H2V14", 5420}, {"H1", 5440},    {"D2V0", 5460},  {"D2V1", 5520},
+    {"D2V2", 5570},  {"D2V3", 5620},  {"D2V4", 5670},  {"D2V5", 5720},  {"D2V6", 5770},  {"D2V7", 5820},
+    {"D2V8", 5870},  {"D2V9", 5910},  {"D2V10", 5950}, {"D2V11", 5990}, {"D2V12", 6030}, {"D2V13", 6060},
+    {"D2V14", 6090}, {"D2V15", 6120}, {"D2V16", 6150}, {"D2V17", 6180}, {"D2V18", 6210}, {"D2V19", 6240},
+    {"D2V20", 6270}, {"D", 6300},
+};
+static_assert(std::size(kH2D2) == 38);
+
+// Values kept across calls of the dispatcher.
+int IRETURN = 0;
+float XSECH2D2 = 0.0f;
+
+[[noreturn]] void not_available(const SpeciesName& NAME) {
+  const std::string line = " CROSS SECTIONS OF SPECIES \"" + NAME.str() + "\" ARE NOT AVAILABLE IN THIS BUILD";
+  message(Sink::ReportFirst, {"", " ERROR IN XSECTION:", line, ""});
+  error_stop();
+}
+
+// The level functions of the H2/D2 ladder, reached after the routing table:
+// recognises the 38 level names. Their cross sections are not part of this
+// build yet, so a level name stops the run.
+void h2d2data(float& xsec, int& iret, float E, int I, XsDescriptor& d, const SpeciesName& NAME) {
+  for (const auto& r : kH2D2) {
+    if (NAME == r.name) not_available(NAME);
+  }
+}
+
+}  // namespace
+
+void no_process(XsDescriptor& d) {
+  d.THRESH = 0.0f;
+  d.XNSCAT = 0.0f;
+  d.ICOLION = 0;
+  d.TITLE = "";
+  d.XLIFE = 1e10f;
+  d.IUNK = 0;
+  d.ISPCOL = 0;
+  d.PRODUCTS = {SpeciesName(""), SpeciesName(""), SpeciesName("")};
+  d.EBAR = 0.0f;
+  d.EBION = 0.0f;
+  d.NPROD = 0;
+}
+
+std::span<const XsRoute> xsection_routes() { return kRoutes; }
+std::span<const H2D2Route> h2d2_routes() { return kH2D2; }
+
+float xsection(float E, int I, XsDescriptor& d, const SpeciesName& NAME) {
+  // Every output is written on every call: start from the neutral descriptor
+  // so that nothing a species function leaves alone keeps a stale value.
+  no_process(d);
+  for (const auto& r : kRoutes) {
+    if (NAME == r.name) {
+      if (r.fn == nullptr) not_available(NAME);
+      return r.fn(E, I, d);
+    }
+  }
+  IRETURN = 0;
+  h2d2data(XSECH2D2, IRETURN, E, I, d, NAME);
+  if (IRETURN == 1) return XSECH2D2;
+  if (NAME == "SIHX-" || NAME == "GEHX-") {
+    const float xs = xionxs(E, I, d);
+    if (d.NPROD > 0) d.PRODUCTS[0] = NAME;  // the cluster is its own product
+    return xs;
+  }
+  if (NAME == "DU") return duxs(E, I, d);
+  const int ndust = std::clamp(workaidust.IDUST[kDustNamesMax], 0, kDustNamesMax);
+  for (int k = 0; k < ndust; ++k) {
+    if (NAME == workchar2.DUSTNAMES[k]) {
+      return dustmxs(E, I, d, workaidust.IDUST[k], static_cast<float>(workadust.DUSTRADIUS));
+    }
+  }
+  return xsection_generic(NAME, E, I, d);
+}
+
+float xsection(float E, int I, float& THRESH, float& XNSCAT, int& ICOLION, ProcessTitle& TITLE, float& XLIFE,
+               const SpeciesName& NAME, int& IUNK, int& ISPCOL, std::array<SpeciesName, 3>& PRODUCTS, float& EBAR,
+               float& EBION, int& NPROD) {
+  XsDescriptor d;
+  const float xs = xsection(E, I, d, NAME);
+  THRESH = d.THRESH;
+  XNSCAT = d.XNSCAT;
+  ICOLION = d.ICOLION;
+  TITLE = d.TITLE;
+  XLIFE = d.XLIFE;
+  IUNK = d.IUNK;
+  ISPCOL = d.ISPCOL;
+  PRODUCTS = d.PRODUCTS;
+  EBAR = d.EBAR;
+  EBION = d.EBION;
+  NPROD = d.NPROD;
+  return xs;
+}
+
+double xsectiond(double E, int I, XsDescriptorD& dd, const SpeciesName& NAME) {
+  const float e32 = static_cast<float>(E);
+  const float DRAD = static_cast<float>(workadust.DUSTRADIUS);
+  XsDescriptor d;
+  no_process(d);
+  float xs = 0.0f;
+  bool dust = false;
+  const int ndust = std::clamp(workaidust.IDUST[kDustNamesMax], 0, kDustNamesMax);
+  for (int k = 0; k < ndust && !dust; ++k) {
+    if (NAME == workchar2.DUSTNAMES[k]) {
+      xs = dustmxs(e32, I, d, workaidust.IDUST[k], DRAD);
+      dust = true;
+    }
+  }
+  if (!dust) xs = xsection(e32, I, d, NAME);
+  dd.THRESH = d.THRESH;
+  dd.XNSCAT = d.XNSCAT;
+  dd.ICOLION = d.ICOLION;
+  dd.TITLE = d.TITLE;
+  dd.XLIFE = d.XLIFE;
+  dd.IUNK = d.IUNK;
+  dd.ISPCOL = d.ISPCOL;
+  dd.PRODUCTS = d.PRODUCTS;
+  dd.EBAR = d.EBAR;
+  dd.EBION = d.EBION;
+  dd.NPROD = d.NPROD;
+  return xs;
+}
+
+}  // namespace duvo

@@ -1,0 +1,13 @@
+// The surface kinetics module is not built yet: its entries record their calls.
+#include "surface/surface.h"
+
+#include "jex/calltrace.h"
+
+namespace duvo {
+
+void diag_path() { trace_call("diag_path"); }
+void read_sf() { trace_call("read_sf"); }
+void rerate_sf() { trace_call("rerate_sf"); }
+void diag_tec() { trace_call("diag_tec"); }
+
+}  // namespace duvo

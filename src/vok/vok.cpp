@@ -1,0 +1,10 @@
+// The electron Monte Carlo is not built yet: its entry records its call.
+#include "vok/vok.h"
+
+#include "jex/calltrace.h"
+
+namespace duvo {
+
+void vok() { trace_call("vok"); }
+
+}  // namespace duvo

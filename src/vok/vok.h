@@ -1,0 +1,8 @@
+// Entry routine of the bulk electron Monte Carlo.
+#pragma once
+
+namespace duvo {
+
+void vok();
+
+}  // namespace duvo

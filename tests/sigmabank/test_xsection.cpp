@@ -1,0 +1,296 @@
+// The species dispatcher: name matching, the special routes, the names this
+// build does not serve, the neutral outputs, and a sweep of every served
+// species over 0 to 1e4 eV.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "sigmabank/sigmabank.h"
+#include "sigmabank/species.h"
+#include "sigmabank/xsformulas.h"
+#include "sigmabank_state.h"
+
+namespace duvo {
+namespace {
+
+// A descriptor full of values no function writes, to see what a call leaves.
+XsDescriptor stale() {
+  XsDescriptor d;
+  d.THRESH = -777.0f;
+  d.XNSCAT = 77.0f;
+  d.ICOLION = 7;
+  d.TITLE = "STALE TITLE";
+  d.XLIFE = 7.0f;
+  d.IUNK = 77;
+  d.ISPCOL = 7777;
+  d.PRODUCTS = {SpeciesName("S1"), SpeciesName("S2"), SpeciesName("S3")};
+  d.EBAR = 77.0f;
+  d.EBION = 77.0f;
+  d.NPROD = 3;
+  return d;
+}
+
+void expect_neutral(const XsDescriptor& d) {
+  EXPECT_EQ(d.THRESH, 0.0f);
+  EXPECT_EQ(d.XNSCAT, 0.0f);
+  EXPECT_EQ(d.ICOLION, 0);
+  EXPECT_TRUE(d.TITLE.is_blank());
+  EXPECT_EQ(d.XLIFE, 1e10f);
+  EXPECT_EQ(d.IUNK, 0);
+  EXPECT_EQ(d.ISPCOL, 0);
+  for (const auto& p : d.PRODUCTS) EXPECT_TRUE(p.is_blank());
+  EXPECT_EQ(d.EBAR, 0.0f);
+  EXPECT_EQ(d.EBION, 0.0f);
+  EXPECT_EQ(d.NPROD, 0);
+}
+
+TEST(Xsection, NamesMatchWholeBlankPaddedAndCaseSensitive) {
+  XsDescriptor a, b;
+  const float x1 = xsection(20.0f, 2, a, SpeciesName("AR"));
+  const float x2 = xsection(20.0f, 2, b, SpeciesName("AR        "));
+  EXPECT_GT(x1, 0.0f);
+  EXPECT_EQ(x1, x2);
+  EXPECT_EQ(a.TITLE, "AR > AR*");
+  XsDescriptor s;
+  EXPECT_EQ(xsection(20.0f, 2, s, SpeciesName("AR*")), arsxs(20.0f, 2, s));
+  EXPECT_EQ(s.TITLE, "AR* > AR");
+  XsDescriptor lower = stale();
+  EXPECT_EQ(xsection(20.0f, 2, lower, SpeciesName("ar")), 0.0f);
+  expect_neutral(lower);
+}
+
+TEST(Xsection, RoutingTableIsCompleteAndDistinct) {
+  std::set<std::string> names;
+  for (const auto& r : xsection_routes()) names.insert(std::string(r.name));
+  for (const auto& r : h2d2_routes()) names.insert(std::string(r.name));
+  names.insert("SIHX-");
+  names.insert("GEHX-");
+  names.insert("DU");
+  EXPECT_EQ(xsection_routes().size(), 345u);
+  EXPECT_EQ(h2d2_routes().size(), 38u);
+  EXPECT_EQ(names.size(), 345u + 38u + 3u);
+  for (const auto& r : xsection_routes()) {
+    EXPECT_LE(r.name.size(), 10u);
+    EXPECT_EQ(r.fn == nullptr, r.nproc == 0) << r.name;
+  }
+}
+
+TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
+  // The dispatcher returns exactly what the named function returns.
+  struct Case {
+    const char* name;
+    SpeciesXsFn fn;
+  };
+  const Case cases[] = {{"AR", arxs},       {"AR***", arsssxs}, {"AR^", arpxs},     {"AR2^", ar2pxs},
+                        {"ARH^", arhpxs},   {"ARL", arlxs},     {"ARL*", arlsxs},   {"AR3S", ar3sxs},
+                        {"AR4D", ar4dxs},   {"AR0", ar0xs},     {"AR04SPR", ar04sprxs}, {"HE", hexs},
+                        {"HEZ", hezxs},     {"HE**", hessxs},   {"HE0", he0xs},     {"HE3P", he3pxs},
+                        {"HE^", hepxs},     {"HE2^", he2pxs}};
+  for (const auto& c : cases) {
+    for (int I = 1; I <= 2; ++I) {
+      XsDescriptor d1, d2;
+      EXPECT_EQ(xsection(30.0f, I, d1, SpeciesName(c.name)), c.fn(30.0f, I, d2)) << c.name << " " << I;
+      EXPECT_EQ(d1.TITLE, d2.TITLE.view()) << c.name;
+    }
+  }
+}
+
+TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
+  for (const char* name : {"N2", "O2", "CL2", "NE", "XE", "CU", "CS^", "H2V7", "D"}) {
+    XsDescriptor d;
+    testing::internal::CaptureStdout();
+    try {
+      xsection(10.0f, 1, d, SpeciesName(name));
+      ADD_FAILURE() << name << " did not stop";
+    } catch (const RunStop& s) {
+      EXPECT_NE(s.status, 0);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(std::string("\"") + name + "\" ARE NOT AVAILABLE IN THIS BUILD"), std::string::npos) << out;
+  }
+}
+
+TEST(Xsection, ChargedClustersTakeTheCoulombCrossSectionAndTheirName) {
+  const WorkDeb saved = workdeb;
+  workdeb.DEBYE2 = 552000.0f * 2.0f / 1e10f;
+  for (const char* name : {"SIHX-", "GEHX-"}) {
+    XsDescriptor d = stale();
+    EXPECT_EQ(xsection(3.0f, 1, d, SpeciesName(name)), coulomb_momentum_xs(3.0f));
+    EXPECT_GT(coulomb_momentum_xs(3.0f), 0.0f);
+    EXPECT_EQ(d.PRODUCTS[0], name);
+    EXPECT_EQ(d.XNSCAT, 0.5f);
+    EXPECT_EQ(d.ISPCOL, 999);
+    EXPECT_EQ(d.TITLE, "ION-ELASTIC");
+    EXPECT_EQ(d.NPROD, 1);
+    EXPECT_EQ(d.THRESH, 0.0f);
+  }
+  workdeb = saved;
+}
+
+TEST(Xsection, DustSpeciesFollowsTheDustParameters) {
+  const WorkDeb saved = workdeb;
+  workdeb = WorkDeb{};
+  XsDescriptor d;
+  for (float E : {0.0f, 1.0f, 100.0f}) {
+    EXPECT_EQ(xsection(E, 1, d, SpeciesName("DU")), 0.0f);
+    EXPECT_EQ(xsection(E, 2, d, SpeciesName("DU")), 0.0f);
+    EXPECT_EQ(d.ICOLION, -1);
+    EXPECT_EQ(d.ISPCOL, 1982);
+  }
+  workdeb.RDUST = 1e-4f;
+  for (float E : {0.0f, 0.5f, 50.0f}) {
+    EXPECT_FLOAT_EQ(xsection(E, 1, d, SpeciesName("DU")), 3.14159f * 1e-8f);
+    EXPECT_FLOAT_EQ(xsection(E, 2, d, SpeciesName("DU")), 3.14159f * 1e-8f);
+  }
+  workdeb.PHIDUST = -2.0f;
+  EXPECT_EQ(xsection(1.5f, 2, d, SpeciesName("DU")), 0.0f);
+  EXPECT_FLOAT_EQ(xsection(4.0f, 2, d, SpeciesName("DU")), 3.14159f * 1e-8f * 0.5f);
+  workdeb = saved;
+}
+
+TEST(Xsection, DustListTablesAndItsEmptiness) {
+  // The dust list is empty: a dust-looking name is an unknown name.
+  XsDescriptor d = stale();
+  EXPECT_EQ(xsection(10.0f, 1, d, SpeciesName("DUST1")), 0.0f);
+  expect_neutral(d);
+  // The dust-list function itself: collection starts at 4.9 eV for small
+  // particles, 9.9 eV for large ones (from 2e-6 cm).
+  XsDescriptor e;
+  EXPECT_EQ(dustmxs(4.0f, 2, e, 0, 1e-6f), 0.0f);
+  EXPECT_EQ(e.ICOLION, -1);
+  EXPECT_EQ(dustmxs(5.0f, 2, e, 0, 1e-6f), 8.25e-10f);
+  EXPECT_EQ(dustmxs(5.0f, 2, e, 0, 2e-6f), 0.0f);
+  EXPECT_EQ(dustmxs(10.0f, 2, e, 0, 2e-6f), 2.42e-9f);
+  EXPECT_EQ(dustmxs(0.1f, 1, e, 0, 2e-6f), 4.96e-5f);
+  EXPECT_FLOAT_EQ(dustmxs(200.0f, 1, e, 0, 1e-6f), 5.59e-11f * 0.25f);
+}
+
+TEST(Xsection, UnlistedAndAerosolNamesGiveZeroAndTheNeutralDescriptor) {
+  for (const char* name : {"AE0101^", "AE0100", "AE0101-", "XX", ""}) {
+    XsDescriptor d = stale();
+    EXPECT_EQ(xsection(5.0f, 1, d, SpeciesName(name)), 0.0f) << name;
+    expect_neutral(d);
+  }
+}
+
+TEST(Xsection, NoOutputOfAnEarlierCallLeaksIntoTheNext) {
+  // Process 2 of "AR2^" writes two products; the next call must not keep the
+  // second, nor an earlier ionisation's EBAR.
+  XsDescriptor d;
+  xsection(1.0f, 2, d, SpeciesName("AR2^"));
+  EXPECT_EQ(d.NPROD, 2);
+  EXPECT_EQ(d.PRODUCTS[1], "AR");
+  xsection(1.0f, 1, d, SpeciesName("AR2^"));
+  EXPECT_EQ(d.NPROD, 1);
+  EXPECT_TRUE(d.PRODUCTS[1].is_blank());
+  xsection(50.0f, 5, d, SpeciesName("AR"));
+  EXPECT_EQ(d.EBAR, 10.0f);
+  xsection(50.0f, 1, d, SpeciesName("AR"));
+  EXPECT_EQ(d.EBAR, 0.0f);
+  EXPECT_EQ(d.ICOLION, 0);
+  // The argument-list form writes every output too.
+  float THRESH = 9, XNSCAT = 9, XLIFE = 9, EBAR = 9, EBION = 9;
+  int ICOLION = 9, IUNK = 9, ISPCOL = 9, NPROD = 9;
+  ProcessTitle TITLE("OLD");
+  std::array<SpeciesName, 3> PRODUCTS{SpeciesName("A"), SpeciesName("B"), SpeciesName("C")};
+  const float xs = xsection(90.0f, 5, THRESH, XNSCAT, ICOLION, TITLE, XLIFE, SpeciesName("AR"), IUNK, ISPCOL,
+                            PRODUCTS, EBAR, EBION, NPROD);
+  EXPECT_FLOAT_EQ(xs, 3.25f * 8.7915e-17f);
+  EXPECT_EQ(ICOLION, 1);
+  EXPECT_EQ(TITLE, "AR-IONIZATION");
+  EXPECT_EQ(PRODUCTS[0], "AR^");
+  EXPECT_TRUE(PRODUCTS[1].is_blank());
+  EXPECT_EQ(NPROD, 1);
+  EXPECT_EQ(XLIFE, 1e10f);
+}
+
+TEST(Xsection, DoublePrecisionEntryMatchesTheSinglePrecisionOne) {
+  XsDescriptor d;
+  XsDescriptorD dd;
+  const float xs = xsection(40.0f, 4, d, SpeciesName("AR"));
+  EXPECT_EQ(xsectiond(40.0, 4, dd, SpeciesName("AR")), static_cast<double>(xs));
+  EXPECT_EQ(dd.THRESH, static_cast<double>(d.THRESH));
+  EXPECT_EQ(dd.ISPCOL, d.ISPCOL);
+  EXPECT_EQ(dd.TITLE, d.TITLE);
+}
+
+// Every species served by this build, every process, energies 0 to 1e4 eV:
+// finite non-negative cross sections, valid descriptors that do not depend
+// on the energy, and nothing beyond the last process.
+TEST(Xsection, SweepOfEveryServedSpecies) {
+  const WorkDeb saved = workdeb;
+  workdeb.DEBYE2 = 552000.0f * 3.0f / 1e10f;
+  std::vector<std::pair<std::string, int>> species;
+  for (const auto& r : xsection_routes()) {
+    if (r.fn != nullptr) species.emplace_back(std::string(r.name), r.nproc);
+  }
+  species.emplace_back("SIHX-", 1);
+  species.emplace_back("GEHX-", 1);
+  species.emplace_back("DU", 2);
+  std::vector<float> energies{0.0f, 1e-10f, 1e-3f};
+  for (float e = 0.01f; e <= 1e4f; e *= 1.07f) energies.push_back(e);
+  for (float e : {0.075f, 0.0751f, 1.4f, 1.58f, 2.9f, 4.425f, 11.548f, 11.6f, 13.1f, 15.76f, 16.0f, 19.8f, 24.58f,
+                  24.59f, 100.84f, 291.5f, 964.27f, 1000.0f, 10000.0f})
+    energies.push_back(e);
+  int served = 0;
+  for (const auto& [name, nproc] : species) {
+    SCOPED_TRACE(name);
+    ++served;
+    for (int I = 1; I <= nproc; ++I) {
+      XsDescriptor ref;
+      xsection(1e-10f, I, ref, SpeciesName(name));
+      EXPECT_FALSE(ref.TITLE.is_blank()) << I;
+      EXPECT_GE(ref.NPROD, 1);
+      EXPECT_LE(ref.NPROD, 3);
+      for (int k = 0; k < ref.NPROD; ++k) EXPECT_FALSE(ref.PRODUCTS[k].is_blank()) << I;
+      for (int k = ref.NPROD; k < 3; ++k) EXPECT_TRUE(ref.PRODUCTS[k].is_blank()) << I;
+      EXPECT_TRUE(ref.ICOLION >= -1 && ref.ICOLION <= 1) << I;
+      EXPECT_TRUE(ref.IUNK >= 0 && ref.IUNK <= 11) << I;
+      EXPECT_GT(ref.ISPCOL, 0) << I;
+      EXPECT_TRUE(std::isfinite(ref.XNSCAT) && ref.XNSCAT >= 0.0f) << I;
+      EXPECT_TRUE(std::isfinite(ref.THRESH)) << I;
+      EXPECT_EQ(ref.XLIFE, 1e10f);
+      if (ref.ICOLION == 1) {
+        EXPECT_GT(ref.EBAR, 0.0f) << I;
+        EXPECT_GE(ref.EBION, 0.0f) << I;  // "HEZ" ionises with EBION 0
+      } else {
+        EXPECT_EQ(ref.EBAR, 0.0f) << I;
+        EXPECT_EQ(ref.EBION, 0.0f) << I;
+      }
+      for (float E : energies) {
+        XsDescriptor d = stale();
+        const float xs = xsection(E, I, d, SpeciesName(name));
+        ASSERT_TRUE(std::isfinite(xs) && xs >= 0.0f) << "I=" << I << " E=" << E << " xs=" << xs;
+        // Below its threshold an inelastic process gives nothing.
+        if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && name.rfind("HE0", 0) != 0) {
+          EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
+        }
+        EXPECT_EQ(d.THRESH, ref.THRESH);
+        EXPECT_EQ(d.XNSCAT, ref.XNSCAT);
+        EXPECT_EQ(d.ICOLION, ref.ICOLION);
+        EXPECT_EQ(d.TITLE, ref.TITLE);
+        EXPECT_EQ(d.IUNK, ref.IUNK);
+        EXPECT_EQ(d.ISPCOL, ref.ISPCOL);
+        EXPECT_EQ(d.NPROD, ref.NPROD);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(d.PRODUCTS[k], ref.PRODUCTS[k]);
+        EXPECT_EQ(d.EBAR, ref.EBAR);
+        EXPECT_EQ(d.EBION, ref.EBION);
+        EXPECT_EQ(d.XLIFE, 1e10f);
+      }
+    }
+    for (int I : {nproc + 1, nproc + 5, 0, -1}) {
+      XsDescriptor d = stale();
+      EXPECT_EQ(xsection(50.0f, I, d, SpeciesName(name)), 0.0f) << "I=" << I;
+      expect_neutral(d);
+    }
+  }
+  EXPECT_EQ(served, 37 + 3);
+  workdeb = saved;
+}
+
+}  // namespace
+}  // namespace duvo

@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""Builds the built-in electron-impact cross-section tables.
+
+For every table named in data/xsec/stated.txt this script takes a published
+curve (an LXCat data set under ../shared/data/xsec, or, where no measured or
+calculated set exists, an analytic shape of the same physical kind) and turns
+it into a table that has exactly the stated number of points over the stated
+energy range and meets every stated value exactly:
+
+1. Grid.  The stated energies (first, last, the energies given for a point
+   index, the energies of the peak, of the minimum and of stated values) are
+   pinned; the remaining points are spread uniformly in u = ln(E - E1 + d)
+   between neighbouring pins (E1 the first energy, d a recipe constant that
+   sets how densely the threshold region is sampled).
+2. Shape.  The source curve is shifted so that its threshold lies on E1 and
+   its energy axis is warped, piecewise linearly in u, so that its peak (and
+   for momentum-transfer curves its Ramsauer minimum) falls on the stated
+   energy; far above the peak the warp returns to the identity, so the
+   high-energy behaviour of the source is kept.
+3. Scale.  The anchors are the stated non-zero values. Between two anchors
+   a and b the warped shape S becomes T = Ta (S / Sa)^p, with p fixed so that
+   T meets Tb: a monotone map of the source values, so the source's rises,
+   falls and extremes stay where they are and no value passes a stated peak
+   or minimum. Where that map is ill-defined (S equal at both anchors, or p
+   outside (0, 8]) the shape is multiplied instead by a factor whose
+   logarithm runs smoothly between the anchors (flat at a peak or minimum).
+   Outside the anchors the factor of the nearest anchor applies.
+4. Pins.  The stated values are written verbatim; a non-stated point that
+   would reach the stated peak (or fall to the stated minimum) is held just
+   below it (above it), so the stated peak stays the largest value.
+
+Each table is written to data/xsec/tables/NAME.dat with its provenance (source
+file and processes, citation, method, the factors applied) in the header.
+Run gen_cpp.py afterwards to regenerate the compiled-in C++ source.
+
+Usage: tools/xsec/fit_tables.py [--shared /work/shared/data]
+"""
+import argparse
+import math
+import os
+import re
+import struct
+import sys
+
+from recipes import CITATIONS, RECIPES
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+STATED = os.path.join(ROOT, "data", "xsec", "stated.txt")
+OUTDIR = os.path.join(ROOT, "data", "xsec", "tables")
+
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+# ----------------------------------------------------------------- stated facts
+class Stated:
+    def __init__(self, name):
+        self.name = name
+        self.unit = "1"
+        self.kind = None
+        self.count = None
+        self.range = None
+        self.first = None
+        self.last = None
+        self.peak = None  # (text, [energy texts])
+        self.min = None  # (text, energy text, below)
+        self.at = []  # (index, energy text, value text or None)
+        self.values = []  # (energy text, value text)
+
+
+def read_stated(path):
+    tables = {}
+    order = []
+    with open(path) as f:
+        for lineno, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            w = line.split()
+            name, key, args = w[0], w[1], w[2:]
+            if name not in tables:
+                tables[name] = Stated(name)
+                order.append(name)
+            t = tables[name]
+            if key == "unit":
+                t.unit = args[0]
+            elif key == "kind":
+                t.kind = args[0]
+            elif key == "count":
+                t.count = int(args[0])
+            elif key == "range":
+                t.range = (args[0], args[1])
+            elif key == "first":
+                t.first = args[0]
+            elif key == "last":
+                t.last = args[0]
+            elif key == "peak":
+                t.peak = (args[0], args[1:])
+            elif key == "min":
+                t.min = (args[0], args[1], float(args[2]))
+            elif key == "at":
+                t.at.append((int(args[0]), args[1], args[2] if len(args) > 2 else None))
+            elif key == "value":
+                t.values.append((args[0], args[1]))
+            else:
+                sys.exit(f"{path}:{lineno}: unknown key {key}")
+    return [tables[n] for n in order]
+
+
+# ---------------------------------------------------------------- source curves
+def parse_lxcat(path):
+    """Blocks of an LXCat file: (kind, target line, threshold, [(E, sigma cm2)])."""
+    kinds = ("ELASTIC", "EFFECTIVE", "EXCITATION", "IONIZATION", "ATTACHMENT")
+    lines = open(path, encoding="latin-1").read().splitlines()
+    blocks = []
+    i = 0
+    while i < len(lines):
+        if lines[i].strip() in kinds:
+            kind = lines[i].strip()
+            target = lines[i + 1].strip()
+            thr = float(lines[i + 2].split()[0]) if kind != "ATTACHMENT" else 0.0
+            j = i + 2
+            while not lines[j].startswith("-----"):
+                j += 1
+            j += 1
+            pts = []
+            while not lines[j].startswith("-----"):
+                e, s = lines[j].split()[:2]
+                pts.append((float(e), float(s) * 1e4))  # m2 -> cm2
+                j += 1
+            blocks.append((kind, target, thr, pts))
+            i = j
+        i += 1
+    return blocks
+
+
+class Curve:
+    """A tabulated curve, linear between points, with a high-energy tail."""
+
+    def __init__(self, pts, threshold, tail):
+        self.pts = sorted(pts)
+        self.threshold = threshold
+        self.tail = tail
+
+    def __call__(self, e):
+        p = self.pts
+        if e < p[0][0]:
+            return 0.0 if self.threshold > 0 else p[0][1]
+        if e >= p[-1][0]:
+            en, sn = p[-1]
+            if e == en:
+                return sn
+            return sn * tail_factor(self.tail, en, e, p)
+        lo, hi = 0, len(p) - 1
+        while hi - lo > 1:
+            mid = (lo + hi) // 2
+            if p[mid][0] <= e:
+                lo = mid
+            else:
+                hi = mid
+        (e0, s0), (e1, s1) = p[lo], p[hi]
+        return s0 + (s1 - s0) * (e - e0) / (e1 - e0)
+
+    def end(self):
+        return self.pts[-1][0]
+
+
+def tail_factor(tail, en, e, pts):
+    if tail == "bethe":  # optically allowed: ln(E)/E
+        return (math.log(e) / e) / (math.log(en) / en)
+    if tail == "power":  # power law through the last decade of the source
+        e0, s0 = next((q for q in reversed(pts) if q[0] <= en / 3 and q[1] > 0), pts[-2])
+        k = math.log(pts[-1][1] / s0) / math.log(en / e0)
+        return (e / en) ** k
+    if tail.startswith("E-"):
+        return (en / e) ** float(tail[2:])
+    raise ValueError(tail)
+
+
+def summed(curves, threshold, tail):
+    grid = sorted({q[0] for c in curves for q in c.pts})
+    pts = [(e, sum(c(e) if e <= c.end() else 0.0 for c in curves)) for e in grid]
+    # Keep only the common range so that a shorter member does not leave a step.
+    end = min(c.end() for c in curves)
+    pts = [q for q in pts if q[0] <= end]
+    return Curve(pts, threshold, tail)
+
+
+def formula_curve(kind, et, tail_end=None):
+    """Analytic shapes used where no published data set exists."""
+    if kind == "drawin":  # optically allowed excitation, Drawin/Bethe shape
+        def g(e):
+            u = e / et
+            return 0.0 if u <= 1 else (u - 1) * math.log(1.25 * u) / (u * u)
+    elif kind == "vriens":  # ionisation of an excited level, Vriens shape
+        def g(e):
+            u = e / et
+            if u <= 1:
+                return 0.0
+            w = (u - 1) / (u + 1)
+            return w ** 1.5 / u * (1 + 2 / 3 * (1 - math.log(2.7 + math.sqrt(u - 1)) / (2 * u)))
+    elif kind == "exchange":  # spin-changing excitation: exchange shape, 1/E^3 tail
+        def g(e):
+            u = e / et
+            return 0.0 if u <= 1 else (u - 1) / u ** 4
+    else:
+        raise ValueError(kind)
+    # Sample densely: the fit treats it like any tabulated source.
+    pts = [(et, 0.0)]
+    x = 1e-4
+    while et + x < 3e4:
+        pts.append((et + x, g(et + x)))
+        x *= 1.02
+    return Curve(pts, et, "E-1")
+
+
+def source_curve(recipe, shared):
+    src = recipe["source"]
+    if src[0] == "formula":
+        return formula_curve(src[1], src[2]), None
+    _, fname, kind, pattern = src
+    blocks = parse_lxcat(os.path.join(shared, "xsec", fname))
+    sel = [b for b in blocks if b[0] == kind and re.search(pattern, b[1])]
+    if recipe.get("exclude"):
+        sel = [b for b in sel if not re.search(recipe["exclude"], b[1])]
+    if not sel:
+        sys.exit(f"no process {kind} {pattern} in {fname}")
+    thr = min(b[2] for b in sel) if kind in ("EXCITATION", "IONIZATION") else 0.0
+    tail = recipe.get("tail", "bethe")
+    curves = [Curve(b[3], b[2], tail) for b in sel]
+    c = curves[0] if len(curves) == 1 else summed(curves, thr, tail)
+    c.threshold = thr
+    return c, [b[1] for b in sel]
+
+
+# ------------------------------------------------------------------- the fit
+def interp_pl(x, xs, ys):
+    """Piecewise-linear interpolation, constant outside."""
+    if x <= xs[0]:
+        return ys[0]
+    if x >= xs[-1]:
+        return ys[-1]
+    for k in range(1, len(xs)):
+        if x <= xs[k]:
+            return ys[k - 1] + (ys[k] - ys[k - 1]) * (x - xs[k - 1]) / (xs[k] - xs[k - 1])
+    return ys[-1]
+
+
+def powerlaw(st):
+    """Tables with a fully stated grid: 0 where stated, else a power law in E
+    through the first and the last stated non-zero values."""
+    pts = sorted([(1, st.range[0], st.first), (st.count, st.range[1], st.last)] + list(st.at))
+    etext = [e for _, e, _ in pts]
+    known = [(float(e), float(v)) for _, e, v in pts if v is not None and float(v) > 0]
+    (ea, va), (eb, vb) = known[0], known[-1]
+    k = math.log(vb / va) / math.log(eb / ea)
+    vtext = []
+    for _, e, v in pts:
+        vtext.append(v if v is not None else f"{va * (float(e) / ea) ** k:.5g}")
+    return etext, vtext, k
+
+
+def fit(st, recipe, shared):
+    n = st.count
+    e1, en = float(st.range[0]), float(st.range[1])
+    threshold = st.kind == "threshold"
+    peak_v = float(st.peak[0])
+    peak_es = [float(x) for x in st.peak[1]]
+    d = recipe.get("d", 0.05 * (peak_es[0] - e1) if threshold else 0.01)
+    origin = e1 if threshold else 0.0
+
+    def u(e):
+        return math.log(e - origin + d)
+
+    def u_inv(v):
+        return math.exp(v) - d + origin
+
+    # --- 1. grid: pins at fixed indices, then the floating stated energies.
+    pins = {1: (e1, st.range[0]), n: (en, st.range[1])}
+    for k, et, _ in st.at:
+        pins[k] = (float(et), et)
+    floating = [(e, s) for s in st.peak[1] for e in [float(s)]]
+    if st.min:
+        floating.append((float(st.min[1]), st.min[1]))
+    floating += [(float(e), e) for e, _ in st.values]
+    base = [u_inv(u(e1) + (u(en) - u(e1)) * k / (n - 1)) for k in range(n)]
+    for e, s in sorted(floating):
+        if any(abs(p[0] - e) < 1e-12 for p in pins.values()):
+            continue
+        lo = max(i for i in pins if pins[i][0] < e)
+        hi = min(i for i in pins if pins[i][0] > e and i > lo)
+        if hi - lo < 2:
+            sys.exit(f"{st.name}: no free point for the stated energy {s}")
+        k = min(range(lo + 1, hi), key=lambda k: abs(u(base[k - 1]) - u(e)))
+        pins[k] = (e, s)
+    order = sorted(pins)
+    energies = [None] * n
+    etext = [None] * n
+    for a, b in zip(order, order[1:]):
+        ea, eb = pins[a][0], pins[b][0]
+        energies[a - 1], etext[a - 1] = pins[a]
+        energies[b - 1], etext[b - 1] = pins[b]
+        for k in range(a + 1, b):
+            energies[k - 1] = u_inv(u(ea) + (u(eb) - u(ea)) * (k - a) / (b - a))
+    for k in range(1, n):
+        if energies[k] <= energies[k - 1] and not (k + 1 in pins and k in pins):
+            sys.exit(f"{st.name}: grid not increasing at point {k + 1}")
+
+    # --- 2. shape: source shifted to the stated threshold and warped.
+    src, processes = source_curve(recipe, shared)
+    s_origin = src.threshold if threshold else 0.0
+    s_pts = [q for q in src.pts if q[0] >= s_origin]
+    span = en - origin
+
+    unit = float(st.unit)
+
+    def s_at(xs):  # source value at excess energy xs, in the table's unit
+        return src(s_origin + xs) / unit
+
+    fine = [span * 1e-5 * 1.01 ** k for k in range(1, 2000) if span * 1e-5 * 1.01 ** k <= span]
+    fine += [q[0] - s_origin for q in s_pts if 0 < q[0] - s_origin <= span]
+    x_pk_t = sum(peak_es) / len(peak_es) - origin
+    search = recipe.get("peak_window", (0.0, span))
+    cand = [x for x in fine if search[0] <= x <= search[1]]
+    if st.min:
+        below = st.min[2]
+        x_min_s = min((x for x in cand if x < below), key=s_at)
+        cand = [x for x in cand if x > x_min_s]
+    x_pk_s = max(cand, key=s_at)
+    warp_t = [u(origin)]
+    warp_s = [math.log(d)]
+    if st.min:
+        warp_t.append(u(float(st.min[1])))
+        warp_s.append(math.log(x_min_s + d))
+    warp_t.append(u(origin + x_pk_t))
+    warp_s.append(math.log(x_pk_s + d))
+    # back to the identity at the far end (or at ten times the peak energy)
+    far = min(span, max(10 * x_pk_t, 10 * x_pk_s))
+    if far > max(x_pk_t, x_pk_s) * 1.5:
+        warp_t.append(math.log(far + d))
+        warp_s.append(math.log(far + d))
+    if span > far:
+        warp_t.append(math.log(span + d))
+        warp_s.append(math.log(span + d))
+
+    def shaped(e):
+        if threshold and e <= e1:
+            return 0.0
+        xs = math.exp(interp_pl(u(e), warp_t, warp_s)) - d
+        return s_at(max(xs, 0.0))
+
+    # --- 3. scale through the anchors.
+    anchors = []  # (energy, value, is an extremum)
+    if not threshold:
+        anchors.append((e1, float(st.first), False))
+    for e in peak_es:
+        anchors.append((e, peak_v, True))
+    if st.min:
+        anchors.append((float(st.min[1]), float(st.min[0]), True))
+    for e, v in st.values:
+        anchors.append((float(e), float(v), False))
+    for _, e, v in st.at:
+        if v is not None and float(v) > 0:
+            anchors.append((float(e), float(v), False))
+    anchors.append((en, float(st.last), False))
+    anchors.sort()
+    fu, fl, fx = [], [], []
+    for e, v, ext in anchors:
+        w = shaped(e)
+        if w <= 0:
+            sys.exit(f"{st.name}: source is zero at anchor {e} eV")
+        if fu and abs(u(e) - fu[-1]) < 1e-12:
+            fx[-1] = fx[-1] or ext
+            continue
+        fu.append(u(e))
+        fl.append(math.log(v / w))
+        fx.append(ext)
+
+    fs = [math.log(shaped(math.exp(x) - d + origin)) for x in fu]  # ln of the shape at the anchors
+
+    def log_factor(x):
+        """ln of the smooth factor: between anchors it is flat at a peak or
+        minimum, so the scaling does not move the extremum."""
+        if x <= fu[0]:
+            return fl[0]
+        if x >= fu[-1]:
+            return fl[-1]
+        k = next(i for i in range(1, len(fu)) if x <= fu[i])
+        z = (x - fu[k - 1]) / (fu[k] - fu[k - 1])
+        if fx[k - 1] and fx[k]:
+            z = z * z * (3 - 2 * z)
+        elif fx[k - 1]:
+            z = z * z
+        elif fx[k]:
+            z = 1 - (1 - z) ** 2
+        return fl[k - 1] + (fl[k] - fl[k - 1]) * z
+
+    methods = []
+
+    def value(e):
+        """Between two anchors the shape S is mapped by T = Ta (S / Sa)^p, p
+        fixed by the anchor at the other end: a monotone map, so the source's
+        shape (and where it rises or falls) is kept and no value passes an
+        anchor that is an extremum. Where that map is ill-defined (S equal at
+        both ends, or p outside (0, 8]) the smooth factor is used instead."""
+        w = shaped(e)
+        x = u(e)
+        if w <= 0:
+            return 0.0
+        if x <= fu[0] or x >= fu[-1]:
+            return w * math.exp(log_factor(x))
+        k = next(i for i in range(1, len(fu)) if x <= fu[i])
+        ds = fs[k] - fs[k - 1]
+        dt = (fs[k] + fl[k]) - (fs[k - 1] + fl[k - 1])
+        if abs(ds) > 1e-3:
+            pw = dt / ds
+            if 0 < pw <= 8:
+                methods.append("power")
+                return math.exp(fs[k - 1] + fl[k - 1] + pw * (math.log(w) - fs[k - 1]))
+        if abs(ds) <= 1e-3 and abs(dt) <= 1e-3:
+            return w * math.exp(log_factor(x))
+        methods.append("factor")
+        return w * math.exp(log_factor(x))
+
+    values = [value(e) for e in energies]
+
+    # --- 4. pins and the extremes.
+    vtext = [None] * n
+    stated_at = {}
+    if st.first is not None:
+        stated_at.setdefault(0, st.first)
+    stated_at[n - 1] = st.last
+    for k, _, v in st.at:
+        if v is not None:
+            stated_at[k - 1] = v
+    for i, e in enumerate(energies):
+        for et, v in st.values:
+            if abs(e - float(et)) < 1e-12:
+                stated_at[i] = v
+        for pe in peak_es:
+            if abs(e - pe) < 1e-12:
+                stated_at[i] = st.peak[0]
+        if st.min and abs(e - float(st.min[1])) < 1e-12:
+            stated_at[i] = st.min[0]
+    adjusted = 0
+    for i in range(n):
+        if threshold and energies[i] <= e1:
+            values[i] = 0.0
+        if i in stated_at:
+            values[i] = float(stated_at[i])
+            vtext[i] = stated_at[i]
+            continue
+        if values[i] >= peak_v * (1 - 1e-4):
+            values[i] = peak_v * (1 - 1e-4)
+            adjusted += 1
+        if st.min and energies[i] < st.min[2] and values[i] <= float(st.min[0]) * (1 + 1e-4):
+            values[i] = float(st.min[0]) * (1 + 1e-4)
+            adjusted += 1
+    # Text forms: stated values verbatim, others with 5 significant digits
+    # (energies with as many as keep the grid strictly increasing in 32 bits).
+    for i in range(n):
+        if vtext[i] is None:
+            vtext[i] = "0" if values[i] == 0 else f"{values[i]:.5g}"
+        if etext[i] is None:
+            for digits in range(5, 10):
+                t = f"{energies[i]:.{digits}g}"
+                prev = f32(float(etext[i - 1]))
+                nxt = f32(energies[i + 1]) if i + 1 < n else math.inf
+                if prev < f32(float(t)) < nxt:
+                    break
+            etext[i] = t
+    report = {
+        "processes": processes,
+        "threshold_shift": (s_origin, origin) if threshold else None,
+        "peak_source": s_origin + x_pk_s,
+        "min_source": (s_origin + x_min_s) if st.min else None,
+        "factors": [(round(math.exp(x) - d + origin, 9), math.exp(l)) for x, l in zip(fu, fl)],
+        "adjusted": adjusted,
+        "methods": (methods.count("power"), methods.count("factor")),
+        "d": d,
+    }
+    return etext, vtext, report
+
+
+def write_table(st, recipe, etext, vtext, rep):
+    src = recipe["source"]
+    lines = [f"# {st.name}: {recipe['what']}"]
+    lines.append(f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2")
+    if src[0] == "powerlaw":
+        lines.append("# Source: no published data set; constructed within the stated shape:")
+        lines.append(f"#   {recipe['note']} (exponent {rep:.4f})")
+        lines.append("# Stated values (data/xsec/stated.txt) are written verbatim.")
+        lines.append("# energy_eV value")
+        lines += [f"{e} {v}" for e, v in zip(etext, vtext)]
+        with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        return
+    if src[0] == "formula":
+        lines.append(f"# Source: no published data set for this transition is at hand; analytic {src[1]} shape")
+        lines.append(f"#   with threshold {src[2]} eV ({recipe['note']})")
+    else:
+        lines.append(f"# Source: {src[1]}, {src[2]} " + " + ".join(rep["processes"]))
+        lines.append(f"# Citation: {CITATIONS[src[1]]}")
+        if recipe.get("note"):
+            lines.append(f"# Note: {recipe['note']}")
+    lines.append("# Fit (tools/xsec/fit_tables.py): resampled onto the stated grid (pinned stated energies,")
+    lines.append(f"#   the rest uniform in ln(E - E0 + d), d = {rep['d']:.4g} eV), threshold moved to the stated one,")
+    pk = rep["peak_source"]
+    lines.append(f"#   energy axis warped so the source peak at {pk:.5g} eV lies on the stated peak energy"
+                 + (f", the source minimum at {rep['min_source']:.5g} eV on the stated one" if rep["min_source"] else ""))
+    npow, nfac = rep["methods"]
+    lines.append("#   then mapped between the stated values by T = Ta (S/Sa)^p (a monotone map of the source values)")
+    lines.append(f"#   at {npow} point(s), by a smooth factor at {nfac} point(s); ratio stated/source at the anchors:")
+    lines.append("#   " + ", ".join(f"{f:.4g} at {e:g} eV" for e, f in rep["factors"]))
+    if rep["adjusted"]:
+        lines.append(f"#   {rep['adjusted']} point(s) held just inside the stated peak/minimum")
+    lines.append("# Stated values (data/xsec/stated.txt) are written verbatim.")
+    lines.append("# energy_eV value")
+    for e, v in zip(etext, vtext):
+        lines.append(f"{e} {v}")
+    with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--shared", default="/work/shared/data")
+    ap.add_argument("tables", nargs="*")
+    a = ap.parse_args()
+    os.makedirs(OUTDIR, exist_ok=True)
+    for st in read_stated(STATED):
+        if a.tables and st.name not in a.tables:
+            continue
+        if st.name not in RECIPES:
+            sys.exit(f"no recipe for {st.name}")
+        if RECIPES[st.name]["source"][0] == "powerlaw":
+            etext, vtext, k = powerlaw(st)
+            write_table(st, RECIPES[st.name], etext, vtext, k)
+            continue
+        etext, vtext, rep = fit(st, RECIPES[st.name], a.shared)
+        write_table(st, RECIPES[st.name], etext, vtext, rep)
+        print(f"{st.name}: {st.count} points, factors "
+              + ", ".join(f"{f:.3g}" for _, f in rep["factors"]))
+
+
+if __name__ == "__main__":
+    main()

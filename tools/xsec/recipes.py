@@ -1,0 +1,125 @@
+"""Where each built-in cross-section table comes from.
+
+source: ("lxcat", file under shared/data/xsec, block kind, regular expression
+         on the block's target line: every matching block is summed)
+     or ("formula", shape, threshold eV) where no published set exists.
+tail:   continuation of the source beyond its last energy (bethe = ln(E)/E,
+        power = power law of its last decade, E-n = E^-n).
+d:      grid density constant (eV) of the threshold region, see fit_tables.py.
+"""
+
+CITATIONS = {
+    "IST-Lisbon_Ar.txt": "IST-Lisbon database, www.lxcat.net; L.L. Alves, J. Phys. Conf. Series 565, 012007 (2014) "
+    "(file from IST-Lisbon/LoKI, GPL-3.0; original references in its COMMENT lines)",
+    "IST-Lisbon_He.txt": "IST-Lisbon database, www.lxcat.net; L.L. Alves, J. Phys. Conf. Series 565, 012007 (2014) "
+    "(file from IST-Lisbon/LoKI, GPL-3.0; original references in its COMMENT lines)",
+    "Phelps_Ar.txt": "Phelps database, www.lxcat.net/Phelps; Yamabe, Buckman and Phelps, Phys. Rev. A 27, 1345 (1983), "
+    "revised 1997 (file from lcpp-org/crane, LGPL-2.1)",
+    "Morgan_Ar.txt": "Morgan database (W.L. Morgan, Kinema Research & Software), www.lxcat.net/Morgan "
+    "(file from lcpp-org/crane, LGPL-2.1)",
+    "Phelps_He.txt": "Phelps database, www.lxcat.net/Phelps (file from bchaber/iskra, GPL-3.0)",
+    "Biagi-v7.1_He.txt": "Biagi-v7.1 database, www.lxcat.net (cross sections of MAGBOLTZ 7.1, S.F. Biagi, June 2004; "
+    "file from bchaber/iskra, GPL-3.0)",
+}
+
+IST_AR = "IST-Lisbon_Ar.txt"
+IST_HE = "IST-Lisbon_He.txt"
+
+RECIPES = {
+    # ---------------------------------------------------------------- argon, lumped
+    "AR_EMOM": dict(what="argon momentum transfer (lumped model \"AR\", also \"AR3S\")",
+                    source=("lxcat", "Phelps_Ar.txt", "EFFECTIVE", r"^Ar$"),
+                    note="below 11.5 eV the effective set is the elastic momentum transfer"),
+    "AR_EEL1": dict(what="argon excitation of the 4s manifold (lumped \"AR*\" + \"AR***\")",
+                    source=("lxcat", IST_AR, "EXCITATION", r"Ar\((3P2|3P1|3P0|1P1)\)$"),
+                    note="sum of the four 4s levels"),
+    "AR_EEL2": dict(what="argon excitation of the levels above the 4s manifold (lumped \"AR**\")",
+                    source=("lxcat", IST_AR, "EXCITATION", r"Ar\((4p|3d|5p|4d|6s)"),
+                    note="sum of every IST-Lisbon level above the 4s manifold"),
+    "AR_EION": dict(what="argon ionisation (lumped model \"AR\", also \"AR3S\")",
+                    source=("lxcat", "Phelps_Ar.txt", "IONIZATION", r"Ar -> Ar\+")),
+    "ARL_EMOM": dict(what="argon momentum transfer of the second argon \"ARL\"",
+                     source=("lxcat", "Morgan_Ar.txt", "ELASTIC", r"^Ar$")),
+    "AR_ESS": dict(what="argon excitation 4s -> 4p (lumped \"AR*\" -> \"AR**\")",
+                   source=("formula", "drawin", 1.58),
+                   note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition"),
+    "AR_ESION": dict(what="argon ionisation of the 4s manifold (lumped \"AR*\")",
+                     source=("formula", "vriens", 4.425),
+                     note="Vriens form of the ionisation of an excited level"),
+    # ------------------------------------------------------- argon, resolved AR0 set
+    "AR0_EAR0": dict(what="argon momentum transfer, resolved set \"AR0\"",
+                     source=("lxcat", IST_AR, "ELASTIC", r"^Ar$")),
+    "AR0_EAR04SM": dict(what="argon excitation of 4s[3/2]2 (1s5), \"AR04SM\"",
+                        source=("lxcat", IST_AR, "EXCITATION", r"Ar\(3P2\)$"), tail="power"),
+    "AR0_EAR04SR": dict(what="argon excitation of 4s[3/2]1 (1s4), \"AR04SR\"",
+                        source=("lxcat", IST_AR, "EXCITATION", r"Ar\(3P1\)$")),
+    "AR0_EAR04SPM": dict(what="argon excitation of 4s'[1/2]0 (1s3), \"AR04SPM\"",
+                         source=("lxcat", IST_AR, "EXCITATION", r"Ar\(3P0\)$"), tail="power"),
+    "AR0_EAR04SPR": dict(what="argon excitation of 4s'[1/2]1 (1s2), \"AR04SPR\"",
+                         source=("lxcat", IST_AR, "EXCITATION", r"Ar\(1P1\)$")),
+    "AR0_EAR04P": dict(what="argon excitation of the 4p manifold, \"AR04P\"",
+                       source=("lxcat", IST_AR, "EXCITATION", r"Ar\(4p"), note="sum of the ten 4p levels"),
+    "AR0_EAR03D": dict(what="argon excitation of the 3d manifold, \"AR03D\"",
+                       source=("lxcat", IST_AR, "EXCITATION", r"Ar\(3d"),
+                       note="sum of the 3d levels (two IST-Lisbon blocks include a 5s level)"),
+    "AR0_EAR05S": dict(what="argon excitation of the 5s levels, \"AR05S\"",
+                       source=("lxcat", IST_AR, "EXCITATION", r"5s"),
+                       note="IST-Lisbon holds the 5s levels only lumped with 3d levels: the shape of those blocks"),
+    "AR0_EAR06S": dict(what="argon excitation of the 6s levels, \"AR06S\"",
+                       source=("lxcat", IST_AR, "EXCITATION", r"Ar\(6s\)$")),
+    "AR0_EAR04D": dict(what="argon excitation of the 4d levels, \"AR04D\"",
+                       source=("lxcat", IST_AR, "EXCITATION", r"Ar\(4d\)$")),
+    "AR0_EAR07S": dict(what="argon excitation of the 7s levels, \"AR07S\"",
+                       source=("lxcat", IST_AR, "EXCITATION", r"Ar\(4d'\)$"),
+                       note="no 7s data in the set: shape of the neighbouring 4d' levels (Drawin estimate)"),
+    "AR0_EAR0RYD": dict(what="argon excitation of the higher (Rydberg) levels, \"AR0RYD\"",
+                        source=("lxcat", IST_AR, "EXCITATION", r"Ar\(5p"),
+                        note="no Rydberg-series data in the set: shape of the summed 5p levels"),
+    "AR0_EAR0P": dict(what="argon ionisation, resolved set \"AR0\"",
+                      source=("lxcat", IST_AR, "IONIZATION", r"Ar -> Ar\+")),
+    # --------------------------------------------------------------- helium, lumped
+    "HE_EELAS": dict(what="helium momentum transfer (\"HE\", its lumped excited states and \"HE0\")",
+                     source=("lxcat", IST_HE, "ELASTIC", r"^He$")),
+    "HE_EEL1": dict(what="helium excitation with the 19.8 eV threshold (lumped \"HE*\")",
+                    source=("lxcat", "Phelps_He.txt", "EXCITATION", r"He\*\(19.8eV\)"), tail="power",
+                    note="the total excitation of the Phelps set, whose size matches the stated values"),
+    "HE_EEL2": dict(what="helium excitation of the singlet levels (lumped \"HE**\")",
+                    source=("lxcat", "Biagi-v7.1_He.txt", "EXCITATION", r"Singlet")),
+    "HE_E31P": dict(what="helium excitation of 3 1P (lumped \"HE***\")",
+                    source=("lxcat", IST_HE, "EXCITATION", r"He\(3P1\)$")),
+    "HE_EION": dict(what="helium ionisation (lumped model \"HE\")",
+                    source=("lxcat", "Phelps_He.txt", "IONIZATION", r"He")),
+    "HE_E23S23P": dict(what="helium excitation 2 3S -> 2 3P (lumped \"HE*\" -> \"HE**\")",
+                       source=("formula", "drawin", 1.4),
+                       note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition"),
+    "HE_E23S21P": dict(what="helium excitation 2 3S -> 2 1P (lumped \"HE*\" -> \"HE***\")",
+                       source=("formula", "exchange", 3.02),
+                       note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    # ------------------------------------------------------------- helium, resolved
+    "HE0_EHE23S": dict(what="helium excitation of 2 3S, \"HE23S\"",
+                       source=("lxcat", IST_HE, "EXCITATION", r"He\(2S3\)$"), tail="power"),
+    "HE0_EHE21S": dict(what="helium excitation of 2 1S, \"HE21S\"",
+                       source=("lxcat", IST_HE, "EXCITATION", r"He\(2S1\)$")),
+    "HE0_EHE23P": dict(what="helium excitation of 2 3P, \"HE23P\"",
+                       source=("lxcat", IST_HE, "EXCITATION", r"He\(2P3\)$"), tail="power"),
+    "HE0_EHE21P": dict(what="helium excitation of 2 1P, \"HE21P\"",
+                       source=("lxcat", IST_HE, "EXCITATION", r"He\(2P1\)$")),
+    "HE0_EHE3S": dict(what="helium excitation of the n = 3 S levels, \"HE3S\"",
+                      source=("lxcat", IST_HE, "EXCITATION", r"He\(3S[13]\)$"), note="sum of 3 3S and 3 1S"),
+    "HE0_EHE3P": dict(what="helium excitation of 3P and every higher level, \"HE3P\"",
+                      source=("lxcat", IST_HE, "EXCITATION", r"He\(([3-7][PDF]|[4-7]S)"),
+                      note="sum of every IST-Lisbon level of n >= 3 except the 3S levels"),
+    "HE0_EHEION": dict(what="helium ionisation, resolved set \"HE0\"",
+                       source=("lxcat", IST_HE, "IONIZATION", r"He")),
+    # ------------------------------------------------------------ dust particles
+    "DUST_MT": dict(what="electron momentum transfer on a small dust particle (cm^2 per particle)",
+                    source=("powerlaw",), note="power law in E through the stated first and last values"),
+    "DUST_MT4": dict(what="electron momentum transfer on a large dust particle (cm^2 per particle)",
+                     source=("powerlaw",), note="power law in E through the stated first and last values"),
+    "DUST_COL": dict(what="electron collection by a small dust particle (cm^2 per particle)",
+                     source=("powerlaw",), note="0 up to 4.9 eV, then a power law in E through the stated "
+                     "values at 5 and 100 eV"),
+    "DUST_COL4": dict(what="electron collection by a large dust particle (cm^2 per particle)",
+                      source=("powerlaw",), note="0 up to 9.9 eV, then a power law in E through the stated "
+                      "values at 10 and 100 eV"),
+}
