@@ -202,7 +202,9 @@ bool sparse_matrix_is_valid(int n, int nelt, std::span<const int> ia_, std::span
       if (ia(k) < 1 || ia(k) > n) return false;
     return true;
   }
-  std::vector<char> seen(static_cast<std::size_t>(n) + 1, 0);
+  // Scratch kept between calls: allocated once for the largest order seen.
+  static thread_local std::vector<char> seen;
+  seen.assign(static_cast<std::size_t>(n) + 1, 0);
   for (int k = 1; k <= nelt; ++k) {
     if (ia(k) < 1 || ia(k) > n || ja(k) < 1 || ja(k) > n) return false;
     seen[static_cast<std::size_t>(ja(k))] = 1;

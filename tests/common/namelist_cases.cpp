@@ -87,17 +87,29 @@ std::string dump_vars(const OracleVars& v) {
   s += " C [" + std::string(v.c.view()) + "]\n";
   s += std::string(" L ") + (v.l ? "T" : "F") + "\n";
   s += " IA";
-  for (auto e : v.ia) s += " " + std::to_string(e);
+  for (auto e : v.ia) {
+    s += ' ';
+    s += std::to_string(e);
+  }
   s += "\n XA";
-  for (auto e : v.xa) s += " " + hex32(e);
+  for (auto e : v.xa) {
+    s += ' ';
+    s += hex32(e);
+  }
   s += "\n DA";
-  for (auto e : v.da) s += " " + hex64(e);
+  for (auto e : v.da) {
+    s += ' ';
+    s += hex64(e);
+  }
   s += "\n CA";
   for (const auto& e : v.ca) s += " [" + std::string(e.view()) + "]";
   s += "\n LA";
   for (bool e : v.la) s += e ? " T" : " F";
   s += "\n IB";
-  for (auto e : v.ib) s += " " + std::to_string(e);
+  for (auto e : v.ib) {
+    s += ' ';
+    s += std::to_string(e);
+  }
   s += "\n IMOD " + std::to_string(v.imod) + "\n";
   s += " XMOD " + hex32(v.xmod) + "\n";
   return s;

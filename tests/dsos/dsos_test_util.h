@@ -1,5 +1,5 @@
-// Helpers of the solver-library tests: a clean error package per test, the
-// formatter probe, stdout capture and golden files.
+// Helpers of the solver-library tests: a clean error package per test,
+// stdout capture and golden files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,21 +12,6 @@
 #include "test_support.h"
 
 namespace duvo::test {
-
-// Messages with numbers in Fortran layouts (I8, 1PE15.6, I10 in the summary)
-// need the formatted-write foundation. Tests of those texts skip, saying so,
-// while that foundation is a placeholder, and run as soon as it is built.
-inline bool formatter_ready() {
-  try {
-    return fformat("(I3)", 7) == "  7";
-  } catch (const IoError&) {
-    return false;
-  }
-}
-#define DUVO_NEEDS_FORMATTER()                                                                  \
-  do {                                                                                          \
-    if (!::duvo::test::formatter_ready()) GTEST_SKIP() << "needs the Fortran formatter (not built yet)"; \
-  } while (0)
 
 // Every test starts from the initial control values and an empty table.
 class XerTest : public ::testing::Test {

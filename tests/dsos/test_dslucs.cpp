@@ -328,7 +328,6 @@ TEST_F(Dslucs, ZeroPivotIsReportedNotDividedBy) {
 }
 
 TEST_F(Dslucs, IterationPrintLayout) {
-  DUVO_NEEDS_FORMATTER();
   TriadSystem s = tridiagonal(4);
   Result r;
   r.x.assign(4, 0.0);

@@ -177,7 +177,6 @@ TEST_F(Dsos, SingularJacobianIsReported) {
 }
 
 TEST_F(Dsos, InputChecksUnderALenientFlag) {
-  DUVO_NEEDS_FORMATTER();
   lenient();
   const DsosFunction f = [](std::span<const double> v, int) { return v[0]; };
   std::vector<double> x{0.3, 0.4}, rw(100, 5.0);
@@ -210,7 +209,6 @@ TEST_F(Dsos, InputChecksUnderALenientFlag) {
 }
 
 TEST_F(Dsos, InputErrorEndsTheRunUnderTheDefaultFlag) {
-  DUVO_NEEDS_FORMATTER();
   const DsosFunction f = [](std::span<const double> v, int) { return v[0]; };
   std::vector<double> x{0.3}, rw(100);
   std::vector<int> iw(10);
@@ -222,7 +220,6 @@ TEST_F(Dsos, InputErrorEndsTheRunUnderTheDefaultFlag) {
 }
 
 TEST_F(Dsos, IteratePrint) {
-  DUVO_NEEDS_FORMATTER();
   const auto f = [](std::span<const double> v, int) { return v[0] * v[0] - 2.0; };
   const std::string quiet = test::captured([&] { run(f, {1.0}, 1e-10, 0.0, 0.0); });
   EXPECT_EQ(quiet, "");

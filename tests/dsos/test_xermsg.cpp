@@ -121,7 +121,6 @@ TEST_F(Xermsg, TableOverflowIsCounted) {
 }
 
 TEST_F(Xermsg, SummaryAfterTableOverflowGolden) {
-  DUVO_NEEDS_FORMATTER();
   for (int i = 1; i <= 11; ++i) {
     const std::string text = "NOTE " + std::string(i < 10 ? "0" : "") + std::to_string(i);
     captured([&] { xermsg("SLATEC", "TESTER", text, i, 0); });
@@ -134,7 +133,6 @@ TEST_F(Xermsg, SummaryAfterTableOverflowGolden) {
 }
 
 TEST_F(Xermsg, RecoverableErrorTranscriptsGolden) {
-  DUVO_NEEDS_FORMATTER();
   std::vector<double> x(1), rw(100);
   std::vector<int> iw(10);
   int iflag = 0;
@@ -150,7 +148,6 @@ TEST_F(Xermsg, RecoverableErrorTranscriptsGolden) {
 }
 
 TEST_F(Xermsg, DchkwShortIntegerArrayEndsTheRunGolden) {
-  DUVO_NEEDS_FORMATTER();
   // Tridiagonal 3 x 3: NL = NU = 2, LOCIW = 29, LOCW = 29.
   std::vector<int> ia{1, 2, 1, 2, 3, 2, 3}, ja{1, 1, 2, 2, 2, 3, 3};
   std::vector<double> a{2, -1, -1, 2, -1, -1, 2}, b{1, 0, 1}, x(3, 0.0), rw(29);
@@ -189,7 +186,6 @@ TEST_F(Xermsg, MachineConstants) {
 }
 
 TEST_F(Xermsg, MachineConstantOutOfBoundsStops) {
-  DUVO_NEEDS_FORMATTER();
   bool stopped = false;
   std::string out = captured([] { (void)i1mach(0); }, &stopped);
   EXPECT_TRUE(stopped);
