@@ -66,8 +66,8 @@ int isdgmr(int n, std::span<const double> b, std::span<const double> x, std::spa
       }
       err = ratmax;
       if (iunit > 0)
-        slatec_write(iunit, " " + fformat("(' ITER = ',I5,' IELMAX = ',I5,' |R(IELMAX)/X(IELMAX)| = ',D12.5)", iter,
-                                          ielmax, ratmax));
+        slatec_write(iunit, fformat("(1X,' ITER = ',I5,' IELMAX = ',I5,' |R(IELMAX)/X(IELMAX)| = ',D12.5)", iter,
+                                    ielmax, ratmax));
       return ratmax <= tol ? 1 : 0;
     }
   } else if (itol == 11) {
@@ -101,8 +101,8 @@ int isdgmr(int n, std::span<const double> b, std::span<const double> x, std::spa
 
   if (iunit != 0) {
     if (iter == 0) {
-      slatec_write(iunit, " Generalized Minimum Residual(" + fformat("(2I3)", maxl, kmp) + ") for N, ITOL = " +
-                              fformat("(2I5)", n, itol));
+      slatec_write(iunit, fformat("(' Generalized Minimum Residual(',2I3,') for ','N, ITOL = ',2I5)", maxl, kmp, n,
+                                  itol));
       slatec_write(iunit, " ITER   Natural Err Est   Error Estimate");
     }
     slatec_write(iunit, fformat("(1X,I4,1X,D16.7,1X,D16.7)", iter, rnrm / bnrm, err));
