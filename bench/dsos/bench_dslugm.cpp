@@ -3,9 +3,10 @@
 // systems: the 5-point Poisson equation and an implicit Scharfetter-Gummel
 // drift-diffusion step, about 5,000 and 50,000 unknowns.
 //
-// Equal residual: every solver's own tolerance is tightened (outside the
+// Equal residual: every solver's own tolerance is halved (outside the
 // timings) until its solution reaches the true relative residual
-// |Ax - b| / |b| <= 1e-8; the timed solves then run at that tolerance.
+// |Ax - b| / |b| <= 1e-8; the timed solves then run at that tolerance. A
+// solver that cannot reach it is timed at its best tolerance and named.
 // GMRES keeps 20 vectors per cycle in both implementations. The summary
 // after the run prints the time ratios dslugm / dslucs and dslugm / Eigen
 // per system (below 1: dslugm is faster).
@@ -13,7 +14,7 @@
 
 #include <Eigen/Sparse>
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -140,11 +141,20 @@ std::map<std::pair<int, std::string>, double> g_tol;
 double calibrated_tol(Solver which, const Case& c, const TriadSystem& s, const EigenMatrix& m) {
   const auto key = std::make_pair(static_cast<int>(which), std::string(c.name));
   if (const auto it = g_tol.find(key); it != g_tol.end()) return it->second;
-  double tol = kTarget;
-  for (int k = 0; k < 30; ++k, tol *= 0.5)
-    if (solve(which, s, m, tol).residual <= kTarget) break;
-  g_tol[key] = tol;
-  return tol;
+  // Below 500 eps the library solvers raise the tolerance again; the
+  // tolerance giving the smallest residual is kept when none reaches the
+  // target.
+  double tol = kTarget, best_tol = kTarget, best = 1e300;
+  for (int k = 0; k < 30 && tol >= 500.0 * 0x1p-53; ++k, tol *= 0.5) {
+    const double r = solve(which, s, m, tol).residual;
+    if (r < best) {
+      best = r;
+      best_tol = tol;
+    }
+    if (r <= kTarget) break;
+  }
+  g_tol[key] = best_tol;
+  return best_tol;
 }
 
 void BM_solve(benchmark::State& state, Solver which, Case c) {
@@ -162,13 +172,21 @@ void BM_solve(benchmark::State& state, Solver which, Case c) {
   state.counters["status"] = o.ierr;
 }
 
-// Best of a few wall-clock timings of f, in seconds.
+// CPU time of the calling thread (every solver here runs on one thread), so
+// that the ratios do not depend on the load of a shared machine.
+double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// Best of a few timings of f, in seconds of thread CPU time.
 double best_time(const std::function<void()>& f, int reps = 3) {
   double best = 1e300;
   for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = thread_seconds();
     f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best, thread_seconds() - t0);
   }
   return best;
 }
@@ -176,6 +194,7 @@ double best_time(const std::function<void()>& f, int reps = 3) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Eigen::setNbThreads(1);  // one thread for every solver
   for (const Case& c : kCases) {
     benchmark::RegisterBenchmark((std::string("dslugm/") + c.name).c_str(), BM_solve, Solver::kDslugm, c)
         ->Unit(benchmark::kMillisecond);
@@ -191,7 +210,8 @@ int main(int argc, char** argv) {
 
   // Time ratios at equal true residual.
   std::printf("\nall solves reach |Ax - b| / |b| <= %.0e; GMRES restart %d\n", kTarget, kRestart);
-  std::printf("%-18s %10s %10s %10s %10s %10s %10s %9s %9s\n", "system", "gm [ms]", "gm iter", "cs [ms]", "cs iter",
+  std::printf("(times: best of 3, thread CPU; residual reached in brackets when a solver misses the target)\n");
+  std::printf("%-18s %10s %8s %10s %8s %10s %8s %8s %8s\n", "system", "gm [ms]", "gm iter", "cs [ms]", "cs iter",
               "eigen [ms]", "eig iter", "gm/cs", "gm/eigen");
   for (const Case& c : kCases) {
     const TriadSystem s = make(c);
@@ -203,11 +223,17 @@ int main(int argc, char** argv) {
       const double tol = calibrated_tol(w, c, s, m);
       t[i] = best_time([&] { o[i] = solve(w, s, m, tol); });
     }
-    std::printf("%-18s %10.2f %10d %10.2f %10d %10.2f %10d %9.3f %9.3f%s\n", c.name, 1e3 * t[0], o[0].iter,
-                1e3 * t[1], o[1].iter, 1e3 * t[2], o[2].iter, t[0] / t[1], t[0] / t[2],
-                (o[0].residual <= kTarget && o[1].residual <= kTarget && o[2].residual <= kTarget)
-                    ? ""
-                    : "  (a solver missed the target)");
+    std::string missed;
+    const char* names[3] = {"dslugm", "dslucs", "eigen"};
+    for (int i = 0; i < 3; ++i) {
+      if (o[i].residual > kTarget) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "  [%s reached only %.2e]", names[i], o[i].residual);
+        missed += buf;
+      }
+    }
+    std::printf("%-18s %10.2f %8d %10.2f %8d %10.2f %8d %8.3f %8.3f%s\n", c.name, 1e3 * t[0], o[0].iter, 1e3 * t[1],
+                o[1].iter, 1e3 * t[2], o[2].iter, t[0] / t[1], t[0] / t[2], missed.c_str());
   }
   return 0;
 }
