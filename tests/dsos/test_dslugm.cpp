@@ -45,6 +45,7 @@ struct MeshCase {
   const char* name;
   bool drift;
   int nx, ny;
+  int nsave;  // vectors per cycle, as the callers use (more on the slowest case)
 };
 
 class DslugmMesh : public Dslugm, public ::testing::WithParamInterface<MeshCase> {};
@@ -56,18 +57,19 @@ TEST_P(DslugmMesh, AgreesWithDirectSolve) {
   ASSERT_FALSE(xd.empty());
   TriadSystem s = s0;
   const double tol = 1e-12;
-  const Result r = solve(s, 20, tol, 20000);
+  const Result r = solve(s, c.nsave, tol, 20000);
   ASSERT_EQ(r.ierr, 0) << c.name << " iter " << r.iter << " err " << r.err;
   EXPECT_LE(r.err, tol);
-  EXPECT_GT(r.iter, 20) << "expected restarts on a system of this size";
+  EXPECT_GT(r.iter, c.nsave) << "expected restarts on a system of this size";
   EXPECT_LT(test::relative_difference(r.x, xd), 1e-8) << c.name << " after " << r.iter << " iterations";
+  RecordProperty("iterations", r.iter);
   EXPECT_LT(test::relative_residual(s0, r.x), 1e-8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, DslugmMesh,
-                         ::testing::Values(MeshCase{"Poisson5k", false, 70, 72}, MeshCase{"Poisson50k", false, 224, 224},
-                                           MeshCase{"DriftDiffusion5k", true, 70, 72},
-                                           MeshCase{"DriftDiffusion50k", true, 224, 224}),
+                         ::testing::Values(MeshCase{"Poisson5k", false, 70, 72, 10}, MeshCase{"Poisson50k", false, 224, 224, 40},
+                                           MeshCase{"DriftDiffusion5k", true, 70, 72, 20},
+                                           MeshCase{"DriftDiffusion50k", true, 224, 224, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dslugm, RestartLimitAndIterationBudget) {
