@@ -74,6 +74,14 @@ float he23pxs(float E, int I, XsDescriptor& d);
 float he21pxs(float E, int I, XsDescriptor& d);
 float he3sxs(float E, int I, XsDescriptor& d);
 float he3pxs(float E, int I, XsDescriptor& d);
+// Neon.
+float xnexs(float E, int I, XsDescriptor& d);
+float xnesxs(float E, int I, XsDescriptor& d);
+float xnepxs(float E, int I, XsDescriptor& d);
+float xne0xs(float E, int I, XsDescriptor& d);
+float xne1s35xs(float E, int I, XsDescriptor& d);
+float xne1s24xs(float E, int I, XsDescriptor& d);
+float xne2pxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

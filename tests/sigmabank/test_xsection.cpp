@@ -89,7 +89,9 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"ARH^", arhpxs},   {"ARL", arlxs},     {"ARL*", arlsxs},   {"AR3S", ar3sxs},
                         {"AR4D", ar4dxs},   {"AR0", ar0xs},     {"AR04SPR", ar04sprxs}, {"HE", hexs},
                         {"HEZ", hezxs},     {"HE**", hessxs},   {"HE0", he0xs},     {"HE3P", he3pxs},
-                        {"HE^", hepxs},     {"HE2^", he2pxs}};
+                        {"HE^", hepxs},     {"HE2^", he2pxs},   {"NE", xnexs},      {"NE*", xnesxs},
+                        {"NE^", xnepxs},    {"NE0", xne0xs},    {"NE1S35", xne1s35xs}, {"NE1S24", xne1s24xs},
+                        {"NE2P", xne2pxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -100,7 +102,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"N2", "O2", "CL2", "NE", "XE", "CU", "CS^", "H2V7", "D"}) {
+  for (const char* name : {"N2", "O2", "CL2", "SF6", "CO^", "BR-", "H2V7", "D"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -253,7 +255,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       EXPECT_GT(ref.ISPCOL, 0) << I;
       EXPECT_TRUE(std::isfinite(ref.XNSCAT) && ref.XNSCAT >= 0.0f) << I;
       EXPECT_TRUE(std::isfinite(ref.THRESH)) << I;
-      EXPECT_EQ(ref.XLIFE, 1e10f);
+      EXPECT_TRUE(ref.XLIFE == 1e10f || ref.XLIFE == 1.0f) << I;
       if (ref.ICOLION == 1) {
         EXPECT_GT(ref.EBAR, 0.0f) << I;
         EXPECT_GE(ref.EBION, 0.0f) << I;  // "HEZ" ionises with EBION 0
@@ -279,7 +281,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(d.PRODUCTS[k], ref.PRODUCTS[k]);
         EXPECT_EQ(d.EBAR, ref.EBAR);
         EXPECT_EQ(d.EBION, ref.EBION);
-        EXPECT_EQ(d.XLIFE, 1e10f);
+        EXPECT_EQ(d.XLIFE, ref.XLIFE);
       }
     }
     for (int I : {nproc + 1, nproc + 5, 0, -1}) {
@@ -288,7 +290,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 3);
+  EXPECT_EQ(served, 37 + 7 + 3);
   workdeb = saved;
 }
 

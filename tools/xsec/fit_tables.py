@@ -204,8 +204,27 @@ def formula_curve(kind, et, tail_end=None):
         def g(e):
             u = e / et
             return 0.0 if u <= 1 else (u - 1) / u ** 4
+    elif kind == "forbidden":  # optically forbidden, spin allowed: (1 - 1/u)/u, 1/E tail
+        def g(e):
+            u = e / et
+            return 0.0 if u <= 1 else (1 - 1 / u) / u
+    elif kind == "lotz":  # ionisation of a ground state, Lotz form ln(u)/u
+        def g(e):
+            u = e / et
+            return 0.0 if u <= 1 else math.log(u) / u
+    elif kind == "elastic":  # momentum transfer: finite at 0, one broad maximum at et,
+        def g(e):          # ln(E)/E-like fall-off far above it
+            x = e / et
+            return (0.05 + x) / (1 + x * x) * (1 + math.log(1 + x)) / (1 + math.log(2))
     else:
         raise ValueError(kind)
+    if kind == "elastic":
+        pts = [(0.0, g(0.0))]
+        x = 1e-4
+        while x < 3e4:
+            pts.append((x, g(x)))
+            x *= 1.02
+        return Curve(pts, 0.0, "E-1")
     # Sample densely: the fit treats it like any tabulated source.
     pts = [(et, 0.0)]
     x = 1e-4
@@ -218,7 +237,10 @@ def formula_curve(kind, et, tail_end=None):
 def source_curve(recipe, shared):
     src = recipe["source"]
     if src[0] == "formula":
-        return formula_curve(src[1], src[2]), None
+        c = formula_curve(src[1], src[2])
+        if src[1] == "elastic":
+            c.threshold = 0.0
+        return c, None
     _, fname, kind, pattern = src
     blocks = parse_lxcat(os.path.join(shared, "xsec", fname))
     sel = [b for b in blocks if b[0] == kind and re.search(pattern, b[1])]
@@ -487,6 +509,13 @@ def write_table(st, recipe, etext, vtext, rep):
     src = recipe["source"]
     lines = [f"# {st.name}: {recipe['what']}"]
     lines.append(f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2")
+    if src[0] == "powerlaw" and recipe.get("given"):
+        lines.append("# Source: every point is a stated value (the table is given in full)")
+        lines.append("# energy_eV value")
+        lines += [f"{e} {v}" for e, v in zip(etext, vtext)]
+        with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        return
     if src[0] == "powerlaw":
         lines.append("# Source: no published data set; constructed within the stated shape:")
         lines.append(f"#   {recipe['note']} (exponent {rep:.4f})")
@@ -523,6 +552,27 @@ def write_table(st, recipe, etext, vtext, rep):
         f.write("\n".join(lines) + "\n")
 
 
+def copy_table(st, recipe):
+    """A table that shares every value and every energy but the first with
+    another one (the same transition seen from a neighbouring level): the
+    other table's rows with the stated first energy."""
+    other = recipe["source"][1]
+    rows = [l.split() for l in open(os.path.join(OUTDIR, other + ".dat")) if l.strip() and not l.startswith("#")]
+    if len(rows) != st.count:
+        sys.exit(f"{st.name}: {other} has {len(rows)} points, stated {st.count}")
+    rows[0][0] = st.range[0]
+    if f32(float(rows[0][0])) >= f32(float(rows[1][0])):
+        sys.exit(f"{st.name}: first energy not below the second")
+    lines = [f"# {st.name}: {recipe['what']}",
+             f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
+             f"# Source: the values and energies of {other}.dat (see its header), first energy {st.range[0]} eV",
+             f"#   ({recipe['note']})",
+             "# Stated values (data/xsec/stated.txt) are written verbatim.", "# energy_eV value"]
+    lines += [f"{e} {v}" for e, v in rows]
+    with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--shared", default="/work/shared/data")
@@ -534,6 +584,9 @@ def main():
             continue
         if st.name not in RECIPES:
             sys.exit(f"no recipe for {st.name}")
+        if RECIPES[st.name]["source"][0] == "copy":
+            copy_table(st, RECIPES[st.name])
+            continue
         if RECIPES[st.name]["source"][0] == "powerlaw":
             etext, vtext, k = powerlaw(st)
             write_table(st, RECIPES[st.name], etext, vtext, k)

@@ -122,4 +122,48 @@ RECIPES = {
     "DUST_COL4": dict(what="electron collection by a large dust particle (cm^2 per particle)",
                       source=("powerlaw",), note="0 up to 9.9 eV, then a power law in E through the stated "
                       "values at 10 and 100 eV"),
+    # ---------------------------------------------------------------------- neon
+    # No published neon set is at hand: analytic shapes of the physical kind of
+    # each transition, fitted to the stated points.
+    "NE_EELAS": dict(what="neon momentum transfer (\"NE\", \"NE*\" and \"NE0\")",
+                     source=("formula", "elastic", 25.0),
+                     note="smooth momentum-transfer shape, finite at 0, one broad maximum, ~ln(E)/E far above"),
+    "NE_EEL1": dict(what="neon excitation of the 1s manifold (lumped \"NE*\", first group)",
+                    source=("formula", "forbidden", 16.62),
+                    note="form (1 - 1/u)/u of the mostly dipole-forbidden 1s group"),
+    "NE_EEL2": dict(what="neon total excitation of both groups (lumped \"NE*\")",
+                    source=("formula", "drawin", 18.95),
+                    note="Drawin form (u-1) ln(1.25u)/u^2, dominated by allowed transitions"),
+    "NE_EION": dict(what="neon ionisation (lumped \"NE\")", source=("formula", "lotz", 21.56),
+                    note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    "NE0_E1S3": dict(what="neon excitation of 1s3 (J=0 metastable, part of \"NE1S35\")",
+                     source=("formula", "exchange", 16.71), note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "NE0_E1S5": dict(what="neon excitation of 1s5 (J=2 metastable, part of \"NE1S35\")",
+                     source=("powerlaw",), given=True),
+    "NE0_E1S2": dict(what="neon excitation of 1s2 (resonant, part of \"NE1S24\")",
+                     source=("formula", "drawin", 16.84), note="Drawin form of an optically allowed transition"),
+    "NE0_E1S4": dict(what="neon excitation of 1s4 (resonant, part of \"NE1S24\")",
+                     source=("formula", "drawin", 16.67), note="Drawin form of an optically allowed transition"),
+    "NE0_EIONA1": dict(what="neon single ionisation, resolved set \"NE0\"", source=("formula", "lotz", 21.56),
+                       note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    "NE0_EIONA2": dict(what="neon double ionisation, resolved set \"NE0\"", source=("formula", "lotz", 41.07),
+                       note="Lotz form ln(u)/u"),
 }
+for _k, _e in (("1", 18.96), ("2", 18.72), ("3", 18.71), ("4", 18.7), ("5", 18.69), ("6", 18.63), ("7", 18.61),
+               ("8", 18.57), ("9", 18.55), ("10", 18.38)):
+    RECIPES[f"NE0_E2P{_k}"] = dict(what=f"neon excitation of 2p{_k} from the ground level (part of \"NE2P\")",
+                                   source=("formula", "forbidden", _e),
+                                   note="form (1 - 1/u)/u of a dipole-forbidden excitation")
+for _k, _e in (("4", 2.09), ("6", 2.02), ("8", 1.96), ("9", 1.94)):
+    RECIPES[f"NE1S35_E2P{_k}"] = dict(what=f"neon excitation 1s -> 2p{_k} (\"NE1S35\" > \"NE2P\")",
+                                      source=("formula", "drawin", _e),
+                                      note="Drawin form of an optically allowed transition", d=0.2)
+    RECIPES[f"NE1S24_E2P{_k}"] = dict(what=f"neon excitation 1s -> 2p{_k} (\"NE1S24\" > \"NE2P\")",
+                                      source=("copy", f"NE1S35_E2P{_k}"),
+                                      note="the same values as from the 1s3/1s5 group, own threshold")
+RECIPES["NE1S35_EIONM"] = dict(what="neon ionisation of the 1s levels (\"NE1S35\")", source=("formula", "vriens", 4.95),
+                               note="Vriens form of the ionisation of an excited level")
+RECIPES["NE1S24_EIONM"] = dict(what="neon ionisation of the 1s levels (\"NE1S24\")", source=("copy", "NE1S35_EIONM"),
+                               note="the same values as for the 1s3/1s5 group, own threshold")
+RECIPES.update({
+})
