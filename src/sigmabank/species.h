@@ -82,6 +82,19 @@ float xne0xs(float E, int I, XsDescriptor& d);
 float xne1s35xs(float E, int I, XsDescriptor& d);
 float xne1s24xs(float E, int I, XsDescriptor& d);
 float xne2pxs(float E, int I, XsDescriptor& d);
+// Krypton.
+float xkrxs(float E, int I, XsDescriptor& d);
+float xkrsxs(float E, int I, XsDescriptor& d);
+float xkrpxs(float E, int I, XsDescriptor& d);
+float xkr2pxs(float E, int I, XsDescriptor& d);
+float xkr0xs(float E, int I, XsDescriptor& d);
+float xkr5smxs(float E, int I, XsDescriptor& d);
+float xkr5srxs(float E, int I, XsDescriptor& d);
+float xkr5spmxs(float E, int I, XsDescriptor& d);
+float xkr5sprxs(float E, int I, XsDescriptor& d);
+float xkr5pxs(float E, int I, XsDescriptor& d);
+float xkr4dxs(float E, int I, XsDescriptor& d);
+float xkr6sxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

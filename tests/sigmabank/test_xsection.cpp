@@ -91,7 +91,8 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"HEZ", hezxs},     {"HE**", hessxs},   {"HE0", he0xs},     {"HE3P", he3pxs},
                         {"HE^", hepxs},     {"HE2^", he2pxs},   {"NE", xnexs},      {"NE*", xnesxs},
                         {"NE^", xnepxs},    {"NE0", xne0xs},    {"NE1S35", xne1s35xs}, {"NE1S24", xne1s24xs},
-                        {"NE2P", xne2pxs}};
+                        {"NE2P", xne2pxs},  {"KR", xkrxs},      {"KR*", xkrsxs},    {"KR^", xkrpxs},
+                        {"KR2^", xkr2pxs},  {"KR0", xkr0xs},    {"KR5SPR", xkr5sprxs}, {"KR6S", xkr6sxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -236,7 +237,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   std::vector<float> energies{0.0f, 1e-10f, 1e-3f};
   for (float e = 0.01f; e <= 1e4f; e *= 1.07f) energies.push_back(e);
   for (float e : {0.075f, 0.0751f, 1.4f, 1.58f, 2.9f, 4.425f, 11.548f, 11.6f, 13.1f, 15.76f, 16.0f, 19.8f, 24.58f,
-                  24.59f, 100.84f, 291.5f, 964.27f, 1000.0f, 10000.0f})
+                  24.59f, 100.84f, 291.5f, 964.27f, 1000.0f, 10000.0f, 1.88f, 1.94f, 2.53f, 2.5301f, 9.915f,
+                  9.98f, 9.99f, 12.35f, 13.3f, 14.0f, 16.61f, 16.62f, 18.38f, 2914.0f, 20000.0f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -257,12 +259,16 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       EXPECT_TRUE(std::isfinite(ref.THRESH)) << I;
       EXPECT_TRUE(ref.XLIFE == 1e10f || ref.XLIFE == 1.0f) << I;
       if (ref.ICOLION == 1) {
-        EXPECT_GT(ref.EBAR, 0.0f) << I;
-        EXPECT_GE(ref.EBION, 0.0f) << I;  // "HEZ" ionises with EBION 0
+        // "KR*" ionises with EBAR 0 (no spread), "HEZ" with EBION 0.
+        EXPECT_GE(ref.EBAR, 0.0f) << I;
+        EXPECT_GE(ref.EBION, 0.0f) << I;
       } else {
         EXPECT_EQ(ref.EBAR, 0.0f) << I;
         EXPECT_EQ(ref.EBION, 0.0f) << I;
       }
+      // Some functions raise XNSCAT only at and above the threshold (where
+      // the cross section may be nonzero); it never varies otherwise.
+      float xnscat_above = -1.0f;
       for (float E : energies) {
         XsDescriptor d = stale();
         const float xs = xsection(E, I, d, SpeciesName(name));
@@ -272,7 +278,13 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
           EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
         }
         EXPECT_EQ(d.THRESH, ref.THRESH);
-        EXPECT_EQ(d.XNSCAT, ref.XNSCAT);
+        if (E < ref.THRESH) {
+          EXPECT_EQ(d.XNSCAT, ref.XNSCAT) << "I=" << I << " E=" << E;
+        } else {
+          if (xnscat_above < 0.0f) xnscat_above = d.XNSCAT;
+          EXPECT_EQ(d.XNSCAT, xnscat_above) << "I=" << I << " E=" << E;
+          EXPECT_TRUE(std::isfinite(d.XNSCAT) && d.XNSCAT >= 0.0f);
+        }
         EXPECT_EQ(d.ICOLION, ref.ICOLION);
         EXPECT_EQ(d.TITLE, ref.TITLE);
         EXPECT_EQ(d.IUNK, ref.IUNK);
@@ -290,7 +302,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 7 + 3);
+  EXPECT_EQ(served, 37 + 7 + 12 + 3);
   workdeb = saved;
 }
 

@@ -216,9 +216,13 @@ def formula_curve(kind, et, tail_end=None):
         def g(e):          # ln(E)/E-like fall-off far above it
             x = e / et
             return (0.05 + x) / (1 + x * x) * (1 + math.log(1 + x)) / (1 + math.log(2))
+    elif kind == "ramsauer":  # momentum transfer of a heavy rare gas: falls from its zero-energy value to
+        def g(e):             # a Ramsauer minimum, rises to a broad maximum at et, ~1/E far above
+            x = e / et
+            return 2.0 * math.exp(-e / 0.3) + x * x / (1 + x ** 3)
     else:
         raise ValueError(kind)
-    if kind == "elastic":
+    if kind in ("elastic", "ramsauer"):
         pts = [(0.0, g(0.0))]
         x = 1e-4
         while x < 3e4:
@@ -238,7 +242,7 @@ def source_curve(recipe, shared):
     src = recipe["source"]
     if src[0] == "formula":
         c = formula_curve(src[1], src[2])
-        if src[1] == "elastic":
+        if src[1] in ("elastic", "ramsauer"):
             c.threshold = 0.0
         return c, None
     _, fname, kind, pattern = src
@@ -342,7 +346,10 @@ def fit(st, recipe, shared):
 
     fine = [span * 1e-5 * 1.01 ** k for k in range(1, 2000) if span * 1e-5 * 1.01 ** k <= span]
     fine += [q[0] - s_origin for q in s_pts if 0 < q[0] - s_origin <= span]
-    x_pk_t = sum(peak_es) / len(peak_es) - origin
+    # A table whose largest value is its first (a Ramsauer curve starting high)
+    # warps the source's later maximum onto the stated local maximum instead.
+    hump = recipe.get("hump")
+    x_pk_t = (sum(hump) / len(hump) if hump else sum(peak_es) / len(peak_es)) - origin
     search = recipe.get("peak_window", (0.0, span))
     cand = [x for x in fine if search[0] <= x <= search[1]]
     if st.min:
@@ -381,7 +388,7 @@ def fit(st, recipe, shared):
     if st.min:
         anchors.append((float(st.min[1]), float(st.min[0]), True))
     for e, v in st.values:
-        anchors.append((float(e), float(v), False))
+        anchors.append((float(e), float(v), float(e) in recipe.get("hump", ())))
     for _, e, v in st.at:
         if v is not None and float(v) > 0:
             anchors.append((float(e), float(v), False))

@@ -166,4 +166,20 @@ RECIPES["NE1S35_EIONM"] = dict(what="neon ionisation of the 1s levels (\"NE1S35\
 RECIPES["NE1S24_EIONM"] = dict(what="neon ionisation of the 1s levels (\"NE1S24\")", source=("copy", "NE1S35_EIONM"),
                                note="the same values as for the 1s3/1s5 group, own threshold")
 RECIPES.update({
+    # ------------------------------------------------------------------- krypton
+    # No published krypton set is at hand: analytic shapes of the physical kind
+    # of each group, fitted to the stated points.
+    "KR_EMOM": dict(what="krypton momentum transfer (\"KR\" and \"KR0\")", source=("formula", "ramsauer", 8.0),
+                    hump=(8.0,),
+                    note="Ramsauer shape: falls from its zero-energy value to the minimum, broad maximum, ~1/E above"),
+    "KR_E5S": dict(what="krypton excitation of the 5s group (lumped \"KR*\")", source=("formula", "drawin", 9.98),
+                   note="Drawin form (u-1) ln(1.25u)/u^2; the group holds the two resonant levels"),
+    "KR_E5P": dict(what="krypton excitation of the 5p levels (part of lumped \"KR**\")",
+                   source=("formula", "forbidden", 11.47), note="form (1 - 1/u)/u of a dipole-forbidden excitation"),
+    "KR_E4D6S": dict(what="krypton excitation of the 4d and 6s levels (part of lumped \"KR**\")",
+                     source=("formula", "drawin", 12.2), note="Drawin form of optically allowed transitions"),
+    "KR_EOTHER": dict(what="krypton excitation of the higher levels (part of lumped \"KR**\")",
+                      source=("formula", "drawin", 12.85), note="Drawin form of optically allowed transitions"),
+    "KR_EION": dict(what="krypton ionisation (\"KR\" and \"KR0\")", source=("formula", "lotz", 14.0),
+                    note="Lotz form ln(u)/u of the ionisation of a ground state"),
 })
