@@ -95,6 +95,22 @@ float xkr5sprxs(float E, int I, XsDescriptor& d);
 float xkr5pxs(float E, int I, XsDescriptor& d);
 float xkr4dxs(float E, int I, XsDescriptor& d);
 float xkr6sxs(float E, int I, XsDescriptor& d);
+// Xenon.
+float xexs(float E, int I, XsDescriptor& d);
+float xesxs(float E, int I, XsDescriptor& d);
+float xessxs(float E, int I, XsDescriptor& d);
+float xesssxs(float E, int I, XsDescriptor& d);
+float xepxs(float E, int I, XsDescriptor& d);
+float xe2pxs(float E, int I, XsDescriptor& d);
+float xegxs(float E, int I, XsDescriptor& d);
+float xe6smxs(float E, int I, XsDescriptor& d);
+float xe6srxs(float E, int I, XsDescriptor& d);
+float xe6spmxs(float E, int I, XsDescriptor& d);
+float xe6sprxs(float E, int I, XsDescriptor& d);
+float xe6pxs(float E, int I, XsDescriptor& d);
+float xe5dxs(float E, int I, XsDescriptor& d);
+float xe7sxs(float E, int I, XsDescriptor& d);
+float xe7pxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

@@ -156,6 +156,32 @@ extern const std::array<float, 50> NE_EELAS_E;
 extern const std::array<float, 50> NE_EELAS_X;
 extern const std::array<float, 42> NE_EION_E;
 extern const std::array<float, 42> NE_EION_X;
+extern const std::array<float, 201> XEG_EXE5D_E;
+extern const std::array<float, 201> XEG_EXE5D_X;
+extern const std::array<float, 201> XEG_EXE6P_E;
+extern const std::array<float, 201> XEG_EXE6P_X;
+extern const std::array<float, 201> XEG_EXE6SM_E;
+extern const std::array<float, 201> XEG_EXE6SM_X;
+extern const std::array<float, 201> XEG_EXE6SPM_E;
+extern const std::array<float, 201> XEG_EXE6SPM_X;
+extern const std::array<float, 201> XEG_EXE6SPR_E;
+extern const std::array<float, 201> XEG_EXE6SPR_X;
+extern const std::array<float, 73> XEG_EXE6SR_E;
+extern const std::array<float, 73> XEG_EXE6SR_X;
+extern const std::array<float, 201> XEG_EXE7P_E;
+extern const std::array<float, 201> XEG_EXE7P_X;
+extern const std::array<float, 201> XEG_EXE7S_E;
+extern const std::array<float, 201> XEG_EXE7S_X;
+extern const std::array<float, 41> XE_EE1_E;
+extern const std::array<float, 41> XE_EE1_X;
+extern const std::array<float, 47> XE_EE2_E;
+extern const std::array<float, 47> XE_EE2_X;
+extern const std::array<float, 12> XE_EE3_E;
+extern const std::array<float, 12> XE_EE3_X;
+extern const std::array<float, 94> XE_EION_E;
+extern const std::array<float, 94> XE_EION_X;
+extern const std::array<float, 59> XE_EM_E;
+extern const std::array<float, 59> XE_EM_X;
 
 // One built-in table: its name (the .dat file name), energies and values.
 struct TableRef {

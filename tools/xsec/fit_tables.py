@@ -250,6 +250,8 @@ def source_curve(recipe, shared):
     sel = [b for b in blocks if b[0] == kind and re.search(pattern, b[1])]
     if recipe.get("exclude"):
         sel = [b for b in sel if not re.search(recipe["exclude"], b[1])]
+    if recipe.get("min_threshold"):
+        sel = [b for b in sel if b[2] >= recipe["min_threshold"]]
     if not sel:
         sys.exit(f"no process {kind} {pattern} in {fname}")
     thr = min(b[2] for b in sel) if kind in ("EXCITATION", "IONIZATION") else 0.0
@@ -392,7 +394,10 @@ def fit(st, recipe, shared):
     for _, e, v in st.at:
         if v is not None and float(v) > 0:
             anchors.append((float(e), float(v), False))
-    anchors.append((en, float(st.last), False))
+    if float(st.last) > 0:
+        anchors.append((en, float(st.last), False))
+    # (a table that ends with 0 keeps the source shape up to its last point,
+    # which is then written as the stated 0)
     anchors.sort()
     fu, fl, fx = [], [], []
     for e, v, ext in anchors:

@@ -9,6 +9,10 @@ d:      grid density constant (eV) of the threshold region, see fit_tables.py.
 """
 
 CITATIONS = {
+    "Biagi_Xe.txt": "Biagi database, www.lxcat.net (MAGBOLTZ 8.97, S.F. Biagi; file from lanl/ThunderBoltz, GPL-3.0)",
+    "BSR_Xe.txt": "BSR database, www.lxcat.net; O. Zatsarinny, Comp. Phys. Commun. 174, 273 (2006) "
+    "(file from lanl/ThunderBoltz, GPL-3.0)",
+    "Puech_Xe.txt": "Puech database (V. Puech, LPGP Orsay), www.lxcat.net (file from lanl/ThunderBoltz, GPL-3.0)",
     "IST-Lisbon_Ar.txt": "IST-Lisbon database, www.lxcat.net; L.L. Alves, J. Phys. Conf. Series 565, 012007 (2014) "
     "(file from IST-Lisbon/LoKI, GPL-3.0; original references in its COMMENT lines)",
     "IST-Lisbon_He.txt": "IST-Lisbon database, www.lxcat.net; L.L. Alves, J. Phys. Conf. Series 565, 012007 (2014) "
@@ -182,4 +186,34 @@ RECIPES.update({
                       source=("formula", "drawin", 12.85), note="Drawin form of optically allowed transitions"),
     "KR_EION": dict(what="krypton ionisation (\"KR\" and \"KR0\")", source=("formula", "lotz", 14.0),
                     note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    # --------------------------------------------------------------------- xenon
+    "XE_EM": dict(what="xenon momentum transfer (\"XE\" and \"XEG\")",
+                  source=("lxcat", "Biagi_Xe.txt", "ELASTIC", r"^Xe$"), hump=(5.0, 6.0)),
+    "XE_EE1": dict(what="xenon excitation of the 6s group (lumped \"XE*\")",
+                   source=("lxcat", "Puech_Xe.txt", "EXCITATION", r"Xe\((1s5|1s4)\)$"),
+                   note="sum of 1s5 and 1s4; the stated table ends with 0 at 300 eV"),
+    "XE_EE2": dict(what="xenon excitation of the 6p group and the levels above (lumped \"XE**\")",
+                   source=("lxcat", "Biagi_Xe.txt", "EXCITATION", r"Xe\("), min_threshold=9.6,
+                   note="sum of every Biagi level from 2p9 (9.686 eV) up; the stated table ends with 0"),
+    "XE_EE3": dict(what="xenon excitation of the 6s' group (lumped \"XE***\")",
+                   source=("lxcat", "Biagi_Xe.txt", "EXCITATION", r"Xe\((1S3|1S2)\)"), note="sum of 1s3 and 1s2"),
+    "XE_EION": dict(what="xenon ionisation (\"XE\" and \"XEG\")",
+                    source=("lxcat", "Biagi_Xe.txt", "IONIZATION", r"Xe")),
+    "XEG_EXE6SM": dict(what="xenon excitation of 6s[3/2]2 (1s5), \"XE6SM\"",
+                       source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"1s5\)"), tail="power"),
+    "XEG_EXE6SR": dict(what="xenon excitation of 6s[3/2]1 (1s4), \"XE6SR\"",
+                       source=("lxcat", "Puech_Xe.txt", "EXCITATION", r"Xe\(1s4\)$")),
+    "XEG_EXE6SPM": dict(what="xenon excitation of 6s'[1/2]0 (1s3), \"XE6SPM\"",
+                        source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"1s3\)"), tail="power"),
+    "XEG_EXE6SPR": dict(what="xenon excitation of 6s'[1/2]1 (1s2), \"XE6SPR\"",
+                        source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"1s2\)")),
+    "XEG_EXE6P": dict(what="xenon excitation of the 6p levels, \"XE6P\"",
+                      source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\(6p\["), note="sum of the 6p levels"),
+    "XEG_EXE5D": dict(what="xenon excitation of the 5d levels, \"XE5D\"",
+                      source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\(5d\["), note="sum of the 5d levels"),
+    "XEG_EXE7S": dict(what="xenon excitation of the 7s levels, \"XE7S\"",
+                      source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\(7s\["), note="sum of the 7s levels"),
+    "XEG_EXE7P": dict(what="xenon excitation of 7p and every higher level, \"XE7P\"",
+                      source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\("), min_threshold=10.9,
+                      note="sum of every BSR level from 7p[1/2]1 (10.904 eV) up"),
 })
