@@ -111,6 +111,10 @@ float xe6pxs(float E, int I, XsDescriptor& d);
 float xe5dxs(float E, int I, XsDescriptor& d);
 float xe7sxs(float E, int I, XsDescriptor& d);
 float xe7pxs(float E, int I, XsDescriptor& d);
+// Sodium.
+float xnaxs(float E, int I, XsDescriptor& d);
+float xna3pxs(float E, int I, XsDescriptor& d);
+float xnapxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

@@ -216,4 +216,13 @@ RECIPES.update({
     "XEG_EXE7P": dict(what="xenon excitation of 7p and every higher level, \"XE7P\"",
                       source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\("), min_threshold=10.9,
                       note="sum of every BSR level from 7p[1/2]1 (10.904 eV) up"),
+    # -------------------------------------------------------------------- sodium
+    # No published sodium set is at hand: the np excitations are optically
+    # allowed (Drawin form), the ionisation of the ground state has the Lotz form.
+    "NA_EION": dict(what="sodium ionisation (\"NA\")", source=("formula", "lotz", 5.14),
+                    note="Lotz form ln(u)/u of the ionisation of a ground state"),
 })
+for _n, _e in ((3, 2.104), (4, 3.753), (5, 4.345), (6, 4.624), (7, 4.778), (8, 4.872), (9, 4.934), (10, 4.976),
+               (11, 5.007)):
+    RECIPES[f"NA_E{_n}P"] = dict(what=f"sodium excitation 3s -> {_n}p (\"NA\")", source=("formula", "drawin", _e),
+                                 note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition")
