@@ -115,6 +115,11 @@ float xe7pxs(float E, int I, XsDescriptor& d);
 float xnaxs(float E, int I, XsDescriptor& d);
 float xna3pxs(float E, int I, XsDescriptor& d);
 float xnapxs(float E, int I, XsDescriptor& d);
+// Copper ("CU*" is served by cu2dxs, "CU**" by cu2pxs).
+float cuxs(float E, int I, XsDescriptor& d);
+float cu2dxs(float E, int I, XsDescriptor& d);
+float cu2pxs(float E, int I, XsDescriptor& d);
+float cupxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

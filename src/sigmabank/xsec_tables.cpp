@@ -2967,6 +2967,138 @@ const std::array<float, 47> AR_ESS_X = {
     1.6871e-15f, 1.4589e-15f, 1.2574e-15f, 1.0806e-15f, 9.261e-16f,
 };
 
+const std::array<float, 9> CU2D_E32P1_E = {
+    2.14f, 2.3228f, 2.6588f, 3.2765f, 4.4122f, 6.5f,
+    11.947f, 23.876f, 50.0f,
+};
+const std::array<float, 9> CU2D_E32P1_X = {
+    0.0f, 5.4619e-19f, 1.7631e-18f, 3.734e-18f, 5.7009e-18f, 6.5e-18f,
+    5.3109e-18f, 3.1367e-18f, 1.5e-18f,
+};
+
+const std::array<float, 9> CU2D_E32P3_E = {
+    2.17f, 2.6812f, 3.2404f, 4.4375f, 7.0f, 11.145f,
+    18.864f, 33.237f, 50.0f,
+};
+const std::array<float, 9> CU2D_E32P3_X = {
+    0.0f, 1.3523e-18f, 4.771e-18f, 9.5698e-18f, 1.18e-17f, 1.0533e-17f,
+    7.8217e-18f, 5.0795e-18f, 3.0e-18f,
+};
+
+const std::array<float, 8> CU2D_E3X_E = {
+    4.06f, 5.0f, 6.0f, 8.0f, 10.0f, 20.0f,
+    40.0f, 60.0f,
+};
+const std::array<float, 8> CU2D_E3X_X = {
+    0.0f, 1.2e-18f, 1.5e-18f, 1.63e-18f, 1.6e-18f, 1.25e-18f,
+    1.0e-18f, 8.0e-19f,
+};
+
+const std::array<float, 8> CU2D_E52P1_E = {
+    2.39f, 3.25f, 6.5f, 10.0f, 15.0f, 20.0f,
+    40.0f, 60.0f,
+};
+const std::array<float, 8> CU2D_E52P1_X = {
+    0.0f, 2.5e-18f, 6.0e-18f, 5.5e-18f, 4.0e-18f, 3.0e-18f,
+    2.0e-18f, 1.5e-18f,
+};
+
+const std::array<float, 9> CU2D_E52P3_E = {
+    2.42f, 2.6812f, 3.2404f, 4.4375f, 7.0f, 11.145f,
+    18.864f, 33.237f, 60.0f,
+};
+const std::array<float, 9> CU2D_E52P3_X = {
+    0.0f, 1.3523e-18f, 4.771e-18f, 9.5698e-18f, 1.18e-17f, 1.0533e-17f,
+    7.8217e-18f, 5.0795e-18f, 3.0e-18f,
+};
+
+const std::array<float, 8> CU2D_E5X_E = {
+    4.31f, 5.0f, 6.0f, 8.0f, 10.0f, 20.0f,
+    40.0f, 60.0f,
+};
+const std::array<float, 8> CU2D_E5X_X = {
+    0.0f, 1.2e-18f, 1.5e-18f, 1.63e-18f, 1.6e-18f, 1.25e-18f,
+    1.0e-18f, 8.0e-19f,
+};
+
+const std::array<float, 9> CU2P_E1X_E = {
+    1.92f, 3.0f, 4.0f, 6.0f, 10.0f, 15.0f,
+    20.0f, 40.0f, 60.0f,
+};
+const std::array<float, 9> CU2P_E1X_X = {
+    0.0f, 1.3356e-15f, 2.152e-15f, 2.9043e-15f, 3.2e-15f, 3.0601e-15f,
+    2.846e-15f, 2.2e-15f, 2.0e-15f,
+};
+
+const std::array<float, 9> CU2P_E3X_E = {
+    1.89f, 3.0f, 4.0f, 6.0f, 10.0f, 15.0f,
+    20.0f, 40.0f, 60.0f,
+};
+const std::array<float, 9> CU2P_E3X_X = {
+    0.0f, 1.3356e-15f, 2.152e-15f, 2.9043e-15f, 3.2e-15f, 3.0601e-15f,
+    2.846e-15f, 2.25e-15f, 2.0e-15f,
+};
+
+const std::array<float, 16> CU_E2D3_E = {
+    1.64f, 1.6991f, 1.7904f, 1.9315f, 2.1495f, 2.4862f,
+    3.0064f, 3.81f, 5.1799f, 7.3735f, 10.886f, 16.51f,
+    25.516f, 39.936f, 63.027f, 100.0f,
+};
+const std::array<float, 16> CU_E2D3_X = {
+    0.0f, 4.4526e-18f, 1.0113e-17f, 1.6814e-17f, 2.3967e-17f, 3.0513e-17f,
+    3.5138e-17f, 3.68e-17f, 3.3264e-17f, 2.5079e-17f, 1.64e-17f, 9.6824e-18f,
+    5.4082e-18f, 3.0584e-18f, 1.6899e-18f, 9.2e-19f,
+};
+
+const std::array<float, 16> CU_E2D5_E = {
+    1.39f, 1.4559f, 1.5578f, 1.7151f, 1.9582f, 2.3337f,
+    2.9138f, 3.81f, 4.36f, 6.339f, 9.585f, 14.909f,
+    23.642f, 37.967f, 61.462f, 100.0f,
+};
+const std::array<float, 16> CU_E2D5_X = {
+    0.0f, 7.5011e-18f, 1.6459e-17f, 2.6466e-17f, 3.6658e-17f, 4.5747e-17f,
+    5.2295e-17f, 5.52e-17f, 5.52e-17f, 4.5561e-17f, 3.0029e-17f, 1.6921e-17f,
+    8.6398e-18f, 4.5941e-18f, 2.5349e-18f, 1.38e-18f,
+};
+
+const std::array<float, 12> CU_E2P1_E = {
+    3.79f, 3.9952f, 4.3361f, 4.9024f, 5.8429f, 7.4051f,
+    10.0f, 14.657f, 22.64f, 36.326f, 59.785f, 100.0f,
+};
+const std::array<float, 12> CU_E2P1_X = {
+    0.0f, 1.4835e-17f, 4.6143e-17f, 1.0182e-16f, 1.7662e-16f, 2.4259e-16f,
+    2.68e-16f, 2.5877e-16f, 2.3477e-16f, 2.029e-16f, 1.6904e-16f, 1.37e-16f,
+};
+
+const std::array<float, 12> CU_E2P3_E = {
+    3.81f, 4.0146f, 4.3544f, 4.9188f, 5.8563f, 7.4135f,
+    10.0f, 14.649f, 22.623f, 36.3f, 59.76f, 100.0f,
+};
+const std::array<float, 12> CU_E2P3_X = {
+    0.0f, 2.9112e-17f, 9.0786e-17f, 2.0079e-16f, 3.4849e-16f, 4.7785e-16f,
+    5.26e-16f, 5.0752e-16f, 4.6145e-16f, 4.0057e-16f, 3.3569e-16f, 2.74e-16f,
+};
+
+const std::array<float, 13> CU_EMT_E = {
+    0.0f, 2.5f, 5.0f, 6.4121f, 8.2222f, 10.542f,
+    13.517f, 17.329f, 22.216f, 28.481f, 36.511f, 46.805f,
+    60.0f,
+};
+const std::array<float, 13> CU_EMT_X = {
+    1.98e-15f, 1.98e-15f, 1.98e-15f, 1.9033e-15f, 1.715e-15f, 1.467e-15f,
+    1.2059e-15f, 9.6257e-16f, 7.5195e-16f, 5.7816e-16f, 4.3925e-16f, 3.3062e-16f,
+    2.47e-16f,
+};
+
+const std::array<float, 9> CU_EX_E = {
+    5.7f, 5.9851f, 6.5091f, 7.4726f, 9.2438f, 12.5f,
+    19.43f, 33.087f, 60.0f,
+};
+const std::array<float, 9> CU_EX_X = {
+    0.0f, 2.1788e-17f, 7.7111e-17f, 1.8603e-16f, 3.1535e-16f, 3.72e-16f,
+    3.5684e-16f, 3.1836e-16f, 2.68e-16f,
+};
+
 const std::array<float, 13> DUST_COL_E = {
     0.1f, 0.5f, 0.7f, 1.0f, 1.5f, 2.0f,
     3.0f, 4.9f, 5.0f, 10.0f, 20.0f, 50.0f,
@@ -4943,7 +5075,7 @@ const std::array<float, 59> XE_EM_X = {
 };
 
 namespace {
-const std::array<TableRef, 97> kTables = {{
+const std::array<TableRef, 111> kTables = {{
     {"AR0_EAR0", AR0_EAR0_E, AR0_EAR0_X},
     {"AR0_EAR03D", AR0_EAR03D_E, AR0_EAR03D_X},
     {"AR0_EAR04D", AR0_EAR04D_E, AR0_EAR04D_X},
@@ -4964,6 +5096,20 @@ const std::array<TableRef, 97> kTables = {{
     {"AR_EMOM", AR_EMOM_E, AR_EMOM_X},
     {"AR_ESION", AR_ESION_E, AR_ESION_X},
     {"AR_ESS", AR_ESS_E, AR_ESS_X},
+    {"CU2D_E32P1", CU2D_E32P1_E, CU2D_E32P1_X},
+    {"CU2D_E32P3", CU2D_E32P3_E, CU2D_E32P3_X},
+    {"CU2D_E3X", CU2D_E3X_E, CU2D_E3X_X},
+    {"CU2D_E52P1", CU2D_E52P1_E, CU2D_E52P1_X},
+    {"CU2D_E52P3", CU2D_E52P3_E, CU2D_E52P3_X},
+    {"CU2D_E5X", CU2D_E5X_E, CU2D_E5X_X},
+    {"CU2P_E1X", CU2P_E1X_E, CU2P_E1X_X},
+    {"CU2P_E3X", CU2P_E3X_E, CU2P_E3X_X},
+    {"CU_E2D3", CU_E2D3_E, CU_E2D3_X},
+    {"CU_E2D5", CU_E2D5_E, CU_E2D5_X},
+    {"CU_E2P1", CU_E2P1_E, CU_E2P1_X},
+    {"CU_E2P3", CU_E2P3_E, CU_E2P3_X},
+    {"CU_EMT", CU_EMT_E, CU_EMT_X},
+    {"CU_EX", CU_EX_E, CU_EX_X},
     {"DUST_COL", DUST_COL_E, DUST_COL_X},
     {"DUST_COL4", DUST_COL4_E, DUST_COL4_X},
     {"DUST_MT", DUST_MT_E, DUST_MT_X},

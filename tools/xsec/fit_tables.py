@@ -573,11 +573,16 @@ def copy_table(st, recipe):
     if len(rows) != st.count:
         sys.exit(f"{st.name}: {other} has {len(rows)} points, stated {st.count}")
     rows[0][0] = st.range[0]
-    if f32(float(rows[0][0])) >= f32(float(rows[1][0])):
-        sys.exit(f"{st.name}: first energy not below the second")
+    rows[-1][0] = st.range[1]  # the same values may end on another energy
+    for k, v in recipe.get("override", {}).items():
+        rows[k - 1][1] = v
+    for k in range(1, len(rows)):
+        if f32(float(rows[k][0])) <= f32(float(rows[k - 1][0])):
+            sys.exit(f"{st.name}: energies not increasing at point {k + 1}")
     lines = [f"# {st.name}: {recipe['what']}",
              f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
-             f"# Source: the values and energies of {other}.dat (see its header), first energy {st.range[0]} eV",
+             f"# Source: the values and energies of {other}.dat (see its header), first energy {st.range[0]} eV,",
+             f"#   last energy {st.range[1]} eV" + "".join(f", point {k} = {v}" for k, v in recipe.get("override", {}).items()),
              f"#   ({recipe['note']})",
              "# Stated values (data/xsec/stated.txt) are written verbatim.", "# energy_eV value"]
     lines += [f"{e} {v}" for e, v in rows]

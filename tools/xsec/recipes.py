@@ -221,8 +221,34 @@ RECIPES.update({
     # allowed (Drawin form), the ionisation of the ground state has the Lotz form.
     "NA_EION": dict(what="sodium ionisation (\"NA\")", source=("formula", "lotz", 5.14),
                     note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    # -------------------------------------------------------------------- copper
+    # No published copper set is at hand: forms of the physical kind of each
+    # transition (2S -> 2D quadrupole: forbidden form; 2S -> 2P and 2D -> 2P
+    # resonance lines: Drawin form), fitted to the stated points.
+    "CU_EMT": dict(what="copper momentum transfer (\"CU\", also \"CU*\" and \"CU**\")",
+                   source=("formula", "elastic", 5.0), hump=(5.0,),
+                   note="smooth momentum-transfer shape, flat at the stated value up to 5 eV, falling above"),
+    "CU_E2D5": dict(what="copper excitation 2S -> 2D5/2 (\"CU\" > \"CU*\")", source=("formula", "forbidden", 1.39),
+                    note="form (1 - 1/u)/u of a dipole-forbidden excitation"),
+    "CU_E2D3": dict(what="copper excitation 2S -> 2D3/2 (\"CU\" > \"CU*\")", source=("formula", "forbidden", 1.64),
+                    note="form (1 - 1/u)/u of a dipole-forbidden excitation"),
+    "CU_E2P1": dict(what="copper excitation 2S -> 2P1/2 (\"CU\" > \"CU**\")", source=("formula", "drawin", 3.79),
+                    note="Drawin form of an optically allowed transition"),
+    "CU_E2P3": dict(what="copper excitation 2S -> 2P3/2 (\"CU\" > \"CU**\")", source=("formula", "drawin", 3.81),
+                    note="Drawin form of an optically allowed transition"),
+    "CU_EX": dict(what="copper excitation of the higher levels from 2S (\"CU\")", source=("formula", "drawin", 5.7),
+                  note="Drawin form of optically allowed transitions"),
+    "CU2D_E52P1": dict(what="copper excitation 2D5/2 -> 2P1/2 (\"CU*\")", source=("powerlaw",), given=True),
+    "CU2D_E52P3": dict(what="copper excitation 2D5/2 -> 2P3/2 (\"CU*\")", source=("formula", "drawin", 2.42),
+                       note="Drawin form of an optically allowed transition"),
+    "CU2D_E5X": dict(what="copper excitation 2D5/2 -> higher levels (\"CU*\")", source=("powerlaw",), given=True),
+    "CU2D_E32P1": dict(what="copper excitation 2D3/2 -> 2P1/2 (\"CU*\")", source=("formula", "drawin", 2.14),
+                       note="Drawin form of an optically allowed transition"),
+    "CU2D_E32P3": dict(what="copper excitation 2D3/2 -> 2P3/2 (\"CU*\")", source=("copy", "CU2D_E52P3"),
+                       note="the values of the 2D5/2 -> 2P3/2 table on energies from its own threshold to 50 eV"),
+    "CU2D_E3X": dict(what="copper excitation 2D3/2 -> higher levels (\"CU*\")", source=("powerlaw",), given=True),
+    "CU2P_E1X": dict(what="copper excitation 2P1/2 -> higher levels (\"CU**\")", source=("formula", "drawin", 1.92),
+                     note="Drawin form of optically allowed transitions"),
+    "CU2P_E3X": dict(what="copper excitation 2P3/2 -> higher levels (\"CU**\")", source=("copy", "CU2P_E1X"),
+                     override={8: "2.25e-15"}, note="the 2P1/2 table with its own threshold and eighth value"),
 })
-for _n, _e in ((3, 2.104), (4, 3.753), (5, 4.345), (6, 4.624), (7, 4.778), (8, 4.872), (9, 4.934), (10, 4.976),
-               (11, 5.007)):
-    RECIPES[f"NA_E{_n}P"] = dict(what=f"sodium excitation 3s -> {_n}p (\"NA\")", source=("formula", "drawin", _e),
-                                 note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition")
