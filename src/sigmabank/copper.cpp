@@ -62,20 +62,6 @@ float cu_ionisation(float E, float A, XsDescriptor& d) {
   return s;
 }
 
-// Return to a lower level: the lower state's excitation at E + |THRESH|
-// times (E + |THRESH|) / E times w. The ratio divides by E itself; at E = 0
-// (where the excitation sits on its threshold, 0) the result is 0, and E is
-// taken no lower than 1e-10 eV so that the ratio stays finite.
-float cu_superelastic(SpeciesXsFn lower, int k, float E, float gap, float w) {
-  XsDescriptor scratch;
-  const float EP = E + gap;
-  const float s = lower(EP, k, scratch);
-  if (s == 0.0f) return 0.0f;
-  const float r = EP / std::max(E, 1e-10f);
-  if (w == 1.0f) return s * r;
-  return s * r * w;
-}
-
 float cu_momentum(float E) {
   XsDescriptor scratch;
   return cuxs(E, 1, scratch);
@@ -101,12 +87,12 @@ float cu2dxs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kCu2d)) return 0.0f;
   switch (I) {
     case 1: return cu_momentum(E);
-    case 2: return cu_superelastic(cuxs, 2, E, 1.39f, 0.33333334f);
+    case 2: return downward_over_e(cuxs, 2, E, 1.39f, 0.33333334f);
     case 3: return xs_table(E, t::CU2D_E52P1_E, t::CU2D_E52P1_X, Tail::LnE);
     case 4: return xs_table(E, t::CU2D_E52P3_E, t::CU2D_E52P3_X, Tail::LnE);
     case 5: return xs_table(E, t::CU2D_E5X_E, t::CU2D_E5X_X, Tail::LnE);
     case 6: return cu_ionisation(E, 1.736e-19f, d);
-    case 7: return cu_superelastic(cuxs, 3, E, 1.64f, 0.5f);
+    case 7: return downward_over_e(cuxs, 3, E, 1.64f, 0.5f);
     case 8: return 0.0f;  // no excitation between the two 2D levels is modelled
     case 9: return xs_table(E, t::CU2D_E32P1_E, t::CU2D_E32P1_X, Tail::LnE);
     case 10: return xs_table(E, t::CU2D_E32P3_E, t::CU2D_E32P3_X, Tail::LnE);
@@ -120,14 +106,14 @@ float cu2pxs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kCu2p)) return 0.0f;
   switch (I) {
     case 1: return cu_momentum(E);
-    case 2: return cu_superelastic(cuxs, 4, E, 3.79f, 1.0f);
-    case 3: return cu_superelastic(cu2dxs, 9, E, 2.14f, 2.0f);
-    case 4: return cu_superelastic(cu2dxs, 3, E, 2.39f, 3.0f);
+    case 2: return downward_over_e(cuxs, 4, E, 3.79f, 1.0f);
+    case 3: return downward_over_e(cu2dxs, 9, E, 2.14f, 2.0f);
+    case 4: return downward_over_e(cu2dxs, 3, E, 2.39f, 3.0f);
     case 5: return xs_table(E, t::CU2P_E1X_E, t::CU2P_E1X_X, Tail::LnE);
     case 6: return cu_ionisation(E, 3.658e-19f, d);
-    case 7: return cu_superelastic(cuxs, 5, E, 3.81f, 0.5f);
-    case 8: return cu_superelastic(cu2dxs, 10, E, 2.17f, 1.0f);
-    case 9: return cu_superelastic(cu2dxs, 4, E, 2.42f, 0.6666667f);
+    case 7: return downward_over_e(cuxs, 5, E, 3.81f, 0.5f);
+    case 8: return downward_over_e(cu2dxs, 10, E, 2.17f, 1.0f);
+    case 9: return downward_over_e(cu2dxs, 4, E, 2.42f, 0.6666667f);
     case 10: return xs_table(E, t::CU2P_E3X_E, t::CU2P_E3X_X, Tail::LnE);
     case 11: return cu_ionisation(E, 3.706e-19f, d);
   }

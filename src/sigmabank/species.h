@@ -120,6 +120,13 @@ float cuxs(float E, int I, XsDescriptor& d);
 float cu2dxs(float E, int I, XsDescriptor& d);
 float cu2pxs(float E, int I, XsDescriptor& d);
 float cupxs(float E, int I, XsDescriptor& d);
+// Aluminium and titanium.
+float alxs(float E, int I, XsDescriptor& d);
+float alsxs(float E, int I, XsDescriptor& d);
+float alssxs(float E, int I, XsDescriptor& d);
+float alpxs(float E, int I, XsDescriptor& d);
+float tixs(float E, int I, XsDescriptor& d);
+float tisxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

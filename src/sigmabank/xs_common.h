@@ -3,6 +3,7 @@
 // processes by detailed balance, and the descriptor of a process row.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -51,6 +52,20 @@ inline float downward(SpeciesXsFn lower, int k, float E, float D, float r) {
   const float s = lower(EE, k, scratch);
   if (r == 1.0f) return s * EE / (E + 0.001f);
   return s * (EE / (E + 0.001f)) * r;
+}
+
+// Downward process whose energy ratio divides by E itself: the lower
+// state's excitation at EP = E + gap times EP / E times w. At E = 0 the
+// excitation sits on its threshold (0) and the result is 0; E is taken no
+// lower than 1e-10 eV so that the ratio stays finite.
+inline float downward_over_e(SpeciesXsFn lower, int k, float E, float gap, float w) {
+  XsDescriptor scratch;
+  const float EP = E + gap;
+  const float s = lower(EP, k, scratch);
+  if (s == 0.0f) return 0.0f;
+  const float r = EP / std::max(E, 1e-10f);
+  if (w == 1.0f) return s * r;
+  return w * s * r;
 }
 
 // One process of a species: title, product, special number, threshold and

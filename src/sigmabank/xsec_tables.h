@@ -8,6 +8,30 @@
 
 namespace duvo::xsec_tables {
 
+extern const std::array<float, 23> AL_EH1_E;
+extern const std::array<float, 23> AL_EH1_X;
+extern const std::array<float, 23> AL_EH2_E;
+extern const std::array<float, 23> AL_EH2_X;
+extern const std::array<float, 23> AL_EH3_E;
+extern const std::array<float, 23> AL_EH3_X;
+extern const std::array<float, 23> AL_EH4_E;
+extern const std::array<float, 23> AL_EH4_X;
+extern const std::array<float, 23> AL_EH5_E;
+extern const std::array<float, 23> AL_EH5_X;
+extern const std::array<float, 23> AL_EH6_E;
+extern const std::array<float, 23> AL_EH6_X;
+extern const std::array<float, 55> AL_EION_E;
+extern const std::array<float, 55> AL_EION_X;
+extern const std::array<float, 2> AL_EMT_E;
+extern const std::array<float, 2> AL_EMT_X;
+extern const std::array<float, 23> AL_ES_E;
+extern const std::array<float, 23> AL_ES_X;
+extern const std::array<float, 22> AL_ESS1_E;
+extern const std::array<float, 22> AL_ESS1_X;
+extern const std::array<float, 23> AL_ESS2_E;
+extern const std::array<float, 23> AL_ESS2_X;
+extern const std::array<float, 23> AL_ESS3_E;
+extern const std::array<float, 23> AL_ESS3_X;
 extern const std::array<float, 282> AR0_EAR0_E;
 extern const std::array<float, 282> AR0_EAR0_X;
 extern const std::array<float, 1217> AR0_EAR03D_E;
@@ -204,6 +228,8 @@ extern const std::array<float, 50> NE_EELAS_E;
 extern const std::array<float, 50> NE_EELAS_X;
 extern const std::array<float, 42> NE_EION_E;
 extern const std::array<float, 42> NE_EION_X;
+extern const std::array<float, 14> TI_EMT_E;
+extern const std::array<float, 14> TI_EMT_X;
 extern const std::array<float, 201> XEG_EXE5D_E;
 extern const std::array<float, 201> XEG_EXE5D_X;
 extern const std::array<float, 201> XEG_EXE6P_E;

@@ -282,6 +282,8 @@ def powerlaw(st):
     etext = [e for _, e, _ in pts]
     known = [(float(e), float(v)) for _, e, v in pts if v is not None and float(v) > 0]
     (ea, va), (eb, vb) = known[0], known[-1]
+    if all(v is not None for _, _, v in pts):  # every value stated: nothing to construct
+        return etext, [v for _, _, v in pts], 0.0
     k = math.log(vb / va) / math.log(eb / ea)
     vtext = []
     for _, e, v in pts:

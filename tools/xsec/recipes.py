@@ -251,4 +251,21 @@ RECIPES.update({
                      note="Drawin form of optically allowed transitions"),
     "CU2P_E3X": dict(what="copper excitation 2P3/2 -> higher levels (\"CU**\")", source=("copy", "CU2P_E1X"),
                      override={8: "2.25e-15"}, note="the 2P1/2 table with its own threshold and eighth value"),
+    # ------------------------------------------------------- aluminium, titanium
+    # No published aluminium or titanium set is at hand: forms of the physical
+    # kind of each transition, fitted to the stated points.
+    "AL_EMT": dict(what="aluminium momentum transfer (\"AL\", \"AL*\", \"AL**\")", source=("powerlaw",), given=True),
+    "AL_EION": dict(what="aluminium ionisation (\"AL\")", source=("formula", "lotz", 5.9859),
+                    note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    "TI_EMT": dict(what="titanium momentum transfer (\"TI\", \"TI*\")", source=("formula", "elastic", 10.0),
+                   hump=(10.0,), note="smooth momentum-transfer shape, flat at the stated value up to 10 eV"),
 })
+for _n, _e, _k, _w in (("ES", 3.14, "drawin", "3p -> 4s"), ("ESS1", 3.6, "drawin", "3p -> 3d"),
+                       ("ESS2", 4.02, "drawin", "3p -> 5s"), ("ESS3", 4.08, "forbidden", "3p -> 4p"),
+                       ("EH1", 4.67, "drawin", "higher levels 1"), ("EH2", 4.77, "drawin", "higher levels 2"),
+                       ("EH3", 4.99, "forbidden", "higher levels 3"), ("EH4", 5.22, "drawin", "higher levels 4"),
+                       ("EH5", 5.24, "drawin", "higher levels 5"), ("EH6", 5.37, "forbidden", "higher levels 6")):
+    RECIPES[f"AL_{_n}"] = dict(what=f"aluminium excitation {_w} (\"AL\", also \"TI\")",
+                               source=("formula", _k, _e),
+                               note=("Drawin form of an optically allowed transition" if _k == "drawin" else
+                                     "form (1 - 1/u)/u of an excitation whose stated values fall off as 1/E"))
