@@ -127,6 +127,17 @@ float alssxs(float E, int I, XsDescriptor& d);
 float alpxs(float E, int I, XsDescriptor& d);
 float tixs(float E, int I, XsDescriptor& d);
 float tisxs(float E, int I, XsDescriptor& d);
+// Beryllium.
+float bexs(float E, int I, XsDescriptor& d);
+float be1xs(float E, int I, XsDescriptor& d);
+float be2xs(float E, int I, XsDescriptor& d);
+float be3xs(float E, int I, XsDescriptor& d);
+float be4xs(float E, int I, XsDescriptor& d);
+float be5xs(float E, int I, XsDescriptor& d);
+float be6xs(float E, int I, XsDescriptor& d);
+float be7xs(float E, int I, XsDescriptor& d);
+float be8xs(float E, int I, XsDescriptor& d);
+float be9xs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

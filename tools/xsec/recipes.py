@@ -259,13 +259,67 @@ RECIPES.update({
                     note="Lotz form ln(u)/u of the ionisation of a ground state"),
     "TI_EMT": dict(what="titanium momentum transfer (\"TI\", \"TI*\")", source=("formula", "elastic", 10.0),
                    hump=(10.0,), note="smooth momentum-transfer shape, flat at the stated value up to 10 eV"),
+    # ----------------------------------------------------------------- beryllium
+    # No published beryllium set is at hand: forms chosen by the stated
+    # high-energy power law of each table (steeper than E^-1.8: exchange form of
+    # a spin-changing transition; E^-0.85 to E^-1.8: the form (1 - 1/u)/u of a
+    # forbidden one; flatter: Drawin form of an allowed one), the Lotz form for
+    # ionisation and a smooth momentum-transfer shape, fitted to the stated points.
 })
-for _n, _e, _k, _w in (("ES", 3.14, "drawin", "3p -> 4s"), ("ESS1", 3.6, "drawin", "3p -> 3d"),
-                       ("ESS2", 4.02, "drawin", "3p -> 5s"), ("ESS3", 4.08, "forbidden", "3p -> 4p"),
-                       ("EH1", 4.67, "drawin", "higher levels 1"), ("EH2", 4.77, "drawin", "higher levels 2"),
-                       ("EH3", 4.99, "forbidden", "higher levels 3"), ("EH4", 5.22, "drawin", "higher levels 4"),
-                       ("EH5", 5.24, "drawin", "higher levels 5"), ("EH6", 5.37, "forbidden", "higher levels 6")):
-    RECIPES[f"AL_{_n}"] = dict(what=f"aluminium excitation {_w} (\"AL\", also \"TI\")",
-                               source=("formula", _k, _e),
-                               note=("Drawin form of an optically allowed transition" if _k == "drawin" else
-                                     "form (1 - 1/u)/u of an excitation whose stated values fall off as 1/E"))
+RECIPES["BE_EBEMOM"] = dict(what="beryllium, bexs process 1", source=("formula", "elastic", 0.3265), note="stated tail 8.039603e-14*E^(-0.963641)")
+RECIPES["BE_EIBE_IBE1"] = dict(what="beryllium, bexs process 2", source=("formula", "exchange", 2.725), note="stated tail 4.4233318e-14*E^(-2.375241)")
+RECIPES["BE_EIBE_IBE2"] = dict(what="beryllium, bexs process 3", source=("formula", "drawin", 5.278), note="stated tail 3.6893786e-15*E^(-0.422595)")
+RECIPES["BE_EIBE_IBE3"] = dict(what="beryllium, bexs process 4", source=("formula", "drawin", 6.458), note="stated tail 2.378191e-16*E^(-0.664328)")
+RECIPES["BE_EIBE_IBE4"] = dict(what="beryllium, bexs process 5", source=("formula", "drawin", 7.053), note="stated tail 5.108845e-16*E^(-0.599118)")
+RECIPES["BE_EIBE_IBE5"] = dict(what="beryllium, bexs process 6", source=("formula", "exchange", 7.304), note="stated tail 2.186653e-14*E^(-2.741304)")
+RECIPES["BE_EIBE_IBE6"] = dict(what="beryllium, bexs process 7", source=("formula", "drawin", 7.402), note="stated tail 2.549996e-16*E^(-0.601328)")
+RECIPES["BE_EIBE_IBE7"] = dict(what="beryllium, bexs process 8", source=("formula", "forbidden", 7.694), note="stated tail 9.318998e-16*E^(-1.025975)")
+RECIPES["BE_EIBE_IBE8"] = dict(what="beryllium, bexs process 9", source=("formula", "exchange", 7.998), note="stated tail 1.101298e-14*E^(-2.842056)")
+RECIPES["BE_EIBE_IBE9"] = dict(what="beryllium, bexs process 10", source=("formula", "forbidden", 8.284), note="stated tail 5.8944155e-16*E^(-1.189794)")
+RECIPES["BE_EIBEION"] = dict(what="beryllium, bexs process 11", source=("formula", "lotz", 9.32), note="stated tail 2.7116949e-15*E^(-0.661867)")
+RECIPES["BE_EIBE1_IBE1MOM"] = dict(what="beryllium, be1xs process 1", source=("formula", "elastic", 0.5402), note="stated tail 1.0895808e-14*E^(-0.75542)")
+RECIPES["BE_EIBE1_IBE2"] = dict(what="beryllium, be1xs process 3", source=("formula", "exchange", 2.553), note="stated tail 1.5157716e-14*E^(-2.693519)")
+RECIPES["BE_EIBE1_IBE3"] = dict(what="beryllium, be1xs process 4", source=("formula", "drawin", 3.733), note="stated tail 1.6353284e-16*E^(-0.270256)")
+RECIPES["BE_EIBE1_IBE4"] = dict(what="beryllium, be1xs process 5", source=("formula", "exchange", 4.328), note="stated tail 1.9898122e-14*E^(-2.606882)")
+RECIPES["BE_EIBE1_IBE5"] = dict(what="beryllium, be1xs process 6", source=("formula", "drawin", 4.579), note="stated tail 2.6690938e-15*E^(-0.526341)")
+RECIPES["BE_EIBE1_IBE6"] = dict(what="beryllium, be1xs process 7", source=("formula", "exchange", 4.677), note="stated tail 1.5440696e-15*E^(-2.494492)")
+RECIPES["BE_EIBE1_IBE7"] = dict(what="beryllium, be1xs process 8", source=("formula", "drawin", 4.969), note="stated tail 5.6971325e-16*E^(-0.360439)")
+RECIPES["BE_EIBE1_IBE8"] = dict(what="beryllium, be1xs process 9", source=("formula", "drawin", 5.273), note="stated tail 1.879403e-16*E^(-0.389908)")
+RECIPES["BE_EIBE1_IBE9"] = dict(what="beryllium, be1xs process 10", source=("formula", "exchange", 5.559), note="stated tail 8.6024386e-16*E^(-2.491116)")
+RECIPES["BE_EIBE1ION"] = dict(what="beryllium, be1xs process 11", source=("formula", "lotz", 6.595), note="stated tail 3.826846e-15*E^(-0.585966)")
+RECIPES["BE_EIBE2_IBE2MOM"] = dict(what="beryllium, be2xs process 1", source=("formula", "elastic", 0.1645), note="stated tail 2.0486728e-14*E^(-0.836907)")
+RECIPES["BE_EIBE2_IBE3"] = dict(what="beryllium, be2xs process 4", source=("formula", "drawin", 1.18), note="stated tail 2.9365635e-15*E^(-0.517273)")
+RECIPES["BE_EIBE2_IBE4"] = dict(what="beryllium, be2xs process 5", source=("formula", "drawin", 1.775), note="stated tail 2.3085417e-16*E^(-0.499422)")
+RECIPES["BE_EIBE2_IBE5"] = dict(what="beryllium, be2xs process 6", source=("formula", "exchange", 2.026), note="stated tail 3.009158e-14*E^(-2.553237)")
+RECIPES["BE_EIBE2_IBE6"] = dict(what="beryllium, be2xs process 7", source=("formula", "drawin", 2.124), note="stated tail 1.7042659e-15*E^(-0.752035)")
+RECIPES["BE_EIBE2_IBE7"] = dict(what="beryllium, be2xs process 8", source=("formula", "drawin", 2.416), note="stated tail 3.3131988e-15*E^(-0.492424)")
+RECIPES["BE_EIBE2_IBE8"] = dict(what="beryllium, be2xs process 9", source=("formula", "exchange", 2.72), note="stated tail 3.080546e-15*E^(-2.63275)")
+RECIPES["BE_EIBE2_IBE9"] = dict(what="beryllium, be2xs process 10", source=("formula", "drawin", 3.006), note="stated tail 2.4981875e-15*E^(-0.632923)")
+RECIPES["BE_EIBE3_IBE3MOM"] = dict(what="beryllium, be3xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.6807762e-13*E^(-0.996641)")
+RECIPES["BE_EIBE3_IBE4"] = dict(what="beryllium, be3xs process 5", source=("formula", "forbidden", 0.595), note="stated tail 1.8489447e-14*E^(-1.243505)")
+RECIPES["BE_EIBE3_IBE5"] = dict(what="beryllium, be3xs process 6", source=("formula", "drawin", 0.846), note="stated tail 3.411169e-14*E^(-0.354827)")
+RECIPES["BE_EIBE3_IBE6"] = dict(what="beryllium, be3xs process 7", source=("formula", "drawin", 0.944), note="stated tail 5.57513e-14*E^(-0.44055)")
+RECIPES["BE_EIBE3_IBE7"] = dict(what="beryllium, be3xs process 8", source=("formula", "drawin", 1.236), note="stated tail last value * sqrt(last energy / E)")
+RECIPES["BE_EIBE3_IBE8"] = dict(what="beryllium, be3xs process 9", source=("formula", "drawin", 1.54), note="stated tail 1.0598915e-15*E^(-0.507845)")
+RECIPES["BE_EIBE3_IBE9"] = dict(what="beryllium, be3xs process 10", source=("formula", "drawin", 1.826), note="stated tail 1.7464859e-15*E^(-0.452908)")
+RECIPES["BE_EIBE4_IBE4MOM"] = dict(what="beryllium, be4xs process 1", source=("formula", "elastic", 0.158), note="stated tail 1.9870815e-14*E^(-0.811246)")
+RECIPES["BE_EIBE4_IBE5"] = dict(what="beryllium, be4xs process 6", source=("formula", "exchange", 0.251), note="stated tail 1.9353466e-14*E^(-2.512005)")
+RECIPES["BE_EIBE4_IBE6"] = dict(what="beryllium, be4xs process 7", source=("formula", "drawin", 0.349), note="stated tail 1.1750702e-14*E^(-0.423398)")
+RECIPES["BE_EIBE4_IBE7"] = dict(what="beryllium, be4xs process 8", source=("formula", "forbidden", 0.641), note="stated tail 1.0561869e-14*E^(-0.925348)")
+RECIPES["BE_EIBE4_IBE8"] = dict(what="beryllium, be4xs process 9", source=("formula", "exchange", 0.945), note="stated tail 2.4886961e-14*E^(-3.048894)")
+RECIPES["BE_EIBE4_IBE9"] = dict(what="beryllium, be4xs process 10", source=("formula", "drawin", 1.231), note="stated tail 6.686568e-15*E^(-0.698236)")
+RECIPES["BE_EIBE5_IBE5MOM"] = dict(what="beryllium, be5xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.6061681e-13*E^(-1.002081)")
+RECIPES["BE_EIBE5_IBE6"] = dict(what="beryllium, be5xs process 7", source=("formula", "exchange", 0.098), note="stated tail 2.077029e-14*E^(-2.720167)")
+RECIPES["BE_EIBE5_IBE7"] = dict(what="beryllium, be5xs process 8", source=("formula", "drawin", 0.39), note="stated tail 1.9044346e-13*E^(-0.616016)")
+RECIPES["BE_EIBE5_IBE8"] = dict(what="beryllium, be5xs process 9", source=("formula", "forbidden", 0.694), note="stated tail 4.0248092e-14*E^(-0.920927)")
+RECIPES["BE_EIBE5_IBE9"] = dict(what="beryllium, be5xs process 10", source=("formula", "exchange", 0.98), note="stated tail 5.0813646e-15*E^(-2.784324)")
+RECIPES["BE_EIBE6_IBE6MOM"] = dict(what="beryllium, be6xs process 1", source=("formula", "elastic", 0.5645), note="stated tail 1.6412712e-13*E^(-1.064306)")
+RECIPES["BE_EIBE6_IBE7"] = dict(what="beryllium, be6xs process 8", source=("formula", "drawin", 0.292), note="stated tail 2.569255e-13*E^(-0.79014)")
+RECIPES["BE_EIBE6_IBE8"] = dict(what="beryllium, be6xs process 9", source=("formula", "exchange", 0.596), note="stated tail 3.7923047e-14*E^(-3.306548)")
+RECIPES["BE_EIBE6_IBE9"] = dict(what="beryllium, be6xs process 10", source=("formula", "drawin", 0.882), note="stated tail 2.5932202e-14*E^(-0.77601)")
+RECIPES["BE_EIBE7_IBE7MOM"] = dict(what="beryllium, be7xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.26237415e-11*E^(-1.225217)")
+RECIPES["BE_EIBE7_IBE8"] = dict(what="beryllium, be7xs process 9", source=("formula", "forbidden", 0.304), note="stated tail 5.979662e-12*E^(-1.124642)")
+RECIPES["BE_EIBE7_IBE9"] = dict(what="beryllium, be7xs process 10", source=("formula", "forbidden", 0.59), note="stated tail 4.026879e-12*E^(-1.094521)")
+RECIPES["BE_EIBE8_IBE8MOM"] = dict(what="beryllium, be8xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.0303802e-12*E^(-1.100161)")
+RECIPES["BE_EIBE8_IBE9"] = dict(what="beryllium, be8xs process 10", source=("formula", "exchange", 0.286), note="stated tail 9.366225e-15*E^(-2.3227)")
+RECIPES["BE_EIBE9_IBE9MOM"] = dict(what="beryllium, be9xs process 1", source=("formula", "elastic", 1.0), note="stated tail 9.61892e-13*E^(-1.075925)")
