@@ -138,6 +138,23 @@ float be6xs(float E, int I, XsDescriptor& d);
 float be7xs(float E, int I, XsDescriptor& d);
 float be8xs(float E, int I, XsDescriptor& d);
 float be9xs(float E, int I, XsDescriptor& d);
+// Mercury, lumped model and isotopes.
+float hgxs(float E, int I, XsDescriptor& d);
+float hgsxs(float E, int I, XsDescriptor& d);
+float hg196xs(float E, int I, XsDescriptor& d);
+float hg198xs(float E, int I, XsDescriptor& d);
+float hg199xs(float E, int I, XsDescriptor& d);
+float hg200xs(float E, int I, XsDescriptor& d);
+float hg201xs(float E, int I, XsDescriptor& d);
+float hg202xs(float E, int I, XsDescriptor& d);
+float hg204xs(float E, int I, XsDescriptor& d);
+float hg196sxs(float E, int I, XsDescriptor& d);
+float hg198sxs(float E, int I, XsDescriptor& d);
+float hg199sxs(float E, int I, XsDescriptor& d);
+float hg200sxs(float E, int I, XsDescriptor& d);
+float hg201sxs(float E, int I, XsDescriptor& d);
+float hg202sxs(float E, int I, XsDescriptor& d);
+float hg204sxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

@@ -98,7 +98,8 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"NA", xnaxs},      {"NA3P", xna3pxs},  {"NA^", xnapxs},
                         {"CU", cuxs},       {"CU*", cu2dxs},    {"CU**", cu2pxs},   {"CU^", cupxs},
                         {"AL", alxs},       {"AL**", alssxs},   {"TI", tixs},       {"TI*", tisxs},
-                        {"BE", bexs},       {"BE1", be1xs},     {"BE9", be9xs}};
+                        {"BE", bexs},       {"BE1", be1xs},     {"BE9", be9xs},
+                        {"HG", hgxs},       {"HG*", hgsxs},     {"HG202", hg202xs}, {"HG198*", hg198sxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -244,7 +245,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   for (float e = 0.01f; e <= 1e4f; e *= 1.07f) energies.push_back(e);
   for (float e : {0.075f, 0.0751f, 1.4f, 1.58f, 2.9f, 4.425f, 11.548f, 11.6f, 13.1f, 15.76f, 16.0f, 19.8f, 24.58f,
                   24.59f, 100.84f, 291.5f, 964.27f, 1000.0f, 10000.0f, 1.88f, 1.94f, 2.53f, 2.5301f, 9.915f,
-                  9.98f, 9.99f, 108.8f, 108.81f, 111.6f, 3.14f, 6.8f, 2.843f, 1.39f, 7.726f, 2.104f, 3.036f, 5.14f, 3000.0f, 8.32f, 8.33f, 9.4471f, 9.4472f, 12.13f, 300.0f, 12.35f, 13.3f, 14.0f, 16.61f, 16.62f, 18.38f, 2914.0f, 20000.0f})
+                  9.98f, 9.99f, 4.667f, 10.43f, 5.1124f, 28.8403f, 108.8f, 108.81f, 111.6f, 3.14f, 6.8f, 2.843f, 1.39f, 7.726f, 2.104f, 3.036f, 5.14f, 3000.0f, 8.32f, 8.33f, 9.4471f, 9.4472f, 12.13f, 300.0f, 12.35f, 13.3f, 14.0f, 16.61f, 16.62f, 18.38f, 2914.0f, 20000.0f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -308,7 +309,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 3);
+  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 3);
   workdeb = saved;
 }
 

@@ -297,8 +297,9 @@ def fit(st, recipe, shared):
     threshold = st.kind == "threshold"
     peak_v = float(st.peak[0])
     peak_es = [float(x) for x in st.peak[1]]
-    d = recipe.get("d", 0.05 * (peak_es[0] - e1) if threshold else 0.01)
-    origin = e1 if threshold else 0.0
+    # A table on a shared grid may start below its threshold (zeros up to it).
+    origin = recipe.get("origin", e1) if threshold else 0.0
+    d = recipe.get("d", 0.05 * (peak_es[0] - origin) if threshold else 0.01)
 
     def u(e):
         return math.log(e - origin + d)
@@ -314,10 +315,12 @@ def fit(st, recipe, shared):
     if st.min:
         floating.append((float(st.min[1]), st.min[1]))
     floating += [(float(e), e) for e, _ in st.values]
-    base = [u_inv(u(e1) + (u(en) - u(e1)) * k / (n - 1)) for k in range(n)]
+    base = None
     for e, s in sorted(floating):
         if any(abs(p[0] - e) < 1e-12 for p in pins.values()):
             continue
+        if base is None:
+            base = [u_inv(u(e1) + (u(en) - u(e1)) * k / (n - 1)) for k in range(n)]
         lo = max(i for i in pins if pins[i][0] < e)
         hi = min(i for i in pins if pins[i][0] > e and i > lo)
         if hi - lo < 2:
@@ -378,7 +381,7 @@ def fit(st, recipe, shared):
         warp_s.append(math.log(span + d))
 
     def shaped(e):
-        if threshold and e <= e1:
+        if threshold and e <= origin:
             return 0.0
         xs = math.exp(interp_pl(u(e), warp_t, warp_s)) - d
         return s_at(max(xs, 0.0))
@@ -441,9 +444,9 @@ def fit(st, recipe, shared):
         anchor that is an extremum. Where that map is ill-defined (S equal at
         both ends, or p outside (0, 8]) the smooth factor is used instead."""
         w = shaped(e)
-        x = u(e)
         if w <= 0:
             return 0.0
+        x = u(e)
         if x <= fu[0] or x >= fu[-1]:
             return w * math.exp(log_factor(x))
         k = next(i for i in range(1, len(fu)) if x <= fu[i])
@@ -481,7 +484,7 @@ def fit(st, recipe, shared):
             stated_at[i] = st.min[0]
     adjusted = 0
     for i in range(n):
-        if threshold and energies[i] <= e1:
+        if threshold and energies[i] <= origin:
             values[i] = 0.0
         if i in stated_at:
             values[i] = float(stated_at[i])

@@ -323,3 +323,27 @@ RECIPES["BE_EIBE7_IBE9"] = dict(what="beryllium, be7xs process 10", source=("for
 RECIPES["BE_EIBE8_IBE8MOM"] = dict(what="beryllium, be8xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.0303802e-12*E^(-1.100161)")
 RECIPES["BE_EIBE8_IBE9"] = dict(what="beryllium, be8xs process 10", source=("formula", "exchange", 0.286), note="stated tail 9.366225e-15*E^(-2.3227)")
 RECIPES["BE_EIBE9_IBE9MOM"] = dict(what="beryllium, be9xs process 1", source=("formula", "elastic", 1.0), note="stated tail 9.61892e-13*E^(-1.075925)")
+RECIPES.update({
+    # ------------------------------------------------------------------- mercury
+    # No published mercury set is at hand: forms of the physical kind of each
+    # transition (the 6 3P levels are reached by spin-changing excitation:
+    # exchange form; 6 1P1 and the higher levels: Drawin form), fitted.
+    "HG_EMT": dict(what="mercury momentum transfer (lumped \"HG\")", source=("formula", "elastic", 0.6),
+                   note="smooth momentum-transfer shape with one broad maximum"),
+    "HG_E3P0": dict(what="mercury excitation of 6 3P0 (lumped \"HG\")", source=("formula", "exchange", 4.6677),
+                    note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "HG_E3P1": dict(what="mercury excitation of 6 3P1 (lumped \"HG\")", source=("formula", "exchange", 4.8868),
+                    note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "HG_E3P2": dict(what="mercury excitation of 6 3P2 (lumped \"HG\")", source=("formula", "exchange", 5.4609),
+                    note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "HG_E1P1": dict(what="mercury excitation of 6 1P1 (lumped \"HG\")", source=("formula", "drawin", 6.7041),
+                    note="Drawin form of an optically allowed transition"),
+    "HG_ECOMB": dict(what="mercury excitation of all higher levels (\"HG\" and \"HG61S0\")",
+                     source=("formula", "drawin", 10.2226), note="Drawin form, rising over the whole table"),
+    "HG_EION": dict(what="mercury ionisation (lumped \"HG\")", source=("formula", "lotz", 10.43),
+                    note="Lotz form ln(u)/u, rising over the whole table"),
+    "HG_ESIO": dict(what="mercury ionisation of the lumped excited state \"HG*\"",
+                    source=("formula", "vriens", 5.1124),
+                    note="Vriens form of the ionisation of an excited level; the stated grid steps back after "
+                    "its 10th point"),
+})
