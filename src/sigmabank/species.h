@@ -155,6 +155,15 @@ float hg200sxs(float E, int I, XsDescriptor& d);
 float hg201sxs(float E, int I, XsDescriptor& d);
 float hg202sxs(float E, int I, XsDescriptor& d);
 float hg204sxs(float E, int I, XsDescriptor& d);
+// Mercury, resolved levels, and mercury bromide.
+float hg61s0xs(float E, int I, XsDescriptor& d);
+float hg63p0xs(float E, int I, XsDescriptor& d);
+float hg63p1xs(float E, int I, XsDescriptor& d);
+float hg63p2xs(float E, int I, XsDescriptor& d);
+float hg61p1xs(float E, int I, XsDescriptor& d);
+float hg63djxs(float E, int I, XsDescriptor& d);
+float hg73s1xs(float E, int I, XsDescriptor& d);
+float hgbr2xs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

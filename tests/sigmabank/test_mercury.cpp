@@ -82,5 +82,85 @@ TEST(MercuryLumped, IsotopesCarryTheirOwnNames) {
   EXPECT_EQ(hg204sxs(1.0f, 4, d), 0.0f);
 }
 
+TEST(MercuryResolved, LevelFigures) {
+  const SpeciesXsFn levels[] = {hg61s0xs, hg63p0xs, hg63p1xs, hg63p2xs, hg61p1xs, hg63djxs, hg73s1xs};
+  const int nproc[] = {7, 8, 8, 8, 6, 5, 5};
+  XsDescriptor d;
+  for (int n = 0; n < 7; ++n) {
+    EXPECT_EQ(levels[n](0.0f, 1, d), 1.37e-15f) << n;
+    EXPECT_EQ(levels[n](50.0f, 1, d), 7.9e-16f) << n;
+    const double want = n == 0 ? bethe_tail(7.9e-16, 50.0, 100.0) : 7.9e-16 * std::pow(50.0 / 100.0, 0.375);
+    EXPECT_NEAR(levels[n](100.0f, 1, d), want, 1e-5 * want) << n;
+    for (int I = 1; I <= nproc[n]; ++I) {
+      levels[n](1e-10f, I, d);
+      EXPECT_GE(d.THRESH, 0.0f) << n << " " << I;  // every transition is tabulated upward or downward
+      EXPECT_EQ(d.ICOLION, I == nproc[n] ? 1 : 0);
+      if (I == nproc[n]) {
+        EXPECT_EQ(d.EBAR, 15.8f);
+        EXPECT_EQ(d.EBION, d.THRESH);
+      }
+      if (I > 1) EXPECT_EQ(levels[n](0.0f, I, d), 0.0f) << n << " " << I;
+    }
+    EXPECT_EQ(levels[n](10.0f, nproc[n] + 1, d), 0.0f);
+  }
+  EXPECT_FLOAT_EQ(hg63p0xs(100.0f, 7, d), 1.42e-16f * 2500.0f / 10000.0f);
+  EXPECT_EQ(hg63p1xs(50.0f, 7, d), 0.0f);
+  EXPECT_EQ(hg63p1xs(80.0f, 7, d), 0.0f);
+  EXPECT_EQ(hg63p1xs(49.0f, 7, d), 1.48e-16f);
+  EXPECT_FLOAT_EQ(hg63p0xs(100.0f, 6, d), 1.65e-16f * std::pow(50.0f, 1.75f) / std::pow(100.0f, 1.75f));
+  for (float E : {4.0f, 4.6f}) EXPECT_EQ(hg61s0xs(E, 2, d), 0.0f);
+  EXPECT_EQ(hg61s0xs(4.7f, 2, d), 2.48e-18f);
+  EXPECT_EQ(hg61s0xs(6.5f, 2, d), 3.53e-17f);
+  for (float E : {20.0f, 30.0f, 300.0f}) EXPECT_EQ(hg61s0xs(E, 2, d), 0.0f);
+  EXPECT_EQ(d.XNSCAT, 0.01f);
+  EXPECT_EQ(d.THRESH, 4.6f);
+  hg61s0xs(1.0f, 3, d);
+  EXPECT_EQ(d.XNSCAT, 2.0f);
+  for (float E : {9.0f, 12.1619f, 20.0f, 28.8403f, 90.0f}) EXPECT_EQ(hg61s0xs(E, 6, d), call(hgxs, E, 6)) << E;
+  for (int I = 2; I <= 4; ++I) {
+    hg63djxs(1e-10f, I, d);
+    EXPECT_EQ(d.THRESH, 0.0f);
+    EXPECT_GT(hg63djxs(0.01f, I, d), 0.0f);
+  }
+  EXPECT_EQ(hg63djxs(0.01f, 3, d), 5.51e-14f);
+  EXPECT_EQ(hg73s1xs(7.3f, 5, d), 1.82e-15f);
+  // Where the threshold is the first non-zero point, nothing below it.
+  EXPECT_EQ(hg63p0xs(0.025f, 2, d), 0.0f);
+  EXPECT_EQ(hg63p0xs(0.03f, 2, d), 3.99e-16f);
+  EXPECT_EQ(hg63p2xs(0.015f, 4, d), 0.0f);
+}
+
+TEST(MercuryBromide, TablesAndProducts) {
+  XsDescriptor d;
+  for (float E : {0.0f, 7.0f, 75.0f}) EXPECT_FLOAT_EQ(hgbr2xs(E, 1, d), 1e-14f) << E;
+  EXPECT_FLOAT_EQ(hgbr2xs(150.0f, 1, d), 1e-14f * 0.5f);
+  EXPECT_FLOAT_EQ(hgbr2xs(3.6f, 4, d), 1e-17f);
+  EXPECT_EQ(d.ICOLION, -1);
+  EXPECT_EQ(d.NPROD, 2);
+  EXPECT_EQ(d.PRODUCTS[0], "HGBR");
+  EXPECT_EQ(d.PRODUCTS[1], "BR");
+  EXPECT_EQ(hgbr2xs(200.0f, 4, d), 0.0f);
+  EXPECT_FLOAT_EQ(hgbr2xs(15.0f, 8, d), 1e-16f * 8.0f * (15.0f - 10.62f) / (19.0f - 10.62f));
+  EXPECT_EQ(d.EBAR, 12.0f);
+  EXPECT_EQ(d.EBION, 10.62f);
+  EXPECT_EQ(d.ICOLION, 1);
+  EXPECT_EQ(d.NPROD, 1);
+  hgbr2xs(8.0f, 6, d);
+  EXPECT_EQ(d.PRODUCTS[0], "HGBR(B)");
+  EXPECT_EQ(hgbr2xs(100.0f, 6, d), 0.0f);
+  EXPECT_NEAR(hgbr2xs(150.0f, 7, d), bethe_tail(10e-16, 75.0, 150.0), 1e-5 * 10e-16);
+  EXPECT_EQ(hgbr2xs(0.02f, 2, d), 0.0f);  // below its threshold 0.035 eV
+  EXPECT_FLOAT_EQ(hgbr2xs(0.035f, 2, d), 8e-16f);
+  hgbr2xs(1.0f, 3, d);
+  EXPECT_EQ(d.THRESH, 0.25f);
+  EXPECT_EQ(hgbr2xs(1.0f, 3, d), 0.0f);
+  EXPECT_FLOAT_EQ(hgbr2xs(3.5f, 3, d), 3e-16f);
+  for (int I = 1; I <= 8; ++I) {
+    hgbr2xs(1.0f, I, d);
+    EXPECT_EQ(d.ISPCOL, 999);
+    EXPECT_EQ(d.XLIFE, 1e10f);
+  }
+}
+
 }  // namespace
 }  // namespace duvo

@@ -99,7 +99,8 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"CU", cuxs},       {"CU*", cu2dxs},    {"CU**", cu2pxs},   {"CU^", cupxs},
                         {"AL", alxs},       {"AL**", alssxs},   {"TI", tixs},       {"TI*", tisxs},
                         {"BE", bexs},       {"BE1", be1xs},     {"BE9", be9xs},
-                        {"HG", hgxs},       {"HG*", hgsxs},     {"HG202", hg202xs}, {"HG198*", hg198sxs}};
+                        {"HG", hgxs},       {"HG*", hgsxs},     {"HG202", hg202xs}, {"HG198*", hg198sxs},
+                        {"HG61S0", hg61s0xs}, {"HG63DJ", hg63djxs}, {"HGBR2", hgbr2xs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -309,7 +310,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 3);
+  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 3);
   workdeb = saved;
 }
 

@@ -347,3 +347,101 @@ RECIPES.update({
                     note="Vriens form of the ionisation of an excited level; the stated grid steps back after "
                     "its 10th point"),
 })
+for _n, _e in ((3, 2.104), (4, 3.753), (5, 4.345), (6, 4.624), (7, 4.778), (8, 4.872), (9, 4.934), (10, 4.976),
+               (11, 5.007)):
+    RECIPES[f"NA_E{_n}P"] = dict(what=f"sodium excitation 3s -> {_n}p (\"NA\")", source=("formula", "drawin", _e),
+                                 note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition")
+for _n, _e, _k, _w in (("ES", 3.14, "drawin", "3p -> 4s"), ("ESS1", 3.6, "drawin", "3p -> 3d"),
+                       ("ESS2", 4.02, "drawin", "3p -> 5s"), ("ESS3", 4.08, "forbidden", "3p -> 4p"),
+                       ("EH1", 4.67, "drawin", "higher levels 1"), ("EH2", 4.77, "drawin", "higher levels 2"),
+                       ("EH3", 4.99, "forbidden", "higher levels 3"), ("EH4", 5.22, "drawin", "higher levels 4"),
+                       ("EH5", 5.24, "drawin", "higher levels 5"), ("EH6", 5.37, "forbidden", "higher levels 6")):
+    RECIPES[f"AL_{_n}"] = dict(what=f"aluminium excitation {_w} (\"AL\", also \"TI\")",
+                               source=("formula", _k, _e),
+                               note=("Drawin form of an optically allowed transition" if _k == "drawin" else
+                                     "form (1 - 1/u)/u of an excitation whose stated values fall off as 1/E"))
+# ---------------------------------------------------- mercury, resolved levels
+# No published data for the levels of mercury is at hand: forms of the physical
+# kind of each transition on the shared grid, fitted to the stated points;
+# de-excitations whose stated peak is their first non-zero point take the form
+# (1 - 1/u)/u.
+RECIPES["HGR_MT"] = dict(what="mercury momentum transfer of every resolved level",
+                        source=("formula", "elastic", 0.4), note="smooth momentum-transfer shape")
+RECIPES["HGR_61S0_XS3P0"] = dict(what="mercury HG61S0-3P0 (\"HG61S0\")",
+    source=("formula", "exchange", 4.6), origin=4.6, d=0.095, note="exchange form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61S0_XS3P1"] = dict(what="mercury HG61S0-3P1 (\"HG61S0\")",
+    source=("formula", "exchange", 4.8), origin=4.8, d=0.04, note="exchange form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61S0_XS3P2"] = dict(what="mercury HG61S0-3P2 (\"HG61S0\")",
+    source=("formula", "exchange", 5.4), origin=5.4, d=0.04, note="exchange form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61S0_XS1P1"] = dict(what="mercury HG61S0-1P1 (\"HG61S0\")",
+    source=("formula", "drawin", 6.6), origin=6.6, d=0.345, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61S0_XSION"] = dict(what="mercury HG61S0-ION (\"HG61S0\")",
+    source=("formula", "lotz", 10.4), origin=10.4, d=1.98, note="lotz form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS1S0"] = dict(what="mercury HG63P0-1S0 (\"HG63P0\")",
+    source=("formula", "forbidden", 0.02), origin=0.02, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS3P1"] = dict(what="mercury HG63P0-3P1 (\"HG63P0\")",
+    source=("formula", "drawin", 0.24), origin=0.24, d=0.018, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS3P2"] = dict(what="mercury HG63P0-3P2 (\"HG63P0\")",
+    source=("formula", "drawin", 0.8), origin=0.8, d=0.02, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS1P1"] = dict(what="mercury HG63P0-1P1 (\"HG63P0\")",
+    source=("formula", "drawin", 2.0), origin=2.0, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS3DJ"] = dict(what="mercury HG63P0-63DJ (\"HG63P0\")",
+    source=("formula", "drawin", 4.2), origin=4.2, d=0.46, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS73S1"] = dict(what="mercury HG63P0-73S1 (\"HG63P0\")",
+    source=("formula", "drawin", 3.0), origin=3.0, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XSION"] = dict(what="mercury HG63P0-ION (\"HG63P0\")",
+    source=("formula", "vriens", 5.7), origin=5.7, d=0.455, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS1S0"] = dict(what="mercury HG-1S0 (\"HG63P1\")",
+    source=("formula", "forbidden", 0.01), origin=0.01, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS3P0"] = dict(what="mercury HG-3P0 (\"HG63P1\")",
+    source=("formula", "drawin", 0.3), origin=0.3, d=0.02, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS3P2"] = dict(what="mercury HG-3P2 (\"HG63P1\")",
+    source=("formula", "drawin", 0.5), origin=0.5, d=0.025, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS1P1"] = dict(what="mercury HG-1P1 (\"HG63P1\")",
+    source=("formula", "drawin", 1.8), origin=1.8, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS3DJ"] = dict(what="mercury HG-63DJ (\"HG63P1\")",
+    source=("formula", "drawin", 3.9), origin=3.9, d=0.465, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS73S1"] = dict(what="mercury HG-73S1 (\"HG63P1\")",
+    source=("formula", "drawin", 2.8), origin=2.8, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XSION"] = dict(what="mercury HG-ION (\"HG63P1\")",
+    source=("formula", "vriens", 5.5), origin=5.5, d=0.44, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS1S0"] = dict(what="mercury HG-1S0 (\"HG63P2\")",
+    source=("formula", "drawin", 0.03), origin=0.03, d=0.0235, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS3P0"] = dict(what="mercury HG-3P0 (\"HG63P2\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS3P1"] = dict(what="mercury HG-3P1 (\"HG63P2\")",
+    source=("formula", "forbidden", 0.02), origin=0.02, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS1P1"] = dict(what="mercury HG-1P1 (\"HG63P2\")",
+    source=("formula", "drawin", 1.2), origin=1.2, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS3DJ"] = dict(what="mercury HG-63DJ (\"HG63P2\")",
+    source=("formula", "drawin", 3.4), origin=3.4, d=0.46, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS73S1"] = dict(what="mercury HG-73S1 (\"HG63P2\")",
+    source=("formula", "drawin", 2.3), origin=2.3, d=0.445, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XSION"] = dict(what="mercury HG-ION (\"HG63P2\")",
+    source=("formula", "vriens", 4.9), origin=4.9, d=0.4, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XS1S0"] = dict(what="mercury HG-1S0 (\"HG61P1\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XS3P0"] = dict(what="mercury HG-3P0 (\"HG61P1\")",
+    source=("formula", "drawin", 1.0), origin=1.0, d=0.39, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XS3P1"] = dict(what="mercury HG-3P1 (\"HG61P1\")",
+    source=("formula", "drawin", 1.2), origin=1.2, d=0.415, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XS3P2"] = dict(what="mercury HG-3P2 (\"HG61P1\")",
+    source=("formula", "drawin", 1.8), origin=1.8, d=0.43, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XSION"] = dict(what="mercury HG-ION (\"HG61P1\")",
+    source=("formula", "vriens", 3.7), origin=3.7, d=0.305, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63DJ_XS3P0"] = dict(what="mercury HG-3P0 (\"HG63DJ\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63DJ_XS3P1"] = dict(what="mercury HG-3P1 (\"HG63DJ\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63DJ_XS3P2"] = dict(what="mercury HG-3P2 (\"HG63DJ\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63DJ_XSION"] = dict(what="mercury HG-ION (\"HG63DJ\")",
+    source=("formula", "vriens", 1.5), origin=1.5, d=0.135, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_73S1_XS3P0"] = dict(what="mercury HG-3P0 (\"HG73S1\")",
+    source=("formula", "forbidden", 0.03), origin=0.03, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_73S1_XS3P1"] = dict(what="mercury HG-3P1 (\"HG73S1\")",
+    source=("formula", "drawin", 0.25), origin=0.25, d=0.3775, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_73S1_XS3P2"] = dict(what="mercury HG-3P2 (\"HG73S1\")",
+    source=("formula", "drawin", 0.8), origin=0.8, d=0.4, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_73S1_XSION"] = dict(what="mercury HG-ION (\"HG73S1\")",
+    source=("formula", "vriens", 2.6), origin=2.6, d=0.235, note="vriens form, threshold at the last zero point of the shared grid")
