@@ -164,6 +164,13 @@ float hg61p1xs(float E, int I, XsDescriptor& d);
 float hg63djxs(float E, int I, XsDescriptor& d);
 float hg73s1xs(float E, int I, XsDescriptor& d);
 float hgbr2xs(float E, int I, XsDescriptor& d);
+// Caesium, lumped levels and ion.
+float csxs(float E, int I, XsDescriptor& d);
+float cs6pxs(float E, int I, XsDescriptor& d);
+float cs5dxs(float E, int I, XsDescriptor& d);
+float cs7sxs(float E, int I, XsDescriptor& d);
+float cs7pxs(float E, int I, XsDescriptor& d);
+float cspxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

@@ -7182,6 +7182,72 @@ const std::array<float, 161> BE_EIBE_IBE9_X = {
     2.6488e-18f, 2.6025e-18f, 2.5564e-18f, 2.5114e-18f, 2.467e-18f,
 };
 
+const std::array<float, 9> CS_ECS5D_E = {
+    1.79f, 30.0f, 33.02f, 36.344f, 40.0f, 78.781f,
+    155.05f, 305.03f, 600.0f,
+};
+const std::array<float, 9> CS_ECS5D_X = {
+    0.0f, 3.41f, 3.4339f, 3.4471f, 3.45f, 2.6093f,
+    1.7079f, 1.0923f, 0.81f,
+};
+
+const std::array<float, 13> CS_ECS6P_E = {
+    1.45f, 1.6f, 1.8004f, 2.0922f, 2.5168f, 3.1349f,
+    4.0346f, 5.344f, 7.25f, 10.179f, 14.516f, 20.939f,
+    30.45f,
+};
+const std::array<float, 13> CS_ECS6P_X = {
+    0.0f, 41.56f, 60.23f, 76.889f, 91.524f, 103.46f,
+    112.09f, 117.13f, 118.7f, 115.09f, 106.13f, 94.335f,
+    81.66f,
+};
+
+const std::array<float, 9> CS_ECS7P_E = {
+    2.72f, 30.0f, 45.577f, 69.624f, 106.75f, 164.06f,
+    252.54f, 389.13f, 600.0f,
+};
+const std::array<float, 9> CS_ECS7P_X = {
+    0.0f, 0.051f, 0.04303f, 0.030015f, 0.019258f, 0.011899f,
+    0.0072281f, 0.0052556f, 0.004f,
+};
+
+const std::array<float, 9> CS_ECS7S_E = {
+    2.29f, 30.0f, 35.572f, 42.175f, 50.0f, 93.102f,
+    173.29f, 322.47f, 600.0f,
+};
+const std::array<float, 9> CS_ECS7S_X = {
+    0.0f, 0.036f, 0.040259f, 0.043037f, 0.044f, 0.035906f,
+    0.02609f, 0.018558f, 0.014f,
+};
+
+const std::array<float, 21> CS_ECSION_E = {
+    3.89f, 4.3f, 4.6244f, 5.0102f, 5.469f, 6.0145f,
+    6.6632f, 7.4345f, 8.3517f, 9.4424f, 10.739f, 12.282f,
+    14.116f, 16.296f, 18.889f, 21.973f, 25.64f, 30.0f,
+    35.0f, 41.789f, 50.0f,
+};
+const std::array<float, 21> CS_ECSION_X = {
+    0.0f, 2.0f, 2.9906f, 3.8963f, 4.7331f, 5.5069f,
+    6.2195f, 6.8712f, 7.4612f, 7.9888f, 8.4537f, 8.8556f,
+    9.1945f, 9.4717f, 9.6887f, 9.8471f, 9.9499f, 10.0f,
+    10.0f, 9.5753f, 8.9f,
+};
+
+const std::array<float, 25> CS_EMOM_LOG_E = {
+    -2.0f, -1.80524f, -1.63980f, -1.49169f, -1.35473f, -1.22537f,
+    -1.10136f, -0.98122f, -0.86395f, -0.74878f, -0.63522f, -0.5229f,
+    -0.40344f, -0.28477f, -0.16674f, -0.04916f, 0.06807f, 0.18503f,
+    0.30177f, 0.41837f, 0.53484f, 0.65121f, 0.76753f, 0.88378f,
+    1.0f,
+};
+const std::array<float, 25> CS_EMOM_LOG_X = {
+    -12.88f, -12.85007f, -12.81864f, -12.78595f, -12.75244f, -12.71876f,
+    -12.68582f, -12.65500f, -12.62819f, -12.60741f, -12.59445f, -12.59f,
+    -12.61723f, -12.69588f, -12.81432f, -12.96170f, -13.12961f, -13.31197f,
+    -13.50473f, -13.70523f, -13.91169f, -14.13494f, -14.37573f, -14.62097f,
+    -14.87f,
+};
+
 const std::array<float, 9> CU2D_E32P1_E = {
     2.14f, 2.3228f, 2.6588f, 3.2765f, 4.4122f, 6.5f,
     11.947f, 23.876f, 50.0f,
@@ -13241,7 +13307,7 @@ const std::array<float, 59> XE_EM_X = {
 };
 
 namespace {
-const std::array<TableRef, 229> kTables = {{
+const std::array<TableRef, 235> kTables = {{
     {"AL_EH1", AL_EH1_E, AL_EH1_X},
     {"AL_EH2", AL_EH2_E, AL_EH2_X},
     {"AL_EH3", AL_EH3_E, AL_EH3_X},
@@ -13331,6 +13397,12 @@ const std::array<TableRef, 229> kTables = {{
     {"BE_EIBE_IBE7", BE_EIBE_IBE7_E, BE_EIBE_IBE7_X},
     {"BE_EIBE_IBE8", BE_EIBE_IBE8_E, BE_EIBE_IBE8_X},
     {"BE_EIBE_IBE9", BE_EIBE_IBE9_E, BE_EIBE_IBE9_X},
+    {"CS_ECS5D", CS_ECS5D_E, CS_ECS5D_X},
+    {"CS_ECS6P", CS_ECS6P_E, CS_ECS6P_X},
+    {"CS_ECS7P", CS_ECS7P_E, CS_ECS7P_X},
+    {"CS_ECS7S", CS_ECS7S_E, CS_ECS7S_X},
+    {"CS_ECSION", CS_ECSION_E, CS_ECSION_X},
+    {"CS_EMOM_LOG", CS_EMOM_LOG_E, CS_EMOM_LOG_X},
     {"CU2D_E32P1", CU2D_E32P1_E, CU2D_E32P1_X},
     {"CU2D_E32P3", CU2D_E32P3_E, CU2D_E32P3_X},
     {"CU2D_E3X", CU2D_E3X_E, CU2D_E3X_X},

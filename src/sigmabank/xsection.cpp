@@ -351,11 +351,11 @@ constexpr XsRoute kRoutes[] = {
     {"SF", nullptr, 0},
     {"S", nullptr, 0},
     {"CH2F2", nullptr, 0},
-    {"CS", nullptr, 0},
-    {"CS6P", nullptr, 0},
-    {"CS5D", nullptr, 0},
-    {"CS7S", nullptr, 0},
-    {"CS7P", nullptr, 0},
+    {"CS", csxs, 6},
+    {"CS6P", cs6pxs, 6},
+    {"CS5D", cs5dxs, 6},
+    {"CS7S", cs7sxs, 6},
+    {"CS7P", cs7pxs, 6},
     {"CS6S", nullptr, 0},
     {"CS6P12", nullptr, 0},
     {"CS6P32", nullptr, 0},
@@ -365,7 +365,7 @@ constexpr XsRoute kRoutes[] = {
     {"CS7P12", nullptr, 0},
     {"CS7P32", nullptr, 0},
     {"CSRYD", nullptr, 0},
-    {"CS^", nullptr, 0},
+    {"CS^", cspxs, 2},
 };
 static_assert(std::size(kRoutes) == 345);
 

@@ -100,7 +100,8 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"AL", alxs},       {"AL**", alssxs},   {"TI", tixs},       {"TI*", tisxs},
                         {"BE", bexs},       {"BE1", be1xs},     {"BE9", be9xs},
                         {"HG", hgxs},       {"HG*", hgsxs},     {"HG202", hg202xs}, {"HG198*", hg198sxs},
-                        {"HG61S0", hg61s0xs}, {"HG63DJ", hg63djxs}, {"HGBR2", hgbr2xs}};
+                        {"HG61S0", hg61s0xs}, {"HG63DJ", hg63djxs}, {"HGBR2", hgbr2xs},
+                        {"CS", csxs},       {"CS7P", cs7pxs},   {"CS^", cspxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -310,7 +311,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 3);
+  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 3);
   workdeb = saved;
 }
 

@@ -525,7 +525,10 @@ def fit(st, recipe, shared):
 def write_table(st, recipe, etext, vtext, rep):
     src = recipe["source"]
     lines = [f"# {st.name}: {recipe['what']}"]
-    lines.append(f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2")
+    if st.kind == "log":
+        lines.append(f"# {st.count} points, log10(E/eV) from {st.range[0]} to {st.range[1]}, values log10(cm^2)")
+    else:
+        lines.append(f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2")
     if src[0] == "powerlaw" and recipe.get("given"):
         lines.append("# Source: every point is a stated value (the table is given in full)")
         lines.append("# energy_eV value")
@@ -567,6 +570,33 @@ def write_table(st, recipe, etext, vtext, rep):
         lines.append(f"{e} {v}")
     with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def fit_log(st, recipe, shared):
+    """A table kept as log10 of the cross section over log10 of the energy:
+    fitted as an elastic table in linear coordinates, then written back in
+    logarithms with every stated figure verbatim."""
+    import copy
+    lin = copy.deepcopy(st)
+    lin.kind = "elastic"
+    lin.unit = "1"
+
+    def ten(t):
+        return f"{10 ** float(t):.9g}"
+    lin.range = (ten(st.range[0]), ten(st.range[1]))
+    lin.first, lin.last = ten(st.first), ten(st.last)
+    lin.peak = (ten(st.peak[0]), [ten(e) for e in st.peak[1]])
+    lin.at = [(k, ten(e), ten(v) if v is not None else None) for k, e, v in st.at]
+    lin.values = [(ten(e), ten(v)) for e, v in st.values]
+    etext, vtext, rep = fit(lin, recipe, shared)
+    back_e = {ten(t): t for t in [st.range[0], st.range[1]] + st.peak[1] + [e for _, e, _ in st.at]
+              + [e for e, _ in st.values]}
+    back_v = {ten(t): t for t in [st.first, st.last, st.peak[0]] + [v for _, _, v in st.at if v is not None]
+              + [v for _, v in st.values]}
+    le = [back_e.get(e, f"{math.log10(float(e)):.5f}") for e in etext]
+    lv = [back_v.get(v, f"{math.log10(float(v)):.5f}") for v in vtext]
+    rep["factors"] = [(math.log10(e) if e > 0 else e, f) for e, f in rep["factors"]]
+    return le, lv, rep
 
 
 def copy_table(st, recipe):
@@ -613,7 +643,10 @@ def main():
             etext, vtext, k = powerlaw(st)
             write_table(st, RECIPES[st.name], etext, vtext, k)
             continue
-        etext, vtext, rep = fit(st, RECIPES[st.name], a.shared)
+        if st.kind == "log":
+            etext, vtext, rep = fit_log(st, RECIPES[st.name], a.shared)
+        else:
+            etext, vtext, rep = fit(st, RECIPES[st.name], a.shared)
         write_table(st, RECIPES[st.name], etext, vtext, rep)
         print(f"{st.name}: {st.count} points, factors "
               + ", ".join(f"{f:.3g}" for _, f in rep["factors"]))

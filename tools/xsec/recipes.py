@@ -445,3 +445,21 @@ RECIPES["HGR_73S1_XS3P2"] = dict(what="mercury HG-3P2 (\"HG73S1\")",
     source=("formula", "drawin", 0.8), origin=0.8, d=0.4, note="drawin form, threshold at the last zero point of the shared grid")
 RECIPES["HGR_73S1_XSION"] = dict(what="mercury HG-ION (\"HG73S1\")",
     source=("formula", "vriens", 2.6), origin=2.6, d=0.235, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES.update({
+    # ------------------------------------------------------------------- caesium
+    # No published caesium set is at hand: analytic forms of the physical kind
+    # of each transition (6S -> 6P resonance: Drawin; 6S -> 5D, 7S, 7P: the
+    # forbidden form (1 - 1/u)/u), fitted to the stated points.
+    "CS_EMOM_LOG": dict(what="caesium elastic scattering, log10 of cm^2 over log10 of eV (\"CS\")",
+                        source=("formula", "elastic", 0.3), note="smooth momentum-transfer shape"),
+    "CS_ECS6P": dict(what="caesium excitation 6S -> 6P3/2 (\"CS\")", source=("formula", "drawin", 1.45),
+                     note="Drawin form of an optically allowed transition"),
+    "CS_ECS5D": dict(what="caesium excitation 6S -> 5D3/2 (\"CS\")", source=("formula", "forbidden", 1.79),
+                     note="form (1 - 1/u)/u; the stated second point lies at 30 eV"),
+    "CS_ECS7S": dict(what="caesium excitation 6S -> 7S1/2 (\"CS\")", source=("formula", "forbidden", 2.29),
+                     note="form (1 - 1/u)/u; the stated second point lies at 30 eV"),
+    "CS_ECS7P": dict(what="caesium excitation 6S -> 7P3/2 (\"CS\")", source=("formula", "forbidden", 2.72),
+                     note="form (1 - 1/u)/u; the stated second point lies at 30 eV"),
+    "CS_ECSION": dict(what="caesium ionisation (\"CS\")", source=("formula", "lotz", 3.89),
+                      note="Lotz form ln(u)/u of the ionisation of a ground state"),
+})
