@@ -171,6 +171,16 @@ float cs5dxs(float E, int I, XsDescriptor& d);
 float cs7sxs(float E, int I, XsDescriptor& d);
 float cs7pxs(float E, int I, XsDescriptor& d);
 float cspxs(float E, int I, XsDescriptor& d);
+// Caesium, fine-structure levels.
+float cs6sxs(float E, int I, XsDescriptor& d);
+float cs6p12xs(float E, int I, XsDescriptor& d);
+float cs6p32xs(float E, int I, XsDescriptor& d);
+float cs5d32xs(float E, int I, XsDescriptor& d);
+float cs5d52xs(float E, int I, XsDescriptor& d);
+float cs7s12xs(float E, int I, XsDescriptor& d);
+float cs7p12xs(float E, int I, XsDescriptor& d);
+float cs7p32xs(float E, int I, XsDescriptor& d);
+float csrydxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

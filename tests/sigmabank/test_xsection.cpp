@@ -101,7 +101,8 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"BE", bexs},       {"BE1", be1xs},     {"BE9", be9xs},
                         {"HG", hgxs},       {"HG*", hgsxs},     {"HG202", hg202xs}, {"HG198*", hg198sxs},
                         {"HG61S0", hg61s0xs}, {"HG63DJ", hg63djxs}, {"HGBR2", hgbr2xs},
-                        {"CS", csxs},       {"CS7P", cs7pxs},   {"CS^", cspxs}};
+                        {"CS", csxs},       {"CS7P", cs7pxs},   {"CS^", cspxs},
+                        {"CS6S", cs6sxs},   {"CSRYD", csrydxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -311,7 +312,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 3);
+  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3);
   workdeb = saved;
 }
 
