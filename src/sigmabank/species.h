@@ -181,6 +181,18 @@ float cs7s12xs(float E, int I, XsDescriptor& d);
 float cs7p12xs(float E, int I, XsDescriptor& d);
 float cs7p32xs(float E, int I, XsDescriptor& d);
 float csrydxs(float E, int I, XsDescriptor& d);
+// Retired sets: no name is routed to them; they give the descriptors and 0.
+float arxs_old(float E, int I, XsDescriptor& d);
+float h2oxs_old(float E, int I, XsDescriptor& d);
+float acl2xs(float E, int I, XsDescriptor& d);
+float c2h2xs_old(float E, int I, XsDescriptor& d);
+float bcl3xs_old(float E, int I, XsDescriptor& d);
+float bf3xs_old(float E, int I, XsDescriptor& d);
+float xnf3axs_original(float E, int I, XsDescriptor& d);
+float tr_cl2xs(float E, int I, XsDescriptor& d);
+float tr_clxs(float E, int I, XsDescriptor& d);
+float tr_clsxs(float E, int I, XsDescriptor& d);
+float tr_clmxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);
