@@ -1,6 +1,7 @@
 // Mercury: the lumped model ("HG", "HG*") and its seven isotopes, which take
 // the cross sections of natural mercury under their own names.
-#include <cstring>
+#include <algorithm>
+#include <array>
 
 #include "sigmabank/xs_common.h"
 #include "sigmabank/xsec_tables.h"
@@ -38,14 +39,21 @@ float hg_isotope(SpeciesXsFn lumped, int nproc, int ispcol1, std::string_view ma
                  XsDescriptor& d) {
   const float xs = lumped(E, I, d);
   if (I < 1 || I > nproc) return xs;
-  auto with_mass = [&](std::string_view s, char* buf) {
-    std::memcpy(buf, s.data(), 2);
-    std::memcpy(buf + 2, mass.data(), mass.size());
-    std::memcpy(buf + 2 + mass.size(), s.data() + 2, s.size() - 2);
-    return std::string_view(buf, s.size() + mass.size());
+  // Every lumped title and product begins with "HG" and is at most 30
+  // characters, so the result fits the buffer.
+  auto with_mass = [&](std::string_view s, std::array<char, 40>& buf) {
+    const std::string_view head = s.substr(0, 2);
+    const std::string_view tail = s.substr(std::min<std::size_t>(2, s.size()));
+    std::size_t k = 0;
+    for (std::string_view part : {head, mass, tail}) {
+      for (char c : part) {
+        if (k < buf.size()) buf[k++] = c;
+      }
+    }
+    return std::string_view(buf.data(), k);
   };
-  char tbuf[40];
-  char pbuf[16];
+  std::array<char, 40> tbuf{};
+  std::array<char, 40> pbuf{};
   d.TITLE = with_mass(d.TITLE.trimmed(), tbuf);
   d.PRODUCTS[0] = with_mass(d.PRODUCTS[0].trimmed(), pbuf);
   d.ISPCOL = ispcol1 + (I - 1);

@@ -141,6 +141,7 @@ float xe_excited(int L, float E, int I, XsDescriptor& d) {
     return vriens(E, T, 1.0f);
   }
   const int m = xe_target(L, I);
+  if (m < 0 || m >= kXeLevels) return 0.0f;  // not reached for I = 2..9
   if (m < L) {
     // Detailed balance from level m's excitation of this level (its
     // process L + 1 in 1-based numbering).

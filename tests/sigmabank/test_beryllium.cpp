@@ -89,7 +89,9 @@ TEST(Beryllium, DownwardTransitionsFollowDetailedBalance) {
         const double want = call(kBe[m], EE, n + 1) * EE / (E + 0.001) * (kG[m] / kG[n]);
         const float got = kBe[n](E, I, d);
         EXPECT_NEAR(got, want, 3e-6 * want + 1e-38) << n << " -> " << m << " at " << E;
-        if (E < 100.0f) EXPECT_GT(got, 0.0f) << n << " -> " << m << " at " << E;
+        if (E < 100.0f) {
+          EXPECT_GT(got, 0.0f) << n << " -> " << m << " at " << E;
+        }
       }
       ++checked;
     }

@@ -152,7 +152,9 @@ TEST(CaesiumResolved, TablesAndThresholds) {
       EXPECT_EQ(d.ISPCOL, 2954 + 10 * L + I - 1);
       // A downward process is positive once its shifted energy passes the
       // first non-zero point of the upward table (at 0 eV it may not).
-      if (d.THRESH < 0.0f) EXPECT_GT(kCsr[L](0.5f, I, d), 0.0f) << L << " " << I;
+      if (d.THRESH < 0.0f) {
+        EXPECT_GT(kCsr[L](0.5f, I, d), 0.0f) << L << " " << I;
+      }
     }
     EXPECT_EQ(kCsr[L](3.0f, 11, d), 0.0f);
   }

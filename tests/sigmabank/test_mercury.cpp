@@ -99,7 +99,9 @@ TEST(MercuryResolved, LevelFigures) {
         EXPECT_EQ(d.EBAR, 15.8f);
         EXPECT_EQ(d.EBION, d.THRESH);
       }
-      if (I > 1) EXPECT_EQ(levels[n](0.0f, I, d), 0.0f) << n << " " << I;
+      if (I > 1) {
+        EXPECT_EQ(levels[n](0.0f, I, d), 0.0f) << n << " " << I;
+      }
     }
     EXPECT_EQ(levels[n](10.0f, nproc[n] + 1, d), 0.0f);
   }

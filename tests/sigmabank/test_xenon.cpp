@@ -81,7 +81,9 @@ TEST(XenonLumped, DownwardProcessesFollowDetailedBalance) {
     for (float E : {0.2f, 2.0f, 20.0f, 400.0f}) {
       const double want = call(xexs, E + c.S, c.k) * (E + c.S);
       EXPECT_NEAR(call(c.self, E, c.I) * (E + 0.001), want, 2e-6 * want) << c.k << " " << E;
-      if (E < 200.0f) EXPECT_GT(want, 0.0);  // the 6s table ends with 0 at 300 eV
+      if (E < 200.0f) {
+        EXPECT_GT(want, 0.0);  // the 6s table ends with 0 at 300 eV
+      }
     }
   }
 }
