@@ -74,6 +74,125 @@ float he23pxs(float E, int I, XsDescriptor& d);
 float he21pxs(float E, int I, XsDescriptor& d);
 float he3sxs(float E, int I, XsDescriptor& d);
 float he3pxs(float E, int I, XsDescriptor& d);
+// Neon.
+float xnexs(float E, int I, XsDescriptor& d);
+float xnesxs(float E, int I, XsDescriptor& d);
+float xnepxs(float E, int I, XsDescriptor& d);
+float xne0xs(float E, int I, XsDescriptor& d);
+float xne1s35xs(float E, int I, XsDescriptor& d);
+float xne1s24xs(float E, int I, XsDescriptor& d);
+float xne2pxs(float E, int I, XsDescriptor& d);
+// Krypton.
+float xkrxs(float E, int I, XsDescriptor& d);
+float xkrsxs(float E, int I, XsDescriptor& d);
+float xkrpxs(float E, int I, XsDescriptor& d);
+float xkr2pxs(float E, int I, XsDescriptor& d);
+float xkr0xs(float E, int I, XsDescriptor& d);
+float xkr5smxs(float E, int I, XsDescriptor& d);
+float xkr5srxs(float E, int I, XsDescriptor& d);
+float xkr5spmxs(float E, int I, XsDescriptor& d);
+float xkr5sprxs(float E, int I, XsDescriptor& d);
+float xkr5pxs(float E, int I, XsDescriptor& d);
+float xkr4dxs(float E, int I, XsDescriptor& d);
+float xkr6sxs(float E, int I, XsDescriptor& d);
+// Xenon.
+float xexs(float E, int I, XsDescriptor& d);
+float xesxs(float E, int I, XsDescriptor& d);
+float xessxs(float E, int I, XsDescriptor& d);
+float xesssxs(float E, int I, XsDescriptor& d);
+float xepxs(float E, int I, XsDescriptor& d);
+float xe2pxs(float E, int I, XsDescriptor& d);
+float xegxs(float E, int I, XsDescriptor& d);
+float xe6smxs(float E, int I, XsDescriptor& d);
+float xe6srxs(float E, int I, XsDescriptor& d);
+float xe6spmxs(float E, int I, XsDescriptor& d);
+float xe6sprxs(float E, int I, XsDescriptor& d);
+float xe6pxs(float E, int I, XsDescriptor& d);
+float xe5dxs(float E, int I, XsDescriptor& d);
+float xe7sxs(float E, int I, XsDescriptor& d);
+float xe7pxs(float E, int I, XsDescriptor& d);
+// Sodium.
+float xnaxs(float E, int I, XsDescriptor& d);
+float xna3pxs(float E, int I, XsDescriptor& d);
+float xnapxs(float E, int I, XsDescriptor& d);
+// Copper ("CU*" is served by cu2dxs, "CU**" by cu2pxs).
+float cuxs(float E, int I, XsDescriptor& d);
+float cu2dxs(float E, int I, XsDescriptor& d);
+float cu2pxs(float E, int I, XsDescriptor& d);
+float cupxs(float E, int I, XsDescriptor& d);
+// Aluminium and titanium.
+float alxs(float E, int I, XsDescriptor& d);
+float alsxs(float E, int I, XsDescriptor& d);
+float alssxs(float E, int I, XsDescriptor& d);
+float alpxs(float E, int I, XsDescriptor& d);
+float tixs(float E, int I, XsDescriptor& d);
+float tisxs(float E, int I, XsDescriptor& d);
+// Beryllium.
+float bexs(float E, int I, XsDescriptor& d);
+float be1xs(float E, int I, XsDescriptor& d);
+float be2xs(float E, int I, XsDescriptor& d);
+float be3xs(float E, int I, XsDescriptor& d);
+float be4xs(float E, int I, XsDescriptor& d);
+float be5xs(float E, int I, XsDescriptor& d);
+float be6xs(float E, int I, XsDescriptor& d);
+float be7xs(float E, int I, XsDescriptor& d);
+float be8xs(float E, int I, XsDescriptor& d);
+float be9xs(float E, int I, XsDescriptor& d);
+// Mercury, lumped model and isotopes.
+float hgxs(float E, int I, XsDescriptor& d);
+float hgsxs(float E, int I, XsDescriptor& d);
+float hg196xs(float E, int I, XsDescriptor& d);
+float hg198xs(float E, int I, XsDescriptor& d);
+float hg199xs(float E, int I, XsDescriptor& d);
+float hg200xs(float E, int I, XsDescriptor& d);
+float hg201xs(float E, int I, XsDescriptor& d);
+float hg202xs(float E, int I, XsDescriptor& d);
+float hg204xs(float E, int I, XsDescriptor& d);
+float hg196sxs(float E, int I, XsDescriptor& d);
+float hg198sxs(float E, int I, XsDescriptor& d);
+float hg199sxs(float E, int I, XsDescriptor& d);
+float hg200sxs(float E, int I, XsDescriptor& d);
+float hg201sxs(float E, int I, XsDescriptor& d);
+float hg202sxs(float E, int I, XsDescriptor& d);
+float hg204sxs(float E, int I, XsDescriptor& d);
+// Mercury, resolved levels, and mercury bromide.
+float hg61s0xs(float E, int I, XsDescriptor& d);
+float hg63p0xs(float E, int I, XsDescriptor& d);
+float hg63p1xs(float E, int I, XsDescriptor& d);
+float hg63p2xs(float E, int I, XsDescriptor& d);
+float hg61p1xs(float E, int I, XsDescriptor& d);
+float hg63djxs(float E, int I, XsDescriptor& d);
+float hg73s1xs(float E, int I, XsDescriptor& d);
+float hgbr2xs(float E, int I, XsDescriptor& d);
+// Caesium, lumped levels and ion.
+float csxs(float E, int I, XsDescriptor& d);
+float cs6pxs(float E, int I, XsDescriptor& d);
+float cs5dxs(float E, int I, XsDescriptor& d);
+float cs7sxs(float E, int I, XsDescriptor& d);
+float cs7pxs(float E, int I, XsDescriptor& d);
+float cspxs(float E, int I, XsDescriptor& d);
+// Caesium, fine-structure levels.
+float cs6sxs(float E, int I, XsDescriptor& d);
+float cs6p12xs(float E, int I, XsDescriptor& d);
+float cs6p32xs(float E, int I, XsDescriptor& d);
+float cs5d32xs(float E, int I, XsDescriptor& d);
+float cs5d52xs(float E, int I, XsDescriptor& d);
+float cs7s12xs(float E, int I, XsDescriptor& d);
+float cs7p12xs(float E, int I, XsDescriptor& d);
+float cs7p32xs(float E, int I, XsDescriptor& d);
+float csrydxs(float E, int I, XsDescriptor& d);
+// Retired sets: no name is routed to them; they give the descriptors and 0.
+float arxs_old(float E, int I, XsDescriptor& d);
+float h2oxs_old(float E, int I, XsDescriptor& d);
+float acl2xs(float E, int I, XsDescriptor& d);
+float c2h2xs_old(float E, int I, XsDescriptor& d);
+float bcl3xs_old(float E, int I, XsDescriptor& d);
+float bf3xs_old(float E, int I, XsDescriptor& d);
+float xnf3axs_original(float E, int I, XsDescriptor& d);
+float tr_cl2xs(float E, int I, XsDescriptor& d);
+float tr_clxs(float E, int I, XsDescriptor& d);
+float tr_clsxs(float E, int I, XsDescriptor& d);
+float tr_clmxs(float E, int I, XsDescriptor& d);
 // Charged clusters, dust and names without data.
 float xionxs(float E, int I, XsDescriptor& d);
 float duxs(float E, int I, XsDescriptor& d);

@@ -71,6 +71,7 @@ TEST(XsecTables, EveryTableMeetsItsStatedFacts) {
     const std::size_t n = t->e.size();
     std::set<int> stated_index;  // points whose energy is stated by index
     bool threshold = false;
+    bool logarithmic = false;
     for (const auto& f : facts) {
       SCOPED_TRACE("stated.txt line " + std::to_string(f.line));
       const auto& a = f.args;
@@ -85,6 +86,7 @@ TEST(XsecTables, EveryTableMeetsItsStatedFacts) {
         EXPECT_EQ(t->x.back(), f32(a[0]));
       } else if (f.key == "kind") {
         threshold = a[0] == "threshold";
+        logarithmic = a[0] == "log";
       } else if (f.key == "peak") {
         EXPECT_EQ(*std::max_element(t->x.begin(), t->x.end()), f32(a[0])) << "stated peak is not the largest value";
         for (std::size_t k = 1; k < a.size(); ++k) {
@@ -117,7 +119,8 @@ TEST(XsecTables, EveryTableMeetsItsStatedFacts) {
       EXPECT_EQ(t->x.front(), 0.0f);
     }
     for (std::size_t i = 0; i < n; ++i) {
-      EXPECT_TRUE(std::isfinite(t->x[i]) && t->x[i] >= 0.0f) << "value " << i + 1;
+      // A "log" table holds log10 of the cross section: any finite value.
+      EXPECT_TRUE(std::isfinite(t->x[i]) && (t->x[i] >= 0.0f || logarithmic)) << "value " << i + 1;
       // Energies increase, except where the stated grid itself steps back.
       if (i > 0 && !stated_index.count(static_cast<int>(i) + 1)) {
         EXPECT_GT(t->e[i], t->e[i - 1]) << "energy " << i + 1;

@@ -89,7 +89,20 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"ARH^", arhpxs},   {"ARL", arlxs},     {"ARL*", arlsxs},   {"AR3S", ar3sxs},
                         {"AR4D", ar4dxs},   {"AR0", ar0xs},     {"AR04SPR", ar04sprxs}, {"HE", hexs},
                         {"HEZ", hezxs},     {"HE**", hessxs},   {"HE0", he0xs},     {"HE3P", he3pxs},
-                        {"HE^", hepxs},     {"HE2^", he2pxs}};
+                        {"HE^", hepxs},     {"HE2^", he2pxs},   {"NE", xnexs},      {"NE*", xnesxs},
+                        {"NE^", xnepxs},    {"NE0", xne0xs},    {"NE1S35", xne1s35xs}, {"NE1S24", xne1s24xs},
+                        {"NE2P", xne2pxs},  {"KR", xkrxs},      {"KR*", xkrsxs},    {"KR^", xkrpxs},
+                        {"KR2^", xkr2pxs},  {"KR0", xkr0xs},    {"KR5SPR", xkr5sprxs}, {"KR6S", xkr6sxs},
+                        {"XE", xexs},       {"XE***", xesssxs}, {"XE^", xepxs},     {"XE2^", xe2pxs},
+                        {"XEG", xegxs},     {"XE6SPM", xe6spmxs}, {"XE7P", xe7pxs},
+                        {"NA", xnaxs},      {"NA3P", xna3pxs},  {"NA^", xnapxs},
+                        {"CU", cuxs},       {"CU*", cu2dxs},    {"CU**", cu2pxs},   {"CU^", cupxs},
+                        {"AL", alxs},       {"AL**", alssxs},   {"TI", tixs},       {"TI*", tisxs},
+                        {"BE", bexs},       {"BE1", be1xs},     {"BE9", be9xs},
+                        {"HG", hgxs},       {"HG*", hgsxs},     {"HG202", hg202xs}, {"HG198*", hg198sxs},
+                        {"HG61S0", hg61s0xs}, {"HG63DJ", hg63djxs}, {"HGBR2", hgbr2xs},
+                        {"CS", csxs},       {"CS7P", cs7pxs},   {"CS^", cspxs},
+                        {"CS6S", cs6sxs},   {"CSRYD", csrydxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -100,7 +113,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"N2", "O2", "CL2", "NE", "XE", "CU", "CS^", "H2V7", "D"}) {
+  for (const char* name : {"N2", "O2", "CL2", "SF6", "CO^", "BR-", "H2V7", "D"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -234,7 +247,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   std::vector<float> energies{0.0f, 1e-10f, 1e-3f};
   for (float e = 0.01f; e <= 1e4f; e *= 1.07f) energies.push_back(e);
   for (float e : {0.075f, 0.0751f, 1.4f, 1.58f, 2.9f, 4.425f, 11.548f, 11.6f, 13.1f, 15.76f, 16.0f, 19.8f, 24.58f,
-                  24.59f, 100.84f, 291.5f, 964.27f, 1000.0f, 10000.0f})
+                  24.59f, 100.84f, 291.5f, 964.27f, 1000.0f, 10000.0f, 1.88f, 1.94f, 2.53f, 2.5301f, 9.915f,
+                  9.98f, 9.99f, 4.667f, 10.43f, 5.1124f, 28.8403f, 108.8f, 108.81f, 111.6f, 3.14f, 6.8f, 2.843f, 1.39f, 7.726f, 2.104f, 3.036f, 5.14f, 3000.0f, 8.32f, 8.33f, 9.4471f, 9.4472f, 12.13f, 300.0f, 12.35f, 13.3f, 14.0f, 16.61f, 16.62f, 18.38f, 2914.0f, 20000.0f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -253,14 +267,18 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       EXPECT_GT(ref.ISPCOL, 0) << I;
       EXPECT_TRUE(std::isfinite(ref.XNSCAT) && ref.XNSCAT >= 0.0f) << I;
       EXPECT_TRUE(std::isfinite(ref.THRESH)) << I;
-      EXPECT_EQ(ref.XLIFE, 1e10f);
+      EXPECT_TRUE(ref.XLIFE == 1e10f || ref.XLIFE == 1.0f) << I;
       if (ref.ICOLION == 1) {
-        EXPECT_GT(ref.EBAR, 0.0f) << I;
-        EXPECT_GE(ref.EBION, 0.0f) << I;  // "HEZ" ionises with EBION 0
+        // "KR*" ionises with EBAR 0 (no spread), "HEZ" with EBION 0.
+        EXPECT_GE(ref.EBAR, 0.0f) << I;
+        EXPECT_GE(ref.EBION, 0.0f) << I;
       } else {
         EXPECT_EQ(ref.EBAR, 0.0f) << I;
         EXPECT_EQ(ref.EBION, 0.0f) << I;
       }
+      // Some functions raise XNSCAT only at and above the threshold (where
+      // the cross section may be nonzero); it never varies otherwise.
+      float xnscat_above = -1.0f;
       for (float E : energies) {
         XsDescriptor d = stale();
         const float xs = xsection(E, I, d, SpeciesName(name));
@@ -270,7 +288,13 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
           EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
         }
         EXPECT_EQ(d.THRESH, ref.THRESH);
-        EXPECT_EQ(d.XNSCAT, ref.XNSCAT);
+        if (E < ref.THRESH) {
+          EXPECT_EQ(d.XNSCAT, ref.XNSCAT) << "I=" << I << " E=" << E;
+        } else {
+          if (xnscat_above < 0.0f) xnscat_above = d.XNSCAT;
+          EXPECT_EQ(d.XNSCAT, xnscat_above) << "I=" << I << " E=" << E;
+          EXPECT_TRUE(std::isfinite(d.XNSCAT) && d.XNSCAT >= 0.0f);
+        }
         EXPECT_EQ(d.ICOLION, ref.ICOLION);
         EXPECT_EQ(d.TITLE, ref.TITLE);
         EXPECT_EQ(d.IUNK, ref.IUNK);
@@ -279,7 +303,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(d.PRODUCTS[k], ref.PRODUCTS[k]);
         EXPECT_EQ(d.EBAR, ref.EBAR);
         EXPECT_EQ(d.EBION, ref.EBION);
-        EXPECT_EQ(d.XLIFE, 1e10f);
+        EXPECT_EQ(d.XLIFE, ref.XLIFE);
       }
     }
     for (int I : {nproc + 1, nproc + 5, 0, -1}) {
@@ -288,7 +312,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 3);
+  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3);
   workdeb = saved;
 }
 

@@ -204,8 +204,31 @@ def formula_curve(kind, et, tail_end=None):
         def g(e):
             u = e / et
             return 0.0 if u <= 1 else (u - 1) / u ** 4
+    elif kind == "forbidden":  # optically forbidden, spin allowed: (1 - 1/u)/u, 1/E tail
+        def g(e):
+            u = e / et
+            return 0.0 if u <= 1 else (1 - 1 / u) / u
+    elif kind == "lotz":  # ionisation of a ground state, Lotz form ln(u)/u
+        def g(e):
+            u = e / et
+            return 0.0 if u <= 1 else math.log(u) / u
+    elif kind == "elastic":  # momentum transfer: finite at 0, one broad maximum at et,
+        def g(e):          # ln(E)/E-like fall-off far above it
+            x = e / et
+            return (0.05 + x) / (1 + x * x) * (1 + math.log(1 + x)) / (1 + math.log(2))
+    elif kind == "ramsauer":  # momentum transfer of a heavy rare gas: falls from its zero-energy value to
+        def g(e):             # a Ramsauer minimum, rises to a broad maximum at et, ~1/E far above
+            x = e / et
+            return 2.0 * math.exp(-e / 0.3) + x * x / (1 + x ** 3)
     else:
         raise ValueError(kind)
+    if kind in ("elastic", "ramsauer"):
+        pts = [(0.0, g(0.0))]
+        x = 1e-4
+        while x < 3e4:
+            pts.append((x, g(x)))
+            x *= 1.02
+        return Curve(pts, 0.0, "E-1")
     # Sample densely: the fit treats it like any tabulated source.
     pts = [(et, 0.0)]
     x = 1e-4
@@ -218,12 +241,17 @@ def formula_curve(kind, et, tail_end=None):
 def source_curve(recipe, shared):
     src = recipe["source"]
     if src[0] == "formula":
-        return formula_curve(src[1], src[2]), None
+        c = formula_curve(src[1], src[2])
+        if src[1] in ("elastic", "ramsauer"):
+            c.threshold = 0.0
+        return c, None
     _, fname, kind, pattern = src
     blocks = parse_lxcat(os.path.join(shared, "xsec", fname))
     sel = [b for b in blocks if b[0] == kind and re.search(pattern, b[1])]
     if recipe.get("exclude"):
         sel = [b for b in sel if not re.search(recipe["exclude"], b[1])]
+    if recipe.get("min_threshold"):
+        sel = [b for b in sel if b[2] >= recipe["min_threshold"]]
     if not sel:
         sys.exit(f"no process {kind} {pattern} in {fname}")
     thr = min(b[2] for b in sel) if kind in ("EXCITATION", "IONIZATION") else 0.0
@@ -254,6 +282,8 @@ def powerlaw(st):
     etext = [e for _, e, _ in pts]
     known = [(float(e), float(v)) for _, e, v in pts if v is not None and float(v) > 0]
     (ea, va), (eb, vb) = known[0], known[-1]
+    if all(v is not None for _, _, v in pts):  # every value stated: nothing to construct
+        return etext, [v for _, _, v in pts], 0.0
     k = math.log(vb / va) / math.log(eb / ea)
     vtext = []
     for _, e, v in pts:
@@ -267,8 +297,9 @@ def fit(st, recipe, shared):
     threshold = st.kind == "threshold"
     peak_v = float(st.peak[0])
     peak_es = [float(x) for x in st.peak[1]]
-    d = recipe.get("d", 0.05 * (peak_es[0] - e1) if threshold else 0.01)
-    origin = e1 if threshold else 0.0
+    # A table on a shared grid may start below its threshold (zeros up to it).
+    origin = recipe.get("origin", e1) if threshold else 0.0
+    d = recipe.get("d", 0.05 * (peak_es[0] - origin) if threshold else 0.01)
 
     def u(e):
         return math.log(e - origin + d)
@@ -284,10 +315,12 @@ def fit(st, recipe, shared):
     if st.min:
         floating.append((float(st.min[1]), st.min[1]))
     floating += [(float(e), e) for e, _ in st.values]
-    base = [u_inv(u(e1) + (u(en) - u(e1)) * k / (n - 1)) for k in range(n)]
+    base = None
     for e, s in sorted(floating):
         if any(abs(p[0] - e) < 1e-12 for p in pins.values()):
             continue
+        if base is None:
+            base = [u_inv(u(e1) + (u(en) - u(e1)) * k / (n - 1)) for k in range(n)]
         lo = max(i for i in pins if pins[i][0] < e)
         hi = min(i for i in pins if pins[i][0] > e and i > lo)
         if hi - lo < 2:
@@ -320,7 +353,10 @@ def fit(st, recipe, shared):
 
     fine = [span * 1e-5 * 1.01 ** k for k in range(1, 2000) if span * 1e-5 * 1.01 ** k <= span]
     fine += [q[0] - s_origin for q in s_pts if 0 < q[0] - s_origin <= span]
-    x_pk_t = sum(peak_es) / len(peak_es) - origin
+    # A table whose largest value is its first (a Ramsauer curve starting high)
+    # warps the source's later maximum onto the stated local maximum instead.
+    hump = recipe.get("hump")
+    x_pk_t = (sum(hump) / len(hump) if hump else sum(peak_es) / len(peak_es)) - origin
     search = recipe.get("peak_window", (0.0, span))
     cand = [x for x in fine if search[0] <= x <= search[1]]
     if st.min:
@@ -345,7 +381,7 @@ def fit(st, recipe, shared):
         warp_s.append(math.log(span + d))
 
     def shaped(e):
-        if threshold and e <= e1:
+        if threshold and e <= origin:
             return 0.0
         xs = math.exp(interp_pl(u(e), warp_t, warp_s)) - d
         return s_at(max(xs, 0.0))
@@ -359,11 +395,14 @@ def fit(st, recipe, shared):
     if st.min:
         anchors.append((float(st.min[1]), float(st.min[0]), True))
     for e, v in st.values:
-        anchors.append((float(e), float(v), False))
+        anchors.append((float(e), float(v), float(e) in recipe.get("hump", ())))
     for _, e, v in st.at:
         if v is not None and float(v) > 0:
             anchors.append((float(e), float(v), False))
-    anchors.append((en, float(st.last), False))
+    if float(st.last) > 0:
+        anchors.append((en, float(st.last), False))
+    # (a table that ends with 0 keeps the source shape up to its last point,
+    # which is then written as the stated 0)
     anchors.sort()
     fu, fl, fx = [], [], []
     for e, v, ext in anchors:
@@ -405,9 +444,9 @@ def fit(st, recipe, shared):
         anchor that is an extremum. Where that map is ill-defined (S equal at
         both ends, or p outside (0, 8]) the smooth factor is used instead."""
         w = shaped(e)
-        x = u(e)
         if w <= 0:
             return 0.0
+        x = u(e)
         if x <= fu[0] or x >= fu[-1]:
             return w * math.exp(log_factor(x))
         k = next(i for i in range(1, len(fu)) if x <= fu[i])
@@ -445,7 +484,7 @@ def fit(st, recipe, shared):
             stated_at[i] = st.min[0]
     adjusted = 0
     for i in range(n):
-        if threshold and energies[i] <= e1:
+        if threshold and energies[i] <= origin:
             values[i] = 0.0
         if i in stated_at:
             values[i] = float(stated_at[i])
@@ -486,7 +525,17 @@ def fit(st, recipe, shared):
 def write_table(st, recipe, etext, vtext, rep):
     src = recipe["source"]
     lines = [f"# {st.name}: {recipe['what']}"]
-    lines.append(f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2")
+    if st.kind == "log":
+        lines.append(f"# {st.count} points, log10(E/eV) from {st.range[0]} to {st.range[1]}, values log10(cm^2)")
+    else:
+        lines.append(f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2")
+    if src[0] == "powerlaw" and recipe.get("given"):
+        lines.append("# Source: every point is a stated value (the table is given in full)")
+        lines.append("# energy_eV value")
+        lines += [f"{e} {v}" for e, v in zip(etext, vtext)]
+        with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        return
     if src[0] == "powerlaw":
         lines.append("# Source: no published data set; constructed within the stated shape:")
         lines.append(f"#   {recipe['note']} (exponent {rep:.4f})")
@@ -523,6 +572,59 @@ def write_table(st, recipe, etext, vtext, rep):
         f.write("\n".join(lines) + "\n")
 
 
+def fit_log(st, recipe, shared):
+    """A table kept as log10 of the cross section over log10 of the energy:
+    fitted as an elastic table in linear coordinates, then written back in
+    logarithms with every stated figure verbatim."""
+    import copy
+    lin = copy.deepcopy(st)
+    lin.kind = "elastic"
+    lin.unit = "1"
+
+    def ten(t):
+        return f"{10 ** float(t):.9g}"
+    lin.range = (ten(st.range[0]), ten(st.range[1]))
+    lin.first, lin.last = ten(st.first), ten(st.last)
+    lin.peak = (ten(st.peak[0]), [ten(e) for e in st.peak[1]])
+    lin.at = [(k, ten(e), ten(v) if v is not None else None) for k, e, v in st.at]
+    lin.values = [(ten(e), ten(v)) for e, v in st.values]
+    etext, vtext, rep = fit(lin, recipe, shared)
+    back_e = {ten(t): t for t in [st.range[0], st.range[1]] + st.peak[1] + [e for _, e, _ in st.at]
+              + [e for e, _ in st.values]}
+    back_v = {ten(t): t for t in [st.first, st.last, st.peak[0]] + [v for _, _, v in st.at if v is not None]
+              + [v for _, v in st.values]}
+    le = [back_e.get(e, f"{math.log10(float(e)):.5f}") for e in etext]
+    lv = [back_v.get(v, f"{math.log10(float(v)):.5f}") for v in vtext]
+    rep["factors"] = [(math.log10(e) if e > 0 else e, f) for e, f in rep["factors"]]
+    return le, lv, rep
+
+
+def copy_table(st, recipe):
+    """A table that shares every value and every energy but the first with
+    another one (the same transition seen from a neighbouring level): the
+    other table's rows with the stated first energy."""
+    other = recipe["source"][1]
+    rows = [l.split() for l in open(os.path.join(OUTDIR, other + ".dat")) if l.strip() and not l.startswith("#")]
+    if len(rows) != st.count:
+        sys.exit(f"{st.name}: {other} has {len(rows)} points, stated {st.count}")
+    rows[0][0] = st.range[0]
+    rows[-1][0] = st.range[1]  # the same values may end on another energy
+    for k, v in recipe.get("override", {}).items():
+        rows[k - 1][1] = v
+    for k in range(1, len(rows)):
+        if f32(float(rows[k][0])) <= f32(float(rows[k - 1][0])):
+            sys.exit(f"{st.name}: energies not increasing at point {k + 1}")
+    lines = [f"# {st.name}: {recipe['what']}",
+             f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
+             f"# Source: the values and energies of {other}.dat (see its header), first energy {st.range[0]} eV,",
+             f"#   last energy {st.range[1]} eV" + "".join(f", point {k} = {v}" for k, v in recipe.get("override", {}).items()),
+             f"#   ({recipe['note']})",
+             "# Stated values (data/xsec/stated.txt) are written verbatim.", "# energy_eV value"]
+    lines += [f"{e} {v}" for e, v in rows]
+    with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--shared", default="/work/shared/data")
@@ -534,11 +636,17 @@ def main():
             continue
         if st.name not in RECIPES:
             sys.exit(f"no recipe for {st.name}")
+        if RECIPES[st.name]["source"][0] == "copy":
+            copy_table(st, RECIPES[st.name])
+            continue
         if RECIPES[st.name]["source"][0] == "powerlaw":
             etext, vtext, k = powerlaw(st)
             write_table(st, RECIPES[st.name], etext, vtext, k)
             continue
-        etext, vtext, rep = fit(st, RECIPES[st.name], a.shared)
+        if st.kind == "log":
+            etext, vtext, rep = fit_log(st, RECIPES[st.name], a.shared)
+        else:
+            etext, vtext, rep = fit(st, RECIPES[st.name], a.shared)
         write_table(st, RECIPES[st.name], etext, vtext, rep)
         print(f"{st.name}: {st.count} points, factors "
               + ", ".join(f"{f:.3g}" for _, f in rep["factors"]))

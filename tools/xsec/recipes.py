@@ -9,6 +9,10 @@ d:      grid density constant (eV) of the threshold region, see fit_tables.py.
 """
 
 CITATIONS = {
+    "Biagi_Xe.txt": "Biagi database, www.lxcat.net (MAGBOLTZ 8.97, S.F. Biagi; file from lanl/ThunderBoltz, GPL-3.0)",
+    "BSR_Xe.txt": "BSR database, www.lxcat.net; O. Zatsarinny, Comp. Phys. Commun. 174, 273 (2006) "
+    "(file from lanl/ThunderBoltz, GPL-3.0)",
+    "Puech_Xe.txt": "Puech database (V. Puech, LPGP Orsay), www.lxcat.net (file from lanl/ThunderBoltz, GPL-3.0)",
     "IST-Lisbon_Ar.txt": "IST-Lisbon database, www.lxcat.net; L.L. Alves, J. Phys. Conf. Series 565, 012007 (2014) "
     "(file from IST-Lisbon/LoKI, GPL-3.0; original references in its COMMENT lines)",
     "IST-Lisbon_He.txt": "IST-Lisbon database, www.lxcat.net; L.L. Alves, J. Phys. Conf. Series 565, 012007 (2014) "
@@ -122,4 +126,397 @@ RECIPES = {
     "DUST_COL4": dict(what="electron collection by a large dust particle (cm^2 per particle)",
                       source=("powerlaw",), note="0 up to 9.9 eV, then a power law in E through the stated "
                       "values at 10 and 100 eV"),
+    # ---------------------------------------------------------------------- neon
+    # No published neon set is at hand: analytic shapes of the physical kind of
+    # each transition, fitted to the stated points.
+    "NE_EELAS": dict(what="neon momentum transfer (\"NE\", \"NE*\" and \"NE0\")",
+                     source=("formula", "elastic", 25.0),
+                     note="smooth momentum-transfer shape, finite at 0, one broad maximum, ~ln(E)/E far above"),
+    "NE_EEL1": dict(what="neon excitation of the 1s manifold (lumped \"NE*\", first group)",
+                    source=("formula", "forbidden", 16.62),
+                    note="form (1 - 1/u)/u of the mostly dipole-forbidden 1s group"),
+    "NE_EEL2": dict(what="neon total excitation of both groups (lumped \"NE*\")",
+                    source=("formula", "drawin", 18.95),
+                    note="Drawin form (u-1) ln(1.25u)/u^2, dominated by allowed transitions"),
+    "NE_EION": dict(what="neon ionisation (lumped \"NE\")", source=("formula", "lotz", 21.56),
+                    note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    "NE0_E1S3": dict(what="neon excitation of 1s3 (J=0 metastable, part of \"NE1S35\")",
+                     source=("formula", "exchange", 16.71), note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "NE0_E1S5": dict(what="neon excitation of 1s5 (J=2 metastable, part of \"NE1S35\")",
+                     source=("powerlaw",), given=True),
+    "NE0_E1S2": dict(what="neon excitation of 1s2 (resonant, part of \"NE1S24\")",
+                     source=("formula", "drawin", 16.84), note="Drawin form of an optically allowed transition"),
+    "NE0_E1S4": dict(what="neon excitation of 1s4 (resonant, part of \"NE1S24\")",
+                     source=("formula", "drawin", 16.67), note="Drawin form of an optically allowed transition"),
+    "NE0_EIONA1": dict(what="neon single ionisation, resolved set \"NE0\"", source=("formula", "lotz", 21.56),
+                       note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    "NE0_EIONA2": dict(what="neon double ionisation, resolved set \"NE0\"", source=("formula", "lotz", 41.07),
+                       note="Lotz form ln(u)/u"),
 }
+for _k, _e in (("1", 18.96), ("2", 18.72), ("3", 18.71), ("4", 18.7), ("5", 18.69), ("6", 18.63), ("7", 18.61),
+               ("8", 18.57), ("9", 18.55), ("10", 18.38)):
+    RECIPES[f"NE0_E2P{_k}"] = dict(what=f"neon excitation of 2p{_k} from the ground level (part of \"NE2P\")",
+                                   source=("formula", "forbidden", _e),
+                                   note="form (1 - 1/u)/u of a dipole-forbidden excitation")
+for _k, _e in (("4", 2.09), ("6", 2.02), ("8", 1.96), ("9", 1.94)):
+    RECIPES[f"NE1S35_E2P{_k}"] = dict(what=f"neon excitation 1s -> 2p{_k} (\"NE1S35\" > \"NE2P\")",
+                                      source=("formula", "drawin", _e),
+                                      note="Drawin form of an optically allowed transition", d=0.2)
+    RECIPES[f"NE1S24_E2P{_k}"] = dict(what=f"neon excitation 1s -> 2p{_k} (\"NE1S24\" > \"NE2P\")",
+                                      source=("copy", f"NE1S35_E2P{_k}"),
+                                      note="the same values as from the 1s3/1s5 group, own threshold")
+RECIPES["NE1S35_EIONM"] = dict(what="neon ionisation of the 1s levels (\"NE1S35\")", source=("formula", "vriens", 4.95),
+                               note="Vriens form of the ionisation of an excited level")
+RECIPES["NE1S24_EIONM"] = dict(what="neon ionisation of the 1s levels (\"NE1S24\")", source=("copy", "NE1S35_EIONM"),
+                               note="the same values as for the 1s3/1s5 group, own threshold")
+RECIPES.update({
+    # ------------------------------------------------------------------- krypton
+    # No published krypton set is at hand: analytic shapes of the physical kind
+    # of each group, fitted to the stated points.
+    "KR_EMOM": dict(what="krypton momentum transfer (\"KR\" and \"KR0\")", source=("formula", "ramsauer", 8.0),
+                    hump=(8.0,),
+                    note="Ramsauer shape: falls from its zero-energy value to the minimum, broad maximum, ~1/E above"),
+    "KR_E5S": dict(what="krypton excitation of the 5s group (lumped \"KR*\")", source=("formula", "drawin", 9.98),
+                   note="Drawin form (u-1) ln(1.25u)/u^2; the group holds the two resonant levels"),
+    "KR_E5P": dict(what="krypton excitation of the 5p levels (part of lumped \"KR**\")",
+                   source=("formula", "forbidden", 11.47), note="form (1 - 1/u)/u of a dipole-forbidden excitation"),
+    "KR_E4D6S": dict(what="krypton excitation of the 4d and 6s levels (part of lumped \"KR**\")",
+                     source=("formula", "drawin", 12.2), note="Drawin form of optically allowed transitions"),
+    "KR_EOTHER": dict(what="krypton excitation of the higher levels (part of lumped \"KR**\")",
+                      source=("formula", "drawin", 12.85), note="Drawin form of optically allowed transitions"),
+    "KR_EION": dict(what="krypton ionisation (\"KR\" and \"KR0\")", source=("formula", "lotz", 14.0),
+                    note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    # --------------------------------------------------------------------- xenon
+    "XE_EM": dict(what="xenon momentum transfer (\"XE\" and \"XEG\")",
+                  source=("lxcat", "Biagi_Xe.txt", "ELASTIC", r"^Xe$"), hump=(5.0, 6.0)),
+    "XE_EE1": dict(what="xenon excitation of the 6s group (lumped \"XE*\")",
+                   source=("lxcat", "Puech_Xe.txt", "EXCITATION", r"Xe\((1s5|1s4)\)$"),
+                   note="sum of 1s5 and 1s4; the stated table ends with 0 at 300 eV"),
+    "XE_EE2": dict(what="xenon excitation of the 6p group and the levels above (lumped \"XE**\")",
+                   source=("lxcat", "Biagi_Xe.txt", "EXCITATION", r"Xe\("), min_threshold=9.6,
+                   note="sum of every Biagi level from 2p9 (9.686 eV) up; the stated table ends with 0"),
+    "XE_EE3": dict(what="xenon excitation of the 6s' group (lumped \"XE***\")",
+                   source=("lxcat", "Biagi_Xe.txt", "EXCITATION", r"Xe\((1S3|1S2)\)"), note="sum of 1s3 and 1s2"),
+    "XE_EION": dict(what="xenon ionisation (\"XE\" and \"XEG\")",
+                    source=("lxcat", "Biagi_Xe.txt", "IONIZATION", r"Xe")),
+    "XEG_EXE6SM": dict(what="xenon excitation of 6s[3/2]2 (1s5), \"XE6SM\"",
+                       source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"1s5\)"), tail="power"),
+    "XEG_EXE6SR": dict(what="xenon excitation of 6s[3/2]1 (1s4), \"XE6SR\"",
+                       source=("lxcat", "Puech_Xe.txt", "EXCITATION", r"Xe\(1s4\)$")),
+    "XEG_EXE6SPM": dict(what="xenon excitation of 6s'[1/2]0 (1s3), \"XE6SPM\"",
+                        source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"1s3\)"), tail="power"),
+    "XEG_EXE6SPR": dict(what="xenon excitation of 6s'[1/2]1 (1s2), \"XE6SPR\"",
+                        source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"1s2\)")),
+    "XEG_EXE6P": dict(what="xenon excitation of the 6p levels, \"XE6P\"",
+                      source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\(6p\["), note="sum of the 6p levels"),
+    "XEG_EXE5D": dict(what="xenon excitation of the 5d levels, \"XE5D\"",
+                      source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\(5d\["), note="sum of the 5d levels"),
+    "XEG_EXE7S": dict(what="xenon excitation of the 7s levels, \"XE7S\"",
+                      source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\(7s\["), note="sum of the 7s levels"),
+    "XEG_EXE7P": dict(what="xenon excitation of 7p and every higher level, \"XE7P\"",
+                      source=("lxcat", "BSR_Xe.txt", "EXCITATION", r"Xe\("), min_threshold=10.9,
+                      note="sum of every BSR level from 7p[1/2]1 (10.904 eV) up"),
+    # -------------------------------------------------------------------- sodium
+    # No published sodium set is at hand: the np excitations are optically
+    # allowed (Drawin form), the ionisation of the ground state has the Lotz form.
+    "NA_EION": dict(what="sodium ionisation (\"NA\")", source=("formula", "lotz", 5.14),
+                    note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    # -------------------------------------------------------------------- copper
+    # No published copper set is at hand: forms of the physical kind of each
+    # transition (2S -> 2D quadrupole: forbidden form; 2S -> 2P and 2D -> 2P
+    # resonance lines: Drawin form), fitted to the stated points.
+    "CU_EMT": dict(what="copper momentum transfer (\"CU\", also \"CU*\" and \"CU**\")",
+                   source=("formula", "elastic", 5.0), hump=(5.0,),
+                   note="smooth momentum-transfer shape, flat at the stated value up to 5 eV, falling above"),
+    "CU_E2D5": dict(what="copper excitation 2S -> 2D5/2 (\"CU\" > \"CU*\")", source=("formula", "forbidden", 1.39),
+                    note="form (1 - 1/u)/u of a dipole-forbidden excitation"),
+    "CU_E2D3": dict(what="copper excitation 2S -> 2D3/2 (\"CU\" > \"CU*\")", source=("formula", "forbidden", 1.64),
+                    note="form (1 - 1/u)/u of a dipole-forbidden excitation"),
+    "CU_E2P1": dict(what="copper excitation 2S -> 2P1/2 (\"CU\" > \"CU**\")", source=("formula", "drawin", 3.79),
+                    note="Drawin form of an optically allowed transition"),
+    "CU_E2P3": dict(what="copper excitation 2S -> 2P3/2 (\"CU\" > \"CU**\")", source=("formula", "drawin", 3.81),
+                    note="Drawin form of an optically allowed transition"),
+    "CU_EX": dict(what="copper excitation of the higher levels from 2S (\"CU\")", source=("formula", "drawin", 5.7),
+                  note="Drawin form of optically allowed transitions"),
+    "CU2D_E52P1": dict(what="copper excitation 2D5/2 -> 2P1/2 (\"CU*\")", source=("powerlaw",), given=True),
+    "CU2D_E52P3": dict(what="copper excitation 2D5/2 -> 2P3/2 (\"CU*\")", source=("formula", "drawin", 2.42),
+                       note="Drawin form of an optically allowed transition"),
+    "CU2D_E5X": dict(what="copper excitation 2D5/2 -> higher levels (\"CU*\")", source=("powerlaw",), given=True),
+    "CU2D_E32P1": dict(what="copper excitation 2D3/2 -> 2P1/2 (\"CU*\")", source=("formula", "drawin", 2.14),
+                       note="Drawin form of an optically allowed transition"),
+    "CU2D_E32P3": dict(what="copper excitation 2D3/2 -> 2P3/2 (\"CU*\")", source=("copy", "CU2D_E52P3"),
+                       note="the values of the 2D5/2 -> 2P3/2 table on energies from its own threshold to 50 eV"),
+    "CU2D_E3X": dict(what="copper excitation 2D3/2 -> higher levels (\"CU*\")", source=("powerlaw",), given=True),
+    "CU2P_E1X": dict(what="copper excitation 2P1/2 -> higher levels (\"CU**\")", source=("formula", "drawin", 1.92),
+                     note="Drawin form of optically allowed transitions"),
+    "CU2P_E3X": dict(what="copper excitation 2P3/2 -> higher levels (\"CU**\")", source=("copy", "CU2P_E1X"),
+                     override={8: "2.25e-15"}, note="the 2P1/2 table with its own threshold and eighth value"),
+    # ------------------------------------------------------- aluminium, titanium
+    # No published aluminium or titanium set is at hand: forms of the physical
+    # kind of each transition, fitted to the stated points.
+    "AL_EMT": dict(what="aluminium momentum transfer (\"AL\", \"AL*\", \"AL**\")", source=("powerlaw",), given=True),
+    "AL_EION": dict(what="aluminium ionisation (\"AL\")", source=("formula", "lotz", 5.9859),
+                    note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    "TI_EMT": dict(what="titanium momentum transfer (\"TI\", \"TI*\")", source=("formula", "elastic", 10.0),
+                   hump=(10.0,), note="smooth momentum-transfer shape, flat at the stated value up to 10 eV"),
+    # ----------------------------------------------------------------- beryllium
+    # No published beryllium set is at hand: forms chosen by the stated
+    # high-energy power law of each table (steeper than E^-1.8: exchange form of
+    # a spin-changing transition; E^-0.85 to E^-1.8: the form (1 - 1/u)/u of a
+    # forbidden one; flatter: Drawin form of an allowed one), the Lotz form for
+    # ionisation and a smooth momentum-transfer shape, fitted to the stated points.
+})
+RECIPES["BE_EBEMOM"] = dict(what="beryllium, bexs process 1", source=("formula", "elastic", 0.3265), note="stated tail 8.039603e-14*E^(-0.963641)")
+RECIPES["BE_EIBE_IBE1"] = dict(what="beryllium, bexs process 2", source=("formula", "exchange", 2.725), note="stated tail 4.4233318e-14*E^(-2.375241)")
+RECIPES["BE_EIBE_IBE2"] = dict(what="beryllium, bexs process 3", source=("formula", "drawin", 5.278), note="stated tail 3.6893786e-15*E^(-0.422595)")
+RECIPES["BE_EIBE_IBE3"] = dict(what="beryllium, bexs process 4", source=("formula", "drawin", 6.458), note="stated tail 2.378191e-16*E^(-0.664328)")
+RECIPES["BE_EIBE_IBE4"] = dict(what="beryllium, bexs process 5", source=("formula", "drawin", 7.053), note="stated tail 5.108845e-16*E^(-0.599118)")
+RECIPES["BE_EIBE_IBE5"] = dict(what="beryllium, bexs process 6", source=("formula", "exchange", 7.304), note="stated tail 2.186653e-14*E^(-2.741304)")
+RECIPES["BE_EIBE_IBE6"] = dict(what="beryllium, bexs process 7", source=("formula", "drawin", 7.402), note="stated tail 2.549996e-16*E^(-0.601328)")
+RECIPES["BE_EIBE_IBE7"] = dict(what="beryllium, bexs process 8", source=("formula", "forbidden", 7.694), note="stated tail 9.318998e-16*E^(-1.025975)")
+RECIPES["BE_EIBE_IBE8"] = dict(what="beryllium, bexs process 9", source=("formula", "exchange", 7.998), note="stated tail 1.101298e-14*E^(-2.842056)")
+RECIPES["BE_EIBE_IBE9"] = dict(what="beryllium, bexs process 10", source=("formula", "forbidden", 8.284), note="stated tail 5.8944155e-16*E^(-1.189794)")
+RECIPES["BE_EIBEION"] = dict(what="beryllium, bexs process 11", source=("formula", "lotz", 9.32), note="stated tail 2.7116949e-15*E^(-0.661867)")
+RECIPES["BE_EIBE1_IBE1MOM"] = dict(what="beryllium, be1xs process 1", source=("formula", "elastic", 0.5402), note="stated tail 1.0895808e-14*E^(-0.75542)")
+RECIPES["BE_EIBE1_IBE2"] = dict(what="beryllium, be1xs process 3", source=("formula", "exchange", 2.553), note="stated tail 1.5157716e-14*E^(-2.693519)")
+RECIPES["BE_EIBE1_IBE3"] = dict(what="beryllium, be1xs process 4", source=("formula", "drawin", 3.733), note="stated tail 1.6353284e-16*E^(-0.270256)")
+RECIPES["BE_EIBE1_IBE4"] = dict(what="beryllium, be1xs process 5", source=("formula", "exchange", 4.328), note="stated tail 1.9898122e-14*E^(-2.606882)")
+RECIPES["BE_EIBE1_IBE5"] = dict(what="beryllium, be1xs process 6", source=("formula", "drawin", 4.579), note="stated tail 2.6690938e-15*E^(-0.526341)")
+RECIPES["BE_EIBE1_IBE6"] = dict(what="beryllium, be1xs process 7", source=("formula", "exchange", 4.677), note="stated tail 1.5440696e-15*E^(-2.494492)")
+RECIPES["BE_EIBE1_IBE7"] = dict(what="beryllium, be1xs process 8", source=("formula", "drawin", 4.969), note="stated tail 5.6971325e-16*E^(-0.360439)")
+RECIPES["BE_EIBE1_IBE8"] = dict(what="beryllium, be1xs process 9", source=("formula", "drawin", 5.273), note="stated tail 1.879403e-16*E^(-0.389908)")
+RECIPES["BE_EIBE1_IBE9"] = dict(what="beryllium, be1xs process 10", source=("formula", "exchange", 5.559), note="stated tail 8.6024386e-16*E^(-2.491116)")
+RECIPES["BE_EIBE1ION"] = dict(what="beryllium, be1xs process 11", source=("formula", "lotz", 6.595), note="stated tail 3.826846e-15*E^(-0.585966)")
+RECIPES["BE_EIBE2_IBE2MOM"] = dict(what="beryllium, be2xs process 1", source=("formula", "elastic", 0.1645), note="stated tail 2.0486728e-14*E^(-0.836907)")
+RECIPES["BE_EIBE2_IBE3"] = dict(what="beryllium, be2xs process 4", source=("formula", "drawin", 1.18), note="stated tail 2.9365635e-15*E^(-0.517273)")
+RECIPES["BE_EIBE2_IBE4"] = dict(what="beryllium, be2xs process 5", source=("formula", "drawin", 1.775), note="stated tail 2.3085417e-16*E^(-0.499422)")
+RECIPES["BE_EIBE2_IBE5"] = dict(what="beryllium, be2xs process 6", source=("formula", "exchange", 2.026), note="stated tail 3.009158e-14*E^(-2.553237)")
+RECIPES["BE_EIBE2_IBE6"] = dict(what="beryllium, be2xs process 7", source=("formula", "drawin", 2.124), note="stated tail 1.7042659e-15*E^(-0.752035)")
+RECIPES["BE_EIBE2_IBE7"] = dict(what="beryllium, be2xs process 8", source=("formula", "drawin", 2.416), note="stated tail 3.3131988e-15*E^(-0.492424)")
+RECIPES["BE_EIBE2_IBE8"] = dict(what="beryllium, be2xs process 9", source=("formula", "exchange", 2.72), note="stated tail 3.080546e-15*E^(-2.63275)")
+RECIPES["BE_EIBE2_IBE9"] = dict(what="beryllium, be2xs process 10", source=("formula", "drawin", 3.006), note="stated tail 2.4981875e-15*E^(-0.632923)")
+RECIPES["BE_EIBE3_IBE3MOM"] = dict(what="beryllium, be3xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.6807762e-13*E^(-0.996641)")
+RECIPES["BE_EIBE3_IBE4"] = dict(what="beryllium, be3xs process 5", source=("formula", "forbidden", 0.595), note="stated tail 1.8489447e-14*E^(-1.243505)")
+RECIPES["BE_EIBE3_IBE5"] = dict(what="beryllium, be3xs process 6", source=("formula", "drawin", 0.846), note="stated tail 3.411169e-14*E^(-0.354827)")
+RECIPES["BE_EIBE3_IBE6"] = dict(what="beryllium, be3xs process 7", source=("formula", "drawin", 0.944), note="stated tail 5.57513e-14*E^(-0.44055)")
+RECIPES["BE_EIBE3_IBE7"] = dict(what="beryllium, be3xs process 8", source=("formula", "drawin", 1.236), note="stated tail last value * sqrt(last energy / E)")
+RECIPES["BE_EIBE3_IBE8"] = dict(what="beryllium, be3xs process 9", source=("formula", "drawin", 1.54), note="stated tail 1.0598915e-15*E^(-0.507845)")
+RECIPES["BE_EIBE3_IBE9"] = dict(what="beryllium, be3xs process 10", source=("formula", "drawin", 1.826), note="stated tail 1.7464859e-15*E^(-0.452908)")
+RECIPES["BE_EIBE4_IBE4MOM"] = dict(what="beryllium, be4xs process 1", source=("formula", "elastic", 0.158), note="stated tail 1.9870815e-14*E^(-0.811246)")
+RECIPES["BE_EIBE4_IBE5"] = dict(what="beryllium, be4xs process 6", source=("formula", "exchange", 0.251), note="stated tail 1.9353466e-14*E^(-2.512005)")
+RECIPES["BE_EIBE4_IBE6"] = dict(what="beryllium, be4xs process 7", source=("formula", "drawin", 0.349), note="stated tail 1.1750702e-14*E^(-0.423398)")
+RECIPES["BE_EIBE4_IBE7"] = dict(what="beryllium, be4xs process 8", source=("formula", "forbidden", 0.641), note="stated tail 1.0561869e-14*E^(-0.925348)")
+RECIPES["BE_EIBE4_IBE8"] = dict(what="beryllium, be4xs process 9", source=("formula", "exchange", 0.945), note="stated tail 2.4886961e-14*E^(-3.048894)")
+RECIPES["BE_EIBE4_IBE9"] = dict(what="beryllium, be4xs process 10", source=("formula", "drawin", 1.231), note="stated tail 6.686568e-15*E^(-0.698236)")
+RECIPES["BE_EIBE5_IBE5MOM"] = dict(what="beryllium, be5xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.6061681e-13*E^(-1.002081)")
+RECIPES["BE_EIBE5_IBE6"] = dict(what="beryllium, be5xs process 7", source=("formula", "exchange", 0.098), note="stated tail 2.077029e-14*E^(-2.720167)")
+RECIPES["BE_EIBE5_IBE7"] = dict(what="beryllium, be5xs process 8", source=("formula", "drawin", 0.39), note="stated tail 1.9044346e-13*E^(-0.616016)")
+RECIPES["BE_EIBE5_IBE8"] = dict(what="beryllium, be5xs process 9", source=("formula", "forbidden", 0.694), note="stated tail 4.0248092e-14*E^(-0.920927)")
+RECIPES["BE_EIBE5_IBE9"] = dict(what="beryllium, be5xs process 10", source=("formula", "exchange", 0.98), note="stated tail 5.0813646e-15*E^(-2.784324)")
+RECIPES["BE_EIBE6_IBE6MOM"] = dict(what="beryllium, be6xs process 1", source=("formula", "elastic", 0.5645), note="stated tail 1.6412712e-13*E^(-1.064306)")
+RECIPES["BE_EIBE6_IBE7"] = dict(what="beryllium, be6xs process 8", source=("formula", "drawin", 0.292), note="stated tail 2.569255e-13*E^(-0.79014)")
+RECIPES["BE_EIBE6_IBE8"] = dict(what="beryllium, be6xs process 9", source=("formula", "exchange", 0.596), note="stated tail 3.7923047e-14*E^(-3.306548)")
+RECIPES["BE_EIBE6_IBE9"] = dict(what="beryllium, be6xs process 10", source=("formula", "drawin", 0.882), note="stated tail 2.5932202e-14*E^(-0.77601)")
+RECIPES["BE_EIBE7_IBE7MOM"] = dict(what="beryllium, be7xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.26237415e-11*E^(-1.225217)")
+RECIPES["BE_EIBE7_IBE8"] = dict(what="beryllium, be7xs process 9", source=("formula", "forbidden", 0.304), note="stated tail 5.979662e-12*E^(-1.124642)")
+RECIPES["BE_EIBE7_IBE9"] = dict(what="beryllium, be7xs process 10", source=("formula", "forbidden", 0.59), note="stated tail 4.026879e-12*E^(-1.094521)")
+RECIPES["BE_EIBE8_IBE8MOM"] = dict(what="beryllium, be8xs process 1", source=("formula", "elastic", 1.0), note="stated tail 1.0303802e-12*E^(-1.100161)")
+RECIPES["BE_EIBE8_IBE9"] = dict(what="beryllium, be8xs process 10", source=("formula", "exchange", 0.286), note="stated tail 9.366225e-15*E^(-2.3227)")
+RECIPES["BE_EIBE9_IBE9MOM"] = dict(what="beryllium, be9xs process 1", source=("formula", "elastic", 1.0), note="stated tail 9.61892e-13*E^(-1.075925)")
+RECIPES.update({
+    # ------------------------------------------------------------------- mercury
+    # No published mercury set is at hand: forms of the physical kind of each
+    # transition (the 6 3P levels are reached by spin-changing excitation:
+    # exchange form; 6 1P1 and the higher levels: Drawin form), fitted.
+    "HG_EMT": dict(what="mercury momentum transfer (lumped \"HG\")", source=("formula", "elastic", 0.6),
+                   note="smooth momentum-transfer shape with one broad maximum"),
+    "HG_E3P0": dict(what="mercury excitation of 6 3P0 (lumped \"HG\")", source=("formula", "exchange", 4.6677),
+                    note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "HG_E3P1": dict(what="mercury excitation of 6 3P1 (lumped \"HG\")", source=("formula", "exchange", 4.8868),
+                    note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "HG_E3P2": dict(what="mercury excitation of 6 3P2 (lumped \"HG\")", source=("formula", "exchange", 5.4609),
+                    note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "HG_E1P1": dict(what="mercury excitation of 6 1P1 (lumped \"HG\")", source=("formula", "drawin", 6.7041),
+                    note="Drawin form of an optically allowed transition"),
+    "HG_ECOMB": dict(what="mercury excitation of all higher levels (\"HG\" and \"HG61S0\")",
+                     source=("formula", "drawin", 10.2226), note="Drawin form, rising over the whole table"),
+    "HG_EION": dict(what="mercury ionisation (lumped \"HG\")", source=("formula", "lotz", 10.43),
+                    note="Lotz form ln(u)/u, rising over the whole table"),
+    "HG_ESIO": dict(what="mercury ionisation of the lumped excited state \"HG*\"",
+                    source=("formula", "vriens", 5.1124),
+                    note="Vriens form of the ionisation of an excited level; the stated grid steps back after "
+                    "its 10th point"),
+})
+for _n, _e in ((3, 2.104), (4, 3.753), (5, 4.345), (6, 4.624), (7, 4.778), (8, 4.872), (9, 4.934), (10, 4.976),
+               (11, 5.007)):
+    RECIPES[f"NA_E{_n}P"] = dict(what=f"sodium excitation 3s -> {_n}p (\"NA\")", source=("formula", "drawin", _e),
+                                 note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition")
+for _n, _e, _k, _w in (("ES", 3.14, "drawin", "3p -> 4s"), ("ESS1", 3.6, "drawin", "3p -> 3d"),
+                       ("ESS2", 4.02, "drawin", "3p -> 5s"), ("ESS3", 4.08, "forbidden", "3p -> 4p"),
+                       ("EH1", 4.67, "drawin", "higher levels 1"), ("EH2", 4.77, "drawin", "higher levels 2"),
+                       ("EH3", 4.99, "forbidden", "higher levels 3"), ("EH4", 5.22, "drawin", "higher levels 4"),
+                       ("EH5", 5.24, "drawin", "higher levels 5"), ("EH6", 5.37, "forbidden", "higher levels 6")):
+    RECIPES[f"AL_{_n}"] = dict(what=f"aluminium excitation {_w} (\"AL\", also \"TI\")",
+                               source=("formula", _k, _e),
+                               note=("Drawin form of an optically allowed transition" if _k == "drawin" else
+                                     "form (1 - 1/u)/u of an excitation whose stated values fall off as 1/E"))
+# ---------------------------------------------------- mercury, resolved levels
+# No published data for the levels of mercury is at hand: forms of the physical
+# kind of each transition on the shared grid, fitted to the stated points;
+# de-excitations whose stated peak is their first non-zero point take the form
+# (1 - 1/u)/u.
+RECIPES["HGR_MT"] = dict(what="mercury momentum transfer of every resolved level",
+                        source=("formula", "elastic", 0.4), note="smooth momentum-transfer shape")
+RECIPES["HGR_61S0_XS3P0"] = dict(what="mercury HG61S0-3P0 (\"HG61S0\")",
+    source=("formula", "exchange", 4.6), origin=4.6, d=0.095, note="exchange form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61S0_XS3P1"] = dict(what="mercury HG61S0-3P1 (\"HG61S0\")",
+    source=("formula", "exchange", 4.8), origin=4.8, d=0.04, note="exchange form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61S0_XS3P2"] = dict(what="mercury HG61S0-3P2 (\"HG61S0\")",
+    source=("formula", "exchange", 5.4), origin=5.4, d=0.04, note="exchange form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61S0_XS1P1"] = dict(what="mercury HG61S0-1P1 (\"HG61S0\")",
+    source=("formula", "drawin", 6.6), origin=6.6, d=0.345, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61S0_XSION"] = dict(what="mercury HG61S0-ION (\"HG61S0\")",
+    source=("formula", "lotz", 10.4), origin=10.4, d=1.98, note="lotz form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS1S0"] = dict(what="mercury HG63P0-1S0 (\"HG63P0\")",
+    source=("formula", "forbidden", 0.02), origin=0.02, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS3P1"] = dict(what="mercury HG63P0-3P1 (\"HG63P0\")",
+    source=("formula", "drawin", 0.24), origin=0.24, d=0.018, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS3P2"] = dict(what="mercury HG63P0-3P2 (\"HG63P0\")",
+    source=("formula", "drawin", 0.8), origin=0.8, d=0.02, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS1P1"] = dict(what="mercury HG63P0-1P1 (\"HG63P0\")",
+    source=("formula", "drawin", 2.0), origin=2.0, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS3DJ"] = dict(what="mercury HG63P0-63DJ (\"HG63P0\")",
+    source=("formula", "drawin", 4.2), origin=4.2, d=0.46, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XS73S1"] = dict(what="mercury HG63P0-73S1 (\"HG63P0\")",
+    source=("formula", "drawin", 3.0), origin=3.0, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P0_XSION"] = dict(what="mercury HG63P0-ION (\"HG63P0\")",
+    source=("formula", "vriens", 5.7), origin=5.7, d=0.455, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS1S0"] = dict(what="mercury HG-1S0 (\"HG63P1\")",
+    source=("formula", "forbidden", 0.01), origin=0.01, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS3P0"] = dict(what="mercury HG-3P0 (\"HG63P1\")",
+    source=("formula", "drawin", 0.3), origin=0.3, d=0.02, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS3P2"] = dict(what="mercury HG-3P2 (\"HG63P1\")",
+    source=("formula", "drawin", 0.5), origin=0.5, d=0.025, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS1P1"] = dict(what="mercury HG-1P1 (\"HG63P1\")",
+    source=("formula", "drawin", 1.8), origin=1.8, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS3DJ"] = dict(what="mercury HG-63DJ (\"HG63P1\")",
+    source=("formula", "drawin", 3.9), origin=3.9, d=0.465, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XS73S1"] = dict(what="mercury HG-73S1 (\"HG63P1\")",
+    source=("formula", "drawin", 2.8), origin=2.8, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P1_XSION"] = dict(what="mercury HG-ION (\"HG63P1\")",
+    source=("formula", "vriens", 5.5), origin=5.5, d=0.44, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS1S0"] = dict(what="mercury HG-1S0 (\"HG63P2\")",
+    source=("formula", "drawin", 0.03), origin=0.03, d=0.0235, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS3P0"] = dict(what="mercury HG-3P0 (\"HG63P2\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS3P1"] = dict(what="mercury HG-3P1 (\"HG63P2\")",
+    source=("formula", "forbidden", 0.02), origin=0.02, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS1P1"] = dict(what="mercury HG-1P1 (\"HG63P2\")",
+    source=("formula", "drawin", 1.2), origin=1.2, d=0.45, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS3DJ"] = dict(what="mercury HG-63DJ (\"HG63P2\")",
+    source=("formula", "drawin", 3.4), origin=3.4, d=0.46, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XS73S1"] = dict(what="mercury HG-73S1 (\"HG63P2\")",
+    source=("formula", "drawin", 2.3), origin=2.3, d=0.445, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63P2_XSION"] = dict(what="mercury HG-ION (\"HG63P2\")",
+    source=("formula", "vriens", 4.9), origin=4.9, d=0.4, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XS1S0"] = dict(what="mercury HG-1S0 (\"HG61P1\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XS3P0"] = dict(what="mercury HG-3P0 (\"HG61P1\")",
+    source=("formula", "drawin", 1.0), origin=1.0, d=0.39, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XS3P1"] = dict(what="mercury HG-3P1 (\"HG61P1\")",
+    source=("formula", "drawin", 1.2), origin=1.2, d=0.415, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XS3P2"] = dict(what="mercury HG-3P2 (\"HG61P1\")",
+    source=("formula", "drawin", 1.8), origin=1.8, d=0.43, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_61P1_XSION"] = dict(what="mercury HG-ION (\"HG61P1\")",
+    source=("formula", "vriens", 3.7), origin=3.7, d=0.305, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63DJ_XS3P0"] = dict(what="mercury HG-3P0 (\"HG63DJ\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63DJ_XS3P1"] = dict(what="mercury HG-3P1 (\"HG63DJ\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63DJ_XS3P2"] = dict(what="mercury HG-3P2 (\"HG63DJ\")",
+    source=("formula", "forbidden", 0.001), origin=0.0, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_63DJ_XSION"] = dict(what="mercury HG-ION (\"HG63DJ\")",
+    source=("formula", "vriens", 1.5), origin=1.5, d=0.135, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_73S1_XS3P0"] = dict(what="mercury HG-3P0 (\"HG73S1\")",
+    source=("formula", "forbidden", 0.03), origin=0.03, d=0.002, note="forbidden form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_73S1_XS3P1"] = dict(what="mercury HG-3P1 (\"HG73S1\")",
+    source=("formula", "drawin", 0.25), origin=0.25, d=0.3775, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_73S1_XS3P2"] = dict(what="mercury HG-3P2 (\"HG73S1\")",
+    source=("formula", "drawin", 0.8), origin=0.8, d=0.4, note="drawin form, threshold at the last zero point of the shared grid")
+RECIPES["HGR_73S1_XSION"] = dict(what="mercury HG-ION (\"HG73S1\")",
+    source=("formula", "vriens", 2.6), origin=2.6, d=0.235, note="vriens form, threshold at the last zero point of the shared grid")
+RECIPES.update({
+    # ------------------------------------------------------------------- caesium
+    # No published caesium set is at hand: analytic forms of the physical kind
+    # of each transition (6S -> 6P resonance: Drawin; 6S -> 5D, 7S, 7P: the
+    # forbidden form (1 - 1/u)/u), fitted to the stated points.
+    "CS_EMOM_LOG": dict(what="caesium elastic scattering, log10 of cm^2 over log10 of eV (\"CS\")",
+                        source=("formula", "elastic", 0.3), note="smooth momentum-transfer shape"),
+    "CS_ECS6P": dict(what="caesium excitation 6S -> 6P3/2 (\"CS\")", source=("formula", "drawin", 1.45),
+                     note="Drawin form of an optically allowed transition"),
+    "CS_ECS5D": dict(what="caesium excitation 6S -> 5D3/2 (\"CS\")", source=("formula", "forbidden", 1.79),
+                     note="form (1 - 1/u)/u; the stated second point lies at 30 eV"),
+    "CS_ECS7S": dict(what="caesium excitation 6S -> 7S1/2 (\"CS\")", source=("formula", "forbidden", 2.29),
+                     note="form (1 - 1/u)/u; the stated second point lies at 30 eV"),
+    "CS_ECS7P": dict(what="caesium excitation 6S -> 7P3/2 (\"CS\")", source=("formula", "forbidden", 2.72),
+                     note="form (1 - 1/u)/u; the stated second point lies at 30 eV"),
+    "CS_ECSION": dict(what="caesium ionisation (\"CS\")", source=("formula", "lotz", 3.89),
+                      note="Lotz form ln(u)/u of the ionisation of a ground state"),
+})
+RECIPES.update({
+    # ------------------------------------------- caesium, fine-structure levels
+    # No published data for the caesium levels is at hand: forms of the kind of
+    # each transition on the stated grids, fitted to the stated points.
+    "CSR_CS6S_MTXS": dict(what="caesium CS6S_MTXS on the grid CS6S_EL", source=("formula", "elastic", 0.02313),
+               note="elastic form"),
+    "CSR_CS6S_6P1XS": dict(what="caesium CS6S_6P1XS on the grid CS6S_INEL", source=("formula", "drawin", 1.408169), origin=1.408169, d=0.01123,
+               note="drawin form"),
+    "CSR_CS6S_6P3XS": dict(what="caesium CS6S_6P3XS on the grid CS6S_INEL", source=("formula", "drawin", 1.458361), origin=1.458361, d=0.5761,
+               note="drawin form"),
+    "CSR_CS6S_5D3XS": dict(what="caesium CS6S_5D3XS on the grid CS6S_INEL", source=("formula", "forbidden", 1.83264), origin=1.83264, d=0.05259,
+               note="forbidden form"),
+    "CSR_CS6S_5D5XS": dict(what="caesium CS6S_5D5XS on the grid CS6S_INEL", source=("formula", "forbidden", 1.83264), origin=1.83264, d=0.0281,
+               note="forbidden form"),
+    "CSR_CS6S_7S1XS": dict(what="caesium CS6S_7S1XS on the grid CS6S_INEL", source=("formula", "forbidden", 2.290629), origin=2.290629, d=0.0188,
+               note="forbidden form"),
+    "CSR_CS6S_7P1XS": dict(what="caesium CS6S_7P1XS on the grid CS6S_INEL", source=("formula", "drawin", 2.727699), origin=2.727699, d=0.002393,
+               note="drawin form"),
+    "CSR_CS6S_7P3XS": dict(what="caesium CS6S_7P3XS on the grid CS6S_INEL", source=("formula", "drawin", 2.727699), origin=2.727699, d=0.3575,
+               note="drawin form"),
+    "CSR_CS6S_NLXS": dict(what="caesium CS6S_NLXS on the grid CS6S_INEL", source=("formula", "drawin", 2.862286), origin=2.862286, d=0.07322,
+               note="drawin form"),
+    "CSR_CS6S_IONXS": dict(what="caesium CS6S_IONXS on the grid CS6S_INEL", source=("formula", "lotz", 3.933299), origin=3.933299, d=0.6047,
+               note="lotz form"),
+    "CSR_CS6P1_MTXS": dict(what="caesium CS6P1_MTXS on the grid CS6P1_E", source=("formula", "elastic", 0.08348),
+               note="elastic form"),
+    "CSR_CS6P1_6P3XS": dict(what="caesium CS6P1_6P3XS on the grid CS6P1_E", source=("formula", "elastic", 0.30117),
+               note="elastic form"),
+    "CSR_CS6P1_5D3XS": dict(what="caesium CS6P1_5D3XS on the grid CS6P1_E", source=("formula", "forbidden", 0.4570485), origin=0.4570485, d=0.06432,
+               note="forbidden form"),
+    "CSR_CS6P1_5D5XS": dict(what="caesium CS6P1_5D5XS on the grid CS6P1_E", source=("formula", "forbidden", 0.4570485), origin=0.4570485, d=0.0235,
+               note="forbidden form"),
+    "CSR_CS6P1_7S1XS": dict(what="caesium CS6P1_7S1XS on the grid CS6P1_E", source=("formula", "forbidden", 0.9122486), origin=0.9122486, d=0.3654,
+               note="forbidden form"),
+    "CSR_CS6P1_7P1XS": dict(what="caesium CS6P1_7P1XS on the grid CS6P1_E", source=("formula", "drawin", 1.341588), origin=1.341588, d=0.2772,
+               note="drawin form"),
+    "CSR_CS6P1_7P3XS": dict(what="caesium CS6P1_7P3XS on the grid CS6P1_E", source=("formula", "drawin", 1.341588), origin=1.341588, d=0.002402,
+               note="drawin form"),
+    "CSR_CS6P1_NLXS": dict(what="caesium CS6P1_NLXS on the grid CS6P1_E", source=("formula", "drawin", 1.479745), origin=1.479745, d=0.0472,
+               note="drawin form"),
+    "CSR_CS6P1_IONXS": dict(what="caesium CS6P1_IONXS on the grid CS6P1_E", source=("formula", "vriens", 2.553409), origin=2.553409, d=0.5609,
+               note="vriens form"),
+    "CSR_CS6P3_MTXS": dict(what="caesium CS6P3_MTXS on the grid CS6P3_ELE", source=("formula", "elastic", 0.01479),
+               note="elastic form"),
+    "CSR_CS6P3_5D3XS": dict(what="caesium CS6P3_5D3XS on the grid CS6P3_INELE", source=("formula", "forbidden", 0.3907035), origin=0.3907035, d=0.03427,
+               note="forbidden form"),
+    "CSR_CS6P3_7S1XS": dict(what="caesium CS6P3_7S1XS on the grid CS6P3_INELE", source=("formula", "forbidden", 0.3907035), origin=0.3907035, d=0.05331,
+               note="forbidden form"),
+    "CSR_CS6P3_7P1XS": dict(what="caesium CS6P3_7P1XS on the grid CS6P3_INELE", source=("formula", "drawin", 0.8467602), origin=0.8467602, d=0.3652,
+               note="drawin form"),
+    "CSR_CS6P3_7P3XS": dict(what="caesium CS6P3_7P3XS on the grid CS6P3_INELE", source=("formula", "drawin", 1.276806), origin=1.276806, d=0.002207,
+               note="drawin form"),
+    "CSR_CS6P3_NLXS": dict(what="caesium CS6P3_NLXS on the grid CS6P3_INELE", source=("formula", "drawin", 1.276806), origin=1.276806, d=0.1968,
+               note="drawin form"),
+    "CSR_CS6P3_IONXS": dict(what="caesium CS6P3_IONXS on the grid CS6P3_INELE", source=("formula", "vriens", 1.413699), origin=1.413699, d=0.04706,
+               note="vriens form"),
+})
