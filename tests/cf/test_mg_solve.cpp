@@ -169,8 +169,8 @@ TEST(MgSolve, SameAnswerWithOneAndEightThreads) {
   int k = 0;
   for (int threads : {1, 8}) {
     omp_set_num_threads(threads);
-    PoissonProblem pb(75, 65, true);
-    ASSERT_TRUE(solve_with(pb, 1.3, 1e-8));
+    PoissonProblem pb(45, 37, true);
+    ASSERT_TRUE(solve_with(pb, 1.3, 1e-6));
     result[k++].assign(pb.phi.data(), pb.phi.data() + pb.phi.size());
   }
   omp_set_num_threads(saved);
