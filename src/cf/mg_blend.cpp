@@ -128,7 +128,7 @@ void mg_blend_fld(double* coarse, const double* fine) {
   const MgLevel c = current_level(coarse);
   const MgLevel f = fine_level(fine);
   const int r = g.nratio, nxa = g.nxa, nya = g.nya, vs = g.ivar_s, vr = g.ivar_r, vw = g.ivar_w;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (mg_threaded(4L * nxa * nya))
   for (int jc = 1; jc <= nya; ++jc)
     for (int ic = 1; ic <= nxa; ++ic) {
       double s = 0.0;
@@ -143,7 +143,7 @@ void mg_blend_const_fld(double* coarse, const double* fine, int v) {
   const MgLevel c = current_level(coarse);
   const MgLevel f = fine_level(fine);
   const int r = g.nratio, nx = g.nx, ny = g.ny;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (mg_threaded(4L * nx * ny))
   for (int jc = 1; jc <= ny; ++jc)
     for (int ic = 1; ic <= nx; ++ic) {
       double s = 0.0;
@@ -194,7 +194,7 @@ void mg_blend_stencil(double* coarse, const double* fine) {
   const MgLevel c = current_level(coarse);
   const MgLevel f = fine_level(fine);
   const int r = g.nratio, nx = g.nx, ny = g.ny;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (mg_threaded(4L * nx * ny))
   for (int jc = 1; jc <= ny; ++jc)
     for (int ic = 1; ic <= nx; ++ic) {
       double s = 1.0;
@@ -210,7 +210,7 @@ void mg_blend_factors_w(double* coarse, double* fine) {
   const double wc = coarse_factor();
   int j1 = 0, j2 = 0;
   mg_gen_iy_limits(j1, j2);
-#pragma omp parallel
+#pragma omp parallel if (mg_threaded(4L * work_mgi.nx * (j2 - j1 + 1)))
   {
 #pragma omp for schedule(static)
     for (int jc = j1; jc <= j2; ++jc) mg_gen_weights(fine, jc, jc);
@@ -227,7 +227,7 @@ void mg_blend_factors_9pt(double* coarse, double* fine) {
   const MgLevel f = fine_level(fine);
   const double wc = coarse_factor();
   const int nya = work_mgi.nya;
-#pragma omp parallel
+#pragma omp parallel if (mg_threaded(4L * work_mgi.nx * nya))
   {
 #pragma omp for schedule(static)
     for (int jc = 1; jc <= nya; ++jc) mg_gen_weights_9pt(fine, jc, jc);
@@ -250,7 +250,7 @@ void mg_reset_sor_factors_9pt(double omega_new, std::span<double> storage) {
     const int nxa = g.nxa, nya = g.nya;
     static constexpr int scaled[] = {MG_S,      MG_VFXR,   MG_VFXL,   MG_VFYR,  MG_VFYL,
                                      MG_VFXPYP, MG_FVXPYM, MG_FVXMYP, MG_FVXMYM};
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (mg_threaded(static_cast<long>(nxa) * nya))
     for (int j = 1; j <= nya; ++j)
       for (int v : scaled)
         for (int i = 1; i <= nxa; ++i) a(i, j, v) *= ratio;

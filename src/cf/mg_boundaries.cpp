@@ -91,7 +91,7 @@ void calc_residual1(double* level) {
   const double w = work_mgr8.omega(0);
   const int nxa = g.nxa, nya = g.nya;
   const bool five = g.nstencil == 5;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (mg_threaded(static_cast<long>(nxa) * nya))
   for (int j = 1; j <= nya; ++j)
     for (int i = 1; i <= nxa; ++i)
       a(i, j, MG_ERROR) = a(i, j, MG_STEN) * (five ? residual5(a, i, j, w) : residual9(a, i, j, w));

@@ -209,7 +209,7 @@ void mg_refine_fld(const double* coarse, double* fine) {
   const MgLevel f(fine, r * nx, r * ny);
   // The correction is constant over the block; a held coarse point (Sten 0)
   // passes none.
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (mg_threaded(4L * nx * ny))
   for (int jc = 1; jc <= ny; ++jc)
     for (int j = r * (jc - 1) + 1; j <= r * jc; ++j)
       for (int ic = 1; ic <= nx; ++ic) {

@@ -11,6 +11,8 @@
 
 namespace duvo {
 
+int mg_parallel_min_points = 4096;
+
 namespace {
 
 // Defaults shared by both configurations.
@@ -182,7 +184,7 @@ void mg_1st_level_touch(double* level) {
   const int nb = g.nb, nx = g.nx, nya = g.nya, nvar = g.nvar;
   // Rows are divided among the threads so that each thread first touches the
   // memory it will later smooth.
-#pragma omp parallel for schedule(static) collapse(2)
+#pragma omp parallel for schedule(static) collapse(2) if (mg_threaded(static_cast<long>(nx) * nya))
   for (int v = 1; v <= nvar; ++v)
     for (int j = 1 - nb; j <= nya + nb; ++j)
       for (int i = 1 - nb; i <= nx + nb; ++i) a(i, j, v) = 0.0;

@@ -52,7 +52,7 @@ void sor_rb_iterate(double* level, int nsweeps) {
   const int nxa = g.nxa, iu = g.ivar_u;
   int j1 = 0, j2 = 0;
   mg_gen_iy_limits(j1, j2);
-#pragma omp parallel
+#pragma omp parallel if (mg_threaded(static_cast<long>(nxa) * (j2 - j1 + 1)))
   for (int s = 0; s < nsweeps; ++s)
     for (int c = 0; c <= 1; ++c) {
       // Ghost cells first, then the points of one colour, which couple only
@@ -79,7 +79,7 @@ void mg_sor_strip_iterate_9pt(double* level, int nsweeps) {
   const int nxa = g.nxa, iu = g.ivar_u;
   int j1 = 0, j2 = 0;
   mg_gen_iy_limits(j1, j2);
-#pragma omp parallel
+#pragma omp parallel if (mg_threaded(static_cast<long>(nxa) * (j2 - j1 + 1)))
   for (int s = 0; s < nsweeps; ++s)
     for (int c = 0; c <= 1; ++c) {
       // Rows of one parity: each row reads only rows of the other parity, so
@@ -102,7 +102,7 @@ void mg_run_smoother(double* level, int nsweeps) {
   switch (work_mgi.iter_type) {
     case 1:
       mg_require_5pt();
-#pragma omp parallel
+#pragma omp parallel if (mg_threaded(static_cast<long>(work_mgi.nx) * work_mgi.ny))
       for (int s = 0; s < nsweeps; ++s) ln_iterate(level);
       break;
     case 2:

@@ -10,6 +10,10 @@
 #include "work_mg.h"
 
 namespace duvo {
+extern int mg_parallel_min_points;
+}
+
+namespace duvo {
 
 // A level array (1-nb:nx+nb, 1-nb:ny+nb, 1:nvar), first index fastest.
 struct MgLevel {
@@ -56,6 +60,10 @@ inline MgLevel current_level(const double* level) {
 [[gnu::always_inline]] inline double residual_of(const MgLevel& a, int i, int j, double w) {
   return work_mgi.nstencil == 5 ? residual5(a, i, j, w) : residual9(a, i, j, w);
 }
+
+// Whether a loop over this many points is shared among the threads (small
+// coarse levels run on the calling thread; the result is the same).
+inline bool mg_threaded(long points) { return points >= mg_parallel_min_points; }
 
 // Makes level L current: its SOR factor and its storage and active sizes.
 void mg_select_level(int level);

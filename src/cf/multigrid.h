@@ -30,6 +30,11 @@ using MgField = FView<double, 2>;
 using MgConstField = FView<const double, 2>;
 using MgConstMap = FView<const int, 2>;
 
+// Smallest number of points of a level pass that is shared among the
+// threads; smaller passes run on the calling thread. Any value gives the same
+// results (each row is written by one thread).
+extern int mg_parallel_min_points;
+
 // ---- State and level storage ------------------------------------------------
 void mg_init_vars();      // 5-point configuration: 9 variables, red-black smoother
 void mg_init_vars_9pt();  // 9-point configuration: 13 variables, zebra-row smoother

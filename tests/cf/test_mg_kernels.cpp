@@ -111,12 +111,18 @@ TEST_F(MgKernel, ZebraSweepMatchesTheSerialRowOrder) {
                            a(i, j, MG_FVXMYP) * r(i - 1, j + 1) + a(i, j, MG_FVXMYM) * r(i - 1, j - 1);
         r(i, j) = r(i, j) + res;
       }
+  const int saved = omp_get_max_threads(), min_points = mg_parallel_min_points;
   omp_set_num_threads(4);
+  mg_parallel_min_points = 0;  // share even this small level among the threads
   mg_sor_strip_iterate_9pt(a.p, 1);
+  omp_set_num_threads(saved);
+  mg_parallel_min_points = min_points;
   EXPECT_EQ(phi(), ref);
 }
 
 TEST_F(MgKernel, SmoothersGiveTheSameResultForAnyThreadCount) {
+  const int saved = omp_get_max_threads(), min_points = mg_parallel_min_points;
+  mg_parallel_min_points = 0;
   for (int type : {1, 3, 4}) {
     std::vector<double> out[2];
     for (int t : {1, 8}) {
@@ -128,6 +134,8 @@ TEST_F(MgKernel, SmoothersGiveTheSameResultForAnyThreadCount) {
     }
     EXPECT_EQ(out[0], out[1]) << "type " << type;
   }
+  omp_set_num_threads(saved);
+  mg_parallel_min_points = min_points;
 }
 
 TEST_F(MgKernel, JacobiSweepsUseTheWholeOldLevel) {

@@ -164,7 +164,9 @@ TEST(MgSolve, MatchesDirectSparseSolveOnFluidArrays) {
 }
 
 TEST(MgSolve, SameAnswerWithOneAndEightThreads) {
-  const int saved = omp_get_max_threads();
+  // Every level pass shared among the threads, the coarsest ones included.
+  const int saved = omp_get_max_threads(), min_points = mg_parallel_min_points;
+  mg_parallel_min_points = 0;
   std::vector<double> result[2];
   int k = 0;
   for (int threads : {1, 8}) {
@@ -174,6 +176,7 @@ TEST(MgSolve, SameAnswerWithOneAndEightThreads) {
     result[k++].assign(pb.phi.data(), pb.phi.data() + pb.phi.size());
   }
   omp_set_num_threads(saved);
+  mg_parallel_min_points = min_points;
   ASSERT_EQ(result[0].size(), result[1].size());
   for (std::size_t i = 0; i < result[0].size(); ++i) ASSERT_EQ(result[0][i], result[1][i]) << "word " << i;
 }
