@@ -80,7 +80,9 @@ TEST_F(MgKernel, HeldPointsKeepTheirValueInEverySmoother) {
     mg_iterate(a.p, 3, 1, 1);
     EXPECT_EQ(a(3, 4, MG_PHI), held) << "type " << type;
     EXPECT_NE(a(4, 4, MG_PHI), phi()[0]);
-    if (type == 1) EXPECT_EQ(a(3, 4, MG_ERROR), 0.0);
+    if (type == 1) {
+      EXPECT_EQ(a(3, 4, MG_ERROR), 0.0);
+    }
   }
 }
 
