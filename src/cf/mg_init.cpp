@@ -11,7 +11,7 @@
 
 namespace duvo {
 
-int mg_parallel_min_points = 4096;
+int mg_parallel_min_points = 16384;
 
 namespace {
 

@@ -64,8 +64,13 @@ void mg_set_factors_9pt(const std::array<MgConstField, 8>& a, int i1, int i2, in
                         std::span<double> storage);
 void mg_get_field(MgField field, int i1, int i2, int j1, int j2, std::span<const double> storage);
 void mg_get_var_array(int ivar, int nxo, int nyo, int nbo, MgField out, std::span<const double> storage);
+// The name of variable ivar, cut or blank-padded to N (blank outside 1..100).
 template <std::size_t N>
 void mg_get_var_name(int ivar, FString<N>& name) {
+  if (ivar < 1 || ivar > MG_MAXVARS) {
+    name = "";
+    return;
+  }
   name = work_mgc.names(ivar).view().substr(0, N < 8 ? N : 8);
 }
 void mg_get_nx_ny_nb_nvar(int& nxo, int& nyo, int& nbo, int& nvaro);
