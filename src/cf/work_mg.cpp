@@ -11,7 +11,5 @@ TraceComData trace_com_data;
 
 Workkind2 workkind2;
 Workglobal workglobal;
-Workjexi2 workjexi2;
-Workjexd2 workjexd2;
 
 }  // namespace duvo

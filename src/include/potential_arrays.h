@@ -4,13 +4,14 @@
 // These are the members that solve_mg needs; the fluid module owns the blocks
 // and extends them with the rest of its potential-equation arrays (RHO,
 // RHOSRC, CPHI_C, CEPS_*, IPOTNODE, ...) and its switches. The mesh bounds and
-// the SOR tolerance are words of the main module's option and mesh blocks;
-// they are declared here only until the input deck provides those blocks.
+// the SOR tolerance are words of the main module's blocks (workjex.h).
 //
 // All node arrays have the shape (0:81, -5:71), radial index fastest. The
 // coefficients are stored normalised: divided by the centre coefficient and
 // multiplied by the relaxation factor handed to the solver.
 #pragma once
+
+#include "workjex.h"  // mesh bounds (workjexi2) and SORERR (workjexd2)
 
 #include "jexa.h"
 
@@ -33,17 +34,5 @@ struct Workglobal {
 };
 extern Workglobal workglobal;
 
-// Mesh bounds of the main module (workjexi2): the potential region is
-// i = 0..IRMAX, j = IZMIN..IZMAX, boundary nodes included.
-struct Workjexi2 {
-  int IRMIN = 0, IRMAX = 0, IZMIN = 0, IZMAX = 0;
-};
-extern Workjexi2 workjexi2;
-
-// Option words of the main module (workjexd2).
-struct Workjexd2 {
-  double SORERR = 1.0e-3;  // tolerance of the relative potential change per cycle
-};
-extern Workjexd2 workjexd2;
 
 }  // namespace duvo

@@ -104,7 +104,10 @@ TEST(MgSolve, MatchesDirectSparseSolveOnFluidArrays) {
   // i = 0..75, j = -5..70, a 9-point anisotropic operator with corner terms
   // (a rotated diffusion tensor) and one held interior electrode.
   test::reset_mg_counters();
-  workjexi2 = {0, 75, -5, 70};
+  workjexi2.IRMIN = 0;
+  workjexi2.IRMAX = 75;
+  workjexi2.IZMIN = -5;
+  workjexi2.IZMAX = 70;
   workjexd2.SORERR = 1e-9;
   auto& k2 = workkind2;
   auto& wg = workglobal;
