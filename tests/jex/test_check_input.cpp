@@ -19,6 +19,7 @@
 #include "jex/jex_main.h"
 #include "jex/vavuzeror.h"
 #include "jexbig.h"
+#include "run_fixture.h"
 #include "test_support.h"
 #include "workcon.h"
 #include "workcs.h"
@@ -1201,11 +1202,10 @@ int run_duvo() {
 
 TEST(OptionChecksProgram, ErrorStopsWithNonZeroStatusAfterTheLastMessage) {
   test::ScratchDir dir;
-  test::Deck d = test::Deck::minimal();
+  test::Deck d = test::meshed_deck();
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 2, IPARALLEL_OPENMP = 2";
-  d.groups["DATAIN_GEOMETRY"] = "IXZ = 3";
-  test::write_file("jex.nam", d.text());
-  test::write_file("jex.dat", "");
+  d.groups["DATAIN_GEOMETRY"] += ", IXZ = 3";
+  test::write_small_run(d);
   EXPECT_EQ(run_duvo(), 1);
   const std::string report = test::read_file("jex.out");
   const auto ixz = report.find("     IXZ =          3 which is not allowed.");
@@ -1222,11 +1222,10 @@ TEST(OptionChecksProgram, ErrorStopsWithNonZeroStatusAfterTheLastMessage) {
 
 TEST(OptionChecksProgram, WarningsOnlyRunToTheEnd) {
   test::ScratchDir dir;
-  test::Deck d = test::Deck::minimal();
+  test::Deck d = test::meshed_deck();
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 1";
   d.groups["DATAIN_MODELS"] = "ISHEATH = -1, ITHINSHEATH = 0";
-  test::write_file("jex.nam", d.text());
-  test::write_file("jex.dat", "");
+  test::write_small_run(d);
   EXPECT_EQ(run_duvo(), 0);
   const std::string report = test::read_file("jex.out");
   EXPECT_NE(report.find("     ITHINSHEATH IS BEING SET TO 1."), std::string::npos);

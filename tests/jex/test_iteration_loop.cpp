@@ -15,6 +15,7 @@
 #include "jex/iteration_loop.h"
 #include "jex/iteration_report.h"
 #include "loop_fixture.h"
+#include "run_fixture.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
@@ -434,8 +435,7 @@ struct JexRun {
 
 JexRun run_main(const test::Deck& d) {
   test::ScratchDir dir;
-  test::write_file("jex.nam", d.text());
-  test::write_file("jex.dat", "");
+  test::write_small_run(d);
   test::clear_loop_state();
   JexRun r;
   testing::internal::CaptureStdout();
@@ -459,7 +459,7 @@ class MainLoop : public ::testing::Test {
 };
 
 TEST_F(MainLoop, LookAtInitialConditionsRunsOneIterationWithOutputOnly) {
-  test::Deck d = test::Deck::minimal();
+  test::Deck d = test::meshed_deck();
   d.groups["DATAIN_MODULES"] = "ILOOKINIT = 1, ITERATIONS = 40, IKINETICS = 1, ITARSEL = 1, IBFIELD = 1";
   d.groups["DATAIN_IO"] = "IWJEX = 5";
   const JexRun r = run_main(d);
@@ -478,7 +478,7 @@ TEST_F(MainLoop, LookAtInitialConditionsRunsOneIterationWithOutputOnly) {
 }
 
 TEST_F(MainLoop, ControllerMultipliesTheIterationCount) {
-  test::Deck d = test::Deck::minimal();
+  test::Deck d = test::meshed_deck();
   d.groups["DATAIN_MODULES"] = "ICONTROL = 1, ITERATIONS = 2, IKINETICS = 0";
   d.groups["DATAIN_CONTROLLER"] = "ICONTROL_CASES = 3, ITERATIONS_FIRST = 1";
   const JexRun r = run_main(d);

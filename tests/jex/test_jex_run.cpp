@@ -16,6 +16,7 @@
 #include "jex/calltrace.h"
 #include "jex/jex_main.h"
 #include "mesh_fixture.h"
+#include "run_fixture.h"
 #include "test_support.h"
 #include "workcon.h"
 #include "workjex.h"
@@ -24,17 +25,9 @@ namespace duvo {
 namespace {
 
 using test::Deck;
+using test::meshed_deck;
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-// A deck that agrees with the small chamber mesh written beside it: the
-// metals Z and S, a plasma zone of 4 cm by 3 cm.
-Deck meshed_deck() {
-  Deck d = Deck::minimal();
-  d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S'";
-  d.groups["DATAIN_GEOMETRY"] = "RADIUS = 4.0, HEIGHT = 3.0";
-  return d;
-}
 
 // A still flow field over the small chamber's extents (r = 1..9, z = 0..7).
 std::string still_flow_field() {
@@ -52,12 +45,11 @@ struct JexRun {
   std::vector<std::string> report_lines;
 };
 
-// Runs the main program in-process in a fresh directory.
-JexRun run_jex(const std::string& deck, const std::vector<std::pair<std::string, std::string>>& files = {}) {
+// Runs the main program in-process in a fresh directory on the small
+// chamber's mesh, the argon mechanism and `deck`.
+JexRun run_jex(const Deck& deck, const std::vector<std::pair<std::string, std::string>>& files = {}) {
   test::ScratchDir dir;
-  test::write_file("jex.nam", deck);
-  test::write_file("jex.dat", "*\n");  // an empty mechanism
-  test::write_mesh(test::make_mesh(test::small_chamber()));
+  test::write_small_run(deck);
   for (const auto& [name, text] : files) test::write_file(name, text);
   zero_state_blocks();
   clear_call_trace();
@@ -93,7 +85,7 @@ TEST_F(MainProgram, StartUpCallsInOrder) {
   Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 3, IKINETICS = 1, IPCMCVELO = 1, ISURFACE = 2, INODE_LIST = 1";
   d.groups["DATAIN_MODELS"] = "IFLOW = 1";
-  const JexRun r = run_jex(d.text(), {{"fluidv.dat", still_flow_field()}});
+  const JexRun r = run_jex(d, {{"fluidv.dat", still_flow_field()}});
   ASSERT_EQ(r.status, 0) << r.error;
   // Without the PCMC the option checks switch the velocity sampling off.
   const std::vector<std::string> expected{"readmesh", "siftit", "check_input", "stencils_nodelist", "geomjex",
@@ -107,7 +99,7 @@ TEST_F(MainProgram, StartUpCallsInOrder) {
 TEST_F(MainProgram, NoMechanismWithoutElectronsOrKinetics) {
   Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "IVOK = 0, IKINETICS = 0, ITERATIONS = 0";
-  const JexRun r = run_jex(d.text());
+  const JexRun r = run_jex(d);
   ASSERT_EQ(r.status, 0) << r.error;
   // No mechanism, and no iteration when ITERATIONS is 0.
   const std::vector<std::string> expected{"readmesh", "check_input", "geomjex", "wafer"};
@@ -119,7 +111,7 @@ TEST_F(MainProgram, NoMechanismWithoutElectronsOrKinetics) {
 TEST_F(MainProgram, SpeciesExclusionRewritesTheMechanismFirst) {
   Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "IVOK = -1, IEXCLUDE = 1";
-  const JexRun r = run_jex(d.text(), {{"jex.exc", "CL-\n"}});
+  const JexRun r = run_jex(d, {{"jex.exc", "CL-\n"}});
   ASSERT_EQ(r.status, 0) << r.error;
   const std::vector<std::string> head(r.calls.begin(), r.calls.begin() + 4);
   EXPECT_EQ(head, (std::vector<std::string>{"readmesh", "siftit_shuffle_dat", "shuffle_dat", "siftit"}));
@@ -137,7 +129,7 @@ TEST_F(MainProgram, LookAtInitialConditions) {
     d.groups["DATAIN_MODULES"] = "ILOOKINIT = 1, ITERATIONS = 40, ISURFACE = 3, IPCMC = 0";
     d.groups["DATAIN_IO"] = "IWJEX = " + std::to_string(c.iwjex) + ", ITECPLOT = 7, IMOVIE = 1, IMOVIE_JEX = 2";
     d.groups["DATAIN_EBEAM"] = "IEBEAM = 1, ISECONDARY = 1, IPARTMAXEB = 2000";
-    const JexRun r = run_jex(d.text());
+    const JexRun r = run_jex(d);
     ASSERT_EQ(r.status, 0) << r.error;
     EXPECT_EQ(workjexi2.ITERATIONS, 1);
     EXPECT_EQ(workjexi2.IWJEX, c.expected);
@@ -159,7 +151,7 @@ TEST_F(MainProgram, ControllerMultipliesTheIterations) {
   d.groups["DATAIN_MODULES"] = "ICONTROL = 1, ITERATIONS = 10";
   d.groups["DATAIN_CONTROLLER"] = "ICONTROL_CASES = 3, ITERATIONS_FIRST = 5";
   d.groups["DATAIN_IO"] = "IWJEX = -1, ITECPLOT = 20";
-  const JexRun r = run_jex(d.text());
+  const JexRun r = run_jex(d);
   ASSERT_EQ(r.status, 0) << r.error;
   EXPECT_EQ(workjexi2.ITERATIONS, 35);
   EXPECT_EQ(jexmain.CONVERGE, 1.0E-30f);
@@ -172,7 +164,7 @@ TEST_F(MainProgram, ControllerMultipliesTheIterations) {
 TEST_F(MainProgram, SurfaceOnlyPassStopsAfterSetUp) {
   Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "ISURFACE = -1, ITERATIONS = 9";
-  const JexRun r = run_jex(d.text());
+  const JexRun r = run_jex(d);
   EXPECT_EQ(r.status, 0) << r.error;
   const std::vector<std::string> expected{"readmesh", "siftit", "check_input", "geomjex", "diag_path",
                                           "read_sf", "wafer", "rerate_sf", "diag_tec"};
@@ -186,7 +178,7 @@ TEST_F(MainProgram, AerosolOptionStops) {
   Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "IAEROSOL = 1, ITERATIONS = 2";
   d.groups["DATAIN_MODELS"] = "IMOM_NMOM = 1, IMOM = 1, NMOM = 1";
-  const JexRun r = run_jex(d.text());
+  const JexRun r = run_jex(d);
   EXPECT_NE(r.status, 0);
   EXPECT_TRUE(contains(r.report, "You are running the Aerosol option with IAEROSOL=1"));
   EXPECT_EQ(r.calls.back(), "aerosol_subs");
@@ -209,12 +201,10 @@ ProcessRun run_duvo() {
 
 TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   test::ScratchDir dir;
-  test::write_mesh(test::make_mesh(test::small_chamber()));
   Deck d = meshed_deck();
   d.title = "MINIMAL ARGON DECK";
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 1";
-  test::write_file("jex.nam", d.text());
-  test::write_file("jex.dat", "*\n");
+  test::write_small_run(d);
   const ProcessRun p = run_duvo();
   EXPECT_EQ(p.status, 0) << p.err;
   const auto lines = test::read_lines("jex.out");
@@ -230,12 +220,8 @@ TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
 // answers, then the simulator on the mesh file and the example's deck.
 TEST(DuvoProgram, BundledExampleRuns) {
   test::ScratchDir dir;
-  for (const char* f : {"jex.nam", "jex.dat", "zoneplan.dat"})
-    std::filesystem::copy_file(test::source_path(std::string("examples/icp_argon/") + f), f);
-  const std::string answers = test::source_path("examples/icp_argon/zoneplan.answers").string();
-  const int rc = std::system((std::string(ZONEPLAN_EXE) + " < " + answers + " > zoneplan.log 2>&1").c_str());
-  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << test::read_file("zoneplan.log");
-  ASSERT_TRUE(std::filesystem::exists("zoneplan.out"));
+  test::prepare_example();
+  if (HasFatalFailure()) return;
   const ProcessRun p = run_duvo();
   EXPECT_EQ(p.status, 0) << p.err << test::read_file("jex.out");
   const std::string report = test::read_file("jex.out");

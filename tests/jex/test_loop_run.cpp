@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "run_fixture.h"
 #include "test_support.h"
 
 namespace duvo {
@@ -25,11 +26,6 @@ ProcessRun run_duvo() {
           test::read_file("stderr.txt")};
 }
 
-void copy_example() {
-  for (const char* f : {"jex.nam", "jex.dat"})
-    std::filesystem::copy_file(test::source_path(std::string("examples/icp_argon/") + f), f);
-}
-
 // The iteration numbers of the CPU time lines, in order.
 std::vector<std::string> cpu_lines(const std::vector<std::string>& lines) {
   std::vector<std::string> its;
@@ -43,7 +39,8 @@ std::vector<std::string> cpu_lines(const std::vector<std::string>& lines) {
 
 TEST(ExampleRun, ShortRunReportsEveryIteration) {
   test::ScratchDir dir;
-  copy_example();
+  test::prepare_example();
+  if (HasFatalFailure()) return;
   // Three iterations without the fluid kinetics (whose unchanged densities
   // would end the run on global convergence at the second).
   std::string deck = test::read_file("jex.nam");
@@ -72,7 +69,8 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
 
 TEST(ExampleRun, BundledDeckEndsOnConvergence) {
   test::ScratchDir dir;
-  copy_example();
+  test::prepare_example();
+  if (HasFatalFailure()) return;
   const ProcessRun p = run_duvo();
   ASSERT_EQ(p.status, 0) << p.err;
   const auto lines = test::read_lines("jex.out");

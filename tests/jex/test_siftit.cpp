@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mechanism_run.h"
+#include "run_fixture.h"
 
 namespace duvo {
 namespace {
@@ -629,7 +630,8 @@ TEST(ReactionText, JoinsNamesAndCutsAt70) {
 
 TEST(DuvoMechanism, BadMechanismStopsTheRun) {
   test::ScratchDir dir;
-  std::filesystem::copy_file(test::source_path("examples/icp_argon/jex.nam"), "jex.nam");
+  test::prepare_example();
+  if (HasFatalFailure()) return;
   test::write_file("jex.dat", test::read_file(test::source_path("examples/icp_argon/jex.dat")) +
                                   "E + AR > AR^ + E + XE : 0.0 ; 99\n");
   const int rc = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());

@@ -1,0 +1,57 @@
+// Consistent inputs for the tests that run the whole program (in-process
+// through jex() or the built duvo binary): the small chamber's mesh file, a
+// deck that agrees with it and a small argon mechanism whose species the
+// deck's table names; and the bundled example prepared the way a user
+// prepares it (the mesh generator run on its map with its answers).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "deck_builder.h"
+#include "mesh_fixture.h"
+#include "test_support.h"
+
+namespace duvo::test {
+
+// The small argon mechanism (AR, AR^, E) of tests/fixtures/mechanisms.
+inline std::string argon_mechanism() {
+  return read_file(source_path("tests/fixtures/mechanisms/argon.dat"));
+}
+
+// A deck that agrees with small_chamber(): the metals Z and S, a plasma zone
+// of 4 cm by 3 cm (0.5 cm cells), and the species of argon_mechanism().
+inline Deck meshed_deck() {
+  Deck d = Deck::minimal();
+  d.species = {species_record("AR", "1.0"), species_record("AR^", "1.0E-6"), species_record("E", "1.0E-6"), "*"};
+  d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S'";
+  d.groups["DATAIN_GEOMETRY"] = "RADIUS = 4.0, HEIGHT = 3.0";
+  return d;
+}
+
+// Writes a whole small run into the current directory: zoneplan.out of the
+// small chamber, jex.nam of `deck` and jex.dat of the argon mechanism.
+inline void write_small_run(const Deck& deck) {
+  write_mesh(make_mesh(small_chamber()));
+  write_file("jex.nam", deck.text());
+  write_file("jex.dat", argon_mechanism());
+}
+
+// Copies an example's deck, mechanism and map into the current directory
+// and runs the built mesh generator on the map with the example's answers,
+// leaving zoneplan.out beside the deck (zoneplan's dialogue in zoneplan.log).
+inline void prepare_example(const std::string& name = "icp_argon") {
+  const std::string from = "examples/" + name + "/";
+  for (const char* f : {"jex.nam", "jex.dat", "zoneplan.dat"})
+    std::filesystem::copy_file(source_path(from + f), f, std::filesystem::copy_options::overwrite_existing);
+  const std::string answers = source_path(from + "zoneplan.answers").string();
+  const int rc = std::system((std::string(ZONEPLAN_EXE) + " < " + answers + " > zoneplan.log 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << read_file("zoneplan.log");
+  ASSERT_TRUE(std::filesystem::exists("zoneplan.out")) << read_file("zoneplan.log");
+}
+
+}  // namespace duvo::test
