@@ -1,9 +1,14 @@
 // Retired cross-section sets: process lists kept beside the current
 // functions of their species. The dispatcher routes no name to them and
-// nothing calls them; they fill the descriptors of a process and return 0.
+// nothing calls them; they fill the descriptors of a process and return 0,
+// except the old tetrafluoroethylene set, which still interpolates its tables.
 #include <array>
+#include <cmath>
+#include <span>
 
 #include "sigmabank/species.h"
+#include "sigmabank/xsec_tables.h"
+#include "sigmabank/xsformulas.h"
 
 namespace duvo {
 
@@ -133,7 +138,65 @@ constexpr RetiredRow kNf3aOriginal[9] = {
     {"E + NF3A > NF2A + F^ + E + E", {"NF2A", "F^"}, 3138, 36.5f, 2.5f, 1, 36.5f, 36.5f},
 };
 
+constexpr RetiredRow kC2f4Old[9] = {
+    {"C2F4-MOM TRANSF", {"C2F4"}, 999, 0.0f, 0.1f, 0},
+    {"C2F4-VIB 1", {"C2F4"}, 999, 0.089f, 2.0f, 0},
+    {"C2F4-VIB 2", {"C2F4"}, 999, 0.1387f, 2.0f, 0},
+    {"C2F4-VIB 3", {"C2F4"}, 999, 0.155f, 3.0f, 0},
+    {"C2F4-ATT", {"F-", "C2F3"}, 832, 2.494f, 0.5f, -1},
+    {"C2F4-ELEC 1", {"C2F4"}, 999, 7.2f, 2.5f, 0},
+    {"C2F4-ELEC 2", {"C2F4"}, 999, 11.1f, 3.5f, 0},
+    {"C2F4-NEUT DISS", {"CF2", "CF2"}, 537, 12.3f, 3.5f, 0},
+    {"C2F4-ION", {"CF2^", "CF2"}, 831, 14.2f, 4.5f, 1, 12.0f, 14.2f},
+};
+
+// Continuation of a C2F4 table above its last point (E_n, s_n).
+enum class C2f4Tail {
+  InvSquare,  // momentum transfer: s_n (E_n/E)^2
+  InvE,       // vibrational excitation: s_n (E_n/E)
+  Bethe,      // electronic excitation, dissociation, ionisation: s_n (E_n/E) (ln E / ln E_n)
+  Clamp,      // attachment and the first electronic excitation: s_n
+};
+
+float c2f4_table(float E, std::span<const float> EARR, std::span<const float> XARR, C2f4Tail tail) {
+  const float s = xintrp(E, EARR, XARR);
+  const float EN = EARR.back();
+  if (!(E > EN)) return s;
+  const float r = EN / E;
+  switch (tail) {
+    case C2f4Tail::InvSquare: return s * (r * r);
+    case C2f4Tail::InvE: return s * r;
+    case C2f4Tail::Bethe: return s * r * (std::log(E) / std::log(EN));
+    case C2f4Tail::Clamp: break;
+  }
+  return s;
+}
+
 }  // namespace
+
+// Old process list of tetrafluoroethylene "C2F4". Its tables are constructed
+// shapes (no published set behind them; see data/xsec/tables/C2F4OLD_*.dat),
+// which is acceptable because no species name reaches this function.
+float c2f4xs_old(float E, int I, XsDescriptor& d) {
+  namespace t = xsec_tables;
+  if (I < 1 || I > 9) {
+    no_process(d);
+    d.XNSCAT = 2.0f;
+    return 0.0f;
+  }
+  retired(I, d, kC2f4Old, 9);
+  switch (I) {
+    case 1: return c2f4_table(E, t::C2F4OLD_EMT_E, t::C2F4OLD_EMT_X, C2f4Tail::InvSquare);
+    case 2: return c2f4_table(E, t::C2F4OLD_EV1_E, t::C2F4OLD_EV1_X, C2f4Tail::InvE);
+    case 3: return c2f4_table(E, t::C2F4OLD_EV2_E, t::C2F4OLD_EV2_X, C2f4Tail::InvE);
+    case 4: return c2f4_table(E, t::C2F4OLD_EV3_E, t::C2F4OLD_EV3_X, C2f4Tail::InvE);
+    case 5: return c2f4_table(E, t::C2F4OLD_EAT_E, t::C2F4OLD_EAT_X, C2f4Tail::Clamp);
+    case 6: return c2f4_table(E, t::C2F4OLD_EE1_E, t::C2F4OLD_EE1_X, C2f4Tail::Clamp);
+    case 7: return c2f4_table(E, t::C2F4OLD_EE2_E, t::C2F4OLD_EE2_X, C2f4Tail::Bethe);
+    case 8: return c2f4_table(E, t::C2F4OLD_EDN_E, t::C2F4OLD_EDN_X, C2f4Tail::Bethe);
+    default: return c2f4_table(E, t::C2F4OLD_EION_E, t::C2F4OLD_EION_X, C2f4Tail::Bethe);
+  }
+}
 
 float xnf3axs_original(float, int I, XsDescriptor& d) { return retired(I, d, kNf3aOriginal, 9); }
 float arxs_old(float, int I, XsDescriptor& d) {

@@ -181,8 +181,10 @@ float cs7s12xs(float E, int I, XsDescriptor& d);
 float cs7p12xs(float E, int I, XsDescriptor& d);
 float cs7p32xs(float E, int I, XsDescriptor& d);
 float csrydxs(float E, int I, XsDescriptor& d);
-// Retired sets: no name is routed to them; they give the descriptors and 0.
+// Retired sets: no name is routed to them; they give the descriptors and 0
+// (c2f4xs_old also its tabulated cross sections).
 float arxs_old(float E, int I, XsDescriptor& d);
+float c2f4xs_old(float E, int I, XsDescriptor& d);
 float h2oxs_old(float E, int I, XsDescriptor& d);
 float acl2xs(float E, int I, XsDescriptor& d);
 float c2h2xs_old(float E, int I, XsDescriptor& d);

@@ -29,6 +29,12 @@ energy range and meets every stated value exactly:
    would reach the stated peak (or fall to the stated minimum) is held just
    below it (above it), so the stated peak stays the largest value.
 
+A table of which only the count and range are fixed and for which no data
+set is at hand (recipe source "construct") is not fitted: its values are an
+analytic shape of the physical kind of the process on the stated grid,
+scaled to the recipe's peak, and its header says it is constructed (see
+construct()).
+
 Each table is written to data/xsec/tables/NAME.dat with its provenance (source
 file and processes, citation, method, the factors applied) in the header.
 Run gen_cpp.py afterwards to regenerate the compiled-in C++ source.
@@ -625,6 +631,111 @@ def copy_table(st, recipe):
         f.write("\n".join(lines) + "\n")
 
 
+# ------------------------------------------------------- constructed tables
+def constructed_shape(kind, par):
+    """Shapes of tables for which only the grid is fixed and no published data
+    set is at hand: an analytic curve of the physical kind of the process,
+    unnormalised (the table is scaled so that its largest value is `peak`)."""
+    if kind == "momentum":  # finite at zero energy, one broad maximum near em,
+        em, a = par["em"], par["a"]  # ~ln(E)/E far above it
+
+        def g(e):
+            x = e / em
+            return (a + x) / (1 + x * x) * (1 + math.log(1 + x))
+        return g
+    t = par["threshold"]
+    if kind == "vibrational":  # near-threshold peak (u-1)^1/2 / u^2 at u = 4/3, plus a broad
+        er, s, r = par["resonance"], par["width"], par["hump"]  # resonance hump, log-normal in E
+
+        def g(e):
+            u = e / t
+            if u <= 1:
+                return 0.0
+            near = math.sqrt(u - 1) / (u * u) / (math.sqrt(1 / 3) / (16 / 9))
+            return near + r * (1 - 1 / u) * math.exp(-0.5 * (math.log(e / er) / s) ** 2)
+        return g
+    if kind == "resonance":  # dissociative attachment: one resonance above its threshold
+        er, w = par["resonance"], par["width"]
+
+        def g(e):
+            return 0.0 if e <= t else math.sqrt(1 - t / e) * math.exp(-(((e - er) / w) ** 2))
+        return g
+    if kind in ("forbidden", "drawin", "gryzinski"):
+        def g(e):
+            u = e / t
+            if u <= 1:
+                return 0.0
+            if kind == "forbidden":  # optically forbidden: (1 - 1/u)/u
+                return (1 - 1 / u) / u
+            if kind == "drawin":  # optically allowed: (u-1) ln(1.25u)/u^2
+                return (u - 1) * math.log(1.25 * u) / (u * u)
+            w = (u - 1) / (u + 1)  # ionisation: Gryzinski form
+            return w ** 1.5 / u * (1 + 2 / 3 * (1 - 1 / (2 * u)) * math.log(2.7 + math.sqrt(u - 1)))
+        return g
+    raise ValueError(kind)
+
+
+def construct(st, recipe):
+    """A table whose values are constructed (no published data set): the
+    stated count and range, the points spread uniformly in ln(E - E0 + d)
+    (E0 the threshold, or 0), zeros up to the threshold, values of the
+    analytic shape scaled so that the largest is the recipe's peak."""
+    _, kind, par = recipe["source"]
+    n = st.count
+    e1, en = float(st.range[0]), float(st.range[1])
+    threshold = st.kind == "threshold"
+    origin = par.get("threshold", e1) if threshold else 0.0
+    d = recipe["d"]
+
+    def u(e):
+        return math.log(e - origin + d)
+
+    pins = {1: e1, n: en}
+    if origin > e1:  # a grid that starts below the threshold: a point on it
+        pins[2] = origin
+    order = sorted(pins)
+    energies = [None] * n
+    for a, b in zip(order, order[1:]):
+        energies[a - 1], energies[b - 1] = pins[a], pins[b]
+        for k in range(a + 1, b):
+            energies[k - 1] = math.exp(u(pins[a]) + (u(pins[b]) - u(pins[a])) * (k - a) / (b - a)) - d + origin
+    etext = [None] * n
+    etext[0], etext[-1] = st.range[0], st.range[1]
+    for i in range(1, n - 1):
+        for digits in range(5, 10):
+            t = f"{energies[i]:.{digits}g}"
+            if f32(float(etext[i - 1])) < f32(float(t)) < f32(energies[i + 1]):
+                break
+        etext[i] = t
+    g = constructed_shape(kind, par)
+    raw = [0.0 if threshold and float(e) <= origin else g(float(e)) for e in etext]
+    scale = recipe["peak"] / max(raw)
+    vtext = []
+    for w in raw:
+        v = w * scale
+        vtext.append("0" if v == 0 else f"{v:.5g}")
+    if threshold and vtext[0] != "0":
+        sys.exit(f"{st.name}: a threshold table must start with 0")
+    return etext, vtext
+
+
+def write_constructed(st, recipe, etext, vtext):
+    _, kind, par = recipe["source"]
+    lines = [f"# {st.name}: {recipe['what']}",
+             f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
+             "# CONSTRUCTED SHAPE, NOT MEASURED DATA. " + recipe["why"],
+             f"# Shape: {kind} " + ", ".join(f"{k} = {v:g}" for k, v in par.items()),
+             f"#   ({recipe['note']}),",
+             f"#   scaled so that its largest value is {recipe['peak']:g} cm^2 ({recipe['magnitude']}).",
+             f"# Grid: the stated count and range, uniform in ln(E - E0 + d), d = {recipe['d']:g} eV"
+             + (f", E0 = {par['threshold']:g} eV" if st.kind == "threshold" else ", E0 = 0")
+             + ("; 0 up to the threshold" if st.kind == "threshold" else "") + ".",
+             "# energy_eV value"]
+    lines += [f"{e} {v}" for e, v in zip(etext, vtext)]
+    with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--shared", default="/work/shared/data")
@@ -638,6 +749,11 @@ def main():
             sys.exit(f"no recipe for {st.name}")
         if RECIPES[st.name]["source"][0] == "copy":
             copy_table(st, RECIPES[st.name])
+            continue
+        if RECIPES[st.name]["source"][0] == "construct":
+            etext, vtext = construct(st, RECIPES[st.name])
+            write_constructed(st, RECIPES[st.name], etext, vtext)
+            print(f"{st.name}: {st.count} points, constructed")
             continue
         if RECIPES[st.name]["source"][0] == "powerlaw":
             etext, vtext, k = powerlaw(st)

@@ -2,7 +2,10 @@
 
 source: ("lxcat", file under shared/data/xsec, block kind, regular expression
          on the block's target line: every matching block is summed)
-     or ("formula", shape, threshold eV) where no published set exists.
+     or ("formula", shape, threshold eV) where no published set exists
+     or ("construct", shape, parameters) for a table of which only the count
+        and range are fixed and no set is at hand: the values are the shape
+        itself, scaled to `peak` (fit_tables.construct; constructed, not data).
 tail:   continuation of the source beyond its last energy (bethe = ln(E)/E,
         power = power law of its last decade, E-n = E^-n).
 d:      grid density constant (eV) of the threshold region, see fit_tables.py.
@@ -519,4 +522,66 @@ RECIPES.update({
                note="drawin form"),
     "CSR_CS6P3_IONXS": dict(what="caesium CS6P3_IONXS on the grid CS6P3_INELE", source=("formula", "vriens", 1.413699), origin=1.413699, d=0.04706,
                note="vriens form"),
+})
+
+# ---------------------------------------------------- tetrafluoroethylene, retired
+# The retired process list of "C2F4" (c2f4xs_old) fixes only the point count and
+# energy range of its nine tables. No published C2F4 set is at hand, and the
+# function is kept for reference only (no species name reaches it), so its
+# values are constructed: an analytic shape of the physical kind of each
+# process with a magnitude typical of fluorocarbons. They are not measured data.
+C2F4_WHY = ("No published C2F4 set is at hand; the retired function that reads this table is kept for "
+            "reference and nothing calls it, so the values only give it a plausible curve.")
+RECIPES.update({
+    "C2F4OLD_EMT": dict(what="C2F4 momentum transfer of the retired set (c2f4xs_old process 1)",
+                        source=("construct", "momentum", dict(em=6.0, a=0.25)), d=0.001, peak=1.2e-15,
+                        note="(a + x)/(1 + x^2) (1 + ln(1 + x)), x = E/em: finite at zero energy, one broad "
+                        "maximum at a few eV, ~ln(E)/E far above",
+                        magnitude="typical of the momentum transfer of small fluorocarbons", why=C2F4_WHY),
+    "C2F4OLD_EV1": dict(what="C2F4 vibrational excitation 1, threshold 0.089 eV (c2f4xs_old process 2)",
+                        source=("construct", "vibrational",
+                                dict(threshold=0.089, resonance=3.0, width=0.5, hump=0.3)), d=0.01, peak=1.0e-16,
+                        note="near-threshold peak (u-1)^1/2/u^2, u = E/threshold, largest at u = 4/3, plus a broad "
+                        "resonance hump log-normal in E at `resonance` eV of relative height `hump`",
+                        magnitude="typical of the vibrational excitation of fluorocarbons", why=C2F4_WHY),
+    "C2F4OLD_EV2": dict(what="C2F4 vibrational excitation 2, threshold 0.1387 eV (c2f4xs_old process 3)",
+                        source=("construct", "vibrational",
+                                dict(threshold=0.1387, resonance=3.0, width=0.5, hump=0.3)), d=0.01, peak=3.0e-16,
+                        note="near-threshold peak (u-1)^1/2/u^2, u = E/threshold, largest at u = 4/3, plus a broad "
+                        "resonance hump log-normal in E at `resonance` eV of relative height `hump`",
+                        magnitude="typical of the strong C-F stretch modes of fluorocarbons", why=C2F4_WHY),
+    "C2F4OLD_EV3": dict(what="C2F4 vibrational excitation 3, threshold 0.155 eV (c2f4xs_old process 4)",
+                        source=("construct", "vibrational",
+                                dict(threshold=0.155, resonance=3.0, width=0.5, hump=0.3)), d=0.01, peak=2.0e-16,
+                        note="near-threshold peak (u-1)^1/2/u^2, u = E/threshold, largest at u = 4/3, plus a broad "
+                        "resonance hump log-normal in E at `resonance` eV of relative height `hump`; the grid "
+                        "starts at 0.153 eV, below the threshold, with a second point on the threshold",
+                        magnitude="typical of the vibrational excitation of fluorocarbons", why=C2F4_WHY),
+    "C2F4OLD_EAT": dict(what="C2F4 dissociative attachment to F- + C2F3 (c2f4xs_old process 5)",
+                        source=("construct", "resonance", dict(threshold=2.494, resonance=3.5, width=0.8)),
+                        d=0.5, peak=5.0e-19,
+                        note="(1 - threshold/E)^1/2 exp(-((E - resonance)/width)^2): one resonance above the "
+                        "threshold; the last value, about 1e-3 of the peak, is what the function keeps above "
+                        "the table",
+                        magnitude="typical of dissociative attachment to perfluorinated molecules", why=C2F4_WHY),
+    "C2F4OLD_EE1": dict(what="C2F4 electronic excitation 1, threshold 7.2 eV (c2f4xs_old process 6)",
+                        source=("construct", "forbidden", dict(threshold=7.2)), d=2.0, peak=5.0e-17,
+                        note="(1 - 1/u)/u, u = E/threshold, of an optically forbidden transition, largest at "
+                        "twice the threshold",
+                        magnitude="typical of a low electronic excitation of a fluorocarbon", why=C2F4_WHY),
+    "C2F4OLD_EE2": dict(what="C2F4 electronic excitation 2, threshold 11.1 eV (c2f4xs_old process 7)",
+                        source=("construct", "drawin", dict(threshold=11.1)), d=3.0, peak=1.0e-16,
+                        note="Drawin form (u-1) ln(1.25u)/u^2, u = E/threshold, of optically allowed "
+                        "transitions, largest at u = 3.8",
+                        magnitude="typical of the summed electronic excitation of fluorocarbons", why=C2F4_WHY),
+    "C2F4OLD_EDN": dict(what="C2F4 neutral dissociation to CF2 + CF2 (c2f4xs_old process 8)",
+                        source=("construct", "drawin", dict(threshold=12.3)), d=3.0, peak=1.2e-16,
+                        note="Drawin form (u-1) ln(1.25u)/u^2, u = E/threshold, of dissociation through "
+                        "optically allowed states, largest at u = 3.8",
+                        magnitude="typical of the neutral dissociation of fluorocarbons", why=C2F4_WHY),
+    "C2F4OLD_EION": dict(what="C2F4 ionisation to CF2+ + CF2 (c2f4xs_old process 9)",
+                         source=("construct", "gryzinski", dict(threshold=14.2)), d=3.0, peak=6.0e-16,
+                         note="Gryzinski form w^1.5/u (1 + 2/3 (1 - 1/(2u)) ln(2.7 + (u-1)^1/2)), "
+                         "w = (u-1)/(u+1), u = E/threshold, largest at u = 3.8 (54 eV)",
+                         magnitude="typical of the ionisation of small fluorocarbons", why=C2F4_WHY),
 })
