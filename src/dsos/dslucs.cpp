@@ -390,6 +390,56 @@ void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::
   ierr = 2;
 }
 
+void ilu_entry_counts(int n, std::span<const int> ia, std::span<const int> ja, int isym, int& nl, int& nu) {
+  nl = 0;
+  nu = 0;
+  for (int icol = 1; icol <= n; ++icol) {
+    for (int j = ja[sz(icol - 1)] + 1; j <= ja[sz(icol)] - 1; ++j) {
+      if (ia[sz(j - 1)] < icol) {
+        ++nu;
+      } else {
+        ++nl;
+        if (isym != 0) ++nu;
+      }
+    }
+  }
+}
+
+IluWorkLayout ilu_work_layout(int n, int nl, int nu, int locil) {
+  IluWorkLayout w{};
+  w.locil = locil;
+  w.locjl = w.locil + n + 1;
+  w.lociu = w.locjl + nl;
+  w.locju = w.lociu + nu;
+  w.locnr = w.locju + n + 1;
+  w.locnc = w.locnr + n;
+  w.lociw = w.locnc + n;
+  w.locl = 1;
+  w.locdin = w.locl + nl;
+  w.locu = w.locdin + n;
+  w.locrfree = w.locu + nu;
+  return w;
+}
+
+int ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::span<const int> ia,
+                       std::span<const int> ja, std::span<const double> a, int isym, int nl, int nu,
+                       std::span<double> rwork, std::span<int> iwork) {
+  iwork[0] = w.locil;
+  iwork[1] = w.locjl;
+  iwork[2] = w.lociu;
+  iwork[3] = w.locju;
+  iwork[4] = w.locl;
+  iwork[5] = w.locdin;
+  iwork[6] = w.locu;
+  iwork[8] = w.lociw;
+  iwork[9] = locw;
+  const auto isub = [&](int loc, int len) { return iwork.subspan(sz(loc - 1), sz(len)); };
+  const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
+  return dsilus(n, nelt, ia, ja, a, isym, nl, isub(w.locil, n + 1), isub(w.locjl, nl), rsub(w.locl, nl),
+                rsub(w.locdin, n), nu, isub(w.lociu, nu), isub(w.locju, n + 1), rsub(w.locu, nu), isub(w.locnr, n),
+                isub(w.locnc, n));
+}
+
 void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<int> ia, std::span<int> ja,
             std::span<double> a, int isym, int itol, double& tol, int itmax, int& iter, double& err, int& ierr, int iunit,
             std::span<double> rwork, int lenw, std::span<int> iwork, int leniw) {
@@ -412,47 +462,19 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
 
   ds2y(n, nelt, ia, ja, a, isym);
 
-  // Entries below (NL) and above (NU) the diagonal; with ISYM the mirror of
-  // every lower entry belongs to U as well. Counted exactly as dsilus files
-  // them (a repeated diagonal entry would go to L), so that the factor
-  // always fits its arrays.
   int nl = 0, nu = 0;
-  for (int icol = 1; icol <= n; ++icol) {
-    for (int j = ja[sz(icol - 1)] + 1; j <= ja[sz(icol)] - 1; ++j) {
-      if (ia[sz(j - 1)] < icol) {
-        ++nu;
-      } else {
-        ++nl;
-        if (isym != 0) ++nu;
-      }
-    }
-  }
+  ilu_entry_counts(n, ia, ja, isym, nl, nu);
 
   const int locib = 11;
-  const int locil = locib, locjl = locil + n + 1, lociu = locjl + nl, locju = lociu + nu, locnr = locju + n + 1,
-            locnc = locnr + n, lociw = locnc + n;
-  const int locl = 1, locdin = locl + nl, locuu = locdin + n, locr = locuu + nu, locr0 = locr + n, locp = locr0 + n,
-            locq = locp + n, locu = locq + n, locv1 = locu + n, locv2 = locv1 + n, locw = locv2 + n;
+  const IluWorkLayout f = ilu_work_layout(n, nl, nu, locib);
+  const int lociw = f.lociw;
+  const int locr = f.locrfree, locr0 = locr + n, locp = locr0 + n, locq = locp + n, locu = locq + n,
+            locv1 = locu + n, locv2 = locv1 + n, locw = locv2 + n;
 
   dchkw("DSLUCS", lociw, leniw, locw, lenw, ierr, iter, err);
   if (ierr != 0) return;
 
-  iwork[0] = locil;
-  iwork[1] = locjl;
-  iwork[2] = lociu;
-  iwork[3] = locju;
-  iwork[4] = locl;
-  iwork[5] = locdin;
-  iwork[6] = locuu;
-  iwork[8] = lociw;
-  iwork[9] = locw;
-
-  const auto isub = [&](int loc, int len) { return iwork.subspan(sz(loc - 1), sz(len)); };
-  const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
-  const int bad = dsilus(n, nelt, ia, ja, a, isym, nl, isub(locil, n + 1), isub(locjl, nl), rsub(locl, nl),
-                         rsub(locdin, n), nu, isub(lociu, nu), isub(locju, n + 1), rsub(locuu, nu), isub(locnr, n),
-                         isub(locnc, n));
-  if (bad != 0) {
+  if (ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork) != 0) {
     // Zero pivot: the preconditioner does not exist; nothing is solved.
     iter = 0;
     err = d1mach(2);
@@ -460,6 +482,7 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
     return;
   }
 
+  const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
   dcgs(n, b, x, nelt, ia, ja, a, isym, dsmv, dslui, itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n),
        rsub(locr0, n), rsub(locp, n), rsub(locq, n), rsub(locu, n), rsub(locv1, n), rsub(locv2, n), rwork, iwork);
 }

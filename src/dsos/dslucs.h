@@ -46,6 +46,29 @@ int dsilus(int n, int nelt, std::span<const int> ia, std::span<const int> ja, st
            int nl, std::span<int> il, std::span<int> jl, std::span<double> l, std::span<double> dinv, int nu,
            std::span<int> iu, std::span<int> ju, std::span<double> u, std::span<int> nrow, std::span<int> ncol);
 
+// Entries of the incomplete factor below (NL) and above (NU) the diagonal of a
+// column-format matrix; with ISYM the mirror of every lower entry belongs to
+// U as well. Counted exactly as dsilus files them (a repeated diagonal entry
+// goes to L), so that the factor always fits its arrays.
+void ilu_entry_counts(int n, std::span<const int> ia, std::span<const int> ja, int isym, int& nl, int& nu);
+
+// Where a driver keeps the incomplete factor in its work arrays: the integer
+// arrays IL, JL, IU, JU and dsilus's scratch NROW, NCOL from IWORK(LOCIL) on,
+// the reals L, DINV, U from RWORK(1) on; LOCIW and LOCRFREE are the first free
+// words after them.
+struct IluWorkLayout {
+  int locil, locjl, lociu, locju, locnr, locnc, lociw;
+  int locl, locdin, locu, locrfree;
+};
+IluWorkLayout ilu_work_layout(int n, int nl, int nu, int locil);
+
+// Records the factor's locations in IWORK(1..7) (the slots dslui reads) and
+// LOCIW, LOCW in IWORK(9), IWORK(10), then factors. Returns dsilus's result:
+// 0, or the row of a zero pivot.
+int ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::span<const int> ia,
+                       std::span<const int> ja, std::span<const double> a, int isym, int nl, int nu,
+                       std::span<double> rwork, std::span<int> iwork);
+
 // x = (L D U)^-1 b with the factor located through IWORK(1..7).
 void dslui(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
            std::span<const int> ja, std::span<const double> a, int isym, std::span<const double> rwork,

@@ -65,46 +65,18 @@ void dslugm(int n, std::span<const double> b, std::span<double> x, int nelt, std
     }
   }
 
-  // Entries below (NL) and above (NU) the diagonal; with ISYM the mirror of
-  // every lower entry belongs to U as well. Counted as the factorisation
-  // files them (a repeated diagonal entry goes to L), so the factor fits.
   int nl = 0, nu = 0;
-  for (int icol = 1; icol <= n; ++icol) {
-    for (int j = ja[sz_(icol - 1)] + 1; j <= ja[sz_(icol)] - 1; ++j) {
-      if (ia[sz_(j - 1)] < icol) {
-        ++nu;
-      } else {
-        ++nl;
-        if (isym != 0) ++nu;
-      }
-    }
-  }
+  ilu_entry_counts(n, ia, ja, isym, nl, nu);
 
   const int locigw = 11;
-  const int locil = 31, locjl = locil + n + 1, lociu = locjl + nl, locju = lociu + nu, locnr = locju + n + 1,
-            locnc = locnr + n, lociw = locnc + n;
-  const int locl = 1, locdin = locl + nl, locu = locdin + n, locrgw = locu + nu,
-            locw = locrgw + dgmres_rgwk_length(n, nsave);
+  const IluWorkLayout f = ilu_work_layout(n, nl, nu, 31);
+  const int lociw = f.lociw;
+  const int locrgw = f.locrfree, locw = locrgw + dgmres_rgwk_length(n, nsave);
 
   dchkw("DSLUGM", lociw, leniw, locw, lenw, ierr, iter, err);
   if (ierr != 0) return;
 
-  iwork[0] = locil;
-  iwork[1] = locjl;
-  iwork[2] = lociu;
-  iwork[3] = locju;
-  iwork[4] = locl;
-  iwork[5] = locdin;
-  iwork[6] = locu;
-  iwork[8] = lociw;
-  iwork[9] = locw;
-
-  const auto isub = [&](int loc, int len) { return iwork.subspan(sz_(loc - 1), sz_(len)); };
-  const auto rsub = [&](int loc, int len) { return rwork.subspan(sz_(loc - 1), sz_(len)); };
-  const int bad = dsilus(n, nelt, ia, ja, a, isym, nl, isub(locil, n + 1), isub(locjl, nl), rsub(locl, nl),
-                         rsub(locdin, n), nu, isub(lociu, nu), isub(locju, n + 1), rsub(locu, nu), isub(locnr, n),
-                         isub(locnc, n));
-  if (bad != 0) {
+  if (ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork) != 0) {
     // Zero pivot: the preconditioner does not exist; nothing is solved.
     iter = 0;
     err = d1mach(2);
@@ -112,6 +84,7 @@ void dslugm(int n, std::span<const double> b, std::span<double> x, int nelt, std
     return;
   }
 
+  const auto isub = [&](int loc, int len) { return iwork.subspan(sz_(loc - 1), sz_(len)); };
   const auto igwk = isub(locigw, kGmresIgwkLength);
   igwk[0] = nsave;  // MAXL
   igwk[1] = nsave;  // KMP: full orthogonalisation

@@ -467,9 +467,9 @@ TEST_F(Siftit, TruncatedAndEmptyFiles) {
 TEST_F(Siftit, TooManySpecies) {
   std::string mech;
   for (int s = 1; s <= 26; ++s) {
-    char name[11];
-    std::snprintf(name, sizeof name, "S%-9d", s);
-    mech += std::string(name) + ": 0 ; 10.0 & 0.0 ] 1 [ 1.0 @S1 !\n";
+    std::string name = "S" + std::to_string(s);
+    name.resize(10, ' ');
+    mech += name + ": 0 ; 10.0 & 0.0 ] 1 [ 1.0 @S1 !\n";
   }
   const SiftRun r = run_siftit(mech + "*\nS1 + X > S2 : 1.0E-10 ; 1\n");
   EXPECT_EQ(r.status, 1);
