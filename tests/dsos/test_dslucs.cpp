@@ -2,8 +2,6 @@
 // against a direct sparse solve, return codes, zero pivots.
 #include <gtest/gtest.h>
 
-#include <Eigen/Sparse>
-#include <Eigen/SparseLU>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "dsos/sparse_storage.h"
 #include "dsos_blocks.h"
 #include "dsos_test_util.h"
+#include "sparse_oracle.h"
 #include "test_systems.h"
 
 namespace duvo {
@@ -19,29 +18,9 @@ namespace {
 
 using test::TriadSystem;
 
-// The solution of a direct sparse LU solve (Eigen), the independent oracle.
-std::vector<double> direct_solve(const TriadSystem& s) {
-  std::vector<Eigen::Triplet<double>> t;
-  for (std::size_t k = 0; k < s.a.size(); ++k) t.emplace_back(s.ia[k] - 1, s.ja[k] - 1, s.a[k]);
-  Eigen::SparseMatrix<double> m(s.n, s.n);
-  m.setFromTriplets(t.begin(), t.end());
-  m.makeCompressed();
-  Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> lu;
-  lu.compute(m);
-  EXPECT_EQ(lu.info(), Eigen::Success);
-  const Eigen::Map<const Eigen::VectorXd> b(s.b.data(), s.n);
-  const Eigen::VectorXd x = lu.solve(b);
-  return {x.data(), x.data() + s.n};
-}
+using test::direct_solve;
 
-double rel_diff(const std::vector<double>& x, const std::vector<double>& y) {
-  double num = 0, den = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    num += (x[i] - y[i]) * (x[i] - y[i]);
-    den += y[i] * y[i];
-  }
-  return std::sqrt(num / den);
-}
+double rel_diff(const std::vector<double>& x, const std::vector<double>& y) { return test::relative_difference(x, y); }
 
 // Work arrays sized from N and NELT.
 struct Work {
