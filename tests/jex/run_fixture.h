@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "common/errors.h"
+#include "common/units.h"
 #include "deck_builder.h"
+#include "jex/jex_main.h"
 #include "mesh_fixture.h"
 #include "test_support.h"
 
@@ -52,6 +55,25 @@ inline void prepare_example(const std::string& name = "icp_argon") {
   const int rc = std::system((std::string(ZONEPLAN_EXE) + " < " + answers + " > zoneplan.log 2>&1").c_str());
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << read_file("zoneplan.log");
   ASSERT_TRUE(std::filesystem::exists("zoneplan.out")) << read_file("zoneplan.log");
+}
+
+// Runs the main program in-process in the current directory with standard
+// output captured, and closes every unit after it. Returns the exit status
+// the program would have; `error` receives the text of an input or I/O error.
+inline int run_jex_in_place(std::string& error) {
+  int status = 0;
+  testing::internal::CaptureStdout();
+  try {
+    jex();
+  } catch (const RunStop& s) {
+    status = s.status;
+  } catch (const std::exception& e) {
+    status = 1;
+    error = e.what();
+  }
+  testing::internal::GetCapturedStdout();
+  close_all_units();
+  return status;
 }
 
 }  // namespace duvo::test

@@ -438,17 +438,7 @@ JexRun run_main(const test::Deck& d) {
   test::write_small_run(d);
   test::clear_loop_state();
   JexRun r;
-  testing::internal::CaptureStdout();
-  try {
-    jex();
-  } catch (const RunStop& s) {
-    r.status = s.status;
-  } catch (const std::exception& e) {
-    r.status = 1;
-    r.error = e.what();
-  }
-  testing::internal::GetCapturedStdout();
-  close_all_units();
+  r.status = test::run_jex_in_place(r.error);
   r.report = test::read_lines("jex.out");
   return r;
 }

@@ -54,17 +54,7 @@ JexRun run_jex(const Deck& deck, const std::vector<std::pair<std::string, std::s
   zero_state_blocks();
   clear_call_trace();
   JexRun r;
-  testing::internal::CaptureStdout();
-  try {
-    jex();
-  } catch (const RunStop& s) {
-    r.status = s.status;
-  } catch (const std::exception& e) {
-    r.status = 1;
-    r.error = e.what();
-  }
-  testing::internal::GetCapturedStdout();
-  close_all_units();
+  r.status = test::run_jex_in_place(r.error);
   r.calls = call_trace();
   // Start-up and set-up only: the calls of the iterations are checked by the loop's own tests.
   if (auto it = std::find(r.calls.begin(), r.calls.end(), "run_iterations"); it != r.calls.end()) r.calls.erase(it + 1, r.calls.end());
