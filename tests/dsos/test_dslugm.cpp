@@ -48,6 +48,8 @@ struct MeshCase {
   int nsave;  // vectors per cycle, as the callers use (more on the slowest case)
 };
 
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
+
 class DslugmMesh : public Dslugm, public ::testing::WithParamInterface<MeshCase> {};
 
 TEST_P(DslugmMesh, AgreesWithDirectSolve) {
