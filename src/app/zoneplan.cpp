@@ -4,4 +4,4 @@
 #include "common/errors.h"
 #include "zoneplan/dialogue.h"
 
-int main() { return duvo::run_program(duvo::zoneplan::run_zoneplan); }
+int main() { return duvo::run_program(duvo::zoneplan::run_zoneplan, "zoneplan"); }

@@ -14,32 +14,36 @@ void normal_stop() { throw RunStop{0}; }
 
 namespace {
 
-void report_failure(const std::string& what) {
+void report_failure(const std::string& what, std::string_view program) {
   try {
-    if (unit_is_open(kReportUnit)) write_line(kReportUnit, " ***** ERROR: " + what);
+    if (unit_is_open(kReportUnit)) {
+      std::string line = " ***** ERROR: ";
+      line += what;
+      write_line(kReportUnit, line);
+    }
   } catch (...) {
     // The report itself may be what failed; the terminal still gets the text.
   }
   std::fflush(stdout);
-  std::fprintf(stderr, "duvo: %s\n", what.c_str());
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), what.c_str());
 }
 
 }  // namespace
 
-int run_program(const std::function<void()>& body) {
+int run_program(const std::function<void()>& body, std::string_view program) {
   int status = 0;
   try {
     body();
   } catch (const RunStop& s) {
     status = s.status;
   } catch (const InputError& e) {
-    report_failure(e.what());
+    report_failure(e.what(), program);
     status = 1;
   } catch (const IoError& e) {
-    report_failure(e.what());
+    report_failure(e.what(), program);
     status = 1;
   } catch (const std::exception& e) {
-    report_failure(std::string("internal error: ") + e.what());
+    report_failure(std::string("internal error: ") + e.what(), program);
     status = 1;
   }
   try {
