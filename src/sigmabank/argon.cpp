@@ -146,7 +146,7 @@ float ion(float E, int I, XsDescriptor& d, const IonRows& ion) {
     d.PRODUCTS[1] = ion.second_product;
     d.NPROD = 2;
   }
-  return ion.recomb / std::max(E, 1e-10f);
+  return inverse_energy_xs(ion.recomb, E);
 }
 
 constexpr ProcessRow kArRows[5] = {

@@ -124,7 +124,7 @@ float cupxs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kCup)) return 0.0f;
   if (I == 1) return coulomb_momentum_xs(E);
   d.ICOLION = -1;
-  return 7.21e-21f / std::max(E, 1e-10f);  // finite at E = 0
+  return inverse_energy_xs(7.21e-21f, E);
 }
 
 }  // namespace duvo

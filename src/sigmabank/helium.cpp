@@ -343,7 +343,7 @@ float hepxs(float E, int I, XsDescriptor& d) {
   }
   d.XNSCAT = 2.5f;
   d.ICOLION = -1;
-  return 7.21e-21f / std::max(E, 1e-10f);
+  return inverse_energy_xs(7.21e-21f, E);
 }
 
 float he2pxs(float E, int I, XsDescriptor& d) {
@@ -367,7 +367,7 @@ float he2pxs(float E, int I, XsDescriptor& d) {
   d.ICOLION = -1;
   d.PRODUCTS[1] = "HE*";
   d.NPROD = 2;
-  return 7.21e-21f / std::max(E, 1e-10f);
+  return inverse_energy_xs(7.21e-21f, E);
 }
 
 // ----------------------------------------------------------- resolved levels

@@ -128,7 +128,7 @@ float xnepxs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kNep)) return 0.0f;
   if (I == 1) return coulomb_momentum_xs(E);
   d.ICOLION = -1;
-  return 7.21e-21f / std::max(E, 1e-10f);
+  return inverse_energy_xs(7.21e-21f, E);
 }
 
 float xne0xs(float E, int I, XsDescriptor& d) {

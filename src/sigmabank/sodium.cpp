@@ -82,7 +82,7 @@ float xnapxs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kNap)) return 0.0f;
   if (I == 1) return coulomb_momentum_xs(E);
   d.ICOLION = -1;
-  return 7.2e-21f / std::max(E, 1e-10f);  // finite at E = 0
+  return inverse_energy_xs(7.2e-21f, E);
 }
 
 }  // namespace duvo

@@ -222,7 +222,7 @@ float xepxs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kXep)) return 0.0f;
   if (I == 1) return coulomb_momentum_xs(E);
   d.ICOLION = -1;
-  return 7.21e-21f / std::max(E, 1e-10f);  // finite at E = 0
+  return inverse_energy_xs(7.21e-21f, E);
 }
 
 float xe2pxs(float E, int I, XsDescriptor& d) {
@@ -231,7 +231,7 @@ float xe2pxs(float E, int I, XsDescriptor& d) {
   d.ICOLION = -1;
   d.NPROD = 2;
   d.PRODUCTS[1] = "XE";
-  return 3.37e-15f / std::max(E, 1e-10f);  // finite at E = 0
+  return inverse_energy_xs(3.37e-15f, E);
 }
 
 float xegxs(float E, int I, XsDescriptor& d) {

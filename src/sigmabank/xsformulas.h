@@ -3,6 +3,7 @@
 // energies in eV, cross sections in cm^2.
 #pragma once
 
+#include <algorithm>
 #include <span>
 
 namespace duvo {
@@ -28,6 +29,10 @@ float fosc_function(float ACOEF, float XL, float GUPPER, float GLOWER);
 // Coulomb momentum-transfer cross section of a charged species; reads
 // workdeb.DEBYE2.
 float coulomb_momentum_xs(float E);
+
+// A cross section C / E falling as the inverse energy (electron-ion
+// recombination), held finite at E = 0 by taking E no lower than 1e-10 eV.
+inline float inverse_energy_xs(float C, float E) { return C / std::max(E, 1e-10f); }
 
 // Convenience for a whole table.
 inline float xintrp(float E, std::span<const float> EARR, std::span<const float> XARR) {
