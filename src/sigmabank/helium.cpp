@@ -324,47 +324,35 @@ float hezxs(float E, int I, XsDescriptor& d) {
   }
 }
 
-// Ions: Coulomb momentum transfer and recombination 7.21e-21 / E, held finite
-// at E = 0 by taking E no lower than 1e-10 eV (the descriptor-call energy).
-float hepxs(float E, int I, XsDescriptor& d) {
-  constexpr ProcessRow kRows[2] = {{"HE+ -ELASTIC", "HE^", 1050, 0.0f}, {"HE+ -RECOMBINATION", "HE*", 1051, 1.0e-4f}};
+// Ions: process 1 is Coulomb momentum transfer, process 2 recombination
+// 7.21e-21 / E (held finite at E = 0). Fills the descriptors of both rows;
+// false for a process the ion does not have.
+static bool ion_rows(int I, XsDescriptor& d, const ProcessRow (&kRows)[2]) {
   if (I < 1 || I > 2) {
     no_process(d);
-    return 0.0f;
+    return false;
   }
   set_process(d, kRows[I - 1].CTIT, kRows[I - 1].SPCGIVEA, kRows[I - 1].ISPCOL);
   d.EBAR = 0.0f;
   d.EBION = 0.0f;
   d.THRESH = kRows[I - 1].THRESH;
-  if (I == 1) {
-    d.XNSCAT = 0.0f;
-    d.ICOLION = 0;
-    return coulomb_momentum_xs(E);
-  }
-  d.XNSCAT = 2.5f;
-  d.ICOLION = -1;
-  return inverse_energy_xs(7.21e-21f, E);
+  d.XNSCAT = I == 1 ? 0.0f : 2.5f;
+  d.ICOLION = I == 1 ? 0 : -1;
+  return true;
+}
+
+float hepxs(float E, int I, XsDescriptor& d) {
+  constexpr ProcessRow kRows[2] = {{"HE+ -ELASTIC", "HE^", 1050, 0.0f}, {"HE+ -RECOMBINATION", "HE*", 1051, 1.0e-4f}};
+  if (!ion_rows(I, d, kRows)) return 0.0f;
+  return I == 1 ? coulomb_momentum_xs(E) : inverse_energy_xs(7.21e-21f, E);
 }
 
 float he2pxs(float E, int I, XsDescriptor& d) {
   constexpr ProcessRow kRows[2] = {{"HE2+ -ELASTIC", "HE2^", 2826, 0.0f},
                                    {"HE2+ -RECOMBINATION", "HE", 2827, 1.0e-4f}};
-  if (I < 1 || I > 2) {
-    no_process(d);
-    return 0.0f;
-  }
-  set_process(d, kRows[I - 1].CTIT, kRows[I - 1].SPCGIVEA, kRows[I - 1].ISPCOL);
-  d.EBAR = 0.0f;
-  d.EBION = 0.0f;
-  d.THRESH = kRows[I - 1].THRESH;
-  if (I == 1) {
-    d.XNSCAT = 0.0f;
-    d.ICOLION = 0;
-    return coulomb_momentum_xs(E);
-  }
-  // The electron is removed; the exponent of the atomic ion's recombination.
-  d.XNSCAT = 2.5f;
-  d.ICOLION = -1;
+  if (!ion_rows(I, d, kRows)) return 0.0f;
+  if (I == 1) return coulomb_momentum_xs(E);
+  // The molecular ion recombines into two atoms, one of them excited.
   d.PRODUCTS[1] = "HE*";
   d.NPROD = 2;
   return inverse_energy_xs(7.21e-21f, E);
