@@ -76,20 +76,27 @@ float superelastic(SpeciesXsFn lower, int k, float E, float D) {
   return lower(EE, k, scratch) * EE / (E + 0.001f);
 }
 
-// "AR*", "AR***" and "ARL*": the lumped 4s states.
-float lumped_4s(float E, int I, XsDescriptor& d, const ProcessRow (&rows)[5], SpeciesXsFn ground, int ground_process,
-                bool upper_of_pair) {
+// Descriptors of process I of a lumped excited state (five processes, all
+// with the isotropic-scattering exponent 2.5); false for an unserved I.
+bool excited_rows(int I, XsDescriptor& d, const ProcessRow (&rows)[5]) {
   d.XNSCAT = 2.5f;
   d.ICOLION = 0;
   if (I < 1 || I > 5) {
     no_process(d);
-    return 0.0f;
+    return false;
   }
   const ProcessRow& r = rows[I - 1];
   set_process(d, r.CTIT, r.SPCGIVEA, r.ISPCOL);
   d.THRESH = r.THRESH;
   d.EBAR = 0.0f;
   d.EBION = 0.0f;
+  return true;
+}
+
+// "AR*", "AR***" and "ARL*": the lumped 4s states.
+float lumped_4s(float E, int I, XsDescriptor& d, const ProcessRow (&rows)[5], SpeciesXsFn ground, int ground_process,
+                bool upper_of_pair) {
+  if (!excited_rows(I, d, rows)) return 0.0f;
   switch (I) {
     case 1: return 5e-15f;
     case 2: return superelastic(ground, ground_process, E, 11.61f);
@@ -205,17 +212,7 @@ float arsssxs(float E, int I, XsDescriptor& d) { return lumped_4s(E, I, d, kArss
 float arlsxs(float E, int I, XsDescriptor& d) { return lumped_4s(E, I, d, kArlsRows, arlxs, 2, false); }
 
 float arssxs(float E, int I, XsDescriptor& d) {
-  d.XNSCAT = 2.5f;
-  d.ICOLION = 0;
-  if (I < 1 || I > 5) {
-    no_process(d);
-    return 0.0f;
-  }
-  const ProcessRow& r = kArssRows[I - 1];
-  set_process(d, r.CTIT, r.SPCGIVEA, r.ISPCOL);
-  d.THRESH = r.THRESH;
-  d.EBAR = 0.0f;
-  d.EBION = 0.0f;
+  if (!excited_rows(I, d, kArssRows)) return 0.0f;
   switch (I) {
     case 1: return 5e-15f;
     case 2: return superelastic(arxs, 4, E, 13.11f);
