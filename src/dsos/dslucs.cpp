@@ -421,9 +421,9 @@ IluWorkLayout ilu_work_layout(int n, int nl, int nu, int locil) {
   return w;
 }
 
-int ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::span<const int> ia,
-                       std::span<const int> ja, std::span<const double> a, int isym, int nl, int nu,
-                       std::span<double> rwork, std::span<int> iwork) {
+bool ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::span<const int> ia,
+                        std::span<const int> ja, std::span<const double> a, int isym, int nl, int nu,
+                        std::span<double> rwork, std::span<int> iwork, int& iter, double& err, int& ierr) {
   iwork[0] = w.locil;
   iwork[1] = w.locjl;
   iwork[2] = w.lociu;
@@ -435,9 +435,17 @@ int ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::s
   iwork[9] = locw;
   const auto isub = [&](int loc, int len) { return iwork.subspan(sz(loc - 1), sz(len)); };
   const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
-  return dsilus(n, nelt, ia, ja, a, isym, nl, isub(w.locil, n + 1), isub(w.locjl, nl), rsub(w.locl, nl),
-                rsub(w.locdin, n), nu, isub(w.lociu, nu), isub(w.locju, n + 1), rsub(w.locu, nu), isub(w.locnr, n),
-                isub(w.locnc, n));
+  const int bad = dsilus(n, nelt, ia, ja, a, isym, nl, isub(w.locil, n + 1), isub(w.locjl, nl), rsub(w.locl, nl),
+                         rsub(w.locdin, n), nu, isub(w.lociu, nu), isub(w.locju, n + 1), rsub(w.locu, nu),
+                         isub(w.locnr, n), isub(w.locnc, n));
+  if (bad != 0) {
+    // Zero pivot: the preconditioner does not exist; nothing is solved.
+    iter = 0;
+    err = d1mach(2);
+    ierr = 7;
+    return false;
+  }
+  return true;
 }
 
 void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<int> ia, std::span<int> ja,
@@ -474,13 +482,7 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   dchkw("DSLUCS", lociw, leniw, locw, lenw, ierr, iter, err);
   if (ierr != 0) return;
 
-  if (ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork) != 0) {
-    // Zero pivot: the preconditioner does not exist; nothing is solved.
-    iter = 0;
-    err = d1mach(2);
-    ierr = 7;
-    return;
-  }
+  if (!ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork, iter, err, ierr)) return;
 
   const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
   dcgs(n, b, x, nelt, ia, ja, a, isym, dsmv, dslui, itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n),

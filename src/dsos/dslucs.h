@@ -63,11 +63,12 @@ struct IluWorkLayout {
 IluWorkLayout ilu_work_layout(int n, int nl, int nu, int locil);
 
 // Records the factor's locations in IWORK(1..7) (the slots dslui reads) and
-// LOCIW, LOCW in IWORK(9), IWORK(10), then factors. Returns dsilus's result:
-// 0, or the row of a zero pivot.
-int ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::span<const int> ia,
-                       std::span<const int> ja, std::span<const double> a, int isym, int nl, int nu,
-                       std::span<double> rwork, std::span<int> iwork);
+// LOCIW, LOCW in IWORK(9), IWORK(10), then factors. On a zero pivot the
+// factor does not exist: ITER = 0, ERR = the largest double, IERR = 7, and
+// the result is false.
+bool ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::span<const int> ia,
+                        std::span<const int> ja, std::span<const double> a, int isym, int nl, int nu,
+                        std::span<double> rwork, std::span<int> iwork, int& iter, double& err, int& ierr);
 
 // x = (L D U)^-1 b with the factor located through IWORK(1..7).
 void dslui(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,

@@ -76,13 +76,7 @@ void dslugm(int n, std::span<const double> b, std::span<double> x, int nelt, std
   dchkw("DSLUGM", lociw, leniw, locw, lenw, ierr, iter, err);
   if (ierr != 0) return;
 
-  if (ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork) != 0) {
-    // Zero pivot: the preconditioner does not exist; nothing is solved.
-    iter = 0;
-    err = d1mach(2);
-    ierr = 7;
-    return;
-  }
+  if (!ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork, iter, err, ierr)) return;
 
   const auto isub = [&](int loc, int len) { return iwork.subspan(sz_(loc - 1), sz_(len)); };
   const auto igwk = isub(locigw, kGmresIgwkLength);
