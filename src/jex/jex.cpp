@@ -13,6 +13,7 @@
 #include "jex/readmesh.h"
 #include "jex/siftit.h"
 #include "jex/species_exclusion.h"
+#include "jex/vavuzeror.h"
 #include "kin/aerosol_subs.h"
 #include "kin/check_pcmcvelo.h"
 #include "kin/kinetics.h"
@@ -123,6 +124,7 @@ void jex() {
   open_unit(kDeckUnit, "jex.nam", FileStatus::Old);
   open_unit(kMechanismUnit, "jex.dat", FileStatus::Old);
   open_unit(kReportUnit, "jex.out", FileStatus::New);
+  check_vavuzeror_leftover();  // before any work: the table's scratch file must be ours
   rewind_unit(kDeckUnit);
   rewind_unit(kMechanismUnit);
   setdefault(m.CONVERGE);

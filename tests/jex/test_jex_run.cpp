@@ -189,6 +189,18 @@ ProcessRun run_duvo() {
   return p;
 }
 
+TEST(DuvoProgram, LeftoverSpeciesScratchFileStopsBeforeAnyWork) {
+  test::ScratchDir dir;
+  test::write_small_run(meshed_deck());
+  test::write_file("vavuzeror.scr", "left by an earlier run\n");
+  const ProcessRun p = run_duvo();
+  EXPECT_EQ(p.status, 1);
+  const std::string report = test::read_file("jex.out");
+  EXPECT_TRUE(contains(report, "vavuzeror.scr")) << report;
+  EXPECT_FALSE(contains(report, "COMPUTER TIME USED"));
+  EXPECT_EQ(test::read_file("vavuzeror.scr"), "left by an earlier run\n");
+}
+
 TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   test::ScratchDir dir;
   Deck d = meshed_deck();
