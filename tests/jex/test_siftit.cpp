@@ -640,7 +640,9 @@ TEST(DuvoMechanism, BadMechanismStopsTheRun) {
   EXPECT_EQ(WEXITSTATUS(rc), 0);
   std::string dat = test::read_file(test::source_path("examples/icp_argon/jex.dat"));
   dat.resize(dat.rfind("*\n"));
+  // A second run in the same directory: clear what the first one left.
   std::filesystem::remove("jex.out");
+  std::filesystem::remove("vavuzeror.scr");
   test::write_file("jex.dat", dat + "E + AR > AR^ + E + XE : 0.0 ; 99\n*\n");
   const int rc2 = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(rc2));
