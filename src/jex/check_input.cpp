@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/errors.h"
+#include "common/messages.h"
 #include "common/units.h"
 #include "jex/calltrace.h"
 #include "jex/check_rules.h"
@@ -197,6 +198,7 @@ CheckOutcome run_option_checks(std::int32_t IHVSFLAG) {
 
 void check_input(std::int32_t& IHVSFLAG) {
   trace_call("check_input");
+  begin_message_stage();
   const CheckOutcome outcome = run_option_checks(IHVSFLAG);
   if (outcome.error) {
     // Every message is written; the report is kept and the run ends.

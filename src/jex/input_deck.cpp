@@ -205,6 +205,7 @@ void read_input_deck() {
   if (!read_namelist(kDeckUnit, "DATAIN", group_bindings("DATAIN"), false))
     throw InputError("jex.nam: group &DATAIN not found after the title line (end of file)");
   message(Sink::ReportOnly, {"", "", " " + std::string(workjexc2.RunTitle.view()), "", ""});
+  begin_message_stage();
   read_species_table();
 
   bool missing = false;

@@ -261,6 +261,7 @@ bool outer_iteration(int& previous_seconds) {
   JexMain& m = jexmain;
 
   trace_call("iteration " + std::to_string(i2.ITER));
+  begin_message_stage();
   open_unit(kReportUnit, "jex.out", FileStatus::Old, FileForm::Formatted, FilePosition::Append);
 
   if (i2.IBFIELD > 0 && i2.ITER == 1) {

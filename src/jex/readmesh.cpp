@@ -300,6 +300,7 @@ void create_map() {
 
 void readmesh() {
   trace_call("readmesh");
+  begin_message_stage();
   Workjexi1& i1 = workjexi1;
   Workjexi2& i2 = workjexi2;
   Workjexi3& i3 = workjexi3;

@@ -626,6 +626,7 @@ void construct_reactname(const FArray<std::int32_t, 1, 10, 1, ISIFTRDIM>& IRXSPE
 
 void siftit(int& IUSIFT, int& IHVSFLAG) {
   trace_call("siftit");
+  begin_message_stage();
   Reader rd;
   rd.unit = IUSIFT;
   rd.file = unit_file_name(IUSIFT);

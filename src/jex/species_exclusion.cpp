@@ -56,6 +56,7 @@ bool excluded(const SpeciesName& name, int count) {
 
 void siftit_shuffle_dat(int& IUSIFT) {
   trace_call("siftit_shuffle_dat");
+  begin_message_stage();
   shuffle_tables = std::make_unique<ShuffleTables>();
   ShuffleTables& t = *shuffle_tables;
   std::string line;

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/fstring.h"
+#include "common/messages.h"
 #include "common/units.h"
 #include "zoneplan/generator.h"
 
@@ -56,9 +58,10 @@ bool ask_line_length() {
 }
 
 void stop_with(std::initializer_list<std::string> lines) {
-  out(" ***** ERROR *****");
-  for (const auto& l : lines) out(" " + l);
-  out("");
+  std::vector<std::string> block{" ***** ERROR *****"};
+  for (const auto& l : lines) block.push_back(" " + l);
+  block.emplace_back("");
+  message(Sink::TerminalOnly, block);
   error_stop();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,10 @@ using Lines = std::vector<std::string>;
 // A small valid run: argon with its ion, a mesh with a metal "M" and a
 // dielectric "D", 100 iterations of 1 ns, the electron Monte Carlo on.
 void base_configuration() {
+  // Each pass is a new run in this directory: the species table of the last
+  // one goes, with its scratch file.
   zero_state_blocks();
+  std::filesystem::remove("vavuzeror.scr");
   setdefault(jexmain.CONVERGE);
   Workjexi2& i2 = workjexi2;
   i2.ITERATIONS = 100;

@@ -23,9 +23,6 @@
 namespace duvo {
 namespace {
 
-using test::calls_by_iteration;
-using test::iterations_calling;
-
 class IterationLoop : public test::LoopState {
  protected:
   void SetUp() override {
@@ -443,7 +440,7 @@ JexRun run_main(const test::Deck& d) {
   return r;
 }
 
-class MainLoop : public ::testing::Test {
+class MainLoop : public test::TracedTest {
  protected:
   void TearDown() override { test::clear_loop_state(); }
 };

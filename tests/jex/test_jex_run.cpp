@@ -52,10 +52,10 @@ JexRun run_jex(const Deck& deck, const std::vector<std::pair<std::string, std::s
   test::write_small_run(deck);
   for (const auto& [name, text] : files) test::write_file(name, text);
   zero_state_blocks();
-  clear_call_trace();
+  CallTraceRecorder trace;
   JexRun r;
   r.status = test::run_jex_in_place(r.error);
-  r.calls = call_trace();
+  r.calls = trace.calls();
   // Start-up and set-up only: the calls of the iterations are checked by the loop's own tests.
   if (auto it = std::find(r.calls.begin(), r.calls.end(), "run_iterations"); it != r.calls.end()) r.calls.erase(it + 1, r.calls.end());
   r.report = test::read_file("jex.out");
@@ -65,10 +65,7 @@ JexRun run_jex(const Deck& deck, const std::vector<std::pair<std::string, std::s
 
 class MainProgram : public ::testing::Test {
  protected:
-  void TearDown() override {
-    zero_state_blocks();
-    clear_call_trace();
-  }
+  void TearDown() override { zero_state_blocks(); }
 };
 
 TEST_F(MainProgram, StartUpCallsInOrder) {
