@@ -346,7 +346,9 @@ bool global_convergence(float CONVERGE) {
   const int species = checked_count("ISNUM", workjexi4.ISNUM, ISPECDIM, "ISPECDIM");
   for (int r = 1; r <= regions; ++r) {
     for (int k = 1; k <= species; ++k) {
-      if (std::abs(fractional_change(r, k)) > CONVERGE) return false;
+      // Not converged unless the change is known to be small: a NaN change
+      // (or criterion) never ends the run.
+      if (!(std::abs(fractional_change(r, k)) <= CONVERGE)) return false;
     }
   }
   return true;

@@ -4,7 +4,7 @@
 #include "jex/species_exclusion.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,6 +16,7 @@
 #include "jex/calltrace.h"
 #include "jex/mechanism_text.h"
 #include "jexbig.h"
+#include "state_registry.h"
 #include "workjex.h"
 
 namespace duvo {
@@ -29,7 +30,8 @@ constexpr int kShuffleReactions = ISIFTRDIM * 100; // reaction lines of the pre-
 constexpr int kExcludedNames = decltype(Workjexc1::CEXCL)::count;
 
 // The pre-read of the mechanism; needed only while the mechanism is
-// rewritten, so it lives from the pre-read to the end of the copy.
+// rewritten. Static storage (it is too big for the stack), cleared by every
+// pre-read.
 struct ShuffleTables {
   FArray<SpeciesName, 1, kShuffleSpecies> SHNAME{};
   FArray<std::int32_t, 1, 10, 1, kShuffleReactions> ISHSLOT{};  // slots 1-5 reactants, 6-10 products
@@ -44,7 +46,9 @@ struct ShuffleTables {
     return {SHNAME.data(), static_cast<std::size_t>(std::min(ISNUM_SHUFFLE, kShuffleSpecies))};
   }
 };
-std::unique_ptr<ShuffleTables> shuffle_tables;
+ShuffleTables shuffle_tables;
+bool pre_read_done = false;  // the copy needs the pre-read of the same run
+DUVO_STATE_RESET(species_exclusion, [] { pre_read_done = false; })
 
 bool excluded(const SpeciesName& name, int count) {
   for (int n = 1; n <= count; ++n)
@@ -57,8 +61,9 @@ bool excluded(const SpeciesName& name, int count) {
 void siftit_shuffle_dat(int& IUSIFT) {
   trace_call("siftit_shuffle_dat");
   begin_message_stage();
-  shuffle_tables = std::make_unique<ShuffleTables>();
-  ShuffleTables& t = *shuffle_tables;
+  ShuffleTables& t = shuffle_tables;
+  std::memset(static_cast<void*>(&t), 0, sizeof t);
+  pre_read_done = true;
   std::string line;
 
   // Species section: the names of the species lines.
@@ -112,14 +117,20 @@ void siftit_shuffle_dat(int& IUSIFT) {
 }
 
 void check_return(int I, std::string& LINE, int IEXCLUDEA, std::span<const SpeciesName> SHNAME, int& IEXIT) {
-  // A line without "@" or "!" has no return-name field: nothing to replace
-  // (the mechanism reader reports such a line).
+  const SpeciesName& own = SHNAME[static_cast<std::size_t>(I - 1)];
   const int pat = mt::find_last_marker(LINE, '@');
   const int pbang = mt::find_last_marker(LINE, '!');
-  if (pat == 0 || pbang <= pat) return;
+  if (pat == 0 || pbang <= pat) {
+    // No return-name field: whether its species is excluded cannot be told,
+    // and the copy would keep it as it stands.
+    message(Sink::TerminalFirst, {"", " ***** ERROR *****",
+                                  " For " + std::string(own.view()) + ": the line has no return species between",
+                                  " \"@\" and \"!\":", " " + std::string(trim_right(LINE)), ""});
+    IEXIT = 1;
+    return;
+  }
   const SpeciesName ret = mt::return_name(LINE, pat, pbang);
   const int width = std::min(10, pbang - 1 - pat);
-  const SpeciesName& own = SHNAME[static_cast<std::size_t>(I - 1)];
   for (int n = 1; n <= IEXCLUDEA; ++n) {
     if (!(workjexc1.CEXCL(n) == ret)) continue;
     // The neutral form of an ion's name: "^" and "-" blanked.
@@ -146,8 +157,8 @@ void check_return(int I, std::string& LINE, int IEXCLUDEA, std::span<const Speci
 
 void shuffle_dat(int& IUEXC, int& IUEXC_DAT, int& IUSIFT) {
   trace_call("shuffle_dat");
-  if (!shuffle_tables) throw IoError("species exclusion: the mechanism was not pre-read before the copy");
-  ShuffleTables& t = *shuffle_tables;
+  if (!pre_read_done) throw IoError("species exclusion: the mechanism was not pre-read before the copy");
+  ShuffleTables& t = shuffle_tables;
   Workjexi2& i2 = workjexi2;
   std::string line;
 
@@ -224,7 +235,7 @@ void shuffle_dat(int& IUEXC, int& IUEXC_DAT, int& IUSIFT) {
 
   flush_unit(IUEXC_DAT);
   rewind_unit(IUEXC_DAT);
-  shuffle_tables.reset();
+  pre_read_done = false;
   if (IEXIT == 1) error_stop();
 }
 

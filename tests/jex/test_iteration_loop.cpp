@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,9 @@ TEST(GlobalConvergence, FractionalChangeOfEveryRegionAndSpecies) {
   set(2, 0.0f, 1.0e10f);  // a species that vanished: f = -2 (the sign is kept)
   EXPECT_NEAR(fractional_change(1, 2), -1.0e10 / (0.5e10 + 100.0), 1e-6);
   EXPECT_FALSE(global_convergence(1.9f));
+  // A density that is not a number has not converged, whatever the criterion.
+  set(2, std::numeric_limits<float>::quiet_NaN(), 1.0e10f);
+  EXPECT_FALSE(global_convergence(1.0e30f));
   test::clear_loop_state();
 }
 
