@@ -9,10 +9,12 @@
 # SECONDS (default 30) or for INPUTS inputs, PARALLEL readers at a time
 # (default 1), starting from its seeds (tests/fuzz/seeds/<reader>.list) and
 # from the corpus that earlier runs kept in $DUVO_FUZZ_CORPUS/<reader>
-# (default build/fuzz-corpus). A crash, a hang (an input over 20 s), a leak
-# or a sanitizer report is written to build/fuzz-findings/<reader>/ and makes
+# (default $DUVO_FUZZ_OUT/fuzz-corpus, DUVO_FUZZ_OUT default build). A crash,
+# a hang (an input over 20 s), a leak or a sanitizer report is written to
+# $DUVO_FUZZ_OUT/fuzz-findings/<reader>/ and makes
 # the script end with status 1; once mended, the input goes to
 # tests/fuzz/regressions/<reader>/, where every test run replays it.
+# A long run: scripts/fuzz.sh -n 1000000 -j 4
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,21 +26,32 @@ while getopts "t:n:j:" opt; do
     t) seconds=$OPTARG ;;
     n) inputs=$OPTARG ;;
     j) parallel=$OPTARG ;;
-    *) sed -n '2,16p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 readers=("$@")
 ((${#readers[@]})) || readers=(deck mechanism meshfile map)
 
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+# DUVO_FUZZ_BIN: a folder of drivers built earlier (a long run goes on from
+# a copy while the tree is rebuilt); otherwise the fuzz preset is built here.
+bin=${DUVO_FUZZ_BIN:-}
+if [ -z "$bin" ]; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$(nproc)"
+  bin=build/fuzz/tests/fuzz
+fi
 
-corpus_root=${DUVO_FUZZ_CORPUS:-build/fuzz-corpus}
-findings_root=build/fuzz-findings
-logs=build/fuzz-logs
+# Absolute paths: each driver changes into a scratch directory of its own.
+out=$(realpath -m "${DUVO_FUZZ_OUT:-build}")
+corpus_root=$(realpath -m "${DUVO_FUZZ_CORPUS:-$out/fuzz-corpus}")
+findings_root=$out/fuzz-findings
+logs=$out/fuzz-logs
 mkdir -p "$corpus_root" "$findings_root" "$logs"
+# A smaller quarantine than the default keeps four drivers side by side
+# within a few hundred megabytes.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 
 # Words that help the engine past the first checks of each format.
 dictionary() {
@@ -71,7 +84,7 @@ run_reader() {
   local limit=(-max_total_time="$seconds")
   [ -n "$inputs" ] && limit=(-runs="$inputs")
   local status=0
-  build/fuzz/tests/fuzz/fuzz_"$reader" "${limit[@]}" -timeout=20 -rss_limit_mb=4096 -close_fd_mask=3 \
+  "$bin/fuzz_$reader" "${limit[@]}" -timeout=20 -rss_limit_mb=4096 -close_fd_mask=3 \
     -dict="$logs/$reader.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
     "$corpus" >"$logs/$reader.log" 2>&1 || status=$?
   local runs

@@ -4,7 +4,6 @@
 #include "jex/species_exclusion.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,8 +29,9 @@ constexpr int kShuffleReactions = ISIFTRDIM * 100; // reaction lines of the pre-
 constexpr int kExcludedNames = decltype(Workjexc1::CEXCL)::count;
 
 // The pre-read of the mechanism; needed only while the mechanism is
-// rewritten. Static storage (it is too big for the stack), cleared by every
-// pre-read.
+// rewritten. Static storage (it is too big for the stack); each pre-read sets
+// its counts anew and clears each reaction row as it reaches it, and only
+// the rows and names it filled are read afterwards.
 struct ShuffleTables {
   FArray<SpeciesName, 1, kShuffleSpecies> SHNAME{};
   FArray<std::int32_t, 1, 10, 1, kShuffleReactions> ISHSLOT{};  // slots 1-5 reactants, 6-10 products
@@ -62,7 +62,9 @@ void siftit_shuffle_dat(int& IUSIFT) {
   trace_call("siftit_shuffle_dat");
   begin_message_stage();
   ShuffleTables& t = shuffle_tables;
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
+  t.ISNUM_SHUFFLE = 0;
+  t.IRNUM_SHUFFLE = 0;
+  t.NEXCLIDX = 0;
   pre_read_done = true;
   std::string line;
 
@@ -87,6 +89,9 @@ void siftit_shuffle_dat(int& IUSIFT) {
     if (c == '*') break;
     t.IRNUM_SHUFFLE += 1;
     const int R = std::min(t.IRNUM_SHUFFLE, kShuffleReactions);
+    for (int k = 1; k <= 10; ++k) t.ISHSLOT(k, R) = 0;
+    t.NSHREAC(R) = 0;
+    t.NSHPEND(R) = 0;
     const int pcolon = mt::find_marker(line, ':');
     if (pcolon < 2) continue;
     const std::string_view text = std::string_view(line).substr(0, static_cast<std::size_t>(pcolon - 1));

@@ -171,6 +171,28 @@ TEST_F(MainProgram, AerosolOptionStops) {
   EXPECT_EQ(r.calls.back(), "aerosol_subs");
 }
 
+// A second run in the same process, after the reset of all run state, writes
+// the same report as the first (CPU times aside): no saved value of a routine
+// or block carries over from one run to the next.
+TEST(MainProgramTwice, SecondRunInOneProcessWritesTheSameReport) {
+  std::vector<std::string> reports;
+  for (int run = 1; run <= 2; ++run) {
+    test::ScratchDir dir;
+    test::prepare_example();
+    if (HasFatalFailure()) return;
+    zero_state_blocks();
+    std::string error;
+    ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+    std::string report;
+    for (const auto& l : test::read_lines("jex.out"))
+      if (!contains(l, "CPU TIME") && !contains(l, "COMPUTER TIME USED")) report += l + "\n";
+    reports.push_back(report);
+  }
+  EXPECT_GT(reports[0].size(), 1000u);
+  EXPECT_EQ(reports[0], reports[1]);
+  zero_state_blocks();
+}
+
 // ---------------------------------------------------------------------------
 // The built program.
 
