@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 # clang, its runtime libraries (libFuzzer) and OpenMP: the fuzz preset.
-pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache libeigen3-dev
+pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache libeigen3-dev libsuitesparse-dev
       clang libclang-rt-dev libomp-dev)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -23,6 +23,13 @@ struct Case {
   std::function<void()> verify = [] {};
 };
 
+// The circuit model on with `legs` unpowered legs on the metal "M".
+void circuit_on(int legs) {
+  workcsi1.ICIR = 1;
+  workcsi1.NLEGS = legs;
+  for (int k = 1; k <= 16; ++k) workcsc1.CSHEATH(k) = "M";
+}
+
 const Case kCases[] = {
     {"TwoInductiveSolvers",
      [] {
@@ -233,6 +240,7 @@ const Case kCases[] = {
        workcsd1.VSUP(2) = 100.0;
        workcsc1.CCIR_METAL(1) = " ";
        workcsc1.CSHEATH(1) = "M";
+       workcsc1.CSHEATH(2) = "D";
        workcsc1.CCIR_METAL(2) = "X";
      },
      {{"", "", "****WARNING****", "     In the CIRCUIT module NHAR (=  3) is being set to 1",
@@ -254,6 +262,104 @@ const Case kCases[] = {
      },
      {{"", "", "**** ERROR ****", "     The initial voltages for material \"M\"", "     for VRFM in DATAIN_MATERIALS and VSUP in ",
        "     DATAIN_CIRCUIT are not the same. These values", "     must be initially equal."}},
+     true},
+    // The circuit model's legs: one clear message for each bad value.
+    {"CircuitLegsBeyondTheSolverStorage",
+     [] {
+       circuit_on(13);
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NLEGS = 13> 12 which is not allowed.",
+       "     The storage of the nonlinear solver (466 reals, 38 integers)", "     holds 12 legs."}},
+     true},
+    {"CircuitLegsBeyondTheirList", [] { circuit_on(17); },
+     {{"", "", "**** ERROR ****", "     NLEGS =         17 > legs of DATAIN_CIRCUIT =    16 WHICH IS NOT ALLOWED.",
+       "     The list it counts has only     16 entries."}},
+     true},
+    {"CircuitWithoutLegs", [] { circuit_on(0); },
+     {{"", "", "****WARNING****", "     ICIR > 0 and NLEGS =  0: the circuit model has no legs",
+       "     and drives no electrode."}},
+     false},
+    {"CircuitElectrodeNotInTheMesh",
+     [] {
+       circuit_on(2);
+       workcsc1.CSHEATH(2) = "X";
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: CSHEATH( 2) = \"X\"",
+       "     which is not a material in the mesh."}},
+     true},
+    {"CircuitElectrodeCapacitanceZero",
+     [] {
+       circuit_on(1);
+       workcsd1.CPTA(1) = 0.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: CPTA( 1) = 0.0000E+00",
+       "     which is not allowed. CPTA must be > 0."}},
+     true},
+    {"CircuitSupplyCapacitanceNegative",
+     [] {
+       circuit_on(2);
+       workcsd1.CPTB(2) = -1.0E-9;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: CPTB( 2) =-1.0000E-09",
+       "     which is not allowed. CPTB must be > 0."}},
+     true},
+    {"CircuitCouplingCapacitanceZero",
+     [] {
+       circuit_on(3);
+       workcsd1.CPTC(2) = 0.0;
+       workcsd1.CPTC(3) = 0.0;  // no coupling element after the last leg
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, coupling  2: CPTC( 2) = 0.0000E+00",
+       "     which is not allowed. CPTC must be > 0."}},
+     true},
+    {"CircuitSheathTimesAndMach",
+     [] {
+       circuit_on(1);
+       workcsd1.TVE(1) = 0.0;
+       workcsd1.XM0(1) = 0.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: TVE( 1) = 0.0000E+00",
+       "     which is not allowed. TVE must be > 0."},
+      {"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: XM0( 1) = 0.0000E+00",
+       "     which is not allowed. XM0 must be > 0."}},
+     true},
+    {"CircuitEmptyReportWindow",
+     [] {
+       circuit_on(1);
+       workcsi1.NREP = 0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP =     0 which is not allowed.",
+       "     NREP must be > 0."}},
+     true},
+    {"CircuitNoStepsOrHarmonics",
+     [] {
+       circuit_on(1);
+       workcsi1.NPC = 0;
+       workcsi1.NHAR = 0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NPC =     0 which is not allowed.",
+       "     NPC must be > 0."},
+      {"", "", "**** ERROR ****", "     In the CIRCUIT module, NHAR =     0 which is not allowed.",
+       "     NHAR must be > 0."}},
+     true},
+    {"CircuitPoweredLegWithoutFrequency",
+     [] {
+       circuit_on(2);
+       workcsd1.VSUP(2) = 100.0;
+       workcsd1.FREQX(1) = 0.0;  // unpowered: the powered leg sets the step
+       workcsd1.FREQX(2) = 0.0;
+       workcsc1.CCIR_METAL(2) = "D";
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: FREQX( 2) = 0.0000E+00",
+       "     on a powered leg, which is not allowed. FREQX must be > 0."}},
+     true},
+    {"CircuitUnpoweredLegsWithoutFrequency",
+     [] {
+       circuit_on(1);
+       workcsd1.FREQX(1) = -1.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, FREQX( 1) =-1.0000E+00 and no leg is",
+       "     powered, which is not allowed: FREQX(1) sets the time step."}},
      true},
     {"MetalListedTwiceMissingFromTheMesh",
      [] {
