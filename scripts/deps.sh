@@ -3,7 +3,9 @@
 # With --tools also those of the offline tools under tools/ (the Python
 # reference solvers that made committed reference data).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache libeigen3-dev libsuitesparse-dev)
+# clang, its runtime libraries (libFuzzer) and OpenMP: the fuzz preset.
+pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache libeigen3-dev libsuitesparse-dev
+      clang libclang-rt-dev libomp-dev)
 if [ "${1:-}" = "--tools" ]; then
   pkgs+=(python3-numpy python3-scipy)
 fi

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test.
+# Builds every preset and runs every test, then a short fuzzing run.
 #   checked: limits as delivered, bounds checks, AddressSanitizer and UBSan
-#   full:    release, every optional module at full size
+#   full:    release, every optional module at full size (only the code that
+#            the size set changes: see README)
 #   default: release, limits as delivered
+#   fuzz:    the readers of user files under libFuzzer, 30 s each
+# The compiler cache lives in $CCACHE_DIR (default ~/.cache/ccache), where
+# the next run on the same machine finds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+mkdir -p "$CCACHE_DIR"
+ccache --max-size=10G >/dev/null 2>&1 || true
 jobs=$(nproc)
 status=0
 for preset in checked full default; do
@@ -14,4 +22,6 @@ for preset in checked full default; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+echo "=== fuzz"
+scripts/fuzz.sh -t "${DUVO_FUZZ_SECONDS:-30}" || status=1
 exit $status

@@ -33,6 +33,7 @@
 #include "solver_systems.h"
 #include "sparse_oracle.h"
 #include "sparse_solver.h"
+#include "triad_eigen.h"
 
 namespace {
 

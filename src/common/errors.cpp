@@ -1,5 +1,7 @@
 #include "common/errors.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -28,6 +30,15 @@ void report_failure(const std::string& what, std::string_view program) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), what.c_str());
 }
 
+// Whether standard output and standard error are one file (a terminal, or
+// both redirected to one log): what went to the one need not be repeated on
+// the other.
+bool terminal_is_stderr() {
+  struct stat out{}, err{};
+  if (::fstat(1, &out) != 0 || ::fstat(2, &err) != 0) return false;
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
 }  // namespace
 
 int run_program(const std::function<void()>& body, std::string_view program) {
@@ -36,6 +47,12 @@ int run_program(const std::function<void()>& body, std::string_view program) {
     body();
   } catch (const RunStop& s) {
     status = s.status;
+    if (status != 0) {
+      // The messages that led to the stop went to jex.out and the terminal
+      // by their own rules; standard error gets them as well.
+      std::fflush(stdout);
+      repeat_stage_messages(stderr, terminal_is_stderr());
+    }
   } catch (const InputError& e) {
     report_failure(e.what(), program);
     status = 1;

@@ -38,8 +38,9 @@ class IoError : public std::runtime_error {
 
 // Runs a program body: catches RunStop, InputError, IoError and any other
 // exception, writes the message of the latter three to the report (when
-// open) and to standard error (prefixed with the program name), flushes and closes every unit, and returns the
-// exit status.
+// open) and to standard error (prefixed with the program name), repeats on
+// standard error the messages of the stage that ended in an error stop
+// (messages.h), flushes and closes every unit, and returns the exit status.
 int run_program(const std::function<void()>& body, std::string_view program = "duvo");
 
 // Collects the first error raised inside an OpenMP region so that it can be

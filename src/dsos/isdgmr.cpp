@@ -8,11 +8,17 @@
 #include "dsos/dgmres.h"
 #include "dsos/xermsg.h"
 #include "dsos_blocks.h"
+#include "state_registry.h"
 
 namespace duvo {
 
 namespace {
 std::size_t sz_(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+
+// Norm of the true solution, kept from the first call of a solve.
+double solnrm = 0.0;
+DUVO_STATE_RESET(isdgmr_saved, [] { solnrm = 0.0; })
+
 }  // namespace
 
 int isdgmr(int n, std::span<const double> b, std::span<const double> x, std::span<double> xl, int nelt,
@@ -22,8 +28,6 @@ int isdgmr(int n, std::span<const double> b, std::span<const double> x, std::spa
            double rnrm, double bnrm, std::span<const double> sb, std::span<const double> sx, int jscal, int kmp,
            int lgmr, int maxl, int maxlp1, std::span<const double> v, std::span<const double> q, double snormw,
            double prod, double r0nrm, std::span<const double> hes, int jpre) {
-  // Norm of the true solution, kept from the first call of a solve.
-  static double solnrm = 0.0;
   (void)b;
   (void)z;
   (void)itmax;

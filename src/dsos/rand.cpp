@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dsos/sparse_util.h"
+#include "state_registry.h"
 
 namespace duvo {
 
@@ -14,7 +15,7 @@ struct RandState {
   int ix0 = 0;
   int ix1 = 0;
 };
-RandState rand_state;
+DUVO_STATE_BLOCK(RandState, rand_state)
 
 }  // namespace
 

@@ -12,11 +12,18 @@
 #include "common/fortran_format.h"
 #include "common/units.h"
 #include "dsos_blocks.h"
+#include "state_registry.h"
 
 namespace duvo {
 
 XerBlock xerblk;
 Dslblk dslblk;
+// Back to the start values: the control values of the error package and no
+// known true solution.
+DUVO_STATE_RESET(dsos_blocks, [] {
+  xerblk = XerBlock{};
+  dslblk.SOLN.clear();
+})
 
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<float>::is_iec559,
               "the solver library assumes IEEE 754 arithmetic");

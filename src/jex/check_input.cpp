@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/errors.h"
+#include "common/messages.h"
 #include "common/units.h"
 #include "jex/calltrace.h"
 #include "jex/check_rules.h"
@@ -131,7 +132,9 @@ void end_steps() {
 
 CheckOutcome run_option_checks(std::int32_t IHVSFLAG) {
   CheckRun run;
+  if (!check_finite_options(run)) return run.take();
   entry();
+  check_not_negative(run);
   check_counts_and_ranges(run);
 
   check_field_solvers(run);
@@ -197,6 +200,7 @@ CheckOutcome run_option_checks(std::int32_t IHVSFLAG) {
 
 void check_input(std::int32_t& IHVSFLAG) {
   trace_call("check_input");
+  begin_message_stage();
   const CheckOutcome outcome = run_option_checks(IHVSFLAG);
   if (outcome.error) {
     // Every message is written; the report is kept and the run ends.
@@ -246,8 +250,13 @@ const CountLimit kCountLimits[] = {
 }  // namespace
 
 void check_counts_and_ranges(CheckRun& run) {
-  for (const CountLimit& c : kCountLimits)
-    if (c.used() && c.count() > c.limit) run.error(kCountLayout, c.name, c.count(), c.limit_name, c.limit, c.limit);
+  for (const CountLimit& c : kCountLimits) {
+    if (!c.used()) continue;
+    if (c.count() > c.limit) run.error(kCountLayout, c.name, c.count(), c.limit_name, c.limit, c.limit);
+    if (c.count() < 0)
+      run.error("(/,/,'**** ERROR ****',/,5X,A,' =',I11,' WHICH IS NOT ALLOWED.',/,5X,'A count must not be negative.')",
+                c.name, c.count());
+  }
 
   const Workjexi2& i2 = workjexi2;
   if (i2.IVDC_ELEC < 0 || i2.IVDC_ELEC > list_bound(i2.IMETALS, IMATERIALDIM))
@@ -260,6 +269,12 @@ void check_counts_and_ranges(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'IXZ =',I11,' which is not allowed.',/,5X,"
         "'Permitted values are only 0 (cylindrical) or 1 (Cartesian).')",
         i2.IXZ);
+  if (i2.IWJEX < -1)
+    run.error(
+        "(/,/,'**** ERROR ****',/,5X,'IWJEX =',I11,' which is not allowed.',/,5X,"
+        "'IWJEX is the first iteration that writes jex.pdt: 0 (never), -1 (the last) or a positive',/,5X,"
+        "'iteration.')",
+        i2.IWJEX);
   if (i2.ITRF == 0)
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'ITRF = 0 which is not allowed: the RF cycle is ',"

@@ -79,6 +79,14 @@ bool mesh_has_material(const FString<1>& code);
 // A name among SPNAME(1..ISNUM) of the mechanism.
 bool mechanism_has_species(const SpeciesName& name);
 
+// Every real option a finite number (each other one reported, naming it);
+// returns whether all were. The rule groups compute with the options, so the
+// checks stop after this one when it fails.
+bool check_finite_options(CheckRun& run);
+// Quantities that cannot be negative (pressures, temperatures, lengths, time
+// steps).
+void check_not_negative(CheckRun& run);
+
 // Checks added for counts and values that would overrun a list or divide by
 // zero later in the run.
 void check_counts_and_ranges(CheckRun& run);

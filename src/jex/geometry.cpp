@@ -19,11 +19,13 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "jex/calltrace.h"
+#include "state_registry.h"
 #include "workjex.h"
 
 namespace duvo {
 
-FArray<std::int32_t, 1, IMATERIALDIM> KWAFERM{};
+using WaferMaterials = FArray<std::int32_t, 1, IMATERIALDIM>;
+DUVO_STATE_BLOCK(WaferMaterials, KWAFERM)
 
 namespace {
 

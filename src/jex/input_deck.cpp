@@ -2,7 +2,9 @@
 // species, region and photon-beam tables that follow three of them.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,29 @@ struct DeckGroup {
 };
 
 bool always() { return true; }
+
+// The integer options of a group as read. The most negative 32-bit integer
+// has no magnitude, and options are taken by their magnitude in places
+// (IREGIONS, IVOK, IRIE, ...): it is refused here, where it is read.
+void check_integers(std::string_view group) {
+  for (const OptionEntry& e : option_catalogue()) {
+    if (e.group != group || e.type != OptType::I) continue;
+    const auto* v = static_cast<const std::int32_t*>(e.slot);
+    for (int i = 0; i < e.elements(); ++i) {
+      if (v[i] != std::numeric_limits<std::int32_t>::min()) continue;
+      const std::string key = std::string(e.key) + (e.count > 0 ? "(" + std::to_string(i + 1) + ")" : "");
+      throw InputError("error in namelist group &" + std::string(group) + " of \"jex.nam\": " + key + " = " +
+                       std::to_string(v[i]) + " lies outside -2147483647..2147483647");
+    }
+  }
+}
+
+// Reads group `name` and checks its integers; false when it is missing.
+bool read_group(std::string_view name, bool rewind) {
+  if (!read_namelist(kDeckUnit, name, group_bindings(name), rewind)) return false;
+  check_integers(name);
+  return true;
+}
 
 const std::array<DeckGroup, 23> kDeckGroups{{
     {"DATAIN_MODULES", always, "***** ERROR: DID NOT FIND DATAIN_MODULES ****", true},
@@ -202,15 +227,16 @@ void read_input_deck() {
   workjexc2.RunTitle = title;  // first 79 characters, blank padded
 
   // DATAIN stands after the title: sought from the current position.
-  if (!read_namelist(kDeckUnit, "DATAIN", group_bindings("DATAIN"), false))
+  if (!read_group("DATAIN", false))
     throw InputError("jex.nam: group &DATAIN not found after the title line (end of file)");
   message(Sink::ReportOnly, {"", "", " " + std::string(workjexc2.RunTitle.view()), "", ""});
+  begin_message_stage();
   read_species_table();
 
   bool missing = false;
   for (const auto& g : kDeckGroups) {
     if (g.sought()) {
-      if (!read_namelist(kDeckUnit, g.name, group_bindings(g.name), true)) {
+      if (!read_group(g.name, true)) {
         message(Sink::ReportOnly, {"", "", "     " + std::string(g.missing)});
         if (g.required) missing = true;
       }

@@ -273,6 +273,7 @@ bool outer_iteration(int& previous_seconds) {
   JexMain& m = jexmain;
 
   trace_call("iteration " + std::to_string(i2.ITER));
+  begin_message_stage();
   open_unit(kReportUnit, "jex.out", FileStatus::Old, FileForm::Formatted, FilePosition::Append);
 
   if (i2.IBFIELD > 0 && i2.ITER == 1) {
@@ -357,7 +358,9 @@ bool global_convergence(float CONVERGE) {
   const int species = checked_count("ISNUM", workjexi4.ISNUM, ISPECDIM, "ISPECDIM");
   for (int r = 1; r <= regions; ++r) {
     for (int k = 1; k <= species; ++k) {
-      if (std::abs(fractional_change(r, k)) > CONVERGE) return false;
+      // Not converged unless the change is known to be small: a NaN change
+      // (or criterion) never ends the run.
+      if (!(std::abs(fractional_change(r, k)) <= CONVERGE)) return false;
     }
   }
   return true;

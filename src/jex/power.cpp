@@ -20,12 +20,13 @@
 #include "jex/iteration_report.h"
 #include "tarsel/tarsel.h"
 #include "workcs.h"
+#include "state_registry.h"
 #include "workjex.h"
 #include "workkin.h"
 
 namespace duvo {
 
-PowerKept power_kept;
+DUVO_STATE_BLOCK(PowerKept, power_kept)
 
 namespace {
 

@@ -300,6 +300,7 @@ void create_map() {
 
 void readmesh() {
   trace_call("readmesh");
+  begin_message_stage();
   Workjexi1& i1 = workjexi1;
   Workjexi2& i2 = workjexi2;
   Workjexi3& i3 = workjexi3;
@@ -405,8 +406,14 @@ void readmesh() {
   check_material_numbers(i3.IMESHM, "record 5 (the cell materials IMESHM)");
   check_material_numbers(i3.IMESH, "record 6 (the vertex materials IMESH)");
 
-  // Record 9: one block per material.
-  rd.read_blocks(f);
+  // Record 9: one block per material; a path family longer than its list
+  // stops the reading as soon as its count is read.
+  rd.read_blocks(f, [](int k, int p, int count) {
+    if (count <= IPATHDIM) return;
+    say({fformat("(5X,A,I3,A,I2,A,I4,A)", "*** SECTOR", 1, ": IPATHLOCS(", k, "," + std::to_string(p) + ") > IPATHDIM =",
+                 IPATHDIM, " ***")});
+    stop_reading();
+  });
   for (int k = 1; k <= i3.IMATS; ++k) {
     const auto& b = f.blocks[static_cast<std::size_t>(k - 1)];
     i3.IELECTRODE(k) = b.IELECTRODE;
@@ -415,11 +422,6 @@ void readmesh() {
       const auto& pts = b.family[static_cast<std::size_t>(p - 1)].points;
       const int count = static_cast<int>(pts.size());
       i3.IPATHLOCS(k, p) = count;
-      if (count > IPATHDIM) {
-        say({fformat("(5X,A,I3,A,I2,A,I4,A)", "*** SECTOR", 1, ": IPATHLOCS(", k,
-                     "," + std::to_string(p) + ") > IPATHDIM =", IPATHDIM, " ***")});
-        stop_reading();
-      }
       for (int l = 1; l <= count; ++l) {
         const auto& pt = pts[static_cast<std::size_t>(l - 1)];
         if (pt[0] < 1 || pt[0] > i1.IRBINS || pt[1] < 1 || pt[1] > i1.IZBINS)

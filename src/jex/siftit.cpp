@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +48,22 @@ std::string a132(std::string_view text) {
 
 bool is_photon_name(std::string_view name) { return name.size() >= 2 && name[0] == 'H' && name[1] == 'V'; }
 
+// The values a field may hold, and what the message says of the others.
+template <class T>
+struct Allowed {
+  T lo = std::numeric_limits<T>::lowest();
+  T hi = std::numeric_limits<T>::max();
+  std::string_view rule = "";
+};
+constexpr Allowed<float> kNotNegative{0.0f, std::numeric_limits<float>::max(), "MUST NOT BE NEGATIVE"};
+constexpr Allowed<double> kNotNegative8{0.0, std::numeric_limits<double>::max(), "MUST NOT BE NEGATIVE"};
+constexpr Allowed<float> kProbability{0.0f, 1.0f, "MUST LIE BETWEEN 0 AND 1"};
+// A special number is negated for a superelastic reaction: the most negative
+// integer has no positive partner.
+constexpr Allowed<std::int32_t> kSpecialNumber{-std::numeric_limits<std::int32_t>::max(),
+                                               std::numeric_limits<std::int32_t>::max(),
+                                               "LIES OUTSIDE -2147483647 TO 2147483647"};
+
 // What the reader keeps between its steps.
 struct Reader {
   int unit = 0;
@@ -66,11 +84,25 @@ struct Reader {
   }
 
   // Reads the value of the field between markers a and b into v; reports
-  // the line when the field is missing or holds no value.
+  // the line when the field is missing, holds no value, holds an infinite or
+  // NaN real, or a value outside what the quantity allows.
   template <class T>
-  void field(int a, int b, T& v, std::string_view what) {
+  void field(int a, int b, T& v, std::string_view what, const Allowed<T>& allowed = {}) {
     const auto f = mt::between(LINE, a, b);
-    if (!f || !mt::read_value(*f, v)) bad_line("CANNOT READ THE " + std::string(what));
+    if (!f || !mt::read_value(*f, v)) {
+      bad_line("CANNOT READ THE " + std::string(what));
+      return;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(v)) {
+        bad_line("THE " + std::string(what) + " IS NOT A FINITE NUMBER");
+        return;
+      }
+    }
+    if (v < allowed.lo || v > allowed.hi) {
+      bad_line("THE " + std::string(what) + " " + std::string(allowed.rule));
+      v = std::clamp(v, allowed.lo, allowed.hi);  // the run stops; what follows stays defined
+    }
   }
 };
 
@@ -111,10 +143,10 @@ void species_line(Reader& rd) {
     rd.bad_line("THE SPECIES NAME MUST START IN COLUMN 1");
   } else {
     rd.field(pcolon, psemi, charge, "CHARGE NUMBER (BETWEEN : AND ;)");
-    rd.field(psemi, pamp, mass, "MASS (BETWEEN ; AND &)");
-    rd.field(pamp, pright, stick, "STICKING COEFFICIENT (BETWEEN & AND ])");
+    rd.field(psemi, pamp, mass, "MASS (BETWEEN ; AND &)", kNotNegative);
+    rd.field(pamp, pright, stick, "STICKING COEFFICIENT (BETWEEN & AND ])", kProbability);
     rd.field(pright, pleft, itransp, "SPECIES CODE (BETWEEN ] AND [)");
-    rd.field(pleft, pat, frac, "RETURN FRACTION (BETWEEN [ AND @)");
+    rd.field(pleft, pat, frac, "RETURN FRACTION (BETWEEN [ AND @)", kNotNegative);
   }
   const SpeciesName ret = mt::return_name(L, pat, pbang);
 
@@ -163,8 +195,8 @@ void return_line(Reader& rd) {
   if (code == ' ') rd.IMANYR[s] += 1;
   float stick = 0.0f;
   float frac = 0.0f;
-  rd.field(pamp, pleft, stick, "STICKING COEFFICIENT (BETWEEN & AND [)");
-  rd.field(pleft, pat, frac, "RETURN FRACTION (BETWEEN [ AND @)");
+  rd.field(pamp, pleft, stick, "STICKING COEFFICIENT (BETWEEN & AND [)", kProbability);
+  rd.field(pleft, pat, frac, "RETURN FRACTION (BETWEEN [ AND @)", kNotNegative);
   const SpeciesName ret = mt::return_name(L, pat, pbang);
   for (int m = 1; m <= rd.materials; ++m) {
     if (code != ' ' && workjexc3.CMATSA(m)[0] != code) continue;
@@ -225,7 +257,7 @@ void reaction_line(Reader& rd) {
   if (pcolon == 0) {
     text = L.substr(0, static_cast<std::size_t>(pend - 1));
   } else {
-    rd.field(pcolon, psemi, d1.RATEA(r), "RATE COEFFICIENT RATEA (BETWEEN : AND ;)");
+    rd.field(pcolon, psemi, d1.RATEA(r), "RATE COEFFICIENT RATEA (BETWEEN : AND ;)", kNotNegative8);
     i1.ISPECNUM(r) = 0;
     int before_special = 0;  // the marker in front of the special number
     if (pamp == 0 && pright == 0) {
@@ -247,7 +279,7 @@ void reaction_line(Reader& rd) {
       incorrect_form();
     }
     if (before_special > 0) {
-      rd.field(before_special, pdollar > 0 ? pdollar : pend, i1.ISPECNUM(r), "SPECIAL NUMBER");
+      rd.field(before_special, pdollar > 0 ? pdollar : pend, i1.ISPECNUM(r), "SPECIAL NUMBER", kSpecialNumber);
       workjexr2.HEATE(r) = 0.0f;
       if (pdollar > 0) rd.field(pdollar, pend, workjexr2.HEATE(r), "ELECTRON HEATING TERM (AFTER $)");
     }
@@ -347,7 +379,8 @@ void reverse_line(Reader& rd) {
   d1.REVA(r) = 0.0;
   d1.REVB(r) = 0.0;
   d1.REVC(r) = 0.0;
-  if (pcolon > 0 && psemi > 0) rd.field(pcolon, psemi, d1.REVA(r), "REVERSE COEFFICIENT REVA (BETWEEN : AND ;)");
+  if (pcolon > 0 && psemi > 0)
+    rd.field(pcolon, psemi, d1.REVA(r), "REVERSE COEFFICIENT REVA (BETWEEN : AND ;)", kNotNegative8);
   if (psemi > 0 && pamp > 0) rd.field(psemi, pamp, d1.REVB(r), "REVERSE COEFFICIENT REVB (BETWEEN ; AND &)");
   if (pamp > 0 && pright > 0) rd.field(pamp, pright, d1.REVC(r), "REVERSE COEFFICIENT REVC (BETWEEN & AND ])");
 }
@@ -626,6 +659,7 @@ void construct_reactname(const FArray<std::int32_t, 1, 10, 1, ISIFTRDIM>& IRXSPE
 
 void siftit(int& IUSIFT, int& IHVSFLAG) {
   trace_call("siftit");
+  begin_message_stage();
   Reader rd;
   rd.unit = IUSIFT;
   rd.file = unit_file_name(IUSIFT);

@@ -4,7 +4,6 @@
 #include "jex/species_exclusion.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "jex/calltrace.h"
 #include "jex/mechanism_text.h"
 #include "jexbig.h"
+#include "state_registry.h"
 #include "workjex.h"
 
 namespace duvo {
@@ -29,7 +29,9 @@ constexpr int kShuffleReactions = ISIFTRDIM * 100; // reaction lines of the pre-
 constexpr int kExcludedNames = decltype(Workjexc1::CEXCL)::count;
 
 // The pre-read of the mechanism; needed only while the mechanism is
-// rewritten, so it lives from the pre-read to the end of the copy.
+// rewritten. Static storage (it is too big for the stack); each pre-read sets
+// its counts anew and clears each reaction row as it reaches it, and only
+// the rows and names it filled are read afterwards.
 struct ShuffleTables {
   FArray<SpeciesName, 1, kShuffleSpecies> SHNAME{};
   FArray<std::int32_t, 1, 10, 1, kShuffleReactions> ISHSLOT{};  // slots 1-5 reactants, 6-10 products
@@ -44,7 +46,9 @@ struct ShuffleTables {
     return {SHNAME.data(), static_cast<std::size_t>(std::min(ISNUM_SHUFFLE, kShuffleSpecies))};
   }
 };
-std::unique_ptr<ShuffleTables> shuffle_tables;
+ShuffleTables shuffle_tables;
+bool pre_read_done = false;  // the copy needs the pre-read of the same run
+DUVO_STATE_RESET(species_exclusion, [] { pre_read_done = false; })
 
 bool excluded(const SpeciesName& name, int count) {
   for (int n = 1; n <= count; ++n)
@@ -56,8 +60,12 @@ bool excluded(const SpeciesName& name, int count) {
 
 void siftit_shuffle_dat(int& IUSIFT) {
   trace_call("siftit_shuffle_dat");
-  shuffle_tables = std::make_unique<ShuffleTables>();
-  ShuffleTables& t = *shuffle_tables;
+  begin_message_stage();
+  ShuffleTables& t = shuffle_tables;
+  t.ISNUM_SHUFFLE = 0;
+  t.IRNUM_SHUFFLE = 0;
+  t.NEXCLIDX = 0;
+  pre_read_done = true;
   std::string line;
 
   // Species section: the names of the species lines.
@@ -81,6 +89,9 @@ void siftit_shuffle_dat(int& IUSIFT) {
     if (c == '*') break;
     t.IRNUM_SHUFFLE += 1;
     const int R = std::min(t.IRNUM_SHUFFLE, kShuffleReactions);
+    for (int k = 1; k <= 10; ++k) t.ISHSLOT(k, R) = 0;
+    t.NSHREAC(R) = 0;
+    t.NSHPEND(R) = 0;
     const int pcolon = mt::find_marker(line, ':');
     if (pcolon < 2) continue;
     const std::string_view text = std::string_view(line).substr(0, static_cast<std::size_t>(pcolon - 1));
@@ -111,14 +122,20 @@ void siftit_shuffle_dat(int& IUSIFT) {
 }
 
 void check_return(int I, std::string& LINE, int IEXCLUDEA, std::span<const SpeciesName> SHNAME, int& IEXIT) {
-  // A line without "@" or "!" has no return-name field: nothing to replace
-  // (the mechanism reader reports such a line).
+  const SpeciesName& own = SHNAME[static_cast<std::size_t>(I - 1)];
   const int pat = mt::find_last_marker(LINE, '@');
   const int pbang = mt::find_last_marker(LINE, '!');
-  if (pat == 0 || pbang <= pat) return;
+  if (pat == 0 || pbang <= pat) {
+    // No return-name field: whether its species is excluded cannot be told,
+    // and the copy would keep it as it stands.
+    message(Sink::TerminalFirst, {"", " ***** ERROR *****",
+                                  " For " + std::string(own.view()) + ": the line has no return species between",
+                                  " \"@\" and \"!\":", " " + std::string(trim_right(LINE)), ""});
+    IEXIT = 1;
+    return;
+  }
   const SpeciesName ret = mt::return_name(LINE, pat, pbang);
   const int width = std::min(10, pbang - 1 - pat);
-  const SpeciesName& own = SHNAME[static_cast<std::size_t>(I - 1)];
   for (int n = 1; n <= IEXCLUDEA; ++n) {
     if (!(workjexc1.CEXCL(n) == ret)) continue;
     // The neutral form of an ion's name: "^" and "-" blanked.
@@ -145,8 +162,8 @@ void check_return(int I, std::string& LINE, int IEXCLUDEA, std::span<const Speci
 
 void shuffle_dat(int& IUEXC, int& IUEXC_DAT, int& IUSIFT) {
   trace_call("shuffle_dat");
-  if (!shuffle_tables) throw IoError("species exclusion: the mechanism was not pre-read before the copy");
-  ShuffleTables& t = *shuffle_tables;
+  if (!pre_read_done) throw IoError("species exclusion: the mechanism was not pre-read before the copy");
+  ShuffleTables& t = shuffle_tables;
   Workjexi2& i2 = workjexi2;
   std::string line;
 
@@ -223,7 +240,7 @@ void shuffle_dat(int& IUEXC, int& IUEXC_DAT, int& IUSIFT) {
 
   flush_unit(IUEXC_DAT);
   rewind_unit(IUEXC_DAT);
-  shuffle_tables.reset();
+  pre_read_done = false;
   if (IEXIT == 1) error_stop();
 }
 

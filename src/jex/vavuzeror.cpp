@@ -6,6 +6,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
+#include "state_registry.h"
 
 namespace duvo {
 
@@ -98,5 +99,8 @@ void vavuzeror_reset() {
   table.ICALL_VAVUZEROR = 0;
   table.built = false;
 }
+// A new run builds the table again at its first lookup (and writes the
+// scratch file again).
+DUVO_STATE_RESET(vavuzeror_table, vavuzeror_reset)
 
 }  // namespace duvo

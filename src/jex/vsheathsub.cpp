@@ -16,12 +16,13 @@
 
 #include "common/errors.h"
 #include "jex/iteration_report.h"
+#include "state_registry.h"
 #include "workjex.h"
 #include "workkin.h"
 
 namespace duvo {
 
-VsheathKept vsheath_kept;
+DUVO_STATE_BLOCK(VsheathKept, vsheath_kept)
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/fstring.h"
+#include "common/messages.h"
 #include "common/units.h"
 #include "zoneplan/generator.h"
 
@@ -56,9 +58,10 @@ bool ask_line_length() {
 }
 
 void stop_with(std::initializer_list<std::string> lines) {
-  out(" ***** ERROR *****");
-  for (const auto& l : lines) out(" " + l);
-  out("");
+  std::vector<std::string> block{" ***** ERROR *****"};
+  for (const auto& l : lines) block.push_back(" " + l);
+  block.emplace_back("");
+  message(Sink::TerminalOnly, block);
   error_stop();
 }
 
@@ -192,20 +195,25 @@ void zoneplan(Generator& g) {
 }  // namespace
 
 void run_zoneplan() {
+  // Big (a few megabytes): on the heap, not the stack.
+  auto g = std::make_unique<Generator>();
+  run_zoneplan_on(*g);
+}
+
+void run_zoneplan_on(Generator& g) {
   end_noted = false;
   input_line = 0;
-  auto g = std::make_unique<Generator>();
   out("     ENTER 1 TO EXPAND CURRENT MATERIAL CELLS ");
   out("           0 TO PROCEED");
   if (read_answer() == 1) {
     out("     ENTER IMULTX TO EXPAND COLUMNS OF MATERIAL CELLS ");
     out("     BY IMULTX TIMES");
-    g->IMULTX = read_answer();
+    g.IMULTX = read_answer();
     out("     ENTER IMULTY TO EXPAND ROWS OF MATERIAL CELLS ");
     out("     BY IMULTY TIMES");
-    g->IMULTY = read_answer();
+    g.IMULTY = read_answer();
   }
-  zoneplan(*g);
+  zoneplan(g);
 }
 
 }  // namespace duvo::zoneplan

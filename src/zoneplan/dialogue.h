@@ -7,7 +7,12 @@
 
 namespace duvo::zoneplan {
 
+struct Generator;
+
 // The whole program: expansion questions, then zoneplan().
 void run_zoneplan();
+// The same on a generator in its fresh state (a caller that runs the
+// program many times keeps one and restores it in between).
+void run_zoneplan_on(Generator& g);
 
 }  // namespace duvo::zoneplan

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/fortran_format.h"
+#include "common/messages.h"
 #include "common/units.h"
 
 namespace duvo::zoneplan {
@@ -31,11 +33,13 @@ namespace {
 
 void out(std::string_view line) { write_line(kTerminal, line); }
 
-// An error block of the map checks: header, text lines, an empty line.
-void map_error(std::initializer_list<std::string> lines) {
-  out(" ***** ERROR *****");
-  for (const auto& l : lines) out(" " + l);
-  out("");
+// An error block: header, text lines, an empty line, on the terminal (and
+// kept for standard error should the run stop on it).
+void error_block(std::initializer_list<std::string> lines) {
+  std::vector<std::string> block{" ***** ERROR *****"};
+  for (const auto& l : lines) block.push_back(" " + l);
+  block.emplace_back("");
+  message(Sink::TerminalOnly, block);
 }
 
 // A cell of the cell mesh; positions outside the arrays are plasma.
@@ -77,7 +81,7 @@ void read_map(Generator& g, int unit) {
   g.IRLIM = star == std::string::npos ? 0 : static_cast<int>(star) - 1;
   if (g.IRLIM <= 0) {
     g.IRLIM = 0;
-    map_error({"IRLIM=0. This likely occured because the number", "of radial cells exceeds IMESHRDIM+IHIGHF."});
+    error_block({"IRLIM=0. This likely occured because the number", "of radial cells exceeds IMESHRDIM+IHIGHF."});
     error = true;
   } else {
     g.IRFIRST = 0;
@@ -86,20 +90,18 @@ void read_map(Generator& g, int unit) {
     for (int i = g.IRLIM; i >= 1 && g.IRLAST == 0; --i)
       if (header[i] != '#') g.IRLAST = i;
     if (g.IRFIRST == 0) {
-      map_error({"Every map column of the header line of \"" + file + "\" is marked \"#\":",
+      error_block({"Every map column of the header line of \"" + file + "\" is marked \"#\":",
                  "the map has no plasma column."});
       error = true;
     } else {
       g.NRPLASMA = g.IRLAST - g.IRFIRST + 1;
       if (g.NRPLASMA > IMESHRDIM) {
-        out(" ***** ERROR *****");
-        out(fformat("(1X,A,I4,A)", "The number of plasma radial points = ", g.NRPLASMA, " which"));
-        out(fformat("(1X,A,I4,A)", "exceeds IMESHRDIM = ", IMESHRDIM, "."));
-        out("");
+        error_block({fformat("(A,I4,A)", "The number of plasma radial points = ", g.NRPLASMA, " which"),
+                   fformat("(A,I4,A)", "exceeds IMESHRDIM = ", IMESHRDIM, ".")});
         error = true;
       }
       if (g.IRLAST == g.IRLIM) {
-        map_error({"The header line of \"" + file + "\" has no \"#\" column right of the plasma",
+        error_block({"The header line of \"" + file + "\" has no \"#\" column right of the plasma",
                    "zone: the vertices of its right edge would be lost. Add a column of wall."});
         error = true;
       }
@@ -128,20 +130,20 @@ void read_map(Generator& g, int unit) {
     for (int i = 0; i <= g.IRLIM + 1; ++i) {
       const auto u = static_cast<unsigned char>(line[i]);
       if (u < 32 || u >= 127) {
-        map_error({at() + ", column " + std::to_string(i) + ": " + quoted(line[i]) + " is not a map character."});
+        error_block({at() + ", column " + std::to_string(i) + ": " + quoted(line[i]) + " is not a map character."});
         error = true;
         break;
       }
     }
     if (raw_length < static_cast<std::size_t>(g.IRLIM) + 1) {
-      map_error({at() + " is shorter than the header line: it ends after map column " +
+      error_block({at() + " is shorter than the header line: it ends after map column " +
                      std::to_string(static_cast<long>(raw_length) - 1) + ",",
                  "the map has " + std::to_string(g.IRLIM) + " columns."});
       error = true;
     }
     const auto last = line.find_last_not_of(' ');
     if (last != std::string::npos && last > static_cast<std::size_t>(g.IRLIM) + 1) {
-      map_error({at() + " is longer than the header line: it holds " + std::to_string(last + 1) + " characters,",
+      error_block({at() + " is longer than the header line: it holds " + std::to_string(last + 1) + " characters,",
                  "the header " + std::to_string(g.IRLIM + 2) + "."});
       error = true;
     }
@@ -158,31 +160,29 @@ void read_map(Generator& g, int unit) {
     }
   }
   if (!ended) {
-    map_error({"IZLIM=0. This likely occured because the number", "of axial cells exceeds IMESHZDIM+ABS(ILOWF)+IHIGHF."});
+    error_block({"IZLIM=0. This likely occured because the number", "of axial cells exceeds IMESHZDIM+ABS(ILOWF)+IHIGHF."});
     error = true;
   } else if (g.IZLIM == 0) {
-    map_error({"IZLIM=0. This likely occured because the number", "of axial cells exceeds IMESHZDIM+ABS(ILOWF)+IHIGHF."});
+    error_block({"IZLIM=0. This likely occured because the number", "of axial cells exceeds IMESHZDIM+ABS(ILOWF)+IHIGHF."});
     error = true;
   } else if (g.IZFIRST == 0) {
-    map_error({"Every map row of \"" + file + "\" is marked \"#\": the map has no plasma row."});
+    error_block({"Every map row of \"" + file + "\" is marked \"#\": the map has no plasma row."});
     error = true;
   } else {
     if (g.IZFIRST == 1) {
-      map_error({"The first map row of \"" + file + "\" is a plasma row: the vertices of the",
+      error_block({"The first map row of \"" + file + "\" is a plasma row: the vertices of the",
                  "top edge of the plasma zone would be lost. Add a \"#\" row of wall above it."});
       error = true;
     }
     if (g.IZLAST == 0) {
-      map_error({"No \"#\" row of \"" + file + "\" follows the plasma rows, so the plasma zone",
+      error_block({"No \"#\" row of \"" + file + "\" follows the plasma rows, so the plasma zone",
                  "has no bottom edge. Add a \"#\" row of wall below it."});
       error = true;
     }
   }
   if (g.NMATS > IMATERIALDIM) {
-    out(" ***** ERROR *****");
-    out(fformat("(1X,A,I3,A,I3,A)", "The map holds ", g.NMATS, " materials; at most IMATERIALDIM = ", IMATERIALDIM,
-                " are allowed."));
-    out("");
+    error_block({fformat("(A,I3,A,I3,A)", "The map holds ", g.NMATS, " materials; at most IMATERIALDIM = ",
+                         IMATERIALDIM, " are allowed.")});
     error = true;
   }
 
@@ -207,7 +207,7 @@ void read_map(Generator& g, int unit) {
         for (int k = 1; k <= g.NMATS; ++k) used = used || g.IMATS(k) == m;
         // The mesh file holds a permittivity in four columns with one decimal.
         if (used && !(eps > -9.95f && eps < 99.95f)) {
-          map_error({at() + ": the permittivity " + fformat("(F0.1)", eps) + " of material \"" + line[0] + "\"",
+          error_block({at() + ": the permittivity " + fformat("(F0.1)", eps) + " of material \"" + line[0] + "\"",
                      "does not fit the mesh file (-9.9 to 99.9)."});
           error = true;
         }
@@ -226,10 +226,8 @@ void read_map(Generator& g, int unit) {
   if (g.IZFIRST > 0 && g.IZLAST > 0) {
     g.NZPLASMA = g.IZLAST - g.IZFIRST + 1;
     if (g.NZPLASMA > IMESHZDIM) {
-      out(" ***** ERROR *****");
-      out(fformat("(1X,A,I4,A)", "The number of plasma axial points = ", g.NZPLASMA, " which"));
-      out(fformat("(1X,A,I4,A)", "exceeds IMESHZDIM = ", IMESHZDIM, "."));
-      out("");
+      error_block({fformat("(A,I4,A)", "The number of plasma axial points = ", g.NZPLASMA, " which"),
+                 fformat("(A,I4,A)", "exceeds IMESHZDIM = ", IMESHZDIM, ".")});
       error_stop();
     }
   }
@@ -241,10 +239,8 @@ void read_map(Generator& g, int unit) {
 void expand_map(Generator& g) {
   if (g.IMULTX <= 1 && g.IMULTY <= 1) return;
   if (g.IMULTX < 1 || g.IMULTY < 1) {
-    out(" ***** ERROR *****");
-    out(fformat("(1X,A,I4,A,I4,A)", "IMULTX = ", g.IMULTX, " and IMULTY = ", g.IMULTY,
-                ": an expansion factor must be 1 or more."));
-    out("");
+    error_block({fformat("(A,I4,A,I4,A)", "IMULTX = ", g.IMULTX, " and IMULTY = ", g.IMULTY,
+                         ": an expansion factor must be 1 or more.")});
     error_stop();
   }
   bool error = false;
@@ -255,9 +251,8 @@ void expand_map(Generator& g) {
 
   if (g.IMULTX > 1) {
     if (g.IMULTX * g.IRLIM > kRHigh) {
-      out(" ***** ERROR *****");
-      out(fformat("(1X,A,I4,A,I4,A)", "IMULTX*IRLIM = ", g.IMULTX * g.IRLIM, " exceeds IMESHRDIM+IHIGHF", kRHigh, "."));
-      out("");
+      error_block({fformat("(A,I4,A,I4,A)", "IMULTX*IRLIM = ", g.IMULTX * g.IRLIM, " exceeds IMESHRDIM+IHIGHF",
+                           kRHigh, ".")});
       error = true;
       if (g.IMULTY <= 1) error_stop();
     } else {
@@ -270,9 +265,8 @@ void expand_map(Generator& g) {
   }
   if (g.IMULTY > 1) {
     if (g.IMULTY * g.IZLIM > kZHigh) {
-      out(" ***** ERROR *****");
-      out(fformat("(1X,A,I4,A,I4,A)", "IMULTY*IZLIM = ", g.IMULTY * g.IZLIM, " exceeds IMESHZDIM+IHIGHF", kZHigh, "."));
-      out("");
+      error_block({fformat("(A,I4,A,I4,A)", "IMULTY*IZLIM = ", g.IMULTY * g.IZLIM, " exceeds IMESHZDIM+IHIGHF",
+                           kZHigh, ".")});
       error_stop();
     }
     const FDynArray<int, 2> copy = g.IMESH0;
@@ -300,22 +294,22 @@ void place_map(Generator& g) {
   // The arrays hold the map with one vertex column and row beyond it.
   bool error = false;
   if (g.IRMIN < ILOWF) {
-    map_error({fformat("(A,I4,A,I4,A)", "The map reaches r = ", g.IRMIN, " left of the plasma zone (lowest is ILOWF =", ILOWF,
+    error_block({fformat("(A,I4,A,I4,A)", "The map reaches r = ", g.IRMIN, " left of the plasma zone (lowest is ILOWF =", ILOWF,
                        ").")});
     error = true;
   }
   if (g.IZMIN < ILOWF) {
-    map_error({fformat("(A,I4,A,I4,A)", "The map reaches z = ", g.IZMIN, " below the plasma zone (lowest is ILOWF =", ILOWF,
+    error_block({fformat("(A,I4,A,I4,A)", "The map reaches z = ", g.IZMIN, " below the plasma zone (lowest is ILOWF =", ILOWF,
                        ").")});
     error = true;
   }
   if (g.IRMAX + 1 > kRHigh) {
-    map_error({fformat("(A,I4,A,I4,A)", "The map reaches r = ", g.IRMAX, " (highest is IMESHRDIM+IHIGHF-1 =", kRHigh - 1,
+    error_block({fformat("(A,I4,A,I4,A)", "The map reaches r = ", g.IRMAX, " (highest is IMESHRDIM+IHIGHF-1 =", kRHigh - 1,
                        ").")});
     error = true;
   }
   if (g.IZMAX + 1 > kZHigh) {
-    map_error({fformat("(A,I4,A,I4,A)", "The map reaches z = ", g.IZMAX, " (highest is IMESHZDIM+IHIGHF-1 =", kZHigh - 1,
+    error_block({fformat("(A,I4,A,I4,A)", "The map reaches z = ", g.IZMAX, " (highest is IMESHZDIM+IHIGHF-1 =", kZHigh - 1,
                        ").")});
     error = true;
   }
@@ -431,10 +425,8 @@ namespace {
 
 void add_point(std::vector<MeshPoint>& list, int r, int z, std::string_view what, int limit, std::string_view limit_name) {
   if (static_cast<int>(list.size()) >= limit) {
-    out(" ***** ERROR *****");
-    out(" " + std::string(what) + " holds more than " + std::string(limit_name) + " = " + std::to_string(limit) +
-        " points.");
-    out("");
+    error_block({std::string(what) + " holds more than " + std::string(limit_name) + " = " + std::to_string(limit) +
+                 " points."});
     error_stop();
   }
   list.push_back({r, z});

@@ -213,7 +213,7 @@ void MeshFileReader::read_meshes(MeshFile& m) {
   read_floats("(20F4.1)", 20, m.EPSR.flat(), "the vertex permittivities EPSR (record 8)");
 }
 
-void MeshFileReader::read_blocks(MeshFile& m) {
+void MeshFileReader::read_blocks(MeshFile& m, const std::function<void(int k, int p, int n)>& count_read) {
   m.blocks.assign(m.IMATSA.size(), MaterialBlock{});
   for (std::size_t k = 0; k < m.blocks.size(); ++k) {
     auto& b = m.blocks[k];
@@ -234,6 +234,7 @@ void MeshFileReader::read_blocks(MeshFile& m) {
       int n[1] = {0};
       read_ints("(9(2I4))", 18, n, fam);
       check_range(name_, line_, "the number of path points", n[0], 0, kMaxCount);
+      if (count_read) count_read(static_cast<int>(k) + 1, p + 1, n[0]);
       if (n[0] > 0) {
         std::vector<int> v(2 * static_cast<std::size_t>(n[0]));
         read_ints("(9(2I4))", 18, v, fam);

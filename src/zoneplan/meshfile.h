@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,7 +85,9 @@ class MeshFileReader {
   void read_sizes(MeshFile& m);         // record 2
   void read_materials(MeshFile& m);     // records 3 and 4
   void read_meshes(MeshFile& m);        // records 5 to 8 (allocates them)
-  void read_blocks(MeshFile& m);        // record 9
+  // Record 9; count_read(k, p, n), when given, sees the point count n of
+  // path family p of material k as soon as it is read, before the points.
+  void read_blocks(MeshFile& m, const std::function<void(int k, int p, int n)>& count_read = nullptr);
   void read_corners(MeshFile& m);       // record 10
   void read_regions(MeshFile& m);       // record 11 (allocates IREGION)
   long line_number() const { return line_; }

@@ -8,8 +8,6 @@
 // centre coefficient), the form the multigrid driver takes with factor 1.
 #pragma once
 
-#include <Eigen/Sparse>
-#include <Eigen/SparseLU>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -17,6 +15,7 @@
 
 #include "cf/multigrid.h"
 #include "common/farray.h"
+#include "oracles.h"
 
 namespace duvo::test {
 
@@ -90,33 +89,29 @@ struct PoissonProblem {
   // The discrete solution by a sparse direct solve, independent of the library.
   FDynArray<double, 2> direct() const {
     const auto id = [&](int i, int j) { return (j - 1) * n + (i - 1); };
-    std::vector<Eigen::Triplet<double>> t;
-    Eigen::VectorXd b(n * m);
+    std::vector<SparseEntry> t;
+    std::vector<double> b(static_cast<std::size_t>(n * m));
     static constexpr int di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int dj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     for (int j = 1; j <= m; ++j)
       for (int i = 1; i <= n; ++i) {
         const int r = id(i, j);
-        t.emplace_back(r, r, 1.0);
-        b(r) = src(i, j);
+        t.push_back({r, r, 1.0});
+        b[static_cast<std::size_t>(r)] = src(i, j);
         for (int k = 0; k < 8; ++k) {
           const double c = coef[k](i, j);
           if (c == 0.0) continue;
           const int ii = i + di[k], jj = j + dj[k];
           if (sten(ii, jj) == 0)
-            b(r) += c * phi(ii, jj);
+            b[static_cast<std::size_t>(r)] += c * phi(ii, jj);
           else
-            t.emplace_back(r, id(ii, jj), -c);
+            t.push_back({r, id(ii, jj), -c});
         }
       }
-    Eigen::SparseMatrix<double> a(n * m, n * m);
-    a.setFromTriplets(t.begin(), t.end());
-    Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-    lu.compute(a);
-    const Eigen::VectorXd x = lu.solve(b);
+    const std::vector<double> x = direct_sparse_solve(n * m, t, b);
     FDynArray<double, 2> out({0, 0}, {n + 1, m + 1});
     for (int j = 0; j <= m + 1; ++j)
-      for (int i = 0; i <= n + 1; ++i) out(i, j) = sten(i, j) ? x(id(i, j)) : phi(i, j);
+      for (int i = 0; i <= n + 1; ++i) out(i, j) = sten(i, j) ? x[static_cast<std::size_t>(id(i, j))] : phi(i, j);
     return out;
   }
 

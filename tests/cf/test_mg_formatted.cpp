@@ -1,8 +1,7 @@
 // Text written by the multigrid library: the driver's terminal lines and
 // report record, the capacity and cycle errors, the coefficient listing.
 //
-// These tests need the Fortran formatter of the foundation; they skip when it
-// is not built. Golden lines: tools/mg_report_goldens.f90 run with gfortran.
+// Golden lines: tools/mg_report_goldens.f90 run with gfortran.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,18 +21,6 @@ namespace {
 
 using test::PoissonProblem;
 
-bool formatter_built() {
-  try {
-    (void)fformat("(I1)", 1);
-    return true;
-  } catch (const IoError&) {
-    return false;
-  }
-}
-
-#define NEED_FORMATTER() \
-  if (!formatter_built()) GTEST_SKIP() << "needs the Fortran formatter"
-
 int count_of(const std::string& text, const std::string& what) {
   int n = 0;
   for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
@@ -52,7 +39,6 @@ class MgFormatted : public ::testing::Test {
 };
 
 TEST_F(MgFormatted, FirstSolveTunesOnceAndThousandthSolveTunesAgain) {
-  NEED_FORMATTER();
   PoissonProblem pb(6, 5, true);
   auto st = pb.storage(2);
   ::testing::internal::CaptureStdout();
@@ -71,14 +57,12 @@ TEST_F(MgFormatted, FirstSolveTunesOnceAndThousandthSolveTunesAgain) {
 }
 
 TEST_F(MgFormatted, TuningLineLayout) {
-  NEED_FORMATTER();
   EXPECT_EQ(list_line("NEW optimal SOR factor ==================>", 1.85),
             " NEW optimal SOR factor ==================>   1.8500000000000001     ");
   EXPECT_EQ(list_line("errormax = ", 0.0123), " errormax =    1.2300000000000000E-002");
 }
 
 TEST_F(MgFormatted, ReportRecordEveryHundredSolves) {
-  NEED_FORMATTER();
   open_unit(kReportUnit, "jex.out", FileStatus::New);
   PoissonProblem pb(6, 5, true);
   auto st = pb.storage(2);
@@ -93,7 +77,6 @@ TEST_F(MgFormatted, ReportRecordEveryHundredSolves) {
 }
 
 TEST_F(MgFormatted, StorageTooSmallStopsNamingTheLimit) {
-  NEED_FORMATTER();
   PoissonProblem pb(62, 30, true);
   std::vector<double> st(1000);
   work_mgi.nsolves_tune = 0;
@@ -108,7 +91,6 @@ TEST_F(MgFormatted, StorageTooSmallStopsNamingTheLimit) {
 }
 
 TEST_F(MgFormatted, UnconvergedSolveRetriesBoundedTimesAndKeepsThePotential) {
-  NEED_FORMATTER();
   PoissonProblem pb(6, 6, true);
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 6; ++i) pb.phi(i, j) = 0.3;
@@ -129,7 +111,6 @@ TEST_F(MgFormatted, UnconvergedSolveRetriesBoundedTimesAndKeepsThePotential) {
 }
 
 TEST_F(MgFormatted, CycleNameErrors) {
-  NEED_FORMATTER();
   open_unit(kReportUnit, "jex.out", FileStatus::New);
   std::vector<int> lv(100);
   int n = 0;
@@ -150,7 +131,6 @@ TEST_F(MgFormatted, CycleNameErrors) {
 }
 
 TEST_F(MgFormatted, CoefficientListingIncludesTheGhostColumn) {
-  NEED_FORMATTER();
   mg_init_vars();
   int nsize = 0;
   gen_level_offsets(1, 2, 2, 1, nsize);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/units.h"
@@ -113,6 +116,58 @@ TEST(RunProgram, StatusesAndUnitsClosed) {
   EXPECT_NE(err.find("unknown key 'FOO'"), std::string::npos);
   EXPECT_FALSE(unit_is_open(kReportUnit));
   EXPECT_NE(read_file("jex.out").find("unknown key 'FOO'"), std::string::npos);
+}
+
+// An error stop repeats on standard error the messages of its stage, whatever
+// sink they went to, warnings aside; what the terminal already showed is not
+// repeated when standard output is standard error.
+TEST(RunProgram, ErrorStopRepeatsTheStageMessagesOnStandardError) {
+  ScratchDir dir;
+  auto body = [] {
+    message(Sink::TerminalFirst, {"an earlier stage"});
+    begin_message_stage();
+    message(Sink::ReportOnly, {"", " *** ERROR *** report only"});
+    message(Sink::TerminalFirst, {"", " ***** WARNING *****", " corrected"});
+    message(Sink::TerminalOnly, {" **** ERROR **** terminal only"});
+    error_stop();
+  };
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_program(body), 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(err, "\n *** ERROR *** report only\n **** ERROR **** terminal only\n");
+
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  message(Sink::ReportOnly, {"report"});
+  message(Sink::ReportFirst, {"both"});
+  repeat_stage_messages(f, /*terminal_seen=*/true);
+  repeat_stage_messages(f, true);  // nothing left: each block once
+  std::rewind(f);
+  char buf[64] = {};
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(buf, n), "report\n");
+}
+
+// A long stage keeps only its latest blocks, and says how many it dropped.
+TEST(RunProgram, StageMessagesAreBounded) {
+  begin_message_stage();
+  testing::internal::CaptureStdout();
+  for (int i = 1; i <= 1000; ++i) message(Sink::TerminalOnly, {"block " + std::to_string(i)});
+  testing::internal::GetCapturedStdout();
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  repeat_stage_messages(f, false);
+  std::rewind(f);
+  std::string text;
+  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+  std::fclose(f);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "(800 earlier messages left out)");
+  EXPECT_EQ(text.find("block 800\n"), std::string::npos);
+  EXPECT_NE(text.find("block 801\nblock 802\n"), std::string::npos);
+  EXPECT_NE(text.find("block 1000\n"), std::string::npos);
 }
 
 TEST(ParallelErrors, FirstErrorRethrownAfterTheRegion) {

@@ -1,34 +1,21 @@
 // Independent references for the sparse solver tests: a direct sparse LU
-// solve (Eigen) and relative vector differences.
+// solve (tests/support/oracles.h) and relative vector differences.
 #pragma once
 
-#include <Eigen/Sparse>
-#include <Eigen/SparseLU>
 #include <cmath>
 #include <vector>
 
+#include "oracles.h"
 #include "test_systems.h"
 
 namespace duvo::test {
 
-inline Eigen::SparseMatrix<double> to_eigen(const TriadSystem& s) {
-  std::vector<Eigen::Triplet<double>> t;
-  for (std::size_t k = 0; k < s.a.size(); ++k) t.emplace_back(s.ia[k] - 1, s.ja[k] - 1, s.a[k]);
-  Eigen::SparseMatrix<double> m(s.n, s.n);
-  m.setFromTriplets(t.begin(), t.end());
-  m.makeCompressed();
-  return m;
-}
-
 // x = A^-1 b by a direct sparse LU factorisation; empty when A is singular.
 inline std::vector<double> direct_solve(const TriadSystem& s) {
-  const Eigen::SparseMatrix<double> m = to_eigen(s);
-  Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> lu;
-  lu.compute(m);
-  if (lu.info() != Eigen::Success) return {};
-  const Eigen::Map<const Eigen::VectorXd> b(s.b.data(), s.n);
-  const Eigen::VectorXd x = lu.solve(b);
-  return {x.data(), x.data() + s.n};
+  std::vector<SparseEntry> a;
+  a.reserve(s.a.size());
+  for (std::size_t k = 0; k < s.a.size(); ++k) a.push_back({s.ia[k] - 1, s.ja[k] - 1, s.a[k]});
+  return direct_sparse_solve(s.n, a, s.b);
 }
 
 // |x - y| / |y| in the Euclidean norm.

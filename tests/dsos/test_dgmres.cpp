@@ -3,7 +3,6 @@
 // Givens least-squares pieces against a dense QR, and the iteration report.
 #include <gtest/gtest.h>
 
-#include <Eigen/Dense>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -213,11 +212,10 @@ TEST_F(Dgmres, GivensLeastSquaresMatchesDenseQr) {
   for (const int n : {1, 2, 5, 9}) {
     const int ld = n + 1;
     std::vector<double> hes(static_cast<std::size_t>(ld * n), 0.0);
-    Eigen::MatrixXd h = Eigen::MatrixXd::Zero(ld, n);
     for (int j = 0; j < n; ++j)
-      for (int i = 0; i <= j + 1; ++i) h(i, j) = hes[static_cast<std::size_t>(i + j * ld)] = u(gen);
-    Eigen::VectorXd rhs(ld);
-    for (int i = 0; i < ld; ++i) rhs(i) = u(gen);
+      for (int i = 0; i <= j + 1; ++i) hes[static_cast<std::size_t>(i + j * ld)] = u(gen);
+    std::vector<double> rhs(static_cast<std::size_t>(ld));
+    for (double& r : rhs) r = u(gen);
 
     // From scratch, and column by column as a cycle builds it.
     std::vector<double> h1 = hes, h2(hes.size(), 0.0), q1(static_cast<std::size_t>(2 * n)), q2(q1.size());
@@ -231,12 +229,19 @@ TEST_F(Dgmres, GivensLeastSquaresMatchesDenseQr) {
     }
     for (std::size_t k = 0; k < q1.size(); ++k) EXPECT_NEAR(q1[k], q2[k], 1e-14);
 
-    std::vector<double> y(rhs.data(), rhs.data() + ld);
+    std::vector<double> y = rhs;
     dhels(h1, ld, n, q1, y);
-    const Eigen::VectorXd ye = h.colPivHouseholderQr().solve(rhs);
-    for (int i = 0; i < n; ++i) EXPECT_NEAR(y[static_cast<std::size_t>(i)], ye(i), 1e-10) << "n " << n << " i " << i;
+    const std::vector<double> ye = test::least_squares(ld, n, hes, rhs);
+    for (int i = 0; i < n; ++i)
+      EXPECT_NEAR(y[static_cast<std::size_t>(i)], ye[static_cast<std::size_t>(i)], 1e-10) << "n " << n << " i " << i;
     // The residual norm is the last rotated component.
-    EXPECT_NEAR(std::fabs(y[static_cast<std::size_t>(n)]), (h * ye - rhs).norm(), 1e-12);
+    double residual = 0.0;
+    for (int i = 0; i < ld; ++i) {
+      double hy = -rhs[static_cast<std::size_t>(i)];
+      for (int j = 0; j < n; ++j) hy += hes[static_cast<std::size_t>(i + j * ld)] * ye[static_cast<std::size_t>(j)];
+      residual += hy * hy;
+    }
+    EXPECT_NEAR(std::fabs(y[static_cast<std::size_t>(n)]), std::sqrt(residual), 1e-12);
   }
   // A zero diagonal of the factor is reported by its index.
   std::vector<double> hz{0.0, 0.0};

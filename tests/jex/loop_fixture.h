@@ -1,6 +1,6 @@
 // A clean state for the tests of the iteration loop, the power bookkeeping,
-// the report and the sheath helper: every state block zero, an empty call
-// trace, and a fresh working directory.
+// the report and the sheath helper: every state block zero, a call trace
+// recorder of the test's own, and a fresh working directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,33 +21,16 @@
 
 namespace duvo::test {
 
-inline void clear_loop_state() {
-  zero_state_blocks();
-  workkini1 = {};
-  workkin1 = {};
-  workkin2 = {};
-  worksfi1 = {};
-  power_kept = {};
-  vsheath_kept = {};
-  clear_call_trace();
-}
-
-class LoopState : public ::testing::Test {
- protected:
-  void SetUp() override { clear_loop_state(); }
-  void TearDown() override {
-    close_all_units();
-    clear_loop_state();
-  }
-  ScratchDir dir_;
-};
+// Every block and every routine's saved values back to the state of a fresh
+// process.
+inline void clear_loop_state() { zero_state_blocks(); }
 
 // The call trace split by iteration: calls[n] holds the calls of iteration n
 // (index 0: before the first iteration).
-inline std::map<int, std::vector<std::string>> calls_by_iteration() {
+inline std::map<int, std::vector<std::string>> calls_by_iteration(const std::vector<std::string>& trace) {
   std::map<int, std::vector<std::string>> by;
   int n = 0;
-  for (const auto& c : call_trace()) {
+  for (const auto& c : trace) {
     if (c.rfind("iteration ", 0) == 0) {
       n = std::stoi(c.substr(10));
       by[n];
@@ -59,9 +42,9 @@ inline std::map<int, std::vector<std::string>> calls_by_iteration() {
 }
 
 // The iterations in which `routine` was called.
-inline std::vector<int> iterations_calling(const std::string& routine) {
+inline std::vector<int> iterations_calling(const std::vector<std::string>& trace, const std::string& routine) {
   std::vector<int> its;
-  for (const auto& [n, calls] : calls_by_iteration()) {
+  for (const auto& [n, calls] : calls_by_iteration(trace)) {
     for (const auto& c : calls) {
       if (c == routine) {
         its.push_back(n);
@@ -71,5 +54,30 @@ inline std::vector<int> iterations_calling(const std::string& routine) {
   }
   return its;
 }
+
+// A test that records the calls made while it runs.
+class TracedTest : public ::testing::Test {
+ protected:
+  std::map<int, std::vector<std::string>> calls_by_iteration() const {
+    return test::calls_by_iteration(trace_.calls());
+  }
+  std::vector<int> iterations_calling(const std::string& routine) const {
+    return test::iterations_calling(trace_.calls(), routine);
+  }
+  CallTraceRecorder trace_;
+};
+
+class LoopState : public TracedTest {
+ protected:
+  void SetUp() override {
+    clear_loop_state();
+    trace_.clear();
+  }
+  void TearDown() override {
+    close_all_units();
+    clear_loop_state();
+  }
+  ScratchDir dir_;
+};
 
 }  // namespace duvo::test

@@ -41,18 +41,22 @@ void extents(int irmin, int irmax, int izmin, int izmax, int irbins, int izbins)
   workjexi1.IZBINS = izbins;
 }
 
-// The bundled example meshed by the built generator and read with its deck.
-void read_example() {
+// The bundled example meshed by the built generator and read with its deck
+// (changed by `change` after it is read).
+void read_example(void (*change)() = [] {}) {
   for (const char* f : {"zoneplan.dat", "jex.nam"})
     std::filesystem::copy_file(test::source_path(std::string("examples/icp_argon/") + f), f);
   const std::string answers = test::source_path("examples/icp_argon/zoneplan.answers").string();
   const int rc = std::system((std::string(ZONEPLAN_EXE) + " < " + answers + " > zoneplan.log 2>&1").c_str());
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << test::read_file("zoneplan.log");
   zero_state_blocks();
+  static void (*deck_change)() = nullptr;
+  deck_change = change;
   const auto r = test::run_step([] {
     open_unit(5, "jex.nam", FileStatus::Old);
     setdefault(jexmain.CONVERGE);
     read_input_deck();
+    deck_change();
     readmesh();
     geomjex();
     wafer(jexmain.TWAFER);
@@ -313,6 +317,24 @@ TEST_F(Geometry, WaferLocatedOnTheExampleMesh) {
         EXPECT_NEAR(workjexr7.EPSRM(i, j), 11.7f * 5.0f, 1e-4f);
       }
   EXPECT_EQ(cells, 15);
+}
+
+// A second wafer code that names no material holds material number 0, the
+// plasma's: the thin-wafer scaling leaves the plasma cells alone.
+TEST_F(Geometry, UnmatchedWaferCodeScalesNoPlasmaCell) {
+  read_example([] {
+    workjexi2.IWAFERMAT = 2;
+    workjexc3.CWAFER(2) = "X";
+  });
+  EXPECT_EQ(KWAFERM(2), 0);
+  int plasma = 0;
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
+      if (workjexi3.IMESHM(i, j) != 0) continue;
+      ++plasma;
+      EXPECT_EQ(workjexr7.EPSRM(i, j), 1.0f) << i << "," << j;
+    }
+  EXPECT_GT(plasma, 400);
 }
 
 TEST_F(Geometry, WaferNotFoundOrWithoutAnUpperFace) {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,6 @@
 
 namespace duvo {
 namespace {
-
-using test::calls_by_iteration;
-using test::iterations_calling;
 
 class IterationLoop : public test::LoopState {
  protected:
@@ -183,6 +181,7 @@ TEST_F(IterationLoop, BoltzmannPathOnlyOnItsIterations) {
     SetUp();
     std::filesystem::remove("VOK.OUT");
     std::filesystem::remove("VOK.PDT");
+    std::filesystem::remove("vavuzeror.scr");
     test::boltzmann_state({});
     workjexi4.IVOK = -1;
     options();
@@ -292,6 +291,9 @@ TEST(GlobalConvergence, FractionalChangeOfEveryRegionAndSpecies) {
   set(2, 0.0f, 1.0e10f);  // a species that vanished: f = -2 (the sign is kept)
   EXPECT_NEAR(fractional_change(1, 2), -1.0e10 / (0.5e10 + 100.0), 1e-6);
   EXPECT_FALSE(global_convergence(1.9f));
+  // A density that is not a number has not converged, whatever the criterion.
+  set(2, std::numeric_limits<float>::quiet_NaN(), 1.0e10f);
+  EXPECT_FALSE(global_convergence(1.0e30f));
   test::clear_loop_state();
 }
 
@@ -466,6 +468,7 @@ TEST_F(IterationLoop, LeftoverCircuitFilesRefusedOnlyWhenTheRunCreatesThem) {
     SCOPED_TRACE(std::string(c.file) + " ICIR=" + std::to_string(c.icir) + " IWBARMO=" + std::to_string(c.iwbarmo) +
                  " IWCIRCUIT=" + std::to_string(c.iwcircuit));
     test::clear_loop_state();
+    trace_.clear();
     for (const char* f : {"circuit.out", "barmo.nam", "TECPLOT_CIR.PDT"})
       if (file_exists(f)) std::filesystem::remove(f);
     test::write_file("jex.out", "");
@@ -520,7 +523,7 @@ JexRun run_main(const test::Deck& d) {
   return r;
 }
 
-class MainLoop : public ::testing::Test {
+class MainLoop : public test::TracedTest {
  protected:
   void TearDown() override { test::clear_loop_state(); }
 };

@@ -52,10 +52,10 @@ JexRun run_jex(const Deck& deck, const std::vector<std::pair<std::string, std::s
   test::write_small_run(deck);
   for (const auto& [name, text] : files) test::write_file(name, text);
   zero_state_blocks();
-  clear_call_trace();
+  CallTraceRecorder trace;
   JexRun r;
   r.status = test::run_jex_in_place(r.error);
-  r.calls = call_trace();
+  r.calls = trace.calls();
   // Start-up and set-up only: the calls of the iterations are checked by the loop's own tests.
   if (auto it = std::find(r.calls.begin(), r.calls.end(), "run_iterations"); it != r.calls.end()) r.calls.erase(it + 1, r.calls.end());
   r.report = test::read_file("jex.out");
@@ -65,10 +65,7 @@ JexRun run_jex(const Deck& deck, const std::vector<std::pair<std::string, std::s
 
 class MainProgram : public ::testing::Test {
  protected:
-  void TearDown() override {
-    zero_state_blocks();
-    clear_call_trace();
-  }
+  void TearDown() override { zero_state_blocks(); }
 };
 
 TEST_F(MainProgram, StartUpCallsInOrder) {
@@ -172,6 +169,28 @@ TEST_F(MainProgram, AerosolOptionStops) {
   EXPECT_NE(r.status, 0);
   EXPECT_TRUE(contains(r.report, "You are running the Aerosol option with IAEROSOL=1"));
   EXPECT_EQ(r.calls.back(), "aerosol_subs");
+}
+
+// A second run in the same process, after the reset of all run state, writes
+// the same report as the first (CPU times aside): no saved value of a routine
+// or block carries over from one run to the next.
+TEST(MainProgramTwice, SecondRunInOneProcessWritesTheSameReport) {
+  std::vector<std::string> reports;
+  for (int run = 1; run <= 2; ++run) {
+    test::ScratchDir dir;
+    test::prepare_example();
+    if (HasFatalFailure()) return;
+    zero_state_blocks();
+    std::string error;
+    ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+    std::string report;
+    for (const auto& l : test::read_lines("jex.out"))
+      if (!contains(l, "CPU TIME") && !contains(l, "COMPUTER TIME USED")) report += l + "\n";
+    reports.push_back(report);
+  }
+  EXPECT_GT(reports[0].size(), 1000u);
+  EXPECT_EQ(reports[0], reports[1]);
+  zero_state_blocks();
 }
 
 // ---------------------------------------------------------------------------

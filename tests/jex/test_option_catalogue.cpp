@@ -140,7 +140,7 @@ TEST_F(OptionCatalogue, SlotsLieInTheirBlocks) {
 }
 
 // The whole catalogue after setdefault, line by line, against the listing
-// written from the published key lists.
+// written from the published key lists (tests/jex/data/README.md).
 TEST_F(OptionCatalogue, EveryKeyMatchesTheListing) {
   std::ifstream in(std::string(DUVO_TEST_DATA) + "/option_catalogue.txt");
   ASSERT_TRUE(in) << "option_catalogue.txt missing";

@@ -353,6 +353,14 @@ std::vector<MessageCase> message_cases() {
   v.push_back({.name = "R10 one family beyond IPATHDIM",
                .mesh = [](MeshFile& f) { f.blocks[1].family[2].points = points(1001); },
                .blocks = {{"     *** SECTOR  1: IPATHLOCS( 2,3) > IPATHDIM =1000 ***"}}});
+  v.push_back({.name = "R10 stops at the count, before a later part of the file that cannot be read",
+               .mesh = [](MeshFile& f) { f.blocks[1].family[2].points = points(1001); },
+               .text =
+                   [](auto& l) {
+                     const auto count = std::find(l.begin(), l.end(), "1001");
+                     l.erase(count + 2, l.end());  // the points end after one line
+                   },
+               .blocks = {{"     *** SECTOR  1: IPATHLOCS( 2,3) > IPATHDIM =1000 ***"}}});
   v.push_back({.name = "R11 the combined list beyond IPATHDIM",
                .mesh =
                    [](MeshFile& f) {

@@ -185,7 +185,10 @@ TEST(CheckReturn, ReplacesTheReturnNameInItsField) {
       {3, ">  :W & 1.0 [ 1.0 @AR*!", ">  :W & 1.0 [ 1.0 @AR !", 0},  // field of three: the name is cut to it
       {4, "AR2^ : 1 ; 79.9 & 1.0 ] 1 [ 1.0 @AR2^ !", "AR2^ : 1 ; 79.9 & 1.0 ] 1 [ 1.0 @AR2^ !", 1},  // AR2 unknown
       {3, "AR^ : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @AR ! kept", "AR^ : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @AR ! kept", 0},
-      {3, "AR^ : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @AR*", "AR^ : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @AR*", 0},  // no "!": no field
+      // No "!", or none after the last "@": no return field; reported, as
+      // its species might be excluded.
+      {3, "AR^ : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @AR*", "AR^ : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @AR*", 1},
+      {3, ">  :W & 1.0 [ 1.0 !AR* @ wall", ">  :W & 1.0 [ 1.0 !AR* @ wall", 1},
   };
   for (const Case& c : cases) {
     std::string line = pad132(c.line);

@@ -14,6 +14,7 @@
 #include "common/fortran_format.h"
 #include "common/units.h"
 #include "jex/vavuzeror.h"
+#include "sigmabank/sigmabank.h"
 #include "test_support.h"
 
 namespace duvo {
@@ -379,25 +380,34 @@ TEST(VavuzerorData, CompiledRecordsAreTheDataFile) {
   }
 }
 
-TEST(VavuzerorData, ProcessCountsAreThoseOfTheCrossSectionFunctions) {
-  // Names that the cross-section library serves, with the number of processes
-  // the callers ask for; every one of them that the table holds must agree.
-  const auto rows = read_tsv("data/species/process_counts.tsv");
-  std::map<std::string, int> count;
-  for (std::size_t k = 1; k < rows.size(); ++k) count[rows[k][0]] = std::stoi(rows[k][1]);
-  ASSERT_GT(count.size(), 380u);
-  int matched = 0;
+// The table's process count is what the electron modules size their loops
+// over a species' cross sections by: for every species the cross-section
+// library of this build serves, it must be the number of processes the
+// library has for it. The copper states CU* and CU** are asked only for the
+// momentum transfer and the five processes of their lower fine-structure
+// level (2D5/2, 2P1/2), of the 12 and 11 their functions serve.
+TEST(VavuzerorData, ProcessCountsAreThoseOfTheCrossSectionLibrary) {
+  const std::map<std::string, int> lower_level_only{{"CU*", 6}, {"CU**", 6}};
+  std::map<std::string, int> table;  // first entry of each name
   for (int i = 1; i <= kVavuzerorEntries; ++i) {
     const std::string rec(CVAVUZEROR_DATA[i - 1]);
-    const std::string name = trim(rec.substr(0, 10));
-    const auto it = count.find(name);
-    if (it == count.end() || i == 359) continue;
-    EXPECT_EQ(std::stoi(rec.substr(46, 3)), it->second) << i << " " << name;
-    ++matched;
+    table.emplace(trim(rec.substr(0, 10)), std::stoi(rec.substr(46, 3)));
   }
-  EXPECT_EQ(matched, static_cast<int>(count.size()) - 1);  // C5F8 is served but not in the table
-  EXPECT_EQ(count.at("H2V0"), 22);
-  EXPECT_EQ(count.at("D2V0"), 56);
+  int compared = 0;
+  for (const XsRoute& r : xsection_routes()) {
+    if (r.nproc == 0) continue;  // its functions are not part of this build
+    const auto it = table.find(std::string(r.name));
+    if (it == table.end()) continue;
+    const auto fewer = lower_level_only.find(it->first);
+    if (fewer != lower_level_only.end()) {
+      EXPECT_EQ(it->second, fewer->second) << r.name;
+      EXPECT_LT(it->second, r.nproc) << r.name;
+    } else {
+      EXPECT_EQ(it->second, r.nproc) << r.name;
+    }
+    ++compared;
+  }
+  EXPECT_GE(compared, 40);  // the rare gases, the metals and their states and ions
 }
 
 TEST_F(Vavuzeror, FirstLookupWritesTheScratchFileOfCompiledRecords) {

@@ -1,0 +1,82 @@
+// Values that no deck may give, checked over the option catalogue before the
+// rule groups (which compute with the options): a real option that is not a
+// finite number, and a quantity that cannot be negative (a pressure, a
+// temperature, a length, a time step).
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jex/check_rules.h"
+#include "jex/option_catalogue.h"
+
+namespace duvo {
+
+namespace {
+
+// Quantities that have no meaning below zero. Zero stays allowed: several
+// of them take 0 for "not given".
+struct NotNegative {
+  std::string_view key;
+  std::string_view quantity;
+};
+constexpr NotNegative kNotNegative[] = {
+    {"PRES", "a pressure"},         {"TGAS", "a temperature"},     {"TION", "a temperature"},
+    {"TE", "a temperature"},        {"TELOWERLIM", "a temperature"}, {"TEUPPERLIM", "a temperature"},
+    {"RADIUS", "a length"},         {"HEIGHT", "a length"},        {"RADIUST", "a length"},
+    {"HEIGHTT", "a length"},        {"DEPTH", "a length"},         {"TWAFER", "a thickness"},
+    {"DTPOS", "a time step"},       {"DTKINMAX", "a time step"},   {"DTKINMIN", "a time step"},
+};
+
+double element(const OptionEntry& e, int i) {
+  if (e.type == OptType::R) return static_cast<const float*>(e.slot)[i];
+  return static_cast<const double*>(e.slot)[i];
+}
+
+std::string element_name(const OptionEntry& e, int i) {
+  std::string name(e.key);
+  if (e.count > 0) name += "(" + std::to_string(i + 1) + ")";
+  return name;
+}
+
+const OptionEntry& find_option(std::string_view key) {
+  for (const OptionEntry& e : option_catalogue())
+    if (e.key == key) return e;
+  throw std::logic_error("the value rules name " + std::string(key) + ", which is no option");
+}
+
+}  // namespace
+
+bool check_finite_options(CheckRun& run) {
+  bool finite = true;
+  // A key that stands in two groups shares one slot: reported once.
+  std::vector<const void*> seen;
+  for (const OptionEntry& e : option_catalogue()) {
+    if (e.type != OptType::R && e.type != OptType::D) continue;
+    if (std::find(seen.begin(), seen.end(), e.slot) != seen.end()) continue;
+    seen.push_back(e.slot);
+    for (int i = 0; i < e.elements(); ++i) {
+      if (std::isfinite(element(e, i))) continue;
+      run.error("(/,/,'**** ERROR ****',/,5X,A,' =',1PE12.4,' which is not allowed.',/,5X,"
+                "'A real option must be a finite number.')",
+                element_name(e, i), element(e, i));
+      finite = false;
+    }
+  }
+  return finite;
+}
+
+void check_not_negative(CheckRun& run) {
+  for (const NotNegative& rule : kNotNegative) {
+    const OptionEntry& e = find_option(rule.key);
+    for (int i = 0; i < e.elements(); ++i)
+      if (element(e, i) < 0.0)
+        run.error("(/,/,'**** ERROR ****',/,5X,A,' =',1PE12.4,' which is not allowed.',/,5X,A,' is ',A,"
+                  "': it must not be negative.')",
+                  element_name(e, i), element(e, i), rule.key, rule.quantity);
+  }
+}
+
+}  // namespace duvo

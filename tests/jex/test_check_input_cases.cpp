@@ -1,0 +1,692 @@
+// The option checks, rule by rule: a valid base configuration plus one
+// change gives the expected message lines, error flag and corrected
+// options.
+#include <gtest/gtest.h>
+
+#include "check_fixture.h"
+
+namespace duvo {
+namespace {
+
+using test::Lines;
+using test::OptionChecks;
+using test::Pass;
+using test::base_configuration;
+
+// One change, the messages it adds (exactly, in order), whether they set the
+// error flag, and what the options hold afterwards.
+struct Case {
+  const char* name;
+  std::function<void()> change;
+  std::vector<Lines> messages;
+  bool error;
+  std::function<void()> verify = [] {};
+};
+
+// The circuit model on with `legs` unpowered legs on the metal "M".
+void circuit_on(int legs) {
+  workcsi1.ICIR = 1;
+  workcsi1.NLEGS = legs;
+  for (int k = 1; k <= 16; ++k) workcsc1.CSHEATH(k) = "M";
+}
+
+const Case kCases[] = {
+    {"TwoInductiveSolvers",
+     [] {
+       workjexi2.ITARSEL = 1;
+       workjexi2.ITARSEL_TENSOR = 1;
+     },
+     {{"", "", "**** ERROR ****", "     ITARSEL=1 and ITARSEL_TENSOR=1 which is not allowed.", ""},
+      {"", "     *****WARNING****", "     ITARSEL=1 and ICOILPDIM= 2 > ICOILP= 1.",
+       "     This results dimensioning large, unused arrays.", "     Recommend recompiling with ICOILPDIM= 1."}},
+     true, [] { EXPECT_EQ(workjexi2.ITARSEL, 1); }},
+    {"MonteCarloPlotIntervalLimitedByIterations",
+     [] {
+       workjexi2.ITERATIONS = 200;
+       workjexi2.IWVOK = -500;
+     },
+     {}, false, [] { EXPECT_EQ(workjexi2.IWVOK, -200); }},
+    {"MonteCarloPlotIntervalWithinIterationsStays", [] { workjexi2.IWVOK = 50; }, {}, false,
+     [] { EXPECT_EQ(workjexi2.IWVOK, 50); }},
+    {"NegativeSheathSwitchNeedsThinSheath",
+     [] {
+       workjexi2.ISHEATH = -1;
+       workjexi2.ITHINSHEATH = 0;
+     },
+     {{"", "", "****WARNING****", "     ITHINSHEATH=0 WHILE ISHEATH > 0. THIS IS INCONSISTENT.",
+       "     ITHINSHEATH IS BEING SET TO 1.", "", ""}},
+     false, [] { EXPECT_EQ(workjexi2.ITHINSHEATH, 1); }},
+    {"StochasticHeatingWithoutElectronMonteCarlo",
+     [] {
+       workjexi4.IVOK = -1;
+       workjexi2.ISTOCH = 2;
+     },
+     {{"", "", "****WARNING****", "     IVOK.NE.1 WHILE ISTOCH =   2. THIS IS INCONSISTENT.",
+       "     ISTOCH IS BEING SET TO 0.", "", ""}},
+     false, [] { EXPECT_EQ(workjexi2.ISTOCH, 0); }},
+    {"PlotIntervalsSettled",
+     [] {
+       workjexi2.IWJEX = -1;
+       workjexi2.ITECPLOT = 20;
+     },
+     {}, false,
+     [] {
+       EXPECT_EQ(workjexi2.IWJEX, 20);
+       EXPECT_EQ(workjexi2.ITECPLOT, 20);
+     }},
+    {"NoPlotIntervalsGiveOne",
+     [] {
+       workjexi2.IWJEX = 0;
+       workjexi2.ITECPLOT = 0;
+     },
+     {}, false, [] { EXPECT_EQ(workjexi2.IWJEX, 1); }},
+    {"RegionsBeyondTheLimit", [] { workjexi2.IREGIONS = -2; },
+     {{"", "", "**** ERROR ****", "     THE NUMBER OF REGIONS =  2 > IREGIONDIM =  1.", ""}}, true,
+     [] { EXPECT_EQ(workjexi2.IREGIONS, -2); }},
+    {"PumpSpeedWithoutPumpFlow",
+     [] {
+       workjexi2.IPUMPSPEED = 1;
+       workjexi4.IFLOW = 1;
+     },
+     {{"", "", "****WARNING****", "     IPUMPSPEED =  1 > 0 WHILE IFLOW =  1 IS NOT =3.",
+       "     THIS IS INCONSISTENT SINCE PUMPSPEED IS ONLY USED FOR IFLOW=3.", "     IPUMPSPEED IS BEING SET TO 0.",
+       ""}},
+     false, [] { EXPECT_EQ(workjexi2.IPUMPSPEED, 0); }},
+    {"CrossTermsWithoutMagneticField",
+     [] {
+       workjexi2.ICROSS = 3;
+       workjexi2.IMOM = 3;
+     },
+     {{"", "", "****WARNING****", "", "     IMOM=   3, ICROSS=   3.", "     IT IS RECOMMENDED TO USE ION MOMENTUM WHEN ",
+       "     INCLUDING CROSS TERMS. SET IMOM > 0 AND IMOM < ICROSS."},
+      {"", "", "****WARNING****", "", "     ICROSS=  3 WHILE IBFIELD=0. SETTING ICROSS=0."}},
+     false, [] { EXPECT_EQ(workjexi2.ICROSS, 0); }},
+    {"EnergyBinBeyondTheLimit",
+     [] {
+       workjexi2.IRANGES = 2;
+       workjexi1.IBINS(2) = 101;
+     },
+     {{"", "", "**** ERROR ****", "     IBINS( 2)= 101 > IMAXBINS =  100."}}, true},
+    {"MicrowaveKeepsOneCoil",
+     [] {
+       workjexi2.IMICW = 1;
+       workjexi2.IMWSOURCE = 1;
+       workjexi2.ICOILP = 2;
+     },
+     {{"", "", "**** WARNING ****", "     ICOILP =   2 with IMICW=1 which is not allowed.",
+       "     Resetting ICOILP=1 which is required with IMICW=1."}},
+     false, [] { EXPECT_EQ(workjexi2.ICOILP, 1); }},
+    {"PowerWindowEndBeforeItsStart",
+     [] {
+       workjexi4.IRFPOW = 5;
+       workjexi4.IRFPOW_END = 5;
+       workjexr6.RFPNORMA(1) = 100.0f;
+     },
+     {{"", "", "****WARNING****", "     IRFPOW > 0 while IRFPOW_END <= IRFPOW", "     Setting IRFPOW_END = ITERATIONS.",
+       ""}},
+     false, [] { EXPECT_EQ(workjexi4.IRFPOW_END, 100); }},
+    {"TotalPowerDropsElectrodePowers",
+     [] {
+       workjexi4.IRFPOW = 2;
+       workjexr5.RFPNORM = 300.0f;
+       workjexr6.RFPNORMA(1) = 100.0f;
+     },
+     {{"", "", "****WARNING****", "     RFPNORMA( 1)= 1.000E+02 FOR METAL M IS > 0 WHILE RFPNORMA (= 3.000E+02) > 0.",
+       "     RFPNORMA( 1) IS BEING SET TO ZERO"}},
+     false, [] { EXPECT_EQ(workjexr6.RFPNORMA(1), 0.0f); }},
+    {"PotentialOptionTwoRefusesThreeSettings",
+     [] {
+       workjexi4.ITAVEK = 2;
+       workjexi2.IBFIELD = 1;
+       workjexi2.ICROSS = 1;
+       workjexi2.IMOM = 0;
+       workjexi2.ISHEATH = 1;
+       workjexi2.ITHINSHEATH = 1;
+       workjexi4.ICONDUCTION = 0;
+     },
+     {{"", "", "**** ERROR ****", "     ICROSS=   1 > 0 WHICH IS NOT ALLOWED FOR ITAVEK = 2"},
+      {"", "", "**** ERROR ****", "     ISHEATH=   1 > 0 WHICH IS NOT ALLOWED FOR ITAVEK = 2."},
+      {"", "", "**** ERROR ****", "     ICONDUCTION=   0 WHICH IS NOT ALLOWED FOR ITAVEK = 2"}},
+     true},
+    {"WaferMaterialsBeyondTheLimit", [] { workjexi2.IWAFERMAT = 2; },
+     {{"", "", "**** ERROR ****", "     IWAFERMAT=   2 > IMATSTATSDIM =    1 WHICH IS NOT ALLOWED."}}, true},
+    {"NoWaferBlanksItsCode",
+     [] {
+       workjexi2.IWAFERMAT = 0;
+       workjexc3.CWAFER(1) = "W";
+     },
+     {}, false, [] { EXPECT_TRUE(workjexc3.CWAFER(1).is_blank()); }},
+    {"StatisticsClearedWithoutElectronMonteCarlo",
+     [] {
+       workjexi4.IVOK = -1;
+       workjexi2.IST_HARM = 3;
+       workjexi2.IEE = 1;
+     },
+     {}, false,
+     [] {
+       EXPECT_EQ(workjexi2.IST_HARM, 0);
+       EXPECT_EQ(workjexi2.IEE, 0);
+     }},
+    {"RecordedIterationsBeyondTheLimit",
+     [] {
+       workjexi2.ITERATIONS = 1000;
+       workjexi2.ITERREC = 10;
+       workjexi2.IRECEND = 500;
+       workjexi2.ICUSTOM(1) = -1;
+     },
+     {{"", "", "**** ERROR ****", "     ITDIM= 405 < IRECEND - ITERREC =  491 WHICH IS NOT ALLOWED."}}, true,
+     [] { EXPECT_EQ(workjexi2.ITERREC_ON, 1); }},
+    {"RecordedIterationsNeedCustomWaveformWithoutRie",
+     [] {
+       workjexi2.ITERREC = 10;
+       workjexi2.IRECEND = 50;
+       workjexi2.IRIE = 1;
+       workjexi2.ICUSTOM(1) = -1;
+     },
+     {{"", "", "****WARNING****", "     ITERREC.GT.0 WHILE (IRIE.NEQ.0).OR.(ICUSTOM(M).GE.0). THIS IS INCONSISTENT.",
+       "     ITERREC IS BEING SET TO 0", "", ""}},
+     false,
+     [] {
+       EXPECT_EQ(workjexi2.ITERREC, 0);
+       EXPECT_EQ(workjexi2.ITERREC_ON, 0);
+     }},
+    {"MovieWindowDefaultsToTheLastIteration",
+     [] {
+       workjexi4.IMOVIE = 1;
+       workjexi2.IMOVIE_START = -1;
+       workjexi2.IMOVIE_CYCLES = -1;
+       workjexi4.IMOVIE_FRAMES = 100;
+     },
+     {}, false,
+     [] {
+       EXPECT_EQ(workjexi2.IMOVIE_START, 100);
+       EXPECT_EQ(workjexi2.IMOVIE_END, 100);
+       EXPECT_EQ(workjexi2.IMOVIE_CYCLES, 1);
+     }},
+    {"SheathHeatingNeedsRie",
+     [] {
+       workjexi2.INOSHEATHHEAT_VOK = 2;
+       workjexi2.IRIE = 0;
+     },
+     {{"", "", "****WARNING***", "     INOSHEATHHEAT_VOK > 0 but IRIE=0 which is not proper.",
+       "     Setting INOSHEATHHEAT_VOK = 0 and continuing.", "", ""}},
+     false, [] { EXPECT_EQ(workjexi2.INOSHEATHHEAT_VOK, 0); }},
+    {"BeamParticleStoreFromTheElectronStore",
+     [] {
+       workjexi2.IEBEAM = 1;
+       workjexi2.IPARTMAX = 200000;
+       workjexi2.IPINIT = 1000;
+       workjexi2.IPARTMAXEB = 0;
+     },
+     {{"", "", "****WARNING****", "     ISECONDARY > 0 or IEBEAM > 0 or IEBTHERFIELD > 0", "     and IPARTMAXEB=0.",
+       "     Setting IPARTMAXEB = IPARTMAX = 200000."},
+      {"", "", "****WARNING****", "     ISECONDARY > 0 or IEBEAM > 0 or IEBTHERFIELD > 0",
+       "     and IPARTMAXEB = 200000 > IPARTDIM/2 = 125000", "     which is not recommended. Increase IPARTDIM to",
+       "     allow for increases in number of particles", "     due to ionization."},
+      {"", "", "****WARNING****", "     IVOK > 0 and IPARTMAX = 200000", "     > IPARTDIM/2 = 125000 which is not recommended.",
+       "     Increase IPARTDIM to allow for increases", "     in number of particles due to ionization."}},
+     false, [] { EXPECT_EQ(workjexi2.IPARTMAXEB, 200000); }},
+    {"ElectronStoreBeyondTheLimit", [] { workjexi2.IPARTMAX = 300000; },
+     {{"", "", "**** ERROR ****", "     IVOK > 0 and IPARTMAX = 300000", "     > IPARTDIM = 250000 which is not allowed."},
+      {"", "", "****WARNING****", "     IVOK > 0 and IPARTMAX = 300000", "     > IPARTDIM/2 = 125000 which is not recommended.",
+       "     Increase IPARTDIM to allow for increases", "     in number of particles due to ionization."}},
+     true},
+    {"CircuitHarmonicsDroppedForDifferentFrequencies",
+     [] {
+       workcsi1.ICIR = 1;
+       workcsi1.NHAR = 3;
+       workcsi1.NLEGS = 2;
+       workcsd1.FREQX(2) = 2.0e6;
+       workcsd1.VSUP(2) = 100.0;
+       workcsc1.CCIR_METAL(1) = " ";
+       workcsc1.CSHEATH(1) = "M";
+       workcsc1.CSHEATH(2) = "D";
+       workcsc1.CCIR_METAL(2) = "X";
+     },
+     {{"", "", "****WARNING****", "     In the CIRCUIT module NHAR (=  3) is being set to 1",
+       "     because FREQX are different."}},
+     false,
+     [] {
+       EXPECT_EQ(workcsi1.NHAR, 1);
+       EXPECT_EQ(workcsc1.CCIR_METAL(1), "M");
+     }},
+    {"CircuitLegVoltageDiffersFromItsMetal",
+     [] {
+       workcsi1.ICIR = 1;
+       workcsi1.NHAR = 1;
+       workcsi1.NLEGS = 1;
+       workcsc1.CCIR_METAL(1) = " ";
+       workcsc1.CSHEATH(1) = "M";
+       workcsd1.VSUP(1) = 100.0;
+       workjexd1.VRFM(1) = 150.0;
+     },
+     {{"", "", "**** ERROR ****", "     The initial voltages for material \"M\"", "     for VRFM in DATAIN_MATERIALS and VSUP in ",
+       "     DATAIN_CIRCUIT are not the same. These values", "     must be initially equal."}},
+     true},
+    // The circuit model's legs: one clear message for each bad value.
+    {"CircuitLegsBeyondTheSolverStorage",
+     [] {
+       circuit_on(13);
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NLEGS = 13> 12 which is not allowed.",
+       "     The storage of the nonlinear solver (466 reals, 38 integers)", "     holds 12 legs."}},
+     true},
+    {"CircuitLegsBeyondTheirList", [] { circuit_on(17); },
+     {{"", "", "**** ERROR ****", "     NLEGS =         17 > legs of DATAIN_CIRCUIT =    16 WHICH IS NOT ALLOWED.",
+       "     The list it counts has only     16 entries."}},
+     true},
+    {"CircuitWithoutLegs", [] { circuit_on(0); },
+     {{"", "", "****WARNING****", "     ICIR > 0 and NLEGS =  0: the circuit model has no legs",
+       "     and drives no electrode."}},
+     false},
+    {"CircuitElectrodeNotInTheMesh",
+     [] {
+       circuit_on(2);
+       workcsc1.CSHEATH(2) = "X";
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: CSHEATH( 2) = \"X\"",
+       "     which is not a material in the mesh."}},
+     true},
+    {"CircuitElectrodeCapacitanceZero",
+     [] {
+       circuit_on(1);
+       workcsd1.CPTA(1) = 0.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: CPTA( 1) = 0.0000E+00",
+       "     which is not allowed. CPTA must be > 0."}},
+     true},
+    {"CircuitSupplyCapacitanceNegative",
+     [] {
+       circuit_on(2);
+       workcsd1.CPTB(2) = -1.0E-9;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: CPTB( 2) =-1.0000E-09",
+       "     which is not allowed. CPTB must be > 0."}},
+     true},
+    {"CircuitCouplingCapacitanceZero",
+     [] {
+       circuit_on(3);
+       workcsd1.CPTC(2) = 0.0;
+       workcsd1.CPTC(3) = 0.0;  // no coupling element after the last leg
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, coupling  2: CPTC( 2) = 0.0000E+00",
+       "     which is not allowed. CPTC must be > 0."}},
+     true},
+    {"CircuitSheathTimesAndMach",
+     [] {
+       circuit_on(1);
+       workcsd1.TVE(1) = 0.0;
+       workcsd1.XM0(1) = 0.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: TVE( 1) = 0.0000E+00",
+       "     which is not allowed. TVE must be > 0."},
+      {"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: XM0( 1) = 0.0000E+00",
+       "     which is not allowed. XM0 must be > 0."}},
+     true},
+    {"CircuitEmptyReportWindow",
+     [] {
+       circuit_on(1);
+       workcsi1.NREP = 0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP =     0 which is not allowed.",
+       "     NREP must be > 0."}},
+     true},
+    {"CircuitNoStepsOrHarmonics",
+     [] {
+       circuit_on(1);
+       workcsi1.NPC = 0;
+       workcsi1.NHAR = 0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NPC =     0 which is not allowed.",
+       "     NPC must be > 0."},
+      {"", "", "**** ERROR ****", "     In the CIRCUIT module, NHAR =     0 which is not allowed.",
+       "     NHAR must be > 0."}},
+     true},
+    {"CircuitPoweredLegWithoutFrequency",
+     [] {
+       circuit_on(2);
+       workcsd1.VSUP(2) = 100.0;
+       workcsd1.FREQX(1) = 0.0;  // unpowered: the powered leg sets the step
+       workcsd1.FREQX(2) = 0.0;
+       workcsc1.CCIR_METAL(2) = "D";
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: FREQX( 2) = 0.0000E+00",
+       "     on a powered leg, which is not allowed. FREQX must be > 0."}},
+     true},
+    {"CircuitUnpoweredLegsWithoutFrequency",
+     [] {
+       circuit_on(1);
+       workcsd1.FREQX(1) = -1.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, FREQX( 1) =-1.0000E+00 and no leg is",
+       "     powered, which is not allowed: FREQX(1) sets the time step."}},
+     true},
+    {"MetalListedTwiceMissingFromTheMesh",
+     [] {
+       workjexi2.IMETALS = 2;
+       workjexc3.CMETAL(1) = "Z";
+       workjexc3.CMETAL(2) = "Z";
+     },
+     {{"", "     **** ERROR ****", "     Metal Material = Z does not appear in the mesh.", ""},
+      {"", "     **** ERROR ****", "     Metal Material = Z does not appear in the mesh.", ""}},
+     true},
+    {"CoilMaterialTestedOnlyWithInductiveSolver",
+     [] {
+       workjexi2.ICOILS = 1;
+       workjexc3.CCOIL(1) = "C";
+     },
+     {}, false},
+    {"AccelerationStartRaisedToTwo",
+     [] {
+       workjexi4.IACCEL = 1;
+       workjexi4.IACCEL_START = 0;
+     },
+     {{"", "     **** ERROR ****", "     IACCEL_START =   2 > IACCEL which is", "     not allowed. Reset IACCEL_START < IACCEL.",
+       ""}},
+     true, [] { EXPECT_EQ(workjexi4.IACCEL_START, 2); }},
+    {"MultigridSwitchMadeZero", [] { workjexi4.ISOR_MULTIGRID = -3; }, {}, false,
+     [] { EXPECT_EQ(workjexi4.ISOR_MULTIGRID, 0); }},
+    {"PowerAverageWindowAtLeastOne", [] { workjexi4.IRFPOW_AVE = 0; }, {}, false,
+     [] { EXPECT_EQ(workjexi4.IRFPOW_AVE, 1); }},
+    {"MomentumOfHeavySpeciesNeedsItsOptions",
+     [] {
+       workjexi2.IMOM_NMOM = 1;
+       workjexi2.IMOM = 0;
+       workjexi2.NMOM = 0;
+     },
+     {{"", "     **** ERROR ****", "     IMOM_NMOM = 1 and IMOM = 0. IMOM must be > 0 when", "     using the IMOM_NMOM option."},
+      {"", "     **** ERROR ****", "     IMOM_NMOM = 1 and NMOM = 0. NMOM must be > 0 when",
+       "     using the IMOM_NMOM option."}},
+     true},
+    {"SeparateRegionsDropTheGasTemperatureCoupling",
+     [] {
+       workjexi2.IREGIONS = 2;
+       workjexi2.IREGIONSC = 2;
+       workjexd2.XMOLEF_TG = 0.5;
+     },
+     {{"", "", "**** ERROR ****", "     THE NUMBER OF REGIONS =  2 > IREGIONDIM =  1.", ""},
+      {"", "     **** WARNING ****", "     IREGIONS_CONNECT=0, and ABS(IREGIONS)=  2> 1.",
+       "     Having ABS(IREGIONS) > 1 with IREGIONS_CONNECT=0 ", "(that is, IREGIONS < 0) is not compatible with ",
+       "     XMOLEF_TG =       5.000E-01 > 0.", "     Setting XMOLEF_TG = 0."}},
+     true, [] { EXPECT_EQ(workjexd2.XMOLEF_TG, 0.0); }},
+    {"PrescribedFlowNeedsOutletPressures",
+     [] {
+       workjexi4.IFLOW = 4;
+       workjexi4.IPRESSTYPE = 2;
+       workjexc3.COUTLET(2) = "P";
+       workjexr5.PRESOUT(2) = 0.0f;
+     },
+     {{"", "     **** ERROR ****", "     In specifying pumpports, COUTLET( 2)=P", "     which is not a material in the mesh.", ""},
+      {"", "     **** ERROR ****", "     IFLOW= 4but no valid pumpports were specified.", ""},
+      {"", "     **** ERROR ****", "     IFLOW= 4 but invalid nozzle parameters."},
+      {"", "     **** ERROR ****", "     IFLOW=4 and COUTLET( 2)=P while",
+       "     PRESOUT( 2)=0. PRESOUT() must be finite for", "     all non-null values of COUTLET().", ""},
+      {"", "     **** WARNING ****", "     IFLOW=4 and IPRESSTYPE= 2. For IFLOW=4, you",
+       "     Must have IPRESSTYPE=4. Resetting IPRESSTYPE.", ""}},
+     true, [] { EXPECT_EQ(workjexi4.IPRESSTYPE, 4); }},
+    {"NodeListValueOutOfRange", [] { workjexi2.INODE_LIST = 2; },
+     {{"", "     **** ERROR ****", "     INODE_LIST=    2. Permitted values are only 0 or 1.", ""}}, true},
+    {"MaterialTemperatureNotSet",
+     [] {
+       workjexi2.ITMAT = 1;
+       workjexc3.CTMAT(1) = " ";
+       workjexr7.TMAT(1) = 0.0f;
+     },
+     {{"", "", "**** ERROR ****", "     ITMAT > 0 and CTMAT( 1) is not set.", ""},
+      {"", "", "**** ERROR ****", "     ITMAT > 0 and TMAT( 1)=0.", ""}},
+     true},
+    {"LockstepNeedsGasStepBelowPositionStep",
+     [] {
+       workjexi2.ITEMP_LOCKSTEP = -1;
+       workjexd1.DT_TGAS = static_cast<double>(workjexr5.DTPOS);
+       workjexd1.DT_TION = workjexd1.DT_TGAS;
+     },
+     {{"", "", "**** ERROR ****", "     ITEMP_LOCKSTEP= -1 while DT_TGAS =  1.000E-09 s", "     > DTPOS =  1.000E-09 s. For",
+       "     ITEMP_LOCKSTEP = -1, must have DT_TGAS < DTPOS."}},
+     true},
+    {"MassChangingReactionsNeedDustFirst",
+     [] {
+       workjexi2.IMASSRXN = 1;
+       workjexi2.IDTS = 1;
+       workjexc5.CHNGSPEC(1) = "du";
+     },
+     {{"", "     **** ERROR ****", "     With IMASSRXN=1 and IDTS=1, the DU species",
+       "     must be the first species in the CHNGSPEC list."}},
+     true},
+    {"IonPumpOutletMustBeAnInsulator",
+     [] {
+       workjexi2.IPUMPFLOW_ION = 1;
+       workjexi4.IFLOW = 3;
+       workjexi2.IMOM_NMOM = 1;
+       workjexi2.IMOM = 1;
+       workjexi2.NMOM = 1;
+       workjexc3.COUTLET(1) = "D";
+       workjexr5.SCCMOUT(1) = 10.0f;
+       workjexc3.CFLOW(1, 1) = "D";  // argon flows in through nozzle 1
+       workjexr2.XFLOW_NAM(1, 1) = 1.0f;
+       workjexr5.SCCM(1) = 100.0f;
+       workjexi2.ICONDM = 1;
+       workjexc3.CCONDM(1) = "D";
+       workjexr7.CONDM(1) = 1.0E-8f;
+     },
+     {{"", "     **** WARNING: For IPUMPFLOW_ION=1, outlet material D", "         has a conductivity of   1.00E-08 > 1.E-10 /ohm-cm.",
+       "         Pump materials should have negligible conductivities.", ""}},
+     false},
+    // Faults mended: counts and values that would overrun a list, divide by
+    // zero or leave a sweep undone later in the run.
+    {"MetalCountBeyondItsList",
+     [] {
+       workjexi2.IMETALS = 17;
+       for (int m = 2; m <= 16; ++m) workjexc3.CMETAL(m) = "M";
+     },
+     {{"", "", "**** ERROR ****", "     IMETALS =         17 > IMATERIALDIM =    16 WHICH IS NOT ALLOWED.",
+       "     The list it counts has only     16 entries."}},
+     true},
+    {"CircuitLegCountBeyondItsList", [] { workcsi1.NLEGS = 20; },
+     {{"", "", "**** ERROR ****", "     NLEGS =         20 > legs of DATAIN_CIRCUIT =    16 WHICH IS NOT ALLOWED.",
+       "     The list it counts has only     16 entries."}},
+     true},
+    {"CartesianSwitchOutOfRange", [] { workjexi2.IXZ = 2; },
+     {{"", "", "**** ERROR ****", "     IXZ =          2 which is not allowed.",
+       "     Permitted values are only 0 (cylindrical) or 1 (Cartesian)."}},
+     true},
+    {"NoRfPhases", [] { workjexi2.ITRF = 0; },
+     {{"", "", "**** ERROR ****", "     ITRF = 0 which is not allowed: the RF cycle is divided into ITRF parts.",
+       "     Set ITRF > 0."}},
+     true},
+    {"OpenMpSwitchOutOfRange", [] { workjexi4.IPARALLEL_OPENMP = 2; },
+     {{"", "", "**** ERROR ****", "     IPARALLEL_OPENMP =          2 which is not allowed.",
+       "     Permitted values are only -1, 0 or 1."}},
+     true},
+    {"DirectCurrentElectrodeNotAMetal", [] { workjexi2.IVDC_ELEC = 3; },
+     {{"", "", "**** ERROR ****", "     IVDC_ELEC =          3 which is not a metal.",
+       "     IVDC_ELEC must be 0 (no DC electrode) or a metal number 1 to IMETALS =  1."}},
+     true},
+    {"OneNodePlasmaZone", [] { workjexi1.IRBINS = 1; },
+     {{"", "", "**** ERROR ****", "     IRBINS =   1 and IZBINS =  10 in zoneplan.out.",
+       "     The plasma zone must span at least 2 vertices in each direction."}},
+     true},
+    {"CoilCountBeyondItsListWithoutInductiveSolver", [] { workjexi2.ICOILP = 3; },
+     {{"", "     **** ERROR ****", "     ***** ICOILP =   3 > ICOILPDIM =   2 *****"}}, true},
+    {"DensityCentresClamped", [] { workjexi2.IRZCENTERS = 40; }, {}, false,
+     [] { EXPECT_EQ(workjexi2.IRZCENTERS, kRZCentersMax); }},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class RuleCases : public OptionChecks, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(RuleCases, MessagesFlagAndCorrections) {
+  const Case& c = GetParam();
+  c.change();
+  const Pass r = run();
+  const auto got = added(r.outcome);
+  std::vector<Lines> lines;
+  for (const auto& m : got) lines.push_back(m.lines);
+  EXPECT_EQ(lines, c.messages);
+  EXPECT_EQ(r.outcome.error, c.error);
+  c.verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionChecks, RuleCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Changes whose other messages depend on the size switches of the build:
+// the listed messages must be among those written, and the flag is set.
+struct PresentCase {
+  const char* name;
+  std::function<void()> change;
+  std::vector<Lines> messages;
+};
+
+const PresentCase kPresentCases[] = {
+    {"PcmcBoxCornersOutOfOrder",
+     [] {
+       workjexi2.IPCMC = 1;
+       workjexi2.IPCMC_STENOPTION = 1;
+       Workjexpc& pc = workjexpc;
+       pc.PCMCBOXR(1) = 2.0f;
+       pc.PCMCBOXR(2) = 2.0f;  // equal is refused too
+       pc.PCMCBOXR(3) = 3.0f;
+       pc.PCMCBOXR(4) = 1.0f;
+       pc.PCMCBOXZ(1) = 1.0f;
+       pc.PCMCBOXZ(2) = 1.0f;
+       pc.PCMCBOXZ(3) = 4.0f;
+       pc.PCMCBOXZ(4) = 4.0f;
+     },
+     {{"     ***** ERROR *****", "     With IPCMC_STENOPTION=1, PCMCBOXR(1)= 2.000E+00 cm",
+       "     > PCMCBOXR(2)= 2.000E+00cm which is not allowed.", ""}}},
+    {"CustomWaveformLongerThanTheRun",
+     [] {
+       workjexi2.IRIE = 1;
+       workjexi2.ICUSTOM(1) = -1;
+       workjexd2.TCYCLE_CUSTOM(1) = 2.0e-7;
+       workjexd2.DUTY_CYCLE_CUSTOM(1) = 1.5;
+     },
+     {{"", "", "*** ERROR ****", "     For METAL =   1", "     TCYCLE_CUSTOM = 2.000E-07 s > ",
+       "     DTPOS*ITERATIONS = 1.000E-07 s > ", "     which is not allowed.", ""},
+      {"", "", "*** ERROR ****", "     For METAL =   1", "     DUTY_CYCLE_CUSTOM=   1.500 > 1 OR < 0",
+       "     which is not allowed.", ""}}},
+    {"LockstepNeedsEqualSteps",
+     [] {
+       workjexi2.ITEMP_LOCKSTEP = 1;
+       workjexi2.NERG = 2;
+       workjexi2.IERG = 3;
+       workjexd1.DT_TGAS = 1.0e-9;
+       workjexd1.DT_TION = 2.0e-9;
+     },
+     {{"", "", "**** ERROR ****", "     ITEMP_LOCKSTEP = 1 while NERG =   2", "     and IERG =   3. FOR IABS(ITEMP_LOCKSTEP)=1,",
+       "     you must have NERG=IERG."},
+      {"", "", "**** ERROR ****", "     ITEMP_LOCKSTEP= 1 while DT_TGAS =  1.000E-09 s", "     and DT_TION =  2.000E-09 s. For",
+       "     IABS(ITEMP_LOCKSTEP)=1, must have DT_TGAS=DT_TION."}}},
+    {"FullWaveSolverExclusions",
+     [] {
+       workjexi2.IMAXWELL = 2;
+       workjexi2.IRIE = 0;
+       workjexi2.ISHEATH = 1;
+       workjexi2.ITHINSHEATH = 1;
+       workjexi2.IMOM = 3;
+     },
+     {{"", "", "**** ERROR ****", "     IRIE = 0 and IMAXWELL > 0 which is not allowed.", ""},
+      {"", "", "**** ERROR ****", "     ISHEATH > 0 and IMAXWELL > 0 which is ",
+       "     not allowed. Set ISHEATH = 0 if IMAXWELL > 0.", ""},
+      {"", "", "**** ERROR ****", "     IMOM =   3 and IMAXWELL =   2 which is not", "     allowed. Set IMOM <= IMAXWELL.", ""},
+      {"", "", "     ***** WARNING *****", "     ITAVEK =  1. With IMAXWELL > 0, ITAVEK ",
+       "     will be set to ITAVEK=3 for ITERATION >= IMAXWELL.", "     This is required by the solution method.", ""}}},
+    {"CircuitRepetitionsBeyondTheLimit",
+     [] {
+       workcsi1.ICIR = 1;
+       workcsi1.NHAR = 1;
+       workcsi1.NREP = 100;
+       workcsi1.NPC = 200;
+       workcsi1.NCYC = 80;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP*NPC =20000> NREPDIM =12500",
+       "     which is not allowed. Increase NREPDIM."},
+      {"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP =  100> NCYC =   80", "     which is not allowed."}}},
+    {"NeutralWindowReversed", [] { workjexi2.INEUTRAL_NOPLASMA1 = 5; },
+     {{"", "", "**** ERROR ****", "     INEUTRAL_NOPLASMA1=   5 > INEUTRAL_NOPLASMA2=   0     which is not allowed."}}},
+    {"SputterYieldNeedsKnownSpecies",
+     [] {
+       workjexi2.ISPUTTER = 5;
+       workjexi2.ISPUTTER_START = 6;
+       workjexi2.ISPUTYIELD = 2;
+       workjexi2.IYIELDTYPE = 3;
+       workjexi2.ISPUTSPECS = 1;
+       workjexc1.CSPUTSPEC(1) = "CU";
+       workjexc1.CSPUTION(1) = "AR^";
+       workjexc3.CSPUTMAT(1) = "Q";
+     },
+     {{"", "", "**** ERROR ****", "     ISPUTTER_START=   6 > ISPUTTER=   5.", "     ISPUTTER_START must be <= ISPUTTER."},
+      {"", "", "**** ERROR ****", "     ISPUTYIELD > 0 AND IYIELDTYPE =  3 WHICH IS NOT ALLOWED.",
+       "     IYIELDTYPE CAN ONLY BE 1 OR 2"},
+      {"", "", "**** ERROR ****", "     ISPUTYIELD > 0 AND ISPUTDIM = 1 < ISNUM = 2 WHICH IS NOT ALLOWED."},
+      {"", "", "**** ERROR ****", "     CSPUTSPEC( 1)=CU         which is not a species", "     in the reaction mechanism."},
+      {"", "", "**** ERROR ****", "     CSPUTMAT( 1)=Q which is not a material", "     in the mesh."}}},
+    {"ImplicitElectronsNeedTheSparseSolver",
+     [] {
+       workjexi4.IEIMPLICIT = 2;
+       workjexi4.IPOISSON_SPARSE = 3;
+     },
+     {{"", "", "**** ERROR ****", "     IEIMPLICIT =    2 and IPOISSON_SPARSE =    3 which is not allowed. ",
+       "     If IEIMPLICIT > 0, then IPOISSON_SPARSE <= IEIMPLICIT and ", "     IPOISSON_SPARSE > 0."}}},
+    {"UnknownSparseSolverType",
+     [] {
+       workjexi4.IPOISSON_SPARSE = 1;
+       workjexi4.IPOISSON_SPARSE_TYPE = 5;
+     },
+     {{"", "", "**** ERROR ****", "     IPOISSON_SPARSE_TYPE =     5 which is not allowed.",
+       "     Permitted values are only 1, 2, 3 or 4."}}},
+    {"RadiationIsotopesBeyondTheLimit",
+     [] {
+       workjexi10.IRADTRANS = 1;
+       workjexi10.INOISOTOPES(1) = 2;
+       workjexi10.IFOREIGN = 1;
+       workjexc8.FOREIGNSPECIES(1) = "NE";
+     },
+     {{"", "", "**** ERROR ****", "     IMAXISODIM =     1 < INOISOTOPES( 1) =   2",
+       "     Increase IMAXISODIM, write new .mac files and recompile."},
+      {"", "", "**** ERROR ****", "     IRADTRANS > 0 and FOREIGNSPECIES = NE        ", "     is not in the species list."}}},
+    {"MovieFramesBeyondTheLimit",
+     [] {
+       workjexi4.IMOVIE = 1;
+       workjexi4.IMOVIE_FRAMES = 100;
+       workjexi2.IMOVIE_CYCLES = 51;
+     },
+     {{"", "", "**** ERROR ****", "     IMOVIE_FRAMES*IMOVIE_CYCLES =  5100 > IFRAMESDIM =  5000."}}},
+    {"ControllerSensorsAndActuators",
+     [] {
+       workconi1.ICONTROL = 1;
+       workconi1.ICONTROLLER_TYPE(1) = 2;
+       workconi1.ISENSORS = 21;
+       workconi1.IACTUATORS = 2;
+     },
+     {{"", "", "**** ERROR ****", "", "", "ISENSORS IS NOT EQUAL TO IACTUATORS FORICONTROLLER_TYPE > 1 (PID)"},
+      {"", "", "**** ERROR ****", "     ICONTROLDIM = 20 < ISENSORS = 21.",
+       "     INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC AND RECOMPILE."}}},
+    {"ThreadedMonteCarloWithOnTheFlyStatistics",
+     [] {
+       workjexi2.IVOK_THREADS = 1;
+       workjexi2.IONTHEFLY = 2;
+       workjexi2.ICOUNTONFLY = 1;
+     },
+     {{"", "", "**** ERROR ****", "     IONTHEFLY =  2 > 0, while IVOK_THREADS =  1> 0",
+       "     is not allowed. IONTHEFLY > 0 is not supported for", "     IVOK_THREADS > 0."}}},
+};
+
+void PrintTo(const PresentCase& c, std::ostream* os) { *os << c.name; }
+
+class PresentCases : public OptionChecks, public ::testing::WithParamInterface<PresentCase> {};
+
+TEST_P(PresentCases, MessagesWrittenAndFlagSet) {
+  const PresentCase& c = GetParam();
+  c.change();
+  const Pass r = run();
+  for (const Lines& m : c.messages) EXPECT_TRUE(has(r.outcome, m)) << m.at(m.size() > 3 ? 3 : 1);
+  EXPECT_TRUE(r.outcome.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionChecks, PresentCases, ::testing::ValuesIn(kPresentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
+}  // namespace duvo
