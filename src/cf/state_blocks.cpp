@@ -1,7 +1,9 @@
 // The one definition of the fluid module's state blocks: the multigrid
-// library, the potential-solve arrays and the fluid work arrays.
+// library, the potential-solve arrays, the shared work arrays and the
+// implicit-electron index store.
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "work_eimplicit.h"
 #include "work_mg.h"
 
 namespace duvo {
@@ -13,5 +15,6 @@ DUVO_STATE_BLOCK(TraceComData, trace_com_data)
 
 DUVO_STATE_BLOCK(Workkind2, workkind2)
 DUVO_STATE_BLOCK(Workglobal, workglobal)
+DUVO_STATE_BLOCK(WorkEimpliciti, work_eimpliciti)
 
 }  // namespace duvo

@@ -51,9 +51,17 @@ class IterationLoop : public test::LoopState {
     close_all_units();
     report_ = test::read_lines("jex.out");
   }
-  // Region-average densities of species 1 in both snapshot slots.
+  // Region-average densities of species 1 (argon at 10 mTorr and 300 K,
+  // enough for the kinetics set-up on the empty mesh of these tests) in both
+  // snapshot slots. The fluid time loop is still a stand-in: the kinetics
+  // leaves these densities as they are, iteration after iteration.
   void densities(float current, float previous) {
     workjexi4.ISNUM = 1;
+    workjexc1.SPNAME(1) = "AR";
+    workjexc1.CSPEC_NAM(1) = "AR";
+    workjexr1.XMOLE_NAM(1, 1) = 1.0f;
+    workjexr2.PRES(1) = 0.01f;
+    workjexr2.TGAS(1) = 300.0f;
     workjexi2.IREGIONS = 1;
     workjexi4.IDENSLOT = 1;
     workjexr1.DENAVEREG(1, 1, 1) = current;
@@ -228,7 +236,7 @@ TEST_F(IterationLoop, ConvergenceEndsTheRunWithTheNoticeAndOneResultFile) {
   workjexi2.IRESTART_WRITE = 1;
   workjexi2.IRESTART_ITERS = 1;
   jexmain.CONVERGE = 1.0E-3f;
-  densities(1.0E10f, 1.0E10f);  // the kinetics stub changes nothing: converged on iteration 2
+  densities(1.0E10f, 1.0E10f);  // unchanged densities: converged on iteration 2
   run(20);
   EXPECT_EQ(workjexi2.ITER, 2) << "the converged iteration does not advance ITER";
   EXPECT_EQ(iterations_calling("kinetics"), range(1, 2));
