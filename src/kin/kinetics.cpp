@@ -13,7 +13,7 @@
 #include "common/fortran_format.h"
 #include "common/units.h"
 #include "jex/calltrace.h"
-#include "jex/control_set_act.h"
+#include "common/timer.h"
 #include "kin/heavy_particles.h"
 #include "kin/heavy_species.h"
 #include "kin/kinetics_setup.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,8 +52,9 @@ inline void start_up(const Deck& deck, bool write = true) {
 
 // A plasma zone drawn as a map of vertices, rows top first: '.' plasma, any
 // other character a material of that code (material number = its position in
-// `codes` + 1). Extents 0..nr+1 by 0..nz+1 with a rim of the first code;
-// uniform cells of size dr by dz (cylindrical unless cartesian); one region.
+// `codes` + 1). Extents 1..nr+1 by 0..nz+1 (the axis at i = 1) with a rim of
+// the first code; node radii (i - 1) dr and heights (j - 1) dz, control
+// volumes dr dz; one region.
 inline void hand_zone(const std::vector<std::string>& rows, const std::string& codes, float dr = 1.0f,
                       float dz = 1.0f, bool cartesian = false) {
   zero_state_blocks();
@@ -64,7 +66,7 @@ inline void hand_zone(const std::vector<std::string>& rows, const std::string& c
   const int nr = static_cast<int>(rows[0].size());
   i1.IRBINS = nr;
   i1.IZBINS = nz;
-  i2.IRMIN = 0;
+  i2.IRMIN = 1;
   i2.IRMAX = nr + 1;
   i2.IZMIN = 0;
   i2.IZMAX = nz + 1;
@@ -92,8 +94,8 @@ inline void hand_zone(const std::vector<std::string>& rows, const std::string& c
       i1.IREGION(i, j) = 1;
       i1.IREGIONC(i, j) = 1;
     }
-  for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
-    r2.RNODE(i) = static_cast<float>(i - 1) * dr;
+  for (int i = i2.IRMIN - 1; i <= i2.IRMAX; ++i) {
+    r2.RNODE(i) = std::max(static_cast<float>(i - 1) * dr, 0.0f);
     r2.DRC(i) = dr;
   }
   for (int j = i2.IZMIN - 1; j <= i2.IZMAX; ++j) {
