@@ -418,6 +418,36 @@ TEST_F(IterationLoop, LeftoverResultFileIsRefusedBeforeTheFirstIteration) {
   EXPECT_EQ(test::read_file("jex.pdt"), "EARLIER\n");
 }
 
+// fields.pdt, created by the first kinetics call when fields are recorded:
+// a leftover is refused before the first iteration, and only then.
+TEST_F(IterationLoop, LeftoverFieldRecordsAreRefusedBeforeTheFirstIteration) {
+  struct Case {
+    int ikinetics, irecfields, ilookinit;
+    bool refused;
+  };
+  for (const Case c : {Case{1, 1, 0, true}, Case{1, 0, 0, false}, Case{0, 1, 0, false}, Case{1, 1, 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.ikinetics) + std::to_string(c.irecfields) + std::to_string(c.ilookinit));
+    test::clear_loop_state();
+    SetUp();
+    test::write_file("fields.pdt", "EARLIER\n");
+    workjexi2.IKINETICS = c.ikinetics;
+    workjexi4.IRECFIELDS = c.irecfields;
+    workjexi2.ILOOKINIT = c.ilookinit;
+    workjexi2.IWJEX = 0;
+    densities(1.0e10f, 1.0e10f);
+    bool refused = false;
+    try {
+      run(1);
+    } catch (const IoError& e) {
+      refused = true;
+      EXPECT_NE(std::string(e.what()).find("fields.pdt"), std::string::npos) << e.what();
+      close_all_units();
+    }
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(test::read_file("fields.pdt"), "EARLIER\n");
+  }
+}
+
 TEST_F(IterationLoop, ReportIsClosedBetweenIterations) {
   // A closed report reopened for appending keeps what every iteration wrote:
   // each iteration's banner is there, in order, after the earlier text.
