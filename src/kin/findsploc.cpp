@@ -6,12 +6,14 @@
 #include <cmath>
 #include <string>
 
+#include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "jex/calltrace.h"
 #include "jex/iteration_report.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -19,12 +21,10 @@ namespace duvo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kPi = constants::PI_F;
+constexpr float kTwoPi = constants::TWOPI_F;
 constexpr int kCutRising = 36;   // cell cut by a wall from lower left to upper right
 constexpr int kCutFalling = 37;  // from upper left to lower right
-
-int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void findsploc() {
     for (int s = species_count(); s >= 1; --s)
       if (workjexc1.SPNAME(s) == workjexc1.CSPUTSPEC(n)) k1.ISPUTIDX(n) = s;
     k1.ISPUTMATK(n) = 0;
-    for (int m = std::clamp(i3.IMATS, 0, IMATERIALDIM); m >= 1; --m)
+    for (int m = material_count(); m >= 1; --m)
       if (workjexc3.CMATSA(m) == workjexc3.CSPUTMAT(n)) k1.ISPUTMATK(n) = m;
     const int target = k1.ISPUTMATK(n);
 

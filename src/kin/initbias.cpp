@@ -14,6 +14,7 @@
 #include "jex/calltrace.h"
 #include "jex/iteration_report.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -59,7 +60,7 @@ void initbias() {
   Workkini1& k1 = workkini1;
   const int metals = checked_count("IMETALS", i2.IMETALS, IMATERIALDIM, "IMATERIALDIM");
   const int dielectrics = checked_count("IDIE", i3.IDIE, IMATERIALDIM, "IMATERIALDIM");
-  const int nmats = std::clamp(i3.IMATS, 0, IMATERIALDIM);
+  const int nmats = material_count();
   bool error = false;
 
   // 1. Bias numbers and the unbiased electrodes.
@@ -79,8 +80,7 @@ void initbias() {
     for (int k = 1; k <= metals; ++k) {
       if (i3.IBIAS(k) != b || i3.IETRODEM(k) <= 0) continue;
       i3.IBIASMET(b) = k;
-      for (int m = 1; m <= nmats; ++m)
-        if (workjexc3.CMATSA(m) == workjexc3.CMETAL(k)) k1.IBIASMATK(b) = m;
+      k1.IBIASMATK(b) = last_material(workjexc3.CMETAL(k));
     }
     sequential = sequential && i3.IBIASMET(b) != 0;
   }

@@ -13,6 +13,7 @@
 #include "jex/iteration_report.h"
 #include "jex/vavuzeror.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "sigmabank/sigmabank.h"
 #include "state_registry.h"
 #include "workjex.h"
@@ -42,15 +43,6 @@ constexpr std::array<SpecialIon, 11> kSpecialIons{{{"AR^", 16.0f},
                                                    {"NF3^", 13.0f},
                                                    {"NF2^", 11.8f},
                                                    {"NF^", 15.7f}}};
-
-int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
-
-// Calls f with every material index whose code is `code`.
-template <class F>
-void for_each_material_coded(const FString<1>& code, F&& f) {
-  for (int m = 1; m <= std::clamp(workjexi3.IMATS, 0, IMATERIALDIM); ++m)
-    if (workjexc3.CMATSA(m) == code) f(m);
-}
 
 // Whether the cross sections of `name` are part of this build; a name the
 // dispatcher does not route has none to ask for.
@@ -222,7 +214,7 @@ void inittemp() {
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
         k2.KCELLMAT(i, j) = 0.0f;
-        for (int m = 1; m <= std::clamp(workjexi3.IMATS, 0, IMATERIALDIM); ++m)
+        for (int m = 1; m <= material_count(); ++m)
           if (workjexi3.IMESH(i, j) == workjexi3.IMATSA(m)) k2.KCELLMAT(i, j) = conductivity[static_cast<std::size_t>(m)];
         k1.IMATSOLVE(i, j) = 1;
         k1.ISOLIDT(i, j) = k1.ISOLID(i, j);

@@ -17,6 +17,7 @@
 #include "jex/calltrace.h"
 #include "jex/iteration_report.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -25,7 +26,6 @@ namespace duvo {
 
 namespace {
 
-int material_count() { return std::clamp(workjexi3.IMATS, 0, IMATERIALDIM); }
 int list_count(std::string_view name, int n) { return checked_count(name, n, IMATERIALDIM, "IMATERIALDIM"); }
 
 // Whether `code` stands among the first n entries of a material-code list.
@@ -34,14 +34,6 @@ bool listed(const FString<1>& code, const List& list, int n) {
   for (int k = 1; k <= n; ++k)
     if (list(k) == code) return true;
   return false;
-}
-
-// The last material whose code is `code` (0 when none).
-int last_material(const FString<1>& code) {
-  int found = 0;
-  for (int m = 1; m <= material_count(); ++m)
-    if (workjexc3.CMATSA(m) == code) found = m;
-  return found;
 }
 
 void radial_factors() {

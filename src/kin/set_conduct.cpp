@@ -3,9 +3,11 @@
 // permittivity of vacuum; links inside metal carry none.
 #include <algorithm>
 
+#include "common/constants.h"
 #include "jex/calltrace.h"
 #include "jex/iteration_report.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -22,7 +24,7 @@ void set_conduct() {
   const int coils = checked_count("ICOILS", i2.ICOILS, IMATERIALDIM, "IMATERIALDIM");
 
   d1.CONDMATD.fill(0.0);
-  for (int m = 1; m <= std::clamp(i3.IMATS, 0, IMATERIALDIM); ++m) {
+  for (int m = 1; m <= material_count(); ++m) {
     const FString<1>& code = workjexc3.CMATSA(m);
     bool conductor = false;
     for (int k = 1; k <= metals; ++k) conductor = conductor || workjexc3.CMETAL(k) == code;
@@ -38,11 +40,10 @@ void set_conduct() {
     if (a < i2.IRMIN || a > i2.IRMAX - 1 || b < i2.IZMIN || b > i2.IZMAX - 1) return 0.0;
     return d1.CONDMATD(i3.IMESHM(a, b));
   };
-  constexpr double kEps0 = 8.85e-14;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
-      k2.SIGR(i, j) = i < i2.IRMAX ? static_cast<float>(std::max(cond(i, j - 1), cond(i, j)) / kEps0) : 0.0f;
-      k2.SIGZ(i, j) = j < i2.IZMAX ? static_cast<float>(std::max(cond(i - 1, j), cond(i, j)) / kEps0) : 0.0f;
+      k2.SIGR(i, j) = i < i2.IRMAX ? static_cast<float>(std::max(cond(i, j - 1), cond(i, j)) / constants::EPS0) : 0.0f;
+      k2.SIGZ(i, j) = j < i2.IZMAX ? static_cast<float>(std::max(cond(i - 1, j), cond(i, j)) / constants::EPS0) : 0.0f;
       if (i < i2.IRMAX && k1.IPOTNODE(i, j) == 0 && k1.IPOTNODE(i + 1, j) == 0) k2.SIGR(i, j) = 0.0f;
       if (j < i2.IZMAX && k1.IPOTNODE(i, j) == 0 && k1.IPOTNODE(i, j + 1) == 0) k2.SIGZ(i, j) = 0.0f;
     }

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "cf/fluid.h"
+#include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "jex/calltrace.h"
 #include "jex/iteration_report.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "kin/smoothing.h"
 #include "potential_arrays.h"
 #include "workjex.h"
@@ -28,9 +30,8 @@ namespace duvo {
 namespace {
 
 constexpr int kLobesMax = 10;
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = constants::PI_F;
 
-int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 bool photon_kind(int s) { return workjexi1.IHVSPEC(s) == 1 || workjexi1.IHVSPEC(s) == -1; }
 
 // The least distance from cell (i, j) to a non-plasma cell of the 7 x 7 block

@@ -9,9 +9,11 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "common/constants.h"
 #include "jex/calltrace.h"
 #include "jex/iteration_report.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -19,19 +21,7 @@ namespace duvo {
 
 namespace {
 
-constexpr float kSccmToParticles = 4.07e17f;  // particles per second per sccm
-
-// Material indices 1..IMATS whose code is `code`.
-template <class F>
-void for_each_material_coded(const FString<1>& code, F&& f) {
-  for (int m = 1; m <= std::clamp(workjexi3.IMATS, 0, IMATERIALDIM); ++m)
-    if (workjexc3.CMATSA(m) == code) f(m);
-}
-
-bool plasma_at(int i, int j) {
-  const Workjexi2& i2 = workjexi2;
-  return i >= i2.IRMIN && i <= i2.IRMAX && j >= i2.IZMIN && j <= i2.IZMAX && workjexi1.IPLASMA(i, j) == 1;
-}
+constexpr auto kSccmToParticles = static_cast<float>(constants::SCCM_RATE);  // particles per second per sccm
 
 // Face area of boundary path point (i, j) of family p (1, 2 radial; 3, 4 axial).
 float path_face_area(int p, int i, int j) {
@@ -57,7 +47,7 @@ void ion_pump_points(int& IERR) {
         for (int n = 0; n < 4; ++n) {
           if (!allowed[static_cast<std::size_t>(n)]) continue;
           const auto [a, b] = nb[static_cast<std::size_t>(n)];
-          if (!plasma_at(a, b)) continue;
+          if (plasma_at(a, b) != 1) continue;
           ++count;
           if (count > IPUMPPTSDIM) continue;
           i1.IPUMPPT(1, count) = i;
@@ -91,7 +81,7 @@ void set_flow(int ICALL, int& IERR) {
   const int nr = i1.IRBINS;
   const int nz = i1.IZBINS;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
-  const int nmats = std::clamp(workjexi3.IMATS, 0, IMATERIALDIM);
+  const int nmats = material_count();
   const int iflow = workjexi4.IFLOW;
   const bool boundary_flow = iflow == 3 || iflow == 4;
   const float multiplicity = static_cast<float>(std::max(i2.ISYMFAC, 1));
@@ -150,8 +140,8 @@ void set_flow(int ICALL, int& IERR) {
     for (int k = 1; k <= nspec; ++k)
       for (int n = 1; n <= INOZZLEDIM; ++n) {
         if (!(k2.FLOWFRAC(k, n) > 0.0f)) continue;
-        int N = -1;
-        for_each_material_coded(workkinc2.FLOWMAT(k, n), [&](int m) { N = workjexi3.IMATSA(m); });
+        const int last = last_material(workkinc2.FLOWMAT(k, n));
+        const int N = last > 0 ? workjexi3.IMATSA(last) : -1;
         for (int j = 1; j <= nz; ++j)
           for (int i = 1; i <= nr; ++i)
             k2.INFLUXR(i, j, k) = workjexi3.IMESH(i, j) == N ? k2.FLOWFRAC(k, n) *
@@ -212,9 +202,7 @@ void set_flow(int ICALL, int& IERR) {
     const auto marked = [](float v, int n) { return std::trunc(std::abs(1.01f * v)) == static_cast<float>(n); };
     for (int n = 1; n <= INOZZLEDIM; ++n) {
       for (int k = 1; k <= nspec; ++k) {
-        bool nozzle_in_mesh = false;
-        for_each_material_coded(workkinc2.FLOWMAT(k, n), [&](int) { nozzle_in_mesh = true; });
-        if (!nozzle_in_mesh) continue;
+        if (last_material(workkinc2.FLOWMAT(k, n)) == 0) continue;
         const float flux = kn1.FLUXIN(n) * k2.FLOWFRAC(k, n);
         for (int j = 1; j <= nz; ++j)
           for (int i = 1; i <= nr; ++i) {
@@ -294,7 +282,7 @@ void set_flow(int ICALL, int& IERR) {
       }
       double feed = 0.0;
       for (int k = 1; k <= nspec; ++k)
-        feed += static_cast<double>(workjexr6.SPMASS(k)) * 4.07e17 * static_cast<double>(r5.SCCM(n)) *
+        feed += static_cast<double>(workjexr6.SPMASS(k)) * constants::SCCM_RATE * static_cast<double>(r5.SCCM(n)) *
                 static_cast<double>(k2.FLOWFRAC(k, n));
       workkind1.REGFLOW(r) += feed;
     }

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "jex/calltrace.h"
 #include "jex/iteration_report.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -17,15 +19,8 @@ namespace duvo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-
-// The plasma flag of a cell, 0 outside the mesh extents.
-int plasma_at(int i, int j) {
-  const Workjexi2& i2 = workjexi2;
-  if (i < i2.IRMIN || i > i2.IRMAX || j < i2.IZMIN || j > i2.IZMAX) return 0;
-  return workjexi1.IPLASMA(i, j);
-}
+constexpr float kPi = constants::PI_F;
+constexpr float kTwoPi = constants::TWOPI_F;
 
 }  // namespace
 

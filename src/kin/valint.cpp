@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cf/fluid.h"
+#include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -17,6 +18,7 @@
 #include "kin/heavy_species.h"
 #include "kin/kinetics.h"
 #include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workjex.h"
@@ -28,8 +30,6 @@ namespace {
 
 int ICALLVALINT = 0;  // calls of valint in this run
 DUVO_STATE_RESET(valint_calls, [] { ICALLVALINT = 0; })
-
-int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 
 void report(std::vector<std::string> lines) { message(Sink::ReportOnly, std::span<const std::string>(lines)); }
 
@@ -66,11 +66,8 @@ void pcmc_links() {
   i2.IPCMC_E_INDEX = i2.IPCMC_EB_INDEX = 0;
   if (!(i2.IPCMC > 0 || i2.IPCMC_START > 0)) return;
   if (i2.IMATSTATS > 0)
-    for (int m = 1; m <= checked_count("IMATSTATS", i2.IMATSTATS, IMATSTATSDIM, "IMATSTATSDIM"); ++m) {
-      k1.ISTATMAT(m) = 0;
-      for (int k = 1; k <= std::clamp(workjexi3.IMATS, 0, IMATERIALDIM); ++k)
-        if (workjexc3.CMATSA(k) == workjexc3.CMATSTATS(m)) k1.ISTATMAT(m) = k;
-    }
+    for (int m = 1; m <= checked_count("IMATSTATS", i2.IMATSTATS, IMATSTATSDIM, "IMATSTATSDIM"); ++m)
+      k1.ISTATMAT(m) = last_material(workjexc3.CMATSTATS(m));
   for (int k = 1; k <= checked_count("IPCMCSPEC", i2.IPCMCSPEC, IPCMCDIM, "IPCMCDIM"); ++k) {
     if (workjexc1.CPCMCSPEC(k) == "E") i2.IPCMC_E_INDEX = k;
     if (workjexc1.CPCMCSPEC(k) == "EB-") i2.IPCMC_EB_INDEX = k;
@@ -111,7 +108,7 @@ bool region_mole_fractions(int regions) {
         if (workjexc1.SPNAME(s) == workjexc1.CSPEC_NAM(k))
           d1.XMOLEREG(s, r) = static_cast<double>(workjexr1.XMOLE_NAM(k, r));
   for (int r = 1; r <= regions; ++r)
-    workkin2.DENGASREG(r) = 9.654e18f * workjexr2.PRES(r) / workjexr2.TGAS(r);
+    workkin2.DENGASREG(r) = static_cast<float>(constants::DENS_PER_TORR_K) * workjexr2.PRES(r) / workjexr2.TGAS(r);
   bool bad = false;
   for (int k = 1; k <= ns; ++k) {
     float sum = 0.0f;
@@ -186,11 +183,11 @@ void valint() {
 
   // 1. The call count, the constants and the error flag.
   ++ICALLVALINT;
-  kn1.PI = 3.1415927f;
-  kn1.TWOPI = 6.2831855f;
-  kn1.PIHALF = 1.5707964f;
-  workkind2.PID = 3.141592653589793;
-  workkind2.TWOPID = 6.283185307179586;
+  kn1.PI = constants::PI_F;
+  kn1.TWOPI = constants::TWOPI_F;
+  kn1.PIHALF = constants::PIHALF_F;
+  workkind2.PID = constants::PI;
+  workkind2.TWOPID = 2.0 * constants::PI;
   int error = 0;
   const int regions = checked_count("IREGIONS", i2.IREGIONS, IREGIONDIM, "IREGIONDIM");
 
@@ -214,7 +211,7 @@ void valint() {
   }
 
   // 8. Surface return products to species numbers.
-  const int nmats = std::clamp(workjexi3.IMATS, 0, IMATERIALDIM);
+  const int nmats = material_count();
   if (ns > 0 && nmats >= 1)
     for (int m = 1; m <= nmats; ++m)
       for (int s = 1; s <= ns; ++s)

@@ -23,6 +23,14 @@ class Valint : public ::testing::Test {
     zero_state_blocks();
     clear_call_trace();
   }
+  // The set-up on the small chamber after the start-up, with options changed
+  // by `options`.
+  static test::StepRun set_up_with(const std::function<void()>& options) {
+    test::start_up(test::kinetics_deck());
+    if (::testing::Test::HasFatalFailure()) return {};
+    options();
+    return test::run_step(valint);
+  }
   test::ScratchDir dir_;
 };
 
@@ -115,10 +123,7 @@ TEST_F(Valint, StepsRunInTheirOrderWhenTheirOptionIsOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::start_up(test::kinetics_deck());
-    if (HasFatalFailure()) return;
-    c.options();
-    const test::StepRun r = test::run_step(valint);
+    const test::StepRun r = set_up_with(c.options);
     ASSERT_EQ(r.status, 0) << r.error << r.report;
     EXPECT_EQ(call_trace(), c.expected);
   }
@@ -135,12 +140,11 @@ TEST_F(Valint, RfFactorRisesToAWholeMultipleOfTheRfPhases) {
   for (const Case c : {Case{1, 2.5f, 1, 3.0f}, Case{1, 3.0f, 1, 3.0f}, Case{-2, -2.0f, 1, 2.0f},
                        Case{1, 7.0f, 4, 8.0f}, Case{1, 8.0f, 4, 8.0f}, Case{0, 2.5f, 1, 2.5f}}) {
     SCOPED_TRACE(c.rffac);
-    test::start_up(test::kinetics_deck());
-    if (HasFatalFailure()) return;
-    workjexi2.IRIE = c.irie;
-    workjexr5.RFFAC = c.rffac;
-    workjexi2.ITRF = c.itrf;
-    const test::StepRun r = test::run_step(valint);
+    const test::StepRun r = set_up_with([&] {
+      workjexi2.IRIE = c.irie;
+      workjexr5.RFFAC = c.rffac;
+      workjexi2.ITRF = c.itrf;
+    });
     ASSERT_EQ(r.status, 0) << r.error << r.report;
     EXPECT_EQ(workjexr5.RFFAC, c.expected);
   }
@@ -176,10 +180,7 @@ TEST_F(Valint, SetUpErrorsStopTheRunAfterAllSteps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::start_up(test::kinetics_deck());
-    if (HasFatalFailure()) return;
-    c.options();
-    const test::StepRun r = test::run_step(valint);
+    const test::StepRun r = set_up_with(c.options);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(test::has_block(r.report, c.block)) << r.report;
     EXPECT_EQ(call_trace().back(), "set_dtskin") << "every step ran before the stop";
