@@ -279,4 +279,23 @@ struct Workranpcmc {
 };
 extern Workranpcmc workranpcmc;
 
+// ===========================================================================
+// Fluid and electrode fields read or written by the electrode circuit model,
+// declared here by the circuit model until their owners land (the fluid
+// module and the bias routine); the electron temperature TEFL and collision
+// frequency COLFREQ are in the main module's blocks (workjex.h). Each member has its owner's name, type and
+// bounds; the owners' blocks take them over and this section then goes.
+struct Workfluidcircuit {
+  // Species fluxes (cm^-2 s^-1) across the radial face (i+1/2, j) and the
+  // axial face (i, j+1/2), positive toward the larger index; (0:76, 0:66)
+  // per species.
+  SpeciesNodeArray<double> FLUXR{};
+  SpeciesNodeArray<double> FLUXZ{};
+  // DC bias of each powered metal (V): relaxed by the circuit model, applied
+  // by the bias routine.
+  FArray<double, 1, 16> VDCMETAL{};
+};
+extern Workfluidcircuit workfluidcircuit;
+// ===========================================================================
+
 }  // namespace duvo

@@ -257,6 +257,15 @@ void check_leftover_files(int LAST) {
   // fields.pdt is created by the first kinetics call when fields are recorded.
   const bool fields_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && workjexi4.IRECFIELDS != 0 && LAST >= 1;
   if (fields_due && file_exists(kFieldsFile)) refuse(kFieldsFile, "field records of the fluid module");
+  // The circuit model creates its report and namelist at its first call, and
+  // its waveform plot from iteration IWCIRCUIT (-1: the last) on.
+  const Workcsi1& cs = workcsi1;
+  if (cs.ICIR > 0 && cs.ICIR <= LAST) {
+    if (file_exists("circuit.out")) refuse("circuit.out", "circuit model report");
+    if (cs.IWBARMO == 1 && file_exists("barmo.nam")) refuse("barmo.nam", "circuit-sheath namelist");
+    const bool plot_due = cs.IWCIRCUIT == -1 || (cs.IWCIRCUIT != 0 && cs.IWCIRCUIT <= LAST);
+    if (plot_due && file_exists("TECPLOT_CIR.PDT")) refuse("TECPLOT_CIR.PDT", "circuit waveform plot");
+  }
 }
 
 // One outer iteration, steps 1 to 28; returns true when the run has converged.

@@ -6,7 +6,6 @@
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "workcs.h"
 #include "workiivok.h"
 #include "workjex.h"
 
@@ -35,7 +34,6 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().ITARSEL_TENSOR; }},
       {"IMICW", "the microwave field solver", [] { return i2().IMICW == 1; }, [] { return i2().IMICW; }},
       {"IBFIELD", "the static magnetic field", [] { return i2().IBFIELD > 0; }, [] { return i2().IBFIELD; }},
-      {"ICIR", "the electrode circuit model", [] { return workcsi1.ICIR > 0; }, [] { return workcsi1.ICIR; }},
       {"IKINETICS", "the fluid time loop of the kinetics", [] { return i2().IKINETICS == 1; },
        [] { return i2().IKINETICS; }},
       {"ILOOKINIT", "the look at the initial conditions, whose set-up needs the heavy-species pressures",

@@ -13,4 +13,8 @@ DUVO_STATE_BLOCK(Workkinc1, workkinc1)
 DUVO_STATE_BLOCK(Workkinc2, workkinc2)
 DUVO_STATE_BLOCK(Workranpcmc, workranpcmc)
 
+// Declared by the electrode circuit model until the fluid module and the bias
+// routine own these fields (see workkin.h).
+DUVO_STATE_BLOCK(Workfluidcircuit, workfluidcircuit)
+
 }  // namespace duvo

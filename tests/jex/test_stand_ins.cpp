@@ -16,7 +16,6 @@
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "test_support.h"
-#include "workcs.h"
 #include "workiivok.h"
 #include "workjex.h"
 
@@ -51,7 +50,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
        "     ITARSEL_TENSOR = 1 switches on the tensor RF field solver,"},
       {"IMICW", [] { workjexi2.IMICW = 1; }, "     IMICW = 1 switches on the microwave field solver,"},
       {"IBFIELD", [] { workjexi2.IBFIELD = 2; }, "     IBFIELD = 2 switches on the static magnetic field,"},
-      {"ICIR", [] { workcsi1.ICIR = 4; }, "     ICIR = 4 switches on the electrode circuit model,"},
       {"IKINETICS", [] { workjexi2.IKINETICS = 1; }, "     IKINETICS = 1 switches on the fluid time loop of the kinetics,"},
       {"ILOOKINIT", [] { workjexi2.ILOOKINIT = 1; }, "     ILOOKINIT = 1 switches on the look at the initial conditions"},
       {"IIVOK_ITER", [] { workiivok2.IIVOK_ITER = 2; }, "     IIVOK_ITER = 2 switches on the ion Monte Carlo,"},

@@ -34,8 +34,7 @@ class Temperatures : public ::testing::Test {
 // argon cross sections ionise at 16.0 eV; Ne I 21.56 eV, He I 24.59 eV).
 TEST_F(Temperatures, IonisationPotentials) {
   test::hand_zone({"."}, "M");
-  species({{"AR^", 1},  {"AR^^", 2}, {"NE^", 1}, {"HE^^", 2}, {"AR", 0}, {"E", -1},
-           {"O2^", 1},  {"ZZ^", 1},  {"CL2^", 1}});
+  species({{"AR^", 1}, {"AR^^", 2}, {"NE^", 1}, {"HE^^", 2}, {"AR", 0}, {"E", -1}, {"ZZ^", 1}, {"CL2^", 1}});
   const test::StepRun r = test::run_step(find_ionpot);
   ASSERT_EQ(r.status, 0) << r.error << r.report;
   const Workkin2& k2 = workkin2;
@@ -48,21 +47,44 @@ TEST_F(Temperatures, IonisationPotentials) {
   EXPECT_NEAR(k2.EIONPOT(4), 24.59f, 0.02f);
   EXPECT_EQ(k2.EIONPOT(5), 0.0f) << "a neutral";
   EXPECT_EQ(k2.EIONPOT(6), 0.0f) << "the electrons";
-  EXPECT_EQ(k2.EIONPOT(7), 0.0f) << "O2 has no cross sections in this build: a warning, not a stop";
-  EXPECT_EQ(k2.EIONPOT(8), 0.0f) << "a parent the species table does not know";
-  EXPECT_EQ(k2.EIONPOT(9), 11.47f);
-  for (const char* name : {"O2        ", "ZZ        "}) {
-    const std::vector<std::string> warning{"", "     ****** WARNING *****",
-                                           "     The ionization potential for " + std::string(name) + " was not found in",
-                                           "     SUBROUTINE FIND_IONPOT. Add this ion to the special",
-                                           "     list in that subroutine", ""};
-    EXPECT_TRUE(test::has_block(r.terminal, warning)) << r.terminal;
-    EXPECT_TRUE(test::has_block(r.report, warning)) << r.report;
-  }
+  EXPECT_EQ(k2.EIONPOT(7), 0.0f) << "a parent the species table does not know";
+  EXPECT_EQ(k2.EIONPOT(8), 11.47f);
+  const std::vector<std::string> warning{"", "     ****** WARNING *****",
+                                         "     The ionization potential for ZZ         was not found in",
+                                         "     SUBROUTINE FIND_IONPOT. Add this ion to the special",
+                                         "     list in that subroutine", ""};
+  EXPECT_TRUE(test::has_block(r.terminal, warning)) << r.terminal;
+  EXPECT_TRUE(test::has_block(r.report, warning)) << r.report;
   // The warnings belong to the first call only.
   const test::StepRun again = test::run_step(find_ionpot);
   EXPECT_EQ(again.report.find("WARNING"), std::string::npos);
   EXPECT_EQ(again.terminal.find("WARNING"), std::string::npos);
+}
+
+// The ion of a parent in the species table whose cross sections are not
+// part of this build (a molecule, say): no potential and a warning, never
+// the stop of the cross sections.
+TEST_F(Temperatures, ParentWithoutCrossSectionsInThisBuild) {
+  test::hand_zone({"."}, "M");
+  std::string parent;
+  for (const XsRoute& route : xsection_routes()) {
+    if (route.fn != nullptr || route.name.size() > 9) continue;
+    SpeciesName name(route.name);
+    std::int32_t ICOLL = 0, ICHG = 0, IFOUND = 0;
+    float EPSLJ = 0.0f, SIGLJ = 0.0f, STICK = 0.0f, XMASS = 0.0f, XGAMMA = 0.0f;
+    vavuzeror(name, ICOLL, ICHG, EPSLJ, SIGLJ, STICK, XMASS, XGAMMA, IFOUND);
+    if (IFOUND == 1 && ICOLL > 0) {
+      parent = std::string(route.name);
+      break;
+    }
+  }
+  if (parent.empty()) GTEST_SKIP() << "every species of the table has its cross sections in this build";
+  species({{parent + "^", 1}});
+  const test::StepRun r = test::run_step(find_ionpot);
+  ASSERT_EQ(r.status, 0) << r.error << r.report;
+  EXPECT_EQ(workkin2.EIONPOT(1), 0.0f);
+  EXPECT_NE(r.report.find("The ionization potential for " + std::string(SpeciesName(parent).view())), std::string::npos)
+      << parent << r.report;
 }
 
 TEST_F(Temperatures, SpeciesAndMaterialTemperatures) {

@@ -32,6 +32,38 @@ CITATIONS = {
 IST_AR = "IST-Lisbon_Ar.txt"
 IST_HE = "IST-Lisbon_He.txt"
 
+# ---------------------------- nitrogen, oxygen, water, carbon oxides: the sets
+_IST = ("IST-Lisbon database, www.lxcat.net; L.L. Alves, J. Phys. Conf. Series 565, 012007 (2014) "
+        "(file from IST-Lisbon/LoKI, GPL-3.0; original references in its COMMENT lines)")
+CITATIONS.update({
+    "IST-Lisbon_N2.txt": _IST,
+    "IST-Lisbon_O2.txt": _IST,
+    "IST-Lisbon_O.txt": _IST,
+    "IST-Lisbon_CO.txt": _IST,
+    "IST-Lisbon_CO2.txt": _IST,
+    "IST-Lisbon_H2O.txt": ("IST-Lisbon database, www.lxcat.net; L.L. Alves, J. Phys. Conf. Series 565, 012007 (2014) "
+                           "(file from IST-Lisbon/LoKI-MC, GPL; original references in its COMMENT lines)"),
+    "Itikawa_N2.txt": ("Itikawa database, www.lxcat.net; Y. Itikawa, J. Phys. Chem. Ref. Data 35, 31 (2006) "
+                       "(file from lanl/ThunderBoltz, GPL-3.0)"),
+    "Biagi_N2.txt": "Biagi database, www.lxcat.net (MAGBOLTZ 8.97, S.F. Biagi; file from lanl/ThunderBoltz, GPL-3.0)",
+    "Morgan_N2.txt": ("Morgan database (W.L. Morgan, Kinema Research & Software), www.lxcat.net "
+                      "(file from lanl/ThunderBoltz, GPL-3.0)"),
+    "O2/Phelps_O2.txt": ("Phelps database, www.lxcat.net; Lawton and Phelps, J. Chem. Phys. 69, 1055 (1978) "
+                         "(file converted from Cantera's air-plasma_Phelps.yaml, BSD-3-Clause)"),
+    "O2/Itikawa2009_O2_BOLOS.txt": ("Y. Itikawa, J. Phys. Chem. Ref. Data 38, 1 (2009), as compiled in aluque/bolos "
+                                    "(LGPL-2)"),
+})
+IST_N2 = "IST-Lisbon_N2.txt"
+ITI_N2 = "Itikawa_N2.txt"
+IST_O2 = "IST-Lisbon_O2.txt"
+PH_O2 = "O2/Phelps_O2.txt"
+ITI_O2 = "O2/Itikawa2009_O2_BOLOS.txt"
+IST_O = "IST-Lisbon_O.txt"
+IST_H2O = "IST-Lisbon_H2O.txt"
+IST_CO = "IST-Lisbon_CO.txt"
+IST_CO2 = "IST-Lisbon_CO2.txt"
+# ---------------------------- end of nitrogen, oxygen, water, carbon oxides: the sets
+
 RECIPES = {
     # ---------------------------------------------------------------- argon, lumped
     "AR_EMOM": dict(what="argon momentum transfer (lumped model \"AR\", also \"AR3S\")",
@@ -118,6 +150,414 @@ RECIPES = {
                       note="sum of every IST-Lisbon level of n >= 3 except the 3S levels"),
     "HE0_EHEION": dict(what="helium ionisation, resolved set \"HE0\"",
                        source=("lxcat", IST_HE, "IONIZATION", r"He")),
+    # ================================ nitrogen, oxygen, water, carbon oxides
+    # (citations of these sets: CITATIONS_NO below). Where no set is at hand
+    # (atomic nitrogen, NO, NO2, N2O, NH3 and its radicals, O3, H2O2, OH and
+    # the negative ions) the source is an analytic shape of the physical kind
+    # of the process; "anchors" are values chosen here, not stated, each with
+    # the reason in `why`.
+    # ------------------------------------------------------------ molecular nitrogen
+    "N2_ELAS": dict(what="N2 elastic scattering (\"N2\" process 1, also N2V, N2*, N2AP1S)",
+                    source=("lxcat", ITI_N2, "ELASTIC", r"^N2$"), pick=1,
+                    note="Itikawa Table 3, elastic integral cross section (0.55-1000 eV; its first value below)"),
+    **{f"N2_V{k}": dict(what=f"N2 vibrational excitation v=0 -> {k}, resonance region (\"N2\" process {k + 2}, "
+                        f"\"N20\" process {k + 2})",
+                        source=("lxcat", IST_N2, "EXCITATION", rf"N2 \(v=0 - v={k}\)$"), s_origin=e1,
+                        note="the source on its own energy axis from the stated first energy on (no threshold shift)")
+       for k, e1 in ((1, 1.3), (2, 1.5), (3, 1.65), (4, 1.85), (5, 2.05), (6, 2.2), (7, 2.4), (8, 2.6))},
+    "N2_A3S": dict(what="N2 excitation of A3Sigma (\"N2\" process 11)",
+                   source=("lxcat", IST_N2, "EXCITATION", r"A3Su\+"), note="sum of the three A3Su+ vibrational groups"),
+    "N2_B3P": dict(what="N2 excitation of B3Pi (\"N2\" process 12, \"N20\" process 21)",
+                   source=("lxcat", IST_N2, "EXCITATION", r"N2\(B3Pg\)$")),
+    "N2_W3D": dict(what="N2 excitation of W3Delta (\"N2\" process 12, \"N20\" process 21)",
+                   source=("lxcat", IST_N2, "EXCITATION", r"N2\(W3Du\)$")),
+    "N2_B3S": dict(what="N2 excitation of B'3Sigma (\"N2\" process 13, \"N20\" process 22)",
+                   source=("lxcat", IST_N2, "EXCITATION", r"N2\(B3Su-\)$")),
+    "N2_AP1S": dict(what="N2 excitation of a'1Sigma (\"N2\" process 14, \"N20\" process 23)",
+                    source=("lxcat", IST_N2, "EXCITATION", r"N2\(a1Su-\)$")),
+    "N2_A1P": dict(what="N2 excitation of a1Pi (\"N2\" process 14, \"N20\" process 23)",
+                   source=("lxcat", IST_N2, "EXCITATION", r"N2\(a1Pg\)$")),
+    "N2_W1D": dict(what="N2 excitation of w1Delta (\"N2\" process 14, \"N20\" process 23)",
+                   source=("lxcat", IST_N2, "EXCITATION", r"N2\(w1Du\)$")),
+    "N2_C3P": dict(what="N2 excitation of C3Pi (\"N2\" process 15)",
+                   source=("lxcat", IST_N2, "EXCITATION", r"N2\(C3Pu\)$")),
+    "N2_E3S": dict(what="N2 excitation of E3Sigma (\"N2\" process 15)",
+                   source=("lxcat", "Morgan_N2.txt", "EXCITATION", r"N2\*\(11\.88eV\)"),
+                   note="the Morgan set's E3Sigma block, whose maximum lies near the stated 24 eV"),
+    "N2_SS": dict(what="N2 sum of the singlet excitations, dissociating (\"N2\" process 16, \"N20\" process 25)",
+                  source=("lxcat", IST_N2, "EXCITATION", r"sing-sup")),
+    "N2_N2P": dict(what="N2 ionisation to N2+ (\"N2\" process 17)",
+                   source=("lxcat", "Biagi_N2.txt", "IONIZATION", r"ionized N2")),
+    "N2_DISSION": dict(what="N2 dissociative ionisation to N+ + N (\"N2\" process 18)",
+                       source=("lxcat", ITI_N2, "IONIZATION", r"N\^\+$"), lead=2, origin=21.0, s_origin=29.5,
+                       note="Itikawa N+ production, its onset placed on the stated 21 eV"),
+    "N2_N2A": dict(what="ionisation of N2(a'1Sigma) (\"N2AP1S\" process 2)",
+                   source=("formula", "vriens", 8.8), lead=2, origin=8.8,
+                   note="Vriens form of the ionisation of an excited level"),
+    # ------------------------------------------------------- the fuller nitrogen set
+    "N20_V9": dict(what="N2 vibrational excitation v=0 -> 9 (\"N20\" process 11)",
+                   source=("lxcat", IST_N2, "EXCITATION", r"N2 \(v=0 - v=9\)$")),
+    "N20_V10": dict(what="N2 vibrational excitation v=0 -> 10 (\"N20\" process 12)",
+                    source=("lxcat", IST_N2, "EXCITATION", r"N2 \(v=0 - v=10\)$")),
+    "N20_V11": dict(what="N2 vibrational excitation v=0 -> 11 (\"N20\" process 13)",
+                    source=("lxcat", "Biagi_N2.txt", "EXCITATION", r"VIB 13V1"), anchors=[(3.592, 4.90e-19)],
+                    note="no v=11 data in the sets: shape of the Biagi v=13 level",
+                    why="the peaks of v=9 to 17 fall geometrically (Biagi's v=13 to 15 follow the stated v=9 and "
+                        "v=17 peaks to 1 %): 6.1e-18 x 0.28342^2 at the shifted source peak"),
+    "N20_V12": dict(what="N2 vibrational excitation v=0 -> 12 (\"N20\" process 14)",
+                    source=("lxcat", "Biagi_N2.txt", "EXCITATION", r"VIB 13V1"), anchors=[(3.867, 1.389e-19)],
+                    note="no v=12 data in the sets: shape of the Biagi v=13 level",
+                    why="geometric fall of the peaks from v=9 to v=17: 6.1e-18 x 0.28342^3 at the shifted source peak"),
+    "N20_V13": dict(what="N2 vibrational excitation v=0 -> 13 (\"N20\" process 15)",
+                    source=("lxcat", "Biagi_N2.txt", "EXCITATION", r"VIB 13V1")),
+    "N20_V14": dict(what="N2 vibrational excitation v=0 -> 14 (\"N20\" process 16)",
+                    source=("lxcat", "Biagi_N2.txt", "EXCITATION", r"VIB 14V1")),
+    "N20_V15": dict(what="N2 vibrational excitation v=0 -> 15 (\"N20\" process 17)",
+                    source=("lxcat", "Biagi_N2.txt", "EXCITATION", r"VIB 15V1")),
+    "N20_V16": dict(what="N2 vibrational excitation v=0 -> 16 (\"N20\" process 18)",
+                    source=("lxcat", "Biagi_N2.txt", "EXCITATION", r"VIB 15V1"), anchors=[(4.725, 8.965e-22)],
+                    note="no v=16 data in the sets: shape of the Biagi v=15 level",
+                    why="geometric fall of the peaks from v=9 to v=17: 6.1e-18 x 0.28342^7 at the shifted source peak"),
+    "N20_V17": dict(what="N2 vibrational excitation v=0 -> 17 (\"N20\" process 19)",
+                    source=("lxcat", "Biagi_N2.txt", "EXCITATION", r"VIB 15V1"),
+                    note="no v=17 data in the sets: shape of the Biagi v=15 level"),
+    # ------------------------------------------------------------- atomic nitrogen
+    "N_MT": dict(what="atomic nitrogen momentum transfer (\"N\" and \"N*\" process 1)",
+                 source=("formula", "elastic", 9.5),
+                 note="smooth momentum-transfer shape, finite at 0, one broad maximum"),
+    "N_2D": dict(what="atomic nitrogen excitation 4S -> 2D (\"N\" process 2)",
+                 source=("formula", "forbidden", 2.38), note="form (1 - 1/u)/u of an optically forbidden transition"),
+    "N_2P": dict(what="atomic nitrogen excitation 4S -> 2P (\"N\" process 3)",
+                 source=("formula", "forbidden", 3.57), note="form (1 - 1/u)/u of an optically forbidden transition"),
+    "N_ION": dict(what="atomic nitrogen ionisation from 25 eV on (\"N\" process 4)",
+                  source=("formula", "lotz", 14.549), origin=14.549,
+                  note="Lotz form ln(u)/u of the ionisation of a ground state, threshold 14.549 eV"),
+    "N_2D2P": dict(what="atomic nitrogen excitation 2D -> 2P (\"N*\" process 3)",
+                   source=("formula", "forbidden", 1.19), note="form (1 - 1/u)/u of an optically forbidden transition"),
+    # ----------------------------------------------------------------- nitric oxide
+    "NO_MT": dict(what="NO momentum transfer (\"NO\" process 1)", source=("formula", "polar", 10.0),
+                  anchors=[(1.0, 8.0)], note="momentum-transfer shape of a polar molecule",
+                  why="the statement gives \"about 8 near 1 eV\""),
+    **{f"NO_V{k}": dict(what=f"NO vibrational excitation v=0 -> {k} (\"NO\" process {k + 1})",
+                        source=("formula", "vibrational", t),
+                        note="resonant vibrational-excitation shape, peak close above threshold")
+       for k, t in ((1, 0.233), (2, 0.4617), (3, 0.6874), (4, 0.9096), (5, 1.128))},
+    "NO_ADS": dict(what="NO excitation of A2Sigma (\"NO\" process 7)", source=("formula", "drawin", 5.484),
+                   note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition"),
+    "NO_DP": dict(what="NO excitation of the 2Pi states (\"NO\" process 8)", source=("formula", "drawin", 6.499),
+                  note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition"),
+    "NO_B4S": dict(what="NO excitation of b4Sigma (\"NO\" process 9)", source=("formula", "forbidden", 6.58),
+                   note="form (1 - 1/u)/u of an optically forbidden transition"),
+    "NO_AT": dict(what="NO dissociative attachment to N + O- (\"NO\" process 10)",
+                  source=("formula", "resonance", 6.6), note="one resonance above threshold"),
+    "NO_DIS": dict(what="NO neutral dissociation to N + O (\"NO\" process 11)", source=("formula", "drawin", 6.77),
+                   note="Drawin form (u-1) ln(1.25u)/u^2"),
+    "NO_EDS": dict(what="NO excitation of E2Sigma (\"NO\" process 12)", source=("formula", "drawin", 7.58),
+                   note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition"),
+    "NO_IZ": dict(what="NO ionisation to NO+ (\"NO\" process 13)", source=("formula", "lotz", 9.26), lead=2, origin=9.26,
+                  note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    "NO_OP": dict(what="NO dissociative ionisation to N + O+ (\"NO\" process 14)", source=("formula", "lotz", 20.17),
+                  lead=2, origin=20.17, note="Lotz form ln(u)/u"),
+    "NO_NP": dict(what="NO dissociative ionisation to N+ + O (\"NO\" process 15)", source=("formula", "lotz", 21.09),
+                  lead=2, origin=21.09, note="Lotz form ln(u)/u"),
+    # ------------------------------------------------------------ nitrogen dioxide
+    "NO2_MT": dict(what="NO2 momentum transfer (\"NO2\" process 1)", source=("formula", "polar", 10.0),
+                   note="momentum-transfer shape of a polar molecule"),
+    "NO2_ION": dict(what="NO2 ionisation to NO2+ (\"NO2\" process 2)", source=("formula", "lotz", 10.0),
+                    note="Lotz form ln(u)/u"),
+    "NO2_ION2": dict(what="NO2 dissociative ionisation to NO+ + O (\"NO2\" process 3)", source=("formula", "lotz", 13.0),
+                     note="Lotz form ln(u)/u"),
+    # ---------------------------------------------------------------- nitrous oxide
+    "N2O_MT": dict(what="N2O momentum transfer (\"N2O\" process 1)", source=("formula", "polar", 2.3),
+                   note="momentum-transfer shape of a polar molecule with its 2.3 eV shape resonance"),
+    "N2O_V2": dict(what="N2O excitation of the bending mode (\"N2O\" process 2)",
+                   source=("formula", "vibrational", 0.072076), note="vibrational shape, peak close above threshold"),
+    "N2O_V3": dict(what="N2O excitation of the N-O stretch (\"N2O\" process 3)",
+                   source=("formula", "resonant_vib", 0.15894), note="resonant shape (the 2.3 eV shape resonance)"),
+    "N2O_V1": dict(what="N2O excitation of the N-N stretch (\"N2O\" process 4)",
+                   source=("formula", "resonant_vib", 0.27214), note="resonant shape (the 2.3 eV shape resonance)"),
+    "N2O_A": dict(what="N2O dissociative attachment to O- + N2 (\"N2O\" process 5)",
+                  source=("formula", "resonant_vib", 0.38161), note="one resonance above threshold, with a slow tail"),
+    "N2O_E1": dict(what="N2O dissociative excitation to N2(X) + O (\"N2O\" process 6)",
+                   source=("formula", "exchange", 3.93389), note="exchange form (u-1)/u^4 of a spin-changing transition"),
+    "N2O_E2": dict(what="N2O dissociative excitation to N2(X) + O(1D) (\"N2O\" process 7)",
+                   source=("formula", "drawin", 8.27337), note="Drawin form (u-1) ln(1.25u)/u^2"),
+    "N2O_E3": dict(what="N2O dissociative excitation to N2(A) + O (\"N2O\" process 8)",
+                   source=("formula", "drawin", 9.48272), note="Drawin form (u-1) ln(1.25u)/u^2"),
+    **{f"N2O_I{k}": dict(what=f"N2O ionisation to {p} (\"N2O\" process {k + 8})", source=("formula", "lotz", t),
+                         note="Lotz form ln(u)/u")
+       for k, p, t in ((1, "N2O+", 12.88), (2, "NO+ + N", 14.7), (3, "O+ + N2", 15.2), (4, "N2+ + O", 17.5),
+                       (5, "N+ + NO", 19.5))},
+    # -------------------------------------------------------- ammonia and radicals
+    "NH3_MT": dict(what="NH3 momentum transfer (\"NH3\", \"NH3V\", \"NH2\", \"NH\" process 1)",
+                   source=("formula", "polar", 7.0), note="momentum-transfer shape of a polar molecule"),
+    "NH3_V2": dict(what="NH3 excitation of the bending (umbrella) mode (\"NH3\" process 2)",
+                   source=("formula", "vibrational", 0.1162), note="dipole-driven vibrational shape, peak close above threshold"),
+    "NH3_V4": dict(what="NH3 excitation of the asymmetric bending mode (\"NH3\" process 3)",
+                   source=("formula", "vibrational", 0.196), note="vibrational shape, peak close above threshold"),
+    "NH3_V13": dict(what="NH3 excitation of the stretching modes (\"NH3\" process 4)",
+                    source=("formula", "vibrational", 0.405), note="vibrational shape, peak close above threshold"),
+    "NH3_AT": dict(what="NH3 dissociative attachment to H- + NH2 (\"NH3\" process 5)",
+                   source=("formula", "resonance", 4.5), note="one resonance above threshold"),
+    "NH3_E1": dict(what="NH3 dissociation to NH2 + H (\"NH3\" process 6)", source=("formula", "forbidden", 5.6),
+                   note="form (1 - 1/u)/u (peak close above threshold)"),
+    "NH3_E2": dict(what="NH3 dissociation to NH + 2H (\"NH3\" process 7)", source=("formula", "drawin", 8.9),
+                   note="Drawin form (u-1) ln(1.25u)/u^2"),
+    "NH3_IONNH3": dict(what="NH3 ionisation to NH3+ (\"NH3\" process 8)", source=("formula", "lotz", 10.2),
+                       note="Lotz form ln(u)/u"),
+    "NH3_IONNH2": dict(what="NH3 dissociative ionisation to NH2+ + H (\"NH3\" process 9)",
+                       source=("formula", "lotz", 16.0), note="Lotz form ln(u)/u"),
+    "NH2_IONNH2": dict(what="NH2 ionisation to NH2+ (\"NH2\" process 8)", source=("formula", "lotz", 11.14), lead=2,
+                       origin=11.14, note="Lotz form ln(u)/u, 0 up to the 11.14 eV threshold"),
+    "NH2_IONNH": dict(what="NH2 dissociative ionisation to NH+ + H (\"NH2\" process 9)", source=("formula", "lotz", 17.6),
+                      lead=2, origin=17.6, note="Lotz form ln(u)/u, 0 up to the 17.6 eV threshold"),
+    "NH_IONNH": dict(what="NH ionisation to NH+ (\"NH\" process 6)", source=("formula", "lotz", 13.49), lead=2,
+                     origin=13.49, note="Lotz form ln(u)/u, 0 up to the 13.49 eV threshold"),
+    "NH_IONN": dict(what="NH dissociative ionisation to N+ + H (\"NH\" process 7)", source=("formula", "lotz", 17.7),
+                    lead=2, origin=17.7, note="Lotz form ln(u)/u, 0 up to the 17.7 eV threshold"),
+    # ------------------------------------------------------------- molecular oxygen
+    "O2_MT": dict(what="O2 momentum transfer (\"O2\" process 1)", source=("lxcat", IST_O2, "EFFECTIVE", r"^O2$"),
+                  note="the set's effective (total) momentum transfer, whose stated points it meets"),
+    "O2_A2B": dict(what="O2 dissociative attachment to O- + O (\"O2\" process 2)",
+                   source=("lxcat", IST_O2, "ATTACHMENT", r"O- \+ O"), pins=[4.4, 6.0, 7.0, 8.0, 10.0]),
+    "O2_ROT": dict(what="O2 rotational excitation (\"O2\" process 3)",
+                   source=("lxcat", PH_O2, "EXCITATION", r"O2\(rot\)"), grid="source"),
+    "O2_V1": dict(what="O2 vibrational excitation v=1 (\"O2\" process 4)",
+                  source=("lxcat", PH_O2, "EXCITATION", r"O2\(v1\)$"), grid="source"),
+    "O2_V2": dict(what="O2 vibrational excitation v=2 (\"O2\" process 5)",
+                  source=("lxcat", PH_O2, "EXCITATION", r"O2\(v2\)$"), grid="source"),
+    "O2_V3": dict(what="O2 vibrational excitation v=3 (\"O2\" process 6)",
+                  source=("lxcat", PH_O2, "EXCITATION", r"O2\(v3\)$"), grid="source"),
+    "O2_V4": dict(what="O2 vibrational excitation v=4 (\"O2\" process 7)",
+                  source=("lxcat", PH_O2, "EXCITATION", r"O2\(v4\)$"), grid="source"),
+    "O2_SD": dict(what="O2 excitation of a1Delta (\"O2\" process 8)",
+                  source=("lxcat", PH_O2, "EXCITATION", r"O2\(a1\)$"), grid="source"),
+    "O2_BSS": dict(what="O2 excitation of b1Sigma (\"O2\" process 9)",
+                   source=("lxcat", PH_O2, "EXCITATION", r"O2\(b1\)$"), grid="source"),
+    "O2_V5": dict(what="O2 vibrational excitation v=1 through the 9 eV resonance (\"O2\" process 10)",
+                  source=("lxcat", PH_O2, "EXCITATION", r"O2\(v1res\)$"), grid="source"),
+    "O2_V6": dict(what="O2 vibrational excitation v=2 through the 9 eV resonance (\"O2\" process 11)",
+                  source=("lxcat", PH_O2, "EXCITATION", r"O2\(v2res\)$"), grid="source"),
+    "O2_EL1": dict(what="O2 excitation of the 4.5 eV states (\"O2\" process 12)",
+                   source=("lxcat", PH_O2, "EXCITATION", r"O2\(4\.5eV\)$"), grid="source"),
+    "O2_EL2": dict(what="O2 dissociative excitation at 6 eV (\"O2\" process 13)",
+                   source=("lxcat", PH_O2, "EXCITATION", r"O2\(6\.0eV\)$"), grid="source"),
+    "O2_EL3": dict(what="O2 dissociative excitation at 8.4 eV (\"O2\" process 14)",
+                   source=("lxcat", PH_O2, "EXCITATION", r"O2\(8\.4eV\)$"), lead=2, origin=8.4),
+    "O2_EL4": dict(what="O2 excitation at 10 eV (\"O2\" process 15)",
+                   source=("lxcat", PH_O2, "EXCITATION", r"O2\(9\.97eV\)$"), lead=2, origin=10.0),
+    "O2_ION": dict(what="O2 total ionisation (\"O2\" processes 16 and 18 together)",
+                   source=("lxcat", IST_O2, "IONIZATION", r"O2\+"), lead=2, origin=12.06),
+    "O2_LINE": dict(what="O2 dissociative excitation of the 130 nm line (\"O2\" process 17)",
+                    source=("lxcat", IST_O2, "EXCITATION", r"O2\(14\.7eV\)"), lead=2, origin=14.7),
+    "O2_OP": dict(what="O2 dissociative ionisation to O + O+ (\"O2\" process 18)",
+                  source=("lxcat", ITI_O2, "IONIZATION", r"O \+ O\^\+"),
+                  note="Itikawa 2009 O+ production, onset placed on the stated 17 eV"),
+    "O2_SDMT": dict(what="O2(a1Delta) momentum transfer (\"O2*\" process 1)",
+                    source=("lxcat", IST_O2, "EFFECTIVE", r"^O2$"),
+                    note="no data for the excited molecule: the ground state's momentum transfer (same molecule)"),
+    "O2_SDAT": dict(what="O2(a1Delta) dissociative attachment to O- + O (\"O2*\" process 2)",
+                    source=("lxcat", IST_O2, "ATTACHMENT", r"O- \+ O"), s_origin=0.977,
+                    note="no data for the excited molecule: the ground state's attachment moved down by the "
+                         "0.977 eV excitation energy, same size"),
+    "O2_SSMT": dict(what="O2(b1Sigma) momentum transfer (\"O2*1S\" process 1)",
+                    source=("lxcat", IST_O2, "EFFECTIVE", r"^O2$"),
+                    note="no data for the excited molecule: the ground state's momentum transfer (same molecule)"),
+    "O2_MD": dict(what="O2- detachment (\"O2-\" process 2)", source=("formula", "lotz", 4.0),
+                  note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    # ----------------------------------------------------------------------- ozone
+    "O3_ATTOM": dict(what="O3 dissociative attachment to O- + O2 (\"O3\" process 2)",
+                     source=("formula", "resonance", 0.7),
+                     note="one resonance from zero energy on (the stated peak is Skalny et al. 1996's O- peak)"),
+    "O3_ATTO2M": dict(what="O3 dissociative attachment to O2- + O (\"O3\" process 3)",
+                      source=("formula", "resonance", 0.25), lead=2, origin=0.25, chosen_peak=(1.05, 0.183),
+                      note="one resonance above the 0.25 eV threshold",
+                      why="peak of O2- from O3, 1.83e-17 cm2 at 1.05 eV, J.D. Skalny, S. Matejcik, A. Kiendler, "
+                          "A. Stamatovic, T.D. Mark, Chem. Phys. Lett. 255, 112 (1996)"),
+    "O3_DISS": dict(what="O3 neutral dissociation to O2 + O (\"O3\" process 4)", source=("formula", "resonance", 1.0),
+                    lead=2, origin=1.0, note="one broad resonance above the 1 eV threshold"),
+    "O3_ION": dict(what="O3 dissociative ionisation to O2+ + O (\"O3\" process 5)", source=("formula", "lotz", 13.14),
+                   lead=2, origin=13.14, note="Lotz form ln(u)/u"),
+    "O3_ION2": dict(what="O3 ion-pair formation O+ + O- + O (\"O3\" process 6)", source=("formula", "lotz", 18.35),
+                    lead=2, origin=18.35, anchors=[(100, 1e-18)], note="Lotz form ln(u)/u",
+                    why="no measurement at hand: 1e-18 cm2 at 100 eV, a few per cent of the ozone ionisation, "
+                        "as ion-pair channels of small molecules are (order of magnitude only)"),
+    # --------------------------------------------------------------- atomic oxygen
+    "O_ELAS": dict(what="atomic oxygen momentum transfer (\"O\" process 1 and the excited levels)",
+                   source=("lxcat", IST_O, "ELASTIC", r"^O$")),
+    "O_1D": dict(what="atomic oxygen excitation of 1D (\"O\" process 2)",
+                 source=("lxcat", IST_O, "EXCITATION", r"O\(1D\)")),
+    "O_1S": dict(what="atomic oxygen excitation of 1S (\"O\" process 3)",
+                 source=("lxcat", IST_O, "EXCITATION", r"O\(1S\)")),
+    "O_5S0": dict(what="atomic oxygen excitation of 3s 5S0 (\"O\" process 4)", source=("formula", "exchange", 9.146),
+                  anchors=[(200, 4.85e-05)], note="exchange form (u-1)/u^4 of a spin-changing transition",
+                  why="the table meets the stated form above 200 eV, 38800/E^3 x 1e-18 cm2, at 200 eV"),
+    "O_3S0": dict(what="atomic oxygen excitation of 3s 3S0 (\"O\" process 5)", source=("formula", "drawin", 9.51),
+                  anchors=[(200, 0.043708)], note="Drawin form (u-1) ln(1.25u)/u^2 of an optically allowed transition",
+                  why="the table meets the stated form above 200 eV, (329 ln E - 869) x 1e-18/E cm2, at 200 eV"),
+    "O_3P5P": dict(what="atomic oxygen excitation of 3p 5P (\"O\" process 6)", source=("formula", "exchange", 10.73),
+                   anchors=[(200, 2.2625e-05)], note="exchange form (u-1)/u^4 of a spin-changing transition",
+                   why="the table meets the stated form above 200 eV, 18100/E^3 x 1e-18 cm2, at 200 eV"),
+    "O_3P3P": dict(what="atomic oxygen excitation of 3p 3P (\"O\" process 7)", source=("formula", "forbidden", 10.98),
+                   anchors=[(200, 0.0055)], note="form (1 - 1/u)/u of an optically forbidden transition",
+                   why="the table meets the stated form above 200 eV, 110/E x 1e-18 cm2, at 200 eV"),
+    "O_ION": dict(what="atomic oxygen ionisation (\"O\" process 8)", source=("lxcat", IST_O, "IONIZATION", r"O\+")),
+    "O_MD": dict(what="O- detachment (\"O-\" process 2)", source=("formula", "lotz", 2.7),
+                 note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    # ------------------------------------------------------------------------ water
+    "H2O_MT": dict(what="H2O momentum transfer (\"H2O\", \"H2OV\", \"H2OL\" process 1)",
+                   source=("lxcat", IST_H2O, "ELASTIC", r"^H2O$"), hump=(12.75,)),
+    "H2O_V1": dict(what="H2O excitation of the stretching modes (100)+(001) (\"H2O\" process 2, half of it)",
+                   source=("lxcat", IST_H2O, "EXCITATION", r"v 100\+001"), d=0.05),
+    "H2O_V2": dict(what="H2O excitation of the bending mode (010) (\"H2O\" process 3)",
+                   source=("lxcat", IST_H2O, "EXCITATION", r"v 010")),
+    "H2O_V3": dict(what="H2O excitation of the stretching modes, first energy 0.4657 eV (\"H2O\" process 4)",
+                   source=("copy", "H2O_V1"), note="the two stretching modes share one measured curve"),
+    "H2O_A1": dict(what="H2O dissociative attachment to H- + OH (\"H2O\" process 5)",
+                   source=("lxcat", IST_H2O, "ATTACHMENT", r"OH \+ H\(-\)"), s_origin=5.7,
+                   note="onset placed on the stated first energy"),
+    "H2O_A2": dict(what="H2O dissociative attachment to O- + H2 (\"H2O\" process 6)",
+                   source=("lxcat", IST_H2O, "ATTACHMENT", r"H2 \+ O\(-\)"), s_origin=4.9,
+                   note="onset placed on the stated first energy"),
+    "H2O_A3": dict(what="H2O dissociative attachment to OH- + H (\"H2O\" process 7)",
+                   source=("lxcat", IST_H2O, "ATTACHMENT", r"OH\(-,X\)"), s_origin=5.9,
+                   note="onset placed on the stated first energy"),
+    "H2O_EL1": dict(what="H2O dissociation to OH + H (\"H2O\" process 8)",
+                    source=("lxcat", IST_H2O, "EXCITATION", r"OH \+ H$"), pick=0),
+    "H2O_EL2": dict(what="H2O dissociation to O + 2H (\"H2O\" process 9)",
+                    source=("lxcat", IST_H2O, "EXCITATION", r"O\(1S_0\)"),
+                    note="no O + 2H data: the set's dissociation to H2 + O(1S), of the size of such a channel"),
+    "H2O_ION1": dict(what="H2O ionisation to H2O+ (\"H2O\" process 10)",
+                     source=("lxcat", IST_H2O, "IONIZATION", r"H2O\^\+")),
+    "H2O_ION2": dict(what="H2O dissociative ionisation to OH+ + H (\"H2O\" process 11)",
+                     source=("lxcat", IST_H2O, "IONIZATION", r"OH\^\+")),
+    "H2O_ION3": dict(what="H2O dissociative ionisation to O+ + 2H (\"H2O\" process 12)",
+                     source=("lxcat", IST_H2O, "IONIZATION", r"O\^\+")),
+    "H2O_ION4": dict(what="H2O dissociative ionisation to H2+ + O (\"H2O\" process 13)",
+                     source=("lxcat", IST_H2O, "IONIZATION", r"H2\^\+")),
+    "H2O_ION5": dict(what="H2O dissociative ionisation to H+ + OH (\"H2O\" process 14)",
+                     source=("lxcat", IST_H2O, "IONIZATION", r"-> H\^\+")),
+    "H2O_DISOHA": dict(what="H2O dissociative excitation to H + OH(A) (\"H2O\" process 15)",
+                       source=("lxcat", IST_H2O, "EXCITATION", r"OH \+ H$"), pick=1,
+                       note="the set's 9.2 eV OH + H channel (OH(A) emission)"),
+    "H2O_DISHN2": dict(what="H2O dissociative excitation of H(n=2), Lyman alpha (\"H2O\" process 16)",
+                       source=("formula", "drawin", 15.4), anchors=[(100, 0.06)],
+                       note="Drawin form (u-1) ln(1.25u)/u^2",
+                       why="no data set at hand: Lyman-alpha emission from H2O is about 6e-18 cm2 near 100 eV "
+                           "(Mohlmann and de Heer, Chem. Phys. 40, 157 (1979); order of magnitude)"),
+    "H2O_DISHN3": dict(what="H2O dissociative excitation of H(n=3), Balmer alpha (\"H2O\" process 17)",
+                       source=("formula", "drawin", 18.5), anchors=[(100, 0.01)],
+                       note="Drawin form (u-1) ln(1.25u)/u^2",
+                       why="no data set at hand: Balmer-alpha emission from H2O, about 1e-18 cm2 near 100 eV "
+                           "(order of magnitude)"),
+    "H2O_DISHN4": dict(what="H2O dissociative excitation of H(n=4), Balmer beta (\"H2O\" process 18)",
+                       source=("formula", "drawin", 19.25), anchors=[(100, 0.0025)],
+                       note="Drawin form (u-1) ln(1.25u)/u^2",
+                       why="no data set at hand: Balmer-beta emission about a quarter of Balmer alpha "
+                           "(order of magnitude)"),
+    "H2O_DISOS": dict(what="H2O dissociative excitation of O(3p 5P), 777.4 nm (\"H2O\" process 19)",
+                      source=("formula", "drawin", 18.0), anchors=[(100, 0.001)],
+                      note="Drawin form (u-1) ln(1.25u)/u^2",
+                      why="no data set at hand: oxygen-line emission from H2O, about 1e-19 cm2 near 100 eV "
+                          "(order of magnitude)"),
+    # ------------------------------------------------- hydrogen peroxide, hydroxyl
+    "H2O2_DA1": dict(what="H2O2 dissociative attachment to H2O + O- (\"H2O2\" process 2)",
+                     source=("formula", "lowresonance", 0.5109),
+                     note="one resonance reached from zero energy, Gaussian in energy"),
+    "H2O2_DA2": dict(what="H2O2 dissociative attachment to OH + OH- (\"H2O2\" process 3)",
+                     source=("scaled", "H2O2_DA1", 4.0), note="stated to be four times H2O2_DA1 point by point"),
+    "OH_ION": dict(what="OH ionisation (\"OH\" process 20)", source=("formula", "lotz", 13.5),
+                   note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    "OH_MD": dict(what="OH- detachment (\"OH-\" process 2)", source=("formula", "lotz", 3.373),
+                  note="Lotz form ln(u)/u of the ionisation of a ground state"),
+    # -------------------------------------------------------------- carbon monoxide
+    "CO_MT": dict(what="CO momentum transfer (\"CO\" and \"OH\" process 1)", source=("formula", "ramsauer", 1.8),
+                  note="momentum-transfer shape falling from its zero-energy value to a minimum, then rising to "
+                       "the 1.8 eV shape resonance"),
+    "CO_V1": dict(what="CO vibrational excitation v=1 from 1.0092 eV (\"CO\" process 2)",
+                  source=("lxcat", IST_CO, "EXCITATION", r"CO \(v=0-v=1\)$"), s_origin=1.0092,
+                  note="the source on its own energy axis (no threshold shift); first value the source's"),
+    "CO_A1P": dict(what="CO excitation of A1Pi (\"CO\" process 3)", source=("lxcat", IST_CO, "EXCITATION", r"CO\(A1P\)")),
+    "CO_DISS": dict(what="CO dissociation to C + O (\"CO\" process 4)",
+                    source=("lxcat", IST_CO, "EXCITATION", r"C\(X\) \+ O\(3P\)")),
+    "CO_C1S": dict(what="CO excitation of C1Sigma (\"CO\" process 5)",
+                   source=("lxcat", IST_CO, "EXCITATION", r"CO\(C1Su\+\)")),
+    "CO_E1P": dict(what="CO excitation of E1Pi (\"CO\" process 6)", source=("lxcat", IST_CO, "EXCITATION", r"CO\(E1P\)")),
+    "CO_B1S": dict(what="CO excitation of B1Sigma (\"CO\" process 7)",
+                   source=("lxcat", IST_CO, "EXCITATION", r"CO\(B1Su\+\)")),
+    "CO_I1S": dict(what="CO excitation of I1Sigma- (\"CO\" process 8)", source=("formula", "forbidden", 10.0085),
+                   anchors=[(15, 6e-18)], note="form (1 - 1/u)/u of an optically forbidden transition",
+                   why="no data set at hand: 6e-18 cm2 at 15 eV, the size of CO's other forbidden singlet "
+                       "excitations (order of magnitude)"),
+    "CO_D1D": dict(what="CO excitation of D1Delta (\"CO\" process 9)", source=("formula", "forbidden", 11.4641),
+                   anchors=[(20, 4e-18)], note="form (1 - 1/u)/u of an optically forbidden transition",
+                   why="no data set at hand: 4e-18 cm2 at 20 eV (order of magnitude)"),
+    "CO_A3P": dict(what="CO excitation of a3Pi (\"CO\" process 10)", source=("lxcat", IST_CO, "EXCITATION", r"CO\(a3P\)")),
+    "CO_A3S": dict(what="CO excitation of a'3Sigma+ (\"CO\" process 11)",
+                   source=("lxcat", IST_CO, "EXCITATION", r"CO\(a'3Su\+\)")),
+    "CO_D3D": dict(what="CO excitation of d3Delta (\"CO\" process 12)", source=("formula", "exchange", 8.7898),
+                   anchors=[(12, 2e-17)], note="exchange form (u-1)/u^4 of a spin-changing transition",
+                   why="no data set at hand: 2e-17 cm2 at 12 eV, like the set's a'3Sigma+ (order of magnitude)"),
+    "CO_E3S": dict(what="CO excitation of e3Sigma- (\"CO\" process 13)", source=("formula", "exchange", 9.3691),
+                   anchors=[(13, 8e-18)], note="exchange form (u-1)/u^4 of a spin-changing transition",
+                   why="no data set at hand: 8e-18 cm2 at 13 eV, like the set's b3Sigma+ (order of magnitude)"),
+    "CO_B3S": dict(what="CO excitation of b3Sigma+ (\"CO\" process 14)",
+                   source=("lxcat", IST_CO, "EXCITATION", r"CO\(b3Su\+\)")),
+    "CO_PX2S": dict(what="CO ionisation to CO+(X2Sigma) (\"CO\" process 15)",
+                    source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"),
+                    note="shape of the set's total CO+ production, scaled to the stated X-state peak"),
+    "CO_PA2P": dict(what="CO ionisation to CO+(A2Pi) (\"CO\" process 16)",
+                    source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"), anchors=[(100, 1.0e-16)],
+                    note="shape of the set's total CO+ production",
+                    why="no state-resolved data at hand: 1.0e-16 cm2 at 100 eV, so that X, A and B together "
+                        "stay near the set's total CO+ production (2.65e-16 cm2)"),
+    "CO_PB2S": dict(what="CO ionisation to CO+(B2Sigma) (\"CO\" process 17)",
+                    source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"), anchors=[(100, 3.0e-17)],
+                    note="shape of the set's total CO+ production",
+                    why="no state-resolved data at hand: 3e-17 cm2 at 100 eV (a tenth of the total CO+ "
+                        "production, order of magnitude)"),
+    "CO_DISSCP": dict(what="CO dissociative ionisation to C+ + O (\"CO\" process 18)",
+                      source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"), anchors=[(100, 2.0e-17)],
+                      note="shape of the set's total CO+ production",
+                      why="no data set at hand: 2e-17 cm2 at 100 eV (order of magnitude of measured C+ production)"),
+    "CO_DISSOP": dict(what="CO dissociative ionisation to O+ + C (\"CO\" process 19)",
+                      source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"), anchors=[(100, 7.0e-18)],
+                      note="shape of the set's total CO+ production",
+                      why="no data set at hand: 7e-18 cm2 at 100 eV (order of magnitude of measured O+ production)"),
+    # -------------------------------------------------------------- carbon dioxide
+    "CO2_MT": dict(what="CO2 momentum transfer (\"CO2\" process 1)", source=("lxcat", IST_CO2, "EFFECTIVE", r"^CO2$"),
+                   note="the set's effective (total) momentum transfer"),
+    "CO2_V1": dict(what="CO2 excitation of the bending mode (010) (\"CO2\" process 2)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"v=010\)$")),
+    "CO2_V2": dict(what="CO2 excitation of (020) and (100) (\"CO2\" process 3)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"v=(020|100)\)$"), note="sum of the two levels"),
+    "CO2_V3": dict(what="CO2 excitation of the asymmetric stretch (001) (\"CO2\" process 4)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"v=001\)$"),
+                   note="threshold 0.291 eV placed on the stated first energy 0.167 eV"),
+    "CO2_V4": dict(what="CO2 vibrational excitation at 2.5 eV (\"CO2\" process 5)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"v=0n0\+n00\)$")),
+    "CO2_V5": dict(what="CO2 vibrational excitation from 1.5 eV (\"CO2\" process 6)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"X,v=300\)$"), s_origin=1.5,
+                   note="the set's (300) level in the 3.8 eV resonance region, on its own energy axis"),
+    "CO2_V6": dict(what="CO2 vibrational excitation from 2.5 eV (\"CO2\" process 7)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"X,v=200\)$"), s_origin=2.5,
+                   note="the set's (200) level in the 3.8 eV resonance region, on its own energy axis"),
+    "CO2_V7": dict(what="CO2 vibrational excitation from 2.5 eV (\"CO2\" process 8)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"v=040\+120\+011\)$"), s_origin=2.5,
+                   note="the set's (040)+(120)+(011) levels in the resonance region, on their own energy axis"),
+    "CO2_V8": dict(what="CO2 vibrational excitation from 2.5 eV (\"CO2\" process 9)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"v=050\+210"), s_origin=2.5,
+                   note="the set's (050)+(210)+... levels in the resonance region, on their own energy axis"),
+    "CO2_A": dict(what="CO2 dissociative attachment to CO + O- (\"CO2\" process 10)",
+                  source=("lxcat", IST_CO2, "ATTACHMENT", r"O\(-,X\)"), lead=2, origin=3.85, s_origin=3.9,
+                  pins=[8.2], note="onset placed on the 3.85 eV threshold"),
+    "CO2_E1": dict(what="CO2 electronic excitation at 7 eV (\"CO2\" process 11)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"CO2\(e1\)")),
+    "CO2_E2": dict(what="CO2 electronic excitation at 10.5 eV (\"CO2\" process 12)",
+                   source=("lxcat", IST_CO2, "EXCITATION", r"CO2\(e2\)")),
+    "CO2_ION": dict(what="CO2 ionisation (\"CO2\" process 13)",
+                    source=("lxcat", IST_CO2, "IONIZATION", r"CO2\(\+,X\)")),
+    # ========================== end of nitrogen, oxygen, water, carbon oxides
     # ------------------------------------------------------------ dust particles
     "DUST_MT": dict(what="electron momentum transfer on a small dust particle (cm^2 per particle)",
                     source=("powerlaw",), note="power law in E through the stated first and last values"),
@@ -523,6 +963,184 @@ RECIPES.update({
     "CSR_CS6P3_IONXS": dict(what="caesium CS6P3_IONXS on the grid CS6P3_INELE", source=("formula", "vriens", 1.413699), origin=1.413699, d=0.04706,
                note="vriens form"),
 })
+
+# ============================================================ halogens (begin)
+# Fluorine, chlorine and bromine, their molecules and ions, CCl4, CCl2F2, SO2,
+# HF, HCl and HBr. No openly licensed cross-section set for these gases is at
+# hand (shared/data/PROVENANCE.md lists the sets checked and why none can be
+# used), so every table is constructed from its stated points alone
+# (source "anchored", tools/xsec/anchored.py); the second element of the
+# source names the process. Options: onset (exponent of the rise from a zero
+# point), fall (ratio reached just before a final zero), extra (anchors chosen
+# here, to make a stated local maximum one), set (values chosen here for given
+# points), step (grid of that spacing), copies (points repeated at the end).
+
+
+def _why(gas):
+    return (f"No openly licensed electron cross-section set for {gas} is at hand (shared/data/PROVENANCE.md); "
+            "the values only join the stated points of the table.")
+
+
+def _halogen(name, what, process, gas, **opt):
+    RECIPES[name] = dict(what=what, source=("anchored", process), why=_why(gas), **opt)
+
+
+_F2 = "F2"
+_halogen("F2_EF2MT", "F2 momentum transfer (\"F2\" process 1)", "momentum transfer", _F2)
+_halogen("F2_EF2A", "F2 dissociative attachment F2 -> F- + F (\"F2\" process 2)", "dissociative attachment, largest at "
+         "zero energy", _F2, fall=1e-3)
+_halogen("F2_EF2VIB", "F2 vibrational excitation (\"F2\" process 3)", "vibrational excitation", _F2, onset=0.5, fall=0.05)
+_halogen("F2_EF2E1", "F2 excitation of A 3Pi_u, 3.16 eV (\"F2\" process 4)", "spin-forbidden electronic excitation", _F2)
+_halogen("F2_EF2E2", "F2 excitation of A 1Pi_u, 4.34 eV (\"F2\" process 5)", "electronic excitation", _F2)
+_halogen("F2_EF2E3", "F2 excitation of C 1Sigma_u+, 11.57 eV (\"F2\" process 6)", "electronic excitation", _F2)
+_halogen("F2_EF2E4", "F2 excitation of H 1Pi_u, 13.08 eV (\"F2\" process 7)", "electronic excitation, rising from "
+         "18.75 eV", _F2, extra=[("18", "0")])
+_halogen("F2_EF2ION", "F2 ionisation (\"F2\" process 8)", "ionisation", _F2)
+
+_CL = "atomic chlorine"
+for _nm, _w in (("ECL1", "4s levels, 8.9 eV"), ("ECL2", "4p levels, 10.4 eV"), ("ECL3", "3d levels, 10.9 eV"),
+                ("ECL4", "5p levels, 11.8 eV"), ("ECL5", "4d levels, 12 eV"), ("ECL6", "5d levels, 12.4 eV")):
+    _halogen("CL_" + _nm, f"Cl excitation of the {_w} (\"CL\" and \"CL32\")", "electronic excitation", _CL)
+_halogen("CL_ECLI", "Cl ionisation (\"CL\" and \"CL32\")", "ionisation", _CL)
+_halogen("CL32_ECLMT", "Cl(2P3/2) momentum transfer (\"CL32\" process 1)", "momentum transfer", _CL)
+_halogen("CL32_ECL32_CL12", "Cl fine-structure excitation 2P3/2 -> 2P1/2 (\"CL32\" process 11)",
+         "fine-structure excitation", _CL)
+_halogen("CL12_ECLMT", "Cl(2P1/2) momentum transfer (\"CL12\" process 1)", "momentum transfer", _CL)
+
+_CL2 = "Cl2"
+_halogen("CL2_ECL2MT", "Cl2 momentum transfer (\"CL2\" process 1)", "momentum transfer", _CL2)
+_halogen("CL2_ECL2A", "Cl2 dissociative attachment Cl2 -> Cl- + Cl (\"CL2\" process 2)",
+         "dissociative attachment: largest at zero energy, resonances at 2.6 and 5.8 eV", _CL2,
+         extra=[("1.2", "0.004"), ("4", "0.01")], d=0.1)
+_halogen("CL2_ECL2V", "Cl2 vibrational excitation (\"CL2\" process 3)", "vibrational excitation", _CL2)
+_halogen("CL2_ECL2E1", "Cl2 excitation of B 3Pi (\"CL2\" process 4)", "spin-forbidden electronic excitation", _CL2,
+         fall=0.01)
+_halogen("CL2_ECL2E2", "Cl2 excitation of C 1Pi, dissociating (\"CL2\" process 5)", "electronic excitation", _CL2)
+_halogen("CL2_ECL2E3", "Cl2 excitation of 2 1Pi and 2 1Sigma (\"CL2\" process 6)", "electronic excitation", _CL2)
+_halogen("CL2_ECL2I", "Cl2 ionisation (\"CL2\" process 7)", "ionisation", _CL2)
+
+_CCL4 = "CCl4"
+_halogen("CCL4_ECCL4MT", "CCl4 momentum transfer (\"CCL4\" process 1)", "momentum transfer", _CCL4)
+_halogen("CCL4_ECCL4A", "CCl4 dissociative attachment CCl4 -> Cl- + CCl3 (\"CCL4\" process 2)",
+         "dissociative attachment, largest at zero energy", _CCL4)
+for _nm, _p in (("V2", 3), ("V4", 4), ("V1", 5), ("V3", 6)):
+    _halogen("CCL4_ECCL4" + _nm, f"CCl4 vibrational excitation nu{_nm[1]} (\"CCL4\" process {_p})",
+             "vibrational excitation", _CCL4, onset=0.5)
+_halogen("CCL4_ECCL4E", "CCl4 electronic excitation, dissociating to CCl3 + Cl (\"CCL4\" process 7)",
+         "electronic excitation", _CCL4)
+for _nm, _ion, _p in (("I1", "CCl3+", 8), ("I2", "CCl2+", 9), ("I3", "CCl+", 10), ("I5", "Cl+", 11), ("I4", "Cl2+", 12),
+                      ("I6", "C+", 13), ("I7", "CCl3++", 14), ("I8", "CCl2++", 15)):
+    _halogen("CCL4_ECCL4" + _nm, f"CCl4 partial ionisation to {_ion} (\"CCL4\" process {_p})", "partial ionisation",
+             _CCL4)
+
+_CL20 = "Cl2"
+_halogen("CL20_ECL20MT", "Cl2 momentum transfer (\"CL20\" process 1)", "momentum transfer with a Ramsauer-like minimum",
+         _CL20)
+for _v, _p in ((1, 2), (2, 3), (3, 18), (4, 19), (5, 20)):
+    _halogen(f"CL20_ECL20V{_v}", f"Cl2 vibrational excitation v = 0 -> {_v} (\"CL20\" process {_p})",
+             "vibrational excitation through a resonance", _CL20, step=0.01, fall=0.01)
+for _nm, _w, _p in (("DIS1", "3Pi_u", 4), ("DIS2", "1Pi_u", 5), ("DIS3", "3Pi_g", 6), ("DIS4", "1Pi_g", 7),
+                    ("DIS5", "3Sigma_u", 8)):
+    _halogen("CL20_ECL20" + _nm, f"Cl2 dissociative excitation through {_w} (\"CL20\" process {_p})",
+             "dissociative electronic excitation", _CL20)
+_halogen("CL20_ECL20E1", "Cl2 excitation of 1Pi_u(B) (\"CL20\" process 9)", "electronic excitation", _CL20)
+_halogen("CL20_ECL20E2", "Cl2 excitation of 1Sigma_u(B) (\"CL20\" process 10)", "electronic excitation", _CL20)
+_halogen("CL20_ECL20IP", "Cl2 ion-pair formation Cl- + Cl+ (\"CL20\" process 11)",
+         "ion-pair formation, a first maximum at 20 eV", _CL20, extra=[("35", "2.2e-18")])
+_halogen("CL20_ECL20I1", "Cl2 ionisation to Cl2+ (\"CL20\" process 12)", "ionisation", _CL20)
+_halogen("CL20_ECL20DI1", "Cl2 dissociative ionisation to Cl+ + Cl (\"CL20\" process 13)", "dissociative ionisation",
+         _CL20)
+_halogen("CL20_ECL20I2", "Cl2 double ionisation (\"CL20\" process 14)", "double ionisation", _CL20)
+_halogen("CL20_ECL20DI2", "Cl2 dissociative double ionisation (\"CL20\" process 15)", "dissociative double ionisation",
+         _CL20)
+_halogen("CL20_ECL20DA", "Cl2(v = 0) dissociative attachment (\"CL20\" process 16)",
+         "dissociative attachment, largest near zero energy", _CL20, step=0.01, fall=1e-3)
+for _v in range(1, 6):
+    _halogen(f"CL20_ECL20V{_v}DA", f"Cl2(v = {_v}) dissociative attachment (\"CL20V{_v}\" process 16)",
+             "dissociative attachment, largest near zero energy", _CL20, step=0.01, fall=1e-3)
+for _nm, _p in (("V1V2", 3), ("V1V3", 18), ("V1V4", 19), ("V1V5", 20), ("V2V3", 18), ("V2V4", 19), ("V2V5", 20),
+                ("V3V4", 19), ("V3V5", 20), ("V4V5", 20)):
+    _halogen("CL20_ECL20" + _nm, f"Cl2 vibrational excitation v = {_nm[1]} -> {_nm[3]} (\"CL20V{_nm[1]}\" process {_p})",
+             "vibrational excitation through a resonance", _CL20, step=0.01, fall=0.01)
+
+_halogen("CLM_EDET", "Cl- detachment (\"CL-\" process 2; half of it each \"CL32-\" process 2 and 3)",
+         "electron detachment", "Cl-")
+
+_HF, _HCL = "HF", "HCl"
+_halogen("HF_EHFMT", "HF (and HCl) momentum transfer (\"HF\", \"HCL\", \"HCLV1\", \"HCLV2\" process 1)",
+         "momentum transfer, largest at low energy (a polar molecule)", _HF)
+_halogen("HF_EHFV1", "HF vibrational excitation v = 0 -> 1 (\"HF\" process 2)", "vibrational excitation", _HF)
+_halogen("HF_EHFV2", "HF vibrational excitation v = 0 -> 2 (\"HF\" process 3)", "vibrational excitation", _HF)
+_halogen("HF_EHFA", "HF dissociative attachment (\"HF\" process 4)", "dissociative attachment", _HF)
+_halogen("HF_EHFE", "HF/HCl dissociative electronic excitation (\"HCL\" process 5; \"HF\" process 5 at E - 5.2 eV)",
+         "dissociative electronic excitation", _HF)
+_halogen("HF_EHFI", "HF/HCl ionisation (\"HCL\" process 6; \"HF\" process 6 at E - 3.26 eV; \"HBR\" process 9)",
+         "ionisation", _HF)
+_halogen("HF_EHFV1A", "HF(v = 1) dissociative attachment (\"HFV1\" process 4)", "dissociative attachment", _HF)
+_halogen("HF_EHFV2A", "HF(v = 2) dissociative attachment (\"HFV2\" process 4)", "dissociative attachment", _HF)
+_halogen("HCL_EHCLA", "HCl dissociative attachment (\"HCL\" process 2)", "dissociative attachment", _HCL)
+_halogen("HCL_EHCLV1", "HCl vibrational excitation v = 0 -> 1 (\"HCL\" process 3)", "vibrational excitation", _HCL,
+         fall=1e-3)
+_halogen("HCL_EHCLV2", "HCl vibrational excitation v = 0 -> 2 (\"HCL\" process 4)", "vibrational excitation", _HCL,
+         fall=1e-3)
+_halogen("HCL_EHCLA_V1", "HCl(v = 1) dissociative attachment (\"HCLV1\" process 2)", "dissociative attachment", _HCL)
+_halogen("HCL_EHCLA_V2", "HCl(v = 2) dissociative attachment (\"HCLV2\" process 2)", "dissociative attachment", _HCL)
+
+_BR2 = "Br2"
+_halogen("BR2_EDA", "Br2 dissociative attachment (\"BR2\" process 2)", "dissociative attachment, largest at the "
+         "lowest energy", _BR2)
+_halogen("BR2_EIZ", "Br2 ionisation (\"BR2\" process 9)", "ionisation", _BR2)
+
+_HBR = "HBr"
+for _nm, _w, _opt in (("EHBRMT", "momentum transfer (\"HBR\", \"HBRV1\" process 1)", {}),
+                      ("EHBRV01", "vibrational excitation v = 0 -> 1 (\"HBR\" process 2)", {"set": {1: "-30"}}),
+                      ("EHBRV02", "vibrational excitation v = 0 -> 2 (\"HBR\" process 3)", {"set": {1: "-30"}}),
+                      ("EHBRV03", "vibrational excitation v = 0 -> 3 (\"HBR\" process 4)", {"set": {1: "-30"}}),
+                      ("EHBRDA3PI", "dissociative excitation a 3Pi (\"HBR\", \"HBRV1\" process 5)", {}),
+                      ("EHBRDA1PI", "dissociative excitation A 1Pi (\"HBR\", \"HBRV1\" process 6)", {}),
+                      ("EHBRDT3S", "dissociative excitation t 3Sigma+ (\"HBR\", \"HBRV1\" process 7)", {"set": {1: "-30"}}),
+                      ("EHBRDBR", "dissociative attachment to Br- (\"HBR\" process 8)", {}),
+                      ("EHBRV12", "vibrational excitation v = 1 -> 2 (\"HBRV1\" process 3)", {}),
+                      ("EHBRV13", "vibrational excitation v = 1 -> 3 (\"HBRV1\" process 4)", {"set": {1: "-30"}}),
+                      ("EHBRDV1", "dissociative attachment of HBr(v = 1) (\"HBRV1\" process 8)", {"set": {1: "-30"}})):
+    _halogen("HBR_" + _nm, "HBr " + _w, _w.split(" (")[0], _HBR, **_opt)
+
+for _nm, _w in (("EMT", "momentum transfer (\"HBRA\" process 1, also of its levels)"),
+                ("EDA", "dissociative attachment (\"HBRA\" process 2)"),
+                ("EVIB1", "vibrational excitation v = 0 -> 1 (\"HBRA\" process 3)"),
+                ("EVIB2", "vibrational excitation v = 0 -> 2 (\"HBRA\" process 4)"),
+                ("EVIB3", "vibrational excitation v = 0 -> 3 (\"HBRA\" process 5)"),
+                ("EEXC1", "dissociative excitation a 3Pi (\"HBRA\" process 6)"),
+                ("EEXC2", "dissociative excitation A 1Pi (\"HBRA\" process 7)"),
+                ("EEXC3", "dissociative excitation t 3Sigma+ (\"HBRA\" process 8)"),
+                ("EEFFEXC", "effective dissociative excitation (\"HBRA\" process 9)"),
+                ("EIZ", "ionisation (\"HBRA\" process 10)"),
+                ("EDAV1", "dissociative attachment of HBr(v = 1) (\"HBRAV1\" process 2)"),
+                ("EV12", "vibrational excitation v = 1 -> 2 (\"HBRAV1\" process 3)"),
+                ("EV13", "vibrational excitation v = 1 -> 3 (\"HBRAV1\" process 4)"),
+                ("EDAV2", "dissociative attachment of HBr(v = 2) (\"HBRAV2\" process 2)"),
+                ("EV23", "vibrational excitation v = 2 -> 3 (\"HBRAV2\" process 3)")):
+    _halogen("HBRA_" + _nm, "HBr, second set: " + _w, _w.split(" (")[0], _HBR,
+             **({"copies": (61, 72)} if _nm == "EMT" else {}))
+
+_CF = "CCl2F2"
+_halogen("CCL2F2_ECCL2F2MT", "CCl2F2 momentum transfer (\"CCL2F2\" process 1)", "momentum transfer", _CF)
+_halogen("CCL2F2_ECCL2F2A", "CCl2F2 dissociative attachment, ten times the cross section (\"CCL2F2\" process 2)",
+         "dissociative attachment", _CF)
+_halogen("CCL2F2_ECCL2F2V1", "CCl2F2 vibrational excitation 1 (\"CCL2F2\" process 3)", "vibrational excitation", _CF)
+_halogen("CCL2F2_ECCL2F2V2", "CCl2F2 vibrational excitation 2 (\"CCL2F2\" process 4)", "vibrational excitation", _CF)
+_halogen("CCL2F2_ECCL2F2E", "CCl2F2 electronic excitation, dissociating (\"CCL2F2\" process 5)",
+         "electronic excitation", _CF)
+_halogen("CCL2F2_ECCL2F2I", "CCl2F2 ionisation (\"CCL2F2\" process 6)", "ionisation", _CF)
+_SO2 = "SO2"
+_halogen("SO2_ESO2MT", "SO2 momentum transfer (\"SO2\" process 1)", "momentum transfer", _SO2)
+_halogen("SO2_ESO2A", "SO2 dissociative attachment to O-, 100 times the cross section (\"SO2\" process 2)",
+         "dissociative attachment", _SO2)
+_halogen("SO2_ESO2V2", "SO2 vibrational excitation nu2 (\"SO2\" process 3)", "vibrational excitation", _SO2)
+_halogen("SO2_ESO2V13", "SO2 vibrational excitation nu1 + nu3 (\"SO2\" process 4)", "vibrational excitation", _SO2)
+_halogen("SO2_ESO2E", "SO2 electronic excitation, dissociating to O (\"SO2\" process 5)", "electronic excitation", _SO2)
+_halogen("SO2_ESO2I", "SO2 ionisation (\"SO2\" process 6)", "ionisation", _SO2)
+# ============================================================== halogens (end)
 
 # ---------------------------------------------------- tetrafluoroethylene, retired
 # The retired process list of "C2F4" (c2f4xs_old) fixes only the point count and
