@@ -1,7 +1,9 @@
 // The one definition of the fluid module's state blocks: the multigrid
-// library, the potential-solve arrays and the fluid work arrays.
+// library, the potential-solve arrays, the shared work arrays and the
+// implicit-electron index store.
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "work_eimplicit.h"
 #include "work_mg.h"
 
 namespace duvo {
@@ -19,5 +21,6 @@ DUVO_STATE_RESET(work_mg_start, [] {
 
 DUVO_STATE_BLOCK(Workkind2, workkind2)
 DUVO_STATE_BLOCK(Workglobal, workglobal)
+DUVO_STATE_BLOCK(WorkEimpliciti, work_eimpliciti)
 
 }  // namespace duvo

@@ -15,6 +15,8 @@ inline constexpr double SCCM_RATE = 4.07e17;         // particles/s per sccm
 inline constexpr double AMU = 1.67e-24;              // g
 inline constexpr double HEAT_Q = 8.0e-20;            // heating densities use q x 8.0E-20
 inline constexpr float PI_F = 3.1415927f;            // the shared word PI
+inline constexpr float TWOPI_F = 6.2831855f;         // and TWOPI
+inline constexpr float PIHALF_F = 1.5707964f;
 inline constexpr double PI = 3.14159265358979323846;
 
 // Electrons.

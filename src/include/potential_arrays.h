@@ -1,10 +1,14 @@
-// Arrays of the potential equation of the fluid module, as far as the
-// multigrid potential solve (solve_mg) reads and writes them.
+// Arrays of the potential equation of the fluid module (kinetics block
+// workkind2), and the shared work block workglobal.
 //
-// These are the members that solve_mg needs; the fluid module owns the blocks
-// and extends them with the rest of its potential-equation arrays (RHO,
-// RHOSRC, CPHI_C, CEPS_*, IPOTNODE, ...) and its switches. The mesh bounds and
-// the SOR tolerance are words of the main module's blocks (workjex.h).
+// workkind2 holds the potential, its source and coefficients, the
+// permittivity-only coefficients and the diagonal that the kinetics set-up
+// builds (set_areamesh), and the scalars of the kinetics step. workglobal
+// holds the corner coefficients and maps of the solvers and the kinetics'
+// work slice (the electron temperature and collision frequency of the call,
+// the smoothing scratch and the per-reaction rates), which the kinetics
+// clearing (zeroglobal) sets to zero at every kinetics call. The mesh bounds
+// and the SOR tolerance are words of the main module's blocks (workjex.h).
 //
 // All node arrays have the shape (0:81, -5:71), radial index fastest. The
 // coefficients are stored normalised: divided by the centre coefficient and
@@ -22,6 +26,16 @@ struct Workkind2 {
   PotentialArray<double> PHI{};     // potential (V): initial guess in, result out
   PotentialArray<double> SORSRC{};  // normalised source
   PotentialArray<double> CPHI_IP{}, CPHI_IM{}, CPHI_JP{}, CPHI_JM{};  // (i+1,j) (i-1,j) (i,j+1) (i,j-1)
+  PotentialArray<double> CPHI_C{};  // centre coefficient: the sum of the unnormalised neighbour coefficients
+  // Permittivity-only neighbour coefficients of the set-up (1/cm^2).
+  PotentialArray<double> CEPS_IP{}, CEPS_IM{}, CEPS_JP{}, CEPS_JM{};
+  FArray<double, 1, IPATHDIM> VSHEATH0{};  // initial sheath voltage of each boundary point (V)
+  double XLAMMAX{};  // half the shortest plasma chord: upper bound of the mean free path (cm)
+  double SUMPOS{};   // mole-fraction sums of the positive and the negative species of a region
+  double SUMNEG{};
+  double DTKIN{};    // span of simulated time of one call of the fluid module (s)
+  double PID{};      // pi and 2 pi in double precision
+  double TWOPID{};
 };
 extern Workkind2 workkind2;
 
@@ -31,6 +45,12 @@ struct Workglobal {
   PotentialArray<double> CPHI_IPJP{}, CPHI_IPJM{}, CPHI_IMJP{}, CPHI_IMJM{};
   PotentialArray<int> ISTENCIL{};   // 1 = solve, 0 = hold
   PotentialArray<double> PHI_OLD{};
+  // --- kinetics slice ---
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TEKIN{};    // electron temperature of the call (eV)
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> COLFKIN{};  // electron collision frequency of the call (1/s)
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> SMOOTHWORK{};  // smoothed values of one pass
+  // Volume rate of every reaction of the mechanism (cm^-3 s^-1).
+  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATE{};
 };
 extern Workglobal workglobal;
 

@@ -45,6 +45,10 @@ struct Workcond1 {
   FArray<double, 1, 20> TAUI_PID{};
   FArray<double, 1, 20> TAUD_PID{};
   FArray<double, 1, 20> SBACK_PID{};
+  // Actuator values: the start values (zero after the defaults) and the
+  // current values, which the first kinetics call takes from the start values.
+  FArray<double, 1, ICONTROLDIM> ACT_START{};
+  FArray<double, 1, ICONTROLDIM> ACT_NOW{};
 };
 extern Workcond1 workcond1;
 

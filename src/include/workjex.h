@@ -19,6 +19,10 @@ namespace duvo {
 // node once, and each of its four neighbours at most once more.
 inline constexpr int kNodeListDim = 5 * IMESHRDIM * IMESHZDIM;
 inline constexpr int kFaceListDim = IMESHRDIM * IMESHZDIM;
+// Pump points of the ion pumping option: twice the sum of the mesh limits.
+inline constexpr int IPUMPPTSDIM = 2 * (IMESHRDIM + IMESHZDIM);
+// Electron-beam volume sources the kinetics hands to the beam Monte Carlo.
+inline constexpr int IEBVOLDIM = 25;
 
 // 32-bit integer lists of the main module (per bin, per reaction)
 struct Workjexi1 {
@@ -65,6 +69,13 @@ struct Workjexi1 {
   FArray<std::int32_t, 1, kFaceListDim> JFACE_Z{};
   FArray<std::int32_t, 1, kFaceListDim> ICELL_F{};   // nodes with either face listed
   FArray<std::int32_t, 1, kFaceListDim> JCELL_F{};
+
+  // --- Kinetics set-up ---
+  MeshArray<std::int32_t> IPUMPCELL{};  // 0 in the cells of a pump port (ion pumping), else 1
+  FArray<std::int32_t, 1, 2, 1, IPUMPPTSDIM> IPUMPPT{};  // pump cell of each pump point
+  FArray<std::int32_t, 1, 2, 1, IPUMPPTSDIM> IPUMPNB{};  // its plasma neighbour
+  FArray<std::int32_t, 1, IMATERIALDIM> IMATMET{};   // powered-metal entry of each material (0: none)
+  FArray<std::int32_t, 1, IMATERIALDIM> IMATCOIL{};  // coil entry of each material (only when IRIE < 0)
 };
 extern Workjexi1 workjexi1;
 
@@ -314,6 +325,19 @@ struct Workjexi2 {
   std::int32_t NFACE_R{};       // lengths of the face lists
   std::int32_t NFACE_Z{};
   std::int32_t NFACE_CELL{};
+
+  // --- Kinetics: per-iteration switches and set-up results ---
+  std::int32_t ISURFACE_ON{};        // surface kinetics active this iteration
+  std::int32_t ISPUTHEAT_ON{};       // sputter heating, yield and excitation active this iteration
+  std::int32_t ISPUTYIELD_ON{};
+  std::int32_t ISPUTEXC_ON{};
+  std::int32_t IPCMC_ON{};           // 2 while the plasma-chemistry Monte Carlo runs inside the kinetics
+  std::int32_t IPCMC_PROFW_ON{};     // 1 or -1 on an iteration whose profile files are due
+  std::int32_t IPCMC_PROF_AVE_ON{};  // 1 while the Monte Carlo profiles are averaged
+  std::int32_t NPUMPPTS{};           // pump points of the ion pumping option
+  std::int32_t IDUSTSP{};            // dust species "DU" (0: none)
+  std::int32_t NSPUTSPEC{};          // distinct sputtered species
+  FArray<std::int32_t, 1, IEBVOLDIM> IRXEBVOL{};  // reaction of each electron-beam volume source
 };
 extern Workjexi2 workjexi2;
 
@@ -339,6 +363,10 @@ struct Workjexi3 {
   FArray<std::int32_t, 1, 16> IBIASMET{};  // metal index of each bias number
   // --- mesh reader results (not options) ---
   FArray<std::int32_t, 1, IMATERIALDIM> IMATSA{};  // material number of material index k
+  // --- kinetics set-up results ---
+  FArray<std::int32_t, 1, IMATERIALDIM> IETRODEMAT{};  // electrode number of each material (metals, coils)
+  FArray<std::int32_t, 1, ISPUTDIM> NSPUTBINS{};       // energy bins of each sputtered entry
+  FArray<std::int32_t, 1, ISPUTDIM> ISPUTDISTINCT{};   // distinct-species number of each sputtered entry
 
   // --- Mesh (set by the mesh reader from zoneplan.out) ---
   MeshArray<std::int32_t> IMESHM{};  // material number of each cell, 0 = plasma
@@ -415,6 +443,11 @@ struct Workjexi4 {
   std::int32_t NUMGUESSA{};
   std::int32_t IAMBIMAX{};
   std::int32_t IAMBISHEATH{};
+  // --- kinetics: options in force this iteration, and the set-up's tables ---
+  std::int32_t ICYCLEFACKIN{};  // ICYCLEFAC in force
+  std::int32_t ICHECKFACKIN{};  // ICHECKFAC in force
+  // Species number of return product j of species s on material m (0: none).
+  FArray<std::int32_t, 1, ISPECDIM, 1, IMATERIALDIM, 1, IRETMAXDIM> IRETURN{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   std::int32_t IDENSLOT{};  // slot (1 or 2) of the current density snapshot
   std::int32_t IRFPOW_COUNT{};  // iterations summed into the averaging window so far
@@ -568,13 +601,16 @@ struct Workjexr2 {
   // --- copies kept by the option checks (not options) ---
   FArray<float, 1, IREGIONDIM> TGAS_SAVED{};  // gas temperature of each region as read
   FArray<float, 1, IREGIONDIM> PRES_SAVED{};  // pressure of each region as read
+  // --- kinetics set-up: area of each statistics material facing plasma (cm^2) ---
+  FArray<float, 1, IMATSTATSDIM> AREASTAT{};
+  // --- Static magnetic field on the nodes (gauss), written by the field solvers ---
+  FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BRS{};
+  FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BZS{};
+  FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BT{};
+  // --- Inductive power density (W/cm^3), written by the field solvers ---
+  PotentialArray<float> POWIND{};
 
   // --- Geometry set-up (cm, cm^2, cm^3) ---
-  // --- Fields read by the electron energy module (written by the field solvers) ---
-  PotentialArray<float> POWIND{};                     // inductive power density (W/cm^3)
-  FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BRS{};  // static magnetic field on the nodes (gauss)
-  FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BZS{};
-
   FArray<float, IMESH_LO, IMESH_RHI> DRC{};        // width of column i
   FArray<float, IMESH_LO - 1, IMESH_ZHI> DZC{};    // height of row j (one row below the mesh as well)
   FArray<float, IMESH_LO, IMESH_RHI> RMF{};        // lower face of column i
@@ -827,6 +863,14 @@ struct Workjexd1 {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> TEFL{};    // electron temperature of the fluid model (eV)
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> POWJE{};   // J.E power density of the fluid module (W/cm^3)
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> POWAUX{};  // further electron power density of the fluid module (W/cm^3)
+  // --- Kinetics ---
+  double TIMEKIN{};  // simulated time of the fluid module (s)
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> TSPEC{};  // temperature of each heavy species (K)
+  FArray<double, 0, 100> CONDMATD{};  // conductivity of material number 0..100 (S/cm)
+  // Electron-beam volume sources: the rate of each listed reaction per cell
+  // (cm^-3 s^-1) and the energy of the electron it releases (eV).
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IEBVOLDIM> RATEEBVOL{};
+  FArray<double, 1, IEBVOLDIM> HEATEBVOL{};
 };
 extern Workjexd1 workjexd1;
 
@@ -844,8 +888,11 @@ struct Workjexd2 {
   FArray<double, 1, 10> VPULSE3{};
   FArray<double, 1, 10> TPULSE4{};
   FArray<double, 1, 10> VPULSE4{};
-  FArray<double, 1, 40> PULSE_MARK{};  // -1.0 marks "not yet set", replaced by the electrode set-up
-  FArray<double, 1, 40> PULSE_WORK{};  // internal values cleared by setdefault
+  // Custom electrode waveforms 1 to 4: the times (s) of up to 10 points,
+  // -1.0 until the kinetics set-up builds them, and the voltages (multiples
+  // of VRFM).
+  FArray<double, 1, 10, 1, 4> TWAVE{};
+  FArray<double, 1, 10, 1, 4> VWAVE{};
   FArray<double, 1, 16> TCYCLE_CUSTOM{};
   FArray<double, 1, 16> DUTY_CYCLE_CUSTOM{};
   double DTKINMAX{};
@@ -900,6 +947,8 @@ struct Workjexc1 {
   FArray<FString<10>, 1, 1> CSPUTSPEC{};
   FArray<FString<10>, 1, 1> CSPUTION{};
   FArray<FString<10>, 1, 2> CPCMCSPEC{};
+  // --- kinetics set-up: the distinct sputtered species ---
+  FArray<SpeciesName, 1, ISPUTDIM> CSPUTDISTINCT{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   // --- mechanism reader results (not options) ---
 };

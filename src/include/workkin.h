@@ -1,29 +1,185 @@
-// Global state blocks of the kinetics module: the members that the main
-// module reads or writes (the power bookkeeping and the sheath helper).
+// Global state blocks of the kinetics module: flags, counters, index tables
+// and lists (workkini1), a few 32-bit scalars (workkin1), the 32-bit set-up
+// and transport arrays (workkin2), the 64-bit per-species mesh fields
+// (workkind1), the 64-bit time, bias and electrode bookkeeping (workkind3),
+// the character tables (workkinc1, workkinc2) and the kinetics' own random
+// streams (workranpcmc). The potential-solve block workkind2 and the shared
+// work block workglobal are declared in potential_arrays.h.
 //
 // One plain struct per block and one global instance named after it, defined
-// once (src/kin/kin_state_blocks.cpp). Every slot starts at zero.
+// once (src/kin/state_blocks.cpp). Every member starts at zero (strings at
+// zero bytes); the set-up (valint) and the per-iteration driver (kinetics)
+// write their values.
+//
+// Shapes: the kinetics' cells are the vertices of the mesh file, (i, j) with
+// i the radial index 1..IRBINS and j the axial index 1..IZBINS; "node"
+// arrays are NodeArray (0:76, 0:66), "potential" arrays PotentialArray
+// (0:81, -5:71), "cell planes" (0:75, 0:65).
 #pragma once
 
 #include <cstdint>
 
 #include "common/farray.h"
+#include "common/fstring.h"
 #include "jexa.h"
 #include "jexbig.h"
+#include "workjex.h"
 
 namespace duvo {
 
-// kinetics integers
+// Entries of the transport-data tables (pairs and species of transport.dat).
+inline constexpr int ITRANSDIM = 500;
+// Corner cells of the plasma boundary.
+inline constexpr int IKINCORNERDIM = 140;
+// Custom electrode waveforms and their points.
+inline constexpr int ICUSTOMDIM = 4;
+inline constexpr int IWAVEPTSDIM = 10;
+// Gas nozzles and pump ports.
+inline constexpr int INOZZLEDIM = 5;
+// Sputter locations of one target: every cell of the mesh with four faces.
+inline constexpr int ISPUTLOCSDIM = sized(ISIZEPARAM18, 4 * IMESHRDIM * IMESHZDIM);
+
+template <class T>
+using CellPlane = FArray<T, 0, IMESHRDIM, 0, IMESHZDIM>;  // (0:75, 0:65)
+template <class T>
+using FaceArray = FArray<T, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF>;  // (0:80, -5:70), 81 per row
+
+// kinetics integers: flags, counters, index tables and lists
 struct Workkini1 {
   FArray<std::int32_t, 1, 16> IETRODE{};  // electrode number of each powered metal (0: none)
+
+  // --- Species (set-up) ---
+  std::int32_t INEGREF{};    // reference negative species: the last negative one not named "E", else IESPEC
+  std::int32_t NNEGSPEC{};   // negative species including "E"
+  std::int32_t IAMBISPEC{};  // first positive species: the reference ion of the ambipolar model
+  std::int32_t IMSPEC{};     // species named "M" (0: none)
+  std::int32_t NNEGPART{};   // negative ions paired with a neutral partner
+  FArray<std::int32_t, 1, ISPECDIM> INEGPART{};   // neutral partner of each negative ion
+  FArray<std::int32_t, 1, ISIFTRDIM> IRTYPE{};    // reaction flag: 0, or the sign of the reaction type
+  FArray<std::int32_t, 1, ISPECDIM> ITEMPFLAG{};  // 1 in the temperature averages, 0 listed in CNOTEMP, -1 electrons
+  FArray<std::int32_t, 1, ISPECDIM> IACCELFLAG{};  // 1: density accelerated
+  FArray<std::int32_t, 1, ISPECDIM> IVISCFLAG{};   // 1: used in the viscosity
+  // Ion-neutral collisions of each species: (reaction, partner) pairs.
+  FArray<std::int32_t, 1, 2, 1, ISIFTRDIM, 1, ISPECDIM> ICOLLIST{};
+  FArray<std::int32_t, 1, ISPECDIM> NCOLLIST{};
+
+  // --- Plasma-chemistry Monte Carlo links ---
+  FArray<std::int32_t, 1, IMATSTATSDIM> ISTATMAT{};  // material index of each statistics material (0: none)
+  FArray<std::int32_t, 1, IPCMCDIM> PCMCMAP{};       // plasma species of each Monte Carlo species
+  FArray<std::int32_t, 1, IPCMCDIM> IPCMCFLAG{};     // companion flag of each Monte Carlo species
+  FArray<std::int32_t, 1, ISPECDIM> IPLASPCMC{};     // Monte Carlo species of each plasma species
+  std::int32_t IAREASDONE{};                          // 1 once calc_mat_area has run
+
+  // --- Mesh flags and stencils ---
+  PotentialArray<std::int32_t> ISOLID{};      // 1 in material cells and outside the plasma zone, 0 in plasma
+  PotentialArray<std::int32_t> NPLASNEIGH{};  // plasma cells of the 3 x 3 block, at least 1
+  NodeArray<std::int32_t> IFACER{};           // 1 when cell (i, j) or (i+1, j) is plasma
+  NodeArray<std::int32_t> IFACEZ{};           // 1 when cell (i, j) or (i, j+1) is plasma
+  std::int32_t NKINCORNER{};                  // plasma corner cells (convex and concave)
+  FArray<std::int32_t, 1, IKINCORNERDIM> IKINCORNER{};
+  FArray<std::int32_t, 1, IKINCORNERDIM> JKINCORNER{};
+  PotentialArray<std::int32_t> IPOTNODE{};    // plasma mask: 1 unless the cell is a metal or coil
+  PotentialArray<std::int32_t> IHOLDNODE{};   // its complement, 1 - IPOTNODE
+  PotentialArray<std::int32_t> IMATCELL{};    // material index of each cell (0: none)
+  // Boundary face list: the first cell (ICOPY(1..2, n)) takes the electron
+  // temperature and collision frequency of the second (ICOPY(3..4, n)).
+  std::int32_t NCOPY{};
+  FArray<std::int32_t, 1, 4, 1, IPATHDIM> ICOPY{};
+
+  // --- Materials: electrodes, coils, dielectrics, walls ---
+  FArray<std::int32_t, 1, IMATERIALDIM> IMETMAT{};   // material index of each CMETAL entry (0: not in the mesh)
+  FArray<std::int32_t, 1, IMATERIALDIM> ICOILMAT{};  // material index of each CCOIL entry
+  FArray<std::int32_t, 1, IMATERIALDIM> IDIEMAT{};   // material index of each CDIE entry
+  FArray<std::int32_t, 1, IMATERIALDIM> IDIEFLAG{};  // 1 for a dielectric material
+  FArray<std::int32_t, 1, IMATERIALDIM> ISLIPMAT{};  // slip wall (set only when ISLIP > 0)
+  FArray<std::int32_t, 1, IMATERIALDIM> IWALLMAT{};  // wall with boundary paths that is not a pump port
+  FArray<std::int32_t, 1, 16> IWAVE{};               // custom waveform of each metal entry, |ICUSTOM|
+  std::int32_t NCUSTOM{};                             // metals with ICUSTOM non-zero
+  std::int32_t NCUSTNEG{};                            // metals with ICUSTOM negative
+  FArray<std::int32_t, 1, ICUSTOMDIM> NWAVEPTS{};     // points of custom waveforms 1 to 4
+  // Secondary emission: species of each CSPECSEC_NEUT entry, material of each
+  // CSECONDARY entry, the species flag.
+  FArray<std::int32_t, 1, 125> ISECNEUT{};
+  FArray<std::int32_t, 1, IMATERIALDIM> IMATSEC{};
+  FArray<std::int32_t, 1, ISPECDIM> ISECNEUTFLAG{};
+
+  // --- Bias numbering: unbiased electrodes, bordering faces and points ---
+  std::int32_t NUNBIAS{};                           // metal entries with IBIAS = 0 and IETRODEM < 0
+  FArray<std::int32_t, 1, 16> IUNBIAS{};
+  FArray<std::int32_t, 1, 16> IBIASMATK{};          // material index of the metal carrying bias b
+  FArray<std::int32_t, 1, 4, 1, IMATERIALDIM> NBIASLOCS{};  // faces of material m on side d
+  FArray<std::int32_t, 1, 2, 1, IPATHDIM, 1, 4, 1, IMATERIALDIM> IBIASLOCS{};
+  std::int32_t NMETPTS{};                           // bounding metal points (i, j, material index)
+  FArray<std::int32_t, 1, 3, 1, IPATHDIM> IMETPTS{};
+  std::int32_t NDIELPTS{};                          // bounding dielectric points (i, j, material index)
+  FArray<std::int32_t, 1, 3, 1, IPATHDIM> IDIELPTS{};
+
+  // --- Flow: pumps, nozzles, flow regions ---
+  std::int32_t NPUMPMAT{};                           // pump-port materials
+  FArray<std::int32_t, 1, IMATERIALDIM> IPUMPMAT{};
+  FArray<std::int32_t, 1, IMATERIALDIM> ISPUMP{};    // 1 for a pump-port material
+  FArray<std::int32_t, 1, IMATERIALDIM> INLETMAT{};  // 1 for a nozzle material
+  FArray<std::int32_t, 1, ISPECDIM> IFLOWSPEC{};     // 1 for a species fed by a nozzle
+  FArray<std::int32_t, 1, INOZZLEDIM> INOZREG{};     // flow region of each nozzle (0: none found)
+  FArray<std::int32_t, 1, IMESHRDIM, 1, IMESHZDIM> IFLOWREGR{};  // flow region of the radial face of each cell
+  FArray<std::int32_t, 1, IMESHRDIM, 1, IMESHZDIM> IFLOWREGZ{};  // and of the axial face
+
+  // --- Initial densities: plasma runs per row and per column ---
+  FArray<std::int32_t, 0, IMESHZDIM + 1> IPLFIRST{};  // first plasma column of row j
+  FArray<std::int32_t, 0, IMESHZDIM + 1> IPLLAST{};   // first non-plasma column after it
+  FArray<std::int32_t, 0, IMESHRDIM + 1> JPLFIRST{};  // first plasma row of column i
+  FArray<std::int32_t, 0, IMESHRDIM + 1> JPLLAST{};   // first non-plasma row after it
+
+  // --- Temperatures ---
+  PotentialArray<std::int32_t> IMATSOLVE{};  // 0 in cells of a material whose temperature is held (CTMAT)
+  PotentialArray<std::int32_t> ISOLIDT{};    // copy of ISOLID for the material-temperature model
+
+  // --- Transport data, sputtering, dust ---
+  std::int32_t NTRPAIR{};  // entries of the pair table of transport.dat
+  std::int32_t NTRSPEC{};  // entries of the species table
+  FArray<std::int32_t, 1, ISPUTDIM> ISPUTIDX{};  // species of each sputter entry
+  FArray<std::int32_t, 1, ISPUTDIM> ISPUTMATK{};  // material index of its target
+  FArray<std::int32_t, 1, ISPUTDIM> NSPUTLOC{};   // its locations
+  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCDIR{};  // direction code 1..8
+  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCI{};    // face (i, j)
+  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCJ{};
+  FArray<std::int32_t, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPUTDIM> ISPUTLOCMAP{};  // location number of each cell
+  FArray<std::int32_t, 1, ISPECDIM> ISPUTSPECFLAG{};  // species named in CSPUTSPEC
+  std::int32_t IDUSTRXE{};                             // electron-dust reaction (0: none)
+  std::int32_t NDUSTRX{};                              // ion-dust reactions: (ion, reaction)
+  FArray<std::int32_t, 1, 2, 1, ISIFTRDIM> IDUSTRX{};
+
+  // --- Per-iteration switches and counters of the fluid step ---
+  std::int32_t IAMBI_STATE{};  // start state of the ambipolar solution
+  std::int32_t ITERSOLV{};     // iterations of the last potential solve (ITMAX after set-up)
+  std::int32_t IDEBUG{};       // debug switch, cleared by every kinetics call
+  std::int32_t IAMBI_ON{};
+  std::int32_t NUMGUESSKIN{};
+  std::int32_t ICROSS_ON{};
+  std::int32_t ICROSS_MAX_ON{};
+  std::int32_t ITAVEK_ACT{};
+  std::int32_t IEIMPLICIT_ON{};
+  std::int32_t IPOISSON_SPARSE_ON{};
+  std::int32_t IMAXWELL_ON{};
+  std::int32_t IEMOM_ON{};
+  std::int32_t IDTS_ON{};
+  std::int32_t IIVOK_ON{};
 };
 extern Workkini1 workkini1;
 
 // kinetics 32-bit scalars
 struct Workkin1 {
-  float PI{};
-  float TWOPI{};
-  float PIHALF{};
+  float PI{};      // 3.1415927
+  float TWOPI{};   // 6.2831855
+  float PIHALF{};  // 1.5707964
+  float DRUNIF{};  // radial and axial cell size (cm)
+  float DZUNIF{};
+  float VOLPLASMA{};  // total plasma volume (cm^3)
+  FArray<float, 1, INOZZLEDIM> FLUXIN{};  // feed flux of each nozzle (cm^-2 s^-1)
+  float TAVE{};      // mean electron temperature of the history record (eV)
+  float SCCMTOT{};   // total feed (sccm)
+  float DEPCMC{};    // energy-bin width of the Monte Carlo surface distributions (eV)
+  float DTHPCMC{};   // their angle-bin width (rad)
 };
 extern Workkin1 workkin1;
 
@@ -31,13 +187,103 @@ extern Workkin1 workkin1;
 struct Workkin2 {
   // Mean free path of each species in each region (cm), region index first.
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> XLAMREG{};
+  FArray<float, 1, IREGIONDIM> DENGASREG{};  // gas density of each region, 9.654e18 PRES/TGAS (cm^-3)
+  FArray<float, 1, IREGIONDIM> VOL1{};       // plasma volume of each region (cm^3, at least 1e-10)
+  FArray<float, 1, IREGIONDIM> INV1{};       // neutral inventory of each region
+  FArray<float, 1, IREGIONDIM> INV1INIT{};   // neutral inventory of each region at set-up
+  NodeArray<float> WCEKIN{};                 // electron cyclotron frequency 17585070 |B| (rad/s)
+  FArray<float, 1, IREGIONDIM> INV2{};       // neutral inventory of each flow region
+  FArray<float, 1, IREGIONDIM> INV0{};       // and at set-up
+  FArray<float, 1, IREGIONDIM> VOL2{};       // plasma volume of each flow region (cm^3)
+  SpeciesNodeArray<float> TFACR{};           // per-species factors of the transport coefficients
+  SpeciesNodeArray<float> TFACZ{};
+  FArray<float, 1, ISPECDIM, 1, INOZZLEDIM> FLOWFRAC{};  // fraction of species k in nozzle n
+  // Radial divergence factors of column i: cell (radii i to i+1) outer and
+  // inner, and of the dual cell around radius i outer and inner (1/cm).
+  FArray<float, 0, IMESHRDIM + 1> RFACP{};
+  FArray<float, 0, IMESHRDIM + 1> RFACM{};
+  FArray<float, 0, IMESHRDIM + 1> RFFACP{};
+  FArray<float, 0, IMESHRDIM + 1> RFFACM{};
+  SpeciesNodeArray<float> INFLUXR{};  // signed feed flux of species k through radial boundary faces
+  SpeciesNodeArray<float> INFLUXZ{};  // and axial ones (cm^-2 s^-1)
+  NodeArray<float> PUMPFLUXR{};       // signed pumping flux of the radial and axial pump faces
+  NodeArray<float> PUMPFLUXZ{};
+  NodeArray<float> PUMPAREAR{};       // their areas (cm^2)
+  NodeArray<float> PUMPAREAZ{};
+  FaceArray<float> SIGR{};            // conductivity / 8.85e-14 of each radial and axial link (1/s)
+  FaceArray<float> SIGZ{};
+  FaceArray<float> KCELLMAT{};        // thermal conductivity of the material cells
+  FaceArray<float> GAMSECI{};         // secondary emission of each cell under ions (0.5 GAMMASEC)
+  FaceArray<float> GAMSECN{};         // under neutrals (0.5 GAMMASEC_NEUT)
+  FaceArray<float> GAMSECP{};         // under photons (GAMMASEC_PHOT)
+  FArray<float, 1, ISPECDIM> LJDIAM{};  // collision diameter (angstrom)
+  FArray<float, 1, ISPECDIM> GAMSP{};   // ratio of specific heats of the species table
+  FArray<float, 1, ISPECDIM> ACCOEF{};  // accommodation coefficient
+  FArray<float, 1, ITRANSDIM, 1, 3> TRPAIRVAL{};  // the three values of each pair record of transport.dat
+  FArray<float, 1, ITRANSDIM, 1, 2> TRSPECVAL{};  // the two values of each species record
+  FArray<float, 1, ISPECDIM, 1, ISPUTDIM> YIELDTAB{};  // sputter yield of each row
+  FArray<float, 1, ISPECDIM> PUMPFRAC{};                // pumping-speed fraction
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCAREA{};  // area of each sputter location (cm^2)
+  FArray<float, 1, ISPECDIM> EIONPOT{};                 // ionisation potential (eV)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> RATEWORK{};  // cleared at set-up for the rate and yield routines
 };
 extern Workkin2 workkin2;
+
+// kinetics 64-bit per-species mesh fields and mesh factors
+struct Workkind1 {
+  SpeciesNodeArray<double> DEN{};  // species densities (cm^-3)
+  FArray<double, 1, ISPECDIM, 1, IREGIONDIM> XMOLEREG{};  // initial mole fraction of species s in region r
+  FArray<double, 1, IREGIONDIM> FLOWFACREG{};  // flow factor of each flow region
+  FArray<double, 1, IREGIONDIM> REGFLOW{};     // feed mass rate of each flow region (amu/s)
+  MeshArray<double> DENDUST{};                 // dust density of the dust model
+  // Face area over node volume of the four faces of a node (1/cm), and face
+  // area over (node volume times node spacing) (1/cm^2) with their sum.
+  PotentialArray<double> DIVW_IP{}, DIVW_IM{}, DIVW_JP{}, DIVW_JM{};
+  PotentialArray<double> CONDW_IP{}, CONDW_IM{}, CONDW_JP{}, CONDW_JM{}, CONDW_C{};
+};
+extern Workkind1 workkind1;
+
+// kinetics 64-bit time, bias, electrode and temperature bookkeeping
+struct Workkind3 {
+  FArray<double, 1, IMATERIALDIM> TEMPMATL{};  // temperature of each material (K)
+  double TNOPLASMA{};                          // time spent in neutral-only iterations (s)
+  double TGUESSKIN{};                          // TGUESS in force
+  FArray<double, 1, IREGIONDIM> TGASKIN{};     // gas temperature of each region (K)
+  FArray<double, 1, IREGIONDIM> TIONKIN{};     // ion to gas temperature ratio of each region
+  double TWAVESCALE{};                         // time scale of the last custom waveform built
+  double TWAVEDIRECT{};                        // 1 when the waveform times were given in seconds
+};
+extern Workkind3 workkind3;
+
+// transport-data names (transport.dat)
+struct Workkinc1 {
+  FArray<SpeciesName, 1, ITRANSDIM> CTRPAIR1{};  // first and second name of each pair record
+  FArray<SpeciesName, 1, ITRANSDIM> CTRPAIR2{};
+  FArray<SpeciesName, 1, ITRANSDIM> CTRSPEC{};   // name of each species record
+};
+extern Workkinc1 workkinc1;
+
+// nozzle material codes
+struct Workkinc2 {
+  FArray<FString<1>, 1, ISPECDIM, 1, INOZZLEDIM> FLOWMAT{};  // nozzle material code of species k, nozzle n
+};
+extern Workkinc2 workkinc2;
+
+// The kinetics' own random streams 0..1000 (heavy-particle kinematics): the
+// state X, the seed base XBASE, the half modulus G (0 until first use), the
+// radix M, the multiplier A, the increment C, the complement MC = 2G - C, the
+// last doubling product T, the draw count N and the 64-bit scale S = 0.5/G.
+struct Workranpcmc {
+  FArray<std::int32_t, 0, 1000> X{}, XBASE{}, G{}, M{}, A{}, C{}, MC{}, T{}, N{};
+  FArray<double, 0, 1000> S{};
+};
+extern Workranpcmc workranpcmc;
 
 // ===========================================================================
 // Fluid and electrode fields read or written by the electrode circuit model,
 // declared here by the circuit model until their owners land (the fluid
-// module and the bias routine). Each member has its owner's name, type and
+// module and the bias routine); the electron temperature TEFL and collision
+// frequency COLFREQ are in the main module's blocks (workjex.h). Each member has its owner's name, type and
 // bounds; the owners' blocks take them over and this section then goes.
 struct Workfluidcircuit {
   // Species fluxes (cm^-2 s^-1) across the radial face (i+1/2, j) and the

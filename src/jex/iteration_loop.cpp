@@ -43,6 +43,7 @@ constexpr int kMovie1dUnit = 998;     // tecplot1d_movie.scr
 constexpr int kMovie1dOutUnit = 11;   // output unit of the 1-D movie conversion
 constexpr const char* kPlotFile = "jex.pdt";
 constexpr const char* kMovie1dFile = "tecplot1d_movie.scr";
+constexpr const char* kFieldsFile = "fields.pdt";
 
 // "From iteration N": the option N is on (not 0) and has been reached.
 bool from_iteration(int N, int ITER) { return N != 0 && ITER >= N; }
@@ -253,6 +254,9 @@ void check_leftover_files(int LAST) {
   if (plot_file_due && file_exists(kPlotFile)) refuse(kPlotFile, "2-D result file");
   if (i2.IMOVIE_TEC1D > 0 && i2.IMOVIE_TEC1D <= LAST && file_exists(kMovie1dFile))
     refuse(kMovie1dFile, "1-D movie scratch file");
+  // fields.pdt is created by the first kinetics call when fields are recorded.
+  const bool fields_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && workjexi4.IRECFIELDS != 0 && LAST >= 1;
+  if (fields_due && file_exists(kFieldsFile)) refuse(kFieldsFile, "field records of the fluid module");
   // The circuit model creates its report and namelist at its first call, and
   // its waveform plot from iteration IWCIRCUIT (-1: the last) on.
   const Workcsi1& cs = workcsi1;

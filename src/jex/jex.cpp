@@ -12,6 +12,7 @@
 #include "jex/jex_main.h"
 #include "jex/readmesh.h"
 #include "jex/siftit.h"
+#include "jex/stand_ins.h"
 #include "jex/species_exclusion.h"
 #include "jex/vavuzeror.h"
 #include "kin/aerosol_subs.h"
@@ -137,6 +138,7 @@ void jex() {
   }
   i2.ISNUMW = workjexi4.ISNUM;
   check_input(m.IHVSFLAG);
+  refuse_stand_ins();
 
   // Set-up of the modules that the main program sets up.
   if (i2.INODE_LIST == 1) stencils_nodelist();

@@ -37,11 +37,11 @@ void setdefault(float& CONVERGE) {
     for (const auto& d : e.defaults)
       for (int i = d.first; d.first > 0 && i <= d.last; ++i) store(e, i, d.value);
 
-  // Values of other modules that are not deck keys: -1.0 marks pulse
-  // waveform entries not yet set by the electrode set-up; every circuit leg's
+  // Values of other modules that are not deck keys: -1.0 marks custom
+  // waveform times not yet set by the electrode set-up; every circuit leg's
   // sheath starts at -1 V.
-  workjexd2.PULSE_MARK.fill(-1.0);
-  workjexd2.PULSE_WORK.fill(0.0);
+  workjexd2.TWAVE.fill(-1.0);
+  workjexd2.VWAVE.fill(0.0);
   workcsd1.VSH.fill(-1.0);
   workjexd8.RAD_PRESET = 1000.0;
   workjexi2.IPRESET.fill(1);

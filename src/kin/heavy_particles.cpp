@@ -13,7 +13,10 @@ void writeprof() { trace_call("writeprof"); }
 void writezoltprof() { trace_call("writezoltprof"); }
 void ivok_transport() { trace_call("ivok_transport"); }
 void plot_ivok_distributions() { trace_call("plot_ivok_distributions"); }
+void yieldsub() { trace_call("yieldsub"); }
+void inflightsub() { trace_call("inflightsub"); }
 void sputter() { trace_call("sputter"); }
+void sputter_fluxsub() { trace_call("sputter_fluxsub"); }
 void radiation_trapping() { trace_call("radiation_trapping"); }
 
 }  // namespace duvo

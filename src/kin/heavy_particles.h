@@ -14,8 +14,12 @@ void writezoltprof();
 // Ion Monte Carlo transport of one iteration and its distribution plots.
 void ivok_transport();
 void plot_ivok_distributions();
-// Sputtered-atom Monte Carlo.
+// Sputtering: yields at the surfaces, excitation of sputtered atoms in
+// flight, the sputtered-atom Monte Carlo and the sputtered fluxes.
+void yieldsub();
+void inflightsub();
 void sputter();
+void sputter_fluxsub();
 // Resonance-radiation transport of one iteration.
 void radiation_trapping();
 

@@ -16,6 +16,7 @@
 #include "common/units.h"
 #include "deck_builder.h"
 #include "jex/jex_main.h"
+#include "jex/stand_ins.h"
 #include "mesh_fixture.h"
 #include "test_support.h"
 
@@ -27,10 +28,12 @@ inline std::string argon_mechanism() {
 }
 
 // A deck that agrees with small_chamber(): the metals Z and S, a plasma zone
-// of 4 cm by 3 cm (0.5 cm cells), and the species of argon_mechanism().
+// of 4 cm by 3 cm (0.5 cm cells), argon at 10 mTorr and 300 K, and the
+// species of argon_mechanism().
 inline Deck meshed_deck() {
   Deck d = Deck::minimal();
   d.species = {species_record("AR", "1.0"), species_record("AR^", "1.0E-6"), species_record("E", "1.0E-6"), "*"};
+  d.groups["DATAIN_CONDITIONS"] = "PRES = 0.01, TGAS = 300.0";
   d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S'";
   d.groups["DATAIN_GEOMETRY"] = "RADIUS = 4.0, HEIGHT = 3.0";
   return d;
@@ -60,8 +63,12 @@ inline void prepare_example(const std::string& name = "icp_argon") {
 // Runs the main program in-process in the current directory with standard
 // output captured, and closes every unit after it. Returns the exit status
 // the program would have; `error` receives the text of an input or I/O error.
+// The start-up refusal of modules that are still stand-ins is off here, so
+// that the tests can follow the calls of every module (the built program
+// always refuses them).
 inline int run_jex_in_place(std::string& error) {
   int status = 0;
+  stand_ins_allowed() = true;
   testing::internal::CaptureStdout();
   try {
     jex();
@@ -72,6 +79,7 @@ inline int run_jex_in_place(std::string& error) {
     error = e.what();
   }
   testing::internal::GetCapturedStdout();
+  stand_ins_allowed() = false;
   close_all_units();
   return status;
 }

@@ -607,7 +607,7 @@ TEST(OptionChecksProgram, CircuitDeckErrorsStopTheRun) {
 TEST(OptionChecksProgram, WarningsOnlyRunToTheEnd) {
   test::ScratchDir dir;
   test::Deck d = test::meshed_deck();
-  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1";
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1, IVOK = 0";
   d.groups["DATAIN_MODELS"] = "ISHEATH = -1, ITHINSHEATH = 0";
   test::write_small_run(d);
   EXPECT_EQ(run_duvo(), 0);

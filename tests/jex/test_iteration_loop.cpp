@@ -52,9 +52,17 @@ class IterationLoop : public test::LoopState {
     close_all_units();
     report_ = test::read_lines("jex.out");
   }
-  // Region-average densities of species 1 in both snapshot slots.
+  // Region-average densities of species 1 (argon at 10 mTorr and 300 K,
+  // enough for the kinetics set-up on the empty mesh of these tests) in both
+  // snapshot slots. The fluid time loop is still a stand-in: the kinetics
+  // leaves these densities as they are, iteration after iteration.
   void densities(float current, float previous) {
     workjexi4.ISNUM = 1;
+    workjexc1.SPNAME(1) = "AR";
+    workjexc1.CSPEC_NAM(1) = "AR";
+    workjexr1.XMOLE_NAM(1, 1) = 1.0f;
+    workjexr2.PRES(1) = 0.01f;
+    workjexr2.TGAS(1) = 300.0f;
     workjexi2.IREGIONS = 1;
     workjexi4.IDENSLOT = 1;
     workjexr1.DENAVEREG(1, 1, 1) = current;
@@ -237,7 +245,7 @@ TEST_F(IterationLoop, ConvergenceEndsTheRunWithTheNoticeAndOneResultFile) {
   workjexi2.IRESTART_WRITE = 1;
   workjexi2.IRESTART_ITERS = 1;
   jexmain.CONVERGE = 1.0E-3f;
-  densities(1.0E10f, 1.0E10f);  // the kinetics stub changes nothing: converged on iteration 2
+  densities(1.0E10f, 1.0E10f);  // unchanged densities: converged on iteration 2
   run(20);
   EXPECT_EQ(workjexi2.ITER, 2) << "the converged iteration does not advance ITER";
   EXPECT_EQ(iterations_calling("kinetics"), range(1, 2));
@@ -446,6 +454,36 @@ TEST_F(IterationLoop, LeftoverFilesAreRefusedBeforeTheFirstIteration) {
     EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "no iteration ran";
     EXPECT_EQ(test::read_file(c.file), "EARLIER\n");
     std::filesystem::remove(c.file);
+  }
+}
+
+// fields.pdt, created by the first kinetics call when fields are recorded:
+// a leftover is refused before the first iteration, and only then.
+TEST_F(IterationLoop, LeftoverFieldRecordsAreRefusedBeforeTheFirstIteration) {
+  struct Case {
+    int ikinetics, irecfields, ilookinit;
+    bool refused;
+  };
+  for (const Case c : {Case{1, 1, 0, true}, Case{1, 0, 0, false}, Case{0, 1, 0, false}, Case{1, 1, 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.ikinetics) + std::to_string(c.irecfields) + std::to_string(c.ilookinit));
+    test::clear_loop_state();
+    SetUp();
+    test::write_file("fields.pdt", "EARLIER\n");
+    workjexi2.IKINETICS = c.ikinetics;
+    workjexi4.IRECFIELDS = c.irecfields;
+    workjexi2.ILOOKINIT = c.ilookinit;
+    workjexi2.IWJEX = 0;
+    densities(1.0e10f, 1.0e10f);
+    bool refused = false;
+    try {
+      run(1);
+    } catch (const IoError& e) {
+      refused = true;
+      EXPECT_NE(std::string(e.what()).find("fields.pdt"), std::string::npos) << e.what();
+      close_all_units();
+    }
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(test::read_file("fields.pdt"), "EARLIER\n");
   }
 }
 

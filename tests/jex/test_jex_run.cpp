@@ -80,7 +80,8 @@ TEST_F(MainProgram, StartUpCallsInOrder) {
   EXPECT_EQ(r.calls, expected);
   ASSERT_FALSE(r.report_lines.empty());
   EXPECT_TRUE(contains(r.report_lines.back(), "COMPUTER TIME USED: "));
-  EXPECT_EQ(workjexi2.ITER, 2);  // converged: the kinetics stub leaves every density unchanged
+  // Converged: the fluid time loop, still a stand-in, leaves every density unchanged.
+  EXPECT_EQ(workjexi2.ITER, 2);
 }
 
 TEST_F(MainProgram, NoMechanismWithoutElectronsOrKinetics) {
@@ -126,9 +127,13 @@ TEST_F(MainProgram, LookAtInitialConditions) {
     EXPECT_EQ(workjexi2.ISECONDARY, 0);
     EXPECT_EQ(workjexi4.IMOVIE, 0);
     EXPECT_EQ(workjexi2.IMOVIE_JEX, 0);
-    // diag_path ran before the mode switched the surface model off.
-    const std::vector<std::string> expected{"readmesh", "siftit", "check_input", "geomjex", "diag_path",
-                                            "read_sf", "wafer", "valint", "run_iterations"};
+    // diag_path ran before the mode switched the surface model off; the
+    // kinetics set-up runs its steps in their order.
+    const std::vector<std::string> expected{
+        "readmesh",    "siftit",          "check_input",         "geomjex",      "diag_path",   "read_sf",
+        "wafer",       "valint",          "set_stencil",         "inittemp",     "set_flow",    "set_density",
+        "compute_pressure(1)", "set_areamesh", "set_conduct", "initbias", "set_transdata", "set_dtskin",
+        "run_iterations"};
     EXPECT_EQ(r.calls, expected);
   }
 }
@@ -224,7 +229,7 @@ TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   test::ScratchDir dir;
   Deck d = meshed_deck();
   d.title = "MINIMAL ARGON DECK";
-  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1";
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1, IVOK = 0";
   test::write_small_run(d);
   const ProcessRun p = run_duvo();
   EXPECT_EQ(p.status, 0) << p.err;

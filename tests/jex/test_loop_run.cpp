@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fortran_format.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
@@ -41,15 +42,12 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
-  // Three iterations without the fluid kinetics (whose unchanged densities
-  // would end the run on global convergence at the second).
+  // Three iterations.
   std::string deck = test::read_file("jex.nam");
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"IKINETICS = 1", "IKINETICS = 0"},
-                                 {"ITERATIONS = 20", "ITERATIONS = 3"}}) {
-    const auto at = deck.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    deck.replace(at, from.size(), to);
-  }
+  const std::string from = "ITERATIONS = 20";
+  const auto at = deck.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  deck.replace(at, from.size(), "ITERATIONS = 3");
   std::filesystem::remove("jex.nam");
   test::write_file("jex.nam", deck);
   const ProcessRun p = run_duvo();
@@ -67,19 +65,20 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
   EXPECT_EQ(lines.back(), "     COMPUTER TIME USED:  0: 0: 0: 0 (DAYS:HOURS:MINS:SECS)");
 }
 
-TEST(ExampleRun, BundledDeckEndsOnConvergence) {
+TEST(ExampleRun, BundledDeckRunsItsIterations) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
   const ProcessRun p = run_duvo();
   ASSERT_EQ(p.status, 0) << p.err;
   const auto lines = test::read_lines("jex.out");
-  // The kinetics is not built yet: the densities do not change, and the run
-  // ends at the first convergence test, on iteration 2.
-  EXPECT_EQ(cpu_lines(lines), std::vector<std::string>{"   1"});
-  const std::string notice = "     ******* DUVO IS ENDING BASED ON GLOBAL CONVERGENCE OF  1.000E-03. ******";
-  EXPECT_NE(std::find(lines.begin(), lines.end(), notice), lines.end());
-  EXPECT_TRUE(std::filesystem::exists("jex.pdt")) << "written once on convergence, before its first plot iteration";
+  // Without the fluid kinetics there is no convergence test: all 20
+  // iterations run.
+  std::vector<std::string> all;
+  for (int n = 1; n <= 20; ++n) all.push_back(fformat("(I4)", n));
+  EXPECT_EQ(cpu_lines(lines), all);
+  for (const auto& l : lines) EXPECT_EQ(l.find("DUVO IS ENDING BASED ON GLOBAL"), std::string::npos) << l;
+  EXPECT_TRUE(std::filesystem::exists("jex.pdt")) << "created on its first plot iteration, IWJEX = 10";
   EXPECT_EQ(lines.back(), "     COMPUTER TIME USED:  0: 0: 0: 0 (DAYS:HOURS:MINS:SECS)");
 }
 

@@ -1,0 +1,10 @@
+// Stand-in: the full-wave Maxwell set-up is not built yet; its entries record their calls.
+#include "cf/fluid.h"
+#include "jex/calltrace.h"
+
+namespace duvo {
+
+void set_maxwell() { trace_call("set_maxwell"); }
+void geomjex_maxwell() { trace_call("geomjex_maxwell"); }
+
+}  // namespace duvo

@@ -1,0 +1,82 @@
+// The modules that are still stand-ins, by the option that switches each on.
+#include "jex/stand_ins.h"
+
+#include <string>
+
+#include "common/errors.h"
+#include "common/messages.h"
+#include "common/units.h"
+#include "workiivok.h"
+#include "workjex.h"
+
+namespace duvo {
+
+namespace {
+
+const Workjexi2& i2() { return workjexi2; }
+
+}  // namespace
+
+const std::vector<StandInRow>& stand_in_rows() {
+  static const std::vector<StandInRow> rows{
+      {"IVOK", "the electron Monte Carlo", [] { return workjexi4.IVOK == 1; }, [] { return workjexi4.IVOK; }},
+      {"IVOK", "the Boltzmann path (two-term Boltzmann solution and rate tables)",
+       [] { return workjexi4.IVOK == -1; }, [] { return workjexi4.IVOK; }},
+      {"IEBEAM", "the beam electron Monte Carlo", [] { return i2().IEBEAM != 0; }, [] { return i2().IEBEAM; }},
+      {"ISECONDARY", "the beam electron Monte Carlo of secondary electrons", [] { return i2().ISECONDARY != 0; },
+       [] { return i2().ISECONDARY; }},
+      {"IEBTHERFIELD", "the beam electron Monte Carlo of thermionic and field emission",
+       [] { return i2().IEBTHERFIELD != 0; }, [] { return i2().IEBTHERFIELD; }},
+      {"IHVBEAM", "the photon-beam Monte Carlo", [] { return i2().IHVBEAM > 0; }, [] { return i2().IHVBEAM; }},
+      {"ITARSEL", "the inductive RF field solver", [] { return i2().ITARSEL == 1 && i2().ITARSEL_TENSOR != 1; },
+       [] { return i2().ITARSEL; }},
+      {"ITARSEL_TENSOR", "the tensor RF field solver", [] { return i2().ITARSEL == 1 && i2().ITARSEL_TENSOR == 1; },
+       [] { return i2().ITARSEL_TENSOR; }},
+      {"IMICW", "the microwave field solver", [] { return i2().IMICW == 1; }, [] { return i2().IMICW; }},
+      {"IBFIELD", "the static magnetic field", [] { return i2().IBFIELD > 0; }, [] { return i2().IBFIELD; }},
+      {"IKINETICS", "the fluid time loop of the kinetics", [] { return i2().IKINETICS == 1; },
+       [] { return i2().IKINETICS; }},
+      {"ILOOKINIT", "the look at the initial conditions, whose set-up needs the heavy-species pressures",
+       [] { return i2().ILOOKINIT == 1; }, [] { return i2().ILOOKINIT; }},
+      {"IIVOK_ITER", "the ion Monte Carlo", [] { return workiivok2.IIVOK_ITER > 0; },
+       [] { return workiivok2.IIVOK_ITER; }},
+      {"IPCMC", "the plasma-chemistry Monte Carlo", [] { return i2().IPCMC != 0; }, [] { return i2().IPCMC; }},
+      {"IPCMC_START", "the plasma-chemistry Monte Carlo inside the kinetics", [] { return i2().IPCMC_START != 0; },
+       [] { return i2().IPCMC_START; }},
+      {"IPCMCVELO", "the velocity statistics of the plasma-chemistry Monte Carlo", [] { return i2().IPCMCVELO > 0; },
+       [] { return i2().IPCMCVELO; }},
+      {"ISPUTTER", "the sputtering Monte Carlo", [] { return i2().ISPUTTER != 0; }, [] { return i2().ISPUTTER; }},
+      {"IRADTRANS", "resonance-radiation transport", [] { return workjexi10.IRADTRANS != 0; },
+       [] { return workjexi10.IRADTRANS; }},
+      {"ISURFACE", "the surface kinetics model", [] { return i2().ISURFACE != 0; }, [] { return i2().ISURFACE; }},
+      {"ISURF", "the surface-cell Monte Carlo", [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
+      {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
+      {"IRESTART", "the restart from restart.file", [] { return i2().IRESTART == 1; },
+       [] { return i2().IRESTART; }},
+  };
+  return rows;
+}
+
+bool& stand_ins_allowed() {
+  static bool allowed = false;
+  return allowed;
+}
+
+void refuse_stand_ins() {
+  if (stand_ins_allowed()) return;
+  bool refused = false;
+  for (const StandInRow& r : stand_in_rows()) {
+    if (!r.switched_on()) continue;
+    const std::string option(r.option);
+    message(Sink::ReportFirst,
+            {"", "**** ERROR ****",
+             "     " + option + " = " + std::to_string(r.value()) + " switches on " + std::string(r.module) + ",",
+             "     which is not built in this version of duvo. Set " + option + " = 0 to run without it.", ""});
+    refused = true;
+  }
+  if (!refused) return;
+  if (unit_is_open(kReportUnit)) close_unit(kReportUnit);
+  error_stop();
+}
+
+}  // namespace duvo

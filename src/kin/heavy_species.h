@@ -1,0 +1,20 @@
+// Entry routines of the heavy-species transport coefficients and chemistry
+// that the kinetics driver and its set-up call.
+#pragma once
+
+namespace duvo {
+
+// Transport coefficients (mobilities, diffusion coefficients) of all species.
+void coeffs();
+// Partial and total pressures of the heavy species; the kinetics passes 1.
+void compute_pressure(int MODE);
+// End-of-call bookkeeping of the kinetics step.
+void resetparam();
+// Field and sheath-voltage copies handed to the other modules after the call.
+void ambipolar();
+// Ion and gas temperature updates that are due; the kinetics passes 1.
+void tiontgas(int MODE);
+// Plasma conductivity on the mesh.
+void conductivity();
+
+}  // namespace duvo

@@ -1,0 +1,40 @@
+// The set-up routines of the kinetics module (called by valint) and the
+// per-call electron quantities of the kinetics (called by kinetics).
+#pragma once
+
+namespace duvo {
+
+// Area of each statistics material facing plasma (AREASTAT).
+void calc_mat_area();
+// Plasma and material flags, plasma-neighbour counts, face flags, corners.
+void set_stencil();
+// Gas feed and pump points; ICALL is valint's call count, IERR its error flag.
+void set_flow(int ICALL, int& IERR);
+// Initial densities of every species.
+void set_density();
+// Smooths the density of species ISP over the plasma keeping each region's inventory.
+void smoothkin(int ISP);
+// Radial factors, volumes, potential stencils, masks, electrodes, custom
+// waveforms, the shortest chord and the boundary face list.
+void set_areamesh();
+// Link conductivities of the potential solve.
+void set_conduct();
+// The transport data of transport.dat.
+void set_transdata();
+// Sputter locations of every sputter entry.
+void findsploc();
+// The dust species and its charging reactions; IERR is set when "DU" is missing.
+void set_dtskin(int& IERR);
+// Initial temperatures, collision diameters and ionisation potentials.
+void inittemp();
+void find_ionpot();
+// Bias numbers, bordering faces and bounding points of metals and dielectrics.
+void initbias();
+// The implicit-electron index store.
+void set_eimplicit();
+// The electron temperature and collision frequency of a kinetics call, and
+// their smoothing.
+void tecolfhv();
+void smoothtec();
+
+}  // namespace duvo

@@ -1,0 +1,303 @@
+// Gas feed and pump points: the nozzles each species enters through, the
+// pump-port materials, the feed and pumping fluxes on their boundary faces,
+// the feed of each flow region, the pump points of the ion pumping option and
+// the pumping fractions of the species.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "common/constants.h"
+#include "jex/calltrace.h"
+#include "jex/iteration_report.h"
+#include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr auto kSccmToParticles = static_cast<float>(constants::SCCM_RATE);  // particles per second per sccm
+
+// Face area of boundary path point (i, j) of family p (1, 2 radial; 3, 4 axial).
+float path_face_area(int p, int i, int j) {
+  return p <= 2 ? workjexr2.AREARP(i, j) : workjexr2.AREAZ(i, j);
+}
+
+// Ion pumping: the pump cells of every pump-port material and their plasma
+// neighbours. More than IPUMPPTSDIM points is an error; only the first
+// IPUMPPTSDIM are kept.
+void ion_pump_points(int& IERR) {
+  Workjexi1& i1 = workjexi1;
+  Workjexi2& i2 = workjexi2;
+  const Workkini1& k1 = workkini1;
+  int count = 0;
+  for (int p = 1; p <= k1.NPUMPMAT; ++p) {
+    const int N = workjexi3.IMATSA(k1.IPUMPMAT(p));
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+        if (workjexi3.IMESH(i, j) != N) continue;
+        i1.IPUMPCELL(i, j) = 0;
+        const std::array<std::array<int, 2>, 4> nb{{{i, j + 1}, {i, j - 1}, {i + 1, j}, {i - 1, j}}};
+        const std::array<bool, 4> allowed{true, j > 0, true, i > i2.IRMIN && i > 1};
+        for (int n = 0; n < 4; ++n) {
+          if (!allowed[static_cast<std::size_t>(n)]) continue;
+          const auto [a, b] = nb[static_cast<std::size_t>(n)];
+          if (plasma_at(a, b) != 1) continue;
+          ++count;
+          if (count > IPUMPPTSDIM) continue;
+          i1.IPUMPPT(1, count) = i;
+          i1.IPUMPPT(2, count) = j;
+          i1.IPUMPNB(1, count) = a;
+          i1.IPUMPNB(2, count) = b;
+        }
+      }
+  }
+  i2.NPUMPPTS = count;
+  if (count > IPUMPPTSDIM) {
+    message(Sink::TerminalFirst,
+            {"", "  ***** ERROR *****", "  For IPUMPFLOW_ION=1, the number of plasma bounding",
+             fformat("(2X,A,I4,A,I4,A)", "pump mesh points =", count, " > (IMESHRDIM+IMESHZDIM)*2 =", IPUMPPTSDIM,
+                     "."),
+             ""});
+    IERR = 1;
+  }
+}
+
+}  // namespace
+
+void set_flow(int ICALL, int& IERR) {
+  trace_call("set_flow");
+  const Workjexi1& i1 = workjexi1;
+  Workjexi2& i2 = workjexi2;
+  Workkini1& k1 = workkini1;
+  Workkin1& kn1 = workkin1;
+  Workkin2& k2 = workkin2;
+  Workjexr5& r5 = workjexr5;
+  const int nr = i1.IRBINS;
+  const int nz = i1.IZBINS;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  const int nmats = material_count();
+  const int iflow = workjexi4.IFLOW;
+  const bool boundary_flow = iflow == 3 || iflow == 4;
+  const float multiplicity = static_cast<float>(std::max(i2.ISYMFAC, 1));
+
+  // 1. Totals.
+  if (ICALL == 1)
+    for (int n = 1; n <= INOZZLEDIM; ++n) r5.SCCM(n) /= multiplicity;
+  kn1.SCCMTOT = 0.0f;
+  for (int n = 1; n <= INOZZLEDIM; ++n) kn1.SCCMTOT += r5.SCCM(n);
+
+  // 2. Species to nozzles (the table carries four nozzles; the fifth is empty).
+  for (int s = 1; s <= nspec; ++s) {
+    if (workjexi1.IHVSPEC(s) == 1 || workjexi1.IHVSPEC(s) == -1) continue;
+    for (int k = 1; k <= nspec; ++k) {
+      if (!(workjexc1.SPNAME(k) == workjexc1.CSPEC_NAM(s))) continue;
+      for (int n = 1; n <= INOZZLEDIM; ++n) {
+        k2.FLOWFRAC(k, n) = n <= 4 ? workjexr2.XFLOW_NAM(s, n) : 0.0f;
+        workkinc2.FLOWMAT(k, n) = n <= 4 ? workjexc3.CFLOW(s, n) : FString<1>(" ");
+      }
+    }
+  }
+
+  // 3, 4. Pump cells and pump-port materials.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workjexi1.IPUMPCELL(i, j) = 1;
+  k1.NPUMPMAT = 0;
+  for (int m = 1; m <= IMATERIALDIM; ++m) k1.ISPUMP(m) = 0;
+  if (boundary_flow)
+    for (int m = 1; m <= nmats; ++m) {
+      bool outlet = false;
+      for (int n = 1; n <= INOZZLEDIM; ++n) outlet = outlet || workjexc3.CMATSA(m) == workjexc3.COUTLET(n);
+      if (!outlet) continue;
+      k1.IPUMPMAT(++k1.NPUMPMAT) = m;
+      k1.ISPUMP(m) = 1;
+    }
+
+  // 5. Ion pumping points.
+  i2.NPUMPPTS = 0;
+  if (i2.IPUMPFLOW_ION == 1 && k1.NPUMPMAT > 0) ion_pump_points(IERR);
+
+  // 6. Nozzle materials and the material code of each nozzle.
+  std::array<FString<1>, INOZZLEDIM> nozzle_code;
+  nozzle_code.fill(FString<1>(" "));
+  for (int m = 1; m <= IMATERIALDIM; ++m) k1.INLETMAT(m) = 0;
+  if (boundary_flow)
+    for (int m = 1; m <= nmats; ++m)
+      for (int k = 1; k <= nspec; ++k)
+        for (int n = 1; n <= 4; ++n)
+          if (workjexc3.CMATSA(m) == workjexc3.CFLOW(k, n)) {
+            k1.INLETMAT(m) = 1;
+            nozzle_code[static_cast<std::size_t>(n - 1)] = workjexc3.CMATSA(m);
+          }
+
+  // 7. Prescribed flow: inlet densities in the cells of each nozzle material.
+  if (iflow == 1 && nspec > 0)
+    for (int k = 1; k <= nspec; ++k)
+      for (int n = 1; n <= INOZZLEDIM; ++n) {
+        if (!(k2.FLOWFRAC(k, n) > 0.0f)) continue;
+        const int last = last_material(workkinc2.FLOWMAT(k, n));
+        const int N = last > 0 ? workjexi3.IMATSA(last) : -1;
+        for (int j = 1; j <= nz; ++j)
+          for (int i = 1; i <= nr; ++i)
+            k2.INFLUXR(i, j, k) = workjexi3.IMESH(i, j) == N ? k2.FLOWFRAC(k, n) *
+                                                                    k2.DENGASREG(workjexi1.IREGION(i, j)) *
+                                                                    static_cast<float>(workjexi5.IFLOWFLAG1(i, j))
+                                                              : 0.0f;
+      }
+
+  if (boundary_flow) {
+    // 8. Boundary markers and areas.
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        for (int k = 1; k <= ISPECDIM; ++k) k2.INFLUXR(i, j, k) = k2.INFLUXZ(i, j, k) = 0.0f;
+        k2.PUMPFLUXR(i, j) = k2.PUMPFLUXZ(i, j) = k2.PUMPAREAR(i, j) = k2.PUMPAREAZ(i, j) = 0.0f;
+      }
+    if (ICALL == 1)
+      for (int n = 1; n <= INOZZLEDIM; ++n) r5.SCCMOUT(n) /= multiplicity;
+    std::array<float, INOZZLEDIM> area_in{}, area_out{};
+    float area_pump = 0.0f;
+    for (int m = 1; m <= nmats; ++m)
+      for (int p = 1; p <= 4; ++p) {
+        const bool radial = p <= 2;
+        const float sign = p == 1 || p == 3 ? -1.0f : 1.0f;  // outflow towards the material
+        for (int l = 1; l <= std::clamp(workjexi3.IPATHLOCS(m, p), 0, IPATHDIM); ++l) {
+          const int i = workjexi3.IPFLUX(l, 1, m, p);
+          const int j = workjexi3.IPFLUX(l, 2, m, p);
+          const float A = path_face_area(p, i, j);
+          for (int n = 1; n <= INOZZLEDIM; ++n) {
+            const auto nn = static_cast<std::size_t>(n - 1);
+            if (workjexc3.CMATSA(m) == workjexc3.COUTLET(n)) {
+              area_out[nn] += A;
+              area_pump += A;
+              (radial ? k2.PUMPFLUXR : k2.PUMPFLUXZ)(i, j) = sign * static_cast<float>(n);
+              (radial ? k2.PUMPAREAR : k2.PUMPAREAZ)(i, j) = A;
+            }
+            bool first = true;
+            for (int k = 1; k <= nspec; ++k) {
+              if (!(workkinc2.FLOWMAT(k, n) == workjexc3.CMATSA(m))) continue;
+              (radial ? k2.INFLUXR : k2.INFLUXZ)(i, j, k) = -sign * static_cast<float>(n);
+              if (first) area_in[nn] += A;
+              first = false;
+            }
+          }
+        }
+      }
+
+    // 9. Fluxes; with no pumping rates given the ports pump the feed, shared by area.
+    float sccmout_sum = 0.0f;
+    for (int n = 1; n <= INOZZLEDIM; ++n) {
+      kn1.FLUXIN(n) = kSccmToParticles * r5.SCCM(n) / (area_in[static_cast<std::size_t>(n - 1)] + 1.0e-10f);
+      sccmout_sum += r5.SCCMOUT(n);
+    }
+    if (sccmout_sum == 0.0f)
+      for (int n = 1; n <= INOZZLEDIM; ++n)
+        r5.SCCMOUT(n) = kn1.SCCMTOT * area_out[static_cast<std::size_t>(n - 1)] / (area_pump + 1.0e-10f);
+
+    // 10. Markers to fluxes.
+    const auto marked = [](float v, int n) { return std::trunc(std::abs(1.01f * v)) == static_cast<float>(n); };
+    for (int n = 1; n <= INOZZLEDIM; ++n) {
+      for (int k = 1; k <= nspec; ++k) {
+        if (last_material(workkinc2.FLOWMAT(k, n)) == 0) continue;
+        const float flux = kn1.FLUXIN(n) * k2.FLOWFRAC(k, n);
+        for (int j = 1; j <= nz; ++j)
+          for (int i = 1; i <= nr; ++i) {
+            for (auto* a : {&k2.INFLUXR, &k2.INFLUXZ}) {
+              const float v = (*a)(i, j, k);
+              if (marked(v, n)) (*a)(i, j, k) = v >= 0.0f ? flux : -flux;
+            }
+          }
+      }
+      if (r5.SCCMOUT(n) == 0.0f) continue;
+      const float pumped = kSccmToParticles * r5.SCCMOUT(n) / (area_out[static_cast<std::size_t>(n - 1)] + 1.0e-10f);
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i)
+          for (auto* a : {&k2.PUMPFLUXR, &k2.PUMPFLUXZ}) {
+            const float v = (*a)(i, j);
+            if (marked(v, n)) (*a)(i, j) = v >= 0.0f ? pumped : -pumped;
+          }
+    }
+  }
+
+  // 11. Pumped neutrals return from a pump port as themselves.
+  for (int n = 1; n <= INOZZLEDIM; ++n)
+    for_each_material_coded(workjexc3.COUTLET(n), [&](int m) {
+      for (int k = 1; k <= nspec; ++k) {
+        if (workjexi1.ICHARGE(k) != 0) continue;
+        const int products = std::clamp(workjexi5.NRETURN(k, m), 0, IRETMAXDIM);
+        if (products == 0) continue;
+        for (int p = 1; p <= products; ++p) workjexi4.IRETURN(k, m, p) = k;
+        workjexr6.STICK(k, m) = 0.0f;
+      }
+    });
+
+  if (boundary_flow) {
+    // 12. Flow regions and the flow region of each face.
+    const int flow_regions = checked_count("IREGIONSC", i2.IREGIONSC, IREGIONDIM, "IREGIONDIM");
+    for (int r = 1; r <= flow_regions; ++r) {
+      workkind1.REGFLOW(r) = 0.0;
+      if (ICALL == 1) workkind1.FLOWFACREG(r) = static_cast<double>(r5.FACFLOW);
+    }
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) k1.IFLOWREGR(i, j) = k1.IFLOWREGZ(i, j) = 1;
+    for (int j = 1; j <= nz - 1; ++j)
+      for (int i = 1; i <= nr - 1; ++i) {
+        if (workjexi1.IREGION(i, j) != 1) k1.IFLOWREGR(i, j) = k1.IFLOWREGZ(i, j) = workjexi1.IREGIONC(i, j);
+        if (workjexi1.IREGION(i, j + 1) != 1) k1.IFLOWREGZ(i, j) = workjexi1.IREGIONC(i, j + 1);
+        if (workjexi1.IREGION(i + 1, j) != 1) k1.IFLOWREGR(i, j) = workjexi1.IREGIONC(i + 1, j);
+      }
+
+    // 13. The flow region of each nozzle, from the plasma cells beside it,
+    // and the feed of each flow region. A nozzle with no plasma beside it
+    // feeds no region: it is reported and skipped.
+    for (int n = 1; n <= INOZZLEDIM; ++n) {
+      const auto nn = static_cast<std::size_t>(n - 1);
+      k1.INOZREG(n) = 0;
+      if (nozzle_code[nn] == " ") continue;
+      for_each_material_coded(nozzle_code[nn], [&](int m) {
+        const int N = workjexi3.IMATSA(m);
+        for (int j = 1; j <= nz; ++j)
+          for (int i = 1; i <= nr; ++i) {
+            if (workjexi3.IMESH(i, j) != N) continue;
+            const std::array<std::array<int, 2>, 4> nb{
+                {{std::max(i - 1, 1), j}, {std::min(i + 1, nr), j}, {i, std::max(j - 1, 1)}, {i, std::min(j + 1, nz)}}};
+            for (const auto& [a, b] : nb)
+              if (workjexi1.IPLASMA(a, b) == 1) k1.INOZREG(n) = workjexi1.IREGIONC(a, b);
+          }
+      });
+    }
+    for (int n = 1; n <= INOZZLEDIM; ++n) {
+      if (r5.SCCM(n) == 0.0f) continue;
+      const int r = k1.INOZREG(n);
+      if (r < 1 || r > flow_regions) {
+        message(Sink::ReportFirst,
+                {"", "     ****WARNING****",
+                 fformat("(5X,A,I1,A)", "Nozzle ", n, " has no plasma cell beside its material; its feed"),
+                 "     is not assigned to any flow region.", ""});
+        continue;
+      }
+      double feed = 0.0;
+      for (int k = 1; k <= nspec; ++k)
+        feed += static_cast<double>(workjexr6.SPMASS(k)) * constants::SCCM_RATE * static_cast<double>(r5.SCCM(n)) *
+                static_cast<double>(k2.FLOWFRAC(k, n));
+      workkind1.REGFLOW(r) += feed;
+    }
+  }
+
+  // 14. Species fed by a nozzle and the pumping fractions.
+  for (int k = 1; k <= nspec; ++k) {
+    k1.IFLOWSPEC(k) = 0;
+    for (int n = 1; n <= INOZZLEDIM; ++n)
+      if (k2.FLOWFRAC(k, n) > 0.0f) k1.IFLOWSPEC(k) = 1;
+    k2.PUMPFRAC(k) = 1.0f;
+  }
+  for (int n = 1; n <= std::clamp(i2.IPUMPSPEED, 0, 25); ++n)
+    for (int k = 1; k <= nspec; ++k)
+      if (workjexc1.SPNAME(k) == workjexc1.CPUMPSPEED(n)) k2.PUMPFRAC(k) = workjexr5.PUMPSPEED(n);
+}
+
+}  // namespace duvo

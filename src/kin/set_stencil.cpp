@@ -1,0 +1,139 @@
+// Material areas facing plasma (calc_mat_area) and the mesh flags of the
+// kinetics (set_stencil): plasma and material flags, plasma-neighbour counts,
+// face flags of the implicit solvers and the corner cells of the plasma.
+#include <algorithm>
+#include <string>
+
+#include "common/constants.h"
+#include "common/errors.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "jex/calltrace.h"
+#include "jex/iteration_report.h"
+#include "kin/kinetics_setup.h"
+#include "kin/mesh_lookup.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr float kPi = constants::PI_F;
+constexpr float kTwoPi = constants::TWOPI_F;
+
+}  // namespace
+
+void calc_mat_area() {
+  trace_call("calc_mat_area");
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workjexr2& r2 = workjexr2;
+  workkini1.IAREASDONE = 1;
+  if (i2.IMATSTATS < 1) return;
+  const int materials = checked_count("IMATSTATS", i2.IMATSTATS, IMATSTATSDIM, "IMATSTATSDIM");
+  bool zero_area = false;
+  for (int m = 1; m <= materials; ++m) {
+    float A = 0.0f;
+    // A statistics material whose letter names no mesh material has no cells:
+    // it is reported like a material that touches no plasma.
+    const int k = workkini1.ISTATMAT(m);
+    if (k >= 1 && k <= workjexi3.IMATS) {
+      const int N = workjexi3.IMATSA(k);
+      for (int j = 1; j <= i1.IZBINS; ++j)
+        for (int i = 1; i <= i1.IRBINS; ++i) {
+          if (workjexi3.IMESH(i, j) != N) continue;
+          const int jn = std::min(j + 1, i2.IZMAX), jp = std::max(j - 1, i2.IZMIN);
+          const int ip = std::max(i - 1, i2.IRMIN), in = std::min(i + 1, i2.IRMAX);
+          const float Ri = r2.RNODE(i), Rp = r2.RNODE(ip), Rn = r2.RNODE(in);
+          const float dz = r2.ZNODE(jn) - r2.ZNODE(j);
+          const bool axial = plasma_at(i, jn) == 1 || plasma_at(i, jp) == 1;
+          if (i2.IXZ == 1) {
+            if (axial) {
+              A += (Ri - Rp) * r2.DEPTH;
+            } else if (plasma_at(ip, j) == 1 || plasma_at(in, j) == 1) {
+              A += dz * r2.DEPTH;
+            }
+          } else if (axial) {
+            A += kPi * (Ri * Ri - Rp * Rp);
+          } else if (plasma_at(ip, j) == 1) {
+            A += kTwoPi * Ri * dz;
+          } else if (plasma_at(in, j) == 1) {
+            A += kTwoPi * Rn * dz;
+          }
+        }
+    }
+    workjexr2.AREASTAT(m) = A;
+    if (A == 0.0f) {
+      message(Sink::ReportOnly, {"", "     ***** ERROR *****", "     Area in contact with plasma for for IMATSTATS",
+                                 fformat("(5X,A,I3,A)", "material=", m, "is zero."), ""});
+      zero_area = true;
+    }
+  }
+  if (zero_area) error_stop();
+}
+
+void set_stencil() {
+  trace_call("set_stencil");
+  Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  Workkini1& k1 = workkini1;
+  const int nr = i1.IRBINS;
+  const int nz = i1.IZBINS;
+
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      i1.IPLASMA(i, j) = 0;
+      k1.ISOLID(i, j) = 1;
+    }
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const bool plasma = workjexi3.IMESH(i, j) == 0;
+      i1.IPLASMA(i, j) = plasma ? 1 : 0;
+      k1.ISOLID(i, j) = plasma ? 0 : 1;
+    }
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 1; i <= i2.IRMAX; ++i) {
+      int n = 0;
+      for (int jj = j - 1; jj <= j + 1; ++jj)
+        for (int ii = i - 1; ii <= i + 1; ++ii) n += plasma_at(ii, jj);
+      k1.NPLASNEIGH(i, j) = std::max(1, n);
+    }
+
+  k1.NKINCORNER = 0;
+  if (nz < 1) return;
+  const auto pf = [&](int i, int j) { return i1.IPLASMA(i, j) == 1; };
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      if (!pf(i, j)) continue;
+      const int in = std::min(i + 1, nr), ip = std::max(i - 1, 1);
+      const int jn = std::min(j + 1, nz), jp = std::max(j - 1, 1);
+      const bool tests[8] = {
+          !pf(i, jn) && !pf(in, jn) && !pf(in, j), !pf(i, jn) && !pf(ip, jn) && !pf(ip, j),
+          !pf(i, jp) && !pf(in, jp) && !pf(in, j), !pf(i, jp) && !pf(ip, jp) && !pf(ip, j),
+          !pf(in, jn) && pf(i, jn) && pf(in, j),   !pf(ip, jn) && pf(i, jn) && pf(ip, j),
+          !pf(in, jp) && pf(i, jp) && pf(in, j),   !pf(ip, jp) && pf(i, jp) && pf(ip, j)};
+      for (const bool t : tests) {
+        if (!t) continue;
+        if (k1.NKINCORNER == IKINCORNERDIM) {
+          message(Sink::ReportFirst,
+                  {"", "     **** ERROR ****",
+                   fformat("(5X,A,I4,A)", "THE PLASMA BOUNDARY HAS MORE THAN IKINCORNERDIM =", IKINCORNERDIM,
+                           " CORNER ENTRIES."),
+                   fformat("(5X,A,I3,A,I3,A)", "THE NEXT ONE IS THE CELL (", i, ",", j, ")."), ""});
+          error_stop();
+        }
+        k1.NKINCORNER += 1;
+        k1.IKINCORNER(k1.NKINCORNER) = i;
+        k1.JKINCORNER(k1.NKINCORNER) = j;
+      }
+    }
+
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      k1.IFACER(i, j) = std::min(1, i1.IPLASMA(i, j) + i1.IPLASMA(i + 1, j));
+      k1.IFACEZ(i, j) = std::min(1, i1.IPLASMA(i, j) + i1.IPLASMA(i, j + 1));
+    }
+}
+
+}  // namespace duvo

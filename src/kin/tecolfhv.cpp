@@ -1,0 +1,88 @@
+// The electron temperature TEKIN and collision frequency COLFKIN of a
+// kinetics call, taken from the electron module, smoothed (smoothtec),
+// copied across the boundary faces, and the densities of the photon species.
+#include <algorithm>
+
+#include "jex/calltrace.h"
+#include "kin/kinetics_setup.h"
+#include "kin/smoothing.h"
+#include "potential_arrays.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+// The floor of the collision frequency in cell (i, j): 1e7 times the
+// pressure of its region (torr).
+float colf_floor(int i, int j) { return 1.0e7f * workjexr2.PRES(workjexi1.IREGION(i, j)); }
+
+}  // namespace
+
+void smoothtec() {
+  trace_call("smoothtec");
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  const auto& P = workjexi1.IPLASMA;
+  Workglobal& g = workglobal;
+  const float lo = workjexr2.TELOWERLIM;
+  const float hi = workjexr2.TEUPPERLIM;
+
+  for (int pass = 1; pass <= 5; ++pass) {
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) g.SMOOTHWORK(i, j) = five_point_average<float>(g.TEKIN, P, i, j, nr, nz);
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i)
+        g.TEKIN(i, j) = std::min(std::max(static_cast<float>(g.SMOOTHWORK(i, j)), lo), hi);
+  }
+
+  for (int pass = 1; pass <= 5; ++pass) {
+#pragma omp parallel for schedule(static)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) g.SMOOTHWORK(i, j) = five_point_average<float>(g.COLFKIN, P, i, j, nr, nz);
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) g.COLFKIN(i, j) = std::max(static_cast<float>(g.SMOOTHWORK(i, j)), colf_floor(i, j));
+  }
+}
+
+void tecolfhv() {
+  trace_call("tecolfhv");
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  Workglobal& g = workglobal;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      g.TEKIN(i, j) = std::max(static_cast<float>(workjexd1.TEFL(i, j)), workjexr2.TELOWERLIM);
+      g.COLFKIN(i, j) = std::max(workjexr1.COLFREQ(i, j), colf_floor(i, j));
+      g.TEKIN(i, j) = std::min(g.TEKIN(i, j), workjexr2.TEUPPERLIM);
+    }
+  if (workjexi4.IAVETE == 0 && workjexi4.IVOK != -1) smoothtec();
+
+  const Workkini1& k1 = workkini1;
+  for (int n = 1; n <= std::min(k1.NCOPY, IPATHDIM); ++n) {
+    const int i1 = k1.ICOPY(1, n), j1 = k1.ICOPY(2, n), i2 = k1.ICOPY(3, n), j2 = k1.ICOPY(4, n);
+    g.TEKIN(i1, j1) = g.TEKIN(i2, j2);
+    g.COLFKIN(i1, j1) = g.COLFKIN(i2, j2);
+  }
+
+  // Photon species: the densities of the photon-beam Monte Carlo once it runs,
+  // zero before it.
+  const Workjexi2& i2 = workjexi2;
+  if (i2.IHVBEAM == 0) return;
+  const int species = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  for (int s = 1; s <= species; ++s) {
+    if (workjexi1.IHVSPEC(s) <= 0) continue;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        if (i2.ITER >= i2.IHVBEAM) {
+          workkind1.DEN(i, j, s) = static_cast<double>(workjexr1.DENS(i, j, s));
+        } else {
+          workkind1.DEN(i, j, s) = 0.0;
+          workjexr1.DENS(i, j, s) = 0.0f;
+        }
+      }
+  }
+}
+
+}  // namespace duvo

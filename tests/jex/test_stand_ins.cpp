@@ -1,0 +1,113 @@
+// The start-up refusal of modules that are still stand-ins: every option
+// that switches one on stops the run with a message naming it, report first;
+// a deck that switches none on passes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/units.h"
+#include "jex/jex_main.h"
+#include "jex/stand_ins.h"
+#include "mesh_fixture.h"
+#include "run_fixture.h"
+#include "test_support.h"
+#include "workiivok.h"
+#include "workjex.h"
+
+namespace duvo {
+namespace {
+
+class StandIns : public ::testing::Test {
+ protected:
+  void TearDown() override { zero_state_blocks(); }
+  test::ScratchDir dir_;
+};
+
+TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
+  struct Case {
+    const char* option;
+    std::function<void()> set;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {"IVOK", [] { workjexi4.IVOK = 1; }, "     IVOK = 1 switches on the electron Monte Carlo,"},
+      {"IVOK", [] { workjexi4.IVOK = -1; }, "     IVOK = -1 switches on the Boltzmann path"},
+      {"IEBEAM", [] { workjexi2.IEBEAM = 1; }, "     IEBEAM = 1 switches on the beam electron Monte Carlo,"},
+      {"ISECONDARY", [] { workjexi2.ISECONDARY = -2; }, "     ISECONDARY = -2 switches on"},
+      {"IEBTHERFIELD", [] { workjexi2.IEBTHERFIELD = 1; }, "     IEBTHERFIELD = 1 switches on"},
+      {"IHVBEAM", [] { workjexi2.IHVBEAM = 3; }, "     IHVBEAM = 3 switches on the photon-beam Monte Carlo,"},
+      {"ITARSEL", [] { workjexi2.ITARSEL = 1; }, "     ITARSEL = 1 switches on the inductive RF field solver,"},
+      {"ITARSEL_TENSOR",
+       [] {
+         workjexi2.ITARSEL = 1;
+         workjexi2.ITARSEL_TENSOR = 1;
+       },
+       "     ITARSEL_TENSOR = 1 switches on the tensor RF field solver,"},
+      {"IMICW", [] { workjexi2.IMICW = 1; }, "     IMICW = 1 switches on the microwave field solver,"},
+      {"IBFIELD", [] { workjexi2.IBFIELD = 2; }, "     IBFIELD = 2 switches on the static magnetic field,"},
+      {"IKINETICS", [] { workjexi2.IKINETICS = 1; }, "     IKINETICS = 1 switches on the fluid time loop of the kinetics,"},
+      {"ILOOKINIT", [] { workjexi2.ILOOKINIT = 1; }, "     ILOOKINIT = 1 switches on the look at the initial conditions"},
+      {"IIVOK_ITER", [] { workiivok2.IIVOK_ITER = 2; }, "     IIVOK_ITER = 2 switches on the ion Monte Carlo,"},
+      {"IPCMC", [] { workjexi2.IPCMC = 1; }, "     IPCMC = 1 switches on the plasma-chemistry Monte Carlo,"},
+      {"IPCMC_START", [] { workjexi2.IPCMC_START = 5; }, "     IPCMC_START = 5 switches on"},
+      {"IPCMCVELO", [] { workjexi2.IPCMCVELO = 1; }, "     IPCMCVELO = 1 switches on"},
+      {"ISPUTTER", [] { workjexi2.ISPUTTER = 3; }, "     ISPUTTER = 3 switches on the sputtering Monte Carlo,"},
+      {"IRADTRANS", [] { workjexi10.IRADTRANS = 2; }, "     IRADTRANS = 2 switches on resonance-radiation transport,"},
+      {"ISURFACE", [] { workjexi2.ISURFACE = -1; }, "     ISURFACE = -1 switches on the surface kinetics model,"},
+      {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo,"},
+      {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
+      {"IRESTART", [] { workjexi2.IRESTART = 1; }, "     IRESTART = 1 switches on the restart from restart.file,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    zero_state_blocks();
+    c.set();
+    const test::StepRun r = test::run_step(refuse_stand_ins);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.report.find(c.says), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("     which is not built in this version of duvo. Set " + std::string(c.option) +
+                            " = 0 to run without it."),
+              std::string::npos)
+        << r.report;
+    EXPECT_EQ(r.report, r.terminal) << "the same block on the terminal";
+  }
+  // Nothing switched on: the run goes on.
+  zero_state_blocks();
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+}
+
+// Every module the deck switches on is named before the stop.
+TEST_F(StandIns, AllRefusalsAreReported) {
+  zero_state_blocks();
+  workjexi4.IVOK = 1;
+  workjexi2.IKINETICS = 1;
+  workjexi2.ITARSEL = 1;
+  const test::StepRun r = test::run_step(refuse_stand_ins);
+  EXPECT_EQ(r.status, 1);
+  for (const char* o : {"IVOK = 1", "ITARSEL = 1", "IKINETICS = 1"})
+    EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
+}
+
+// The built program on a deck with the defaults, whose electron module is
+// the Monte Carlo: refused at start-up, before any set-up, with status 1.
+TEST(StandInsProgram, DefaultDeckIsRefusedAtStartUp) {
+  test::ScratchDir dir;
+  test::Deck d = test::meshed_deck();
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 2";
+  test::write_small_run(d);
+  const int rc = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  const std::string report = test::read_file("jex.out");
+  EXPECT_NE(report.find("IVOK = 1 switches on the electron Monte Carlo,"), std::string::npos) << report;
+  EXPECT_EQ(report.find("ITERATION"), std::string::npos) << "no iteration ran";
+  EXPECT_NE(test::read_file("stdout.txt").find("IVOK = 1 switches on"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace duvo

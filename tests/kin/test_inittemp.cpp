@@ -1,0 +1,168 @@
+// Initial temperatures, collision diameters and ionisation potentials.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kin/kinetics_setup.h"
+#include "kin_fixture.h"
+#include "sigmabank/sigmabank.h"
+
+namespace duvo {
+namespace {
+
+class Temperatures : public ::testing::Test {
+ protected:
+  void SetUp() override { vavuzeror_reset(); }
+  void TearDown() override {
+    zero_state_blocks();
+    vavuzeror_reset();
+  }
+  static void species(const std::vector<std::pair<std::string, int>>& list) {
+    workjexi4.ISNUM = static_cast<int>(list.size());
+    for (std::size_t s = 0; s < list.size(); ++s) {
+      workjexc1.SPNAME(static_cast<int>(s) + 1) = list[s].first;
+      workjexi1.ICHARGE(static_cast<int>(s) + 1) = list[s].second;
+      if (list[s].first == "E") workjexi2.IESPEC = static_cast<int>(s) + 1;
+    }
+  }
+  test::ScratchDir dir_;
+};
+
+// Ionisation potentials: the special list first, else the lowest ionisation
+// threshold of each parent on the way from the ion to its neutral (the
+// argon cross sections ionise at 16.0 eV; Ne I 21.56 eV, He I 24.59 eV).
+TEST_F(Temperatures, IonisationPotentials) {
+  test::hand_zone({"."}, "M");
+  species({{"AR^", 1}, {"AR^^", 2}, {"NE^", 1}, {"HE^^", 2}, {"AR", 0}, {"E", -1}, {"ZZ^", 1}, {"CL2^", 1}});
+  const test::StepRun r = test::run_step(find_ionpot);
+  ASSERT_EQ(r.status, 0) << r.error << r.report;
+  const Workkin2& k2 = workkin2;
+  EXPECT_EQ(k2.EIONPOT(1), 16.0f) << "from the list, not argon's 15.76";
+  XsDescriptor ionisation;
+  xsection(20.0f, 5, ionisation, SpeciesName("AR"));
+  ASSERT_EQ(ionisation.ICOLION, 1);
+  EXPECT_EQ(k2.EIONPOT(2), ionisation.THRESH) << "AR^ has no ionisation process: AR's alone";
+  EXPECT_NEAR(k2.EIONPOT(3), 21.56f, 0.01f);
+  EXPECT_NEAR(k2.EIONPOT(4), 24.59f, 0.02f);
+  EXPECT_EQ(k2.EIONPOT(5), 0.0f) << "a neutral";
+  EXPECT_EQ(k2.EIONPOT(6), 0.0f) << "the electrons";
+  EXPECT_EQ(k2.EIONPOT(7), 0.0f) << "a parent the species table does not know";
+  EXPECT_EQ(k2.EIONPOT(8), 11.47f);
+  const std::vector<std::string> warning{"", "     ****** WARNING *****",
+                                         "     The ionization potential for ZZ         was not found in",
+                                         "     SUBROUTINE FIND_IONPOT. Add this ion to the special",
+                                         "     list in that subroutine", ""};
+  EXPECT_TRUE(test::has_block(r.terminal, warning)) << r.terminal;
+  EXPECT_TRUE(test::has_block(r.report, warning)) << r.report;
+  // The warnings belong to the first call only.
+  const test::StepRun again = test::run_step(find_ionpot);
+  EXPECT_EQ(again.report.find("WARNING"), std::string::npos);
+  EXPECT_EQ(again.terminal.find("WARNING"), std::string::npos);
+}
+
+// The ion of a parent in the species table whose cross sections are not
+// part of this build (a molecule, say): no potential and a warning, never
+// the stop of the cross sections.
+TEST_F(Temperatures, ParentWithoutCrossSectionsInThisBuild) {
+  test::hand_zone({"."}, "M");
+  std::string parent;
+  for (const XsRoute& route : xsection_routes()) {
+    if (route.fn != nullptr || route.name.size() > 9) continue;
+    SpeciesName name(route.name);
+    std::int32_t ICOLL = 0, ICHG = 0, IFOUND = 0;
+    float EPSLJ = 0.0f, SIGLJ = 0.0f, STICK = 0.0f, XMASS = 0.0f, XGAMMA = 0.0f;
+    vavuzeror(name, ICOLL, ICHG, EPSLJ, SIGLJ, STICK, XMASS, XGAMMA, IFOUND);
+    if (IFOUND == 1 && ICOLL > 0) {
+      parent = std::string(route.name);
+      break;
+    }
+  }
+  if (parent.empty()) GTEST_SKIP() << "every species of the table has its cross sections in this build";
+  species({{parent + "^", 1}});
+  const test::StepRun r = test::run_step(find_ionpot);
+  ASSERT_EQ(r.status, 0) << r.error << r.report;
+  EXPECT_EQ(workkin2.EIONPOT(1), 0.0f);
+  EXPECT_NE(r.report.find("The ionization potential for " + std::string(SpeciesName(parent).view())), std::string::npos)
+      << parent << r.report;
+}
+
+TEST_F(Temperatures, SpeciesAndMaterialTemperatures) {
+  test::hand_zone({"MMMM", "H..M", "MMMM"}, "MH");
+  species({{"AR", 0}, {"AR^", 1}, {"E", -1}, {"XX", 0}});
+  workjexr2.TGAS(1) = 320.0f;
+  workjexr2.TION(1) = 1.5f;
+  workjexr5.TMAT0 = 310.0f;
+  workjexi2.ITMAT = 1;
+  workjexc3.CTMAT(1) = "H";
+  workjexr7.TMAT(1) = 400.0f;
+  ASSERT_EQ(test::run_step(inittemp).status, 0);
+  const auto& T = workjexd1.TSPEC;
+  EXPECT_EQ(T(2, 2, 1), 320.0);
+  EXPECT_EQ(T(2, 2, 2), static_cast<double>(1.5f * 320.0f));
+  EXPECT_EQ(T(2, 2, 3), 0.0) << "the electrons have no heavy-species temperature";
+  EXPECT_EQ(T(4, 2, 1), 310.0) << "a solid cell at TMAT0";
+  EXPECT_EQ(T(1, 2, 2), 400.0) << "a cell of the held material";
+  EXPECT_EQ(workkind3.TEMPMATL(2), 400.0);
+  EXPECT_EQ(workkind3.TEMPMATL(1), 310.0);
+  EXPECT_EQ(workkind3.TGASKIN(1), 320.0);
+  // Collision diameters of the species table; 3.5 for a species it lacks,
+  // none for the electrons.
+  EXPECT_FLOAT_EQ(workkin2.LJDIAM(1), 3.542f);
+  EXPECT_FLOAT_EQ(workkin2.LJDIAM(3), 0.0f);
+  EXPECT_FLOAT_EQ(workkin2.LJDIAM(4), 3.5f);
+  EXPECT_EQ(workkin2.EIONPOT(2), 0.0f) << "no ionisation potentials without the material temperatures";
+}
+
+// The held cells and the conductivities of the material-temperature model.
+TEST_F(Temperatures, MaterialTemperatureModel) {
+  test::hand_zone({"MMMM", "H..D", "MMMM"}, "MHD");
+  species({{"AR", 0}, {"AR^", 1}});
+  workjexi2.ITEMPMAT = 1;
+  workjexi2.ITMAT = 1;
+  workjexc3.CTMAT(1) = "H";
+  workjexi2.IMETALS = 1;
+  workjexc3.CMETAL(1) = "M";
+  workjexi2.ITCMAT = 1;
+  workjexc3.CTCMAT(1) = "D";
+  workjexr7.TCMAT(1) = 0.25f;
+  workkini1.ISOLID(4, 2) = 1;
+  ASSERT_EQ(test::run_step(inittemp).status, 0);
+  EXPECT_EQ(workkini1.IMATSOLVE(1, 2), 0) << "held";
+  EXPECT_EQ(workkini1.IMATSOLVE(4, 2), 1);
+  EXPECT_EQ(workkini1.ISOLIDT(4, 2), 1);
+  EXPECT_FLOAT_EQ(workkin2.KCELLMAT(4, 2), 0.25f);
+  EXPECT_FLOAT_EQ(workkin2.KCELLMAT(1, 1), 1.0f) << "a metal";
+  EXPECT_FLOAT_EQ(workkin2.KCELLMAT(2, 2), 0.0f) << "plasma";
+  EXPECT_EQ(workkin2.EIONPOT(2), 16.0f);
+}
+
+// Collisions of an ion with a neutral that leave both: the ion's list, and
+// the neutral's list taken ion by ion.
+TEST_F(Temperatures, IonNeutralCollisionLists) {
+  test::hand_zone({"."}, "M");
+  species({{"AR", 0}, {"AR^", 1}, {"HE", 0}, {"E", -1}});
+  workjexi2.IERG = 1;
+  const auto reaction = [](int k, std::vector<int> reactants, std::vector<int> products) {
+    for (std::size_t l = 0; l < reactants.size(); ++l) workjexi1.IRXSPEC(static_cast<int>(l) + 1, k) = reactants[l];
+    for (std::size_t l = 0; l < products.size(); ++l) workjexi1.IRXSPEC(static_cast<int>(l) + 6, k) = products[l];
+  };
+  reaction(1, {4, 1}, {1, 4});     // electron impact: not an ion-neutral collision
+  reaction(2, {2, 1}, {1, 2});     // charge exchange AR^ + AR
+  reaction(3, {2, 3}, {2, 3});     // AR^ + HE elastic
+  reaction(4, {2, 3}, {1, 3, 4});  // three products: not listed
+  workjexi2.IRNUM = 4;
+  ASSERT_EQ(test::run_step(inittemp).status, 0);
+  const Workkini1& k1 = workkini1;
+  ASSERT_EQ(k1.NCOLLIST(2), 2);
+  EXPECT_EQ(std::pair(k1.ICOLLIST(1, 1, 2), k1.ICOLLIST(2, 1, 2)), std::pair(2, 1));
+  EXPECT_EQ(std::pair(k1.ICOLLIST(1, 2, 2), k1.ICOLLIST(2, 2, 2)), std::pair(3, 3));
+  ASSERT_EQ(k1.NCOLLIST(1), 1);
+  EXPECT_EQ(std::pair(k1.ICOLLIST(1, 1, 1), k1.ICOLLIST(2, 1, 1)), std::pair(2, 2));
+  ASSERT_EQ(k1.NCOLLIST(3), 1);
+  EXPECT_EQ(std::pair(k1.ICOLLIST(1, 1, 3), k1.ICOLLIST(2, 1, 3)), std::pair(3, 2));
+  EXPECT_EQ(k1.NCOLLIST(4), 0);
+}
+
+}  // namespace
+}  // namespace duvo

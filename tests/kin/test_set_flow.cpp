@@ -1,0 +1,153 @@
+// Gas feed and pump points: the pump points of the ion pumping option and
+// their limit, the feed and pumping fluxes on the boundary faces (the pumped
+// flow equals the fed flow when no pumping rate is given), the feed of each
+// flow region and a nozzle with no plasma beside it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kin/kinetics_setup.h"
+#include "kin_fixture.h"
+
+namespace duvo {
+namespace {
+
+class Flow : public ::testing::Test {
+ protected:
+  void TearDown() override { zero_state_blocks(); }
+  test::ScratchDir dir_;
+};
+
+// Two pump rows between plasma rows give 2 x 140 pump points; a pump cell in
+// the top corner with plasma below it gives one more.
+TEST_F(Flow, IonPumpPointsUpToTheirLimit) {
+  for (const bool extra : {false, true}) {
+    SCOPED_TRACE(extra ? "281 points" : "280 points");
+    const std::string plasma(70, '.'), pump(70, 'P');
+    std::string top(70, 'M');
+    if (extra) top[0] = 'P';
+    test::hand_zone({top, plasma, pump, plasma, pump, plasma}, "MP");
+    workjexi4.IFLOW = 3;
+    workjexi2.IPUMPFLOW_ION = 1;
+    workjexc3.COUTLET(1) = "P";
+    int error = 0;
+    const test::StepRun r = test::run_step([&] { set_flow(1, error); });
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(workkini1.NPUMPMAT, 1);
+    EXPECT_EQ(workjexi2.NPUMPPTS, extra ? 281 : 280);
+    EXPECT_EQ(error, extra ? 1 : 0);
+    const std::vector<std::string> block{"",
+                                         "  ***** ERROR *****",
+                                         "  For IPUMPFLOW_ION=1, the number of plasma bounding",
+                                         "  pump mesh points = 281 > (IMESHRDIM+IMESHZDIM)*2 = 280.",
+                                         ""};
+    EXPECT_EQ(test::has_block(r.report, block), extra) << r.report;
+    EXPECT_EQ(test::has_block(r.terminal, block), extra) << r.terminal;
+    // The first pump point: the cell below the top plasma row, its plasma above.
+    EXPECT_EQ(workjexi1.IPUMPPT(1, 1), 1);
+    EXPECT_EQ(workjexi1.IPUMPPT(2, 1), 2);
+    EXPECT_EQ(workjexi1.IPUMPNB(2, 1), 3);
+    EXPECT_EQ(workjexi1.IPUMPCELL(1, 2), 0);
+    EXPECT_EQ(workjexi1.IPUMPCELL(1, 1), 1);
+  }
+}
+
+// A nozzle N on the right wall and a pump port P on the floor, with their
+// boundary path points and face areas: argon fed at 100 sccm leaves through
+// the port at the same rate.
+class FlowChamber : public Flow {
+ protected:
+  void SetUp() override { chamber({"MMMMM", "....N", "....N", "....M", "PPPPM"}); }
+  static void chamber(const std::vector<std::string>& map) {
+    test::hand_zone(map, "MNP");
+    workjexi4.ISNUM = 1;
+    workjexc1.SPNAME(1) = "AR";
+    workjexc1.CSPEC_NAM(1) = "AR";
+    workjexr2.XFLOW_NAM(1, 1) = 1.0f;
+    workjexc3.CFLOW(1, 1) = "N";
+    workjexr6.SPMASS(1) = 39.95f;
+    workjexr5.SCCM(1) = 100.0f;
+    workjexc3.COUTLET(1) = "P";
+    workjexi4.IFLOW = 3;
+    workjexi2.ISYMFAC = 1;
+    workkin2.DENGASREG(1) = 3.0e14f;
+    // Nozzle: plasma at (4, j), the wall at (5, j) (family 2); port: the
+    // wall at (i, 1), plasma at (i, 2) (family 3).
+    path(2, 2, {{4, 3}, {4, 4}});
+    path(3, 3, {{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    for (int j = 1; j <= 5; ++j)
+      for (int i = 1; i <= 5; ++i) {
+        workjexr2.AREARP(i, j) = 2.0f;
+        workjexr2.AREAZ(i, j) = 3.0f;
+      }
+  }
+  static void path(int m, int p, const std::vector<std::pair<int, int>>& points) {
+    workjexi3.IPATHLOCS(m, p) = static_cast<int>(points.size());
+    for (std::size_t l = 0; l < points.size(); ++l) {
+      workjexi3.IPFLUX(static_cast<int>(l) + 1, 1, m, p) = points[l].first;
+      workjexi3.IPFLUX(static_cast<int>(l) + 1, 2, m, p) = points[l].second;
+    }
+  }
+};
+
+TEST_F(FlowChamber, PumpedFlowEqualsFedFlow) {
+  for (const int multiplicity : {1, 2}) {
+    SCOPED_TRACE(multiplicity);
+    SetUp();
+    workjexi2.ISYMFAC = multiplicity;
+    int error = 0;
+    const test::StepRun r = test::run_step([&] { set_flow(1, error); });
+    ASSERT_EQ(r.status, 0) << r.error;
+    const double fed_sccm = 100.0 / multiplicity;
+    EXPECT_FLOAT_EQ(workkin1.SCCMTOT, static_cast<float>(fed_sccm));
+    EXPECT_EQ(workkini1.INLETMAT(2), 1);
+    EXPECT_EQ(workkini1.ISPUMP(3), 1);
+    EXPECT_EQ(workkini1.IFLOWSPEC(1), 1);
+    double fed = 0.0, pumped = 0.0;
+    for (int j = 1; j <= 5; ++j)
+      for (int i = 1; i <= 5; ++i) {
+        fed += workkin2.INFLUXR(i, j, 1) * 2.0;
+        pumped += workkin2.PUMPFLUXZ(i, j) * static_cast<double>(workkin2.PUMPAREAZ(i, j));
+      }
+    // Into the plasma from the right wall (-r), out through the floor (-z).
+    EXPECT_NEAR(fed / (-4.07e17 * fed_sccm), 1.0, 1e-6);
+    EXPECT_NEAR(pumped / (-4.07e17 * fed_sccm), 1.0, 1e-6);
+    EXPECT_NEAR(workkin1.FLUXIN(1), 4.07e17 * fed_sccm / 4.0, 1e-6 * workkin1.FLUXIN(1));
+    // The feed of the flow region: mass (amu) times particles per second.
+    EXPECT_NEAR(workkind1.REGFLOW(1), 39.95 * 4.07e17 * fed_sccm, 1e-5 * workkind1.REGFLOW(1));
+    EXPECT_EQ(workkini1.INOZREG(1), 1);
+    EXPECT_EQ(error, 0);
+  }
+}
+
+// A nozzle whose material has no plasma beside it feeds no flow region: it
+// is reported, and no region entry 0 is touched.
+TEST_F(FlowChamber, NozzleWithoutPlasmaBesideItFeedsNoRegion) {
+  chamber({"MMMMN", "....M", "....M", "....M", "PPPPM"});
+  int error = 0;
+  const test::StepRun r = test::run_step([&] { set_flow(1, error); });
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(workkini1.INOZREG(1), 0);
+  EXPECT_EQ(workkind1.REGFLOW(1), 0.0);
+  EXPECT_TRUE(test::has_block(r.report, {"", "     ****WARNING****",
+                                         "     Nozzle 1 has no plasma cell beside its material; its feed",
+                                         "     is not assigned to any flow region.", ""}))
+      << r.report;
+}
+
+// Neutrals pumped at a port come back from it as themselves, never stuck.
+TEST_F(FlowChamber, PumpedNeutralsReturnAsThemselves) {
+  workjexi5.NRETURN(1, 3) = 2;
+  workjexi4.IRETURN(1, 3, 1) = 7;
+  workjexi4.IRETURN(1, 3, 2) = 8;
+  workjexr6.STICK(1, 3) = 0.4f;
+  int error = 0;
+  ASSERT_EQ(test::run_step([&] { set_flow(1, error); }).status, 0);
+  EXPECT_EQ(workjexi4.IRETURN(1, 3, 1), 1);
+  EXPECT_EQ(workjexi4.IRETURN(1, 3, 2), 1);
+  EXPECT_EQ(workjexr6.STICK(1, 3), 0.0f);
+}
+
+}  // namespace
+}  // namespace duvo

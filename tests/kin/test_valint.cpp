@@ -1,0 +1,192 @@
+// The kinetics set-up driver on whole start-up states: its order of steps,
+// the RF step factor, the region and mole-fraction checks, and the initial
+// densities of the bundled example against its conditions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kin/kinetics.h"
+#include "kin_fixture.h"
+#include "potential_arrays.h"
+
+namespace duvo {
+namespace {
+
+using test::Deck;
+
+class Valint : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    zero_state_blocks();
+    clear_call_trace();
+  }
+  // The set-up on the small chamber after the start-up, with options changed
+  // by `options`.
+  static test::StepRun set_up_with(const std::function<void()>& options) {
+    test::start_up(test::kinetics_deck());
+    if (::testing::Test::HasFatalFailure()) return {};
+    options();
+    return test::run_step(valint);
+  }
+  test::ScratchDir dir_;
+};
+
+TEST_F(Valint, ExampleDensitiesHoldTheRequestedInventory) {
+  test::prepare_example();
+  if (HasFatalFailure()) return;
+  std::string deck = test::read_file("jex.nam");
+  deck.replace(deck.find("IKINETICS = 0"), 13, "IKINETICS = 1");
+  deck.replace(deck.find("ITERATIONS = 20"), 15, "ITERATIONS = 0");
+  std::filesystem::remove("jex.nam");
+  test::write_file("jex.nam", deck);
+  test::start_up(Deck{}, false);
+  if (HasFatalFailure()) return;
+  const test::StepRun r = test::run_step(valint);
+  ASSERT_EQ(r.status, 0) << r.error << r.report;
+
+  // 10 mTorr at 325 K; the mole fractions 1, 1e-6, 1e-6, 1e-6 of the deck
+  // normalised to their sum.
+  const double ngas = 9.654e18 * 0.010 / 325.0;
+  const double sum = 1.0 + 3.0e-6;
+  const auto& i1 = workjexi1;
+  double volume = 0.0;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) volume += i1.IPLASMA(i, j) * static_cast<double>(workjexr2.VOLC(i, j));
+  const auto integral = [&](int s) {
+    double n = 0.0;
+    for (int j = 1; j <= i1.IZBINS; ++j)
+      for (int i = 1; i <= i1.IRBINS; ++i)
+        n += i1.IPLASMA(i, j) * workkind1.DEN(i, j, s) * static_cast<double>(workjexr2.VOLC(i, j));
+    return n;
+  };
+  // Species order of the mechanism: AR, AR*, AR^, E.
+  EXPECT_NEAR(integral(1) / (ngas / sum * volume), 1.0, 1e-6);
+  EXPECT_NEAR(integral(2) / (ngas * 1.0e-6 / sum * volume), 1.0, 1e-6);
+  EXPECT_NEAR(workkin2.INV1INIT(1) / ((ngas * (1.0 + 1.0e-6) / sum) * volume), 1.0, 1e-5);
+  EXPECT_FLOAT_EQ(workkin2.INV0(1), workkin2.INV1INIT(1));
+  // The ion and the electrons share one profile: neutral at every cell,
+  // peaked near the requested initial density and zero outside the plasma.
+  double peak = 0.0;
+  for (int j = 0; j <= i1.IZBINS + 1; ++j)
+    for (int i = 0; i <= i1.IRBINS + 1; ++i) {
+      ASSERT_EQ(workkind1.DEN(i, j, 3), workkind1.DEN(i, j, 4)) << i << "," << j;
+      if (i >= 1 && i <= i1.IRBINS && j >= 1 && j <= i1.IZBINS && i1.IPLASMA(i, j) == 0) {
+        ASSERT_EQ(workkind1.DEN(i, j, 3), 0.0) << i << "," << j;
+      }
+      peak = std::max(peak, workkind1.DEN(i, j, 3));
+    }
+  EXPECT_GT(peak, 0.5e11);
+  EXPECT_LE(peak, 1.0e11);
+}
+
+// The steps of the set-up and their gates, as the call trace shows them.
+TEST_F(Valint, StepsRunInTheirOrderWhenTheirOptionIsOn) {
+  const std::vector<std::string> base{"valint",   "set_stencil",         "inittemp",     "set_flow",
+                                      "set_density", "compute_pressure(1)", "set_areamesh", "set_conduct",
+                                      "initbias", "set_transdata",       "set_dtskin"};
+  struct Case {
+    const char* name;
+    std::function<void()> options;
+    std::vector<std::string> expected;
+  };
+  auto with = [&](std::size_t after, std::vector<std::string> extra) {
+    std::vector<std::string> v = base;
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(after), extra.begin(), extra.end());
+    return v;
+  };
+  const std::vector<Case> cases{
+      {"defaults", [] {}, base},
+      {"Monte Carlo electrons and statistics",
+       [] {
+         workjexi2.IPCMC = 1;
+         workjexi2.IMATSTATS = 1;
+         workjexc3.CMATSTATS(1) = "W";
+         workjexi2.IPCMCSPEC = 1;
+         workjexc1.CPCMCSPEC(1) = "E";
+       },
+       with(1, {"calc_mat_area"})},
+      {"material temperatures", [] { workjexi2.ITEMPMAT = 1; }, with(3, {"find_ionpot"})},
+      {"cosine profile", [] { workjexi2.IUNIFORM = 1; }, with(5, {"smoothkin", "smoothkin", "chargen(0)"})},
+      {"sputtering",
+       [] {
+         workjexi2.ISPUTTER = 1;
+         workjexi2.ISPUTSPECS = 1;
+         workjexc1.CSPUTSPEC(1) = "AR";
+         workjexc3.CSPUTMAT(1) = "X";  // no target in the mesh: no locations to hold
+       },
+       with(10, {"findsploc"})},
+      {"implicit electrons", [] { workjexi4.IEIMPLICIT = 1; }, with(11, {"set_eimplicit"})},
+      {"full wave", [] { workjexi2.IMAXWELL = 1; }, with(11, {"set_maxwell", "geomjex_maxwell"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::StepRun r = set_up_with(c.options);
+    ASSERT_EQ(r.status, 0) << r.error << r.report;
+    EXPECT_EQ(call_trace(), c.expected);
+  }
+}
+
+// With an RF bias the kinetics span is a whole number of RF phases ITRF.
+TEST_F(Valint, RfFactorRisesToAWholeMultipleOfTheRfPhases) {
+  struct Case {
+    int irie;
+    float rffac;
+    int itrf;
+    float expected;
+  };
+  for (const Case c : {Case{1, 2.5f, 1, 3.0f}, Case{1, 3.0f, 1, 3.0f}, Case{-2, -2.0f, 1, 2.0f},
+                       Case{1, 7.0f, 4, 8.0f}, Case{1, 8.0f, 4, 8.0f}, Case{0, 2.5f, 1, 2.5f}}) {
+    SCOPED_TRACE(c.rffac);
+    const test::StepRun r = set_up_with([&] {
+      workjexi2.IRIE = c.irie;
+      workjexr5.RFFAC = c.rffac;
+      workjexi2.ITRF = c.itrf;
+    });
+    ASSERT_EQ(r.status, 0) << r.error << r.report;
+    EXPECT_EQ(workjexr5.RFFAC, c.expected);
+  }
+}
+
+// Set-up errors are reported (the report only) and the run stops with
+// status 1 after every step has run.
+TEST_F(Valint, SetUpErrorsStopTheRunAfterAllSteps) {
+  struct Case {
+    const char* name;
+    std::function<void()> options;
+    std::vector<std::string> block;
+  };
+  const std::vector<Case> cases{
+      {"no gas temperature", [] { workjexr2.TGAS(1) = 0.0f; }, {"     ***** TGAS=0 FOR REGION  1 *****"}},
+      {"species without a mole fraction", [] { workjexr1.XMOLE_NAM(2, 1) = 0.0f; },
+       {"", "     **** INITIAL MOLE FRACTION FOR AR^        = 0. ***"}},
+      {"ambipolar model without a positive species",
+       [] {
+         workjexi4.IAMBI = 1;
+         workjexi4.IAMBI1 = 5;
+         workjexi1.ICHARGE(2) = 0;
+       },
+       {"", "     **** COULD NOT FIND A POSITIVE SPECIES. ****"}},
+      {"dust transport without dust",
+       [] {
+         workjexi2.IDTS = 1;
+         workjexi2.ITERATIONS = 3;
+       },
+       {"", "", "     ***ERROR***", "     DID NOT FIND SPECIES DUST SPECIES \"DU\"."}},
+      {"too many beam volume sources", [] { workjexi2.NHEATEB = IEBVOLDIM + 1; },
+       {"", "     **** NHEATEB =    26 > IEBVOLDIM =  25: TOO MANY ELECTRON-BEAM VOLUME SOURCES ****"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::StepRun r = set_up_with(c.options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(test::has_block(r.report, c.block)) << r.report;
+    EXPECT_EQ(call_trace().back(), "set_dtskin") << "every step ran before the stop";
+    EXPECT_EQ(r.terminal, "");
+  }
+}
+
+}  // namespace
+}  // namespace duvo
