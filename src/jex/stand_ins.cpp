@@ -20,8 +20,6 @@ const Workjexi2& i2() { return workjexi2; }
 const std::vector<StandInRow>& stand_in_rows() {
   static const std::vector<StandInRow> rows{
       {"IVOK", "the electron Monte Carlo", [] { return workjexi4.IVOK == 1; }, [] { return workjexi4.IVOK; }},
-      {"IVOK", "the Boltzmann path (two-term Boltzmann solution and rate tables)",
-       [] { return workjexi4.IVOK == -1; }, [] { return workjexi4.IVOK; }},
       {"IEBEAM", "the beam electron Monte Carlo", [] { return i2().IEBEAM != 0; }, [] { return i2().IEBEAM; }},
       {"ISECONDARY", "the beam electron Monte Carlo of secondary electrons", [] { return i2().ISECONDARY != 0; },
        [] { return i2().ISECONDARY; }},

@@ -16,6 +16,7 @@
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "test_support.h"
+#include "workcs.h"
 #include "workiivok.h"
 #include "workjex.h"
 
@@ -36,7 +37,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   };
   const std::vector<Case> cases{
       {"IVOK", [] { workjexi4.IVOK = 1; }, "     IVOK = 1 switches on the electron Monte Carlo,"},
-      {"IVOK", [] { workjexi4.IVOK = -1; }, "     IVOK = -1 switches on the Boltzmann path"},
       {"IEBEAM", [] { workjexi2.IEBEAM = 1; }, "     IEBEAM = 1 switches on the beam electron Monte Carlo,"},
       {"ISECONDARY", [] { workjexi2.ISECONDARY = -2; }, "     ISECONDARY = -2 switches on"},
       {"IEBTHERFIELD", [] { workjexi2.IEBTHERFIELD = 1; }, "     IEBTHERFIELD = 1 switches on"},
@@ -76,8 +76,12 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
         << r.report;
     EXPECT_EQ(r.report, r.terminal) << "the same block on the terminal";
   }
-  // Nothing switched on: the run goes on.
+  // Nothing switched on, or only built modules (the Boltzmann path, the
+  // circuit model): the run goes on.
   zero_state_blocks();
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi4.IVOK = -1;
+  workcsi1.ICIR = 2;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
