@@ -22,29 +22,9 @@
 namespace duvo {
 namespace {
 
-struct Fact {
-  std::string key;
-  std::vector<std::string> args;
-  int line;
-};
+using test::Fact;
 
-std::map<std::string, std::vector<Fact>> read_stated() {
-  std::map<std::string, std::vector<Fact>> facts;
-  std::ifstream in(test::source_path("data/mobility/stated.txt"));
-  EXPECT_TRUE(in.good()) << "cannot open data/mobility/stated.txt";
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    std::istringstream s(line.substr(0, line.find('#')));
-    std::string name, key, a;
-    if (!(s >> name >> key)) continue;
-    Fact f{key, {}, n};
-    while (s >> a) f.args.push_back(a);
-    facts[name].push_back(f);
-  }
-  return facts;
-}
+std::map<std::string, std::vector<Fact>> read_stated() { return test::read_facts("data/mobility/stated.txt"); }
 
 const Fact* find_fact(const std::vector<Fact>& facts, const std::string& key) {
   for (const auto& f : facts) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,17 @@ std::vector<std::string> read_lines(const std::filesystem::path& p);
 
 // A file of the source tree (tests/fixtures/..., examples/...).
 std::filesystem::path source_path(const std::string& relative);
+
+// One line "NAME KEY ARGUMENTS..." of a file of stated facts ('#' starts a
+// comment): the key, the arguments and the line number.
+struct Fact {
+  std::string key;
+  std::vector<std::string> args;
+  int line;
+};
+
+// The facts of a source-tree file (data/xsec/stated.txt, ...), grouped by NAME
+// in the order of the file; a file that cannot be opened is a test failure.
+std::map<std::string, std::vector<Fact>> read_facts(const std::string& relative);
 
 }  // namespace duvo::test
