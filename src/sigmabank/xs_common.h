@@ -55,6 +55,20 @@ inline float xs_table(float E, std::span<const float> EARR, std::span<const floa
   return XN * falloff(tail, EN, E);
 }
 
+// A built-in table: energies (eV) and values (in the table's unit).
+struct XsTab {
+  std::span<const float> E;
+  std::span<const float> X;
+};
+inline float xs_table(float E, const XsTab& t, Tail tail) { return xs_table(E, t.E, t.X, tail); }
+// A table with the continuation of the process that reads it.
+struct XsTailedTab {
+  XsTab tab;
+  Tail tail;
+};
+inline float xs_table(float E, const XsTailedTab& t) { return xs_table(E, t.tab, t.tail); }
+inline float xs_lookup(float E, const XsTab& t) { return xintrp(E, t.E, t.X); }
+
 // Cross section of process k of another species' function at E. The callee
 // writes its descriptor into a scratch one, so the caller's outputs keep what
 // the caller set.
