@@ -245,7 +245,7 @@ TEST(IonTableProvenance, GasMassesAndLangevinLimitsFollowThePublishedData) {
       continue;
     }
     EXPECT_NEAR(f64(r.at("gas_mass")), f64(g->second.at("mass_amu")), 2e-3);
-    EXPECT_EQ(r.at("alpha"), g->second.at("alpha_A3").substr(0, r.at("alpha").size()));
+    EXPECT_EQ(f64(r.at("alpha")), f64(g->second.at("alpha_A3")));
     EXPECT_NEAR(f64(r.at("k_pol")), s.k_pol(r), 1e-4 * s.k_pol(r));
   }
 }
