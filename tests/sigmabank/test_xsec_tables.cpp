@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,30 +17,9 @@
 namespace duvo {
 namespace {
 
-struct Fact {
-  std::string key;
-  std::vector<std::string> args;
-  int line;
-};
+using test::Fact;
 
-std::map<std::string, std::vector<Fact>> read_stated() {
-  std::map<std::string, std::vector<Fact>> facts;
-  std::ifstream in(test::source_path("data/xsec/stated.txt"));
-  EXPECT_TRUE(in.good()) << "cannot open data/xsec/stated.txt";
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    line = line.substr(0, line.find('#'));
-    std::istringstream s(line);
-    std::string name, key, a;
-    if (!(s >> name >> key)) continue;
-    Fact f{key, {}, n};
-    while (s >> a) f.args.push_back(a);
-    facts[name].push_back(f);
-  }
-  return facts;
-}
+std::map<std::string, std::vector<Fact>> read_stated() { return test::read_facts("data/xsec/stated.txt"); }
 
 float f32(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 

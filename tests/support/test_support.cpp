@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -65,5 +66,23 @@ std::vector<std::string> read_lines(const std::filesystem::path& p) {
 }
 
 std::filesystem::path source_path(const std::string& relative) { return std::filesystem::path(DUVO_SOURCE_DIR) / relative; }
+
+std::map<std::string, std::vector<Fact>> read_facts(const std::string& relative) {
+  std::map<std::string, std::vector<Fact>> facts;
+  std::ifstream in(source_path(relative));
+  EXPECT_TRUE(in.good()) << "cannot open " << relative;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    std::istringstream s(line.substr(0, line.find('#')));
+    std::string name, key, a;
+    if (!(s >> name >> key)) continue;
+    Fact f{key, {}, n};
+    while (s >> a) f.args.push_back(a);
+    facts[name].push_back(f);
+  }
+  return facts;
+}
 
 }  // namespace duvo::test

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,17 @@ std::string output_of_stop(const std::function<void()>& f);
 
 // A file of the source tree (tests/fixtures/..., examples/...).
 std::filesystem::path source_path(const std::string& relative);
+
+// One line "NAME KEY ARGUMENTS..." of a file of stated facts ('#' starts a
+// comment): the key, the arguments and the line number.
+struct Fact {
+  std::string key;
+  std::vector<std::string> args;
+  int line;
+};
+
+// The facts of a source-tree file (data/xsec/stated.txt, ...), grouped by NAME
+// in the order of the file; a file that cannot be opened is a test failure.
+std::map<std::string, std::vector<Fact>> read_facts(const std::string& relative);
 
 }  // namespace duvo::test
