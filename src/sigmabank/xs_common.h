@@ -73,12 +73,14 @@ struct XsTab {
   std::span<const float> X;
 };
 inline float xs_table(float E, const XsTab& t, Tail tail) { return xs_table(E, t.E, t.X, tail); }
-// A table with the continuation of the process that reads it.
+// A table with the continuation of the process that reads it (k: the order
+// of a Power or PowerLog continuation).
 struct XsTailedTab {
   XsTab tab;
   Tail tail;
+  float k = 0.0f;
 };
-inline float xs_table(float E, const XsTailedTab& t) { return xs_table(E, t.tab, t.tail); }
+inline float xs_table(float E, const XsTailedTab& t) { return xs_table(E, t.tab.E, t.tab.X, t.tail, t.k); }
 inline float xs_lookup(float E, const XsTab& t) { return xintrp(E, t.E, t.X); }
 
 // --------------------------------------------------- tables of logarithms
