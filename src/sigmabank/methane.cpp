@@ -54,10 +54,12 @@ float chx_neut_dis(float E, int KCHAN, int NH) {
     const float p = 1.0f - ETH[j] / E;
     XS[j] = E >= ETH[j] ? A * RB[j] * (p * p * p) * L / E : 0.0f;
   }
-  // Every channel closed (or no weights): nothing to share out.
+  // Every channel closed (or no weights): nothing to share out. The share
+  // is formed first: the product of two cross sections near threshold lies
+  // below the smallest normal float and would be flushed to 0.
   const float sum = XS[0] + XS[1] + XS[2];
   if (!(sum > 0.0f)) return 0.0f;
-  return XS[0] * XS[KCHAN - 1] / sum;
+  return XS[0] * (XS[KCHAN - 1] / sum);
 }
 
 float chx_ionization(float E, int KCHAN, int NH) {

@@ -306,7 +306,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         // its 16.5 eV threshold; "CF" row 2, whose table starts at 0.11371 eV
         // below its 0.1371 eV threshold; "C2H4" row 2, whose table starts at
         // 0.1002 eV below its 0.102 eV threshold (above the 1e-29 cut from
-        // about 0.1018 eV).
+        // about 0.1019 eV).
         const bool below_allowed = name.rfind("HE0", 0) == 0 || (name == "CO2" && I == 4) ||
                                    (name == "F2" && I == 5) || (name == "BR2" && I == 3) ||
                                    (name == "CF4Z" && I == 7) || (name == "CF" && I == 2) ||
