@@ -12,16 +12,9 @@ namespace t = xsec_tables;
 
 namespace {
 
-// A table of "C2H6": the lookup at log10(max(E, 1e-30)), cut below 1e-29
-// cm^2 where `cut`, times `scale`, continued by `tail` (order k).
-struct LogRow {
-  std::span<const float> LE, LX;
-  bool cut;
-  Tail tail;
-  float k;
-  float scale;
-};
-const LogRow kC2h6Tab[7] = {
+// Every row but the momentum transfer and V1,3 cuts below 1e-29 cm^2; the
+// attachment table holds 1e4 times the cross section.
+const XsLogTab kC2h6Tab[7] = {
     {t::C2H6_EC2H6MT_E, t::C2H6_EC2H6MT_X, false, Tail::PowerLog, 1.5f, 1.0f},
     {t::C2H6_EC2H6A_E, t::C2H6_EC2H6A_X, true, Tail::Clamp, 0.0f, 1e-4f},
     {t::C2H6_EC2H6V24_E, t::C2H6_EC2H6V24_X, true, Tail::Power, 2.0f, 1.0f},
@@ -72,8 +65,7 @@ constexpr float kGuard = 1e-10f;
 
 float c2h6xs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kC2h6)) return 0.0f;
-  const LogRow& r = kC2h6Tab[I - 1];
-  const float s = log_table_xs(E, r.LE, r.LX, 1e-30f, r.cut, r.tail, r.k, r.scale);
+  const float s = xs_table(E, kC2h6Tab[I - 1]);
   return I >= 2 && d.THRESH > E ? 0.0f : s;
 }
 

@@ -13,38 +13,27 @@ namespace t = xsec_tables;
 
 namespace {
 
-// A log-stored table with its continuation; every row but the momentum
-// transfer cuts values below 1e-29 cm^2 (before the continuation, so a table
-// that ends at -30 gives 0 above it).
-struct LogTab {
-  std::span<const float> LE, LX;
-  Tail tail;
-  float k = 0.0f;
+// Every row but the momentum transfer cuts values below 1e-29 cm^2 (before
+// the continuation, so a table that ends at -30 gives 0 above it).
+const XsLogTab kC2h4Tab[7] = {
+    {t::C2H4_EC2H4MT_E, t::C2H4_EC2H4MT_X, false, Tail::PowerLog, 1.5f},
+    {t::C2H4_EC2H4V4_E, t::C2H4_EC2H4V4_X, true, Tail::Power, 2.0f},
+    {t::C2H4_EC2H4V11_E, t::C2H4_EC2H4V11_X, true, Tail::Power, 2.0f},
+    {t::C2H4_EC2H4E1_E, t::C2H4_EC2H4E1_X, true, Tail::PowerLog, 1.0f},
+    {t::C2H4_EC2H4E2_E, t::C2H4_EC2H4E2_X, true, Tail::PowerLog, 1.0f},
+    {t::C2H4_EC2H4E3_E, t::C2H4_EC2H4E3_X, true, Tail::PowerLog, 1.0f},
+    {t::C2H4_EC2H4I_E, t::C2H4_EC2H4I_X, true, Tail::PowerLog, 1.0f},
 };
-
-float log_row(float E, int I, const LogTab& r) {
-  return log_table_xs(E, r.LE, r.LX, 1e-30f, I != 1, r.tail, r.k);
-}
-
-const LogTab kC2h4Tab[7] = {
-    {t::C2H4_EC2H4MT_E, t::C2H4_EC2H4MT_X, Tail::PowerLog, 1.5f},
-    {t::C2H4_EC2H4V4_E, t::C2H4_EC2H4V4_X, Tail::Power, 2.0f},
-    {t::C2H4_EC2H4V11_E, t::C2H4_EC2H4V11_X, Tail::Power, 2.0f},
-    {t::C2H4_EC2H4E1_E, t::C2H4_EC2H4E1_X, Tail::PowerLog, 1.0f},
-    {t::C2H4_EC2H4E2_E, t::C2H4_EC2H4E2_X, Tail::PowerLog, 1.0f},
-    {t::C2H4_EC2H4E3_E, t::C2H4_EC2H4E3_X, Tail::PowerLog, 1.0f},
-    {t::C2H4_EC2H4I_E, t::C2H4_EC2H4I_X, Tail::PowerLog, 1.0f},
-};
-const LogTab kC2h2Tab[9] = {
-    {t::C2H2_EC2H2MT_E, t::C2H2_EC2H2MT_X, Tail::PowerLog, 1.5f},
-    {t::C2H2_EC2H2V5_E, t::C2H2_EC2H2V5_X, Tail::Pow15},
-    {t::C2H2_EC2H2V2_E, t::C2H2_EC2H2V2_X, Tail::Cube},
-    {t::C2H2_EC2H2V3_E, t::C2H2_EC2H2V3_X, Tail::Cube},
-    {t::C2H2_EC2H2E1_E, t::C2H2_EC2H2E1_X, Tail::InvE},
-    {t::C2H2_EC2H2E2_E, t::C2H2_EC2H2E2_X, Tail::PowerLog, 1.0f},
-    {t::C2H2_EC2H2E3_E, t::C2H2_EC2H2E3_X, Tail::InvE},
-    {t::C2H2_EC2H2I_E, t::C2H2_EC2H2I_X, Tail::PowerLog, 1.0f},
-    {t::C2H2_EC2H2DA_E, t::C2H2_EC2H2DA_X, Tail::PowerLog, 1.0f},
+const XsLogTab kC2h2Tab[9] = {
+    {t::C2H2_EC2H2MT_E, t::C2H2_EC2H2MT_X, false, Tail::PowerLog, 1.5f},
+    {t::C2H2_EC2H2V5_E, t::C2H2_EC2H2V5_X, true, Tail::Pow15},
+    {t::C2H2_EC2H2V2_E, t::C2H2_EC2H2V2_X, true, Tail::Cube},
+    {t::C2H2_EC2H2V3_E, t::C2H2_EC2H2V3_X, true, Tail::Cube},
+    {t::C2H2_EC2H2E1_E, t::C2H2_EC2H2E1_X, true, Tail::InvE},
+    {t::C2H2_EC2H2E2_E, t::C2H2_EC2H2E2_X, true, Tail::PowerLog, 1.0f},
+    {t::C2H2_EC2H2E3_E, t::C2H2_EC2H2E3_X, true, Tail::InvE},
+    {t::C2H2_EC2H2I_E, t::C2H2_EC2H2I_X, true, Tail::PowerLog, 1.0f},
+    {t::C2H2_EC2H2DA_E, t::C2H2_EC2H2DA_X, true, Tail::PowerLog, 1.0f},
 };
 
 constexpr XsRow kC2h4[7] = {
@@ -100,12 +89,12 @@ float c2h2p_recombination(float E, int) {
 
 float c2h4xs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kC2h4)) return 0.0f;
-  return log_row(E, I, kC2h4Tab[I - 1]);
+  return xs_table(E, kC2h4Tab[I - 1]);
 }
 
 float c2h2xs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kC2h2)) return 0.0f;
-  return log_row(E, I, kC2h2Tab[I - 1]);
+  return xs_table(E, kC2h2Tab[I - 1]);
 }
 
 float c2h4pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kC2h4p, molecular_recombination); }

@@ -8,22 +8,15 @@
 
 #include "sigmabank/species.h"
 #include "sigmabank/xsec_tables.h"
+#include "xs_cases.h"
 
 namespace duvo {
 namespace {
 
 namespace t = xsec_tables;
 
-struct End {
-  const char* name;
-  SpeciesXsFn fn;
-  int I;
-  std::span<const float> E;  // the row's (first) table energies
-  bool log = false;          // stored as log10 E
-};
-
 TEST(CarbonTails, ContinuousAtTheTableEnds) {
-  const End ends[] = {
+  const test::TableEnd ends[] = {
       {"CF4Z", cf4zxs, 1, t::CF4Z_EMT_E},           {"CF4Z", cf4zxs, 5, t::CF4Z_EELEC_E},
       {"CF4Z", cf4zxs, 6, t::CF4Z_END_E},           {"CF4Z", cf4zxs, 7, t::CF4Z_EION_E},
       {"CF3", cf3xs, 6, t::CF3_ECF3I1_E},           {"CF3", cf3xs, 9, t::CF3_ECF3I4_E},
@@ -66,16 +59,7 @@ TEST(CarbonTails, ContinuousAtTheTableEnds) {
       {"CH4", ch4xs, 5, t::CH4_ECH4ND_E},           {"CH4", ch4xs, 8, t::CH4_ECH4P_E},
       {"CH4", ch4xs, 12, t::CH4_ECHP_E},
   };
-  for (const auto& c : ends) {
-    const float EN = c.log ? std::pow(10.0f, c.E.back()) : c.E.back();
-    XsDescriptor d;
-    const float at = c.fn(EN, c.I, d);
-    const float above = c.fn(EN * 1.00001f, c.I, d);
-    const float far = c.fn(EN * 1.5f, c.I, d);
-    EXPECT_GT(at, 0.0f) << c.name << " " << c.I;
-    EXPECT_NEAR(above, at, 2e-4f * at) << c.name << " " << c.I << " at " << EN;
-    EXPECT_LT(far, at) << c.name << " " << c.I;
-  }
+  test::expect_continuous_ends(ends);
 }
 
 }  // namespace
