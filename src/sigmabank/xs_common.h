@@ -73,12 +73,14 @@ struct XsTab {
   std::span<const float> X;
 };
 inline float xs_table(float E, const XsTab& t, Tail tail) { return xs_table(E, t.E, t.X, tail); }
-// A table with the continuation of the process that reads it.
+// A table with the continuation of the process that reads it (k: the order
+// of a Power or PowerLog continuation).
 struct XsTailedTab {
   XsTab tab;
   Tail tail;
+  float k = 0.0f;
 };
-inline float xs_table(float E, const XsTailedTab& t) { return xs_table(E, t.tab, t.tail); }
+inline float xs_table(float E, const XsTailedTab& t) { return xs_table(E, t.tab.E, t.tab.X, t.tail, t.k); }
 inline float xs_lookup(float E, const XsTab& t) { return xintrp(E, t.E, t.X); }
 
 // --------------------------------------------------- tables of logarithms
@@ -95,6 +97,20 @@ inline constexpr float kLogTableCut = 1e-29f;
 // first value.
 float log_table_xs(float E, std::span<const float> LOGE, std::span<const float> LOGX, float floor, bool cut,
                    Tail tail, float k = 0.0f, float scale = 1.0f);
+
+// A table of log10(sigma / cm^2) over log10(E / eV) with what the process
+// that reads it does: the cut below 1e-29 cm^2, the continuation (order k)
+// and a scale; energies are taken no lower than 1e-30 eV.
+struct XsLogTab {
+  std::span<const float> LE, LX;
+  bool cut;
+  Tail tail;
+  float k = 0.0f;
+  float scale = 1.0f;
+};
+inline float xs_table(float E, const XsLogTab& t) {
+  return log_table_xs(E, t.LE, t.LX, 1e-30f, t.cut, t.tail, t.k, t.scale);
+}
 
 // Table of log10(sigma / cm^2) over the energy itself: 10 to the lookup at E,
 // cut below 1e-29 cm^2 when `cut`; held beyond the table.

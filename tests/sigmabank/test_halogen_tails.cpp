@@ -7,23 +7,15 @@
 
 #include "sigmabank/species.h"
 #include "sigmabank/xsec_tables.h"
+#include "xs_cases.h"
 
 namespace duvo {
 namespace {
 
 namespace t = xsec_tables;
 
-struct End {
-  const char* name;
-  SpeciesXsFn fn;
-  int I;
-  std::span<const float> E;  // the row's table energies
-  bool log;                  // stored as log10 E
-  float shift = 0.0f;        // the row evaluates its table at E - shift
-};
-
 TEST(HalogenTails, ContinuousAtTheTableEnds) {
-  const End ends[] = {
+  const test::TableEnd ends[] = {
       {"CL", clxs, 2, t::CL_ECL1_E, false},
       {"CL", clxs, 7, t::CL_ECL6_E, false},
       {"CL", clxs, 10, t::CL_ECLI_E, false},
@@ -80,16 +72,7 @@ TEST(HalogenTails, ContinuousAtTheTableEnds) {
       {"HBRAV2", hbrav2xs, 2, t::HBRA_EDAV2_E, false},
       {"HBRAV2", hbrav2xs, 3, t::HBRA_EV23_E, false},
   };
-  for (const auto& c : ends) {
-    const float EN = (c.log ? std::pow(10.0f, c.E.back()) : c.E.back()) - c.shift;
-    XsDescriptor d;
-    const float at = c.fn(EN, c.I, d);
-    const float above = c.fn(EN * 1.00001f, c.I, d);
-    const float far = c.fn(EN * 1.5f, c.I, d);
-    EXPECT_GT(at, 0.0f) << c.name << " " << c.I;
-    EXPECT_NEAR(above, at, 2e-4f * at) << c.name << " " << c.I << " at " << EN;
-    EXPECT_LT(far, at) << c.name << " " << c.I;  // and it falls beyond
-  }
+  test::expect_continuous_ends(ends);
 }
 
 }  // namespace

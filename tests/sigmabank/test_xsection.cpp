@@ -95,7 +95,16 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"CL20*", cl20sxs}, {"CL32-", cl32mxs}, {"CL0^", cl0pxs},   {"HFV2", hfv2xs},
                         {"HCLV1", hclv1xs}, {"CL-", clmxs},     {"HBRV1", hbrv1xs}, {"HBRAV3", hbrav3xs},
                         {"BR", brxs},       {"BR*", brsxs},     {"BR-", brmxs},     {"BR2V", br2vxs},
-                        {"CCL2F2^", ccl2f2pxs}, {"SO2", so2xs}};
+                        {"CCL2F2^", ccl2f2pxs}, {"SO2", so2xs},
+                        {"CF4Z", cf4zxs},   {"CF4", cf4xs},     {"CF3O2", cf3o2xs}, {"COF2", cof2xs},
+                        {"CF3", cf3xs},     {"C2F4", c2f4xs},   {"C2F40", c2f40xs}, {"C2F5", c2f5xs},
+                        {"C2F6", c2f6xs},   {"C4F6", c4f6xs},   {"C4F8", c4f8xs},   {"C5F8", c5f8xs},
+                        {"CF3^", cf3pxs},   {"CF3-", cf3mxs},   {"CF2", cf2xs},     {"CF2^", cf2pxs},
+                        {"CF", cfxs},       {"CHF3", chf3xs},   {"CH2F2", ch2f2xs}, {"C2H6", c2h6xs},
+                        {"C2H6V24", c2h6v24xs}, {"C2H6V13", c2h6v13xs}, {"C2H4", c2h4xs}, {"C2H4^", c2h4pxs},
+                        {"QZ", xqzxs},      {"QZ^", xqzpxs},    {"C2H2", c2h2xs},   {"C2H2^", c2h2pxs},
+                        {"CH4", ch4xs},     {"CH3", ch3xs},     {"CH2", ch2xs},     {"CHX", chxxs},
+                        {"CHX^", chxpxs},   {"CH3OH", ch3ohxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -106,7 +115,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"SIH4", "CH4", "CF4", "SF6", "NF3", "BCL3", "H2V7", "D"}) {
+  for (const char* name : {"SIH4", "GEH4", "SICL4", "SF6", "NF3", "BCL3", "H2V7", "D"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -244,7 +253,10 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                   9.98f, 9.99f, 4.667f, 10.43f, 5.1124f, 28.8403f, 108.8f, 108.81f, 111.6f, 3.14f, 6.8f, 2.843f, 1.39f, 7.726f, 2.104f, 3.036f, 5.14f, 3000.0f, 8.32f, 8.33f, 9.4471f, 9.4472f, 12.13f, 300.0f, 12.35f, 13.3f, 14.0f, 16.61f, 16.62f, 18.38f, 2914.0f, 20000.0f,
                   // halogens: around thresholds, shifted borrowings and the ends of tables
                   0.0395f, 0.0689f, 0.109f, 0.303f, 0.3001f, 0.99f, 0.9901f, 4.09f, 4.3f, 5.0f, 5.0001f, 8.79f,
-                  8.9f, 9.01f, 12.881f, 12.99f, 16.3268f, 24.4903f, 28.1f, 40.8171f, 180.0f, 986.3f})
+                  8.9f, 9.01f, 12.881f, 12.99f, 16.3268f, 24.4903f, 28.1f, 40.8171f, 180.0f, 986.3f,
+                  // carbon compounds: around thresholds, tables that start below them and table ends
+                  0.057f, 0.1019f, 0.1371f, 0.212f, 8.2f, 8.3f, 9.8f, 10.42f, 10.63f, 14.382f, 15.2f, 15.475f,
+                  16.3f, 16.5f, 75.0f, 120.0f, 170.0f, 680.2f, 1364.0f, 6079.0f, 8760.0f, 9081.0f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -260,8 +272,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       for (int k = ref.NPROD; k < 3; ++k) EXPECT_TRUE(ref.PRODUCTS[k].is_blank()) << I;
       EXPECT_TRUE(ref.ICOLION >= -1 && ref.ICOLION <= 2) << I;  // 2: double ionisation
       EXPECT_TRUE(ref.IUNK >= 0 && ref.IUNK <= 11) << I;
-      // "O^" is the one process whose special number is 0.
-      if (name != "O^") {
+      // "O^" and "CHX" report the special number 0.
+      if (name != "O^" && name != "CHX") {
         EXPECT_GT(ref.ISPCOL, 0) << I;
       }
       EXPECT_TRUE(std::isfinite(ref.XNSCAT) && ref.XNSCAT >= 0.0f) << I;
@@ -271,7 +283,9 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         // "KR*" ionises with EBAR 0 (no spread), "HEZ" with EBION 0.
         EXPECT_GE(ref.EBAR, 0.0f) << I;
         EXPECT_GE(ref.EBION, 0.0f) << I;
-      } else {
+      } else if (!(ref.ICOLION == -1 && (name == "C2F40" || name == "C4F6"))) {
+        // (the attachments of "C2F40" and "C4F6" report EBAR 12 and EBION
+        // equal to their thresholds, as the ionisations do)
         EXPECT_EQ(ref.EBAR, 0.0f) << I;
         EXPECT_EQ(ref.EBION, 0.0f) << I;
       }
@@ -288,9 +302,15 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         // whose table starts at 4.048 eV below its reported threshold of
         // 4.34 eV; "BR2" row 3, the Cl2 v = 0 -> 1 excitation (threshold
         // 0.069 eV) taken at E + 0.03 eV, which starts at 0.039 eV below its
-        // reported 0.04 eV.
+        // reported 0.04 eV; "CF4Z" row 7, whose table starts at 16.25 eV below
+        // its 16.5 eV threshold; "CF" row 2, whose table starts at 0.11371 eV
+        // below its 0.1371 eV threshold; "C2H4" row 2, whose table starts at
+        // 0.1002 eV below its 0.102 eV threshold (above the 1e-29 cut from
+        // about 0.1019 eV).
         const bool below_allowed = name.rfind("HE0", 0) == 0 || (name == "CO2" && I == 4) ||
-                                   (name == "F2" && I == 5) || (name == "BR2" && I == 3);
+                                   (name == "F2" && I == 5) || (name == "BR2" && I == 3) ||
+                                   (name == "CF4Z" && I == 7) || (name == "CF" && I == 2) ||
+                                   (name == "C2H4" && I == 2);
         if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && !below_allowed) {
           EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
         }
@@ -320,7 +340,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
     }
   }
   EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55
-                        + 52);  // the halogens
+                        + 52    // the halogens
+                        + 34);  // the carbon compounds
   workdeb = saved;
 }
 

@@ -1,7 +1,8 @@
 // Helpers of the species tests: one call with a throw-away descriptor, a
 // descriptor full of values no function writes, the ln(E)/E continuation in
-// double precision, and a table of (what, function, process, energy,
-// expected) cases checked to 1e-5 (or the case's own relative tolerance).
+// double precision, a table of (what, function, process, energy, expected)
+// cases checked to 1e-5 (or the case's own relative tolerance), and the
+// continuity of rows at the ends of their tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -50,6 +51,31 @@ struct XsCase {
 inline void expect_cases(std::span<const XsCase> cases) {
   for (const auto& c : cases) {
     EXPECT_NEAR(call(c.fn, c.E, c.I), c.expected, c.tol * c.expected + 1e-30) << c.what;
+  }
+}
+
+// A row that continues its table beyond the last point: the table's
+// energies (log10 E where `log`) and the shift the row applies to E.
+struct TableEnd {
+  const char* name;
+  SpeciesXsFn fn;
+  int I;
+  std::span<const float> E;  // the row's table energies
+  bool log = false;          // stored as log10 E
+  float shift = 0.0f;        // the row evaluates its table at E - shift
+};
+
+// Each row is positive at its table end, continuous across it (from the last
+// value) and falls beyond it.
+inline void expect_continuous_ends(std::span<const TableEnd> ends) {
+  for (const auto& c : ends) {
+    const float EN = (c.log ? std::pow(10.0f, c.E.back()) : c.E.back()) - c.shift;
+    const float at = call(c.fn, EN, c.I);
+    const float above = call(c.fn, EN * 1.00001f, c.I);
+    const float far = call(c.fn, EN * 1.5f, c.I);
+    EXPECT_GT(at, 0.0f) << c.name << " " << c.I;
+    EXPECT_NEAR(above, at, 2e-4f * at) << c.name << " " << c.I << " at " << EN;
+    EXPECT_LT(far, at) << c.name << " " << c.I;  // and it falls beyond
   }
 }
 

@@ -16,7 +16,8 @@ data, and its header says so.
    as logarithms. A recipe `step` grid instead takes the first energy, then
    every multiple of `step` from one step above it up to the last energy
    (points just below the last one dropped, every second one, to meet the
-   count); every stated energy must lie on it.
+   count); a recipe `energies` list is the grid itself (with `grid_why`, its
+   reason); every stated energy must lie on either.
 2. Values.  The anchors are the stated values (and the recipe's extra
    anchors). Between two non-zero anchors the curve is the monotone cubic
    (Fritsch-Carlson) interpolation of ln(sigma) in u: it never passes an
@@ -169,15 +170,17 @@ def build(st, recipe):
     def u_inv(x):
         return math.exp(x) if T.log_e else math.exp(x) - d + origin
 
-    if "step" in recipe:
-        etext = step_grid(st, recipe)
+    if "step" in recipe or "energies" in recipe:
+        etext = step_grid(st, recipe) if "step" in recipe else list(recipe["energies"])
+        if len(etext) != st.count:
+            raise SystemExit(f"{st.name}: the grid holds {len(etext)} points, stated {st.count}")
         where = {}
         for i, t in enumerate(etext):
             where.setdefault(f32(float(t)), i + 1)
         for e, v in floating:
             k = where.get(f32(float(e)))
             if k is None:
-                raise SystemExit(f"{st.name}: stated energy {e} is not on the {recipe['step']} eV grid")
+                raise SystemExit(f"{st.name}: stated energy {e} is not on the grid")
             anchors[k] = v
         for k, e in pins.items():
             if f32(float(etext[k - 1])) != f32(float(e)):
@@ -354,6 +357,8 @@ def write(st, recipe, etext, vtext, info, outdir):
     if recipe.get("step"):
         lines.append(f"# Grid: the first energy, then every multiple of {recipe['step']} eV from one step above it "
                      "(points just below the last dropped to meet the count).")
+    if recipe.get("energies"):
+        lines.append(f"# Grid: {recipe['grid_why']}")
     if recipe.get("extra"):
         lines.append("# Anchors chosen by the construction (not stated): "
                      + ", ".join(f"{v} at {e}" for e, v in recipe["extra"]) + ".")

@@ -1142,6 +1142,285 @@ _halogen("SO2_ESO2E", "SO2 electronic excitation, dissociating to O (\"SO2\" pro
 _halogen("SO2_ESO2I", "SO2 ionisation (\"SO2\" process 6)", "ionisation", _SO2)
 # ============================================================== halogens (end)
 
+# ============================================ fluorocarbons and hydrocarbons (begin)
+# CF4 (both sets), CF3O2, COF2, CF3, C2F4 (both sets), C2F5, C2F6, C4F6, C4F8, the CFx
+# radicals, CHF3, CH2F2, C2H6, C2H4, C2H2, CH4 and CH3OH. No openly licensed set of
+# these gases is at hand (shared/data/PROVENANCE.md): every table is constructed
+# from its stated facts alone (source "anchored", the options of the halogen block),
+# or written as stated (`given`), or copied. Options used only here: energies (the
+# grid itself, with grid_why). Anchors added by the construction (extra) carry
+# their reason in `note`.
+_fc = _halogen  # the constructed-table recipe of the halogen block
+
+
+def _fc_set(prefix, gas, rows, **common):
+    """Recipes of the tables PREFIX_NAME: rows of (NAME, what, process[, options])."""
+    for r in rows:
+        opt = dict(common)
+        opt.update(r[3] if len(r) > 3 else {})
+        _fc(prefix + r[0], r[1], r[2], gas, **opt)
+
+
+_fc_set("CF4Z_", "CF4", [
+    ("EMT", "CF4 momentum transfer (\"CF4Z\", \"CF3\", \"CF2\" process 1)",
+     "momentum transfer with a Ramsauer minimum and a second maximum"),
+    ("EV24", "CF4 vibrational excitation nu2,4 (\"CF4Z\", \"CF3\", \"CF2\" process 2)", "vibrational excitation"),
+    ("EV13", "CF4 vibrational excitation nu1,3 (\"CF4Z\", \"CF3\", \"CF2\" process 3)", "vibrational excitation"),
+    ("EATT", "CF4 dissociative attachment (\"CF4Z\", \"CF3\" process 4, \"CF2\" process 4)",
+     "dissociative attachment"),
+    ("EELEC", "CF4 electronic excitation (\"CF4Z\" process 5; \"CF3\" process 5, its dissociation)",
+     "electronic excitation"),
+    ("END", "CF4 neutral dissociation to CF3 + F (\"CF4Z\" process 6)", "neutral dissociation"),
+    ("EION", "CF4 ionisation to CF3+ + F (\"CF4Z\" process 7)", "dissociative ionisation"),
+])
+_fc_set("CF3_", "CF3", [
+    ("ECF3I1", "CF3 ionisation to CF3+ (\"CF3\" process 6)", "ionisation"),
+    ("ECF3I2", "CF3 ionisation to CF2+ + F (\"CF3\" process 7)", "dissociative ionisation"),
+    ("ECF3I3", "CF3 ionisation to CF+ + 2F (\"CF3\" process 8)", "dissociative ionisation"),
+    ("ECF3I4", "CF3 ionisation to F+ + CF2 (\"CF3\" process 9)", "dissociative ionisation"),
+])
+_fc_set("C2F4_", "C2F4", [
+    ("EMT", "C2F4 momentum transfer (\"C2F4\" process 1)", "momentum transfer with a second maximum at 20 eV",
+     dict(extra=[("4", "1.3e-15")],
+          note="the stated value at 20 eV is a local maximum, so the curve dips between it and the largest value "
+               "at 0 eV: the dip, 1.3e-15 cm^2 at 4 eV, is CHOSEN (about half the zero-energy value, a typical "
+               "depth for a fluorocarbon)")),
+    ("EDN1", "C2F4 neutral dissociation to CF2 + CF2 (\"C2F4\" process 4)", "neutral dissociation"),
+    ("EION1", "C2F4 ionisation to C2F4+ (\"C2F4\" process 5)", "ionisation"),
+    ("EION2", "C2F4 ionisation to C2F3+ + F (\"C2F4\" process 6)", "dissociative ionisation"),
+    ("EION3", "C2F4 ionisation to CF+ + CF3 (\"C2F4\" process 7)", "dissociative ionisation"),
+])
+_fc_set("CF4_", "CF4", [
+    ("EMT", "CF4 momentum transfer (\"CF4\" process 1)", "momentum transfer with a Ramsauer minimum"),
+    ("EV24", "CF4 vibrational excitation nu2,4 (\"CF4\" process 2)", "vibrational excitation"),
+    ("EV13", "CF4 vibrational excitation nu1,3 (\"CF4\" process 3)", "vibrational excitation"),
+    ("ECV24", "CF4 resonant part of the nu2,4 excitation (\"CF4\" process 2)", "vibrational excitation through a "
+     "resonance"),
+    ("ECV13", "CF4 resonant part of the nu1,3 excitation (\"CF4\" process 3)", "vibrational excitation through a "
+     "resonance"),
+    ("EATT1", "CF4 attachment to F- + CF3, first part (\"CF4\" process 4)", "dissociative attachment"),
+    ("EATT2", "CF4 attachment to F- + CF3, second part (\"CF4\" process 4)", "dissociative attachment"),
+    ("EATT3", "CF4 attachment to CF3- + F (\"CF4\" process 5)", "dissociative attachment"),
+    ("EATT4", "CF4 ion pair CF3+ + F-, first part (\"CF4\" process 6)", "ion-pair formation"),
+    ("EATT5", "CF4 ion pair CF3+ + F-, second part (\"CF4\" process 6)", "ion-pair formation"),
+    ("EHION1", "CF4 ionisation to CF3+ + F, first part (\"CF4\" process 7)", "dissociative ionisation"),
+    ("EHION2", "CF4 double ionisation to CF3+ + F+ (\"CF4\" process 8)", "dissociative double ionisation"),
+    ("EHION3", "CF4 ionisation to CF3+ + F, second part (\"CF4\" process 7)", "dissociative ionisation"),
+    ("EHION4", "CF4 ionisation to CF2+ + 2F, first part (\"CF4\" process 9)", "dissociative ionisation"),
+    ("EHION5", "CF4 ionisation to CF2+ + 2F, second part (\"CF4\" process 9)", "dissociative ionisation"),
+    ("ELION1", "CF4 ionisation to CF+ + F + F2, part 1 (\"CF4\" process 10)", "dissociative ionisation"),
+    ("ELION2", "CF4 ionisation to CF+ + F + F2, part 2 (\"CF4\" process 10)", "dissociative ionisation"),
+    ("ELION3", "CF4 ionisation to CF+ + F + F2, part 3 (\"CF4\" process 10)", "dissociative ionisation"),
+    ("ELION4", "CF4 ionisation to CF+ + F + F2, part 4 (\"CF4\" process 10)", "dissociative ionisation"),
+    ("ELION5", "CF4 ionisation to F+ + CF3 (\"CF4\" process 11)", "dissociative ionisation"),
+    ("ENP1", "CF4 neutral dissociation to CF3 + F (\"CF4\" process 12; \"CF3O2\", \"COF2\")",
+     "neutral dissociation with a first hump at 18 eV"),
+    ("ENP2", "CF4 neutral dissociation to CF2 + 2F (\"CF4\" process 13)", "neutral dissociation with a hump at 35 eV"),
+    ("ENP3", "CF4 neutral dissociation to CF + F + F2 (\"CF4\" process 14)",
+     "neutral dissociation with a hump at 35 eV"),
+])
+_fc_set("CHF3_", "CHF3", [
+    ("EMOM", "CHF3 momentum transfer, log10 over log10 E (\"CHF3\" process 1)",
+     "momentum transfer of a polar molecule with a resonance maximum at 2.44 eV",
+     dict(extra=[("0", "-14.8")],
+          note="the stated value at 2.44 eV is a local maximum, so the curve dips before it: the dip, 10^-14.8 "
+               "cm^2 at 1 eV, is CHOSEN (the fall of about 1/E of a polar molecule from the first point)")),
+    ("EATT1", "CHF3 dissociative attachment to F- + CHF2, in units of 5e-20 cm^2 (\"CHF3\" process 5)",
+     "dissociative attachment"),
+    ("ENEU1", "CHF3 neutral dissociation to CF3 + H (\"CHF3\" process 7)", "neutral dissociation"),
+    ("ENEU2", "CHF3 neutral dissociation to CHF2 + F (\"CHF3\" process 8)", "neutral dissociation"),
+    ("ENEU3", "CHF3 neutral dissociation to CF2 + H + F (\"CHF3\" process 9)", "neutral dissociation"),
+    ("ENEU4", "CHF3 neutral dissociation to CHF + 2F (\"CHF3\" process 10)", "neutral dissociation",
+     dict(extra=[("170", "0.019"), ("180", "0.019")],
+          energies=["35", "50"] + [f"{e}" for e in range(60, 201, 10)],
+          grid_why="CHOSEN: 35 and 50 eV, then 60 to 200 eV in 10 eV steps.",
+          note="0.019 is stated from 160 eV on (0.018 at 190): the points at 170 and 180 eV, with 0.019, are "
+               "CHOSEN")),
+    ("ENEU5", "CHF3 neutral dissociation to CF + H + 2F (\"CHF3\" processes 11 and 12)", "neutral dissociation"),
+    ("EION1", "CHF3 ionisation to CF3+ + H (\"CHF3\" process 13)", "dissociative ionisation"),
+    ("EION2", "CHF3 ionisation to CHF2+ + F (\"CHF3\" process 14)", "dissociative ionisation"),
+    ("EION3", "CHF3 ionisation to CF2+ + HF (\"CHF3\" process 15)", "dissociative ionisation"),
+    ("EION4", "CHF3 ionisation to CHF+ + 2F (\"CHF3\" process 16)", "dissociative ionisation"),
+    ("EION5", "CHF3 ionisation to CF+ + HF + F (\"CHF3\" process 17)", "dissociative ionisation"),
+    ("EION6", "CHF3 ionisation to CH+ + F2 + F (\"CHF3\" process 18)", "dissociative ionisation"),
+    ("EION7", "CHF3 ionisation to F+ + CHF2 (\"CHF3\" process 19)", "dissociative ionisation"),
+])
+RECIPES["CHF3_EATT2"] = dict(what="CHF3 ion pair CHF2+ + F-, units of 1e-19 cm^2 (\"CHF3\" process 6)",
+                             source=("powerlaw",), given=True)
+RECIPES["CHF3_EELEC1"] = dict(what="CHF3 electronic excitation to CF3 + H, cm^2 (\"CHF3\" process 7)",
+                              source=("powerlaw",), given=True)
+_C2F40 = (("EMT", "momentum transfer", "momentum transfer", 1), ("EAT7", "attachment to C2F4-", "attachment", 2),
+          ("EV1", "vibrational excitation 1", "vibrational excitation", 3),
+          ("EV2", "vibrational excitation 2", "vibrational excitation", 4),
+          ("EAT5", "dissociative attachment to CF2- + CF2", "dissociative attachment", 5),
+          ("EAT4", "dissociative attachment to CF3- + CF", "dissociative attachment", 6),
+          ("EAT6", "dissociative attachment to C2F3- + F", "dissociative attachment", 7),
+          ("EAT3", "dissociative attachment to F2- + C2F2", "dissociative attachment", 8),
+          ("E3B1UT", "excitation of 3B1u (to CF2 + CF2)", "electronic excitation, dissociating", 9),
+          ("E3B1G", "excitation of 3B1g (to CF3 + CF)", "electronic excitation, dissociating", 10),
+          ("E3B3U", "excitation of 3B3u (to C2F3 + F)", "electronic excitation, dissociating", 11),
+          ("E1B1G", "excitation of 1B1g (to C2F2 + F2)", "electronic excitation, dissociating", 12),
+          ("E1B3U", "excitation of 1B3u (to C2F2 + F2)", "electronic excitation, dissociating", 13),
+          ("E3B2G", "excitation of 3B2g (to C2F2 + 2F)", "electronic excitation, dissociating", 14),
+          ("E3AG", "excitation of 3Ag (to C2F2 + 2F)", "electronic excitation, dissociating", 15),
+          ("E1B2G", "excitation of 1B2g (to CF2 + CF + F)", "electronic excitation, dissociating", 16),
+          ("E1AG", "excitation of 1Ag (to CF2 + CF + F)", "electronic excitation, dissociating", 17),
+          ("EAT2", "dissociative attachment to CF- + CF3", "dissociative attachment", 18),
+          ("E1B1UV", "excitation of 1B1u (V state)", "optically allowed electronic excitation", 19),
+          ("EION1", "ionisation to C2F4+", "ionisation", 20),
+          ("EION8", "ionisation to CF3+ + CF", "dissociative ionisation", 21),
+          ("EION7", "ionisation to C2F3+ + F", "dissociative ionisation", 22),
+          ("EION9", "ionisation to CF2+ + CF2", "dissociative ionisation", 23),
+          ("EAT1", "dissociative attachment to F- + C2F3", "dissociative attachment", 24),
+          ("EION10", "ionisation to CF+ + CF3", "dissociative ionisation", 25),
+          ("EION5", "ionisation to C2F+", "dissociative ionisation", 26),
+          ("EION4", "ionisation to C2F2+ + F2", "dissociative ionisation", 27),
+          ("EION3", "ionisation to F+ + C2F3", "dissociative ionisation", 28),
+          ("EION2", "ionisation to C2+", "dissociative ionisation", 29),
+          ("EION6", "ionisation to C+", "dissociative ionisation", 30))
+_fc_set("C2F40_", "C2F4", [(nm, f"C2F4 {w} (\"C2F40\" process {p})", proc) for nm, w, proc, p in _C2F40])
+_fc_set("C2F6_", "C2F6", [
+    ("EMT", "C2F6 momentum transfer (\"C2F6\", \"C2F5\" process 1)", "momentum transfer"),
+    ("EV1", "C2F6 vibrational excitation 1 (\"C2F6\", \"C2F5\" process 2)", "vibrational excitation"),
+    ("EV2", "C2F6 vibrational excitation 2 (\"C2F6\", \"C2F5\" process 3)", "vibrational excitation"),
+    ("EV3", "C2F6 vibrational excitation 3 (\"C2F6\", \"C2F5\" process 4)", "vibrational excitation"),
+    ("EAT", "C2F6 dissociative attachment (\"C2F6\" processes 5 and 10, \"C2F5\" process 5)",
+     "dissociative attachment"),
+    ("EE1", "C2F6 electronic excitation 1 (\"C2F6\", \"C2F5\" process 6)", "electronic excitation"),
+    ("EE2", "C2F6 electronic excitation 2 (\"C2F6\", \"C2F5\" process 7)", "electronic excitation"),
+    ("EDN", "C2F6 neutral dissociation (\"C2F6\", \"C2F5\" process 8)", "neutral dissociation"),
+    ("EION", "C2F6 ionisation to CF3+ + CF3 (\"C2F6\" process 9)", "dissociative ionisation"),
+])
+_fc_set("C2F5_", "C2F5", [
+    ("EION", "C2F5 ionisation to CF3+ + CF2 (\"C2F5\" process 9)", "dissociative ionisation"),
+    ("C2F5PEION", "C2F5 ionisation to C2F5+ (\"C2F5\" process 10)", "ionisation"),
+])
+_fc_set("C4F6_", "C4F6", [
+    ("EMT", "C4F6 momentum transfer (\"C4F6\" process 1)", "momentum transfer"),
+    ("EAT1", "C4F6 attachment to C4F6- (\"C4F6\" process 2)", "attachment, largest at the lowest energy"),
+    ("EV1", "C4F6 vibrational excitation 1 (\"C4F6\" process 3)", "vibrational excitation"),
+    ("EV2", "C4F6 vibrational excitation 2 (\"C4F6\" process 4)", "vibrational excitation"),
+    ("EE1", "C4F6 electronic excitation to C3F4 + CF2 (\"C4F6\" process 5)", "electronic excitation, dissociating"),
+    ("EE2", "C4F6 electronic excitation to C4F5 + F (\"C4F6\" process 6)", "electronic excitation, dissociating"),
+    ("EE3", "C4F6 electronic excitation to 2 C2F3 (\"C4F6\" process 7)", "electronic excitation, dissociating"),
+    ("EEHIGH", "C4F6 higher electronic excitations (\"C4F6\" process 8)", "electronic excitation, dissociating"),
+    ("EION2", "C4F6 ionisation to C4F5+ + F (\"C4F6\" process 9)", "dissociative ionisation"),
+    ("EION1", "C4F6 ionisation to C4F6+ (\"C4F6\" process 10)", "ionisation"),
+    ("EION5", "C4F6 ionisation to CF+ + C3F5 (\"C4F6\" process 11)", "dissociative ionisation"),
+    ("EION7", "C4F6 ionisation to C3F2+ + CF4 (\"C4F6\" process 12; the facts of EION2 on its own first "
+     "energy)", "dissociative ionisation"),
+    ("EION3", "C4F6 ionisation to C3F4+ + CF2 (\"C4F6\" process 13)", "dissociative ionisation"),
+    ("EION6", "C4F6 ionisation to C3F3+ + CF3 (\"C4F6\" process 14)", "dissociative ionisation"),
+    ("EION4", "C4F6 ionisation to CF3+ + C3F3 (\"C4F6\" process 15)", "dissociative ionisation"),
+])
+_fc_set("C4F8_", "C4F8", [
+    ("EMT", "C4F8 momentum transfer (\"C4F8\" process 1)", "momentum transfer"),
+    ("EAT1", "C4F8 attachment to C4F8-* (\"C4F8\" process 4)", "attachment, largest near zero energy"),
+    ("EAT2", "C4F8 dissociative attachment to F- + C4F7 (\"C4F8\" process 5)", "dissociative attachment"),
+    ("EION1", "C4F8 ionisation to C3F5+ + CF3 (\"C4F8\" process 6)", "dissociative ionisation"),
+    ("EION2", "C4F8 ionisation to C2F4+ + C2F4 (\"C4F8\" process 7)", "dissociative ionisation"),
+    ("EION3", "C4F8 ionisation to F+ + C4F7 (\"C4F8\" process 8)", "dissociative ionisation"),
+    ("EION4", "C4F8 ionisation to CF3+ + C3F5 (\"C4F8\" process 9)", "dissociative ionisation"),
+    ("EION5", "C4F8 ionisation to CF2+ + C3F6 (\"C4F8\" process 10)", "dissociative ionisation"),
+    ("EION6", "C4F8 ionisation to CF+ + C3F7 (\"C4F8\" process 11)", "dissociative ionisation"),
+])
+_fc_set("CF2_", "CF2", [
+    ("EELEC", "CF2 dissociative excitation to CF + F (\"CF2\" process 5)", "electronic excitation, dissociating"),
+    ("ECF2I1", "CF2 ionisation to CF2+ (\"CF2\" process 6)", "ionisation"),
+    ("ECF2I2", "CF2 ionisation to CF+ + F (\"CF2\" process 7)", "dissociative ionisation"),
+    ("ECF2I3", "CF2 ionisation to F+ + CF (\"CF2\" process 8)", "dissociative ionisation"),
+])
+_fc("CF_ECFI", "CF ionisation to CF+ (\"CF\" process 4)", "ionisation", "CF")
+_fc_set("NF3_", "NF3, NF2 and NF", [
+    ("EMOMT", "NF2/NF momentum transfer (\"NF2\", \"NF\", \"CF\" process 1)", "momentum transfer"),
+    ("EV2", "NF3/NF2/NF second vibrational excitation (\"NF3\" process 3, \"NF2\" process 3, \"NF\" process 2)",
+     "vibrational excitation"),
+    ("EE1", "NF3/NF2/NF dissociation into a fragment and F (\"NF3\" process 5, \"NF2\" process 4, \"NF\" process 3, "
+     "\"CF\" process 3)", "neutral dissociation"),
+])
+RECIPES["CF_EV2"] = dict(what="CF vibrational excitation (\"CF\" process 2)", source=("copy", "NF3_EV2"),
+                         note="the facts stated for it are those of the shared vibrational curve, with its own "
+                         "first energy")
+_CH2F2_EEX = ([f"{11.5 + 0.5 * k:g}" for k in range(28)] + [f"{e}" for e in range(26, 35)]
+              + [f"{e}" for e in range(36, 51, 2)])
+_CH2F2_EION = [f"{e}" for e in range(12, 41, 2)] + [f"{e}" for e in range(45, 71, 5)]
+_EEX_WHY = "CHOSEN, shared by EEX1 and EEX2: 11.5 to 25 eV in 0.5 eV steps, 26 to 34 eV in 1 eV, 36 to 50 eV in 2 eV."
+_EION_WHY = "CHOSEN, shared by the five EION tables: 12 to 40 eV in 2 eV steps, 45 to 70 eV in 5 eV."
+_fc_set("CH2F2_", "CH2F2", [
+    ("EMT", "CH2F2 momentum transfer (\"CH2F2\" process 1)", "momentum transfer of a polar molecule"),
+    ("EEX1", "CH2F2 triplet dissociative excitation to CF2 + H2 (\"CH2F2\" process 2)",
+     "dissociative electronic excitation", dict(energies=_CH2F2_EEX, grid_why=_EEX_WHY)),
+    ("EEX2", "CH2F2 singlet dissociative excitation to CHF2 + H (\"CH2F2\" process 3)",
+     "dissociative electronic excitation", dict(energies=_CH2F2_EEX, grid_why=_EEX_WHY)),
+] + [(f"EION{k}", f"CH2F2 ionisation to {ion} (\"CH2F2\" process {k + 3})", "ionisation",
+      dict(energies=_CH2F2_EION, grid_why=_EION_WHY))
+     for k, ion in ((1, "CF+ + F + H2"), (2, "CHF+ + F + H"), (3, "CH2F+ + F"), (4, "CHF2+ + H"), (5, "CH2F2+"))])
+_fc_set("C2H6_", "C2H6", [
+    ("EC2H6MT", "C2H6 momentum transfer (\"C2H6\" process 1)", "momentum transfer"),
+    ("EC2H6A", "C2H6 dissociative attachment, 1e4 times the cross section (\"C2H6\" process 2)",
+     "dissociative attachment"),
+    ("EC2H6V24", "C2H6 vibrational excitation nu2,4 (\"C2H6\" process 3)", "vibrational excitation"),
+    ("EC2H6V13", "C2H6 vibrational excitation nu1,3 (\"C2H6\" process 4)", "vibrational excitation"),
+    ("EC2H6E1", "C2H6 electronic excitation 1 (\"C2H6\" process 5)", "electronic excitation"),
+    ("EC2H6E2", "C2H6 electronic excitation 2 (\"C2H6\" process 6)", "electronic excitation"),
+    ("EC2H6I", "C2H6 ionisation (\"C2H6\" process 7)", "ionisation"),
+])
+_fc_set("C2H4_", "C2H4", [
+    ("EC2H4MT", "C2H4 momentum transfer (\"C2H4\" process 1)", "momentum transfer"),
+    ("EC2H4V4", "C2H4 vibrational excitation nu4 (\"C2H4\" process 2)", "vibrational excitation"),
+    ("EC2H4V11", "C2H4 vibrational excitation nu11 (\"C2H4\" process 3)", "vibrational excitation"),
+    ("EC2H4E1", "C2H4 electronic excitation 1 (\"C2H4\" process 4)", "electronic excitation"),
+    ("EC2H4E2", "C2H4 electronic excitation 2 (\"C2H4\" process 5)", "electronic excitation"),
+    ("EC2H4E3", "C2H4 electronic excitation 3 (\"C2H4\" process 6)", "electronic excitation"),
+    ("EC2H4I", "C2H4 ionisation (\"C2H4\" process 7)", "ionisation"),
+])
+_fc_set("C2H2_", "C2H2", [
+    ("EC2H2MT", "C2H2 momentum transfer (\"C2H2\" process 1)", "momentum transfer"),
+    ("EC2H2V5", "C2H2 vibrational excitation nu5 (\"C2H2\" process 2)", "vibrational excitation through a resonance"),
+    ("EC2H2V2", "C2H2 vibrational excitation nu2 (\"C2H2\" process 3)", "vibrational excitation through a resonance"),
+    ("EC2H2V3", "C2H2 vibrational excitation nu3 (\"C2H2\" process 4)", "vibrational excitation through a resonance"),
+    ("EC2H2E1", "C2H2 electronic excitation 1 (\"C2H2\" process 5)", "electronic excitation"),
+    ("EC2H2E2", "C2H2 electronic excitation 2 (\"C2H2\" process 6)", "electronic excitation"),
+    ("EC2H2E3", "C2H2 electronic excitation 3 (\"C2H2\" process 7)", "electronic excitation"),
+    ("EC2H2I", "C2H2 ionisation (\"C2H2\" process 8)", "ionisation"),
+    ("EC2H2DA", "C2H2 dissociative attachment (\"C2H2\" process 9)", "dissociative attachment"),
+])
+_fc_set("CH4_", "CH4", [
+    ("ECH4EL", "CH4 momentum transfer (\"CH4\" process 1, also of \"CH2\", \"CH3\", \"CHX\", \"CH3OH\")",
+     "momentum transfer with a Ramsauer-Townsend minimum",
+     dict(extra=[("0.3", "6e-17")],
+          note="the Ramsauer-Townsend minimum of CH4 momentum transfer lies near 0.3 eV, below 1e-16 cm^2 (swarm "
+               "analyses, e.g. G. N. Haddad, Aust. J. Phys. 38, 677 (1985)); its place and depth here, 6e-17 cm^2 "
+               "at 0.3 eV, are CHOSEN")),
+    ("ECH4V24", "CH4 vibrational excitation nu2,4 (\"CH4\" process 2)", "vibrational excitation"),
+    ("ECH4V13", "CH4 vibrational excitation nu1,3 (\"CH4\" process 3)", "vibrational excitation"),
+    ("ECH4E", "CH4 non-dissociative electronic excitation (\"CH4\" process 4)", "electronic excitation"),
+    ("ECH4ND", "CH4 total neutral dissociation (\"CH4\" processes 5 to 7; \"CH3OH\" processes 4 to 6)",
+     "neutral dissociation"),
+    ("ECH4P", "CH4 ionisation to CH4+ (\"CH4\" process 8)", "ionisation"),
+    ("ECH3P", "CH4 ionisation to CH3+ + H (\"CH4\" process 9)", "dissociative ionisation"),
+    ("ECH2P", "CH4 ionisation to CH2+ + H2 (\"CH4\" process 10)", "dissociative ionisation"),
+    ("EHP", "CH4 ionisation to H+ + CH3 (\"CH4\" process 11)", "dissociative ionisation"),
+    ("ECHP", "CH4 ionisation to CH+ + H2 + H (\"CH4\" process 12)", "dissociative ionisation"),
+    ("EHM", "CH4 dissociative attachment to H- + CH3 (\"CH4\" process 13)", "dissociative attachment"),
+    ("ECH2M", "CH4 dissociative attachment to CH2- + H2 (\"CH4\" process 14)", "dissociative attachment"),
+])
+
+
+def _ch3oh_grid(e1, start):
+    return [e1] + [f"{e}" for e in range(start, 101, 5)]
+
+
+for _nm, _e1, _start, _w, _p in (("ECH2OP", "10.6", 15, "CH2O+ + 2H", 7), ("ECH3OHP", "10.7", 15, "CH3OH+", 8),
+                                 ("ECH2OHP", "11.1", 15, "CH2OH+ + H", 9), ("ECH3P", "14", 15, "CH3+ + OH", 10),
+                                 ("ECOHP", "14", 15, "CHO+ + H2 + H", 11), ("ECH2P", "14.1", 15, "CH2+ + OH + H", 12),
+                                 ("ECOP", "14.3", 15, "CO+ + 2H + H2", 13), ("ECP", "21", 25, "C+ + OH + H + H2", 14),
+                                 ("ECHP", "23.4", 25, "CH+ + OH + H2", 15)):
+    _fc("CH3OH_" + _nm, f"CH3OH ionisation to {_w} (\"CH3OH\" process {_p})", "ionisation", "CH3OH",
+        energies=_ch3oh_grid(_e1, _start),
+        grid_why=f"the threshold, then {_start} to 100 eV in 5 eV steps (stated).")
+# ============================================== fluorocarbons and hydrocarbons (end)
+
 # ---------------------------------------------------- tetrafluoroethylene, retired
 # The retired process list of "C2F4" (c2f4xs_old) fixes only the point count and
 # energy range of its nine tables. No published C2F4 set is at hand, and the
