@@ -24,6 +24,10 @@ enum class Tail {
   Fourth,  // X_N (E_N / E)^4
   Pow15,   // X_N (E_N / E)^1.5, formed as sqrt(r) r
   Cube,    // X_N (E_N / E)^3
+  // -------------------------------------------- added for the hydrogen family
+  Square,  // X_N (E_N / E)^2, formed as r r
+  Pow10,   // X_N (E_N / E)^10
+  // ------------------------------------- end of added for the hydrogen family
 };
 
 // The continuation factor of `tail` at E above the last table energy EN (1 at
@@ -41,6 +45,12 @@ inline float falloff(Tail tail, float EN, float E) {
     case Tail::Fourth: return r * r * r * r;
     case Tail::Pow15: return std::sqrt(r) * r;
     case Tail::Cube: return r * r * r;
+    case Tail::Square: return r * r;
+    case Tail::Pow10: {
+      const float r2 = r * r;
+      const float r4 = r2 * r2;
+      return r4 * r4 * r2;
+    }
   }
   return 1.0f;
 }

@@ -3,6 +3,7 @@
 // species over 0 to 1e4 eV.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -113,7 +114,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"SIH4", "CH4", "CL2", "SF6", "SO2^", "BR-", "H2V7", "D"}) {
+  for (const char* name : {"SIH4", "CH4", "CL2", "SF6", "SO2^", "BR-", "C2H6", "BF3"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -241,6 +242,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   for (const auto& r : xsection_routes()) {
     if (r.fn != nullptr) species.emplace_back(std::string(r.name), r.nproc);
   }
+  for (const auto& r : h2d2_routes()) species.emplace_back(std::string(r.name), r.nproc);
   species.emplace_back("SIHX-", 1);
   species.emplace_back("GEHX-", 1);
   species.emplace_back("DU", 2);
@@ -254,6 +256,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   for (const auto& [name, nproc] : species) {
     SCOPED_TRACE(name);
     ++served;
+    const bool is_ladder = std::any_of(h2d2_routes().begin(), h2d2_routes().end(),
+                                       [&name](const H2D2Route& r) { return r.name == name; });
     for (int I = 1; I <= nproc; ++I) {
       XsDescriptor ref;
       xsection(1e-10f, I, ref, SpeciesName(name));
@@ -288,9 +292,15 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         ASSERT_TRUE(std::isfinite(xs) && xs >= 0.0f) << "I=" << I << " E=" << E << " xs=" << xs;
         // Below its threshold an inelastic process gives nothing. (The
         // table of "CO2" process 4 starts at 0.167 eV, below its 0.291 eV
-        // threshold, and no gate applies.)
-        const bool table_below_threshold = name == "CO2" && I == 4;
-        if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && name.rfind("HE0", 0) != 0 &&
+        // threshold, and no gate applies; "H2+ > H+ + H" rises towards
+        // E = 0 below its 0.001 eV threshold; "H2(0) >B> H2(14)" reports
+        // the C threshold 12.6 eV on the B table from 11.9 eV.)
+        const bool table_below_threshold = (name == "CO2" && I == 4) || (name == "H2^" && I == 2) ||
+                                           (name == "H2V0" && I == 37);
+        // The ladder's thresholds are rounded, and a borrowed process starts
+        // where the lender's does: up to 0.15 eV lower.
+        const float margin = is_ladder ? 0.15f : 0.0f;
+        if (ref.THRESH > 0.0f && E < ref.THRESH - margin && ref.ICOLION != -1 && name.rfind("HE0", 0) != 0 &&
             !table_below_threshold) {
           EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
         }
@@ -319,7 +329,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55);
+  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55 + 10 + 38);
   workdeb = saved;
 }
 

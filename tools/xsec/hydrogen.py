@@ -42,7 +42,6 @@ CITATIONS = {
 # tables are constructions, not these data).
 YOON = "Yoon et al., J. Phys. Chem. Ref. Data 37, 913 (2008)"
 CELIBERTO = "Celiberto et al., At. Data Nucl. Data Tables 77, 161 (2001)"
-JRS = "Janev, Reiter and Samm, report Juel-4105 (2003)"
 
 FACTS = []     # (name, [fact lines]) in file order, with section comments as (None, [comment lines])
 RECIPES = {}
