@@ -75,22 +75,22 @@ LadderLevel build_v0() {
           own(tab(0, "V" + std::to_string(k)), vib_tail[k - 1]));
   }
   // B and C keep only what the cascade rows below do not carry.
-  L.add(title(0, "> H2*(B1S)"), "H2B1S", {}, next(), T.singlet[0], 0, own(tab(0, "EL1"), Tail::Square, 0.407f));
-  L.add(title(0, "> H2*(C1P)"), "H2C", {}, next(), T.singlet[1], 0, own(tab(0, "EL2"), Tail::Square, 1.0f - 0.979f));
-  L.add(title(0, "> H2*(EF1S)"), "H2E", {}, next(), T.singlet[2], 0, own(tab(0, "EL3"), Tail::Square));
-  L.add(title(0, "> H2*(B 1S)"), "H2B", {}, next(), T.singlet[3], 0, own(tab(0, "EL4"), Tail::Square));
-  L.add(title(0, "> H2*(D 1P)"), "H2D", {}, next(), T.singlet[4], 0, own(tab(0, "EL5"), Tail::Square));
-  L.add(title(0, "> H2*(Bpp1S)"), "H2B1SS", {}, next(), T.singlet[5], 0, own(tab(0, "EL6"), Tail::Square));
+  L.add(title(0, "> H2*(B1S)"), "H2B1S", {}, next(), T.singlet[0], 0, own_power(tab(0, "EL1"), 2.0f, 0.407f));
+  L.add(title(0, "> H2*(C1P)"), "H2C", {}, next(), T.singlet[1], 0, own_power(tab(0, "EL2"), 2.0f, 1.0f - 0.979f));
+  L.add(title(0, "> H2*(EF1S)"), "H2E", {}, next(), T.singlet[2], 0, own_power(tab(0, "EL3"), 2.0f));
+  L.add(title(0, "> H2*(B 1S)"), "H2B", {}, next(), T.singlet[3], 0, own_power(tab(0, "EL4"), 2.0f));
+  L.add(title(0, "> H2*(D 1P)"), "H2D", {}, next(), T.singlet[4], 0, own_power(tab(0, "EL5"), 2.0f));
+  L.add(title(0, "> H2*(Bpp1S)"), "H2B1SS", {}, next(), T.singlet[5], 0, own_power(tab(0, "EL6"), 2.0f));
   L.add_ionising(title(0, "> H2+X2S"), "H2^", next(), T.ion, 8.3f, own(tab(0, "IN1"), Tail::InvE));
-  L.add(title(0, "> H2*a3S"), "H1", "H", next(), T.a, 0, own(tab(0, "DS1"), Tail::Pow10));
+  L.add(title(0, "> H2*a3S"), "H1", "H", next(), T.a, 0, own_power(tab(0, "DS1"), 10.0f));
   L.add(title(0, "> H2*e3S"), "H1", "H", next(), T.e, 0, own(tab(0, "DS2"), Tail::Zero));
   L.add(title(0, "> H2*c3P"), "H1", "H", next(), T.c, 0, own(tab(0, "DS3"), Tail::Zero));
-  L.add(title(0, "> H2*b3S"), "H1", "H", next(), T.b, 0, own(tab(0, "DS4"), Tail::Pow10, 0.15f));
+  L.add(title(0, "> H2*b3S"), "H1", "H", next(), T.b, 0, own_power(tab(0, "DS4"), 10.0f, 0.15f));
   L.add(title(0, "> H2*X2Sg+"), "H1", "H^", next(), T.sg, 1, own(tab(0, "DS5"), Tail::Sqrt));
   // (the X2Sigma_u+ table is stored 1e4 times smaller than cm^2)
   L.add(title(0, "> H2*X2Su+"), "H1", "H^", next(), T.su, 1, own(tab(0, "DS6"), Tail::InvE, 1.0e4f));
   L.add(title(0, "> H + Hn2"), "H1", "Hn2", next(), T.hn2, 0, own(tab(0, "DS7"), Tail::Sqrt));
-  L.add(title(0, "> H + Hn3"), "H1", "Hn3", next(), T.hn3, 0, own(tab(0, "DS8"), Tail::Square));
+  L.add(title(0, "> H + Hn3"), "H1", "Hn3", next(), T.hn3, 0, own_power(tab(0, "DS8"), 2.0f));
   L.add(title(0, "> H + H-"), "H1", "H-", next(), T.hm, -1, own(tab(0, "DA1"), Tail::Zero));
   for (int w = 0; w <= 14; ++w) {
     L.add(title(0, ">B> H2(" + std::to_string(w) + ")"), level_name(w), {}, next(), w == 14 ? 12.6f : 11.9f, 0,
@@ -139,7 +139,7 @@ LadderLevel build_level(int v) {
   L.add_ionising(title(v, "> H2^X2S"), "H2^", c.next(1001 + v), T.ion, 8.3f,
                  own(tab(v, "IN1"), tails ? Tail::InvE : Tail::Clamp));
   L.add(title(v, "> H2*a3S"), "H1", "H", c.next(1016 + v), T.a, 0,
-        own(tab(v, "DS1"), tails ? Tail::Pow10 : Tail::Clamp));
+        tails ? own_power(tab(v, "DS1"), 10.0f) : own(tab(v, "DS1")));
   if (v <= 10) {
     L.add(title(v, "> H2*e3S"), "H1", "H", c.next(1031 + v), T.e, 0,
           own(tab(v, "DS2"), tails ? Tail::Zero : Tail::Clamp));
@@ -148,14 +148,16 @@ LadderLevel build_level(int v) {
   }
   if (v <= 9) {
     // Level 3's table ends at 39 eV: nothing above it.
-    const Tail b_tail = v == 3 ? Tail::Zero : tails ? Tail::Pow10 : Tail::Clamp;
-    L.add(title(v, "> H2*b3S"), "H1", "H", c.next(1053 + v), T.b, 0, own(tab(v, "DS4"), b_tail, 0.15f));
+    const XsTab b = tab(v, "DS4");
+    L.add(title(v, "> H2*b3S"), "H1", "H", c.next(1053 + v), T.b, 0,
+          v == 3 ? own(b, Tail::Zero, 0.15f) : tails ? own_power(b, 10.0f, 0.15f) : own(b, Tail::Clamp, 0.15f));
   }
   if (v <= 13) {
     // X2Sigma_g+ and X2Sigma_u+ sit under other tags as the level's list shortens.
     const char* sg = v <= 9 ? "DS5" : v == 10 ? "DS4" : "DS2";
     const char* su = v <= 9 ? "DS6" : v == 10 ? "DS5" : "DS3";
-    L.add(title(v, "> H2*X2Sg+"), "H1", "H^", c.next(1063 + v), T.sg, 1, own(tab(v, sg), tails ? Tail::Sqrt : Tail::Clamp));
+    L.add(title(v, "> H2*X2Sg+"), "H1", "H^", c.next(1063 + v), T.sg, 1,
+          own(tab(v, sg), tails ? Tail::Sqrt : Tail::Clamp));
     LadderHow su_how;
     if (v <= 3) {
       // H2(v=0)'s X2Sigma_u+ at the energy raised by the threshold step

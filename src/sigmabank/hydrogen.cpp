@@ -176,8 +176,8 @@ float h3p_processes(float E, int I) {
   switch (I) {
     case 2: return xs_table(E, kH3pDis, Tail::InvE) * 1e-17f;
     case 3: return recombination_1e17(E, kH3pDr);
-    case 4: return xs_table(E, kH3pDr2, Tail::Square);
-    case 5: return xs_table(E, kH3pDr3, Tail::Square);
+    case 4: return xs_table(E, kH3pDr2.E, kH3pDr2.X, Tail::Power, 2.0f);
+    case 5: return xs_table(E, kH3pDr3.E, kH3pDr3.X, Tail::Power, 2.0f);
     default: return xs_table(E, kH3pDiss, Tail::LnE);
   }
 }

@@ -56,7 +56,7 @@ float ladder_xs(const LadderLevel& L, float E, int I, XsDescriptor& d) {
   const LadderHow& h = L.how[I - 1];
   switch (h.form) {
     case LadderForm::Table:
-      return h.factor * xs_table(E, h.tab, h.tail);
+      return h.factor * xs_table(E, h.tab.E, h.tab.X, h.tail, h.k);
     case LadderForm::Borrow: {
       float EE = E + h.shift;
       if (h.floor0) EE = std::max(EE, 0.0f);

@@ -27,6 +27,7 @@ struct LadderHow {
   LadderForm form = LadderForm::Table;
   XsTab tab{};
   Tail tail = Tail::Clamp;
+  float k = 0.0f;  // order of a Tail::Power continuation
   SpeciesXsFn lender = nullptr;
   int J = 0;
   float shift = 0.0f;
@@ -71,6 +72,12 @@ inline LadderHow own(XsTab tab, Tail tail = Tail::Clamp, float factor = 1.0f) {
   h.tab = tab;
   h.tail = tail;
   h.factor = factor;
+  return h;
+}
+// The level's own table continued by (E_N / E)^k above its last point.
+inline LadderHow own_power(XsTab tab, float k, float factor = 1.0f) {
+  LadderHow h = own(tab, Tail::Power, factor);
+  h.k = k;
   return h;
 }
 inline LadderHow borrow(SpeciesXsFn lender, int J, float shift = 0.0f, float factor = 1.0f) {

@@ -1131,6 +1131,44 @@ TEST_F(OptionChecks, SolverThreadCountPassedToTheStub) {
   EXPECT_FALSE(r.outcome.error);
 }
 
+// When the start-up checks hand the thread count on: with the kinetics on and
+// a library solver, or with OpenMP sweeps and another solver; never with a
+// zero count. The stub answers each hand-over with one warning.
+struct ThreadCase {
+  const char* name;
+  std::int32_t ikinetics, iparallel_openmp, num_threads, solver_type;
+  int warnings;
+};
+
+class SolverThreadHandOver : public OptionChecks, public ::testing::WithParamInterface<ThreadCase> {};
+
+TEST_P(SolverThreadHandOver, WarnsOncePerHandOver) {
+  const ThreadCase& c = GetParam();
+  workjexi2.IKINETICS = c.ikinetics;
+  workjexi4.IPARALLEL_OPENMP = c.iparallel_openmp;
+  workjexi4.NUM_THREADS = c.num_threads;
+  workjexi4.IPOISSON_SPARSE_TYPE = c.solver_type;
+  const std::string report_before = test::read_file("jex.out");
+  const Pass r = run();
+  const std::string report = test::read_file("jex.out").substr(report_before.size());
+  const auto count = [](const std::string& text) {
+    int n = 0;
+    for (auto p = text.find("with SOLVERSTUB."); p != std::string::npos; p = text.find("with SOLVERSTUB.", p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(r.terminal), c.warnings);
+  EXPECT_EQ(count(report), c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, SolverThreadHandOver,
+    ::testing::Values(ThreadCase{"OpenMpSweeps", 0, 1, 4, 1, 1}, ThreadCase{"OpenMpSweepsNoCount", 0, 1, 0, 1, 0},
+                      ThreadCase{"KineticsOtherSolver", 1, 0, 4, 1, 0},
+                      ThreadCase{"KineticsLibrarySolver", 1, 0, 4, 3, 1},
+                      ThreadCase{"KineticsDirectNoCount", 1, 0, 0, 4, 0},
+                      ThreadCase{"OpenMpAndLibrarySolverNoKinetics", 0, 1, 4, 4, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------
 // Size switches: an option whose module the build leaves at size one is an
 // error there, and accepted where the switch is on.
