@@ -71,9 +71,13 @@ struct XsRoute {
   int nproc;
 };
 std::span<const XsRoute> xsection_routes();
-// The level names of the H2/D2 ladder and the base of their special numbers.
+// The level names of the H2/D2 ladder, their level routines, the number of
+// processes each serves and the base of their special numbers (special
+// number = base + process number).
 struct H2D2Route {
   std::string_view name;
+  SpeciesXsFn fn;
+  int nproc;
   int base;
 };
 std::span<const H2D2Route> h2d2_routes();

@@ -142,6 +142,63 @@ float co2xs(float E, int I, XsDescriptor& d);
 float co2pxs(float E, int I, XsDescriptor& d);
 float copxs(float E, int I, XsDescriptor& d);
 // ------------------------- end of nitrogen, oxygen, water, carbon oxides
+// ---------------------------------------- hydrogen and the H2/D2 ladder
+// Atomic and molecular hydrogen and their ions.
+float hxs(float E, int I, XsDescriptor& d);
+float hsxs(float E, int I, XsDescriptor& d);
+float hssxs(float E, int I, XsDescriptor& d);
+float hsssxs(float E, int I, XsDescriptor& d);
+float hpxs(float E, int I, XsDescriptor& d);
+float hmxs(float E, int I, XsDescriptor& d);
+float h2xs(float E, int I, XsDescriptor& d);
+float h2sxs(float E, int I, XsDescriptor& d);
+float h2pxs(float E, int I, XsDescriptor& d);
+float h3pxs(float E, int I, XsDescriptor& d);
+// The ladder's sub-dispatcher: serves NAME when it is a level of the ladder
+// (IRETURN := 1, the process's special number base + I), otherwise writes
+// nothing.
+void h2d2data(float& XSECH2D2, int& IRETURN, float E, int I, XsDescriptor& d, const SpeciesName& NAME);
+// Level routines of the ladder (reached through h2d2data): H2(v), the atom
+// "H1", D2(v) and the atom "D".
+float h2v0xs(float E, int I, XsDescriptor& d);
+float h2v1xs(float E, int I, XsDescriptor& d);
+float h2v2xs(float E, int I, XsDescriptor& d);
+float h2v3xs(float E, int I, XsDescriptor& d);
+float h2v4xs(float E, int I, XsDescriptor& d);
+float h2v5xs(float E, int I, XsDescriptor& d);
+float h2v6xs(float E, int I, XsDescriptor& d);
+float h2v7xs(float E, int I, XsDescriptor& d);
+float h2v8xs(float E, int I, XsDescriptor& d);
+float h2v9xs(float E, int I, XsDescriptor& d);
+float h2v10xs(float E, int I, XsDescriptor& d);
+float h2v11xs(float E, int I, XsDescriptor& d);
+float h2v12xs(float E, int I, XsDescriptor& d);
+float h2v13xs(float E, int I, XsDescriptor& d);
+float h2v14xs(float E, int I, XsDescriptor& d);
+float h1xs(float E, int I, XsDescriptor& d);
+float d2v0xs(float E, int I, XsDescriptor& d);
+float d2v1xs(float E, int I, XsDescriptor& d);
+float d2v2xs(float E, int I, XsDescriptor& d);
+float d2v3xs(float E, int I, XsDescriptor& d);
+float d2v4xs(float E, int I, XsDescriptor& d);
+float d2v5xs(float E, int I, XsDescriptor& d);
+float d2v6xs(float E, int I, XsDescriptor& d);
+float d2v7xs(float E, int I, XsDescriptor& d);
+float d2v8xs(float E, int I, XsDescriptor& d);
+float d2v9xs(float E, int I, XsDescriptor& d);
+float d2v10xs(float E, int I, XsDescriptor& d);
+float d2v11xs(float E, int I, XsDescriptor& d);
+float d2v12xs(float E, int I, XsDescriptor& d);
+float d2v13xs(float E, int I, XsDescriptor& d);
+float d2v14xs(float E, int I, XsDescriptor& d);
+float d2v15xs(float E, int I, XsDescriptor& d);
+float d2v16xs(float E, int I, XsDescriptor& d);
+float d2v17xs(float E, int I, XsDescriptor& d);
+float d2v18xs(float E, int I, XsDescriptor& d);
+float d2v19xs(float E, int I, XsDescriptor& d);
+float d2v20xs(float E, int I, XsDescriptor& d);
+float dxs(float E, int I, XsDescriptor& d);
+// --------------------------------- end of hydrogen and the H2/D2 ladder
 // Neon.
 float xnexs(float E, int I, XsDescriptor& d);
 float xnesxs(float E, int I, XsDescriptor& d);

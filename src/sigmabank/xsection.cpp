@@ -65,16 +65,16 @@ constexpr XsRoute kRoutes[] = {
     {"N", xnxs, 4},
     {"N*", xnsxs, 4},
     {"N^", xnpxs, 2},
-    {"H2", nullptr, 0},
-    {"H2*", nullptr, 0},
-    {"H2^", nullptr, 0},
-    {"H3^", nullptr, 0},
-    {"H", nullptr, 0},
-    {"H*", nullptr, 0},
-    {"H**", nullptr, 0},
-    {"H***", nullptr, 0},
-    {"H^", nullptr, 0},
-    {"H-", nullptr, 0},
+    {"H2", h2xs, 11},
+    {"H2*", h2sxs, 3},
+    {"H2^", h2pxs, 4},
+    {"H3^", h3pxs, 6},
+    {"H", hxs, 5},
+    {"H*", hsxs, 5},
+    {"H**", hssxs, 5},
+    {"H***", hsssxs, 5},
+    {"H^", hpxs, 2},
+    {"H-", hmxs, 2},
     {"SI", nullptr, 0},
     {"SIH4", nullptr, 0},
     {"SIH3", nullptr, 0},
@@ -367,16 +367,22 @@ constexpr XsRoute kRoutes[] = {
 };
 static_assert(std::size(kRoutes) == 345);
 
-// Levels of the H2 and D2 ladder with the base of their special numbers
-// (special number = process number + base).
+// Levels of the H2 and D2 ladder: level routine, number of processes and the
+// base of their special numbers (special number = process number + base).
 constexpr H2D2Route kH2D2[] = {
-    {"H2V0", 5000},  {"H2V1", 5060},  {"H2V2", 5090},  {"H2V3", 5120},  {"H2V4", 5150},  {"H2V5", 5180},
-    {"H2V6", 5210},  {"H2V7", 5240},  {"H2V8", 5270},  {"H2V9", 5300},  {"H2V10", 5330}, {"H2V11", 5360},
-    {"H2V12", 5380}, {"H2V13", 5400}, {"H2V14", 5420}, {"H1", 5440},    {"D2V0", 5460},  {"D2V1", 5520},
-    {"D2V2", 5570},  {"D2V3", 5620},  {"D2V4", 5670},  {"D2V5", 5720},  {"D2V6", 5770},  {"D2V7", 5820},
-    {"D2V8", 5870},  {"D2V9", 5910},  {"D2V10", 5950}, {"D2V11", 5990}, {"D2V12", 6030}, {"D2V13", 6060},
-    {"D2V14", 6090}, {"D2V15", 6120}, {"D2V16", 6150}, {"D2V17", 6180}, {"D2V18", 6210}, {"D2V19", 6240},
-    {"D2V20", 6270}, {"D", 6300},
+    {"H2V0", h2v0xs, 52, 5000},   {"H2V1", h2v1xs, 23, 5060},   {"H2V2", h2v2xs, 24, 5090},
+    {"H2V3", h2v3xs, 25, 5120},   {"H2V4", h2v4xs, 22, 5150},   {"H2V5", h2v5xs, 22, 5180},
+    {"H2V6", h2v6xs, 22, 5210},   {"H2V7", h2v7xs, 22, 5240},   {"H2V8", h2v8xs, 22, 5270},
+    {"H2V9", h2v9xs, 22, 5300},   {"H2V10", h2v10xs, 20, 5330}, {"H2V11", h2v11xs, 17, 5360},
+    {"H2V12", h2v12xs, 16, 5380}, {"H2V13", h2v13xs, 15, 5400}, {"H2V14", h2v14xs, 12, 5420},
+    {"H1", h1xs, 4, 5440},        {"D2V0", d2v0xs, 56, 5460},   {"D2V1", d2v1xs, 35, 5520},
+    {"D2V2", d2v2xs, 35, 5570},   {"D2V3", d2v3xs, 34, 5620},   {"D2V4", d2v4xs, 33, 5670},
+    {"D2V5", d2v5xs, 32, 5720},   {"D2V6", d2v6xs, 31, 5770},   {"D2V7", d2v7xs, 30, 5820},
+    {"D2V8", d2v8xs, 29, 5870},   {"D2V9", d2v9xs, 28, 5910},   {"D2V10", d2v10xs, 27, 5950},
+    {"D2V11", d2v11xs, 24, 5990}, {"D2V12", d2v12xs, 23, 6030}, {"D2V13", d2v13xs, 22, 6060},
+    {"D2V14", d2v14xs, 21, 6090}, {"D2V15", d2v15xs, 19, 6120}, {"D2V16", d2v16xs, 18, 6150},
+    {"D2V17", d2v17xs, 17, 6180}, {"D2V18", d2v18xs, 16, 6210}, {"D2V19", d2v19xs, 15, 6240},
+    {"D2V20", d2v20xs, 14, 6270}, {"D", dxs, 4, 6300},
 };
 static_assert(std::size(kH2D2) == 38);
 
@@ -390,16 +396,23 @@ float XSECH2D2 = 0.0f;
   error_stop();
 }
 
-// The level functions of the H2/D2 ladder, reached after the routing table:
-// recognises the 38 level names. Their cross sections are not part of this
-// build yet, so a level name stops the run.
-void h2d2data(float& xsec, int& iret, float E, int I, XsDescriptor& d, const SpeciesName& NAME) {
+}  // namespace
+
+// The sub-dispatcher of the H2/D2 ladder, reached after the routing table:
+// the first level whose name matches serves the call, IRETURN becomes 1 and
+// a process the level has carries the ladder-wide special number base + I (a
+// process number outside the level keeps the neutral descriptor). Without a
+// match nothing is written.
+void h2d2data(float& XSECH2D2, int& IRETURN, float E, int I, XsDescriptor& d, const SpeciesName& NAME) {
   for (const auto& r : kH2D2) {
-    if (NAME == r.name) not_available(NAME);
+    if (NAME == r.name) {
+      XSECH2D2 = r.fn(E, I, d);
+      IRETURN = 1;
+      if (I >= 1 && I <= r.nproc) d.ISPCOL = r.base + I;
+      return;
+    }
   }
 }
-
-}  // namespace
 
 void no_process(XsDescriptor& d) {
   d.THRESH = 0.0f;

@@ -3,6 +3,7 @@
 // species over 0 to 1e4 eV.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -115,7 +116,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"SIH4", "GEH4", "SICL4", "SF6", "NF3", "BCL3", "H2V7", "D"}) {
+  for (const char* name : {"SIH4", "GEH4", "SICL4", "SF6", "NF3", "BCL3", "BF3", "SIF4"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -243,6 +244,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   for (const auto& r : xsection_routes()) {
     if (r.fn != nullptr) species.emplace_back(std::string(r.name), r.nproc);
   }
+  for (const auto& r : h2d2_routes()) species.emplace_back(std::string(r.name), r.nproc);
   species.emplace_back("SIHX-", 1);
   species.emplace_back("GEHX-", 1);
   species.emplace_back("DU", 2);
@@ -262,6 +264,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   for (const auto& [name, nproc] : species) {
     SCOPED_TRACE(name);
     ++served;
+    const bool is_ladder = std::any_of(h2d2_routes().begin(), h2d2_routes().end(),
+                                       [&name](const H2D2Route& r) { return r.name == name; });
     for (int I = 1; I <= nproc; ++I) {
       XsDescriptor ref;
       xsection(1e-10f, I, ref, SpeciesName(name));
@@ -306,12 +310,18 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         // its 16.5 eV threshold; "CF" row 2, whose table starts at 0.11371 eV
         // below its 0.1371 eV threshold; "C2H4" row 2, whose table starts at
         // 0.1002 eV below its 0.102 eV threshold (above the 1e-29 cut from
-        // about 0.1019 eV).
+        // about 0.1019 eV); "H2^" process 2, which rises towards E = 0 below
+        // its 0.001 eV threshold; "H2V0" process 37, "H2(0) >B> H2(14)", which
+        // reports the C threshold 12.6 eV on the B table from 11.9 eV.
         const bool below_allowed = name.rfind("HE0", 0) == 0 || (name == "CO2" && I == 4) ||
                                    (name == "F2" && I == 5) || (name == "BR2" && I == 3) ||
                                    (name == "CF4Z" && I == 7) || (name == "CF" && I == 2) ||
-                                   (name == "C2H4" && I == 2);
-        if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && !below_allowed) {
+                                   (name == "C2H4" && I == 2) || (name == "H2^" && I == 2) ||
+                                   (name == "H2V0" && I == 37);
+        // The ladder's thresholds are rounded, and a borrowed process starts
+        // where the lender's does: up to 0.15 eV lower.
+        const float margin = is_ladder ? 0.15f : 0.0f;
+        if (ref.THRESH > 0.0f && E < ref.THRESH - margin && ref.ICOLION != -1 && !below_allowed) {
           EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
         }
         EXPECT_EQ(d.THRESH, ref.THRESH);
@@ -341,7 +351,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   }
   EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55
                         + 52    // the halogens
-                        + 34);  // the carbon compounds
+                        + 34    // the carbon compounds
+                        + 10 + 38);  // hydrogen and the H2/D2 ladder
   workdeb = saved;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <span>
 
 #include "sigmabank/species.h"
@@ -76,6 +77,28 @@ inline void expect_continuous_ends(std::span<const TableEnd> ends) {
     EXPECT_GT(at, 0.0f) << c.name << " " << c.I;
     EXPECT_NEAR(above, at, 2e-4f * at) << c.name << " " << c.I << " at " << EN;
     EXPECT_LT(far, at) << c.name << " " << c.I;  // and it falls beyond
+  }
+}
+
+// A de-excitation by detailed balance: process I of fn is the lower state's
+// process J at E' = E + dE + extra (formed in single precision), times
+// E' / (E + 0.001).
+struct XsDown {
+  const char* what;
+  SpeciesXsFn fn;
+  int I;
+  SpeciesXsFn lower;
+  int J;
+  float dE;
+};
+
+inline void expect_downward(std::span<const XsDown> cases, float extra, std::initializer_list<float> energies) {
+  for (const auto& c : cases) {
+    for (float E : energies) {
+      const float EE = E + c.dE + extra;
+      const double expected = static_cast<double>(call(c.lower, EE, c.J)) * EE / (E + 0.001);
+      EXPECT_NEAR(call(c.fn, E, c.I), expected, 1e-5 * expected + 1e-35) << c.what << " at " << E;
+    }
   }
 }
 

@@ -254,9 +254,15 @@ def formula_curve(kind, et, tail_end=None):
     elif kind == "lowresonance":  # a resonance at et reached from zero energy (attachment with no
         def g(e):                 # threshold): finite at 0, Gaussian in energy
             return math.exp(-0.5 * ((e - et) / (0.8 * et)) ** 2)
+    elif kind == "attachment":  # dissociative attachment through a short-lived resonance: rises at
+        def g(e):                # threshold, falls exponentially over about 1 eV above it
+            return 0.0 if e <= et else math.sqrt(1 - et / e) * math.exp(-(e - et))
+    elif kind == "falling":  # a smooth monotone fall from a finite value (recombination of molecular
+        def g(e):            # ions, dissociation of an ion known only by its end values)
+            return 1.0 / (1.0 + e / et)
     else:
         raise ValueError(kind)
-    if kind in ("elastic", "ramsauer", "polar", "lowresonance"):
+    if kind in ("elastic", "ramsauer", "polar", "lowresonance", "falling"):
         pts = [(0.0, g(0.0))]
         x = 1e-4
         while x < 3e4:
@@ -276,7 +282,7 @@ def source_curve(recipe, shared):
     src = recipe["source"]
     if src[0] == "formula":
         c = formula_curve(src[1], src[2])
-        if src[1] in ("elastic", "ramsauer", "polar", "lowresonance"):
+        if src[1] in ("elastic", "ramsauer", "polar", "lowresonance", "falling"):
             c.threshold = 0.0
         return c, None
     _, fname, kind, pattern = src
@@ -540,9 +546,12 @@ def fit(st, recipe, shared):
     for e, v in st.values:
         anchors.append((float(e), float(v), float(e) in recipe.get("hump", ())))
     for _, e, v in st.at:
-        if v is not None and float(v) > 0:
+        # (a value stated on a repeated threshold energy is written as stated, not fitted)
+        if v is not None and float(v) > 0 and not (threshold and float(e) <= origin):
             anchors.append((float(e), float(v), False))
-    if st.last is not None and float(st.last) > 0:
+    # A last value that only marks the end of the table (`end_cut`: a tiny value far below the
+    # curve) is written as stated but is no anchor: the shape ends at the point before it.
+    if st.last is not None and float(st.last) > 0 and not recipe.get("end_cut"):
         anchors.append((en, float(st.last), False))
     # (a table that ends with 0 keeps the source shape up to its last point,
     # which is then written as the stated 0; stated zeros are pins, not anchors)
@@ -632,6 +641,9 @@ def fit(st, recipe, shared):
                 stated_at[i] = st.peak[0]
         if st.min and abs(e - float(st.min[1])) < 1e-12:
             stated_at[i] = st.min[0]
+    # A repeated first energy whose value is not stated (`second`, chosen: its reason in `second_why`).
+    if "second" in recipe and 1 not in stated_at:
+        stated_at[1] = f"{recipe['second']:g}"
     adjusted = 0
     for i in range(n):
         if threshold and energies[i] <= origin and not (i == 0 and st.kind == "onset"):
@@ -723,6 +735,11 @@ def write_table(st, recipe, etext, vtext, rep):
         lines.append(f"#   CHOSEN here (not stated): the peak {v_pk:g} at {e_pk:g} eV; {recipe['why']}")
     for e, v in rep["chosen"]:
         lines.append(f"#   CHOSEN here (not stated): {v} at {e} eV; {recipe['why']}")
+    if "second" in recipe:
+        lines.append(f"#   CHOSEN here (not stated): {recipe['second']:g} at the repeated first energy; "
+                     f"{recipe['second_why']}")
+    if recipe.get("end_cut"):
+        lines.append(f"#   the last value {st.last} only marks the end of the table (not fitted to)")
     npow, nfac = rep["methods"]
     lines.append("#   then mapped between the stated values by T = Ta (S/Sa)^p (a monotone map of the source values)")
     lines.append(f"#   at {npow} point(s), by a smooth factor at {nfac} point(s); ratio stated/source at the anchors:")

@@ -1482,3 +1482,12 @@ RECIPES.update({
                          "w = (u-1)/(u+1), u = E/threshold, largest at u = 3.8 (54 eV)",
                          magnitude="typical of the ionisation of small fluorocarbons", why=C2F4_WHY),
 })
+
+# ================================ hydrogen, deuterium and the H2/D2 ladder
+# The facts and recipes of these tables are generated per process kind and
+# level in tools/xsec/hydrogen.py (documented constructions; see there).
+import hydrogen as _hydrogen  # noqa: E402
+
+CITATIONS.update(_hydrogen.CITATIONS)
+RECIPES.update(_hydrogen.RECIPES)
+# ========================== end of hydrogen, deuterium and the H2/D2 ladder
