@@ -253,6 +253,9 @@ void check_leftover_files(int LAST) {
   if (plot_file_due && file_exists(kPlotFile)) refuse(kPlotFile, "2-D result file");
   if (i2.IMOVIE_TEC1D > 0 && i2.IMOVIE_TEC1D <= LAST && file_exists(kMovie1dFile))
     refuse(kMovie1dFile, "1-D movie scratch file");
+  // The inductive field solver creates the circuit's matching history on iteration 1.
+  if (i2.ITARSEL == 1 && i2.ILOOKINIT != 1 && file_exists(kMatchingHistoryFile))
+    refuse(kMatchingHistoryFile, "matching history of the antenna circuit");
 }
 
 // One outer iteration, steps 1 to 28; returns true when the run has converged.
@@ -275,7 +278,7 @@ bool outer_iteration(int& previous_seconds) {
       } else {
         tarsel();
       }
-      workjexr5.XICOIL_SAVE = workjexr5.XICOIL;
+      workjexr5.XICOIL_SAVE = workjexr5.XICOILNORM;
     }
     if (i2.IMICW == 1) microwave();
     if (workjexi4.IVOK == 1) {
