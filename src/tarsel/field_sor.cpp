@@ -100,6 +100,12 @@ IterationResult iterate_blocks(bool circuit_model, const std::function<void(int,
   return {n, d};
 }
 
+void report_no_convergence(int m, const IterationResult& r) {
+  message(Sink::ReportOnly, format_lines("(/,/,/,5X,A,I2,A,I6,A,1P,E10.3,A,/,/,/)", "**** TARSEL FOR COIL ", m,
+                                         " DID NOT CONVERGE AFTER ", r.sweeps, " ITERATIONS WITH DIFMAX=", r.change,
+                                         " ****"));
+}
+
 void solve_coil_set(int m) {
   TarselSaved& s = tarsel_saved;
   TarselWork& w = tarsel_work;
@@ -159,10 +165,7 @@ void solve_coil_set(int m) {
   const IterationResult r =
       iterate_blocks(circuit_model, sweep, [&] { return block_change(er, ei, w.EOLDR, w.EOLDI, win); });
   s.DIFMAX = r.change;
-  if (r.sweeps == kSweepsPerBlock * kMaxBlocks)
-    message(Sink::ReportOnly, format_lines("(/,/,/,5X,A,I2,A,I6,A,1P,E10.3,A,/,/,/)", "**** TARSEL FOR COIL ", m,
-                                           " DID NOT CONVERGE AFTER ", r.sweeps, " ITERATIONS WITH DIFMAX=",
-                                           r.change, " ****"));
+  if (r.sweeps == kSweepsPerBlock * kMaxBlocks) report_no_convergence(m, r);
   s.VINLAST(m) = s.VIN(m);
   s.XIMAXLAST(m) = s.XIMAX(m);
   s.M = m + 1;

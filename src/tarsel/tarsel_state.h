@@ -146,6 +146,8 @@ struct IterationResult {
 };
 IterationResult iterate_blocks(bool circuit_model, const std::function<void(int, float)>& sweep,
                                const std::function<float()>& change);
+// The report line of a coil set whose iteration used all its sweeps.
+void report_no_convergence(int m, const IterationResult& r);
 // The solve of coil set m with its circuit coupling and the message when it
 // does not converge.
 void solve_coil_set(int m);

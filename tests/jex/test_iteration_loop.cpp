@@ -414,6 +414,20 @@ TEST_F(IterationLoop, LeftoverResultFileIsRefusedBeforeTheFirstIteration) {
   EXPECT_EQ(test::read_file("jex.pdt"), "EARLIER\n");
 }
 
+TEST_F(IterationLoop, LeftoverMatchingHistoryIsRefusedBeforeTheFirstIteration) {
+  test::write_file("TECPLOT_MATCHING.PDT", "EARLIER\n");
+  workjexi2.ITARSEL = 1;
+  try {
+    run(2);
+    FAIL() << "a leftover TECPLOT_MATCHING.PDT must stop the run";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("TECPLOT_MATCHING.PDT"), std::string::npos) << e.what();
+  }
+  close_all_units();
+  EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "no iteration ran";
+  EXPECT_EQ(test::read_file("TECPLOT_MATCHING.PDT"), "EARLIER\n");
+}
+
 TEST_F(IterationLoop, ReportIsClosedBetweenIterations) {
   // A closed report reopened for appending keeps what every iteration wrote:
   // each iteration's banner is there, in order, after the earlier text.
