@@ -145,14 +145,14 @@ void deposit_and_normalise(int k) {
         (std::max(s.RPOWER_COIL(k), 0.0f) + std::max(s.RPOWER_MATCH(k), 0.0f)) * res;
   if (P == 0.0f) {
     // Nothing absorbs (no conductivity in the field yet, as on the first
-    // iteration without an initial plasma): the field of the unit coil
-    // current is kept and nothing is scaled.
+    // iteration without an initial plasma, or no coil current): the field is
+    // kept as solved and nothing is scaled.
     s.XINORM1(k) = s.XICUR(k);
     s.POWMAX = PMAX;
     message(Sink::ReportOnly,
-            format_lines("(/,5X,A,I2,A,/,5X,A,/)", "**** WARNING: COIL SET ", k,
-                         " ABSORBS NO POWER (NO CONDUCTIVITY IN ITS FIELD). ****",
-                         "The field of the unit coil current is kept; nothing is scaled to the requested power."));
+            format_lines("(/,5X,A,I2,A,/,5X,A,/,5X,A,/)", "**** WARNING: NO POWER IS ABSORBED FROM COIL SET ", k, ". ****",
+                         "(No conductivity in its field, or no coil current: RELCURC.)",
+                         "The field is kept as solved; nothing is scaled to the requested power."));
   } else {
     const float S = r5.DEPFAC(k) * r5.PWRNORM(k) / P;
     s.POWMAX = PMAX * S;

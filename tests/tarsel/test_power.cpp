@@ -111,8 +111,8 @@ TEST(PowerNormalisation, FieldWithoutAbsorptionIsKeptAndReported) {
   EXPECT_EQ(workjexr7.RELCURC(1), 1.0f);
   EXPECT_EQ(deposited(), 0.0f);
   const auto lines = report.lines();
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1], "     **** WARNING: COIL SET  1 ABSORBS NO POWER (NO CONDUCTIVITY IN ITS FIELD). ****");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "     **** WARNING: NO POWER IS ABSORBED FROM COIL SET  1. ****");
 }
 
 TEST(PowerNormalisation, CellWithoutFieldTakesTheMeanPhaseOfItsNeighbours) {

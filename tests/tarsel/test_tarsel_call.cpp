@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "report_capture.h"
 #include "rf_fixture.h"
 #include "state_registry.h"
@@ -81,6 +83,33 @@ TEST(TarselCall, FirstIterationDepositsTheRequestedPowerInTheAnalyticPlasma) {
   EXPECT_TRUE(worktarselr1.BZAMP == bz);
 }
 
+TEST(TarselCall, FirstIterationPlasmaWithoutPlasmaOnTheAxis) {
+  // A metal rod along the axis: the default plasma shape cannot be taken
+  // from the axis column; the plasma zone's height stands in.
+  test::ReportCapture report;
+  small_icp();
+  for (int j = 2; j <= 6; ++j) workjexi3.IMESH(1, j) = workjexi3.IMESH(1, 1);
+  tarsel();
+  float smax = 0.0f;
+  for (int j = 1; j <= 10; ++j)
+    for (int i = 1; i <= 12; ++i) {
+      ASSERT_TRUE(std::isfinite(workjexr1.SIGMAP(i, j))) << i << "," << j;
+      smax = std::max(smax, workjexr1.SIGMAP(i, j));
+    }
+  EXPECT_GT(smax, 0.0f);
+  EXPECT_NEAR(window_power(), 300.0f, 300.0f * 1e-4f);
+}
+
+TEST(TarselCall, WithoutGasTheSolveStopsWithItsReason) {
+  test::ReportCapture report;
+  small_icp();
+  workjexr2.PRES(1) = 0.0f;
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(tarsel(), RunStop);
+  const std::string terminal = testing::internal::GetCapturedStdout();
+  EXPECT_NE(terminal.find("PRES > 0 and TGAS > 0"), std::string::npos) << terminal;
+}
+
 TEST(TarselCall, NoCoilSetSolvesNothingAndStillWritesTheHistory) {
   test::ReportCapture report;
   small_icp();
@@ -129,7 +158,7 @@ TEST(TarselCall, WithoutAnyConductivityTheVacuumFieldIsKept) {
   EXPECT_EQ(tarsel_saved.XNORM(1), 1.0f);
   EXPECT_EQ(workjexr7.RELCURC(1), 1.0f);
   int warnings = 0;
-  for (const auto& l : report.lines()) warnings += l.find("ABSORBS NO POWER") != std::string::npos;
+  for (const auto& l : report.lines()) warnings += l.find("NO POWER IS ABSORBED") != std::string::npos;
   EXPECT_EQ(warnings, 1);
 }
 
