@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/farray.h"
+#include "jexa.h"
 #include "jexbig.h"
 
 namespace duvo {
@@ -32,5 +33,29 @@ struct Workkin2 {
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> XLAMREG{};
 };
 extern Workkin2 workkin2;
+
+// ===========================================================================
+// Fluid and electrode fields read or written by the electrode circuit model,
+// declared here by the circuit model until their owners land (the fluid
+// module and the bias routine). Each member has its owner's name, type and
+// bounds; the owners' blocks take them over and this section then goes.
+struct Workfluidcircuit {
+  // Electron temperature of the fluid model (eV), per node; main module's
+  // 64-bit block, (75, 65).
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> TEFL{};
+  // Electron momentum-transfer collision frequency (1/s), per node; main
+  // module's 32-bit block, (0:80, -5:70).
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> COLFREQ{};
+  // Species fluxes (cm^-2 s^-1) across the radial face (i+1/2, j) and the
+  // axial face (i, j+1/2), positive toward the larger index; (0:76, 0:66)
+  // per species.
+  SpeciesNodeArray<double> FLUXR{};
+  SpeciesNodeArray<double> FLUXZ{};
+  // DC bias of each powered metal (V): relaxed by the circuit model, applied
+  // by the bias routine.
+  FArray<double, 1, 16> VDCMETAL{};
+};
+extern Workfluidcircuit workfluidcircuit;
+// ===========================================================================
 
 }  // namespace duvo

@@ -4,6 +4,7 @@
 // sputtering, the neutral-only window, the electron momentum solver and the
 // beam-bulk interaction.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -244,6 +245,88 @@ void check_electron_particles(CheckRun& run) {
         i2.IPINIT, i2.IPARTMAX);
 }
 
+namespace {
+
+// A positive value of the circuit model: a capacitance, relaxation time or
+// Mach number (divisors of its equations) or a count of steps, cycles or
+// harmonics (an empty report window or a stale harmonic otherwise).
+struct CircuitCountRule {
+  std::string_view name;
+  std::int32_t Workcsi1::*count;
+};
+constexpr CircuitCountRule kCircuitCounts[] = {
+    {"NPC", &Workcsi1::NPC}, {"NCYC", &Workcsi1::NCYC}, {"NREP", &Workcsi1::NREP}, {"NHAR", &Workcsi1::NHAR}};
+
+struct CircuitLegRule {
+  std::string_view name;
+  FArray<double, 1, kCircuitLegs> Workcsd1::*value;
+};
+constexpr CircuitLegRule kCircuitLegValues[] = {
+    {"CPTB", &Workcsd1::CPTB}, {"TVE", &Workcsd1::TVE}, {"XM0", &Workcsd1::XM0}};
+
+bool powered_leg(int k) { return std::abs(workcsd1.VSUP(k)) > 1.0E-6; }
+
+// Legs, their electrodes and the values the circuit equations divide by.
+void check_circuit_legs(CheckRun& run) {
+  const Workcsi1& cs = workcsi1;
+  const Workcsd1& cd = workcsd1;
+  if (cs.NLEGS > kCircuitSolvableLegs && cs.NLEGS <= kCircuitLegs)
+    run.error(
+        "(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, NLEGS =',I3,'> ',I2,' which is not allowed.',/,5X,"
+        "'The storage of the nonlinear solver (',I3,' reals,',I3,' integers)',/,5X,'holds ',I2,' legs.')",
+        cs.NLEGS, kCircuitSolvableLegs, kCircuitSolverReals, kCircuitSolverInts, kCircuitSolvableLegs);
+  if (cs.NLEGS <= 0)
+    run.warning(
+        "(/,/,'****WARNING****',/,5X,'ICIR > 0 and NLEGS =',I3,': the circuit model has no legs',/,5X,"
+        "'and drives no electrode.')",
+        cs.NLEGS);
+  for (const CircuitCountRule& r : kCircuitCounts)
+    if (cs.*r.count <= 0)
+      run.error("(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, ',A,' =',I6,' which is not allowed.',/,5X,A,"
+                "' must be > 0.')",
+                r.name, cs.*r.count, r.name);
+
+  const int legs = list_bound(cs.NLEGS, kCircuitLegs);
+  for (int k = 1; k <= legs; ++k) {
+    const FString<1>& code = workcsc1.CSHEATH(k);
+    if (!mesh_has_material(code))
+      run.error(
+          "(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, leg',I3,': CSHEATH(',I2,') = \"',A,'\"',/,5X,"
+          "'which is not a material in the mesh.')",
+          k, k, code.is_unset() ? std::string_view(" ") : code.view());
+    if (!(cd.CPTA(k) > 0.0))
+      run.error("(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, leg',I3,': CPTA(',I2,') =',1PE11.4,/,5X,"
+                "'which is not allowed. CPTA must be > 0.')",
+                k, k, cd.CPTA(k));
+    for (const CircuitLegRule& r : kCircuitLegValues)
+      if (!((cd.*r.value)(k) > 0.0))
+        run.error("(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, leg',I3,': ',A,'(',I2,') =',1PE11.4,/,5X,"
+                  "'which is not allowed. ',A,' must be > 0.')",
+                  k, r.name, k, (cd.*r.value)(k), r.name);
+    if (k < legs && !(cd.CPTC(k) > 0.0))
+      run.error("(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, coupling',I3,': CPTC(',I2,') =',1PE11.4,/,5X,"
+                "'which is not allowed. CPTC must be > 0.')",
+                k, k, cd.CPTC(k));
+  }
+  // The time step resolves the highest frequency of a powered leg, or the
+  // frequency of leg 1 when no leg is powered.
+  bool any_powered = false;
+  for (int k = 1; k <= legs; ++k) {
+    if (!powered_leg(k)) continue;
+    any_powered = true;
+    if (!(cd.FREQX(k) > 0.0))
+      run.error("(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, leg',I3,': FREQX(',I2,') =',1PE11.4,/,5X,"
+                "'on a powered leg, which is not allowed. FREQX must be > 0.')",
+                k, k, cd.FREQX(k));
+  }
+  if (!any_powered && !(cd.FREQX(1) > 0.0))
+    run.error("(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, FREQX( 1) =',1PE11.4,' and no leg is',/,5X,"
+              "'powered, which is not allowed: FREQX(1) sets the time step.')",
+              cd.FREQX(1));
+}
+
+}  // namespace
+
 void check_external_circuit(CheckRun& run) {
   Workcsi1& cs = workcsi1;
   if (cs.ICIR <= 0) return;
@@ -301,6 +384,7 @@ void check_external_circuit(CheckRun& run) {
             "'for VRFM in DATAIN_MATERIALS and VSUP in ',/,5X,'DATAIN_CIRCUIT are not the same. These values',/,5X,"
             "'must be initially equal.')",
             workjexc3.CMETAL(j));
+  check_circuit_legs(run);
 }
 
 void check_dsmc(CheckRun& run) {

@@ -11,7 +11,7 @@
 #include "jex/check_rules.h"
 #include "jex/vavuzeror.h"
 #include "jexbig.h"
-#include "solverstub/solver_threads.h"
+#include "sparse_solver.h"
 #include "workiivok.h"
 #include "workjex.h"
 
@@ -111,8 +111,8 @@ void check_threads_and_multigrid(CheckRun& run) {
   Workjexi4& i4 = workjexi4;
   workjexi10.IRADTRANS_ACTIVE = 0;
   const bool library_solver = i4.IPOISSON_SPARSE_TYPE == 3 || i4.IPOISSON_SPARSE_TYPE == 4;
-  if (workjexi2.IKINETICS != 0 && library_solver && i4.NUM_THREADS != 0) mkl_set_num_threads(i4.NUM_THREADS);
-  if (i4.IPARALLEL_OPENMP == 1 && !library_solver && i4.NUM_THREADS != 0) mkl_set_num_threads(i4.NUM_THREADS);
+  if (workjexi2.IKINETICS != 0 && library_solver && i4.NUM_THREADS != 0) set_solver_threads(i4.NUM_THREADS);
+  if (i4.IPARALLEL_OPENMP == 1 && !library_solver && i4.NUM_THREADS != 0) set_solver_threads(i4.NUM_THREADS);
   // Power averaging needs a window of at least one iteration; the power
   // bookkeeping's averaging sums start empty (zero) with the run.
   i4.IRFPOW_AVE = std::max(i4.IRFPOW_AVE, std::int32_t{1});

@@ -253,6 +253,15 @@ void check_leftover_files(int LAST) {
   if (plot_file_due && file_exists(kPlotFile)) refuse(kPlotFile, "2-D result file");
   if (i2.IMOVIE_TEC1D > 0 && i2.IMOVIE_TEC1D <= LAST && file_exists(kMovie1dFile))
     refuse(kMovie1dFile, "1-D movie scratch file");
+  // The circuit model creates its report and namelist at its first call, and
+  // its waveform plot from iteration IWCIRCUIT (-1: the last) on.
+  const Workcsi1& cs = workcsi1;
+  if (cs.ICIR > 0 && cs.ICIR <= LAST) {
+    if (file_exists("circuit.out")) refuse("circuit.out", "circuit model report");
+    if (cs.IWBARMO == 1 && file_exists("barmo.nam")) refuse("barmo.nam", "circuit-sheath namelist");
+    const bool plot_due = cs.IWCIRCUIT == -1 || (cs.IWCIRCUIT != 0 && cs.IWCIRCUIT <= LAST);
+    if (plot_due && file_exists("TECPLOT_CIR.PDT")) refuse("TECPLOT_CIR.PDT", "circuit waveform plot");
+  }
   // The inductive field solver creates the circuit's matching history on iteration 1.
   if (i2.ITARSEL == 1 && i2.ILOOKINIT != 1 && file_exists(kMatchingHistoryFile))
     refuse(kMatchingHistoryFile, "matching history of the antenna circuit");

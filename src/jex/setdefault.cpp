@@ -38,10 +38,11 @@ void setdefault(float& CONVERGE) {
       for (int i = d.first; d.first > 0 && i <= d.last; ++i) store(e, i, d.value);
 
   // Values of other modules that are not deck keys: -1.0 marks pulse
-  // waveform entries not yet set by the electrode set-up.
+  // waveform entries not yet set by the electrode set-up; every circuit leg's
+  // sheath starts at -1 V.
   workjexd2.PULSE_MARK.fill(-1.0);
   workjexd2.PULSE_WORK.fill(0.0);
-  workcsd1.CIR_PRESET.fill(-1.0);
+  workcsd1.VSH.fill(-1.0);
   workjexd8.RAD_PRESET = 1000.0;
   workjexi2.IPRESET.fill(1);
   workjexr2.RPRESET = 1.0f;

@@ -74,6 +74,72 @@ float he23pxs(float E, int I, XsDescriptor& d);
 float he21pxs(float E, int I, XsDescriptor& d);
 float he3sxs(float E, int I, XsDescriptor& d);
 float he3pxs(float E, int I, XsDescriptor& d);
+// ------------------------------- nitrogen, oxygen, water, carbon oxides
+// Molecular nitrogen, standard set and the fuller set with analytic fits.
+float xn2xs(float E, int I, XsDescriptor& d);
+float xn2vxs(float E, int I, XsDescriptor& d);
+float xn2sxs(float E, int I, XsDescriptor& d);
+float xn2axs(float E, int I, XsDescriptor& d);
+float xn20xs(float E, int I, XsDescriptor& d);
+float xn20vxs(float E, int I, XsDescriptor& d);
+float xn20sxs(float E, int I, XsDescriptor& d);
+// Atomic nitrogen N(4S) and N(2D).
+float xnxs(float E, int I, XsDescriptor& d);
+float xnsxs(float E, int I, XsDescriptor& d);
+// Positive ions of the nitrogen family.
+float xnpxs(float E, int I, XsDescriptor& d);
+float xn2pxs(float E, int I, XsDescriptor& d);
+float xn3pxs(float E, int I, XsDescriptor& d);
+float xn4pxs(float E, int I, XsDescriptor& d);
+float xnopxs(float E, int I, XsDescriptor& d);
+float xn2opxs(float E, int I, XsDescriptor& d);
+float xnhpxs(float E, int I, XsDescriptor& d);
+float xnh2pxs(float E, int I, XsDescriptor& d);
+float xnh3pxs(float E, int I, XsDescriptor& d);
+float xnh4pxs(float E, int I, XsDescriptor& d);
+// Nitrogen oxides.
+float xnoxs(float E, int I, XsDescriptor& d);
+float xno2xs(float E, int I, XsDescriptor& d);
+float xn2oxs(float E, int I, XsDescriptor& d);
+float xn2ovxs(float E, int I, XsDescriptor& d);
+// Ammonia and its radicals.
+float xnh3xs(float E, int I, XsDescriptor& d);
+float xnh3vxs(float E, int I, XsDescriptor& d);
+float xnh2xs(float E, int I, XsDescriptor& d);
+float xnhxs(float E, int I, XsDescriptor& d);
+// Molecular oxygen, its excited states and ions.
+float o2xs(float E, int I, XsDescriptor& d);
+float o2vxs(float E, int I, XsDescriptor& d);
+float o2sdxs(float E, int I, XsDescriptor& d);
+float o2ssxs(float E, int I, XsDescriptor& d);
+float o2pxs(float E, int I, XsDescriptor& d);
+float o2mxs(float E, int I, XsDescriptor& d);
+// Ozone and atomic oxygen.
+float o3xs(float E, int I, XsDescriptor& d);
+float o3mxs(float E, int I, XsDescriptor& d);
+float oxs(float E, int I, XsDescriptor& d);
+float osxs(float E, int I, XsDescriptor& d);
+float o1sxs(float E, int I, XsDescriptor& d);
+float ossxs(float E, int I, XsDescriptor& d);
+float osssxs(float E, int I, XsDescriptor& d);
+float ossssxs(float E, int I, XsDescriptor& d);
+float o3p3pxs(float E, int I, XsDescriptor& d);
+float opxs(float E, int I, XsDescriptor& d);
+float omxs(float E, int I, XsDescriptor& d);
+// Water, hydrogen peroxide and hydroxyl.
+float h2oxs(float E, int I, XsDescriptor& d);
+float h2ovxs(float E, int I, XsDescriptor& d);
+float h2olxs(float E, int I, XsDescriptor& d);
+float h2opxs(float E, int I, XsDescriptor& d);
+float h2o2xs(float E, int I, XsDescriptor& d);
+float ohxs(float E, int I, XsDescriptor& d);
+float ohmxs(float E, int I, XsDescriptor& d);
+// Carbon oxides.
+float coxs(float E, int I, XsDescriptor& d);
+float co2xs(float E, int I, XsDescriptor& d);
+float co2pxs(float E, int I, XsDescriptor& d);
+float copxs(float E, int I, XsDescriptor& d);
+// ------------------------- end of nitrogen, oxygen, water, carbon oxides
 // Neon.
 float xnexs(float E, int I, XsDescriptor& d);
 float xnesxs(float E, int I, XsDescriptor& d);

@@ -1,6 +1,7 @@
-// Helpers shared by the species functions of the rare gases and metals:
-// tables continued beyond their last point, the downward (superelastic)
-// processes by detailed balance, and the descriptor of a process row.
+// Helpers shared by the species functions: tables continued beyond their
+// last point, processes borrowed from another species' function, the
+// downward (superelastic) processes by detailed balance, the ions' Coulomb
+// and recombination processes, and the descriptor of a process row.
 #pragma once
 
 #include <algorithm>
@@ -21,7 +22,28 @@ enum class Tail {
   InvE,    // X_N E_N / E
   Sqrt,    // X_N sqrt(E_N / E)
   Fourth,  // X_N (E_N / E)^4
+  Pow15,   // X_N (E_N / E)^1.5, formed as sqrt(r) r
+  Cube,    // X_N (E_N / E)^3
 };
+
+// The continuation factor of `tail` at E above the last table energy EN (1 at
+// and below EN); a sum of tables that shares one continuation multiplies the
+// summed lookups by it.
+inline float falloff(Tail tail, float EN, float E) {
+  if (E <= EN) return 1.0f;
+  const float r = EN / E;
+  switch (tail) {
+    case Tail::Clamp: return 1.0f;
+    case Tail::Zero: return 0.0f;
+    case Tail::LnE: return xstrap(EN, E);
+    case Tail::InvE: return r;
+    case Tail::Sqrt: return std::sqrt(r);
+    case Tail::Fourth: return r * r * r * r;
+    case Tail::Pow15: return std::sqrt(r) * r;
+    case Tail::Cube: return r * r * r;
+  }
+  return 1.0f;
+}
 
 // Table value at E (in the table's unit): xintrp up to the last point, then
 // the continuation. Below the first point xintrp gives the first value.
@@ -29,29 +51,59 @@ inline float xs_table(float E, std::span<const float> EARR, std::span<const floa
   const float EN = EARR.back();
   if (E <= EN || tail == Tail::Clamp) return xintrp(E, EARR, XARR);
   const float XN = XARR.back();
-  switch (tail) {
-    case Tail::Zero: return 0.0f;
-    case Tail::LnE: return XN * (EN / std::log(EN)) * (std::log(E) / E);
-    case Tail::InvE: return XN * (EN / E);
-    case Tail::Sqrt: return XN * std::sqrt(EN / E);
-    case Tail::Fourth: {
-      const float r = EN / E;
-      return XN * (r * r * r * r);
-    }
-    case Tail::Clamp: break;
-  }
-  return XN;
+  if (tail == Tail::LnE) return XN * (EN / std::log(EN)) * (std::log(E) / E);
+  return XN * falloff(tail, EN, E);
+}
+
+// A built-in table: energies (eV) and values (in the table's unit).
+struct XsTab {
+  std::span<const float> E;
+  std::span<const float> X;
+};
+inline float xs_table(float E, const XsTab& t, Tail tail) { return xs_table(E, t.E, t.X, tail); }
+// A table with the continuation of the process that reads it.
+struct XsTailedTab {
+  XsTab tab;
+  Tail tail;
+};
+inline float xs_table(float E, const XsTailedTab& t) { return xs_table(E, t.tab, t.tail); }
+inline float xs_lookup(float E, const XsTab& t) { return xintrp(E, t.E, t.X); }
+
+// Cross section of process k of another species' function at E. The callee
+// writes its descriptor into a scratch one, so the caller's outputs keep what
+// the caller set.
+inline float borrowed(SpeciesXsFn fn, int k, float E) {
+  XsDescriptor scratch;
+  return fn(E, k, scratch);
+}
+
+// A process taken from the ground state at the energy raised by the
+// excitation energy D of the caller, scaled by the square of the ratio of the
+// ground-state threshold T0 to the caller's own lower threshold T.
+inline float borrowed_scaled(SpeciesXsFn fn, int k, float E, float D, float T0, float T) {
+  const float r = T0 / T;
+  return borrowed(fn, k, E + D) * (r * r);
+}
+
+// Superelastic (de-excitation) process by detailed balance with statistical
+// weights 1: the lower state's excitation (process k of `lower`) at the
+// raised energy EE, times EE / (E + g). The guard g > 0 keeps it finite at
+// E = 0; g = 0 belongs to downward_over_e.
+inline float superelastic_at(SpeciesXsFn lower, int k, float EE, float E, float g) {
+  return borrowed(lower, k, EE) * EE / (E + g);
+}
+// The same with EE = E + D, D the energy the electron gains.
+inline float superelastic(SpeciesXsFn lower, int k, float E, float D, float g) {
+  return superelastic_at(lower, k, E + D, E, g);
 }
 
 // Downward process by detailed balance: the lower state's excitation
 // (process k of `lower`) at EE = E + D, times EE / (E + 0.001), times r. The
 // inner call writes only into a scratch descriptor.
 inline float downward(SpeciesXsFn lower, int k, float E, float D, float r) {
-  XsDescriptor scratch;
+  if (r == 1.0f) return superelastic(lower, k, E, D, 0.001f);
   const float EE = E + D;
-  const float s = lower(EE, k, scratch);
-  if (r == 1.0f) return s * EE / (E + 0.001f);
-  return s * (EE / (E + 0.001f)) * r;
+  return borrowed(lower, k, EE) * (EE / (E + 0.001f)) * r;
 }
 
 // Downward process whose energy ratio divides by E itself: the lower
@@ -59,9 +111,8 @@ inline float downward(SpeciesXsFn lower, int k, float E, float D, float r) {
 // excitation sits on its threshold (0) and the result is 0; E is taken no
 // lower than 1e-10 eV so that the ratio stays finite.
 inline float downward_over_e(SpeciesXsFn lower, int k, float E, float gap, float w) {
-  XsDescriptor scratch;
   const float EP = E + gap;
-  const float s = lower(EP, k, scratch);
+  const float s = borrowed(lower, k, EP);
   if (s == 0.0f) return 0.0f;
   const float r = EP / std::max(E, 1e-10f);
   if (w == 1.0f) return s * r;
@@ -69,18 +120,26 @@ inline float downward_over_e(SpeciesXsFn lower, int k, float E, float gap, float
 }
 
 // One process of a species: title, product, special number, threshold and
-// forward-scattering exponent.
+// forward-scattering exponent; a second and third product, the change of the
+// electron number and the secondary-electron parameters where the process
+// has them.
 struct XsRow {
   std::string_view CTIT;
   std::string_view SPCGIVEA;
   int ISPCOL;
   float EINEL;
   float XNSCAT;
+  std::string_view P2 = {};
+  std::string_view P3 = {};
+  int ICOLION = 0;
+  float EBAR = 0.0f;
+  float EBION = 0.0f;
 };
 
-// Writes the descriptor of row I (1-based) with ICOLION, EBAR and EBION 0 and
-// the given lifetime; false (and the neutral descriptor) for a process number
-// outside the rows.
+// Writes the descriptor of row I (1-based): its products (NPROD counts them),
+// ICOLION, EBAR, EBION and the given lifetime; false (and the neutral
+// descriptor) for a process number outside the rows. The descriptor depends
+// on the row only, never on the energy.
 inline bool xs_start(int I, XsDescriptor& d, std::span<const XsRow> rows, float XLIFE = 1e10f) {
   if (I < 1 || I > static_cast<int>(rows.size())) {
     no_process(d);
@@ -90,10 +149,18 @@ inline bool xs_start(int I, XsDescriptor& d, std::span<const XsRow> rows, float 
   set_process(d, r.CTIT, r.SPCGIVEA, r.ISPCOL);
   d.THRESH = r.EINEL;
   d.XNSCAT = r.XNSCAT;
-  d.ICOLION = 0;
-  d.EBAR = 0.0f;
-  d.EBION = 0.0f;
+  d.ICOLION = r.ICOLION;
+  d.EBAR = r.EBAR;
+  d.EBION = r.EBION;
   d.XLIFE = XLIFE;
+  if (!r.P2.empty()) {
+    d.PRODUCTS[1] = r.P2;
+    d.NPROD = 2;
+  }
+  if (!r.P3.empty()) {
+    d.PRODUCTS[2] = r.P3;
+    d.NPROD = 3;
+  }
   return true;
 }
 
@@ -102,6 +169,15 @@ inline void xs_ionising(XsDescriptor& d, float EBAR, float EBION) {
   d.ICOLION = 1;
   d.EBAR = EBAR;
   d.EBION = EBION;
+}
+
+// A positive or negative ion with a Coulomb momentum transfer (process 1,
+// coulomb_momentum_xs) and, from process 2 on, the processes `other` computes
+// (recombination laws, detachment tables); rows give every descriptor.
+inline float xs_ion(float E, int I, XsDescriptor& d, std::span<const XsRow> rows, float (*other)(float E, int I)) {
+  if (!xs_start(I, d, rows)) return 0.0f;
+  if (I == 1) return coulomb_momentum_xs(E);
+  return other(E, I);
 }
 
 }  // namespace duvo

@@ -88,6 +88,60 @@ float fosc_function(float ACOEF, float XL, float GUPPER, float GLOWER) {
   return XL * XL * 1.499e-16f * (GUPPER / GLOWER) * ACOEF;
 }
 
+float tabata_f1(float X, float C1, float C2) { return C1 * 1e-16f * std::pow(X / 0.01361f, C2); }
+
+// Above some MeV the power in the denominator overflows: the term is then 0
+// (it falls as a power of X), never inf / inf.
+float tabata_f2(float X, float C1, float C2, float C3, float C4) {
+  const float den = 1.0f + std::pow(X / C3, C2 + C4);
+  if (!std::isfinite(den)) return 0.0f;
+  return tabata_f1(X, C1, C2) / den;
+}
+
+float tabata_f3(float X, float C1, float C2, float C3, float C4, float C5, float C6) {
+  const float den = 1.0f + std::pow(X / C3, C2 + C4) + std::pow(X / C5, C2 + C6);
+  if (!std::isfinite(den)) return 0.0f;
+  return tabata_f1(X, C1, C2) / den;
+}
+
+namespace {
+// Energy above threshold in keV, floored at 1e-6 eV.
+float tabata_x(float E, float ETH) { return std::max(E - ETH, 1.0e-6f) / 1000.0f; }
+}  // namespace
+
+float tabata_sigma1(float E, float ETH, const float (&C)[4]) {
+  return tabata_f2(tabata_x(E, ETH), C[0], C[1], C[2], C[3]);
+}
+
+float tabata_sigma3(float E, float ETH, const float (&C)[8]) {
+  const float X = tabata_x(E, ETH);
+  return tabata_f2(X, C[0], C[1], C[2], C[3]) + tabata_f2(X, C[4], C[5], C[6], C[7]);
+}
+
+float tabata_sigma4(float E, float ETH, const float (&C)[12]) {
+  const float X = tabata_x(E, ETH);
+  return tabata_f2(X, C[0], C[1], C[2], C[3]) + tabata_f2(X, C[4], C[5], C[6], C[7]) +
+         tabata_f2(X, C[8], C[9], C[10], C[11]);
+}
+
+float tabata_sigma6(float E, float ETH, const float (&C)[10]) {
+  const float X = tabata_x(E, ETH);
+  return tabata_f3(X, C[0], C[1], C[2], C[3], C[4], C[5]) + tabata_f2(X, C[6], C[7], C[8], C[9]);
+}
+
+float tabata_sigma7(float E, float ETH, float A1, float A2, float A3, float A4) {
+  const float Ek = E / 1000.0f;
+  const float ETHk = ETH / 1000.0f;
+  const float Dk = (E - ETH) / 1000.0f;
+  return 1e-16f * A1 * std::log(E / ETH + A2) / (ETHk * Ek * std::pow(1.0f + A3 / Dk, A4));
+}
+
+float power_law_xs(float A, float E0, float p, float E) {
+  const float r = E0 / std::max(E, 1e-10f);
+  if (p == 1.0f) return A * r;
+  return A * std::pow(r, p);
+}
+
 float coulomb_momentum_xs(float E) {
   // At E = 0 the 90-degree impact parameter is infinite; the 32-bit formula
   // already gives 0 at the smallest energies (DEBYE2 / b2 + 1 rounds to 1),

@@ -26,6 +26,18 @@ float gryzinski(float E, float EI, int N);
 float born_bethe(float E, float ET, float F, float A, float B);
 float fosc_function(float ACOEF, float XL, float GUPPER, float GLOWER);
 
+// Tabata fits of the fuller nitrogen set: partial terms of the reduced
+// energy X (keV above threshold) and the fitted cross sections (cm^2). The
+// sigma forms take X = max(E - ETH, 1e-6) / 1000; tabata_sigma7 expects E > ETH.
+float tabata_f1(float X, float C1, float C2);
+float tabata_f2(float X, float C1, float C2, float C3, float C4);
+float tabata_f3(float X, float C1, float C2, float C3, float C4, float C5, float C6);
+float tabata_sigma1(float E, float ETH, const float (&C)[4]);
+float tabata_sigma3(float E, float ETH, const float (&C)[8]);
+float tabata_sigma4(float E, float ETH, const float (&C)[12]);
+float tabata_sigma6(float E, float ETH, const float (&C)[10]);
+float tabata_sigma7(float E, float ETH, float A1, float A2, float A3, float A4);
+
 // Coulomb momentum-transfer cross section of a charged species; reads
 // workdeb.DEBYE2.
 float coulomb_momentum_xs(float E);
@@ -33,6 +45,8 @@ float coulomb_momentum_xs(float E);
 // A cross section C / E falling as the inverse energy (electron-ion
 // recombination), held finite at E = 0 by taking E no lower than 1e-10 eV.
 inline float inverse_energy_xs(float C, float E) { return C / std::max(E, 1e-10f); }
+// Recombination power law A (E0 / E)^p, held finite at E = 0 in the same way.
+float power_law_xs(float A, float E0, float p, float E);
 
 // Convenience for a whole table.
 inline float xintrp(float E, std::span<const float> EARR, std::span<const float> XARR) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,6 +135,13 @@ struct Case {
   bool error;
   std::function<void()> verify = [] {};
 };
+
+// The circuit model on with `legs` unpowered legs on the metal "M".
+void circuit_on(int legs) {
+  workcsi1.ICIR = 1;
+  workcsi1.NLEGS = legs;
+  for (int k = 1; k <= 16; ++k) workcsc1.CSHEATH(k) = "M";
+}
 
 const Case kCases[] = {
     {"TwoInductiveSolvers",
@@ -345,6 +353,7 @@ const Case kCases[] = {
        workcsd1.VSUP(2) = 100.0;
        workcsc1.CCIR_METAL(1) = " ";
        workcsc1.CSHEATH(1) = "M";
+       workcsc1.CSHEATH(2) = "D";
        workcsc1.CCIR_METAL(2) = "X";
      },
      {{"", "", "****WARNING****", "     In the CIRCUIT module NHAR (=  3) is being set to 1",
@@ -366,6 +375,104 @@ const Case kCases[] = {
      },
      {{"", "", "**** ERROR ****", "     The initial voltages for material \"M\"", "     for VRFM in DATAIN_MATERIALS and VSUP in ",
        "     DATAIN_CIRCUIT are not the same. These values", "     must be initially equal."}},
+     true},
+    // The circuit model's legs: one clear message for each bad value.
+    {"CircuitLegsBeyondTheSolverStorage",
+     [] {
+       circuit_on(13);
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NLEGS = 13> 12 which is not allowed.",
+       "     The storage of the nonlinear solver (466 reals, 38 integers)", "     holds 12 legs."}},
+     true},
+    {"CircuitLegsBeyondTheirList", [] { circuit_on(17); },
+     {{"", "", "**** ERROR ****", "     NLEGS =         17 > legs of DATAIN_CIRCUIT =    16 WHICH IS NOT ALLOWED.",
+       "     The list it counts has only     16 entries."}},
+     true},
+    {"CircuitWithoutLegs", [] { circuit_on(0); },
+     {{"", "", "****WARNING****", "     ICIR > 0 and NLEGS =  0: the circuit model has no legs",
+       "     and drives no electrode."}},
+     false},
+    {"CircuitElectrodeNotInTheMesh",
+     [] {
+       circuit_on(2);
+       workcsc1.CSHEATH(2) = "X";
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: CSHEATH( 2) = \"X\"",
+       "     which is not a material in the mesh."}},
+     true},
+    {"CircuitElectrodeCapacitanceZero",
+     [] {
+       circuit_on(1);
+       workcsd1.CPTA(1) = 0.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: CPTA( 1) = 0.0000E+00",
+       "     which is not allowed. CPTA must be > 0."}},
+     true},
+    {"CircuitSupplyCapacitanceNegative",
+     [] {
+       circuit_on(2);
+       workcsd1.CPTB(2) = -1.0E-9;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: CPTB( 2) =-1.0000E-09",
+       "     which is not allowed. CPTB must be > 0."}},
+     true},
+    {"CircuitCouplingCapacitanceZero",
+     [] {
+       circuit_on(3);
+       workcsd1.CPTC(2) = 0.0;
+       workcsd1.CPTC(3) = 0.0;  // no coupling element after the last leg
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, coupling  2: CPTC( 2) = 0.0000E+00",
+       "     which is not allowed. CPTC must be > 0."}},
+     true},
+    {"CircuitSheathTimesAndMach",
+     [] {
+       circuit_on(1);
+       workcsd1.TVE(1) = 0.0;
+       workcsd1.XM0(1) = 0.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: TVE( 1) = 0.0000E+00",
+       "     which is not allowed. TVE must be > 0."},
+      {"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  1: XM0( 1) = 0.0000E+00",
+       "     which is not allowed. XM0 must be > 0."}},
+     true},
+    {"CircuitEmptyReportWindow",
+     [] {
+       circuit_on(1);
+       workcsi1.NREP = 0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP =     0 which is not allowed.",
+       "     NREP must be > 0."}},
+     true},
+    {"CircuitNoStepsOrHarmonics",
+     [] {
+       circuit_on(1);
+       workcsi1.NPC = 0;
+       workcsi1.NHAR = 0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NPC =     0 which is not allowed.",
+       "     NPC must be > 0."},
+      {"", "", "**** ERROR ****", "     In the CIRCUIT module, NHAR =     0 which is not allowed.",
+       "     NHAR must be > 0."}},
+     true},
+    {"CircuitPoweredLegWithoutFrequency",
+     [] {
+       circuit_on(2);
+       workcsd1.VSUP(2) = 100.0;
+       workcsd1.FREQX(1) = 0.0;  // unpowered: the powered leg sets the step
+       workcsd1.FREQX(2) = 0.0;
+       workcsc1.CCIR_METAL(2) = "D";
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, leg  2: FREQX( 2) = 0.0000E+00",
+       "     on a powered leg, which is not allowed. FREQX must be > 0."}},
+     true},
+    {"CircuitUnpoweredLegsWithoutFrequency",
+     [] {
+       circuit_on(1);
+       workcsd1.FREQX(1) = -1.0;
+     },
+     {{"", "", "**** ERROR ****", "     In the CIRCUIT module, FREQX( 1) =-1.0000E+00 and no leg is",
+       "     powered, which is not allowed: FREQX(1) sets the time step."}},
      true},
     {"MetalListedTwiceMissingFromTheMesh",
      [] {
@@ -1028,6 +1135,44 @@ TEST_F(OptionChecks, SolverThreadCountPassedToTheStub) {
   EXPECT_FALSE(r.outcome.error);
 }
 
+// When the start-up checks hand the thread count on: with the kinetics on and
+// a library solver, or with OpenMP sweeps and another solver; never with a
+// zero count. The stub answers each hand-over with one warning.
+struct ThreadCase {
+  const char* name;
+  std::int32_t ikinetics, iparallel_openmp, num_threads, solver_type;
+  int warnings;
+};
+
+class SolverThreadHandOver : public OptionChecks, public ::testing::WithParamInterface<ThreadCase> {};
+
+TEST_P(SolverThreadHandOver, WarnsOncePerHandOver) {
+  const ThreadCase& c = GetParam();
+  workjexi2.IKINETICS = c.ikinetics;
+  workjexi4.IPARALLEL_OPENMP = c.iparallel_openmp;
+  workjexi4.NUM_THREADS = c.num_threads;
+  workjexi4.IPOISSON_SPARSE_TYPE = c.solver_type;
+  const std::string report_before = test::read_file("jex.out");
+  const Pass r = run();
+  const std::string report = test::read_file("jex.out").substr(report_before.size());
+  const auto count = [](const std::string& text) {
+    int n = 0;
+    for (auto p = text.find("with SOLVERSTUB."); p != std::string::npos; p = text.find("with SOLVERSTUB.", p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(r.terminal), c.warnings);
+  EXPECT_EQ(count(report), c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, SolverThreadHandOver,
+    ::testing::Values(ThreadCase{"OpenMpSweeps", 0, 1, 4, 1, 1}, ThreadCase{"OpenMpSweepsNoCount", 0, 1, 0, 1, 0},
+                      ThreadCase{"KineticsOtherSolver", 1, 0, 4, 1, 0},
+                      ThreadCase{"KineticsLibrarySolver", 1, 0, 4, 3, 1},
+                      ThreadCase{"KineticsDirectNoCount", 1, 0, 0, 4, 0},
+                      ThreadCase{"OpenMpAndLibrarySolverNoKinetics", 0, 1, 4, 4, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------
 // Size switches: an option whose module the build leaves at size one is an
 // error there, and accepted where the switch is on.
@@ -1222,6 +1367,27 @@ TEST(OptionChecksProgram, ErrorStopsWithNonZeroStatusAfterTheLastMessage) {
   const std::string terminal = test::read_file("stdout.txt");
   EXPECT_NE(terminal.find("IPARALLEL_OPENMP =          2"), std::string::npos);
   EXPECT_EQ(report.substr(report.size() - 40), terminal.substr(terminal.size() - 40));
+}
+
+// A circuit deck with a leg on a code the mesh lacks, a zero electrode
+// capacitance and an empty report window: each named once, then status 1.
+TEST(OptionChecksProgram, CircuitDeckErrorsStopTheRun) {
+  test::ScratchDir dir;
+  test::Deck d = test::meshed_deck();
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 2, ICIR = 1";
+  d.groups["DATAIN_CIRCUIT"] = "ICIR = 1, NLEGS = 2, CSHEATH = 'S', 'X', CPTA(1) = 0.0, NREP = 0";
+  test::write_small_run(d);
+  EXPECT_EQ(run_duvo(), 1);
+  const std::string report = test::read_file("jex.out");
+  for (const char* line : {"     In the CIRCUIT module, leg  2: CSHEATH( 2) = \"X\"",
+                           "     In the CIRCUIT module, leg  1: CPTA( 1) = 0.0000E+00",
+                           "     In the CIRCUIT module, NREP =     0 which is not allowed."}) {
+    const auto at = report.find(line);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find(line, at + 1), std::string::npos) << "reported once: " << line;
+  }
+  EXPECT_EQ(report.find("COMPUTER TIME USED"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("circuit.out"));
 }
 
 TEST(OptionChecksProgram, WarningsOnlyRunToTheEnd) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,46 @@ TEST_F(IterationLoop, LeftoverMatchingHistoryIsRefusedBeforeTheFirstIteration) {
   close_all_units();
   EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "no iteration ran";
   EXPECT_EQ(test::read_file("TECPLOT_MATCHING.PDT"), "EARLIER\n");
+}
+
+// The circuit model's files are created by the run: a leftover of an earlier
+// run is refused before the first iteration when the run would create it,
+// and left alone when it would not.
+TEST_F(IterationLoop, LeftoverCircuitFilesRefusedOnlyWhenTheRunCreatesThem) {
+  struct Leftover {
+    const char* file;
+    int icir, iwbarmo, iwcircuit;
+    bool refused;
+  };
+  const Leftover cases[] = {
+      {"circuit.out", 2, 0, 0, true},      {"barmo.nam", 2, 1, 0, true},
+      {"barmo.nam", 2, 0, 0, false},       {"TECPLOT_CIR.PDT", 2, 0, 1, true},
+      {"TECPLOT_CIR.PDT", 2, 0, -1, true}, {"TECPLOT_CIR.PDT", 2, 0, 0, false},
+      {"TECPLOT_CIR.PDT", 2, 0, 9, false}, {"circuit.out", 4, 0, 0, false},
+  };
+  for (const Leftover& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " ICIR=" + std::to_string(c.icir) + " IWBARMO=" + std::to_string(c.iwbarmo) +
+                 " IWCIRCUIT=" + std::to_string(c.iwcircuit));
+    test::clear_loop_state();
+    for (const char* f : {"circuit.out", "barmo.nam", "TECPLOT_CIR.PDT"})
+      if (file_exists(f)) std::filesystem::remove(f);
+    test::write_file("jex.out", "");
+    test::write_file(c.file, "EARLIER\n");
+    workcsi1.ICIR = c.icir;
+    workcsi1.IWBARMO = c.iwbarmo;
+    workcsi1.IWCIRCUIT = c.iwcircuit;
+    bool refused = false;
+    try {
+      run(3);
+    } catch (const IoError& e) {
+      refused = true;
+      EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+      EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "no iteration ran";
+    }
+    close_all_units();
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(test::read_file(c.file), "EARLIER\n");
+  }
 }
 
 TEST_F(IterationLoop, ReportIsClosedBetweenIterations) {

@@ -196,7 +196,7 @@ TEST_F(OptionCatalogue, SpecialDefaults) {
   EXPECT_EQ(workiivok4.DPUMPPROB_IVOK, 0.5f);
   // Values of other modules preset with the options.
   for (int i = 1; i <= 40; ++i) EXPECT_EQ(workjexd2.PULSE_MARK(i), -1.0);
-  for (int i = 1; i <= 16; ++i) EXPECT_EQ(workcsd1.CIR_PRESET(i), -1.0);
+  for (int i = 1; i <= 16; ++i) EXPECT_EQ(workcsd1.VSH(i), -1.0);
   EXPECT_EQ(workjexd8.RAD_PRESET, 1000.0);
   EXPECT_EQ(workjexr5.XMULT_CROSS_AUX(1), 1.0f);
   EXPECT_EQ(workjexr5.XMULT_CROSS_AUX(2), 1.0f);

@@ -111,6 +111,18 @@ TEST(XsecTables, EveryTableMeetsItsStatedFacts) {
         }
       } else if (f.key == "value") {
         EXPECT_TRUE(has_point(*t, f32(a[0]), f32(a[1]))) << "no point " << a[0] << " eV = " << a[1];
+      } else if (f.key == "grid" || f.key == "ratio") {
+        // The same energies as another table (and every value r times its).
+        const auto* o = find_table(a[0]);
+        ASSERT_NE(o, nullptr) << "no table " << a[0];
+        ASSERT_EQ(o->e.size(), n);
+        const float r = f.key == "ratio" ? f32(a[1]) : 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+          EXPECT_EQ(t->e[i], o->e[i]) << "energy " << i + 1;
+          if (f.key == "ratio") {
+            EXPECT_EQ(t->x[i], r * o->x[i]) << "value " << i + 1;
+          }
+        }
       } else if (f.key != "unit") {
         ADD_FAILURE() << "unknown key " << f.key;
       }

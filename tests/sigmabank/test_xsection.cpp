@@ -113,7 +113,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"N2", "O2", "CL2", "SF6", "CO^", "BR-", "H2V7", "D"}) {
+  for (const char* name : {"SIH4", "CH4", "CL2", "SF6", "SO2^", "BR-", "H2V7", "D"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -264,7 +264,10 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       for (int k = ref.NPROD; k < 3; ++k) EXPECT_TRUE(ref.PRODUCTS[k].is_blank()) << I;
       EXPECT_TRUE(ref.ICOLION >= -1 && ref.ICOLION <= 1) << I;
       EXPECT_TRUE(ref.IUNK >= 0 && ref.IUNK <= 11) << I;
-      EXPECT_GT(ref.ISPCOL, 0) << I;
+      // "O^" is the one process whose special number is 0.
+      if (name != "O^") {
+        EXPECT_GT(ref.ISPCOL, 0) << I;
+      }
       EXPECT_TRUE(std::isfinite(ref.XNSCAT) && ref.XNSCAT >= 0.0f) << I;
       EXPECT_TRUE(std::isfinite(ref.THRESH)) << I;
       EXPECT_TRUE(ref.XLIFE == 1e10f || ref.XLIFE == 1.0f) << I;
@@ -283,8 +286,12 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         XsDescriptor d = stale();
         const float xs = xsection(E, I, d, SpeciesName(name));
         ASSERT_TRUE(std::isfinite(xs) && xs >= 0.0f) << "I=" << I << " E=" << E << " xs=" << xs;
-        // Below its threshold an inelastic process gives nothing.
-        if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && name.rfind("HE0", 0) != 0) {
+        // Below its threshold an inelastic process gives nothing. (The
+        // table of "CO2" process 4 starts at 0.167 eV, below its 0.291 eV
+        // threshold, and no gate applies.)
+        const bool table_below_threshold = name == "CO2" && I == 4;
+        if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && name.rfind("HE0", 0) != 0 &&
+            !table_below_threshold) {
           EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
         }
         EXPECT_EQ(d.THRESH, ref.THRESH);
@@ -312,7 +319,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3);
+  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55);
   workdeb = saved;
 }
 

@@ -73,6 +73,8 @@ class Stated:
         self.min = None  # (text, energy text, below)
         self.at = []  # (index, energy text, value text or None)
         self.values = []  # (energy text, value text)
+        self.grid = None  # name of the table whose energies this one shares
+        self.ratio = None  # (name, factor): every value is factor x that table's
 
 
 def read_stated(path):
@@ -109,6 +111,10 @@ def read_stated(path):
                 t.at.append((int(args[0]), args[1], args[2] if len(args) > 2 else None))
             elif key == "value":
                 t.values.append((args[0], args[1]))
+            elif key == "grid":
+                t.grid = args[0]
+            elif key == "ratio":
+                t.ratio = (args[0], args[1])
             else:
                 sys.exit(f"{path}:{lineno}: unknown key {key}")
     return [tables[n] for n in order]
@@ -226,9 +232,30 @@ def formula_curve(kind, et, tail_end=None):
         def g(e):             # a Ramsauer minimum, rises to a broad maximum at et, ~1/E far above
             x = e / et
             return 2.0 * math.exp(-e / 0.3) + x * x / (1 + x ** 3)
+    elif kind == "polar":  # momentum transfer of a polar molecule: largest at the lowest energy (dipole
+        def g(e):          # scattering ~1/E), a broad shape resonance near et, ~1/E far above
+            x = e / et
+            return 0.05 / (x + 0.002) + x / (1 + x * x)
+    elif kind == "vibrational":  # vibrational excitation through a short-lived negative ion: a peak close
+        def g(e):                # above threshold (u-1)^1/2/u^2, falling as u^-3/2, with a slower tail
+            u = e / et
+            return 0.0 if u <= 1 else math.sqrt(u - 1) / (u * u) + 0.01 * (1 - 1 / u) / u
+    elif kind == "resonance":  # one resonance (attachment, resonant vibrational excitation): log-normal
+        def g(e):              # hump at twice the threshold energy
+            u = e / et
+            return 0.0 if u <= 1 else math.sqrt(1 - 1 / u) * math.exp(-0.5 * (math.log(u / 2) / 0.35) ** 2)
+    elif kind == "resonant_vib":  # vibrational excitation through a shape resonance: the log-normal hump
+        def g(e):                 # and a slow (1 - 1/u)/u^2 tail far above it
+            u = e / et
+            if u <= 1:
+                return 0.0
+            return math.sqrt(1 - 1 / u) * math.exp(-0.5 * (math.log(u / 2) / 0.35) ** 2) + 0.01 * (1 - 1 / u) / u ** 2
+    elif kind == "lowresonance":  # a resonance at et reached from zero energy (attachment with no
+        def g(e):                 # threshold): finite at 0, Gaussian in energy
+            return math.exp(-0.5 * ((e - et) / (0.8 * et)) ** 2)
     else:
         raise ValueError(kind)
-    if kind in ("elastic", "ramsauer"):
+    if kind in ("elastic", "ramsauer", "polar", "lowresonance"):
         pts = [(0.0, g(0.0))]
         x = 1e-4
         while x < 3e4:
@@ -248,7 +275,7 @@ def source_curve(recipe, shared):
     src = recipe["source"]
     if src[0] == "formula":
         c = formula_curve(src[1], src[2])
-        if src[1] in ("elastic", "ramsauer"):
+        if src[1] in ("elastic", "ramsauer", "polar", "lowresonance"):
             c.threshold = 0.0
         return c, None
     _, fname, kind, pattern = src
@@ -260,6 +287,8 @@ def source_curve(recipe, shared):
         sel = [b for b in sel if b[2] >= recipe["min_threshold"]]
     if not sel:
         sys.exit(f"no process {kind} {pattern} in {fname}")
+    if "pick" in recipe:  # one of several matching blocks (a set holding one process twice)
+        sel = [sel[recipe["pick"]]]
     thr = min(b[2] for b in sel) if kind in ("EXCITATION", "IONIZATION") else 0.0
     tail = recipe.get("tail", "bethe")
     curves = [Curve(b[3], b[2], tail) for b in sel]
@@ -297,15 +326,113 @@ def powerlaw(st):
     return etext, vtext, k
 
 
+def fit_lead(st, recipe, shared):
+    """A table that starts below its threshold (0 up to it) with the `lead`
+    first points, the last of them on the threshold: the points below are
+    spread evenly and hold 0, the rest is fitted as a table that starts on
+    the threshold."""
+    import copy
+    lead = recipe["lead"]
+    origin = recipe["origin"]
+    sub = copy.deepcopy(st)
+    sub.count = st.count - lead + 1
+    sub.range = (f"{origin:g}", st.range[1])
+    sub.first = "0"
+    sub.values = [(e, v) for e, v in st.values if float(e) > origin]
+    rec = dict(recipe)
+    del rec["lead"]
+    etext, vtext, rep = fit(sub, rec, shared)
+    e1 = float(st.range[0])
+    lead_e = [st.range[0]] + [f"{e1 + (origin - e1) * k / (lead - 1):.6g}" for k in range(1, lead - 1)]
+    rep["lead"] = lead
+    rep["origin"] = origin
+    return lead_e + etext, ["0"] * (lead - 1) + vtext, rep
+
+
+def source_grid(st, recipe, shared):
+    """A table that keeps a published table point for point (a set of narrow
+    resonance spikes that no resampling would keep): the source's own points
+    within the stated range, the stated end points added or moved onto the
+    range, and as many points as the stated count still lacks inserted on the
+    straight segments of the widest gaps, where they change nothing."""
+    src, processes = source_curve(recipe, shared)
+    unit = float(st.unit)
+    e1, en = float(st.range[0]), float(st.range[1])
+    pts = [(f"{e:g}", s / unit) for e, s in src.pts if e1 <= e <= en]
+    if not pts or float(pts[0][0]) > e1:
+        pts.insert(0, (st.range[0], float(st.first) if st.first is not None else src(e1) / unit))
+    if float(pts[-1][0]) < en:
+        pts.append((st.range[1], float(st.last) if st.last is not None else src(en) / unit))
+    pts[0] = (st.range[0], pts[0][1])
+    pts[-1] = (st.range[1], float(st.last) if st.last is not None else pts[-1][1])
+    added = 0
+    while len(pts) < st.count:
+        k = max(range(1, len(pts)), key=lambda i: float(pts[i][0]) - float(pts[i - 1][0]))
+        (ea, va), (eb, vb) = pts[k - 1], pts[k]
+        em = 0.5 * (float(ea) + float(eb))
+        pts.insert(k, (f"{em:.6g}", va + (vb - va) * (em - float(ea)) / (float(eb) - float(ea))))
+        added += 1
+    if len(pts) != st.count:
+        sys.exit(f"{st.name}: the source has {len(pts)} points in the stated range, stated {st.count}")
+    vtext = ["0" if v == 0 else f"{v:.5g}" for _, v in pts]
+    if st.first is not None:
+        vtext[0] = st.first
+    if st.last is not None:
+        vtext[-1] = st.last
+    lines = [f"# {st.name}: {recipe['what']}",
+             f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
+             f"# Source: {recipe['source'][1]}, {recipe['source'][2]} " + " + ".join(processes),
+             f"# Citation: {CITATIONS[recipe['source'][1]]}",
+             "# Kept point for point (narrow resonance structure): the source's own points in the stated range,",
+             f"#   the end points placed on the stated range, {added} point(s) added on straight segments"]
+    if recipe.get("note"):
+        lines.append(f"# Note: {recipe['note']}")
+    lines.append("# energy_eV value")
+    lines += [f"{e} {v}" for (e, _), v in zip(pts, vtext)]
+    with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def scaled_table(st, recipe):
+    """A table on another table's grid whose every value is a fixed multiple of
+    the other's (the same process counted r times)."""
+    _, other, r = recipe["source"]
+    rows = [l.split() for l in open(os.path.join(OUTDIR, other + ".dat")) if l.strip() and not l.startswith("#")]
+    if len(rows) != st.count:
+        sys.exit(f"{st.name}: {other} has {len(rows)} points, stated {st.count}")
+    vtext = []
+    for _, v in rows:
+        x = f32(f32(float(v)) * r)
+        vtext.append("0" if x == 0 else next(t for t in (f"{x:.{k}g}" for k in range(1, 10)) if f32(float(t)) == x))
+    lines = [f"# {st.name}: {recipe['what']}",
+             f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
+             f"# Source: the energies of {other}.dat (see its header) and {r:g} times its values",
+             f"#   ({recipe['note']})",
+             "# energy_eV value"]
+    lines += [f"{e} {v}" for (e, _), v in zip(rows, vtext)]
+    with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def fit(st, recipe, shared):
     n = st.count
     e1, en = float(st.range[0]), float(st.range[1])
-    threshold = st.kind == "threshold"
-    peak_v = float(st.peak[0])
-    peak_es = [float(x) for x in st.peak[1]]
+    # "onset": starts at its threshold like "threshold" but with a finite first value.
+    threshold = st.kind in ("threshold", "onset")
+    # Without a stated peak the source keeps its own peak energy (no warp),
+    # unless the recipe fixes one (`chosen_peak`, with its reason in `why`).
+    chosen = list(recipe.get("anchors", []))  # (energy, value) fixed here, not stated
+    if not st.peak and "chosen_peak" in recipe:
+        import copy
+        st = copy.deepcopy(st)
+        e_pk, v_pk = recipe["chosen_peak"]
+        st.peak = (f"{v_pk:g}", [f"{e_pk:g}"])
+    peak_v = float(st.peak[0]) if st.peak else None
+    peak_es = [float(x) for x in st.peak[1]] if st.peak else []
     # A table on a shared grid may start below its threshold (zeros up to it).
     origin = recipe.get("origin", e1) if threshold else 0.0
-    d = recipe.get("d", 0.05 * (peak_es[0] - origin) if threshold else 0.01)
+    ref_e = peak_es[0] if peak_es else (chosen[0][0] if chosen else origin + (en - origin) / 10)
+    d = recipe.get("d", 0.05 * (ref_e - origin) if threshold else 0.01)
 
     def u(e):
         return math.log(e - origin + d)
@@ -317,7 +444,9 @@ def fit(st, recipe, shared):
     pins = {1: (e1, st.range[0]), n: (en, st.range[1])}
     for k, et, _ in st.at:
         pins[k] = (float(et), et)
-    floating = [(e, s) for s in st.peak[1] for e in [float(s)]]
+    floating = [(float(s), s) for s in (st.peak[1] if st.peak else [])]
+    floating += [(float(e), f"{e:g}") for e in recipe.get("pins", [])]
+    floating += [(float(e), f"{e:g}") for e, _ in chosen]
     if st.min:
         floating.append((float(st.min[1]), st.min[1]))
     floating += [(float(e), e) for e, _ in st.values]
@@ -348,7 +477,7 @@ def fit(st, recipe, shared):
 
     # --- 2. shape: source shifted to the stated threshold and warped.
     src, processes = source_curve(recipe, shared)
-    s_origin = src.threshold if threshold else 0.0
+    s_origin = recipe.get("s_origin", src.threshold) if threshold else 0.0
     s_pts = [q for q in src.pts if q[0] >= s_origin]
     span = en - origin
 
@@ -362,7 +491,6 @@ def fit(st, recipe, shared):
     # A table whose largest value is its first (a Ramsauer curve starting high)
     # warps the source's later maximum onto the stated local maximum instead.
     hump = recipe.get("hump")
-    x_pk_t = (sum(hump) / len(hump) if hump else sum(peak_es) / len(peak_es)) - origin
     search = recipe.get("peak_window", (0.0, span))
     cand = [x for x in fine if search[0] <= x <= search[1]]
     if st.min:
@@ -370,6 +498,12 @@ def fit(st, recipe, shared):
         x_min_s = min((x for x in cand if x < below), key=s_at)
         cand = [x for x in cand if x > x_min_s]
     x_pk_s = max(cand, key=s_at)
+    if hump:
+        x_pk_t = sum(hump) / len(hump) - origin
+    elif peak_es:
+        x_pk_t = sum(peak_es) / len(peak_es) - origin
+    else:
+        x_pk_t = x_pk_s
     warp_t = [u(origin)]
     warp_s = [math.log(d)]
     if st.min:
@@ -394,10 +528,12 @@ def fit(st, recipe, shared):
 
     # --- 3. scale through the anchors.
     anchors = []  # (energy, value, is an extremum)
-    if not threshold:
+    if st.first is not None and (not threshold or e1 > origin):
         anchors.append((e1, float(st.first), False))
     for e in peak_es:
         anchors.append((e, peak_v, True))
+    for e, v in chosen:
+        anchors.append((float(e), float(v), False))
     if st.min:
         anchors.append((float(st.min[1]), float(st.min[0]), True))
     for e, v in st.values:
@@ -405,10 +541,14 @@ def fit(st, recipe, shared):
     for _, e, v in st.at:
         if v is not None and float(v) > 0:
             anchors.append((float(e), float(v), False))
-    if float(st.last) > 0:
+    if st.last is not None and float(st.last) > 0:
         anchors.append((en, float(st.last), False))
     # (a table that ends with 0 keeps the source shape up to its last point,
-    # which is then written as the stated 0)
+    # which is then written as the stated 0; stated zeros are pins, not anchors)
+    anchors = [a for a in anchors if a[1] > 0]
+    if not anchors:  # nothing stated to scale to: the source's own values
+        e_big = max(energies, key=shaped)
+        anchors.append((e_big, shaped(e_big), False))
     anchors.sort()
     fu, fl, fx = [], [], []
     for e, v, ext in anchors:
@@ -422,7 +562,7 @@ def fit(st, recipe, shared):
         fl.append(math.log(v / w))
         fx.append(ext)
 
-    fs = [math.log(shaped(math.exp(x) - d + origin)) for x in fu]  # ln of the shape at the anchors
+    fs = [math.log(shaped(u_inv(x))) for x in fu]  # ln of the shape at the anchors
 
     def log_factor(x):
         """ln of the smooth factor: between anchors it is flat at a peak or
@@ -475,7 +615,10 @@ def fit(st, recipe, shared):
     stated_at = {}
     if st.first is not None:
         stated_at.setdefault(0, st.first)
-    stated_at[n - 1] = st.last
+    elif st.kind == "onset":  # no stated first value: the source's own value at its threshold
+        values[0] = src(s_origin) / unit
+    if st.last is not None:
+        stated_at[n - 1] = st.last
     for k, _, v in st.at:
         if v is not None:
             stated_at[k - 1] = v
@@ -490,13 +633,13 @@ def fit(st, recipe, shared):
             stated_at[i] = st.min[0]
     adjusted = 0
     for i in range(n):
-        if threshold and energies[i] <= origin:
+        if threshold and energies[i] <= origin and not (i == 0 and st.kind == "onset"):
             values[i] = 0.0
         if i in stated_at:
             values[i] = float(stated_at[i])
             vtext[i] = stated_at[i]
             continue
-        if values[i] >= peak_v * (1 - 1e-4):
+        if peak_v is not None and values[i] >= peak_v * (1 - 1e-4):
             values[i] = peak_v * (1 - 1e-4)
             adjusted += 1
         if st.min and energies[i] < st.min[2] and values[i] <= float(st.min[0]) * (1 + 1e-4):
@@ -506,7 +649,9 @@ def fit(st, recipe, shared):
     # (energies with as many as keep the grid strictly increasing in 32 bits).
     for i in range(n):
         if vtext[i] is None:
-            vtext[i] = "0" if values[i] == 0 else f"{values[i]:.5g}"
+            # (a resonance far above its peak: nothing a 32-bit table should hold)
+            tiny = threshold and values[i] < 1e-30
+            vtext[i] = "0" if values[i] == 0 or tiny else f"{values[i]:.5g}"
         if etext[i] is None:
             for digits in range(5, 10):
                 t = f"{energies[i]:.{digits}g}"
@@ -517,10 +662,12 @@ def fit(st, recipe, shared):
             etext[i] = t
     report = {
         "processes": processes,
+        "warped": bool(peak_es or hump),
+        "chosen": chosen,
         "threshold_shift": (s_origin, origin) if threshold else None,
         "peak_source": s_origin + x_pk_s,
         "min_source": (s_origin + x_min_s) if st.min else None,
-        "factors": [(round(math.exp(x) - d + origin, 9), math.exp(l)) for x, l in zip(fu, fl)],
+        "factors": [(round(u_inv(x), 9), math.exp(l)) for x, l in zip(fu, fl)],
         "adjusted": adjusted,
         "methods": (methods.count("power"), methods.count("factor")),
         "d": d,
@@ -562,14 +709,27 @@ def write_table(st, recipe, etext, vtext, rep):
     lines.append("# Fit (tools/xsec/fit_tables.py): resampled onto the stated grid (pinned stated energies,")
     lines.append(f"#   the rest uniform in ln(E - E0 + d), d = {rep['d']:.4g} eV), threshold moved to the stated one,")
     pk = rep["peak_source"]
-    lines.append(f"#   energy axis warped so the source peak at {pk:.5g} eV lies on the stated peak energy"
-                 + (f", the source minimum at {rep['min_source']:.5g} eV on the stated one" if rep["min_source"] else ""))
+    if "s_origin" in recipe:
+        lines.append(f"#   (source energy {rep['threshold_shift'][0]:g} eV placed on {rep['threshold_shift'][1]:g} eV)")
+    if rep["warped"]:
+        lines.append(f"#   energy axis warped so the source peak at {pk:.5g} eV lies on the stated peak energy"
+                     + (f", the source minimum at {rep['min_source']:.5g} eV on the stated one"
+                        if rep["min_source"] else ""))
+    else:
+        lines.append(f"#   no stated peak: the energy axis is not warped (source peak at {pk:.5g} eV kept)")
+    if "chosen_peak" in recipe:
+        e_pk, v_pk = recipe["chosen_peak"]
+        lines.append(f"#   CHOSEN here (not stated): the peak {v_pk:g} at {e_pk:g} eV; {recipe['why']}")
+    for e, v in rep["chosen"]:
+        lines.append(f"#   CHOSEN here (not stated): {v} at {e} eV; {recipe['why']}")
     npow, nfac = rep["methods"]
     lines.append("#   then mapped between the stated values by T = Ta (S/Sa)^p (a monotone map of the source values)")
     lines.append(f"#   at {npow} point(s), by a smooth factor at {nfac} point(s); ratio stated/source at the anchors:")
     lines.append("#   " + ", ".join(f"{f:.4g} at {e:g} eV" for e, f in rep["factors"]))
     if rep["adjusted"]:
         lines.append(f"#   {rep['adjusted']} point(s) held just inside the stated peak/minimum")
+    if rep.get("lead"):
+        lines.append(f"#   the first {rep['lead'] - 1} point(s) below the threshold {rep['origin']:g} eV hold 0")
     lines.append("# Stated values (data/xsec/stated.txt) are written verbatim.")
     lines.append("# energy_eV value")
     for e, v in zip(etext, vtext):
@@ -750,6 +910,12 @@ def main():
         if RECIPES[st.name]["source"][0] == "copy":
             copy_table(st, RECIPES[st.name])
             continue
+        if RECIPES[st.name]["source"][0] == "scaled":
+            scaled_table(st, RECIPES[st.name])
+            continue
+        if RECIPES[st.name].get("grid") == "source":
+            source_grid(st, RECIPES[st.name], a.shared)
+            continue
         if RECIPES[st.name]["source"][0] == "construct":
             etext, vtext = construct(st, RECIPES[st.name])
             write_constructed(st, RECIPES[st.name], etext, vtext)
@@ -761,6 +927,8 @@ def main():
             continue
         if st.kind == "log":
             etext, vtext, rep = fit_log(st, RECIPES[st.name], a.shared)
+        elif "lead" in RECIPES[st.name]:
+            etext, vtext, rep = fit_lead(st, RECIPES[st.name], a.shared)
         else:
             etext, vtext, rep = fit(st, RECIPES[st.name], a.shared)
         write_table(st, RECIPES[st.name], etext, vtext, rep)

@@ -1,12 +1,12 @@
 // The stub's thread-count call: no solver library is linked, so the count is
 // ignored and the user is told that OpenMP threads come from the environment.
 #include "common/messages.h"
-#include "solverstub/solver_threads.h"
+#include "sparse_solver.h"
 
 namespace duvo {
 
-void mkl_set_num_threads(std::int32_t N) {
-  (void)N;
+void set_solver_threads(std::int32_t nthreads) {
+  (void)nthreads;
   message(Sink::ReportFirst, {"", "", "****WARNING****", "     IPARRALLEL_OPENMP = 1 and NUM_THREADS > 0 while linking",
                               "     with SOLVERSTUB. This is permitted to execute",
                               "     code that was optimized for use with OpenMP. If the,",

@@ -1,0 +1,124 @@
+#include "solverlink/fgmres.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace duvo {
+
+namespace {
+
+// Relative size below which a new Arnoldi direction counts as nothing.
+constexpr double kDegenerate = 1e-12;
+
+double dot(std::span<const double> u, std::span<const double> v) {
+  double s = 0.0;
+  for (std::size_t i = 0; i < u.size(); ++i) s += u[i] * v[i];
+  return s;
+}
+
+double norm(std::span<const double> u) { return std::sqrt(dot(u, u)); }
+
+}  // namespace
+
+int fgmres(const CsrMatrix& a, const IlutFactors& m, std::span<const double> b, std::span<double> x, double tol,
+           int itmax, int& iterations, FgmresWork& work) {
+  const int n = a.n;
+  constexpr int mr = kFgmresRestart;
+  // Arnoldi basis V (mr + 1 vectors), preconditioned vectors Z (mr), the
+  // Hessenberg matrix reduced by Givens rotations H(i, j) = h[j * (mr + 1) + i].
+  // Every element is written before it is read.
+  work.v.resize(std::size_t(mr + 1) * n);
+  work.z.resize(std::size_t(mr) * n);
+  work.h.resize(std::size_t(mr + 1) * mr);
+  for (auto* u : {&work.cs, &work.sn, &work.y}) u->resize(mr);
+  work.g.resize(mr + 1);
+  for (auto* u : {&work.r, &work.w, &work.trial}) u->resize(n);
+  std::vector<double>& h = work.h;
+  std::vector<double>& cs = work.cs;
+  std::vector<double>& sn = work.sn;
+  std::vector<double>& g = work.g;
+  std::vector<double>& y = work.y;
+  std::vector<double>& r = work.r;
+  std::vector<double>& w = work.w;
+  std::vector<double>& trial = work.trial;
+  const auto vec = [n](std::vector<double>& basis, int k) {
+    return std::span<double>(basis).subspan(std::size_t(k) * n, n);
+  };
+  const auto H = [&h](int i, int j) -> double& { return h[std::size_t(j) * (mr + 1) + i]; };
+  // r = b - a u, returns |r|.
+  const auto residual = [&](std::span<const double> u) {
+    csr_multiply(a, u, r);
+    for (int i = 0; i < n; ++i) r[i] = b[i] - r[i];
+    return norm(r);
+  };
+
+  iterations = 0;
+  double beta = residual(x);
+  if (beta < tol) return 0;
+  for (;;) {
+    auto v0 = vec(work.v, 0);
+    for (int i = 0; i < n; ++i) v0[i] = r[i] / beta;
+    std::fill(g.begin(), g.end(), 0.0);
+    g[0] = beta;
+    double last = beta;  // true residual of `trial` at the last check
+    for (int j = 0; j < mr; ++j) {
+      ++iterations;
+      auto zj = vec(work.z, j);
+      ilut_solve(m, vec(work.v, j), zj);
+      csr_multiply(a, zj, w);
+      const double wnorm = norm(w);
+      for (int i = 0; i <= j; ++i) {
+        auto vi = vec(work.v, i);
+        H(i, j) = dot(w, vi);
+        for (int k = 0; k < n; ++k) w[k] -= H(i, j) * vi[k];
+      }
+      const double hnext = norm(w);
+      for (int i = 0; i < j; ++i) {
+        const double t = cs[i] * H(i, j) + sn[i] * H(i + 1, j);
+        H(i + 1, j) = -sn[i] * H(i, j) + cs[i] * H(i + 1, j);
+        H(i, j) = t;
+      }
+      // A z(j) (nearly) inside the span of the earlier products: the least-
+      // squares problem is singular.
+      const double pivot = std::hypot(H(j, j), hnext);
+      if (!(pivot > kDegenerate * wnorm) || !std::isfinite(pivot)) return -10;
+      cs[j] = H(j, j) / pivot;
+      sn[j] = hnext / pivot;
+      H(j, j) = pivot;
+      g[j + 1] = -sn[j] * g[j];
+      g[j] = cs[j] * g[j];
+
+      // The new vector vanishes (relative to A z): the Krylov space is
+      // invariant and this cycle can go no further.
+      const bool breakdown = hnext <= kDegenerate * wnorm;
+      if (std::fabs(g[j + 1]) < tol || breakdown || iterations == itmax || j == mr - 1) {
+        for (int i = j; i >= 0; --i) {
+          double s = g[i];
+          for (int k = i + 1; k <= j; ++k) s -= H(i, k) * y[k];
+          y[i] = s / H(i, i);
+        }
+        std::copy(x.begin(), x.end(), trial.begin());
+        for (int k = 0; k <= j; ++k) {
+          const auto zk = vec(work.z, k);
+          for (int i = 0; i < n; ++i) trial[i] += y[k] * zk[i];
+        }
+        last = residual(trial);
+        const bool done = last < tol, out_of_steps = iterations == itmax;
+        if (done || out_of_steps) {
+          std::copy(trial.begin(), trial.end(), x.begin());
+          return done ? 0 : -1;
+        }
+        if (breakdown || j == mr - 1) break;
+      }
+      auto vnext = vec(work.v, j + 1);
+      for (int k = 0; k < n; ++k) vnext[k] = w[k] / hnext;
+    }
+    // Restart from the cycle's iterate; r holds its residual.
+    std::copy(trial.begin(), trial.end(), x.begin());
+    if (!(last < beta)) return -11;
+    beta = last;
+  }
+}
+
+}  // namespace duvo

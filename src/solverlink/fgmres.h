@@ -1,0 +1,33 @@
+// Restarted flexible GMRES, right-preconditioned by ILUT factors.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "solverlink/csr_matrix.h"
+#include "solverlink/ilut.h"
+
+namespace duvo {
+
+// Krylov vectors per cycle before a restart.
+inline constexpr int kFgmresRestart = 30;
+
+// Work space of fgmres, sized from N on each call and kept by the caller
+// between calls (61 vectors of N: fresh pages for them on every call would
+// cost more than the iterations).
+struct FgmresWork {
+  std::vector<double> v, z, h, cs, sn, g, y, r, w, trial;
+};
+
+// Solves a x = b from the starting guess x. Converged when the true residual
+// |b - a x|_2 is below tol (strictly; checked when the running estimate
+// falls below tol, at a breakdown, at the end of a cycle and at the last
+// iteration). iterations returns the Arnoldi steps done, at most itmax.
+// Returns 0 converged (x the solution), -1 itmax reached, -10 a zero or
+// non-finite Arnoldi pivot (degenerate matrix or preconditioner), -11 a
+// cycle that did not lower the residual (stagnation); on -1 and -11 x is the
+// last iterate, on -10 the iterate of the last restart.
+int fgmres(const CsrMatrix& a, const IlutFactors& m, std::span<const double> b, std::span<double> x, double tol,
+           int itmax, int& iterations, FgmresWork& work);
+
+}  // namespace duvo

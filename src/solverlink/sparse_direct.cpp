@@ -1,0 +1,361 @@
+// Direct sparse LU solve over KLU (SuiteSparse). One analysis (fill-reducing
+// ordering) and one factorisation is kept per system, recognised by its
+// order, entry count and triad pattern, so that the callers' systems each
+// reuse their own. The matrix is held in compressed rows, which KLU reads as
+// the columns of the transpose; solves use the transposed solve.
+//
+// KLU scales the rows and pivots partially; the solution gets at most two
+// steps of iterative refinement. A refactorisation keeps the old pivot
+// order: when its refined solution is still poor (the values have moved too
+// far), the matrix is factored again with fresh pivoting.
+#include "solverlink/sparse_direct.h"
+
+#include <suitesparse/klu.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "solverlink/csr_matrix.h"
+#include "sparse_solver.h"
+#include "state_registry.h"
+
+namespace duvo {
+
+namespace {
+
+// Phases of a call, shown in the failure notice.
+constexpr int kAnalysis = 11, kFactorisation = 22, kSolve = 33;
+// Normwise backward error a kept pivot order must reach after refinement,
+// and the one beyond which even fresh pivoting counts as failed.
+constexpr double kRefactorTrusted = 1e-12, kFactorFailed = 1e-8;
+constexpr int kRefinementSteps = 2;
+constexpr int kCgsMaxIterations = 50;
+
+struct KluSystem {
+  int n = 0, nelt = 0;
+  std::vector<int> ia, ja, slot;
+  CsrMatrix csr;
+  double norm_inf = 0.0;  // max row sum of |a|
+  klu_common common{};
+  klu_symbolic* symbolic = nullptr;
+  klu_numeric* numeric = nullptr;
+  long last_use = 0;
+
+  KluSystem() { klu_defaults(&common); }
+  ~KluSystem() { release(); }
+  KluSystem(const KluSystem&) = delete;
+  KluSystem& operator=(const KluSystem&) = delete;
+  void release_numeric() {
+    if (numeric) klu_free_numeric(&numeric, &common);
+  }
+  void release() {
+    release_numeric();
+    if (symbolic) klu_free_symbolic(&symbolic, &common);
+  }
+};
+
+std::vector<std::unique_ptr<KluSystem>> systems;
+long use_clock = 0;
+DirectSolverCounts counts;
+
+void reset_direct_solver() {
+  systems.clear();
+  use_clock = 0;
+  counts = DirectSolverCounts{};
+}
+
+}  // namespace
+DUVO_STATE_RESET(sparse_direct_saved, reset_direct_solver)
+
+namespace {
+
+KluSystem* find_system(int n, int nelt, std::span<const int> ia, std::span<const int> ja) {
+  for (auto& s : systems)
+    if (s->n == n && s->nelt == nelt && std::equal(ia.begin(), ia.begin() + nelt, s->ia.begin()) &&
+        std::equal(ja.begin(), ja.begin() + nelt, s->ja.begin()))
+      return s.get();
+  return nullptr;
+}
+
+// Code of a failed KLU factorisation or refactorisation.
+int factor_code(int status) {
+  switch (status) {
+    case KLU_SINGULAR: return -4;
+    case KLU_OUT_OF_MEMORY: return -2;
+    case KLU_INVALID: return -1;
+    case KLU_TOO_LARGE: return -8;
+    default: return -5;
+  }
+}
+
+// Code of a failed analysis.
+int analysis_code(int status) {
+  switch (status) {
+    case KLU_OUT_OF_MEMORY: return -2;
+    case KLU_INVALID: return -1;
+    case KLU_TOO_LARGE: return -8;
+    default: return -3;
+  }
+}
+
+int analyse(KluSystem& s) {
+  s.release();
+  ++counts.analyses;
+  s.symbolic = klu_analyze(s.n, s.csr.rowptr.data(), s.csr.col.data(), &s.common);
+  return s.symbolic ? 0 : analysis_code(s.common.status);
+}
+
+int factor(KluSystem& s) {
+  s.release_numeric();
+  ++counts.factorisations;
+  s.numeric = klu_factor(s.csr.rowptr.data(), s.csr.col.data(), s.csr.val.data(), s.symbolic, &s.common);
+  return s.numeric ? 0 : factor_code(s.common.status);
+}
+
+// Refactors on the kept pivot order, or factors afresh when that fails.
+int refactor(KluSystem& s) {
+  if (s.numeric) {
+    ++counts.refactorisations;
+    if (klu_refactor(s.csr.rowptr.data(), s.csr.col.data(), s.csr.val.data(), s.symbolic, s.numeric, &s.common))
+      return 0;
+  }
+  return factor(s);
+}
+
+// z = A^-1 z with the kept factors.
+bool apply_factors(KluSystem& s, std::span<double> z) {
+  return klu_tsolve(s.symbolic, s.numeric, s.n, 1, z.data(), &s.common) != 0;
+}
+
+double norm_inf(std::span<const double> v) {
+  double m = 0.0;
+  for (double e : v) m = std::max(m, std::fabs(e));
+  return m;
+}
+
+double norm2(std::span<const double> v) {
+  double s = 0.0;
+  for (double e : v) s += e * e;
+  return std::sqrt(s);
+}
+
+double dot(std::span<const double> u, std::span<const double> v) {
+  double s = 0.0;
+  for (std::size_t i = 0; i < u.size(); ++i) s += u[i] * v[i];
+  return s;
+}
+
+// r = b - A x; returns the normwise backward error |r| / (|A| |x| + |b|)
+// in the maximum norm.
+double backward_error(const KluSystem& s, std::span<const double> b, std::span<const double> x,
+                      std::vector<double>& r) {
+  csr_multiply(s.csr, x, r);
+  for (int i = 0; i < s.n; ++i) r[i] = b[i] - r[i];
+  const double scale = s.norm_inf * norm_inf(x) + norm_inf(b);
+  return scale > 0.0 ? norm_inf(r) / scale : 0.0;
+}
+
+// x = A^-1 b with at most kRefinementSteps steps of iterative refinement,
+// each kept only when it lowers the backward error. Returns 0 or -4 (no
+// finite solution), the backward error reached and the steps taken.
+int solve_refined(KluSystem& s, std::span<const double> b, std::span<double> x, double& omega, int& steps) {
+  std::copy(b.begin(), b.begin() + s.n, x.begin());
+  steps = 0;
+  if (!apply_factors(s, x)) return -5;
+  if (!std::all_of(x.begin(), x.begin() + s.n, [](double v) { return std::isfinite(v); })) return -4;
+  std::vector<double> r(s.n), previous(s.n);
+  omega = backward_error(s, b, x, r);
+  while (steps < kRefinementSteps && omega > DBL_EPSILON) {
+    if (!apply_factors(s, r)) return -5;
+    std::copy(x.begin(), x.begin() + s.n, previous.begin());
+    for (int i = 0; i < s.n; ++i) x[i] += r[i];
+    const double refined = backward_error(s, b, x, r);
+    if (!(refined < omega)) {
+      std::copy(previous.begin(), previous.end(), x.begin());
+      break;
+    }
+    omega = refined;
+    ++steps;
+  }
+  return 0;
+}
+
+// Conjugate gradient squared on the current values, preconditioned by the
+// kept factors of earlier values; converged when |b - A x|_2 < rtol |b|_2.
+bool cgs_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<double> x, double rtol, int& its) {
+  const int n = s.n;
+  std::vector<double> r(n), rt(n), u(n), p(n), q(n), vhat(n), uhat(n), t(n);
+  its = 0;
+  const double bnorm = norm2(b.first(n));
+  const double target = rtol * bnorm;
+  std::copy(b.begin(), b.begin() + n, x.begin());
+  if (!apply_factors(s, x)) return false;
+  backward_error(s, b, x, r);
+  std::copy(r.begin(), r.end(), rt.begin());
+  double rho_old = 1.0;
+  for (its = 0; its < kCgsMaxIterations; ++its) {
+    if (norm2(r) < target) {
+      backward_error(s, b, x, t);  // confirm with the true residual
+      if (norm2(t) < target) return true;
+      r = t;
+    }
+    const double rho = dot(rt, r);
+    if (rho == 0.0 || !std::isfinite(rho)) return false;
+    if (its == 0) {
+      u = r;
+      p = u;
+    } else {
+      const double beta = rho / rho_old;
+      for (int i = 0; i < n; ++i) {
+        u[i] = r[i] + beta * q[i];
+        p[i] = u[i] + beta * (q[i] + beta * p[i]);
+      }
+    }
+    t = p;
+    if (!apply_factors(s, t)) return false;
+    csr_multiply(s.csr, t, vhat);
+    const double sigma = dot(rt, vhat);
+    if (sigma == 0.0 || !std::isfinite(sigma)) return false;
+    const double alpha = rho / sigma;
+    for (int i = 0; i < n; ++i) {
+      q[i] = u[i] - alpha * vhat[i];
+      uhat[i] = u[i] + q[i];
+    }
+    if (!apply_factors(s, uhat)) return false;
+    for (int i = 0; i < n; ++i) x[i] += alpha * uhat[i];
+    csr_multiply(s.csr, uhat, t);
+    for (int i = 0; i < n; ++i) r[i] -= alpha * t[i];
+    rho_old = rho;
+  }
+  backward_error(s, b, x, t);
+  return norm2(t) < target;
+}
+
+// The system of this pattern, kept or new (the least recently used one
+// makes room). Null when an index lies outside 1..n.
+KluSystem* system_for(int n, int nelt, std::span<const int> ia, std::span<const int> ja, bool& is_new) {
+  KluSystem* s = find_system(n, nelt, ia, ja);
+  is_new = s == nullptr;
+  if (is_new) {
+    auto fresh = std::make_unique<KluSystem>();
+    fresh->n = n;
+    fresh->nelt = nelt;
+    if (csr_pattern(n, nelt, ia, ja, fresh->csr, fresh->slot).kind != TriadCheck::Ok) return nullptr;
+    fresh->ia.assign(ia.begin(), ia.begin() + nelt);
+    fresh->ja.assign(ja.begin(), ja.begin() + nelt);
+    if (static_cast<int>(systems.size()) >= kDirectSystemsKept) {
+      const auto oldest = std::min_element(systems.begin(), systems.end(),
+                                           [](const auto& p, const auto& q) { return p->last_use < q->last_use; });
+      systems.erase(oldest);
+    }
+    systems.push_back(std::move(fresh));
+    s = systems.back().get();
+  }
+  s->last_use = ++use_clock;
+  return s;
+}
+
+// The relative residual CGS must reach: IPCGS = 10 L + K asks for 10^-L
+// (10^-6 when L is 0).
+double cgs_tolerance(int ipcgs) {
+  const int l = std::min(std::abs(ipcgs) / 10, 15);
+  return std::pow(10.0, -(l == 0 ? 6 : l));
+}
+
+int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+          std::span<const int> ja, std::span<const double> a, int mode, std::span<int, 64> iparm, int ipcgs,
+          int& phase) {
+  phase = mode == 0 ? kAnalysis : (mode == 1 && ipcgs != 0 ? kSolve : kFactorisation);
+  if (n <= 0 || nelt <= 0 || b.size() < std::size_t(n) || x.size() < std::size_t(n) || a.size() < std::size_t(nelt) ||
+      ia.size() < std::size_t(nelt) || ja.size() < std::size_t(nelt))
+    return -1;
+  bool is_new = false;
+  KluSystem* s = system_for(n, nelt, ia, ja, is_new);
+  if (!s) return -1;
+  if (csr_values(a, s->slot, s->csr).kind != TriadCheck::Ok) return -1;
+  if (!std::all_of(b.begin(), b.begin() + n, [](double v) { return std::isfinite(v); })) return -1;
+  s->norm_inf = 0.0;
+  for (int i = 0; i < n; ++i) {
+    double row = 0.0;
+    for (int p = s->csr.rowptr[i]; p < s->csr.rowptr[i + 1]; ++p) row += std::fabs(s->csr.val[p]);
+    s->norm_inf = std::max(s->norm_inf, row);
+  }
+
+  int code = 0, steps = 0;
+  double omega = 0.0;
+  if (mode == 0 || is_new || !s->symbolic) {
+    phase = kAnalysis;
+    if ((code = analyse(*s)) != 0) return code;
+    phase = kFactorisation;
+    if ((code = factor(*s)) != 0) return code;
+  } else {
+    if (mode == 1 && ipcgs != 0 && s->numeric) {
+      phase = kSolve;
+      int its = 0;
+      const bool converged = cgs_on_kept_factors(*s, b, x, cgs_tolerance(ipcgs), its);
+      iparm[19] = its;
+      if (converged) {
+        ++counts.cgs_solves;
+        return 0;
+      }
+      ++counts.cgs_failures;
+    }
+    phase = kFactorisation;
+    if ((code = refactor(*s)) != 0) return code;
+    phase = kSolve;
+    if ((code = solve_refined(*s, b, x, omega, steps)) == 0 && omega <= kRefactorTrusted) {
+      iparm[6] = steps;
+      return 0;
+    }
+    phase = kFactorisation;
+    if ((code = factor(*s)) != 0) return code;
+  }
+  phase = kSolve;
+  if ((code = solve_refined(*s, b, x, omega, steps)) != 0) return code;
+  iparm[6] = steps;
+  return omega > kFactorFailed ? -4 : 0;
+}
+
+}  // namespace
+
+DirectSolverCounts direct_solver_counts() {
+  DirectSolverCounts c = counts;
+  c.kept_systems = static_cast<int>(systems.size());
+  return c;
+}
+
+void sparse_direct(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+                   std::span<const int> ja, std::span<const double> a, int mode, int& ierr, std::span<int, 64> iparm,
+                   int ipcgs) {
+  if (mode < 0) {
+    if (mode == -1) systems.clear();
+    return;
+  }
+  if (mode <= 1) std::fill(iparm.begin(), iparm.end(), 0);
+  // Controls and results in the caller's array (1-based words): 1 set, 4 the
+  // CGS request, 7 refinement steps taken, 8 their limit, 11 scaling on,
+  // 20 CGS iterations.
+  iparm[0] = 1;
+  iparm[3] = mode == 1 ? ipcgs : 0;
+  iparm[6] = 0;
+  iparm[7] = kRefinementSteps;
+  iparm[10] = 1;
+  iparm[19] = 0;
+  int phase = 0;
+  try {
+    ierr = solve(n, b, x, nelt, ia, ja, a, mode, iparm, ipcgs, phase);
+  } catch (const std::bad_alloc&) {
+    ierr = -2;
+  }
+  if (ierr != 0)
+    message(Sink::TerminalOnly,
+            format_lines("(/,5X,'Direct sparse solver returned error ',I5,/,5X,' from phase ',I2)", ierr, phase));
+}
+
+}  // namespace duvo

@@ -1,0 +1,23 @@
+// What the direct solver has done since the run began (for tests and
+// diagnostics): pattern analyses, factorisations with fresh pivoting,
+// refactorisations on a kept pivot order, CGS solves on kept factors, and
+// the systems it keeps now.
+#pragma once
+
+namespace duvo {
+
+struct DirectSolverCounts {
+  long analyses = 0;
+  long factorisations = 0;
+  long refactorisations = 0;
+  long cgs_solves = 0;
+  long cgs_failures = 0;
+  int kept_systems = 0;
+};
+
+DirectSolverCounts direct_solver_counts();
+
+// Systems kept at once; the least recently used one goes first.
+inline constexpr int kDirectSystemsKept = 8;
+
+}  // namespace duvo

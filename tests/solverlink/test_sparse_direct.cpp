@@ -1,0 +1,254 @@
+// The direct solver: accuracy on a convection-diffusion system and on a
+// system that needs pivoting, against the residual and an independent LU;
+// reuse of each system's analysis across calls and systems; CGS on kept
+// factors; the modes that do nothing; bad input and singular matrices.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "binding_test_util.h"
+#include "solver_systems.h"
+#include "solverlink/sparse_direct.h"
+#include "sparse_oracle.h"
+#include "sparse_solver.h"
+
+namespace duvo {
+namespace {
+
+using test::TriadSystem;
+
+struct Solve {
+  std::vector<double> x;
+  int ierr = 12345;
+  std::array<int, 64> iparm{};
+  std::string terminal;
+};
+
+Solve direct(const TriadSystem& s, int mode, int ipcgs = 0, std::array<int, 64> iparm = {}) {
+  Solve r;
+  r.x.assign(static_cast<std::size_t>(s.n), 0.0);
+  r.iparm = iparm;
+  testing::internal::CaptureStdout();
+  sparse_direct(s.n, s.b, r.x, s.nelt(), s.ia, s.ja, s.a, mode, r.ierr, r.iparm, ipcgs);
+  r.terminal = testing::internal::GetCapturedStdout();
+  return r;
+}
+
+using DirectSolver = test::BindingTest;
+using test::SystemCase;
+
+class DirectAccuracy : public DirectSolver, public ::testing::WithParamInterface<SystemCase> {};
+
+TEST_P(DirectAccuracy, ResidualAndIndependentLuAgree) {
+  const TriadSystem s = GetParam().make();
+  const Solve r = direct(s, 0);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.terminal, "");
+  EXPECT_LT(test::relative_residual(s, r.x), 1e-12);
+  const std::vector<double> reference = test::direct_solve(s);
+  ASSERT_FALSE(reference.empty());
+  EXPECT_LT(test::relative_difference(r.x, reference), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, DirectAccuracy,
+    ::testing::Values(SystemCase{"ConvectionDiffusion", [] { return test::convection_diffusion(40, 30, 5.0); }},
+                      SystemCase{"ConvectionDiffusionScrambled",
+                                 [] { return test::scrambled(test::convection_diffusion(40, 30, 5.0)); }},
+                      SystemCase{"ZeroDiagonalFirst", [] { return test::constrained(20, 16, true); }},
+                      SystemCase{"ZeroDiagonalScrambled",
+                                 [] { return test::scrambled(test::constrained(20, 16, true), 11); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirectSolver, ModeOneRefactorsOnTheKeptAnalysis) {
+  const TriadSystem s0 = test::convection_diffusion(30, 30, 5.0);
+  const TriadSystem s1 = test::convection_diffusion(30, 30, 5.0, 0.2);
+  ASSERT_EQ(direct(s0, 0).ierr, 0);
+  const DirectSolverCounts before = direct_solver_counts();
+  const Solve r = direct(s1, 1);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_LT(test::relative_residual(s1, r.x), 1e-12);
+  const DirectSolverCounts after = direct_solver_counts();
+  EXPECT_EQ(after.analyses, before.analyses);
+  EXPECT_EQ(after.refactorisations, before.refactorisations + 1);
+  EXPECT_EQ(after.factorisations, before.factorisations);
+}
+
+TEST_F(DirectSolver, NewPatternInModeOneIsAnalysed) {
+  ASSERT_EQ(direct(test::convection_diffusion(30, 30, 5.0), 0).ierr, 0);
+  const TriadSystem other = test::convection_diffusion(31, 30, 5.0);
+  const long analyses = direct_solver_counts().analyses;
+  const Solve r = direct(other, 1);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_LT(test::relative_residual(other, r.x), 1e-12);
+  EXPECT_EQ(direct_solver_counts().analyses, analyses + 1);
+  // Same order and entry count, other positions: still a new pattern.
+  TriadSystem moved = test::convection_diffusion(30, 30, 5.0);
+  std::swap(moved.ja[1], moved.ja[2]);
+  std::swap(moved.a[1], moved.a[2]);
+  const Solve m = direct(moved, 1);
+  ASSERT_EQ(m.ierr, 0);
+  EXPECT_LT(test::relative_residual(moved, m.x), 1e-12);
+  EXPECT_EQ(direct_solver_counts().analyses, analyses + 2);
+}
+
+// The callers solve several systems each step, each starting with mode 0
+// and going on with mode 1: every system keeps its own analysis, so a later
+// mode 1 of the first system is neither re-analysed nor solved with the
+// second system's factors.
+TEST_F(DirectSolver, EachSystemKeepsItsOwnAnalysis) {
+  const TriadSystem a0 = test::convection_diffusion(30, 20, 5.0);
+  const TriadSystem b0 = test::constrained(20, 16, true);
+  ASSERT_EQ(direct(a0, 0).ierr, 0);
+  ASSERT_EQ(direct(b0, 0).ierr, 0);
+  const long analyses = direct_solver_counts().analyses;
+  const TriadSystem a1 = test::convection_diffusion(30, 20, 5.0, 0.1);
+  const Solve ra = direct(a1, 1);
+  const Solve rb = direct(b0, 1);
+  ASSERT_EQ(ra.ierr, 0);
+  ASSERT_EQ(rb.ierr, 0);
+  EXPECT_LT(test::relative_residual(a1, ra.x), 1e-12);
+  EXPECT_LT(test::relative_residual(b0, rb.x), 1e-12);
+  EXPECT_EQ(direct_solver_counts().analyses, analyses);
+  EXPECT_EQ(direct_solver_counts().kept_systems, 2);
+}
+
+TEST_F(DirectSolver, CgsOnKeptFactorsAfterASmallChange) {
+  const TriadSystem s0 = test::convection_diffusion(40, 40, 5.0);
+  const TriadSystem s1 = test::convection_diffusion(40, 40, 5.0, 0.01);
+  ASSERT_EQ(direct(s0, 0, 61).ierr, 0);
+  const DirectSolverCounts before = direct_solver_counts();
+  const Solve r = direct(s1, 1, 61);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.iparm[3], 61);
+  EXPECT_GE(r.iparm[19], 1);
+  EXPECT_LE(r.iparm[19], 5) << "CGS iterations";
+  EXPECT_LT(test::relative_residual(s1, r.x), 1e-6);
+  const DirectSolverCounts after = direct_solver_counts();
+  EXPECT_EQ(after.cgs_solves, before.cgs_solves + 1);
+  EXPECT_EQ(after.refactorisations + after.factorisations, before.refactorisations + before.factorisations);
+}
+
+TEST_F(DirectSolver, CgsThatFailsFallsBackToRefactoring) {
+  // Values far from those factored: the old factors are a poor
+  // preconditioner and CGS cannot reach 1e-12 in its iterations.
+  const TriadSystem s0 = test::convection_diffusion(30, 30, 0.0);
+  const TriadSystem s1 = test::convection_diffusion(30, 30, 40.0);
+  ASSERT_EQ(direct(s0, 0).ierr, 0);
+  const DirectSolverCounts before = direct_solver_counts();
+  const Solve r = direct(s1, 1, 121);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_LT(test::relative_residual(s1, r.x), 1e-12);
+  const DirectSolverCounts after = direct_solver_counts();
+  EXPECT_EQ(after.cgs_failures, before.cgs_failures + 1);
+  EXPECT_EQ(after.cgs_solves, before.cgs_solves);
+  EXPECT_GT(after.refactorisations + after.factorisations, before.refactorisations + before.factorisations);
+}
+
+TEST_F(DirectSolver, ModeTwoRefactorsWithoutCgsAndKeepsTheControls) {
+  const TriadSystem s0 = test::convection_diffusion(20, 20, 5.0);
+  const TriadSystem s1 = test::convection_diffusion(20, 20, 5.0, 0.01);
+  ASSERT_EQ(direct(s0, 0).ierr, 0);
+  std::array<int, 64> iparm{};
+  iparm[50] = 7;
+  const long cgs = direct_solver_counts().cgs_solves;
+  const Solve r2 = direct(s1, 2, 61, iparm);
+  ASSERT_EQ(r2.ierr, 0);
+  EXPECT_LT(test::relative_residual(s1, r2.x), 1e-12);
+  EXPECT_EQ(direct_solver_counts().cgs_solves, cgs);
+  EXPECT_EQ(r2.iparm[50], 7);
+  EXPECT_EQ(r2.iparm[3], 0);
+  EXPECT_EQ(direct(s1, 1, 0, iparm).iparm[50], 0) << "mode 1 clears the control array";
+}
+
+TEST_F(DirectSolver, NegativeModesLeaveIerrAlone) {
+  const TriadSystem s = test::convection_diffusion(10, 10, 1.0);
+  ASSERT_EQ(direct(s, 0).ierr, 0);
+  const DirectSolverCounts before = direct_solver_counts();
+  std::array<int, 64> iparm{};
+  iparm[0] = 99;
+  const Solve r = direct(s, -2, 0, iparm);
+  EXPECT_EQ(r.ierr, 12345);
+  EXPECT_EQ(r.iparm[0], 99);
+  EXPECT_EQ(r.x, std::vector<double>(100, 0.0));
+  EXPECT_EQ(direct_solver_counts().kept_systems, before.kept_systems);
+  EXPECT_EQ(direct_solver_counts().analyses, before.analyses);
+  const Solve release = direct(s, -1);
+  EXPECT_EQ(release.ierr, 12345);
+  EXPECT_EQ(direct_solver_counts().kept_systems, 0);
+  // After a release, mode 1 analyses again.
+  const Solve again = direct(s, 1);
+  EXPECT_EQ(again.ierr, 0);
+  EXPECT_EQ(direct_solver_counts().analyses, before.analyses + 1);
+}
+
+// Bad input gets code -1, a notice on the terminal and no crash; a singular
+// matrix -4. The notice names the phase the call had reached.
+struct BadCase {
+  const char* name;
+  std::function<void(TriadSystem&, int&, int&)> spoil;  // system, n, nelt
+  int ierr;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class DirectBadInput : public DirectSolver, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(DirectBadInput, CodeAndNotice) {
+  TriadSystem s = test::convection_diffusion(6, 5, 1.0);
+  int n = s.n, nelt = s.nelt();
+  GetParam().spoil(s, n, nelt);
+  std::vector<double> x(static_cast<std::size_t>(s.n), 0.0);
+  std::array<int, 64> iparm{};
+  int ierr = 0;
+  testing::internal::CaptureStdout();
+  sparse_direct(n, s.b, x, nelt, s.ia, s.ja, s.a, 0, ierr, iparm, 0);
+  const std::string terminal = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ierr, GetParam().ierr);
+  const std::string phase = GetParam().ierr == -4 ? "22" : "11";
+  char code[8];
+  std::snprintf(code, sizeof code, "%5d", GetParam().ierr);
+  EXPECT_EQ(terminal, std::string("\n     Direct sparse solver returned error ") + code + "\n      from phase " + phase +
+                          "\n");
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectBadInput,
+    ::testing::Values(BadCase{"OrderZero", [](TriadSystem&, int& n, int&) { n = 0; }, -1},
+                      BadCase{"NoEntries", [](TriadSystem&, int&, int& nelt) { nelt = 0; }, -1},
+                      BadCase{"NegativeEntryCount", [](TriadSystem&, int&, int& nelt) { nelt = -3; }, -1},
+                      BadCase{"RowZero", [](TriadSystem& s, int&, int&) { s.ia[4] = 0; }, -1},
+                      BadCase{"ColumnBeyondN", [](TriadSystem& s, int&, int&) { s.ja[7] = s.n + 1; }, -1},
+                      BadCase{"NaNInMatrix", [](TriadSystem& s, int&, int&) { s.a[3] = kNaN; }, -1},
+                      BadCase{"InfinityInRightHandSide",
+                              [](TriadSystem& s, int&, int&) { s.b[2] = std::numeric_limits<double>::infinity(); },
+                              -1},
+                      BadCase{"ZeroRow",
+                              [](TriadSystem& s, int&, int&) {
+                                for (std::size_t e = 0; e < s.a.size(); ++e)
+                                  if (s.ia[e] == 5) s.a[e] = 0.0;
+                              },
+                              -4},
+                      BadCase{"SingularTwoByTwo",
+                              [](TriadSystem& s, int& n, int& nelt) {
+                                s = TriadSystem{};
+                                s.n = n = 2;
+                                s.add(1, 1, 1.0);
+                                s.add(1, 2, 2.0);
+                                s.add(2, 1, 2.0);
+                                s.add(2, 2, 4.0);
+                                s.b = {1.0, 2.0};
+                                nelt = 4;
+                              },
+                              -4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace duvo
