@@ -39,9 +39,6 @@ struct Worktarselr1 {
   RfSetArray<float> BRPHS{};
   RfSetArray<float> BZAMP{};   // amplitude of the RF B_z (gauss)
   RfSetArray<float> BZPHS{};
-  // Electron collision frequency (1/s): the field solver writes the first
-  // iteration's values, the electron modules the later ones.
-  RfCellArray<float> COLFREQ{};
   // RF current density per unit electron density (A cm) and its phase (rad).
   RfCellArray<float> JMCNE{};
   RfCellArray<float> JMCPH{};
