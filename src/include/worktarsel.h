@@ -37,7 +37,7 @@ struct Worktarselr1 {
   RfSetArray<float> ETHPHS{};  // phase of the azimuthal field (rad, [0, 2 pi))
   RfSetArray<float> BRAMP{};   // amplitude of the RF B_r (gauss)
   RfSetArray<float> BRPHS{};
-  RfSetArray<float> BZAMP{};   // amplitude of the RF B_z (gauss)
+  RfSetArray<float> BZAMP{};  // amplitude of the RF B_z (gauss)
   RfSetArray<float> BZPHS{};
   // RF current density per unit electron density (A cm) and its phase (rad).
   RfCellArray<float> JMCNE{};
@@ -97,26 +97,26 @@ extern Worktarselr5 worktarselr5;
 // Coil geometry and circuit results per coil (32-bit reals).
 struct Worktarselr7 {
   FArray<float, 1, kCoilOrderDim, 1, ICOILPDIM> XLTURN{};  // share of XLCOIL per winding position (H)
-  FArray<float, 1, 16> ACOIL{};      // reference area of each coil (cm^2)
-  FArray<float, 1, 16> RCOILMEAN{};  // mean radius of each coil (cm)
-  FArray<float, 1, 16> ICOILC{};     // coil current amplitude (A)
-  FArray<float, 1, 16> PHASEC4{};    // drive phase of each coil (fraction of a cycle)
+  FArray<float, 1, 16> ACOIL{};                            // reference area of each coil (cm^2)
+  FArray<float, 1, 16> RCOILMEAN{};                        // mean radius of each coil (cm)
+  FArray<float, 1, 16> ICOILC{};                           // coil current amplitude (A)
+  FArray<float, 1, 16> PHASEC4{};                          // drive phase of each coil (fraction of a cycle)
 };
 extern Worktarselr7 worktarselr7;
 
 // Integer lists: absorber pairs, winding order, exposed coil faces, coil cells.
 struct Worktarseli1 {
-  std::int32_t NABS{};  // absorber pairs in use
+  std::int32_t NABS{};                              // absorber pairs in use
   FArray<std::int32_t, 1, kAbsorberDim> IABSDST{};  // absorber cell (i, j)
   FArray<std::int32_t, 1, kAbsorberDim> JABSDST{};
   FArray<std::int32_t, 1, kAbsorberDim> IABSSRC{};  // its outside neighbour
   FArray<std::int32_t, 1, kAbsorberDim> JABSSRC{};
-  FArray<std::int32_t, 1, kCoilOrderDim, 1, ICOILPDIM> ICOILORDER{};  // coils of a set in winding order
-  FArray<std::int32_t, 1, ICOILPDIM> NCOILSET{};                      // number of coils of a set
-  FArray<std::int32_t, 1, 16, 1, 4> NCOILBND{};                       // exposed faces of coil k on side s
+  FArray<std::int32_t, 1, kCoilOrderDim, 1, ICOILPDIM> ICOILORDER{};     // coils of a set in winding order
+  FArray<std::int32_t, 1, ICOILPDIM> NCOILSET{};                         // number of coils of a set
+  FArray<std::int32_t, 1, 16, 1, 4> NCOILBND{};                          // exposed faces of coil k on side s
   FArray<std::int32_t, 1, kCoilFacesDim, 1, 2, 1, 16, 1, 4> ICOILBND{};  // (face, r/z index, coil, side)
-  RfCellArray<std::int32_t> KCOILEF{};  // 0 no coil, 1 coil interior, 2 coil skin cell
-  RfCellArray<std::int32_t> NCOILEF{};  // coil number of a coil cell
+  RfCellArray<std::int32_t> KCOILEF{};                                   // 0 no coil, 1 coil interior, 2 coil skin cell
+  RfCellArray<std::int32_t> NCOILEF{};                                   // coil number of a coil cell
 };
 extern Worktarseli1 worktarseli1;
 
@@ -131,7 +131,7 @@ extern Worktarseld1 worktarseld1;
 // pairs), and the field and conductivity tensor of the tensor-conductivity
 // solver (64-bit pairs).
 struct Worktarselp1 {
-  FArray<std::complex<float>, 1, 16> ZCAPCOIL{};  // coupling impedance of each coil to the plasma (ohm)
+  FArray<std::complex<float>, 1, 16> ZCAPCOIL{};      // coupling impedance of each coil to the plasma (ohm)
   FArray<std::complex<float>, 1, ICOILPDIM> ZTOTL{};  // load impedance of each coil set (ohm)
   RfSetArray<std::complex<double>> ERT{};
   RfSetArray<std::complex<double>> ETHT{};

@@ -49,12 +49,9 @@ constexpr Column kAlways[] = {
     {"COIL CURRENT (A)", &Worktarselr5::HICOIL},
 };
 constexpr Column kCapacitive[] = {
-    {"POWER_IND (W)", &Worktarselr5::HPOWIND},
-    {"POWER_CAP (W)", &Worktarselr5::HPOWCAP},
-    {"POWER_RES (Ant W)", &Worktarselr5::HPOWRESANT},
-    {"POWER_RES (Match W)", &Worktarselr5::HPOWRESMATCH},
-    {"ZCAP_COIL_REAL (ohm)", &Worktarselr5::HZCAPR},
-    {"ZCAP_COIL_IMAG (ohm)", &Worktarselr5::HZCAPI},
+    {"POWER_IND (W)", &Worktarselr5::HPOWIND},        {"POWER_CAP (W)", &Worktarselr5::HPOWCAP},
+    {"POWER_RES (Ant W)", &Worktarselr5::HPOWRESANT}, {"POWER_RES (Match W)", &Worktarselr5::HPOWRESMATCH},
+    {"ZCAP_COIL_REAL (ohm)", &Worktarselr5::HZCAPR},  {"ZCAP_COIL_IMAG (ohm)", &Worktarselr5::HZCAPI},
 };
 constexpr Column kFrequency{"FREQ", &Worktarselr5::HFREQ};
 
@@ -87,10 +84,10 @@ void circuit_matching_teckin() {
   MatchingKept& k = matching_kept;
   const Workjexi2& i2 = workjexi2;
   if (k.IMESSAGE_CIRCUIT_MATCH == 0 && i2.ITERATIONS > kHistoryDim)
-    message(Sink::TerminalFirst,
-            format_lines("(/,5X,A,/,5X,A,I6,A,I6,A,/,5X,A,/,5X,A,/)", "**** WARNING ****", "ITERATIONS = ", i2.ITERATIONS,
-                         " while IMAXITERDIM=", kHistoryDim, ".", "All iterations will not be written to ",
-                         "TECPLOT_MATCHING.PDT. Increase PARAMETER IMAXITERDIM"));
+    message(Sink::TerminalFirst, format_lines("(/,5X,A,/,5X,A,I6,A,I6,A,/,5X,A,/,5X,A,/)", "**** WARNING ****",
+                                              "ITERATIONS = ", i2.ITERATIONS, " while IMAXITERDIM=", kHistoryDim, ".",
+                                              "All iterations will not be written to ",
+                                              "TECPLOT_MATCHING.PDT. Increase PARAMETER IMAXITERDIM"));
   k.IMESSAGE_CIRCUIT_MATCH = 1;
   const int ITER = i2.ITER;
   if (ITER > kHistoryDim || ITER < 1) return;
@@ -105,8 +102,7 @@ void circuit_matching_teckin() {
   add(format_lines("(1X,A,A61,A)", "TITLE = \"", casename, "\""));
   const int names = k.IVARR_CIR_TEC;
   add(format_lines("(5X,A)", names > 0 ? "VARIABLES=\"T (S)\"," : "VARIABLES=\"T (S)\""));
-  for (int n = 1; n <= names; ++n)
-    add(format_lines("(8X,A,A25,A)", "\"", k.SPECS_TEC(n), n < names ? "\"," : "\""));
+  for (int n = 1; n <= names; ++n) add(format_lines("(8X,A,A25,A)", "\"", k.SPECS_TEC(n), n < names ? "\"," : "\""));
   add(format_lines("(5X,A,I6,A,/,5X,A,/)", "ZONE  I=", ITER, ", F=BLOCK,", "      T=\"1-D DATA\""));
   const Worktarselr5& t5 = worktarselr5;
   std::vector<float> v(static_cast<std::size_t>(ITER));

@@ -104,10 +104,10 @@ void circuit_report(int k) {
     // The coils' coupling impedances in parallel; none without coils.
     std::complex<float> Y = 0.0f;
     for (int p = 1; p <= nset; ++p)
-      Y += std::complex<float>(1.0 / (std::complex<double>(worktarselp1.ZCAPCOIL(coil(p))) +
-                                      std::complex<double>(1.0e-30, 1.0e-30)));
-    s.ZCOILCAP_TOT(k) = Y == std::complex<float>(0.0f) ? std::complex<float>(0.0f)
-                                                        : std::complex<float>(1.0 / std::complex<double>(Y));
+      Y += std::complex<float>(
+          1.0 / (std::complex<double>(worktarselp1.ZCAPCOIL(coil(p))) + std::complex<double>(1.0e-30, 1.0e-30)));
+    s.ZCOILCAP_TOT(k) =
+        Y == std::complex<float>(0.0f) ? std::complex<float>(0.0f) : std::complex<float>(1.0 / std::complex<double>(Y));
     add(format_lines("(/,5X,A,/,5X,A)", "COIL COUPLING IMPEDANCE FROM KIN (LAST ITERATION)",
                      "     COIL     REAL(Z)      IMAG(Z)"));
     add(format_lines("(5X,A,1P,E13.3,A,E13.3,A)", "    Total ", s.ZCOILCAP_TOT(k).real(), " , ",

@@ -58,8 +58,8 @@ void coilpulse_init() {
   if (!(r5.COILPULSE_TPERIOD > 0.0f) || (workjexi2.ICOILPULSE > 0 && !(r5.DTPOS > 0.0f))) {
     message(Sink::TerminalFirst,
             {"", "     **** ERROR ****",
-             fformat("(5X,A,1P,E10.3,A,E10.3,A)", "COILPULSE_TPERIOD = ", r5.COILPULSE_TPERIOD, " S and DTPOS = ", r5.DTPOS,
-                     " S."),
+             fformat("(5X,A,1P,E10.3,A,E10.3,A)", "COILPULSE_TPERIOD = ", r5.COILPULSE_TPERIOD,
+                     " S and DTPOS = ", r5.DTPOS, " S."),
              "     A pulsed coil power needs a positive period COILPULSE_TPERIOD and time step DTPOS.", ""});
     error_stop();
   }

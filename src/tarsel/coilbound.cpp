@@ -50,30 +50,28 @@ void coilbound() {
     for (int k = 1; k <= coils; ++k) {
       if (!(workjexc3.CMATSA(l) == workjexc3.CCOIL(k))) continue;
       const int h = workjexi3.IMATSA(l);
-      for (int j = win.j0; j <= win.j1; ++j)
-        for (int i = win.i0; i <= win.i1; ++i) {
-          if (workjexi3.IMESH(i, j) != h) continue;
-          const bool w = material_at(i - 1, j) != h, e = material_at(i + 1, j) != h;
-          const bool s = material_at(i, j - 1) != h, n = material_at(i, j + 1) != h;
-          // A face at a corner of the coil's cross-section gets half.
-          const float f12 = !n && !s ? 1.0f : 0.5f;
-          const float f34 = !w && !e ? 1.0f : 0.5f;
-          const auto add = [&](int side, int ir, int jz, float cap) {
-            const int idx = t.NCOILBND(k, side) + 1;
-            if (idx > kCoilFacesDim)
-              list_full(fformat("(A,I2,A,I2,A,A,A)", "More than 1000 exposed faces on side ", side, " of coil ", k,
-                                " (material ", workjexc3.CCOIL(k), ")."),
-                        "The list of exposed coil faces holds 1000 per coil and side.");
-            t.NCOILBND(k, side) = idx;
-            t.ICOILBND(idx, 1, k, side) = ir;
-            t.ICOILBND(idx, 2, k, side) = jz;
-            t2.CAPCOILBND(idx, k, side) = cap;
-          };
-          if (w) add(1, i - 1, j, f12 * kHalfEps0 * (eps_at(i - 1, j) + eps_at(i - 1, j - 1)) * r2.AREARM(i, j));
-          if (e) add(2, i, j, -f12 * kHalfEps0 * (eps_at(i, j) + eps_at(i, j - 1)) * r2.AREARP(i, j));
-          if (s) add(3, i, j - 1, f34 * kHalfEps0 * (eps_at(i - 1, j - 1) + eps_at(i, j - 1)) * r2.AREAZ(i, j));
-          if (n) add(4, i, j, -f34 * kHalfEps0 * (eps_at(i - 1, j) + eps_at(i, j)) * r2.AREAZ(i, j));
-        }
+      for_each_material_cell(h, win, [&](int i, int j) {
+        const bool w = material_at(i - 1, j) != h, e = material_at(i + 1, j) != h;
+        const bool s = material_at(i, j - 1) != h, n = material_at(i, j + 1) != h;
+        // A face at a corner of the coil's cross-section gets half.
+        const float f12 = !n && !s ? 1.0f : 0.5f;
+        const float f34 = !w && !e ? 1.0f : 0.5f;
+        const auto add = [&](int side, int ir, int jz, float cap) {
+          const int idx = t.NCOILBND(k, side) + 1;
+          if (idx > kCoilFacesDim)
+            list_full(fformat("(A,I2,A,I2,A,A,A)", "More than 1000 exposed faces on side ", side, " of coil ", k,
+                              " (material ", workjexc3.CCOIL(k), ")."),
+                      "The list of exposed coil faces holds 1000 per coil and side.");
+          t.NCOILBND(k, side) = idx;
+          t.ICOILBND(idx, 1, k, side) = ir;
+          t.ICOILBND(idx, 2, k, side) = jz;
+          t2.CAPCOILBND(idx, k, side) = cap;
+        };
+        if (w) add(1, i - 1, j, f12 * kHalfEps0 * (eps_at(i - 1, j) + eps_at(i - 1, j - 1)) * r2.AREARM(i, j));
+        if (e) add(2, i, j, -f12 * kHalfEps0 * (eps_at(i, j) + eps_at(i, j - 1)) * r2.AREARP(i, j));
+        if (s) add(3, i, j - 1, f34 * kHalfEps0 * (eps_at(i - 1, j - 1) + eps_at(i, j - 1)) * r2.AREAZ(i, j));
+        if (n) add(4, i, j, -f34 * kHalfEps0 * (eps_at(i - 1, j) + eps_at(i, j)) * r2.AREAZ(i, j));
+      });
     }
 }
 
@@ -88,24 +86,23 @@ void find_absorb() {
     for (int a = 1; a <= imats; ++a) {
       if (!(workjexc3.CMATSA(l) == workjexc3.CABSORB(a))) continue;
       const int h = workjexi3.IMATSA(l);
-      for (int j = win.j0; j <= win.j1; ++j)
-        for (int i = win.i0; i <= win.i1; ++i) {
-          if (workjexi3.IMESH(i, j) != h) continue;
-          const int il = std::max(i - 1, win.i0), ir = std::min(i + 1, win.i1);
-          const int jb = std::max(j - 1, win.j0), ja = std::min(j + 1, win.j1);
-          const int candidates[4][2] = {{il, j}, {ir, j}, {i, jb}, {i, ja}};
-          for (const auto& c : candidates) {
-            if (workjexi3.IMESH(c[0], c[1]) == h) continue;
-            if (++count > kAbsorberDim)
-              list_full(fformat("(A,A,A)", "More than 435 absorber boundary cells (material ", workjexc3.CABSORB(a), ")."),
-                        "The absorber list holds 435 cells in all.");
-            t.IABSDST(count) = i;
-            t.JABSDST(count) = j;
-            t.IABSSRC(count) = c[0];
-            t.JABSSRC(count) = c[1];
-            break;
-          }
+      for_each_material_cell(h, win, [&](int i, int j) {
+        const int il = std::max(i - 1, win.i0), ir = std::min(i + 1, win.i1);
+        const int jb = std::max(j - 1, win.j0), ja = std::min(j + 1, win.j1);
+        const int candidates[4][2] = {{il, j}, {ir, j}, {i, jb}, {i, ja}};
+        for (const auto& c : candidates) {
+          if (workjexi3.IMESH(c[0], c[1]) == h) continue;
+          if (++count > kAbsorberDim)
+            list_full(
+                fformat("(A,A,A)", "More than 435 absorber boundary cells (material ", workjexc3.CABSORB(a), ")."),
+                "The absorber list holds 435 cells in all.");
+          t.IABSDST(count) = i;
+          t.JABSDST(count) = j;
+          t.IABSSRC(count) = c[0];
+          t.JABSSRC(count) = c[1];
+          break;
         }
+      });
     }
   t.NABS = count;
 }

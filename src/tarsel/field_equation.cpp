@@ -78,9 +78,7 @@ void materials(const SweepWindow& win) {
     }
   for (int m = 1; m <= imats; ++m) {
     if (s.IMETAL(m) != 1 || code_position(c3.CMATSA(m), c3.CFARADAY, workjexi3.IFARADAY) > 0) continue;
-    for (int j = win.j0; j <= win.j1; ++j)
-      for (int i = win.i0; i <= win.i1; ++i)
-        if (mat(i, j) == workjexi3.IMATSA(m)) s.IEFMESH(i, j) = 0;
+    for_each_material_cell(workjexi3.IMATSA(m), win, [&](int i, int j) { s.IEFMESH(i, j) = 0; });
   }
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
@@ -93,16 +91,13 @@ void materials(const SweepWindow& win) {
   // Faraday shields stay in the solve without conductivity.
   for (int m = 1; m <= imats; ++m) {
     if (code_position(c3.CMATSA(m), c3.CFARADAY, workjexi3.IFARADAY) == 0) continue;
-    for (int j = win.j0; j <= win.j1; ++j)
-      for (int i = win.i0; i <= win.i1; ++i)
-        if (mat(i, j) == workjexi3.IMATSA(m)) w.SIGR(i, j) = 0.0f;
+    for_each_material_cell(workjexi3.IMATSA(m), win, [&](int i, int j) { w.SIGR(i, j) = 0.0f; });
   }
   for (int l = 1; l <= std::clamp(i2.IXMU, 0, 16); ++l)
     for (int m = 1; m <= imats; ++m) {
       if (!(c3.CMATSA(m) == c3.CXMU(l))) continue;
-      for (int j = win.j0; j <= win.j1; ++j)
-        for (int i = win.i0; i <= win.i1; ++i)
-          if (mat(i, j) == workjexi3.IMATSA(m)) w.XMUEF(i, j) = std::max(r7.XMUR(l), 1.0f);
+      for_each_material_cell(workjexi3.IMATSA(m), win,
+                             [&](int i, int j) { w.XMUEF(i, j) = std::max(r7.XMUR(l), 1.0f); });
     }
 }
 
@@ -285,13 +280,11 @@ void coil_cells(const SweepWindow& win) {
   for (int k = 1; k <= std::clamp(workjexi2.ICOILS, 0, 16); ++k)
     for (int m = 1; m <= imats; ++m) {
       if (!(workjexc3.CMATSA(m) == workjexc3.CCOIL(k))) continue;
-      for (int j = win.j0; j <= win.j1; ++j)
-        for (int i = win.i0; i <= win.i1; ++i)
-          if (workjexi3.IMESH(i, j) == workjexi3.IMATSA(m)) {
-            t1.KCOILEF(i, j) = 1;
-            t1.NCOILEF(i, j) = k;
-            s.IEFMESH(i, j) = 0;
-          }
+      for_each_material_cell(workjexi3.IMATSA(m), win, [&](int i, int j) {
+        t1.KCOILEF(i, j) = 1;
+        t1.NCOILEF(i, j) = k;
+        s.IEFMESH(i, j) = 0;
+      });
     }
 }
 
@@ -349,7 +342,8 @@ void coil_skin_layer(const SweepWindow& win) {
   }
   for (int i = win.i0; i <= win.i1; ++i) {
     const float r = r2.RNODE(i);
-    const float S = cartesian ? depth * DR : kPi * ((r + DR / 2.0f) * (r + DR / 2.0f) - (r - DR / 2.0f) * (r - DR / 2.0f));
+    const float S =
+        cartesian ? depth * DR : kPi * ((r + DR / 2.0f) * (r + DR / 2.0f) - (r - DR / 2.0f) * (r - DR / 2.0f));
     const float V = (DZ / 2.0f + delta) * S;
     for (int j = win.j0; j <= win.j1 - 1; ++j) {  // conductor above
       if (!(K(i, j) == 0 && K(i, j + 1) > 0)) continue;
@@ -399,10 +393,10 @@ void set_sources(int k, float curden) {
 float gas_density() {
   const float p = workjexr2.PRES(1), t = workjexr2.TGAS(1);
   if (!(p > 0.0f) || !(t > 0.0f)) {
-    message(Sink::TerminalFirst,
-            {"", "     **** ERROR ****",
-             fformat("(5X,A,1P,E10.3,A,E10.3,A)", "PRES = ", p, " TORR and TGAS = ", t, " K."),
-             "     The inductive field solve needs a gas density: set PRES > 0 and TGAS > 0.", ""});
+    message(
+        Sink::TerminalFirst,
+        {"", "     **** ERROR ****", fformat("(5X,A,1P,E10.3,A,E10.3,A)", "PRES = ", p, " TORR and TGAS = ", t, " K."),
+         "     The inductive field solve needs a gas density: set PRES > 0 and TGAS > 0.", ""});
     error_stop();
   }
   return 9.654e18f * p / t;

@@ -19,7 +19,7 @@ constexpr int kSweepsPerBlock = 50;
 constexpr int kMaxBlocks = 1000;
 constexpr float kTolerance = 1.0e-6f;
 constexpr int kPassingBlocks = 3;
-constexpr int kCircuitFirstTest = 2000;  // no convergence test before this sweep with the circuit model
+constexpr int kCircuitFirstTest = 2000;   // no convergence test before this sweep with the circuit model
 constexpr int kCircuitLastSweep = 30000;  // no circuit coupling after this sweep
 constexpr int kRescaleFrom = 1000;        // first in-iteration rescale of the drive
 constexpr int kRescaleEvery = 250;
@@ -52,13 +52,13 @@ void sor_sweep(const TarselWork& w, const FieldArray<std::int32_t>& mask, FView<
       const float ce = w.CEFE.data()[c], cw = w.CEFW.data()[c];
       const float cn = w.CEFN.data()[c], cs = w.CEFS.data()[c];
       const float cimag = w.CEFIMAG.data()[c], diag = w.CEFDIAG.data()[c];
-      float x = cw * Er[c - 1] + ce * Er[c + 1] + cn * Er[c + kRow] + cs * Er[c - kRow] + cimag * Ei[c] +
-                w.SRCEFI.data()[c];
+      float x =
+          cw * Er[c - 1] + ce * Er[c + 1] + cn * Er[c + kRow] + cs * Er[c - kRow] + cimag * Ei[c] + w.SRCEFI.data()[c];
       if (mc) x += w.MCSIN.data()[c];
       const float r = keep * Er[c] + relax * x / diag;
       Er[c] = r;
-      float y = cw * Ei[c - 1] + ce * Ei[c + 1] + cn * Ei[c + kRow] + cs * Ei[c - kRow] - cimag * r -
-                w.SRCEFR.data()[c];
+      float y =
+          cw * Ei[c - 1] + ce * Ei[c + 1] + cn * Ei[c + kRow] + cs * Ei[c - kRow] - cimag * r - w.SRCEFR.data()[c];
       if (mc) y -= w.MCCOS.data()[c];
       Ei[c] = keep * Ei[c] + relax * y / diag;
     }
@@ -101,9 +101,9 @@ IterationResult iterate_blocks(bool circuit_model, const std::function<void(int,
 }
 
 void report_no_convergence(int m, const IterationResult& r) {
-  message(Sink::ReportOnly, format_lines("(/,/,/,5X,A,I2,A,I6,A,1P,E10.3,A,/,/,/)", "**** TARSEL FOR COIL ", m,
-                                         " DID NOT CONVERGE AFTER ", r.sweeps, " ITERATIONS WITH DIFMAX=", r.change,
-                                         " ****"));
+  message(Sink::ReportOnly,
+          format_lines("(/,/,/,5X,A,I2,A,I6,A,1P,E10.3,A,/,/,/)", "**** TARSEL FOR COIL ", m,
+                       " DID NOT CONVERGE AFTER ", r.sweeps, " ITERATIONS WITH DIFMAX=", r.change, " ****"));
 }
 
 void solve_coil_set(int m) {

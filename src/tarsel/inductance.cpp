@@ -103,16 +103,14 @@ void inductance() {
     bool any = false;
     for (int l = 1; l <= imats; ++l) {
       if (!(workjexc3.CMATSA(l) == workjexc3.CCOIL(k))) continue;
-      for (int j = win.j0; j <= win.j1; ++j)
-        for (int i = win.i0; i <= win.i1; ++i) {
-          if (workjexi3.IMESH(i, j) != workjexi3.IMATSA(l)) continue;
-          const float r = static_cast<float>(i - 1) * DR, z = static_cast<float>(j - 1) * DZ;
-          t1.RCOILMIN(k) = std::min(t1.RCOILMIN(k), r);
-          t1.RCOILMAX(k) = std::max(t1.RCOILMAX(k), r);
-          t1.ZCOILMIN(k) = std::min(t1.ZCOILMIN(k), z);
-          t1.ZCOILMAX(k) = std::max(t1.ZCOILMAX(k), z);
-          any = true;
-        }
+      for_each_material_cell(workjexi3.IMATSA(l), win, [&](int i, int j) {
+        const float r = static_cast<float>(i - 1) * DR, z = static_cast<float>(j - 1) * DZ;
+        t1.RCOILMIN(k) = std::min(t1.RCOILMIN(k), r);
+        t1.RCOILMAX(k) = std::max(t1.RCOILMAX(k), r);
+        t1.ZCOILMIN(k) = std::min(t1.ZCOILMIN(k), z);
+        t1.ZCOILMAX(k) = std::max(t1.ZCOILMAX(k), z);
+        any = true;
+      });
     }
     RC[k] = any ? 0.5f * (t1.RCOILMIN(k) + t1.RCOILMAX(k)) : 0.0f;
     ZC[k] = any ? 0.5f * (t1.ZCOILMIN(k) + t1.ZCOILMAX(k)) : 0.0f;
@@ -207,7 +205,8 @@ void inductance() {
       const float a = iflat == 1 ? mean_radius : radius;
       if (iflat == 0) {
         xls1 = 3.947842e-8f * a * a * turns * turns / length;
-        const float K = length < 2.0f * a ? xinterpb(length / a * 0.5f, XARGI, XKI) : xinterpb(2.0f * a / length, XARGI, XKI2);
+        const float K =
+            length < 2.0f * a ? xinterpb(length / a * 0.5f, XARGI, XKI) : xinterpb(2.0f * a / length, XARGI, XKI2);
         xls2 = K * xls1;
       } else {
         const float E = 0.5f * length / a;
@@ -229,11 +228,11 @@ void inductance() {
       const float H = xinterpb(turns, XARGHI, XHI);
       const float k = c >= b ? xinterpb2(gamma, delta, XGAMMAI, XDELTA1, XLOGEKI)
                              : xinterpb2(beta, delta, XBETAI, XDELTA2, XLOGEK2);
-      const float S = (turns - 1.0f) / turns * k +
-                      (0.6449f - (std::log(0.5f * turns) + 1.27f) / turns) * (beta * beta - gamma * gamma) / 12.0f -
-                      (0.0823f - 0.02021f / turns) *
-                          (beta * beta * beta * beta + gamma * gamma * gamma * gamma - 2.5f * beta * beta * gamma * gamma) /
-                          60.0f;
+      const float S =
+          (turns - 1.0f) / turns * k +
+          (0.6449f - (std::log(0.5f * turns) + 1.27f) / turns) * (beta * beta - gamma * gamma) / 12.0f -
+          (0.0823f - 0.02021f / turns) *
+              (beta * beta * beta * beta + gamma * gamma * gamma * gamma - 2.5f * beta * beta * gamma * gamma) / 60.0f;
       dxls = radius * 1.256637e-8f * turns * (eps + std::log((b + c) / pitch) + H + 2.0f * S);
     }
     t5.XLCOIL(m) = (iflat == 0 ? xls2 : xls1) - dxls;

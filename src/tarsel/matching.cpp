@@ -122,9 +122,12 @@ MatchNetwork matching_elements(const MatchOptions& o, double w, float cs, float 
 cf network_input(const MatchOptions& o, const MatchNetwork& n, cf load) {
   const cd zl(load), rl = static_cast<double>(o.rl);
   switch (o.layout) {
-    case 1: return cf(rl + parallel(cd(n.shunt), zl + cd(n.series)));
-    case 2: return cf(rl + cd(n.shunt) + parallel(zl, cd(n.series)));
-    default: return cf(rl + cd(n.branch_b) + parallel(cd(n.shunt), zl + cd(n.branch_a)));
+    case 1:
+      return cf(rl + parallel(cd(n.shunt), zl + cd(n.series)));
+    case 2:
+      return cf(rl + cd(n.shunt) + parallel(zl, cd(n.series)));
+    default:
+      return cf(rl + cd(n.branch_b) + parallel(cd(n.shunt), zl + cd(n.branch_a)));
   }
 }
 

@@ -21,14 +21,14 @@ struct MatchNetwork {
 };
 
 struct MatchOptions {
-  int layout = 1;        // IMATCH_TYPE
-  float rg = 50.0f;      // generator resistance ZGEN0 (ohm)
-  float rl = 0.0f;       // loss resistance RLOSS (ohm)
-  float l = 1.0e-15f;    // branch inductance XLINS (H)
-  float lc = 1.0e-25f;   // fixed branch of layout 3: XLCONST (H)
-  float cc = 1.0e-25f;   //   and CCONST (F)
-  float cins = 1.0e-6f;  // option series capacitor (F)
-  float cinp = 1.0e-15f; // option parallel capacitor (F)
+  int layout = 1;         // IMATCH_TYPE
+  float rg = 50.0f;       // generator resistance ZGEN0 (ohm)
+  float rl = 0.0f;        // loss resistance RLOSS (ohm)
+  float l = 1.0e-15f;     // branch inductance XLINS (H)
+  float lc = 1.0e-25f;    // fixed branch of layout 3: XLCONST (H)
+  float cc = 1.0e-25f;    //   and CCONST (F)
+  float cins = 1.0e-6f;   // option series capacitor (F)
+  float cinp = 1.0e-15f;  // option parallel capacitor (F)
 };
 
 // Element 0 for the capacitors cs, cp at angular frequency w.

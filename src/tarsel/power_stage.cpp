@@ -35,8 +35,8 @@ bool monte_carlo_current() {
 // Clamps the stochastic correction into [0.02, 50] with its warning.
 float limited_correction(float c) {
   const auto warn = [](float v, const char* rel, float limit) {
-    message(Sink::TerminalFirst, format_lines("(/,5X,A,1P,E11.3,A,E11.3,A,E11.3,A,/)", "**** WARNING: POW_CORRECT = ", v,
-                                              rel, limit, " in TARSEL. Limiting to ", limit, ",. ****"));
+    message(Sink::TerminalFirst, format_lines("(/,5X,A,1P,E11.3,A,E11.3,A,E11.3,A,/)", "**** WARNING: POW_CORRECT = ",
+                                              v, rel, limit, " in TARSEL. Limiting to ", limit, ",. ****"));
   };
   if (c > 50.0f) {
     warn(c, " > ", 50.0f);
@@ -101,8 +101,10 @@ void deposit_and_normalise(int k) {
       const float A = workjexr1.ETHAMP(i, j, k);
       if (A == 0.0f) {
         // A cell without field takes the mean phase of its neighbours with field.
-        const int nb[4][2] = {{std::min(i + 1, win.i1), j}, {std::max(i - 1, win.i0), j},
-                              {i, std::min(j + 1, win.j1)}, {i, std::max(j - 1, win.j0)}};
+        const int nb[4][2] = {{std::min(i + 1, win.i1), j},
+                              {std::max(i - 1, win.i0), j},
+                              {i, std::min(j + 1, win.j1)},
+                              {i, std::max(j - 1, win.j0)}};
         float sum = 0.0f;
         int count = 0;
         for (const auto& c : nb)
@@ -151,8 +153,8 @@ void deposit_and_normalise(int k) {
     s.XINORM1(k) = s.XICUR(k);
     s.POWMAX = PMAX;
     message(Sink::ReportOnly,
-            format_lines("(/,5X,A,I2,A,/,5X,A,/,5X,A,/)", "**** WARNING: NO POWER IS ABSORBED FROM COIL SET ", k, ". ****",
-                         "(No conductivity in its field, or no coil current: RELCURC.)",
+            format_lines("(/,5X,A,I2,A,/,5X,A,/,5X,A,/)", "**** WARNING: NO POWER IS ABSORBED FROM COIL SET ", k,
+                         ". ****", "(No conductivity in its field, or no coil current: RELCURC.)",
                          "The field is kept as solved; nothing is scaled to the requested power."));
   } else {
     const float S = r5.DEPFAC(k) * r5.PWRNORM(k) / P;

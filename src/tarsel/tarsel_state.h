@@ -11,6 +11,7 @@
 #include <span>
 
 #include "common/farray.h"
+#include "workjex.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -27,7 +28,7 @@ using FieldArray = FArray<T, kFieldILo, kFieldIHi, kFieldJLo, kFieldJHi>;
 template <class T>
 using FieldSetArray = FArray<T, kFieldILo, kFieldIHi, kFieldJLo, kFieldJHi, 1, ICOILPDIM>;
 
-inline constexpr float kMu0 = 1.26e-8f;        // H/cm
+inline constexpr float kMu0 = 1.26e-8f;  // H/cm
 inline constexpr float kTwoPi = 6.2831855f;
 inline constexpr float kPi = 3.1415927f;
 inline constexpr float kLightSpeed = 3.0e10f;  // cm/s
@@ -36,52 +37,52 @@ inline constexpr float kSqrt2 = 1.4142135f;
 
 // Kept from one call of tarsel to the next (all zero at the start of a run).
 struct TarselSaved {
-  FieldArray<std::int32_t> IEFMESH{};  // 1 where E is solved
-  FieldSetArray<float> EREF{};         // real part of E of each coil set (V/cm)
-  FieldSetArray<float> EIEF{};         // imaginary part
-  FArray<std::int32_t, 1, 16> IMETAL{};  // 1 for a material held at E = 0
+  FieldArray<std::int32_t> IEFMESH{};       // 1 where E is solved
+  FieldSetArray<float> EREF{};              // real part of E of each coil set (V/cm)
+  FieldSetArray<float> EIEF{};              // imaginary part
+  FArray<std::int32_t, 1, 16> IMETAL{};     // 1 for a material held at E = 0
   FArray<float, 1, ICOILPDIM> XIMAX{};      // coil current amplitude of each set (A)
   FArray<float, 1, ICOILPDIM> XIMAXLAST{};  // its value at the end of the previous solve
   FArray<float, 1, ICOILPDIM> VIN{};        // input voltage of the set's circuit (V)
   FArray<float, 1, ICOILPDIM> VINLAST{};
-  FArray<float, 1, ICOILPDIM> XICUR{};      // unit coil current (1 A RMS)
-  FArray<float, 1, ICOILPDIM> AMPSAMP{};    // amplitude of the unit current (sqrt 2)
-  FArray<float, 1, ICOILPDIM> FREQCOIL{};   // frequency of each coil set (Hz)
-  FArray<std::complex<float>, 1, ICOILPDIM> XICOILMAG{};  // generator current (magnitude in the real part)
-  FArray<float, 1, ICOILPDIM> RPOWER_COIL{};   // resistive power in the antenna (W)
-  FArray<float, 1, ICOILPDIM> RPOWER_MATCH{};  // resistive power in the matching network (W)
-  FArray<float, 1, 16, 1, ICOILPDIM> CCDIEL{};  // effective capacitance of each coil and set (F)
+  FArray<float, 1, ICOILPDIM> XICUR{};                       // unit coil current (1 A RMS)
+  FArray<float, 1, ICOILPDIM> AMPSAMP{};                     // amplitude of the unit current (sqrt 2)
+  FArray<float, 1, ICOILPDIM> FREQCOIL{};                    // frequency of each coil set (Hz)
+  FArray<std::complex<float>, 1, ICOILPDIM> XICOILMAG{};     // generator current (magnitude in the real part)
+  FArray<float, 1, ICOILPDIM> RPOWER_COIL{};                 // resistive power in the antenna (W)
+  FArray<float, 1, ICOILPDIM> RPOWER_MATCH{};                // resistive power in the matching network (W)
+  FArray<float, 1, 16, 1, ICOILPDIM> CCDIEL{};               // effective capacitance of each coil and set (F)
   FArray<std::complex<float>, 1, ICOILPDIM> ZCOILCAP_TOT{};  // the coils' coupling impedances in parallel
-  FArray<float, 1, ICOILPDIM> XNORM{};    // field scale factor of the normalisation
-  FArray<float, 1, ICOILPDIM> XINORM1{};  // coil current scale factor
-  float POWMAX{};                          // largest normalised power density of the last set
-  FArray<float, 1, 10> ZCENTEREF{};  // first-iteration plasma regions: centre height,
-  FArray<float, 1, 10> ZFALLEF{};    //   axial fall length,
-  FArray<float, 1, 10> RFALLEF{};    //   radial fall length (cm)
-  float SIGMAA{};                     // conductivity scale of the first-iteration plasma (S/cm)
-  float OMEGA{};                      // angular frequency of the call (rad/s)
-  float DIFMAX{};                     // last convergence measure of the last coil set
-  std::int32_t ITERSTOT{};            // sweeps of the coil set in work
-  std::int32_t M{};                   // coil set in work
-  std::int32_t ICOILBOUND{};          // 1 while the coil-boundary coupling is in force
-  std::int32_t LOLDCAP{};             // false (0) at the start of every call
-  std::int32_t ICALL_IRIE{};          // ramp counter of the capacitive power limit
-  float POWSTOCH{};                   // stochastic heating sums
+  FArray<float, 1, ICOILPDIM> XNORM{};                       // field scale factor of the normalisation
+  FArray<float, 1, ICOILPDIM> XINORM1{};                     // coil current scale factor
+  float POWMAX{};                                            // largest normalised power density of the last set
+  FArray<float, 1, 10> ZCENTEREF{};                          // first-iteration plasma regions: centre height,
+  FArray<float, 1, 10> ZFALLEF{};                            //   axial fall length,
+  FArray<float, 1, 10> RFALLEF{};                            //   radial fall length (cm)
+  float SIGMAA{};                                            // conductivity scale of the first-iteration plasma (S/cm)
+  float OMEGA{};                                             // angular frequency of the call (rad/s)
+  float DIFMAX{};                                            // last convergence measure of the last coil set
+  std::int32_t ITERSTOT{};                                   // sweeps of the coil set in work
+  std::int32_t M{};                                          // coil set in work
+  std::int32_t ICOILBOUND{};                                 // 1 while the coil-boundary coupling is in force
+  std::int32_t LOLDCAP{};                                    // false (0) at the start of every call
+  std::int32_t ICALL_IRIE{};                                 // ramp counter of the capacitive power limit
+  float POWSTOCH{};                                          // stochastic heating sums
   float POWPLASMA1{};
-  float BRMAX{};                      // largest RF B_r and B_z of the last set (gauss)
+  float BRMAX{};  // largest RF B_r and B_z of the last set (gauss)
   float BZMAX{};
 };
 extern TarselSaved tarsel_saved;
 
 // Work arrays of one call, cleared at its start.
 struct TarselWork {
-  FieldArray<float> XMUEF{};    // relative permeability
-  FieldArray<float> CURDEN{};   // coil current density of the set in work (A/cm^2)
-  FieldArray<float> FACEE{};    // face area over volume towards i+1, i-1, j+1, j-1 (1/cm)
+  FieldArray<float> XMUEF{};   // relative permeability
+  FieldArray<float> CURDEN{};  // coil current density of the set in work (A/cm^2)
+  FieldArray<float> FACEE{};   // face area over volume towards i+1, i-1, j+1, j-1 (1/cm)
   FieldArray<float> FACEW{};
   FieldArray<float> FACEN{};
   FieldArray<float> FACES{};
-  FieldArray<float> CEFE{};     // stencil coefficients (1/cm^2)
+  FieldArray<float> CEFE{};  // stencil coefficients (1/cm^2)
   FieldArray<float> CEFW{};
   FieldArray<float> CEFN{};
   FieldArray<float> CEFS{};
@@ -93,17 +94,17 @@ struct TarselWork {
   FieldArray<float> CURVEF{};   // curvature term of cylindrical geometry
   FieldArray<float> EOLDR{};    // E at the start of the block of sweeps
   FieldArray<float> EOLDI{};
-  FieldArray<float> SIGR{};     // in-phase conductivity (S/cm)
-  FieldArray<float> SIGI{};     // out-of-phase conductivity term
-  FieldArray<float> JMCAMP{};   // electron Monte Carlo current correction (A/cm^2)
-  FieldArray<float> JMCPHS{};   // and its phase (rad)
-  FieldArray<float> MCSIN{};    // mu0 omega JMCAMP sin(JMCPHS) of the sweep
-  FieldArray<float> MCCOS{};    // mu0 omega JMCAMP cos(JMCPHS) of the sweep
+  FieldArray<float> SIGR{};         // in-phase conductivity (S/cm)
+  FieldArray<float> SIGI{};         // out-of-phase conductivity term
+  FieldArray<float> JMCAMP{};       // electron Monte Carlo current correction (A/cm^2)
+  FieldArray<float> JMCPHS{};       // and its phase (rad)
+  FieldArray<float> MCSIN{};        // mu0 omega JMCAMP sin(JMCPHS) of the sweep
+  FieldArray<float> MCCOS{};        // mu0 omega JMCAMP cos(JMCPHS) of the sweep
   FArray<float, 0, 17> AREACOIL{};  // skin-limited conducting area of each coil (cm^2)
   FArray<float, 0, 17> UNITJ{};     // current density per unit coil current (1/cm^2)
-  float DELTA{};   // skin depth of the coil conductor (cm)
-  float NU0{};     // default collision frequency (1/s)
-  std::int32_t FMC{};  // 1 when the Monte Carlo current correction is in force
+  float DELTA{};                    // skin depth of the coil conductor (cm)
+  float NU0{};                      // default collision frequency (1/s)
+  std::int32_t FMC{};               // 1 when the Monte Carlo current correction is in force
 };
 extern TarselWork tarsel_work;
 
@@ -181,8 +182,7 @@ void inductance();
 // it; and bilinear interpolation in TABLE (XA fastest), whose arguments are
 // clamped into the table in place.
 float xinterpb(float X, std::span<const float> XA, std::span<const float> YA);
-float xinterpb2(float& X, float& Y, std::span<const float> XA, std::span<const float> YA,
-                std::span<const float> TABLE);
+float xinterpb2(float& X, float& Y, std::span<const float> XA, std::span<const float> YA, std::span<const float> TABLE);
 void coilbound();
 void find_absorb();
 void circuit_matching_teckin();
@@ -195,6 +195,14 @@ void circuit(std::int32_t& ICOILBOUND, std::int32_t& ITERSTOT, float& XIMAX, flo
 // --- Small helpers shared by the stages -----------------------------------------
 // The solve window of the mesh, checked against the RF arrays.
 SweepWindow mesh_window();
+// Calls f(i, j) for every window cell of material number `material`, row by
+// row upwards, each row from the left.
+template <class F>
+void for_each_material_cell(int material, const SweepWindow& win, F&& f) {
+  for (int j = win.j0; j <= win.j1; ++j)
+    for (int i = win.i0; i <= win.i1; ++i)
+      if (workjexi3.IMESH(i, j) == material) f(i, j);
+}
 // Phase of (re, im) in [0, 2 pi).
 float phase_0_2pi(float im, float re);
 

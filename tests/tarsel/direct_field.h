@@ -10,7 +10,6 @@
 #pragma once
 
 #include <Eigen/SparseLU>
-
 #include <complex>
 #include <vector>
 
@@ -53,7 +52,8 @@ class DirectFieldSolver {
         const struct {
           int i, j;
           float c;
-        } nb[4] = {{i + 1, j, w.CEFE(i, j)}, {i - 1, j, w.CEFW(i, j)}, {i, j + 1, w.CEFN(i, j)}, {i, j - 1, w.CEFS(i, j)}};
+        } nb[4] = {
+            {i + 1, j, w.CEFE(i, j)}, {i - 1, j, w.CEFW(i, j)}, {i, j + 1, w.CEFN(i, j)}, {i, j - 1, w.CEFS(i, j)}};
         for (const auto& b : nb) {
           if (b.i < win_.i0 || b.i > win_.i1 || b.j < win_.j0 || b.j > win_.j1) continue;
           const int c = index_[cell(b.i, b.j)];

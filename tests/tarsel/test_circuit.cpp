@@ -161,8 +161,7 @@ TEST(AntennaCircuit, MatchingNetworkMatchesTheLoadToTheGenerator) {
     const double rl = o.rl;
     if (layout == 1) zin = rl + par(-kJ / (kOmega * r.cp), zl + kJ * (kOmega * o.l - 1.0 / (kOmega * r.cs)));
     if (layout == 2) zin = rl - kJ / (kOmega * r.cs) + par(zl, branch);
-    if (layout == 3)
-      zin = rl - kJ / (kOmega * r.cs) + par(kJ * (kOmega * o.lc - 1.0 / (kOmega * o.cc)), zl + branch);
+    if (layout == 3) zin = rl - kJ / (kOmega * r.cs) + par(kJ * (kOmega * o.lc - 1.0 / (kOmega * o.cc)), zl + branch);
     EXPECT_LT(std::abs(zin - 50.0), 0.05) << layout << " " << zin;
     EXPECT_LT(r.reflcoef, 1.0e-6f) << layout;
   }
@@ -306,7 +305,7 @@ TEST(CircuitReport, BeforeTheCouplingIterationsTwoEmptyLinesCloseTheBlock) {
   EXPECT_EQ(lines[lines.size() - 1], "");
   EXPECT_EQ(lines[lines.size() - 2], "");
   EXPECT_EQ(lines[lines.size() - 3].substr(0, 34), "       Reflected Power =          ");
-  workjexi2.ITER = 2001;                         // beyond the history: nothing stored, nothing overrun
+  workjexi2.ITER = 2001;  // beyond the history: nothing stored, nothing overrun
   store_history(1);
 }
 

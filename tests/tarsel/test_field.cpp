@@ -21,6 +21,15 @@ using cd = std::complex<double>;
 
 cd field(int i, int j, int m = 1) { return {tarsel_saved.EREF(i, j, m), tarsel_saved.EIEF(i, j, m)}; }
 
+// Coil C on coil set 1 in the conductivity sigma of the electron modules
+// (collision frequency nu), at the second iteration.
+void drive_coil_c(float sigma, float nu) {
+  test::add_coil(1, 'C');
+  workjexr5.PWRNORM(1) = 100.0f;
+  workjexi2.ITER = 2;
+  test::plasma_conductivity(sigma, nu);
+}
+
 // Set-up and relaxation of coil set 1 at the coil frequency, as tarsel does
 // them (without the power stage).
 void solve_set_1() {
@@ -68,13 +77,10 @@ TEST(FieldEquation, UniformSlabShowsTheSkinDepth) {
   c.ixz = 1;
   c.isym = 1;
   test::set_chamber(c);
-  test::add_coil(1, 'C');
-  workjexr5.PWRNORM(1) = 100.0f;
-  workjexi2.ITER = 2;
   const double omega = 2.0 * std::numbers::pi * 13.56e6;
   const double mu0_code = 1.26e-8;  // H/cm, the solver's
   const float sigma = static_cast<float>(2.0 / (omega * mu0_code * delta * delta));
-  test::plasma_conductivity(sigma, 1.0e20f);  // collisional: a real conductivity
+  drive_coil_c(sigma, 1.0e20f);  // collisional: a real conductivity
   solve_set_1();
 
   // Expected skin depth sqrt(2/(omega mu0 sigma)) = delta, with the solver's
@@ -100,10 +106,7 @@ TEST(FieldEquation, LoopInVacuumFollowsTheEllipticIntegralPotential) {
   for (int j : {30, 31})
     for (int i : {5, 6}) c.rows[static_cast<std::size_t>(60 - j)][static_cast<std::size_t>(i - 1)] = 'C';
   test::set_chamber(c);
-  test::add_coil(1, 'C');
-  workjexr5.PWRNORM(1) = 100.0f;
-  workjexi2.ITER = 2;
-  test::plasma_conductivity(0.0f, 1.0e9f);
+  drive_coil_c(0.0f, 1.0e9f);
   solve_set_1();
 
   const double a = 2.25, z0 = 14.75;
@@ -136,17 +139,13 @@ TEST(FieldEquation, RelaxationReachesTheDirectSolution) {
   // A small inductive chamber: coil in air above a quartz window, a
   // collisional plasma below, metal walls.
   test::RfChamber c;
-  c.rows = {"MMMMMMMMMMMMMMMMM", "AAAAACCAAAACCAAAM", "QQQQQQQQQQQQQQQQM", "................M",
-            "................M", "................M", "................M", "................M",
-            "................M", "MMMMMMMMMMMMMMMMM"};
+  c.rows = {"MMMMMMMMMMMMMMMMM", "AAAAACCAAAACCAAAM", "QQQQQQQQQQQQQQQQM", "................M", "................M",
+            "................M", "................M", "................M", "................M", "MMMMMMMMMMMMMMMMM"};
   c.eps = {{'Q', 3.8f}};
   test::set_chamber(c);
   workjexi2.IMETALS = 1;
   workjexc3.CMETAL(1) = "M";
-  test::add_coil(1, 'C');
-  workjexr5.PWRNORM(1) = 100.0f;
-  workjexi2.ITER = 2;
-  test::plasma_conductivity(0.05f, 5.0e7f);
+  drive_coil_c(0.05f, 5.0e7f);
   solve_set_1();
 
   test::DirectFieldSolver direct;
@@ -258,10 +257,7 @@ TEST(FieldEquation, AbsorberCellsTakeTheRealFieldOfTheirNeighbour) {
   c.rows[2].replace(2, 2, "CC");
   test::set_chamber(c);
   workjexc3.CABSORB(1) = "B";
-  test::add_coil(1, 'C');
-  workjexr5.PWRNORM(1) = 10.0f;
-  workjexi2.ITER = 2;
-  test::plasma_conductivity(0.01f, 1.0e8f);
+  drive_coil_c(0.01f, 1.0e8f);
   find_absorb();
   ASSERT_EQ(worktarseli1.NABS, 10);
   solve_set_1();
@@ -287,10 +283,7 @@ TEST(FieldEquation, AxisColumnStaysZeroUnlessItIsASymmetryPlane) {
     c.ixz = k.ixz;
     c.isym = k.isym;
     test::set_chamber(c);
-    test::add_coil(1, 'C');
-    workjexr5.PWRNORM(1) = 10.0f;
-    workjexi2.ITER = 2;
-    test::plasma_conductivity(0.0f, 1.0e8f);
+    drive_coil_c(0.0f, 1.0e8f);
     solve_set_1();
     EXPECT_EQ(std::abs(field(1, 5)) > 0.0, k.solved) << k.ixz << k.isym;
     if (k.ixz == 1) {

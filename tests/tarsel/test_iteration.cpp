@@ -25,7 +25,8 @@ BlockRun run_blocks(bool circuit, F change) {
   r.relax.push_back(0.0f);
   int block = 0;
   r.result = iterate_blocks(
-      circuit, [&](int n, float w) {
+      circuit,
+      [&](int n, float w) {
         EXPECT_EQ(n, static_cast<int>(r.relax.size()));
         r.relax.push_back(w);
       },
@@ -72,8 +73,9 @@ TEST(CoilSetIteration, UnsettledSetIsReportedAndTheRunGoesOn) {
   test::ReportCapture report;
   report_no_convergence(2, {50000, 1.234e-5f});
   EXPECT_EQ(report.lines(),
-            (std::vector<std::string>{"", "", "", "     **** TARSEL FOR COIL  2 DID NOT CONVERGE AFTER  50000 ITERATIONS "
-                                                  "WITH DIFMAX= 1.234E-05 ****",
+            (std::vector<std::string>{"", "", "",
+                                      "     **** TARSEL FOR COIL  2 DID NOT CONVERGE AFTER  50000 ITERATIONS "
+                                      "WITH DIFMAX= 1.234E-05 ****",
                                       "", "", ""}));
 }
 

@@ -102,9 +102,12 @@ TEST_F(MatchingFile, MoreIterationsThanTheHistoryHolds) {
   testing::internal::CaptureStdout();
   const Lines f = write(1);
   const std::string terminal = testing::internal::GetCapturedStdout();
-  const Lines warning = {"", "     **** WARNING ****", "     ITERATIONS =   2500 while IMAXITERDIM=  2000.",
+  const Lines warning = {"",
+                         "     **** WARNING ****",
+                         "     ITERATIONS =   2500 while IMAXITERDIM=  2000.",
                          "     All iterations will not be written to ",
-                         "     TECPLOT_MATCHING.PDT. Increase PARAMETER IMAXITERDIM", ""};
+                         "     TECPLOT_MATCHING.PDT. Increase PARAMETER IMAXITERDIM",
+                         ""};
   EXPECT_EQ(report_.lines(), warning);
   EXPECT_NE(terminal.find("ITERATIONS =   2500 while IMAXITERDIM=  2000."), std::string::npos);
   EXPECT_EQ(worktarselr5.HTIME(2000), 1.0e-10f + 1999.0f * 2.0e-10f);

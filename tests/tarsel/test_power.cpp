@@ -56,11 +56,11 @@ TEST(PowerNormalisation, EachCoilSetDepositsItsRequestedPower) {
   struct Case {
     const char* name;
     float cap, losses;
-    int res;                 // IPWRNORM_RES
-    int match_power;         // IMATCH_POWER
-    float reflection;        // REFLCOEF
-    float S;                 // expected power scale factor
-    float target;            // expected PREQTOT
+    int res;           // IPWRNORM_RES
+    int match_power;   // IMATCH_POWER
+    float reflection;  // REFLCOEF
+    float S;           // expected power scale factor
+    float target;      // expected PREQTOT
   };
   // The field deposits 800 W before normalisation; 500 W are requested.
   const Case cases[] = {
@@ -157,10 +157,10 @@ TEST(PowerNormalisation, StochasticHeatingReplacesThePlasmaShare) {
     bool warning;
   };
   const Case cases[] = {
-      {2, 5, 3.0f, 1.0f, 1.8f, false},      // f = 0.4, ratio 3
-      {1, 2, 200.0f, 1.0f, 50.0f, true},    // f = 0.5, ratio 200: 100.5, limited
-      {1, 2, 0.0f, 1.0f, 0.5f, false},      // f = 0.5, no stochastic power
-      {1, 2, 5.0f, 0.0f, 1.0f, false},      // no plasma power of the last iteration: no correction
+      {2, 5, 3.0f, 1.0f, 1.8f, false},    // f = 0.4, ratio 3
+      {1, 2, 200.0f, 1.0f, 50.0f, true},  // f = 0.5, ratio 200: 100.5, limited
+      {1, 2, 0.0f, 1.0f, 0.5f, false},    // f = 0.5, no stochastic power
+      {1, 2, 5.0f, 0.0f, 1.0f, false},    // no plasma power of the last iteration: no correction
   };
   for (const Case& c : cases) {
     test::ReportCapture report;
@@ -212,10 +212,8 @@ TEST(CoilPowerFactors, PulsedWaveformHasUnitMeanAndFollowsSimulatedTime) {
     float factor;
   };
   const Case cases[] = {
-      {"mid-period", 4, 0.5, 4.0f / 3.0f},
-      {"start of the period: never zero", 4, 0.0, 1.0e-6f},
-      {"a later period", 4, 2.5, 4.0f / 3.0f},
-      {"before the pulsing starts", 4, -0.5, 1.0f},
+      {"mid-period", 4, 0.5, 4.0f / 3.0f},     {"start of the period: never zero", 4, 0.0, 1.0e-6f},
+      {"a later period", 4, 2.5, 4.0f / 3.0f}, {"before the pulsing starts", 4, -0.5, 1.0f},
       {"not normalised", -4, 0.5, 2.0f},
   };
   for (const Case& c : cases) {
@@ -233,7 +231,8 @@ TEST(CoilPowerFactors, PulsedWaveformHasUnitMeanAndFollowsSimulatedTime) {
       r5.COILPULSE_PTAB(1, p) = powers[p - 1];
     }
     workjexi2.ITER = 1;
-    worktarseld1.TSIM = static_cast<double>(r5.COILPULSE_TSTART) + c.at_periods * static_cast<double>(r5.COILPULSE_TPERIOD);
+    worktarseld1.TSIM =
+        static_cast<double>(r5.COILPULSE_TSTART) + c.at_periods * static_cast<double>(r5.COILPULSE_TPERIOD);
     coil_pulse_factors();
     if (c.points > 0) {
       EXPECT_NEAR(r5.COILPULSE_PTAB(1, 2), 4.0f / 3.0f, 1e-3f) << c.name;
@@ -299,7 +298,8 @@ TEST(CoilPowerFactors, CapacitivePowerIsAveragedUnderARisingLimit) {
   const std::vector<float> expected = {50, 100, 150, 200, 250, 300, 350, 375};
   for (std::size_t n = 0; n < expected.size(); ++n) EXPECT_NEAR(seen[n], expected[n], 1e-3f) << n;
   int warnings = 0;
-  for (const auto& l : report.lines()) warnings += l.rfind("     ****WARNING: For coil set  1 capacitive power = ", 0) == 0;
+  for (const auto& l : report.lines())
+    warnings += l.rfind("     ****WARNING: For coil set  1 capacitive power = ", 0) == 0;
   EXPECT_EQ(warnings, 6);
 }
 
