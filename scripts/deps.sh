@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# With --tools also those of the offline tools under tools/ (the Python
+# reference solvers that made committed reference data).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache libeigen3-dev libsuitesparse-dev)
+if [ "${1:-}" = "--tools" ]; then
+  pkgs+=(python3-numpy python3-scipy)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -87,7 +87,6 @@ void prshe_ave() {
   const Workjexi3& i3 = workjexi3;
   const Workjexr1& r1 = workjexr1;
   const Workjexr2& r2 = workjexr2;
-  const Workfluidcircuit& f = workfluidcircuit;
   const int mats = list_bound(i3.IMATS, IMATERIALDIM);
   const int nspec = list_bound(workjexi4.ISNUM, ISPECDIM);
   const int e = i2.IESPEC;
@@ -139,8 +138,8 @@ void prshe_ave() {
     if (!edge) {
       int i0, j0;
       walk_node(i, j, d, 0, i0, j0);
-      a.TEAVE(g) += dA * f.TEFL(i0, j0);
-      a.COLAVE(g) += dA * f.COLFREQ(i0, j0);
+      a.TEAVE(g) += dA * workjexd1.TEFL(i0, j0);
+      a.COLAVE(g) += dA * r1.COLFREQ(i0, j0);
       for (int s = 1; s <= nspec; ++s) {
         const double ns = r1.DENS(i0, j0, s);
         a.XNAVE(g, s) += dA * ns;
@@ -148,8 +147,8 @@ void prshe_ave() {
       }
     } else {
       // x weights A and 1 - x weights B.
-      a.TEAVE(g) += dA * (x * f.TEFL(iA, jA) + (1.0 - x) * f.TEFL(iB, jB));
-      a.COLAVE(g) += dA * (x * f.COLFREQ(iA, jA) + (1.0 - x) * f.COLFREQ(iB, jB));
+      a.TEAVE(g) += dA * (x * workjexd1.TEFL(iA, jA) + (1.0 - x) * workjexd1.TEFL(iB, jB));
+      a.COLAVE(g) += dA * (x * r1.COLFREQ(iA, jA) + (1.0 - x) * r1.COLFREQ(iB, jB));
       const double decay = std::exp(-5.0 * x);
       for (int s = 1; s <= nspec; ++s) {
         const double QA = r1.DENS(iA, jA, s), QB = r1.DENS(iB, jB, s);

@@ -22,4 +22,10 @@ enum class Sink {
 void message(Sink sink, std::initializer_list<std::string_view> lines);
 void message(Sink sink, std::span<const std::string> lines);
 
+// An error stop: writes the block as message() does, copies its non-empty
+// lines to standard error (so that the reason of the stop reaches it whatever
+// the sink) and stops the run with status 1.
+[[noreturn]] void stop_with_message(Sink sink, std::span<const std::string> lines);
+[[noreturn]] void stop_with_message(Sink sink, std::initializer_list<std::string_view> lines);
+
 }  // namespace duvo

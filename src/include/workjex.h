@@ -35,6 +35,8 @@ struct Workjexi1 {
   FArray<std::int32_t, 1, ISIFTRDIM> IREVRX{};  // reaction numbers of the reverse reactions
   FArray<std::int32_t, 1, ISIFTRDIM> IHEATRX{};  // reaction numbers of the reactions with an electron heating term
   // --- end of species and reaction mechanism ---
+  // --- Electron-impact process tables (electron energy module) ---
+  FArray<std::int32_t, 1, IREACDIM> ISPCOL{};  // special number of each electron-impact process
   FArray<std::int32_t, 1, 2000> IMOVIE_SPECIALNUM{};
   FArray<std::int32_t, 1, 5> IBINS{};
   FArray<std::int32_t, 1, 350> IGASH{};
@@ -284,6 +286,7 @@ struct Workjexi2 {
   std::int32_t IFREQ_UNIQUE{};  // number of distinct driving frequencies
   std::int32_t NBIASPTS{};  // stored samples of the bias current
   std::int32_t IESPEC{};  // species number of the electrons
+  std::int32_t NPROC{};   // number of electron-impact processes of the process tables
   // --- mesh reader results (not options) ---
 
   // --- Mesh (set by the mesh reader from zoneplan.out) ---
@@ -496,6 +499,18 @@ struct Workjexr1 {
   FArray<float, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> DENAVEREG{};
   FArray<float, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> DENLOCAL{};
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> FRACLOCAL{};
+  // --- Electron energy module: per-cell results for the fluid model, and the
+  // --- fluid and beam quantities it reads (written by those modules) ---
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> COLFREQ{};  // momentum-transfer collision frequency (1/s)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEEI{};  // electron-impact rate of each reaction per cell
+  FArray<float, 1, ISPECDIM, 1, IREGIONDIM> ELHEAT{};  // elastic gas-heating coefficient per species and region (cm^3/s)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> EBSOURCE{};  // rate at which beam electrons join the bulk (cm^-3 s^-1)
+  // Electron particle flux through the radial face between cells k and k+1
+  // of row j (EFLUXR(k, j)) and the axial face between rows k and k+1 of
+  // column i (EFLUXZ(i, k)), positive towards larger index (cm^-2 s^-1).
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXR{};
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXZ{};
+  FArray<float, 0, IMESHRDIM + 5, 0, IMESHZDIM + 5, 1, ISPECDIM> DENSPUT{};  // sputtered atoms in flight (cm^-3)
 };
 extern Workjexr1 workjexr1;
 
@@ -555,6 +570,11 @@ struct Workjexr2 {
   FArray<float, 1, IREGIONDIM> PRES_SAVED{};  // pressure of each region as read
 
   // --- Geometry set-up (cm, cm^2, cm^3) ---
+  // --- Fields read by the electron energy module (written by the field solvers) ---
+  PotentialArray<float> POWIND{};                     // inductive power density (W/cm^3)
+  FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BRS{};  // static magnetic field on the nodes (gauss)
+  FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BZS{};
+
   FArray<float, IMESH_LO, IMESH_RHI> DRC{};        // width of column i
   FArray<float, IMESH_LO - 1, IMESH_ZHI> DZC{};    // height of row j (one row below the mesh as well)
   FArray<float, IMESH_LO, IMESH_RHI> RMF{};        // lower face of column i
@@ -613,6 +633,9 @@ struct Workjexr4 {
   float PGENTOT{};  // summed generator power of the metals (W)
   float FRACSTOCH{};  // collisionless share of the inductive power
   float FREQRF{};  // inductive frequency: the highest coil frequency (Hz)
+  float FREQFLD{};  // frequency of the electromagnetic field (Hz)
+  float POWGEN{};   // generator power of the power bookkeeping (W)
+  float POWJEKIN{};  // J.E power of the fluid module (W)
 };
 extern Workjexr4 workjexr4;
 
@@ -799,6 +822,11 @@ struct Workjexd1 {
   FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURAMP{};
   FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURPHASE{};
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEJEAVE{};  // collisional power density of the fluid module (W/cm^3)
+  // --- Electron energy module: electron temperature per cell, and the fluid
+  // --- power densities it reads ---
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> TEFL{};    // electron temperature of the fluid model (eV)
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> POWJE{};   // J.E power density of the fluid module (W/cm^3)
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> POWAUX{};  // further electron power density of the fluid module (W/cm^3)
 };
 extern Workjexd1 workjexd1;
 

@@ -40,12 +40,6 @@ extern Workkin2 workkin2;
 // module and the bias routine). Each member has its owner's name, type and
 // bounds; the owners' blocks take them over and this section then goes.
 struct Workfluidcircuit {
-  // Electron temperature of the fluid model (eV), per node; main module's
-  // 64-bit block, (75, 65).
-  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> TEFL{};
-  // Electron momentum-transfer collision frequency (1/s), per node; main
-  // module's 32-bit block, (0:80, -5:70).
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> COLFREQ{};
   // Species fluxes (cm^-2 s^-1) across the radial face (i+1/2, j) and the
   // axial face (i, j+1/2), positive toward the larger index; (0:76, 0:66)
   // per species.

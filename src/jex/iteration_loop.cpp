@@ -262,6 +262,9 @@ void check_leftover_files(int LAST) {
     const bool plot_due = cs.IWCIRCUIT == -1 || (cs.IWCIRCUIT != 0 && cs.IWCIRCUIT <= LAST);
     if (plot_due && file_exists("TECPLOT_CIR.PDT")) refuse("TECPLOT_CIR.PDT", "circuit waveform plot");
   }
+  // The report, plot records and rate table file of the Boltzmann path.
+  for (const std::string_view file : boltzmann_files_created(LAST))
+    if (file_exists(file)) refuse(std::string(file).c_str(), "Boltzmann solver report, plot or rate table file");
   // The inductive field solver creates the circuit's matching history on iteration 1.
   if (i2.ITARSEL == 1 && i2.ILOOKINIT != 1 && file_exists(kMatchingHistoryFile))
     refuse(kMatchingHistoryFile, "matching history of the antenna circuit");

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "sigmabank/halogens.h"
 #include "sigmabank/sigmabank.h"
 
 namespace duvo {

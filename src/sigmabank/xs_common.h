@@ -1,7 +1,9 @@
 // Helpers shared by the species functions: tables continued beyond their
-// last point, processes borrowed from another species' function, the
-// downward (superelastic) processes by detailed balance, the ions' Coulomb
-// and recombination processes, and the descriptor of a process row.
+// last point (power and power-and-log tails of any order), tables stored as
+// decimal logarithms, processes borrowed from another species' function, the
+// downward (superelastic) processes by detailed balance, Gryzinski
+// ionisation rows, the ions' Coulomb and recombination processes, and the
+// descriptor of a process row.
 #pragma once
 
 #include <algorithm>
@@ -24,12 +26,19 @@ enum class Tail {
   Fourth,  // X_N (E_N / E)^4
   Pow15,   // X_N (E_N / E)^1.5, formed as sqrt(r) r
   Cube,    // X_N (E_N / E)^3
+  Power,     // X_N (E_N / E)^k, any order k (power_ratio)
+  PowerLog,  // X_N (E_N / E)^k ln(E) / ln(E_N), any order k
 };
+
+// r^k for r = E_N / E, formed as the cross-section rows form it: k = 1 is r,
+// 2 is r r, 1.5 is sqrt(r) r, 0.5 is sqrt(r), 2.5 is sqrt(r) r r, a whole k
+// above 2 an integer power; any other order (0.35, ...) a real power.
+float power_ratio(float r, float k);
 
 // The continuation factor of `tail` at E above the last table energy EN (1 at
 // and below EN); a sum of tables that shares one continuation multiplies the
-// summed lookups by it.
-inline float falloff(Tail tail, float EN, float E) {
+// summed lookups by it. k is the order of Power and PowerLog.
+inline float falloff(Tail tail, float EN, float E, float k = 0.0f) {
   if (E <= EN) return 1.0f;
   const float r = EN / E;
   switch (tail) {
@@ -41,18 +50,21 @@ inline float falloff(Tail tail, float EN, float E) {
     case Tail::Fourth: return r * r * r * r;
     case Tail::Pow15: return std::sqrt(r) * r;
     case Tail::Cube: return r * r * r;
+    case Tail::Power: return power_ratio(r, k);
+    case Tail::PowerLog: return power_ratio(r, k) * (std::log(E) / std::log(EN));
   }
   return 1.0f;
 }
 
 // Table value at E (in the table's unit): xintrp up to the last point, then
 // the continuation. Below the first point xintrp gives the first value.
-inline float xs_table(float E, std::span<const float> EARR, std::span<const float> XARR, Tail tail) {
+inline float xs_table(float E, std::span<const float> EARR, std::span<const float> XARR, Tail tail,
+                      float k = 0.0f) {
   const float EN = EARR.back();
   if (E <= EN || tail == Tail::Clamp) return xintrp(E, EARR, XARR);
   const float XN = XARR.back();
   if (tail == Tail::LnE) return XN * (EN / std::log(EN)) * (std::log(E) / E);
-  return XN * falloff(tail, EN, E);
+  return XN * falloff(tail, EN, E, k);
 }
 
 // A built-in table: energies (eV) and values (in the table's unit).
@@ -69,6 +81,29 @@ struct XsTailedTab {
 inline float xs_table(float E, const XsTailedTab& t) { return xs_table(E, t.tab, t.tail); }
 inline float xs_lookup(float E, const XsTab& t) { return xintrp(E, t.E, t.X); }
 
+// --------------------------------------------------- tables of logarithms
+
+// Cross sections smaller than this are 0 in the rows that cut (a stored
+// log10 value of -30 marks "no cross section").
+inline constexpr float kLogTableCut = 1e-29f;
+
+// Table of log10(sigma / cm^2) over log10(E / eV): the lookup at
+// log10(max(E, floor)), then 10 to that power times `scale`; with `cut`,
+// results below 1e-29 cm^2 become 0; above the last energy 10^L(N) the
+// continuation `tail` (order k) of the clamped (and cut) value, in the linear
+// energy. A positive floor keeps E = 0 finite: the lookup then returns the
+// first value.
+float log_table_xs(float E, std::span<const float> LOGE, std::span<const float> LOGX, float floor, bool cut,
+                   Tail tail, float k = 0.0f, float scale = 1.0f);
+
+// Table of log10(sigma / cm^2) over the energy itself: 10 to the lookup at E,
+// cut below 1e-29 cm^2 when `cut`; held beyond the table.
+float log_value_table_xs(float E, std::span<const float> EARR, std::span<const float> LOGX, bool cut);
+
+// Detailed balance of a downward process: the upward cross section s_up at
+// the energy EE after the reverse collision, times EE / (E + g).
+inline float detailed_balance(float s_up, float EE, float E, float g = 0.001f) { return s_up * EE / (E + g); }
+
 // Cross section of process k of another species' function at E. The callee
 // writes its descriptor into a scratch one, so the caller's outputs keep what
 // the caller set.
@@ -76,6 +111,11 @@ inline float borrowed(SpeciesXsFn fn, int k, float E) {
   XsDescriptor scratch;
   return fn(E, k, scratch);
 }
+
+// Process k of another species' function at E, taking the called row's
+// XNSCAT, ICOLION, XLIFE, IUNK, EBAR and EBION into d; d keeps its own TITLE,
+// ISPCOL, PRODUCTS, NPROD and THRESH.
+float borrowed_outputs(SpeciesXsFn fn, int k, float E, XsDescriptor& d);
 
 // A process taken from the ground state at the energy raised by the
 // excitation energy D of the caller, scaled by the square of the ratio of the
@@ -90,7 +130,7 @@ inline float borrowed_scaled(SpeciesXsFn fn, int k, float E, float D, float T0, 
 // raised energy EE, times EE / (E + g). The guard g > 0 keeps it finite at
 // E = 0; g = 0 belongs to downward_over_e.
 inline float superelastic_at(SpeciesXsFn lower, int k, float EE, float E, float g) {
-  return borrowed(lower, k, EE) * EE / (E + g);
+  return detailed_balance(borrowed(lower, k, EE), EE, E, g);
 }
 // The same with EE = E + D, D the energy the electron gains.
 inline float superelastic(SpeciesXsFn lower, int k, float E, float D, float g) {
@@ -170,6 +210,17 @@ inline void xs_ionising(XsDescriptor& d, float EBAR, float EBION) {
   d.EBAR = EBAR;
   d.EBION = EBION;
 }
+
+// Gryzinski ionisation with NEQUIVALENT equivalent electrons bound by the
+// row's threshold; marks the row as an ionisation. 0 at and below threshold.
+inline float gryzinski_row(float E, XsDescriptor& d, int NEQUIVALENT, float EBAR, float EBION) {
+  xs_ionising(d, EBAR, EBION);
+  return gryzinski(E, d.THRESH, NEQUIVALENT);
+}
+
+// The recombination of a molecular ion, 5e-15 (0.1/E)^1.15 cm^2, as the
+// process `other` of xs_ion.
+inline float molecular_recombination(float E, int) { return power_law_xs(5e-15f, 0.1f, 1.15f, E); }
 
 // A positive or negative ion with a Coulomb momentum transfer (process 1,
 // coulomb_momentum_xs) and, from process 2 on, the processes `other` computes

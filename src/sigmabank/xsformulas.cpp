@@ -142,6 +142,12 @@ float power_law_xs(float A, float E0, float p, float E) {
   return A * std::pow(r, p);
 }
 
+float te_recombination_xs(float E) {
+  const float Te = workdeb.TEDEB;
+  if (!(Te > 0.0f)) return 0.0f;
+  return 9e-16f * std::pow(Te, 0.11f) / std::max(E, 1e-10f);
+}
+
 float coulomb_momentum_xs(float E) {
   // At E = 0 the 90-degree impact parameter is infinite; the 32-bit formula
   // already gives 0 at the smallest energies (DEBYE2 / b2 + 1 rounds to 1),

@@ -47,6 +47,9 @@ float coulomb_momentum_xs(float E);
 inline float inverse_energy_xs(float C, float E) { return C / std::max(E, 1e-10f); }
 // Recombination power law A (E0 / E)^p, held finite at E = 0 in the same way.
 float power_law_xs(float A, float E0, float p, float E);
+// Recombination 9e-16 Te^0.11 / E cm^2 with Te = workdeb.TEDEB (eV): 0 when
+// Te is not positive; E taken no lower than 1e-10 eV as above.
+float te_recombination_xs(float E);
 
 // Convenience for a whole table.
 inline float xintrp(float E, std::span<const float> EARR, std::span<const float> XARR) {

@@ -14,7 +14,6 @@
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
 #include "workjex.h"
-#include "workkin.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -212,7 +211,7 @@ void ecurrent(float& OMEGA) {
     for (int i = 1; i <= nr; ++i) {
       if (workjexi1.IPLASMA(i, j) != 1) continue;
       const float sr = workjexr1.SIGMAP(i, j);
-      const float nu = std::max(workfluidcircuit.COLFREQ(i, j), 1.0f);
+      const float nu = std::max(workjexr1.COLFREQ(i, j), 1.0f);
       const float si = static_cast<float>(-static_cast<double>(OMEGA) * sr / nu);
       const float A = workjexr1.ETHAMP(i, j, 1), phi = t.ETHPHS(i, j, 1);
       const float jr = A * (sr * std::cos(phi) - si * std::sin(phi));

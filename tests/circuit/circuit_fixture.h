@@ -91,8 +91,8 @@ inline void write_profiles(const std::map<int, NodeRow>& rows) {
       workjexr1.DENS(i, z, 1) = 3.0e14f;
       workjexr1.DENS(i, z, 2) = r.ni;
       workjexr1.DENS(i, z, 3) = r.ne;
-      f.TEFL(i, z) = r.te;
-      f.COLFREQ(i, z) = r.nu;
+      workjexd1.TEFL(i, z) = r.te;
+      workjexr1.COLFREQ(i, z) = r.nu;
     }
     for (const auto& [z, flux] : ion_flux) {
       f.FLUXZ(i, z, 1) = 1.0e17;

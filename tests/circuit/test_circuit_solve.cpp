@@ -289,7 +289,7 @@ TEST_F(WholeCall, LegWithoutPlasmaStopsBeforeIntegrating) {
   for (const Case& c : cases) {
     workcsc1.CSHEATH(2) = c.code;
     if (c.cold)
-      for (int i = 1; i <= 8; ++i) workfluidcircuit.TEFL(i, 6) = 0.0;
+      for (int i = 1; i <= 8; ++i) workjexd1.TEFL(i, 6) = 0.0;
     const Stop s = call(1);
     EXPECT_EQ(s.status, 1) << c.code;
     EXPECT_NE(s.terminal.find(c.line), std::string::npos) << s.terminal;

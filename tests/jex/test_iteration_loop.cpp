@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
 #include "common/units.h"
+#include "boltzmann_state.h"
 #include "deck_builder.h"
 #include "jex/iteration_loop.h"
 #include "jex/iteration_report.h"
@@ -178,30 +180,37 @@ TEST_F(IterationLoop, MovieFramesAndResultFileCadence) {
 }
 
 TEST_F(IterationLoop, BoltzmannPathOnlyOnItsIterations) {
-  workjexi4.IVOK = -1;
-  workjexi2.IBOLTZ = 3;
-  workjexi2.IWBOLTZ = -1;
-  run(10);
+  // A small argon state the solver and the table path run on; the files of
+  // one run are removed before the next, as a new run would find them.
+  auto boltzmann_run = [&](int iterations, const std::function<void()>& options) {
+    test::clear_loop_state();
+    SetUp();
+    std::filesystem::remove("VOK.OUT");
+    std::filesystem::remove("VOK.PDT");
+    test::boltzmann_state({});
+    workjexi4.IVOK = -1;
+    options();
+    run(iterations);
+  };
+  boltzmann_run(10, [] {
+    workjexi2.IBOLTZ = 3;
+    workjexi2.IWBOLTZ = -1;
+  });
   EXPECT_EQ(iterations_calling("boltzcode"), range(1, 3));
   EXPECT_EQ(iterations_calling("quenor"), range(1, 10));
   EXPECT_EQ(workjexi2.IWBOLTZ, 3);
   EXPECT_EQ(workjexi2.IWVOKOUT, 1);  // set on the last iteration
+  std::filesystem::remove("boltz.rates");
 
-  test::clear_loop_state();
-  SetUp();
-  workjexi4.IVOK = -1;
-  workjexi2.IBOLTZ = -1;
-  workjexi2.IWVOK = 1;
-  run(4);
+  boltzmann_run(4, [] {
+    workjexi2.IBOLTZ = -1;
+    workjexi2.IWVOK = 1;
+  });
   EXPECT_EQ(iterations_calling("boltzcode"), range(1, 4));
   EXPECT_EQ(workjexi2.IWVOK, 0);
 
   // Several regions: the tables are rebuilt on every iteration of the run.
-  test::clear_loop_state();
-  SetUp();
-  workjexi4.IVOK = -1;
-  workjexi2.IREGIONS = 2;
-  run(3);
+  boltzmann_run(3, [] { workjexi2.IREGIONS = 2; });
   EXPECT_EQ(workjexi2.IBOLTZ, 3);
   EXPECT_EQ(iterations_calling("boltzcode"), range(1, 3));
 }
@@ -401,18 +410,45 @@ TEST_F(IterationLoop, CpuTimeLinesAndBannerInTheReport) {
   EXPECT_EQ(*(it + 2), "");
 }
 
-TEST_F(IterationLoop, LeftoverResultFileIsRefusedBeforeTheFirstIteration) {
-  test::write_file("jex.pdt", "EARLIER\n");
-  workjexi2.IWJEX = 5;
-  try {
-    run(6);
-    FAIL() << "a leftover jex.pdt must stop the run";
-  } catch (const IoError& e) {
-    EXPECT_NE(std::string(e.what()).find("jex.pdt"), std::string::npos) << e.what();
+TEST_F(IterationLoop, LeftoverFilesAreRefusedBeforeTheFirstIteration) {
+  struct Case {
+    const char* file;
+    std::function<void()> options;
+  };
+  const Case cases[] = {
+      {"jex.pdt", [] { workjexi2.IWJEX = 5; }},
+      {"VOK.OUT", [] {
+         workjexi4.IVOK = -1;
+         workjexi2.IBOLTZ = 3;
+       }},
+      {"VOK.PDT", [] {
+         workjexi4.IVOK = -1;
+         workjexi2.IBOLTZ = 3;
+         workjexi2.IWVOK = 1;
+       }},
+      {"boltz.rates", [] {
+         workjexi4.IVOK = -1;
+         workjexi2.IBOLTZ = 3;
+         workjexi2.IWBOLTZ = 2;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::clear_loop_state();
+    SetUp();
+    test::write_file(c.file, "EARLIER\n");
+    c.options();
+    try {
+      run(6);
+      ADD_FAILURE() << "a leftover file must stop the run";
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+    }
+    close_all_units();
+    EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "no iteration ran";
+    EXPECT_EQ(test::read_file(c.file), "EARLIER\n");
+    std::filesystem::remove(c.file);
   }
-  close_all_units();
-  EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "no iteration ran";
-  EXPECT_EQ(test::read_file("jex.pdt"), "EARLIER\n");
 }
 
 TEST_F(IterationLoop, LeftoverMatchingHistoryIsRefusedBeforeTheFirstIteration) {

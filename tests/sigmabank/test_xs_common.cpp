@@ -186,5 +186,129 @@ TEST(CommonForms, ProcessRowWritesItsProductsAndKind) {
   EXPECT_EQ(d.XLIFE, 1e10f);
 }
 
+// r^k against the real power for every order the rows use; the special forms
+// (r r, sqrt(r) r, ...) agree with it to rounding.
+TEST(CommonForms, PowerRatioOfEveryOrder) {
+  for (float k : {0.35f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 9.0f, 10.0f}) {
+    for (float r : {1.0f, 0.8f, 0.5f, 0.01f}) {
+      const double want = std::pow(static_cast<double>(r), static_cast<double>(k));
+      EXPECT_NEAR(power_ratio(r, k), want, 4e-6 * want) << "k=" << k << " r=" << r;
+    }
+  }
+  EXPECT_EQ(power_ratio(0.5f, 3.0f), 0.125f);
+  EXPECT_EQ(power_ratio(0.5f, 10.0f), 1.0f / 1024.0f);
+}
+
+// Power and power-and-log continuations of any order meet the last point and
+// give 0 after a table that ends in 0.
+TEST(CommonForms, PowerAndPowerLogContinuations) {
+  const std::array<float, 3> e{1.0f, 10.0f, 100.0f};
+  const std::array<float, 3> x{0.0f, 4.0f, 2.0f};
+  const std::array<float, 3> z{1.0f, 4.0f, 0.0f};
+  const double l = std::log(400.0) / std::log(100.0);
+  struct Case {
+    Tail tail;
+    float k;
+    double at400;
+  };
+  const Case cases[] = {
+      {Tail::Power, 0.35f, 2.0 * std::pow(0.25, 0.35)}, {Tail::Power, 2.0f, 2.0 / 16.0},
+      {Tail::Power, 7.0f, 2.0 / std::pow(4.0, 7.0)},    {Tail::Power, 10.0f, 2.0 / std::pow(4.0, 10.0)},
+      {Tail::PowerLog, 1.0f, 2.0 / 4.0 * l},            {Tail::PowerLog, 5.0f, 2.0 / std::pow(4.0, 5.0) * l},
+      {Tail::PowerLog, 2.5f, 2.0 / 32.0 * l},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.k);
+    EXPECT_EQ(xs_table(100.0f, e, x, c.tail, c.k), 2.0f);
+    EXPECT_NEAR(xs_table(400.0f, e, x, c.tail, c.k), c.at400, 1e-5 * c.at400);
+    EXPECT_NEAR(xs_table(100.001f, e, x, c.tail, c.k), 2.0f, 3e-4f);  // (1 + 1e-5)^-10 at most
+    EXPECT_EQ(xs_table(400.0f, e, z, c.tail, c.k), 0.0f);
+  }
+}
+
+TEST(CommonForms, TablesOfLogarithmsFloorCutAndTail) {
+  // log10 E from -2 to 2, log10 sigma: -30 (no cross section), -16, -15, -17.
+  const std::array<float, 4> le{-2.0f, -1.0f, 1.0f, 2.0f};
+  const std::array<float, 4> lx{-30.0f, -16.0f, -15.0f, -17.0f};
+  // E = 0 with a floor: the lookup below the table, its first value.
+  EXPECT_EQ(log_table_xs(0.0f, le, lx, 1e-30f, true, Tail::Clamp), 0.0f);
+  EXPECT_FLOAT_EQ(log_table_xs(0.0f, le, lx, 1e-30f, false, Tail::Clamp), 1e-30f);
+  EXPECT_FLOAT_EQ(log_table_xs(0.1f, le, lx, 1e-30f, true, Tail::Clamp), 1e-16f);
+  // Log-log interpolation between the points at 0.1 and 10 eV.
+  EXPECT_NEAR(log_table_xs(1.0f, le, lx, 1e-30f, true, Tail::Clamp), std::pow(10.0, -15.5),
+              1e-5 * std::pow(10.0, -15.5));
+  // Just above the first point the value is still below 1e-29: cut to 0.
+  EXPECT_EQ(log_table_xs(0.0101f, le, lx, 1e-30f, true, Tail::Clamp), 0.0f);
+  EXPECT_GT(log_table_xs(0.0101f, le, lx, 1e-30f, false, Tail::Clamp), 0.0f);
+  // The scale applies before the cut: 10^-28.5 / 100 falls below it.
+  const std::array<float, 2> le2{0.0f, 1.0f};
+  const std::array<float, 2> lx2{-28.5f, -28.5f};
+  EXPECT_GT(log_table_xs(2.0f, le2, lx2, 1e-30f, true, Tail::Clamp), 0.0f);
+  EXPECT_EQ(log_table_xs(2.0f, le2, lx2, 1e-30f, true, Tail::Clamp, 0.0f, 0.01f), 0.0f);
+  // Beyond 100 eV the continuation in the linear energy, from the clamped value.
+  const double tail = 1e-17 * (std::log(300.0) / 300.0) / (std::log(100.0) / 100.0);
+  EXPECT_NEAR(log_table_xs(300.0f, le, lx, 1e-30f, true, Tail::LnE), tail, 2e-5 * tail);
+  const double p15 = 1e-17 * std::pow(1.0 / 3.0, 1.5);
+  EXPECT_NEAR(log_table_xs(300.0f, le, lx, 1e-30f, true, Tail::Pow15), p15, 2e-5 * p15);
+  // Values stored as logarithms over the linear energy.
+  const std::array<float, 3> e3{0.5f, 1.0f, 2.0f};
+  const std::array<float, 3> x3{-30.0f, -16.0f, -30.0f};
+  EXPECT_EQ(log_value_table_xs(0.1f, e3, x3, true), 0.0f);
+  EXPECT_FLOAT_EQ(log_value_table_xs(1.0f, e3, x3, true), 1e-16f);
+  EXPECT_EQ(log_value_table_xs(5.0f, e3, x3, true), 0.0f);
+  EXPECT_NEAR(log_value_table_xs(0.75f, e3, x3, false), 1e-23, 1e-28);
+}
+
+TEST(CommonForms, BorrowedOutputsKeepTheCallersIdentity) {
+  constexpr XsRow rows[] = {{"OWN > Y + Z", "Y", 12, 3.5f, 2.5f, "Z"}};
+  XsDescriptor d;
+  ASSERT_TRUE(xs_start(1, d, rows));
+  d.IUNK = 7;
+  EXPECT_NEAR(borrowed_outputs(lower_state, 1, 5.0f, d), 3e-16, 1e-22);
+  // The called row's XNSCAT, ICOLION, IUNK, EBAR and EBION ...
+  EXPECT_EQ(d.XNSCAT, 9.0f);
+  EXPECT_EQ(d.ICOLION, 1);
+  EXPECT_EQ(d.EBAR, 5.0f);
+  EXPECT_EQ(d.EBION, 2.0f);
+  EXPECT_EQ(d.IUNK, 0);
+  // ... under the caller's own title, special number, products and threshold.
+  EXPECT_EQ(d.TITLE, "OWN > Y + Z");
+  EXPECT_EQ(d.ISPCOL, 12);
+  EXPECT_EQ(d.PRODUCTS[1], "Z");
+  EXPECT_EQ(d.NPROD, 2);
+  EXPECT_EQ(d.THRESH, 3.5f);
+}
+
+TEST(CommonForms, GryzinskiRowsIoniseAboveTheirThreshold) {
+  constexpr XsRow rows[] = {{"X > X^", "X^", 13, 30.0f, 3.0f}};
+  XsDescriptor d;
+  xs_start(1, d, rows);
+  EXPECT_EQ(gryzinski_row(30.0f, d, 4, 15.0f, 30.0f), 0.0f);
+  EXPECT_EQ(d.ICOLION, 1);
+  EXPECT_EQ(d.EBAR, 15.0f);
+  EXPECT_EQ(d.EBION, 30.0f);
+  // Gryzinski at u = 3 written out: N 8.79e-17 (13.598/EI)^2 w^1.5/u (1 + 2/3 (1 - 1/2u) ln(2.7 + sqrt 2)).
+  const double w = 0.5, u = 3.0, r = 13.598 / 30.0;
+  const double want = 4 * 8.79e-17 * r * r * std::pow(w, 1.5) / u *
+                      (1.0 + 2.0 / 3.0 * (1.0 - 1.0 / (2.0 * u)) * std::log(2.7 + std::sqrt(2.0)));
+  EXPECT_NEAR(gryzinski_row(90.0f, d, 4, 15.0f, 30.0f), want, 1e-5 * want);
+}
+
+TEST(CommonForms, TemperatureScaledRecombination) {
+  const WorkDeb saved = workdeb;
+  workdeb.TEDEB = 2.0f;
+  EXPECT_NEAR(te_recombination_xs(1.0f), 9e-16 * std::pow(2.0, 0.11), 1e-21);
+  EXPECT_NEAR(te_recombination_xs(4.0f), 9e-16 * std::pow(2.0, 0.11) / 4.0, 1e-22);
+  for (float E : {0.0f, -1.0f}) {
+    const float s = te_recombination_xs(E);
+    EXPECT_TRUE(std::isfinite(s) && s > 0.0f) << E;
+  }
+  for (float Te : {0.0f, -1.0f}) {
+    workdeb.TEDEB = Te;
+    EXPECT_EQ(te_recombination_xs(1.0f), 0.0f) << Te;
+  }
+  workdeb = saved;
+}
+
 }  // namespace
 }  // namespace duvo

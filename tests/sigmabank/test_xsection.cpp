@@ -13,26 +13,12 @@
 #include "sigmabank/species.h"
 #include "sigmabank/xsformulas.h"
 #include "sigmabank_state.h"
+#include "xs_cases.h"
 
 namespace duvo {
 namespace {
 
-// A descriptor full of values no function writes, to see what a call leaves.
-XsDescriptor stale() {
-  XsDescriptor d;
-  d.THRESH = -777.0f;
-  d.XNSCAT = 77.0f;
-  d.ICOLION = 7;
-  d.TITLE = "STALE TITLE";
-  d.XLIFE = 7.0f;
-  d.IUNK = 77;
-  d.ISPCOL = 7777;
-  d.PRODUCTS = {SpeciesName("S1"), SpeciesName("S2"), SpeciesName("S3")};
-  d.EBAR = 77.0f;
-  d.EBION = 77.0f;
-  d.NPROD = 3;
-  return d;
-}
+using test::stale;
 
 void expect_neutral(const XsDescriptor& d) {
   EXPECT_EQ(d.THRESH, 0.0f);
@@ -102,7 +88,14 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"HG", hgxs},       {"HG*", hgsxs},     {"HG202", hg202xs}, {"HG198*", hg198sxs},
                         {"HG61S0", hg61s0xs}, {"HG63DJ", hg63djxs}, {"HGBR2", hgbr2xs},
                         {"CS", csxs},       {"CS7P", cs7pxs},   {"CS^", cspxs},
-                        {"CS6S", cs6sxs},   {"CSRYD", csrydxs}};
+                        {"CS6S", cs6sxs},   {"CSRYD", csrydxs},
+                        {"F2", f2xs},       {"F*", fsxs},       {"F-", fmxs},       {"CL", clxs},
+                        {"CL12", cl12xs},   {"CL***", clsssxs}, {"CL^", clpxs},     {"CL2V", cl2vxs},
+                        {"CCL4", ccl4xs},   {"CCL3^", ccl3pxs}, {"CL20", cl20xs},   {"CL20V4", cl20v4xs},
+                        {"CL20*", cl20sxs}, {"CL32-", cl32mxs}, {"CL0^", cl0pxs},   {"HFV2", hfv2xs},
+                        {"HCLV1", hclv1xs}, {"CL-", clmxs},     {"HBRV1", hbrv1xs}, {"HBRAV3", hbrav3xs},
+                        {"BR", brxs},       {"BR*", brsxs},     {"BR-", brmxs},     {"BR2V", br2vxs},
+                        {"CCL2F2^", ccl2f2pxs}, {"SO2", so2xs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
@@ -113,7 +106,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"SIH4", "CH4", "CL2", "SF6", "SO2^", "BR-", "H2V7", "D"}) {
+  for (const char* name : {"SIH4", "CH4", "CF4", "SF6", "NF3", "BCL3", "H2V7", "D"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -248,7 +241,10 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   for (float e = 0.01f; e <= 1e4f; e *= 1.07f) energies.push_back(e);
   for (float e : {0.075f, 0.0751f, 1.4f, 1.58f, 2.9f, 4.425f, 11.548f, 11.6f, 13.1f, 15.76f, 16.0f, 19.8f, 24.58f,
                   24.59f, 100.84f, 291.5f, 964.27f, 1000.0f, 10000.0f, 1.88f, 1.94f, 2.53f, 2.5301f, 9.915f,
-                  9.98f, 9.99f, 4.667f, 10.43f, 5.1124f, 28.8403f, 108.8f, 108.81f, 111.6f, 3.14f, 6.8f, 2.843f, 1.39f, 7.726f, 2.104f, 3.036f, 5.14f, 3000.0f, 8.32f, 8.33f, 9.4471f, 9.4472f, 12.13f, 300.0f, 12.35f, 13.3f, 14.0f, 16.61f, 16.62f, 18.38f, 2914.0f, 20000.0f})
+                  9.98f, 9.99f, 4.667f, 10.43f, 5.1124f, 28.8403f, 108.8f, 108.81f, 111.6f, 3.14f, 6.8f, 2.843f, 1.39f, 7.726f, 2.104f, 3.036f, 5.14f, 3000.0f, 8.32f, 8.33f, 9.4471f, 9.4472f, 12.13f, 300.0f, 12.35f, 13.3f, 14.0f, 16.61f, 16.62f, 18.38f, 2914.0f, 20000.0f,
+                  // halogens: around thresholds, shifted borrowings and the ends of tables
+                  0.0395f, 0.0689f, 0.109f, 0.303f, 0.3001f, 0.99f, 0.9901f, 4.09f, 4.3f, 5.0f, 5.0001f, 8.79f,
+                  8.9f, 9.01f, 12.881f, 12.99f, 16.3268f, 24.4903f, 28.1f, 40.8171f, 180.0f, 986.3f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -262,7 +258,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       EXPECT_LE(ref.NPROD, 3);
       for (int k = 0; k < ref.NPROD; ++k) EXPECT_FALSE(ref.PRODUCTS[k].is_blank()) << I;
       for (int k = ref.NPROD; k < 3; ++k) EXPECT_TRUE(ref.PRODUCTS[k].is_blank()) << I;
-      EXPECT_TRUE(ref.ICOLION >= -1 && ref.ICOLION <= 1) << I;
+      EXPECT_TRUE(ref.ICOLION >= -1 && ref.ICOLION <= 2) << I;  // 2: double ionisation
       EXPECT_TRUE(ref.IUNK >= 0 && ref.IUNK <= 11) << I;
       // "O^" is the one process whose special number is 0.
       if (name != "O^") {
@@ -271,7 +267,7 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       EXPECT_TRUE(std::isfinite(ref.XNSCAT) && ref.XNSCAT >= 0.0f) << I;
       EXPECT_TRUE(std::isfinite(ref.THRESH)) << I;
       EXPECT_TRUE(ref.XLIFE == 1e10f || ref.XLIFE == 1.0f) << I;
-      if (ref.ICOLION == 1) {
+      if (ref.ICOLION >= 1) {
         // "KR*" ionises with EBAR 0 (no spread), "HEZ" with EBION 0.
         EXPECT_GE(ref.EBAR, 0.0f) << I;
         EXPECT_GE(ref.EBION, 0.0f) << I;
@@ -286,12 +282,16 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         XsDescriptor d = stale();
         const float xs = xsection(E, I, d, SpeciesName(name));
         ASSERT_TRUE(std::isfinite(xs) && xs >= 0.0f) << "I=" << I << " E=" << E << " xs=" << xs;
-        // Below its threshold an inelastic process gives nothing. (The
-        // table of "CO2" process 4 starts at 0.167 eV, below its 0.291 eV
-        // threshold, and no gate applies.)
-        const bool table_below_threshold = name == "CO2" && I == 4;
-        if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && name.rfind("HE0", 0) != 0 &&
-            !table_below_threshold) {
+        // Below its threshold an inelastic process gives nothing. Exceptions:
+        // the resolved helium levels; "CO2" process 4, whose table starts at
+        // 0.167 eV below its 0.291 eV threshold with no gate; "F2" row 5,
+        // whose table starts at 4.048 eV below its reported threshold of
+        // 4.34 eV; "BR2" row 3, the Cl2 v = 0 -> 1 excitation (threshold
+        // 0.069 eV) taken at E + 0.03 eV, which starts at 0.039 eV below its
+        // reported 0.04 eV.
+        const bool below_allowed = name.rfind("HE0", 0) == 0 || (name == "CO2" && I == 4) ||
+                                   (name == "F2" && I == 5) || (name == "BR2" && I == 3);
+        if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && !below_allowed) {
           EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
         }
         EXPECT_EQ(d.THRESH, ref.THRESH);
@@ -319,7 +319,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
       expect_neutral(d);
     }
   }
-  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55);
+  EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55
+                        + 52);  // the halogens
   workdeb = saved;
 }
 

@@ -6,6 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
 #include "common/units.h"
 
 namespace duvo::test {
@@ -25,6 +28,20 @@ ScratchDir::~ScratchDir() {
   std::error_code ec;
   std::filesystem::current_path(old_, ec);
   std::filesystem::remove_all(dir_, ec);
+}
+
+std::string output_of_stop(const std::function<void()>& f) {
+  open_unit(kReportUnit, "jex.out", FileStatus::Replace);
+  testing::internal::CaptureStdout();
+  try {
+    f();
+    ADD_FAILURE() << "the run must stop";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.status, 1);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  close_unit(kReportUnit);
+  return out + read_file("jex.out");
 }
 
 void write_file(const std::filesystem::path& p, const std::string& text) {

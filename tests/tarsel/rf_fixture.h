@@ -12,7 +12,6 @@
 #include "jex/jex_main.h"
 #include "tarsel/tarsel_state.h"
 #include "workjex.h"
-#include "workkin.h"
 #include "worktarsel.h"
 
 namespace duvo::test {
@@ -92,7 +91,7 @@ inline void plasma_conductivity(float sigma, float nu) {
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
       const bool plasma = workjexi3.IMESH(i, j) == 0;
       workjexr1.SIGMAP(i, j) = plasma ? sigma : 0.0f;
-      workfluidcircuit.COLFREQ(i, j) = nu;
+      workjexr1.COLFREQ(i, j) = nu;
     }
 }
 

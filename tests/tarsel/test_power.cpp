@@ -188,7 +188,7 @@ TEST(PowerNormalisation, RfCurrentPerElectronIsThatOfTheFirstCoilSet) {
   for (int j = 1; j <= 4; ++j)
     for (int i = 1; i <= 4; ++i) {
       workjexr1.SIGMAP(i, j) = sigma;
-      workfluidcircuit.COLFREQ(i, j) = nu;
+      workjexr1.COLFREQ(i, j) = nu;
       workjexr1.DENS(i, j, 3) = ne;
       workjexr1.ETHAMP(i, j, 1) = 5.0f;
       worktarselr1.ETHPHS(i, j, 1) = 0.5f;

@@ -65,7 +65,7 @@ TEST(TarselCall, FirstIterationDepositsTheRequestedPowerInTheAnalyticPlasma) {
   // collision frequency of 10 mTorr at 300 K everywhere.
   EXPECT_GT(workjexr1.SIGMAP(4, 4), 0.0f);
   EXPECT_EQ(workjexr1.SIGMAP(4, 7), 0.0f);  // quartz
-  EXPECT_FLOAT_EQ(workfluidcircuit.COLFREQ(4, 4), 1.0e-7f * 9.654e18f * 0.01f / 300.0f);
+  EXPECT_FLOAT_EQ(workjexr1.COLFREQ(4, 4), 1.0e-7f * 9.654e18f * 0.01f / 300.0f);
   // The coil drive now gives the requested power: the current scale and the
   // coils' relative current follow the normalisation.
   EXPECT_EQ(workjexr7.RELCURC(1), tarsel_saved.XNORM(1));

@@ -48,6 +48,7 @@ import re
 import struct
 import sys
 
+import anchored
 from recipes import CITATIONS, RECIPES
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -909,6 +910,11 @@ def main():
             sys.exit(f"no recipe for {st.name}")
         if RECIPES[st.name]["source"][0] == "copy":
             copy_table(st, RECIPES[st.name])
+            continue
+        if RECIPES[st.name]["source"][0] == "anchored":
+            etext, vtext, info = anchored.build(st, RECIPES[st.name])
+            anchored.write(st, RECIPES[st.name], etext, vtext, info, OUTDIR)
+            print(f"{st.name}: {st.count} points, constructed through the stated points")
             continue
         if RECIPES[st.name]["source"][0] == "scaled":
             scaled_table(st, RECIPES[st.name])

@@ -964,6 +964,184 @@ RECIPES.update({
                note="vriens form"),
 })
 
+# ============================================================ halogens (begin)
+# Fluorine, chlorine and bromine, their molecules and ions, CCl4, CCl2F2, SO2,
+# HF, HCl and HBr. No openly licensed cross-section set for these gases is at
+# hand (shared/data/PROVENANCE.md lists the sets checked and why none can be
+# used), so every table is constructed from its stated points alone
+# (source "anchored", tools/xsec/anchored.py); the second element of the
+# source names the process. Options: onset (exponent of the rise from a zero
+# point), fall (ratio reached just before a final zero), extra (anchors chosen
+# here, to make a stated local maximum one), set (values chosen here for given
+# points), step (grid of that spacing), copies (points repeated at the end).
+
+
+def _why(gas):
+    return (f"No openly licensed electron cross-section set for {gas} is at hand (shared/data/PROVENANCE.md); "
+            "the values only join the stated points of the table.")
+
+
+def _halogen(name, what, process, gas, **opt):
+    RECIPES[name] = dict(what=what, source=("anchored", process), why=_why(gas), **opt)
+
+
+_F2 = "F2"
+_halogen("F2_EF2MT", "F2 momentum transfer (\"F2\" process 1)", "momentum transfer", _F2)
+_halogen("F2_EF2A", "F2 dissociative attachment F2 -> F- + F (\"F2\" process 2)", "dissociative attachment, largest at "
+         "zero energy", _F2, fall=1e-3)
+_halogen("F2_EF2VIB", "F2 vibrational excitation (\"F2\" process 3)", "vibrational excitation", _F2, onset=0.5, fall=0.05)
+_halogen("F2_EF2E1", "F2 excitation of A 3Pi_u, 3.16 eV (\"F2\" process 4)", "spin-forbidden electronic excitation", _F2)
+_halogen("F2_EF2E2", "F2 excitation of A 1Pi_u, 4.34 eV (\"F2\" process 5)", "electronic excitation", _F2)
+_halogen("F2_EF2E3", "F2 excitation of C 1Sigma_u+, 11.57 eV (\"F2\" process 6)", "electronic excitation", _F2)
+_halogen("F2_EF2E4", "F2 excitation of H 1Pi_u, 13.08 eV (\"F2\" process 7)", "electronic excitation, rising from "
+         "18.75 eV", _F2, extra=[("18", "0")])
+_halogen("F2_EF2ION", "F2 ionisation (\"F2\" process 8)", "ionisation", _F2)
+
+_CL = "atomic chlorine"
+for _nm, _w in (("ECL1", "4s levels, 8.9 eV"), ("ECL2", "4p levels, 10.4 eV"), ("ECL3", "3d levels, 10.9 eV"),
+                ("ECL4", "5p levels, 11.8 eV"), ("ECL5", "4d levels, 12 eV"), ("ECL6", "5d levels, 12.4 eV")):
+    _halogen("CL_" + _nm, f"Cl excitation of the {_w} (\"CL\" and \"CL32\")", "electronic excitation", _CL)
+_halogen("CL_ECLI", "Cl ionisation (\"CL\" and \"CL32\")", "ionisation", _CL)
+_halogen("CL32_ECLMT", "Cl(2P3/2) momentum transfer (\"CL32\" process 1)", "momentum transfer", _CL)
+_halogen("CL32_ECL32_CL12", "Cl fine-structure excitation 2P3/2 -> 2P1/2 (\"CL32\" process 11)",
+         "fine-structure excitation", _CL)
+_halogen("CL12_ECLMT", "Cl(2P1/2) momentum transfer (\"CL12\" process 1)", "momentum transfer", _CL)
+
+_CL2 = "Cl2"
+_halogen("CL2_ECL2MT", "Cl2 momentum transfer (\"CL2\" process 1)", "momentum transfer", _CL2)
+_halogen("CL2_ECL2A", "Cl2 dissociative attachment Cl2 -> Cl- + Cl (\"CL2\" process 2)",
+         "dissociative attachment: largest at zero energy, resonances at 2.6 and 5.8 eV", _CL2,
+         extra=[("1.2", "0.004"), ("4", "0.01")], d=0.1)
+_halogen("CL2_ECL2V", "Cl2 vibrational excitation (\"CL2\" process 3)", "vibrational excitation", _CL2)
+_halogen("CL2_ECL2E1", "Cl2 excitation of B 3Pi (\"CL2\" process 4)", "spin-forbidden electronic excitation", _CL2,
+         fall=0.01)
+_halogen("CL2_ECL2E2", "Cl2 excitation of C 1Pi, dissociating (\"CL2\" process 5)", "electronic excitation", _CL2)
+_halogen("CL2_ECL2E3", "Cl2 excitation of 2 1Pi and 2 1Sigma (\"CL2\" process 6)", "electronic excitation", _CL2)
+_halogen("CL2_ECL2I", "Cl2 ionisation (\"CL2\" process 7)", "ionisation", _CL2)
+
+_CCL4 = "CCl4"
+_halogen("CCL4_ECCL4MT", "CCl4 momentum transfer (\"CCL4\" process 1)", "momentum transfer", _CCL4)
+_halogen("CCL4_ECCL4A", "CCl4 dissociative attachment CCl4 -> Cl- + CCl3 (\"CCL4\" process 2)",
+         "dissociative attachment, largest at zero energy", _CCL4)
+for _nm, _p in (("V2", 3), ("V4", 4), ("V1", 5), ("V3", 6)):
+    _halogen("CCL4_ECCL4" + _nm, f"CCl4 vibrational excitation nu{_nm[1]} (\"CCL4\" process {_p})",
+             "vibrational excitation", _CCL4, onset=0.5)
+_halogen("CCL4_ECCL4E", "CCl4 electronic excitation, dissociating to CCl3 + Cl (\"CCL4\" process 7)",
+         "electronic excitation", _CCL4)
+for _nm, _ion, _p in (("I1", "CCl3+", 8), ("I2", "CCl2+", 9), ("I3", "CCl+", 10), ("I5", "Cl+", 11), ("I4", "Cl2+", 12),
+                      ("I6", "C+", 13), ("I7", "CCl3++", 14), ("I8", "CCl2++", 15)):
+    _halogen("CCL4_ECCL4" + _nm, f"CCl4 partial ionisation to {_ion} (\"CCL4\" process {_p})", "partial ionisation",
+             _CCL4)
+
+_CL20 = "Cl2"
+_halogen("CL20_ECL20MT", "Cl2 momentum transfer (\"CL20\" process 1)", "momentum transfer with a Ramsauer-like minimum",
+         _CL20)
+for _v, _p in ((1, 2), (2, 3), (3, 18), (4, 19), (5, 20)):
+    _halogen(f"CL20_ECL20V{_v}", f"Cl2 vibrational excitation v = 0 -> {_v} (\"CL20\" process {_p})",
+             "vibrational excitation through a resonance", _CL20, step=0.01, fall=0.01)
+for _nm, _w, _p in (("DIS1", "3Pi_u", 4), ("DIS2", "1Pi_u", 5), ("DIS3", "3Pi_g", 6), ("DIS4", "1Pi_g", 7),
+                    ("DIS5", "3Sigma_u", 8)):
+    _halogen("CL20_ECL20" + _nm, f"Cl2 dissociative excitation through {_w} (\"CL20\" process {_p})",
+             "dissociative electronic excitation", _CL20)
+_halogen("CL20_ECL20E1", "Cl2 excitation of 1Pi_u(B) (\"CL20\" process 9)", "electronic excitation", _CL20)
+_halogen("CL20_ECL20E2", "Cl2 excitation of 1Sigma_u(B) (\"CL20\" process 10)", "electronic excitation", _CL20)
+_halogen("CL20_ECL20IP", "Cl2 ion-pair formation Cl- + Cl+ (\"CL20\" process 11)",
+         "ion-pair formation, a first maximum at 20 eV", _CL20, extra=[("35", "2.2e-18")])
+_halogen("CL20_ECL20I1", "Cl2 ionisation to Cl2+ (\"CL20\" process 12)", "ionisation", _CL20)
+_halogen("CL20_ECL20DI1", "Cl2 dissociative ionisation to Cl+ + Cl (\"CL20\" process 13)", "dissociative ionisation",
+         _CL20)
+_halogen("CL20_ECL20I2", "Cl2 double ionisation (\"CL20\" process 14)", "double ionisation", _CL20)
+_halogen("CL20_ECL20DI2", "Cl2 dissociative double ionisation (\"CL20\" process 15)", "dissociative double ionisation",
+         _CL20)
+_halogen("CL20_ECL20DA", "Cl2(v = 0) dissociative attachment (\"CL20\" process 16)",
+         "dissociative attachment, largest near zero energy", _CL20, step=0.01, fall=1e-3)
+for _v in range(1, 6):
+    _halogen(f"CL20_ECL20V{_v}DA", f"Cl2(v = {_v}) dissociative attachment (\"CL20V{_v}\" process 16)",
+             "dissociative attachment, largest near zero energy", _CL20, step=0.01, fall=1e-3)
+for _nm, _p in (("V1V2", 3), ("V1V3", 18), ("V1V4", 19), ("V1V5", 20), ("V2V3", 18), ("V2V4", 19), ("V2V5", 20),
+                ("V3V4", 19), ("V3V5", 20), ("V4V5", 20)):
+    _halogen("CL20_ECL20" + _nm, f"Cl2 vibrational excitation v = {_nm[1]} -> {_nm[3]} (\"CL20V{_nm[1]}\" process {_p})",
+             "vibrational excitation through a resonance", _CL20, step=0.01, fall=0.01)
+
+_halogen("CLM_EDET", "Cl- detachment (\"CL-\" process 2; half of it each \"CL32-\" process 2 and 3)",
+         "electron detachment", "Cl-")
+
+_HF, _HCL = "HF", "HCl"
+_halogen("HF_EHFMT", "HF (and HCl) momentum transfer (\"HF\", \"HCL\", \"HCLV1\", \"HCLV2\" process 1)",
+         "momentum transfer, largest at low energy (a polar molecule)", _HF)
+_halogen("HF_EHFV1", "HF vibrational excitation v = 0 -> 1 (\"HF\" process 2)", "vibrational excitation", _HF)
+_halogen("HF_EHFV2", "HF vibrational excitation v = 0 -> 2 (\"HF\" process 3)", "vibrational excitation", _HF)
+_halogen("HF_EHFA", "HF dissociative attachment (\"HF\" process 4)", "dissociative attachment", _HF)
+_halogen("HF_EHFE", "HF/HCl dissociative electronic excitation (\"HCL\" process 5; \"HF\" process 5 at E - 5.2 eV)",
+         "dissociative electronic excitation", _HF)
+_halogen("HF_EHFI", "HF/HCl ionisation (\"HCL\" process 6; \"HF\" process 6 at E - 3.26 eV; \"HBR\" process 9)",
+         "ionisation", _HF)
+_halogen("HF_EHFV1A", "HF(v = 1) dissociative attachment (\"HFV1\" process 4)", "dissociative attachment", _HF)
+_halogen("HF_EHFV2A", "HF(v = 2) dissociative attachment (\"HFV2\" process 4)", "dissociative attachment", _HF)
+_halogen("HCL_EHCLA", "HCl dissociative attachment (\"HCL\" process 2)", "dissociative attachment", _HCL)
+_halogen("HCL_EHCLV1", "HCl vibrational excitation v = 0 -> 1 (\"HCL\" process 3)", "vibrational excitation", _HCL,
+         fall=1e-3)
+_halogen("HCL_EHCLV2", "HCl vibrational excitation v = 0 -> 2 (\"HCL\" process 4)", "vibrational excitation", _HCL,
+         fall=1e-3)
+_halogen("HCL_EHCLA_V1", "HCl(v = 1) dissociative attachment (\"HCLV1\" process 2)", "dissociative attachment", _HCL)
+_halogen("HCL_EHCLA_V2", "HCl(v = 2) dissociative attachment (\"HCLV2\" process 2)", "dissociative attachment", _HCL)
+
+_BR2 = "Br2"
+_halogen("BR2_EDA", "Br2 dissociative attachment (\"BR2\" process 2)", "dissociative attachment, largest at the "
+         "lowest energy", _BR2)
+_halogen("BR2_EIZ", "Br2 ionisation (\"BR2\" process 9)", "ionisation", _BR2)
+
+_HBR = "HBr"
+for _nm, _w, _opt in (("EHBRMT", "momentum transfer (\"HBR\", \"HBRV1\" process 1)", {}),
+                      ("EHBRV01", "vibrational excitation v = 0 -> 1 (\"HBR\" process 2)", {"set": {1: "-30"}}),
+                      ("EHBRV02", "vibrational excitation v = 0 -> 2 (\"HBR\" process 3)", {"set": {1: "-30"}}),
+                      ("EHBRV03", "vibrational excitation v = 0 -> 3 (\"HBR\" process 4)", {"set": {1: "-30"}}),
+                      ("EHBRDA3PI", "dissociative excitation a 3Pi (\"HBR\", \"HBRV1\" process 5)", {}),
+                      ("EHBRDA1PI", "dissociative excitation A 1Pi (\"HBR\", \"HBRV1\" process 6)", {}),
+                      ("EHBRDT3S", "dissociative excitation t 3Sigma+ (\"HBR\", \"HBRV1\" process 7)", {"set": {1: "-30"}}),
+                      ("EHBRDBR", "dissociative attachment to Br- (\"HBR\" process 8)", {}),
+                      ("EHBRV12", "vibrational excitation v = 1 -> 2 (\"HBRV1\" process 3)", {}),
+                      ("EHBRV13", "vibrational excitation v = 1 -> 3 (\"HBRV1\" process 4)", {"set": {1: "-30"}}),
+                      ("EHBRDV1", "dissociative attachment of HBr(v = 1) (\"HBRV1\" process 8)", {"set": {1: "-30"}})):
+    _halogen("HBR_" + _nm, "HBr " + _w, _w.split(" (")[0], _HBR, **_opt)
+
+for _nm, _w in (("EMT", "momentum transfer (\"HBRA\" process 1, also of its levels)"),
+                ("EDA", "dissociative attachment (\"HBRA\" process 2)"),
+                ("EVIB1", "vibrational excitation v = 0 -> 1 (\"HBRA\" process 3)"),
+                ("EVIB2", "vibrational excitation v = 0 -> 2 (\"HBRA\" process 4)"),
+                ("EVIB3", "vibrational excitation v = 0 -> 3 (\"HBRA\" process 5)"),
+                ("EEXC1", "dissociative excitation a 3Pi (\"HBRA\" process 6)"),
+                ("EEXC2", "dissociative excitation A 1Pi (\"HBRA\" process 7)"),
+                ("EEXC3", "dissociative excitation t 3Sigma+ (\"HBRA\" process 8)"),
+                ("EEFFEXC", "effective dissociative excitation (\"HBRA\" process 9)"),
+                ("EIZ", "ionisation (\"HBRA\" process 10)"),
+                ("EDAV1", "dissociative attachment of HBr(v = 1) (\"HBRAV1\" process 2)"),
+                ("EV12", "vibrational excitation v = 1 -> 2 (\"HBRAV1\" process 3)"),
+                ("EV13", "vibrational excitation v = 1 -> 3 (\"HBRAV1\" process 4)"),
+                ("EDAV2", "dissociative attachment of HBr(v = 2) (\"HBRAV2\" process 2)"),
+                ("EV23", "vibrational excitation v = 2 -> 3 (\"HBRAV2\" process 3)")):
+    _halogen("HBRA_" + _nm, "HBr, second set: " + _w, _w.split(" (")[0], _HBR,
+             **({"copies": (61, 72)} if _nm == "EMT" else {}))
+
+_CF = "CCl2F2"
+_halogen("CCL2F2_ECCL2F2MT", "CCl2F2 momentum transfer (\"CCL2F2\" process 1)", "momentum transfer", _CF)
+_halogen("CCL2F2_ECCL2F2A", "CCl2F2 dissociative attachment, ten times the cross section (\"CCL2F2\" process 2)",
+         "dissociative attachment", _CF)
+_halogen("CCL2F2_ECCL2F2V1", "CCl2F2 vibrational excitation 1 (\"CCL2F2\" process 3)", "vibrational excitation", _CF)
+_halogen("CCL2F2_ECCL2F2V2", "CCl2F2 vibrational excitation 2 (\"CCL2F2\" process 4)", "vibrational excitation", _CF)
+_halogen("CCL2F2_ECCL2F2E", "CCl2F2 electronic excitation, dissociating (\"CCL2F2\" process 5)",
+         "electronic excitation", _CF)
+_halogen("CCL2F2_ECCL2F2I", "CCl2F2 ionisation (\"CCL2F2\" process 6)", "ionisation", _CF)
+_SO2 = "SO2"
+_halogen("SO2_ESO2MT", "SO2 momentum transfer (\"SO2\" process 1)", "momentum transfer", _SO2)
+_halogen("SO2_ESO2A", "SO2 dissociative attachment to O-, 100 times the cross section (\"SO2\" process 2)",
+         "dissociative attachment", _SO2)
+_halogen("SO2_ESO2V2", "SO2 vibrational excitation nu2 (\"SO2\" process 3)", "vibrational excitation", _SO2)
+_halogen("SO2_ESO2V13", "SO2 vibrational excitation nu1 + nu3 (\"SO2\" process 4)", "vibrational excitation", _SO2)
+_halogen("SO2_ESO2E", "SO2 electronic excitation, dissociating to O (\"SO2\" process 5)", "electronic excitation", _SO2)
+_halogen("SO2_ESO2I", "SO2 ionisation (\"SO2\" process 6)", "ionisation", _SO2)
+# ============================================================== halogens (end)
+
 # ---------------------------------------------------- tetrafluoroethylene, retired
 # The retired process list of "C2F4" (c2f4xs_old) fixes only the point count and
 # energy range of its nine tables. No published C2F4 set is at hand, and the

@@ -1,0 +1,123 @@
+// One rate table of the Boltzmann solver: 60 cases of reduced field from 3 to
+// 1000 Td on the 500-bin grid of five ranges up to 75 eV, for argon and for
+// an argon-helium mixture (1 Torr, 300 K). Each benchmark iteration is one
+// call of the driver (set-up, 60 distribution solves, transport coefficients,
+// rates, report and the lookup tables). The CPU time per table is printed at
+// the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "boltzmann_state.h"
+#include "common/units.h"
+#include "jex/jex_main.h"
+#include "jex/vavuzeror.h"
+#include "quenor/quenor.h"
+#include "workjex.h"
+#include "workquenor.h"
+#include "workvok.h"
+
+namespace {
+
+using namespace duvo;
+
+constexpr int kCases = 60;
+
+// Reduced fields 3..1000 Td, log-spaced; the time step of each case below the
+// reciprocal of its ionisation growth at 1 Torr (1e-23 V cm^2 s / (E/N)).
+std::vector<std::string> case_records() {
+  std::vector<std::string> r;
+  for (int c = 0; c < kCases; ++c) {
+    const double td = 3.0 * std::pow(1000.0 / 3.0, c / (kCases - 1.0));
+    const double en = td * 1.0e-17;
+    r.push_back(test::boltz_case(en, 3.0, 1.0e-23 / en, 0.0));
+  }
+  return r;
+}
+
+void prepare(const std::vector<test::BoltzmannSpecies>& species) {
+  zero_state_blocks();
+  vavuzeror_reset();
+  std::filesystem::remove("vavuzeror.scr");
+  test::BoltzmannSetup s;
+  s.species = species;
+  s.pres = 1.0f;
+  s.bins = {100, 100, 100, 100, 100};
+  s.emax = {1.0f, 3.0f, 8.0f, 30.0f, 75.0f};
+  s.group = "IENBOLTZ = 60, IUPDATBOLTZ = 5000";
+  s.cases = case_records();
+  test::boltzmann_state(s);
+  vokworkbi.IDENSVAR = 1;
+  workjexi4.IVOK = -1;
+  workjexi2.IBOLTZ = 2;
+  workjexi2.ITER = 2;  // VOK.OUT rewritten on every call
+  std::ofstream("VOK.OUT") << "\n";
+}
+
+struct Timing {
+  const char* gas;
+  double seconds_per_table;
+};
+std::vector<Timing> timings;
+
+void run_tables(benchmark::State& state, const char* gas, const std::vector<test::BoltzmannSpecies>& species) {
+  prepare(species);
+  // The solver's warnings go to a null standard output while it runs.
+  std::fflush(stdout);
+  const int terminal = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  int tables = 0;
+  const std::clock_t t0 = std::clock();
+  for (auto _ : state) {
+    boltzcode();
+    ++tables;
+    benchmark::DoNotOptimize(quenorworkr.RATETAB(kCases, 1, 1));
+  }
+  const double s = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+  std::fflush(stdout);
+  dup2(terminal, 1);
+  close(terminal);
+  close(null);
+  close_all_units();
+  timings.push_back({gas, s / std::max(tables, 1)});
+  state.counters["cases"] = kCases;
+  state.counters["bins"] = quenorworki.NBINBOLTZ;
+}
+
+void BM_ArgonTable(benchmark::State& state) {
+  run_tables(state, "argon", {{"AR", 1.0f, 3.218e16f}, {"E", 1.0e-6f, 1.0e8f}});
+}
+void BM_ArgonHeliumTable(benchmark::State& state) {
+  run_tables(state, "argon-helium 1:1",
+             {{"AR", 0.5f, 1.609e16f}, {"HE", 0.5f, 1.609e16f}, {"E", 1.0e-6f, 1.0e8f}});
+}
+BENCHMARK(BM_ArgonTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArgonHeliumTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A scratch directory: the driver reads jex.nam and writes its reports there.
+  const auto dir = std::filesystem::temp_directory_path() / "duvo_bench_boltzcode";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+  std::printf("\nCPU time per rate table of %d cases (500 bins):\n", kCases);
+  for (const auto& t : timings) std::printf("  %-18s %8.3f s\n", t.gas, t.seconds_per_table);
+  return 0;
+}

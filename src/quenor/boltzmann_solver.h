@@ -1,0 +1,96 @@
+// The two-term Boltzmann solver: process set-up of a case, the distribution
+// solve, transport coefficients and rates from the distribution, the rate
+// table in memory and in the file boltz.rates.
+//
+// The routines work on the blocks of workquenor.h and workvok.h; the
+// distribution solve and the LU routines take their arrays as arguments so
+// that they can be driven alone.
+#pragma once
+
+#include <cstdint>
+
+#include "common/farray.h"
+#include "workquenor.h"
+
+namespace duvo {
+
+using GridArray = FArray<float, 0, ITOTBINSDIMB>;   // per bin, entry 0 included
+using BinArray = FArray<float, 1, ITOTBINSDIMB>;    // per bin
+using CaseArray = FArray<float, 1, IENBOLTZDIM>;    // per case
+using DistArray = FArray<double, 0, ITOTBINSDIMB>;  // distribution
+using SquareMatrix = FArray<double, 0, ITOTBINSDIMB, 0, ITOTBINSDIMB>;
+using PivotArray = FArray<std::int32_t, 1, ITOTBINSDIMB>;
+
+// --- Process set-up (region averages, grid, processes, collision sums) ---
+
+// Region averages: species densities weighted by the electron density over
+// the plasma cells of region IREG, fractions, gas and electron density, gas
+// temperature, and the plasma parameters of the cross sections.
+void valint_boltzcode(int IREG);
+// Energy grid, bins used, process list with cross sections, collision sums
+// and gain kernel of the current case ICASE.
+void crossx_boltzcode();
+// The momentum-transfer floor of every species with an elastic process.
+void correct_boltzcode();
+// From the process tables (thresholds, kinds, target densities DENMAX and
+// cross sections XSEC on the bins of the case): the elastic, momentum-transfer,
+// ionisation and non-elastic frequencies of every bin and the gain kernel.
+void collision_sums_boltzcode();
+// The normalised distribution FEEDF and the mean energy EBARBOLTZ.
+void normal_boltzcode();
+// Clears the solver's slice of the shared work block.
+void zeroglobal_boltzcode();
+// No effect.
+void source_boltzcode();
+
+// Global number of the bin that holds energy X >= 0 (searches the ranges of
+// the grid in order).
+int boltz_bin_of(float X);
+
+// --- Distribution solve ---
+
+// Steady two-term distribution of case ICASE by implicit time integration to
+// the dominant mode, rescaled to the electron density after every step;
+// ends with transport_boltz. RGAIN is read from the solver's work slice.
+void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, float& XNE, float XNGAS,
+                    float TGASEV, float AIMPL, int IUPDATBOLTZ, const CaseArray& ENBOLTZ, const CaseArray& TE0BOLTZ,
+                    const CaseArray& DTAA, GridArray& ENBIN, const BinArray& DENBIN, DistArray& FBOLTZ,
+                    const BinArray& QEL, const BinArray& NUM, const BinArray& NUINEL, GridArray& DEL, float& DELTAF,
+                    int IFREQ_BOLTZ, float FREQ_BOLTZ);
+
+// LU factorisation in place of rows and columns 1..N of A (Crout's method with
+// implicit partial pivoting): INDX receives the pivot rows, D the parity of
+// the interchanges. An all-zero row stops the run ("SINGULAR MATRIX"); a
+// zero pivot is replaced by 1e-20.
+void ludcmp_boltzcode(SquareMatrix& A, int N, PivotArray& INDX, float& D);
+// The factors of A copied row by row: AT(j, i) = A(i, j) for i, j = 1..N;
+// AT(0, i) holds the first column of row i of L that is not zero.
+void transpose_factors(const SquareMatrix& A, int N, SquareMatrix& AT);
+// Solves A x = B with the factors of ludcmp_boltzcode given row by row (AT
+// from transpose_factors) and its pivot record; B is replaced by x.
+void lubksb_boltzcode(const SquareMatrix& AT, int N, const PivotArray& INDX, DistArray& B);
+
+// --- Results of a case ---
+
+// Electron density and transport coefficients of the distribution FBOLTZ.
+void transport_boltz();
+// Rates, reverse rates and power shares of every process from FEEDF, and the
+// column of case ICASE in region IREG of RATETAB.
+void crtsub_boltzcode(int IREG);
+// The Maxwellian of the case temperature in place of the solve, with its
+// transport coefficients.
+void maxwellian(int ICASE, int NBIN, float& XNE, float XNGAS, const CaseArray& TE0BOLTZ, GridArray& ENBIN,
+                const BinArray& DENBIN, DistArray& FBOLTZ, GridArray& DEL);
+
+// --- Rate table ---
+
+// MODE 1 writes boltz.rates on unit 10 (opened by the caller); MODE 2 builds
+// the lookup form in memory; other values do nothing.
+void maketable_boltzcode(int MODE);
+// Reads boltz.rates into the lookup form.
+void rdaray_boltz();
+
+// --- The driver ---
+void boltzcode();
+
+}  // namespace duvo

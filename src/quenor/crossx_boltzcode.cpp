@@ -1,0 +1,307 @@
+// Process set-up of the Boltzmann solver: region averages, the energy grid,
+// the process list with its cross sections, the collision sums and the gain
+// kernel of a case; and the normalisation of the solved distribution.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "common/units.h"
+#include "quenor/boltzmann_solver.h"
+#include "sigmabank/sigmabank.h"
+#include "sigmabank_state.h"
+#include "vok/electron_setup.h"
+#include "workjex.h"
+#include "workquenor.h"
+#include "workvok.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr int kVokReportUnit = 7;
+constexpr float kEvToVsq = 3.512635e15f;
+constexpr float kElasticLoss = 0.001091f;  // 2m/M of an elastic collision per amu of the target
+constexpr float kKelvinPerEv = 11594.2f;
+
+// Running sum kept in single precision, each term formed and added in double.
+inline void add_single(float& sum, double term) { sum = static_cast<float>(static_cast<double>(sum) + term); }
+
+// A limit message on VOK.OUT (when open) and the terminal, then the stop.
+[[noreturn]] void limit_stop(const std::vector<std::string>& lines) {
+  if (unit_is_open(kVokReportUnit)) write_lines(kVokReportUnit, lines);
+  stop_with_message(Sink::TerminalOnly, lines);
+}
+
+// The grid needs at least one range, 1 to IMAXBINS bins in each range (the
+// process tables hold IRANGEDIM x IMAXBINS bins) and increasing upper
+// energies: anything else would divide by zero or overrun the tables.
+void check_energy_ranges(int ranges) {
+  const auto& EMAX = workjexr1.EMAX;
+  bool bad = ranges < 1 || ranges > IRANGEDIM;
+  for (int r = 1; r <= ranges && !bad; ++r)
+    bad = workjexi1.IBINS(r) < 1 || workjexi1.IBINS(r) > IMAXBINS || !(EMAX(r) > (r == 1 ? 0.0f : EMAX(r - 1)));
+  if (!bad) return;
+  stop_with_message(Sink::ReportFirst,
+                    format_lines("(/,/,5X,A,/,5X,A,I3,A,I2,A,/,5X,A,I3,A)", "***** ERROR *****",
+                                 "The energy grid of the Boltzmann solver needs 1 <= IRANGES (now ", ranges,
+                                 ") <= IRANGEDIM = ", IRANGEDIM, ",",
+                                 "1 <= IBINS <= IMAXBINS = ", IMAXBINS, " in every range and increasing EMAX (DATAIN_VOK)."));
+}
+
+}  // namespace
+
+int boltz_bin_of(float X) {
+  const int ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);
+  const Quenorworkr& r = quenorworkr;
+  int R = ranges;
+  for (int q = 1; q <= ranges; ++q)
+    if (X < workjexr1.EMAX(q)) {
+      R = q;
+      break;
+    }
+  const int b = std::clamp(static_cast<int>((std::max(X, r.ELOWRANGE(R)) - r.ELOWRANGE(R)) * 0.99999f / r.DERANGE(R)) + 1,
+                           1, std::max(workjexi1.IBINS(R), 1));
+  return vokworkai.IBINRG(b, R);
+}
+
+void valint_boltzcode(int IREG) {
+  Quenorworkr& r = quenorworkr;
+  const Workjexi1& i1 = workjexi1;
+  const int nspec = species_count();
+  const int e = workjexi2.IESPEC;
+  const int nr = std::clamp(i1.IRBINS, 0, IMESHRDIM);
+  const int nz = std::clamp(i1.IZBINS, 0, IMESHZDIM);
+
+  double wsum = 1.0e-20;
+  for (int k = 1; k <= nspec; ++k) r.XMOLE(k) = 0.0f;
+  FArray<double, 1, ISPECDIM> sums{};
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      if (i1.IREGION(i, j) != IREG) continue;
+      const double w = static_cast<double>(i1.IPLASMA(i, j)) * workjexr2.VOLC(i, j) * workjexr1.DENS(i, j, e);
+      if (w == 0.0) continue;
+      wsum += w;
+      for (int k = 1; k <= nspec; ++k)
+        sums(k) += w * (static_cast<double>(workjexr1.DENS(i, j, k)) + workjexr1.DENSPUT(i, j, k));
+    }
+  for (int k = 1; k <= nspec; ++k) r.XMOLE(k) = static_cast<float>(sums(k) / wsum);
+
+  float T = 1.0e-20f;
+  float gas = 0.0f;
+  for (int k = 1; k <= nspec; ++k)
+    if (k != e) {
+      T += r.XMOLE(k);
+      gas += r.XMOLE(k);
+    }
+  for (int k = 1; k <= nspec; ++k) r.XFRAC(k) = r.XMOLE(k) / T;
+  r.XNGASBOLTZ = gas;
+  r.XNEBOLTZ = r.XMOLE(e);
+  r.FRACIONBOLTZ = r.XFRAC(e);
+  r.TGASEV = workjexr2.TGAS(std::clamp(IREG, 1, IREGIONDIM)) / kKelvinPerEv;
+  workdeb.TEDEB = std::max(r.TE0BOLTZ(1), 1.0f);
+  workdeb.DEBYE2 = 552000.0f * workdeb.TEDEB / std::max(r.XNEBOLTZ, 1.0e7f);
+}
+
+void correct_boltzcode() {
+  const Vokworkai& ai = vokworkai;
+  const Vokworkar1& ar = vokworkar1;
+  auto& XSEC = workglobal_vok.XSEC;
+  const int N = quenorworki.NBINBOLTZ;
+  int first = 1;
+  for (int s = 1; s <= species_count(); ++s) {
+    const int own = ai.ICOLLSP(s);
+    const int last = first + own - 1;
+    if (own > 0) {
+      int c = 0;
+      for (int p = first; p <= last && c == 0; ++p)
+        if (ar.THRESH(p) == 0.0f && ai.IONIZ(p) == 0) c = p;
+      if (c != 0) {
+        for (int k = 1; k <= N; ++k) {
+          float G = 0.0f;
+          for (int p = first; p <= last; ++p)
+            if (p != c) add_single(G, static_cast<double>(4.0f / (ar.ANISO(p, 1) + 4.0f)) * XSEC(p, k));
+          XSEC(c, k) = std::max(XSEC(c, k), G);
+        }
+      }
+    }
+    first += own + (ai.ISUPER(s) == 1 ? 1 : 0);
+  }
+}
+
+void crossx_boltzcode() {
+  Quenorworki& qi = quenorworki;
+  Quenorworkr& r = quenorworkr;
+  Vokworkai& ai = vokworkai;
+  Vokworkar1& ar = vokworkar1;
+  WorkglobalVok& wv = workglobal_vok;
+  Workjexi2& i2 = workjexi2;
+  const auto& EMAX = workjexr1.EMAX;
+
+  // 1. Energy ranges.
+  const int ranges = i2.IRANGES;
+  check_energy_ranges(ranges);
+  r.DERANGE(1) = EMAX(1) / static_cast<float>(workjexi1.IBINS(1));
+  r.ELOWRANGE(1) = 0.0f;
+  for (int q = 2; q <= ranges; ++q) {
+    r.DERANGE(q) = (EMAX(q) - EMAX(q - 1)) / static_cast<float>(workjexi1.IBINS(q));
+    r.ELOWRANGE(q) = EMAX(q - 1);
+  }
+
+  // 2. Grid, ranges numbered one after the other. The two entries above the
+  // grid continue its last spacing: the solve reads the distance from the top
+  // bin to the next centre.
+  int NT = 0;
+  for (int q = 1; q <= ranges; ++q)
+    for (int b = 1; b <= workjexi1.IBINS(q); ++b) {
+      NT += 1;
+      ai.IBINRG(b, q) = NT;
+      ar.ENBIN(NT) = (static_cast<float>(b) - 0.5f) * r.DERANGE(q) + r.ELOWRANGE(q);
+      ar.DENBIN(NT) = r.DERANGE(q);
+    }
+  vokworkbi.NEBIN = NT;
+  for (int n = NT + 1; n <= NT + 2; ++n) {
+    ar.ENBIN(n) = ar.ENBIN(n - 1) + ar.DENBIN(n - 1);
+    ar.DENBIN(n) = ar.DENBIN(n - 1);
+  }
+  for (int n = 1; n <= NT + 2; ++n) {
+    ar.V2BIN(n) = kEvToVsq * ar.ENBIN(n);
+    ar.VBIN(n) = std::sqrt(ar.V2BIN(n));
+  }
+
+  // 3. Bins used: up to the top edge that reaches EMAXBOLTZ of the case.
+  const int ICASE = qi.ICASE;
+  const float Etop = r.EMAXBOLTZ(ICASE) == 0.0f ? 1.0e10f : r.EMAXBOLTZ(ICASE);
+  qi.NBINBOLTZ = NT;
+  for (int n = 1; n <= NT; ++n)
+    if ((0.5f * ar.DENBIN(n) + ar.ENBIN(n)) * 1.000001f >= Etop) {
+      qi.NBINBOLTZ = n;
+      break;
+    }
+  const int N = qi.NBINBOLTZ;
+  r.EMAXBOLTZ(ICASE) = 0.5f * ar.DENBIN(N) + ar.ENBIN(N);
+
+  // 5. The process count within the tables.
+  const int nspec = species_count();
+  int count = 0;
+  for (int j = 1; j <= nspec; ++j) count += ai.ICOLLSP(j);
+  if (count > IREACDIM)
+    limit_stop(format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", count, " > IREACDIM = ",
+                            IREACDIM, " ****", "**** INCREASE IREACDIM IN jexa.mac ****"));
+  i2.NPROC = 0;
+
+  // 6. Process list, species by species, each superelastic process after the
+  // species' own processes.
+  XsDescriptor d;
+  for (int j = 1; j <= nspec; ++j) {
+    const SpeciesName& name = workjexc1.SPNAME(j);
+    for (int I = 1; I <= ai.ICOLLSP(j); ++I) {
+      i2.NPROC += 1;
+      const int p = i2.NPROC;
+      xsection(1.0e-10f, I, d, name);
+      store_process_descriptors(p, d);
+      ar.THRESH(p) = d.THRESH;
+      if (ar.THRESH(p) == 0.0f) vokworkar2.ELFRAC(p) = kElasticLoss / ar.XMASSSP(j);
+      ai.ISPTARG(p) = j;
+      ar.DENMAX(p) = r.XNGASBOLTZ * r.XFRAC(j);
+      for (int k = 1; k <= N; ++k) {
+        wv.XSEC(p, k) = xsection(ar.ENBIN(k), I, d, name);
+        store_process_descriptors(p, d);
+      }
+    }
+    if (ai.ISUPER(j) == 1) {
+      add_super(j, 2, N);
+      ar.DENMAX(i2.NPROC) = r.XNGASBOLTZ * r.XFRAC(j);
+    }
+  }
+
+  // 7. Momentum-transfer floor; 8. collision sums and gain kernel.
+  correct_boltzcode();
+  collision_sums_boltzcode();
+}
+
+void collision_sums_boltzcode() {
+  Quenorworkr& r = quenorworkr;
+  const Vokworkai& ai = vokworkai;
+  const Vokworkar1& ar = vokworkar1;
+  const WorkglobalVok& wv = workglobal_vok;
+  WorkglobalBoltz& wb = workglobal_boltz;
+  const int N = quenorworki.NBINBOLTZ;
+  for (int k = 1; k <= N; ++k) {
+    r.QEL(k) = 0.0f;
+    r.NUM(k) = 0.0f;
+    r.QION(k) = 0.0f;
+    r.NUINEL(k) = 0.0f;
+    for (int m = 1; m <= N; ++m) wb.RGAIN(m, k) = 0.0f;
+  }
+  for (int p = 1; p <= workjexi2.NPROC; ++p) {
+    const float th = ar.THRESH(p);
+    const int ion = ai.IONIZ(p);
+    for (int k = 1; k <= N; ++k) {
+      const float E = ar.ENBIN(k);
+      const float F = ar.DENMAX(p) * ar.VBIN(k) * wv.XSEC(p, k);
+      if (th == 0.0f && ion == 0) {
+        r.NUM(k) += F;
+        r.QEL(k) += vokworkar2.ELFRAC(p) * F;
+      } else if (ion > 0) {
+        r.QION(k) += F;
+        if (th != 0.0f) r.NUINEL(k) += F;
+      } else if (th != 0.0f || ion < 0) {
+        r.NUINEL(k) += F;
+      }
+      if (!(wv.XSEC(p, k) > 0.0f)) continue;
+      if (th != 0.0f && ion == 0) {
+        // The scattered electron of an excitation or de-excitation.
+        const int m = E - th <= 0.0f ? 1 : std::min(boltz_bin_of(E - th), N);
+        wb.RGAIN(m, k) += F * ar.DENBIN(k) / ar.DENBIN(m);
+      } else if (th > 0.0f && ion > 0) {
+        // Ionisation: the secondary takes up to half the energy left, with the
+        // weight 1 / (1 + (Es/W)^2); the primary keeps the rest.
+        const float Es = std::max(0.5f * (E - th), 0.0f);
+        const float W = ar.EBAR(p) <= 0.0f ? 12.5f : ar.EBAR(p);
+        const int NB = boltz_bin_of(Es);
+        float Z = 0.0f;
+        for (int n = 1; n <= NB; ++n) Z += ar.DENBIN(n) / (1.0f + (ar.ENBIN(n) / W) * (ar.ENBIN(n) / W));
+        for (int n = 1; n <= NB; ++n) {
+          const float G = F * ar.DENBIN(n) / (1.0f + (ar.ENBIN(n) / W) * (ar.ENBIN(n) / W)) / Z;
+          const float Ep = std::max(E - th - ar.ENBIN(n), 0.0f);
+          const int m = boltz_bin_of(Ep);
+          wb.RGAIN(m, k) += G * ar.DENBIN(k) / ar.DENBIN(m);
+          wb.RGAIN(n, k) += G * ar.DENBIN(k) / ar.DENBIN(n);
+        }
+      }
+    }
+  }
+}
+
+void normal_boltzcode() {
+  Quenorworkr& r = quenorworkr;
+  const Vokworkar1& ar = vokworkar1;
+  DistArray& F = vok_real8.FBOLTZ;
+  const int K = quenorworki.NBINBOLTZ;
+  r.EBARBOLTZ = 0.0f;
+  if (K < 1) return;
+  float S = 0.0f;
+  for (int n = 1; n <= K; ++n) {
+    F(n) = F(n) * ar.DENBIN(n);
+    r.FEEDF(n) = static_cast<float>(F(n) / (std::sqrt(ar.ENBIN(n)) * ar.DENBIN(n)));
+    add_single(S, static_cast<double>(std::sqrt(ar.ENBIN(n)) * ar.DENBIN(n)) * r.FEEDF(n));
+  }
+  // An empty distribution leaves FEEDF and the mean energy at 0.
+  if (!(S > 0.0f)) {
+    for (int n = 1; n <= K; ++n) r.FEEDF(n) = 0.0f;
+    return;
+  }
+  for (int n = 1; n <= K; ++n) r.FEEDF(n) = r.FEEDF(n) / S;
+  float ebar = 0.0f;
+  for (int n = 1; n <= K; ++n)
+    add_single(ebar, static_cast<double>(r.FEEDF(n) * std::sqrt(ar.ENBIN(n)) * ar.DENBIN(n)) * ar.ENBIN(n));
+  r.EBARBOLTZ = ebar;
+}
+
+void zeroglobal_boltzcode() { std::memset(static_cast<void*>(&workglobal_boltz), 0, sizeof workglobal_boltz); }
+
+void source_boltzcode() {}
+
+}  // namespace duvo

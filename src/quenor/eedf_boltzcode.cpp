@@ -1,0 +1,390 @@
+// The two-term distribution solve of one case.
+//
+// F(k), the electrons per unit energy in bin k, obeys dF/dt = A F with A the
+// field heating, the elastic energy exchange with the gas, the loss of every
+// non-elastic collision with its gain kernel and, on request,
+// electron-electron collisions. The solve advances F by weighted implicit
+// steps, rescales it to the electron density after each, and stops when no
+// bin changes by more than 1e-5 relative to the step before: F is then the
+// dominant mode of A, the steady distribution of a swarm that grows by its
+// net ionisation.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "quenor/boltzmann_solver.h"
+#include "state_registry.h"
+#include "workjex.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr float kConverged = 1.0e-5f;
+
+// Saved values of the solve and of the LU step.
+struct SolveSaved {
+  float FACEE = 0.0f;  // electron-electron collision factor 2.574e-6 ln(Lambda)
+  PivotArray INDX{};
+  float DD = 0.0f;
+  FArray<double, 1, 1000> VV{};  // implicit row scale factors
+  int IMAX = 0;
+};
+SolveSaved saved;
+DUVO_STATE_RESET(eedf_boltzcode_saved, [] { std::memset(static_cast<void*>(&saved), 0, sizeof saved); })
+
+// Running sum kept in single precision, each term formed and added in double.
+inline void add_single(float& sum, double term) { sum = static_cast<float>(static_cast<double>(sum) + term); }
+
+void not_converged_warning(int ICASE, float en) {
+  message(Sink::ReportFirst, format_lines("(/,5X,A,/,5X,A,I4,A,1P,E12.3,A,/)", "***** WARNING *****",
+                                          "Derivuzad solver did not converge for ICASE,E/N =", ICASE, ",", en, "."));
+}
+
+// Clears rows and columns 0..N+1 of a square work matrix.
+void clear_square(SquareMatrix& M, int N) {
+  for (int j = 0; j <= std::min(N + 1, ITOTBINSDIMB); ++j)
+    for (int i = 0; i <= std::min(N + 1, ITOTBINSDIMB); ++i) M(i, j) = 0.0;
+}
+
+// Electron-electron coefficients that depend only on the grid (step 4).
+void electron_electron_tables(int N, const GridArray& E, const BinArray& DENBIN, const GridArray& DEL) {
+  WorkglobalBoltz& w = workglobal_boltz;
+  for (int i = 1; i <= N; ++i) {
+    for (int j = 1; j <= i; ++j)
+      w.EECOEF(i, j) = 2.0f * DENBIN(j) *
+                       (E(j) * (1.0f + DENBIN(i + 1) / (4.0f * w.EHALF(i))) - 0.75f * DENBIN(i + 1)) /
+                       (w.SQEH(i) * DEL(i));
+    w.EECOEF(i, i + 1) = 2.0f * DENBIN(i + 1) * (w.EHALF(i) + 0.25f * DENBIN(i + 1)) / (w.SQE(i + 1) * DEL(i));
+  }
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) {
+      w.EEBAL(i, j) = std::sqrt(E(j - 1) * E(i + 1) / (E(j) * E(i))) * DEL(j - 1) / DEL(i);
+      w.EEDE(i, j) = DEL(j - 1) - DEL(i);
+      w.EESTEP(i, j) = DEL(j) / DEL(i - 1);
+    }
+}
+
+// The electron-electron operator CMAT of the current distribution (step 9.2).
+void electron_electron_operator(int N, const BinArray& DENBIN, const DistArray& F, float NE, float EBAR, float TE,
+                                float& Tprev) {
+  WorkglobalBoltz& w = workglobal_boltz;
+  if (std::abs(Tprev - TE) / ((Tprev + TE) * 0.5f) > 0.05f) {
+    const float lambda = 5.162e9f * EBAR * std::sqrt(TE / NE);
+    saved.FACEE = 2.574e-6f * std::log(lambda);
+    Tprev = TE;
+    for (int i = 1; i <= N - 2; ++i)
+      for (int j = i + 2; j <= N; ++j)
+        w.EECOEF(i, j) = std::exp(w.EEDE(i, j) / TE) * w.EEBAL(i, j) * w.EECOEF(j - 1, i + 1);
+    for (int j = 1; j <= N; ++j) w.EECOEF(N, j) = 0.0f;
+    for (int i = 1; i <= N; ++i) w.EECOEF(i, 1) = 0.0f;
+  }
+  for (int k = 1; k <= N; ++k) {
+    w.EEUP(k) = 0.0f;
+    w.EEDOWN(k) = 0.0f;
+    if (!(F(k) > 0.0)) continue;
+    for (int i = 1; i <= N; ++i) {
+      add_single(w.EEUP(k), static_cast<double>(w.EECOEF(k, i)) * F(i));
+      add_single(w.EEDOWN(k), static_cast<double>(w.EECOEF(i, k) * w.EESTEP(k, i)) * F(i));
+    }
+  }
+  const double fac = saved.FACEE;
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) w.CMAT(i, j) = 0.0;
+  for (int k = 1; k <= N - 1; ++k) w.CMAT(k + 1, k) += fac * w.EEUP(k) / DENBIN(k + 1);
+  for (int k = 1; k <= N; ++k) w.CMAT(k, k) -= fac * (static_cast<double>(w.EEUP(k)) + w.EEDOWN(k)) / DENBIN(k);
+  for (int k = 1; k <= N - 1; ++k) w.CMAT(k, k + 1) += fac * w.EEDOWN(k + 1) / DENBIN(k);
+}
+
+// SMAT = I - theta dt TMAT on rows and columns 1..N, factorised, and its
+// factors copied row by row for the substitutions.
+void factorise_system(int N, double theta_dt) {
+  WorkglobalBoltz& w = workglobal_boltz;
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) w.SMAT(i, j) = (i == j ? 1.0 : 0.0) - theta_dt * w.TMAT(i, j);
+  ludcmp_boltzcode(w.SMAT, N, saved.INDX, saved.DD);
+  transpose_factors(w.SMAT, N, w.LUROWS);
+}
+
+}  // namespace
+
+void ludcmp_boltzcode(SquareMatrix& A, int N, PivotArray& INDX, float& D) {
+  FArray<double, 1, 1000>& VV = saved.VV;
+  // Last row at which each finished column of L holds a non-zero entry: the
+  // updates below skip the entries that are exactly zero.
+  static FArray<int, 1, ITOTBINSDIMB> last_nonzero;
+  D = 1.0f;
+  // Largest magnitude of every row, gathered column by column.
+  for (int i = 1; i <= N; ++i) VV(i) = 0.0;
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) VV(i) = std::max(VV(i), std::abs(A(i, j)));
+  for (int i = 1; i <= N; ++i) {
+    const double aamax = VV(i);
+    if (aamax == 0.0) {
+      stop_with_message(Sink::ReportFirst,
+                        format_lines("(/,5X,A,/,5X,A,I4,A,I4,A)", "SINGULAR MATRIX",
+                                     "in the distribution solve: row", i, " of", N,
+                                     " is zero. Reduce DTAA or check the cross sections of the case."));
+    }
+    VV(i) = 1.0 / aamax;
+  }
+  for (int j = 1; j <= N; ++j) {
+    // Column j: the updates of the finished columns, each entry in the order
+    // of increasing k (Crout's sums).
+    for (int k = 1; k <= j - 1; ++k) {
+      const double ukj = A(k, j);
+      if (ukj == 0.0) continue;
+      const int top = std::min(last_nonzero(k), N);
+      for (int i = k + 1; i <= top; ++i) A(i, j) -= A(i, k) * ukj;
+    }
+    double big = 0.0;
+    saved.IMAX = j;
+    for (int i = j; i <= N; ++i) {
+      const double dum = VV(i) * std::abs(A(i, j));
+      if (dum >= big) {
+        big = dum;
+        saved.IMAX = i;
+      }
+    }
+    const int imax = saved.IMAX;
+    if (j != imax) {
+      for (int k = 1; k <= N; ++k) std::swap(A(imax, k), A(j, k));
+      D = -D;
+      VV(imax) = VV(j);
+      for (int k = 1; k < j; ++k)
+        if (A(imax, k) != 0.0) last_nonzero(k) = std::max(last_nonzero(k), imax);
+    }
+    INDX(j) = imax;
+    if (A(j, j) == 0.0) A(j, j) = 1.0e-20;
+    last_nonzero(j) = j;
+    if (j < N) {
+      const double dum = 1.0 / A(j, j);
+      for (int i = j + 1; i <= N; ++i) {
+        A(i, j) *= dum;
+        if (A(i, j) != 0.0) last_nonzero(j) = i;
+      }
+    }
+  }
+}
+
+void transpose_factors(const SquareMatrix& A, int N, SquareMatrix& AT) {
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) AT(j, i) = A(i, j);
+  // Column 0 of each row (unused by the factors) holds the first column of L
+  // with a non-zero entry in that row: the forward substitution starts there.
+  for (int i = 1; i <= N; ++i) {
+    int first = i;
+    for (int j = 1; j < i; ++j)
+      if (AT(j, i) != 0.0) {
+        first = j;
+        break;
+      }
+    AT(0, i) = first;
+  }
+}
+
+void lubksb_boltzcode(const SquareMatrix& AT, int N, const PivotArray& INDX, DistArray& B) {
+  // Forward substitution, the sums starting at the first non-zero entry of B.
+  int ii = 0;
+  for (int i = 1; i <= N; ++i) {
+    const int ip = INDX(i);
+    double sum = B(ip);
+    B(ip) = B(i);
+    if (ii != 0) {
+      const double* row = &AT(0, i);
+      // Entries of L before the row's first non-zero one add nothing.
+      for (int j = std::max(ii, static_cast<int>(row[0])); j <= i - 1; ++j) sum -= row[j] * B(j);
+    } else if (sum != 0.0) {
+      ii = i;
+    }
+    B(i) = sum;
+  }
+  // Back substitution.
+  for (int i = N; i >= 1; --i) {
+    const double* row = &AT(0, i);
+    double sum = B(i);
+    for (int j = i + 1; j <= N; ++j) sum -= row[j] * B(j);
+    B(i) = sum / row[i];
+  }
+}
+
+void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, float& XNE, float XNGAS,
+                    float TGASEV, float AIMPL, int IUPDATBOLTZ, const CaseArray& ENBOLTZ, const CaseArray& TE0BOLTZ,
+                    const CaseArray& DTAA, GridArray& ENBIN, const BinArray& DENBIN, DistArray& FBOLTZ,
+                    const BinArray& QEL, const BinArray& NUM, const BinArray& NUINEL, GridArray& DEL, float& DELTAF,
+                    int IFREQ_BOLTZ, float FREQ_BOLTZ) {
+  WorkglobalBoltz& w = workglobal_boltz;
+  const int N = NBIN;
+  GridArray& E = ENBIN;
+  DistArray& F = FBOLTZ;
+  const float theta = AIMPL;
+  const float dt = DTAA(ICASE);
+  const float kT = TGASEV;
+
+  // 1. Clearing of the work arrays of rows and columns in use (TMAT and SMAT
+  // are written whole before they are read, CMAT whenever it is used).
+  clear_square(w.BMAT, N);
+  for (int k = 0; k <= std::min(N + 1, ITOTBINSDIMB); ++k) {
+    w.EFAC(k) = 0.0;
+    w.FLDD(k) = 0.0;
+    w.FLDU(k) = 0.0;
+    w.PEL(k) = 0.0f;
+    w.REL(k) = 0.0f;
+    w.RHS(k) = 0.0;
+  }
+
+  // The field heating and the mobility divide by the momentum-transfer
+  // frequency: every bin needs collisions.
+  for (int k = 1; k <= N; ++k)
+    if (!(NUM(k) > 0.0f))
+      stop_with_message(Sink::ReportFirst,
+                        format_lines("(/,/,5X,A,/,5X,A,1P,E10.3,A,I4,A,/,5X,A)", "***** ERROR *****",
+                                     "No momentum-transfer collisions at ", E(k), " eV (bin", k,
+                                     ") in the distribution solve:",
+                                     "the gas mixture needs an elastic cross section over the whole energy grid."));
+
+  // 2. Grid.
+  for (int k = 1; k <= N + 1; ++k) {
+    w.EHALF(k) = E(k) + DENBIN(k) / 2.0f;
+    DEL(k) = E(k + 1) - E(k);
+    w.SQE(k) = std::sqrt(E(k));
+    w.SQEH(k) = std::sqrt(w.EHALF(k));
+  }
+  E(0) = 0.0f;
+  DEL(0) = 1.0e-30f;
+
+  // 3. Initial distribution: a Maxwellian of the case temperature scaled to
+  // the electron density.
+  const float T0 = TE0BOLTZ(ICASE);
+  double S = 0.0;
+  for (int k = 1; k <= N; ++k) {
+    F(k) = std::exp(static_cast<double>(-E(k) / T0)) * std::sqrt(E(k));
+    S += F(k) * DENBIN(k);
+  }
+  std::int32_t& IEE = workjexi2.IEE;
+  IEE = XNE / XNGAS < 1.0e-9f ? 0 : IEE_BOLTZ;
+  XNE = std::max(XNE, 1.0e-9f * XNGAS);
+  const double ne0 = XNE;
+  for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / S;
+
+  // 4. Electron-electron tables.
+  if (IEE == 1) electron_electron_tables(N, E, DENBIN, DEL);
+
+  // 5. Field heating: FH = (2/3)(e/m) E^2.
+  const float en = XNGAS * ENBOLTZ(ICASE);
+  const float FH = 1.170875e15f * (en * en);
+  for (int k = 1; k <= N; ++k) {
+    if (IFREQ_BOLTZ == 0) {
+      w.EFAC(k) = 1.0;
+    } else if (IFREQ_BOLTZ == 1) {
+      const float omega = 6.2831855f * FREQ_BOLTZ;
+      const float bracket = 2.0f * (1.0f + omega * omega / (NUM(k) * NUM(k)));
+      w.EFAC(k) = 1.0 / static_cast<double>(bracket);
+    }
+  }
+  for (int k = 1; k <= N; ++k) {
+    const double DE = w.EFAC(k) * FH * w.EHALF(k) / NUM(k);
+    w.FLDD(k) = DE * (1.0 / (2.0 * w.EHALF(k)) + 1.0 / DEL(k));
+    if (k <= N - 1) w.FLDU(k) = -DE / DEL(k);
+  }
+
+  // 6. Elastic energy exchange with the gas (central differences).
+  for (int k = 1; k <= N; ++k) {
+    w.PEL(k) = QEL(k) * (kT / 2.0f - w.EHALF(k));
+    w.REL(k) = -2.0f * kT * QEL(k) * w.EHALF(k) / (DENBIN(k) + DENBIN(k + 1));
+  }
+  for (int k = 1; k <= N; ++k) {
+    w.ELLOW(k) = (w.PEL(k - 1) / 2.0f - w.REL(k - 1)) / DENBIN(k);
+    if (k < N || N == 1) {
+      w.ELDIA(k) = ((w.PEL(k - 1) - w.PEL(k)) / 2.0f + w.REL(k - 1) + w.REL(k)) / DENBIN(k);
+      w.ELUPP(k) = -(w.PEL(k) / 2.0f + w.REL(k)) / DENBIN(k);
+    } else {
+      w.ELDIA(k) = (w.PEL(k - 1) / 2.0f + w.REL(k - 1)) / DENBIN(k);
+      w.ELUPP(k) = 0.0f;
+    }
+  }
+
+  // 7. The operator: transport, losses and the gain kernel.
+  for (int k = 1; k <= N; ++k)
+    w.BMAT(k, k) = static_cast<double>(w.ELDIA(k)) + (w.FLDU(k - 1) - w.FLDD(k)) / DENBIN(k) - NUINEL(k);
+  for (int k = 1; k <= N - 1; ++k) {
+    w.BMAT(k + 1, k) = static_cast<double>(w.ELLOW(k + 1)) + w.FLDD(k) / DENBIN(k + 1);
+    w.BMAT(k, k + 1) = static_cast<double>(w.ELUPP(k)) - w.FLDU(k) / DENBIN(k);
+  }
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) {
+      w.BMAT(i, j) += w.RGAIN(i, j);
+      w.TMAT(i, j) = w.BMAT(i, j);
+    }
+
+  // 8. First factorisation.
+  const double theta_dt = static_cast<double>(theta) * dt;
+  const double explicit_dt = (1.0 - static_cast<double>(theta)) * dt;
+  factorise_system(N, theta_dt);
+  TEDF = 0.0f;
+  IUP = 1;
+  for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
+  float Tprev = 1.0e30f;
+
+  if (IUPDATBOLTZ < 1) {
+    not_converged_warning(ICASE, ENBOLTZ(ICASE));
+  } else {
+    // 9. Steps.
+    while (true) {
+      float NE = 0.0f, ES = 0.0f;
+      for (int k = 1; k <= N; ++k) {
+        add_single(NE, F(k) * DENBIN(k));
+        add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
+      }
+      XNE = NE;
+      for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / NE;
+      const float EBAR = ES / NE;
+      const float TE = 0.6666667f * EBAR;
+
+      if (IEE == 1) {
+        electron_electron_operator(N, DENBIN, F, NE, EBAR, TE, Tprev);
+        for (int j = 1; j <= N; ++j)
+          for (int i = 1; i <= N; ++i) w.TMAT(i, j) = w.BMAT(i, j) + w.CMAT(i, j);
+        factorise_system(N, theta_dt);
+      }
+      TEDF += dt;
+
+      for (int i = 1; i <= N; ++i) w.RHS(i) = (1.0 + explicit_dt * w.TMAT(i, i)) * F(i);
+      if (explicit_dt != 0.0) {
+        for (int j = 1; j <= N; ++j)
+          for (int i = 1; i <= N; ++i)
+            if (i != j) w.RHS(i) += explicit_dt * w.TMAT(i, j) * F(j);
+      }
+      lubksb_boltzcode(w.LUROWS, N, saved.INDX, w.RHS);
+      double FMAX = 0.0;
+      for (int k = 1; k <= N; ++k) {
+        F(k) = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;  // negative or not a number: 0
+        FMAX = std::max(FMAX, F(k));
+      }
+
+      float DMAX = 0.0f;
+      for (int k = 2; k <= N; ++k) {
+        if (F(k) <= FMAX / 1.0e10) continue;
+        const float r = static_cast<float>(std::abs((w.FOLD(k) - F(k)) / ((w.FOLD(k) + F(k)) * 0.5 + 1.0e-30)));
+        DMAX = std::max(DMAX, r);
+        if (DMAX > kConverged) break;
+      }
+      DELTAF = DMAX;
+      if (DMAX <= kConverged) break;
+      for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
+      IUP += 1;
+      if (IUP > IUPDATBOLTZ) {
+        not_converged_warning(ICASE, ENBOLTZ(ICASE));
+        break;
+      }
+    }
+  }
+
+  // 11. Transport coefficients of the final distribution.
+  transport_boltz();
+}
+
+}  // namespace duvo

@@ -1,0 +1,134 @@
+// The electron rate table: its lookup form in memory and the file
+// boltz.rates that carries it from one run to a later one.
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "common/units.h"
+#include "quenor/boltzmann_solver.h"
+#include "quenor/quenor.h"
+#include "workjex.h"
+#include "workquenor.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr int kRatesUnit = 10;
+
+float log_floor(float v) { return std::log10(std::max(v, 1.0e-30f)); }
+
+int region_count() { return std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM); }
+
+std::vector<std::string> limit_lines(const char* what, int value, const char* limit) {
+  return format_lines("(/,/,5X,A,I4,A)", what, value, limit);
+}
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+  to.insert(to.end(), lines.begin(), lines.end());
+}
+
+}  // namespace
+
+void maketable_boltzcode(int MODE) {
+  Quenorworki& qi = quenorworki;
+  Quenorworkr& r = quenorworkr;
+  const int NPROC = workjexi2.NPROC;
+  const int ncase = std::clamp(qi.IENBOLTZ, 0, IENBOLTZDIM);
+  const int regions = region_count();
+  if (MODE == 1) {
+    const int nproc = std::clamp(NPROC, 0, IREACDIM);
+    write_fmt(kRatesUnit, "(10I5)", qi.IENBOLTZ, 1, NPROC);
+    write_fmt(kRatesUnit, "(1P,5E15.5)", std::span<const float>(&r.ENBOLTZ(1), static_cast<std::size_t>(ncase)));
+    write_fmt(kRatesUnit, "(1P,5E15.5)", 1.0f);
+    write_fmt(kRatesUnit, "(10I5)", std::span<const std::int32_t>(&workjexi1.ISPCOL(1), static_cast<std::size_t>(nproc)));
+    for (int IR = 1; IR <= regions; ++IR)
+      for (int i = 1; i <= ncase; ++i) {
+        std::vector<float> row;
+        for (int K = 1; K <= nproc + 3; ++K) row.push_back(r.RATETAB(i, K, IR));
+        write_fmt(kRatesUnit, "(1P,5E15.5)", row);
+      }
+    return;
+  }
+  if (MODE != 2) return;
+
+  qi.IEDBOLTZ = 1;
+  std::vector<std::string> lines;
+  if (NPROC + 2 > IREACDIM) {
+    append(lines, limit_lines("*** IRSBOLTZ+2 =", NPROC + 2, " > IREACDIM IN QUENOR ***"));
+    if (qi.IENBOLTZ > IENBOLTZDIM) append(lines, limit_lines("*** IENBOLTZ =", qi.IENBOLTZ, " > IENBOLTZDIM IN QUENOR ***"));
+    stop_with_message(Sink::ReportOnly, lines);
+  }
+  qi.IRSBOLTZ = NPROC;
+  if (qi.IENBOLTZ > IENBOLTZDIM)
+    stop_with_message(Sink::ReportOnly, limit_lines("*** IENBOLTZ =", qi.IENBOLTZ, " > IENBOLTZDIM IN QUENOR ***"));
+  for (int i = 1; i <= ncase; ++i) r.ENLOG(i) = log_floor(r.ENBOLTZ(i));
+  r.EDBOLTZ(1) = 1.0f;
+  for (int p = 1; p <= NPROC; ++p) qi.ISPBOLTZ(p) = workjexi1.ISPCOL(p);
+  const int irs = qi.IRSBOLTZ;
+  for (int IR = 1; IR <= regions; ++IR)
+    for (int i = 1; i <= ncase; ++i) {
+      r.PLOSSLOG(i, IR) = log_floor(r.RATETAB(i, irs + 3, IR));
+      r.TEBOLTZ(i, IR) = r.RATETAB(i, irs + 2, IR);
+      for (int K = 1; K <= irs + 1; ++K) r.RATETAB(i, K, IR) = log_floor(r.RATETAB(i, K, IR));
+    }
+}
+
+void rdaray_boltz() {
+  Quenorworki& qi = quenorworki;
+  Quenorworkr& r = quenorworkr;
+  open_unit(kRatesUnit, kBoltzRatesFile, FileStatus::Old);
+  rewind_unit(kRatesUnit);
+  read_fmt(kRatesUnit, "(10I5)", qi.IENBOLTZ, qi.IEDBOLTZ, qi.IRSBOLTZ);
+
+  std::vector<std::string> lines;
+  if (qi.IRSBOLTZ + 2 > IREACDIM) append(lines, limit_lines("*** IRSBOLTZ+2 =", qi.IRSBOLTZ + 2, " > IREACDIM IN QUENOR ***"));
+  if (qi.IENBOLTZ > IENBOLTZDIM) append(lines, limit_lines("*** IENBOLTZ =", qi.IENBOLTZ, " > IENBOLTZDIM IN QUENOR ***"));
+  if (qi.IEDBOLTZ > IEDBOLTZDIM) append(lines, limit_lines("*** IEDBOLTZ =", qi.IEDBOLTZ, " > IEDBOLTZDIM IN QUENOR ***"));
+  if (!lines.empty()) stop_with_message(Sink::ReportOnly, lines);
+  // A table needs at least one case, one point of the second axis and no
+  // negative process count.
+  if (qi.IENBOLTZ < 1 || qi.IEDBOLTZ < 1 || qi.IRSBOLTZ < 0)
+    throw InputError(std::string(kBoltzRatesFile) + ", line 1: the counts " + std::to_string(qi.IENBOLTZ) + ", " +
+                     std::to_string(qi.IEDBOLTZ) + ", " + std::to_string(qi.IRSBOLTZ) +
+                     " (cases, second-axis points, processes) do not describe a rate table.");
+
+  const auto ncase = static_cast<std::size_t>(qi.IENBOLTZ);
+  const int irs = qi.IRSBOLTZ;
+  std::span<float> en(&r.ENLOG(1), ncase);
+  std::span<float> axis(&r.EDBOLTZ(1), static_cast<std::size_t>(qi.IEDBOLTZ));
+  std::span<std::int32_t> numbers(&qi.ISPBOLTZ(1), static_cast<std::size_t>(irs));
+  read_fmt(kRatesUnit, "(5E15.5)", en);
+  read_fmt(kRatesUnit, "(5E15.5)", axis);
+  read_fmt(kRatesUnit, "(10I5)", numbers);
+  for (std::size_t i = 1; i <= ncase; ++i) r.ENLOG(static_cast<int>(i)) = log_floor(r.ENLOG(static_cast<int>(i)));
+
+  const int regions = region_count();
+  std::vector<float> row(static_cast<std::size_t>(irs + 3));
+  for (int IR = 1; IR <= regions; ++IR)
+    for (int i = 1; i <= qi.IENBOLTZ; ++i) {
+      read_fmt(kRatesUnit, "(5E15.5)", row);
+      for (int K = 1; K <= irs + 1; ++K) r.RATETAB(i, K, IR) = log_floor(row[static_cast<std::size_t>(K - 1)]);
+      r.TEBOLTZ(i, IR) = row[static_cast<std::size_t>(irs + 1)];
+      r.PLOSSLOG(i, IR) = log_floor(row[static_cast<std::size_t>(irs + 2)]);
+    }
+  // The file has no region count of its own: it must end with the blocks of
+  // the IREGIONS regions just read.
+  std::string extra;
+  while (read_line(kRatesUnit, extra)) {
+    if (extra.find_first_not_of(' ') == std::string::npos) continue;
+    const long line = unit_line_number(kRatesUnit);
+    close_unit(kRatesUnit);
+    throw InputError(std::string(kBoltzRatesFile) + ", line " + std::to_string(line) +
+                     ": more records than the tables of IREGIONS = " + std::to_string(regions) +
+                     " region(s) hold; the file was written for another number of regions.");
+  }
+  close_unit(kRatesUnit);
+}
+
+}  // namespace duvo

@@ -1,0 +1,66 @@
+// The table-driven electron rates of the fluid model: the one lookup into the
+// rate tables, the set-up of the table side, the per-cell rates from a local
+// field or from the electron energy equation, and the gas heating.
+#pragma once
+
+namespace duvo {
+
+// A bracket in one axis of the tables and the last process value looked up.
+struct TableBracket {
+  int IPOS = 0;            // upper case of the bracket
+  int IPOSM1 = 0;          // lower case of the bracket
+  float DEBOLTZ = 0.0f;    // interpolation fraction, 0 to 1
+  float RATEBOLTZ = 0.0f;  // log10 rate of the last successful process lookup
+};
+
+// The lookup. MODE 1 brackets X (E/N, V cm^2) in log10 E/N, MODE 2 brackets X
+// (Te, eV) in the temperatures of region IREG, any other MODE keeps the
+// bracket. KIND -1: momentum-transfer rate coefficient (cm^3/s); -2: electron
+// temperature (eV); -3: collisional power loss (eV cm^3/s); other: the rate
+// coefficient of the process with that special number. Interpolation is
+// linear in log10 of the rate (in Te for KIND -2); ends are clamped.
+float efinboltz(TableBracket& bracket, float X, int KIND, int MODE, int IREG);
+// The same with the saved bracket of the run (serial callers only; threads
+// use their own TableBracket).
+float efinboltz(float X, int KIND, int MODE, int IREG);
+// The saved bracket of the run.
+const TableBracket& efinboltz_bracket();
+
+// --- Table-side set-up ---
+
+// Gas density of every region, PI and TWOPI, initial density profiles while
+// the fluid kinetics does not supply densities, and the total and total
+// charged densities on every node.
+void valint_boltz();
+// The process list of every species, superelastic processes included.
+void crossx_boltz();
+// First-iteration electron temperature, collision frequency, conductivity
+// and cleared rates from the option TE.
+void firstiter_boltz();
+
+// --- Rates ---
+
+// Arrhenius-form electron reactions: MODE 1 lists them, any other MODE adds
+// them, region-averaged, to the momentum-transfer and power-loss columns of
+// the tables just refreshed.
+void correct_for_arrenius(int MODE);
+// Per-cell rates at the effective E/N of the local field.
+void colrate_boltz();
+// Rate of every table-driven reaction in plasma cell (i, j) at X (E/N with
+// MODE 1, Te with MODE 2) of region R, with the back-averaging of the
+// sources.
+void reaction_rates_in_cell(int i, int j, float X, int MODE, int R);
+// Coefficient of gas heating by elastic electron collisions, per species and
+// region.
+void colfheat_boltz();
+
+// --- Electron energy equation ---
+
+// Clamped temperatures, geometric coupling coefficients and the two copies of
+// the temperature.
+void sorfactors_boltz();
+// Steady electron energy equation on the mesh by relaxation sweeps, then the
+// conductivity and the rates at the local temperature.
+void sorte_boltz();
+
+}  // namespace duvo

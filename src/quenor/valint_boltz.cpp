@@ -1,0 +1,203 @@
+// Set-up of the table side: region gas densities, initial density profiles,
+// total densities, the process list and the first-iteration values.
+#include <algorithm>
+#include <cmath>
+
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "quenor/table_rates.h"
+#include "sigmabank/sigmabank.h"
+#include "vok/electron_setup.h"
+#include "workjex.h"
+#include "workquenor.h"
+#include "workvok.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr float kDensPerTorrK = 9.654e18f;
+
+int mesh_r() { return std::clamp(workjexi1.IRBINS, 0, IMESHRDIM); }
+int mesh_z() { return std::clamp(workjexi1.IZBINS, 0, IMESHZDIM); }
+
+// Centres and fall-off lengths of the initial profile: the options, with the
+// defaults of those left 0 taken from the plasma's extent along the axis.
+struct ProfileCentre {
+  float r, z, rfall, zfall;
+};
+
+// Axial extent of the plasma on the axis (column 1): from the first plasma
+// row to the first row above it that is not plasma; up to the top of the
+// mesh when the plasma reaches it, the whole height when the axis holds no
+// plasma.
+void axial_extent(float& zlo, float& zhi) {
+  const int nz = mesh_z();
+  const float dz = workjexr4.HEIGHT / static_cast<float>(std::max(workjexi1.IZBINS - 1, 1));
+  int h = 0;
+  for (int j = 1; j <= nz && h == 0; ++j)
+    if (workjexi1.IPLASMA(1, j) != 0) h = j;
+  if (h == 0) {
+    zlo = 0.0f;
+    zhi = workjexr4.HEIGHT;
+    return;
+  }
+  int a = nz + 1;
+  for (int j = h + 1; j <= nz; ++j)
+    if (workjexi1.IPLASMA(1, j) == 0) {
+      a = j;
+      break;
+    }
+  zlo = static_cast<float>(h - 1) * dz;
+  zhi = static_cast<float>(a - 1) * dz;
+}
+
+ProfileCentre profile_centre(int n, float zlo, float zhi) {
+  const Workjexr2& r2 = workjexr2;
+  ProfileCentre c{r2.RCENTER(n), r2.ZCENTER(n), r2.RFALL(n), r2.ZFALL(n)};
+  if (c.z == 0.0f) c.z = (zlo + zhi) / 2.0f;
+  if (c.zfall == 0.0f) c.zfall = (zhi - zlo) / 3.0f;
+  if (c.rfall == 0.0f) c.rfall = 2.0f * workjexr4.RADIUS / 3.0f;
+  return c;
+}
+
+// Distance from node (i, j) to the nearest solid node within three nodes in
+// either direction (1e20 when there is none).
+float wall_distance(int i, int j) {
+  const Workjexi2& i2 = workjexi2;
+  const Workjexr2& r2 = workjexr2;
+  float d = 1.0e20f;
+  for (int jj = std::max(j - 3, 1); jj <= std::min(j + 3, i2.IZMAX); ++jj)
+    for (int ii = std::max(i - 3, 1); ii <= std::min(i + 3, i2.IRMAX); ++ii) {
+      if (workjexi3.IMESH(ii, jj) == 0) continue;
+      const float dr = r2.RNODE(ii) - r2.RNODE(i);
+      const float dzz = r2.ZNODE(jj) - r2.ZNODE(j);
+      d = std::min(d, std::sqrt(dr * dr + dzz * dzz));
+    }
+  return d;
+}
+
+void initial_profiles() {
+  const Workjexr2& r2 = workjexr2;
+  const Vokworkar1& ar = vokworkar1;
+  auto& DENS = workjexr1.DENS;
+  const int nr = mesh_r(), nz = mesh_z();
+  const int centres = std::clamp(workjexi2.IRZCENTERS, 0, 10);
+  float zlo = 0.0f, zhi = 0.0f;
+  axial_extent(zlo, zhi);
+  ProfileCentre c[10]{};
+  for (int n = 1; n <= centres; ++n) c[n - 1] = profile_centre(n, zlo, zhi);
+
+  for (int s = 1; s <= species_count(); ++s) {
+    if (std::abs(workjexi1.IHVSPEC(s)) == 1) continue;
+    const float frac = ar.XFRACMC(s);
+    const bool major_neutral = vokworkai.ICHGSP(s) == 0 && frac > 0.01f;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        const float gas = vokworkbr.XNGASMC(workjexi1.IREGION(i, j));
+        if (major_neutral) {
+          DENS(i, j, s) = gas * frac;
+          continue;
+        }
+        DENS(i, j, s) = 0.0f;
+        if (workjexi1.IPLASMA(i, j) == 0) continue;
+        const float wall = std::exp(-(r2.DR + r2.DZ) / (2.0f * wall_distance(i, j)));
+        float sum = 0.0f;
+        for (int n = 0; n < centres; ++n) {
+          const float x = (r2.RNODE(i) - c[n].r) / c[n].rfall;
+          const float y = (r2.ZNODE(j) - c[n].z) / c[n].zfall;
+          sum += std::max(0.0f, frac * gas * std::exp(-x * x) * std::exp(-y * y) * wall);
+        }
+        DENS(i, j, s) = sum;
+      }
+  }
+}
+
+}  // namespace
+
+void valint_boltz() {
+  Vokworkbr& br = vokworkbr;
+  br.PI = 3.1415927f;
+  br.TWOPI = 6.2831855f;
+  const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
+  // The gas density of a region needs its pressure and temperature.
+  for (int k = 1; k <= regions; ++k)
+    if (!(workjexr2.PRES(k) > 0.0f && workjexr2.TGAS(k) > 0.0f))
+      stop_with_message(Sink::ReportFirst,
+                        format_lines("(/,/,5X,A,/,5X,A,I3,A,1P,E10.3,A,E10.3,A,/,5X,A)", "***** ERROR *****", "Region",
+                                     k, ": PRES = ", workjexr2.PRES(k), " Torr, TGAS = ", workjexr2.TGAS(k), " K;",
+                                     "the electron energy module needs both positive (DATAIN_CONDITIONS)."));
+  for (int k = 1; k <= regions; ++k) br.XNGASMC(k) = workjexr2.PRES(k) * kDensPerTorrK / workjexr2.TGAS(k);
+  if (workjexi2.IKINETICS == 1 && workjexi2.ITER > 1) {
+    vokworkbi.IDENSVAR = 1;
+  } else if (vokworkbi.IDENSVAR == 0) {
+    initial_profiles();
+  }
+
+  // Totals: 1 + every density (sputtered atoms included), 1 + the charged ones.
+  auto& DENS = workjexr1.DENS;
+  const int nspec = species_count();
+  const int total = nspec + 1, charged = nspec + 2;
+  for (int j = 1; j <= mesh_z(); ++j)
+    for (int i = 1; i <= mesh_r(); ++i) {
+      DENS(i, j, total) = 1.0f;
+      DENS(i, j, charged) = 1.0f;
+      for (int s = 1; s <= nspec; ++s) {
+        DENS(i, j, total) += DENS(i, j, s) + workjexr1.DENSPUT(i, j, s);
+        if (vokworkai.ICHGSP(s) != 0) DENS(i, j, charged) += DENS(i, j, s);
+      }
+    }
+}
+
+void crossx_boltz() {
+  Workjexi2& i2 = workjexi2;
+  Vokworkai& ai = vokworkai;
+  Vokworkar1& ar = vokworkar1;
+  const int nspec = species_count();
+  int count = 0;
+  for (int j = 1; j <= nspec; ++j) count += ai.ICOLLSP(j);
+  if (count > IREACDIM)
+    stop_with_message(Sink::ReportFirst,
+                      format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", count,
+                                   " > IREACDIM = ", IREACDIM, " ****", "**** INCREASE IREACDIM IN jexa.mac ****"));
+  i2.NPROC = 0;
+  XsDescriptor d;
+  for (int J = 1; J <= nspec; ++J) {
+    for (int I = 1; I <= ai.ICOLLSP(J); ++I) {
+      i2.NPROC += 1;
+      const int p = i2.NPROC;
+      xsection(1.0e-10f, I, d, workjexc1.SPNAME(J));
+      // The threshold is kept with the other descriptors, so that the elastic
+      // processes are known also in a run that never solves the distribution.
+      ar.THRESH(p) = d.THRESH;
+      store_process_descriptors(p, d);
+      ai.ISPTARG(p) = J;
+      for (int m = 1; m <= std::clamp(d.NPROD, 0, 3); ++m) vokworkchar2.PPROD(p, m) = d.PRODUCTS[m - 1];
+    }
+    if (ai.ISUPER(J) == 1) add_super(J, 1, quenorworki.NBINBOLTZ);
+  }
+}
+
+void firstiter_boltz() {
+  Vokworkbr& br = vokworkbr;
+  const float TE = workjexr4.TE;
+  br.TEBAR = TE;
+  const float km = efinboltz(TE, -1, 2, 1);
+  const float nu0 = km * br.XNGASMC(1);
+  const int e = workjexi2.IESPEC;
+  const int nreac = reaction_count();
+  for (int j = 1; j <= mesh_z(); ++j)
+    for (int i = 1; i <= mesh_r(); ++i) {
+      const float plasma = static_cast<float>(workjexi1.IPLASMA(i, j));
+      workjexr1.COLFREQ(i, j) = nu0;
+      workjexr1.SIGMAP(i, j) = workjexr1.DENS(i, j, e) * 2.81e-4f / nu0;
+      workjexd1.TEFL(i, j) = plasma * TE + (1.0f - plasma) * 0.1f;
+    }
+  for (int r = 1; r <= nreac; ++r) {
+    if (workjexd1.RATEA(r) == 0.0) continue;
+    for (int j = 1; j <= mesh_z(); ++j)
+      for (int i = 1; i <= mesh_r(); ++i) workjexr1.RATEEI(i, j, r) = 0.0f;
+  }
+}
+
+}  // namespace duvo

@@ -1,0 +1,49 @@
+// Set-up pieces of the electron Monte Carlo that the Boltzmann solver and the
+// table-driven electron rates share with it: the species constants, the
+// superelastic processes and the clearing of the electron Monte Carlo slice
+// of the shared work block.
+#pragma once
+
+#include <algorithm>
+
+#include "jexbig.h"
+#include "sigmabank/sigmabank.h"
+#include "workjex.h"
+
+namespace duvo {
+
+// Species of the mechanism and reactions in use, within their tables.
+inline int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
+inline int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
+
+// Species constants: per species of the mechanism the number of
+// electron-impact processes, the charge and the mass from the species
+// property table, the largest initial mole fraction of the deck (normalised;
+// the electron entry balances the ions' charge), the index of the electrons
+// (IESPEC) and the sheath-heating flags of the cells. A species with a
+// non-zero mole fraction that the property table does not know is reported
+// (terminal and VOK.OUT when open); after all species the run stops.
+void valint1();
+
+// Superelastic scan: marks every species that is the excited state of a
+// superelastic reaction of the mechanism and finds its lower-state partner;
+// stops the run when the forward reaction is missing.
+void check_for_super();
+
+// Appends the superelastic process of species J (marked by check_for_super)
+// as process NPROC + 1, with the descriptors of the partner's inelastic
+// process negated; MODE 2 also tabulates its cross section by detailed
+// balance on the first NBINS bins of the energy grid. Stops the run when the
+// partner has no such process or the process tables are full.
+void add_super(int J, int MODE, int NBINS);
+
+// The descriptors of a cross-section call stored as those of process p
+// (scattering exponent, ionisation kind, title, special law, special number,
+// secondary-energy width, ionisation potential, product count); the
+// threshold is the caller's to keep.
+void store_process_descriptors(int p, const XsDescriptor& d);
+
+// Clears the electron Monte Carlo slice of the shared work block.
+void zeroglobal_vok();
+
+}  // namespace duvo

@@ -1,0 +1,18 @@
+// The one definition of the electron Monte Carlo state blocks.
+#include "state_registry.h"
+#include "workvok.h"
+
+namespace duvo {
+
+DUVO_STATE_BLOCK(Vokworkbi, vokworkbi)
+DUVO_STATE_BLOCK(Vokworkbr, vokworkbr)
+DUVO_STATE_BLOCK(Vokworkai, vokworkai)
+DUVO_STATE_BLOCK(Vokworkar1, vokworkar1)
+DUVO_STATE_BLOCK(Vokworkar2, vokworkar2)
+DUVO_STATE_BLOCK(Vokworkchar1, vokworkchar1)
+DUVO_STATE_BLOCK(Vokworkchar2, vokworkchar2)
+DUVO_STATE_BLOCK(Vokworkdp, vokworkdp)
+DUVO_STATE_BLOCK(VokReal8, vok_real8)
+DUVO_STATE_BLOCK(WorkglobalVok, workglobal_vok)
+
+}  // namespace duvo

@@ -1,0 +1,219 @@
+// The solver on the built-in argon cross sections, against an independent
+// two-term solution (tools/boltzmann_oracle) and measured swarm data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "boltzmann_state.h"
+#include "common/errors.h"
+#include "jex/vavuzeror.h"
+#include "quenor/quenor.h"
+#include "solver_fixture.h"
+
+namespace duvo {
+namespace {
+
+constexpr double kLoschmidt = 2.688e19;
+
+struct Swarm {
+  double mean_energy;  // eV
+  double mobility_n;   // mu N, 1/(V cm s)
+  double k_ion;        // ionisation rate coefficient, cm^3/s
+  double alpha_n;      // ionisation coefficient alpha/N, cm^2
+};
+
+// The reference: E/N (Td) -> swarm values of the independent solver.
+std::map<int, Swarm> two_term_reference() {
+  std::ifstream in(std::string(DUVO_TEST_DATA) + "/argon_two_term_reference.txt");
+  std::map<int, Swarm> ref;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line);
+    double td = 0.0;
+    Swarm w{};
+    s >> td >> w.mean_energy >> w.mobility_n >> w.k_ion >> w.alpha_n;
+    ref[static_cast<int>(std::lround(td))] = w;
+  }
+  return ref;
+}
+
+// The values of every case from the plot records of VOK.PDT.
+std::vector<Swarm> plot_records(const std::vector<std::string>& lines, int ionisation_process) {
+  std::vector<Swarm> out;
+  std::size_t l = 0;
+  auto reals = [&](int n) {
+    std::vector<double> v;
+    while (static_cast<int>(v.size()) < n) {
+      const std::string& t = lines.at(l++);
+      for (std::size_t c = 0; c + 13 <= t.size(); c += 13) v.push_back(std::stod(t.substr(c, 13)));
+    }
+    return v;
+  };
+  while (l < lines.size()) {
+    ++l;  // title
+    std::istringstream head(lines.at(l++));
+    int nbin = 0, nspec = 0, icase = 0, ncase = 0, nproc = 0;
+    head >> nbin >> nspec >> icase >> ncase >> nproc;
+    reals(2 * nbin);
+    l += static_cast<std::size_t>((nspec + 7) / 8);  // names
+    reals(nspec);
+    const auto v = reals(9);
+    const auto rates = reals(2 * nproc);
+    l += static_cast<std::size_t>((nproc + 14) / 15);  // special numbers
+    out.push_back({v[0], v[3] * kLoschmidt, rates[static_cast<std::size_t>(2 * (ionisation_process - 1))],
+                   v[5] / kLoschmidt});
+  }
+  return out;
+}
+
+class ArgonSwarm : public test::SolverState {
+ protected:
+  // Argon at 1 Torr and 300 K with a trace of electrons (as the fluid
+  // kinetics would have left them), the grid from 0 to 75 eV in five ranges
+  // of 100 bins: 0.01 eV up to 1 eV, where the Ramsauer minimum of the
+  // momentum transfer (near 0.3 eV) makes the mobility sensitive to the
+  // slope of the distribution, 0.45 eV above 30 eV.
+  static std::vector<Swarm> solve_cases() {
+    zero_state_blocks();
+    vavuzeror_reset();
+    test::BoltzmannSetup s;
+    s.species = {{"AR", 1.0f, 3.218e16f}, {"E", 1.0e-6f, 1.0e8f}};
+    s.pres = 1.0f;
+    s.bins = {100, 100, 100, 100, 100};
+    s.emax = {1.0f, 3.0f, 8.0f, 30.0f, 75.0f};
+    s.group = "IENBOLTZ = 4, IUPDATBOLTZ = 5000";
+    s.cases = {test::boltz_case(1e-16, 3.0, 1e-7, 0.0), test::boltz_case(3e-16, 3.0, 3e-8, 0.0),
+               test::boltz_case(1e-15, 3.0, 1e-8, 0.0), test::boltz_case(3e-15, 3.0, 3e-9, 0.0)};
+    test::boltzmann_state(s);
+    vokworkbi.IDENSVAR = 1;  // the densities above are those the kinetics supplies
+    workjexi4.IVOK = -1;
+    workjexi2.IBOLTZ = 1;
+    workjexi2.IWVOK = 1;
+    workjexi2.ITER = 1;
+    testing::internal::CaptureStdout();
+    boltzcode();
+    const std::string terminal = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(terminal.find("did not converge"), std::string::npos) << terminal;
+    close_all_units();
+    return plot_records(test::read_lines("VOK.PDT"), 5);
+  }
+};
+
+TEST_F(ArgonSwarm, AgreesWithAnIndependentTwoTermSolution) {
+  const auto ref = two_term_reference();
+  ASSERT_EQ(ref.size(), 4u);
+  const auto cases = solve_cases();
+  ASSERT_EQ(cases.size(), 4u);
+  const int td[4] = {10, 30, 100, 300};
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE(std::to_string(td[c]) + " Td");
+    const Swarm& r = ref.at(td[c]);
+    const Swarm& w = cases[static_cast<std::size_t>(c)];
+    EXPECT_NEAR(w.mean_energy, r.mean_energy, 0.02 * r.mean_energy);
+    EXPECT_NEAR(w.mobility_n, r.mobility_n, 0.02 * r.mobility_n);
+    EXPECT_NEAR(w.k_ion, r.k_ion, 0.02 * r.k_ion);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Measured data.
+
+struct Table {
+  double threshold = 0.0;
+  std::vector<double> e, sigma;  // eV, cm^2
+};
+
+// The three tables of the Phelps argon set (data/phelps_argon.txt).
+std::vector<Table> phelps_argon() {
+  std::ifstream in(std::string(DUVO_TEST_DATA) + "/phelps_argon.txt");
+  std::vector<Table> tables;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line);
+    std::string word;
+    s >> word;
+    if (word == "EFFECTIVE" || word == "EXCITATION" || word == "IONIZATION") {
+      tables.push_back({});
+      if (word != "EFFECTIVE") s >> tables.back().threshold;
+    } else if (word != "end") {
+      double sigma = 0.0;
+      s >> sigma;
+      tables.back().e.push_back(std::stod(word));
+      tables.back().sigma.push_back(sigma * 1.0e4);
+    }
+  }
+  return tables;
+}
+
+double interpolate(const Table& t, double e) {
+  if (e <= t.e.front()) return t.sigma.front();
+  for (std::size_t k = 1; k < t.e.size(); ++k)
+    if (e <= t.e[k]) return t.sigma[k - 1] + (t.sigma[k] - t.sigma[k - 1]) * (e - t.e[k - 1]) / (t.e[k] - t.e[k - 1]);
+  return t.sigma.back();
+}
+
+// The Townsend ionisation coefficient of argon follows the empirical law
+// alpha/p = A exp(-B p/E), A = 12 /(cm Torr), B = 180 V/(cm Torr), for
+// 100 <= E/p <= 600 V/(cm Torr) with p reduced to 0 C (Yu. P. Raizer, Gas
+// Discharge Physics, Springer 1991, Table 4.1, a fit to the measured
+// coefficients). 300 Td is E/p = 106 V/(cm Torr). The solver, given the
+// Phelps argon set (a set adjusted to measured swarm data), must give alpha/N
+// within 15 % of it.
+TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
+  const auto tables = phelps_argon();
+  ASSERT_EQ(tables.size(), 3u);
+  // The grid of five ranges up to 75 eV; no species: the process list is
+  // filled below.
+  workjexi2.IRANGES = 5;
+  const float emax[5] = {1.0f, 3.0f, 8.0f, 30.0f, 75.0f};
+  for (int r = 1; r <= 5; ++r) {
+    workjexi1.IBINS(r) = 100;
+    workjexr1.EMAX(r) = emax[r - 1];
+  }
+  quenorworki.ICASE = 1;
+  crossx_boltzcode();
+  const int N = quenorworki.NBINBOLTZ;
+  const float gas = 3.218e16f;
+  workjexi4.ISNUM = 1;
+  vokworkai.ICOLLSP(1) = 3;
+  workjexi2.NPROC = 3;
+  const int ionize[3] = {0, 0, 1};
+  for (int p = 1; p <= 3; ++p) {
+    const Table& t = tables[static_cast<std::size_t>(p - 1)];
+    vokworkar1.THRESH(p) = static_cast<float>(t.threshold);
+    vokworkai.IONIZ(p) = ionize[p - 1];
+    vokworkar1.EBAR(p) = 10.0f;  // width of the secondary-energy law, as the built-in argon ionisation
+    vokworkai.ISPTARG(p) = 1;
+    vokworkar1.DENMAX(p) = gas;
+    for (int k = 1; k <= N; ++k) {
+      const double e = vokworkar1.ENBIN(k);
+      workglobal_vok.XSEC(p, k) = e > t.threshold || p == 1 ? static_cast<float>(interpolate(t, e)) : 0.0f;
+    }
+  }
+  vokworkar2.ELFRAC(1) = 0.001091f / 39.95f;
+  correct_boltzcode();
+  collision_sums_boltzcode();
+  test::SolveOptions o;
+  o.xngas = gas;
+  o.en = 3.0e-15;
+  o.tgas_ev = 300.0f / 11594.2f;
+  o.dt = 3.0e-9f;
+  o.max_steps = 5000;
+  const auto s = test::solve(o);
+  EXPECT_LT(s.IUP, o.max_steps);
+  const double alpha_n = quenorworkr.ALPHABOLTZ / kLoschmidt;
+  const double n0 = 2.687e19 / 760.0;  // gas density per torr at 0 C
+  const double e_over_p = 3.0e-15 * n0;
+  const double measured = 12.0 * std::exp(-180.0 / e_over_p) / n0;
+  EXPECT_NEAR(alpha_n, measured, 0.15 * measured);
+}
+
+}  // namespace
+}  // namespace duvo

@@ -1,0 +1,237 @@
+// The two-term distribution solve against analytic distributions, and its
+// LU steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "common/errors.h"
+#include "solver_fixture.h"
+
+namespace duvo {
+namespace {
+
+using test::moment;
+using test::solve;
+using test::SolveOptions;
+using SolverState = test::SolverState;
+
+// (2/3)(e/m) in the program's units: heating strength FH per (V/cm)^2.
+double heating_per_field2() { return 2.0 / 3.0 * constants::E_OVER_M; }
+
+struct AnalyticCase {
+  const char* name;
+  int bins;
+  float width;              // eV
+  bool constant_frequency;  // else constant cross section
+  double delta;             // elastic energy-loss fraction 2m/M
+  float tgas;               // eV
+  double heating;           // FH = (2/3)(e/m) E^2
+  int ifreq;
+  double mean_energy;       // expected <E> (eV)
+  double drift_velocity;    // expected (cm/s), 0: not checked
+};
+
+constexpr double kNu = 1.0e9;       // constant collision frequency (1/s)
+constexpr double kGas = 1.0e16;     // cm^-3
+constexpr double kSigma = 1.0e-15;  // constant cross section (cm^2)
+
+// Elastic collisions only. With a constant collision frequency nu the
+// distribution is a Maxwellian of kTe = kTg + FH / (delta nu^2), i.e.
+// kTg + (M/3)(eE/m nu)^2; a field oscillating at zero frequency heats with
+// half the strength. With a constant cross section and a cold gas it is the
+// Druyvesteyn distribution exp(-(E/e0)^2), e0^2 = 2 FH / (delta (N sigma)^2
+// (2e/m)), of mean energy Gamma(5/4)/Gamma(3/4) e0 = 0.7397 e0. Without a
+// field the electrons relax to the gas temperature.
+const AnalyticCase kCases[] = {
+    {"ConstantFrequencyMaxwellian", 500, 0.04f, true, 1.0e-3, 0.25f, 1.25 * kNu * kNu * 1.0e-3, 0, 1.5 * 1.5,
+     constants::E_OVER_M / kNu},
+    {"ZeroFrequencyFieldHeatsByHalf", 500, 0.04f, true, 1.0e-3, 0.25f, 1.25 * kNu * kNu * 1.0e-3, 1,
+     1.5 * (0.25 + 0.625), 0.0},
+    {"DruyvesteynConstantCrossSection", 300, 0.1f, false, 1.0e-3, 0.0f,
+     25.0 * 1.0e-3 * kGas * kGas * kSigma * kSigma * test::v2_per_ev() / 2.0, 0, 0.7397 * 5.0, 0.0},
+    {"NoFieldRelaxesToGasTemperature", 200, 0.05f, true, 1.0e-3, 0.5f, 0.0, 0, 1.5 * 0.5, 0.0},
+};
+
+class AnalyticDistribution : public test::SolverState, public ::testing::WithParamInterface<AnalyticCase> {};
+
+TEST_P(AnalyticDistribution, MeanEnergyAndDrift) {
+  const AnalyticCase& c = GetParam();
+  test::uniform_grid(c.bins, c.width);
+  if (c.constant_frequency) {
+    test::elastic_collisions(c.bins, [](double) { return kNu; }, c.delta);
+  } else {
+    test::elastic_collisions(
+        c.bins, [](double e) { return kGas * kSigma * std::sqrt(test::v2_per_ev() * e); }, c.delta);
+  }
+  SolveOptions o;
+  o.xngas = kGas;
+  o.en = std::sqrt(c.heating / heating_per_field2()) / kGas;
+  o.tgas_ev = c.tgas;
+  o.ifreq = c.ifreq;
+  const auto s = solve(o);
+  EXPECT_LT(s.IUP, o.max_steps) << "the solve must converge";
+  EXPECT_LE(s.DELTAF, 1.0e-5f);
+  EXPECT_NEAR(moment(1), c.mean_energy, 0.01 * c.mean_energy);
+  if (c.ifreq == 1) {
+    for (int k = 1; k <= c.bins; ++k) ASSERT_EQ(workglobal_boltz.EFAC(k), 0.5) << "bin " << k;
+  }
+  if (c.drift_velocity > 0.0) {
+    const double field = o.en * kGas;
+    EXPECT_NEAR(quenorworkr.VDRIFTBOLTZ, c.drift_velocity * field, 0.02 * c.drift_velocity * field);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Elastic, AnalyticDistribution, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Strong electron-electron collisions drive the Druyvesteyn distribution of
+// a cold gas towards a Maxwellian: <E^2>/<E>^2 moves from
+// Gamma(7/4)Gamma(3/4)/Gamma(5/4)^2 = 1.371 to 5/3. (With the collision
+// operator renewed from the distribution at every step the relative changes
+// of the far tail settle near 1e-4, not 1e-5: the solve stops at its step
+// budget with the distribution thermalised.)
+TEST_F(SolverState, ElectronElectronCollisionsThermalise) {
+  struct Case {
+    int iee;
+    float xne;
+    double ratio;
+  };
+  for (const Case c : {Case{0, 1.0e6f, 1.3708}, Case{1, 1.0e14f, 5.0 / 3.0}}) {
+    SCOPED_TRACE(c.iee);
+    zero_state_blocks();
+    test::uniform_grid(150, 0.2f);
+    test::elastic_collisions(
+        150, [](double e) { return kGas * kSigma * std::sqrt(test::v2_per_ev() * e); }, 1.0e-3);
+    SolveOptions o;
+    o.en = std::sqrt(25.0 * 1.0e-3 * kGas * kGas * kSigma * kSigma * test::v2_per_ev() / 2.0 /
+                     heating_per_field2()) /
+           kGas;
+    o.iee = c.iee;
+    o.xne = c.xne;
+    o.dt = 1.0e-5f;
+    o.max_steps = 60;
+    testing::internal::CaptureStdout();
+    const auto s = solve(o);
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(s.DELTAF, 1.0e-2f);
+    EXPECT_EQ(workjexi2.IEE, c.iee);
+    EXPECT_NEAR(moment(2) / (moment(1) * moment(1)), c.ratio, 0.01 * c.ratio);
+  }
+}
+
+// Electron-electron collisions are off for a swarm of fewer than 1e-9
+// electrons per atom, whatever was asked.
+TEST_F(SolverState, TenuousSwarmSwitchesElectronElectronOff) {
+  test::uniform_grid(100, 0.2f);
+  test::elastic_collisions(100, [](double) { return kNu; }, 1.0e-3);
+  SolveOptions o;
+  o.iee = 1;
+  o.xne = 1.0e6f;  // 1e-10 of the gas
+  o.en = 1.0e-16;
+  o.tgas_ev = 0.5f;
+  o.dt = 1.0e-6f;  // the loss through the top of the grid in the last step stays small
+  solve(o);
+  EXPECT_EQ(workjexi2.IEE, 0);
+  EXPECT_NEAR(quenorworkr.XNEBOLTZ, 1.0e7f, 1.0e5f) << "the density is raised to 1e-9 of the gas";
+}
+
+// No step allowed: the distribution is the initial Maxwellian, reported as
+// not converged, and the transport coefficients are those of it.
+TEST_F(SolverState, NoStepsLeaveTheInitialMaxwellian) {
+  test::uniform_grid(200, 0.1f);
+  test::elastic_collisions(200, [](double) { return kNu; }, 1.0e-3);
+  SolveOptions o;
+  o.te0 = 3.0f;
+  o.max_steps = 0;
+  o.en = 1.0e-16;
+  testing::internal::CaptureStdout();
+  const auto s = solve(o);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(s.IUP, 1);
+  EXPECT_NE(out.find("Derivuzad solver did not converge for ICASE,E/N =   1,   1.000E-16."), std::string::npos) << out;
+  for (int k = 1; k <= 200; ++k) {
+    const double E = vokworkar1.ENBIN(k);
+    const double expected = std::sqrt(E) * std::exp(-E / 3.0);
+    ASSERT_NEAR(vok_real8.FBOLTZ(k) / vok_real8.FBOLTZ(1), expected / (std::sqrt(0.05) * std::exp(-0.05 / 3.0)),
+                1e-5 * expected)
+        << "bin " << k;
+  }
+}
+
+// A bin without momentum-transfer collisions would heat without limit: the
+// solve refuses it. A single bin has no slope: no drift, and the ionisation
+// coefficient is then 0, not a division by zero.
+TEST_F(SolverState, CollisionlessBinAndSingleBin) {
+  test::uniform_grid(20, 0.5f);
+  test::elastic_collisions(20, [](double e) { return e > 3.0 && e < 4.0 ? 0.0 : kNu; }, 1.0e-3);
+  testing::internal::CaptureStdout();
+  try {
+    solve({});
+    ADD_FAILURE() << "the solve must stop";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.status, 1);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("No momentum-transfer collisions at  3.250E+00 eV (bin   7)"), std::string::npos) << out;
+
+  zero_state_blocks();
+  test::uniform_grid(1, 0.5f);
+  test::elastic_collisions(1, [](double) { return kNu; }, 1.0e-3);
+  quenorworkr.QION(1) = 1.0e6f;
+  SolveOptions o;
+  o.en = 1.0e-16;
+  const auto s = solve(o);
+  EXPECT_EQ(s.IUP, 1);
+  EXPECT_EQ(quenorworkr.VDRIFTBOLTZ, 0.0f);
+  EXPECT_EQ(quenorworkr.ALPHABOLTZ, 0.0f);
+}
+
+// ---------------------------------------------------------------------------
+// LU factorisation and substitution.
+
+TEST_F(SolverState, LuSolvesWithRowInterchanges) {
+  // A system whose first pivot is zero and whose rows are scaled very
+  // differently; b = A x for a known x.
+  const double A[4][4] = {{0.0, 2.0, 1.0, 0.0}, {1.0e6, 3.0e6, 0.0, 1.0e6}, {2.0, 0.0, 5.0, 1.0}, {0.0, 1.0, 1.0, 4.0}};
+  const double x[4] = {1.0, -2.0, 0.5, 3.0};
+  static SquareMatrix M, MT;
+  static DistArray b;
+  for (int i = 1; i <= 4; ++i) {
+    b(i) = 0.0;
+    for (int j = 1; j <= 4; ++j) {
+      M(i, j) = A[i - 1][j - 1];
+      b(i) += A[i - 1][j - 1] * x[j - 1];
+    }
+  }
+  PivotArray indx{};
+  float d = 0.0f;
+  ludcmp_boltzcode(M, 4, indx, d);
+  transpose_factors(M, 4, MT);
+  lubksb_boltzcode(MT, 4, indx, b);
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(b(i), x[i - 1], 1e-12) << "x(" << i << ")";
+  EXPECT_TRUE(d == 1.0f || d == -1.0f);
+  EXPECT_NE(indx(1), 1) << "the zero pivot forces an interchange";
+}
+
+TEST_F(SolverState, SingularMatrixStopsTheRun) {
+  static SquareMatrix M;
+  M(1, 1) = 1.0;
+  M(2, 2) = 1.0;
+  M(1, 3) = 0.5;  // row 3 holds nothing
+  PivotArray indx{};
+  float d = 0.0f;
+  testing::internal::CaptureStdout();
+  try {
+    ludcmp_boltzcode(M, 3, indx, d);
+    ADD_FAILURE() << "an all-zero row must stop the run";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.status, 1);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("SINGULAR MATRIX"), std::string::npos) << out;
+  EXPECT_NE(out.find("row   3"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace duvo

@@ -1,0 +1,297 @@
+// The electron rate table: its file boltz.rates, its lookup form and the
+// lookup efinboltz.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "quenor/quenor.h"
+#include "quenor/table_rates.h"
+#include "solver_fixture.h"
+
+namespace duvo {
+namespace {
+
+using SolverState = test::SolverState;
+
+// A solver's result of 4 cases and 3 processes in one region, linear form.
+void solver_tables() {
+  Quenorworkr& r = quenorworkr;
+  workjexi2.IREGIONS = 1;
+  quenorworki.IENBOLTZ = 4;
+  workjexi2.NPROC = 3;
+  const int numbers[3] = {1, 4, 2382};
+  for (int p = 1; p <= 3; ++p) workjexi1.ISPCOL(p) = numbers[p - 1];
+  const float en[4] = {1e-17f, 3e-17f, 1e-16f, 2.33e-15f};
+  for (int i = 1; i <= 4; ++i) {
+    r.ENBOLTZ(i) = en[i - 1];
+    r.RATETAB(i, 1, 1) = 1.0e-8f * static_cast<float>(i);  // momentum transfer of process 1
+    r.RATETAB(i, 2, 1) = i == 1 ? 0.0f : 1.23456e-12f * static_cast<float>(i * i);  // ionisation: 0 at first
+    r.RATETAB(i, 3, 1) = 2.5e-20f;
+    r.RATETAB(i, 4, 1) = 2.0e-8f * static_cast<float>(i);  // momentum-transfer rate coefficient
+    r.RATETAB(i, 5, 1) = 0.5f + static_cast<float>(i);     // Te
+    r.RATETAB(i, 6, 1) = 1.0e-9f * static_cast<float>(i);  // power loss
+  }
+}
+
+struct LookupForm {
+  std::vector<float> enlog, te, ploss, rates;
+  std::vector<int> numbers;
+  int ncase = 0, naxis = 0, nrate = 0;
+};
+
+LookupForm lookup_form() {
+  const Quenorworki& qi = quenorworki;
+  const Quenorworkr& r = quenorworkr;
+  LookupForm f{{}, {}, {}, {}, {}, qi.IENBOLTZ, qi.IEDBOLTZ, qi.IRSBOLTZ};
+  for (int i = 1; i <= qi.IENBOLTZ; ++i) {
+    f.enlog.push_back(r.ENLOG(i));
+    f.te.push_back(r.TEBOLTZ(i, 1));
+    f.ploss.push_back(r.PLOSSLOG(i, 1));
+    for (int K = 1; K <= qi.IRSBOLTZ + 1; ++K) f.rates.push_back(r.RATETAB(i, K, 1));
+  }
+  for (int k = 1; k <= qi.IRSBOLTZ; ++k) f.numbers.push_back(qi.ISPBOLTZ(k));
+  return f;
+}
+
+void write_rates_file() {
+  open_unit(10, "boltz.rates", FileStatus::New);
+  maketable_boltzcode(1);
+  close_unit(10);
+}
+
+TEST_F(SolverState, RateFileLayout) {
+  solver_tables();
+  write_rates_file();
+  const auto lines = test::read_lines("boltz.rates");
+  ASSERT_EQ(lines.size(), 4u + 4u * 2u);
+  EXPECT_EQ(lines[0], "    4    1    3");
+  EXPECT_EQ(lines[1], "    1.00000E-17    3.00000E-17    1.00000E-16    2.33000E-15");
+  EXPECT_EQ(lines[2], "    1.00000E+00");
+  EXPECT_EQ(lines[3], "    1    4 2382");
+  // Case 2: the 6 values of its record, 5 to a line.
+  EXPECT_EQ(lines[6], "    2.00000E-08    4.93824E-12    2.50000E-20    4.00000E-08    2.50000E+00");
+  EXPECT_EQ(lines[7], "    2.00000E-09");
+}
+
+TEST_F(SolverState, RateFileReadsBackTheLookupForm) {
+  solver_tables();
+  write_rates_file();
+  maketable_boltzcode(2);
+  const LookupForm built = lookup_form();
+  EXPECT_FLOAT_EQ(built.rates[1], -30.0f) << "a zero rate is -30 in lookup form";
+
+  zero_state_blocks();
+  workjexi2.IREGIONS = 1;
+  rdaray_boltz();
+  const LookupForm read = lookup_form();
+  ASSERT_EQ(read.ncase, built.ncase);
+  EXPECT_EQ(read.naxis, 1);
+  ASSERT_EQ(read.nrate, built.nrate);
+  EXPECT_EQ(read.numbers, built.numbers);
+  // Equal up to the rounding of six digits.
+  for (std::size_t i = 0; i < built.rates.size(); ++i) EXPECT_NEAR(read.rates[i], built.rates[i], 3e-6) << i;
+  for (std::size_t i = 0; i < built.enlog.size(); ++i) {
+    EXPECT_NEAR(read.enlog[i], built.enlog[i], 3e-6) << i;
+    EXPECT_NEAR(read.ploss[i], built.ploss[i], 3e-6) << i;
+    EXPECT_NEAR(read.te[i], built.te[i], 5e-6 * built.te[i]) << i;
+  }
+  EXPECT_FLOAT_EQ(quenorworkr.EDBOLTZ(1), 1.0f);
+}
+
+TEST_F(SolverState, RateFileLimitsStopBeforeAnyArray) {
+  struct Case {
+    const char* first_record;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"   61    1   10", {"     *** IENBOLTZ =  61 > IENBOLTZDIM IN QUENOR ***"}},
+      {"   61    2  349",
+       {"     *** IRSBOLTZ+2 = 351 > IREACDIM IN QUENOR ***", "     *** IENBOLTZ =  61 > IENBOLTZDIM IN QUENOR ***",
+        "     *** IEDBOLTZ =   2 > IEDBOLTZDIM IN QUENOR ***"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_record);
+    zero_state_blocks();
+    workjexi2.IREGIONS = 1;
+    test::write_file("boltz.rates", std::string(c.first_record) + "\n    1.00000E-16\n");
+    const std::string out = test::output_of_stop([] { rdaray_boltz(); });
+    for (const auto& m : c.messages) EXPECT_NE(out.find(m), std::string::npos) << out;
+    EXPECT_EQ(quenorworkr.ENLOG(1), 0.0f) << "nothing further is read";
+  }
+}
+
+TEST_F(SolverState, RateFileOfAnotherShapeIsAnInputError) {
+  solver_tables();
+  write_rates_file();
+  const auto lines = test::read_lines("boltz.rates");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  };
+  std::string truncated, extra_region, all;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    all += lines[i] + "\n";
+    if (i + 1 < lines.size()) truncated += lines[i] + "\n";
+  }
+  extra_region = all;
+  for (std::size_t i = 4; i < lines.size(); ++i) extra_region += lines[i] + "\n";
+  const Case cases[] = {
+      {"Truncated", truncated, "boltz.rates"},
+      {"MoreRegionsThanIREGIONS", extra_region, "more records than the tables of IREGIONS = 1"},
+      {"NoCases", "    0    1    3\n", "do not describe a rate table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zero_state_blocks();
+    workjexi2.IREGIONS = 1;
+    std::filesystem::remove("boltz.rates");
+    test::write_file("boltz.rates", c.text);
+    try {
+      rdaray_boltz();
+      ADD_FAILURE() << "the file must be refused";
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+    close_all_units();
+  }
+}
+
+TEST_F(SolverState, LookupFormLimitOfTheProcessCount) {
+  for (const int nproc : {348, 349}) {
+    zero_state_blocks();
+    solver_tables();
+    workjexi2.NPROC = nproc;
+    if (nproc == 348) {
+      maketable_boltzcode(2);
+      EXPECT_EQ(quenorworki.IRSBOLTZ, 348);
+    } else {
+      const std::string out = test::output_of_stop([] { maketable_boltzcode(2); });
+      EXPECT_NE(out.find("     *** IRSBOLTZ+2 = 351 > IREACDIM IN QUENOR ***"), std::string::npos) << out;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Lookup.
+
+// Three cases at E/N 1e-17, 1e-16, 1e-15 V cm^2 with Te 1, 2, 4 eV; process
+// 11 with rates 1e-10, 1e-9, 1e-8, process 12 with rate 0; momentum transfer
+// 1e-8, 2e-8, 4e-8; power loss 1e-9, 1e-8, 1e-7.
+void lookup_tables(int cases = 3) {
+  Quenorworki& qi = quenorworki;
+  Quenorworkr& r = quenorworkr;
+  qi.IENBOLTZ = cases;
+  qi.IRSBOLTZ = 2;
+  qi.ISPBOLTZ(1) = 11;
+  qi.ISPBOLTZ(2) = 12;
+  for (int i = 1; i <= cases; ++i) {
+    r.ENLOG(i) = -18.0f + static_cast<float>(i);
+    r.TEBOLTZ(i, 1) = std::pow(2.0f, static_cast<float>(i - 1));
+    r.RATETAB(i, 1, 1) = -11.0f + static_cast<float>(i);
+    r.RATETAB(i, 2, 1) = -30.0f;
+    r.RATETAB(i, 3, 1) = std::log10(r.TEBOLTZ(i, 1) * 1.0e-8f);
+    r.PLOSSLOG(i, 1) = -10.0f + static_cast<float>(i);
+  }
+}
+
+struct LookupCase {
+  const char* name;
+  float x;
+  int kind, mode;
+  double expected;
+  int ipos, iposm1;
+  float deboltz;
+};
+
+class Lookup : public SolverState, public ::testing::WithParamInterface<LookupCase> {};
+
+const LookupCase kLookups[] = {
+    {"OnAGridPoint", 1.0e-16f, 11, 1, 1.0e-9, 2, 1, 1.0f},
+    {"BetweenCasesLogLinear", 3.1622777e-17f, 11, 1, 3.1622777e-10, 2, 1, 0.5f},
+    {"BelowTheFirstCaseClamped", 1.0e-20f, 11, 1, 1.0e-10, 1, 1, 0.0f},
+    {"ZeroFieldFallsOnTheFirstCase", 0.0f, -1, 1, 1.0e-8, 1, 1, 0.0f},
+    {"AboveTheLastCaseClamped", 1.0e-12f, 11, 1, 1.0e-8, 3, 3, 0.0f},
+    {"ZeroRateIsTheFloor", 1.0e-16f, 12, 1, 1.0e-30, 2, 1, 1.0f},
+    {"MomentumTransferAtTe", 3.0f, -1, 2, 2.8284271e-8, 3, 2, 0.5f},
+    {"TemperatureInsideItsAxis", 3.0f, -2, 2, 3.0, 3, 2, 0.5f},
+    {"TemperatureClampedToItsAxis", 10.0f, -2, 2, 4.0, 3, 3, 0.0f},
+    {"PowerLossAtTe", 1.5f, -3, 2, 3.1622777e-9, 2, 1, 0.5f},
+};
+
+TEST_P(Lookup, Value) {
+  const LookupCase& c = GetParam();
+  lookup_tables();
+  const float v = efinboltz(c.x, c.kind, c.mode, 1);
+  EXPECT_NEAR(v, c.expected, 1e-5 * c.expected);
+  const TableBracket& b = efinboltz_bracket();
+  EXPECT_EQ(b.IPOS, c.ipos);
+  EXPECT_EQ(b.IPOSM1, c.iposm1);
+  EXPECT_NEAR(b.DEBOLTZ, c.deboltz, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(RateTables, Lookup, ::testing::ValuesIn(kLookups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SolverState, LookupKeepsItsBracketAndLastRate) {
+  lookup_tables();
+  // Before any process lookup an unknown number gives 10^0.
+  EXPECT_FLOAT_EQ(efinboltz(1.0e-16f, 99, 1, 1), 1.0f);
+  efinboltz(3.1622777e-17f, 11, 1, 1);
+  // Another MODE keeps the bracket: the momentum transfer at the same E/N.
+  EXPECT_NEAR(efinboltz(0.0f, -1, 0, 1), std::sqrt(1.0e-8 * 2.0e-8), 1e-5 * 1.4e-8);
+  // A number missing from the table repeats the last process value.
+  EXPECT_NEAR(efinboltz(1.0e-15f, 99, 1, 1), 3.1622777e-10, 1e-5 * 3.2e-10);
+  // A thread with its own bracket does not move the saved one.
+  TableBracket own;
+  EXPECT_NEAR(efinboltz(own, 1.0e-17f, 11, 1, 1), 1.0e-10, 1e-15);
+  EXPECT_EQ(own.IPOS, 1);
+  EXPECT_EQ(efinboltz_bracket().IPOS, 3);
+}
+
+TEST_F(SolverState, OneCaseAnswersEveryLookup) {
+  lookup_tables(1);
+  for (const float x : {0.0f, 1.0e-17f, 1.0e-10f}) EXPECT_NEAR(efinboltz(x, 11, 1, 1), 1.0e-10, 1e-15);
+  EXPECT_FLOAT_EQ(efinboltz(7.0f, -2, 2, 1), 1.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Files the Boltzmann path of a run creates new.
+
+TEST_F(SolverState, FilesTheBoltzmannPathCreates) {
+  struct Case {
+    const char* name;
+    int ivok, iboltz, iwboltz, iwvok, iregions, last;
+    std::vector<std::string_view> files;
+  };
+  const Case cases[] = {
+      {"TablesReadFromFile", -1, 0, 2, 1, 1, 10, {}},
+      {"SolverWithFile", -1, 3, 2, 0, 1, 10, {kVokReportFile, kBoltzRatesFile}},
+      {"FileAfterTheLastSolverIteration", -1, 3, 8, 0, 1, 10, {kVokReportFile, kBoltzRatesFile}},
+      {"FileIterationNotReached", -1, 5, 4, 0, 1, 3, {kVokReportFile}},
+      {"FileOnTheLastIteration", -1, 5, -1, 0, 1, 3, {kVokReportFile, kBoltzRatesFile}},
+      {"PlotRecords", -1, 2, 0, 1, 1, 10, {kVokReportFile, kVokPlotFile}},
+      {"MaxwellianModeWritesNoPlot", -1, -1, 0, 1, 1, 10, {kVokReportFile}},
+      {"SolverNeverRuns", -1, -2, 2, 1, 1, 10, {}},
+      {"RegionsRunTheSolver", -1, 0, 0, 1, 2, 10, {kVokReportFile}},
+      {"MonteCarloPath", 1, 3, 2, 1, 1, 10, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zero_state_blocks();
+    workjexi4.IVOK = c.ivok;
+    workjexi2.IBOLTZ = c.iboltz;
+    workjexi2.IWBOLTZ = c.iwboltz;
+    workjexi2.IWVOK = c.iwvok;
+    workjexi2.IREGIONS = c.iregions;
+    workjexi2.ITERATIONS = c.last;
+    EXPECT_EQ(boltzmann_files_created(c.last), c.files);
+  }
+}
+
+}  // namespace
+}  // namespace duvo
