@@ -732,9 +732,9 @@ struct Workjexr5 {
   float XNEGLIM{};
   float RFFAC_MAX{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  float XICOIL{};  // coil current of the RF field solve (A)
+  float XICOILNORM{};  // coil current (RMS) that gives coil set 1 its requested power (A)
   float XICOIL_SAVE{};  // the main program's copy of it
-  FArray<float, 1, 2> FPWRCOIL{};  // power factor of each coil set
+  FArray<float, 1, 2> DEPFAC{};  // fraction of PWRNORM each coil set deposits (pulse and reflection factors)
   // --- pulse tables built by the option checks (not options) ---
   FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_TTAB{};  // pulse times of coil k, point n
   FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_PTAB{};  // pulse powers of coil k, point n

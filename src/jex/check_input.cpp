@@ -235,6 +235,8 @@ const CountLimit kCountLimits[] = {
     {"IDIE", [] { return workjexi3.IDIE; }, [] { return true; }, IMATERIALDIM, "IMATERIALDIM"},
     {"IEPSM", [] { return workjexi2.IEPSM; }, [] { return true; }, IMATERIALDIM, "IMATERIALDIM"},
     {"ICONDM", [] { return workjexi2.ICONDM; }, [] { return true; }, IMATERIALDIM, "IMATERIALDIM"},
+    {"IXMU", [] { return workjexi2.IXMU; }, [] { return true; }, IMATERIALDIM, "IMATERIALDIM"},
+    {"IFARADAY", [] { return workjexi3.IFARADAY; }, [] { return true; }, IMATERIALDIM, "IMATERIALDIM"},
     {"ITMAT", [] { return workjexi2.ITMAT; }, [] { return true; }, IMATERIALDIM, "IMATERIALDIM"},
     {"INOSHEATHHEAT_VOK", [] { return workjexi2.INOSHEATHHEAT_VOK; }, [] { return true; }, IMATERIALDIM,
      "IMATERIALDIM"},

@@ -269,6 +269,9 @@ void check_leftover_files(int LAST) {
   // The report, plot records and rate table file of the Boltzmann path.
   for (const std::string_view file : boltzmann_files_created(LAST))
     if (file_exists(file)) refuse(std::string(file).c_str(), "Boltzmann solver report, plot or rate table file");
+  // The inductive field solver creates the circuit's matching history on iteration 1.
+  if (i2.ITARSEL == 1 && i2.ILOOKINIT != 1 && file_exists(kMatchingHistoryFile))
+    refuse(kMatchingHistoryFile, "matching history of the antenna circuit");
 }
 
 // One outer iteration, steps 1 to 28; returns true when the run has converged.
@@ -292,7 +295,7 @@ bool outer_iteration(int& previous_seconds) {
       } else {
         tarsel();
       }
-      workjexr5.XICOIL_SAVE = workjexr5.XICOIL;
+      workjexr5.XICOIL_SAVE = workjexr5.XICOILNORM;
     }
     if (i2.IMICW == 1) microwave();
     if (workjexi4.IVOK == 1) {

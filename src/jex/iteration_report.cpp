@@ -268,9 +268,9 @@ void iteration_report() {
 
   float Pn = 0.0f;
   if (i2.ICOILP == 1) {
-    Pn = workjexr5.PWRNORM(1) * workjexr5.FPWRCOIL(1);
+    Pn = workjexr5.PWRNORM(1) * workjexr5.DEPFAC(1);
   } else {
-    for (int s = 1; s <= sets; ++s) Pn += workjexr5.PWRNORM(s) * workjexr5.FPWRCOIL(s);
+    for (int s = 1; s <= sets; ++s) Pn += workjexr5.PWRNORM(s) * workjexr5.DEPFAC(s);
   }
   power_deposition(Pn);
   generator_powers(metals);

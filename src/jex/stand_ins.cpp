@@ -26,8 +26,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"IEBTHERFIELD", "the beam electron Monte Carlo of thermionic and field emission",
        [] { return i2().IEBTHERFIELD != 0; }, [] { return i2().IEBTHERFIELD; }},
       {"IHVBEAM", "the photon-beam Monte Carlo", [] { return i2().IHVBEAM > 0; }, [] { return i2().IHVBEAM; }},
-      {"ITARSEL", "the inductive RF field solver", [] { return i2().ITARSEL == 1 && i2().ITARSEL_TENSOR != 1; },
-       [] { return i2().ITARSEL; }},
       {"ITARSEL_TENSOR", "the tensor RF field solver", [] { return i2().ITARSEL == 1 && i2().ITARSEL_TENSOR == 1; },
        [] { return i2().ITARSEL_TENSOR; }},
       {"IMICW", "the microwave field solver", [] { return i2().IMICW == 1; }, [] { return i2().IMICW; }},

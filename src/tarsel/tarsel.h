@@ -3,6 +3,10 @@
 
 namespace duvo {
 
+// History of the antenna circuit per iteration, created on the first call of
+// the inductive field solver.
+inline constexpr const char* kMatchingHistoryFile = "TECPLOT_MATCHING.PDT";
+
 // Inductive RF field solve of one iteration; with tensor conductivity.
 void tarsel();
 void tarsel_tensor();
@@ -13,5 +17,8 @@ void bfield();
 void bfield_set();
 // Time-averaged power density of mode MODE of the tensor-conductivity field.
 void powerall(float& OMEGA, int& MODE);
+// RF current density per electron and its phase from the field of coil set 1
+// and the conductivity (JMCNE, JMCPH).
+void ecurrent(float& OMEGA);
 
 }  // namespace duvo

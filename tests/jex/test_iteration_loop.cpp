@@ -34,6 +34,8 @@ class IterationLoop : public test::LoopState {
     test::write_file("jex.out", "");  // created at start-up, closed before the loop
     workjexi2.ICOILP = 1;
     workjexi2.IMOVIE_JEX_ITERS = 1;
+    workjexr2.PRES(1) = 0.01f;  // a gas for the inductive field solve
+    workjexr2.TGAS(1) = 300.0f;
   }
   // Runs the loop as the main program does, with ITERATIONS as its bound.
   void run(int iterations) {
@@ -96,7 +98,6 @@ TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
   i2.ISURF = 1;
   i2.ITECPLOT = 1;
   i2.ISURFACE = 1;
-  workjexr5.XICOIL = 2.5f;
   run(4);
   const auto by = calls_by_iteration();
   EXPECT_EQ(by.at(1), (std::vector<std::string>{"bfield", "tarsel", "microwave", "vok", "vokeb", "ivok_transport",
@@ -120,7 +121,10 @@ TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
   EXPECT_EQ(std::count(last.begin(), last.end(), "diag_tec"), 1);
   EXPECT_EQ(workjexi3.ICIR_ON, 1);
   EXPECT_EQ(workjexi10.IRADTRANS_ON, 1);
-  EXPECT_EQ(workjexr5.XICOIL_SAVE, 2.5f);
+  // The loop keeps the coil current the field solver left: the unit current,
+  // as nothing absorbs in this empty chamber.
+  EXPECT_EQ(workjexr5.XICOIL_SAVE, workjexr5.XICOILNORM);
+  EXPECT_EQ(workjexr5.XICOILNORM, 1.0f);
   EXPECT_TRUE(report_open_) << "the report stays open after the last iteration";
   EXPECT_TRUE(test::read_file("jex.pdt").empty());  // created; its writer is still a stub
 }
@@ -485,6 +489,20 @@ TEST_F(IterationLoop, LeftoverFieldRecordsAreRefusedBeforeTheFirstIteration) {
     EXPECT_EQ(refused, c.refused);
     EXPECT_EQ(test::read_file("fields.pdt"), "EARLIER\n");
   }
+}
+
+TEST_F(IterationLoop, LeftoverMatchingHistoryIsRefusedBeforeTheFirstIteration) {
+  test::write_file("TECPLOT_MATCHING.PDT", "EARLIER\n");
+  workjexi2.ITARSEL = 1;
+  try {
+    run(2);
+    FAIL() << "a leftover TECPLOT_MATCHING.PDT must stop the run";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("TECPLOT_MATCHING.PDT"), std::string::npos) << e.what();
+  }
+  close_all_units();
+  EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "no iteration ran";
+  EXPECT_EQ(test::read_file("TECPLOT_MATCHING.PDT"), "EARLIER\n");
 }
 
 // The circuit model's files are created by the run: a leftover of an earlier

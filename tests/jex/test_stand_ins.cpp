@@ -41,7 +41,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISECONDARY", [] { workjexi2.ISECONDARY = -2; }, "     ISECONDARY = -2 switches on"},
       {"IEBTHERFIELD", [] { workjexi2.IEBTHERFIELD = 1; }, "     IEBTHERFIELD = 1 switches on"},
       {"IHVBEAM", [] { workjexi2.IHVBEAM = 3; }, "     IHVBEAM = 3 switches on the photon-beam Monte Carlo,"},
-      {"ITARSEL", [] { workjexi2.ITARSEL = 1; }, "     ITARSEL = 1 switches on the inductive RF field solver,"},
       {"ITARSEL_TENSOR",
        [] {
          workjexi2.ITARSEL = 1;
@@ -77,11 +76,12 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
     EXPECT_EQ(r.report, r.terminal) << "the same block on the terminal";
   }
   // Nothing switched on, or only built modules (the Boltzmann path, the
-  // circuit model): the run goes on.
+  // circuit model, the inductive field solver): the run goes on.
   zero_state_blocks();
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi4.IVOK = -1;
   workcsi1.ICIR = 2;
+  workjexi2.ITARSEL = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
@@ -90,10 +90,10 @@ TEST_F(StandIns, AllRefusalsAreReported) {
   zero_state_blocks();
   workjexi4.IVOK = 1;
   workjexi2.IKINETICS = 1;
-  workjexi2.ITARSEL = 1;
+  workjexi2.IMICW = 1;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IVOK = 1", "ITARSEL = 1", "IKINETICS = 1"})
+  for (const char* o : {"IVOK = 1", "IMICW = 1", "IKINETICS = 1"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
 }
 

@@ -1,0 +1,20 @@
+// The one definition of the RF electromagnetics module's state blocks and of
+// the inductive field solver's kept state and work arrays.
+#include "state_registry.h"
+#include "tarsel/tarsel_state.h"
+#include "worktarsel.h"
+
+namespace duvo {
+
+DUVO_STATE_BLOCK(Worktarselr1, worktarselr1)
+DUVO_STATE_BLOCK(Worktarselr2, worktarselr2)
+DUVO_STATE_BLOCK(Worktarselr5, worktarselr5)
+DUVO_STATE_BLOCK(Worktarselr7, worktarselr7)
+DUVO_STATE_BLOCK(Worktarseli1, worktarseli1)
+DUVO_STATE_BLOCK(Worktarseld1, worktarseld1)
+DUVO_STATE_BLOCK(Worktarselp1, worktarselp1)
+
+DUVO_STATE_BLOCK(TarselSaved, tarsel_saved)
+DUVO_STATE_BLOCK(TarselWork, tarsel_work)
+
+}  // namespace duvo

@@ -1,0 +1,198 @@
+// Whole calls of the inductive field solver on a small inductively coupled
+// chamber: the first iteration's analytic plasma, the power delivered to the
+// requested value, no coil set at all, the antenna circuit model over two
+// iterations, and a second run in one process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "report_capture.h"
+#include "rf_fixture.h"
+#include "state_registry.h"
+#include "tarsel/tarsel.h"
+#include "tarsel/tarsel_state.h"
+
+namespace duvo {
+namespace {
+
+// A cylindrical chamber of 12 x 10 cells of 0.5 cm: metal walls M, a quartz
+// window Q, two coil turns C1 and C2 in air A above it, plasma below.
+void small_icp() {
+  test::RfChamber c;
+  c.rows = {"MMMMMMMMMMMM",  //
+            "AAAAAAAAAAAM",  //
+            "AAXAAAYAAAAM",  //
+            "QQQQQQQQQQQM",  //
+            "...........M",  //
+            "...........M",  //
+            "...........M",  //
+            "...........M",  //
+            "...........M",  //
+            "MMMMMMMMMMMM"};
+  c.eps = {{'Q', 3.8f}};
+  test::set_chamber(c);
+  workjexi2.IMETALS = 1;
+  workjexc3.CMETAL(1) = "M";
+  test::add_coil(1, 'X');
+  test::add_coil(2, 'Y');
+  workjexr5.PWRNORM(1) = 300.0f;
+  workjexr4.XNEINIT = 1.0e11f;
+  workjexi2.ITERATIONS = 2;
+}
+
+float window_power() {
+  float p = 0.0f;
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) p += workjexr2.POWCELLTOT(i, j) * workjexr2.VOLC(i, j);
+  return p;
+}
+
+TEST(TarselCall, FirstIterationDepositsTheRequestedPowerInTheAnalyticPlasma) {
+  test::ReportCapture report;
+  small_icp();
+  tarsel();
+  EXPECT_NEAR(window_power(), 300.0f, 300.0f * 1e-4f);
+  EXPECT_NEAR(worktarselr5.PREQTOT, 300.0f, 1e-3f);
+  EXPECT_NEAR(workjexr4.PJEFLD, 300.0f, 300.0f * 1e-4f);
+  EXPECT_LE(tarsel_saved.DIFMAX, 1.0e-6f);
+  EXPECT_FLOAT_EQ(workjexr4.FREQRF, 13.56e6f);
+  // The analytic plasma: conducting inside, none in the solids, the default
+  // collision frequency of 10 mTorr at 300 K everywhere.
+  EXPECT_GT(workjexr1.SIGMAP(4, 4), 0.0f);
+  EXPECT_EQ(workjexr1.SIGMAP(4, 7), 0.0f);  // quartz
+  EXPECT_FLOAT_EQ(workjexr1.COLFREQ(4, 4), 1.0e-7f * 9.654e18f * 0.01f / 300.0f);
+  // The coil drive now gives the requested power: the current scale and the
+  // coils' relative current follow the normalisation.
+  EXPECT_EQ(workjexr7.RELCURC(1), tarsel_saved.XNORM(1));
+  EXPECT_EQ(workjexr5.XICOILNORM, tarsel_saved.XNORM(1));
+  EXPECT_TRUE(std::filesystem::exists("TECPLOT_MATCHING.PDT"));
+  // A second run in the same process starts from the same state.
+  const auto first = workjexr1.ETHAMP;
+  const auto bz = worktarselr1.BZAMP;
+  close_all_units();
+  std::filesystem::remove("TECPLOT_MATCHING.PDT");
+  open_unit(kReportUnit, "jex.out", FileStatus::Replace);
+  small_icp();
+  tarsel();
+  EXPECT_TRUE(workjexr1.ETHAMP == first);
+  EXPECT_TRUE(worktarselr1.BZAMP == bz);
+}
+
+TEST(TarselCall, FirstIterationPlasmaWithoutPlasmaOnTheAxis) {
+  // A metal rod along the axis: the default plasma shape cannot be taken
+  // from the axis column; the plasma zone's height stands in.
+  test::ReportCapture report;
+  small_icp();
+  for (int j = 2; j <= 6; ++j) workjexi3.IMESH(1, j) = workjexi3.IMESH(1, 1);
+  tarsel();
+  float smax = 0.0f;
+  for (int j = 1; j <= 10; ++j)
+    for (int i = 1; i <= 12; ++i) {
+      ASSERT_TRUE(std::isfinite(workjexr1.SIGMAP(i, j))) << i << "," << j;
+      smax = std::max(smax, workjexr1.SIGMAP(i, j));
+    }
+  EXPECT_GT(smax, 0.0f);
+  EXPECT_NEAR(window_power(), 300.0f, 300.0f * 1e-4f);
+}
+
+TEST(TarselCall, WithoutGasTheSolveStopsWithItsReason) {
+  test::ReportCapture report;
+  small_icp();
+  workjexr2.PRES(1) = 0.0f;
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(tarsel(), RunStop);
+  const std::string terminal = testing::internal::GetCapturedStdout();
+  EXPECT_NE(terminal.find("PRES > 0 and TGAS > 0"), std::string::npos) << terminal;
+}
+
+TEST(TarselCall, NoCoilSetSolvesNothingAndStillWritesTheHistory) {
+  test::ReportCapture report;
+  small_icp();
+  workjexi2.ICOILP = 0;
+  workjexr1.ETHAMP.fill(7.0f);
+  tarsel();
+  EXPECT_EQ(workjexr1.ETHAMP(4, 4, 1), 7.0f);
+  EXPECT_EQ(window_power(), 0.0f);
+  EXPECT_EQ(worktarselr5.PREQTOT, 0.0f);
+  EXPECT_TRUE(std::filesystem::exists("TECPLOT_MATCHING.PDT"));
+}
+
+TEST(TarselCall, MonteCarloCurrentIsSwitchedOffForTwoCoilSets) {
+  test::ReportCapture report;
+  small_icp();
+  workjexi2.ICOILP = 2;
+  workjexi3.NCOILP(2) = 2;
+  workjexr5.PWRNORM(2) = 100.0f;
+  workjexi4.IVOK = 1;
+  workjexi2.IJEVOK = 3;
+  workjexi2.IJEVOK_AVE = 3;
+  testing::internal::CaptureStdout();
+  tarsel();
+  const std::string terminal = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(workjexi2.IJEVOK, 0);
+  EXPECT_EQ(workjexi2.IJEVOK_AVE, 0);
+  const std::string line = "     *** ICOILP > 1: SETTING IJEVOK = 0. ***";
+  EXPECT_EQ(terminal, "\n" + line + "\n\n");
+  const auto lines = report.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1);
+  // Each set delivers its own power.
+  float p2 = 0.0f;
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) p2 += worktarselr2.POWCELL(i, j, 2) * workjexr2.VOLC(i, j);
+  EXPECT_NEAR(p2, 100.0f, 1e-2f);
+  EXPECT_NEAR(window_power(), 400.0f, 4e-2f);
+}
+
+TEST(TarselCall, WithoutAnyConductivityTheVacuumFieldIsKept) {
+  test::ReportCapture report;
+  small_icp();
+  workjexr4.XNEINIT = 0.0f;  // no initial plasma
+  tarsel();
+  EXPECT_GT(workjexr1.ETHAMP(4, 4, 1), 0.0f);
+  EXPECT_EQ(window_power(), 0.0f);
+  EXPECT_EQ(tarsel_saved.XNORM(1), 1.0f);
+  EXPECT_EQ(workjexr7.RELCURC(1), 1.0f);
+  int warnings = 0;
+  for (const auto& l : report.lines()) warnings += l.find("NO POWER IS ABSORBED") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST(TarselCall, AntennaCircuitDeliversTheRequestedPowerOverTwoIterations) {
+  test::ReportCapture report;
+  small_icp();
+  workjexi4.ICIRCUIT = 1;
+  workjexi2.IPWRNORM_RES = 1;
+  workjexi4.ISIDEPOWER(1) = 1;  // fed from the outer turn
+  workjexr5.PWRNORM(1) = 300.0f;
+  tarsel();
+  EXPECT_EQ(worktarseli1.NCOILSET(1), 2);
+  EXPECT_EQ(worktarseli1.ICOILORDER(1, 1), 2);  // reversed winding order
+  EXPECT_EQ(worktarseli1.ICOILORDER(2, 1), 1);
+  // The second iteration with the conductivity the electron modules left.
+  workjexi2.ITER = 2;
+  tarsel();
+  const float losses = tarsel_saved.RPOWER_COIL(1) + tarsel_saved.RPOWER_MATCH(1);
+  EXPECT_NEAR(window_power() + losses, 300.0f, 300.0f * 1e-4f);
+  EXPECT_GT(worktarselr5.RPLASMA(1), 0.0f);
+  EXPECT_GT(worktarselr7.ICOILC(1), 0.0f);
+  EXPECT_EQ(worktarselr5.HPWRNORM(2, 1), 300.0f);
+  EXPECT_EQ(worktarselr5.HICOIL(2, 1), tarsel_saved.XICOILMAG(1).real());
+  const auto lines = report.lines();
+  int circuit = 0, inductance = 0;
+  for (const auto& l : lines) {
+    circuit += l == "  CIRCUIT VALUES (ITERATION=   2)";
+    inductance += l == "  RESULTS OF INDUCTANCE CALCULATIONS (ITERATION=   2)";
+  }
+  EXPECT_EQ(circuit, 1);
+  EXPECT_EQ(inductance, 1);
+  const auto file = test::read_lines("TECPLOT_MATCHING.PDT");
+  EXPECT_EQ(file[11], "     ZONE  I=     2, F=BLOCK,");
+}
+
+}  // namespace
+}  // namespace duvo
