@@ -115,7 +115,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"SIH4", "GEH4", "SICL4", "SF6", "NF3", "BCL3", "H2V7", "D"}) {
+  for (const char* name : {"SI", "SI2H6", "SICL4", "SIF4", "NF3", "BCL3", "H2V7", "D"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -256,7 +256,9 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                   8.9f, 9.01f, 12.881f, 12.99f, 16.3268f, 24.4903f, 28.1f, 40.8171f, 180.0f, 986.3f,
                   // carbon compounds: around thresholds, tables that start below them and table ends
                   0.057f, 0.1019f, 0.1371f, 0.212f, 8.2f, 8.3f, 9.8f, 10.42f, 10.63f, 14.382f, 15.2f, 15.475f,
-                  16.3f, 16.5f, 75.0f, 120.0f, 170.0f, 680.2f, 1364.0f, 6079.0f, 8760.0f, 9081.0f})
+                  16.3f, 16.5f, 75.0f, 120.0f, 170.0f, 680.2f, 1364.0f, 6079.0f, 8760.0f, 9081.0f,
+                  // silicon, germanium and boron compounds, nitrogen fluorides, SF6
+                  5.7f, 6.5f, 6.552f, 8.14f, 8.92f, 9.5f, 9.6f, 11.0f, 12.7f, 15.29f, 481.8f, 967.8f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -306,11 +308,15 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         // its 16.5 eV threshold; "CF" row 2, whose table starts at 0.11371 eV
         // below its 0.1371 eV threshold; "C2H4" row 2, whose table starts at
         // 0.1002 eV below its 0.102 eV threshold (above the 1e-29 cut from
-        // about 0.1019 eV).
+        // about 0.1019 eV); "SIH4" and "GEH4" row 8, whose SiH+ table starts
+        // at 15.28 eV below the 15.3 eV threshold; "SF2" row 2, whose
+        // dissociation table holds 2.9e-21 cm^2 at 4.9 eV, below the 10 eV
+        // threshold.
         const bool below_allowed = name.rfind("HE0", 0) == 0 || (name == "CO2" && I == 4) ||
                                    (name == "F2" && I == 5) || (name == "BR2" && I == 3) ||
                                    (name == "CF4Z" && I == 7) || (name == "CF" && I == 2) ||
-                                   (name == "C2H4" && I == 2);
+                                   (name == "C2H4" && I == 2) ||
+                                   ((name == "SIH4" || name == "GEH4") && I == 8) || (name == "SF2" && I == 2);
         if (ref.THRESH > 0.0f && E < ref.THRESH && ref.ICOLION != -1 && !below_allowed) {
           EXPECT_EQ(xs, 0.0f) << "I=" << I << " E=" << E;
         }
@@ -341,7 +347,9 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   }
   EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55
                         + 52    // the halogens
-                        + 34);  // the carbon compounds
+                        + 34    // the carbon compounds
+                        + 12    // silane and germane
+                        + 7);   // SF6 to S
   workdeb = saved;
 }
 
