@@ -25,6 +25,13 @@ float geh2xs(float E, int I, XsDescriptor& d);
 float geh3pxs(float E, int I, XsDescriptor& d);
 float geh2pxs(float E, int I, XsDescriptor& d);
 
+float sixs(float E, int I, XsDescriptor& d);
+float si2h6xs(float E, int I, XsDescriptor& d);
+float si2h6pxs(float E, int I, XsDescriptor& d);
+float si2h5pxs(float E, int I, XsDescriptor& d);
+float si2h4pxs(float E, int I, XsDescriptor& d);
+float si2h2pxs(float E, int I, XsDescriptor& d);
+
 float sf6xs(float E, int I, XsDescriptor& d);
 float sf5xs(float E, int I, XsDescriptor& d);
 float sf4xs(float E, int I, XsDescriptor& d);

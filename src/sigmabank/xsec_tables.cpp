@@ -6,7 +6,7 @@
 namespace duvo::xsec_tables {
 
 namespace {
-const std::array<TableRef, 791> kTables = {{
+const std::array<TableRef, 811> kTables = {{
     {"AL_EH1", AL_EH1_E, AL_EH1_X},
     {"AL_EH2", AL_EH2_E, AL_EH2_X},
     {"AL_EH3", AL_EH3_E, AL_EH3_X},
@@ -765,6 +765,15 @@ const std::array<TableRef, 791> kTables = {{
     {"SF_EDISV3", SF_EDISV3_E, SF_EDISV3_X},
     {"SF_EDISV4", SF_EDISV4_E, SF_EDISV4_X},
     {"SF_EION", SF_EION_E, SF_EION_X},
+    {"SI2H6_EATT", SI2H6_EATT_E, SI2H6_EATT_X},
+    {"SI2H6_EELAS", SI2H6_EELAS_E, SI2H6_EELAS_X},
+    {"SI2H6_ESI2H2", SI2H6_ESI2H2_E, SI2H6_ESI2H2_X},
+    {"SI2H6_ESI2H4", SI2H6_ESI2H4_E, SI2H6_ESI2H4_X},
+    {"SI2H6_ESI2H6", SI2H6_ESI2H6_E, SI2H6_ESI2H6_X},
+    {"SI2H6_ESI2H6ND", SI2H6_ESI2H6ND_E, SI2H6_ESI2H6ND_X},
+    {"SI2H6_ESIH3", SI2H6_ESIH3_E, SI2H6_ESIH3_X},
+    {"SI2H6_EV13", SI2H6_EV13_E, SI2H6_EV13_X},
+    {"SI2H6_EV24", SI2H6_EV24_E, SI2H6_EV24_X},
     {"SIH4_EADELTA", SIH4_EADELTA_E, SIH4_EADELTA_X},
     {"SIH4_EDIS", SIH4_EDIS_E, SIH4_EDIS_X},
     {"SIH4_EMT", SIH4_EMT_E, SIH4_EMT_X},
@@ -778,6 +787,17 @@ const std::array<TableRef, 791> kTables = {{
     {"SIH4_ESIHM", SIH4_ESIHM_E, SIH4_ESIHM_X},
     {"SIH4_EV13", SIH4_EV13_E, SIH4_EV13_X},
     {"SIH4_EV24", SIH4_EV24_E, SIH4_EV24_X},
+    {"SI_EE1", SI_EE1_E, SI_EE1_X},
+    {"SI_EE2", SI_EE2_E, SI_EE2_X},
+    {"SI_EE3", SI_EE3_E, SI_EE3_X},
+    {"SI_EE4", SI_EE4_E, SI_EE4_X},
+    {"SI_EE5", SI_EE5_E, SI_EE5_X},
+    {"SI_EE6", SI_EE6_E, SI_EE6_X},
+    {"SI_EE7", SI_EE7_E, SI_EE7_X},
+    {"SI_EE8", SI_EE8_E, SI_EE8_X},
+    {"SI_EION2", SI_EION2_E, SI_EION2_X},
+    {"SI_EION3", SI_EION3_E, SI_EION3_X},
+    {"SI_EMT", SI_EMT_E, SI_EMT_X},
     {"SO2_ESO2A", SO2_ESO2A_E, SO2_ESO2A_X},
     {"SO2_ESO2E", SO2_ESO2E_E, SO2_ESO2E_X},
     {"SO2_ESO2I", SO2_ESO2I_E, SO2_ESO2I_X},

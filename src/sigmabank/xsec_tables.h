@@ -83,6 +83,8 @@
 #include "sigmabank/tables/sf4.h"
 #include "sigmabank/tables/sf5.h"
 #include "sigmabank/tables/sf6.h"
+#include "sigmabank/tables/si.h"
+#include "sigmabank/tables/si2h6.h"
 #include "sigmabank/tables/sih4.h"
 #include "sigmabank/tables/so2.h"
 #include "sigmabank/tables/ti.h"

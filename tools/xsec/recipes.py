@@ -1564,3 +1564,29 @@ for _mol, _nz, _n, _zero10, _peaks in (("SF4", 9.9, 153, None, (None,) * 5),
 _fc("SF2_EDISV0", "SF2 dissociative excitation (\"SF2\" process 2)", "dissociative electronic excitation", _SF)
 for _mol, _ion in (("SF4", "SF4+ (titled SF3+)"), ("SF3", "SF3+"), ("SF2", "SF2+"), ("SF", "SF+")):
     _fc(f"{_mol}_EION", f"{_mol} ionisation to {_ion} (\"{_mol}\" process 3)", "ionisation", _SF)
+
+# The silicon atom and disilane.
+_fc_set("SI_", "atomic silicon", [
+    ("EMT", "Si momentum transfer (\"SI\" process 1, times 0.2024)", "momentum transfer"),
+    ("EE2", "Si excitation 3P -> 4S (\"SI\" process 2)", "electronic excitation"),
+    ("EE1", "Si excitation 3P -> 3D (\"SI\" process 3)", "electronic excitation"),
+    ("EE3", "Si excitation 3P -> 4P (\"SI\" process 4)", "electronic excitation"),
+    ("EE4", "Si excitation 3P -> 4D (\"SI\" process 5)", "electronic excitation"),
+    ("EE5", "Si excitation 3P -> 5S (\"SI\" process 6)", "electronic excitation"),
+    ("EE6", "Si excitation 3P -> 5P (\"SI\" process 7)", "electronic excitation"),
+    ("EE7", "Si excitation 3P -> 5D (\"SI\" process 8)", "electronic excitation"),
+    ("EE8", "Si excitation 3P -> 6S (\"SI\" process 9)", "electronic excitation"),
+    ("EION2", "Si single ionisation (\"SI\" process 10)", "ionisation"),
+    ("EION3", "Si double ionisation, counted twice (\"SI\" process 10)", "double ionisation"),
+])
+_fc_set("SI2H6_", "Si2H6", [
+    ("EELAS", "Si2H6 elastic momentum transfer (\"SI2H6\" process 1)", "momentum transfer"),
+    ("EV24", "Si2H6 vibrational excitation nu2,4 (\"SI2H6\" process 2)", "vibrational excitation"),
+    ("EV13", "Si2H6 vibrational excitation nu1,3 (\"SI2H6\" process 3)", "vibrational excitation"),
+    ("ESI2H6ND", "Si2H6 neutral dissociation (\"SI2H6\" processes 4 and 10)", "neutral dissociation"),
+    ("ESI2H6", "Si2H6 ionisation to Si2H6+ (\"SI2H6\" process 5)", "ionisation"),
+    ("ESI2H4", "Si2H6 ionisation to Si2H4+ (\"SI2H6\" process 6)", "dissociative ionisation"),
+    ("ESIH3", "Si2H6 ionisation to SiH3+ and Si2H5+ (\"SI2H6\" processes 7 and 11)", "dissociative ionisation"),
+    ("ESI2H2", "Si2H6 ionisation to Si2H2+ (\"SI2H6\" process 8)", "dissociative ionisation"),
+    ("EATT", "Si2H6 dissociative attachment (\"SI2H6\" processes 9 and 12)", "dissociative attachment"),
+])
