@@ -55,8 +55,6 @@ constexpr XsRow kSi2h4p[1] = {{"SI2H4+ -ELASTIC", "SI2H4^", 999, 0.0f, 0.0f}};
 constexpr XsRow kSi2h2p[2] = {{"SI2H2+ -ELASTIC", "SI2H2^", 999, 0.0f, 0.0f},
                               {"SI2H2+ -RECOMBINATION", "SIH", 999, 0.001f, 0.0f, "SIH", {}, -1}};
 
-float no_other(float, int) { return 0.0f; }
-
 }  // namespace
 
 float sixs(float E, int I, XsDescriptor& d) {
@@ -112,9 +110,9 @@ float si2h6xs(float E, int I, XsDescriptor& d) {
   }
 }
 
-float si2h6pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kSi2h6p, no_other); }
+float si2h6pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kSi2h6p, no_other_process); }
 float si2h5pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kSi2h5p, molecular_recombination); }
-float si2h4pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kSi2h4p, no_other); }
+float si2h4pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kSi2h4p, no_other_process); }
 float si2h2pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kSi2h2p, molecular_recombination); }
 
 }  // namespace duvo
