@@ -32,6 +32,12 @@ float si2h5pxs(float E, int I, XsDescriptor& d);
 float si2h4pxs(float E, int I, XsDescriptor& d);
 float si2h2pxs(float E, int I, XsDescriptor& d);
 
+float sicl4xs(float E, int I, XsDescriptor& d);
+float sicl3xs(float E, int I, XsDescriptor& d);
+float sicl2xs(float E, int I, XsDescriptor& d);
+float siclxs(float E, int I, XsDescriptor& d);
+float sicl2pxs(float E, int I, XsDescriptor& d);
+
 float sf6xs(float E, int I, XsDescriptor& d);
 float sf5xs(float E, int I, XsDescriptor& d);
 float sf4xs(float E, int I, XsDescriptor& d);

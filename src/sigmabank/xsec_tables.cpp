@@ -6,7 +6,7 @@
 namespace duvo::xsec_tables {
 
 namespace {
-const std::array<TableRef, 811> kTables = {{
+const std::array<TableRef, 822> kTables = {{
     {"AL_EH1", AL_EH1_E, AL_EH1_X},
     {"AL_EH2", AL_EH2_E, AL_EH2_X},
     {"AL_EH3", AL_EH3_E, AL_EH3_X},
@@ -774,6 +774,17 @@ const std::array<TableRef, 811> kTables = {{
     {"SI2H6_ESIH3", SI2H6_ESIH3_E, SI2H6_ESIH3_X},
     {"SI2H6_EV13", SI2H6_EV13_E, SI2H6_EV13_X},
     {"SI2H6_EV24", SI2H6_EV24_E, SI2H6_EV24_X},
+    {"SICL2_E1B1", SICL2_E1B1_E, SICL2_E1B1_X},
+    {"SICL2_E1B2", SICL2_E1B2_E, SICL2_E1B2_X},
+    {"SICL2_E3A2", SICL2_E3A2_E, SICL2_E3A2_X},
+    {"SICL2_E3B2", SICL2_E3B2_E, SICL2_E3B2_X},
+    {"SICL2_E3B2A", SICL2_E3B2A_E, SICL2_E3B2A_X},
+    {"SICL2_EA1B1", SICL2_EA1B1_E, SICL2_EA1B1_X},
+    {"SICL2_EA3B1", SICL2_EA3B1_E, SICL2_EA3B1_X},
+    {"SICL2_EMT", SICL2_EMT_E, SICL2_EMT_X},
+    {"SICL3_EMT", SICL3_EMT_E, SICL3_EMT_X},
+    {"SICL4_EMT", SICL4_EMT_E, SICL4_EMT_X},
+    {"SICL_EMT", SICL_EMT_E, SICL_EMT_X},
     {"SIH4_EADELTA", SIH4_EADELTA_E, SIH4_EADELTA_X},
     {"SIH4_EDIS", SIH4_EDIS_E, SIH4_EDIS_X},
     {"SIH4_EMT", SIH4_EMT_E, SIH4_EMT_X},

@@ -115,7 +115,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"SICL3", "BF3", "SICL4", "SIF4", "NF3", "BCL3", "H2V7", "D"}) {
+  for (const char* name : {"NF2", "BF3", "B", "SIF4", "NF3", "BCL3", "H2V7", "D"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -350,7 +350,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                         + 34    // the carbon compounds
                         + 12    // silane and germane
                         + 7     // SF6 to S
-                        + 6);   // Si, Si2H6 and its ions
+                        + 6     // Si, Si2H6 and its ions
+                        + 5);   // the silicon chlorides
   workdeb = saved;
 }
 

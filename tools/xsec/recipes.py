@@ -1590,3 +1590,21 @@ _fc_set("SI2H6_", "Si2H6", [
     ("ESI2H2", "Si2H6 ionisation to Si2H2+ (\"SI2H6\" process 8)", "dissociative ionisation"),
     ("EATT", "Si2H6 dissociative attachment (\"SI2H6\" processes 9 and 12)", "dissociative attachment"),
 ])
+
+# The silicon chlorides.
+_SICL = "SiCl4, SiCl3, SiCl2 and SiCl"
+_fc("SICL4_EMT", "SiCl4 momentum transfer (\"SICL4\" process 1)", "momentum transfer", _SICL)
+_fc("SICL3_EMT", "SiCl3 momentum transfer (\"SICL3\" process 1)", "momentum transfer", _SICL)
+_fc("SICL_EMT", "SiCl momentum transfer (\"SICL\" process 1)", "momentum transfer", _SICL)
+_fc_set("SICL2_", _SICL, [
+    ("EMT", "SiCl2 momentum transfer (\"SICL2\" process 1)", "momentum transfer"),
+    ("EA3B1", "SiCl2 excitation of a3B1 (\"SICL2\" process 2)", "spin-forbidden electronic excitation"),
+    ("E3A2", "SiCl2 dissociative excitation of 3A2 (\"SICL2\" process 3)", "dissociative electronic excitation, "
+     "nothing from 40 eV on"),
+    ("EA1B1", "SiCl2 excitation of A1B1 (\"SICL2\" process 4)", "electronic excitation"),
+    ("E3B2A", "SiCl2 dissociative excitation of 3B2 (a) (\"SICL2\" process 5)", "dissociative electronic excitation"),
+    ("E3B2", "SiCl2 dissociative excitation of 3B2 (\"SICL2\" process 6)", "dissociative electronic excitation"),
+    ("E1B2", "SiCl2 dissociative excitation of 1B2 (\"SICL2\" process 7)", "dissociative electronic excitation"),
+    ("E1B1", "SiCl2 dissociative excitation of 1B1 (\"SICL2\" process 8)", "dissociative electronic excitation, "
+     "rising to its last point"),
+])
