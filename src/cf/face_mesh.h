@@ -1,0 +1,32 @@
+// Mesh helpers of the species updates: node spacings, the finite-volume
+// divergence of a species' face fluxes and the wall clamp of a face flux.
+#pragma once
+
+#include <algorithm>
+
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+// Spacing between node i and i+1 along r, and between j and j+1 along z (cm).
+inline double h_r(int i) { return static_cast<double>(workjexr2.DRC(i)); }
+inline double h_z(int j) { return static_cast<double>(workjexr2.DZC(j)); }
+
+// Net inflow per unit volume of species k at node (i, j) through its four
+// faces, from the fluxes FR, FZ (arrays of FLUXR's shape).
+template <class A>
+double divergence(const A& FR, const A& FZ, int i, int j, int k) {
+  const Workkind1& k1 = workkind1;
+  return k1.DIVW_IM(i, j) * FR(i - 1, j, k) - k1.DIVW_IP(i, j) * FR(i, j, k) - k1.DIVW_JP(i, j) * FZ(i, j, k) +
+         k1.DIVW_JM(i, j) * FZ(i, j - 1, k);
+}
+
+// A solid near node only absorbs; a solid far node only receives.
+inline double wall_clamp(double flux, int near_plasma, int far_plasma) {
+  if (near_plasma == 0) flux = std::min(flux, 0.0);
+  if (far_plasma == 0) flux = std::max(flux, 0.0);
+  return flux;
+}
+
+}  // namespace duvo
