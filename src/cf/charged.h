@@ -40,6 +40,11 @@ double bf_zflux(int I, int J, int K, double ERC, double EZ);
 
 void cpupdate();
 void cpmupdate();
+// Empty-node limiter of ion species k: a node below `floor` loses nothing
+// through the faces the mesh rectangle owns.
+void limit_empty_outflow(int k, double floor);
+// Explicit conservative update of ion species k with the fluxes in place.
+void explicit_ion_update(int k);
 
 // --- Walls ---
 

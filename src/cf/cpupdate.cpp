@@ -15,14 +15,6 @@
 
 namespace duvo {
 
-namespace {
-
-bool is_ion(int k) { return workjexi1.ICHARGE(k) != 0 && k != workjexi2.IESPEC; }
-
-}  // namespace
-
-// Empty-node limiter of species k over the faces the rectangle owns: a node
-// below `floor` loses nothing through its outer faces.
 void limit_empty_outflow(int k, double floor) {
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
@@ -38,8 +30,7 @@ void limit_empty_outflow(int k, double floor) {
     }
 }
 
-// Explicit update of species k on the nodes 1..IRBINS-1, 1..IZBINS-1, row by
-// row, with the fluxes now in FLUXR, FLUXZ.
+// Row by row on the nodes 1..IRBINS-1, 1..IZBINS-1.
 void explicit_ion_update(int k) {
   const Workjexi1& i1 = workjexi1;
   auto& n = workkind1.DEN;

@@ -9,6 +9,9 @@
 
 namespace duvo {
 
+// Ions: every charged species but the electrons.
+inline bool is_ion(int k) { return workjexi1.ICHARGE(k) != 0 && k != workjexi2.IESPEC; }
+
 // Spacing between node i and i+1 along r, and between j and j+1 along z (cm).
 inline double h_r(int i) { return static_cast<double>(workjexr2.DRC(i)); }
 inline double h_z(int j) { return static_cast<double>(workjexr2.DZC(j)); }

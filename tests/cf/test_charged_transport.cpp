@@ -4,6 +4,7 @@
 // floor and the secondary-electron sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,32 @@ TEST_F(IonBox, EmptyNodesEmitNothingAndNegativeIonsDriftAgainstTheField) {
   // Positive ions go with the field, negative ions against it.
   EXPECT_GT(workfluidcircuit.FLUXR(4, 1, 2), 0.0);
   EXPECT_LT(workfluidcircuit.FLUXR(4, 1, 3), 0.0);
+}
+
+// Ions in a uniform field, dragged by a background gas: the momentum
+// equation relaxes to the drift velocity mu E with mu = e / (m nu).
+TEST_F(ChargedBox, IonMomentumReachesTheDragLimitedDrift) {
+  box(20, 3, 0.1, false);
+  workjexr2.TT0 = 1.0e10f;
+  workjexd2.XDENMIN = 1.0e4;
+  const double nu = 1.0e7, E = 10.0, n0 = 1.0e10;
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 21; ++i) {
+      workkind1.DEN(i, j, 2) = workcffluid.DENPREV(i, j, 2) = n0;
+      workcfcoef.COLFREQ_SP(i, j, 2) = nu;
+      workcfpotential.EFR(i, j) = E;
+      workjexd1.TSPEC(std::min(i, 20), j, 2) = 300.0;
+    }
+  for (int i = 0; i <= 21; ++i) workkin2.RFFACP(i) = workkin2.RFFACM(i) = 10.0f;
+  workcffluid.DTFLUID = 1.0e-8;
+  for (int step = 0; step < 300; ++step) cpmupdate();
+  // e = 1.602e-19 C, amu = 1.6605e-24 g; the equation's constant e/amu is
+  // rounded to 9.5e11 cm^2 V^-1 s^-2, 1.5 % below.
+  const double mu = 1.602e-19 / (39.95 * 1.6605e-27 * nu) * 1.0e4;  // cm^2/(V s)
+  const double v = workfluidcircuit.FLUXR(10, 1, 2) / workcfcharged.DENFR(10, 1, 2);
+  EXPECT_NEAR(v, mu * E, 0.02 * mu * E);
+  // The ion current changes no more once the drift is reached.
+  EXPECT_NEAR(workcfcharged.DJIONR(10, 1), 0.0, 1e-6 * n0 * mu * E / 1.0e-8);
 }
 
 TEST_F(ChargedBox, ElectronUpdateConservesInTheExplicitModeAndKeepsTheDensityWhenImplicit) {
