@@ -124,6 +124,16 @@ void cpmupdate() {
         FZ(i, j, s) = G0z(i, j, s) + h * (Bz + Br) - Pz + qe * EFZ(i, j) * w.DENFZ(i, j, s);
       }
 
+    // 6. Momentum from sputtered atoms.
+    if (workcfsputter.ISPUTHEATACT == 1) {
+      const Workcfsputter& sp = workcfsputter;
+      for (int j = 1; j <= nz - 1; ++j)
+        for (int i = 1; i <= nr - 1; ++i) {
+          FR(i, j, s) += h * static_cast<double>(sp.SPUTMOMR(i, j, s) + sp.SPUTMOMR(i + 1, j, s));
+          FZ(i, j, s) += h * static_cast<double>(sp.SPUTMOMZ(i, j, s) + sp.SPUTMOMZ(i, j + 1, s));
+        }
+    }
+
     // 7. Neutral gas: drag on a stationary background, or friction with each
     // neutral species.
     const auto& nu = co.COLFREQ_SP;

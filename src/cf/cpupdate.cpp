@@ -92,12 +92,10 @@ void cpupdate() {
     } else if (ki.ICROSS_ON == 0) {
       for (int j = 1; j <= nz - 1; ++j)
         for (int i = 1; i <= nr - 1; ++i) {
-          const double vr = 0.5 * Z * static_cast<double>(c.XMOBR(i, j, k) + c.XMOBR(i + 1, j, k)) * w.EFRION(i, j);
-          const double vz = 0.5 * Z * static_cast<double>(c.XMOBZ(i, j, k) + c.XMOBZ(i, j + 1, k)) * w.EFZION(i, j);
-          FR(i, j, k) = drift_diffusion_flux(vr, n(i, j, k), n(i + 1, j, k),
-                                             static_cast<double>(c.DIFR(i, j, k) + c.DIFR(i + 1, j, k)), h_r(i));
-          FZ(i, j, k) = drift_diffusion_flux(vz, n(i, j, k), n(i, j + 1, k),
-                                             static_cast<double>(c.DIFZ(i, j, k) + c.DIFZ(i, j + 1, k)), h_z(j));
+          const double vr = face_drift(c.XMOBR, i, j, i + 1, j, k, Z, w.EFRION(i, j));
+          const double vz = face_drift(c.XMOBZ, i, j, i, j + 1, k, Z, w.EFZION(i, j));
+          FR(i, j, k) = face_flux(vr, c.DIFR, i, j, i + 1, j, k, h_r(i));
+          FZ(i, j, k) = face_flux(vz, c.DIFZ, i, j, i, j + 1, k, h_z(j));
         }
     } else {
       const auto& P = workkind2.PHI;

@@ -75,24 +75,16 @@ double scharfetter_gummel_flux(double drift, double Dsum, double h, double na, d
 
 double em_rflux(int I, int J, int K) {
   const auto& c = workcfcoef;
-  const auto& n = workkind1.DEN;
   const int ip = std::min(I + 1, workjexi2.IRMAX);
-  const double q = workjexi1.ICHARGE(K);
-  const double v = q * 0.5 * static_cast<double>(c.XMOBR(I, J, K) + c.XMOBR(ip, J, K)) * workcfpotential.EFR(I, J);
-  const double flux = drift_diffusion_flux(v, n(I, J, K), n(ip, J, K),
-                                           static_cast<double>(c.DIFR(I, J, K) + c.DIFR(ip, J, K)), h_r(I));
-  return wall_clamp(flux, workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(ip, J));
+  const double v = face_drift(c.XMOBR, I, J, ip, J, K, workjexi1.ICHARGE(K), workcfpotential.EFR(I, J));
+  return wall_clamp(face_flux(v, c.DIFR, I, J, ip, J, K, h_r(I)), workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(ip, J));
 }
 
 double em_zflux(int I, int J, int K) {
   const auto& c = workcfcoef;
-  const auto& n = workkind1.DEN;
   const int jp = std::min(J + 1, workjexi2.IZMAX);
-  const double q = workjexi1.ICHARGE(K);
-  const double v = q * 0.5 * static_cast<double>(c.XMOBZ(I, J, K) + c.XMOBZ(I, jp, K)) * workcfpotential.EFZ(I, J);
-  const double flux = drift_diffusion_flux(v, n(I, J, K), n(I, jp, K),
-                                           static_cast<double>(c.DIFZ(I, J, K) + c.DIFZ(I, jp, K)), h_z(J));
-  return wall_clamp(flux, workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(I, jp));
+  const double v = face_drift(c.XMOBZ, I, J, I, jp, K, workjexi1.ICHARGE(K), workcfpotential.EFZ(I, J));
+  return wall_clamp(face_flux(v, c.DIFZ, I, J, I, jp, K, h_z(J)), workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(I, jp));
 }
 
 double em_zflux_cross(int I, int J, int K) {
@@ -233,12 +225,10 @@ void electron_update() {
       FR(i, j, e) = fr;
       FZ(i, j, e) = fz;
     } else if (!magnetised) {
-      w.VDRR(i, j) = q * 0.5 * static_cast<double>(c.XMOBR(i, j, e) + c.XMOBR(i + 1, j, e)) * EFR(i, j);
-      w.VDRZ(i, j) = q * 0.5 * static_cast<double>(c.XMOBZ(i, j, e) + c.XMOBZ(i, j + 1, e)) * EFZ(i, j);
-      FR(i, j, e) = drift_diffusion_flux(w.VDRR(i, j), n(i, j, e), n(i + 1, j, e),
-                                         static_cast<double>(c.DIFR(i, j, e) + c.DIFR(i + 1, j, e)), h_r(i));
-      FZ(i, j, e) = drift_diffusion_flux(w.VDRZ(i, j), n(i, j, e), n(i, j + 1, e),
-                                         static_cast<double>(c.DIFZ(i, j, e) + c.DIFZ(i, j + 1, e)), h_z(j));
+      w.VDRR(i, j) = face_drift(c.XMOBR, i, j, i + 1, j, e, q, EFR(i, j));
+      w.VDRZ(i, j) = face_drift(c.XMOBZ, i, j, i, j + 1, e, q, EFZ(i, j));
+      FR(i, j, e) = face_flux(w.VDRR(i, j), c.DIFR, i, j, i + 1, j, e, h_r(i));
+      FZ(i, j, e) = face_flux(w.VDRZ(i, j), c.DIFZ, i, j, i, j + 1, e, h_z(j));
     } else {
       const auto& PHI = workkind2.PHI;
       const int ip = std::min(i + 1, i2.IRMAX), jp = std::min(j + 1, i2.IZMAX), jm = std::max(j - 1, i2.IZMIN);
@@ -276,12 +266,10 @@ void electron_update() {
     for (int b = 1; b <= std::clamp(i3.IPATHLOCSA, 0, IPATHDIM); ++b) {
       const int i = i3.IPFLUXA(b, 1), j = i3.IPFLUXA(b, 2), d = i3.IPFLUXA(b, 3);
       if (d < 3) {
-        const double G = drift_diffusion_flux(w.VDRR(i, j), n(i, j, e), n(i + 1, j, e),
-                                              static_cast<double>(c.DIFR(i, j, e) + c.DIFR(i + 1, j, e)), h_r(i));
+        const double G = face_flux(w.VDRR(i, j), c.DIFR, i, j, i + 1, j, e, h_r(i));
         FR(i, j, e) = d == 1 ? std::min(G, 0.1 * v * n(i + 1, j, e)) : d == 2 ? std::max(G, -0.1 * v * n(i, j, e)) : G;
       } else {
-        const double G = drift_diffusion_flux(w.VDRZ(i, j), n(i, j, e), n(i, j + 1, e),
-                                              static_cast<double>(c.DIFZ(i, j, e) + c.DIFZ(i, j + 1, e)), h_z(j));
+        const double G = face_flux(w.VDRZ(i, j), c.DIFZ, i, j, i, j + 1, e, h_z(j));
         FZ(i, j, e) = d == 3 ? std::min(G, 0.1 * v * n(i, j + 1, e)) : d == 4 ? std::max(G, -0.1 * v * n(i, j, e)) : G;
       }
     }
