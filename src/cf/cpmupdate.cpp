@@ -174,7 +174,8 @@ void cpmupdate() {
         for (int i = 1; i <= nr - 1; ++i) {
           const float dur = static_cast<float>(ur(i, j, k) - ur(i, j, s)), duz = static_cast<float>(uz(i, j, k) - uz(i, j, s));
           const float tbar = static_cast<float>((workjexd1.TSPEC(i, j, k) + workjexd1.TSPEC(i, j, s)) / 2.0);
-          const float q = 1.0f + mu * (dur * dur + duz * duz) / tbar;
+          // A pair without a temperature keeps the plain friction (no 0/0).
+          const float q = tbar > 0.0f ? 1.0f + mu * (dur * dur + duz * duz) / tbar : 1.0f;
           const float G = 1.0f / (q * q);
           const double R = static_cast<double>(co.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms * static_cast<double>(G);
           FR(i, j, s) -= R * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));

@@ -141,6 +141,25 @@ TEST_F(ChargedBox, IonMomentumReachesTheDragLimitedDrift) {
   EXPECT_NEAR(workcfcharged.DJIONR(10, 1), 0.0, 1e-6 * n0 * mu * E / 1.0e-8);
 }
 
+// Sputtered atoms push the ions: without other forces dGamma/dt = S.
+TEST_F(ChargedBox, SputterMomentumAddsToTheIonFluxOnlyWhenSwitchedOn) {
+  box(5, 5, 0.1, false);
+  workjexd2.XDENMIN = 1.0e4;
+  workjexr2.TT0 = 1.0e10f;
+  for (int j = 0; j <= 6; ++j)
+    for (int i = 0; i <= 6; ++i) {
+      workkind1.DEN(i, j, 2) = workcffluid.DENPREV(i, j, 2) = 1.0e10;
+      workcfsputter.SPUTMOMR(i, j, 2) = 3.0e12f;
+    }
+  workcffluid.DTFLUID = 1.0e-8;
+  cpmupdate();
+  EXPECT_EQ(workfluidcircuit.FLUXR(2, 2, 2), 0.0);
+  workcfsputter.ISPUTHEATACT = 1;
+  cpmupdate();
+  EXPECT_NEAR(workfluidcircuit.FLUXR(2, 2, 2), 3.0e12 * 1.0e-8, 1e-6 * 3.0e4);
+  EXPECT_EQ(workfluidcircuit.FLUXZ(2, 2, 2), 0.0);
+}
+
 TEST_F(ChargedBox, ElectronUpdateConservesInTheExplicitModeAndKeepsTheDensityWhenImplicit) {
   box(8, 8, 0.1);
   transport(1, 1.0e5f, 1.0e5f);
