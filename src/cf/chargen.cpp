@@ -69,13 +69,12 @@ void rhosub() {
                        kd.DIVW_JM(i, j) * QZ(i, j - 1);
       const double stored = dt * k1.ISOLID(i, j) * k1.IPOTNODE(i, j) * d;
       if (!implicit) {
-        const bool node = i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1;
-        RHO(i, j) = (RHO(i, j) + stored) * (node ? workspeccoef.INOPUMP(i, j) : 1);
+        RHO(i, j) = (RHO(i, j) + stored) * workjexi1.IPUMPCELL(i, j);
       } else {
         RHO(i, j) += (1 - work_eimpliciti.IWALLE(i, j)) * stored;
       }
     }
-  if (!implicit) surface_charging(RHO, 1.0, &workspeccoef.INOPUMP);
+  if (!implicit) surface_charging(RHO, 1.0, &workjexi1.IPUMPCELL);
 
   // 5. Charge the sheath model takes out at the sheath points.
   if (workjexi2.ISHEATH != 0 && i2.ITER >= workjexi2.ISHEATH) {

@@ -33,7 +33,7 @@ void corner_average(double scale);
 // Adds the charge that beams and emitted electrons leave on the bounding
 // dielectric points during the step to `target` with sign `sign`, each
 // increment times mask(P) (null: no mask).
-void surface_charging(PotentialArray<double>& target, double sign, const NodeArray<std::int32_t>* mask);
+void surface_charging(PotentialArray<double>& target, double sign, const MeshArray<std::int32_t>* mask);
 
 // ---- Coefficients --------------------------------------------------------------
 void sorfactors();

@@ -78,7 +78,7 @@ void correct_corner_sub() { corner_average(static_cast<double>(workjexr4.ALPHASO
 
 void correct_corner(int I, int J, int I1, int J1, int I2, int J2) { average_corner(I, J, I1, J1, I2, J2, 0.0); }
 
-void surface_charging(PotentialArray<double>& target, double sign, const NodeArray<std::int32_t>* mask) {
+void surface_charging(PotentialArray<double>& target, double sign, const MeshArray<std::int32_t>* mask) {
   const auto& i2 = workjexi2;
   if (i2.IEBEAM == 0 && i2.ISECONDARY == 0 && i2.IEBTHERFIELD == 0) return;
   const auto& k1 = workkini1;

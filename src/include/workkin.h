@@ -309,7 +309,6 @@ struct Workspeccoef {
   SpeciesNodeArray<float> XMOBXR{}, XMOBXZ{};  // cross-field mobility of the radial and the axial flux
   SpeciesNodeArray<float> DIFXR{}, DIFXZ{};    // cross-field diffusion of the radial and the axial flux
   SpeciesNodeArray<double> SPECSRC{};          // net volume production by reactions (cm^-3 s^-1)
-  NodeArray<std::int32_t> INOPUMP{};           // 0 at pump-port nodes, else 1 (flow set-up)
 };
 extern Workspeccoef workspeccoef;
 // ===========================================================================
