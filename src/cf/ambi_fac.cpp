@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "cf/potential.h"
+#include "cf/potential_detail.h"
 #include "potential_arrays.h"
 #include "workkin.h"
 
@@ -19,9 +20,7 @@ int species_count();
 
 namespace {
 
-double dr(int i) { return static_cast<double>(workjexr2.DRC(i)); }
-double dz(int j) { return static_cast<double>(workjexr2.DZC(j)); }
-double fsum(float a, float b) { return static_cast<double>(a + b); }
+using namespace potential_detail;
 
 bool sheath_active() {
   const int from = workjexi4.IAMBISHEATH;
@@ -65,17 +64,9 @@ void normalise(int nr, int nz, bool nine) {
         continue;
       }
       const double f = alpha / k2.CPHI_C(i, j);
-      k2.CPHI_IP(i, j) *= f;
-      k2.CPHI_IM(i, j) *= f;
-      k2.CPHI_JP(i, j) *= f;
-      k2.CPHI_JM(i, j) *= f;
+      scale_direct(i, j, f);
       k2.SORSRC(i, j) *= f;
-      if (nine) {
-        wg.CPHI_IPJP(i, j) *= f;
-        wg.CPHI_IPJM(i, j) *= f;
-        wg.CPHI_IMJP(i, j) *= f;
-        wg.CPHI_IMJM(i, j) *= f;
-      }
+      if (nine) scale_corners(i, j, f);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "cf/potential.h"
+#include "cf/potential_detail.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
@@ -20,9 +21,7 @@ int species_count();
 
 namespace {
 
-double dr(int i) { return static_cast<double>(workjexr2.DRC(i)); }
-double dz(int j) { return static_cast<double>(workjexr2.DZC(j)); }
-double fsum(float a, float b) { return static_cast<double>(a + b); }
+using namespace potential_detail;
 
 bool treated(int k) {
   return workjexi1.ICHARGE(k) != 0 && !(k == workjexi2.IESPEC && workkini1.IEIMPLICIT_ON == 1);
@@ -191,9 +190,15 @@ void cross_field_drift(int nr, int nz) {
 }  // namespace
 
 void eimplicit_0() {
+  // Inside the sparse solve the coefficients have the relaxation factor
+  // divided out: they are stored as C_d / CPHI_C.
+  if (workjexi4.ICONDUCTION == 0) corner_average(1.0);
+  charge_source();
+}
+
+void charge_source() {
   const auto& i2 = workjexi2;
   auto& k2 = workkind2;
-  if (workjexi4.ICONDUCTION == 0) corner_average(1.0);
   const double alpha = static_cast<double>(workjexr4.ALPHASOR);
   for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
     for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) = alpha * workpotential.RHO(i, j) / k2.CPHI_C(i, j);
@@ -272,11 +277,7 @@ void eimplicit() {
 #pragma omp parallel for schedule(static)
   for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
     for (int i = 1; i <= i2.IRMAX - 1; ++i) {
-      const double f = alpha / k2.CPHI_C(i, j);
-      k2.CPHI_IP(i, j) *= f;
-      k2.CPHI_IM(i, j) *= f;
-      k2.CPHI_JP(i, j) *= f;
-      k2.CPHI_JM(i, j) *= f;
+      scale_direct(i, j, alpha / k2.CPHI_C(i, j));
     }
   if (workkini1.IEIMPLICIT_ON == 0) {
 #pragma omp parallel for schedule(static)
@@ -296,13 +297,7 @@ void eimplicit() {
   }
   if (cross)
     for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
-      for (int i = 1; i <= i2.IRMAX - 1; ++i) {
-        const double f = alpha / k2.CPHI_C(i, j);
-        wg.CPHI_IPJP(i, j) *= f;
-        wg.CPHI_IPJM(i, j) *= f;
-        wg.CPHI_IMJP(i, j) *= f;
-        wg.CPHI_IMJM(i, j) *= f;
-      }
+      for (int i = 1; i <= i2.IRMAX - 1; ++i) scale_corners(i, j, alpha / k2.CPHI_C(i, j));
 }
 
 void eimplicit_sg() {
@@ -409,10 +404,7 @@ void eimplicit_sg() {
     for (int i = 1; i <= i2.IRMAX - 1; ++i) {
       k2.CPHI_C(i, j) = k2.CPHI_IP(i, j) + k2.CPHI_IM(i, j) + k2.CPHI_JP(i, j) + k2.CPHI_JM(i, j);
       const double f = alpha / k2.CPHI_C(i, j);
-      k2.CPHI_IP(i, j) *= f;
-      k2.CPHI_IM(i, j) *= f;
-      k2.CPHI_JP(i, j) *= f;
-      k2.CPHI_JM(i, j) *= f;
+      scale_direct(i, j, f);
       k2.SORSRC(i, j) *= f;
       if (imp) k2.SORSRC(i, j) *= 1 - work_eimpliciti.IWALLE(i, j);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cf/potential.h"
+#include "cf/potential_detail.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
@@ -14,9 +15,7 @@ namespace duvo {
 
 namespace {
 
-double dr(int i) { return static_cast<double>(workjexr2.DRC(i)); }
-double dz(int j) { return static_cast<double>(workjexr2.DZC(j)); }
-double fsum(float a, float b) { return static_cast<double>(a + b); }
+using namespace potential_detail;
 
 // Flux may enter a wall node but never leave one: a is the lower node, b the
 // upper node of the face.

@@ -10,6 +10,7 @@
 
 #include "cf/multigrid.h"
 #include "cf/potential.h"
+#include "cf/potential_detail.h"
 #include "common/messages.h"
 #include "dsos/dslucs.h"
 #include "dsos/dslugm.h"
@@ -41,27 +42,30 @@ DUVO_STATE_RESET(poisson_sparse_saved, [] {
 
 bool nine_point() { return workkini1.ICROSS_ON == 1 || workkini1.ITAVEK_ACT == 3; }
 
-void undo_relaxation_factor() {
+// Multiplies the normalised coefficients and source of the interior nodes by
+// f (1/ALPHASOR takes the relaxation factor out, ALPHASOR puts it back).
+void scale_relaxation_factor(double f) {
   const auto& i2 = workjexi2;
   auto& k2 = workkind2;
-  auto& wg = workglobal;
-  const double alpha = static_cast<double>(workjexr4.ALPHASOR);
   const bool nine = nine_point();
   for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
     for (int i = 1; i <= i2.IRMAX - 1; ++i) {
-      k2.CPHI_IP(i, j) /= alpha;
-      k2.CPHI_IM(i, j) /= alpha;
-      k2.CPHI_JP(i, j) /= alpha;
-      k2.CPHI_JM(i, j) /= alpha;
-      k2.SORSRC(i, j) /= alpha;
-      if (nine) {
-        wg.CPHI_IPJP(i, j) /= alpha;
-        wg.CPHI_IPJM(i, j) /= alpha;
-        wg.CPHI_IMJP(i, j) /= alpha;
-        wg.CPHI_IMJM(i, j) /= alpha;
-      }
+      potential_detail::scale_direct(i, j, f);
+      k2.SORSRC(i, j) *= f;
+      if (nine) potential_detail::scale_corners(i, j, f);
     }
 }
+
+// The solve works on the equation without the relaxation factor; the factor
+// is put back when it returns, so that coefficients a later step keeps (the
+// electrostatic set-up values) are not divided again and again.
+struct WithoutRelaxationFactor {
+  double alpha = static_cast<double>(workjexr4.ALPHASOR);
+  WithoutRelaxationFactor() { scale_relaxation_factor(1.0 / alpha); }
+  ~WithoutRelaxationFactor() { scale_relaxation_factor(alpha); }
+  WithoutRelaxationFactor(const WithoutRelaxationFactor&) = delete;
+  WithoutRelaxationFactor& operator=(const WithoutRelaxationFactor&) = delete;
+};
 
 void number_variables() {
   const auto& i2 = workjexi2;
@@ -144,7 +148,7 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
   // implicit electron solver.
   if (workkini1.IEIMPLICIT_ON == 1) eimplicit_electrons(1);
 
-  undo_relaxation_factor();
+  const WithoutRelaxationFactor unscaled;
   if (workjexi4.ISOR_MULTIGRID == 1 && nine_point()) {
     if (!solve_mg(1.0, 4) && NTRY < NTRYMAX) IFAIL = 1;
     compute_tarsels();

@@ -37,6 +37,8 @@ void surface_charging(PotentialArray<double>& target, double sign, const MeshArr
 
 // ---- Coefficients --------------------------------------------------------------
 void sorfactors();
+// The plain charge source ALPHASOR * RHO / CPHI_C of the interior nodes.
+void charge_source();
 void eimplicit_0();
 void eimplicit();
 void eimplicit_sg();

@@ -91,15 +91,10 @@ void rebuild(bool ambipolar, int scheme) {
     return;
   }
   switch (scheme) {
-    case 0: {
+    case 0:
       if (workjexi4.ICONDUCTION == 0) correct_corner_sub();
-      const auto& i2 = workjexi2;
-      auto& k2 = workkind2;
-      const double alpha = static_cast<double>(workjexr4.ALPHASOR);
-      for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
-        for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) = alpha * workpotential.RHO(i, j) / k2.CPHI_C(i, j);
+      charge_source();
       break;
-    }
     case 1: eimplicit(); break;
     case 2:
       compute_tarsels();

@@ -34,7 +34,6 @@ void sorfactors() {
   const auto& i2 = workjexi2;
   const auto& s = workkini1;
   auto& wp = workpotential;
-  auto& k2 = workkind2;
 
   // 1-2. The charge term as the source of the step, plus surface charging.
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
@@ -67,9 +66,7 @@ void sorfactors() {
         // Electrostatic: the set-up coefficients (stored normalised with
         // ALPHASOR) and the plain charge source.
         if (workjexi4.ICONDUCTION == 0) correct_corner_sub();
-        const double alpha = static_cast<double>(workjexr4.ALPHASOR);
-        for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
-          for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) = alpha * wp.RHO(i, j) / k2.CPHI_C(i, j);
+        charge_source();
         break;
       }
       case 1: eimplicit(); break;

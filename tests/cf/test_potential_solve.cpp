@@ -101,6 +101,11 @@ const std::vector<Method>& methods() {
       {"sor multigrid", [] { run_sor(1, 0); }},
       {"dslucs", [] { run_sparse(1); }},
       {"dslugm", [] { run_sparse(2); }},
+      // A second step on the coefficients the first one leaves.
+      {"dslucs, two steps", [] {
+         run_sparse(1);
+         run_sparse(1);
+       }},
   };
   return m;
 }
