@@ -63,9 +63,9 @@ void red_black_sweep(const Region& r, double w) {
   }
 }
 
-void copy_old(const Region& r) {
+// PHI_OLD takes the potential of nodes i = 1..IRMAX, j = IZMIN..IZMAX.
+void copy_old() {
   const auto& i2 = workjexi2;
-  (void)r;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = 1; i <= i2.IRMAX; ++i) workglobal.PHI_OLD(i, j) = workkind2.PHI(i, j);
 }
@@ -180,14 +180,14 @@ void sor() {
       if (nine) {
         // The copy is taken before the multigrid solve as well, so the test
         // never compares with the field of an earlier iteration.
-        if (tested) copy_old(r);
+        if (tested) copy_old();
         if (multigrid) {
           if (!solve_mg(w, 4)) break;
         } else {
           for (int s = 0; s < 3; ++s) serial_sweep(r, w, true);
         }
       } else if (!multigrid) {
-        if (tested) copy_old(r);
+        if (tested) copy_old();
         for (int s = 0; s < 3; ++s) {
           if (parallel == 0)
             serial_sweep(r, w, false);
@@ -199,7 +199,7 @@ void sor() {
           need_load = false;
           multigrid_load(r, w);
         }
-        if (tested) copy_old(r);
+        if (tested) copy_old();
         mg_run_cycle(work_mgr8.store5.flat());
         if (tested)
           mg_get_field(workkind2.PHI.view(), r.i1 - 1, r.i2 + 1, r.j1 - 1, r.j2 + 1, work_mgr8.store5.flat());
