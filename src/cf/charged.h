@@ -33,8 +33,6 @@ double em_rflux(int I, int J, int K);
 double em_zflux(int I, int J, int K);
 double em_rflux_cross(int I, int J, int K);
 double em_zflux_cross(int I, int J, int K);
-// Magnetised axial flux of the implicit electron solve (potential solve).
-double bf_zflux(int I, int J, int K, double ERC, double EZ);
 
 // --- Ions ---
 

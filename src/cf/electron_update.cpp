@@ -7,6 +7,7 @@
 
 #include "cf/charged.h"
 #include "cf/face_mesh.h"
+#include "cf/potential.h"
 #include "common/messages.h"
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
@@ -127,14 +128,6 @@ double em_rflux_cross(int I, int J, int K) {
       q / 16.0 * (EFZ(I, J) + EFZ(ip, J) + EFZ(I, jm) + EFZ(ip, jm)) *
           static_cast<double>(c.XMOBXR(I, J, K) + c.XMOBXR(ip, J, K)) * (n(I, J, K) + n(ip, J, K));
   return wall_clamp(flux, workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(ip, J));
-}
-
-// The magnetised axial flux belongs to the implicit electron solve of the
-// potential module; until that module provides it, a run that needs it stops.
-[[gnu::weak]] double bf_zflux(int, int, int, double, double) {
-  stop_with_message(Sink::ReportFirst,
-                    {"", "     ***** ERROR *****", "     The magnetised electron flux (ITAVEK = 3 with ICROSS) needs the",
-                     "     implicit electron solve, which is not built yet."});
 }
 
 void force_elec() {

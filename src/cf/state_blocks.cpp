@@ -23,6 +23,9 @@ DUVO_STATE_RESET(work_mg_start, [] {
 DUVO_STATE_BLOCK(Workkind2, workkind2)
 DUVO_STATE_BLOCK(Workglobal, workglobal)
 DUVO_STATE_BLOCK(WorkEimpliciti, work_eimpliciti)
+DUVO_STATE_BLOCK(Workpotential, workpotential)
+DUVO_STATE_BLOCK(Worksheathpts, worksheathpts)
+DUVO_STATE_BLOCK(WorkEimplicitr, work_eimplicitr)
 
 DUVO_STATE_BLOCK(Workcfcharged, workcfcharged)
 DUVO_STATE_BLOCK(Workcfratee, workcfratee)

@@ -17,6 +17,8 @@
 
 #include "workjex.h"  // mesh bounds (workjexi2) and SORERR (workjexd2)
 
+#include <cstdint>
+
 #include "jexa.h"
 
 namespace duvo {
@@ -54,5 +56,53 @@ struct Workglobal {
 };
 extern Workglobal workglobal;
 
+// ===========================================================================
+// Charge term, face fields and work arrays of the potential solve (written by
+// the charge routines rhosub/chargen, the coefficient routines and
+// compute_tarsels of the fluid module).
+struct Workpotential {
+  PotentialArray<double> RHO{};      // e/eps0 times the net charge density (V/cm^2)
+  PotentialArray<double> RHOSRC{};   // RHO at the start of the step plus the surface charging of the step
+  PotentialArray<double> RHODUST{};  // fixed charge term of the dust species
+  PotentialArray<double> QFLUXR{};   // net charge flux of the radial face (i+1/2, j), charge term per second
+  PotentialArray<double> QFLUXZ{};   // and of the axial face (i, j+1/2)
+  PotentialArray<double> QPOS{};     // positive and negative charge density summed over the species (cm^-3)
+  PotentialArray<double> QNEG{};
+  PotentialArray<double> EFR{};      // radial field on the face (i+1/2, j), V/cm
+  PotentialArray<double> EFZ{};      // axial field on the face (i, j+1/2), V/cm
+  // Field derivatives of the net inflow of each node, one plane per face
+  // (E, W, N, S), from the Scharfetter-Gummel coefficients.
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, 4> DFLUXDE{};
+  std::int32_t NSPARSEITER{};  // linear-solver iterations of the potential solves of the current step
+  std::int32_t IAMBFIRST{};    // 1 until the first ambipolar build of the run has cleared PHI, then 2
+};
+extern Workpotential workpotential;
+
+// ===========================================================================
+// Sheath-model arrays, declared here by the potential solve until the sheath
+// model (the charged-species half of the fluid step) lands and takes them
+// into its own block. The plasma-wall boundary points: node (i, j) and a face
+// code 1..4 (1, 2 the radial face (i+1/2, j), plasma on the side of i+1 for
+// 1 and of i for 2; 3, 4 the axial face (i, j+1/2) likewise).
+struct Worksheathpts {
+  std::int32_t NSHPTS{};
+  FArray<std::int32_t, 1, IPATHDIM> ISHI{}, ISHJ{}, ISHDIR{};
+  FArray<double, 1, 2 * IPATHDIM> SHTERM0{};  // entry k + 1000: charge removed at point k in the step
+  FArray<double, 1, 2 * IPATHDIM> SHTERM1{};
+  FArray<double, 1, IPATHDIM> VSHDROP{};      // sheath voltage of each boundary point (V)
+  // Field-acceleration fluxes of the ions at the radial and axial faces (ion
+  // momentum update).
+  NodeArray<float> ACCFLUXR{}, ACCFLUXZ{};
+  // Surface fluxes of the surface charging (cm^-2 s^-1): beam electrons,
+  // secondaries under ion and neutral impact, photo-electrons summed over
+  // NRADAVE averages, thermionic and field emission.
+  PotentialArray<float> EBFLUXS{};
+  PotentialArray<double> SECFLUXI{}, SECFLUXN{}, PHOTOFLUXS{};
+  PotentialArray<float> THFLUXS{};
+  std::int32_t NRADAVE{};
+  std::int32_t IRADPHOTO{};
+};
+extern Worksheathpts worksheathpts;
+// ===========================================================================
 
 }  // namespace duvo

@@ -19,4 +19,14 @@ struct WorkEimpliciti {
 };
 extern WorkEimpliciti work_eimpliciti;
 
+// ===========================================================================
+// Right-hand side of the implicit electron continuity system, declared here by
+// the potential solve until the implicit-electron solver lands; the surface
+// charging of a step goes to it while implicit electrons are on.
+struct WorkEimplicitr {
+  PotentialArray<double> EIMP_RHS{};
+};
+extern WorkEimplicitr work_eimplicitr;
+// ===========================================================================
+
 }  // namespace duvo

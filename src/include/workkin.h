@@ -298,4 +298,19 @@ struct Workfluidcircuit {
 extern Workfluidcircuit workfluidcircuit;
 // ===========================================================================
 
+// ===========================================================================
+// Heavy-species transport coefficients and sources read by the potential
+// solve, declared here by the potential solve until the transport-coefficient
+// routines of the kinetics module land and write them. Per node and species,
+// (0:76, 0:66).
+struct Workspeccoef {
+  SpeciesNodeArray<float> XMOBR{}, XMOBZ{};    // radial and axial mobility (cm^2/(V s))
+  SpeciesNodeArray<float> DIFR{}, DIFZ{};      // radial and axial diffusion coefficient (cm^2/s)
+  SpeciesNodeArray<float> XMOBXR{}, XMOBXZ{};  // cross-field mobility of the radial and the axial flux
+  SpeciesNodeArray<float> DIFXR{}, DIFXZ{};    // cross-field diffusion of the radial and the axial flux
+  SpeciesNodeArray<double> SPECSRC{};          // net volume production by reactions (cm^-3 s^-1)
+};
+extern Workspeccoef workspeccoef;
+// ===========================================================================
+
 }  // namespace duvo
