@@ -22,5 +22,6 @@ DUVO_STATE_RESET(work_mg_start, [] {
 DUVO_STATE_BLOCK(Workkind2, workkind2)
 DUVO_STATE_BLOCK(Workglobal, workglobal)
 DUVO_STATE_BLOCK(WorkEimpliciti, work_eimpliciti)
+DUVO_STATE_BLOCK(WorkEimplicitr, work_eimplicitr)
 
 }  // namespace duvo

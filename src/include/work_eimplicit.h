@@ -19,4 +19,12 @@ struct WorkEimpliciti {
 };
 extern WorkEimpliciti work_eimpliciti;
 
+// The stored surface charge of the implicit electron model (C/cm^2 per
+// node), set by the fluid loop when the model starts and updated by the
+// implicit solve; a failed step of the fluid loop restores it.
+struct WorkEimplicitr {
+  PotentialArray<double> QSURF{};
+};
+extern WorkEimplicitr work_eimplicitr;
+
 }  // namespace duvo
