@@ -142,6 +142,17 @@ void solver_failure_warning(double t, double dt, bool next_is_last) {
   message(Sink::ReportFirst, lines);
 }
 
+// Radial and axial face fluxes of the first NSPEC species.
+void clear_species_fluxes(int nspec) {
+  Workfluidcircuit& fl = workfluidcircuit;
+  for (int k = 1; k <= nspec; ++k)
+    for (int j = 0; j <= IMESHZDIM + 1; ++j)
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) {
+        fl.FLUXR(i, j, k) = 0.0;
+        fl.FLUXZ(i, j, k) = 0.0;
+      }
+}
+
 // P1: the first iteration.
 void first_iteration_setup() {
   const Workjexi1& i1 = workjexi1;
@@ -208,14 +219,10 @@ void first_iteration_setup() {
   // 7. Charge density, fluxes and previous-step densities.
   for (int j = i2.IZMIN; j <= IZBINS; ++j)
     for (int i = 0; i <= IMESHRDIM + 6; ++i) workkind1.RHO(i, j) = 0.0;
-  Workfluidcircuit& fl = workfluidcircuit;
+  clear_species_fluxes(nspec);
   for (int k = 1; k <= nspec; ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) {
-        fl.FLUXR(i, j, k) = 0.0;
-        fl.FLUXZ(i, j, k) = 0.0;
-        workkind1.DENOLD(i, j, k) = workkind1.DEN(i, j, k);
-      }
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DENOLD(i, j, k) = workkind1.DEN(i, j, k);
 
   // 8. The diagnostic slot advances to 1 on this call; the clocks start.
   workjexi4.IDENSLOT = 2;
@@ -419,15 +426,7 @@ void start_cycle(int& IFIRST) {
   const int nspec = species_count();
 
   workkini1.NSTEPKIN = 0;
-  if ((i2.IRIE == 0 || ITER < std::abs(i2.IRIE)) && i2.IMOM == 0 && i2.NMOM == 0) {
-    Workfluidcircuit& fl = workfluidcircuit;
-    for (int k = 1; k <= nspec; ++k)
-      for (int j = 0; j <= IMESHZDIM + 1; ++j)
-        for (int i = 0; i <= IMESHRDIM + 1; ++i) {
-          fl.FLUXR(i, j, k) = 0.0;
-          fl.FLUXZ(i, j, k) = 0.0;
-        }
-  }
+  if ((i2.IRIE == 0 || ITER < std::abs(i2.IRIE)) && i2.IMOM == 0 && i2.NMOM == 0) clear_species_fluxes(nspec);
   const int type = std::abs(workjexi4.IACCTYPE);
   if (type == 1) {
     for (int k = 1; k <= nspec; ++k) acceleration_reference_regions(k);
@@ -507,7 +506,9 @@ void coeffsa() {
 
   // P1, P2.
   if (ITER == 1) first_iteration_setup();
-  if (ITER == 1) {
+  // The history file is opened by the first call of the run (iteration 1)
+  // and stays open to its end.
+  if (!unit_is_open(kHistoryUnit)) {
     open_unit(kHistoryUnit, "kin.pdt", FileStatus::New);
     write_kin_pdt_header(saved.CBIAS);
   } else if (ITER == 2 && i2.IRESTART == 1 && unit_is_open(kHistoryUnit)) {

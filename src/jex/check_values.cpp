@@ -82,7 +82,8 @@ void check_not_negative(CheckRun& run) {
 
 void check_kinetics_span(CheckRun& run) {
   // The fluid module advances DTPOS seconds per iteration and divides by it.
-  if (workjexi2.IKINETICS == 1 && !(workjexr5.DTPOS > 0.0f))
+  // A run without iterations never starts it.
+  if (workjexi2.IKINETICS == 1 && workjexi2.ITERATIONS >= 1 && !(workjexr5.DTPOS > 0.0f))
     run.error("(/,/,'**** ERROR ****',/,5X,'DTPOS =',1PE12.4,' which is not allowed.',/,5X,"
               "'With IKINETICS = 1 the fluid module advances DTPOS seconds per',/,5X,"
               "'iteration: DTPOS must be positive.')",
