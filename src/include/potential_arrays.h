@@ -38,6 +38,21 @@ struct Workkind2 {
   double DTKIN{};    // span of simulated time of one call of the fluid module (s)
   double PID{};      // pi and 2 pi in double precision
   double TWOPID{};
+
+  // --- Fluid time loop (written by the fluid module) ---
+  double TAU{};        // gas residence time (s)
+  double TAU0{};       // its value on the first iteration
+  double HEAVYINV{};   // heavy-species inventory (particles), kept by the neutral update
+  double HEAVYINV0{};  // its value on the first iteration
+  double FACDEFF{};    // effective FACD of the last step choice
+  double PRESREL{};    // relative pressure error and applied change of the last region controlled
+  double PRESDEL{};
+  double QE{};         // electron charge number times the elementary charge (C)
+  FArray<double, 1, 16> VRFBIAS{};  // rf amplitude of each bias number (V)
+  // Radial and axial electric field at the nodes (V/cm): written by the
+  // potential solve, replaced by their averages at the end of a fluid call.
+  PotentialArray<double> ER{};
+  PotentialArray<double> EZ{};
 };
 extern Workkind2 workkind2;
 
@@ -53,6 +68,27 @@ struct Workglobal {
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> SMOOTHWORK{};  // smoothed values of one pass
   // Volume rate of every reaction of the mechanism (cm^-3 s^-1).
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATE{};
+
+  // --- Face mobilities of the charged species (cm^2/(V s)), written by the
+  // --- heavy-species coefficients (pvupdate) ---
+  SpeciesNodeArray<float> XMOBR{};
+  SpeciesNodeArray<float> XMOBZ{};
+
+  // --- Fluid time loop: diagnostic node averages and the time integrals of
+  // --- one call (written by the fluid module; averages after cffinal) ---
+  SpeciesNodeArray<double> DENAVG{};     // 3 x 3 plasma average of each species density
+  SpeciesNodeArray<double> DENAVGOLD{};  // the sample before
+  SpeciesNodeArray<double> DENAVE{};     // species densities
+  SpeciesNodeArray<double> FLUXRAVE{};   // radial and axial species fluxes
+  SpeciesNodeArray<double> FLUXZAVE{};
+  SpeciesNodeArray<double> PISPAVE{};    // ion heating of each charged species
+  PotentialArray<double> ERAVE{};        // node fields (rectangle)
+  PotentialArray<double> EZAVE{};
+  PotentialArray<float> PHIAVE{};        // potential (rectangle)
+  NodeArray<float> JRAVE{};              // conduction current density (A/cm^2)
+  NodeArray<float> JZAVE{};
+  NodeArray<double> PESAVE{};            // electron heating density (electrostatic runs)
+  NodeArray<double> PIAVE{};             // ion heating density
 };
 extern Workglobal workglobal;
 
