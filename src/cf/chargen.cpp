@@ -1,11 +1,155 @@
-// Stand-in: the charge density is not built yet; its entry records its call.
+// Charge term of the potential equation (rhosub) and the charge balance of the
+// species densities (chargen).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "cf/fluid.h"
+#include "cf/potential.h"
 #include "jex/calltrace.h"
+#include "potential_arrays.h"
+#include "work_eimplicit.h"
+#include "workkin.h"
 
 namespace duvo {
 
-void chargen(int MODE) { trace_call("chargen(" + std::to_string(MODE) + ")"); }
+int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
+
+void rhosub() {
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkini1;
+  const auto& kd = workkind1;
+  auto& wp = workpotential;
+  auto& RHO = wp.RHO;
+  auto& QR = wp.QFLUXR;
+  auto& QZ = wp.QFLUXZ;
+
+  if (k1.IAMBI_ON == 1) {
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = 1; i <= i2.IRMAX; ++i) RHO(i, j) = QR(i, j) = QZ(i, j) = wp.RHODUST(i, j) = 0.0;
+    return;
+  }
+
+  // 1. Solids keep their stored charge; the plasma part is rebuilt.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 1; i <= i2.IRMAX; ++i) {
+      RHO(i, j) = k1.ISOLID(i, j) * RHO(i, j) + wp.RHODUST(i, j);
+      QR(i, j) = QZ(i, j) = 0.0;
+    }
+
+  // 2. Charge of the species and their charge fluxes.
+  const int nspec = species_count();
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM + 1), nz = std::min(workjexi1.IZBINS, IMESHZDIM + 1);
+  for (int k = 1; k <= nspec; ++k) {
+    if (workjexi1.ICHARGE(k) == 0) continue;
+    const double f = workjexi1.ICHARGE(k) * E_OVER_EPS0;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        RHO(i, j) += f * kd.DEN(i, j, k) * workjexi1.IPLASMA(i, j);
+        QR(i, j) += f * workfluidcircuit.FLUXR(i, j, k);
+        QZ(i, j) += f * workfluidcircuit.FLUXZ(i, j, k);
+      }
+  }
+
+  // 3. Conduction currents of conducting materials.
+  if (workjexi4.ICONDUCTION == 1)
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = 1; i <= i2.IRMAX; ++i) {
+        QR(i, j) += workkin2.SIGR(i, j) * wp.EFR(i, j);
+        QZ(i, j) += workkin2.SIGZ(i, j) * wp.EFZ(i, j);
+      }
+
+  // 4. Charge continuity in solids: inflow minus outflow of the charge flux.
+  const bool implicit = k1.IEIMPLICIT_ON == 1;
+  const double dt = workkind2.DTKIN;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 1; i <= i2.IRMAX; ++i) {
+      const double d = kd.DIVW_IM(i, j) * QR(i - 1, j) - kd.DIVW_IP(i, j) * QR(i, j) - kd.DIVW_JP(i, j) * QZ(i, j) +
+                       kd.DIVW_JM(i, j) * QZ(i, j - 1);
+      const double stored = dt * k1.ISOLID(i, j) * k1.IPOTNODE(i, j) * d;
+      if (!implicit) {
+        RHO(i, j) = (RHO(i, j) + stored) * workjexi1.IPUMPCELL(i, j);
+      } else {
+        RHO(i, j) += (1 - work_eimpliciti.IWALLE(i, j)) * stored;
+      }
+    }
+  if (!implicit) surface_charging(RHO, 1.0, &workjexi1.IPUMPCELL);
+
+  // 5. Charge the sheath model takes out at the sheath points.
+  if (workjexi2.ISHEATH != 0 && i2.ITER >= workjexi2.ISHEATH) {
+    const auto& sh = worksheathpts;
+    for (int k = 1; k <= std::clamp(sh.NSHPTS, 0, IPATHDIM); ++k) {
+      const int i = sh.ISHI(k), j = sh.ISHJ(k);
+      const double q = sh.SHTERM0(k + 1000);
+      switch (sh.ISHDIR(k)) {
+        case 1: RHO(i, j) -= k1.IPOTNODE(i, j) * kd.DIVW_IP(i, j) * q; break;
+        case 2: RHO(i + 1, j) -= k1.IPOTNODE(i + 1, j) * kd.DIVW_IM(i + 1, j) * q; break;
+        case 3: RHO(i, j) -= k1.IPOTNODE(i, j) * kd.DIVW_JP(i, j) * q; break;
+        case 4: RHO(i, j + 1) -= k1.IPOTNODE(i, j + 1) * kd.DIVW_JM(i, j + 1) * q; break;
+        default: break;
+      }
+    }
+  }
+}
+
+void chargen(int MODE) {
+  trace_call("chargen(" + std::to_string(MODE) + ")");
+  auto& wp = workpotential;
+  auto& DEN = workkind1.DEN;
+  const auto& ICHARGE = workjexi1.ICHARGE;
+  const int nspec = species_count();
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM + 1), nz = std::min(workjexi1.IZBINS, IMESHZDIM + 1);
+
+  if (MODE == 0) {
+    auto& sh = worksheathpts;
+    for (int k = 1; k <= std::clamp(sh.NSHPTS, 0, IPATHDIM); ++k) sh.SHTERM0(k) = sh.SHTERM0(k + 1000) = sh.SHTERM1(k) = 0.0;
+  }
+
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) wp.QPOS(i, j) = wp.QNEG(i, j) = 0.0;
+  for (int k = 1; k <= nspec; ++k) {
+    const int q = ICHARGE(k);
+    if (q == 0) continue;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        wp.QPOS(i, j) += ((std::abs(q) + q) / 2) * DEN(i, j, k);
+        wp.QNEG(i, j) += ((std::abs(q) - q) / 2) * DEN(i, j, k);
+      }
+  }
+
+  const int acc = workjexi4.IACCTYPE;
+  const int ie = workjexi2.IESPEC;
+  if (acc > 0) {
+    for (int k = 1; k <= nspec; ++k) {
+      if (ICHARGE(k) >= 0) continue;
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) DEN(i, j, k) = (wp.QPOS(i, j) + 1.0) * DEN(i, j, k) / (wp.QNEG(i, j) + 1.0);
+    }
+    if (ie >= 1 && ie <= ISPECDIM)
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i)
+          DEN(i, j, ie) = std::max(0.0, DEN(i, j, ie) - MODE * wp.RHO(i, j) / E_OVER_EPS0) * workjexi1.IPLASMA(i, j);
+  } else if (acc < 0) {
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        if (workjexi1.IPLASMA(i, j) != 1) continue;
+        const double r = wp.RHO(i, j) / E_OVER_EPS0;
+        // A node with no species of the sign to correct is left alone.
+        if (r < 0.0) {
+          if (wp.QNEG(i, j) == 0.0) continue;
+          const double d = -(r - wp.QPOS(i, j) + wp.QNEG(i, j));
+          for (int k = 1; k <= nspec; ++k)
+            if (ICHARGE(k) < 0)
+              DEN(i, j, k) = std::max(0.0, DEN(i, j, k) + DEN(i, j, k) / wp.QNEG(i, j) / std::abs(ICHARGE(k)) * d);
+        } else {
+          if (wp.QPOS(i, j) == 0.0) continue;
+          const double d = r - wp.QPOS(i, j) + wp.QNEG(i, j);
+          for (int k = 1; k <= nspec; ++k)
+            if (ICHARGE(k) > 0) DEN(i, j, k) = std::max(0.0, DEN(i, j, k) + DEN(i, j, k) / wp.QPOS(i, j) / ICHARGE(k) * d);
+        }
+      }
+  }
+}
 
 }  // namespace duvo

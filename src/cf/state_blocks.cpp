@@ -5,6 +5,7 @@
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "work_mg.h"
+#include "workcf.h"
 
 namespace duvo {
 
@@ -22,5 +23,16 @@ DUVO_STATE_RESET(work_mg_start, [] {
 DUVO_STATE_BLOCK(Workkind2, workkind2)
 DUVO_STATE_BLOCK(Workglobal, workglobal)
 DUVO_STATE_BLOCK(WorkEimpliciti, work_eimpliciti)
+DUVO_STATE_BLOCK(Workpotential, workpotential)
+DUVO_STATE_BLOCK(Worksheathpts, worksheathpts)
+DUVO_STATE_BLOCK(WorkEimplicitr, work_eimplicitr)
+
+DUVO_STATE_BLOCK(Workcfcharged, workcfcharged)
+DUVO_STATE_BLOCK(Workcfratee, workcfratee)
+DUVO_STATE_BLOCK(Workcffluid, workcffluid)
+DUVO_STATE_BLOCK(Workcfpotential, workcfpotential)
+DUVO_STATE_BLOCK(Workcfcoef, workcfcoef)
+DUVO_STATE_BLOCK(Workcfrf, workcfrf)
+DUVO_STATE_BLOCK(Workcfsputter, workcfsputter)
 
 }  // namespace duvo

@@ -17,6 +17,8 @@
 
 #include "workjex.h"  // mesh bounds (workjexi2) and SORERR (workjexd2)
 
+#include <cstdint>
+
 #include "jexa.h"
 
 namespace duvo {
@@ -36,6 +38,21 @@ struct Workkind2 {
   double DTKIN{};    // span of simulated time of one call of the fluid module (s)
   double PID{};      // pi and 2 pi in double precision
   double TWOPID{};
+
+  // --- Fluid time loop (written by the fluid module) ---
+  double TAU{};        // gas residence time (s)
+  double TAU0{};       // its value on the first iteration
+  double HEAVYINV{};   // heavy-species inventory (particles), kept by the neutral update
+  double HEAVYINV0{};  // its value on the first iteration
+  double FACDEFF{};    // effective FACD of the last step choice
+  double PRESREL{};    // relative pressure error and applied change of the last region controlled
+  double PRESDEL{};
+  double QE{};         // electron charge number times the elementary charge (C)
+  FArray<double, 1, 16> VRFBIAS{};  // rf amplitude of each bias number (V)
+  // Radial and axial electric field at the nodes (V/cm): written by the
+  // potential solve, replaced by their averages at the end of a fluid call.
+  PotentialArray<double> ER{};
+  PotentialArray<double> EZ{};
 };
 extern Workkind2 workkind2;
 
@@ -51,8 +68,77 @@ struct Workglobal {
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> SMOOTHWORK{};  // smoothed values of one pass
   // Volume rate of every reaction of the mechanism (cm^-3 s^-1).
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATE{};
+
+  // --- Face mobilities of the charged species (cm^2/(V s)), written by the
+  // --- heavy-species coefficients (pvupdate) ---
+  SpeciesNodeArray<float> XMOBR{};
+  SpeciesNodeArray<float> XMOBZ{};
+
+  // --- Fluid time loop: diagnostic node averages and the time integrals of
+  // --- one call (written by the fluid module; averages after cffinal) ---
+  SpeciesNodeArray<double> DENAVG{};     // 3 x 3 plasma average of each species density
+  SpeciesNodeArray<double> DENAVGOLD{};  // the sample before
+  SpeciesNodeArray<double> DENAVE{};     // species densities
+  SpeciesNodeArray<double> FLUXRAVE{};   // radial and axial species fluxes
+  SpeciesNodeArray<double> FLUXZAVE{};
+  SpeciesNodeArray<double> PISPAVE{};    // ion heating of each charged species
+  PotentialArray<double> ERAVE{};        // node fields (rectangle)
+  PotentialArray<double> EZAVE{};
+  PotentialArray<float> PHIAVE{};        // potential (rectangle)
+  NodeArray<float> JRAVE{};              // conduction current density (A/cm^2)
+  NodeArray<float> JZAVE{};
+  NodeArray<double> PESAVE{};            // electron heating density (electrostatic runs)
+  NodeArray<double> PIAVE{};             // ion heating density
 };
 extern Workglobal workglobal;
 
+// ===========================================================================
+// Charge term, face fields and work arrays of the potential solve (written by
+// the charge routines rhosub/chargen, the coefficient routines and
+// compute_tarsels of the fluid module).
+struct Workpotential {
+  PotentialArray<double> RHO{};      // e/eps0 times the net charge density (V/cm^2)
+  PotentialArray<double> RHOSRC{};   // RHO at the start of the step plus the surface charging of the step
+  PotentialArray<double> RHODUST{};  // fixed charge term of the dust species
+  PotentialArray<double> QFLUXR{};   // net charge flux of the radial face (i+1/2, j), charge term per second
+  PotentialArray<double> QFLUXZ{};   // and of the axial face (i, j+1/2)
+  PotentialArray<double> QPOS{};     // positive and negative charge density summed over the species (cm^-3)
+  PotentialArray<double> QNEG{};
+  PotentialArray<double> EFR{};      // radial field on the face (i+1/2, j), V/cm
+  PotentialArray<double> EFZ{};      // axial field on the face (i, j+1/2), V/cm
+  // Field derivatives of the net inflow of each node, one plane per face
+  // (E, W, N, S), from the Scharfetter-Gummel coefficients.
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, 4> DFLUXDE{};
+  std::int32_t NSPARSEITER{};  // linear-solver iterations of the potential solves of the current step
+  std::int32_t IAMBFIRST{};    // 1 until the first ambipolar build of the run has cleared PHI, then 2
+};
+extern Workpotential workpotential;
+
+// ===========================================================================
+// Sheath-model arrays, declared here by the potential solve until the sheath
+// model (the charged-species half of the fluid step) lands and takes them
+// into its own block. The plasma-wall boundary points: node (i, j) and a face
+// code 1..4 (1, 2 the radial face (i+1/2, j), plasma on the side of i+1 for
+// 1 and of i for 2; 3, 4 the axial face (i, j+1/2) likewise).
+struct Worksheathpts {
+  std::int32_t NSHPTS{};
+  FArray<std::int32_t, 1, IPATHDIM> ISHI{}, ISHJ{}, ISHDIR{};
+  FArray<double, 1, 2 * IPATHDIM> SHTERM0{};  // entry k + 1000: charge removed at point k in the step
+  FArray<double, 1, 2 * IPATHDIM> SHTERM1{};
+  FArray<double, 1, IPATHDIM> VSHDROP{};      // sheath voltage of each boundary point (V)
+  // Field-acceleration fluxes of the ions at the radial and axial faces (ion
+  // momentum update).
+  NodeArray<float> ACCFLUXR{}, ACCFLUXZ{};
+  // Surface fluxes of the surface charging (cm^-2 s^-1): beam electrons,
+  // secondaries under ion and neutral impact, photo-electrons summed over
+  // NRADAVE averages, thermionic and field emission.
+  PotentialArray<float> EBFLUXS{};
+  PotentialArray<double> SECFLUXI{}, SECFLUXN{}, PHOTOFLUXS{};
+  PotentialArray<float> THFLUXS{};
+  std::int32_t NRADAVE{};
+  std::int32_t IRADPHOTO{};
+};
+extern Worksheathpts worksheathpts;
+// ===========================================================================
 
 }  // namespace duvo

@@ -19,4 +19,18 @@ struct WorkEimpliciti {
 };
 extern WorkEimpliciti work_eimpliciti;
 
+// ===========================================================================
+// Right-hand side of the implicit electron continuity system, declared here by
+// the potential solve until the implicit-electron solver lands; the surface
+// charging of a step goes to it while implicit electrons are on. The stored
+// surface charge of the implicit electron model (C/cm^2 per node), set by the
+// fluid loop when the model starts and updated by the implicit solve; a
+// failed step of the fluid loop restores it.
+struct WorkEimplicitr {
+  PotentialArray<double> EIMP_RHS{};
+  PotentialArray<double> QSURF{};
+};
+extern WorkEimplicitr work_eimplicitr;
+// ===========================================================================
+
 }  // namespace duvo

@@ -338,6 +338,9 @@ struct Workjexi2 {
   std::int32_t IDUSTSP{};            // dust species "DU" (0: none)
   std::int32_t NSPUTSPEC{};          // distinct sputtered species
   FArray<std::int32_t, 1, IEBVOLDIM> IRXEBVOL{};  // reaction of each electron-beam volume source
+  // --- Fluid time loop: current samples of the electrode-current analysis
+  // --- (reset by the fluid loop, advanced by the boundary conditions) ---
+  std::int32_t IFT_COUNTER{};
 };
 extern Workjexi2 workjexi2;
 
@@ -738,6 +741,8 @@ struct Workjexr5 {
   // --- pulse tables built by the option checks (not options) ---
   FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_TTAB{};  // pulse times of coil k, point n
   FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_PTAB{};  // pulse powers of coil k, point n
+  // --- Fluid time loop: blocking capacitance of each bias number (F) ---
+  FArray<float, 1, 16> CAPBIAS{};
 };
 extern Workjexr5 workjexr5;
 
@@ -907,6 +912,8 @@ struct Workjexd2 {
   FArray<double, 1, 16> VDCBIAS{};  // dc bias of each bias number (V)
   FArray<double, 1, 16> QBIAS{};  // blocking-capacitor charge of each bias number
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEAVE{};  // total power density of the fluid module (W/cm^3)
+  // --- Fluid time loop: weight of each bias number (1/NBIAS) ---
+  FArray<double, 1, 16> WBIAS{};
 };
 extern Workjexd2 workjexd2;
 

@@ -164,6 +164,14 @@ struct Workkini1 {
   std::int32_t IEMOM_ON{};
   std::int32_t IDTS_ON{};
   std::int32_t IIVOK_ON{};
+
+  // --- Fluid time loop (coeffsa, written by the fluid module) ---
+  std::int32_t NSTEPKIN{};     // steps of the current acceleration cycle (a repeated attempt counts once)
+  std::int32_t NSTEP_FLUID{};  // steps of the current kinetics call
+  std::int32_t IRECORD{};      // 1 when the current step passes the next field-record time
+  std::int32_t IAVERAGING{};   // 1 while the current step lies in the averaging window
+  std::int32_t IMOVIEFRAME{};  // next movie frame of the call
+  std::int32_t IFOURIER_ON{};  // 1 when the full-wave field harmonics are accumulated this call
 };
 extern Workkini1 workkini1;
 
@@ -240,6 +248,12 @@ struct Workkind1 {
   // area over (node volume times node spacing) (1/cm^2) with their sum.
   PotentialArray<double> DIVW_IP{}, DIVW_IM{}, DIVW_JP{}, DIVW_JM{};
   PotentialArray<double> CONDW_IP{}, CONDW_IM{}, CONDW_JP{}, CONDW_JM{}, CONDW_C{};
+
+  // --- Fluid time loop: previous-step densities, written by the fluid loop,
+  // --- the acceleration and the species updates ---
+  SpeciesNodeArray<double> DENOLD{};
+  // Net charge term of the potential equation (written by rhosub).
+  PotentialArray<double> RHO{};
 };
 extern Workkind1 workkind1;
 
@@ -252,6 +266,42 @@ struct Workkind3 {
   FArray<double, 1, IREGIONDIM> TIONKIN{};     // ion to gas temperature ratio of each region
   double TWAVESCALE{};                         // time scale of the last custom waveform built
   double TWAVEDIRECT{};                        // 1 when the waveform times were given in seconds
+
+  // --- Fluid time loop (coeffsa and its step control, acceleration and
+  // --- averages; written by the fluid module). Times in seconds. ---
+  double TCALL{};      // fluid time elapsed in the current call
+  double DTSTEP{};     // length of the current fluid step
+  double DTRFMAX{};    // largest step allowed by the rf periods (1e10 without rf)
+  double DTFLOOR{};    // smallest step: min(DTKINMIN, DTRFMAX)
+  double DTPRINT{};    // interval of the history records
+  double DTDIAG{};     // interval of the diagnostic samples
+  double TBIASAVE{};   // time within the call from which bias power is averaged
+  double DTNEUT{};     // step handed to the neutral updates (sum of fluid steps since the last one)
+  double TACCEL{};     // time since the start of the acceleration cycle
+  double TACCELTOT{};  // time since the start of the call while acceleration is on
+  double TAVESUM{};    // time spent in the averaging window of the call
+  double TPOWSUM{};    // time spent in the power window of the call
+  double TENDLOOP{};   // end time of the step loop (DTKIN)
+  double TPRINTCLOCK{};  // time since the last history record
+  double TDIAGCLOCK{};   // time since the last diagnostic sample
+  double EPS0KIN{};    // permittivity of free space (F/cm)
+  double DTDIEL{};     // dielectric relaxation limit of the last step choice
+  double DTCOUR{};     // Courant limit of the last step choice
+  double DTLIM{};      // combined limit of the last step choice
+  double DTKINSAVE{};  // DTKIN and TGUESSKIN of the options, kept over the first iteration
+  double TGUESSSAVE{};
+  double PELAST{};     // electron heating power of the last history record (W)
+  double DTMAXWELL{};  // step of the full-wave solver (written by the full-wave option)
+  FArray<double, 1, ITDIM> TREC{};            // field-record times (ITRF + 2 entries)
+  FArray<double, 1, IFRAMESDIM + 2> TFRAME{};  // movie frame times
+  FArray<double, 1, ISPECDIM> DENMAXINIT{};   // largest initial density of each species
+  FArray<double, 1, ISPECDIM> DAVGSUM{};      // volume-averaged density of the history record
+  // Regional mean densities of the acceleration (region, species), their
+  // values at the start of the cycle and their rate of change.
+  FArray<double, 1, IREGIONDIM, 1, ISPECDIM> DREG{};
+  FArray<double, 1, IREGIONDIM, 1, ISPECDIM> DREGOLD{};
+  FArray<double, 1, IREGIONDIM, 1, ISPECDIM> DREGSLOPE{};
+  FArray<double, 1, IMATERIALDIM> IMAT{};     // current into each material (A)
 };
 extern Workkind3 workkind3;
 
@@ -296,6 +346,21 @@ struct Workfluidcircuit {
   FArray<double, 1, 16> VDCMETAL{};
 };
 extern Workfluidcircuit workfluidcircuit;
+// ===========================================================================
+
+// ===========================================================================
+// Heavy-species transport coefficients and sources read by the potential
+// solve, declared here by the potential solve until the transport-coefficient
+// routines of the kinetics module land and write them. Per node and species,
+// (0:76, 0:66).
+struct Workspeccoef {
+  SpeciesNodeArray<float> XMOBR{}, XMOBZ{};    // radial and axial mobility (cm^2/(V s))
+  SpeciesNodeArray<float> DIFR{}, DIFZ{};      // radial and axial diffusion coefficient (cm^2/s)
+  SpeciesNodeArray<float> XMOBXR{}, XMOBXZ{};  // cross-field mobility of the radial and the axial flux
+  SpeciesNodeArray<float> DIFXR{}, DIFXZ{};    // cross-field diffusion of the radial and the axial flux
+  SpeciesNodeArray<double> SPECSRC{};          // net volume production by reactions (cm^-3 s^-1)
+};
+extern Workspeccoef workspeccoef;
 // ===========================================================================
 
 }  // namespace duvo

@@ -135,6 +135,7 @@ CheckOutcome run_option_checks(std::int32_t IHVSFLAG) {
   if (!check_finite_options(run)) return run.take();
   entry();
   check_not_negative(run);
+  check_kinetics_span(run);
   check_counts_and_ranges(run);
 
   check_field_solvers(run);

@@ -86,6 +86,8 @@ bool check_finite_options(CheckRun& run);
 // Quantities that cannot be negative (pressures, temperatures, lengths, time
 // steps).
 void check_not_negative(CheckRun& run);
+// A kinetics run needs a positive span DTPOS.
+void check_kinetics_span(CheckRun& run);
 
 // Checks added for counts and values that would overrun a list or divide by
 // zero later in the run.

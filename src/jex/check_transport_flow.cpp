@@ -82,7 +82,7 @@ void check_sparse_solver(CheckRun& run) {
         "'19 May 2011. Machine accuracy is now automatically',/,5X,'computed. Setting IMACHINE=0.')");
     workjexi2.IMACHINE = 0;
   }
-  if (i4.IPOISSON_SPARSE_TYPE == 0 || i4.IPOISSON_SPARSE_TYPE > 4)
+  if (i4.IPOISSON_SPARSE_TYPE < 1 || i4.IPOISSON_SPARSE_TYPE > 4)
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'IPOISSON_SPARSE_TYPE = ',I5,' which is not allowed.',/,5X,"
         "'Permitted values are only 1, 2, 3 or 4.')",

@@ -11,6 +11,7 @@
 
 #include "jex/check_rules.h"
 #include "jex/option_catalogue.h"
+#include "workjex.h"
 
 namespace duvo {
 
@@ -77,6 +78,16 @@ void check_not_negative(CheckRun& run) {
                   "': it must not be negative.')",
                   element_name(e, i), element(e, i), rule.key, rule.quantity);
   }
+}
+
+void check_kinetics_span(CheckRun& run) {
+  // The fluid module advances DTPOS seconds per iteration and divides by it.
+  // A run without iterations never starts it.
+  if (workjexi2.IKINETICS == 1 && workjexi2.ITERATIONS >= 1 && !(workjexr5.DTPOS > 0.0f))
+    run.error("(/,/,'**** ERROR ****',/,5X,'DTPOS =',1PE12.4,' which is not allowed.',/,5X,"
+              "'With IKINETICS = 1 the fluid module advances DTPOS seconds per',/,5X,"
+              "'iteration: DTPOS must be positive.')",
+              workjexr5.DTPOS);
 }
 
 }  // namespace duvo

@@ -257,6 +257,9 @@ void check_leftover_files(int LAST) {
   // fields.pdt is created by the first kinetics call when fields are recorded.
   const bool fields_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && workjexi4.IRECFIELDS != 0 && LAST >= 1;
   if (fields_due && file_exists(kFieldsFile)) refuse(kFieldsFile, "field records of the fluid module");
+  // kin.pdt is created by the fluid loop on the first iteration.
+  const bool history_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && LAST >= 1;
+  if (history_due && file_exists("kin.pdt")) refuse("kin.pdt", "time history of the fluid module");
   // The circuit model creates its report and namelist at its first call, and
   // its waveform plot from iteration IWCIRCUIT (-1: the last) on.
   const Workcsi1& cs = workcsi1;

@@ -16,5 +16,13 @@ void ambipolar();
 void tiontgas(int MODE);
 // Plasma conductivity on the mesh.
 void conductivity();
+// Reaction rates and species sources of the current densities.
+void ratesub();
+// Face mobilities and diffusion coefficients of the current fields.
+void pvupdate();
+// Viscosity of the gas mixture.
+void viscosity();
+// Boundary conditions of one fluid step (electrode voltages, wall fluxes).
+void bc();
 
 }  // namespace duvo

@@ -34,6 +34,8 @@ const BadInput kBadInputs[] = {
     {"NanPositionStep", "DATAIN_KIN", "DTPOS = NaN", nullptr, nullptr, {"DTPOS =         NaN"}},
     {"NegativePressure", "DATAIN_CONDITIONS", "PRES = -0.01", nullptr, nullptr,
      {"PRES(1) = -1.0000E-02 which is not allowed.", "PRES is a pressure: it must not be negative."}},
+    {"ZeroPositionStep", "DATAIN_KIN", "DTPOS = 0.0", nullptr, nullptr,
+     {"DTPOS =  0.0000E+00 which is not allowed.", "iteration: DTPOS must be positive."}},
     {"NegativeGasTemperature", "DATAIN_CONDITIONS", "TGAS = -300.0", nullptr, nullptr,
      {"TGAS is a temperature: it must not be negative."}},
     {"NegativeCoilCount", "DATAIN_MATERIAL", "ICOILS = -1", nullptr, nullptr,

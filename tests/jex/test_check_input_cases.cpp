@@ -641,6 +641,13 @@ const PresentCase kPresentCases[] = {
      },
      {{"", "", "**** ERROR ****", "     IPOISSON_SPARSE_TYPE =     5 which is not allowed.",
        "     Permitted values are only 1, 2, 3 or 4."}}},
+    {"NegativeSparseSolverType",
+     [] {
+       workjexi4.IPOISSON_SPARSE = 1;
+       workjexi4.IPOISSON_SPARSE_TYPE = -2;
+     },
+     {{"", "", "**** ERROR ****", "     IPOISSON_SPARSE_TYPE =    -2 which is not allowed.",
+       "     Permitted values are only 1, 2, 3 or 4."}}},
     {"RadiationIsotopesBeyondTheLimit",
      [] {
        workjexi10.IRADTRANS = 1;

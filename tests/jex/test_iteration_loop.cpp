@@ -427,6 +427,7 @@ TEST_F(IterationLoop, LeftoverFilesAreRefusedBeforeTheFirstIteration) {
   };
   const Case cases[] = {
       {"jex.pdt", [] { workjexi2.IWJEX = 5; }},
+      {"kin.pdt", [] { workjexi2.IKINETICS = 1; }},
       {"VOK.OUT", [] {
          workjexi4.IVOK = -1;
          workjexi2.IBOLTZ = 3;

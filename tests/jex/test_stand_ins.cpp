@@ -68,6 +68,8 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISURFACE", [] { workjexi2.ISURFACE = -1; }, "     ISURFACE = -1 switches on the surface kinetics model,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo,"},
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
+      {"IEMOM", [] { workjexi2.IEMOM = 1; }, "     IEMOM = 1 switches on the electron momentum equation,"},
+      {"IEIMPLICIT", [] { workjexi4.IEIMPLICIT = 2; }, "     IEIMPLICIT = 2 switches on implicit electron transport,"},
       {"IRESTART", [] { workjexi2.IRESTART = 1; }, "     IRESTART = 1 switches on the restart from restart.file,"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 // chemistry Monte Carlo and the clearing at every call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,9 +37,14 @@ class Kinetics : public ::testing::Test {
   std::vector<std::string> call(int ITER) {
     workjexi2.ITER = ITER;
     clear_call_trace();
+    std::filesystem::remove("kin.pdt");  // each step here is the first of its run
     const test::StepRun r = test::run_step(kinetics);
     EXPECT_EQ(r.status, 0) << r.error << r.report;
-    return call_trace();
+    // The fluid time loop's own calls (its tests follow them) are left out.
+    std::vector<std::string> calls = call_trace();
+    const auto loop = std::find(calls.begin(), calls.end(), "coeffsa");
+    if (loop != calls.end()) calls.erase(loop + 1, std::find(loop, calls.end(), "resetparam"));
+    return calls;
   }
   test::ScratchDir dir_;
 };

@@ -1,0 +1,153 @@
+// Running averages of one fluid call: after every accepted step, the movie
+// frame request and, inside the averaging window (the last rf period of an
+// rf-resolved call, the last tenth of a steady one) and the power window,
+// the time integrals (value x DTSTEP) that the end-of-call step turns into
+// averages.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "cf/fluid_loop.h"
+#include "jex/output_writers.h"
+#include "potential_arrays.h"
+#include "surface/surface.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+double face_heating(int k, int i, int j, const PotentialArray<double>& ER, const PotentialArray<double>& EZ) {
+  const Workfluidcircuit& fl = workfluidcircuit;
+  const int jm = std::max(j - 1, 1);
+  const int im = std::max(i - 1, 1);
+  return fl.FLUXZ(i, j, k) * EZ(i, j) + fl.FLUXZ(i, jm, k) * EZ(i, jm) + fl.FLUXR(i, j, k) * ER(i, j) +
+         fl.FLUXR(im, j, k) * ER(im, j);
+}
+
+namespace {
+
+// Adds a double product to a single-precision accumulator.
+void add_single(float& sum, double v) { sum = static_cast<float>(static_cast<double>(sum) + v); }
+
+// Ion loop of the power window: every charged species but the electrons.
+void ion_power(double dt, double rf_factor) {
+  const Workjexi1& i1 = workjexi1;
+  const Workkind2& k2 = workkind2;
+  Workglobal& g = workglobal;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  for (int k = 1; k <= nspec; ++k) {
+    if (i1.ICHARGE(k) == 0 || k == workjexi2.IESPEC) continue;
+    const float f = static_cast<float>(i1.ICHARGE(k)) * 8.0e-20f;
+    for (int j = 1; j <= i1.IZBINS - 1; ++j)
+      for (int i = 1; i <= i1.IRBINS - 1; ++i) {
+        const double hi = static_cast<double>(f) * face_heating(k, i, j, k2.ER, k2.EZ);
+        g.PIAVE(i, j) += rf_factor * dt * hi;
+        g.PISPAVE(i, j, k) += hi * dt;
+      }
+  }
+}
+
+}  // namespace
+
+void avequant(int& /*ITREC*/, int& IESONLY, int& MOVIECOUNTER_TOT) {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  Workkini1& k1 = workkini1;
+  Workkind3& k3 = workkind3;
+  const Workkind2& k2 = workkind2;
+  Workglobal& g = workglobal;
+  const Workfluidcircuit& fl = workfluidcircuit;
+  const int ITER = i2.ITER;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  const int IRBINS = i1.IRBINS;
+  const int IZBINS = i1.IZBINS;
+  const double dt = k3.DTSTEP;
+  const double DTKIN = k2.DTKIN;
+  const double period = 1.0 / workjexd1.FREQ;
+  const bool rf = i2.IRIE != 0 && ITER >= std::abs(i2.IRIE);
+
+  // 1. One movie frame per step at most.
+  if (workjexi4.IMOVIE == 1 && i2.IMOVIE_START <= ITER && ITER <= i2.IMOVIE_END &&
+      k1.IMOVIEFRAME <= workjexi4.IMOVIE_FRAMES * i2.IMOVIE_CYCLES + 1 && k1.IMOVIEFRAME <= IFRAMESDIM + 2 &&
+      k3.TCALL >= k3.TFRAME(k1.IMOVIEFRAME)) {
+    writemovie(2, MOVIECOUNTER_TOT);
+    ++k1.IMOVIEFRAME;
+    ++MOVIECOUNTER_TOT;
+  }
+
+  // 4. The averaging window.
+  const bool window = rf ? DTKIN - k3.TCALL <= period : k3.TCALL > static_cast<double>(0.9f) * DTKIN;
+  k1.IAVERAGING = window ? 1 : 0;
+  if (window) {
+    k3.TAVESUM += dt;
+    const int e = i2.IESPEC;
+#pragma omp parallel for schedule(static)
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+        g.ERAVE(i, j) += k2.ER(i, j) * dt;
+        g.EZAVE(i, j) += k2.EZ(i, j) * dt;
+        add_single(g.PHIAVE(i, j), k2.PHI(i, j) * dt);
+      }
+    if (e >= 1 && e <= nspec) {
+#pragma omp parallel for schedule(static)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) {
+          add_single(workjexr1.EFLUXR(i, j), fl.FLUXR(i, j, e) * dt);
+          add_single(workjexr1.EFLUXZ(i, j), fl.FLUXZ(i, j, e) * dt);
+        }
+      if (IESONLY == 1) {
+        const float fe = static_cast<float>(i1.ICHARGE(e)) * 8.0e-20f;
+#pragma omp parallel for schedule(static)
+        for (int j = 1; j <= IZBINS; ++j)
+          for (int i = 1; i <= IRBINS; ++i)
+            g.PESAVE(i, j) += dt * static_cast<double>(fe) * face_heating(e, i, j, k2.ER, k2.EZ);
+      }
+    }
+    for (int k = 1; k <= nspec; ++k) {
+      if (i1.ICHARGE(k) == 0) continue;
+      const float c = static_cast<float>(static_cast<float>(i1.ICHARGE(k)) * 1.6e-19f * dt);
+#pragma omp parallel for schedule(static)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) {
+          add_single(g.JRAVE(i, j), static_cast<double>(c) * fl.FLUXR(i, j, k));
+          add_single(g.JZAVE(i, j), static_cast<double>(c) * fl.FLUXZ(i, j, k));
+        }
+    }
+
+    // 5. Species of an rf-resolved call.
+    if (rf) {
+#pragma omp parallel for schedule(static)
+      for (int k = 1; k <= nspec; ++k)
+        for (int j = 1; j <= IZBINS; ++j)
+          for (int i = 1; i <= IRBINS; ++i) {
+            g.DENAVE(i, j, k) += workkind1.DEN(i, j, k) * dt;
+            g.FLUXRAVE(i, j, k) += fl.FLUXR(i, j, k) * dt;
+            g.FLUXZAVE(i, j, k) += fl.FLUXZ(i, j, k) * dt;
+          }
+      if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
+    }
+  }
+
+  // 8. The power window: the last rf period of the call.
+  if (!(k3.TCALL > DTKIN - period)) return;
+  if (rf) {
+    k3.TPOWSUM += dt;
+    const int e = i2.IESPEC;
+    if (e >= 1 && e <= nspec) {
+      const float fe = static_cast<float>(i1.ICHARGE(e)) * 8.0e-20f;
+#pragma omp parallel for schedule(static)
+      for (int j = 1; j <= IZBINS - 1; ++j)
+        for (int i = 1; i <= IRBINS - 1; ++i) {
+          const double he = static_cast<double>(fe) * face_heating(e, i, j, k2.ER, k2.EZ);
+          workjexd2.PEAVE(i, j) += he * dt;
+          workjexd1.PEJEAVE(i, j) += he * dt;
+        }
+    }
+    ion_power(dt, 1.0);
+  } else if (i2.IERG > 0 && ITER >= i2.IERG) {
+    k3.TPOWSUM += dt;
+    ion_power(dt, 0.0);
+  }
+}
+
+}  // namespace duvo

@@ -1,0 +1,280 @@
+// The end of one fluid call: the regional pressure control of the neutral
+// gas, the time integrals of the call turned into averages, the electrode
+// currents of electrostatic runs, the fields the call leaves behind, and the
+// convergence samples of each species and region.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "cf/fluid_loop.h"
+#include "cf/full_wave.h"
+#include "potential_arrays.h"
+#include "surface/surface.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+double pressure_factor(float PSET, double p, int IMAGNETRON) {
+  const double rel = (static_cast<double>(PSET) - p) / static_cast<double>(PSET);
+  const double dmax = IMAGNETRON == 1 ? 0.025 : 0.1;
+  const double d = std::min(std::abs(rel), dmax);
+  return rel >= 0.0 ? 1.0 + d : 1.0 - d;
+}
+
+namespace {
+
+// Averaging divisor: the window time plus a single-precision 1e-21.
+double window(double t) { return t + static_cast<double>(1.0e-21f); }
+
+// Step 1: the neutral species of each region are rescaled toward the set
+// pressure, or toward the set-up inventory in accelerated iterations.
+void pressure_control() {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workjexi4& i4 = workjexi4;
+  Workkin2& kin2 = workkin2;
+  const int ITER = i2.ITER;
+  const bool accelerated = (i4.IACCELN_START <= ITER && ITER <= i4.IACCELN) ||
+                           (i4.IACCEL_START <= ITER && ITER <= i4.IACCEL);
+  const int type = i4.IPRESSTYPE;
+  const bool controlled = type == 1 || type == 3;
+  if (!controlled && !(workjexi4.IFLOW != 0 && workjexi4.IFLOW != 4 && accelerated && type == 0)) return;
+
+  const int nspec = std::clamp(i4.ISNUM, 0, ISPECDIM);
+  const int nreg = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
+  const int nreg2 = IREGIONDIM;
+  for (int r = 1; r <= nreg; ++r) {
+    kin2.INV1(r) = 0.0f;
+    kin2.INV2(r) = 0.0f;
+  }
+  for (int k = 1; k <= nspec; ++k) {
+    if (i1.ICHARGE(k) != 0) continue;
+    for (int j = 1; j <= i1.IZBINS; ++j)
+      for (int i = 1; i <= i1.IRBINS; ++i) {
+        const double v = workkind1.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
+        const int r1 = i1.IREGION(i, j);
+        const int r2 = i1.IREGIONC(i, j);
+        if (r1 >= 1 && r1 <= nreg) kin2.INV1(r1) = static_cast<float>(static_cast<double>(kin2.INV1(r1)) + v);
+        if (r2 >= 1 && r2 <= nreg2) kin2.INV2(r2) = static_cast<float>(static_cast<double>(kin2.INV2(r2)) + v);
+      }
+  }
+
+  // A region without inventory, volume or set pressure keeps its gas as it is.
+  FArray<double, 1, IREGIONDIM> F{};
+  for (int r = 1; r <= IREGIONDIM; ++r) F(r) = 1.0;
+  for (int r = 1; r <= nreg; ++r) {
+    if (!controlled) {
+      if (kin2.INV2(r) > 0.0f && kin2.INV0(r) > 0.0f)
+        F(r) = static_cast<double>(kin2.INV0(r)) / static_cast<double>(kin2.INV2(r));
+      continue;
+    }
+    const float pset = workjexr2.PRES(r);
+    if (kin2.VOL2(r) <= 0.0f || !(pset > 0.0f)) continue;
+    const double nbar = static_cast<double>(kin2.INV2(r)) / static_cast<double>(kin2.VOL2(r));
+    const double p = workkind3.TGASKIN(r) * nbar / 9.654e18;
+    F(r) = pressure_factor(pset, p, i2.IMAGNETRON);
+    workkind2.PRESREL = (static_cast<double>(pset) - p) / static_cast<double>(pset);
+    workkind2.PRESDEL = F(r) - 1.0;
+  }
+
+  Workglobal& g = workglobal;
+  Workfluidcircuit& fl = workfluidcircuit;
+  for (int k = 1; k <= nspec; ++k) {
+    if (i1.ICHARGE(k) != 0) continue;
+#pragma omp parallel for schedule(static)
+    for (int j = 1; j <= i1.IZBINS; ++j)
+      for (int i = 1; i <= i1.IRBINS; ++i) {
+        const int r = i1.IREGIONC(i, j);
+        const double f = r >= 1 && r <= IREGIONDIM ? F(r) : 1.0;
+        workkind1.DEN(i, j, k) *= f;
+        fl.FLUXR(i, j, k) *= f;
+        fl.FLUXZ(i, j, k) *= f;
+        g.DENAVE(i, j, k) *= f;
+        g.FLUXRAVE(i, j, k) *= f;
+        g.FLUXZAVE(i, j, k) *= f;
+        workjexr1.DENS(i, j, k) = static_cast<float>(static_cast<double>(workjexr1.DENS(i, j, k)) * f);
+        g.DENAVG(i, j, k) *= f;
+        g.DENAVGOLD(i, j, k) *= f;
+      }
+    // Each region's acceleration history follows its own factor.
+    for (int r = 1; r <= nreg; ++r) {
+      workkind3.DREG(r, k) *= F(r);
+      workkind3.DREGOLD(r, k) *= F(r);
+      workkind3.DREGSLOPE(r, k) *= F(r);
+    }
+  }
+}
+
+// Step 12: regional averages and the density at the node of largest change
+// of each species and region, kept in the slot of this call, and the change
+// at the node found in the other slot since the previous call.
+void convergence_samples() {
+  const Workjexi1& i1 = workjexi1;
+  Workjexr1& r1 = workjexr1;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  const int nreg = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
+  const int A = workjexi4.IDENSLOT == 2 ? 2 : 1;
+  const int B = 3 - A;
+  const auto density_at = [&](int slot, int r, int s) {
+    const int i = std::clamp(i1.IDENMAXLOC(1, slot, r, s), 0, IMESHRDIM + 1);
+    const int j = std::clamp(i1.IDENMAXLOC(2, slot, r, s), 0, IMESHZDIM + 1);
+    return workkind1.DEN(i, j, s);
+  };
+  for (int s = 1; s <= nspec; ++s)
+    for (int r = 1; r <= nreg; ++r) {
+      r1.DENAVEREG(A, r, s) = 0.0f;
+      r1.DENLOCAL(A, r, s) = static_cast<float>(density_at(A, r, s));
+      const double n = density_at(B, r, s);
+      const double nold = r1.DENLOCAL(B, r, s);
+      r1.FRACLOCAL(r, s) = static_cast<float>((n - nold) / (0.5 * (nold + n) + 1.0e-20));
+      double sum = 0.0;
+      for (int j = 1; j <= i1.IZBINS; ++j)
+        for (int i = 1; i <= i1.IRBINS; ++i)
+          if (i1.IREGION(i, j) == r)
+            sum += workkind1.DEN(i, j, s) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
+      const double v = static_cast<double>(workkin2.VOL1(r));
+      r1.DENAVEREG(A, r, s) = static_cast<float>(v > 0.0 ? sum / v : 0.0);
+    }
+}
+
+}  // namespace
+
+void cffinal(int& IESONLY, int MODE) {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  Workkind3& k3 = workkind3;
+  Workkind2& k2 = workkind2;
+  Workglobal& g = workglobal;
+  Workjexr1& r1 = workjexr1;
+  const Workfluidcircuit& fl = workfluidcircuit;
+  const int ITER = i2.ITER;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  const int IRBINS = i1.IRBINS;
+  const int IZBINS = i1.IZBINS;
+  const int e = i2.IESPEC;
+
+  pressure_control();
+  if (MODE == 2) return;
+
+  // 6, 7. Node and rectangle averages.
+  const double tave = window(k3.TAVESUM);
+  const double tpow = window(k3.TPOWSUM);
+  const auto avg_single = [](float& v, double t) { v = static_cast<float>(static_cast<double>(v) / t); };
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= IZBINS - 1; ++j)
+    for (int i = 1; i <= IRBINS - 1; ++i) {
+      avg_single(r1.EFLUXR(i, j), tave);
+      avg_single(r1.EFLUXZ(i, j), tave);
+      avg_single(g.JRAVE(i, j), tave);
+      avg_single(g.JZAVE(i, j), tave);
+      g.PESAVE(i, j) /= tave;
+      workjexd2.PEAVE(i, j) /= tpow;
+      workjexd1.PEJEAVE(i, j) /= tpow;
+    }
+  for (int k = 1; k <= nspec; ++k) {
+    if (i1.ICHARGE(k) == 0 || k == e) continue;
+    for (int j = 1; j <= IZBINS - 1; ++j)
+      for (int i = 1; i <= IRBINS - 1; ++i) g.PISPAVE(i, j, k) /= tpow;
+  }
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      g.ERAVE(i, j) /= tave;
+      g.EZAVE(i, j) /= tave;
+      avg_single(g.PHIAVE(i, j), tave);
+    }
+
+  // 8. Electrostatic heating from the averaged fluxes and fields, and the
+  // electrode currents of runs without rf.
+  if (IESONLY == 1 && e >= 1 && e <= nspec) {
+    const float f = static_cast<float>(i1.ICHARGE(e)) * 8.0e-20f;
+    for (int j = 1; j <= IZBINS; ++j)
+      for (int i = 1; i <= IRBINS; ++i) {
+        const int jm = std::max(j - 1, 1);
+        const int im = std::max(i - 1, 1);
+        const double s = static_cast<double>(r1.EFLUXZ(i, j)) * g.EZAVE(i, j) +
+                         static_cast<double>(r1.EFLUXZ(i, jm)) * g.EZAVE(i, jm) +
+                         static_cast<double>(r1.EFLUXR(i, j)) * g.ERAVE(i, j) +
+                         static_cast<double>(r1.EFLUXR(im, j)) * g.ERAVE(im, j);
+        g.PESAVE(i, j) = i1.IPLASMA(i, j) * static_cast<double>(f) * s;
+      }
+    for (int c = 1; c <= std::min(workkini1.NKINCORNER, IKINCORNERDIM); ++c)
+      g.PESAVE(workkini1.IKINCORNER(c), workkini1.JKINCORNER(c)) = 0.0;
+    if (i2.IMAGNETRON == 1)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) g.PESAVE(i, j) = std::max(g.PESAVE(i, j), 0.0);
+    prfgendc();
+  } else if (IESONLY == 0 && i2.IRIE == 0) {
+    prfgendc();
+  }
+
+  // 10. The rf window: species averages; the node field leaves the call as
+  // its average over the last cycle.
+  const int rie = std::abs(i2.IRIE);
+  if (rie > 0 && rie <= ITER) {
+    for (int k = 1; k <= nspec; ++k)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) {
+          g.DENAVE(i, j, k) /= tave;
+          g.FLUXRAVE(i, j, k) /= tave;
+          g.FLUXZAVE(i, j, k) /= tave;
+        }
+    if (i2.ISURFACE_ON == 1) flux_sf_calc(3, k3.DTSTEP, k3.TAVESUM);
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+        k2.ER(i, j) = g.ERAVE(i, j);
+        k2.EZ(i, j) = g.EZAVE(i, j);
+      }
+  }
+
+  // 11. Fields after averaging; a call that never reached the window leaves
+  // its instantaneous values.
+  const int IAVERAGING = workkini1.IAVERAGING;
+  if (IAVERAGING == 1 && (i2.IRIE == 0 || ITER < rie || IESONLY == 1)) {
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+        k2.ER(i, j) = g.ERAVE(i, j);
+        k2.EZ(i, j) = g.EZAVE(i, j);
+      }
+  } else if (IAVERAGING == 0) {
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.PHIAVE(i, j) = static_cast<float>(k2.PHI(i, j));
+    if (e >= 1 && e <= nspec)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) {
+          r1.EFLUXR(i, j) = static_cast<float>(fl.FLUXR(i, j, e));
+          r1.EFLUXZ(i, j) = static_cast<float>(fl.FLUXZ(i, j, e));
+        }
+  }
+
+  // 12.
+  if (nspec >= 1) convergence_samples();
+
+  // 13. Ambipolar electron flux: the net ion flux.
+  if (workkini1.IAMBI_ON == 1 && e >= 1 && e <= nspec) {
+    Workfluidcircuit& w = workfluidcircuit;
+    for (int j = 1; j <= IZBINS; ++j)
+      for (int i = 1; i <= IRBINS; ++i) {
+        double gr = 0.0;
+        double gz = 0.0;
+        for (int k = 1; k <= nspec; ++k) {
+          if (i1.ICHARGE(k) == 0 || k == e) continue;
+          gr += i1.ICHARGE(k) * w.FLUXR(i, j, k);
+          gz += i1.ICHARGE(k) * w.FLUXZ(i, j, k);
+        }
+        w.FLUXR(i, j, e) = gr;
+        w.FLUXZ(i, j, e) = gz;
+        r1.EFLUXR(i, j) = static_cast<float>(gr);
+        r1.EFLUXZ(i, j) = static_cast<float>(gz);
+      }
+  }
+
+  // 15. Field harmonics of the full-wave option.
+  if (workkini1.IMAXWELL_ON == 1 && workkini1.IFOURIER_ON == 1) {
+    int scratch1 = 0;
+    int scratch2 = 0;
+    bf_fourier(scratch1, 1, scratch2);
+  }
+}
+
+}  // namespace duvo

@@ -1,0 +1,249 @@
+// Ion momentum equation: the face fluxes of every ion species advance by one
+// step with upwind momentum advection, the partial-pressure gradient, the
+// electric force, drag on the background gas (or friction with each neutral
+// species), friction with the other ions and the static-field Lorentz force;
+// then the empty-node limiter, the density update and the change of the ion
+// current for the next potential set-up.
+#include <algorithm>
+#include <cmath>
+
+#include "cf/charged.h"
+#include "cf/face_mesh.h"
+#include "kin/heavy_species.h"
+#include "kin/mesh_lookup.h"
+#include "workcf.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+double pos2(double x) { return x + std::abs(x); }  // twice the positive part
+double neg2(double x) { return std::abs(x) - x; }  // twice the negative part
+
+
+}  // namespace
+
+void cpmupdate() {
+  compute_pressure(2);
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workkini1& ki = workkini1;
+  const Workkin2& k2 = workkin2;
+  Workcfcharged& w = workcfcharged;
+  const Workcfcoef& co = workcfcoef;
+  auto& n = workkind1.DEN;
+  auto& DENPREV = workcffluid.DENPREV;
+  auto& FR = workfluidcircuit.FLUXR;
+  auto& FZ = workfluidcircuit.FLUXZ;
+  const auto& EFR = workcfpotential.EFR;
+  const auto& EFZ = workcfpotential.EFZ;
+  const auto& SPMASS = workjexr6.SPMASS;
+  const int e = i2.IESPEC, nr = i1.IRBINS, nz = i1.IZBINS;
+  const int nspec = species_count();
+  const double dt = workcffluid.DTFLUID, h = 0.5 * dt;
+  const double xdenmin = workjexd2.XDENMIN;
+  const auto ipl = [&](int i, int j) { return i1.IPLASMA(i, j); };
+
+  // 2. Face densities and the fluxes at the start of the step (the faces of
+  // row and column 0 and beyond the updated range are held at zero).
+  for (int k = 1; k <= nspec; ++k) {
+    if (k == e) continue;
+    for (int j = 0; j <= nz + 1; ++j)
+      for (int i = 0; i <= nr + 1; ++i)
+        w.DENFR(i, j, k) = w.DENFZ(i, j, k) = w.FLUXRH(i, j, k) = w.FLUXZH(i, j, k) = w.VELR(i, j, k) =
+            w.VELZ(i, j, k) = w.VELRC(i, j, k) = w.VELZC(i, j, k) = 0.0;
+    for (int j = 1; j <= nz - 1; ++j)
+      for (int i = 1; i <= nr - 1; ++i) {
+        const float rr = 1.0f / (static_cast<float>(ipl(i, j) + ipl(i + 1, j)) + 1.0e-10f);
+        const float rz = 1.0f / (static_cast<float>(ipl(i, j) + ipl(i, j + 1)) + 1.0e-10f);
+        w.DENFR(i, j, k) = 0.5 * (n(i, j, k) + DENPREV(i, j, k) + n(i + 1, j, k) + DENPREV(i + 1, j, k)) * rr;
+        w.DENFZ(i, j, k) = 0.5 * (n(i, j, k) + DENPREV(i, j, k) + n(i, j + 1, k) + DENPREV(i, j + 1, k)) * rz;
+        w.FLUXRH(i, j, k) = FR(i, j, k);
+        w.FLUXZH(i, j, k) = FZ(i, j, k);
+      }
+  }
+
+  // 3. Face velocities of every ion species and their vertex values.
+  for (int s = 1; s <= nspec; ++s) {
+    if (!is_ion(s)) continue;
+    for (int j = 1; j <= nz - 1; ++j)
+      for (int i = 1; i <= nr - 1; ++i) {
+        w.VELR(i, j, s) = FR(i, j, s) / (w.DENFR(i, j, s) + xdenmin);
+        w.VELZ(i, j, s) = FZ(i, j, s) / (w.DENFZ(i, j, s) + xdenmin);
+      }
+    for (int j = 1; j <= nz - 1; ++j)
+      for (int i = 1; i <= nr - 1; ++i) {
+        const int m1 = std::min(1, ipl(i, j) + ipl(i + 1, j)), m2 = std::min(1, ipl(i, j) + ipl(i, j + 1));
+        const int m3 = std::min(1, ipl(i, j + 1) + ipl(i + 1, j + 1)), m4 = std::min(1, ipl(i + 1, j + 1) + ipl(i + 1, j));
+        w.VELRC(i, j, s) = (m1 * w.VELR(i, j, s) + m3 * w.VELR(i, j + 1, s)) /
+                           static_cast<double>(1.0e-10f + static_cast<float>(m1 + m3));
+        w.VELZC(i, j, s) = (m2 * w.VELZ(i, j, s) + m4 * w.VELZ(i + 1, j, s)) /
+                           static_cast<double>(1.0e-10f + static_cast<float>(m2 + m4));
+      }
+  }
+
+  const bool background = workjexi2.NMOM == 0 || i2.ITER < workjexi2.NMOM;
+  for (int s = 1; s <= nspec; ++s) {
+    if (!is_ion(s)) continue;
+    const double Z = i1.ICHARGE(s);
+    const double ms = static_cast<double>(SPMASS(s));
+    const auto& G0r = w.FLUXRH;
+    const auto& G0z = w.FLUXZH;
+    const auto& ur = w.VELR;
+    const auto& uz = w.VELZ;
+    const auto& wr = w.VELRC;
+    const auto& wz = w.VELZC;
+    const double qe = static_cast<double>(9.5e11f) * Z * dt / ms;
+
+    // 4, 5. Advection, pressure and electric force.
+#pragma omp parallel for schedule(static)
+    for (int j = 1; j <= nz - 1; ++j)
+      for (int i = 1; i <= nr - 1; ++i) {
+        const double Az = (pos2(wz(i, j - 1, s)) * G0r(i, j - 1, s) + neg2(wz(i, j, s)) * G0r(i, j + 1, s) -
+                           (pos2(wz(i, j, s)) + neg2(wz(i, j - 1, s))) * G0r(i, j, s)) /
+                          h_z(j);
+        const double Ar = -(pos2(ur(i, j, s)) * k2.RFFACP(i) + neg2(ur(i, j, s)) * k2.RFFACM(i)) * G0r(i, j, s) +
+                          k2.RFFACM(i) * pos2(ur(i - 1, j, s)) * G0r(i - 1, j, s) +
+                          k2.RFFACP(i) * neg2(ur(i + 1, j, s)) * G0r(i + 1, j, s);
+        const double Pr = (8.2635e7 / ms) * h *
+                          (co.PSPEC(i + 1, j, s) + co.PSPECPREV(i + 1, j, s) - co.PSPEC(i, j, s) - co.PSPECPREV(i, j, s)) /
+                          h_r(i);
+        FR(i, j, s) = G0r(i, j, s) + h * (Az + Ar) - Pr + qe * EFR(i, j) * w.DENFR(i, j, s);
+
+        const double Bz = (pos2(uz(i, j - 1, s)) * G0z(i, j - 1, s) + neg2(uz(i, j + 1, s)) * G0z(i, j + 1, s) -
+                           2.0 * std::abs(uz(i, j, s)) * G0z(i, j, s)) /
+                          h_z(j);
+        const double Br = -(pos2(wr(i, j, s)) * k2.RFACP(i) + neg2(wr(i - 1, j, s)) * k2.RFACM(i)) * G0z(i, j, s) +
+                          k2.RFACM(i) * pos2(wr(i - 1, j, s)) * G0z(i - 1, j, s) +
+                          k2.RFACP(i) * neg2(wr(i, j, s)) * G0z(i + 1, j, s);
+        const double Pz = (8.2635e7 / ms) * h *
+                          (co.PSPEC(i, j + 1, s) + co.PSPECPREV(i, j + 1, s) - co.PSPEC(i, j, s) - co.PSPECPREV(i, j, s)) /
+                          h_z(j);
+        FZ(i, j, s) = G0z(i, j, s) + h * (Bz + Br) - Pz + qe * EFZ(i, j) * w.DENFZ(i, j, s);
+      }
+
+    // 6. Momentum from sputtered atoms.
+    if (workcfsputter.ISPUTHEATACT == 1) {
+      const Workcfsputter& sp = workcfsputter;
+      for (int j = 1; j <= nz - 1; ++j)
+        for (int i = 1; i <= nr - 1; ++i) {
+          FR(i, j, s) += h * static_cast<double>(sp.SPUTMOMR(i, j, s) + sp.SPUTMOMR(i + 1, j, s));
+          FZ(i, j, s) += h * static_cast<double>(sp.SPUTMOMZ(i, j, s) + sp.SPUTMOMZ(i, j + 1, s));
+        }
+    }
+
+    // 7. Neutral gas: drag on a stationary background, or friction with each
+    // neutral species.
+    const auto& nu = co.COLFREQ_SP;
+    if (background) {
+      const float tt0 = workjexr2.TT0;
+      for (int j = 1; j <= nz - 1; ++j)
+        for (int i = 1; i <= nr - 1; ++i) {
+          const float u2 = static_cast<float>(ur(i, j, s) * ur(i, j, s) + uz(i, j, s) * uz(i, j, s));
+          const float b = (4.034e-9f * SPMASS(s) * u2 + static_cast<float>(workjexd1.TSPEC(i, j, s))) / tt0;
+          const double d = h / (1.0 + static_cast<double>(b));
+          FR(i, j, s) -= d * (nu(i, j, s) + nu(i + 1, j, s)) * G0r(i, j, s);
+          FZ(i, j, s) -= d * (nu(i, j, s) + nu(i, j + 1, s)) * G0z(i, j, s);
+        }
+    } else {
+      for (int k = 1; k <= nspec; ++k) {
+        if (i1.ICHARGE(k) != 0) continue;
+#pragma omp parallel for schedule(static)
+        for (int j = 1; j <= nz - 1; ++j)
+          for (int i = 1; i <= nr - 1; ++i) {
+            const double cf = static_cast<double>(co.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms;
+            const float gr = (ipl(i, j) * k2.TFACR(i, j, s) + ipl(i + 1, j) * k2.TFACR(i + 1, j, s) + 1.0e-20f) /
+                             (static_cast<float>(ipl(i, j) + ipl(i + 1, j)) + 1.0e-20f);
+            const float gz = (ipl(i, j) * k2.TFACZ(i, j, s) + ipl(i, j + 1) * k2.TFACZ(i, j + 1, s) + 1.0e-20f) /
+                             (static_cast<float>(ipl(i, j) + ipl(i, j + 1)) + 1.0e-20f);
+            FR(i, j, s) -= cf * gr * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
+            FZ(i, j, s) -= cf * gz * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
+          }
+      }
+    }
+
+    // 8. Friction with the other ions, weakened at large relative speed.
+    for (int k = 1; k <= nspec; ++k) {
+      if (k == s || !is_ion(k)) continue;
+      const float mk = SPMASS(k);
+      const float mu = 4.03e-9f * SPMASS(s) * mk / (SPMASS(s) + mk);
+#pragma omp parallel for schedule(static)
+      for (int j = 1; j <= nz - 1; ++j)
+        for (int i = 1; i <= nr - 1; ++i) {
+          const float dur = static_cast<float>(ur(i, j, k) - ur(i, j, s)), duz = static_cast<float>(uz(i, j, k) - uz(i, j, s));
+          const float tbar = static_cast<float>((workjexd1.TSPEC(i, j, k) + workjexd1.TSPEC(i, j, s)) / 2.0);
+          // A pair without a temperature keeps the plain friction (no 0/0).
+          const float q = tbar > 0.0f ? 1.0f + mu * (dur * dur + duz * duz) / tbar : 1.0f;
+          const float G = 1.0f / (q * q);
+          const double R = static_cast<double>(co.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms * static_cast<double>(G);
+          FR(i, j, s) -= R * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
+          FZ(i, j, s) -= R * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
+        }
+    }
+
+    // 9. Lorentz force of the static magnetic field, with the azimuthal
+    // velocity of the balance between that force and the background drag.
+    if (i2.IBFIELD > 0) {
+      const auto& BR = workjexr2.BRS;
+      const auto& BZ = workjexr2.BZS;
+      const auto& BT = workjexr2.BT;
+      const double c = Z * 47.96407185628742 * 100.0 * dt / ms;
+      auto& VTH = w.VTH;
+      for (int j = 1; j <= nz - 1; ++j) {
+        VTH(1, j, s) = 0.0;
+        for (int m = 2; m <= nr - 1; ++m)
+          VTH(m, j, s) = -(c / dt) *
+                         ((ur(m - 1, j, s) + ur(m, j, s)) * BZ(m, j) - (uz(m, j - 1, s) + uz(m, j, s)) * BR(m, j)) /
+                         (nu(m, j, s) + 1.0);
+      }
+      for (int j = 1; j <= nz - 1; ++j)
+        for (int i = 1; i <= nr - 1; ++i) {
+          FR(i, j, s) += w.DENFR(i, j, s) * (c / 2) *
+                         ((VTH(i, j, s) + VTH(i + 1, j, s)) * (BZ(i, j) + BZ(i + 1, j)) -
+                          (uz(i, j, s) + uz(i + 1, j, s)) * (BT(i, j) + BT(i + 1, j)));
+          FZ(i, j, s) -= w.DENFZ(i, j, s) * (c / 2) *
+                         ((VTH(i, j, s) + VTH(i, j + 1, s)) * (BR(i, j) + BR(i, j + 1)) -
+                          (ur(i, j, s) + ur(i, j + 1, s)) * (BT(i, j) + BT(i, j + 1)));
+        }
+    }
+  }
+
+  // 11. No outflow from nodes below the density floor.
+  for (int s = 1; s <= nspec; ++s)
+    if (is_ion(s)) limit_empty_outflow(s, xdenmin);
+
+  // 12. Density update: explicit with the new fluxes in the implicit-field
+  // cross-field case, time-centred otherwise.
+  const bool explicit_form = (ki.IPOISSON_SPARSE_ON == 1 || ki.IMAXWELL_ON == 1) && ki.ICROSS_ON == 1;
+  const auto& SRC = workcffluid.SRC;
+  for (int s = 1; s <= nspec; ++s) {
+    if (!is_ion(s)) continue;
+    if (explicit_form) {
+      explicit_ion_update(s);
+      continue;
+    }
+    for (int j = 1; j <= nz - 1; ++j)
+      for (int i = 1; i <= nr - 1; ++i) {
+        DENPREV(i, j, s) = n(i, j, s);
+        const double div = 0.5 * (divergence(FR, FZ, i, j, s) + divergence(w.FLUXRH, w.FLUXZH, i, j, s));
+        n(i, j, s) = ipl(i, j) * std::max(0.0, n(i, j, s) + dt * (div + SRC(i, j, s)));
+      }
+  }
+
+  // 13. Change of the ion current, for the semi-implicit potential set-up.
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) w.DJIONR(i, j) = w.DJIONZ(i, j) = 0.0f;
+  for (int s = 1; s <= nspec; ++s) {
+    if (!is_ion(s)) continue;
+    const double Z = i1.ICHARGE(s);
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        w.DJIONR(i, j) += static_cast<float>(Z / dt * (FR(i, j, s) - w.FLUXRH(i, j, s)));
+        w.DJIONZ(i, j) += static_cast<float>(Z / dt * (FZ(i, j, s) - w.FLUXZH(i, j, s)));
+      }
+  }
+}
+
+}  // namespace duvo

@@ -1,0 +1,96 @@
+// Table-driven electron rates on the fluid mesh: the power-loss coefficient
+// of the electron energy equation and the electron-impact frequency of every
+// reaction whose rate comes from the electron rate tables.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cf/charged.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "kin/mesh_lookup.h"
+#include "quenor/table_rates.h"
+#include "state_registry.h"
+#include "workcf.h"
+#include "workjex.h"
+#include "workkin.h"
+#include "workquenor.h"
+
+namespace duvo {
+
+namespace {
+
+// The table-driven reactions, listed at the first call of the run: reaction
+// number and the special number under which the tables carry it. Sized from
+// the reaction count, so any number of them fits.
+std::vector<int> ereact_num;
+bool listed = false;
+DUVO_STATE_RESET(efinboltz_source_saved, [] {
+  ereact_num.clear();
+  listed = false;
+})
+
+bool tabulated(int special) {
+  const Quenorworki& qi = quenorworki;
+  for (int m = 1; m <= std::clamp(qi.IRSBOLTZ, 0, IREACDIM); ++m)
+    if (qi.ISPBOLTZ(m) == special) return true;
+  return false;
+}
+
+// Lists the table-driven reactions and clears their frequencies. A reaction
+// missing from the tables stops the run: a zero ionisation rate would let it
+// run on without a plasma.
+void list_table_reactions() {
+  const int nreac = std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM);
+  ereact_num.clear();
+  for (int r = 1; r <= nreac; ++r) {
+    if (workjexd1.RATEA(r) != 0.0) continue;
+    const int special = workjexi1.ISPECNUM(r);
+    if (!tabulated(special))
+      stop_with_message(Sink::TerminalFirst,
+                        format_lines("(/,5X,A,/,5X,A,I5,A,/,5X,A,I5,A,/,5X,A)", "***** ERROR *****",
+                                     "Reaction number", r, " in jex.dat has RC=0 and the ",
+                                     "electron impact special number ", special, " cannot be found",
+                                     "in the Derivuzad data base."));
+    ereact_num.push_back(r);
+    auto& RATEE = workcfratee.RATEE;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) RATEE(i, j, r) = 0.0f;
+  }
+  listed = true;
+}
+
+}  // namespace
+
+float efinboltz_powerloss(float T, int IREG) {
+  TableBracket b;
+  return efinboltz(b, T, -3, 2, IREG);
+}
+
+void efinboltz_source() {
+  if (!listed) list_table_reactions();
+  const Workjexi1& i1 = workjexi1;
+  const int e = workjexi2.IESPEC;
+  auto& RATEE = workcfratee.RATEE;
+  const auto& TEL = workcfcharged.TEL;
+  const auto& DEN = workkind1.DEN;
+  const int nr = static_cast<int>(ereact_num.size());
+#pragma omp parallel for schedule(dynamic, 1)
+  for (int j = 1; j <= i1.IZBINS; ++j) {
+    TableBracket b;  // each row brackets with its own copy
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      if (i1.IPLASMA(i, j) != 1) continue;
+      const float T = static_cast<float>(TEL(i, j));
+      const int R = i1.IREGION(i, j);
+      const double ne = DEN(i, j, e);
+      for (int k = 0; k < nr; ++k) {
+        const int r = ereact_num[static_cast<std::size_t>(k)];
+        // The first reaction brackets the temperature; the others reuse it.
+        const float coef = efinboltz(b, T, workjexi1.ISPECNUM(r), k == 0 ? 2 : 0, R);
+        RATEE(i, j, r) = static_cast<float>(static_cast<double>(coef) * ne);
+      }
+    }
+  }
+}
+
+}  // namespace duvo

@@ -1,0 +1,413 @@
+// Semi-implicit form of the potential equation: the charge the species
+// fluxes bring into each node during the step is added to the source, and the
+// field-dependent part of those fluxes goes into the coefficients, so that
+// the potential is solved for the end of the step.
+//   eimplicit_0   no species terms (plain charge source)
+//   eimplicit     drift-diffusion: drift exact in the coefficients
+//   eimplicit_sg  Scharfetter-Gummel: whole flux explicit, its field
+//                 derivative (one-sided difference) in the coefficients
+#include <algorithm>
+#include <cmath>
+
+#include "cf/potential.h"
+#include "cf/potential_detail.h"
+#include "potential_arrays.h"
+#include "work_eimplicit.h"
+#include "workkin.h"
+
+namespace duvo {
+
+int species_count();
+
+namespace {
+
+using namespace potential_detail;
+
+bool treated(int k) {
+  return workjexi1.ICHARGE(k) != 0 && !(k == workjexi2.IESPEC && workkini1.IEIMPLICIT_ON == 1);
+}
+bool momentum_branch_on() { return workjexi2.IMOM != 0 && workjexi2.ITER >= workjexi2.IMOM; }
+bool drift_diffusion_mode(int k) {
+  return k == workjexi2.IESPEC || workjexi2.IMOM == 0 || workjexi2.ITER < workjexi2.IMOM;
+}
+
+// Conduction currents of conducting materials added to the direct
+// coefficients (base: the permittivity-only coefficients, or the current ones).
+void conduction_terms(bool from_eps) {
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkind1;
+  auto& k2 = workkind2;
+  const auto& s = workkin2;
+  const auto& w = work_eimpliciti;
+  const bool imp = workkini1.IEIMPLICIT_ON != 0;
+  const double dt = k2.DTKIN;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 1; i <= i2.IRMAX; ++i) {
+      const double f1 = imp ? 1 - w.IWFACER(i, j) : 1, f2 = imp ? 1 - w.IWFACER(i - 1, j) : 1;
+      const double f3 = imp ? 1 - w.IWFACEZ(i, j) : 1, f4 = imp ? 1 - w.IWFACEZ(i, j - 1) : 1;
+      const auto base = [&](PotentialArray<double>& c, const PotentialArray<double>& e) {
+        return from_eps ? e(i, j) : c(i, j);
+      };
+      k2.CPHI_IP(i, j) = base(k2.CPHI_IP, k2.CEPS_IP) + k1.CONDW_IP(i, j) * dt * s.SIGR(i, j) * f1;
+      k2.CPHI_IM(i, j) = base(k2.CPHI_IM, k2.CEPS_IM) + k1.CONDW_IM(i, j) * dt * s.SIGR(i - 1, j) * f2;
+      k2.CPHI_JP(i, j) = base(k2.CPHI_JP, k2.CEPS_JP) + k1.CONDW_JP(i, j) * dt * s.SIGZ(i, j) * f3;
+      k2.CPHI_JM(i, j) = base(k2.CPHI_JM, k2.CEPS_JM) + k1.CONDW_JM(i, j) * dt * s.SIGZ(i, j - 1) * f4;
+    }
+}
+
+// Acceleration fluxes of the ions of the momentum branch.
+void ion_acceleration(int nr, int nz) {
+  const auto& k1 = workkind1;
+  const auto& sh = worksheathpts;
+  auto& SORSRC = workkind2.SORSRC;
+  const double dt = workkind2.DTKIN;
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i)
+      SORSRC(i, j) += 9.03954802259887e-07 * dt * dt *
+                      (k1.DIVW_IM(i, j) * sh.ACCFLUXR(i - 1, j) - k1.DIVW_IP(i, j) * sh.ACCFLUXR(i, j) -
+                       k1.DIVW_JP(i, j) * sh.ACCFLUXZ(i, j) + k1.DIVW_JM(i, j) * sh.ACCFLUXZ(i, j - 1));
+}
+
+// Charge change of the stored fluxes of an ion of the momentum branch; the
+// south face at row jm(j).
+template <class SouthRow>
+void stored_flux_charge(int k, double ck, int nr, int nz, SouthRow jm) {
+  const auto& k1 = workkind1;
+  const auto& fl = workfluidcircuit;
+  auto& SORSRC = workkind2.SORSRC;
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i)
+      SORSRC(i, j) += ck * (workspeccoef.SPECSRC(i, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) +
+                            k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) +
+                            k1.DIVW_JM(i, j) * fl.FLUXZ(i, jm(j), k));
+}
+
+void sheath_terms() {
+  const auto& k1 = workkind1;
+  const auto& c = workspeccoef;
+  const auto& sh = worksheathpts;
+  auto& SORSRC = workkind2.SORSRC;
+  const int ie = workjexi2.IESPEC;
+  const auto& ne = workkind1.DEN;
+  const double ce = 0.25 * workkind2.DTKIN * workjexi1.ICHARGE(ie) * 1.6e-19 / 8.85e-14;
+  for (int k = 1; k <= std::clamp(sh.NSHPTS, 0, IPATHDIM); ++k) {
+    const int i = sh.ISHI(k), j = sh.ISHJ(k), code = sh.ISHDIR(k);
+    if (code == 1 || code == 2) {
+      const double g = (1 + ce * (ne(i, j, ie) + ne(i + 1, j, ie)) * fsum(c.XMOBR(i, j, ie), c.XMOBR(i + 1, j, ie))) *
+                       sh.SHTERM1(k);
+      const double h = dr(i);
+      if (code == 1) {
+        SORSRC(i + 1, j) += k1.DIVW_IM(i + 1, j) * g / h;
+        SORSRC(i, j) += -k1.DIVW_IP(i, j) * g / h + sh.SHTERM0(k) * k1.DIVW_IP(i, j);
+      } else {
+        SORSRC(i, j) += k1.DIVW_IP(i, j) * g / h;
+        SORSRC(i + 1, j) += -k1.DIVW_IM(i + 1, j) * g / h + sh.SHTERM0(k) * k1.DIVW_IM(i + 1, j);
+      }
+    } else if (code == 3 || code == 4) {
+      const double g = (1 + ce * (ne(i, j, ie) + ne(i, j + 1, ie)) * fsum(c.XMOBZ(i, j, ie), c.XMOBZ(i, j + 1, ie))) *
+                       sh.SHTERM1(k);
+      const double h = dz(j);
+      if (code == 3) {
+        SORSRC(i, j + 1) += k1.DIVW_JM(i, j + 1) * g / h;
+        SORSRC(i, j) += -k1.DIVW_JP(i, j) * g / h + sh.SHTERM0(k) * k1.DIVW_JP(i, j);
+      } else {
+        SORSRC(i, j) += k1.DIVW_JP(i, j) * g / h;
+        SORSRC(i, j + 1) += -k1.DIVW_JM(i, j + 1) * g / h + sh.SHTERM0(k) * k1.DIVW_JM(i, j + 1);
+      }
+    }
+  }
+}
+
+void cross_field_diffusion(int k, double ck, int nr, int nz) {
+  const auto& k1 = workkind1;
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  auto& SORSRC = workkind2.SORSRC;
+  const double b = 0.5 * ck * static_cast<double>(workjexr5.FRACCROSS);
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz - 1; ++j) {
+    const double cz = static_cast<double>(0.25f / workjexr2.DZC(j));
+    for (int i = 1; i <= nr; ++i)
+      SORSRC(i, j) += b * cz *
+                      (k1.CONDW_IP(i, j) * dr(i) * fsum(c.DIFXR(i + 1, j, k), c.DIFXR(i, j, k)) *
+                           (n(i + 1, j + 1, k) - n(i + 1, j - 1, k) + n(i, j + 1, k) - n(i, j - 1, k)) -
+                       k1.CONDW_IM(i, j) * dr(i - 1) * fsum(c.DIFXR(i, j, k), c.DIFXR(i - 1, j, k)) *
+                           (n(i - 1, j + 1, k) - n(i - 1, j - 1, k) + n(i, j + 1, k) - n(i, j - 1, k)));
+  }
+  for (int i = 1; i <= nr; ++i) {
+    const int im = i == 1 ? 2 : i - 1;
+    const double cr = static_cast<double>(0.25f / workjexr2.DRC(i));
+    for (int j = 2; j <= nz; ++j)
+      SORSRC(i, j) += b * cr *
+                      (k1.CONDW_JP(i, j) * dz(j) * fsum(c.DIFXZ(i, j + 1, k), c.DIFXZ(i, j, k)) *
+                           (n(i + 1, j + 1, k) - n(im, j + 1, k) + n(i + 1, j, k) - n(im, j, k)) -
+                       k1.CONDW_JM(i, j) * dz(j - 1) * fsum(c.DIFXZ(i, j, k), c.DIFXZ(i, j - 1, k)) *
+                           (n(i + 1, j, k) - n(im, j, k) + n(i + 1, j - 1, k) - n(im, j - 1, k)));
+  }
+}
+
+void cross_field_drift(int nr, int nz) {
+  const auto& k1 = workkind1;
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  auto& k2 = workkind2;
+  auto& wg = workglobal;
+  const double fx = static_cast<double>(workjexr5.FRACCROSS);
+  for (int k = 1; k <= species_count(); ++k) {
+    const int qi = workjexi1.ICHARGE(k);
+    if (qi == 0) continue;
+    const bool take = k == workjexi2.IESPEC ? workkini1.IEIMPLICIT_ON != 1
+                                             : (workjexi2.IMOM == 0 || workjexi2.ITER < workjexi2.IMOM);
+    if (!take) continue;
+    const double q = qi;
+    const double s = q * k2.DTKIN * 1.1299435028248587e-07;
+#pragma omp parallel for schedule(static)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        const double w = i == 1 ? 0.0 : 1.0;
+        const double an = fx * q * (n(i, j + 1, k) + n(i, j, k)) * fsum(c.XMOBXZ(i, j + 1, k), c.XMOBXZ(i, j, k)) *
+                          dz(j) / dr(i) * k1.CONDW_JP(i, j) * w;
+        const double as = fx * q * (n(i, j - 1, k) + n(i, j, k)) * fsum(c.XMOBXZ(i, j - 1, k), c.XMOBXZ(i, j, k)) *
+                          dz(j - 1) / dr(i) * k1.CONDW_JM(i, j) * w;
+        const double ae = fx * q * (n(i + 1, j, k) + n(i, j, k)) * fsum(c.XMOBXR(i + 1, j, k), c.XMOBXR(i, j, k)) *
+                          dr(i) / dz(j) * k1.CONDW_IP(i, j);
+        const double aw = fx * q * (n(i - 1, j, k) + n(i, j, k)) * fsum(c.XMOBXR(i - 1, j, k), c.XMOBXR(i, j, k)) *
+                          dr(i - 1) / dz(j) * k1.CONDW_IM(i, j);
+        k2.CPHI_IP(i, j) += s * (an - as);
+        k2.CPHI_IM(i, j) -= s * (an - as);
+        k2.CPHI_JP(i, j) += s * (ae - aw);
+        k2.CPHI_JM(i, j) -= s * (ae - aw);
+        wg.CPHI_IPJP(i, j) += s * (ae + an);
+        wg.CPHI_IPJM(i, j) -= s * (ae + as);
+        wg.CPHI_IMJP(i, j) -= s * (an + aw);
+        wg.CPHI_IMJM(i, j) += s * (as + aw);
+      }
+  }
+}
+
+}  // namespace
+
+void eimplicit_0() {
+  // Inside the sparse solve the coefficients have the relaxation factor
+  // divided out: they are stored as C_d / CPHI_C.
+  if (workjexi4.ICONDUCTION == 0) corner_average(1.0);
+  charge_source();
+}
+
+void charge_source() {
+  const auto& i2 = workjexi2;
+  auto& k2 = workkind2;
+  const double alpha = static_cast<double>(workjexr4.ALPHASOR);
+  for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+    for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) = alpha * workpotential.RHO(i, j) / k2.CPHI_C(i, j);
+}
+
+void eimplicit() {
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkind1;
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  auto& k2 = workkind2;
+  auto& wg = workglobal;
+  auto& wp = workpotential;
+  const bool cross = workkini1.ICROSS_ON == 1;
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
+
+  // 1-3. Reset to the permittivity part, conduction currents on top.
+#pragma omp parallel for schedule(static)
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 1; i <= i2.IRMAX; ++i) {
+      k2.CPHI_IP(i, j) = k2.CEPS_IP(i, j);
+      k2.CPHI_IM(i, j) = k2.CEPS_IM(i, j);
+      k2.CPHI_JP(i, j) = k2.CEPS_JP(i, j);
+      k2.CPHI_JM(i, j) = k2.CEPS_JM(i, j);
+      k2.SORSRC(i, j) = 0.0;
+    }
+  if (cross)
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = 1; i <= i2.IRMAX; ++i) wg.CPHI_IPJP(i, j) = wg.CPHI_IPJM(i, j) = wg.CPHI_IMJP(i, j) = wg.CPHI_IMJM(i, j) = 0.0;
+  if (workjexi4.ICONDUCTION == 1) conduction_terms(true);
+
+  // 4. Species terms.
+  for (int k = 1; k <= species_count(); ++k) {
+    if (!treated(k)) continue;
+    const double q = workjexi1.ICHARGE(k);
+    const double ck = q * k2.DTKIN * 1.6e-19 / 8.85e-14;
+    if (drift_diffusion_mode(k)) {
+      const double a = 0.25 * q * ck, b = 0.5 * ck;
+#pragma omp parallel for schedule(static)
+      for (int j = 2; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) {
+          k2.CPHI_IP(i, j) += a * k1.CONDW_IP(i, j) * fsum(c.XMOBR(i, j, k), c.XMOBR(i + 1, j, k)) * (n(i, j, k) + n(i + 1, j, k));
+          k2.CPHI_IM(i, j) += a * k1.CONDW_IM(i, j) * fsum(c.XMOBR(i - 1, j, k), c.XMOBR(i, j, k)) * (n(i - 1, j, k) + n(i, j, k));
+          k2.CPHI_JP(i, j) += a * k1.CONDW_JP(i, j) * fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, j + 1, k)) * (n(i, j, k) + n(i, j + 1, k));
+          k2.CPHI_JM(i, j) += a * k1.CONDW_JM(i, j) * fsum(c.XMOBZ(i, j - 1, k), c.XMOBZ(i, j, k)) * (n(i, j - 1, k) + n(i, j, k));
+          k2.SORSRC(i, j) +=
+              b * (k1.CONDW_IP(i, j) * fsum(c.DIFR(i + 1, j, k), c.DIFR(i, j, k)) * (n(i + 1, j, k) - n(i, j, k)) -
+                   k1.CONDW_IM(i, j) * fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)) * (n(i, j, k) - n(i - 1, j, k)) +
+                   k1.CONDW_JP(i, j) * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) -
+                   k1.CONDW_JM(i, j) * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j, k) - n(i, j - 1, k)));
+          k2.SORSRC(i, j) += ck * c.SPECSRC(i, j, k);
+        }
+      if (cross) cross_field_diffusion(k, ck, nr, nz);
+    } else {
+      stored_flux_charge(k, ck, nr, nz, [](int j) { return j - 1; });
+    }
+  }
+
+  // 5-6. Ion acceleration and the sheath terms of the electrons.
+  if (momentum_branch_on()) ion_acceleration(nr, nz);
+  if (i2.ISHEATH != 0 && i2.ITER >= i2.ISHEATH) sheath_terms();
+
+  // 7. Centre coefficient: the unnormalised sum.
+#pragma omp parallel for schedule(static)
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 1; i <= i2.IRMAX; ++i)
+      k2.CPHI_C(i, j) = k2.CPHI_IP(i, j) + k2.CPHI_IM(i, j) + k2.CPHI_JP(i, j) + k2.CPHI_JM(i, j);
+
+  // 8. Cross-field drift into the 9-point coefficients; the eight changes
+  // of a node sum to zero, so CPHI_C stays the sum of all eight.
+  if (cross) cross_field_drift(nr, nz);
+
+  // 9-12. Corners, normalisation, source completion.
+  if (workjexi4.ICONDUCTION == 0) corner_average(0.0);
+  const double alpha = static_cast<double>(workjexr4.ALPHASOR);
+#pragma omp parallel for schedule(static)
+  for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+    for (int i = 1; i <= i2.IRMAX - 1; ++i) {
+      scale_direct(i, j, alpha / k2.CPHI_C(i, j));
+    }
+  if (workkini1.IEIMPLICIT_ON == 0) {
+#pragma omp parallel for schedule(static)
+    for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+      for (int i = 1; i <= i2.IRMAX - 1; ++i)
+        k2.SORSRC(i, j) = (wp.RHOSRC(i, j) + k2.SORSRC(i, j)) * alpha / k2.CPHI_C(i, j);
+  } else {
+    const int ie = workjexi2.IESPEC;
+    for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+      for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) = (wp.RHO(i, j) + k2.SORSRC(i, j)) * alpha / k2.CPHI_C(i, j);
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i)
+        k2.SORSRC(i, j) -= n(i, j, ie) * workjexi1.ICHARGE(ie) * 1.6e-19 * alpha * workjexi1.IPLASMA(i, j) / 8.85e-14 /
+                           k2.CPHI_C(i, j);
+    for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+      for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) *= 1 - work_eimpliciti.IWALLE(i, j);
+  }
+  if (cross)
+    for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+      for (int i = 1; i <= i2.IRMAX - 1; ++i) scale_corners(i, j, alpha / k2.CPHI_C(i, j));
+}
+
+void eimplicit_sg() {
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkind1;
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  auto& k2 = workkind2;
+  auto& wp = workpotential;
+  const int ie = workjexi2.IESPEC;
+  const bool imp = workkini1.IEIMPLICIT_ON == 1;
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
+
+  // 1-3. Source start, derivative planes cleared, coefficients reset.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      if (imp) {
+        const bool node = i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1;
+        const double qe = workjexi1.ICHARGE(ie);
+        k2.SORSRC(i, j) = wp.RHO(i, j) -
+                          (node ? n(i, j, ie) : 0.0) * qe * 1.6e-19 / 8.85e-14 * workjexi1.IPLASMA(i, j) -
+                          work_eimpliciti.IWALLE(i, j) * qe * 1.6e-19 * work_eimplicitr.EIMP_RHS(i, j) / 8.85e-14;
+      } else {
+        k2.SORSRC(i, j) = wp.RHOSRC(i, j);
+      }
+      k2.CPHI_IP(i, j) = k2.CEPS_IP(i, j);
+      k2.CPHI_IM(i, j) = k2.CEPS_IM(i, j);
+      k2.CPHI_JP(i, j) = k2.CEPS_JP(i, j);
+      k2.CPHI_JM(i, j) = k2.CEPS_JM(i, j);
+    }
+  for (int m = 1; m <= 4; ++m)
+    for (int j = 0; j <= nz; ++j)
+      for (int i = 0; i <= nr; ++i) wp.DFLUXDE(i, j, m) = 0.0;
+
+  // 4. Species in drift-diffusion mode: linearised Scharfetter-Gummel fluxes.
+  for (int k = 1; k <= species_count(); ++k) {
+    if (!treated(k) || !drift_diffusion_mode(k)) continue;
+    const double q = workjexi1.ICHARGE(k);
+    const double ck = q * k2.DTKIN * E_OVER_EPS0;
+    for (int j = 1; j <= nz; ++j) {
+      const int jm = std::max(j - 1, i2.IZMIN);
+      for (int i = 1; i <= nr; ++i) {
+        // Flux of face (a lower, b upper) at field e.
+        struct Face {
+          double e, h, mob, dsum;
+          double na, nb;
+          double weight;
+          int plane;
+          double spacing;
+        };
+        const Face faces[4] = {
+            {wp.EFR(i, j), dr(i), fsum(c.XMOBR(i, j, k), c.XMOBR(i + 1, j, k)), fsum(c.DIFR(i, j, k), c.DIFR(i + 1, j, k)),
+             n(i, j, k), n(i + 1, j, k), -k1.DIVW_IP(i, j), 1, dr(i)},
+            {wp.EFR(i - 1, j), dr(i - 1), fsum(c.XMOBR(i - 1, j, k), c.XMOBR(i, j, k)),
+             fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)), n(i - 1, j, k), n(i, j, k), k1.DIVW_IM(i, j), 2, dr(i - 1)},
+            {wp.EFZ(i, j), dz(j), fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, j + 1, k)), fsum(c.DIFZ(i, j, k), c.DIFZ(i, j + 1, k)),
+             n(i, j, k), n(i, j + 1, k), -k1.DIVW_JP(i, j), 3, dz(j)},
+            {wp.EFZ(i, jm), dz(jm), fsum(c.XMOBZ(i, jm, k), c.XMOBZ(i, jm + 1, k)),
+             fsum(c.DIFZ(i, jm, k), c.DIFZ(i, jm + 1, k)), n(i, jm, k), n(i, jm + 1, k), k1.DIVW_JM(i, j), 4, dz(j - 1)},
+        };
+        const auto flux = [&](const Face& f, double e) {
+          return scharfetter_gummel(q * f.mob * e / f.dsum, f.h, 0.5 * f.dsum, f.na, f.nb);
+        };
+        double base = k2.SORSRC(i, j) + ck * c.SPECSRC(i, j, k);
+        double linear = 0.0;
+        for (const Face& f : faces) {
+          const double g = flux(f, f.e);
+          base += ck * f.weight * g;
+          const double d = sg_field_step(f.e);
+          const double t = f.weight * ck * (flux(f, f.e + d) - g) / d;
+          wp.DFLUXDE(i, j, f.plane) += t / f.spacing;
+          linear += f.e * t;
+        }
+        k2.SORSRC(i, j) = base - linear;
+      }
+    }
+  }
+
+  // 5-6. Stored fluxes and acceleration of the ions of the momentum branch.
+  // With IMOM = 0 every ion was already linearised above: it is not counted
+  // a second time from its stored fluxes.
+  if (momentum_branch_on()) {
+    for (int k = 1; k <= species_count(); ++k) {
+      if (workjexi1.ICHARGE(k) == 0 || k == ie) continue;
+      const double ck = workjexi1.ICHARGE(k) * k2.DTKIN * E_OVER_EPS0;
+      stored_flux_charge(k, ck, nr, nz, [&](int j) { return std::max(j - 1, i2.IZMIN); });
+    }
+    ion_acceleration(nr, nz);
+  }
+
+  // 7-8. Derivative terms into the coefficients; conduction currents.
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      k2.CPHI_IP(i, j) -= wp.DFLUXDE(i, j, 1);
+      k2.CPHI_IM(i, j) += wp.DFLUXDE(i, j, 2);
+      k2.CPHI_JP(i, j) -= wp.DFLUXDE(i, j, 3);
+      k2.CPHI_JM(i, j) += wp.DFLUXDE(i, j, 4);
+    }
+  if (workjexi4.ICONDUCTION == 1) conduction_terms(false);
+
+  // 9-10. Normalisation.
+  const double alpha = static_cast<double>(workjexr4.ALPHASOR);
+  for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+    for (int i = 1; i <= i2.IRMAX - 1; ++i) {
+      k2.CPHI_C(i, j) = k2.CPHI_IP(i, j) + k2.CPHI_IM(i, j) + k2.CPHI_JP(i, j) + k2.CPHI_JM(i, j);
+      const double f = alpha / k2.CPHI_C(i, j);
+      scale_direct(i, j, f);
+      k2.SORSRC(i, j) *= f;
+      if (imp) k2.SORSRC(i, j) *= 1 - work_eimpliciti.IWALLE(i, j);
+    }
+}
+
+}  // namespace duvo

@@ -1,0 +1,162 @@
+// Particle flux of one species across one cell face: drift-diffusion,
+// Scharfetter-Gummel exponential fitting and magnetised (tensor) transport.
+// Face values are the means of the two nodes; a 32-bit coefficient sum is
+// formed in single precision and widened.
+#include <algorithm>
+#include <cmath>
+
+#include "cf/potential.h"
+#include "cf/potential_detail.h"
+#include "potential_arrays.h"
+#include "work_eimplicit.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+using namespace potential_detail;
+
+// Flux may enter a wall node but never leave one: a is the lower node, b the
+// upper node of the face.
+double wall_rule(double f, bool wall_a, bool wall_b) {
+  if (wall_a && wall_b) return 0.0;
+  if (wall_b) return std::max(f, 0.0);
+  if (wall_a) return std::min(f, 0.0);
+  return f;
+}
+
+bool no_electrons(int i, int j) { return workkind1.DEN(i, j, workjexi2.IESPEC) < 1e-20; }
+
+bool sg_wall(int i, int j, int k) {
+  return workkini1.IEIMPLICIT_ON == 1 && k == workjexi2.IESPEC && work_eimpliciti.IWALLE(i, j) == 1;
+}
+double sg_wall_rule(double f, int k, int ia, int ja, int ib, int jb) {
+  if (workkini1.IEIMPLICIT_ON != 1 || k != workjexi2.IESPEC) return f;
+  return wall_rule(f, sg_wall(ia, ja, k), sg_wall(ib, jb, k));
+}
+
+bool solid(int i, int j) { return workjexi1.IPLASMA(i, j) == 0; }
+
+// Magnetised flux across the axial face between (i, j) and (i, jp), the
+// radial difference taken between columns ip and im.
+double bf_z(int i, int j, int k, int jp, int ip, int im, double ez, double er) {
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  const double q = workjexi1.ICHARGE(k);
+  const double fx = static_cast<double>(workjexr5.FRACCROSS);
+  const double cr = static_cast<double>(0.25f / workjexr2.DRC(i));
+  const double gz = (n(i, jp, k) - n(i, j, k)) / dz(j);
+  const double gr = cr * (n(ip, jp, k) + n(ip, j, k) - n(im, jp, k) - n(im, j, k));
+  const double nsum = n(i, j, k) + n(i, jp, k);
+  const double f = 0.5 * (0.5 * fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, jp, k)) * q * ez * nsum -
+                          fsum(c.DIFZ(i, j, k), c.DIFZ(i, jp, k)) * gz - fx * fsum(c.DIFXZ(i, j, k), c.DIFXZ(i, jp, k)) * gr) +
+                   0.25 * q * er * fx * fsum(c.XMOBXZ(i, j, k), c.XMOBXZ(i, jp, k)) * nsum;
+  return wall_rule(f, solid(i, j), solid(i, jp));
+}
+
+// Magnetised flux across the radial face between (i, j) and (ip, j), the
+// axial difference taken between rows jp and jm.
+double bf_r(int i, int j, int k, int ip, int jp, int jm, double er, double ez) {
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  const double q = workjexi1.ICHARGE(k);
+  const double fx = static_cast<double>(workjexr5.FRACCROSS);
+  const double cz = static_cast<double>(0.25f / workjexr2.DZC(j));
+  const double gr = (n(ip, j, k) - n(i, j, k)) / dr(i);
+  const double gz = cz * (n(ip, jp, k) + n(i, jp, k) - n(ip, jm, k) - n(i, jm, k));
+  const double nsum = n(i, j, k) + n(ip, j, k);
+  const double f = 0.5 * (0.5 * fsum(c.XMOBR(i, j, k), c.XMOBR(ip, j, k)) * q * er * nsum -
+                          fsum(c.DIFR(i, j, k), c.DIFR(ip, j, k)) * gr - fx * fsum(c.DIFXR(i, j, k), c.DIFXR(ip, j, k)) * gz) +
+                   0.25 * q * ez * fx * fsum(c.XMOBXR(i, j, k), c.XMOBXR(ip, j, k)) * nsum;
+  return wall_rule(f, solid(i, j), solid(ip, j));
+}
+
+}  // namespace
+
+double scharfetter_gummel(double v, double h, double dbar, double na, double nb) {
+  double a = std::abs(v * h);
+  a = std::min(a, 300.0);
+  a = std::max(a, 1e-8);
+  const double s = v < 0.0 ? -1.0 : 1.0;
+  const double p = s * a;
+  const double x = std::exp(p);
+  return (p / h) * dbar * (nb - na * x) / (1.0 - x);
+}
+
+double sg_field_step(double e) {
+  double d = 0.01 * std::abs(e);
+  if (!(d > 0.1)) d = 0.1;
+  if (!(d < 10.0)) d = 10.0;
+  return d;
+}
+
+double df_zflux(int I, int J, int K, double EZ) {
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  const double q = workjexi1.ICHARGE(K);
+  const double f = 0.5 * (0.5 * fsum(c.XMOBZ(I, J, K), c.XMOBZ(I, J + 1, K)) * EZ * q * (n(I, J, K) + n(I, J + 1, K)) -
+                          fsum(c.DIFZ(I, J, K), c.DIFZ(I, J + 1, K)) * (n(I, J + 1, K) - n(I, J, K)) / dz(J));
+  return wall_rule(f, no_electrons(I, J), no_electrons(I, J + 1));
+}
+
+double df_rflux(int I, int J, int K, double ER) {
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  const double q = workjexi1.ICHARGE(K);
+  const double f = 0.5 * (0.5 * fsum(c.XMOBR(I, J, K), c.XMOBR(I + 1, J, K)) * ER * q * (n(I, J, K) + n(I + 1, J, K)) -
+                          fsum(c.DIFR(I, J, K), c.DIFR(I + 1, J, K)) * (n(I + 1, J, K) - n(I, J, K)) / dr(I));
+  return wall_rule(f, no_electrons(I, J), no_electrons(I + 1, J));
+}
+
+double sg_zflux(int I, int J, int K, double EZ) {
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  const double q = workjexi1.ICHARGE(K);
+  const double dsum = fsum(c.DIFZ(I, J, K), c.DIFZ(I, J + 1, K));
+  const double v = q * fsum(c.XMOBZ(I, J, K), c.XMOBZ(I, J + 1, K)) * EZ / dsum;
+  const double f = scharfetter_gummel(v, dz(J), 0.5 * dsum, n(I, J, K), n(I, J + 1, K));
+  return sg_wall_rule(f, K, I, J, I, J + 1);
+}
+
+double sg_rflux(int I, int J, int K, double ER) {
+  const auto& c = workspeccoef;
+  const auto& n = workkind1.DEN;
+  const double q = workjexi1.ICHARGE(K);
+  const double dsum = fsum(c.DIFR(I, J, K), c.DIFR(I + 1, J, K));
+  const double v = q * fsum(c.XMOBR(I, J, K), c.XMOBR(I + 1, J, K)) * ER / dsum;
+  const double f = scharfetter_gummel(v, dr(I), 0.5 * dsum, n(I, J, K), n(I + 1, J, K));
+  return sg_wall_rule(f, K, I, J, I + 1, J);
+}
+
+double bf_zfluxa(int I, int J, int K) {
+  const auto& PHI = workkind2.PHI;
+  const int im = I == 1 ? 2 : I - 1;
+  const double cr = static_cast<double>(0.25f / workjexr2.DRC(I));
+  const double ez = -(PHI(I, J + 1) - PHI(I, J)) / dz(J);
+  const double er = -cr * (PHI(I + 1, J + 1) + PHI(I + 1, J) - PHI(im, J + 1) - PHI(im, J));
+  return bf_z(I, J, K, J + 1, I + 1, im, ez, er);
+}
+
+double bf_rfluxa(int I, int J, int K) {
+  const auto& PHI = workkind2.PHI;
+  const double cz = static_cast<double>(0.25f / workjexr2.DZC(J));
+  const double er = -(PHI(I + 1, J) - PHI(I, J)) / dr(I);
+  const double ez = -cz * (PHI(I + 1, J + 1) + PHI(I, J + 1) - PHI(I + 1, J - 1) - PHI(I, J - 1));
+  return bf_r(I, J, K, I + 1, J + 1, J - 1, er, ez);
+}
+
+double bf_zflux(int I, int J, int K, double ER, double EZ) {
+  const auto& i2 = workjexi2;
+  const int jp = std::min(J + 1, i2.IZMAX), ip = std::min(I + 1, i2.IRMAX);
+  const int im = I == 1 ? 2 : std::max(I - 1, i2.IRMIN);
+  return bf_z(I, J, K, jp, ip, im, EZ, ER);
+}
+
+double bf_rflux(int I, int J, int K, double ER, double EZ) {
+  const auto& i2 = workjexi2;
+  const int ip = std::min(I + 1, i2.IRMAX), jp = std::min(J + 1, i2.IZMAX), jm = std::max(J - 1, i2.IZMIN);
+  return bf_r(I, J, K, ip, jp, jm, ER, EZ);
+}
+
+}  // namespace duvo

@@ -1,0 +1,285 @@
+// Electron continuity: the electron face fluxes in the form the step calls
+// for, the empty-node limiter and wall-flux cap, and the explicit density
+// update (or the quasi-neutral electron density).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "cf/charged.h"
+#include "cf/face_mesh.h"
+#include "cf/potential.h"
+#include "common/messages.h"
+#include "kin/mesh_lookup.h"
+#include "potential_arrays.h"
+#include "workcf.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+// Visits every face-owning node: the listed cells with the face list, else
+// the rectangle 1..ni, 1..nj.
+template <class F>
+void for_faces(int ni, int nj, F&& f) {
+  if (workjexi2.INODE_LIST == 1) {
+    for (int n = 1; n <= std::clamp(workjexi2.NFACE_CELL, 0, kFaceListDim); ++n) f(workjexi1.ICELL_F(n), workjexi1.JCELL_F(n));
+  } else {
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) f(i, j);
+  }
+}
+
+template <class F>
+void for_nodes(int ni, int nj, F&& f) {
+  if (workjexi2.INODE_LIST == 1) {
+    for (int n = 1; n <= std::clamp(workjexi2.NNODE_ALL, 0, kNodeListDim); ++n) f(workjexi1.INODE(n), workjexi1.JNODE(n));
+  } else {
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) f(i, j);
+  }
+}
+
+void pump_nodes(bool before) {
+  const Workjexi2& i2 = workjexi2;
+  const int e = i2.IESPEC;
+  auto& DEN = workkind1.DEN;
+  auto& DENPREV = workcffluid.DENPREV;
+  for (int k = 1; k <= std::clamp(i2.NPUMPPTS, 0, IPUMPPTSDIM); ++k) {
+    const int di = workjexi1.IPUMPPT(1, k), dj = workjexi1.IPUMPPT(2, k);
+    if (before) {
+      const int si = workjexi1.IPUMPNB(1, k), sj = workjexi1.IPUMPNB(2, k);
+      DEN(di, dj, e) = DEN(si, sj, e);
+      DENPREV(di, dj, e) = DENPREV(si, sj, e);
+    } else {
+      DEN(di, dj, e) = DENPREV(di, dj, e) = 0.0;
+    }
+  }
+}
+
+}  // namespace
+
+double scharfetter_gummel_flux(double drift, double Dsum, double h, double na, double nb) {
+  const double Pe = drift / Dsum * h;
+  const double s = Pe < 0.0 ? -1.0 : 1.0;
+  const double x = s * std::min(std::max(std::abs(Pe), 1.0e-8), 300.0);
+  if (std::abs(Pe) > 300.0) {
+    // Beyond the range of the exponential the flux is the upwind drift flux
+    // with the full Peclet number; bounding the number there would cap the
+    // drift velocity at 300 D / h.
+    return 0.5 * Dsum * (Pe / h) * (Pe > 0.0 ? na - nb * std::exp(-Pe) : nb - na * std::exp(Pe));
+  }
+  const double X = std::exp(x);
+  return 0.5 * Dsum * (x / h) * (nb - X * na) / (1.0 - X);
+}
+
+double em_rflux(int I, int J, int K) {
+  const auto& c = workcfcoef;
+  const int ip = std::min(I + 1, workjexi2.IRMAX);
+  const double v = face_drift(c.XMOBR, I, J, ip, J, K, workjexi1.ICHARGE(K), workcfpotential.EFR(I, J));
+  return wall_clamp(face_flux(v, c.DIFR, I, J, ip, J, K, h_r(I)), workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(ip, J));
+}
+
+double em_zflux(int I, int J, int K) {
+  const auto& c = workcfcoef;
+  const int jp = std::min(J + 1, workjexi2.IZMAX);
+  const double v = face_drift(c.XMOBZ, I, J, I, jp, K, workjexi1.ICHARGE(K), workcfpotential.EFZ(I, J));
+  return wall_clamp(face_flux(v, c.DIFZ, I, J, I, jp, K, h_z(J)), workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(I, jp));
+}
+
+double em_zflux_cross(int I, int J, int K) {
+  const Workjexi2& i2 = workjexi2;
+  const auto& c = workcfcoef;
+  const auto& n = workkind1.DEN;
+  const auto& EFR = workcfpotential.EFR;
+  const int jp = std::min(J + 1, i2.IZMAX);
+  const int ip = std::min(I + 1, i2.IRMAX);
+  int im = std::max(I - 1, i2.IRMIN);
+  // The axis, or a symmetry plane, mirrors the node.
+  if (I == 1 && (i2.IXZ == 0 || (i2.IXZ == 1 && i2.ISYM == 1))) im = ip;
+  const double q = workjexi1.ICHARGE(K);
+  const double flux =
+      0.5 * (q * static_cast<double>(c.XMOBZ(I, J, K) + c.XMOBZ(I, jp, K)) * workcfpotential.EFZ(I, J) * 0.5 *
+                 (n(I, J, K) + n(I, jp, K)) -
+             static_cast<double>(c.DIFZ(I, J, K) + c.DIFZ(I, jp, K)) * (n(I, jp, K) - n(I, J, K)) / h_z(J) -
+             static_cast<double>(c.DIFXZ(I, J, K) + c.DIFXZ(I, jp, K)) *
+                 (n(ip, jp, K) + n(ip, J, K) - n(im, jp, K) - n(im, J, K)) / (4.0 * h_r(I))) +
+      q / 16.0 * (EFR(I, J) + EFR(I, jp) + EFR(im, jp) + EFR(im, J)) *
+          static_cast<double>(c.XMOBXZ(I, J, K) + c.XMOBXZ(I, jp, K)) * (n(I, J, K) + n(I, jp, K));
+  return wall_clamp(flux, workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(I, jp));
+}
+
+double em_rflux_cross(int I, int J, int K) {
+  const Workjexi2& i2 = workjexi2;
+  const auto& c = workcfcoef;
+  const auto& n = workkind1.DEN;
+  const auto& EFZ = workcfpotential.EFZ;
+  const int ip = std::min(I + 1, i2.IRMAX);
+  const int jp = std::min(J + 1, i2.IZMAX);
+  const int jm = std::max(J - 1, i2.IZMIN);
+  const double q = workjexi1.ICHARGE(K);
+  const double flux =
+      0.5 * (q * static_cast<double>(c.XMOBR(I, J, K) + c.XMOBR(ip, J, K)) * workcfpotential.EFR(I, J) * 0.5 *
+                 (n(I, J, K) + n(ip, J, K)) -
+             static_cast<double>(c.DIFR(I, J, K) + c.DIFR(ip, J, K)) * (n(ip, J, K) - n(I, J, K)) / h_r(I) -
+             static_cast<double>(c.DIFXR(I, J, K) + c.DIFXR(ip, J, K)) *
+                 (n(ip, jp, K) + n(I, jp, K) - n(ip, jm, K) - n(I, jm, K)) / (4.0 * h_z(J))) +
+      q / 16.0 * (EFZ(I, J) + EFZ(ip, J) + EFZ(I, jm) + EFZ(ip, jm)) *
+          static_cast<double>(c.XMOBXR(I, J, K) + c.XMOBXR(ip, J, K)) * (n(I, J, K) + n(ip, J, K));
+  return wall_clamp(flux, workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(ip, J));
+}
+
+void force_elec() {
+  const Workjexi1& i1 = workjexi1;
+  const int e = workjexi2.IESPEC;
+  auto& DEN = workkind1.DEN;
+  Workcfcharged& c = workcfcharged;
+  const int nspec = species_count();
+  const int pos1 = workkini1.IAMBISPEC;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      double pos = 0.0, neg = 0.0;
+      const double plasma = i1.IPLASMA(i, j);
+      for (int k = 1; k <= nspec; ++k) {
+        const int q = i1.ICHARGE(k);
+        if (q > 0) pos += q * DEN(i, j, k) * plasma;
+        else if (q < 0 && k != e) neg += -q * DEN(i, j, k) * plasma;
+      }
+      if (i1.IPLASMA(i, j) == 1) {
+        const double d = pos - neg;
+        if (d >= 1.0e4) {
+          pos = d;
+        } else {
+          pos = 1.0e4;
+          // Without a positive ion the electron density still takes its floor.
+          if (pos1 >= 1 && pos1 <= nspec) DEN(i, j, pos1) += 1.0e4 - d;
+        }
+      }
+      c.POSSUM(i, j) = pos;
+      c.NEGSUM(i, j) = neg;
+      DEN(i, j, e) = plasma * pos;
+    }
+}
+
+void electron_update() {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workkini1& ki = workkini1;
+  const int e = i2.IESPEC;
+  auto& n = workkind1.DEN;
+  auto& DENPREV = workcffluid.DENPREV;
+  auto& FR = workfluidcircuit.FLUXR;
+  auto& FZ = workfluidcircuit.FLUXZ;
+  const auto& SRC = workcffluid.SRC;
+  const auto& c = workcfcoef;
+  const auto& EFR = workcfpotential.EFR;
+  const auto& EFZ = workcfpotential.EFZ;
+  Workcfcharged& w = workcfcharged;
+  const double dt = workcffluid.DTFLUID;
+  const int nr = i1.IRBINS, nz = i1.IZBINS;
+  const bool pumping = i2.IPUMPFLOW_ION == 1 && i2.ITER >= i2.IMOM;
+
+  if (pumping) pump_nodes(true);
+
+  if (ki.IEMOM_ON == 1) {
+    for_nodes(nr, nz, [&](int i, int j) {
+      n(i, j, e) = DENPREV(i, j, e) + dt * i1.IPLASMA(i, j) * (divergence(FR, FZ, i, j, e) + SRC(i, j, e));
+    });
+    if (pumping && i2.NPUMPPTS > 0) pump_nodes(false);
+    return;
+  }
+
+  const double q = i1.ICHARGE(e);
+  const bool magnetised = ki.IMAXWELL_ON != 1 && ki.ITAVEK_ACT != 2 && ki.ICROSS_ON != 0;
+  const int fi = magnetised ? nr : nr - 1, fj = magnetised ? nz : nz - 1;
+  for_faces(fi, fj, [&](int i, int j) {
+    if (ki.IMAXWELL_ON == 1) {
+      if (ki.ICROSS_ON == 1) {
+        FZ(i, j, e) = em_zflux_cross(i, j, e);
+        FR(i, j, e) = em_rflux_cross(i, j, e);
+      } else {
+        FZ(i, j, e) = em_zflux(i, j, e);
+        FR(i, j, e) = em_rflux(i, j, e);
+      }
+    } else if (ki.ITAVEK_ACT == 2) {
+      const double dr = static_cast<double>(c.DIFR(i, j, e) + c.DIFR(i + 1, j, e));
+      const double dz = static_cast<double>(c.DIFZ(i, j, e) + c.DIFZ(i, j + 1, e));
+      double fr = scharfetter_gummel_flux(q * static_cast<double>(c.XMOBR(i, j, e) + c.XMOBR(i + 1, j, e)) * EFR(i, j),
+                                          dr, h_r(i), n(i, j, e), n(i + 1, j, e));
+      double fz = scharfetter_gummel_flux(q * static_cast<double>(c.XMOBZ(i, j, e) + c.XMOBZ(i, j + 1, e)) * EFZ(i, j),
+                                          dz, h_z(j), n(i, j, e), n(i, j + 1, e));
+      if (ki.IEIMPLICIT_ON == 1) {
+        // A surface-charging cell does not emit.
+        const auto& S = workcfpotential.ISURFCHG;
+        if ((S(i + 1, j) == 1 && fr <= 0.0) || (S(i, j) == 1 && fr >= 0.0)) fr = 0.0;
+        if ((S(i, j + 1) == 1 && fz <= 0.0) || (S(i, j) == 1 && fz >= 0.0)) fz = 0.0;
+      }
+      FR(i, j, e) = fr;
+      FZ(i, j, e) = fz;
+    } else if (!magnetised) {
+      w.VDRR(i, j) = face_drift(c.XMOBR, i, j, i + 1, j, e, q, EFR(i, j));
+      w.VDRZ(i, j) = face_drift(c.XMOBZ, i, j, i, j + 1, e, q, EFZ(i, j));
+      FR(i, j, e) = face_flux(w.VDRR(i, j), c.DIFR, i, j, i + 1, j, e, h_r(i));
+      FZ(i, j, e) = face_flux(w.VDRZ(i, j), c.DIFZ, i, j, i, j + 1, e, h_z(j));
+    } else {
+      const auto& PHI = workkind2.PHI;
+      const int ip = std::min(i + 1, i2.IRMAX), jp = std::min(j + 1, i2.IZMAX), jm = std::max(j - 1, i2.IZMIN);
+      const double f = static_cast<double>(workjexr5.FRACCROSS);
+      const double Ezc = -(PHI(i, j + 1) - PHI(i, j - 1) + PHI(i + 1, j + 1) - PHI(i + 1, j - 1)) / (4.0 * h_z(j));
+      const double fr =
+          0.5 * (q * 0.5 * static_cast<double>(c.XMOBR(i, j, e) + c.XMOBR(ip, j, e)) * EFR(i, j) *
+                     (n(i, j, e) + n(ip, j, e)) -
+                 static_cast<double>(c.DIFR(i, j, e) + c.DIFR(ip, j, e)) * (n(ip, j, e) - n(i, j, e)) / h_r(i) -
+                 f * static_cast<double>(c.DIFXR(i, j, e) + c.DIFXR(ip, j, e)) *
+                     (n(i, jp, e) - n(i, jm, e) + n(ip, jp, e) - n(ip, jm, e)) / (4.0 * h_z(j))) +
+          f * 0.25 * q * static_cast<double>(c.XMOBXR(i, j, e) + c.XMOBXR(ip, j, e)) * (n(i, j, e) + n(ip, j, e)) * Ezc;
+      FR(i, j, e) = wall_clamp(fr, i1.IPLASMA(i, j), i1.IPLASMA(ip, j));
+      const int il = i == 1 ? i + 1 : i - 1;  // the axis mirrors the node: no radial field there
+      const double Erc = -(PHI(i + 1, j) + PHI(i + 1, j + 1) - PHI(il, j) - PHI(il, j + 1)) / (4.0 * h_r(i));
+      FZ(i, j, e) = bf_zflux(i, j, e, Erc, EFZ(i, j));
+    }
+  });
+
+  // An empty node emits no electrons.
+  for_faces(fi, fj, [&](int i, int j) {
+    if (n(i + 1, j, e) < 1.0e-20) FR(i, j, e) = std::max(FR(i, j, e), 0.0);
+    if (n(i, j + 1, e) < 1.0e-20) FZ(i, j, e) = std::max(FZ(i, j, e), 0.0);
+    if (n(i, j, e) < 1.0e-20) {
+      FR(i, j, e) = std::min(FR(i, j, e), 0.0);
+      FZ(i, j, e) = std::min(FZ(i, j, e), 0.0);
+    }
+  });
+
+  // Wall-flux cap: the flux from the wall node into the plasma is bounded by
+  // a tenth of the thermal flux of the plasma node.
+  if (ki.ITAVEK_ACT < 2 && i2.ISHEATH > 0 && i2.ITER >= i2.ISHEATH) {
+    const double v = 8.35e6 * std::sqrt(static_cast<double>(w.TEAVG));
+    const Workjexi3& i3 = workjexi3;
+    for (int b = 1; b <= std::clamp(i3.IPATHLOCSA, 0, IPATHDIM); ++b) {
+      const int i = i3.IPFLUXA(b, 1), j = i3.IPFLUXA(b, 2), d = i3.IPFLUXA(b, 3);
+      if (d < 3) {
+        const double G = face_flux(w.VDRR(i, j), c.DIFR, i, j, i + 1, j, e, h_r(i));
+        FR(i, j, e) = d == 1 ? std::min(G, 0.1 * v * n(i + 1, j, e)) : d == 2 ? std::max(G, -0.1 * v * n(i, j, e)) : G;
+      } else {
+        const double G = face_flux(w.VDRZ(i, j), c.DIFZ, i, j, i, j + 1, e, h_z(j));
+        FZ(i, j, e) = d == 3 ? std::min(G, 0.1 * v * n(i, j + 1, e)) : d == 4 ? std::max(G, -0.1 * v * n(i, j, e)) : G;
+      }
+    }
+  }
+
+  if (ki.IAMBI_ON == 1) {
+    force_elec();
+    return;
+  }
+
+  if (ki.IEIMPLICIT_ON == 0) {
+    for_nodes(nr - 1, nz - 1, [&](int i, int j) {
+      DENPREV(i, j, e) = n(i, j, e);
+      n(i, j, e) = i1.IPLASMA(i, j) * std::max(0.0, DENPREV(i, j, e) + dt * (divergence(FR, FZ, i, j, e) + SRC(i, j, e)));
+    });
+  }
+  if (pumping && i2.NPUMPPTS > 0) pump_nodes(false);
+}
+
+}  // namespace duvo

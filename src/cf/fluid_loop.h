@@ -1,0 +1,84 @@
+// The routines of the fluid time loop (coeffsa): step-size control, the
+// convergence acceleration, the running averages, the diagnostics, the
+// history file and the end-of-call step; and the small kernels they are built
+// from, each a function of plain arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jexa.h"
+
+namespace duvo {
+
+// --- Step-size control ---------------------------------------------------
+void calcdt(int& ITREC, int& IHIT, double XFAC, int NTRY);
+void calcdt_inoplasma(int& ITREC);
+
+// Effective FACD: on the first iteration a FACD below 1 is reached over the
+// first 50 steps of each acceleration cycle.
+double facd_effective(double FACD, int ITER, int NSTEPKIN);
+// Dielectric relaxation time from the largest mobility x charge x density
+// SMAX (single precision), the permittivity multiplied by EPSFAC.
+double dielectric_limit(float SMAX, double EPSFAC);
+// Courant term of one face: MF0, MF1 the material flags of the two nodes,
+// PF0, PF1 their plasma flags, HALF the half spacing (cm), FLUX the face
+// flux, NO0 and NO1 the previous-step densities.
+double courant_term(int MF0, int MF1, int PF0, int PF1, float HALF, double FLUX, double NO0, double NO1);
+// Distance to the recording window d, or about 2 s once it is passed.
+double record_window(double d);
+
+// --- Step control of the call --------------------------------------------
+// History interval: ITERATIONS x DTKIN / 1000, at most 1/(40 fmax) when rf
+// applies (fmax > 0), widened so that a run writes at most 40,000 records.
+double print_interval(int ITERATIONS, double DTKIN, double fmax);
+// Start of the bias-power averaging within a call of span DTKIN.
+double bias_average_start(double DTKIN, double FREQ);
+// Gas residence time (s) for a feed of F sccm at PRES torr in V cm^3.
+double residence_time(double F, float PRES, double V);
+
+// --- Acceleration ---------------------------------------------------------
+void accelerate();
+// Regional means of species k at the start of an acceleration cycle, kept
+// as the reference of the next acceleration.
+void acceleration_reference_regions(int k);
+// Factor of one regional acceleration: the extrapolated D* = DREG +
+// FACACCEL (DREG - DREGOLD) relative to DREG, kept within 0.8 .. 1.2.
+float regional_acceleration_factor(double DREG, double DREGOLD, float FACACCEL);
+// Factor of one smoothed node: the ratio R of the extrapolation to
+// max(DENAVG, 1), applied within 0.8 .. 1.2 (1 when R = 1).
+double node_acceleration_factor(double DENAVG, double DENAVGOLD, float FACACCEL);
+
+// --- Averages, diagnostics, history ---------------------------------------
+void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT);
+// Sum of flux x field over the four faces of node (i, j) of species k (on
+// the first row or column the same face enters twice); the heating density
+// is q x 8e-20 times this sum.
+double face_heating(int k, int i, int j, const PotentialArray<double>& ER, const PotentialArray<double>& EZ);
+void avediag(int& IDIAG);
+// DENAVG of species k: the plasma-cell average of the 3 x 3 block of nodes.
+void smooth_species(int k);
+void aveprint();
+// Writes the header of kin.pdt on unit 4 (count and names).
+void write_kin_pdt_header(const std::vector<std::string>& bias_names);
+// Names of the bias columns: "BIAS" with fewer than two bias numbers, else
+// "BIAS" and the two-digit bias number of each.
+std::vector<std::string> bias_names(int NBIAS, const std::vector<int>& bias_numbers);
+// Number of coil columns of the history.
+int history_coil_count(int ICOILPULSE, int ITARSEL, int ICOILP);
+
+// --- End of the call ------------------------------------------------------
+void cffinal(int& IESONLY, int MODE);
+void prfgendc();
+// Pressure-control factor of a region with set pressure PSET and measured
+// pressure p (torr): 1 +- min(|rel|, 0.1), or 0.025 with IMAGNETRON = 1.
+double pressure_factor(float PSET, double p, int IMAGNETRON);
+
+// --- Test seam -------------------------------------------------------------
+// A potential solve a test puts in place of the solver the options select
+// (nullptr: the selected solver).
+using PotentialSolveDouble = void (*)(int& IERR, int NTRY, int NTRYMAX);
+void set_potential_solve_double(PotentialSolveDouble solve);
+
+}  // namespace duvo

@@ -1,0 +1,15 @@
+// Stand-in: the full-wave option and the current analysis are not built yet;
+// their entries record their calls.
+#include <string>
+
+#include "cf/full_wave.h"
+#include "jex/calltrace.h"
+
+namespace duvo {
+
+void maxwell_fields_init() { trace_call("maxwell_fields_init"); }
+void maxwell_bc() { trace_call("maxwell_bc"); }
+void bf_fourier(int&, int MODE, int&) { trace_call("bf_fourier(" + std::to_string(MODE) + ")"); }
+void current_fourier(int MODE) { trace_call("current_fourier(" + std::to_string(MODE) + ")"); }
+
+}  // namespace duvo

@@ -1,0 +1,217 @@
+// The potential equation solved as one sparse linear system: every node of
+// the mesh box is a variable (held nodes by identity rows), the solved nodes
+// carry PHI(P) - sum CPHI_d PHI(d) = SORSRC with the relaxation factor divided
+// out. The solver is chosen by IPOISSON_SPARSE_TYPE: 1 dslucs (ILU CGS),
+// 2 dslugm (ILU GMRES), 3 FGMRES and 4 direct LU of the sparse-solver binding.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cf/multigrid.h"
+#include "cf/potential.h"
+#include "cf/potential_detail.h"
+#include "common/messages.h"
+#include "dsos/dslucs.h"
+#include "dsos/dslugm.h"
+#include "potential_arrays.h"
+#include "sparse_solver.h"
+#include "state_registry.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+// Numbering of the variables, built on the first call of a run.
+int icall_sparse = 0;
+int kmatrix1 = 0;
+int direct_calls = 0;
+PotentialArray<int> imap_sparse;
+// Triads, right-hand side, solution and solver work space, sized from N and
+// NELT of the system at hand and kept for the next call.
+struct SparseStore {
+  std::vector<int> ia, ja, iwork;
+  std::vector<double> a, b, x, rwork;
+};
+SparseStore store;
+DUVO_STATE_RESET(poisson_sparse_saved, [] {
+  icall_sparse = kmatrix1 = direct_calls = 0;
+  store = SparseStore{};
+})
+
+bool nine_point() { return workkini1.ICROSS_ON == 1 || workkini1.ITAVEK_ACT == 3; }
+
+// Multiplies the normalised coefficients and source of the interior nodes by
+// f (1/ALPHASOR takes the relaxation factor out, ALPHASOR puts it back).
+void scale_relaxation_factor(double f) {
+  const auto& i2 = workjexi2;
+  auto& k2 = workkind2;
+  const bool nine = nine_point();
+  for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+    for (int i = 1; i <= i2.IRMAX - 1; ++i) {
+      potential_detail::scale_direct(i, j, f);
+      k2.SORSRC(i, j) *= f;
+      if (nine) potential_detail::scale_corners(i, j, f);
+    }
+}
+
+// The solve works on the equation without the relaxation factor; the factor
+// is put back when it returns, so that coefficients a later step keeps (the
+// electrostatic set-up values) are not divided again and again.
+struct WithoutRelaxationFactor {
+  double alpha = static_cast<double>(workjexr4.ALPHASOR);
+  WithoutRelaxationFactor() { scale_relaxation_factor(1.0 / alpha); }
+  ~WithoutRelaxationFactor() { scale_relaxation_factor(alpha); }
+  WithoutRelaxationFactor(const WithoutRelaxationFactor&) = delete;
+  WithoutRelaxationFactor& operator=(const WithoutRelaxationFactor&) = delete;
+};
+
+void number_variables() {
+  const auto& i2 = workjexi2;
+  int n = 0;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) imap_sparse(i, j) = ++n;
+  kmatrix1 = n;
+  icall_sparse = 1;
+}
+
+// The rows of the potential variables, in triad form (1-based indices).
+void assemble() {
+  const auto& i2 = workjexi2;
+  const auto& k2 = workkind2;
+  const auto& wg = workglobal;
+  const bool nine = nine_point();
+  const int n = kmatrix1;
+  // At most five entries per row, nine with the corner neighbours.
+  const std::size_t capacity = static_cast<std::size_t>(n) * (nine ? 9 : 5);
+  store.ia.clear();
+  store.ja.clear();
+  store.a.clear();
+  store.ia.reserve(capacity);
+  store.ja.reserve(capacity);
+  store.a.reserve(capacity);
+  store.b.assign(static_cast<std::size_t>(n), 0.0);
+  store.x.assign(static_cast<std::size_t>(n), 0.0);
+  const auto entry = [](int row, int col, double v) {
+    store.ia.push_back(row);
+    store.ja.push_back(col);
+    store.a.push_back(v);
+  };
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      const int r = imap_sparse(i, j);
+      store.x[r - 1] = k2.PHI(i, j);
+      if (wg.ISTENCIL(i, j) == 0) {
+        store.b[r - 1] = k2.PHI(i, j);
+        entry(r, r, 1.0);
+        continue;
+      }
+      store.b[r - 1] = k2.SORSRC(i, j);
+      if (j > i2.IZMIN) entry(r, imap_sparse(i, j - 1), -k2.CPHI_JM(i, j));
+      if (i > i2.IRMIN) entry(r, imap_sparse(i - 1, j), -k2.CPHI_IM(i, j));
+      entry(r, r, 1.0);
+      if (i < i2.IRMAX) entry(r, imap_sparse(i + 1, j), -k2.CPHI_IP(i, j));
+      if (j < i2.IZMAX) entry(r, imap_sparse(i, j + 1), -k2.CPHI_JP(i, j));
+    }
+  if (!nine) return;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      if (wg.ISTENCIL(i, j) != 1) continue;
+      const int r = imap_sparse(i, j);
+      if (j > i2.IZMIN) {
+        if (i > i2.IRMIN) entry(r, imap_sparse(i - 1, j - 1), -wg.CPHI_IMJM(i, j));
+        if (i < i2.IRMAX) entry(r, imap_sparse(i + 1, j - 1), -wg.CPHI_IPJM(i, j));
+      }
+      if (j < i2.IZMAX) {
+        if (i > i2.IRMIN) entry(r, imap_sparse(i - 1, j + 1), -wg.CPHI_IMJP(i, j));
+        if (i < i2.IRMAX) entry(r, imap_sparse(i + 1, j + 1), -wg.CPHI_IPJP(i, j));
+      }
+    }
+}
+
+}  // namespace
+
+void check_poisson_sparse_type(int type) {
+  if (type >= 1 && type <= 4) return;
+  stop_with_message(Sink::ReportFirst,
+                    {"", "**** ERROR ****",
+                     "     IPOISSON_SPARSE_TYPE = " + std::to_string(type) + " which is not allowed.",
+                     "     IPOISSON_SPARSE_TYPE must be 1, 2, 3 or 4.", ""});
+}
+
+void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
+  const auto& i2 = workjexi2;
+  const int type = workjexi4.IPOISSON_SPARSE_TYPE;
+  check_poisson_sparse_type(type);
+  // The coupled potential and electron-density system belongs to the
+  // implicit electron solver.
+  if (workkini1.IEIMPLICIT_ON == 1) eimplicit_electrons(1);
+
+  const WithoutRelaxationFactor unscaled;
+  if (workjexi4.ISOR_MULTIGRID == 1 && nine_point()) {
+    if (!solve_mg(1.0, 4) && NTRY < NTRYMAX) IFAIL = 1;
+    compute_tarsels();
+    return;
+  }
+
+  if (icall_sparse == 0) number_variables();
+  workpotential.NSPARSEITER = 0;
+  assemble();
+
+  const int n = kmatrix1;
+  const int nelt = static_cast<int>(store.a.size());
+  double tol = workjexd2.DSLUCS_TOL;
+  constexpr int itmax = 500;
+  int iter = 0, ierr = 0;
+  double err = 0.0;
+  std::array<int, 128> ipar{};
+  std::array<int, 64> iparm{};
+  switch (type) {
+    case 1: {
+      const auto len = dslucs_work_lengths(n, nelt, 0);
+      store.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
+      store.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
+      dslucs(n, store.b, store.x, nelt, store.ia, store.ja, store.a, 0, 2, tol, itmax, iter, err, ierr, 0, store.rwork,
+             len.lenw, store.iwork, len.leniw);
+      break;
+    }
+    case 2: {
+      constexpr int nsave = 10;
+      const auto len = dslugm_work_lengths(n, nelt, nsave, 0);
+      store.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
+      store.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
+      dslugm(n, store.b, store.x, nelt, store.ia, store.ja, store.a, 0, nsave, 2, tol, itmax, iter, err, ierr, 0,
+             store.rwork, len.lenw, store.iwork, len.leniw);
+      break;
+    }
+    case 3:
+      store.rwork.assign(1, 0.0);
+      sparse_fgmres(n, store.b, store.x, nelt, store.ia, store.ja, store.a, tol, itmax, 20, store.rwork, 1, ierr, ipar);
+      iter = ipar[3];
+      break;
+    default:
+      sparse_direct(n, store.b, store.x, nelt, store.ia, store.ja, store.a, direct_calls == 0 ? 0 : 1, ierr, iparm,
+                    workjexi4.IPARDISO_PCGS);
+      ++direct_calls;
+      iter = 1;
+      break;
+  }
+
+  if (ierr != 0 && NTRY < NTRYMAX) {
+    IFAIL = 1;
+    return;
+  }
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workkind2.PHI(i, j) = store.x[imap_sparse(i, j) - 1];
+  workpotential.NSPARSEITER += iter;
+  if (ierr != 0) {
+    if (type == 1) dslucs_error_check(ierr, itmax, 1, "DSLUCS");
+    if (type == 2) dslucs_error_check(ierr, itmax, 1, "DSLUGM");
+    if (type == 3) fgmres_error_check(ierr, ipar);
+    if (type == 4) direct_error_check(ierr, iparm);
+  }
+  compute_tarsels();
+}
+
+}  // namespace duvo

@@ -1,0 +1,139 @@
+// Sheath model at the plasma-wall boundary points: the wall field advances
+// with the current reaching the wall (fourth-order Runge-Kutta), the sheath
+// voltage drop follows from the wall field by a Newton solve, and the sheath
+// thickness and the time-relaxed drop are kept per point.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "cf/charged.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "kin/mesh_lookup.h"
+#include "potential_arrays.h"
+#include "state_registry.h"
+#include "workcf.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+// Newton solves that ended at the cycle limit in this run; the first one is
+// reported.
+long unconverged_drops = 0;
+DUVO_STATE_RESET(deltav_saved, [] { unconverged_drops = 0; })
+
+constexpr double kEps0 = 8.85e-14;      // F/cm
+constexpr double kEps0OverE = 553750.0;  // eps0/e in the voltage equation
+constexpr double kEps0OverEThick = 553400.0;
+constexpr float kChargeOverAmu = 9.5e11f;
+
+}  // namespace
+
+double deltav(double& SD, double& SN, double& E, double& TE, double& NE, double& VP, double& VW, float& DX,
+              double& VA) {
+  if (E <= 0.0) return 0.0;
+  const double dx = static_cast<double>(DX);
+  const double D = SD + 1.0e-10;
+  const double B = (0.5 * E + (VP - VW) / dx) * E * kEps0OverE / D;
+  const double G =
+      kEps0OverE * E / (D * dx) + (std::sqrt(2.0 * VA / (SD / (SN + 1.0e-10) + 1.0e-10) + 1.0) - 1.0) / (VA + 1.0e-10);
+  const double C = TE * NE / D;
+  const double V0 = std::max(0.0, B / G);
+  if (C < 1.0e-25) return V0;
+  const double L = std::max({0.0, V0, TE * std::log(static_cast<double>(1.6e-19f) * NE / (D * G))});
+  double V = V0;
+  for (int cycle = 1; cycle <= 50; ++cycle) {
+    const double before = V;
+    for (int s = 0; s < 3; ++s) {
+      const double x = std::exp(-V / TE);
+      const double F = G * V - B + C * (x - 1.0);
+      const double dF = G + 1.0e-10 - NE * x / D;
+      V -= F / dF;
+      V = std::min(V, VP - VW);
+      V = std::max(V, L);
+    }
+    if (std::abs(before - V) / (V + 1.0e-5 + before) < 1.0e-4) return V;
+  }
+  if (unconverged_drops++ == 0)
+    message(Sink::ReportOnly,
+            format_lines("(/,5X,A,/,5X,A,1P,E12.4,A)", "SHEATH MODEL: the sheath voltage drop did not converge",
+                         "in 50 Newton cycles; the last iterate", V, " V is used"));
+  return V;
+}
+
+void runge(double& SD, double& SN, double& E, double& TE, float& DX, double& VP, double& VW, double& NE,
+           double& JE, double& JTH, double& DT, double& VA) {
+  const auto f = [&](double x) {
+    const double V = deltav(SD, SN, x, TE, NE, VP, VW, DX, VA);
+    return DT * (JE + JTH * std::exp(-V / TE)) / kEps0;
+  };
+  const double k1 = f(E);
+  const double k2 = f(E + 0.5 * k1);
+  const double k3 = f(E + 0.5 * k2);
+  const double k4 = f(E + k3);
+  const double cap = static_cast<double>(1.81e-6f * DX) * SN;
+  E = std::min(std::max(0.0, E + k1 / 6.0 + k2 / 3.0 + k3 / 3.0 + k4 / 6.0), cap);
+}
+
+void sheathsub() {
+  const Workjexi2& i2 = workjexi2;
+  const Workjexi3& i3 = workjexi3;
+  Workcfcharged& c = workcfcharged;
+  const auto& DEN = workkind1.DEN;
+  const auto& FLUXR = workfluidcircuit.FLUXR;
+  const auto& FLUXZ = workfluidcircuit.FLUXZ;
+  const auto& PHI = workkind2.PHI;
+  const auto& SPMASS = workjexr6.SPMASS;
+  const int e = i2.IESPEC;
+  const int nspec = species_count();
+  const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
+  double TE = static_cast<double>(c.TEAVG);
+  double DT = workcffluid.DTFLUID;
+  const float teave = c.TEAVG;
+
+  for (int b = 1; b <= npts; ++b) {
+    const int I = i3.IPFLUXA(b, 1), J = i3.IPFLUXA(b, 2), dir = i3.IPFLUXA(b, 3);
+    int IP = I, JP = J, IW = I, JW = J;
+    float DX = 0.0f;
+    double sign = 1.0;
+    bool radial = true;
+    switch (dir) {
+      case 1: IP = I + 1; sign = -1.0; DX = workjexr2.DRC(I); break;
+      case 2: IW = I + 1; DX = workjexr2.DRC(I); break;
+      case 3: JP = J + 1; sign = -1.0; radial = false; DX = workjexr2.DZC(J); break;
+      case 4: JW = J + 1; radial = false; DX = workjexr2.DZC(J); break;
+      default:
+        stop_with_message(Sink::ReportFirst,
+                          format_lines("(/,5X,A,I5,A,2I5,A,I5)", "SHEATH MODEL: boundary point", b, " at node", I, J,
+                                       " has the wall direction", dir));
+    }
+    const auto toward_wall = [&](int k) { return sign * (radial ? FLUXR(I, J, k) : FLUXZ(I, J, k)); };
+    double VP = PHI(IP, JP), VW = PHI(IW, JW);
+    double JE = -1.6e-19 * toward_wall(e);
+    double SN = 0.0, SD = 0.0;
+    for (int k = 1; k <= nspec; ++k) {
+      if (workjexi1.ICHARGE(k) <= 0) continue;
+      const float fw = static_cast<float>(std::max(0.0, toward_wall(k)));
+      const float n = static_cast<float>(DEN(IP, JP, k));
+      const float u = std::max(std::sqrt(teave * kChargeOverAmu / SPMASS(k)), fw / (n + 1.0f));
+      SN += static_cast<double>(n);
+      SD += static_cast<double>(SPMASS(k) * n * u * u / kChargeOverAmu);
+    }
+    double NE = DEN(IP, JP, e);
+    double JTH = static_cast<double>(4.0e-20f) * NE *
+                 static_cast<double>(std::sqrt(teave * 7.6e12f / 3.14159274f / SPMASS(e)));
+    const double E0 = c.EWALL(b);
+    runge(SD, SN, c.EWALL(b), TE, DX, VP, VW, NE, JE, JTH, DT, c.VSHAVG(b));
+    if (i2.IRIE == 0 || i2.ITER < std::abs(i2.IRIE)) c.EWALL(b) = 0.5 * (c.EWALL(b) + E0);
+    c.DEWALL(b) = c.EWALL(b) - E0;
+    c.VSHDROP(b) = deltav(SD, SN, c.EWALL(b), TE, NE, VP, VW, DX, c.VSHAVG(b));
+    c.SHTHICK(b) = std::min(static_cast<double>(DX), std::max(0.0, kEps0OverEThick * c.EWALL(b) / (SN + 1.0)));
+    c.VSHAVG(b) -= (DT / static_cast<double>(workjexr5.TAUAVE)) * (c.VSHAVG(b) - c.VSHDROP(b));
+  }
+}
+
+}  // namespace duvo

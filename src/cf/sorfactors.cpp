@@ -1,0 +1,83 @@
+// Preparation of the potential equation of one fluid step: the charge term
+// saved as the source of the semi-implicit routines, the surface charging of
+// the step, and the coefficient routine the run switches select.
+#include <string_view>
+
+#include "cf/potential.h"
+#include "common/messages.h"
+#include "potential_arrays.h"
+#include "work_eimplicit.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+// A coefficient routine that is not part of this build stops the run naming
+// the option that selected it.
+[[noreturn]] void refuse_branch(std::string_view routine, std::string_view option) {
+  stop_with_message(Sink::TerminalFirst,
+                    {"", "     ***** ERROR *****",
+                     "     The potential equation of " + std::string(option) + " > 0 needs " + std::string(routine) + ",",
+                     "     which this build does not have. Switch " + std::string(option) + " off.", ""});
+}
+
+}  // namespace
+
+void eimplicit_bf() { refuse_branch("eimplicit_bf (magnetised electron terms)", "ITAVEK = 3 with ICROSS"); }
+void eimplicit_poisson() { refuse_branch("eimplicit_poisson", "IEMOM or IMAXWELL"); }
+void eimplicit_emom() { refuse_branch("eimplicit_emom", "IEMOM"); }
+void eimplicit_electrons(int) { refuse_branch("eimplicit_electrons (implicit electron continuity)", "IEIMPLICIT"); }
+void eimplicit_fdtd_maxwell() { refuse_branch("eimplicit_fdtd_maxwell", "IMAXWELL"); }
+
+void sorfactors() {
+  const auto& i2 = workjexi2;
+  const auto& s = workkini1;
+  auto& wp = workpotential;
+
+  // 1-2. The charge term as the source of the step, plus surface charging.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) wp.RHOSRC(i, j) = wp.RHO(i, j);
+  if (s.IEIMPLICIT_ON == 0)
+    surface_charging(wp.RHOSRC, 1.0, nullptr);
+  else
+    surface_charging(work_eimplicitr.EIMP_RHS, -1.0, nullptr);
+
+  // 3. The coefficient routine of the run switches.
+  if (s.IMAXWELL_ON != 0) {
+    eimplicit_fdtd_maxwell();
+    eimplicit_poisson();
+    if (s.IEMOM_ON == 1) eimplicit_emom();
+    return;
+  }
+  if (s.IEMOM_ON == 1) {
+    eimplicit_emom();
+    eimplicit_poisson();
+    return;
+  }
+  if (s.IAMBI_ON == 1) {
+    if (s.ICROSS_ON == 0)
+      ambi_fac();
+    else
+      ambi_fac_bf();
+  } else if (s.IAMBI_ON == 0) {
+    switch (s.ITAVEK_ACT) {
+      case 0: {
+        // Electrostatic: the set-up coefficients (stored normalised with
+        // ALPHASOR) and the plain charge source.
+        if (workjexi4.ICONDUCTION == 0) correct_corner_sub();
+        charge_source();
+        break;
+      }
+      case 1: eimplicit(); break;
+      case 2: eimplicit_sg(); break;
+      case 3: eimplicit_bf(); break;
+      default: break;
+    }
+  }
+
+  // 4. The implicit electron rows.
+  if (s.IEIMPLICIT_ON == 1) eimplicit_electrons(0);
+}
+
+}  // namespace duvo

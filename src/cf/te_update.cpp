@@ -1,0 +1,294 @@
+// Electron energy equation: one backward-Euler step of the electron
+// temperature with conduction, first-order upwind convection of (5/2) e Te
+// per electron, inductive, coil, J.E, beam and reaction heating and the
+// collisional loss from the rate tables, relaxed by over-relaxation; then the
+// table collision frequency, the clamped copies for the kinetics, the plasma
+// mean temperature and the electron-impact frequencies.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "cf/charged.h"
+#include "cf/face_mesh.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "kin/mesh_lookup.h"
+#include "potential_arrays.h"
+#include "quenor/table_rates.h"
+#include "state_registry.h"
+#include "workcf.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+// Work arrays of one step, cleared at its end.
+NodeArray<double> KCONDR, KCONDZ, SRCTE, CTERP, CTERM, CTEZP, CTEZM, DIAGTE, TESTEP, TECHK;
+NodeArray<float> PIND;
+long unconverged_steps = 0;
+DUVO_STATE_RESET(te_update_saved, [] {
+  KCONDR = {}; KCONDZ = {}; SRCTE = {}; CTERP = {}; CTERM = {}; CTEZP = {}; CTEZM = {}; DIAGTE = {};
+  TESTEP = {}; TECHK = {}; PIND = {};
+  unconverged_steps = 0;
+})
+
+constexpr double kOmega = 1.45;
+constexpr double kCe = 2.4e-19;  // (3/2) e
+
+double harmonic(double a, double b) { return a + b > 0.0 ? 2.0 * a * b / (a + b) : 0.0; }
+
+// Thermal conductivity of the electrons at one node, reduced by Coulomb
+// collisions; a node without a collision frequency conducts nothing.
+double conductivity(double ne, double te, double nu, double colei) {
+  if (!(nu > 0.0)) return 0.0;
+  return 6.744230049662292e-4 * std::max(ne, 1.0e4) * te / nu / (1.0 + 0.7071068 * colei / nu);
+}
+
+// Time-resolved coil heating: PIND from the coil powers at the present phase,
+// with each set's normalisation relaxed once per period of the fastest coil.
+void coil_heating(int& IFIRST, int nr, int nz) {
+  Workcfcharged& c = workcfcharged;
+  const Workcfrf& rf = workcfrf;
+  const int sets = std::clamp(workjexi2.ICOILP, 0, 2);
+  const double dt = workcffluid.DTFLUID;
+  if (IFIRST == 1) {
+    IFIRST = 0;
+    c.TNORM_POW = 0.0;
+    for (int s = 1; s <= sets; ++s) {
+      c.POWCOIL_NORM(s) = 1.0;
+      c.POWCOIL_AVE(s) = 0.0;
+    }
+  }
+  const double phase = (workcffluid.TIMEOFF + workcffluid.TFLUID) * workkind2.TWOPID * static_cast<double>(rf.FREQCMAX);
+  for (int j = 0; j <= nz + 1; ++j)
+    for (int i = 0; i <= nr + 1; ++i) PIND(i, j) = 0.0f;
+  for (int s = 1; s <= sets; ++s)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        const double sn = std::sin(static_cast<double>(rf.PHSCOIL(i, j, s)) + phase);
+        const double p = sn * sn * c.POWCOIL_NORM(s) * 2.0 * static_cast<double>(rf.POWCOIL(i, j, s));
+        PIND(i, j) += static_cast<float>(p);
+        c.POWCOIL_AVE(s) += p * dt * static_cast<double>(workjexr2.VOLC(i, j));
+      }
+  c.TNORM_POW += dt;
+  if (rf.FREQCMAX > 0.0f && c.TNORM_POW >= 1.0 / static_cast<double>(rf.FREQCMAX)) {
+    for (int s = 1; s <= sets; ++s) {
+      c.POWCOIL_AVE(s) = std::max(c.POWCOIL_AVE(s) / c.TNORM_POW, 1.0e-10);
+      c.POWCOIL_NORM(s) = 0.5 * c.POWCOIL_NORM(s) + 0.5 * static_cast<double>(workjexr5.PWRNORM(s)) / c.POWCOIL_AVE(s);
+      c.POWCOIL_AVE(s) = 0.0;
+    }
+    c.TNORM_POW = 0.0;
+  }
+}
+
+}  // namespace
+
+void te_update(int& IFIRST) {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  Workcfcharged& c = workcfcharged;
+  auto& TEL = c.TEL;
+  const auto& DEN = workkind1.DEN;
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  const auto& EFR = workcfpotential.EFR;
+  const auto& EFZ = workcfpotential.EFZ;
+  const auto& NU = workcfcoef.COLFREQ_SP;
+  const Workkind1& geo = workkind1;
+  const int e = i2.IESPEC;
+  const int nr = i1.IRBINS, nz = i1.IZBINS;
+  const double dt = workcffluid.DTFLUID;
+  const auto plasma = [&](int i, int j) { return static_cast<double>(i1.IPLASMA(i, j)); };
+
+  // 1. Heat brought by thermalised beam and secondary electrons.
+  const bool beams = workjexi2.IEBEAM != 0 || i2.ISECONDARY != 0 || workjexi2.IEBTHERFIELD != 0;
+  const float FBEAM = beams && i2.ITER >= 2 ? workjexr4.EBCUTOFF * 1.6e-19f : 0.0f;
+
+  // 2. Start values.
+#pragma omp parallel for schedule(static)
+  for (int j = 0; j <= nz + 1; ++j)
+    for (int i = 0; i <= nr + 1; ++i) {
+      SRCTE(i, j) = CTERP(i, j) = CTERM(i, j) = CTEZP(i, j) = CTEZM(i, j) = DIAGTE(i, j) = 0.0;
+      TESTEP(i, j) = TECHK(i, j) = TEL(i, j);
+      c.GASDEN(i, j) = 1.0f;
+      PIND(i, j) = workjexr2.POWIND(i, j);
+      KCONDR(i, j) = KCONDZ(i, j) =
+          conductivity(DEN(i, j, e), TEL(i, j), NU(i, j, e), static_cast<double>(workcffluid.COLEI(i, j)));
+    }
+
+  // 3. Time-resolved coil heating.
+  if (i2.ITE_ITARSEL_TIMED == 1) coil_heating(IFIRST, nr, nz);
+
+  // 4. Gas density.
+  const int nspec = species_count();
+  for (int k = 1; k <= nspec; ++k) {
+    if (k == e) continue;
+    for (int j = 0; j <= nz + 1; ++j)
+      for (int i = 0; i <= nr + 1; ++i) c.GASDEN(i, j) += static_cast<float>(DEN(i, j, k));
+  }
+
+  // 5. Magnetic reduction of the conductivity across the static field.
+  if (i2.IBFIELD >= 1 && workkini1.IMAXWELL_ON == 0) {
+    const float facanom = workjexr4.FACANOM;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        const float Br = workjexr2.BRS(std::max(i, 2), j), Bz = workjexr2.BZS(i, j), Bt = workjexr2.BT(i, j);
+        const float B = std::max(std::sqrt(Br * Br + Bz * Bz + Bt * Bt), 1.0e-20f);
+        const double w = 1.75631e7 * static_cast<double>(B);
+        const double nu = std::max(NU(i, j, e), w / std::sqrt(1.0 / static_cast<double>(facanom) - 1.0));
+        const double x = w / nu, xr = 1.75631e7 * static_cast<double>(Br) / nu, xz = 1.75631e7 * static_cast<double>(Bz) / nu;
+        KCONDR(i, j) *= (1.0 + xr * xr) / (1.0 + x * x);
+        KCONDZ(i, j) *= (1.0 + xz * xz) / (1.0 + x * x);
+      }
+  }
+
+  // 6. Power source: heating, J.E over the two faces of each direction, and
+  // the explicit collisional loss.
+  const double QE = i1.ICHARGE(e) * 8.0e-20;
+  const auto source = [&](int i, int j) {
+    const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
+    const int MR = std::max(i1.IPLASMA(im, j) * i1.IPLASMA(i, j) * i1.IPLASMA(i + 1, j), i2.ISHEATHHEAT);
+    const int MZ = std::max(i1.IPLASMA(i, j + 1) * i1.IPLASMA(i, j) * i1.IPLASMA(i, jm), i2.ISHEATHHEAT);
+    double s = static_cast<double>(PIND(i, j)) + static_cast<double>(FBEAM * workcffluid.RBEAM(i, j)) +
+               QE * MR * (FR(im, j, e) * EFR(im, j) + FR(i, j, e) * EFR(i, j)) +
+               QE * MZ * (FZ(i, j, e) * EFZ(i, j) + FZ(i, jm, e) * EFZ(i, jm));
+    SRCTE(i, j) = static_cast<double>(workcffluid.POWHEAT(i, j)) + plasma(i, j) * s;
+    if (i1.IPLASMA(i, j) == 1) {
+      const float L = efinboltz_powerloss(static_cast<float>(TEL(i, j)), i1.IREGION(i, j));
+      SRCTE(i, j) -= DEN(i, j, e) * 1.6e-19 * static_cast<double>(L) * static_cast<double>(c.GASDEN(i, j));
+    }
+  };
+  const bool listed = i2.INODE_LIST == 1;
+  const int nlist = std::clamp(i2.NNODE_ALL, 0, kNodeListDim);
+  if (listed) {
+    for (int n = 1; n <= nlist; ++n) source(i1.INODE(n), i1.JNODE(n));
+  } else {
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) source(i, j);
+  }
+
+  // 7. Coefficients: conduction by the harmonic mean of the two nodes'
+  // conductivities, convection upwinded (outflow on the diagonal, inflow from
+  // a plasma neighbour on its coefficient).
+  const double tiny = static_cast<double>(1.0e-20f);
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1), ip = i + 1, jp = j + 1;
+      const double fr = FR(i, j, e), frm = FR(im, j, e), fz = FZ(i, j, e), fzm = FZ(i, jm, e);
+      const double hrp = geo.CONDW_IP(i, j) * harmonic(KCONDR(i, j), KCONDR(ip, j));
+      const double hrm = geo.CONDW_IM(i, j) * harmonic(KCONDR(i, j), KCONDR(im, j));
+      const double hzp = geo.CONDW_JP(i, j) * harmonic(KCONDZ(i, j), KCONDZ(i, jp));
+      const double hzm = geo.CONDW_JM(i, j) * harmonic(KCONDZ(i, j), KCONDZ(i, jm));
+      CTERP(i, j) = hrp + 2.0e-19 * geo.DIVW_IP(i, j) * (std::abs(fr) - fr) * plasma(ip, j);
+      CTERM(i, j) = hrm + 2.0e-19 * geo.DIVW_IM(i, j) * (std::abs(frm) + frm) * plasma(im, j);
+      CTEZP(i, j) = hzp + 2.0e-19 * geo.DIVW_JP(i, j) * (std::abs(fz) - fz) * plasma(i, jp);
+      CTEZM(i, j) = hzm + 2.0e-19 * geo.DIVW_JM(i, j) * (std::abs(fzm) + fzm) * plasma(i, jm);
+      DIAGTE(i, j) = hrp + hrm + hzp + hzm + tiny +
+                     plasma(i, j) * 2.0e-19 *
+                         (geo.DIVW_IP(i, j) * (std::abs(fr) + fr) + geo.DIVW_IM(i, j) * (std::abs(frm) - frm) +
+                          geo.DIVW_JP(i, j) * (std::abs(fz) + fz) + geo.DIVW_JM(i, j) * (std::abs(fzm) - fzm));
+    }
+
+  // 8. Relaxation.
+  const double lo = static_cast<double>(workjexr2.TELOWERLIM);
+  double up = std::min(static_cast<double>(workjexr2.TEUPPERLIM), 1.0e30);
+  if (i2.IMAGNETRON == 1) up = 7.5;
+  const auto relax = [&](int i, int j) {
+    const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
+    const double ne = DEN(i, j, e);
+    const double t = TEL(i, j);
+    const double num = kCe * ne * TESTEP(i, j) +
+                       dt * (CTERP(i, j) * TEL(i + 1, j) + CTERM(i, j) * TEL(im, j) + CTEZP(i, j) * TEL(i, j + 1) +
+                             CTEZM(i, j) * TEL(i, jm) + SRCTE(i, j));
+    const double den = kCe * ne + 1.0e-30 + dt * DIAGTE(i, j);
+    const double v = plasma(i, j) * ((1.0 - kOmega) * t + kOmega * num / den) + workkini1.IHOLDNODE(i, j) * t;
+    TEL(i, j) = std::min(std::max(v, lo), up);
+  };
+  const int mode = workjexi4.IPARALLEL_OPENMP;
+  bool converged = false;
+  for (int sweep = 1; sweep <= 1000; ++sweep) {
+    if (mode == 0) {
+      if (listed) {
+        for (int n = 1; n <= nlist; ++n) relax(i1.INODE(n), i1.JNODE(n));
+      } else {
+        for (int j = 1; j <= nz; ++j)
+          for (int i = 1; i <= nr; ++i) relax(i, j);
+      }
+    } else if (mode == 1 || mode == -1) {
+      // Red-black: a node of one colour reads only nodes of the other.
+      for (int colour = 1; colour >= 0; --colour) {
+#pragma omp parallel for schedule(static)
+        for (int j = 1; j <= nz; ++j)
+          for (int i = 2 - ((j + colour) & 1); i <= nr; i += 2) relax(i, j);
+      }
+    }
+    if (sweep % 5 != 0) continue;
+    double err = 0.0;
+    const auto check = [&](int i, int j) {
+      err = std::max(err, 0.5 * std::abs(TECHK(i, j) - TEL(i, j)) / (tiny + TECHK(i, j) + TEL(i, j)));
+      TECHK(i, j) = TEL(i, j);
+    };
+    if (listed) {
+      for (int n = 1; n <= nlist; ++n) check(i1.INODE(n), i1.JNODE(n));
+    } else {
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) check(i, j);
+    }
+    if (err < 1.0e-5) {
+      converged = true;
+      break;
+    }
+  }
+  if (!converged) {
+    if (listed)
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i)
+          if (i1.IPLASMA(i, j) == 0) TEL(i, j) = lo;
+    if (unconverged_steps++ == 0)
+      message(Sink::ReportOnly,
+              format_lines("(/,5X,A,/,5X,A,I8)", "ELECTRON ENERGY: the temperature relaxation did not converge in",
+                           "1000 sweeps; the last sweep is kept. Iteration", i2.ITER));
+  }
+
+  // 9. Derived fields and the plasma mean temperature.
+  float sum_tw = 0.0f, sum_w = 0.0f;
+  auto& TEKIN = workglobal.TEKIN;
+  const float tmin = workjexr2.TELOWERLIM, tmax = workjexr2.TEUPPERLIM;
+  TableBracket b;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const int R = i1.IREGION(i, j);
+      const float t = static_cast<float>(TEL(i, j));
+      c.NUCELL(i, j) = efinboltz(b, t, -1, 2, R) * c.GASDEN(i, j);
+      TEKIN(i, j) = std::min(std::max(t, tmin), tmax);
+      c.NUF(i, j) = std::max(c.NUCELL(i, j), 1.0e7f * workjexr2.PRES(R));
+      const float w = workjexr2.VOLC(i, j) * static_cast<float>(i1.IPLASMA(i, j)) * static_cast<float>(DEN(i, j, e));
+      sum_tw += t * w;
+      sum_w += w;
+    }
+  // With no electrons in the plasma the mean temperature is zero.
+  c.TEAVG = sum_w > 0.0f ? sum_tw / sum_w : 0.0f;
+
+  // 10. Solid nodes next to the plasma take the values of their plasma neighbour.
+  const Workkini1& ki = workkini1;
+  for (int n = 1; n <= std::clamp(ki.NCOPY, 0, IPATHDIM); ++n) {
+    const int di = ki.ICOPY(1, n), dj = ki.ICOPY(2, n), si = ki.ICOPY(3, n), sj = ki.ICOPY(4, n);
+    TEKIN(di, dj) = TEKIN(si, sj);
+    c.NUF(di, dj) = c.NUF(si, sj);
+  }
+
+  // 11. Electron-impact frequencies.
+  efinboltz_source();
+
+  // 12. Clear the work arrays.
+#pragma omp parallel for schedule(static)
+  for (int j = 0; j <= nz + 1; ++j)
+    for (int i = 0; i <= nr + 1; ++i)
+      KCONDR(i, j) = KCONDZ(i, j) = SRCTE(i, j) = CTERP(i, j) = CTERM(i, j) = CTEZP(i, j) = CTEZM(i, j) =
+          DIAGTE(i, j) = TESTEP(i, j) = TECHK(i, j) = 0.0;
+}
+
+}  // namespace duvo

@@ -1,0 +1,154 @@
+// Global state blocks of the fluid module's species transport: the charged
+// species (electron energy and continuity, ion continuity and momentum,
+// secondary emission, sheath) and the fluid arrays they read that other
+// parts of the fluid module write.
+//
+// Shapes: "node" arrays are NodeArray (0:76, 0:66), radial index fastest;
+// face fluxes and face fields are stored at the node on the low side of the
+// face, as FLUXR and FLUXZ are.
+#pragma once
+
+#include <cstdint>
+
+#include "common/farray.h"
+#include "jexa.h"
+#include "jexbig.h"
+
+namespace duvo {
+
+// ===========================================================================
+// Written by the charged-species updates (electron energy and continuity,
+// ion continuity and momentum, secondary emission, sheath model).
+struct Workcfcharged {
+  // --- Electron energy equation ---
+  NodeArray<double> TEL{};       // fluid electron temperature (eV)
+  NodeArray<float> GASDEN{};     // 1 + summed heavy-species density (cm^-3)
+  NodeArray<float> NUCELL{};     // electron momentum-transfer frequency from the rate tables (1/s)
+  NodeArray<float> NUF{};        // NUCELL floored at 1e7 PRES of the region (1/s)
+  float TEAVG{};                 // density- and volume-weighted mean electron temperature of the plasma (eV)
+  // Time-resolved coil heating: normalisation and deposited power of each
+  // coil set, and the time covered since the last normalisation.
+  FArray<double, 1, 2> POWCOIL_NORM{};
+  FArray<double, 1, 2> POWCOIL_AVE{};
+  double TNORM_POW{};
+
+  // --- Electron continuity ---
+  NodeArray<double> VDRR{};    // electron drift velocity of the radial and axial faces (cm/s)
+  NodeArray<double> VDRZ{};
+  NodeArray<double> POSSUM{};  // charge-weighted positive and negative ion densities (cm^-3)
+  NodeArray<double> NEGSUM{};
+
+  // --- Ion continuity ---
+  NodeArray<double> EFRION{};  // face fields that drive the ions (V/cm)
+  NodeArray<double> EFZION{};
+  NodeArray<double> EFRSUM{};  // running time integrals of the face fields (V s/cm)
+  NodeArray<double> EFZSUM{};
+  double TSUMION{};            // time the integrals cover (s)
+
+  // --- Ion momentum ---
+  SpeciesNodeArray<double> FLUXRH{};  // fluxes at the start of the momentum step
+  SpeciesNodeArray<double> FLUXZH{};
+  SpeciesNodeArray<double> DENFR{};   // face densities of the momentum equation
+  SpeciesNodeArray<double> DENFZ{};
+  SpeciesNodeArray<double> VELR{};    // face velocities and their vertex values (cm/s)
+  SpeciesNodeArray<double> VELZ{};
+  SpeciesNodeArray<double> VELRC{};
+  SpeciesNodeArray<double> VELZC{};
+  SpeciesNodeArray<double> VTH{};     // azimuthal ion velocity in a static magnetic field (cm/s)
+  NodeArray<float> DJIONR{};          // rate of change of the ion current of each face (cm^-2 s^-2)
+  NodeArray<float> DJIONZ{};
+
+  // --- Secondary emission ---
+  NodeArray<double> FSUMIR{}, FSUMIZ{};  // positive-ion flux sums of the faces
+  NodeArray<double> FSUMNR{}, FSUMNZ{};  // listed-neutral flux sums of the faces
+  NodeArray<double> SEEMION{};           // emission rate density at wall nodes by ion impact (cm^-3 s^-1)
+  NodeArray<double> SEEMNEU{};           // and by neutral impact
+
+  // --- Sheath model, per plasma-wall boundary point ---
+  FArray<double, 1, IPATHDIM> EWALL{};    // wall field (V/cm)
+  FArray<double, 1, IPATHDIM> DEWALL{};   // its change in the latest step
+  FArray<double, 1, IPATHDIM> VSHDROP{};  // sheath voltage drop (V)
+  FArray<double, 1, IPATHDIM> SHTHICK{};  // sheath thickness (cm)
+  FArray<double, 1, IPATHDIM> VSHAVG{};   // voltage drop relaxed in time (V)
+};
+extern Workcfcharged workcfcharged;
+
+// Electron-impact frequency of every table-driven reaction at each node
+// (rate coefficient times electron density, 1/s), written by the rate-table
+// step of the electron energy equation.
+struct Workcfratee {
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM> RATEE{};
+};
+extern Workcfratee workcfratee;
+// ===========================================================================
+
+// ===========================================================================
+// Written by the fluid time loop (time step, the previous densities and the
+// reaction sources); declared here until the fluid loop lands.
+struct Workcffluid {
+  double DTFLUID{};  // fluid time step (s)
+  double TFLUID{};   // time elapsed in the current call of the fluid loop (s)
+  double TIMEOFF{};  // fluid time of earlier calls (s)
+  SpeciesNodeArray<double> DENPREV{};  // densities before the latest continuity update (cm^-3)
+  SpeciesNodeArray<double> SRC{};      // net volume source of each species (cm^-3 s^-1)
+  NodeArray<float> COLEI{};    // electron-ion Coulomb collision frequency (1/s)
+  NodeArray<float> POWHEAT{};  // heating power of the heat-releasing reactions (W/cm^3)
+  NodeArray<float> RBEAM{};    // rate at which beam electrons join the bulk (cm^-3 s^-1)
+};
+extern Workcffluid workcffluid;
+// ===========================================================================
+
+// ===========================================================================
+// Written by the potential solve (face fields of the latest solve); declared
+// here until the potential solve lands.
+struct Workcfpotential {
+  PotentialArray<double> EFR{};  // radial face field (V/cm)
+  PotentialArray<double> EFZ{};  // axial face field (V/cm)
+  // 1 at a non-plasma cell of the solve mask with a plasma neighbour (surface charging).
+  PotentialArray<std::int32_t> ISURFCHG{};
+};
+extern Workcfpotential workcfpotential;
+// ===========================================================================
+
+// ===========================================================================
+// Written by the transport-coefficient updates (heavy species by coeffs, the
+// electrons by the reaction-rate step and pvupdate); declared here until
+// they land. COLFREQ_SP is the 64-bit per-species collision frequency of the
+// fluid module, distinct from the run-control electron COLFREQ.
+struct Workcfcoef {
+  SpeciesNodeArray<float> XMOBR{}, XMOBZ{};    // mobility of radial and axial fluxes (cm^2/V s)
+  SpeciesNodeArray<float> DIFR{}, DIFZ{};      // diffusion coefficient (cm^2/s)
+  SpeciesNodeArray<float> XMOBXR{}, XMOBXZ{};  // cross-field mobilities
+  SpeciesNodeArray<float> DIFXR{}, DIFXZ{};    // cross-field diffusion coefficients
+  SpeciesNodeArray<double> COLFREQ_SP{};       // momentum-transfer collision frequency (1/s)
+  SpeciesNodeArray<double> PSPEC{}, PSPECPREV{};  // partial pressures n T from DEN and DENPREV (cm^-3 K)
+  // Momentum-transfer coefficient of species pairs per region (cm^3 s^-1 amu).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> CFMOM{};
+};
+extern Workcfcoef workcfcoef;
+// ===========================================================================
+
+// ===========================================================================
+// Written by the RF electromagnetics (coil power and field phase of each coil
+// set, for the time-resolved heating); declared here until it lands.
+struct Workcfrf {
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, 2> POWCOIL{};  // cycle-averaged power density (W/cm^3)
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, 2> PHSCOIL{};  // field phase (rad)
+  float FREQCMAX{};                                                  // highest coil frequency (Hz)
+};
+extern Workcfrf workcfrf;
+// ===========================================================================
+
+// ===========================================================================
+// Written by the sputtering module (momentum given to the ions by sputtered
+// atoms) and the kinetics driver (its per-iteration switch); declared here
+// until they land.
+struct Workcfsputter {
+  SpeciesNodeArray<float> SPUTMOMR{};  // rate of change of the radial and axial flux densities (cm^-2 s^-2)
+  SpeciesNodeArray<float> SPUTMOMZ{};
+  std::int32_t ISPUTHEATACT{};         // 1 in iterations where heating by sputtered atoms is applied
+};
+extern Workcfsputter workcfsputter;
+// ===========================================================================
+
+}  // namespace duvo

@@ -1,0 +1,191 @@
+// Electron energy equation and the rate-table lookups it feeds: one
+// insulated step against the backward-Euler closed form, the steady 1-D
+// conduction profile with a uniform source, thread independence of the
+// red-black relaxation, and the table-driven reaction frequencies.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <string>
+
+#include "cf/charged.h"
+#include "charged_fixture.h"
+#include "test_support.h"
+
+namespace duvo::test {
+namespace {
+
+class ElectronEnergy : public ChargedBox {
+ protected:
+  // Common options of the step: clamps, one region at 10 mTorr.
+  void options() {
+    workjexr2.TELOWERLIM = 0.1f;
+    workjexr2.TEUPPERLIM = 1.0e30f;
+    workjexr2.PRES(1) = 0.01f;
+    workjexi2.ISHEATHHEAT = 1;
+  }
+  void uniform(int k, double v, auto& a) {
+    for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
+      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) a(i, j, k) = v;
+  }
+};
+
+TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
+  box(5, 5, 0.1, false);
+  options();
+  tables({3.0f}, -8.0f, -7.0f);  // L = 1e-8 eV cm^3/s, k_m = 1e-7 cm^3/s
+  for (int j = 0; j <= 6; ++j)
+    for (int i = 0; i <= 6; ++i) {
+      Workkind1& k1 = workkind1;
+      k1.CONDW_IP(i, j) = k1.CONDW_IM(i, j) = k1.CONDW_JP(i, j) = k1.CONDW_JM(i, j) = 0.0;
+      workcfcharged.TEL(i, j) = 3.0;
+      workcffluid.POWHEAT(i, j) = 0.05f;
+    }
+  density(1, 1.0e10);
+  density(2, 1.0e10);
+  uniform(1, 1.0e8, workcfcoef.COLFREQ_SP);
+  workcffluid.DTFLUID = 1.0e-6;
+  int first = 1;
+  te_update(first);
+  // (3/2) e n dT/dt = P - e n L N, N = 1 + n_ion.
+  const double N = static_cast<double>(1.0f + 1.0e10f);
+  const double T1 = 3.0 + 1.0e-6 * (0.05 - 1.0e10 * 1.6e-19 * 1.0e-8 * N) / (1.5 * 1.6e-19 * 1.0e10);
+  EXPECT_NEAR(workcfcharged.TEL(3, 3), T1, 1e-4 * T1);
+  EXPECT_NEAR(workcfcharged.TEAVG, T1, 1e-4 * T1);
+  EXPECT_FLOAT_EQ(workcfcharged.NUCELL(3, 3), 1.0e-7f * static_cast<float>(N));
+  EXPECT_FLOAT_EQ(workglobal.TEKIN(3, 3), static_cast<float>(workcfcharged.TEL(3, 3)));
+}
+
+// A line of plasma nodes between two metal nodes held at T0, heated
+// uniformly: the steady profile is T0 + P x (L - x) / (2 kappa).
+class Conduction : public ElectronEnergy {
+ protected:
+  static constexpr int kNodes = 21;
+  static constexpr double kH = 0.05, kT0 = 2.0, kNe = 1.0e10, kNu = 1.0e8;
+  void SetUp() override {
+    ElectronEnergy::SetUp();
+    box(kNodes, 3, kH);
+    options();
+    tables({1.0f, 10.0f}, -40.0f, -7.0f);
+    for (int j = 0; j <= 4; ++j)
+      for (int i = 0; i <= kNodes + 1; ++i) {
+        workkind1.CONDW_JP(i, j) = workkind1.CONDW_JM(i, j) = 0.0;
+        workcfcharged.TEL(i, j) = kT0;
+      }
+    workjexi1.IPLASMA(1, 2) = workjexi1.IPLASMA(kNodes, 2) = 0;
+    workkini1.IHOLDNODE(1, 2) = workkini1.IHOLDNODE(kNodes, 2) = 1;
+    uniform(1, kNe, workkind1.DEN);
+    uniform(1, kNu, workcfcoef.COLFREQ_SP);
+    for (int i = 2; i <= kNodes - 1; ++i) workcffluid.POWHEAT(i, 2) = static_cast<float>(kP);
+    workcffluid.DTFLUID = 1.0;  // long enough to reach the steady state
+  }
+  static constexpr double kKappa = 6.744230049662292e-4 * kNe * kT0 / kNu;
+  static constexpr double kP = 8.0 * kKappa;  // a rise of 1 eV at the centre
+};
+
+TEST_F(Conduction, SteadyProfileMatchesTheParabola) {
+  int first = 1;
+  te_update(first);
+  const double L = (kNodes - 1) * kH;
+  for (int i = 1; i <= kNodes; ++i) {
+    const double x = (i - 1) * kH;
+    const double exact = kT0 + kP * x * (L - x) / (2.0 * kKappa);
+    EXPECT_NEAR(workcfcharged.TEL(i, 2), exact, 2e-3) << "node " << i;
+  }
+  // Solid nodes that are not metal fall to the lower limit.
+  EXPECT_FLOAT_EQ(static_cast<float>(workcfcharged.TEL(5, 1)), 0.1f);
+}
+
+TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
+  workjexi4.IPARALLEL_OPENMP = 1;
+  const int saved = omp_get_max_threads();
+  std::vector<double> one, three;
+  for (int threads : {1, 3}) {
+    for (int i = 0; i <= kNodes + 1; ++i)
+      for (int j = 0; j <= 4; ++j) workcfcharged.TEL(i, j) = kT0;
+    omp_set_num_threads(threads);
+    int first = 1;
+    te_update(first);
+    auto& out = threads == 1 ? one : three;
+    for (int i = 1; i <= kNodes; ++i) out.push_back(workcfcharged.TEL(i, 2));
+  }
+  omp_set_num_threads(saved);
+  EXPECT_EQ(one, three);
+  const double L = (kNodes - 1) * kH, x = L / 2;
+  EXPECT_NEAR(one[kNodes / 2], kT0 + kP * x * (L - x) / (2.0 * kKappa), 2e-3);
+}
+
+// Rate tables with two reaction columns on the grid 1, 2, 4 eV.
+class TableRates : public ChargedBox {
+ protected:
+  void SetUp() override {
+    ChargedBox::SetUp();
+    box(4, 1, 0.1, false);
+    Quenorworki& qi = quenorworki;
+    Quenorworkr& r = quenorworkr;
+    qi.IENBOLTZ = 3;
+    qi.IRSBOLTZ = 2;
+    qi.ISPBOLTZ(1) = 11;
+    qi.ISPBOLTZ(2) = 12;
+    const float te[3] = {1.0f, 2.0f, 4.0f}, l1[3] = {-10.0f, -9.0f, -8.5f}, l2[3] = {-35.0f, -34.0f, -33.0f};
+    for (int n = 1; n <= 3; ++n) {
+      r.TEBOLTZ(n, 1) = te[n - 1];
+      r.RATETAB(n, 1, 1) = l1[n - 1];
+      r.RATETAB(n, 2, 1) = l2[n - 1];
+    }
+    workjexi2.IRNUM = 3;
+    workjexi1.ISPECNUM(1) = 11;
+    workjexi1.ISPECNUM(2) = 12;
+    workjexi1.ISPECNUM(3) = 11;
+    workjexd1.RATEA(3) = 1.0e-10;  // a fixed-rate reaction: never touched
+    workcfratee.RATEE(2, 1, 3) = 42.0f;
+    for (int i = 1; i <= 4; ++i) workkind1.DEN(i, 1, 1) = 1.0e10;
+  }
+};
+
+TEST_F(TableRates, InterpolateInTemperatureClampAtTheEndsAndFloorTheRate) {
+  auto& TEL = workcfcharged.TEL;
+  TEL(1, 1) = 0.5;  // below the grid
+  TEL(2, 1) = 3.0;  // between 2 and 4 eV
+  TEL(3, 1) = 9.0;  // above
+  TEL(4, 1) = 3.0;
+  workjexi1.IPLASMA(4, 1) = 0;
+  workcfratee.RATEE(4, 1, 1) = 7.0f;  // a solid node keeps its value after the first call
+  efinboltz_source();
+  const auto& RATEE = workcfratee.RATEE;
+  EXPECT_FLOAT_EQ(RATEE(1, 1, 1), 1.0e-10f * 1.0e10f);
+  EXPECT_FLOAT_EQ(RATEE(2, 1, 1), std::pow(10.0f, -9.0f + 0.5f * 0.5f) * 1.0e10f);
+  EXPECT_FLOAT_EQ(RATEE(3, 1, 1), std::pow(10.0f, -8.5f) * 1.0e10f);
+  EXPECT_FLOAT_EQ(RATEE(2, 1, 2), 1.0e-30f * 1.0e10f);  // log rate below -30
+  EXPECT_EQ(RATEE(2, 1, 3), 42.0f);
+  EXPECT_EQ(RATEE(4, 1, 1), 0.0f);  // cleared at the first call, not plasma since
+  workcfratee.RATEE(4, 1, 1) = 7.0f;
+  efinboltz_source();
+  EXPECT_EQ(RATEE(4, 1, 1), 7.0f);
+  // The power loss uses the same bracketing.
+  quenorworkr.PLOSSLOG(1, 1) = -9.0f;
+  quenorworkr.PLOSSLOG(2, 1) = -8.0f;
+  quenorworkr.PLOSSLOG(3, 1) = -7.0f;
+  EXPECT_FLOAT_EQ(efinboltz_powerloss(3.0f, 1), std::pow(10.0f, -7.5f));
+  EXPECT_FLOAT_EQ(efinboltz_powerloss(0.1f, 1), 1.0e-9f);
+}
+
+TEST_F(TableRates, OnePointTableGivesItsValue) {
+  quenorworki.IENBOLTZ = 1;
+  workcfcharged.TEL(1, 1) = 0.2;
+  workcfcharged.TEL(2, 1) = 30.0;
+  efinboltz_source();
+  EXPECT_FLOAT_EQ(workcfratee.RATEE(1, 1, 1), 1.0e-10f * 1.0e10f);
+  EXPECT_FLOAT_EQ(workcfratee.RATEE(2, 1, 1), 1.0e-10f * 1.0e10f);
+}
+
+TEST_F(TableRates, ReactionMissingFromTheTablesStopsTheRun) {
+  workjexi1.ISPECNUM(2) = 99;
+  ScratchDir dir;
+  const std::string out = output_of_stop([] { efinboltz_source(); });
+  EXPECT_NE(out.find("     Reaction number    2 in jex.dat has RC=0 and the "), std::string::npos) << out;
+  EXPECT_NE(out.find("     electron impact special number    99 cannot be found"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace duvo::test

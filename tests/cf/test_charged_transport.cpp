@@ -1,0 +1,254 @@
+// Face fluxes and continuity of the charged species: the Scharfetter-Gummel
+// flux against the exact two-node solution of steady drift-diffusion, ion
+// conservation in a closed box, the electron update modes, the quasi-neutral
+// floor and the secondary-electron sources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cf/charged.h"
+#include "charged_fixture.h"
+
+namespace duvo::test {
+namespace {
+
+// Exact flux between two nodes a distance h apart for constant drift
+// velocity v and diffusion coefficient D (the solution of v n - D n' =
+// const with n(0) = na, n(h) = nb).
+double exact_two_node_flux(double v, double D, double h, double na, double nb) {
+  const double p = v * h / D;
+  return v * (na - nb * std::exp(-p)) / (1.0 - std::exp(-p));
+}
+
+TEST(ScharfetterGummel, MatchesTheExactSteadyFluxAndItsLimits) {
+  struct Case {
+    double v, D, h, na, nb;
+  };
+  // v = drift / 2, D = Dsum / 2 (face averages of two nodes).
+  for (const Case c : {Case{1.0e4, 1.0e3, 0.1, 1.0e10, 2.0e10}, Case{-3.0e5, 2.0e3, 0.05, 5.0e9, 1.0e9},
+                       Case{2.0e5, 1.0e3, 0.1, 1.0e8, 1.0e11}}) {
+    const double got = scharfetter_gummel_flux(2.0 * c.v, 2.0 * c.D, c.h, c.na, c.nb);
+    EXPECT_NEAR(got, exact_two_node_flux(c.v, c.D, c.h, c.na, c.nb),
+                1e-10 * std::abs(exact_two_node_flux(c.v, c.D, c.h, c.na, c.nb)));
+  }
+  // No field: the central diffusion flux -D (nb - na) / h.
+  EXPECT_NEAR(scharfetter_gummel_flux(0.0, 2.0e3, 0.1, 1.0e10, 3.0e10), -1.0e3 * 2.0e10 / 0.1, 1e-6 * 2.0e14);
+  // Strong drift, far beyond the range of the exponential: the upwind drift
+  // flux carried by the upstream node, not a capped drift velocity.
+  EXPECT_NEAR(scharfetter_gummel_flux(2.0e9, 2.0, 0.1, 4.0e9, 7.0e9), 1.0e9 * 4.0e9, 1e-9 * 4.0e18);
+  EXPECT_NEAR(scharfetter_gummel_flux(-2.0e9, 2.0, 0.1, 4.0e9, 7.0e9), -1.0e9 * 7.0e9, 1e-9 * 7.0e18);
+}
+
+// Ions made uniformly in a box whose ring of solid nodes absorbs them: at
+// steady state the volume production equals the loss to the walls.
+class IonBox : public ChargedBox {
+ protected:
+  // Particles (per unit depth and second) entering the solid ring.
+  double wall_loss(int k) const {
+    const auto& FR = workfluidcircuit.FLUXR;
+    const auto& FZ = workfluidcircuit.FLUXZ;
+    const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+    double s = 0.0;
+    for (int j = 2; j <= nz - 1; ++j) s += (-FR(1, j, k) + FR(nr - 1, j, k)) * h_;
+    for (int i = 2; i <= nr - 1; ++i) s += (-FZ(i, 1, k) + FZ(i, nz - 1, k)) * h_;
+    return s;
+  }
+};
+
+TEST_F(IonBox, ProductionEqualsWallLossAtSteadyStateForEveryScheme) {
+  struct Case {
+    const char* name;
+    int scheme;
+    double field;
+  };
+  for (const Case c : {Case{"drift-diffusion", 1, 0.0}, Case{"Scharfetter-Gummel", 2, 0.0},
+                       Case{"Scharfetter-Gummel in a field", 2, 3.0}, Case{"drift-diffusion in a field", 1, 5.0}}) {
+    SCOPED_TRACE(c.name);
+    reset_all_state();
+    box(10, 10, 0.1);
+    workkini1.ITAVEK_ACT = c.scheme;
+    transport(2, 1.0e3f, 100.0f);
+    density(2, 0.0);
+    const double S = 1.0e14;
+    for (int j = 0; j <= 11; ++j)
+      for (int i = 0; i <= 11; ++i) {
+        workcffluid.SRC(i, j, 2) = S * workjexi1.IPLASMA(i, j);
+        workcfpotential.EFR(i, j) = c.field;
+        workcfpotential.EFZ(i, j) = -0.5 * c.field;
+      }
+    workcffluid.DTFLUID = 1.0e-5;
+    for (int step = 0; step < 3000; ++step) cpupdate();
+    const double production = S * 64 * h_ * h_;
+    EXPECT_NEAR(wall_loss(2), production, 0.01 * production);
+    // The step conserves particles exactly: the change of the inventory is
+    // production minus wall loss.
+    const double before = inventory(2);
+    const double loss = wall_loss(2);
+    cpupdate();
+    EXPECT_NEAR(inventory(2) - before, workcffluid.DTFLUID * (production - loss), 1e-6 * before);
+    // Solid nodes stay empty; electrons are not touched.
+    EXPECT_EQ(workkind1.DEN(1, 5, 2), 0.0);
+    EXPECT_EQ(workkind1.DEN(5, 5, 1), 0.0);
+  }
+}
+
+TEST_F(IonBox, EmptyNodesEmitNothingAndNegativeIonsDriftAgainstTheField) {
+  box(6, 3, 0.1, false);
+  workjexi1.ICHARGE(3) = -1;
+  transport(2, 1.0e3f, 10.0f);
+  transport(3, 1.0e3f, 10.0f);
+  for (int i = 0; i <= 7; ++i) {
+    workcfpotential.EFR(i, 1) = 100.0;
+    workkind1.DEN(i, 1, 2) = workkind1.DEN(i, 1, 3) = 1.0e9;
+  }
+  workkind1.DEN(3, 1, 2) = 0.0;
+  workcffluid.DTFLUID = 1.0e-9;
+  cpupdate();
+  // The empty node neither loses ions to +r nor gives any back to -r.
+  EXPECT_EQ(workfluidcircuit.FLUXR(3, 1, 2), 0.0);
+  EXPECT_GT(workfluidcircuit.FLUXR(2, 1, 2), 0.0);
+  EXPECT_GT(workkind1.DEN(3, 1, 2), 0.0);
+  // Positive ions go with the field, negative ions against it.
+  EXPECT_GT(workfluidcircuit.FLUXR(4, 1, 2), 0.0);
+  EXPECT_LT(workfluidcircuit.FLUXR(4, 1, 3), 0.0);
+}
+
+// Ions in a uniform field, dragged by a background gas: the momentum
+// equation relaxes to the drift velocity mu E with mu = e / (m nu).
+TEST_F(ChargedBox, IonMomentumReachesTheDragLimitedDrift) {
+  box(20, 3, 0.1, false);
+  workjexr2.TT0 = 1.0e10f;
+  workjexd2.XDENMIN = 1.0e4;
+  const double nu = 1.0e7, E = 10.0, n0 = 1.0e10;
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 21; ++i) {
+      workkind1.DEN(i, j, 2) = workcffluid.DENPREV(i, j, 2) = n0;
+      workcfcoef.COLFREQ_SP(i, j, 2) = nu;
+      workcfpotential.EFR(i, j) = E;
+      workjexd1.TSPEC(std::min(i, 20), j, 2) = 300.0;
+    }
+  for (int i = 0; i <= 21; ++i) workkin2.RFFACP(i) = workkin2.RFFACM(i) = 10.0f;
+  workcffluid.DTFLUID = 1.0e-8;
+  for (int step = 0; step < 300; ++step) cpmupdate();
+  // e = 1.602e-19 C, amu = 1.6605e-24 g; the equation's constant e/amu is
+  // rounded to 9.5e11 cm^2 V^-1 s^-2, 1.5 % below.
+  const double mu = 1.602e-19 / (39.95 * 1.6605e-27 * nu) * 1.0e4;  // cm^2/(V s)
+  const double v = workfluidcircuit.FLUXR(10, 1, 2) / workcfcharged.DENFR(10, 1, 2);
+  EXPECT_NEAR(v, mu * E, 0.02 * mu * E);
+  // The ion current changes no more once the drift is reached.
+  EXPECT_NEAR(workcfcharged.DJIONR(10, 1), 0.0, 1e-6 * n0 * mu * E / 1.0e-8);
+}
+
+// Sputtered atoms push the ions: without other forces dGamma/dt = S.
+TEST_F(ChargedBox, SputterMomentumAddsToTheIonFluxOnlyWhenSwitchedOn) {
+  box(5, 5, 0.1, false);
+  workjexd2.XDENMIN = 1.0e4;
+  workjexr2.TT0 = 1.0e10f;
+  for (int j = 0; j <= 6; ++j)
+    for (int i = 0; i <= 6; ++i) {
+      workkind1.DEN(i, j, 2) = workcffluid.DENPREV(i, j, 2) = 1.0e10;
+      workcfsputter.SPUTMOMR(i, j, 2) = 3.0e12f;
+    }
+  workcffluid.DTFLUID = 1.0e-8;
+  cpmupdate();
+  EXPECT_EQ(workfluidcircuit.FLUXR(2, 2, 2), 0.0);
+  workcfsputter.ISPUTHEATACT = 1;
+  cpmupdate();
+  EXPECT_NEAR(workfluidcircuit.FLUXR(2, 2, 2), 3.0e12 * 1.0e-8, 1e-6 * 3.0e4);
+  EXPECT_EQ(workfluidcircuit.FLUXZ(2, 2, 2), 0.0);
+}
+
+TEST_F(ChargedBox, ElectronUpdateConservesInTheExplicitModeAndKeepsTheDensityWhenImplicit) {
+  box(8, 8, 0.1);
+  transport(1, 1.0e5f, 1.0e5f);
+  density(1, 1.0e10);
+  workkind1.DEN(4, 4, 1) = 3.0e10;
+  workcffluid.DTFLUID = 1.0e-9;
+  const double before = inventory(1);
+  electron_update();
+  // Nothing reaches the ring in one short step from the interior peak except
+  // through the edge nodes: the change equals the flux into the ring.
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  double loss = 0.0;
+  for (int j = 2; j <= 7; ++j) loss += (-FR(1, j, 1) + FR(7, j, 1)) * h_;
+  for (int i = 2; i <= 7; ++i) loss += (-FZ(i, 1, 1) + FZ(i, 7, 1)) * h_;
+  EXPECT_NEAR(inventory(1) - before, -workcffluid.DTFLUID * loss, 1e-9 * before);
+  EXPECT_EQ(workcffluid.DENPREV(4, 4, 1), 3.0e10);
+
+  // Implicit electrons: the fluxes are rebuilt, the density is not touched.
+  workkini1.IEIMPLICIT_ON = 1;
+  workkind1.DEN(4, 4, 1) = 5.0e10;
+  electron_update();
+  EXPECT_EQ(workkind1.DEN(4, 4, 1), 5.0e10);
+  EXPECT_LT(FR(3, 4, 1), 0.0);
+  EXPECT_GT(FR(4, 4, 1), 0.0);
+}
+
+TEST_F(ChargedBox, QuasiNeutralFloorRaisesTheFirstIonAtStarvedNodes) {
+  box(4, 3, 0.1, false);
+  workjexi4.ISNUM = 4;
+  workjexi1.ICHARGE(4) = -1;  // a negative ion
+  workkini1.IAMBISPEC = 2;
+  workkini1.IAMBI_ON = 1;
+  auto& DEN = workkind1.DEN;
+  DEN(1, 1, 2) = 5.0e3;  // starved: net positive charge below the floor
+  DEN(2, 1, 2) = 1.0e9;
+  DEN(2, 1, 3) = 2.0e8;  // doubly charged: 4e8 of charge
+  DEN(2, 1, 4) = 3.0e8;
+  DEN(3, 1, 2) = 1.0e10;
+  workjexi1.IPLASMA(3, 1) = 0;
+  force_elec();
+  EXPECT_EQ(DEN(1, 1, 1), 1.0e4);
+  EXPECT_EQ(DEN(1, 1, 2), 1.0e4);
+  EXPECT_DOUBLE_EQ(DEN(2, 1, 1), 1.0e9 + 4.0e8 - 3.0e8);
+  EXPECT_EQ(DEN(3, 1, 1), 0.0);
+
+  // Without a positive ion species the electrons still take the floor.
+  workkini1.IAMBISPEC = 0;
+  DEN(1, 1, 2) = 0.0;
+  force_elec();
+  EXPECT_EQ(DEN(1, 1, 1), 1.0e4);
+  EXPECT_EQ(DEN(1, 1, 2), 0.0);
+}
+
+TEST_F(ChargedBox, SecondaryEmissionCountsEachPositiveIonOnceAndOnlyIntoTheWall) {
+  box(6, 6, 0.1, false);
+  workjexi4.ISNUM = 4;
+  workjexi1.ICHARGE(4) = 0;  // a fast neutral listed as an emitter
+  Workjexi2& i2 = workjexi2;
+  Workjexi3& i3 = workjexi3;
+  i2.ISECONDARY = 1;
+  workkini1.IMATSEC(1) = 1;
+  workjexr2.GAMMASEC(1) = 0.1f;
+  workjexr2.GAMMASEC_NEUT(1) = 0.5f;
+  i2.ISPECSEC_NEUT = 1;
+  workkini1.ISECNEUT(1) = 4;
+  // One point on each path; paths 1 and 3 share the wall node (2, 2).
+  const int pts[4][2] = {{2, 2}, {4, 3}, {2, 2}, {3, 4}};
+  for (int d = 1; d <= 4; ++d) {
+    i3.IPATHLOCS(1, d) = 1;
+    i3.IPFLUX(1, 1, 1, d) = pts[d - 1][0];
+    i3.IPFLUX(1, 2, 1, d) = pts[d - 1][1];
+  }
+  auto& FR = workfluidcircuit.FLUXR;
+  auto& FZ = workfluidcircuit.FLUXZ;
+  FR(2, 2, 2) = -1.0e15;  // into the wall of path 1
+  FR(2, 2, 3) = -1.0e15;  // a doubly charged ion: one more ion, not two
+  FR(2, 2, 1) = -7.0e15;  // electrons do not emit
+  FZ(2, 2, 4) = -2.0e15;  // neutrals into the wall of path 3
+  FR(4, 3, 2) = -1.0e15;  // path 2 takes the positive part only: away from the wall
+  FZ(3, 4, 2) = 3.0e15;   // path 4: into the wall above
+  fluxneutralion_gammasub();
+  const Workcfcharged& c = workcfcharged;
+  EXPECT_NEAR(c.SEEMION(2, 2), 2.0e15 * 0.1 / 0.1, 1e-6 * 2.0e15);
+  EXPECT_NEAR(c.SEEMNEU(2, 2), 2.0e15 * 0.5 / 0.1, 1e-6 * 1.0e16);
+  EXPECT_EQ(c.SEEMION(5, 3), 0.0);
+  EXPECT_NEAR(c.SEEMION(3, 5), 3.0e15 * 0.1 / 0.1, 1e-6 * 3.0e15);
+  EXPECT_EQ(c.SEEMNEU(3, 5), 0.0);
+}
+
+}  // namespace
+}  // namespace duvo::test

@@ -1,0 +1,194 @@
+// The fluid time loop as a whole on a small plasma: the retry protocol of a
+// failing potential solve, the neutral-only mode, the restart of the step
+// ramp by an acceleration, the span of the first iterations and the
+// diagnostic slot, the averages of constant fields, and the independence of
+// the results from the thread count.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <vector>
+
+#include "cf/fluid.h"
+#include "common/units.h"
+#include "fluid_loop_fixture.h"
+
+namespace duvo::test {
+namespace {
+
+// One stand-in solver double: it records the step and the effective FACD of
+// every attempt, and fails when told to.
+struct SolveLog {
+  std::vector<double> steps;
+  std::vector<double> facd;
+  bool fail = false;
+};
+SolveLog solve_log;
+
+void logging_solve(int& IERR, int, int) {
+  solve_log.steps.push_back(workkind3.DTSTEP);
+  solve_log.facd.push_back(workkind2.FACDEFF);
+  IERR = solve_log.fail ? 1 : 0;
+}
+
+class FluidLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fluid_fixture();
+    solve_log = SolveLog{};
+    set_potential_solve_double(logging_solve);
+    fluid_trace().clear();
+  }
+  // One kinetics call, with what it wrote to the terminal.
+  std::string call() {
+    ::testing::internal::CaptureStdout();
+    coeffsa();
+    return ::testing::internal::GetCapturedStdout();
+  }
+  ScratchDir dir_;
+};
+
+TEST_F(FluidLoop, FailingSolveIsRepeatedWithHalvedStepsAndTheFifthResultKept) {
+  solve_log.fail = true;
+  workkind2.DTKIN = workjexd2.DTKINMAX / 16.0;
+  const std::string out = call();
+  const double d = workjexd2.DTKINMAX;
+  EXPECT_EQ(solve_log.steps, (std::vector<double>{d, d / 2, d / 4, d / 8, d / 16}));
+  EXPECT_EQ(count_text(out, "****WARNING****"), 4);
+  EXPECT_EQ(count_text(out, "Solver did not converge at t="), 4);
+  EXPECT_EQ(count_text(out, "The next attempt is the last: its result is kept"), 1);
+  // The fifth result stands: the species advance once and the call ends.
+  EXPECT_EQ(count_calls("cpupdate"), 1);
+  EXPECT_EQ(count_calls("sorfactors"), 5);
+  EXPECT_DOUBLE_EQ(workkind3.TCALL, d / 16);
+  EXPECT_DOUBLE_EQ(workjexd1.TIMEKIN, d / 16);
+}
+
+TEST_F(FluidLoop, HundredthFailureClosesTheWarnings) {
+  solve_log.fail = true;
+  workkind2.DTKIN = 30.0 * workjexd2.DTKINMAX / 16.0;
+  const std::string out = call();
+  EXPECT_EQ(solve_log.steps.size(), 150u);
+  EXPECT_EQ(count_text(out, "****WARNING****"), 100);
+  EXPECT_EQ(count_text(out, "This is the 100th occurance. No more messages will be written."), 1);
+}
+
+TEST_F(FluidLoop, NeutralOnlyModeMakesOneAttemptPerStep) {
+  workjexi2.INOPLASMA = 1;
+  solve_log.fail = true;
+  call();
+  EXPECT_TRUE(solve_log.steps.empty());
+  EXPECT_EQ(count_calls("sorfactors"), 0);
+  EXPECT_EQ(count_calls("cpupdate"), 0);
+  // Steps of (1/f)/RFFAC, neutrals every step.
+  EXPECT_NEAR(workkind3.DTSTEP, 1.0 / 13.56e6 / 100.0, 1e-20);
+  EXPECT_EQ(workkini1.NSTEP_FLUID, 14);
+  EXPECT_EQ(count_calls("nupdate"), 14);
+}
+
+TEST_F(FluidLoop, AccelerationRestartsTheFacdRamp) {
+  workjexd2.FACD = 0.5;
+  workjexi2.ITERATIONS = 2;
+  workjexi4.IACCEL_START = 1;
+  workjexi4.IACCEL = 1;
+  workkind3.TGUESSKIN = 59.5e-9;
+  workkind2.DTKIN = 100.0e-9;
+  call();
+  ASSERT_EQ(solve_log.facd.size(), 100u);
+  EXPECT_NEAR(solve_log.facd[0], 0.99, 1e-15);
+  EXPECT_NEAR(solve_log.facd[24], 0.75, 1e-15);
+  EXPECT_DOUBLE_EQ(solve_log.facd[59], 0.5);
+  EXPECT_NEAR(solve_log.facd[60], 0.99, 1e-15);
+  EXPECT_EQ(count_calls("chargen(1)"), 1);
+  EXPECT_EQ(workkini1.NSTEPKIN, 40);
+}
+
+TEST_F(FluidLoop, SpanOfTheFirstIterationsAndTheDiagnosticSlot) {
+  workjexi2.ITERATIONS = 5;
+  const double span = workkind2.DTKIN;
+  const std::vector<int> slots{1, 2, 1};
+  for (int iter = 1; iter <= 3; ++iter) {
+    workjexi2.ITER = iter;
+    call();
+    EXPECT_EQ(workjexi4.IDENSLOT, slots[iter - 1]) << iter;
+    // Without DTPOSFIRST the first span is two rf periods; the second
+    // iteration uses the span of the options again.
+    EXPECT_DOUBLE_EQ(workkind2.DTKIN, iter == 1 ? 2.0 / 13.56e6 : span) << iter;
+  }
+}
+
+TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
+  workjexi2.IRIE = 1;  // rf-resolved: the whole short call is in the window
+  for (int j = 0; j <= kNz + 1; ++j)
+    for (int i = 0; i <= kNr + 1; ++i) {
+      workkind2.ER(i, j) = 100.0 + i;
+      workkind2.EZ(i, j) = -50.0 + 3 * j;
+      workkind2.PHI(i, j) = 3.0 * i + j;
+      workfluidcircuit.FLUXR(i, j, 1) = 1.0e15 * (i + 1);
+      workfluidcircuit.FLUXZ(i, j, 1) = -2.0e15 * j;
+    }
+  workjexi2.ITER = 2;  // the first iteration clears the potential and fluxes
+  workjexi2.ITERATIONS = 2;
+  workjexi2.IMOM = 1;  // keeps the fluxes from being cleared with each cycle
+  open_unit(4, "kin.pdt", FileStatus::New);
+  call();
+  for (int j = 1; j <= kNz; ++j)
+    for (int i = 1; i <= kNr; ++i) {
+      EXPECT_NEAR(workglobal.ERAVE(i, j), 100.0 + i, 1e-12 * (100.0 + i));
+      EXPECT_NEAR(workglobal.EZAVE(i, j), -50.0 + 3 * j, 1e-12 * 50.0);
+      EXPECT_NEAR(workglobal.PHIAVE(i, j), 3.0 * i + j, 1e-5 * (3.0 * i + j));
+      EXPECT_NEAR(workglobal.DENAVE(i, j, 2), 3.0e14, 1e-12 * 3.0e14);
+      EXPECT_NEAR(workglobal.FLUXRAVE(i, j, 1), 1.0e15 * (i + 1), 1e-12 * 1.0e15 * (i + 1));
+      if (i < kNr && j < kNz) {
+        EXPECT_NEAR(workjexr1.EFLUXR(i, j), 1.0e15 * (i + 1), 1e-5 * 1.0e15 * (i + 1));
+      }
+      // The node field leaves the call as its average.
+      EXPECT_NEAR(workkind2.ER(i, j), 100.0 + i, 1e-12 * (100.0 + i));
+    }
+  EXPECT_EQ(workkini1.IAVERAGING, 1);
+  // The run-control copies of the potential and the densities.
+  EXPECT_FLOAT_EQ(workjexr1.POTEN(2, 3), 9.0f);
+  EXPECT_FLOAT_EQ(workjexr1.DENS(2, 3, 2), 3.0e14f);
+}
+
+TEST_F(FluidLoop, ResultsDoNotDependOnTheThreadCount) {
+  const auto run = [&](int threads) {
+    fluid_fixture();
+    set_potential_solve_double(logging_solve);
+    solve_log = SolveLog{};
+    workjexi2.IRIE = 1;
+    workjexi2.ITER = 2;
+    workjexi2.ITERATIONS = 2;
+    workjexi2.IMOM = 1;
+    for (int k = 1; k <= 3; ++k)
+      for (int j = 0; j <= kNz + 1; ++j)
+        for (int i = 0; i <= kNr + 1; ++i) {
+          workkind1.DEN(i, j, k) *= 1.0 + 0.1 * i + 0.01 * j * k;
+          workglobal.XMOBR(i, j, k) = 1.0e3f * static_cast<float>(i + j);
+          workglobal.XMOBZ(i, j, k) = 2.0e3f * static_cast<float>(k);
+          workfluidcircuit.FLUXR(i, j, k) = 1.0e14 * (i - j) * k;
+          workfluidcircuit.FLUXZ(i, j, k) = 3.0e13 * (i + 2 * j);
+          workkind2.ER(i, j) = 10.0 * i - j;
+          workkind2.EZ(i, j) = 5.0 * j;
+        }
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    open_unit(4, "kin.pdt", FileStatus::New);
+    call();
+    omp_set_num_threads(before);
+    close_unit(4);
+    std::filesystem::remove("kin.pdt");
+    std::vector<double> out = solve_log.steps;
+    for (int j = 1; j <= kNz; ++j)
+      for (int i = 1; i <= kNr; ++i) {
+        out.push_back(workglobal.ERAVE(i, j));
+        out.push_back(workglobal.JRAVE(i, j));
+        out.push_back(workglobal.PISPAVE(i, j, 3));
+        out.push_back(workjexd2.PEAVE(i, j));
+      }
+    return out;
+  };
+  EXPECT_EQ(run(1), run(8));
+}
+
+}  // namespace
+}  // namespace duvo::test

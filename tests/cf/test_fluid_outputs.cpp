@@ -1,0 +1,197 @@
+// The fluid loop's outputs and end-of-call steps: the history file against
+// a gfortran transcript, the diagnostic search, the pressure control, the
+// acceleration limits and the convergence samples.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "cf/fluid.h"
+#include "common/fortran_format.h"
+#include "common/units.h"
+#include "fluid_loop_fixture.h"
+
+namespace duvo::test {
+namespace {
+
+TEST(FluidHistory, KinPdtMatchesTheFortranLayout) {
+  ScratchDir dir;
+  fluid_fixture(1.0e10, 3.0e14);
+  for (int j = 1; j <= kNz; ++j)
+    for (int i = 1; i <= kNr; ++i) workkind2.PHI(i, j) = i + j <= 8 ? i + j : 8.0;
+  workkind2.PHI(1, 1) = 2.0;
+  workjexi3.NBIASMET = 2;
+  workjexd2.VDCBIAS(1) = -12.5;
+  workjexd2.VDCBIAS(2) = 3.25;
+  workkind3.TCALL = 1.0e-6;
+  workjexd1.TIMEKIN = 2.0e-5;
+  workkind3.DTSTEP = 1.0e-11;
+  workkin1.TAVE = 3.5f;
+  workkini1.ITERSOLV = 42;
+  workkind2.TAU = 0.0123;
+  workjexr2.TION(1) = 1.5f;
+  open_unit(4, "kin.pdt", FileStatus::New);
+  write_kin_pdt_header(bias_names(2, {3, 12}));
+  aveprint();
+  close_unit(4);
+  EXPECT_EQ(read_file("kin.pdt"), read_file(source_path("tests/cf/data/kin_pdt.golden")));
+}
+
+TEST(FluidHistory, ColumnNamesAndCounts) {
+  EXPECT_EQ(bias_names(0, {}), (std::vector<std::string>{"BIAS"}));
+  EXPECT_EQ(bias_names(1, {7}), (std::vector<std::string>{"BIAS"}));
+  EXPECT_EQ(bias_names(3, {1, 2, 12}), (std::vector<std::string>{"BIAS01", "BIAS02", "BIAS12"}));
+  struct Coils {
+    int pulse, tarsel, coilp, expected;
+  };
+  for (const Coils& c : {Coils{0, 1, 3, 0}, Coils{2, 0, 3, 0}, Coils{-1, 1, 1, 1}, Coils{1, 1, 3, 3}})
+    EXPECT_EQ(history_coil_count(c.pulse, c.tarsel, c.coilp), c.expected);
+
+  // NVAR counts every name written and every value after the time: three
+  // coil columns and two bias columns.
+  ScratchDir dir;
+  fluid_fixture();
+  workjexi2.ICOILPULSE = 1;
+  workjexi2.ITARSEL = 1;
+  workjexi2.ICOILP = 3;
+  workjexi3.NBIASMET = 2;
+  open_unit(4, "kin.pdt", FileStatus::New);
+  write_kin_pdt_header(bias_names(2, {3, 12}));
+  aveprint();
+  close_unit(4);
+  const auto lines = read_lines("kin.pdt");
+  const int nvar = std::stoi(lines[0]);
+  EXPECT_EQ(nvar, 3 + 9 + 2 + 3);
+  int names = 0;
+  std::size_t l = 1;
+  for (; names < nvar; ++l) names += static_cast<int>((lines[l].size() + 9) / 10);
+  EXPECT_EQ(names, nvar);
+  EXPECT_EQ(lines[l - 1].substr(40, 10), "POW-COIL03");
+  int values = 0;
+  for (; l < lines.size(); ++l) values += static_cast<int>(lines[l].size() / 15);
+  EXPECT_EQ(values, nvar + 1);
+}
+
+TEST(FluidDiagnostics, SearchStartsNearTheEndAndFindsTheLargestChange) {
+  fluid_fixture();
+  workkind3.TENDLOOP = 1.0e-8;
+  workkind3.DTDIAG = 0.049995e-8;
+  workkind3.TGUESSKIN = 0.0;
+  workjexi4.IDENSLOT = 2;
+  int IDIAG = -2;
+  workkind3.TCALL = 0.5e-8;  // before the window: averages only
+  avediag(IDIAG);
+  EXPECT_EQ(IDIAG, -2);
+  workkind3.TCALL = 0.9e-8;
+  avediag(IDIAG);
+  EXPECT_EQ(IDIAG, 1);
+  EXPECT_EQ(workjexi1.IDENMAXLOC(1, 2, 1, 3), 0);
+  // The ion density doubles at the corner node (1, 1), whose block holds
+  // four plasma nodes: its average changes most (by a quarter).
+  workkind1.DEN(1, 1, 3) *= 2.0;
+  avediag(IDIAG);
+  EXPECT_EQ(workjexi1.IDENMAXLOC(1, 2, 1, 3), 1);
+  EXPECT_EQ(workjexi1.IDENMAXLOC(2, 2, 1, 3), 1);
+  EXPECT_NEAR(workglobal.DENAVG(1, 1, 3), 1.25e10, 1.0);
+  EXPECT_NEAR(workglobal.DENAVG(2, 2, 3), 1.0e10 * 10.0 / 9.0, 1.0);
+}
+
+TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
+  struct Case {
+    double ratio;  // measured / set pressure
+    int magnetron;
+    double factor;
+  };
+  for (const Case& c : {Case{0.5, 0, 1.1}, Case{0.5, 1, 1.025}, Case{2.0, 0, 0.9}, Case{2.0, 1, 0.975},
+                        Case{1.0, 0, 1.0}, Case{1.05, 0, 0.95}}) {
+    EXPECT_NEAR(pressure_factor(0.02f, c.ratio * 0.02, c.magnetron), c.factor, 1e-7) << c.ratio;
+    // The whole step on the plasma: the gas at p = T n / 9.654e18.
+    const double n = c.ratio * 0.02 * 9.654e18 / 300.0;
+    fluid_fixture(1.0e10, n);
+    workjexr2.PRES(1) = 0.02f;
+    workjexi4.IPRESSTYPE = 1;
+    workjexi2.IMAGNETRON = c.magnetron;
+    int IESONLY = 0;
+    cffinal(IESONLY, 2);
+    EXPECT_NEAR(workkind1.DEN(3, 3, 2) / n, c.factor, 1e-6) << c.ratio;
+    EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 1), 1.0e10);  // charged species untouched
+  }
+  // A region without set pressure, and the inventory rule without a set-up
+  // inventory, leave the gas as it is.
+  fluid_fixture(1.0e10, 3.0e14);
+  workjexr2.PRES(1) = 0.0f;
+  workjexi4.IPRESSTYPE = 1;
+  int IESONLY = 0;
+  cffinal(IESONLY, 2);
+  EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 2), 3.0e14);
+  fluid_fixture(1.0e10, 3.0e14);
+  workjexi4.IPRESSTYPE = 0;
+  workjexi4.IFLOW = 1;
+  workjexi4.IACCEL_START = 1;
+  workjexi4.IACCEL = 5;
+  cffinal(IESONLY, 2);
+  EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 2), 3.0e14);
+  // With a set-up inventory the region returns to it.
+  workkin2.INV0(1) = static_cast<float>(1.5e14 * workkin1.VOLPLASMA);
+  cffinal(IESONLY, 2);
+  EXPECT_NEAR(workkind1.DEN(3, 3, 2), 1.5e14, 1e-6 * 1.5e14);
+}
+
+TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {
+  struct Case {
+    double now, before;
+    float fac;
+    double expected;
+  };
+  for (const Case& c : {Case{1.05, 1.0, 10.0f, 1.2}, Case{0.95, 1.0, 10.0f, 0.8}, Case{1.05, 1.0, 0.0f, 1.0},
+                        Case{1.01, 1.0, 5.0f, 1.0 + 5.0 * 0.01 / 1.01}}) {
+    EXPECT_NEAR(regional_acceleration_factor(c.now * 1e10, c.before * 1e10, c.fac), c.expected, 1e-6);
+    EXPECT_NEAR(node_acceleration_factor(c.now * 1e10, c.before * 1e10, c.fac), c.expected, 1e-6);
+  }
+
+  // Type 1 on the plasma: a species grown by 5 % over the cycle moves up by
+  // the cap; a species listed as not accelerated stays; type 2 takes it.
+  fluid_fixture();
+  workjexi4.IACCTYPE = 1;
+  workjexr5.FACACCEL = 10.0f;
+  for (int k = 1; k <= 3; ++k) acceleration_reference_regions(k);
+  for (int j = 0; j <= kNz + 1; ++j)
+    for (int i = 0; i <= kNr + 1; ++i) {
+      workkind1.DEN(i, j, 2) *= 1.05;
+      workkind1.DEN(i, j, 3) *= 1.05;
+    }
+  workkini1.IACCELFLAG(3) = 0;
+  fluid_trace().clear();
+  accelerate();
+  EXPECT_NEAR(workkind1.DEN(3, 3, 2), 3.0e14 * 1.05 * 1.2, 1e-3 * 3.0e14);
+  EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 3), 1.05e10);
+  EXPECT_EQ(count_calls("chargen(1)"), 1);
+
+  workjexi4.IACCTYPE = -2;
+  smooth_species(3);
+  for (int j = 1; j <= kNz; ++j)
+    for (int i = 1; i <= kNr; ++i) workglobal.DENAVGOLD(i, j, 3) = 1.0e10 * workglobal.DENAVG(i, j, 3) / 1.05e10;
+  // DENAVG of species 3 is rebuilt from the present densities.
+  accelerate();
+  EXPECT_NEAR(workkind1.DEN(3, 3, 3), 1.05e10 * 1.2, 1e-3 * 1.0e10);
+}
+
+TEST(FluidEndOfCall, ConvergenceSamplesPerRegionAndSlot) {
+  fluid_fixture();
+  workjexi4.IDENSLOT = 2;
+  workjexi1.IDENMAXLOC(1, 1, 1, 2) = 2;  // node found in the previous call
+  workjexi1.IDENMAXLOC(2, 1, 1, 2) = 3;
+  workjexi1.IDENMAXLOC(1, 2, 1, 2) = 4;  // node found in this call
+  workjexi1.IDENMAXLOC(2, 2, 1, 2) = 4;
+  workjexr1.DENLOCAL(1, 1, 2) = 2.0e14f;
+  workkind1.DEN(4, 4, 2) = 5.0e14;
+  int IESONLY = 0;
+  cffinal(IESONLY, 1);
+  EXPECT_FLOAT_EQ(workjexr1.DENLOCAL(2, 1, 2), 5.0e14f);
+  EXPECT_NEAR(workjexr1.FRACLOCAL(1, 2), (3.0e14 - 2.0e14) / 2.5e14, 1e-6);
+  const double mean = (3.0e14 * (kNr * kNz - 1) + 5.0e14) / (kNr * kNz);
+  EXPECT_NEAR(workjexr1.DENAVEREG(2, 1, 2), mean, 1e-6 * mean);
+}
+
+}  // namespace
+}  // namespace duvo::test

@@ -1,0 +1,112 @@
+// Sheath model: the voltage drop's closed form without electrons, the
+// Runge-Kutta wall-field step (exact on a constant right-hand side, fourth
+// order on dE/dt = a exp(-b E), whose solution is known), and the per-point
+// update: field cap, thickness, half-way move without RF bias, relaxation of
+// the mean drop, and a rejected wall direction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "cf/charged.h"
+#include "charged_fixture.h"
+#include "test_support.h"
+
+namespace duvo::test {
+namespace {
+
+TEST(SheathDrop, ZeroForNoFieldAndTheLinearSheathWithoutElectrons) {
+  double SD = 3.0e10, SN = 1.0e10, TE = 3.0, NE = 0.0, VP = 20.0, VW = 5.0, VA = 0.0;
+  float DX = 0.25f;
+  for (double E : {0.0, -5.0}) EXPECT_EQ(deltav(SD, SN, E, TE, NE, VP, VW, DX, VA), 0.0);
+  // Without electrons and with no relaxed drop the ion charge of the sheath
+  // gives V = (VP - VW) + E DX / 2.
+  double E = 40.0;
+  EXPECT_NEAR(deltav(SD, SN, E, TE, NE, VP, VW, DX, VA), 15.0 + 40.0 * 0.25 / 2, 1e-9);
+}
+
+// dE/dt = J / eps0 with V(E) = E DX / 2 (no electrons, no potential step).
+double step(double E, double dt, double je, double jth) {
+  double SD = 1.0e10, SN = 1.0e12, TE = 2.0, VP = 0.0, VW = 0.0, NE = 0.0, VA = 0.0;
+  float DX = 0.5f;
+  runge(SD, SN, E, TE, DX, VP, VW, NE, je, jth, dt, VA);
+  return E;
+}
+
+TEST(SheathRunge, ExactOnAConstantRightHandSideAndFourthOrderOnASmoothOne) {
+  EXPECT_NEAR(step(10.0, 1.0e-10, 2.0e-3, 0.0), 10.0 + 1.0e-10 * 2.0e-3 / 8.85e-14, 1e-12);
+  // dE/dt = a exp(-b E): exp(b E) = exp(b E0) + a b t.
+  const double a = 1.0e-3 / 8.85e-14, b = 0.5 / (2.0 * 2.0), E0 = 8.0, T = 4.0e-9;
+  const double exact = std::log(std::exp(b * E0) + a * b * T) / b;
+  double err[3];
+  int k = 0;
+  for (int n : {8, 16, 32}) {
+    double E = E0;
+    for (int s = 0; s < n; ++s) E = step(E, T / n, 0.0, 1.0e-3);
+    err[k++] = std::abs(E - exact);
+  }
+  // Observed order of the global error.
+  EXPECT_NEAR(std::log2(err[0] / err[1]), 4.0, 0.4);
+  EXPECT_NEAR(std::log2(err[1] / err[2]), 4.0, 0.3);
+  // A field driven below zero stops at zero.
+  EXPECT_EQ(step(1.0, 1.0e-9, -1.0, 0.0), 0.0);
+}
+
+// One boundary point of direction 1: wall node (2, 2), plasma node (3, 2).
+class SheathPoint : public ChargedBox {
+ protected:
+  void SetUp() override {
+    ChargedBox::SetUp();
+    box(5, 4, 0.1, false);
+    Workjexi3& i3 = workjexi3;
+    i3.IPATHLOCSA = 1;
+    i3.IPFLUXA(1, 1) = 2;
+    i3.IPFLUXA(1, 2) = 2;
+    i3.IPFLUXA(1, 3) = 1;
+    workkind1.DEN(3, 2, 2) = 1.0e10;
+    workcfcharged.TEAVG = 3.0f;
+    workcffluid.DTFLUID = 1.0e-10;
+    workjexr5.TAUAVE = 7.3746314e-08f;
+    workjexi2.ITER = 5;
+    // Electrons leave the wall: the field grows.
+    workfluidcircuit.FLUXR(2, 2, 1) = 1.0e16;
+  }
+};
+
+TEST_F(SheathPoint, FieldIsCappedAndTheSheathNoThickerThanTheCell) {
+  workjexi2.IRIE = 1;
+  workfluidcircuit.FLUXR(2, 2, 1) = 1.0e19;
+  for (int s = 0; s < 50; ++s) sheathsub();
+  const Workcfcharged& c = workcfcharged;
+  EXPECT_LE(c.EWALL(1), static_cast<double>(1.81e-6f * 0.1f) * 1.0e10 * (1 + 1e-12));
+  EXPECT_GT(c.EWALL(1), 0.99 * static_cast<double>(1.81e-6f * 0.1f) * 1.0e10);
+  EXPECT_LE(c.SHTHICK(1), static_cast<double>(0.1f));
+}
+
+TEST_F(SheathPoint, WithoutRfBiasTheFieldMovesHalfWayAndTheMeanDropCanJump) {
+  workjexi2.IRIE = 1;
+  sheathsub();
+  const double full = workcfcharged.EWALL(1);
+  ASSERT_GT(full, 0.0);
+  reset_all_state();
+  SetUp();
+  workjexi2.IRIE = 0;
+  sheathsub();
+  EXPECT_NEAR(workcfcharged.EWALL(1), 0.5 * full, 1e-9 * full);
+  EXPECT_NEAR(workcfcharged.DEWALL(1), 0.5 * full, 1e-9 * full);
+  // A step as long as the averaging time puts the mean drop on the drop.
+  workcffluid.DTFLUID = static_cast<double>(workjexr5.TAUAVE);
+  workcfcharged.VSHAVG(1) = 123.0;
+  sheathsub();
+  EXPECT_DOUBLE_EQ(workcfcharged.VSHAVG(1), workcfcharged.VSHDROP(1));
+}
+
+TEST_F(SheathPoint, UnknownWallDirectionStopsTheRun) {
+  workjexi3.IPFLUXA(1, 3) = 5;
+  ScratchDir dir;
+  const std::string out = output_of_stop([] { sheathsub(); });
+  EXPECT_NE(out.find("has the wall direction    5"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace duvo::test
