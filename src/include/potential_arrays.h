@@ -51,6 +51,24 @@ struct Workglobal {
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> SMOOTHWORK{};  // smoothed values of one pass
   // Volume rate of every reaction of the mechanism (cm^-3 s^-1).
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATE{};
+
+  // --- Heavy-species transport coefficients and sources (written by coeffs
+  // --- and the reaction rates; the electron entries by the fluid step) ---
+  SpeciesNodeArray<float> XMOBR{};   // mobility on the radial face of node (i, j) (cm^2/(V s))
+  SpeciesNodeArray<float> XMOBZ{};   // and on its axial face
+  SpeciesNodeArray<float> DIFR{};    // diffusion coefficient on the radial face (cm^2/s)
+  SpeciesNodeArray<float> DIFZ{};    // and on its axial face
+  // Cross-field (magnetised) coefficients: XMOBXR and DIFXR belong to the
+  // radial flux, XMOBXZ and DIFXZ to the axial flux.
+  SpeciesNodeArray<float> XMOBXR{};
+  SpeciesNodeArray<float> XMOBXZ{};
+  SpeciesNodeArray<float> DIFXR{};
+  SpeciesNodeArray<float> DIFXZ{};
+  SpeciesNodeArray<double> SRC{};    // net volume source of each species (cm^-3 s^-1)
+  // Viscosity coefficient of each heavy species: density times half the mean
+  // thermal speed times the mean free path (cm^-1 s^-1).
+  SpeciesNodeArray<double> VISCSP{};
+  // --- end of the heavy-species transport coefficients and sources ---
 };
 extern Workglobal workglobal;
 

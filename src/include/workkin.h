@@ -164,6 +164,10 @@ struct Workkini1 {
   std::int32_t IEMOM_ON{};
   std::int32_t IDTS_ON{};
   std::int32_t IIVOK_ON{};
+
+  // --- Heavy-species transport coefficients (written by coeffs/xmobisub) ---
+  std::int32_t IFOUND{};  // 1 when a table or transport-data entry gave the current ion-gas pair's mobility
+  // --- end of the heavy-species transport coefficients ---
 };
 extern Workkini1 workkini1;
 
@@ -180,6 +184,12 @@ struct Workkin1 {
   float SCCMTOT{};   // total feed (sccm)
   float DEPCMC{};    // energy-bin width of the Monte Carlo surface distributions (eV)
   float DTHPCMC{};   // their angle-bin width (rad)
+
+  // --- Heavy-species transport coefficients (written by coeffs, xmobisub,
+  // --- callions and difcoeff) ---
+  float XK0INV{};  // 1/K0 of the table or transport-data entry of the current pair (V s/cm^2; 0: none)
+  float DIFLJ{};   // Lennard-Jones diffusion coefficient of the last difcoeff call (cm^2/s)
+  // --- end of the heavy-species transport coefficients ---
 };
 extern Workkin1 workkin1;
 
@@ -226,6 +236,25 @@ struct Workkin2 {
   FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCAREA{};  // area of each sputter location (cm^2)
   FArray<float, 1, ISPECDIM> EIONPOT{};                 // ionisation potential (eV)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> RATEWORK{};  // cleared at set-up for the rate and yield routines
+
+  // --- Heavy-species transport coefficients (written by coeffs, xmobisub
+  // --- and difcoeff; read by the species updates and the temperature
+  // --- equations). Region index first. ---
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGDEN{};  // mean density of species k in region m (cm^-3)
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGK{};    // mobility of ion k in region m (cm^2/(V s))
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGD{};    // its diffusion coefficient (cm^2/s)
+  // Momentum-transfer cross section of species pair (k, l) in region m (cm^2)
+  // and the pair's friction coefficient: reduced mass (amu) times momentum-
+  // transfer rate coefficient (cm^3/s). Both symmetric in (k, l).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> SIGPAIR{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> CFMOM{};
+  // Axial and radial mobilities on the cell layout (copies of XMOBZ, XMOBR).
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> XMOBZN{};
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> XMOBRN{};
+  // Wall-slip factors of species k in region m, in (0, 1] (viscosity).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPR{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPZ{};
+  // --- end of the heavy-species transport coefficients ---
 };
 extern Workkin2 workkin2;
 
@@ -240,6 +269,18 @@ struct Workkind1 {
   // area over (node volume times node spacing) (1/cm^2) with their sum.
   PotentialArray<double> DIVW_IP{}, DIVW_IM{}, DIVW_JP{}, DIVW_JM{};
   PotentialArray<double> CONDW_IP{}, CONDW_IM{}, CONDW_JP{}, CONDW_JM{}, CONDW_C{};
+
+  // --- Heavy-species transport coefficients and pressures (written by
+  // --- coeffs and compute_pressure; DENPREV by the species updates) ---
+  SpeciesNodeArray<double> DENPREV{};    // densities before the latest continuity update (cm^-3)
+  SpeciesNodeArray<double> COLFREQ_SP{};  // momentum-transfer collision frequency of each heavy species (1/s)
+  NodeArray<double> TGASN{};             // gas temperature of each node (K)
+  // Partial pressures n T at the current and the previous densities, the
+  // total density and the total pressure (cm^-3 K, cm^-3).
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPEC{};
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPECPREV{};
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
+  // --- end of the heavy-species transport coefficients and pressures ---
 };
 extern Workkind1 workkind1;
 
@@ -252,6 +293,13 @@ struct Workkind3 {
   FArray<double, 1, IREGIONDIM> TIONKIN{};     // ion to gas temperature ratio of each region
   double TWAVESCALE{};                         // time scale of the last custom waveform built
   double TWAVEDIRECT{};                        // 1 when the waveform times were given in seconds
+
+  // --- Heavy-species transport coefficients (TCELLMAT written by the
+  // --- material-temperature solve; XMOLFR by calc_xmolef) ---
+  PotentialArray<double> TCELLMAT{};        // temperature of each mesh cell's material (K)
+  FArray<double, 1, ISPECDIM> XMOLFR{};     // global mole fraction of each species
+  FArray<double, 1, 16> VMETAL{};           // waveform value of each powered metal at this step (V)
+  // --- end of the heavy-species transport coefficients ---
 };
 extern Workkind3 workkind3;
 
@@ -296,6 +344,33 @@ struct Workfluidcircuit {
   FArray<double, 1, 16> VDCMETAL{};
 };
 extern Workfluidcircuit workfluidcircuit;
+// ===========================================================================
+
+// The region and ion of the current mobility evaluation (xmobisub): word 1
+// the region IR, word 2 the ion species IS; read by callions.
+struct RegionNumber {
+  std::int32_t IR{};
+  std::int32_t IS{};
+};
+extern RegionNumber region_number;
+
+// Total pressure n T of each node (cm^-3 K), summed in single precision
+// (written by compute_pressure).
+struct Workkinpres {
+  FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> PTOT{};
+};
+extern Workkinpres workkinpres;
+
+// ===========================================================================
+// Electron fields of the fluid step read and written by the conductivity
+// (NUF, NUCELL: written by the electron energy equation; SIGMAMW: by the
+// microwave field solver), declared here until those modules land.
+struct Workkinelec {
+  NodeArray<float> NUF{};     // floored electron collision frequency (1/s)
+  NodeArray<float> NUCELL{};  // electron collision frequency read by the electron modules (1/s)
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAMW{};  // tensor-solver conductivity (S/cm)
+};
+extern Workkinelec workkinelec;
 // ===========================================================================
 
 }  // namespace duvo

@@ -17,4 +17,9 @@ DUVO_STATE_BLOCK(Workranpcmc, workranpcmc)
 // routine own these fields (see workkin.h).
 DUVO_STATE_BLOCK(Workfluidcircuit, workfluidcircuit)
 
+// Heavy-species transport coefficients and pressures.
+DUVO_STATE_BLOCK(RegionNumber, region_number)
+DUVO_STATE_BLOCK(Workkinpres, workkinpres)
+DUVO_STATE_BLOCK(Workkinelec, workkinelec)
+
 }  // namespace duvo
