@@ -54,18 +54,11 @@ void region_densities(int nspec, int nr, int nz, int regions) {
 // 2. Ion heating: the factors of ion k are divided by 1 + (m v^2 + T)/TT0,
 // v^2 from the four face fluxes of the node.
 void ion_heating(int k, int nr, int nz) {
-  const auto& den = workkind1.DEN;
-  const auto& fr = workfluidcircuit.FLUXR;
-  const auto& fz = workfluidcircuit.FLUXZ;
   const float mfac = workjexr6.SPMASS(k) * 1.0085e-9f;
   const double tt0 = workjexr2.TT0;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      const int a = std::max(i - 1, 1), b = std::min(i + 1, nr), c = std::max(j - 1, 1), d = std::min(j + 1, nz);
-      const double S = den(i, j, k) + 100.0;
-      const double v1 = fr(i, j, k) / (den(b, j, k) + S), v2 = fr(a, j, k) / (den(a, j, k) + S);
-      const double v3 = fz(i, j, k) / (den(i, d, k) + S), v4 = fz(i, c, k) / (den(i, c, k) + S);
-      const double vsq = v1 * v1 + v2 * v2 + v3 * v3 + v4 * v4;
+      const double vsq = ion_speed_squared(k, i, j, nr, nz);
       const float F = static_cast<float>(1.0 + (vsq * mfac + workjexd1.TSPEC(i, j, k)) / tt0);
       workkin2.TFACZ(i, j, k) /= F;
       workkin2.TFACR(i, j, k) /= F;
@@ -183,6 +176,17 @@ void gas_temperature(int nspec, int nr, int nz) {
 }
 
 }  // namespace
+
+double ion_speed_squared(int k, int i, int j, int nr, int nz) {
+  const auto& den = workkind1.DEN;
+  const auto& fr = workfluidcircuit.FLUXR;
+  const auto& fz = workfluidcircuit.FLUXZ;
+  const int a = std::max(i - 1, 1), b = std::min(i + 1, nr), c = std::max(j - 1, 1), d = std::min(j + 1, nz);
+  const double S = den(i, j, k) + 100.0;
+  const double v1 = fr(i, j, k) / (den(b, j, k) + S), v2 = fr(a, j, k) / (den(a, j, k) + S);
+  const double v3 = fz(i, j, k) / (den(i, d, k) + S), v4 = fz(i, c, k) / (den(i, c, k) + S);
+  return v1 * v1 + v2 * v2 + v3 * v3 + v4 * v4;
+}
 
 void coeffs() {
   trace_call("coeffs");

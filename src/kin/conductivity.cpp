@@ -7,6 +7,7 @@
 
 #include "jex/calltrace.h"
 #include "kin/heavy_species.h"
+#include "kin/heavy_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -108,17 +109,11 @@ void conductivity() {
 
   // B4. Ion heating factor on the axial factors.
   const auto& den = workkind1.DEN;
-  const auto& fr = workfluidcircuit.FLUXR;
-  const auto& fz = workfluidcircuit.FLUXZ;
   for (int k = 1; k <= nspec; ++k) {
     if (i1.ICHARGE(k) == 0 || k == e) continue;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        const int a = std::max(i - 1, 1), b = std::min(i + 1, nr), c = std::max(j - 1, 1), d = std::min(j + 1, nz);
-        const double S = den(i, j, k) + 100.0;
-        const double v1 = fr(i, j, k) / (den(b, j, k) + S), v2 = fr(a, j, k) / (den(a, j, k) + S);
-        const double v3 = fz(i, j, k) / (den(i, d, k) + S), v4 = fz(i, c, k) / (den(i, c, k) + S);
-        const double vsq = v1 * v1 + v2 * v2 + v3 * v3 + v4 * v4;
+        const double vsq = ion_speed_squared(k, i, j, nr, nz);
         const float X = static_cast<float>(static_cast<double>(workjexr6.SPMASS(k) * 1.0085e-9f) * vsq +
                                            workjexd1.TSPEC(i, j, k));
         k2.TFACZ(i, j, k) = k2.TFACZ(i, j, k) / (X / workjexr2.TT0 + 1.0f);

@@ -45,6 +45,12 @@ float hard_sphere_inverse_diffusion(float sigma_pair, float density, float tempe
 // XLAMREG in every region and, with ISLIP, the wall-slip factors.
 void viscosity();
 
+// Square of the mean drift speed of ion k at node (i, j) from the four face
+// fluxes of the previous step ((cm/s)^2), each divided by the density of the
+// node beyond the face plus the node's own density plus 100; the ion heating
+// factor is 1 + (m v^2 + T) / TT0.
+double ion_speed_squared(int k, int i, int j, int nr, int nz);
+
 // Global mole fraction of every species (XMOLFR): MODE 1 for the momentum
 // collisions (threshold XMOLEF_MOMCOL), 2 for the temperatures (XMOLEF_TG).
 void calc_xmolef(int MODE);
