@@ -69,11 +69,6 @@ struct Workglobal {
   // Volume rate of every reaction of the mechanism (cm^-3 s^-1).
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATE{};
 
-  // --- Face mobilities of the charged species (cm^2/(V s)), written by the
-  // --- heavy-species coefficients (pvupdate) ---
-  SpeciesNodeArray<float> XMOBR{};
-  SpeciesNodeArray<float> XMOBZ{};
-
   // --- Fluid time loop: diagnostic node averages and the time integrals of
   // --- one call (written by the fluid module; averages after cffinal) ---
   SpeciesNodeArray<double> DENAVG{};     // 3 x 3 plasma average of each species density
@@ -89,6 +84,23 @@ struct Workglobal {
   NodeArray<float> JZAVE{};
   NodeArray<double> PESAVE{};            // electron heating density (electrostatic runs)
   NodeArray<double> PIAVE{};             // ion heating density
+  // --- Heavy-species transport coefficients and sources (written by coeffs
+  // --- and the reaction rates; the electron entries by the fluid step) ---
+  SpeciesNodeArray<float> XMOBR{};   // mobility on the radial face of node (i, j) (cm^2/(V s))
+  SpeciesNodeArray<float> XMOBZ{};   // and on its axial face
+  SpeciesNodeArray<float> DIFR{};    // diffusion coefficient on the radial face (cm^2/s)
+  SpeciesNodeArray<float> DIFZ{};    // and on its axial face
+  // Cross-field (magnetised) coefficients: XMOBXR and DIFXR belong to the
+  // radial flux, XMOBXZ and DIFXZ to the axial flux.
+  SpeciesNodeArray<float> XMOBXR{};
+  SpeciesNodeArray<float> XMOBXZ{};
+  SpeciesNodeArray<float> DIFXR{};
+  SpeciesNodeArray<float> DIFXZ{};
+  SpeciesNodeArray<double> SRC{};    // net volume source of each species (cm^-3 s^-1)
+  // Viscosity coefficient of each heavy species: density times half the mean
+  // thermal speed times the mean free path (cm^-1 s^-1).
+  SpeciesNodeArray<double> VISCSP{};
+  // --- end of the heavy-species transport coefficients and sources ---
 };
 extern Workglobal workglobal;
 

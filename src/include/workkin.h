@@ -172,6 +172,9 @@ struct Workkini1 {
   std::int32_t IAVERAGING{};   // 1 while the current step lies in the averaging window
   std::int32_t IMOVIEFRAME{};  // next movie frame of the call
   std::int32_t IFOURIER_ON{};  // 1 when the full-wave field harmonics are accumulated this call
+  // --- Heavy-species transport coefficients (written by coeffs/xmobisub) ---
+  std::int32_t IFOUND{};  // 1 when a table or transport-data entry gave the current ion-gas pair's mobility
+  // --- end of the heavy-species transport coefficients ---
 };
 extern Workkini1 workkini1;
 
@@ -188,6 +191,12 @@ struct Workkin1 {
   float SCCMTOT{};   // total feed (sccm)
   float DEPCMC{};    // energy-bin width of the Monte Carlo surface distributions (eV)
   float DTHPCMC{};   // their angle-bin width (rad)
+
+  // --- Heavy-species transport coefficients (written by coeffs, xmobisub,
+  // --- callions and difcoeff) ---
+  float XK0INV{};  // 1/K0 of the table or transport-data entry of the current pair (V s/cm^2; 0: none)
+  float DIFLJ{};   // Lennard-Jones diffusion coefficient of the last difcoeff call (cm^2/s)
+  // --- end of the heavy-species transport coefficients ---
 };
 extern Workkin1 workkin1;
 
@@ -234,6 +243,25 @@ struct Workkin2 {
   FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCAREA{};  // area of each sputter location (cm^2)
   FArray<float, 1, ISPECDIM> EIONPOT{};                 // ionisation potential (eV)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> RATEWORK{};  // cleared at set-up for the rate and yield routines
+
+  // --- Heavy-species transport coefficients (written by coeffs, xmobisub
+  // --- and difcoeff; read by the species updates and the temperature
+  // --- equations). Region index first. ---
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGDEN{};  // mean density of species k in region m (cm^-3)
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGK{};    // mobility of ion k in region m (cm^2/(V s))
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGD{};    // its diffusion coefficient (cm^2/s)
+  // Momentum-transfer cross section of species pair (k, l) in region m (cm^2)
+  // and the pair's friction coefficient: reduced mass (amu) times momentum-
+  // transfer rate coefficient (cm^3/s). Both symmetric in (k, l).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> SIGPAIR{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> CFMOM{};
+  // Axial and radial mobilities on the cell layout (copies of XMOBZ, XMOBR).
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> XMOBZN{};
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> XMOBRN{};
+  // Wall-slip factors of species k in region m, in (0, 1] (viscosity).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPR{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPZ{};
+  // --- end of the heavy-species transport coefficients ---
 };
 extern Workkin2 workkin2;
 
@@ -254,6 +282,17 @@ struct Workkind1 {
   SpeciesNodeArray<double> DENOLD{};
   // Net charge term of the potential equation (written by rhosub).
   PotentialArray<double> RHO{};
+  // --- Heavy-species transport coefficients and pressures (written by
+  // --- coeffs and compute_pressure; DENPREV by the species updates) ---
+  SpeciesNodeArray<double> DENPREV{};    // densities before the latest continuity update (cm^-3)
+  SpeciesNodeArray<double> COLFREQ_SP{};  // momentum-transfer collision frequency of each heavy species (1/s)
+  NodeArray<double> TGASN{};             // gas temperature of each node (K)
+  // Partial pressures n T at the current and the previous densities, the
+  // total density and the total pressure (cm^-3 K, cm^-3).
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPEC{};
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPECPREV{};
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
+  // --- end of the heavy-species transport coefficients and pressures ---
 };
 extern Workkind1 workkind1;
 
@@ -302,6 +341,12 @@ struct Workkind3 {
   FArray<double, 1, IREGIONDIM, 1, ISPECDIM> DREGOLD{};
   FArray<double, 1, IREGIONDIM, 1, ISPECDIM> DREGSLOPE{};
   FArray<double, 1, IMATERIALDIM> IMAT{};     // current into each material (A)
+  // --- Heavy-species transport coefficients (TCELLMAT written by the
+  // --- material-temperature solve; XMOLFR by calc_xmolef) ---
+  PotentialArray<double> TCELLMAT{};        // temperature of each mesh cell's material (K)
+  FArray<double, 1, ISPECDIM> XMOLFR{};     // global mole fraction of each species
+  FArray<double, 1, 16> VMETAL{};           // waveform value of each powered metal at this step (V)
+  // --- end of the heavy-species transport coefficients ---
 };
 extern Workkind3 workkind3;
 
@@ -348,8 +393,7 @@ struct Workfluidcircuit {
 extern Workfluidcircuit workfluidcircuit;
 // ===========================================================================
 
-// ===========================================================================
-// Heavy-species transport coefficients and sources read by the potential
+// ====================================================================// Heavy-species transport coefficients and sources read by the potential
 // solve, declared here by the potential solve until the transport-coefficient
 // routines of the kinetics module land and write them. Per node and species,
 // (0:76, 0:66).
@@ -361,6 +405,32 @@ struct Workspeccoef {
   SpeciesNodeArray<double> SPECSRC{};          // net volume production by reactions (cm^-3 s^-1)
 };
 extern Workspeccoef workspeccoef;
+=======
+// The region and ion of the current mobility evaluation (xmobisub): word 1
+// the region IR, word 2 the ion species IS; read by callions.
+struct RegionNumber {
+  std::int32_t IR{};
+  std::int32_t IS{};
+};
+extern RegionNumber region_number;
+
+// Total pressure n T of each node (cm^-3 K), summed in single precision
+// (written by compute_pressure).
+struct Workkinpres {
+  FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> PTOT{};
+};
+extern Workkinpres workkinpres;
+
+// ===========================================================================
+// Electron fields of the fluid step read and written by the conductivity
+// (NUF, NUCELL: written by the electron energy equation; SIGMAMW: by the
+// microwave field solver), declared here until those modules land.
+struct Workkinelec {
+  NodeArray<float> NUF{};     // floored electron collision frequency (1/s)
+  NodeArray<float> NUCELL{};  // electron collision frequency read by the electron modules (1/s)
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAMW{};  // tensor-solver conductivity (S/cm)
+};
+extern Workkinelec workkinelec;
 // ===========================================================================
 
 }  // namespace duvo

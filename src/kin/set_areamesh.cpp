@@ -17,6 +17,7 @@
 #include "jex/calltrace.h"
 #include "jex/iteration_report.h"
 #include "kin/kinetics_setup.h"
+#include "kin/waveforms.h"
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workjex.h"
@@ -309,6 +310,7 @@ void custom_waveforms() {
       if (d2.TWAVE(p, w) > 0.0) points = p;
     k1.NWAVEPTS(w) = points;
   }
+  check_custom_waveforms();
 }
 
 // Step 11: half the shortest chord of the plasma, over the runs longer than

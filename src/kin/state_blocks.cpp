@@ -18,4 +18,9 @@ DUVO_STATE_BLOCK(Workranpcmc, workranpcmc)
 DUVO_STATE_BLOCK(Workfluidcircuit, workfluidcircuit)
 DUVO_STATE_BLOCK(Workspeccoef, workspeccoef)
 
+// Heavy-species transport coefficients and pressures.
+DUVO_STATE_BLOCK(RegionNumber, region_number)
+DUVO_STATE_BLOCK(Workkinpres, workkinpres)
+DUVO_STATE_BLOCK(Workkinelec, workkinelec)
+
 }  // namespace duvo
