@@ -164,6 +164,13 @@ struct Workkini1 {
   std::int32_t IEMOM_ON{};
   std::int32_t IDTS_ON{};
   std::int32_t IIVOK_ON{};
+
+  // --- Set-up results read by the neutral update and the temperature
+  // equations (written by the kinetics set-up: valint, set_stencil; declared
+  // here by the temperature equations until the set-up fills them) ---
+  FArray<std::int32_t, 1, ISPECDIM> ITEMPEQ{};  // 1: the species carries its own temperature equation
+  FArray<std::int32_t, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> IMETALC{};  // 1 at nodes of metal material
+  // --- end of the set-up results ---
 };
 extern Workkini1 workkini1;
 
@@ -226,6 +233,15 @@ struct Workkin2 {
   FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCAREA{};  // area of each sputter location (cm^2)
   FArray<float, 1, ISPECDIM> EIONPOT{};                 // ionisation potential (eV)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> RATEWORK{};  // cleared at set-up for the rate and yield routines
+
+  // --- Pair cross sections (written by the heavy-species transport
+  // coefficients; declared here by the temperature equations, which read it):
+  // momentum-transfer cross section of species pair (k, l) in region m (cm^2),
+  // region index fastest.
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> SIGPAIR{};
+  // --- Temperature equations (written by calctcond) ---
+  FArray<float, 1, ISPECDIM> CADVSP{};  // convective energy factor of each species (J/K)
+  // --- end of the temperature equations ---
 };
 extern Workkin2 workkin2;
 
@@ -240,6 +256,16 @@ struct Workkind1 {
   // area over (node volume times node spacing) (1/cm^2) with their sum.
   PotentialArray<double> DIVW_IP{}, DIVW_IM{}, DIVW_JP{}, DIVW_JM{};
   PotentialArray<double> CONDW_IP{}, CONDW_IM{}, CONDW_JP{}, CONDW_JM{}, CONDW_C{};
+
+  // --- Electron energy equation (written by it; declared here by the
+  // temperature equations, which read them) ---
+  FArray<double, 0, 74, 0, 65> TEL{};  // fluid electron temperature (eV)
+  // electron-heavy energy exchange rate coefficient of species k in region m (cm^3/s)
+  FArray<float, 1, ISPECDIM, 1, IREGIONDIM> XKEHEAT{};
+  // --- Average gas temperature of each node (K) (written by the transport
+  // coefficients and by the gas-temperature average; declared here by the
+  // gas-temperature average) ---
+  NodeArray<double> TGASN{};
 };
 extern Workkind1 workkind1;
 
@@ -252,6 +278,20 @@ struct Workkind3 {
   FArray<double, 1, IREGIONDIM> TIONKIN{};     // ion to gas temperature ratio of each region
   double TWAVESCALE{};                         // time scale of the last custom waveform built
   double TWAVEDIRECT{};                        // 1 when the waveform times were given in seconds
+
+  // --- Fluid time loop (written by the fluid driver; declared here by the
+  // neutral update, which reads them) ---
+  double DTFLUID{};  // current fluid time step (s)
+  double DTNEUT{};   // fluid time covered by the current neutral update (s)
+  double GASTARG{};  // target heavy-particle inventory of the regulated flow model (particles)
+  double TAUPUMP{};  // smoothed pumping time constant of the regulated flow model (s)
+  // --- Global mole fractions (written by calc_xmolef; declared here by the
+  // temperature equations, which read them) ---
+  FArray<double, 1, ISPECDIM> XMOLFR{};
+  // --- Neutral update (written by nupdate) ---
+  double GASINV{};      // heavy-particle inventory of the plasma (particles)
+  double TAUPUMPNEW{};  // pumping time constant requested by the last neutral step (s)
+  // --- end of the neutral update ---
 };
 extern Workkind3 workkind3;
 

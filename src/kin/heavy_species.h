@@ -16,5 +16,10 @@ void ambipolar();
 void tiontgas(int MODE);
 // Plasma conductivity on the mesh.
 void conductivity();
+// Gas-flow terms of the flow model IFLOW on the transported neutral species
+// (face fluxes and densities of the inlets and outlets, or pumping and feed).
+void flow();
+// Reaction rates and net species sources on the mesh.
+void ratesub();
 
 }  // namespace duvo
