@@ -101,6 +101,24 @@ struct Workglobal {
   // thermal speed times the mean free path (cm^-1 s^-1).
   SpeciesNodeArray<double> VISCSP{};
   // --- end of the heavy-species transport coefficients and sources ---
+  // --- Fluid time loop (written by the fluid driver and the momentum updates;
+  // declared here by the neutral update and the temperature equations) ---
+  SpeciesNodeArray<double> FLUXRH{};  // face fluxes held for the energy equations (cm^-2 s^-1)
+  SpeciesNodeArray<double> FLUXZH{};
+  SpeciesNodeArray<double> QHEATSP{};  // heating power density given to each heavy species (W/cm^3)
+  // --- Temperature step (written by the ion and gas temperature step;
+  // declared here by the temperature equations, which read it) ---
+  SpeciesNodeArray<double> TSPECOLD{};  // species temperatures at the start of the sub-step (K)
+  // --- Neutral update and temperature equations (written by them) ---
+  // Incident wall fluxes of one neutral step: copies of FLUXR and FLUXZ taken
+  // before the wall conditions (zero for species that are not transported).
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> FLUXRW{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> FLUXZW{};
+  // Thermal conductivity of the last species computed on the radial face
+  // (i+1/2, j) and the axial face (i, j+1/2) (W cm^-1 K^-1).
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDR{};
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDZ{};
+  // --- end of the neutral update and temperature equations ---
 };
 extern Workglobal workglobal;
 

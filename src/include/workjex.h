@@ -388,6 +388,16 @@ struct Workjexi3 {
 
   // --- Geometry set-up ---
   MeshArray<std::int32_t> IMESHK{};  // material index k of each cell, 0 = plasma
+
+  // --- Plasma-wall boundary list (written by the mesh reader; declared here
+  // by the neutral and temperature equations, which read it, until the
+  // reader fills it). IBNDDIR: 1 and 2 a wall at the low or high radial side
+  // of the plasma cell (IBNDI, IBNDJ), 3 and 4 at the low or high axial side.
+  std::int32_t NBNDPT{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDI{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDJ{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDDIR{};
+  // --- end of the plasma-wall boundary list ---
 };
 extern Workjexi3 workjexi3;
 

@@ -175,6 +175,12 @@ struct Workkini1 {
   // --- Heavy-species transport coefficients (written by coeffs/xmobisub) ---
   std::int32_t IFOUND{};  // 1 when a table or transport-data entry gave the current ion-gas pair's mobility
   // --- end of the heavy-species transport coefficients ---
+  // --- Set-up results read by the neutral update and the temperature
+  // equations (written by the kinetics set-up: valint, set_stencil; declared
+  // here by the temperature equations until the set-up fills them) ---
+  FArray<std::int32_t, 1, ISPECDIM> ITEMPEQ{};  // 1: the species carries its own temperature equation
+  FArray<std::int32_t, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> IMETALC{};  // 1 at nodes of metal material
+  // --- end of the set-up results ---
 };
 extern Workkini1 workkini1;
 
@@ -262,6 +268,9 @@ struct Workkin2 {
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPR{};
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPZ{};
   // --- end of the heavy-species transport coefficients ---
+  // --- Temperature equations (written by calctcond) ---
+  FArray<float, 1, ISPECDIM> CADVSP{};  // convective energy factor of each species (J/K)
+  // --- end of the temperature equations ---
 };
 extern Workkin2 workkin2;
 
@@ -277,9 +286,7 @@ struct Workkind1 {
   PotentialArray<double> DIVW_IP{}, DIVW_IM{}, DIVW_JP{}, DIVW_JM{};
   PotentialArray<double> CONDW_IP{}, CONDW_IM{}, CONDW_JP{}, CONDW_JM{}, CONDW_C{};
 
-  // --- Fluid time loop: previous-step densities, written by the fluid loop,
-  // --- the acceleration and the species updates ---
-  SpeciesNodeArray<double> DENOLD{};
+  // --- Fluid time loop (written by rhosub) ---
   // Net charge term of the potential equation (written by rhosub).
   PotentialArray<double> RHO{};
   // --- Heavy-species transport coefficients and pressures (written by
@@ -293,6 +300,10 @@ struct Workkind1 {
   FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPECPREV{};
   FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
   // --- end of the heavy-species transport coefficients and pressures ---
+  // --- Electron energy equation (written by it; declared here by the
+  // temperature equations, which read them) ---
+  // electron-heavy energy exchange rate coefficient of species k in region m (cm^3/s)
+  FArray<float, 1, ISPECDIM, 1, IREGIONDIM> XKEHEAT{};
 };
 extern Workkind1 workkind1;
 
@@ -347,6 +358,14 @@ struct Workkind3 {
   FArray<double, 1, ISPECDIM> XMOLFR{};     // global mole fraction of each species
   FArray<double, 1, 16> VMETAL{};           // waveform value of each powered metal at this step (V)
   // --- end of the heavy-species transport coefficients ---
+  // --- Fluid time loop (written by the fluid driver; declared here by the
+  // neutral update, which reads them) ---
+  double GASTARG{};  // target heavy-particle inventory of the regulated flow model (particles)
+  double TAUPUMP{};  // smoothed pumping time constant of the regulated flow model (s)
+  // --- Neutral update (written by nupdate) ---
+  double GASINV{};      // heavy-particle inventory of the plasma (particles)
+  double TAUPUMPNEW{};  // pumping time constant requested by the last neutral step (s)
+  // --- end of the neutral update ---
 };
 extern Workkind3 workkind3;
 

@@ -24,5 +24,8 @@ void pvupdate();
 void viscosity();
 // Boundary conditions of one fluid step (electrode voltages, wall fluxes).
 void bc();
+// Gas-flow terms of the flow model IFLOW on the transported neutral species
+// (face fluxes and densities of the inlets and outlets, or pumping and feed).
+void flow();
 
 }  // namespace duvo

@@ -1,11 +1,89 @@
-// Entry routines of the neutral-species transport that the fluid time loop calls.
+// Neutral species transport and the heavy-species temperature equations of
+// the fluid step: the neutral continuity update with its wall conditions and
+// inventory regulator, the species thermal conductivity, the reaction heating
+// of heavy species, and the gas temperature equation with its averages.
 #pragma once
+
+#include <span>
+
+#include "common/farray.h"
+#include "jexa.h"
+#include "jexbig.h"
 
 namespace duvo {
 
-void nupdate();           // neutral densities by diffusion over DTNEUT
-void nmupdate();          // neutral densities by the momentum equations
-void neutrflow();         // initial neutral flow field
-void neutral_noplasma();  // neutral-only iterations at the end of a call
+// One neutral continuity step of the transported neutral species (ICHARGE = 0,
+// ITRANSP = 1) over the time XMULTDTN * DTNEUT: Fickian fluxes, sticking and
+// surface returns along the boundary paths, gas flow, reaction source, clamp
+// and plasma mask; with IFLOW = 2 the pumping time constant is regulated.
+void nupdate();
+// Neutral densities by their momentum equations over DTNEUT.
+void nmupdate();
+// Initial flow field of the fed neutral gases.
+void neutrflow();
+// Neutral-only iterations at the end of a call.
+void neutral_noplasma();
+
+// A transported neutral species: no charge and the transport switch on.
+bool transported_neutral(int k);
+
+// Steps of the neutral continuity update, exposed so that each can be checked
+// alone. Fickian fluxes of species k on the faces between nodes 1..IRBINS and
+// 1..IZBINS (the faces of the last row and column keep their values).
+void neutral_diffusion_fluxes(int k);
+// The incident wall fluxes (copies of the face fluxes of every transported
+// species, zero for the others), then sticking of the transported neutrals and
+// the fluxes returned from the walls as other transported neutrals.
+void neutral_wall_fluxes();
+// Explicit density step of species k over the time dt from the face fluxes and
+// the reaction source, clamped at zero and masked by the plasma nodes.
+void neutral_density_step(int k, double dt);
+
+// Pumping time constant requested for a heavy-particle inventory `inventory`
+// against the target `target` after a neutral step of `dtneut` seconds: 5 ms
+// at or below the target, shorter the larger the excess, never below 5 us.
+double requested_pump_time(double inventory, double target, double dtneut);
+
+// Wall temperature-jump coefficient of a gas of specific-heat ratio gamma
+// with accommodation coefficient alpha: the jump distance in mean free paths.
+double temperature_jump_coefficient(float gamma, float alpha);
+
+// Thermal conductivity of species u in every cell and on every face
+// (TCONDR, TCONDZ); FLAG = 1 first recomputes the wall jump factors and is
+// cleared. Returns false, and leaves the conductivities alone, when u has no
+// collision partner above the mole-fraction threshold.
+bool calctcond(int& u, int& FLAG);
+
+// Adds to Q (W/cm^3, cells 1..IRBINS by 1..IZBINS) the heat that exothermic
+// reactions release into species s, shared among the heavy products in
+// inverse proportion to their squared masses.
+using CellSource = FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>;
+void exoheating(int& s, CellSource& Q);
+
+// Five-point temperature equation of one species on cells 1..nr by 1..nz:
+// coefficients of the east, west, north, south neighbours, the diagonal, the
+// source and the time term C n T'. `relax_temperature` runs `sweeps` red-black
+// over-relaxation sweeps (factor 1.3) clamped to [1, tmax], metal cells held;
+// it returns the largest relative change against `previous`.
+struct TemperatureEquation {
+  CellSource CE{}, CW{}, CN{}, CS{}, DIAG{}, Q{}, TIME{};
+};
+// Conduction, upwind convection, compression work and the electron exchange
+// diagonal of species s, with C the time coefficient (J K^-1 s^-1); clears Q.
+void assemble_transport_terms(int s, double C);
+double relax_temperature(const TemperatureEquation& eq, FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM>& T,
+                         int s, int nr, int nz, double tmax, int sweeps, const CellSource& previous);
+
+// Gas temperature: the neutral species with their own equation advance by
+// one implicit step (ITIMES sub-steps per call), then the average.
+void tgasupdate(int& ITIMES);
+// Ion temperature: the charged heavy species with their own equation advance
+// by one implicit step; then the mean ion temperature of each region relative
+// to its gas temperature.
+void tionupdate(int& ITIMES);
+// Density-weighted average gas temperature of every plasma cell (at least
+// 250 K), handed to the species without an equation of their own, and the
+// region averages.
+void tgas_ave();
 
 }  // namespace duvo

@@ -1,0 +1,277 @@
+// Thermal conductivity of a heavy species, reaction heating, and the gas
+// temperature equation with its average.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kin/neutral_transport.h"
+#include "neutral_fixture.h"
+
+namespace duvo {
+namespace {
+
+// Many short steps on a small zone: one thread, so that the test does not
+// wait on thread start-ups (the thread test sets its own counts).
+class GasTemperature : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    threads_ = omp_get_max_threads();
+    omp_set_num_threads(1);
+  }
+  void TearDown() override {
+    omp_set_num_threads(threads_);
+    zero_state_blocks();
+  }
+  int threads_ = 1;
+};
+
+// Argon: the rigid-sphere diameter that reproduces its viscosity, 3.64
+// angstrom (Hirschfelder, Curtiss and Bird, Molecular Theory of Gases and
+// Liquids, Wiley 1954, table 8.4-1), as the pair cross section.
+constexpr float kArgonSigma = 3.14159265f * 3.64e-8f * 3.64e-8f;
+
+// A column of gas nodes (i = 2) between two rows of metal (or dielectric)
+// nodes, with dielectric columns beside it (no conduction sideways); argon
+// alone, uniform density n and temperature T.
+void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
+  std::vector<std::string> rows(static_cast<std::size_t>(gas_nodes + 2), "D.D");
+  rows.front() = rows.back() = "MMM";
+  test::neutral_zone(rows, "MD");
+  test::neutral_species(1, 0, 1, 39.948f);
+  workkin2.SIGPAIR(1, 1, 1) = kArgonSigma;
+  workkin2.LJDIAM(1) = 3.64f;
+  workkin2.GAMSP(1) = 5.0f / 3.0f;
+  workkin2.ACCOEF(1) = 1.0f;
+  workkin1.PI = 3.1415927f;
+  workkind3.XMOLFR(1) = 1.0;
+  workjexd2.XMOLEF_TG = 0.0;
+  workjexd2.XDENMIN = 1.0e4;
+  for (int j = 1; j <= gas_nodes + 2; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) * n;
+      workjexd1.TSPEC(i, j, 1) = T;
+      workglobal.TSPECOLD(i, j, 1) = T;
+      workkini1.IMETALC(i, j) = metal_walls && workjexi3.IMESH(i, j) == 1 ? 1 : 0;
+    }
+}
+
+// The conductivity of argon at 300 K from its mean free path and mean speed
+// against the measured 17.72 mW m^-1 K^-1 (E. W. Lemmon and R. T. Jacobsen,
+// Int. J. Thermophys. 25, 21 (2004), dilute-gas value at 300 K); independent
+// of the density, as kinetic theory has it.
+TEST_F(GasTemperature, ArgonConductivityAgainstMeasurement) {
+  for (const double n : {3.2e15, 3.2e17}) {
+    SCOPED_TRACE(n);
+    argon_column(4, n, 300.0);
+    int u = 1, flag = 1;
+    ASSERT_TRUE(calctcond(u, flag));
+    EXPECT_EQ(flag, 0);
+    // Between two gas nodes the harmonic mean of equal values is the value.
+    EXPECT_NEAR(workglobal.TCONDZ(2, 3) / 1.772e-4f, 1.0f, 0.03f);
+    EXPECT_FLOAT_EQ(workkin2.CADVSP(1), 2.0857323e-23f);
+  }
+}
+
+// Faces between a gas node and its neighbour: a metal wall conducts with the
+// gas value, a dielectric (neither gas nor metal) not at all; a listed wall
+// point conducts with the gas value times the temperature-jump factor
+// 1 / (g lambda / dz + 1), lambda the mean free path of the set-up.
+TEST_F(GasTemperature, WallFaces) {
+  argon_column(4, 3.2e14, 300.0);
+  int u = 1, flag = 1;
+  ASSERT_TRUE(calctcond(u, flag));
+  const float k_gas = workglobal.TCONDZ(2, 3);
+  EXPECT_FLOAT_EQ(workglobal.TCONDZ(2, 1), k_gas);  // metal (1) - gas (2)
+  EXPECT_FLOAT_EQ(workglobal.TCONDZ(2, 5), k_gas);  // gas (5) - metal (6)
+
+  argon_column(4, 3.2e14, 300.0, false);
+  flag = 1;
+  ASSERT_TRUE(calctcond(u, flag));
+  EXPECT_EQ(workglobal.TCONDZ(2, 1), 0.0f);
+
+  argon_column(4, 3.2e14, 300.0);
+  workjexi3.NBNDPT = 1;
+  workjexi3.IBNDI(1) = 2;
+  workjexi3.IBNDJ(1) = 1;
+  workjexi3.IBNDDIR(1) = 3;  // wall below the gas node (2, 2)
+  flag = 1;
+  ASSERT_TRUE(calctcond(u, flag));
+  const double lambda = 1.0 / (static_cast<double>(1.0e-10f) + 3.2e14 * static_cast<double>(kArgonSigma));
+  const double expected = 1.0 / (1.875 * lambda / 1.0 + 1.0);
+  EXPECT_NEAR(workglobal.TCONDZ(2, 1) / k_gas, expected, 1e-5);
+  EXPECT_FLOAT_EQ(workglobal.TCONDZ(2, 3), k_gas);
+}
+
+// The jump distance in mean free paths: 15/8 for a monatomic gas with full
+// accommodation, larger for poor accommodation.
+TEST(TemperatureJump, Coefficient) {
+  struct Case {
+    float gamma, alpha;
+    double expected;
+  };
+  for (const Case c : {Case{5.0f / 3.0f, 1.0f, 1.875}, Case{1.4f, 1.0f, (2.8 / 2.4) / (5.6 / 7.6)},
+                       Case{5.0f / 3.0f, 0.5f, 1.875 * 3.0}}) {
+    EXPECT_NEAR(temperature_jump_coefficient(c.gamma, c.alpha), c.expected, 1e-6) << c.gamma << " " << c.alpha;
+  }
+}
+
+// A species without a collision partner above the mole-fraction threshold has
+// no mean free path: nothing is computed (no vanishing collision sum giving an
+// enormous conductivity), and the gas equation leaves it alone.
+TEST_F(GasTemperature, NoPartnerIsSkipped) {
+  argon_column(4, 3.2e16, 300.0);
+  workkind3.XMOLFR(1) = 0.1;
+  workjexd2.XMOLEF_TG = 0.5;
+  workglobal.TCONDZ(2, 3) = 7.0f;
+  int u = 1, flag = 1;
+  EXPECT_FALSE(calctcond(u, flag));
+  EXPECT_EQ(workglobal.TCONDZ(2, 3), 7.0f);
+  workkini1.ITEMPEQ(1) = 1;
+  workjexd1.TGASMAX = 1.0e20;
+  workjexi2.IREGIONS = 1;
+  int times = 1;
+  tgasupdate(times);
+  EXPECT_EQ(workjexd1.TSPEC(1, 3, 1), 300.0);
+}
+
+// Reaction heat: shared among the heavy products by 1/m^2, electrons left out.
+TEST_F(GasTemperature, ReactionHeatShares) {
+  test::neutral_zone({"."}, "M");
+  test::neutral_species(1, 0, 1, 1.0f);   // H
+  test::neutral_species(2, 0, 1, 2.0f);   // H2
+  test::neutral_species(3, -1, 1, 5.5e-4f);  // electrons
+  workjexi2.IESPEC = 3;
+  workjexi2.IRNUM = 3;
+  const auto reaction = [](int r, float dh, std::vector<int> products) {
+    workjexr1.RXNENER(r) = dh;
+    workjexi1.NRXPEND(r) = 5 + static_cast<int>(products.size());
+    for (std::size_t p = 0; p < products.size(); ++p) workjexi1.IRXSPEC(6 + static_cast<int>(p), r) = products[p];
+    workglobal.RATE(1, 1, r) = 1.0e15;
+  };
+  reaction(1, 4.0f, {1, 2, 3});  // H + H2 + e: H takes 1 / (1 + 1/4) of 4 eV
+  reaction(2, 0.0f, {1});        // no heat
+  reaction(3, 2.0f, {1, 1});     // H + H: each takes half
+  struct Case {
+    int s;
+    double ev;  // heat per event into the species
+  };
+  for (const Case c : {Case{1, 4.0 * 0.8 + 2.0}, Case{2, 4.0 * 0.2}}) {
+    CellSource Q{};
+    int s = c.s;
+    exoheating(s, Q);
+    EXPECT_NEAR(Q(1, 1) / (1.0e15 * 1.6e-19), c.ev, 1e-5) << c.s;
+  }
+}
+
+// Gas heated uniformly at q between two metal walls held at 300 K: the steady
+// profile is the parabola T = Tw + q (a^2 - z^2) / (2 K), a the distance from
+// the centre to the wall nodes, K the conductivity. The rise is kept small
+// (3 K) so that the temperature dependence of K (as sqrt T) stays below 1 %.
+TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
+  constexpr int N = 11;
+  argon_column(N, 3.2e16, 300.0);
+  workkini1.ITEMPEQ(1) = 1;
+  // Conduction partners count at the threshold, exchange partners only above
+  // it: the gas then only conducts (no relaxation toward the start values).
+  workkind3.XMOLFR(1) = 0.25;
+  workjexd2.XMOLEF_TG = 0.5;
+  workjexd1.TGASMAX = 1.0e20;
+  workjexi2.IREGIONS = 1;
+  int u = 1, flag = 1;
+  ASSERT_TRUE(calctcond(u, flag));
+  const double K = workglobal.TCONDZ(2, 5);
+  const double a = 0.5 * (N + 1);
+  const double q = 8.0 * K * 3.0 / (4.0 * a * a);  // 3 K at the centre
+  workjexi2.IRNUM = 1;
+  workjexr1.RXNENER(1) = 1.0f;
+  workjexi1.NRXPEND(1) = 6;
+  workjexi1.IRXSPEC(6, 1) = 1;
+  for (int j = 1; j <= N + 2; ++j) workglobal.RATE(2, j, 1) = q / static_cast<double>(1.6e-19f);
+  int times = 1;
+  tgasupdate(times);
+  for (int j = 2; j <= N + 1; ++j) {
+    const double z = j - 0.5 * (N + 3);
+    const double expected = 300.0 + q * (a * a - z * z) / (2.0 * K);
+    EXPECT_NEAR(workjexd1.TSPEC(2, j, 1), expected, 0.03) << j;
+  }
+  EXPECT_EQ(workjexd1.TSPEC(2, 1, 1), 300.0);  // the metal holds its temperature
+  // The average gas temperature follows the only gas species.
+  EXPECT_DOUBLE_EQ(workkind1.TGASN(2, 7), workjexd1.TSPEC(2, 7, 1));
+
+  // The clamps: never above TGASMAX, and a node that is neither gas nor
+  // metal is set to 1 K.
+  argon_column(N, 3.2e16, 300.0, false);
+  workkini1.ITEMPEQ(1) = 1;
+  workkind3.XMOLFR(1) = 0.25;
+  workjexd2.XMOLEF_TG = 0.5;
+  workjexd1.TGASMAX = 301.0;
+  workjexi2.IREGIONS = 1;
+  workjexi2.IRNUM = 1;
+  workjexr1.RXNENER(1) = 1.0f;
+  workjexi1.NRXPEND(1) = 6;
+  workjexi1.IRXSPEC(6, 1) = 1;
+  for (int j = 1; j <= N + 2; ++j) workglobal.RATE(2, j, 1) = 1.0e20;
+  tgasupdate(times);
+  for (int j = 2; j <= N + 1; ++j) {
+    EXPECT_LE(workjexd1.TSPEC(2, j, 1), 301.0);
+    EXPECT_GE(workjexd1.TSPEC(2, j, 1), 1.0);
+  }
+  EXPECT_EQ(workjexd1.TSPEC(2, 1, 1), 1.0);
+}
+
+// The average gas temperature: 250 K in every gas node when no neutral has a
+// temperature equation; species without an equation take the average.
+TEST_F(GasTemperature, AverageGasTemperature) {
+  test::neutral_zone({"M...M"}, "M");
+  test::neutral_species(1, 0, 1);
+  test::neutral_species(2, 0, 1);
+  test::neutral_species(3, 1, 1);
+  workjexi2.IREGIONS = 1;
+  for (int i = 1; i <= 5; ++i) {
+    workkind1.DEN(i, 1, 1) = 1.0e14;
+    workkind1.DEN(i, 1, 2) = 3.0e14;
+    workjexd1.TSPEC(i, 1, 1) = 400.0;
+    workjexd1.TSPEC(i, 1, 2) = 800.0;
+  }
+  tgas_ave();
+  for (int i = 2; i <= 4; ++i) EXPECT_EQ(workkind1.TGASN(i, 1), 250.0) << i;
+  EXPECT_EQ(workkind1.TGASN(1, 1), 0.0);  // not a gas node
+  tgas_ave();
+  EXPECT_EQ(workjexd1.TSPEC(3, 1, 1), 250.0);  // handed over at the next call
+  EXPECT_EQ(workjexd1.TSPEC(3, 1, 3), 250.0);
+  EXPECT_FLOAT_EQ(workjexr2.TGAS(1), 250.0f);
+
+  workkini1.ITEMPEQ(1) = workkini1.ITEMPEQ(2) = 1;
+  workjexd1.TSPEC(3, 1, 1) = 400.0;
+  workjexd1.TSPEC(3, 1, 2) = 800.0;
+  tgas_ave();
+  EXPECT_DOUBLE_EQ(workkind1.TGASN(3, 1), (1.0e-30 + 1.0e14 * 400.0 + 3.0e14 * 800.0) / (4.0e14 + 1.0e-20));
+}
+
+// The mean ion temperature of a region, relative to its gas temperature; a
+// region whose gas temperature is 0 keeps its ratio (no division by zero).
+TEST_F(GasTemperature, RegionIonTemperature) {
+  for (const float tgas : {300.0f, 0.0f}) {
+    SCOPED_TRACE(tgas);
+    test::neutral_zone({"M..M"}, "M");
+    test::neutral_species(1, 0, 1);
+    test::neutral_species(2, 1, 1);
+    workjexi2.IREGIONS = 1;
+    workjexr2.TGAS(1) = tgas;
+    workjexr2.TION(1) = 1.0f;
+    workkind1.DEN(2, 1, 2) = 1.0e10;
+    workkind1.DEN(3, 1, 2) = 3.0e10;
+    workjexd1.TSPEC(2, 1, 2) = 600.0;
+    workjexd1.TSPEC(3, 1, 2) = 1000.0;
+    int times = 1;
+    tionupdate(times);  // no ion has an equation of its own: only the averages
+    EXPECT_NEAR(workjexr2.TION(1), tgas > 0.0f ? (0.25 * 600.0 + 0.75 * 1000.0) / 300.0 : 1.0, 1e-5);
+    zero_state_blocks();
+  }
+}
+
+}  // namespace
+}  // namespace duvo
