@@ -298,4 +298,67 @@ struct Workfluidcircuit {
 extern Workfluidcircuit workfluidcircuit;
 // ===========================================================================
 
+// ===========================================================================
+// Fields of the fluid module's blocks that the restart file and the plot
+// files carry, declared here by the output writers until the fluid, potential,
+// transport, sputter, surface and full-wave modules that write them land. Each
+// member has its owner's name where the owner names it; the owners' blocks
+// take them over and this section then goes.
+struct Workkinfields {
+  // --- potential solve ---
+  PotentialArray<double> CHARGE{};   // charge term of the potential solve
+  PotentialArray<float> RHO{};       // net charge density (C/cm^3)
+  PotentialArray<double> SORFAC{};   // node factors of the SOR set-up
+  PotentialArray<double> CEIMPROW{};  // coefficient rows of the implicit electron solve (rows up to 6 kept)
+  FaceArray<double> EFR{};           // radial electrostatic field on the cell faces (V/cm)
+  FaceArray<double> EFZ{};           // axial electrostatic field on the cell faces (V/cm)
+  PotentialArray<double> EAMBR{};    // radial ambipolar field on the faces (V/cm)
+  PotentialArray<double> EAMBZ{};    // axial ambipolar field on the faces (V/cm)
+  double FWCORNER{};                 // leading corner of the full-wave field state
+  PotentialArray<double> TGASN{};    // averaged gas temperature (K)
+  PotentialArray<double> TEMPMAT{};  // temperature of the solid materials (K)
+  double TKIN0{};                    // summed duration of all earlier fluid calls (s)
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> NEUTFLOWCELL{};  // neutral-flow cell array read by the electron momentum solve
+  FArray<float, 1, IREGIONDIM> DENREGSET{};   // first per-region value of the density set-up
+  FArray<float, 1, IREGIONDIM> VOLREGSET{};   // second per-region value of the density set-up
+  // --- species transport (64-bit per-species planes) ---
+  SpeciesNodeArray<double> DENPRED{};    // predicted densities of the accelerated update
+  SpeciesNodeArray<double> SMOOTHDEN{};  // smoothed density of the last step
+  SpeciesNodeArray<double> SRCSPEC{};    // first per-species source array
+  SpeciesNodeArray<double> LOSSSPEC{};   // second per-species source array
+  SpeciesNodeArray<double> FLUXRSAV{};   // radial face flux at the end of the last kinetics call
+  SpeciesNodeArray<double> FLUXZSAV{};   // axial face flux at the end of the last kinetics call
+  SpeciesNodeArray<double> FLUXRDRIFT{};  // radial drift flux of the last step
+  SpeciesNodeArray<double> FLUXZDRIFT{};  // axial drift flux of the last step
+  SpeciesNodeArray<double> VISCSP{};     // viscosity coefficient of each species
+  SpeciesNodeArray<double> COLFREQSP{};  // collision frequency of each species (1/s)
+  // --- per-region transport of each species (region index first) ---
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGDEN{};  // density of each species in each region (cm^-3)
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGK{};    // mobility of each species in each region
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGD{};    // diffusion coefficient of each species in each region
+  // --- face mobilities and diffusion coefficients (0:IRBINS, 0:IZBINS) ---
+  SpeciesNodeArray<float> XMOBZ0{}, XMOBR0{}, XMOBZ{}, XMOBR{}, XMOBXZ{}, XMOBXR{}, DIFXZ{}, DIFXR{};
+  SpeciesNodeArray<float> DIFZ{}, DIFR{};
+  // --- species-pair table of each region (written by the coefficient set-up) ---
+  FArray<float, 1, ISPECDIM, 1, ISPECDIM, 1, IREGIONDIM> PAIRREG{};
+  // --- sputtering ---
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCSRC{};  // sputter array per location
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCFLX{};   // flux on each location
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCYLD{};   // yield on each location
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCRATE{};  // sputter rate of each location
+  FArray<std::int32_t, 1, 8> ISPUTTIMED{};  // timed-sputter counters (words 1 to 8)
+  FArray<float, 1, 8> SPUTTIMED{};          // timed-sputter reals
+  // --- sheath boundary points ---
+  std::int32_t NBND{};                       // boundary points of the mesh reader
+  FArray<double, 1, IPATHDIM> VSHEATHBND{};  // boundary-point array written by the charge set-up
+  FArray<double, 1, IPATHDIM> AMBIBND{};     // boundary-point array of the ambipolar sheath
+  // --- surface kinetics ---
+  std::int32_t NSFSPEC{};   // entries of the surface kinetics module
+  std::int32_t NSFPOINT{};  // surface points
+  FArray<std::int32_t, 1, ISPECDIM> ISFSPEC{};  // species of each entry
+  FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFCOVER{};  // per-entry surface array
+  FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFFLUX{};   // per-species surface flux
+};
+extern Workkinfields workkinfields;
+
 }  // namespace duvo

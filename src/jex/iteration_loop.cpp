@@ -19,6 +19,7 @@
 #include "jex/jex_main.h"
 #include "jex/output_writers.h"
 #include "jex/power.h"
+#include "jex/restart.h"
 #include "kin/heavy_particles.h"
 #include "kin/kinetics.h"
 #include "quenor/quenor.h"
@@ -266,6 +267,15 @@ void check_leftover_files(int LAST) {
     const bool plot_due = cs.IWCIRCUIT == -1 || (cs.IWCIRCUIT != 0 && cs.IWCIRCUIT <= LAST);
     if (plot_due && file_exists("TECPLOT_CIR.PDT")) refuse("TECPLOT_CIR.PDT", "circuit waveform plot");
   }
+  // The restart file: restart.file must be there when the run is a restart
+  // (it is read only after the first iteration), and jex1.res is created new
+  // at the first write of the run.
+  if (i2.IRESTART == 1 && !file_exists(kRestartReadFile))
+    throw IoError(std::string(kRestartReadFile) + ": IRESTART = 1 but the working directory holds no restart " +
+                  "file. Copy the jex1.res of the run to continue to " + kRestartReadFile + ", or set IRESTART = 0.");
+  const bool restart_due = i2.IRESTART != -1 && ((i2.IRESTART_WRITE == -1 && i2.ITERATIONS <= LAST) ||
+                                                 (i2.IRESTART_WRITE > 0 && i2.IRESTART_WRITE <= LAST));
+  if (restart_due && file_exists(kRestartWriteFile)) refuse(kRestartWriteFile, "restart file");
   // The report, plot records and rate table file of the Boltzmann path.
   for (const std::string_view file : boltzmann_files_created(LAST))
     if (file_exists(file)) refuse(std::string(file).c_str(), "Boltzmann solver report, plot or rate table file");

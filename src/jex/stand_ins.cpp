@@ -49,8 +49,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"ISURFACE", "the surface kinetics model", [] { return i2().ISURFACE != 0; }, [] { return i2().ISURFACE; }},
       {"ISURF", "the surface-cell Monte Carlo", [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
       {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
-      {"IRESTART", "the restart from restart.file", [] { return i2().IRESTART == 1; },
-       [] { return i2().IRESTART; }},
   };
   return rows;
 }

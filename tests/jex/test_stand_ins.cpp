@@ -61,7 +61,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISURFACE", [] { workjexi2.ISURFACE = -1; }, "     ISURFACE = -1 switches on the surface kinetics model,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo,"},
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
-      {"IRESTART", [] { workjexi2.IRESTART = 1; }, "     IRESTART = 1 switches on the restart from restart.file,"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -77,11 +76,12 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
     EXPECT_EQ(r.report, r.terminal) << "the same block on the terminal";
   }
   // Nothing switched on, or only built modules (the Boltzmann path, the
-  // circuit model): the run goes on.
+  // circuit model, the restart): the run goes on.
   zero_state_blocks();
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi4.IVOK = -1;
   workcsi1.ICIR = 2;
+  workjexi2.IRESTART = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
