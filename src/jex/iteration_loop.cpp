@@ -5,6 +5,7 @@
 // of the iteration and the restart file.
 #include "jex/iteration_loop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -255,6 +256,10 @@ void check_leftover_files(int LAST) {
   if (plot_file_due && file_exists(kPlotFile)) refuse(kPlotFile, "2-D result file");
   if (i2.IMOVIE_TEC1D > 0 && i2.IMOVIE_TEC1D <= LAST && file_exists(kMovie1dFile))
     refuse(kMovie1dFile, "1-D movie scratch file");
+  // The 1-D movie conversion creates its Tecplot file at its first call.
+  const bool movie1d_due = i2.ITECPLOT != 0 && i2.IMOVIE_TEC1D != 0 &&
+                           std::max({i2.ITECPLOT, i2.IMOVIE_TEC1D, 1}) <= LAST;
+  if (movie1d_due && file_exists("TECPLOT1D_MOVIE.PDT")) refuse("TECPLOT1D_MOVIE.PDT", "1-D movie Tecplot file");
   // fields.pdt is created by the first kinetics call when fields are recorded.
   const bool fields_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && workjexi4.IRECFIELDS != 0 && LAST >= 1;
   if (fields_due && file_exists(kFieldsFile)) refuse(kFieldsFile, "field records of the fluid module");

@@ -222,6 +222,30 @@ TEST_F(IterationLoop, RestartFilesCheckedAtStartUp) {
   EXPECT_EQ(test::read_file("jex1.res"), "old");
 }
 
+// The 1-D movie conversion from ITECPLOT on gathers every frame since
+// IMOVIE_TEC1D; a leftover of its Tecplot file stops the run at start-up.
+TEST_F(IterationLoop, OneDimensionalMovieConversion) {
+  workjexi2.ITECPLOT = 2;
+  workjexi2.IMOVIE_TEC1D = 1;
+  run(3);
+  const std::string movie = test::read_file("TECPLOT1D_MOVIE.PDT");
+  for (const char* zone : {"T=\"ITER=   1\"", "T=\"ITER=   2\", D=(1)", "T=\"ITER=   3\", D=(1)", "T=\"AVERAGE\""})
+    EXPECT_NE(movie.find(zone), std::string::npos) << zone << "\n" << movie;
+
+  test::clear_loop_state();
+  SetUp();
+  std::filesystem::remove("tecplot1d_movie.scr");
+  workjexi2.ITECPLOT = 2;
+  workjexi2.IMOVIE_TEC1D = 1;
+  try {
+    run(3);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("TECPLOT1D_MOVIE.PDT: a file of this name"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(calls_by_iteration().count(1), 0u);
+}
+
 TEST_F(IterationLoop, MovieFramesAndResultFileCadence) {
   workjexi2.IMOVIE_JEX = 3;
   workjexi2.IMOVIE_JEX_ITERS = 2;
