@@ -106,7 +106,7 @@ TEST_F(Movie1d, RefusesFramesItCannotHold) {
     const char* expected;
   };
   std::string names46;
-  for (int q = 1; q <= 46; ++q) names46 += fformat("(A14)", "Q" + std::to_string(q)) + "\n\n";
+  for (int q = 1; q <= 46; ++q) names46 += fformat("('Q',I2.2)", q) + "\n\n";
   const Case cases[] = {
       {"151 points", "  151    1\n", "a frame of 151 points"},
       {"46 quantities", "    0    1\n\n" + names46 + "*\n", "more than 45 quantities"},
