@@ -4,10 +4,13 @@
 # reference solvers that made committed reference data).
 set -euo pipefail
 # clang, its runtime libraries (libFuzzer) and OpenMP: the fuzz preset.
+# python3-vtk9: the tests open every Tecplot file the run writes with VTK's
+# Tecplot reader.
 pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache libeigen3-dev libsuitesparse-dev
-      clang libclang-rt-dev libomp-dev)
+      clang libclang-rt-dev libomp-dev python3-vtk9)
 if [ "${1:-}" = "--tools" ]; then
-  pkgs+=(python3-numpy python3-scipy)
+  # matplotlib: tools/tecplot_maps.py draws the 2-D result maps.
+  pkgs+=(python3-numpy python3-scipy python3-matplotlib)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -59,9 +59,9 @@ void rescale_fluxes(int k) {
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i) {
       const double n = d1.DEN(i, j, k);
-      fl.FLUXZ(i, j, k) *= ((d1.DEN(i, j + 1, k) + n) / 2.0) / ((d1.DENOLD(i, j + 1, k) + d1.DENOLD(i, j, k)) / 2.0 + 1.0e-20);
-      fl.FLUXR(i, j, k) *= ((d1.DEN(i + 1, j, k) + n) / 2.0) / ((d1.DENOLD(i, j, k) + d1.DENOLD(i + 1, j, k)) / 2.0 + 1.0e-20);
-      d1.DENOLD(i, j, k) = n;
+      fl.FLUXZ(i, j, k) *= ((d1.DEN(i, j + 1, k) + n) / 2.0) / ((d1.DENPREV(i, j + 1, k) + d1.DENPREV(i, j, k)) / 2.0 + 1.0e-20);
+      fl.FLUXR(i, j, k) *= ((d1.DEN(i + 1, j, k) + n) / 2.0) / ((d1.DENPREV(i, j, k) + d1.DENPREV(i + 1, j, k)) / 2.0 + 1.0e-20);
+      d1.DENPREV(i, j, k) = n;
     }
 }
 
@@ -102,7 +102,7 @@ void accelerate() {
         }
         for (int j = 1; j <= i1.IZBINS; ++j)
           for (int i = 1; i <= i1.IRBINS; ++i) {
-            d1.DENOLD(i, j, k) = d1.DEN(i, j, k);
+            d1.DENPREV(i, j, k) = d1.DEN(i, j, k);
             // Nodes outside the regions (material nodes) keep their density.
             const int r = i1.IREGIONC(i, j);
             if (r >= 1 && r <= nreg) d1.DEN(i, j, k) *= static_cast<double>(factor(r));

@@ -56,9 +56,9 @@ double courant_limit(Take take, bool parallel) {
     for (int j = 2; j <= IZBINS - 1; ++j) {
       for (int i = 1; i <= IRBINS - 1; ++i) {
         const double cr = courant_term(k1.ISOLID(i, j), k1.ISOLID(i + 1, j), i1.IPLASMA(i, j), i1.IPLASMA(i + 1, j), hr,
-                                       fl.FLUXR(i, j, k), d1.DENOLD(i, j, k), d1.DENOLD(i + 1, j, k));
+                                       fl.FLUXR(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i + 1, j, k));
         const double cz = courant_term(k1.ISOLID(i, j), k1.ISOLID(i, j + 1), i1.IPLASMA(i, j), i1.IPLASMA(i, j + 1), hz,
-                                       fl.FLUXZ(i, j, k), d1.DENOLD(i, j, k), d1.DENOLD(i, j + 1, k));
+                                       fl.FLUXZ(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i, j + 1, k));
         dtcour = std::min({dtcour, cr, cz});
       }
     }

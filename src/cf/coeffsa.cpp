@@ -218,11 +218,11 @@ void first_iteration_setup() {
 
   // 7. Charge density, fluxes and previous-step densities.
   for (int j = i2.IZMIN; j <= IZBINS; ++j)
-    for (int i = 0; i <= IMESHRDIM + 6; ++i) workkind1.RHO(i, j) = 0.0;
+    for (int i = 0; i <= IMESHRDIM + 6; ++i) workpotential.RHO(i, j) = 0.0;
   clear_species_fluxes(nspec);
   for (int k = 1; k <= nspec; ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DENOLD(i, j, k) = workkind1.DEN(i, j, k);
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DENPREV(i, j, k) = workkind1.DEN(i, j, k);
 
   // 8. The diagnostic slot advances to 1 on this call; the clocks start.
   workjexi4.IDENSLOT = 2;
@@ -459,12 +459,12 @@ void start_cycle(int& IFIRST) {
     if (ITER == workjexi4.IEIMPLICIT)
       for_surface_nodes([](int i, int j) {
         if (work_eimpliciti.IEIMPNODE(std::min(i, IMESHRDIM + 1), std::min(j, IMESHZDIM + 1)) == 1)
-          work_eimplicitr.QSURF(i, j) = 8.85e-14 * workkind1.RHO(i, j) / -1.6e-19;
+          work_eimplicitr.QSURF(i, j) = 8.85e-14 * workpotential.RHO(i, j) / -1.6e-19;
       });
     const int e = i2.IESPEC;
     if (ITER == i2.IEMOM && e >= 1 && e <= nspec)
       for (int j = 0; j <= IMESHZDIM + 1; ++j)
-        for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DENOLD(i, j, e) = workkind1.DEN(i, j, e);
+        for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DENPREV(i, j, e) = workkind1.DEN(i, j, e);
     if (ITER == i2.IMAXWELL) {
       maxwell_fields_init();
       maxwell_bc();

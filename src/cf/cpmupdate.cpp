@@ -12,6 +12,7 @@
 #include "kin/heavy_species.h"
 #include "kin/mesh_lookup.h"
 #include "workcf.h"
+#include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -32,17 +33,16 @@ void cpmupdate() {
   const Workkini1& ki = workkini1;
   const Workkin2& k2 = workkin2;
   Workcfcharged& w = workcfcharged;
-  const Workcfcoef& co = workcfcoef;
   auto& n = workkind1.DEN;
-  auto& DENPREV = workcffluid.DENPREV;
+  auto& DENPREV = workkind1.DENPREV;
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& EFR = workcfpotential.EFR;
-  const auto& EFZ = workcfpotential.EFZ;
+  const auto& EFR = workpotential.EFR;
+  const auto& EFZ = workpotential.EFZ;
   const auto& SPMASS = workjexr6.SPMASS;
   const int e = i2.IESPEC, nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = species_count();
-  const double dt = workcffluid.DTFLUID, h = 0.5 * dt;
+  const double dt = workkind3.DTSTEP, h = 0.5 * dt;
   const double xdenmin = workjexd2.XDENMIN;
   const auto ipl = [&](int i, int j) { return i1.IPLASMA(i, j); };
 
@@ -52,7 +52,7 @@ void cpmupdate() {
     if (k == e) continue;
     for (int j = 0; j <= nz + 1; ++j)
       for (int i = 0; i <= nr + 1; ++i)
-        w.DENFR(i, j, k) = w.DENFZ(i, j, k) = w.FLUXRH(i, j, k) = w.FLUXZH(i, j, k) = w.VELR(i, j, k) =
+        w.DENFR(i, j, k) = w.DENFZ(i, j, k) = workglobal.FLUXRH(i, j, k) = workglobal.FLUXZH(i, j, k) = w.VELR(i, j, k) =
             w.VELZ(i, j, k) = w.VELRC(i, j, k) = w.VELZC(i, j, k) = 0.0;
     for (int j = 1; j <= nz - 1; ++j)
       for (int i = 1; i <= nr - 1; ++i) {
@@ -60,8 +60,8 @@ void cpmupdate() {
         const float rz = 1.0f / (static_cast<float>(ipl(i, j) + ipl(i, j + 1)) + 1.0e-10f);
         w.DENFR(i, j, k) = 0.5 * (n(i, j, k) + DENPREV(i, j, k) + n(i + 1, j, k) + DENPREV(i + 1, j, k)) * rr;
         w.DENFZ(i, j, k) = 0.5 * (n(i, j, k) + DENPREV(i, j, k) + n(i, j + 1, k) + DENPREV(i, j + 1, k)) * rz;
-        w.FLUXRH(i, j, k) = FR(i, j, k);
-        w.FLUXZH(i, j, k) = FZ(i, j, k);
+        workglobal.FLUXRH(i, j, k) = FR(i, j, k);
+        workglobal.FLUXZH(i, j, k) = FZ(i, j, k);
       }
   }
 
@@ -89,8 +89,8 @@ void cpmupdate() {
     if (!is_ion(s)) continue;
     const double Z = i1.ICHARGE(s);
     const double ms = static_cast<double>(SPMASS(s));
-    const auto& G0r = w.FLUXRH;
-    const auto& G0z = w.FLUXZH;
+    const auto& G0r = workglobal.FLUXRH;
+    const auto& G0z = workglobal.FLUXZH;
     const auto& ur = w.VELR;
     const auto& uz = w.VELZ;
     const auto& wr = w.VELRC;
@@ -108,7 +108,7 @@ void cpmupdate() {
                           k2.RFFACM(i) * pos2(ur(i - 1, j, s)) * G0r(i - 1, j, s) +
                           k2.RFFACP(i) * neg2(ur(i + 1, j, s)) * G0r(i + 1, j, s);
         const double Pr = (8.2635e7 / ms) * h *
-                          (co.PSPEC(i + 1, j, s) + co.PSPECPREV(i + 1, j, s) - co.PSPEC(i, j, s) - co.PSPECPREV(i, j, s)) /
+                          (workkind1.PSPEC(i + 1, j, s) + workkind1.PSPECPREV(i + 1, j, s) - workkind1.PSPEC(i, j, s) - workkind1.PSPECPREV(i, j, s)) /
                           h_r(i);
         FR(i, j, s) = G0r(i, j, s) + h * (Az + Ar) - Pr + qe * EFR(i, j) * w.DENFR(i, j, s);
 
@@ -119,7 +119,7 @@ void cpmupdate() {
                           k2.RFACM(i) * pos2(wr(i - 1, j, s)) * G0z(i - 1, j, s) +
                           k2.RFACP(i) * neg2(wr(i, j, s)) * G0z(i + 1, j, s);
         const double Pz = (8.2635e7 / ms) * h *
-                          (co.PSPEC(i, j + 1, s) + co.PSPECPREV(i, j + 1, s) - co.PSPEC(i, j, s) - co.PSPECPREV(i, j, s)) /
+                          (workkind1.PSPEC(i, j + 1, s) + workkind1.PSPECPREV(i, j + 1, s) - workkind1.PSPEC(i, j, s) - workkind1.PSPECPREV(i, j, s)) /
                           h_z(j);
         FZ(i, j, s) = G0z(i, j, s) + h * (Bz + Br) - Pz + qe * EFZ(i, j) * w.DENFZ(i, j, s);
       }
@@ -136,7 +136,7 @@ void cpmupdate() {
 
     // 7. Neutral gas: drag on a stationary background, or friction with each
     // neutral species.
-    const auto& nu = co.COLFREQ_SP;
+    const auto& nu = workkind1.COLFREQ_SP;
     if (background) {
       const float tt0 = workjexr2.TT0;
       for (int j = 1; j <= nz - 1; ++j)
@@ -153,7 +153,7 @@ void cpmupdate() {
 #pragma omp parallel for schedule(static)
         for (int j = 1; j <= nz - 1; ++j)
           for (int i = 1; i <= nr - 1; ++i) {
-            const double cf = static_cast<double>(co.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms;
+            const double cf = static_cast<double>(workkin2.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms;
             const float gr = (ipl(i, j) * k2.TFACR(i, j, s) + ipl(i + 1, j) * k2.TFACR(i + 1, j, s) + 1.0e-20f) /
                              (static_cast<float>(ipl(i, j) + ipl(i + 1, j)) + 1.0e-20f);
             const float gz = (ipl(i, j) * k2.TFACZ(i, j, s) + ipl(i, j + 1) * k2.TFACZ(i, j + 1, s) + 1.0e-20f) /
@@ -177,7 +177,7 @@ void cpmupdate() {
           // A pair without a temperature keeps the plain friction (no 0/0).
           const float q = tbar > 0.0f ? 1.0f + mu * (dur * dur + duz * duz) / tbar : 1.0f;
           const float G = 1.0f / (q * q);
-          const double R = static_cast<double>(co.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms * static_cast<double>(G);
+          const double R = static_cast<double>(workkin2.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms * static_cast<double>(G);
           FR(i, j, s) -= R * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
           FZ(i, j, s) -= R * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
         }
@@ -217,7 +217,7 @@ void cpmupdate() {
   // 12. Density update: explicit with the new fluxes in the implicit-field
   // cross-field case, time-centred otherwise.
   const bool explicit_form = (ki.IPOISSON_SPARSE_ON == 1 || ki.IMAXWELL_ON == 1) && ki.ICROSS_ON == 1;
-  const auto& SRC = workcffluid.SRC;
+  const auto& SRC = workglobal.SRC;
   for (int s = 1; s <= nspec; ++s) {
     if (!is_ion(s)) continue;
     if (explicit_form) {
@@ -227,7 +227,7 @@ void cpmupdate() {
     for (int j = 1; j <= nz - 1; ++j)
       for (int i = 1; i <= nr - 1; ++i) {
         DENPREV(i, j, s) = n(i, j, s);
-        const double div = 0.5 * (divergence(FR, FZ, i, j, s) + divergence(w.FLUXRH, w.FLUXZH, i, j, s));
+        const double div = 0.5 * (divergence(FR, FZ, i, j, s) + divergence(workglobal.FLUXRH, workglobal.FLUXZH, i, j, s));
         n(i, j, s) = ipl(i, j) * std::max(0.0, n(i, j, s) + dt * (div + SRC(i, j, s)));
       }
   }
@@ -240,8 +240,8 @@ void cpmupdate() {
     const double Z = i1.ICHARGE(s);
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        w.DJIONR(i, j) += static_cast<float>(Z / dt * (FR(i, j, s) - w.FLUXRH(i, j, s)));
-        w.DJIONZ(i, j) += static_cast<float>(Z / dt * (FZ(i, j, s) - w.FLUXZH(i, j, s)));
+        w.DJIONR(i, j) += static_cast<float>(Z / dt * (FR(i, j, s) - workglobal.FLUXRH(i, j, s)));
+        w.DJIONZ(i, j) += static_cast<float>(Z / dt * (FZ(i, j, s) - workglobal.FLUXZH(i, j, s)));
       }
   }
 }

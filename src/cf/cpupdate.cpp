@@ -34,11 +34,11 @@ void limit_empty_outflow(int k, double floor) {
 void explicit_ion_update(int k) {
   const Workjexi1& i1 = workjexi1;
   auto& n = workkind1.DEN;
-  auto& DENPREV = workcffluid.DENPREV;
+  auto& DENPREV = workkind1.DENPREV;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& SRC = workcffluid.SRC;
-  const double dt = workcffluid.DTFLUID;
+  const auto& SRC = workglobal.SRC;
+  const double dt = workkind3.DTSTEP;
   for (int j = 1; j <= i1.IZBINS - 1; ++j) {
     for (int i = 1; i <= i1.IRBINS - 1; ++i) DENPREV(i, j, k) = n(i, j, k);
     for (int i = 1; i <= i1.IRBINS - 1; ++i)
@@ -51,9 +51,9 @@ void cpupdate() {
   const Workjexi2& i2 = workjexi2;
   const Workkini1& ki = workkini1;
   Workcfcharged& w = workcfcharged;
-  const auto& EFR = workcfpotential.EFR;
-  const auto& EFZ = workcfpotential.EFZ;
-  const double dt = workcffluid.DTFLUID;
+  const auto& EFR = workpotential.EFR;
+  const auto& EFZ = workpotential.EFZ;
+  const double dt = workkind3.DTSTEP;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
 
   const bool averaging = i2.IRIE != 0 && i2.ITER >= std::abs(i2.IRIE) && workjexi4.ITAFI == 1 && ki.IAMBI_ON == 0;
@@ -74,7 +74,7 @@ void cpupdate() {
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
   const auto& n = workkind1.DEN;
-  const auto& c = workcfcoef;
+  const auto& c = workglobal;
   const int nspec = species_count();
   for (int k = 1; k <= nspec; ++k) {
     if (!is_ion(k)) continue;

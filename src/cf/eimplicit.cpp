@@ -79,14 +79,14 @@ void stored_flux_charge(int k, double ck, int nr, int nz, SouthRow jm) {
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
-      SORSRC(i, j) += ck * (workspeccoef.SPECSRC(i, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) +
+      SORSRC(i, j) += ck * (workglobal.SRC(i, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) +
                             k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) +
                             k1.DIVW_JM(i, j) * fl.FLUXZ(i, jm(j), k));
 }
 
 void sheath_terms() {
   const auto& k1 = workkind1;
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& sh = worksheathpts;
   auto& SORSRC = workkind2.SORSRC;
   const int ie = workjexi2.IESPEC;
@@ -122,7 +122,7 @@ void sheath_terms() {
 
 void cross_field_diffusion(int k, double ck, int nr, int nz) {
   const auto& k1 = workkind1;
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   auto& SORSRC = workkind2.SORSRC;
   const double b = 0.5 * ck * static_cast<double>(workjexr5.FRACCROSS);
@@ -150,7 +150,7 @@ void cross_field_diffusion(int k, double ck, int nr, int nz) {
 
 void cross_field_drift(int nr, int nz) {
   const auto& k1 = workkind1;
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
@@ -207,7 +207,7 @@ void charge_source() {
 void eimplicit() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
@@ -249,7 +249,7 @@ void eimplicit() {
                    k1.CONDW_IM(i, j) * fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)) * (n(i, j, k) - n(i - 1, j, k)) +
                    k1.CONDW_JP(i, j) * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) -
                    k1.CONDW_JM(i, j) * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j, k) - n(i, j - 1, k)));
-          k2.SORSRC(i, j) += ck * c.SPECSRC(i, j, k);
+          k2.SORSRC(i, j) += ck * c.SRC(i, j, k);
         }
       if (cross) cross_field_diffusion(k, ck, nr, nz);
     } else {
@@ -303,7 +303,7 @@ void eimplicit() {
 void eimplicit_sg() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   auto& wp = workpotential;
@@ -361,7 +361,7 @@ void eimplicit_sg() {
         const auto flux = [&](const Face& f, double e) {
           return scharfetter_gummel(q * f.mob * e / f.dsum, f.h, 0.5 * f.dsum, f.na, f.nb);
         };
-        double base = k2.SORSRC(i, j) + ck * c.SPECSRC(i, j, k);
+        double base = k2.SORSRC(i, j) + ck * c.SRC(i, j, k);
         double linear = 0.0;
         for (const Face& f : faces) {
           const double g = flux(f, f.e);

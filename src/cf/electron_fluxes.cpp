@@ -41,7 +41,7 @@ bool solid(int i, int j) { return workjexi1.IPLASMA(i, j) == 0; }
 // Magnetised flux across the axial face between (i, j) and (i, jp), the
 // radial difference taken between columns ip and im.
 double bf_z(int i, int j, int k, int jp, int ip, int im, double ez, double er) {
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(k);
   const double fx = static_cast<double>(workjexr5.FRACCROSS);
@@ -58,7 +58,7 @@ double bf_z(int i, int j, int k, int jp, int ip, int im, double ez, double er) {
 // Magnetised flux across the radial face between (i, j) and (ip, j), the
 // axial difference taken between rows jp and jm.
 double bf_r(int i, int j, int k, int ip, int jp, int jm, double er, double ez) {
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(k);
   const double fx = static_cast<double>(workjexr5.FRACCROSS);
@@ -92,7 +92,7 @@ double sg_field_step(double e) {
 }
 
 double df_zflux(int I, int J, int K, double EZ) {
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double f = 0.5 * (0.5 * fsum(c.XMOBZ(I, J, K), c.XMOBZ(I, J + 1, K)) * EZ * q * (n(I, J, K) + n(I, J + 1, K)) -
@@ -101,7 +101,7 @@ double df_zflux(int I, int J, int K, double EZ) {
 }
 
 double df_rflux(int I, int J, int K, double ER) {
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double f = 0.5 * (0.5 * fsum(c.XMOBR(I, J, K), c.XMOBR(I + 1, J, K)) * ER * q * (n(I, J, K) + n(I + 1, J, K)) -
@@ -110,7 +110,7 @@ double df_rflux(int I, int J, int K, double ER) {
 }
 
 double sg_zflux(int I, int J, int K, double EZ) {
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double dsum = fsum(c.DIFZ(I, J, K), c.DIFZ(I, J + 1, K));
@@ -120,7 +120,7 @@ double sg_zflux(int I, int J, int K, double EZ) {
 }
 
 double sg_rflux(int I, int J, int K, double ER) {
-  const auto& c = workspeccoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double dsum = fsum(c.DIFR(I, J, K), c.DIFR(I + 1, J, K));

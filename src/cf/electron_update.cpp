@@ -45,7 +45,7 @@ void pump_nodes(bool before) {
   const Workjexi2& i2 = workjexi2;
   const int e = i2.IESPEC;
   auto& DEN = workkind1.DEN;
-  auto& DENPREV = workcffluid.DENPREV;
+  auto& DENPREV = workkind1.DENPREV;
   for (int k = 1; k <= std::clamp(i2.NPUMPPTS, 0, IPUMPPTSDIM); ++k) {
     const int di = workjexi1.IPUMPPT(1, k), dj = workjexi1.IPUMPPT(2, k);
     if (before) {
@@ -75,24 +75,24 @@ double scharfetter_gummel_flux(double drift, double Dsum, double h, double na, d
 }
 
 double em_rflux(int I, int J, int K) {
-  const auto& c = workcfcoef;
+  const auto& c = workglobal;
   const int ip = std::min(I + 1, workjexi2.IRMAX);
-  const double v = face_drift(c.XMOBR, I, J, ip, J, K, workjexi1.ICHARGE(K), workcfpotential.EFR(I, J));
+  const double v = face_drift(c.XMOBR, I, J, ip, J, K, workjexi1.ICHARGE(K), workpotential.EFR(I, J));
   return wall_clamp(face_flux(v, c.DIFR, I, J, ip, J, K, h_r(I)), workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(ip, J));
 }
 
 double em_zflux(int I, int J, int K) {
-  const auto& c = workcfcoef;
+  const auto& c = workglobal;
   const int jp = std::min(J + 1, workjexi2.IZMAX);
-  const double v = face_drift(c.XMOBZ, I, J, I, jp, K, workjexi1.ICHARGE(K), workcfpotential.EFZ(I, J));
+  const double v = face_drift(c.XMOBZ, I, J, I, jp, K, workjexi1.ICHARGE(K), workpotential.EFZ(I, J));
   return wall_clamp(face_flux(v, c.DIFZ, I, J, I, jp, K, h_z(J)), workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(I, jp));
 }
 
 double em_zflux_cross(int I, int J, int K) {
   const Workjexi2& i2 = workjexi2;
-  const auto& c = workcfcoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
-  const auto& EFR = workcfpotential.EFR;
+  const auto& EFR = workpotential.EFR;
   const int jp = std::min(J + 1, i2.IZMAX);
   const int ip = std::min(I + 1, i2.IRMAX);
   int im = std::max(I - 1, i2.IRMIN);
@@ -100,7 +100,7 @@ double em_zflux_cross(int I, int J, int K) {
   if (I == 1 && (i2.IXZ == 0 || (i2.IXZ == 1 && i2.ISYM == 1))) im = ip;
   const double q = workjexi1.ICHARGE(K);
   const double flux =
-      0.5 * (q * static_cast<double>(c.XMOBZ(I, J, K) + c.XMOBZ(I, jp, K)) * workcfpotential.EFZ(I, J) * 0.5 *
+      0.5 * (q * static_cast<double>(c.XMOBZ(I, J, K) + c.XMOBZ(I, jp, K)) * workpotential.EFZ(I, J) * 0.5 *
                  (n(I, J, K) + n(I, jp, K)) -
              static_cast<double>(c.DIFZ(I, J, K) + c.DIFZ(I, jp, K)) * (n(I, jp, K) - n(I, J, K)) / h_z(J) -
              static_cast<double>(c.DIFXZ(I, J, K) + c.DIFXZ(I, jp, K)) *
@@ -112,15 +112,15 @@ double em_zflux_cross(int I, int J, int K) {
 
 double em_rflux_cross(int I, int J, int K) {
   const Workjexi2& i2 = workjexi2;
-  const auto& c = workcfcoef;
+  const auto& c = workglobal;
   const auto& n = workkind1.DEN;
-  const auto& EFZ = workcfpotential.EFZ;
+  const auto& EFZ = workpotential.EFZ;
   const int ip = std::min(I + 1, i2.IRMAX);
   const int jp = std::min(J + 1, i2.IZMAX);
   const int jm = std::max(J - 1, i2.IZMIN);
   const double q = workjexi1.ICHARGE(K);
   const double flux =
-      0.5 * (q * static_cast<double>(c.XMOBR(I, J, K) + c.XMOBR(ip, J, K)) * workcfpotential.EFR(I, J) * 0.5 *
+      0.5 * (q * static_cast<double>(c.XMOBR(I, J, K) + c.XMOBR(ip, J, K)) * workpotential.EFR(I, J) * 0.5 *
                  (n(I, J, K) + n(ip, J, K)) -
              static_cast<double>(c.DIFR(I, J, K) + c.DIFR(ip, J, K)) * (n(ip, J, K) - n(I, J, K)) / h_r(I) -
              static_cast<double>(c.DIFXR(I, J, K) + c.DIFXR(ip, J, K)) *
@@ -168,15 +168,15 @@ void electron_update() {
   const Workkini1& ki = workkini1;
   const int e = i2.IESPEC;
   auto& n = workkind1.DEN;
-  auto& DENPREV = workcffluid.DENPREV;
+  auto& DENPREV = workkind1.DENPREV;
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& SRC = workcffluid.SRC;
-  const auto& c = workcfcoef;
-  const auto& EFR = workcfpotential.EFR;
-  const auto& EFZ = workcfpotential.EFZ;
+  const auto& SRC = workglobal.SRC;
+  const auto& c = workglobal;
+  const auto& EFR = workpotential.EFR;
+  const auto& EFZ = workpotential.EFZ;
   Workcfcharged& w = workcfcharged;
-  const double dt = workcffluid.DTFLUID;
+  const double dt = workkind3.DTSTEP;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const bool pumping = i2.IPUMPFLOW_ION == 1 && i2.ITER >= i2.IMOM;
 

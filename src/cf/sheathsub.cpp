@@ -92,7 +92,7 @@ void sheathsub() {
   const int nspec = species_count();
   const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
   double TE = static_cast<double>(c.TEAVG);
-  double DT = workcffluid.DTFLUID;
+  double DT = workkind3.DTSTEP;
   const float teave = c.TEAVG;
 
   for (int b = 1; b <= npts; ++b) {

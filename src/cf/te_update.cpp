@@ -52,7 +52,7 @@ void coil_heating(int& IFIRST, int nr, int nz) {
   Workcfcharged& c = workcfcharged;
   const Workcfrf& rf = workcfrf;
   const int sets = std::clamp(workjexi2.ICOILP, 0, 2);
-  const double dt = workcffluid.DTFLUID;
+  const double dt = workkind3.DTSTEP;
   if (IFIRST == 1) {
     IFIRST = 0;
     c.TNORM_POW = 0.0;
@@ -61,7 +61,7 @@ void coil_heating(int& IFIRST, int nr, int nz) {
       c.POWCOIL_AVE(s) = 0.0;
     }
   }
-  const double phase = (workcffluid.TIMEOFF + workcffluid.TFLUID) * workkind2.TWOPID * static_cast<double>(rf.FREQCMAX);
+  const double phase = (workjexd1.TIMEKIN + workkind3.TCALL) * workkind2.TWOPID * static_cast<double>(rf.FREQCMAX);
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= nr + 1; ++i) PIND(i, j) = 0.0f;
   for (int s = 1; s <= sets; ++s)
@@ -93,13 +93,13 @@ void te_update(int& IFIRST) {
   const auto& DEN = workkind1.DEN;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& EFR = workcfpotential.EFR;
-  const auto& EFZ = workcfpotential.EFZ;
-  const auto& NU = workcfcoef.COLFREQ_SP;
+  const auto& EFR = workpotential.EFR;
+  const auto& EFZ = workpotential.EFZ;
+  const auto& NU = workkind1.COLFREQ_SP;
   const Workkind1& geo = workkind1;
   const int e = i2.IESPEC;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
-  const double dt = workcffluid.DTFLUID;
+  const double dt = workkind3.DTSTEP;
   const auto plasma = [&](int i, int j) { return static_cast<double>(i1.IPLASMA(i, j)); };
 
   // 1. Heat brought by thermalised beam and secondary electrons.

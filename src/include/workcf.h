@@ -46,8 +46,6 @@ struct Workcfcharged {
   double TSUMION{};            // time the integrals cover (s)
 
   // --- Ion momentum ---
-  SpeciesNodeArray<double> FLUXRH{};  // fluxes at the start of the momentum step
-  SpeciesNodeArray<double> FLUXZH{};
   SpeciesNodeArray<double> DENFR{};   // face densities of the momentum equation
   SpeciesNodeArray<double> DENFZ{};
   SpeciesNodeArray<double> VELR{};    // face velocities and their vertex values (cm/s)
@@ -83,14 +81,9 @@ extern Workcfratee workcfratee;
 // ===========================================================================
 
 // ===========================================================================
-// Written by the fluid time loop (time step, the previous densities and the
-// reaction sources); declared here until the fluid loop lands.
+// Heating and beam terms of the electron energy equation written by the
+// reaction rates (declared here until those terms are built).
 struct Workcffluid {
-  double DTFLUID{};  // fluid time step (s)
-  double TFLUID{};   // time elapsed in the current call of the fluid loop (s)
-  double TIMEOFF{};  // fluid time of earlier calls (s)
-  SpeciesNodeArray<double> DENPREV{};  // densities before the latest continuity update (cm^-3)
-  SpeciesNodeArray<double> SRC{};      // net volume source of each species (cm^-3 s^-1)
   NodeArray<float> COLEI{};    // electron-ion Coulomb collision frequency (1/s)
   NodeArray<float> POWHEAT{};  // heating power of the heat-releasing reactions (W/cm^3)
   NodeArray<float> RBEAM{};    // rate at which beam electrons join the bulk (cm^-3 s^-1)
@@ -99,33 +92,12 @@ extern Workcffluid workcffluid;
 // ===========================================================================
 
 // ===========================================================================
-// Written by the potential solve (face fields of the latest solve); declared
-// here until the potential solve lands.
+// Surface-charging mask of the potential solve.
 struct Workcfpotential {
-  PotentialArray<double> EFR{};  // radial face field (V/cm)
-  PotentialArray<double> EFZ{};  // axial face field (V/cm)
   // 1 at a non-plasma cell of the solve mask with a plasma neighbour (surface charging).
   PotentialArray<std::int32_t> ISURFCHG{};
 };
 extern Workcfpotential workcfpotential;
-// ===========================================================================
-
-// ===========================================================================
-// Written by the transport-coefficient updates (heavy species by coeffs, the
-// electrons by the reaction-rate step and pvupdate); declared here until
-// they land. COLFREQ_SP is the 64-bit per-species collision frequency of the
-// fluid module, distinct from the run-control electron COLFREQ.
-struct Workcfcoef {
-  SpeciesNodeArray<float> XMOBR{}, XMOBZ{};    // mobility of radial and axial fluxes (cm^2/V s)
-  SpeciesNodeArray<float> DIFR{}, DIFZ{};      // diffusion coefficient (cm^2/s)
-  SpeciesNodeArray<float> XMOBXR{}, XMOBXZ{};  // cross-field mobilities
-  SpeciesNodeArray<float> DIFXR{}, DIFXZ{};    // cross-field diffusion coefficients
-  SpeciesNodeArray<double> COLFREQ_SP{};       // momentum-transfer collision frequency (1/s)
-  SpeciesNodeArray<double> PSPEC{}, PSPECPREV{};  // partial pressures n T from DEN and DENPREV (cm^-3 K)
-  // Momentum-transfer coefficient of species pairs per region (cm^3 s^-1 amu).
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> CFMOM{};
-};
-extern Workcfcoef workcfcoef;
 // ===========================================================================
 
 // ===========================================================================

@@ -286,9 +286,6 @@ struct Workkind1 {
   PotentialArray<double> DIVW_IP{}, DIVW_IM{}, DIVW_JP{}, DIVW_JM{};
   PotentialArray<double> CONDW_IP{}, CONDW_IM{}, CONDW_JP{}, CONDW_JM{}, CONDW_C{};
 
-  // --- Fluid time loop (written by rhosub) ---
-  // Net charge term of the potential equation (written by rhosub).
-  PotentialArray<double> RHO{};
   // --- Heavy-species transport coefficients and pressures (written by
   // --- coeffs and compute_pressure; DENPREV by the species updates) ---
   SpeciesNodeArray<double> DENPREV{};    // densities before the latest continuity update (cm^-3)
@@ -412,19 +409,6 @@ struct Workfluidcircuit {
 extern Workfluidcircuit workfluidcircuit;
 // ===========================================================================
 
-// ====================================================================// Heavy-species transport coefficients and sources read by the potential
-// solve, declared here by the potential solve until the transport-coefficient
-// routines of the kinetics module land and write them. Per node and species,
-// (0:76, 0:66).
-struct Workspeccoef {
-  SpeciesNodeArray<float> XMOBR{}, XMOBZ{};    // radial and axial mobility (cm^2/(V s))
-  SpeciesNodeArray<float> DIFR{}, DIFZ{};      // radial and axial diffusion coefficient (cm^2/s)
-  SpeciesNodeArray<float> XMOBXR{}, XMOBXZ{};  // cross-field mobility of the radial and the axial flux
-  SpeciesNodeArray<float> DIFXR{}, DIFXZ{};    // cross-field diffusion of the radial and the axial flux
-  SpeciesNodeArray<double> SPECSRC{};          // net volume production by reactions (cm^-3 s^-1)
-};
-extern Workspeccoef workspeccoef;
-=======
 // The region and ion of the current mobility evaluation (xmobisub): word 1
 // the region IR, word 2 the ion species IS; read by callions.
 struct RegionNumber {
@@ -441,15 +425,61 @@ struct Workkinpres {
 extern Workkinpres workkinpres;
 
 // ===========================================================================
-// Electron fields of the fluid step read and written by the conductivity
-// (NUF, NUCELL: written by the electron energy equation; SIGMAMW: by the
-// microwave field solver), declared here until those modules land.
+// Conductivity of the microwave tensor solver, read by the conductivity
+// (written by the microwave field solver; declared here until it lands).
 struct Workkinelec {
-  NodeArray<float> NUF{};     // floored electron collision frequency (1/s)
-  NodeArray<float> NUCELL{};  // electron collision frequency read by the electron modules (1/s)
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAMW{};  // tensor-solver conductivity (S/cm)
 };
 extern Workkinelec workkinelec;
 // ===========================================================================
+// Fields of the fluid module's blocks that the restart file and the plot
+// files carry, declared here by the output writers until the fluid, potential,
+// transport, sputter, surface and full-wave modules that write them land. Each
+// member has its owner's name where the owner names it; the owners' blocks
+// take them over and this section then goes.
+struct Workkinfields {
+  // --- potential solve ---
+  PotentialArray<double> CHARGE{};   // charge term of the potential solve
+  PotentialArray<double> SORFAC{};   // node factors of the SOR set-up
+  PotentialArray<double> CEIMPROW{};  // coefficient rows of the implicit electron solve (rows up to 6 kept)
+  PotentialArray<double> EAMBR{};    // radial ambipolar field on the faces (V/cm)
+  PotentialArray<double> EAMBZ{};    // axial ambipolar field on the faces (V/cm)
+  double FWCORNER{};                 // leading corner of the full-wave field state
+  PotentialArray<double> TEMPMAT{};  // temperature of the solid materials (K)
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> NEUTFLOWCELL{};  // neutral-flow cell array read by the electron momentum solve
+  FArray<float, 1, IREGIONDIM> DENREGSET{};   // first per-region value of the density set-up
+  FArray<float, 1, IREGIONDIM> VOLREGSET{};   // second per-region value of the density set-up
+  // --- species transport (64-bit per-species planes) ---
+  SpeciesNodeArray<double> DENPRED{};    // predicted densities of the accelerated update
+  SpeciesNodeArray<double> SMOOTHDEN{};  // smoothed density of the last step
+  SpeciesNodeArray<double> SRCSPEC{};    // first per-species source array
+  SpeciesNodeArray<double> LOSSSPEC{};   // second per-species source array
+  SpeciesNodeArray<double> FLUXRSAV{};   // radial face flux at the end of the last kinetics call
+  SpeciesNodeArray<double> FLUXZSAV{};   // axial face flux at the end of the last kinetics call
+  SpeciesNodeArray<double> FLUXRDRIFT{};  // radial drift flux of the last step
+  SpeciesNodeArray<double> FLUXZDRIFT{};  // axial drift flux of the last step
+  // --- face mobilities of the first step (0:IRBINS, 0:IZBINS) ---
+  SpeciesNodeArray<float> XMOBZ0{}, XMOBR0{};
+  // --- species-pair table of each region (written by the coefficient set-up) ---
+  FArray<float, 1, ISPECDIM, 1, ISPECDIM, 1, IREGIONDIM> PAIRREG{};
+  // --- sputtering ---
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCSRC{};  // sputter array per location
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCFLX{};   // flux on each location
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCYLD{};   // yield on each location
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCRATE{};  // sputter rate of each location
+  FArray<std::int32_t, 1, 8> ISPUTTIMED{};  // timed-sputter counters (words 1 to 8)
+  FArray<float, 1, 8> SPUTTIMED{};          // timed-sputter reals
+  // --- sheath boundary points ---
+  std::int32_t NBND{};                       // boundary points of the mesh reader
+  FArray<double, 1, IPATHDIM> VSHEATHBND{};  // boundary-point array written by the charge set-up
+  FArray<double, 1, IPATHDIM> AMBIBND{};     // boundary-point array of the ambipolar sheath
+  // --- surface kinetics ---
+  std::int32_t NSFSPEC{};   // entries of the surface kinetics module
+  std::int32_t NSFPOINT{};  // surface points
+  FArray<std::int32_t, 1, ISPECDIM> ISFSPEC{};  // species of each entry
+  FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFCOVER{};  // per-entry surface array
+  FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFFLUX{};   // per-species surface flux
+};
+extern Workkinfields workkinfields;
 
 }  // namespace duvo

@@ -5,6 +5,7 @@
 // of the iteration and the restart file.
 #include "jex/iteration_loop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "jex/jex_main.h"
 #include "jex/output_writers.h"
 #include "jex/power.h"
+#include "jex/restart.h"
 #include "kin/heavy_particles.h"
 #include "kin/kinetics.h"
 #include "quenor/quenor.h"
@@ -254,6 +256,10 @@ void check_leftover_files(int LAST) {
   if (plot_file_due && file_exists(kPlotFile)) refuse(kPlotFile, "2-D result file");
   if (i2.IMOVIE_TEC1D > 0 && i2.IMOVIE_TEC1D <= LAST && file_exists(kMovie1dFile))
     refuse(kMovie1dFile, "1-D movie scratch file");
+  // The 1-D movie conversion creates its Tecplot file at its first call.
+  const bool movie1d_due = i2.ITECPLOT != 0 && i2.IMOVIE_TEC1D != 0 &&
+                           std::max({i2.ITECPLOT, i2.IMOVIE_TEC1D, 1}) <= LAST;
+  if (movie1d_due && file_exists("TECPLOT1D_MOVIE.PDT")) refuse("TECPLOT1D_MOVIE.PDT", "1-D movie Tecplot file");
   // fields.pdt is created by the first kinetics call when fields are recorded.
   const bool fields_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && workjexi4.IRECFIELDS != 0 && LAST >= 1;
   if (fields_due && file_exists(kFieldsFile)) refuse(kFieldsFile, "field records of the fluid module");
@@ -269,6 +275,15 @@ void check_leftover_files(int LAST) {
     const bool plot_due = cs.IWCIRCUIT == -1 || (cs.IWCIRCUIT != 0 && cs.IWCIRCUIT <= LAST);
     if (plot_due && file_exists("TECPLOT_CIR.PDT")) refuse("TECPLOT_CIR.PDT", "circuit waveform plot");
   }
+  // The restart file: restart.file must be there when the run is a restart
+  // (it is read only after the first iteration), and jex1.res is created new
+  // at the first write of the run.
+  if (i2.IRESTART == 1 && !file_exists(kRestartReadFile))
+    throw IoError(std::string(kRestartReadFile) + ": IRESTART = 1 but the working directory holds no restart " +
+                  "file. Copy the jex1.res of the run to continue to " + kRestartReadFile + ", or set IRESTART = 0.");
+  const bool restart_due = i2.IRESTART != -1 && ((i2.IRESTART_WRITE == -1 && i2.ITERATIONS <= LAST) ||
+                                                 (i2.IRESTART_WRITE > 0 && i2.IRESTART_WRITE <= LAST));
+  if (restart_due && file_exists(kRestartWriteFile)) refuse(kRestartWriteFile, "restart file");
   // The report, plot records and rate table file of the Boltzmann path.
   for (const std::string_view file : boltzmann_files_created(LAST))
     if (file_exists(file)) refuse(std::string(file).c_str(), "Boltzmann solver report, plot or rate table file");

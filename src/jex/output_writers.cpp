@@ -1,10 +1,12 @@
-// The output writers and the restart file are not built yet: their entries
-// record their calls (the restart entry with its mode).
+// The output writers not built yet: their entries record their calls. The
+// restart file is in restart.cpp, the one-dimensional movie in
+// write1d_movie.cpp.
 #include "jex/output_writers.h"
 
-#include <string>
-
+#include "common/fortran_format.h"
+#include "common/fstring.h"
 #include "jex/calltrace.h"
+#include "workjex.h"
 
 namespace duvo {
 
@@ -17,17 +19,15 @@ void writemovie(int MODE, int& IFRAME) {
   ++IFRAME;
   trace_call("writemovie");
 }
+// Until the wafer profiles are built, a movie frame is an empty record set:
+// no wafer points and no quantities.
 void write1d(int IUNIT, int MODE) {
-  (void)IUNIT;
-  (void)MODE;
   trace_call("write1d");
-}
-void write1d_movie(int IUNIT_IN, int IUNIT_OUT) {
-  (void)IUNIT_IN;
-  (void)IUNIT_OUT;
-  trace_call("write1d_movie");
+  if (MODE != 1) return;
+  write_fmt(IUNIT, "(2I5)", 0, workjexi2.ITER);
+  write_fmt(IUNIT, "(A)", "");
+  write_fmt(IUNIT, "(A14)", FString<14>("*"));
 }
 void convert_tec1() { trace_call("convert_tec1"); }
-void write_read_restart(int MODE) { trace_call("write_read_restart(" + std::to_string(MODE) + ")"); }
 
 }  // namespace duvo

@@ -55,8 +55,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"IEMOM", "the electron momentum equation", [] { return i2().IEMOM > 0; }, [] { return i2().IEMOM; }},
       {"IEIMPLICIT", "implicit electron transport", [] { return workjexi4.IEIMPLICIT > 0; },
        [] { return workjexi4.IEIMPLICIT; }},
-      {"IRESTART", "the restart from restart.file", [] { return i2().IRESTART == 1; },
-       [] { return i2().IRESTART; }},
   };
   return rows;
 }

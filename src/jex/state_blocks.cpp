@@ -16,6 +16,8 @@ namespace duvo {
 DUVO_STATE_BLOCK(JexMain, jexmain)
 // The block that holds only the names of the surface return species.
 DUVO_STATE_BLOCK(Workjexc4, workjexc4)
+// Fields the output writers and the restart file carry until their owners land.
+DUVO_STATE_BLOCK(Workjexfields, workjexfields)
 
 static_assert(std::is_trivially_copyable_v<Workjexi2> && std::is_trivially_copyable_v<Workjexc3> &&
               std::is_trivially_copyable_v<JexMain>);

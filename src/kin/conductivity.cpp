@@ -9,6 +9,7 @@
 #include "kin/heavy_species.h"
 #include "kin/heavy_transport.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -45,7 +46,7 @@ void conductivity() {
   const int nspec = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
   const int nr = i1.IRBINS, nz = i1.IZBINS, e = i2.IESPEC;
   auto& col = workkind1.COLFREQ_SP;
-  auto& nuf = workkinelec.NUF;
+  auto& nuf = workcfcharged.NUF;
   auto& tek = workglobal.TEKIN;
   auto& k2 = workkin2;
 
@@ -71,7 +72,7 @@ void conductivity() {
         for (int i = 1; i <= nr; ++i) col(i, j, e) = nuf(i, j);
     }
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workkinelec.NUCELL(i, j) = static_cast<float>(col(i, j, e));
+      for (int i = 1; i <= nr; ++i) workcfcharged.NUCELL(i, j) = static_cast<float>(col(i, j, e));
   }
 
   // B1. Unit axial factors of the charged species.

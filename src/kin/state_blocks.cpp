@@ -16,11 +16,11 @@ DUVO_STATE_BLOCK(Workranpcmc, workranpcmc)
 // Declared by the electrode circuit model until the fluid module and the bias
 // routine own these fields (see workkin.h).
 DUVO_STATE_BLOCK(Workfluidcircuit, workfluidcircuit)
-DUVO_STATE_BLOCK(Workspeccoef, workspeccoef)
 
 // Heavy-species transport coefficients and pressures.
 DUVO_STATE_BLOCK(RegionNumber, region_number)
 DUVO_STATE_BLOCK(Workkinpres, workkinpres)
 DUVO_STATE_BLOCK(Workkinelec, workkinelec)
+DUVO_STATE_BLOCK(Workkinfields, workkinfields)
 
 }  // namespace duvo

@@ -16,6 +16,7 @@
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -45,7 +46,7 @@ double electron_density(int i, int j) {
 // steady (dt_option 0), the option, or the span of one fluid-module call.
 double temperature_step(double dt_option, int ITIMES) {
   const double times = static_cast<double>(static_cast<float>(ITIMES));
-  if (workjexi2.ITEMP_LOCKSTEP == 1) return workkind3.DTFLUID / times;
+  if (workjexi2.ITEMP_LOCKSTEP == 1) return workkind3.DTSTEP / times;
   if (dt_option == 0.0) return 1.0e30;
   if (dt_option > 0.0) return dt_option / times;
   return workkind2.DTKIN / times;
@@ -107,7 +108,7 @@ void add_electron_heating(int s) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       eq.Q(i, j) += 2.0 * 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
-                    static_cast<double>(workkind1.XKEHEAT(s, region_of(i, j))) * workkind1.TEL(i, j) *
+                    static_cast<double>(workkind1.XKEHEAT(s, region_of(i, j))) * workcfcharged.TEL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
 }
 

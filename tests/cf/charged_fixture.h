@@ -58,7 +58,7 @@ class ChargedBox : public ::testing::Test {
 
   // Uniform transport coefficients of species k.
   void transport(int k, float mob, float dif) {
-    Workcfcoef& c = workcfcoef;
+    Workglobal& c = workglobal;
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
       for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
         c.XMOBR(i, j, k) = c.XMOBZ(i, j, k) = mob;

@@ -69,9 +69,9 @@ inline void fluid_fixture(double ne = 1.0e10, double ng = 3.0e14) {
       workkind1.DEN(i, j, 1) = ne;
       workkind1.DEN(i, j, 2) = ng;
       workkind1.DEN(i, j, 3) = ne;
-      workkind1.DENOLD(i, j, 1) = ne;
-      workkind1.DENOLD(i, j, 2) = ng;
-      workkind1.DENOLD(i, j, 3) = ne;
+      workkind1.DENPREV(i, j, 1) = ne;
+      workkind1.DENPREV(i, j, 2) = ng;
+      workkind1.DENPREV(i, j, 3) = ne;
     }
   for (int j = 1; j <= kNz; ++j)
     for (int i = 1; i <= kNr; ++i) {

@@ -43,8 +43,8 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
     }
   density(1, 1.0e10);
   density(2, 1.0e10);
-  uniform(1, 1.0e8, workcfcoef.COLFREQ_SP);
-  workcffluid.DTFLUID = 1.0e-6;
+  uniform(1, 1.0e8, workkind1.COLFREQ_SP);
+  workkind3.DTSTEP = 1.0e-6;
   int first = 1;
   te_update(first);
   // (3/2) e n dT/dt = P - e n L N, N = 1 + n_ion.
@@ -75,9 +75,9 @@ class Conduction : public ElectronEnergy {
     workjexi1.IPLASMA(1, 2) = workjexi1.IPLASMA(kNodes, 2) = 0;
     workkini1.IHOLDNODE(1, 2) = workkini1.IHOLDNODE(kNodes, 2) = 1;
     uniform(1, kNe, workkind1.DEN);
-    uniform(1, kNu, workcfcoef.COLFREQ_SP);
+    uniform(1, kNu, workkind1.COLFREQ_SP);
     for (int i = 2; i <= kNodes - 1; ++i) workcffluid.POWHEAT(i, 2) = static_cast<float>(kP);
-    workcffluid.DTFLUID = 1.0;  // long enough to reach the steady state
+    workkind3.DTSTEP = 1.0;  // long enough to reach the steady state
   }
   static constexpr double kKappa = 6.744230049662292e-4 * kNe * kT0 / kNu;
   static constexpr double kP = 8.0 * kKappa;  // a rise of 1 eV at the centre

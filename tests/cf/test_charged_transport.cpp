@@ -74,11 +74,11 @@ TEST_F(IonBox, ProductionEqualsWallLossAtSteadyStateForEveryScheme) {
     const double S = 1.0e14;
     for (int j = 0; j <= 11; ++j)
       for (int i = 0; i <= 11; ++i) {
-        workcffluid.SRC(i, j, 2) = S * workjexi1.IPLASMA(i, j);
-        workcfpotential.EFR(i, j) = c.field;
-        workcfpotential.EFZ(i, j) = -0.5 * c.field;
+        workglobal.SRC(i, j, 2) = S * workjexi1.IPLASMA(i, j);
+        workpotential.EFR(i, j) = c.field;
+        workpotential.EFZ(i, j) = -0.5 * c.field;
       }
-    workcffluid.DTFLUID = 1.0e-5;
+    workkind3.DTSTEP = 1.0e-5;
     for (int step = 0; step < 3000; ++step) cpupdate();
     const double production = S * 64 * h_ * h_;
     EXPECT_NEAR(wall_loss(2), production, 0.01 * production);
@@ -87,7 +87,7 @@ TEST_F(IonBox, ProductionEqualsWallLossAtSteadyStateForEveryScheme) {
     const double before = inventory(2);
     const double loss = wall_loss(2);
     cpupdate();
-    EXPECT_NEAR(inventory(2) - before, workcffluid.DTFLUID * (production - loss), 1e-6 * before);
+    EXPECT_NEAR(inventory(2) - before, workkind3.DTSTEP * (production - loss), 1e-6 * before);
     // Solid nodes stay empty; electrons are not touched.
     EXPECT_EQ(workkind1.DEN(1, 5, 2), 0.0);
     EXPECT_EQ(workkind1.DEN(5, 5, 1), 0.0);
@@ -100,11 +100,11 @@ TEST_F(IonBox, EmptyNodesEmitNothingAndNegativeIonsDriftAgainstTheField) {
   transport(2, 1.0e3f, 10.0f);
   transport(3, 1.0e3f, 10.0f);
   for (int i = 0; i <= 7; ++i) {
-    workcfpotential.EFR(i, 1) = 100.0;
+    workpotential.EFR(i, 1) = 100.0;
     workkind1.DEN(i, 1, 2) = workkind1.DEN(i, 1, 3) = 1.0e9;
   }
   workkind1.DEN(3, 1, 2) = 0.0;
-  workcffluid.DTFLUID = 1.0e-9;
+  workkind3.DTSTEP = 1.0e-9;
   cpupdate();
   // The empty node neither loses ions to +r nor gives any back to -r.
   EXPECT_EQ(workfluidcircuit.FLUXR(3, 1, 2), 0.0);
@@ -124,13 +124,13 @@ TEST_F(ChargedBox, IonMomentumReachesTheDragLimitedDrift) {
   const double nu = 1.0e7, E = 10.0, n0 = 1.0e10;
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= 21; ++i) {
-      workkind1.DEN(i, j, 2) = workcffluid.DENPREV(i, j, 2) = n0;
-      workcfcoef.COLFREQ_SP(i, j, 2) = nu;
-      workcfpotential.EFR(i, j) = E;
+      workkind1.DEN(i, j, 2) = workkind1.DENPREV(i, j, 2) = n0;
+      workkind1.COLFREQ_SP(i, j, 2) = nu;
+      workpotential.EFR(i, j) = E;
       workjexd1.TSPEC(std::min(i, 20), j, 2) = 300.0;
     }
   for (int i = 0; i <= 21; ++i) workkin2.RFFACP(i) = workkin2.RFFACM(i) = 10.0f;
-  workcffluid.DTFLUID = 1.0e-8;
+  workkind3.DTSTEP = 1.0e-8;
   for (int step = 0; step < 300; ++step) cpmupdate();
   // e = 1.602e-19 C, amu = 1.6605e-24 g; the equation's constant e/amu is
   // rounded to 9.5e11 cm^2 V^-1 s^-2, 1.5 % below.
@@ -148,10 +148,10 @@ TEST_F(ChargedBox, SputterMomentumAddsToTheIonFluxOnlyWhenSwitchedOn) {
   workjexr2.TT0 = 1.0e10f;
   for (int j = 0; j <= 6; ++j)
     for (int i = 0; i <= 6; ++i) {
-      workkind1.DEN(i, j, 2) = workcffluid.DENPREV(i, j, 2) = 1.0e10;
+      workkind1.DEN(i, j, 2) = workkind1.DENPREV(i, j, 2) = 1.0e10;
       workcfsputter.SPUTMOMR(i, j, 2) = 3.0e12f;
     }
-  workcffluid.DTFLUID = 1.0e-8;
+  workkind3.DTSTEP = 1.0e-8;
   cpmupdate();
   EXPECT_EQ(workfluidcircuit.FLUXR(2, 2, 2), 0.0);
   workcfsputter.ISPUTHEATACT = 1;
@@ -165,7 +165,7 @@ TEST_F(ChargedBox, ElectronUpdateConservesInTheExplicitModeAndKeepsTheDensityWhe
   transport(1, 1.0e5f, 1.0e5f);
   density(1, 1.0e10);
   workkind1.DEN(4, 4, 1) = 3.0e10;
-  workcffluid.DTFLUID = 1.0e-9;
+  workkind3.DTSTEP = 1.0e-9;
   const double before = inventory(1);
   electron_update();
   // Nothing reaches the ring in one short step from the interior peak except
@@ -175,8 +175,8 @@ TEST_F(ChargedBox, ElectronUpdateConservesInTheExplicitModeAndKeepsTheDensityWhe
   double loss = 0.0;
   for (int j = 2; j <= 7; ++j) loss += (-FR(1, j, 1) + FR(7, j, 1)) * h_;
   for (int i = 2; i <= 7; ++i) loss += (-FZ(i, 1, 1) + FZ(i, 7, 1)) * h_;
-  EXPECT_NEAR(inventory(1) - before, -workcffluid.DTFLUID * loss, 1e-9 * before);
-  EXPECT_EQ(workcffluid.DENPREV(4, 4, 1), 3.0e10);
+  EXPECT_NEAR(inventory(1) - before, -workkind3.DTSTEP * loss, 1e-9 * before);
+  EXPECT_EQ(workkind1.DENPREV(4, 4, 1), 3.0e10);
 
   // Implicit electrons: the fluxes are rebuilt, the density is not touched.
   workkini1.IEIMPLICIT_ON = 1;

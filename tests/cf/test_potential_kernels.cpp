@@ -67,8 +67,8 @@ TEST(ElectronFaceFlux, DriftDiffusionObeysTheWallRule) {
   workjexi1.ICHARGE(1) = -1;
   for (int j = 0; j <= 7; ++j)
     for (int i = 0; i <= 7; ++i) {
-      workspeccoef.XMOBZ(i, j, 1) = workspeccoef.XMOBR(i, j, 1) = 1e6f;
-      workspeccoef.DIFZ(i, j, 1) = workspeccoef.DIFR(i, j, 1) = 2e6f;
+      workglobal.XMOBZ(i, j, 1) = workglobal.XMOBR(i, j, 1) = 1e6f;
+      workglobal.DIFZ(i, j, 1) = workglobal.DIFR(i, j, 1) = 2e6f;
       workkind1.DEN(i, j, 1) = 1e9 * (1 + i + j);
     }
   // Interior face: the closed form q mu n E - D dn/dz.

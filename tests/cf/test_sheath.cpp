@@ -65,7 +65,7 @@ class SheathPoint : public ChargedBox {
     i3.IPFLUXA(1, 3) = 1;
     workkind1.DEN(3, 2, 2) = 1.0e10;
     workcfcharged.TEAVG = 3.0f;
-    workcffluid.DTFLUID = 1.0e-10;
+    workkind3.DTSTEP = 1.0e-10;
     workjexr5.TAUAVE = 7.3746314e-08f;
     workjexi2.ITER = 5;
     // Electrons leave the wall: the field grows.
@@ -95,7 +95,7 @@ TEST_F(SheathPoint, WithoutRfBiasTheFieldMovesHalfWayAndTheMeanDropCanJump) {
   EXPECT_NEAR(workcfcharged.EWALL(1), 0.5 * full, 1e-9 * full);
   EXPECT_NEAR(workcfcharged.DEWALL(1), 0.5 * full, 1e-9 * full);
   // A step as long as the averaging time puts the mean drop on the drop.
-  workcffluid.DTFLUID = static_cast<double>(workjexr5.TAUAVE);
+  workkind3.DTSTEP = static_cast<double>(workjexr5.TAUAVE);
   workcfcharged.VSHAVG(1) = 123.0;
   sheathsub();
   EXPECT_DOUBLE_EQ(workcfcharged.VSHAVG(1), workcfcharged.VSHDROP(1));

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/fortran_format.h"
 #include "common/units.h"
 #include "boltzmann_state.h"
 #include "deck_builder.h"
 #include "jex/iteration_loop.h"
 #include "jex/iteration_report.h"
+#include "jex/output_writers.h"
 #include "loop_fixture.h"
 #include "run_fixture.h"
 #include "workcon.h"
@@ -154,8 +156,19 @@ TEST_F(IterationLoop, RestartWritingCadence) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::filesystem::remove("jex1.res");  // the restart file of the case before
+    std::filesystem::remove("restart.file");
     test::clear_loop_state();
     SetUp();
+    if (c.irestart == 1) {  // the file to continue from: this state, written once
+      open_unit(kReportUnit, "jex.out", FileStatus::Old, FileForm::Formatted, FilePosition::Append);
+      testing::internal::CaptureStdout();
+      write_read_restart(1);
+      testing::internal::GetCapturedStdout();
+      std::filesystem::rename("jex1.res", "restart.file");
+      close_all_units();
+      SetUp();
+    }
     workjexi2.IRESTART = c.irestart;
     workjexi2.IRESTART_WRITE = c.write;
     workjexi2.IRESTART_ITERS = c.iters;
@@ -172,6 +185,71 @@ TEST_F(IterationLoop, RestartWritingCadence) {
   }
 }
 
+// The restart files are checked before the first iteration: the file to
+// continue from must be there, and the file the run writes must not be left
+// from an earlier run.
+TEST_F(IterationLoop, RestartFilesCheckedAtStartUp) {
+  struct Case {
+    const char* name;
+    int irestart, write;
+    const char* leftover;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"restart.file missing", 1, 1, nullptr, "restart.file: IRESTART = 1 but the working directory holds no restart"},
+      {"jex1.res left over", 0, 1, "jex1.res", "jex1.res: a file of this name, left from an earlier run"},
+      {"jex1.res left over, written at the last iteration", 0, -1, "jex1.res", "jex1.res: a file of this name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("jex1.res");
+    test::clear_loop_state();
+    SetUp();
+    if (c.leftover) test::write_file(c.leftover, "old");
+    workjexi2.IRESTART = c.irestart;
+    workjexi2.IRESTART_WRITE = c.write;
+    try {
+      run(3);
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(iterations_calling("write_read_restart(1)").empty());
+    EXPECT_TRUE(calls_by_iteration().count(1) == 0) << "stopped before the first iteration";
+    close_all_units();
+  }
+  // IRESTART = -1 writes nothing: a leftover jex1.res is no obstacle.
+  test::clear_loop_state();
+  SetUp();
+  workjexi2.IRESTART = -1;
+  run(2);
+  EXPECT_EQ(test::read_file("jex1.res"), "old");
+}
+
+// The 1-D movie conversion from ITECPLOT on gathers every frame since
+// IMOVIE_TEC1D; a leftover of its Tecplot file stops the run at start-up.
+TEST_F(IterationLoop, OneDimensionalMovieConversion) {
+  workjexi2.ITECPLOT = 2;
+  workjexi2.IMOVIE_TEC1D = 1;
+  run(3);
+  const std::string movie = test::read_file("TECPLOT1D_MOVIE.PDT");
+  for (const char* zone : {"T=\"ITER=   1\"", "T=\"ITER=   2\", D=(1)", "T=\"ITER=   3\", D=(1)", "T=\"AVERAGE\""})
+    EXPECT_NE(movie.find(zone), std::string::npos) << zone << "\n" << movie;
+
+  test::clear_loop_state();
+  SetUp();
+  std::filesystem::remove("tecplot1d_movie.scr");
+  workjexi2.ITECPLOT = 2;
+  workjexi2.IMOVIE_TEC1D = 1;
+  try {
+    run(3);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("TECPLOT1D_MOVIE.PDT: a file of this name"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(calls_by_iteration().count(1), 0u);
+}
+
 TEST_F(IterationLoop, MovieFramesAndResultFileCadence) {
   workjexi2.IMOVIE_JEX = 3;
   workjexi2.IMOVIE_JEX_ITERS = 2;
@@ -182,7 +260,11 @@ TEST_F(IterationLoop, MovieFramesAndResultFileCadence) {
   EXPECT_EQ(jexmain.IMOVIEA, 4);
   EXPECT_EQ(iterations_calling("write70"), range(4, 10));
   EXPECT_EQ(iterations_calling("write1d"), range(6, 10));
-  EXPECT_TRUE(test::read_file("tecplot1d_movie.scr").empty());
+  // One frame per iteration from IMOVIE_TEC1D on (empty while the wafer
+  // profiles are not built), each behind the one before.
+  std::string frames;
+  for (int it = 6; it <= 10; ++it) frames += fformat("(2I5)", 0, it) + "\n\n*             \n";
+  EXPECT_EQ(test::read_file("tecplot1d_movie.scr"), frames);
 }
 
 TEST_F(IterationLoop, BoltzmannPathOnlyOnItsIterations) {

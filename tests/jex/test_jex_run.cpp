@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,43 @@ TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   EXPECT_EQ(lines[lines.size() - 3], "");
   EXPECT_EQ(lines[lines.size() - 2], "");
   EXPECT_EQ(lines.back(), "     COMPUTER TIME USED:  0: 0: 0: 0 (DAYS:HOURS:MINS:SECS)");
+}
+
+// A run writes jex1.res; a second run continues from it as restart.file,
+// announced at start-up and read after its first iteration; the same file
+// cut short stops the continued run with status 1, naming it.
+TEST(DuvoProgram, RestartContinuesARun) {
+  Deck d = meshed_deck();
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 2, IVOK = 0";
+  std::string first;
+  {
+    test::ScratchDir dir;
+    test::write_small_run(d);
+    ASSERT_EQ(run_duvo().status, 0);
+    first = test::read_file("jex1.res");
+  }
+  ASSERT_GT(first.size(), 1000u);
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 2, IVOK = 0, IRESTART = 1";
+  auto continued = [&](const std::string& restart) {
+    test::write_small_run(d);
+    std::ofstream("restart.file", std::ios::binary) << restart;
+    return run_duvo();
+  };
+  {
+    test::ScratchDir dir;
+    const ProcessRun p = continued(first);
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_TRUE(contains(p.out, " *** THIS IS A RESTART ***")) << p.out;
+    const std::string report = test::read_file("jex.out");
+    EXPECT_TRUE(contains(report, "     *** Reading from restart.file on iteration =    1 ***")) << report;
+    EXPECT_EQ(test::read_file("jex1.res").size(), first.size()) << "the same records";
+  }
+  {
+    test::ScratchDir dir;
+    const ProcessRun cut = continued(first.substr(0, first.size() / 2));
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_TRUE(contains(cut.err, "\"restart.file\", record")) << cut.err;
+  }
 }
 
 // End to end: the example's map through the built generator with its

@@ -12,6 +12,7 @@
 #include "kin/heavy_transport.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 
 namespace duvo {
 namespace {
@@ -439,7 +440,7 @@ TEST_F(HeavyTransport, Conductivity) {
   const double expected = 1e11 * kCharge * (mue + 1.2772e4);
   EXPECT_NEAR(workjexr1.SIGMAP(1, 1), expected, 3e-3 * expected);
   EXPECT_NEAR(workjexr4.XNEINIT, (5.0 * 1e11 + 4e11) / 6.0, 1e-5 * 1.5e11);
-  EXPECT_NEAR(workkinelec.NUCELL(2, 2), nu, 1.0);
+  EXPECT_NEAR(workcfcharged.NUCELL(2, 2), nu, 1.0);
 
   // RF at 13.56 MHz: the Drude reduction of the real conductivity.
   workjexi2.ITARSEL = 1;

@@ -1,0 +1,484 @@
+// The restart file: write_read_restart dumps the run's state into jex1.res
+// and reads it back from restart.file, record after record, in one fixed
+// order shared by both directions (restart_records). The file carries no
+// names and no version mark: it is readable only by a run with the same
+// compiled limits, mesh, species, mechanism and module switches. The reader
+// therefore checks what it can: every record must have exactly the length
+// the current run expects, and every count read from the file must fit the
+// store it sizes, before anything of the record is stored.
+#include "jex/restart.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "common/records.h"
+#include "common/units.h"
+#include "jex/calltrace.h"
+#include "jex/output_writers.h"
+#include "potential_arrays.h"
+#include "state_registry.h"
+#include "workcs.h"
+#include "workiivok.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr int kRestartUnit = 55;
+
+// State kept from call to call for the whole run.
+struct RestartState {
+  int IOPEN_RESTART = 0;  // 1 once this run has created jex1.res
+  std::int32_t saved_iteration = 0;
+  std::array<std::int32_t, kRestartOptions> saved{};
+};
+RestartState restart_state;
+DUVO_STATE_RESET(restart_state_reset, [] { restart_state = RestartState{}; })
+
+}  // namespace
+
+// The 37 start iterations of record 2, in file order.
+std::array<std::int32_t*, kRestartOptions> restart_options() {
+  Workjexi2& i2 = workjexi2;
+  Workjexi4& i4 = workjexi4;
+  return {&i2.IMOM,           &i2.IERG,          &i2.NERG,
+          &i2.IEMOM,          &i2.ISHEATH,       &i2.ICROSS,
+          &i2.IPCMC_START,    &i2.IRIE,          &i2.ISPUTTER_START,
+          &i2.IAEROSOL,       &workiivok2.IIVOK_ITER, &i4.IRFPOW,
+          &i2.ISBACK,         &i2.IMAXWELL,      &i4.IPOISSON_SPARSE,
+          &i4.IEIMPLICIT,     &i2.ISURFACE,      &i2.ISURF,
+          &workjexi10.IRADTRANS, &workcsi1.ICIR, &i2.IDTS,
+          &i2.ITEMPMAT,       &i2.IVISC,         &i2.IJEVOK,
+          &i2.IJEVOK_AVE,     &i2.ISTOCH_AVE,    &i4.IAMBI1,
+          &i2.IEF_STATIC,     &i2.IEBEAM_BULK,   &i2.IEBEAM_BULK_AVE,
+          &i2.IEBEAM_BULK_STO, &i2.ISPUTYIELD,   &i2.NMOM,
+          &i2.IYIELD_STORE,   &i2.ISPUTHEAT,     &i2.ISPUTEXC,
+          &i2.IPCMC_PROF_AVE};
+}
+
+void restore_start_iterations(std::span<const std::int32_t, kRestartOptions> saved, std::int32_t saved_iteration) {
+  const auto options = restart_options();
+  for (int k = 0; k < kRestartOptions; ++k) {
+    const std::int32_t s = saved[k];
+    const int row = k + 1;
+    if (row == 8) {  // IRIE keeps its sign
+      if (s != 0 && std::abs(s) <= saved_iteration) *options[k] = s > 0 ? 2 : -2;
+      continue;
+    }
+    if (row == 37 && s == -1) continue;  // IPCMC_PROF_AVE = -1 is never restored
+    if (s != 0 && s <= saved_iteration) {
+      *options[k] = 2;
+      if (row == 33) workjexi4.INFLOW = 0;  // NMOM
+    }
+  }
+}
+
+namespace {
+
+// One record as the list of memory runs it is made of. The writer
+// concatenates the runs; the reader checks the record's length against their
+// sum and only then copies the data into them.
+class RestartRecord {
+ public:
+  template <class T>
+  RestartRecord& scalar(T& x) {
+    runs_.push_back({reinterpret_cast<std::byte*>(&x), sizeof(T)});
+    return *this;
+  }
+  template <class T>
+  RestartRecord& run(T* p, std::ptrdiff_t n) {
+    if (n > 0) runs_.push_back({reinterpret_cast<std::byte*>(p), static_cast<std::size_t>(n) * sizeof(T)});
+    return *this;
+  }
+  // Values a(i, j, rest...) for j = c..d (outer), i = a..b (inner).
+  template <class A, class... R>
+  RestartRecord& plane(A& arr, int a, int b, int c, int d, R... rest) {
+    if (b < a) return *this;
+    for (int j = c; j <= d; ++j) run(&arr(a, j, rest...), b - a + 1);
+    return *this;
+  }
+  // Values over i = a..b, j = c..d, l = 1..n (slowest).
+  template <class A>
+  RestartRecord& planes(A& arr, int a, int b, int c, int d, int n) {
+    for (int l = 1; l <= n; ++l) plane(arr, a, b, c, d, l);
+    return *this;
+  }
+  std::size_t bytes() const {
+    std::size_t n = 0;
+    for (const auto& r : runs_) n += r.n;
+    return n;
+  }
+  struct Run {
+    std::byte* p;
+    std::size_t n;
+  };
+  const std::vector<Run>& runs() const { return runs_; }
+
+ private:
+  std::vector<Run> runs_;
+};
+
+// Moves records between the state and the file in one direction.
+class RestartStream {
+ public:
+  RestartStream(bool writing, std::string file) : writing_(writing), file_(std::move(file)) {}
+  bool writing() const { return writing_; }
+
+  void record(std::string_view what, const RestartRecord& rec) {
+    ++number_;
+    if (writing_) {
+      RecordWriter w(kRestartUnit);
+      for (const auto& r : rec.runs()) w.put_bytes(r.p, r.n);
+      w.end();
+      return;
+    }
+    RecordReader r = open_record(what);
+    if (r.size() != rec.bytes())
+      refuse(what, "holds " + std::to_string(r.size()) + " bytes where this run expects " +
+                       std::to_string(rec.bytes()) +
+                       ": the file was written by a run with another mesh, species, mechanism or module switches");
+    for (const auto& run : rec.runs()) r.get_bytes(run.p, run.n);
+    r.end();
+  }
+
+  // A record that holds counts: read (or written) first, then checked
+  // against the capacities before any of them is stored.
+  template <class F>
+  void counts(std::string_view what, std::span<std::int32_t> values, F&& fits) {
+    ++number_;
+    if (writing_) {
+      RecordWriter w(kRestartUnit);
+      w.put(values);
+      w.end();
+      return;
+    }
+    RecordReader r = open_record(what);
+    std::vector<std::int32_t> got(values.size());
+    if (r.size() != got.size() * sizeof(std::int32_t))
+      refuse(what, "holds " + std::to_string(r.size()) + " bytes where this run expects " +
+                       std::to_string(got.size() * sizeof(std::int32_t)));
+    r.get(got);
+    r.end();
+    if (const std::string why = fits(std::span<const std::int32_t>(got)); !why.empty()) refuse(what, why);
+    std::copy(got.begin(), got.end(), values.begin());
+  }
+
+  [[noreturn]] void refuse(std::string_view what, const std::string& why) const {
+    throw InputError("\"" + file_ + "\", record " + std::to_string(number_) + " (" + std::string(what) +
+                     "): " + why + ". The restart file does not fit this run.");
+  }
+
+ private:
+  RecordReader open_record(std::string_view what) {
+    try {
+      return RecordReader(kRestartUnit);
+    } catch (const InputError& e) {
+      refuse(what, std::string("cannot be read: ") + e.what());
+    }
+  }
+
+  bool writing_;
+  std::string file_;
+  int number_ = 0;
+};
+
+std::string fits_range(std::string_view name, std::int32_t v, std::int32_t lo, std::int32_t hi) {
+  if (v >= lo && v <= hi) return {};
+  return std::string(name) + " = " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
+         std::to_string(hi);
+}
+
+// The data records after records 1 and 2, in file order.
+void restart_records(RestartStream& io) {
+  Workjexi1& i1 = workjexi1;
+  Workjexi2& i2 = workjexi2;
+  Workjexfields& jf = workjexfields;
+  Workkinfields& kf = workkinfields;
+  const int nr = i1.IRBINS, nz = i1.IZBINS;
+  const int irmin = i2.IRMIN, irmax = i2.IRMAX, izmin = i2.IZMIN, izmax = i2.IZMAX;
+  const int nspec = workjexi4.ISNUM, nreac = i2.IRNUM, nreg = i2.IREGIONS;
+  const int ncoil = i2.ICOILP, nmet = i2.IMETALS, ntrf = i2.ITRF;
+  using R = RestartRecord;
+
+  // --- Section A: always present ---
+  {
+    const int n = std::max(1, jf.NBIAS);
+    io.record("bias capacitors, mean electron temperature, fluid time",
+              R()
+                  .run(&jf.CAPBIAS(1), n)
+                  .run(&workjexd2.VDCBIAS(1), n)
+                  .run(&workjexd2.QBIAS(1), n)
+                  .scalar(jf.TEAVE)
+                  .scalar(workjexd1.TIMEKIN));
+  }
+  {
+    R rec;
+    for (int l = 1; l <= ncoil; ++l) rec.scalar(jf.XICOILC(l)).scalar(jf.PCOILACC(l));
+    io.record("coil currents and coil energies", rec);
+  }
+  io.record("POWJEX", R().plane(jf.POWJEX, 1, nr, 1, nz));
+  io.record("POWJEXC", R().planes(jf.POWJEXC, 1, nr, 1, nz, ncoil));
+  io.record("RFETHETA", R().planes(jf.RFETHETA, 1, nr, 1, nz, ncoil));
+  io.record("SIGMARF", R().plane(workjexr1.SIGMAP, 1, nr, 1, nz));
+  {
+    R rec;
+    for (int m = 1; m <= nmet; ++m) rec.scalar(workjexd1.VRFM(m)).scalar(workfluidcircuit.VDCMETAL(m));
+    io.record("metal RF voltages and dc biases", rec);
+  }
+  io.record("CHARGE", R().plane(kf.CHARGE, 1, irmax, izmin, izmax));
+  io.record("RHO", R().plane(workpotential.RHO, 1, irmax, izmin, izmax));
+  io.record("SOR node factors", R().plane(kf.SORFAC, 1, irmax, izmin, izmax));
+  io.record("implicit electron coefficient rows", R().plane(kf.CEIMPROW, 1, irmax, izmin, std::min(izmax, 6)));
+  io.record("TEFLUID", R().plane(workjexd1.TEFL, 1, nr, 1, nz));
+  io.record("TEMC", R().plane(jf.TEMC, 1, nr, 1, nz));
+  io.record("Monte Carlo source tally", R().plane(jf.SRCMC, 1, nr, 1, nz));
+  io.record("TEMPE", R().plane(workglobal.TEKIN, 1, nr, 1, nz));
+  io.record("Monte Carlo reaction tallies", R().planes(jf.RATEMC, 1, nr, 1, nz, nreac));
+  io.record("EIRATE", R().planes(jf.EIRATE, 1, nr, 1, nz, nreac));
+  io.record("COLFE", R().plane(jf.COLFE, 1, nr, 1, nz));
+  io.record("neutral-flow cell array", R().plane(kf.NEUTFLOWCELL, 1, nr, 1, nz));
+  io.record("Monte Carlo collision frequency tally", R().plane(jf.COLFMC, 1, nr, 1, nz));
+  io.record("collision frequency of the fluid call", R().plane(workglobal.COLFKIN, 1, nr, 1, nz));
+  {
+    Workjexr2& r2 = workjexr2;
+    R rec;
+    for (int r = 1; r <= nreg; ++r)
+      rec.scalar(r2.PRES(r))
+          .scalar(r2.PRES_SAVED(r))
+          .scalar(r2.TGAS(r))
+          .scalar(r2.TGAS_SAVED(r))
+          .scalar(workkind3.TGASKIN(r))
+          .scalar(workkind3.TIONKIN(r))
+          .scalar(r2.TION(r))
+          .scalar(jf.TIONREG(r))
+          .scalar(workkind1.FLOWFACREG(r))
+          .scalar(workkind1.REGFLOW(r));
+    io.record("pressure and temperatures of the regions", rec);
+  }
+  io.record("PHIKIN", R().plane(workkind2.PHI, 1, irmax, izmin, izmax));
+  io.record("ERFACE", R().plane(workpotential.EFR, 0, irmax, izmin, izmax));
+  io.record("EZFACE", R().plane(workpotential.EFZ, 0, irmax, izmin, izmax));
+  io.record("radial field at each RF phase", R().planes(jf.ERPHASE, 1, nr, 1, nz, ntrf));
+  io.record("axial field at each RF phase", R().planes(jf.EZPHASE, 1, nr, 1, nz, ntrf));
+  io.record("EAMBR", R().plane(kf.EAMBR, irmin, irmax, izmin, izmax));
+  io.record("EAMBZ", R().plane(kf.EAMBZ, irmin, irmax, izmin, izmax));
+  io.record("full-wave field corner", (std::min(irmax, 1) >= 1 && std::min(izmax, 1) >= 1) ? R().scalar(kf.FWCORNER) : R());
+  {
+    R rec;
+    for (int r = 1; r <= nreg; ++r) rec.scalar(kf.DENREGSET(r)).scalar(kf.VOLREGSET(r));
+    io.record("density set-up of the regions", rec);
+  }
+  io.record("TGAVE", R().plane(workkind1.TGASN, irmin, irmax, izmin, izmax));
+  io.record("TEMPMAT", R().plane(kf.TEMPMAT, irmin, irmax, izmin, izmax));
+
+  // --- Section B: 33 records per species ---
+  for (int s = 1; s <= nspec; ++s) {
+    const std::string sp = " of species " + std::to_string(s);
+    io.record("per-species factor" + sp, R().scalar(jf.PULSEFAC(s)));
+    io.record("DENSREG" + sp, R().run(&workkin2.REGDEN(1, s), nreg));
+    io.record("XMOBREG" + sp, R().run(&workkin2.REGK(1, s), nreg));
+    io.record("DIFREG" + sp, R().run(&workkin2.REGD(1, s), nreg));
+    io.record("XLAMREG" + sp, R().run(&workkin2.XLAMREG(1, s), nreg));
+    io.record("collision heating per region" + sp, R().run(&jf.COLHEATREG(1, s), nreg));
+    io.record("XDEN" + sp, R().plane(workkind1.DEN, 1, nr, 1, nz, s));
+    io.record("predicted density" + sp, R().plane(kf.DENPRED, 1, nr, 1, nz, s));
+    io.record("DENS" + sp, R().plane(workjexr1.DENS, 1, nr, 1, nz, s));
+    io.record("smoothed density" + sp, R().plane(kf.SMOOTHDEN, 1, nr, 1, nz, s));
+    io.record("FLUXR" + sp, R().plane(workfluidcircuit.FLUXR, 1, nr, 1, nz, s));
+    io.record("FLUXZ" + sp, R().plane(workfluidcircuit.FLUXZ, 1, nr, 1, nz, s));
+    io.record("first source array" + sp, R().plane(kf.SRCSPEC, 1, nr, 1, nz, s));
+    io.record("second source array" + sp, R().plane(kf.LOSSSPEC, 1, nr, 1, nz, s));
+    io.record("FLUXRSAV" + sp, R().plane(kf.FLUXRSAV, 1, nr, 1, nz, s));
+    io.record("FLUXZSAV" + sp, R().plane(kf.FLUXZSAV, 1, nr, 1, nz, s));
+    io.record("radial drift flux" + sp, R().plane(kf.FLUXRDRIFT, 1, nr, 1, nz, s));
+    io.record("axial drift flux" + sp, R().plane(kf.FLUXZDRIFT, 1, nr, 1, nz, s));
+    io.record("VISCSP" + sp, R().plane(workglobal.VISCSP, 1, nr, 1, nz, s));
+    io.record("XMOBZ0" + sp, R().plane(kf.XMOBZ0, 0, nr, 0, nz, s));
+    io.record("XMOBR0" + sp, R().plane(kf.XMOBR0, 0, nr, 0, nz, s));
+    io.record("XMOBZ" + sp, R().plane(workglobal.XMOBZ, 0, nr, 0, nz, s));
+    io.record("XMOBR" + sp, R().plane(workglobal.XMOBR, 0, nr, 0, nz, s));
+    io.record("XMOBZR" + sp, R().plane(workglobal.XMOBXZ, 0, nr, 0, nz, s));
+    io.record("XMOBRZ" + sp, R().plane(workglobal.XMOBXR, 0, nr, 0, nz, s));
+    io.record("DIFZR" + sp, R().plane(workglobal.DIFXZ, 0, nr, 0, nz, s));
+    io.record("DIFRZ" + sp, R().plane(workglobal.DIFXR, 0, nr, 0, nz, s));
+    io.record("FACMAGZ" + sp, R().plane(workkin2.TFACZ, 0, nr + 1, 0, nz, s));
+    io.record("FACMAGR" + sp, R().plane(workkin2.TFACR, 0, nr + 1, 0, nz, s));
+    io.record("DIFZ" + sp, R().plane(workglobal.DIFZ, 0, nr, 0, nz, s));
+    io.record("DIFR" + sp, R().plane(workglobal.DIFR, 0, nr, 0, nz, s));
+    io.record("COLFREQ" + sp, R().plane(workkind1.COLFREQ_SP, 1, nr, 1, nz, s));
+    io.record("TSPEC" + sp, R().plane(workjexd1.TSPEC, 0, IMESHRDIM, 0, IMESHZDIM, s));
+  }
+
+  // --- Section C: the species-pair table of each region, twice ---
+  for (int r = 1; r <= nreg; ++r) {
+    const RestartRecord rec = R().plane(kf.PAIRREG, 1, nspec, 1, nspec, r);
+    io.record("species-pair table of region " + std::to_string(r), rec);
+    io.record("species-pair table of region " + std::to_string(r) + " (repeated)", rec);
+  }
+
+  // --- Section D: harmonics of the electron-impact rates ---
+  if (i2.IHARMONIC != 0) {
+    for (int k = 1; k <= i2.INUMBREACS; ++k)
+      for (int m = 1; m <= i2.INHARMONICS; ++m) {
+        io.record("HARMAMP", R().plane(jf.HARMAMP, 1, nr, 1, nz, m, k));
+        io.record("HARMPHASE", R().plane(jf.HARMPHASE, 1, nr, 1, nz, m, k));
+      }
+  }
+
+  // --- Sections E and F: electron and beam Monte Carlo ---
+  const bool beam = i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
+  if (workjexi4.IVOK == 1 || beam) {
+    if (io.writing()) {
+      std::array<std::int32_t, 3> head{jf.NPUSED, 0, 0};
+      std::memcpy(&head[1], &jf.RESTARTSPARE(1), 8);
+      io.counts("particle count", head, [](auto) { return std::string(); });
+    } else {
+      std::array<std::int32_t, 3> head{};
+      io.counts("particle count", head, [](std::span<const std::int32_t> v) {
+        return fits_range("NPART", v[0], 0, NPARTDIM);
+      });
+      jf.NPUSED = head[0];
+      std::memcpy(&jf.RESTARTSPARE(1), &head[1], 8);
+    }
+    const int np = jf.NPUSED;
+    io.record("particle weights", R().run(&jf.WPART(1), np));
+    io.record("particle energies", R().run(&jf.EPART(1), np));
+    io.record("particle collision times", R().run(&jf.TCOLL(1, 1), np).run(&jf.TCOLL(1, 2), np));
+    io.record("particle radii", R().run(&jf.RPART(1), np));
+    io.record("particle positions and velocities", R().run(&jf.PART(1, 1), 6 * np));
+    io.record("time of the last Monte Carlo step", R().scalar(jf.TLASTMC));
+    io.record("length of the last Monte Carlo step", R().scalar(jf.DTLASTMC));
+    io.record("particle alive flags", R().run(&jf.IALIVE(1), np));
+    io.record("particle energy ranges", R().run(&jf.IRANGEP(1), np));
+  }
+  if (beam) {
+    io.record("beam reaction tallies", R().planes(jf.RATEEB, 1, nr, 1, nz, nreac));
+    io.record("EBSRC", R().plane(jf.EBSRC, 1, nr, 1, nz));
+    io.record("collision heating of each cell", R().plane(jf.COLHEATCELL, 1, nr, 1, nz));
+    io.record("EBRATE", R().planes(jf.EBRATE, 1, nr, 1, nz, nreac));
+  }
+
+  // --- Section G: sputtering ---
+  if (i2.ISPUTTER != 0) {
+    for (int k = 1; k <= i2.ISPUTSPECS; ++k) {
+      std::int32_t& nloc = workkini1.NSPUTLOC(k);
+      io.counts("NSPUTLOC", std::span<std::int32_t>(&nloc, 1), [](std::span<const std::int32_t> v) {
+        return fits_range("NSPUTLOC", v[0], 0, ISPUTLOCSDIM);
+      });
+      R rec;
+      for (int q = 1; q <= nloc; ++q) rec.plane(kf.SPUTLOCSRC, 1, nr, 1, nz, q, k);
+      io.record("sputter array of each location", rec);
+      io.record("sputter location fluxes", R().run(&kf.SPUTLOCFLX(1, k), nloc));
+      io.record("sputter location yields", R().run(&kf.SPUTLOCYLD(1, k), nloc));
+      io.record("sputter location rates", R().run(&kf.SPUTLOCRATE(1, k), nloc));
+    }
+    for (int s = 1; s <= nspec; ++s) {
+      io.record("SPUTFLX", R().plane(jf.SPUTFLX, 1, nr, 1, nz, s));
+      io.record("SPUTSRC", R().plane(jf.SPUTSRC, 1, nr, 1, nz, s));
+    }
+    if (i2.ISPUTTER_TIMED > 0) {
+      io.record("timed sputtering word 1", R().scalar(kf.ISPUTTIMED(1)));
+      io.record("timed sputtering reals", R().run(&kf.SPUTTIMED(1), 8));
+      io.record("timed sputtering words 5 to 7", R().run(&kf.ISPUTTIMED(5), 3));
+      io.record("timed sputtering word 4", R().scalar(kf.ISPUTTIMED(4)));
+    }
+  }
+
+  // --- Section H: sheath ---
+  if (i2.ISHEATH != 0) {
+    const int nb = kf.NBND;
+    io.record("boundary-point charge array", R().run(&kf.VSHEATHBND(1), nb));
+    io.record("boundary-point ambipolar array", R().run(&kf.AMBIBND(1), nb));
+    io.record("SHEATHPOTW", R().plane(jf.SHEATHPOTW, 1, nb, 1, ntrf));
+  }
+
+  // --- Section I: surface kinetics ---
+  if (i2.ISURFACE != 0) {
+    std::array<std::int32_t, 2> sizes{kf.NSFSPEC, kf.NSFPOINT};
+    io.counts("NSFSPEC and NSFPOINT", sizes, [](std::span<const std::int32_t> v) {
+      std::string why = fits_range("NSFSPEC", v[0], 0, ISPECDIM);
+      return why.empty() ? fits_range("NSFPOINT", v[1], 0, IPATHDIM) : why;
+    });
+    kf.NSFSPEC = sizes[0];
+    kf.NSFPOINT = sizes[1];
+    for (int e = 1; e <= kf.NSFSPEC; ++e) {
+      io.counts("species of a surface entry", std::span<std::int32_t>(&kf.ISFSPEC(e), 1),
+                [](std::span<const std::int32_t> v) { return fits_range("species", v[0], 1, ISPECDIM); });
+      io.record("surface array of an entry", R().run(&kf.SFCOVER(1, e), kf.NSFPOINT));
+      io.record("surface flux of a species", R().run(&kf.SFFLUX(1, kf.ISFSPEC(e)), kf.NSFPOINT));
+    }
+    const int nmat = workjexi3.IMATS;
+    io.record("species-by-material power table", R().plane(jf.SURFPOWSM, 1, nspec, 1, nmat));
+    io.record("species-by-material surface rates", R().planes(jf.SURFRERATE, 1, nspec, 1, nmat, 4));
+  }
+
+  // --- Section J: radiation transport ---
+  if (workjexi10.IRADTRANS > 0)
+    for (int t = 1; t <= workjexi10.IHVTRANSITION; ++t)
+      io.record("radiation trapping of a transition", R().plane(jf.RADTRAP, 1, nr, 1, nz, t));
+}
+
+void announce(std::string_view what) {
+  message(Sink::ReportFirst, {"", fformat("(5X,A,I4,A)", what, workjexi2.ITER, " ***"), ""});
+}
+
+void write_restart() {
+  if (restart_state.IOPEN_RESTART == 0) {
+    open_unit(kRestartUnit, kRestartWriteFile, FileStatus::New, FileForm::Unformatted);
+    RecordWriter(kRestartUnit).put(FString<10>("TAVEK ONCE")).end();
+    close_unit(kRestartUnit);
+    restart_state.IOPEN_RESTART = 1;
+  }
+  open_unit(kRestartUnit, kRestartWriteFile, FileStatus::Old, FileForm::Unformatted, FilePosition::Rewind);
+  announce("*** Writing to jex1.res on iteration = ");
+  RestartStream io(true, std::string(kRestartWriteFile));
+  io.record("iteration", RestartRecord().scalar(workjexi2.ITER));
+  std::array<std::int32_t, kRestartOptions> now{};
+  const auto options = restart_options();
+  for (int k = 0; k < kRestartOptions; ++k) now[k] = *options[k];
+  io.record("start iterations of the modules", RestartRecord().run(now.data(), kRestartOptions));
+  restart_records(io);
+  close_unit(kRestartUnit);
+}
+
+void read_restart() {
+  if (!file_exists(kRestartReadFile))
+    throw IoError(std::string("\"") + kRestartReadFile + "\": IRESTART = 1 but the restart file is missing");
+  open_unit(kRestartUnit, kRestartReadFile, FileStatus::Old, FileForm::Unformatted);
+  announce("*** Reading from restart.file on iteration = ");
+  RestartStream io(false, std::string(kRestartReadFile));
+  io.record("iteration", RestartRecord().scalar(restart_state.saved_iteration));
+  io.record("start iterations of the modules", RestartRecord().run(restart_state.saved.data(), kRestartOptions));
+  restore_start_iterations(restart_state.saved, restart_state.saved_iteration);
+  restart_records(io);
+  // Nothing may follow the last record this run expects.
+  if (skip_record(kRestartUnit))
+    throw InputError(std::string("\"") + kRestartReadFile +
+                     "\" holds more records than this run reads: it was written by a run with other module "
+                     "switches. The restart file does not fit this run.");
+  close_unit(kRestartUnit);
+}
+
+}  // namespace
+
+void write_read_restart(int MODE) {
+  trace_call("write_read_restart(" + std::to_string(MODE) + ")");
+  try {
+    if (MODE == 1) write_restart();
+    if (MODE == 2) read_restart();
+  } catch (...) {
+    if (unit_is_open(kRestartUnit)) close_unit(kRestartUnit);
+    throw;
+  }
+}
+
+}  // namespace duvo

@@ -1,0 +1,404 @@
+// The restart file: a state written and read back is the same state bit for
+// bit, the file's record layout for a small run, the restore rule of the
+// module start iterations, the messages, and the refusal of files that do not
+// fit the run (truncated, damaged, from another mesh or species set, counts
+// beyond the stores).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/records.h"
+#include "common/units.h"
+#include "jex/output_writers.h"
+#include "jex/restart.h"
+#include "potential_arrays.h"
+#include "test_support.h"
+#include "workcs.h"
+#include "workiivok.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+void zero_state_blocks();
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fills the bytes of `x` with a pattern that differs from word to word and
+// from seed to seed.
+template <class T>
+void fill(T& x, std::uint32_t seed) {
+  static_assert(sizeof(T) % 4 == 0);
+  std::uint32_t* w = reinterpret_cast<std::uint32_t*>(&x);
+  for (std::size_t k = 0; k < sizeof(T) / 4; ++k) w[k] = static_cast<std::uint32_t>(k * 2654435761u) ^ seed;
+}
+
+std::vector<char> bytes_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Restart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    close_all_units();
+    zero_state_blocks();
+    open_unit(kReportUnit, "jex.out", FileStatus::Unknown);
+    // A small run: 3 species, one region, the electron Monte Carlo off.
+    Workjexi2& i2 = workjexi2;
+    workjexi1.IRBINS = 6;
+    workjexi1.IZBINS = 5;
+    i2.IRMIN = 0;
+    i2.IRMAX = 7;
+    i2.IZMIN = -1;
+    i2.IZMAX = 8;
+    workjexi4.ISNUM = 3;
+    i2.IRNUM = 4;
+    i2.IREGIONS = 1;
+    i2.ICOILP = 1;
+    i2.IMETALS = 2;
+    i2.ITRF = 3;
+    workjexi4.IVOK = -1;
+    i2.ITER = 7;
+  }
+  void TearDown() override {
+    close_all_units();
+    zero_state_blocks();
+  }
+  test::ScratchDir dir_;
+  // Every array the file carries, filled with the pattern of `seed`.
+  static void fill_state(std::uint32_t seed) {
+    fill(workjexfields, seed);
+    fill(workkinfields, seed + 1);
+    fill(workfluidcircuit, seed + 2);
+    fill(workkind1.DEN, seed + 3);
+    fill(workkind2.PHI, seed + 4);
+    fill(workjexd1.TEFL, seed + 5);
+    fill(workjexd1.TSPEC, seed + 6);
+    fill(workjexd1.VRFM, seed + 7);
+    fill(workglobal.TEKIN, seed + 8);
+    fill(workglobal.COLFKIN, seed + 9);
+    fill(workjexr1.SIGMAP, seed + 10);
+    fill(workjexr1.DENS, seed + 11);
+    fill(workkin2.XLAMREG, seed + 12);
+    fill(workkin2.TFACR, seed + 13);
+    fill(workkin2.TFACZ, seed + 14);
+    fill(workjexd2.VDCBIAS, seed + 15);
+    fill(workjexd2.QBIAS, seed + 16);
+    fill(workkind3.TGASKIN, seed + 17);
+    fill(workkind1.REGFLOW, seed + 18);
+    fill(workjexr2.PRES, seed + 19);
+    // Arrays of the transport and potential modules that the file carries.
+    fill(workglobal.XMOBZ, seed + 20);
+    fill(workglobal.XMOBR, seed + 21);
+    fill(workglobal.XMOBXZ, seed + 22);
+    fill(workglobal.XMOBXR, seed + 23);
+    fill(workglobal.DIFXZ, seed + 24);
+    fill(workglobal.DIFXR, seed + 25);
+    fill(workglobal.DIFZ, seed + 26);
+    fill(workglobal.DIFR, seed + 27);
+    fill(workglobal.VISCSP, seed + 28);
+    fill(workkin2.REGDEN, seed + 29);
+    fill(workkin2.REGK, seed + 30);
+    fill(workkin2.REGD, seed + 31);
+    fill(workkind1.COLFREQ_SP, seed + 32);
+    fill(workkind1.TGASN, seed + 33);
+    fill(workpotential.RHO, seed + 34);
+    fill(workpotential.EFR, seed + 35);
+    fill(workpotential.EFZ, seed + 36);
+    fill(workjexd1.TIMEKIN, seed + 37);
+    // Counts of the state that size records: kept sensible.
+    workjexfields.NBIAS = 2;
+    workjexfields.NPUSED = 5;
+    workkinfields.NBND = 4;
+    workkinfields.NSFSPEC = 2;
+    workkinfields.NSFPOINT = 3;
+    workkinfields.ISFSPEC(1) = 3;
+    workkinfields.ISFSPEC(2) = 1;
+    workkini1.NSPUTLOC(1) = 1;
+  }
+};
+
+std::vector<std::vector<char>> records_of(const char* file) {
+  open_unit(60, file, FileStatus::Old, FileForm::Unformatted);
+  std::vector<std::vector<char>> out;
+  for (;;) {
+    try {
+      RecordReader r(60);
+      std::vector<char> b(r.size());
+      r.get_bytes(b.data(), b.size());
+      out.push_back(std::move(b));
+    } catch (const InputError&) {
+      break;
+    }
+  }
+  close_unit(60);
+  return out;
+}
+
+// Written, read into a state of another pattern, and written again: the two
+// files are the same bytes, and the arrays read hold the first pattern
+// inside the ranges the file carries and the second outside them.
+TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
+  struct Switches {
+    const char* name;
+    std::function<void()> set;
+  };
+  const Switches runs[] = {
+      {"no optional section", [] {}},
+      {"every optional section",
+       [] {
+         Workjexi2& i2 = workjexi2;
+         i2.IHARMONIC = 1;
+         i2.INUMBREACS = 1;
+         i2.INHARMONICS = 2;
+         workjexi4.IVOK = 1;
+         i2.IEBEAM = 1;
+         i2.ISPUTTER = 1;
+         i2.ISPUTSPECS = 1;
+         i2.ISPUTTER_TIMED = 1;
+         i2.ISHEATH = 2;  // started modules restore to 2: the same record 2
+         i2.ISURFACE = 2;
+         workjexi3.IMATS = 2;
+         workjexi10.IRADTRANS = 2;
+         workjexi10.IHVTRANSITION = 1;
+       }},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    test::ScratchDir dir;
+    SetUp();
+    run.set();
+    fill_state(0x1000);
+    const auto den = workkind1.DEN;
+    const auto phi = workkind2.PHI;
+    const auto tspec = workjexd1.TSPEC;
+    const auto tcoll = workjexfields.TCOLL;
+    const auto rows = workkinfields.CEIMPROW;
+    const auto options = restart_options();
+    std::vector<std::int32_t> deck;
+    for (const std::int32_t* o : options) deck.push_back(*o);
+    write_read_restart(1);
+    fs::copy_file("jex1.res", "restart.file");
+
+    fill_state(0x2000);
+    if (workjexi4.IVOK == 1) workjexfields.NPUSED = 0;  // read from the file
+    workjexi2.ITER = 1;
+    write_read_restart(2);
+    workjexi2.ITER = 7;
+    for (int k = 0; k < kRestartOptions; ++k) EXPECT_EQ(*options[k], deck[k]) << "row " << k + 1;
+    write_read_restart(1);
+    EXPECT_EQ(bytes_of("jex1.res"), bytes_of("restart.file"));
+
+    // Densities: every cell of every species, nothing beyond the mesh.
+    for (int s = 1; s <= 3; ++s)
+      for (int j = 1; j <= 5; ++j)
+        for (int i = 1; i <= 6; ++i) ASSERT_EQ(workkind1.DEN(i, j, s), den(i, j, s)) << i << " " << j << " " << s;
+    EXPECT_NE(std::memcmp(&workkind1.DEN(7, 1, 1), &den(7, 1, 1), 8), 0);
+    EXPECT_NE(std::memcmp(&workkind1.DEN(1, 1, 4), &den(1, 1, 4), 8), 0);
+    // Potential over the whole node range IZMIN..IZMAX, columns 1..IRMAX.
+    EXPECT_EQ(std::memcmp(&workkind2.PHI(1, -1), &phi(1, -1), 8 * 7), 0);
+    EXPECT_EQ(std::memcmp(&workkind2.PHI(1, 8), &phi(1, 8), 8 * 7), 0);
+    EXPECT_NE(std::memcmp(&workkind2.PHI(0, 8), &phi(0, 8), 8), 0);
+    // The implicit electron rows stop at row 6 whatever IZMAX is.
+    EXPECT_EQ(std::memcmp(&workkinfields.CEIMPROW(1, 6), &rows(1, 6), 8 * 7), 0);
+    EXPECT_NE(std::memcmp(&workkinfields.CEIMPROW(1, 7), &rows(1, 7), 8), 0);
+    // The heavy-species temperature: the whole 76 x 66 slice of each species.
+    EXPECT_EQ(std::memcmp(&workjexd1.TSPEC(0, 0, 2), &tspec(0, 0, 2), 8 * 76 * 66), 0);
+    if (workjexi4.IVOK == 1) {
+      EXPECT_EQ(workjexfields.NPUSED, 5);
+      EXPECT_EQ(std::memcmp(&workjexfields.TCOLL(1, 2), &tcoll(1, 2), 8 * 5), 0);
+      EXPECT_NE(std::memcmp(&workjexfields.TCOLL(6, 2), &tcoll(6, 2), 8), 0);
+    }
+    close_all_units();
+  }
+}
+
+// With 3 species, one region and the electron Monte Carlo off: records 1
+// and 2, 33 records of section A, 33 per species, and the region's
+// species-pair table twice, byte for byte.
+TEST_F(Restart, SmallRunHasTheRecordsOfItsSections) {
+  fill_state(7);
+  write_read_restart(1);
+  const auto recs = records_of("jex1.res");
+  ASSERT_EQ(recs.size(), 2u + 33 + 99 + 2);
+  EXPECT_EQ(recs[0].size(), 4u);
+  std::int32_t iter = 0;
+  std::memcpy(&iter, recs[0].data(), 4);
+  EXPECT_EQ(iter, 7);
+  EXPECT_EQ(recs[1].size(), 148u);
+  EXPECT_EQ(recs[2].size(), 20u * 2 + 12);                 // two bias capacitors
+  EXPECT_EQ(recs[3].size(), 12u);                          // one coil
+  EXPECT_EQ(recs[2 + 33 + 32].size(), 8u * 76 * 66);      // TSPEC of species 1
+  EXPECT_EQ(recs[134], recs[135]);
+  EXPECT_EQ(recs[134].size(), 4u * 3 * 3);
+}
+
+TEST_F(Restart, CountsOfEmptyRecords) {
+  workjexi2.ICOILP = 0;
+  workjexfields.NBIAS = 0;
+  workjexi2.IZMAX = 0;  // entry 32 still one value only when both bounds are positive
+  write_read_restart(1);
+  const auto recs = records_of("jex1.res");
+  EXPECT_EQ(recs[2].size(), 32u);  // one value per array without a capacitor
+  EXPECT_EQ(recs[3].size(), 0u);   // no coil: empty record
+  EXPECT_EQ(recs[5].size(), 0u);
+  EXPECT_EQ(recs[6].size(), 0u);
+  EXPECT_EQ(recs[2 + 29].size(), 0u);  // the full-wave corner
+}
+
+TEST_F(Restart, RestoreRuleOfTheModuleStartIterations) {
+  struct Case {
+    const char* name;
+    int row;  // 1-based row of record 2
+    std::int32_t saved, saved_iteration, deck, expected;
+  };
+  const Case cases[] = {
+      {"not started in the old run", 1, 0, 10, 5, 5},
+      {"starts after the saved iteration", 1, 7, 6, 5, 5},
+      {"started: runs from iteration 2", 1, 3, 10, 5, 2},
+      {"negative start counts as started", 14, -4, 10, 0, 2},
+      {"IRIE keeps its sign", 8, -3, 10, 9, -2},
+      {"IRIE positive", 8, 10, 10, 0, 2},
+      {"IRIE started later", 8, -12, 10, 4, 4},
+      {"IPCMC_PROF_AVE -1 left alone", 37, -1, 10, 6, 6},
+      {"IPCMC_PROF_AVE -5 restored", 37, -5, 10, 6, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zero_state_blocks();
+    auto options = restart_options();
+    *options[c.row - 1] = c.deck;
+    std::array<std::int32_t, kRestartOptions> saved{};
+    saved[c.row - 1] = c.saved;
+    restore_start_iterations(saved, c.saved_iteration);
+    EXPECT_EQ(*options[c.row - 1], c.expected);
+  }
+  zero_state_blocks();
+  workjexi4.INFLOW = 1;
+  std::array<std::int32_t, kRestartOptions> saved{};
+  saved[32] = 4;  // NMOM
+  restore_start_iterations(saved, 10);
+  EXPECT_EQ(workjexi2.NMOM, 2);
+  EXPECT_EQ(workjexi4.INFLOW, 0);
+  EXPECT_EQ(restart_options()[10], &workiivok2.IIVOK_ITER);
+  EXPECT_EQ(restart_options()[19], &workcsi1.ICIR);
+}
+
+TEST_F(Restart, AnnouncesReadingAndWriting) {
+  workjexi2.ITER = 1;
+  testing::internal::CaptureStdout();
+  write_read_restart(1);
+  fs::copy_file("jex1.res", "restart.file");
+  write_read_restart(2);
+  workjexi2.ITER = 12345;
+  write_read_restart(1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  close_all_units();
+  const std::string expected =
+      "\n     *** Writing to jex1.res on iteration =    1 ***\n\n"
+      "\n     *** Reading from restart.file on iteration =    1 ***\n\n"
+      "\n     *** Writing to jex1.res on iteration = **** ***\n\n";
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(test::read_file("jex.out"), expected);
+  // Other direction codes do nothing.
+  write_read_restart(3);
+}
+
+TEST_F(Restart, FirstWriteRefusesALeftoverFile) {
+  test::write_file("jex1.res", "old");
+  EXPECT_THROW(write_read_restart(1), IoError);
+}
+
+// Sets the first 32-bit word of record `index` (0-based) of `file`.
+void patch_first_word(const char* file, int index, std::int32_t value) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  std::int32_t len = 0;
+  for (int k = 0; k < index; ++k) {
+    f.read(reinterpret_cast<char*>(&len), 4);
+    f.seekg(len + 4, std::ios::cur);
+  }
+  const std::streamoff data = static_cast<std::streamoff>(f.tellg()) + 4;
+  f.seekp(data);
+  f.write(reinterpret_cast<const char*>(&value), 4);
+}
+
+// A file that does not fit the run stops it with a message naming the file
+// and the record.
+TEST_F(Restart, RefusesFilesThatDoNotFitTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // on the state of the writing run
+    std::function<void()> after;   // on jex1.res or on the state of the reading run
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"truncated", [] {}, [] { fs::resize_file("jex1.res", fs::file_size("jex1.res") - 20); },
+       "\"restart.file\", record 136 (species-pair table of region 1 (repeated)): cannot be read"},
+      {"damaged length marker", [] {},
+       [] {
+         std::fstream f("jex1.res", std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4 + 4 + 4 + 4 + 148 + 4);  // leading marker of record 3
+         const std::int32_t bad = 1000000000;
+         f.write(reinterpret_cast<const char*>(&bad), 4);
+       },
+       "\"restart.file\", record 3"},
+      {"another mesh", [] {}, [] { workjexi1.IRBINS = 7; },
+       "record 5 (POWJEX): holds 120 bytes where this run expects 140"},
+      {"fewer species in this run", [] {}, [] { workjexi4.ISNUM = 2; },
+       "record 102 (species-pair table of region 1): holds 4 bytes where this run expects 16"},
+      {"more species in this run", [] {}, [] { workjexi4.ISNUM = 4; },
+       "record 135 (per-species factor of species 4): holds 36 bytes where this run expects 4"},
+      {"a section the file lacks", [] {}, [] { workjexi2.ISHEATH = 1; },
+       "record 137 (boundary-point charge array): cannot be read"},
+      {"a section this run lacks",
+       [] {
+         workjexi2.IHARMONIC = 1;
+         workjexi2.INUMBREACS = 1;
+         workjexi2.INHARMONICS = 1;
+       },
+       [] { workjexi2.IHARMONIC = 0; },
+       "holds more records than this run reads"},
+      {"particle count beyond the store", [] { workjexi4.IVOK = 1; },
+       [] { patch_first_word("jex1.res", 136, NPARTDIM + 1); }, "record 137 (particle count): NPART = 250001"},
+      {"surface entries beyond the table", [] { workjexi2.ISURFACE = 1; },
+       [] { patch_first_word("jex1.res", 136, ISPECDIM + 1); }, "record 137 (NSFSPEC and NSFPOINT): NSFSPEC = 26"},
+      {"surface species outside the table", [] { workjexi2.ISURFACE = 1; },
+       [] { patch_first_word("jex1.res", 137, 0); }, "record 138 (species of a surface entry): species = 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir dir;
+    SetUp();
+    c.before();
+    fill_state(3);
+    write_read_restart(1);
+    close_all_units();
+    c.after();
+    fs::copy_file("jex1.res", "restart.file");
+    open_unit(kReportUnit, "jex.out", FileStatus::Unknown);
+    testing::internal::CaptureStdout();
+    std::string error = "read without error";
+    try {
+      write_read_restart(2);
+    } catch (const InputError& e) {
+      error = e.what();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_NE(error.find("restart.file"), std::string::npos) << error;
+    EXPECT_FALSE(unit_is_open(55));
+    close_all_units();
+  }
+}
+
+}  // namespace
+}  // namespace duvo
