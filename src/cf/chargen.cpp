@@ -17,6 +17,7 @@ namespace duvo {
 int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 
 void rhosub() {
+  trace_call("rhosub");
   const auto& i2 = workjexi2;
   const auto& k1 = workkini1;
   const auto& kd = workkind1;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "cf/charged.h"
+#include "jex/calltrace.h"
 #include "cf/face_mesh.h"
 #include "kin/heavy_species.h"
 #include "kin/mesh_lookup.h"
@@ -27,6 +28,7 @@ double neg2(double x) { return std::abs(x) - x; }  // twice the negative part
 }  // namespace
 
 void cpmupdate() {
+  trace_call("cpmupdate");
   compute_pressure(2);
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;

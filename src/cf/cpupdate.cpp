@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cf/charged.h"
+#include "jex/calltrace.h"
 #include "cf/face_mesh.h"
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
@@ -47,6 +48,7 @@ void explicit_ion_update(int k) {
 }
 
 void cpupdate() {
+  trace_call("cpupdate");
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const Workkini1& ki = workkini1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cf/multigrid.h"
+#include "jex/calltrace.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "common/messages.h"
@@ -141,6 +142,7 @@ void check_poisson_sparse_type(int type) {
 }
 
 void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
+  trace_call("poisson_sparse");
   const auto& i2 = workjexi2;
   const int type = workjexi4.IPOISSON_SPARSE_TYPE;
   check_poisson_sparse_type(type);

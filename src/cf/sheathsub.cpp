@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cf/charged.h"
+#include "jex/calltrace.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "kin/mesh_lookup.h"
@@ -80,6 +81,7 @@ void runge(double& SD, double& SN, double& E, double& TE, float& DX, double& VP,
 }
 
 void sheathsub() {
+  trace_call("sheathsub");
   const Workjexi2& i2 = workjexi2;
   const Workjexi3& i3 = workjexi3;
   Workcfcharged& c = workcfcharged;

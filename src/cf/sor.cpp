@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cf/mg_level.h"
+#include "jex/calltrace.h"
 #include "cf/multigrid.h"
 #include "cf/potential.h"
 #include "common/fortran_format.h"
@@ -148,6 +149,7 @@ void multigrid_load(const Region& r, double w) {
 int sor_previous_iterations() { return nsorprev; }
 
 void sor() {
+  trace_call("sor");
   const auto& i2 = workjexi2;
   const auto& k1 = workkini1;
   const bool ambipolar = k1.IAMBI_ON == 1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cf/potential.h"
+#include "jex/calltrace.h"
 #include "common/messages.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
@@ -31,6 +32,7 @@ void eimplicit_electrons(int) { refuse_branch("eimplicit_electrons (implicit ele
 void eimplicit_fdtd_maxwell() { refuse_branch("eimplicit_fdtd_maxwell", "IMAXWELL"); }
 
 void sorfactors() {
+  trace_call("sorfactors");
   const auto& i2 = workjexi2;
   const auto& s = workkini1;
   auto& wp = workpotential;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "cf/charged.h"
+#include "jex/calltrace.h"
 #include "cf/face_mesh.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -86,6 +87,7 @@ void coil_heating(int& IFIRST, int nr, int nz) {
 }  // namespace
 
 void te_update(int& IFIRST) {
+  trace_call(IFIRST == 1 ? "te_update(1)" : "te_update");
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workcfcharged& c = workcfcharged;

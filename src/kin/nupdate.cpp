@@ -5,6 +5,7 @@
 #include <array>
 
 #include "kin/heavy_species.h"
+#include "jex/calltrace.h"
 #include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
@@ -128,6 +129,7 @@ double requested_pump_time(double inventory, double target, double dtneut) {
 }
 
 void nupdate() {
+  trace_call("nupdate");
   const int nspec = species_count();
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;

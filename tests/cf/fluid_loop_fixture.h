@@ -48,6 +48,9 @@ inline void fluid_fixture(double ne = 1.0e10, double ng = 3.0e14) {
   workjexc1.SPNAME(1) = "E";
   workjexc1.SPNAME(2) = "AR";
   workjexc1.SPNAME(3) = "AR+";
+  workjexr6.SPMASS(1) = 5.4858e-4f;  // atomic mass units
+  workjexr6.SPMASS(2) = 39.948f;
+  workjexr6.SPMASS(3) = 39.948f;
   for (int k = 1; k <= 3; ++k) {
     workjexi5.ITRANSP(k) = 1;
     workkini1.IACCELFLAG(k) = 1;

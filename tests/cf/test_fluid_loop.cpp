@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "cf/fluid.h"
@@ -118,13 +120,21 @@ TEST_F(FluidLoop, SpanOfTheFirstIterationsAndTheDiagnosticSlot) {
 
 TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
   workjexi2.IRIE = 1;  // rf-resolved: the whole short call is in the window
+  // A fourth species that no update moves (a neutral without transport)
+  // carries a constant flux through the call.
+  workjexi4.ISNUM = 4;
+  workjexc1.SPNAME(4) = "AR*";
+  workjexr6.SPMASS(4) = 39.948f;
+  workjexi5.ITRANSP(4) = 0;
+  workjexr1.SPSCALE(4) = 1.0f;
   for (int j = 0; j <= kNz + 1; ++j)
     for (int i = 0; i <= kNr + 1; ++i) {
       workkind2.ER(i, j) = 100.0 + i;
       workkind2.EZ(i, j) = -50.0 + 3 * j;
       workkind2.PHI(i, j) = 3.0 * i + j;
-      workfluidcircuit.FLUXR(i, j, 1) = 1.0e15 * (i + 1);
-      workfluidcircuit.FLUXZ(i, j, 1) = -2.0e15 * j;
+      workkind1.DEN(i, j, 4) = workkind1.DENPREV(i, j, 4) = 1.0e11;
+      workfluidcircuit.FLUXR(i, j, 4) = 1.0e15 * (i + 1);
+      workfluidcircuit.FLUXZ(i, j, 4) = -2.0e15 * j;
     }
   workjexi2.ITER = 2;  // the first iteration clears the potential and fluxes
   workjexi2.ITERATIONS = 2;
@@ -137,9 +147,11 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
       EXPECT_NEAR(workglobal.EZAVE(i, j), -50.0 + 3 * j, 1e-12 * 50.0);
       EXPECT_NEAR(workglobal.PHIAVE(i, j), 3.0 * i + j, 1e-5 * (3.0 * i + j));
       EXPECT_NEAR(workglobal.DENAVE(i, j, 2), 3.0e14, 1e-12 * 3.0e14);
-      EXPECT_NEAR(workglobal.FLUXRAVE(i, j, 1), 1.0e15 * (i + 1), 1e-12 * 1.0e15 * (i + 1));
+      EXPECT_NEAR(workglobal.FLUXRAVE(i, j, 4), 1.0e15 * (i + 1), 1e-12 * 1.0e15 * (i + 1));
+      // The run-control copy of the electron flux is its average.
       if (i < kNr && j < kNz) {
-        EXPECT_NEAR(workjexr1.EFLUXR(i, j), 1.0e15 * (i + 1), 1e-5 * 1.0e15 * (i + 1));
+        const double f = workglobal.FLUXRAVE(i, j, 1);
+        EXPECT_NEAR(workjexr1.EFLUXR(i, j), f, 1e-5 * std::abs(f) + 1e-30);
       }
       // The node field leaves the call as its average.
       EXPECT_NEAR(workkind2.ER(i, j), 100.0 + i, 1e-12 * (100.0 + i));
@@ -177,6 +189,10 @@ TEST_F(FluidLoop, ResultsDoNotDependOnTheThreadCount) {
     omp_set_num_threads(before);
     close_unit(4);
     std::filesystem::remove("kin.pdt");
+    // Each thread count is a run of its own: the species table's scratch file
+    // goes with it.
+    close_all_units();
+    std::filesystem::remove("vavuzeror.scr");
     std::vector<double> out = solve_log.steps;
     for (int j = 1; j <= kNz; ++j)
       for (int i = 1; i <= kNr; ++i) {

@@ -21,6 +21,8 @@ struct BadInput {
   const char* line_from;    // mechanism line text replaced (none: the mechanism is valid)
   const char* line_to;
   std::vector<std::string> says;  // on standard error
+  const char* group2 = nullptr;   // a second deck group and its setting, when the value
+  const char* setting2 = nullptr;  // matters only with another option on
 };
 
 const BadInput kBadInputs[] = {
@@ -35,7 +37,8 @@ const BadInput kBadInputs[] = {
     {"NegativePressure", "DATAIN_CONDITIONS", "PRES = -0.01", nullptr, nullptr,
      {"PRES(1) = -1.0000E-02 which is not allowed.", "PRES is a pressure: it must not be negative."}},
     {"ZeroPositionStep", "DATAIN_KIN", "DTPOS = 0.0", nullptr, nullptr,
-     {"DTPOS =  0.0000E+00 which is not allowed.", "iteration: DTPOS must be positive."}},
+     {"DTPOS =  0.0000E+00 which is not allowed.", "iteration: DTPOS must be positive."},
+     "DATAIN_MODULES", "IKINETICS = 1, IVOK = 0, ITERATIONS = 2"},
     {"NegativeGasTemperature", "DATAIN_CONDITIONS", "TGAS = -300.0", nullptr, nullptr,
      {"TGAS is a temperature: it must not be negative."}},
     {"NegativeCoilCount", "DATAIN_MATERIAL", "ICOILS = -1", nullptr, nullptr,
@@ -65,6 +68,10 @@ TEST_P(BadInputs, StopWithStatusOneNamingTheKeyOrTheLine) {
   if (c.group) {
     std::string& body = deck.groups[c.group];
     body += (body.empty() ? "" : ", ") + std::string(c.setting);
+  }
+  if (c.group2) {
+    std::string& body = deck.groups[c.group2];
+    body += (body.empty() ? "" : ", ") + std::string(c.setting2);
   }
   test::write_small_run(deck);
   if (c.line_from) {

@@ -670,6 +670,7 @@ class MainLoop : public test::TracedTest {
 TEST_F(MainLoop, LookAtInitialConditionsRunsOneIterationWithOutputOnly) {
   test::Deck d = test::meshed_deck();
   d.groups["DATAIN_MODULES"] = "ILOOKINIT = 1, ITERATIONS = 40, IKINETICS = 1, ITARSEL = 1, IBFIELD = 1";
+  d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-12, DTPOSFIRST = 1.0E-12";
   d.groups["DATAIN_IO"] = "IWJEX = 5";
   const JexRun r = run_main(d);
   ASSERT_EQ(r.status, 0) << r.error;

@@ -72,6 +72,7 @@ class MainProgram : public ::testing::Test {
 TEST_F(MainProgram, StartUpCallsInOrder) {
   Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 3, IKINETICS = 1, IPCMCVELO = 1, ISURFACE = 2, INODE_LIST = 1";
+  d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-12, DTPOSFIRST = 1.0E-12";
   d.groups["DATAIN_MODELS"] = "IFLOW = 1";
   const JexRun r = run_jex(d, {{"fluidv.dat", still_flow_field()}});
   ASSERT_EQ(r.status, 0) << r.error;
