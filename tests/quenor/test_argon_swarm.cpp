@@ -27,9 +27,9 @@ struct Swarm {
   double alpha_n;      // ionisation coefficient alpha/N, cm^2
 };
 
-// The reference: E/N (Td) -> swarm values of the independent solver.
-std::map<int, Swarm> two_term_reference() {
-  std::ifstream in(std::string(DUVO_TEST_DATA) + "/argon_two_term_reference.txt");
+// A table of the independent solver: E/N (Td) -> swarm values.
+std::map<int, Swarm> two_term_reference(const std::string& file = "argon_two_term_reference.txt") {
+  std::ifstream in(std::string(DUVO_TEST_DATA) + "/" + file);
   std::map<int, Swarm> ref;
   std::string line;
   while (std::getline(in, line)) {
@@ -213,6 +213,35 @@ TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
   const double e_over_p = 3.0e-15 * n0;
   const double measured = 12.0 * std::exp(-180.0 / e_over_p) / n0;
   EXPECT_NEAR(alpha_n, measured, 0.15 * measured);
+}
+
+// Swarm of the built-in argon against the swarm of the Phelps argon set (a
+// set adjusted to measured drift velocities and ionisation coefficients:
+// Yamabe, Buckman and Phelps, Phys. Rev. A 27, 1345 (1983)), both solved by
+// the independent two-term solver (data/phelps_argon_swarm.txt). The
+// built-in tables are a lumped model of other shapes; the swarm they give
+// must still be that of argon: mobility within 15 % from 10 to 300 Td, the
+// ionisation coefficient within 15 % from 30 Td (at 10 Td it is below 1e-22
+// cm^2 in both and carries no weight). At 300 Td (E/p = 106 V/(cm Torr))
+// the ionisation coefficient must also meet the measured law of Raizer
+// (Gas Discharge Physics, Springer 1991, Table 4.1) within 15 %.
+TEST_F(ArgonSwarm, BuiltInArgonGivesTheSwarmOfThePhelpsSet) {
+  const auto ref = two_term_reference("phelps_argon_swarm.txt");
+  ASSERT_EQ(ref.size(), 4u);
+  const auto cases = solve_cases();
+  ASSERT_EQ(cases.size(), 4u);
+  const int td[4] = {10, 30, 100, 300};
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE(std::to_string(td[c]) + " Td");
+    const Swarm& r = ref.at(td[c]);
+    const Swarm& w = cases[static_cast<std::size_t>(c)];
+    EXPECT_NEAR(w.mobility_n, r.mobility_n, 0.15 * r.mobility_n);
+    if (td[c] >= 30) EXPECT_NEAR(w.alpha_n, r.alpha_n, 0.15 * r.alpha_n);
+  }
+  const double n0 = 2.687e19 / 760.0;
+  const double e_over_p = 3.0e-15 * n0;
+  const double measured = 12.0 * std::exp(-180.0 / e_over_p) / n0;
+  EXPECT_NEAR(cases[3].alpha_n, measured, 0.15 * measured);
 }
 
 }  // namespace
