@@ -30,6 +30,11 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().ITARSEL_TENSOR; }},
       {"IMICW", "the microwave field solver", [] { return i2().IMICW == 1; }, [] { return i2().IMICW; }},
       {"IBFIELD", "the static magnetic field", [] { return i2().IBFIELD > 0; }, [] { return i2().IBFIELD; }},
+      // The electron energy equation of the Boltzmann path asks the static
+      // field solver for the field when IBF = 2 with a fall length.
+      {"IBF", "the static magnetic field of the electron energy equation (IBF = 2 with XMAGFALL not 0)",
+       [] { return workjexi4.IVOK == -1 && i2().ITEVOK == 1 && i2().IBF == 2 && workjexr4.XMAGFALL != 0.0f; },
+       [] { return i2().IBF; }},
       {"IKINETICS", "the fluid time loop of the kinetics", [] { return i2().IKINETICS == 1; },
        [] { return i2().IKINETICS; }},
       {"ILOOKINIT", "the look at the initial conditions, whose set-up needs the heavy-species pressures",

@@ -60,8 +60,6 @@ constexpr XsRow kCf2p[2] = {
 
 // Dissociative recombination 9e-16 Te^0.11 / E of the CFx ions.
 float te_recombination(float E, int) { return te_recombination_xs(E); }
-// "CF3-" has the elastic process only.
-float no_other(float, int) { return 0.0f; }
 
 }  // namespace
 
@@ -77,7 +75,7 @@ float cfxs(float E, int I, XsDescriptor& d) {
 }
 
 float cf3pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kCf3p, te_recombination); }
-float cf3mxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kCf3m, no_other); }
+float cf3mxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kCf3m, no_other_process); }
 float cf2pxs(float E, int I, XsDescriptor& d) { return xs_ion(E, I, d, kCf2p, te_recombination); }
 
 }  // namespace duvo

@@ -87,6 +87,7 @@ std::span<const H2D2Route> h2d2_routes();
 struct XsCallCounters {
   int arxs_INUMCALL = 0;
   int ar3sxs_INUMCALL = 0;
+  int geh4xs_ICALLS = 0;
 };
 extern XsCallCounters xscalls;
 

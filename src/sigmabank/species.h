@@ -7,6 +7,7 @@
 
 #include "sigmabank/carbon_compounds.h"
 #include "sigmabank/halogens.h"
+#include "sigmabank/silicon_boron.h"
 #include "sigmabank/sigmabank.h"
 
 namespace duvo {

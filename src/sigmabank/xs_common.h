@@ -238,6 +238,9 @@ inline float gryzinski_row(float E, XsDescriptor& d, int NEQUIVALENT, float EBAR
 // process `other` of xs_ion.
 inline float molecular_recombination(float E, int) { return power_law_xs(5e-15f, 0.1f, 1.15f, E); }
 
+// The `other` of an ion whose only process is the Coulomb momentum transfer.
+inline float no_other_process(float, int) { return 0.0f; }
+
 // A positive or negative ion with a Coulomb momentum transfer (process 1,
 // coulomb_momentum_xs) and, from process 2 on, the processes `other` computes
 // (recombination laws, detachment tables); rows give every descriptor.

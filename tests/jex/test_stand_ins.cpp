@@ -49,6 +49,14 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
        "     ITARSEL_TENSOR = 1 switches on the tensor RF field solver,"},
       {"IMICW", [] { workjexi2.IMICW = 1; }, "     IMICW = 1 switches on the microwave field solver,"},
       {"IBFIELD", [] { workjexi2.IBFIELD = 2; }, "     IBFIELD = 2 switches on the static magnetic field,"},
+      {"IBF",
+       [] {
+         workjexi4.IVOK = -1;
+         workjexi2.ITEVOK = 1;
+         workjexi2.IBF = 2;
+         workjexr4.XMAGFALL = 2.0f;
+       },
+       "     IBF = 2 switches on the static magnetic field of the electron energy equation"},
       {"IKINETICS", [] { workjexi2.IKINETICS = 1; }, "     IKINETICS = 1 switches on the fluid time loop of the kinetics,"},
       {"ILOOKINIT", [] { workjexi2.ILOOKINIT = 1; }, "     ILOOKINIT = 1 switches on the look at the initial conditions"},
       {"IIVOK_ITER", [] { workiivok2.IIVOK_ITER = 2; }, "     IIVOK_ITER = 2 switches on the ion Monte Carlo,"},

@@ -116,7 +116,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"SIH4", "GEH4", "SICL4", "SF6", "NF3", "BCL3", "BF3", "SIF4"}) {
+  for (const char* name : {"NF2", "BF3", "B", "SIF4", "NF3", "BCL3", "BCL2", "NFC"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -258,7 +258,9 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                   8.9f, 9.01f, 12.881f, 12.99f, 16.3268f, 24.4903f, 28.1f, 40.8171f, 180.0f, 986.3f,
                   // carbon compounds: around thresholds, tables that start below them and table ends
                   0.057f, 0.1019f, 0.1371f, 0.212f, 8.2f, 8.3f, 9.8f, 10.42f, 10.63f, 14.382f, 15.2f, 15.475f,
-                  16.3f, 16.5f, 75.0f, 120.0f, 170.0f, 680.2f, 1364.0f, 6079.0f, 8760.0f, 9081.0f})
+                  16.3f, 16.5f, 75.0f, 120.0f, 170.0f, 680.2f, 1364.0f, 6079.0f, 8760.0f, 9081.0f,
+                  // silicon, germanium and boron compounds, nitrogen fluorides, SF6
+                  5.7f, 6.5f, 6.552f, 8.14f, 8.92f, 9.5f, 9.6f, 11.0f, 12.7f, 15.29f, 481.8f, 967.8f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -312,12 +314,16 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         // 0.1002 eV below its 0.102 eV threshold (above the 1e-29 cut from
         // about 0.1019 eV); "H2^" process 2, which rises towards E = 0 below
         // its 0.001 eV threshold; "H2V0" process 37, "H2(0) >B> H2(14)", which
-        // reports the C threshold 12.6 eV on the B table from 11.9 eV.
+        // reports the C threshold 12.6 eV on the B table from 11.9 eV; "SIH4"
+        // and "GEH4" row 8, whose SiH+ table starts at 15.28 eV below the
+        // 15.3 eV threshold; "SF2" row 2, whose dissociation table holds
+        // 2.9e-21 cm^2 at 4.9 eV, below the 10 eV threshold.
         const bool below_allowed = name.rfind("HE0", 0) == 0 || (name == "CO2" && I == 4) ||
                                    (name == "F2" && I == 5) || (name == "BR2" && I == 3) ||
                                    (name == "CF4Z" && I == 7) || (name == "CF" && I == 2) ||
                                    (name == "C2H4" && I == 2) || (name == "H2^" && I == 2) ||
-                                   (name == "H2V0" && I == 37);
+                                   (name == "H2V0" && I == 37) ||
+                                   ((name == "SIH4" || name == "GEH4") && I == 8) || (name == "SF2" && I == 2);
         // The ladder's thresholds are rounded, and a borrowed process starts
         // where the lender's does: up to 0.15 eV lower.
         const float margin = is_ladder ? 0.15f : 0.0f;
@@ -352,7 +358,11 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
   EXPECT_EQ(served, 37 + 7 + 12 + 15 + 3 + 4 + 6 + 10 + 16 + 8 + 6 + 9 + 3 + 55
                         + 52    // the halogens
                         + 34    // the carbon compounds
-                        + 10 + 38);  // hydrogen and the H2/D2 ladder
+                        + 10 + 38   // hydrogen and the H2/D2 ladder
+                        + 12    // silane and germane
+                        + 7     // SF6 to S
+                        + 6     // Si, Si2H6 and its ions
+                        + 5);   // the silicon chlorides
   workdeb = saved;
 }
 

@@ -1505,3 +1505,128 @@ import hydrogen as _hydrogen  # noqa: E402
 CITATIONS.update(_hydrogen.CITATIONS)
 RECIPES.update(_hydrogen.RECIPES)
 # ========================== end of hydrogen, deuterium and the H2/D2 ladder
+# ==================================== silicon, germanium and boron compounds, NF, SF6 (begin)
+# SiH4 and its fragments (GeH4 reads the same tables), Si, Si2H6, the boron and silicon
+# halides, the nitrogen-fluoride sets, SF6 and its fragments. No openly licensed set of these
+# gases is at hand (shared/data/PROVENANCE.md): every table is constructed from its stated
+# facts alone (source "anchored", the options of the halogen block).
+_sib = _halogen  # the constructed-table recipe of the halogen block
+
+# The 9-point grid of the three SiH4 negative-ion tables: 5.7, 6.5, 8.5, 9.5, 9.8, 10.7 and
+# 12.7 eV are stated; 7.5 and 11.7 eV are CHOSEN (midway between their neighbours).
+_SIH3M_GRID = ["5.7", "6.5", "7.5", "8.5", "9.5", "9.8", "10.7", "11.7", "12.7"]
+_SIH3M_WHY = "CHOSEN: the stated energies with 7.5 and 11.7 eV midway between their neighbours."
+_fc_set("SIH4_", "SiH4", [
+    ("EMT", "SiH4 momentum transfer (\"SIH4\", \"GEH4\" process 1)", "momentum transfer"),
+    ("EV24", "SiH4 vibrational excitation nu2,4 (\"SIH4\", \"GEH4\" process 2)", "vibrational excitation"),
+    ("EV13", "SiH4 vibrational excitation nu1,3 (\"SIH4\", \"GEH4\" process 3)", "vibrational excitation"),
+    ("EDIS", "SiH4 neutral dissociation (\"SIH4\", \"GEH4\" processes 4 and 14)", "neutral dissociation"),
+    ("ESIH2", "SiH4 dissociative ionisation to SiH2+ (\"SIH4\", \"GEH4\" processes 4, 6, 14)",
+     "dissociative ionisation"),
+    ("ESIH3", "SiH4 dissociative ionisation to SiH3+ (\"SIH4\", \"GEH4\" processes 4, 7, 14)",
+     "dissociative ionisation"),
+    ("ESIH", "SiH4 dissociative ionisation to SiH+ (\"SIH4\", \"GEH4\" processes 4, 8, 14)",
+     "dissociative ionisation"),
+    ("EADELTA", "SiH4 electronic excitation to SiH A-state (\"SIH4\", \"GEH4\" process 5)",
+     "dissociative electronic excitation"),
+    ("ESI", "SiH4 dissociative ionisation to Si+ (\"SIH4\", \"GEH4\" process 9)", "dissociative ionisation"),
+    ("ESIH3M", "SiH4 dissociative attachment to SiH3- (\"SIH4\", \"GEH4\" process 10)",
+     "dissociative attachment", dict(energies=_SIH3M_GRID, grid_why=_SIH3M_WHY,
+                                      set={3: "6e-19", 7: "6e-19", 8: "2.5e-19"},
+                                      note="the values at 7.5, 10.7 and 11.7 eV are CHOSEN (a rise to the plateau "
+                                           "and a fall from it)")),
+    ("ESIH2M", "SiH4 dissociative attachment to SiH2- (\"SIH4\", \"GEH4\" process 11)",
+     "dissociative attachment", dict(energies=_SIH3M_GRID, grid_why=_SIH3M_WHY,
+                                      set={3: "4e-20", 4: "1.2e-19", 6: "2e-19", 7: "1.2e-19", 8: "4e-20"},
+                                      note="the values at 7.5, 8.5, 9.8, 10.7 and 11.7 eV are CHOSEN (a resonance "
+                                           "around the stated peak at 9.5 eV)")),
+    ("ESIHM", "SiH4 dissociative attachment to SiH- (\"SIH4\", \"GEH4\" process 11)",
+     "dissociative attachment", dict(energies=_SIH3M_GRID, grid_why=_SIH3M_WHY, set={8: "3e-20"},
+                                     note="the value at 11.7 eV is CHOSEN (a fall from the plateau)")),
+    ("ESIH4HA", "SiH4 dissociative excitation to H(n=2) (\"SIH4\", \"GEH4\" process 13)",
+     "dissociative excitation, rising to its last point"),
+])
+
+# SF6 and its fragments. SF6_EATT: only its end points are stated; its shape between them is the
+# published one of the SF6- capture (Christophorou and Olthoff, J. Phys. Chem. Ref. Data 29, 267
+# (2000)): the s-wave E^-1/2 law at the lowest energies, bending down steeply above about 0.01 eV.
+_SF = "SF6 and its fragments"
+_fc_set("SF6_", _SF, [
+    ("EMT", "SFn momentum transfer (\"SF6\" to \"SF\" process 1)", "momentum transfer with a maximum at 12 eV"),
+    ("EELEC1", "SF6 electronic excitation (\"SF6\" processes 2 and 8, \"SF5\" process 2)",
+     "dissociative electronic excitation"),
+    ("EATT", "SF6 attachment to SF6- (\"SF6\" process 3)", "non-dissociative attachment, largest at zero energy",
+     dict(extra=[("0.001", "2409"), ("0.01", "700"), ("0.03", "150"), ("0.1", "10"), ("0.2", "1")],
+          note="the values at 0.001, 0.01, 0.03, 0.1 and 0.2 eV are CHOSEN to follow the published shape: "
+               "E^-1/2 from the stated first value up to 0.01 eV, then a steepening fall to the stated last "
+               "value; the Maxwellian rate at 300 K (test) then lies within a factor 2 of the published "
+               "2.3e-7 cm3/s")),
+    ("EDATT1", "SF6 dissociative attachment to SF5- + F (\"SF6\" process 4)", "dissociative attachment"),
+    ("EDATT2", "SF6 dissociative attachment to F- + SF5, units of 1e-18 cm^2 (\"SF6\" process 5)",
+     "dissociative attachment"),
+    ("EVEXT", "SF6 vibrational excitation (\"SF6\" process 6)", "vibrational excitation"),
+    ("EION", "SF6 dissociative ionisation (\"SF6\" processes 7 and 9)", "dissociative ionisation"),
+])
+_fc("SF5_EION", "SF5 ionisation (\"SF5\" processes 3 and 4)", "ionisation", _SF)
+for _mol, _nz, _n, _zero10, _peaks in (("SF4", 9.9, 153, None, (None,) * 5),
+                                       ("SF3", 5.0, 202, 52, (0.1941, 0.4083, 0.4234, 0.4618, 0.3156)),
+                                       ("SF", 3.3, 219, 69, (0.4795, 0.5779, 0.8873, 1.209, 1.417))):
+    _g = ["0"] + [f"{_nz + 0.1 * k:.1f}" for k in range(_n - 1)]
+    for _k, _p in enumerate(_peaks):
+        _set = {2: "0", 3: "0"}
+        _note = "the values 0 at 9.9 and 10 eV are CHOSEN (the row's threshold is 10 eV)"
+        if _zero10:
+            _set[_zero10] = "0"
+            _set[_n] = f"{0.8 * _p:.4g}"
+            _note = ("the zeros up to 10 eV (the row's threshold) and the last value at 25 eV, 0.8 of the peak, "
+                     "are CHOSEN")
+        _fc(f"{_mol}_EDISV{_k}", f"{_mol} dissociative excitation from vibrational level {_k} (\"{_mol}\" process 2)",
+            "dissociative electronic excitation", _SF, energies=_g,
+            grid_why=f"CHOSEN: 0, then a 0.1 eV grid from the stated {_nz:g} eV to 25 eV.", set=_set, note=_note)
+_fc("SF2_EDISV0", "SF2 dissociative excitation (\"SF2\" process 2)", "dissociative electronic excitation", _SF)
+for _mol, _ion in (("SF4", "SF4+ (titled SF3+)"), ("SF3", "SF3+"), ("SF2", "SF2+"), ("SF", "SF+")):
+    _fc(f"{_mol}_EION", f"{_mol} ionisation to {_ion} (\"{_mol}\" process 3)", "ionisation", _SF)
+
+# The silicon atom and disilane.
+_fc_set("SI_", "atomic silicon", [
+    ("EMT", "Si momentum transfer (\"SI\" process 1, times 0.2024)", "momentum transfer"),
+    ("EE2", "Si excitation 3P -> 4S (\"SI\" process 2)", "electronic excitation"),
+    ("EE1", "Si excitation 3P -> 3D (\"SI\" process 3)", "electronic excitation"),
+    ("EE3", "Si excitation 3P -> 4P (\"SI\" process 4)", "electronic excitation"),
+    ("EE4", "Si excitation 3P -> 4D (\"SI\" process 5)", "electronic excitation"),
+    ("EE5", "Si excitation 3P -> 5S (\"SI\" process 6)", "electronic excitation"),
+    ("EE6", "Si excitation 3P -> 5P (\"SI\" process 7)", "electronic excitation"),
+    ("EE7", "Si excitation 3P -> 5D (\"SI\" process 8)", "electronic excitation"),
+    ("EE8", "Si excitation 3P -> 6S (\"SI\" process 9)", "electronic excitation"),
+    ("EION2", "Si single ionisation (\"SI\" process 10)", "ionisation"),
+    ("EION3", "Si double ionisation, counted twice (\"SI\" process 10)", "double ionisation"),
+])
+_fc_set("SI2H6_", "Si2H6", [
+    ("EELAS", "Si2H6 elastic momentum transfer (\"SI2H6\" process 1)", "momentum transfer"),
+    ("EV24", "Si2H6 vibrational excitation nu2,4 (\"SI2H6\" process 2)", "vibrational excitation"),
+    ("EV13", "Si2H6 vibrational excitation nu1,3 (\"SI2H6\" process 3)", "vibrational excitation"),
+    ("ESI2H6ND", "Si2H6 neutral dissociation (\"SI2H6\" processes 4 and 10)", "neutral dissociation"),
+    ("ESI2H6", "Si2H6 ionisation to Si2H6+ (\"SI2H6\" process 5)", "ionisation"),
+    ("ESI2H4", "Si2H6 ionisation to Si2H4+ (\"SI2H6\" process 6)", "dissociative ionisation"),
+    ("ESIH3", "Si2H6 ionisation to SiH3+ and Si2H5+ (\"SI2H6\" processes 7 and 11)", "dissociative ionisation"),
+    ("ESI2H2", "Si2H6 ionisation to Si2H2+ (\"SI2H6\" process 8)", "dissociative ionisation"),
+    ("EATT", "Si2H6 dissociative attachment (\"SI2H6\" processes 9 and 12)", "dissociative attachment"),
+])
+
+# The silicon chlorides.
+_SICL = "SiCl4, SiCl3, SiCl2 and SiCl"
+_fc("SICL4_EMT", "SiCl4 momentum transfer (\"SICL4\" process 1)", "momentum transfer", _SICL)
+_fc("SICL3_EMT", "SiCl3 momentum transfer (\"SICL3\" process 1)", "momentum transfer", _SICL)
+_fc("SICL_EMT", "SiCl momentum transfer (\"SICL\" process 1)", "momentum transfer", _SICL)
+_fc_set("SICL2_", _SICL, [
+    ("EMT", "SiCl2 momentum transfer (\"SICL2\" process 1)", "momentum transfer"),
+    ("EA3B1", "SiCl2 excitation of a3B1 (\"SICL2\" process 2)", "spin-forbidden electronic excitation"),
+    ("E3A2", "SiCl2 dissociative excitation of 3A2 (\"SICL2\" process 3)", "dissociative electronic excitation, "
+     "nothing from 40 eV on"),
+    ("EA1B1", "SiCl2 excitation of A1B1 (\"SICL2\" process 4)", "electronic excitation"),
+    ("E3B2A", "SiCl2 dissociative excitation of 3B2 (a) (\"SICL2\" process 5)", "dissociative electronic excitation"),
+    ("E3B2", "SiCl2 dissociative excitation of 3B2 (\"SICL2\" process 6)", "dissociative electronic excitation"),
+    ("E1B2", "SiCl2 dissociative excitation of 1B2 (\"SICL2\" process 7)", "dissociative electronic excitation"),
+    ("E1B1", "SiCl2 dissociative excitation of 1B1 (\"SICL2\" process 8)", "dissociative electronic excitation, "
+     "rising to its last point"),
+])

@@ -1,0 +1,49 @@
+// Species functions of the silicon, germanium and boron compounds, the
+// nitrogen fluorides and sulphur hexafluoride: SiH4 and its radicals and
+// ions, GeH4 and its fragments, Si, Si2H6 and its ions, the boron and
+// silicon halides, the four nitrogen-fluoride sets and SF6 to S.
+#pragma once
+
+#include "sigmabank/sigmabank.h"
+
+namespace duvo {
+
+// The ionised share F(E) = 0.2 + 0.8 (1 - max(0, (100 - E)/90)) of the
+// fragment-ion tables of silane and germane: 0.2 at 10 eV, 1 from 100 eV.
+float sih4_ionised_share(float E);
+
+float sih4xs(float E, int I, XsDescriptor& d);
+float sih3xs(float E, int I, XsDescriptor& d);
+float sih2xs(float E, int I, XsDescriptor& d);
+float sih3pxs(float E, int I, XsDescriptor& d);
+float sih2pxs(float E, int I, XsDescriptor& d);
+float sih3npxs(float E, int I, XsDescriptor& d);
+float sih4npxs(float E, int I, XsDescriptor& d);
+float geh4xs(float E, int I, XsDescriptor& d);
+float geh3xs(float E, int I, XsDescriptor& d);
+float geh2xs(float E, int I, XsDescriptor& d);
+float geh3pxs(float E, int I, XsDescriptor& d);
+float geh2pxs(float E, int I, XsDescriptor& d);
+
+float sixs(float E, int I, XsDescriptor& d);
+float si2h6xs(float E, int I, XsDescriptor& d);
+float si2h6pxs(float E, int I, XsDescriptor& d);
+float si2h5pxs(float E, int I, XsDescriptor& d);
+float si2h4pxs(float E, int I, XsDescriptor& d);
+float si2h2pxs(float E, int I, XsDescriptor& d);
+
+float sicl4xs(float E, int I, XsDescriptor& d);
+float sicl3xs(float E, int I, XsDescriptor& d);
+float sicl2xs(float E, int I, XsDescriptor& d);
+float siclxs(float E, int I, XsDescriptor& d);
+float sicl2pxs(float E, int I, XsDescriptor& d);
+
+float sf6xs(float E, int I, XsDescriptor& d);
+float sf5xs(float E, int I, XsDescriptor& d);
+float sf4xs(float E, int I, XsDescriptor& d);
+float sf3xs(float E, int I, XsDescriptor& d);
+float sf2xs(float E, int I, XsDescriptor& d);
+float sfxs(float E, int I, XsDescriptor& d);
+float sxs(float E, int I, XsDescriptor& d);
+
+}  // namespace duvo
