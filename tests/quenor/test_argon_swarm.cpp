@@ -78,7 +78,13 @@ class ArgonSwarm : public test::SolverState {
   // kinetics would have left them), the grid from 0 to 75 eV in five ranges
   // of 100 bins: 0.01 eV up to 1 eV, where the Ramsauer minimum of the
   // momentum transfer (near 0.3 eV) makes the mobility sensitive to the
-  // slope of the distribution, 0.45 eV above 30 eV.
+  // slope of the distribution; 0.075 eV up to 8.5 eV; 0.05 and 0.04 eV from
+  // 8.5 to 17.5 eV; 0.575 eV above. At 10 Td the excitation above 11.6 eV
+  // makes the distribution fall by twelve decades before 17.5 eV (a factor e
+  // every 0.25 eV), and the ionisation rate is set by that tail: the
+  // solver's heating flux is first order in the bin width, and an error of
+  // the tail's slope grows over those decades, so that 0.22-eV bins there
+  // give a rate 22 % high.
   static std::vector<Swarm> solve_cases() {
     zero_state_blocks();
     vavuzeror_reset();
@@ -86,7 +92,7 @@ class ArgonSwarm : public test::SolverState {
     s.species = {{"AR", 1.0f, 3.218e16f}, {"E", 1.0e-6f, 1.0e8f}};
     s.pres = 1.0f;
     s.bins = {100, 100, 100, 100, 100};
-    s.emax = {1.0f, 3.0f, 8.0f, 30.0f, 75.0f};
+    s.emax = {1.0f, 8.5f, 13.5f, 17.5f, 75.0f};
     s.group = "IENBOLTZ = 4, IUPDATBOLTZ = 5000";
     s.cases = {test::boltz_case(1e-16, 3.0, 1e-7, 0.0), test::boltz_case(3e-16, 3.0, 3e-8, 0.0),
                test::boltz_case(1e-15, 3.0, 1e-8, 0.0), test::boltz_case(3e-15, 3.0, 3e-9, 0.0)};
@@ -236,7 +242,9 @@ TEST_F(ArgonSwarm, BuiltInArgonGivesTheSwarmOfThePhelpsSet) {
     const Swarm& r = ref.at(td[c]);
     const Swarm& w = cases[static_cast<std::size_t>(c)];
     EXPECT_NEAR(w.mobility_n, r.mobility_n, 0.15 * r.mobility_n);
-    if (td[c] >= 30) EXPECT_NEAR(w.alpha_n, r.alpha_n, 0.15 * r.alpha_n);
+    if (td[c] >= 30) {
+      EXPECT_NEAR(w.alpha_n, r.alpha_n, 0.15 * r.alpha_n);
+    }
   }
   const double n0 = 2.687e19 / 760.0;
   const double e_over_p = 3.0e-15 * n0;
