@@ -2,8 +2,10 @@
 // two-term solution (tools/boltzmann_oracle) and measured swarm data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -28,7 +30,7 @@ struct Swarm {
 };
 
 // A table of the independent solver: E/N (Td) -> swarm values.
-std::map<int, Swarm> two_term_reference(const std::string& file = "argon_two_term_reference.txt") {
+std::map<int, Swarm> two_term_reference(const std::string& file) {
   std::ifstream in(std::string(DUVO_TEST_DATA) + "/" + file);
   std::map<int, Swarm> ref;
   std::string line;
@@ -109,22 +111,30 @@ class ArgonSwarm : public test::SolverState {
     close_all_units();
     return plot_records(test::read_lines("VOK.PDT"), 5);
   }
+
+  // Solves the four cases and hands each, with the row of its field in the
+  // reference table `file`, to `check`; returns the cases.
+  static std::vector<Swarm> against_reference(const std::string& file,
+                                              const std::function<void(int td, const Swarm& w, const Swarm& r)>& check) {
+    const auto ref = two_term_reference(file);
+    EXPECT_EQ(ref.size(), 4u);
+    const auto cases = solve_cases();
+    EXPECT_EQ(cases.size(), 4u);
+    const int td[4] = {10, 30, 100, 300};
+    for (std::size_t c = 0; c < std::min<std::size_t>(cases.size(), 4); ++c) {
+      SCOPED_TRACE(std::to_string(td[c]) + " Td");
+      check(td[c], cases[c], ref.at(td[c]));
+    }
+    return cases;
+  }
 };
 
 TEST_F(ArgonSwarm, AgreesWithAnIndependentTwoTermSolution) {
-  const auto ref = two_term_reference();
-  ASSERT_EQ(ref.size(), 4u);
-  const auto cases = solve_cases();
-  ASSERT_EQ(cases.size(), 4u);
-  const int td[4] = {10, 30, 100, 300};
-  for (int c = 0; c < 4; ++c) {
-    SCOPED_TRACE(std::to_string(td[c]) + " Td");
-    const Swarm& r = ref.at(td[c]);
-    const Swarm& w = cases[static_cast<std::size_t>(c)];
+  against_reference("argon_two_term_reference.txt", [](int, const Swarm& w, const Swarm& r) {
     EXPECT_NEAR(w.mean_energy, r.mean_energy, 0.02 * r.mean_energy);
     EXPECT_NEAR(w.mobility_n, r.mobility_n, 0.02 * r.mobility_n);
     EXPECT_NEAR(w.k_ion, r.k_ion, 0.02 * r.k_ion);
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -169,9 +179,15 @@ double interpolate(const Table& t, double e) {
 // alpha/p = A exp(-B p/E), A = 12 /(cm Torr), B = 180 V/(cm Torr), for
 // 100 <= E/p <= 600 V/(cm Torr) with p reduced to 0 C (Yu. P. Raizer, Gas
 // Discharge Physics, Springer 1991, Table 4.1, a fit to the measured
-// coefficients). 300 Td is E/p = 106 V/(cm Torr). The solver, given the
-// Phelps argon set (a set adjusted to measured swarm data), must give alpha/N
-// within 15 % of it.
+// coefficients): alpha/N (cm^2) at E/N (V cm^2).
+double raizer_alpha_n(double en) {
+  const double n0 = 2.687e19 / 760.0;  // gas density per torr at 0 C
+  return 12.0 * std::exp(-180.0 / (en * n0)) / n0;
+}
+
+// 300 Td is E/p = 106 V/(cm Torr). The solver, given the Phelps argon set (a
+// set adjusted to measured swarm data), must give alpha/N within 15 % of
+// Raizer's law.
 TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
   const auto tables = phelps_argon();
   ASSERT_EQ(tables.size(), 3u);
@@ -215,9 +231,7 @@ TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
   const auto s = test::solve(o);
   EXPECT_LT(s.IUP, o.max_steps);
   const double alpha_n = quenorworkr.ALPHABOLTZ / kLoschmidt;
-  const double n0 = 2.687e19 / 760.0;  // gas density per torr at 0 C
-  const double e_over_p = 3.0e-15 * n0;
-  const double measured = 12.0 * std::exp(-180.0 / e_over_p) / n0;
+  const double measured = raizer_alpha_n(3.0e-15);
   EXPECT_NEAR(alpha_n, measured, 0.15 * measured);
 }
 
@@ -232,23 +246,14 @@ TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
 // the ionisation coefficient must also meet the measured law of Raizer
 // (Gas Discharge Physics, Springer 1991, Table 4.1) within 15 %.
 TEST_F(ArgonSwarm, BuiltInArgonGivesTheSwarmOfThePhelpsSet) {
-  const auto ref = two_term_reference("phelps_argon_swarm.txt");
-  ASSERT_EQ(ref.size(), 4u);
-  const auto cases = solve_cases();
-  ASSERT_EQ(cases.size(), 4u);
-  const int td[4] = {10, 30, 100, 300};
-  for (int c = 0; c < 4; ++c) {
-    SCOPED_TRACE(std::to_string(td[c]) + " Td");
-    const Swarm& r = ref.at(td[c]);
-    const Swarm& w = cases[static_cast<std::size_t>(c)];
+  const auto cases = against_reference("phelps_argon_swarm.txt", [](int td, const Swarm& w, const Swarm& r) {
     EXPECT_NEAR(w.mobility_n, r.mobility_n, 0.15 * r.mobility_n);
-    if (td[c] >= 30) {
+    if (td >= 30) {
       EXPECT_NEAR(w.alpha_n, r.alpha_n, 0.15 * r.alpha_n);
     }
-  }
-  const double n0 = 2.687e19 / 760.0;
-  const double e_over_p = 3.0e-15 * n0;
-  const double measured = 12.0 * std::exp(-180.0 / e_over_p) / n0;
+  });
+  ASSERT_EQ(cases.size(), 4u);
+  const double measured = raizer_alpha_n(3.0e-15);
   EXPECT_NEAR(cases[3].alpha_n, measured, 0.15 * measured);
 }
 
