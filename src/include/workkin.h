@@ -431,6 +431,14 @@ struct Workkinfluidin {
   SpeciesNodeArray<double> FLUXZTH{};   // one-sided thermal flux density on axial faces
   FArray<float, 1, IPATHDIM> VSHSUM{};  // window-averaged sheath voltage of each boundary point (V)
   std::int32_t NBNDPT{};                // plasma-wall boundary points
+  // Node and direction (1, 2 radial, 3, 4 axial faces) of each boundary point.
+  FArray<std::int32_t, 1, IPATHDIM> IBNDI{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDJ{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDDIR{};
+  // Face conductivities of one species (calctcond), W/(cm K).
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDR{};
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDZ{};
+  SpeciesNodeArray<double> TSPECOLD{};  // species temperatures at the start of a sub-step (K)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SRCEB{};  // beam-driven rate of each reaction (cm^-3 s^-1)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SRCEBTH{};  // slow-electron source of the beam (cm^-3 s^-1)
   FArray<float, 1, 2> COILPWRFAC{};                      // present power factor of each coil set
