@@ -411,7 +411,9 @@ extern Workkineq workkineq;
 // afterglow source of the inductive field solver, the charge density RHOCHG
 // and face fields EFR, EFZ (potential solve), the held and thermal fluxes
 // FLUXZH, FLUXZTH (ion momentum, neutral walls), the window sheath voltages
-// VSHSUM and the boundary list (sheath model, mesh reader).
+// VSHSUM and the boundary list (sheath model, mesh reader), the face
+// conductivities TCONDR, TCONDZ (species thermal conductivity) and the
+// sub-step temperatures TSPECOLD (the temperature step).
 struct Workkinfluidin {
   NodeArray<double> TEL{};  // fluid electron temperature (eV)
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM> RATEE{};  // electron-impact frequency per target (1/s)

@@ -14,6 +14,7 @@
 
 #include "jex/calltrace.h"
 #include "kin/aerosol_subs.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -21,11 +22,6 @@
 namespace duvo {
 
 namespace {
-
-constexpr int kFirstProductSlot = 6;
-
-int species_count() { return std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM); }
-int reaction_count() { return std::clamp<int>(workjexi2.IRNUM, 0, ISIFTRDIM); }
 
 // The nodes every loop visits: all nodes of the plasma zone, or the plasma
 // nodes of the node list when it is in use. Node n (0-based) of the range.

@@ -9,6 +9,7 @@
 
 #include "jex/calltrace.h"
 #include "kin/heavy_species.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -16,11 +17,6 @@
 namespace duvo {
 
 namespace {
-
-constexpr int kFirstProductSlot = 6;
-
-int species_count() { return std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM); }
-int reaction_count() { return std::clamp<int>(workjexi2.IRNUM, 0, ISIFTRDIM); }
 
 // The radio-frequency bias averaging mode.
 bool averaging() {
@@ -144,7 +140,7 @@ void ambipolar() {
   const Workjexi2& i2 = workjexi2;
   const Workkinfluidin& in = workkinfluidin;
   Workkinkept& kept = workkinkept;
-  for (int j = std::max(i2.IZMIN, 0); j <= std::min(i2.IZMAX, IMESHZDIM + 10); ++j)
+  for (int j = std::max(i2.IZMIN, 0); j <= std::min(i2.IZMAX, IMESHZDIM + 6); ++j)
     for (int i = std::max(i2.IRMIN, 0); i <= std::min(i2.IRMAX, IMESHRDIM + 5); ++i) {
       kept.EFRLAST(i, j) = in.EFR(i, j);
       kept.EFZLAST(i, j) = in.EFZ(i, j);

@@ -13,6 +13,7 @@
 
 #include "jex/calltrace.h"
 #include "jex/vsheathsub.h"
+#include "kin/mesh_lookup.h"
 #include "kin/temperature_step.h"
 #include "potential_arrays.h"
 #include "workjex.h"
@@ -48,7 +49,7 @@ void tempmatsub() {
   const Workkinfluidin& in = workkinfluidin;
   auto& T = workkind3.TCELLMAT;
   MaterialWork& w = work;
-  const int ns = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
+  const int ns = species_count();
   // The solve region, as far as the conductivity array reaches.
   const int ilo = std::max(i2.IRMIN, 0), ihi = std::min(i2.IRMAX, IMESHRDIM + 5);
   const int jlo = std::max(i2.IZMIN, ILOWF), jhi = std::min(i2.IZMAX, IMESHZDIM + 5);
@@ -102,7 +103,8 @@ void tempmatsub() {
     const int i = in.IBNDI(b), j = in.IBNDJ(b), path = in.IBNDDIR(b);
     if (path < 1 || path > 4) continue;
     const int iw = path == 2 ? i + 1 : i, jw = path == 4 ? j + 1 : j;
-    if (!inside(iw, jw) || !inside(i, j)) continue;
+    // The wall node in the solve region, the point's own node on the node arrays.
+    if (!inside(iw, jw) || !inside(i, j) || i > IMESHRDIM + 1 || j > IMESHZDIM + 1) continue;
     const double kmix = path <= 2 ? w.KMIXR(i, j) : w.KMIXZ(i, j);
     switch (path) {
       case 1: w.CE(iw, jw) = g.CONDW_IP(iw, jw) * kmix; break;

@@ -13,6 +13,7 @@
 #include "jex/calltrace.h"
 #include "kin/heavy_species.h"
 #include "kin/heavy_transport.h"
+#include "kin/mesh_lookup.h"
 #include "kin/temperature_step.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
@@ -45,7 +46,7 @@ void tiontgas(int MODE) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const int ITER = i2.ITER;
-  const int ns = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
+  const int ns = species_count();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const bool gas_equations = reached(i2.NMOM, ITER) && reached(i2.NERG, ITER);
   const bool ion_equations = MODE != 3 && reached(i2.IMOM, ITER) && reached(i2.IERG, ITER);
