@@ -482,4 +482,102 @@ struct Workkinfields {
 };
 extern Workkinfields workkinfields;
 
+// ===========================================================================
+// Reaction rates and species sources (written by ratesub): the charge-
+// weighted ion density, the electron-ion collision frequency, the gas
+// heating power of the heat-releasing reactions and the negative-ion sum of
+// the limiter.
+struct Workkinrates {
+  NodeArray<double> DENIONQ{};  // sum over charged heavy species of |charge| density (cm^-3)
+  NodeArray<float> COLEI{};     // electron-ion Coulomb collision frequency (1/s)
+  NodeArray<float> POWHEAT{};   // gas heating power of the heating reactions (W/cm^3)
+  NodeArray<double> NEGSUM{};   // total negative-ion density, when the limiter runs (cm^-3)
+};
+extern Workkinrates workkinrates;
+
+// Equilibrium factors of the mechanism: the reactions that carry one, their
+// coefficients and the integer density exponent. The mechanism file has no
+// field for them yet, so the list stays empty until the reader fills it.
+struct Workkineq {
+  std::int32_t NEQREAC{};
+  FArray<std::int32_t, 1, ISIFTRDIM> IEQREAC{};
+  FArray<double, 1, ISIFTRDIM> RKQ0{};
+  FArray<double, 1, ISIFTRDIM> RKQ1{};
+  FArray<double, 1, ISIFTRDIM> RKQ2{};
+  FArray<std::int32_t, 1, ISIFTRDIM> IEQDN{};
+};
+extern Workkineq workkineq;
+// ===========================================================================
+
+// ===========================================================================
+// Fields the reaction rates and the end-of-call bookkeeping read that other
+// modules write, declared here until their owners land, each with its
+// owner's name: the electron temperature TEL (electron energy equation), the
+// electron-impact frequencies RATEE (rate tables of the electron energy
+// equation), the step and time of the fluid loop and its window averages
+// (fluid time loop), the beam sources SRCEB (per reaction) and SRCEBTH
+// (slow electrons) of the beam Monte Carlo, the coil power factors and the
+// afterglow source of the inductive field solver, the charge density RHOCHG
+// and face fields EFR, EFZ (potential solve), the held and thermal fluxes
+// FLUXZH, FLUXZTH (ion momentum, neutral walls), the window sheath voltages
+// VSHSUM and the boundary list (sheath model, mesh reader), the face
+// conductivities TCONDR, TCONDZ (species thermal conductivity) and the
+// sub-step temperatures TSPECOLD (the temperature step).
+struct Workkinfluidin {
+  NodeArray<double> TEL{};  // fluid electron temperature (eV)
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM> RATEE{};  // electron-impact frequency per target (1/s)
+  double DTFLUID{};  // fluid time step (s)
+  double TFLUID{};   // fluid time elapsed in the current call of the fluid loop (s)
+  double TIMEOFF{};  // fluid time of earlier calls (s)
+  double TAVEQ{};    // time of the averaging window (s)
+  SpeciesNodeArray<double> SUMDEN{};    // window averages of DEN, FLUXR, FLUXZ
+  SpeciesNodeArray<double> SUMFLUXR{};
+  SpeciesNodeArray<double> SUMFLUXZ{};
+  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SUMRATE{};  // window average of RATE
+  PotentialArray<double> SUMRHO{};      // window average of RHOCHG
+  PotentialArray<double> RHOCHG{};      // e/eps0 times the net charge density (V/cm^2)
+  PotentialArray<double> EFR{};         // radial and axial face fields (V/cm)
+  PotentialArray<double> EFZ{};
+  SpeciesNodeArray<double> FLUXZH{};    // axial fluxes held for the energy equations
+  SpeciesNodeArray<double> FLUXZTH{};   // one-sided thermal flux density on axial faces
+  FArray<float, 1, IPATHDIM> VSHSUM{};  // window-averaged sheath voltage of each boundary point (V)
+  std::int32_t NBNDPT{};                // plasma-wall boundary points
+  // Node and direction (1, 2 radial, 3, 4 axial faces) of each boundary point.
+  FArray<std::int32_t, 1, IPATHDIM> IBNDI{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDJ{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDDIR{};
+  // Face conductivities of one species (calctcond), W/(cm K).
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDR{};
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDZ{};
+  SpeciesNodeArray<double> TSPECOLD{};  // species temperatures at the start of a sub-step (K)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SRCEB{};  // beam-driven rate of each reaction (cm^-3 s^-1)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SRCEBTH{};  // slow-electron source of the beam (cm^-3 s^-1)
+  FArray<float, 1, 2> COILPWRFAC{};                      // present power factor of each coil set
+  FArray<double, 1, ISPECDIM> SRCPULSEOFF{};             // afterglow source of each species (cm^-3 s^-1)
+};
+extern Workkinfluidin workkinfluidin;
+// ===========================================================================
+
+// ===========================================================================
+// End-of-call bookkeeping of the kinetics (written by resetparam and
+// ambipolar): the kept densities, fluxes and electron temperature, the space
+// charge, the electron-impact sources, the wafer fluxes, the kept fields and
+// sheath voltages. The summed production rate of the positive ions has an
+// array of its own.
+struct Workkinkept {
+  FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM + 2> DENLAST4{};  // kept densities (cm^-3)
+  FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> PRODPOS{};  // production rate of the positive ions (cm^-3 s^-1)
+  SpeciesNodeArray<double> FLUXRAVE{};  // kept radial and axial face fluxes (cm^-2 s^-1)
+  SpeciesNodeArray<double> FLUXZAVE{};
+  NodeArray<double> TELAVE{};           // kept electron temperature (eV)
+  FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> QDENS{};  // net space-charge density (C/cm^3)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPECDIM> SRCEI{};  // net source of the electron-impact reactions
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WAFFLUXN{};   // flux of each species onto each wafer point
+  FArray<double, 0, IMESHRDIM + 5, 0, IMESHZDIM + 10> EFRLAST{};  // kept face fields (V/cm)
+  FArray<double, 0, IMESHRDIM + 5, 0, IMESHZDIM + 10> EFZLAST{};
+  FArray<float, 1, IPATHDIM> VSHLAST{};  // kept sheath voltage of each boundary point (V)
+};
+extern Workkinkept workkinkept;
+// ===========================================================================
+
 }  // namespace duvo

@@ -12,6 +12,9 @@ void compute_pressure(int MODE);
 void resetparam();
 // Field and sheath-voltage copies handed to the other modules after the call.
 void ambipolar();
+// Flux of a species onto a wafer point: the axial flux (its mean with the
+// held flux when MEAN_WITH_HELD) plus, for a neutral, the thermal flux.
+float wafer_flux(double FLUXZ, double FLUXZH, double FLUXZTH, bool mean_with_held, bool neutral);
 // Ion and gas temperature updates that are due; the kinetics passes 1.
 void tiontgas(int MODE);
 // Plasma conductivity on the mesh.

@@ -12,6 +12,9 @@ namespace duvo {
 // Species of the mechanism and materials of the mesh, within their lists.
 inline int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 inline int material_count() { return std::clamp(workjexi3.IMATS, 0, IMATERIALDIM); }
+// Reactions of the mechanism, within their list; products stand from slot 6.
+inline int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
+inline constexpr int kFirstProductSlot = 6;
 
 // Calls f with every material index whose code is `code`, in order.
 template <class F>

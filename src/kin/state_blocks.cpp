@@ -23,4 +23,11 @@ DUVO_STATE_BLOCK(Workkinpres, workkinpres)
 DUVO_STATE_BLOCK(Workkinelec, workkinelec)
 DUVO_STATE_BLOCK(Workkinfields, workkinfields)
 
+// Reaction rates, the fields they read until their owners land, and the
+// end-of-call bookkeeping.
+DUVO_STATE_BLOCK(Workkinrates, workkinrates)
+DUVO_STATE_BLOCK(Workkineq, workkineq)
+DUVO_STATE_BLOCK(Workkinfluidin, workkinfluidin)
+DUVO_STATE_BLOCK(Workkinkept, workkinkept)
+
 }  // namespace duvo

@@ -1,0 +1,27 @@
+// Reaction rates of the mechanism and the species sources they give: the
+// driver ratesub and its kernels.
+#pragma once
+
+namespace duvo {
+
+// Rates of every reaction at every node (RATE), the electron collision
+// frequency and mobility, the gas heating power and the net volume source
+// of every species, added to SRC (the caller clears it).
+void ratesub();
+
+// Electron-ion Coulomb collision frequency (1/s) from the smoothed electron
+// temperature (eV), the electron density and the charge-weighted ion density
+// (cm^-3), with the floors 1.5 eV, 1e9 and 1e8 cm^-3; formed in single
+// precision.
+float coulomb_collision_frequency(float TEKIN, double DENE, double DENIONQ);
+
+// Rate coefficient of a reaction of form IRTYPE: 0 the constant A; 1
+// Arrhenius in the gas temperature, A (T/298)^B exp(-C/T); -1 Arrhenius in
+// the electron temperature (eV, floored at 0.01), A Te^B exp(-C/Te).
+double rate_coefficient(int IRTYPE, double A, double B, double C, double TGAS, double TE);
+
+// Equilibrium factor of a reaction at gas temperature TGAS (K):
+// exp(Q0 (1 + Q1 dT + Q2 dT^2)/T) (7.3402e21/T)^IEQDN with dT = T - 300.
+double equilibrium_factor(double TGAS, double RKQ0, double RKQ1, double RKQ2, int IEQDN);
+
+}  // namespace duvo

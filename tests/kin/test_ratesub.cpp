@@ -1,0 +1,259 @@
+// Reaction rates and species sources: the sources of a charge-conserving
+// mechanism conserve charge and every element (hence mass) at every node;
+// the electron-ion collision frequency against the plasma formulary, the
+// electron mobility against e/(m nu); the rate forms, the third body, the
+// negative-ion limiter and the gas heating.
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kin/reaction_rates.h"
+#include "kin_fixture.h"
+#include "mechanism_run.h"
+#include "potential_arrays.h"
+
+namespace duvo {
+namespace {
+
+// CODATA 2018.
+constexpr double kCharge = 1.602176634e-19;     // C
+constexpr double kElectronMass = 9.1093837e-31;  // kg
+constexpr double kEps0 = 8.8541878128e-12;       // F/m
+constexpr double kBoltzmann = 1.380649e-23;      // J/K
+constexpr double kPi = 3.14159265358979;
+
+// Atoms of each species of the oxygen-argon mechanism, and standard atomic
+// weights (IUPAC) of the elements.
+const std::map<std::string, std::map<std::string, int>> kAtoms{
+    {"E", {}},           {"AR", {{"Ar", 1}}},  {"AR*", {{"Ar", 1}}}, {"AR^", {{"Ar", 1}}},
+    {"O2", {{"O", 2}}},  {"O2*", {{"O", 2}}},  {"O", {{"O", 1}}},    {"O-", {{"O", 1}}},
+    {"O2^", {{"O", 2}}}, {"O^", {{"O", 1}}}};
+const std::map<std::string, double> kAtomicWeight{{"Ar", 39.948}, {"O", 15.999}};
+
+class Ratesub : public ::testing::Test {
+ protected:
+  void SetUp() override { test::hand_zone({"....", "....", ".ZZ."}, "ZQ"); }
+  void TearDown() override { zero_state_blocks(); }
+
+  int species(const std::string& name) const {
+    for (int k = 1; k <= workjexi4.ISNUM; ++k)
+      if (workjexc1.SPNAME(k) == name) return k;
+    ADD_FAILURE() << name;
+    return 1;
+  }
+  // The reaction flags of the kinetics set-up, and the plasma state: a
+  // different density of every species at every node, gas at TGAS, electrons
+  // at TE, electron-impact frequencies for every table-driven reaction; no
+  // density in the solid.
+  void plasma(double TGAS, double TE) {
+    for (int r = 1; r <= workjexi2.IRNUM; ++r) {
+      const int code = workjexi1.ISPECNUM(r);
+      const bool none = workjexd1.RATEA(r) == 0.0 || (workjexd1.RATEB(r) == 0.0 && workjexd1.RATEC(r) == 0.0);
+      workkini1.IRTYPE(r) = none ? 0 : (code > 0) - (code < 0);
+    }
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        workkind1.TGASN(i, j) = TGAS;
+        workkinfluidin.TEL(i, j) = TE;
+        workglobal.TEKIN(i, j) = static_cast<float>(TE);
+        workkinelec.NUF(i, j) = 1.0e7f;
+        for (int k = 1; k <= workjexi4.ISNUM; ++k)
+          workkind1.DEN(i, j, k) = workjexi1.IPLASMA(i, j) * 1.0e10 * (1.0 + 0.37 * k + 0.11 * i * j);
+        for (int r = 1; r <= workjexi2.IRNUM; ++r) workkinfluidin.RATEE(i, j, r) = 1.0e3f * static_cast<float>(r + i);
+      }
+  }
+  void clear_sources() {
+    for (int k = 1; k <= ISPECDIM; ++k)
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, k) = 0.0;
+  }
+  // Reads the oxygen-argon mechanism into the hand-made zone.
+  void oxygen_argon() {
+    std::memset(static_cast<void*>(&workjexi5), 0, sizeof workjexi5);
+    std::memset(static_cast<void*>(&workjexc4), 0, sizeof workjexc4);
+    const test::SiftRun run =
+        test::run_siftit(test::read_file(test::source_path("tests/fixtures/mechanisms/o2_ar.dat")));
+    ASSERT_EQ(run.status, 0) << run.report;
+    workjexi2.IESPEC = species("E");
+  }
+};
+
+// Charge and every element balance at each node, plasma or not, for the
+// oxygen-argon mechanism (electron impact, recombination, detachment,
+// charge transfer and its reverse) with the negative-ion limiter at work.
+TEST_F(Ratesub, SourcesConserveChargeAndMass) {
+  oxygen_argon();
+  if (HasFatalFailure()) return;
+  plasma(450.0, 3.0);
+  // The ambipolar limiter returns negative charge above the electron density.
+  workkini1.IAMBI_ON = 1;
+  workkinfluidin.DTFLUID = 1.0e-9;
+  workjexr5.XNEGLIM = 0.5f;
+  workkini1.NNEGPART = 1;
+  workkini1.INEGPART(species("O-")) = species("O");
+  clear_sources();
+  ratesub();
+
+  double largest_rate = 0.0;
+  int active = 0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      SCOPED_TRACE("node " + std::to_string(i) + "," + std::to_string(j));
+      double charge = 0.0, scale = 0.0, mass = 0.0;
+      std::map<std::string, double> atoms, atom_scale;
+      for (int k = 1; k <= workjexi4.ISNUM; ++k) {
+        const double s = workglobal.SRC(i, j, k);
+        charge += workjexi1.ICHARGE(k) * s;
+        scale += std::abs(s);
+        for (const auto& [element, n] : kAtoms.at(workjexc1.SPNAME(k).str())) {
+          atoms[element] += n * s;
+          atom_scale[element] += n * std::abs(s);
+          mass += n * kAtomicWeight.at(element) * s;
+        }
+      }
+      if (workjexi1.IPLASMA(i, j) == 0) {
+        EXPECT_EQ(scale, 0.0) << "no reaction outside the plasma";
+        continue;
+      }
+      ++active;
+      EXPECT_GT(scale, 0.0);
+      EXPECT_NEAR(charge, 0.0, 1e-13 * scale);
+      EXPECT_NEAR(mass, 0.0, 1e-13 * 40.0 * scale);
+      for (const auto& [element, n] : atoms) EXPECT_NEAR(n, 0.0, 1e-13 * atom_scale[element]) << element;
+      for (int r = 1; r <= workjexi2.IRNUM; ++r) largest_rate = std::max(largest_rate, workglobal.RATE(i, j, r));
+    }
+  EXPECT_EQ(active, 10);
+  EXPECT_GT(largest_rate, 0.0);
+  EXPECT_GT(workkinrates.NEGSUM(1, 1), 0.0) << "the limiter ran";
+}
+
+// The same sources on one thread and on three: the additions at a node do
+// not depend on the thread count.
+TEST_F(Ratesub, SourcesDoNotDependOnTheThreadCount) {
+  oxygen_argon();
+  if (HasFatalFailure()) return;
+  plasma(300.0, 2.0);
+  const int threads = omp_get_max_threads();
+  std::vector<double> one;
+  for (int t : {1, 3}) {
+    omp_set_num_threads(t);
+    clear_sources();
+    ratesub();
+    std::vector<double> got;
+    for (int k = 1; k <= workjexi4.ISNUM; ++k)
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) got.push_back(workglobal.SRC(i, j, k));
+    if (one.empty()) one = got;
+    else EXPECT_EQ(got, one);
+  }
+  omp_set_num_threads(threads);
+}
+
+// Coulomb collisions against the plasma formulary: nu_ei = 2.91e-6 n lnL
+// Te^-3/2 (cm^-3, eV) with Lambda = 12 pi n lambda_D^3 from the constants;
+// electron mobility e/(m nu) with nu the Coulomb plus the neutral frequency.
+TEST_F(Ratesub, ElectronCollisionFrequencyAndMobility) {
+  struct Case {
+    double te, n;
+  };
+  for (const Case c : {Case{3.0, 1.0e11}, Case{1.5, 1.0e9}, Case{10.0, 1.0e12}}) {
+    SCOPED_TRACE(c.te);
+    const double n_si = c.n * 1e6;
+    const double lambda_d = std::sqrt(kEps0 * c.te / (n_si * kCharge));
+    const double log_lambda = std::log(12.0 * kPi * n_si * lambda_d * lambda_d * lambda_d);
+    const double nu = 2.91e-6 * c.n * log_lambda * std::pow(c.te, -1.5);
+    EXPECT_NEAR(coulomb_collision_frequency(static_cast<float>(c.te), c.n, c.n), nu, 0.01 * nu);
+  }
+  // The floors: 1.5 eV and 1e9, 1e8 cm^-3.
+  EXPECT_EQ(coulomb_collision_frequency(0.1f, 0.0, 0.0), coulomb_collision_frequency(1.5f, 1.0e9, 1.0e8));
+
+  workjexi4.ISNUM = 2;
+  workjexc1.SPNAME(1) = "E";
+  workjexc1.SPNAME(2) = "AR^";
+  workjexi1.ICHARGE(1) = -1;
+  workjexi1.ICHARGE(2) = 1;
+  workjexi2.IESPEC = 1;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      workglobal.TEKIN(i, j) = 3.0f;
+      workkinelec.NUF(i, j) = 5.0e7f;
+      workkind1.DEN(i, j, 1) = 1.0e11;
+      workkind1.DEN(i, j, 2) = 1.0e11;
+    }
+  ratesub();
+  const double nu_ei = workkinrates.COLEI(2, 2);
+  EXPECT_NEAR(workkind1.COLFREQ_SP(2, 2, 1), 5.0e7 + nu_ei, 1.0);
+  const double mobility = kCharge / (kElectronMass * (5.0e7 + nu_ei)) * 1e4;
+  EXPECT_NEAR(workglobal.XMOBZ(2, 2, 1), mobility, 0.002 * mobility);
+  EXPECT_EQ(workglobal.XMOBR(2, 2, 1), workglobal.XMOBZ(2, 2, 1));
+  EXPECT_DOUBLE_EQ(workkinrates.DENIONQ(2, 2), 1.0e11);
+}
+
+// The rate forms: a constant, Arrhenius in the gas temperature referred to
+// 298 K, Arrhenius in the electron temperature (floored at 0.01 eV).
+TEST_F(Ratesub, RateForms) {
+  struct Case {
+    int form;
+    double a, b, c, tgas, te, expected;
+  };
+  const std::vector<Case> cases{
+      {0, 2.0e-11, -0.5, 100.0, 600.0, 3.0, 2.0e-11},
+      {1, 2.0e-11, -0.5, 0.0, 596.0, 3.0, 2.0e-11 / std::sqrt(2.0)},
+      {1, 1.0e-10, 0.0, 1000.0, 500.0, 3.0, 1.0e-10 * std::exp(-2.0)},
+      {-1, 2.2e-8, -0.5, 0.0, 300.0, 4.0, 1.1e-8},
+      {-1, 1.0e-9, 0.0, 0.05, 300.0, 1.0e-4, 1.0e-9 * std::exp(-5.0)},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(rate_coefficient(c.form, c.a, c.b, c.c, c.tgas, c.te), c.expected) << c.form << " " << c.tgas;
+  // At 300 K the equilibrium factor is exp(Q0/300) (7.3402e21/300)^n.
+  EXPECT_DOUBLE_EQ(equilibrium_factor(300.0, 600.0, 5.0, 7.0, 1), std::exp(2.0) * 7.3402e21 / 300.0);
+}
+
+// Three-body recombination O + O + M > O2 + M: "M" stands for the heavy
+// species while the rate is formed and is zero afterwards; the heating
+// reaction deposits its energy as gas heating power.
+TEST_F(Ratesub, ThirdBodyAndGasHeating) {
+  const std::vector<std::string> names{"E", "O", "O2", "M"};
+  workjexi4.ISNUM = 4;
+  for (int k = 1; k <= 4; ++k) workjexc1.SPNAME(k) = names[static_cast<std::size_t>(k - 1)];
+  workjexi1.ICHARGE(1) = -1;
+  workjexi2.IESPEC = 1;
+  workkini1.IMSPEC = 4;
+  workjexi2.IRNUM = 1;
+  workjexd1.RATEA(1) = 1.0e-33;
+  workjexi1.NRXREAC(1) = 3;
+  workjexi1.NRXPEND(1) = 7;
+  for (const auto& [slot, sp] : std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {3, 4}, {6, 3}, {7, 4}})
+    workjexi1.IRXSPEC(slot, 1) = sp;
+  workjexi4.NHEATFL = 1;
+  workjexi1.IHEATRX(1) = 1;
+  workjexr2.HEATE(1) = 5.0f;  // eV per event
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      workkind1.TGASN(i, j) = 300.0;
+      workkind1.DEN(i, j, 1) = 1.0e9;
+      workkind1.DEN(i, j, 2) = 1.0e14;
+      workkind1.DEN(i, j, 3) = 1.0e15;
+    }
+  clear_sources();
+  ratesub();
+  const double rate = 1.0e-33 * 1.0e14 * 1.0e14 * 1.1e15;
+  EXPECT_NEAR(workglobal.RATE(1, 1, 1), rate, 1e-12 * rate);
+  EXPECT_EQ(workkind1.DEN(1, 1, 4), 0.0);
+  EXPECT_NEAR(workglobal.SRC(1, 1, 2), -2.0 * rate, 1e-12 * rate);
+  EXPECT_NEAR(workglobal.SRC(1, 1, 3), rate, 1e-12 * rate);
+  EXPECT_EQ(workglobal.SRC(1, 1, 4), 0.0);
+  EXPECT_NEAR(workkinrates.POWHEAT(1, 1), rate * 5.0 * kCharge, 1e-3 * rate * 5.0 * kCharge);
+  // A solid node: no rate, no heating.
+  EXPECT_EQ(workglobal.RATE(2, 1, 1), 0.0);
+  EXPECT_EQ(workkinrates.POWHEAT(2, 1), 0.0f);
+}
+
+}  // namespace
+}  // namespace duvo
