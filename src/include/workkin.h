@@ -512,44 +512,16 @@ extern Workkineq workkineq;
 // ===========================================================================
 // Fields the reaction rates and the end-of-call bookkeeping read that other
 // modules write, declared here until their owners land, each with its
-// owner's name: the electron temperature TEL (electron energy equation), the
-// electron-impact frequencies RATEE (rate tables of the electron energy
-// equation), the step and time of the fluid loop and its window averages
-// (fluid time loop), the beam sources SRCEB (per reaction) and SRCEBTH
-// (slow electrons) of the beam Monte Carlo, the coil power factors and the
-// afterglow source of the inductive field solver, the charge density RHOCHG
-// and face fields EFR, EFZ (potential solve), the held and thermal fluxes
-// FLUXZH, FLUXZTH (ion momentum, neutral walls), the window sheath voltages
-// VSHSUM and the boundary list (sheath model, mesh reader), the face
-// conductivities TCONDR, TCONDZ (species thermal conductivity) and the
-// sub-step temperatures TSPECOLD (the temperature step).
+// owner's name: the window averages of the rates and the charge term (fluid
+// time loop), the thermal fluxes FLUXZTH (neutral walls), the window sheath
+// voltages VSHSUM (sheath model), the beam sources SRCEB (per reaction) and
+// SRCEBTH (slow electrons) of the beam Monte Carlo, the coil power factors
+// and the afterglow source of the inductive field solver.
 struct Workkinfluidin {
-  NodeArray<double> TEL{};  // fluid electron temperature (eV)
-  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM> RATEE{};  // electron-impact frequency per target (1/s)
-  double DTFLUID{};  // fluid time step (s)
-  double TFLUID{};   // fluid time elapsed in the current call of the fluid loop (s)
-  double TIMEOFF{};  // fluid time of earlier calls (s)
-  double TAVEQ{};    // time of the averaging window (s)
-  SpeciesNodeArray<double> SUMDEN{};    // window averages of DEN, FLUXR, FLUXZ
-  SpeciesNodeArray<double> SUMFLUXR{};
-  SpeciesNodeArray<double> SUMFLUXZ{};
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SUMRATE{};  // window average of RATE
   PotentialArray<double> SUMRHO{};      // window average of RHOCHG
-  PotentialArray<double> RHOCHG{};      // e/eps0 times the net charge density (V/cm^2)
-  PotentialArray<double> EFR{};         // radial and axial face fields (V/cm)
-  PotentialArray<double> EFZ{};
-  SpeciesNodeArray<double> FLUXZH{};    // axial fluxes held for the energy equations
   SpeciesNodeArray<double> FLUXZTH{};   // one-sided thermal flux density on axial faces
   FArray<float, 1, IPATHDIM> VSHSUM{};  // window-averaged sheath voltage of each boundary point (V)
-  std::int32_t NBNDPT{};                // plasma-wall boundary points
-  // Node and direction (1, 2 radial, 3, 4 axial faces) of each boundary point.
-  FArray<std::int32_t, 1, IPATHDIM> IBNDI{};
-  FArray<std::int32_t, 1, IPATHDIM> IBNDJ{};
-  FArray<std::int32_t, 1, IPATHDIM> IBNDDIR{};
-  // Face conductivities of one species (calctcond), W/(cm K).
-  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDR{};
-  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDZ{};
-  SpeciesNodeArray<double> TSPECOLD{};  // species temperatures at the start of a sub-step (K)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SRCEB{};  // beam-driven rate of each reaction (cm^-3 s^-1)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SRCEBTH{};  // slow-electron source of the beam (cm^-3 s^-1)
   FArray<float, 1, 2> COILPWRFAC{};                      // present power factor of each coil set

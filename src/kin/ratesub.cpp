@@ -16,6 +16,7 @@
 #include "kin/aerosol_subs.h"
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -126,7 +127,7 @@ void ratesub() {
       nodes.at(n, i, j);
       const float nu_ei = coulomb_collision_frequency(workglobal.TEKIN(i, j), DEN(i, j, e), out.DENIONQ(i, j));
       out.COLEI(i, j) = nu_ei;
-      const double nu = static_cast<double>(workkinelec.NUF(i, j)) + static_cast<double>(nu_ei);
+      const double nu = static_cast<double>(workcfcharged.NUF(i, j)) + static_cast<double>(nu_ei);
       workkind1.COLFREQ_SP(i, j, e) = nu;
       const float mu = static_cast<float>(static_cast<double>(1.7563e15f) / nu);
       workglobal.XMOBZ(i, j, e) = mu;
@@ -154,7 +155,7 @@ void ratesub() {
     for (int n = 0; n < nodes.count; ++n) {
       int i = 0, j = 0;
       nodes.at(n, i, j);
-      const double te = form == -1 ? workkinfluidin.TEL(i, j) : 0.0;
+      const double te = form == -1 ? workcfcharged.TEL(i, j) : 0.0;
       double rate = rate_coefficient(form, d1.RATEA(r), d1.RATEB(r), d1.RATEC(r), workkind1.TGASN(i, j), te) *
                     static_cast<double>(IPLASMA(i, j));
       for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
@@ -199,7 +200,7 @@ void ratesub() {
         for (int n = 0; n < nodes.count; ++n) {
           int i = 0, j = 0;
           nodes.at(n, i, j);
-          RATE(i, j, r) = static_cast<double>(in.RATEE(i, j, r)) / (DEN(i, j, e) + 1.0) *
+          RATE(i, j, r) = static_cast<double>(workcfratee.RATEE(i, j, r)) / (DEN(i, j, e) + 1.0) *
                           static_cast<double>(IPLASMA(i, j));
         }
       }
@@ -317,7 +318,7 @@ void ratesub() {
   // XNEGLIM times the electron density returns to electrons and neutral
   // partners over ten time steps.
   const float neglim = workjexr5.XNEGLIM;
-  if (k1.IAMBI_ON == 1 && in.DTFLUID != 0.0 && k1.NNEGPART > 0 && neglim < 1.0e10f && has_electrons) {
+  if (k1.IAMBI_ON == 1 && workkind3.DTSTEP != 0.0 && k1.NNEGPART > 0 && neglim < 1.0e10f && has_electrons) {
     for (int n = 0; n < nodes.count; ++n) {
       int i = 0, j = 0;
       nodes.at(n, i, j);
@@ -327,7 +328,7 @@ void ratesub() {
       out.NEGSUM(i, j) = negsum;
       const double limit = DEN(i, j, e) * static_cast<double>(neglim);
       if (!(limit < negsum)) continue;
-      const double x = (negsum - limit) / (10.0 * in.DTFLUID);
+      const double x = (negsum - limit) / (10.0 * workkind3.DTSTEP);
       SRC(i, j, e) += x;
       for (int k = 1; k <= ns; ++k) {
         if (k == e || i1.ICHARGE(k) >= 0) continue;

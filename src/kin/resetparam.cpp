@@ -11,6 +11,7 @@
 #include "kin/heavy_species.h"
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -61,9 +62,9 @@ void resetparam() {
   for (int k = 1; k <= ns; ++k)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        kept.DENLAST4(i, j, k) = static_cast<float>(avg ? in.SUMDEN(i, j, k) : workkind1.DEN(i, j, k));
-        kept.FLUXRAVE(i, j, k) = avg ? in.SUMFLUXR(i, j, k) : workfluidcircuit.FLUXR(i, j, k);
-        kept.FLUXZAVE(i, j, k) = avg ? in.SUMFLUXZ(i, j, k) : workfluidcircuit.FLUXZ(i, j, k);
+        kept.DENLAST4(i, j, k) = static_cast<float>(avg ? workglobal.DENAVE(i, j, k) : workkind1.DEN(i, j, k));
+        kept.FLUXRAVE(i, j, k) = avg ? workglobal.FLUXRAVE(i, j, k) : workfluidcircuit.FLUXR(i, j, k);
+        kept.FLUXZAVE(i, j, k) = avg ? workglobal.FLUXZAVE(i, j, k) : workfluidcircuit.FLUXZ(i, j, k);
         SRC(i, j, k) = 0.0;
         kept.SRCEI(i, j, k) = 0.0f;
       }
@@ -71,14 +72,14 @@ void resetparam() {
   // 2. Space charge over the mesh box (as far as the arrays reach).
   for (int j = std::max(i2.IZMIN, 0); j <= std::min(i2.IZMAX, IMESHZDIM + 6); ++j)
     for (int i = std::max(i2.IRMIN, 0); i <= std::min(i2.IRMAX, IMESHRDIM + 6); ++i)
-      kept.QDENS(i, j) = static_cast<float>(8.85e-14 * (avg ? in.SUMRHO(i, j) : in.RHOCHG(i, j)));
+      kept.QDENS(i, j) = static_cast<float>(8.85e-14 * (avg ? in.SUMRHO(i, j) : workpotential.RHO(i, j)));
 
   // 3. Electron temperature (in the averaging mode only from the energy
   // equations that keep it current).
   const int IVOK = workjexi4.IVOK;
   if (!avg || IVOK == 1 || (IVOK == -1 && i2.ITEVOK == 1))
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) kept.TELAVE(i, j) = in.TEL(i, j);
+      for (int i = 1; i <= nr; ++i) kept.TELAVE(i, j) = workcfcharged.TEL(i, j);
 
   // 4. The window-averaged rates.
   if (avg)
@@ -97,7 +98,7 @@ void resetparam() {
       const bool charged = i1.ICHARGE(k) != 0;
       for (int p = std::max(first, 1); p <= last; ++p) {
         const int I = workjexi3.IPFLUXA(p, 1), J = workjexi3.IPFLUXA(p, 2);
-        kept.WAFFLUXN(p - first + 1, k) = wafer_flux(workfluidcircuit.FLUXZ(I, J, k), in.FLUXZH(I, J, k),
+        kept.WAFFLUXN(p - first + 1, k) = wafer_flux(workfluidcircuit.FLUXZ(I, J, k), workglobal.FLUXZH(I, J, k),
                                                      in.FLUXZTH(I, J, k), charged && k != e && momentum, !charged);
       }
     }
@@ -142,11 +143,11 @@ void ambipolar() {
   Workkinkept& kept = workkinkept;
   for (int j = std::max(i2.IZMIN, 0); j <= std::min(i2.IZMAX, IMESHZDIM + 6); ++j)
     for (int i = std::max(i2.IRMIN, 0); i <= std::min(i2.IRMAX, IMESHRDIM + 5); ++i) {
-      kept.EFRLAST(i, j) = in.EFR(i, j);
-      kept.EFZLAST(i, j) = in.EFZ(i, j);
+      kept.EFRLAST(i, j) = workpotential.EFR(i, j);
+      kept.EFZLAST(i, j) = workpotential.EFZ(i, j);
     }
   if (i2.ISHEATH != 0 && i2.ITER >= i2.ISHEATH && !averaging())
-    for (int b = 1; b <= std::clamp<int>(in.NBNDPT, 0, IPATHDIM); ++b) kept.VSHLAST(b) = in.VSHSUM(b);
+    for (int b = 1; b <= std::clamp<int>(workjexi3.NBNDPT, 0, IPATHDIM); ++b) kept.VSHLAST(b) = in.VSHSUM(b);
 }
 
 }  // namespace duvo

@@ -82,8 +82,8 @@ void tempmatsub() {
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) {
           const float d = workjexr1.DENS(i, j, s);
-          w.KMIXR(i, j) += static_cast<double>(in.TCONDR(i, j) * d);
-          w.KMIXZ(i, j) += static_cast<double>(in.TCONDZ(i, j) * d);
+          w.KMIXR(i, j) += static_cast<double>(workglobal.TCONDR(i, j) * d);
+          w.KMIXZ(i, j) += static_cast<double>(workglobal.TCONDZ(i, j) * d);
           w.WSUM(i, j) += static_cast<double>(d);
         }
     }
@@ -97,10 +97,10 @@ void tempmatsub() {
   // 3. Faces toward the gas, and 4. the heat the walls receive.
   for (int j = jlo; j <= jhi; ++j)
     for (int i = ilo; i <= ihi; ++i) w.QWALL(i, j) = 0.0;
-  const int nb = std::clamp<int>(in.NBNDPT, 0, IPATHDIM);
+  const int nb = std::clamp<int>(workjexi3.NBNDPT, 0, IPATHDIM);
   const auto inside = [&](int i, int j) { return i >= ilo && i <= ihi && j >= jlo && j <= jhi; };
   for (int b = 1; b <= nb; ++b) {
-    const int i = in.IBNDI(b), j = in.IBNDJ(b), path = in.IBNDDIR(b);
+    const int i = workjexi3.IBNDI(b), j = workjexi3.IBNDJ(b), path = workjexi3.IBNDDIR(b);
     if (path < 1 || path > 4) continue;
     const int iw = path == 2 ? i + 1 : i, jw = path == 4 ? j + 1 : j;
     // The wall node in the solve region, the point's own node on the node arrays.

@@ -16,6 +16,7 @@
 #include "kin/mesh_lookup.h"
 #include "kin/temperature_step.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "state_registry.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -69,7 +70,7 @@ void tiontgas(int MODE) {
   auto& DEN = workkind1.DEN;
   auto& FLUXR = workfluidcircuit.FLUXR;
   auto& FLUXZ = workfluidcircuit.FLUXZ;
-  auto& TEL = workkinfluidin.TEL;
+  auto& TEL = workcfcharged.TEL;
   const Workkinkept& kept = workkinkept;
   const bool restore = MODE == 1;
   if (restore) {
@@ -98,7 +99,7 @@ void tiontgas(int MODE) {
   if (MODE == 3 || MODE == 4) ITIMES = 1;
 
   // 7. The sub-steps.
-  auto& TSPECOLD = workkinfluidin.TSPECOLD;
+  auto& TSPECOLD = workglobal.TSPECOLD;
   const auto& TSPEC = workjexd1.TSPEC;
   for (int step = 0; step < ITIMES; ++step) {
 #pragma omp parallel for schedule(static)

@@ -17,6 +17,7 @@
 #include "kin_fixture.h"
 #include "mechanism_run.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 
 namespace duvo {
 namespace {
@@ -60,12 +61,12 @@ class Ratesub : public ::testing::Test {
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
         workkind1.TGASN(i, j) = TGAS;
-        workkinfluidin.TEL(i, j) = TE;
+        workcfcharged.TEL(i, j) = TE;
         workglobal.TEKIN(i, j) = static_cast<float>(TE);
-        workkinelec.NUF(i, j) = 1.0e7f;
+        workcfcharged.NUF(i, j) = 1.0e7f;
         for (int k = 1; k <= workjexi4.ISNUM; ++k)
           workkind1.DEN(i, j, k) = workjexi1.IPLASMA(i, j) * 1.0e10 * (1.0 + 0.37 * k + 0.11 * i * j);
-        for (int r = 1; r <= workjexi2.IRNUM; ++r) workkinfluidin.RATEE(i, j, r) = 1.0e3f * static_cast<float>(r + i);
+        for (int r = 1; r <= workjexi2.IRNUM; ++r) workcfratee.RATEE(i, j, r) = 1.0e3f * static_cast<float>(r + i);
       }
   }
   void clear_sources() {
@@ -93,7 +94,7 @@ TEST_F(Ratesub, SourcesConserveChargeAndMass) {
   plasma(450.0, 3.0);
   // The ambipolar limiter returns negative charge above the electron density.
   workkini1.IAMBI_ON = 1;
-  workkinfluidin.DTFLUID = 1.0e-9;
+  workkind3.DTSTEP = 1.0e-9;
   workjexr5.XNEGLIM = 0.5f;
   workkini1.NNEGPART = 1;
   workkini1.INEGPART(species("O-")) = species("O");
@@ -182,7 +183,7 @@ TEST_F(Ratesub, ElectronCollisionFrequencyAndMobility) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       workglobal.TEKIN(i, j) = 3.0f;
-      workkinelec.NUF(i, j) = 5.0e7f;
+      workcfcharged.NUF(i, j) = 5.0e7f;
       workkind1.DEN(i, j, 1) = 1.0e11;
       workkind1.DEN(i, j, 2) = 1.0e11;
     }

@@ -14,6 +14,7 @@
 #include "kin_fixture.h"
 #include "mechanism_run.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 
 namespace duvo {
 namespace {
@@ -33,18 +34,18 @@ class Resetparam : public ::testing::Test {
     for (int j = 1; j <= 2; ++j)
       for (int i = 1; i <= 3; ++i) {
         workkind1.TGASN(i, j) = 300.0;
-        workkinfluidin.TEL(i, j) = 2.5;
-        workkinfluidin.SUMDEN(i, j, 1) = 7.0;
-        workkinfluidin.SUMFLUXR(i, j, 1) = 8.0;
+        workcfcharged.TEL(i, j) = 2.5;
+        workglobal.DENAVE(i, j, 1) = 7.0;
+        workglobal.FLUXRAVE(i, j, 1) = 8.0;
         workkinfluidin.SUMRATE(i, j, 1) = 9.0;
         for (int k = 1; k <= workjexi4.ISNUM; ++k) {
           workkind1.DEN(i, j, k) = 1.0e10 * (1.0 + 0.3 * k + 0.1 * i + 0.2 * j);
           workfluidcircuit.FLUXR(i, j, k) = 1.0e14 * k;
           workfluidcircuit.FLUXZ(i, j, k) = -2.0e14 * k;
         }
-        for (int r = 1; r <= workjexi2.IRNUM; ++r) workkinfluidin.RATEE(i, j, r) = 1.0e4f * static_cast<float>(r);
+        for (int r = 1; r <= workjexi2.IRNUM; ++r) workcfratee.RATEE(i, j, r) = 1.0e4f * static_cast<float>(r);
       }
-    workkinfluidin.RHOCHG(2, 1) = 3.0;
+    workpotential.RHO(2, 1) = 3.0;
     workkinfluidin.SUMRHO(2, 1) = 5.0;
     ratesub();
   }
@@ -134,9 +135,9 @@ TEST(WaferFlux, ByKindOfSpecies) {
 // model runs and outside the averaging mode.
 TEST(Ambipolar, KeepsFieldsAndSheathVoltages) {
   test::hand_zone({"..", ".."}, "Z");
-  workkinfluidin.EFR(1, 1) = 3.0;
-  workkinfluidin.EFZ(2, 2) = -4.0;
-  workkinfluidin.NBNDPT = 2;
+  workpotential.EFR(1, 1) = 3.0;
+  workpotential.EFZ(2, 2) = -4.0;
+  workjexi3.NBNDPT = 2;
   workkinfluidin.VSHSUM(2) = 17.0f;
   struct Case {
     int ISHEATH, ITER, IRIE;

@@ -13,6 +13,7 @@
 #include "kin/temperature_step.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 
 namespace duvo {
 namespace {
@@ -63,10 +64,10 @@ TEST_F(MaterialTemperature, HeldEndsGiveALinearProfile) {
 TEST_F(MaterialTemperature, HeatedInsulatedSlab) {
   const double flux = 1.0e18;  // cm^-2 s^-1 into the wall (downward)
   workkin2.EIONPOT(1) = 10.0f;
-  workkinfluidin.NBNDPT = 1;
-  workkinfluidin.IBNDI(1) = 1;
-  workkinfluidin.IBNDJ(1) = 4;
-  workkinfluidin.IBNDDIR(1) = 3;  // the wall node (1, 4), the gas above it
+  workjexi3.NBNDPT = 1;
+  workjexi3.IBNDI(1) = 1;
+  workjexi3.IBNDJ(1) = 4;
+  workjexi3.IBNDDIR(1) = 3;  // the wall node (1, 4), the gas above it
   workkinkept.FLUXZAVE(1, 4, 1) = -flux;
   workjexr2.AREAZ(1, 4) = 1.0f;
   for (int i = 1; i <= 5; ++i) workkind3.TCELLMAT(i, 5) = 300.0;
@@ -126,10 +127,10 @@ TEST_F(TemperatureStep, SubStepsByMode) {
     workjexi2.IERG = c.IERG;
     workjexi4.ISNUM = 2 + c.ions;
     workjexd1.TSPEC(2, 2, 2) = 450.0;
-    workkinfluidin.TSPECOLD(2, 2, 2) = 0.0;
+    workglobal.TSPECOLD(2, 2, 2) = 0.0;
     tiontgas(c.mode);
     EXPECT_EQ(tiontgas_substeps(), c.expected);
-    EXPECT_EQ(workkinfluidin.TSPECOLD(2, 2, 2), c.expected > 0 ? 450.0 : 0.0);
+    EXPECT_EQ(workglobal.TSPECOLD(2, 2, 2), c.expected > 0 ? 450.0 : 0.0);
   }
 }
 
@@ -148,17 +149,17 @@ TEST_F(TemperatureStep, KeptFieldsSwappedAndRestored) {
         workfluidcircuit.FLUXZ(i, j, k) = -0.3 * k / 7.0;
         workkinkept.DENLAST4(i, j, k) = k == 2 ? 3.0e14f : 1.0e10f;
       }
-      workkinfluidin.TEL(i, j) = 2.0 / 3.0;
+      workcfcharged.TEL(i, j) = 2.0 / 3.0;
       workkinkept.TELAVE(i, j) = 5.0;
     }
   const auto den = workkind1.DEN;
   const auto fr = workfluidcircuit.FLUXR;
   const auto fz = workfluidcircuit.FLUXZ;
-  const auto tel = workkinfluidin.TEL;
+  const auto tel = workcfcharged.TEL;
   tiontgas(1);
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
-      EXPECT_EQ(workkinfluidin.TEL(i, j), tel(i, j));
+      EXPECT_EQ(workcfcharged.TEL(i, j), tel(i, j));
       for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(workkind1.DEN(i, j, k), den(i, j, k));
         EXPECT_EQ(workfluidcircuit.FLUXR(i, j, k), fr(i, j, k));
@@ -168,9 +169,9 @@ TEST_F(TemperatureStep, KeptFieldsSwappedAndRestored) {
   EXPECT_GT(workkind3.XMOLFR(2), 0.99) << "mole fractions of the kept densities";
   // Locked to the fluid steps, mode 1 stops after the material solve.
   workjexi2.ITEMP_LOCKSTEP = 1;
-  workkinfluidin.TSPECOLD(1, 1, 2) = -1.0;
+  workglobal.TSPECOLD(1, 1, 2) = -1.0;
   tiontgas(1);
-  EXPECT_EQ(workkinfluidin.TSPECOLD(1, 1, 2), -1.0);
+  EXPECT_EQ(workglobal.TSPECOLD(1, 1, 2), -1.0);
 }
 
 }  // namespace
