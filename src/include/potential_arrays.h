@@ -36,6 +36,16 @@ struct Workkind2 {
   double DTKIN{};    // span of simulated time of one call of the fluid module (s)
   double PID{};      // pi and 2 pi in double precision
   double TWOPID{};
+
+  // --- Face fields of the potential solve and the bias limit (EFR, EFZ,
+  // --- CURF1, CURF2 written by the potential solve; VLIMIT by the fluid
+  // --- time loop; read by bc) ---
+  PotentialArray<double> EFR{};    // face-normal field of the radial and axial faces (V/cm)
+  PotentialArray<double> EFZ{};
+  PotentialArray<double> CURF1{};  // conduction current density of the faces over eps0 (V/(cm s))
+  PotentialArray<double> CURF2{};
+  FArray<double, 1, 16> VLIMIT{};  // bound of each capacitor's self-bias: its summed RF amplitude (V)
+  // --- end of the face fields and the bias limit ---
 };
 extern Workkind2 workkind2;
 
@@ -69,6 +79,18 @@ struct Workglobal {
   // thermal speed times the mean free path (cm^-1 s^-1).
   SpeciesNodeArray<double> VISCSP{};
   // --- end of the heavy-species transport coefficients and sources ---
+
+  // --- Face fields saved before the potential solve (written by the fluid
+  // --- time loop when IDISPCUR = 1; read by bc) ---
+  PotentialArray<double> ERFACE_OLD{};
+  PotentialArray<double> EZFACE_OLD{};
+  // --- end of the saved face fields ---
+
+  // --- Mobility copies of the charged species (written by pvupdate; for the
+  // --- electrons without the mesh-spacing limit of the diffusion) ---
+  SpeciesNodeArray<float> XMOBR0{};  // radial mobility (cm^2/(V s))
+  SpeciesNodeArray<float> XMOBZ0{};  // axial mobility
+  // --- end of the mobility copies ---
 };
 extern Workglobal workglobal;
 

@@ -338,6 +338,11 @@ struct Workjexi2 {
   std::int32_t IDUSTSP{};            // dust species "DU" (0: none)
   std::int32_t NSPUTSPEC{};          // distinct sputtered species
   FArray<std::int32_t, 1, IEBVOLDIM> IRXEBVOL{};  // reaction of each electron-beam volume source
+
+  // --- Static magnetic field (written by the static-field set-up; read by
+  // --- pvupdate) ---
+  std::int32_t IBTHETA{};  // 1 when any azimuthal value of the static field is non-zero
+  // --- end of the static magnetic field ---
 };
 extern Workjexi2 workjexi2;
 
@@ -763,6 +768,10 @@ struct Workjexr6 {
   // --- Geometry set-up: the real maps of fluidv.dat ---
   MeshArray<float> FLOWV1{};
   MeshArray<float> FLOWV2{};
+
+  // --- Face-charge divisor (written by the fluid time loop; read by bc) ---
+  NodeArray<float> DFACE{};  // divisor of the displacement term of each face (1 over the mesh)
+  // --- end of the face-charge divisor ---
 };
 extern Workjexr6 workjexr6;
 
@@ -871,6 +880,16 @@ struct Workjexd1 {
   // (cm^-3 s^-1) and the energy of the electron it releases (eV).
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IEBVOLDIM> RATEEBVOL{};
   FArray<double, 1, IEBVOLDIM> HEATEBVOL{};
+
+  // --- Fluid clock and electrode source energies (TKIN0 and CURDC written by
+  // --- the fluid time loop; the energies accumulated by bc) ---
+  double TKIN0{};                       // summed duration of all earlier fluid-module calls (s)
+  FArray<double, 1, 16> PMETALACC{};    // energy delivered by the source of each metal (J)
+  FArray<double, 1, 16> PCOILACC{};     // energy delivered by each coil electrode's source (J)
+  double EDCACC{};                      // energy and charge of the DC source of IVDC_ELEC
+  double QDCACC{};
+  double CURDC{};                       // DC current of that source (A)
+  // --- end of the fluid clock and electrode source energies ---
 };
 extern Workjexd1 workjexd1;
 
@@ -907,6 +926,11 @@ struct Workjexd2 {
   FArray<double, 1, 16> VDCBIAS{};  // dc bias of each bias number (V)
   FArray<double, 1, 16> QBIAS{};  // blocking-capacitor charge of each bias number
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEAVE{};  // total power density of the fluid module (W/cm^3)
+
+  // --- Blocking capacitors (written by bc; set to 1/NCAP by the fluid time
+  // --- loop in the first iteration) ---
+  FArray<double, 1, 16> FRETURN{};  // share of the return electrodes' charge of each capacitor
+  // --- end of the blocking capacitors ---
 };
 extern Workjexd2 workjexd2;
 

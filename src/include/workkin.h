@@ -168,6 +168,14 @@ struct Workkini1 {
   // --- Heavy-species transport coefficients (written by coeffs/xmobisub) ---
   std::int32_t IFOUND{};  // 1 when a table or transport-data entry gave the current ion-gas pair's mobility
   // --- end of the heavy-species transport coefficients ---
+
+  // --- Boundary charge inputs of bc (NSECAVE written by the kinetics set-up;
+  // --- the beam-collection list by the beam Monte Carlo set-up) ---
+  std::int32_t IFT_COUNTER{};                      // samples of the current history in this call
+  std::int32_t NSECAVE{};                          // divisor of the surface-emission term (1 used when 0)
+  std::int32_t NBEAMPT{};                          // beam-collection points: (i, j, material index)
+  FArray<std::int32_t, 1, 3, 1, IPATHDIM> IBEAMPT{};
+  // --- end of the boundary charge inputs ---
 };
 extern Workkini1 workkini1;
 
@@ -190,6 +198,14 @@ struct Workkin1 {
   float XK0INV{};  // 1/K0 of the table or transport-data entry of the current pair (V s/cm^2; 0: none)
   float DIFLJ{};   // Lennard-Jones diffusion coefficient of the last difcoeff call (cm^2/s)
   // --- end of the heavy-species transport coefficients ---
+
+  // --- Plasma averages of the electron transport (written by pvupdate) ---
+  float TEAVE{};     // density-weighted mean electron temperature of the plasma (eV)
+  float DIFZAVE{};   // axial and radial electron diffusion coefficients of the
+  float DIFRAVE{};   // averaged-electron mode, after the mesh limit (cm^2/s)
+  float DIFAVE0{};   // weighted means of the unmagnetised axial electron
+  float XMOBAVE0{};  // diffusion coefficient (cm^2/s) and mobility (cm^2/(V s))
+  // --- end of the plasma averages of the electron transport ---
 };
 extern Workkin1 workkin1;
 
@@ -255,6 +271,15 @@ struct Workkin2 {
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPR{};
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPZ{};
   // --- end of the heavy-species transport coefficients ---
+
+  // --- Blocking capacitors, emission weights and outlet shares (CAPBIAS
+  // --- written by bc; SECW1, SECW2 by the kinetics set-up; XNFLOW by flow) ---
+  FArray<float, 1, 16> CAPBIAS{};  // capacitance of each blocking capacitor (F)
+  FaceArray<float> SECW1{};        // weights of the surface-emission terms of the face charge
+  FaceArray<float> SECW2{};
+  // 1 plus the pumping-weighted neutral density of each cell (written by flow, cm^-3).
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> XNFLOW{};
+  // --- end of the blocking capacitors, emission weights and outlet shares ---
 };
 extern Workkin2 workkin2;
 
@@ -281,6 +306,14 @@ struct Workkind1 {
   FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPECPREV{};
   FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
   // --- end of the heavy-species transport coefficients and pressures ---
+
+  // --- Surface emission and beam source read by bc (written by the species
+  // --- updates and the beam Monte Carlo) ---
+  NodeArray<double> SECFLX1{};         // emission flux of the radial and axial faces
+  NodeArray<double> SECFLX2{};
+  NodeArray<double> SECION{};          // ion-induced emission term
+  NodeArray<double> EBSRC{};           // beam electron source (cm^-3 s^-1)
+  // --- end of the surface emission and beam source ---
 };
 extern Workkind1 workkind1;
 
@@ -300,6 +333,27 @@ struct Workkind3 {
   FArray<double, 1, ISPECDIM> XMOLFR{};     // global mole fraction of each species
   FArray<double, 1, 16> VMETAL{};           // waveform value of each powered metal at this step (V)
   // --- end of the heavy-species transport coefficients ---
+
+  // --- Fluid clock and electrode bookkeeping (TKIN, DTSTEP and the window
+  // --- starts written by the fluid time loop; the rest by bc) ---
+  double TKIN{};        // time within the present fluid-module call (s)
+  double DTSTEP{};      // the present fluid time step (s)
+  double DTNEUT{};      // interval over which the neutral species are advanced in this step (s)
+  double TAUIN{};       // gas residence times of the global feed and pump model (s)
+  double TAUOUT{};
+  double TAVSTART{};    // start of the metal and coil energy windows within the call (s)
+  double TCOILSTART{};
+  double TAVE{};        // accumulated length of the metal energy window (s)
+  double TCOILAVE{};    // and of the coil energy window (s)
+  double TCYCLE{};      // time in the present RF bias cycle (s)
+  double TCYCLES{};     // summed length of the completed bias cycles (s)
+  FArray<double, 1, 16> QMAT{};    // charge collected by each material in this step (C)
+  FArray<double, 1, 16> QSQMAT{};  // sum of the squared face charges of each material over the cycle (C^2)
+  // Current history of the call: time of each sample (THIST(0) = 0) and the
+  // current of each material (column 0 their sum) (s, A).
+  FArray<double, 0, IFTDIM> THIST{};
+  FArray<double, 1, IFTDIM, 0, 16> CURHIST{};
+  // --- end of the fluid clock and electrode bookkeeping ---
 };
 extern Workkind3 workkind3;
 

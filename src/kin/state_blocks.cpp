@@ -1,5 +1,6 @@
 // The one definition of the kinetics state blocks.
 #include "state_registry.h"
+#include "work_maxwell.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -21,5 +22,9 @@ DUVO_STATE_BLOCK(Workfluidcircuit, workfluidcircuit)
 DUVO_STATE_BLOCK(RegionNumber, region_number)
 DUVO_STATE_BLOCK(Workkinpres, workkinpres)
 DUVO_STATE_BLOCK(Workkinelec, workkinelec)
+
+// The full-wave field the transport coefficients read, until the full-wave
+// solver defines its block.
+DUVO_STATE_BLOCK(Work_maxwelldp1, work_maxwelldp1)
 
 }  // namespace duvo
