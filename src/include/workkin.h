@@ -169,8 +169,9 @@ struct Workkini1 {
   std::int32_t IFOUND{};  // 1 when a table or transport-data entry gave the current ion-gas pair's mobility
   // --- end of the heavy-species transport coefficients ---
 
-  // --- Boundary charge inputs of bc (NSECAVE written by the kinetics set-up;
-  // --- the beam-collection list by the beam Monte Carlo set-up) ---
+  // --- Electrode bias counters and boundary charge inputs (IFT_COUNTER
+  // --- written by bc and cleared by the fluid time loop; NSECAVE by the
+  // --- kinetics set-up; the beam-collection list by the beam Monte Carlo) ---
   std::int32_t IFT_COUNTER{};                      // samples of the current history in this call
   std::int32_t NSECAVE{};                          // divisor of the surface-emission term (1 used when 0)
   std::int32_t NBEAMPT{};                          // beam-collection points: (i, j, material index)
