@@ -164,16 +164,21 @@ void magnetise_electrons_static(const Mesh& m, bool averaged, float nubar) {
                               workkin2.WCEKIN(i, j), workjexr2.BRS(i, j), workjexr2.BZS(i, j), workjexr2.BT(i, j));
 }
 
-// 7. The full-wave azimuthal field, averaged from the four nodes around each
-// node, adds to the static one; the cyclotron frequency follows it.
-void magnetise_electrons_full_wave(const Mesh& m, bool averaged, float nubar) {
+// 7. The azimuthal field of node (i, j): the static one plus the full-wave
+// field averaged from the four nodes around it.
+float full_wave_btheta(int i, int j) {
   const auto& W = work_maxwelldp1.BTHETA_MAXWELL;
+  const int a = std::max(i - 1, 1), b = std::max(j - 1, 1);
+  return static_cast<float>(workjexr2.BT(i, j) + 0.25 * (W(i, j) + W(a, j) + W(i, b) + W(a, b)));
+}
+
+// 7. The cyclotron frequency follows the total field; the electrons are
+// magnetised once more with it.
+void magnetise_electrons_full_wave(const Mesh& m, bool averaged, float nubar) {
   auto& k2 = workkin2;
   for (int j = 1; j <= m.nz; ++j)
     for (int i = 1; i <= m.nr; ++i) {
-      const int a = std::max(i - 1, 1), b = std::max(j - 1, 1);
-      const auto bt =
-          static_cast<float>(workjexr2.BT(i, j) + 0.25 * (W(i, j) + W(a, j) + W(i, b) + W(a, b)));
+      const float bt = full_wave_btheta(i, j);
       const double br = workjexr2.BRS(i, j), bz = workjexr2.BZS(i, j);
       double B = std::sqrt(br * br + bz * bz + static_cast<double>(bt) * bt);
       if (!(B > 1e-20)) B = 1e-20;
@@ -183,13 +188,9 @@ void magnetise_electrons_full_wave(const Mesh& m, bool averaged, float nubar) {
   if (L < 0.0f) return;
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= m.nz; ++j)
-    for (int i = 1; i <= m.nr; ++i) {
-      const int a = std::max(i - 1, 1), b = std::max(j - 1, 1);
-      const auto bt =
-          static_cast<float>(workjexr2.BT(i, j) + 0.25 * (W(i, j) + W(a, j) + W(i, b) + W(a, b)));
+    for (int i = 1; i <= m.nr; ++i)
       magnetise_electron_node(i, j, m.e, effective_collision_frequency(i, j, m.e, L, averaged, nubar),
-                              k2.WCEKIN(i, j), workjexr2.BRS(i, j), workjexr2.BZS(i, j), bt);
-    }
+                              k2.WCEKIN(i, j), workjexr2.BRS(i, j), workjexr2.BZS(i, j), full_wave_btheta(i, j));
 }
 
 // 8. Heavy-species node coefficients from the region lists and the factors.

@@ -131,6 +131,20 @@ TEST_F(FluidStep, MagnetisedElectrons) {
   EXPECT_NEAR(g.XMOBXR(3, 2, 1) / (-mu * h / (1 + h * h)), 1.0, 5e-3);
   EXPECT_NEAR(g.DIFXZ(3, 2, 1) / (3.0 * mu * h / (1 + h * h)), 1.0, 5e-3);
 
+  // The full-wave azimuthal field alone acts like the static one, and the
+  // cross terms on the axis column are 0.
+  field(0.0f, 0.0f, 0.0f);
+  workjexi2.IBFIELD = 0;
+  workkini1.IMAXWELL_ON = 1;
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 5; ++i) work_maxwelldp1.BTHETA_MAXWELL(i, j) = 10.0;
+  pvupdate();
+  EXPECT_NEAR(workkin2.WCEKIN(3, 2) / cyclotron(kElectronMass, 10.0), 1.0, 2e-3);
+  EXPECT_NEAR(g.XMOBXZ(3, 2, 1) / (mu * h / (1 + h * h)), 1.0, 5e-3);
+  EXPECT_EQ(g.XMOBXZ(1, 2, 1), 0.0f);
+  EXPECT_EQ(g.DIFXR(1, 2, 1), 0.0f);
+  workkini1.IMAXWELL_ON = 0;
+
   each_node([&](int i, int j) { workkind1.COLFREQ_SP(i, j, 1) = 1e3; });
   field(0.0f, 1000.0f, 0.0f);
   pvupdate();
