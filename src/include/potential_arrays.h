@@ -53,6 +53,13 @@ struct Workkind2 {
   // potential solve, replaced by their averages at the end of a fluid call.
   PotentialArray<double> ER{};
   PotentialArray<double> EZ{};
+  // --- Face currents of the potential solve and the bias limit (CURF1,
+  // --- CURF2 written by the potential solve; VLIMIT by the fluid time loop;
+  // --- read by bc) ---
+  PotentialArray<double> CURF1{};  // conduction current density of the faces over eps0 (V/(cm s))
+  PotentialArray<double> CURF2{};
+  FArray<double, 1, 16> VLIMIT{};  // bound of each capacitor's self-bias: its summed RF amplitude (V)
+  // --- end of the face fields and the bias limit ---
 };
 extern Workkind2 workkind2;
 
@@ -119,6 +126,18 @@ struct Workglobal {
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDR{};
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TCONDZ{};
   // --- end of the neutral update and temperature equations ---
+
+  // --- Face fields saved before the potential solve (written by the fluid
+  // --- time loop when IDISPCUR = 1; read by bc) ---
+  PotentialArray<double> ERFACE_OLD{};
+  PotentialArray<double> EZFACE_OLD{};
+  // --- end of the saved face fields ---
+
+  // --- Mobility copies of the charged species (written by pvupdate; for the
+  // --- electrons without the mesh-spacing limit of the diffusion) ---
+  SpeciesNodeArray<float> XMOBR0{};  // radial mobility (cm^2/(V s))
+  SpeciesNodeArray<float> XMOBZ0{};  // axial mobility
+  // --- end of the mobility copies ---
 };
 extern Workglobal workglobal;
 

@@ -342,6 +342,11 @@ struct Workjexi2 {
   // --- Fluid time loop: current samples of the electrode-current analysis
   // --- (reset by the fluid loop, advanced by the boundary conditions) ---
   std::int32_t IFT_COUNTER{};
+
+  // --- Static magnetic field (written by the static-field set-up; read by
+  // --- pvupdate) ---
+  std::int32_t IBTHETA{};  // 1 when any azimuthal value of the static field is non-zero
+  // --- end of the static magnetic field ---
 };
 extern Workjexi2 workjexi2;
 
@@ -779,6 +784,10 @@ struct Workjexr6 {
   // --- Geometry set-up: the real maps of fluidv.dat ---
   MeshArray<float> FLOWV1{};
   MeshArray<float> FLOWV2{};
+
+  // --- Face-charge divisor (written by the fluid time loop; read by bc) ---
+  NodeArray<float> DFACE{};  // divisor of the displacement term of each face (1 over the mesh)
+  // --- end of the face-charge divisor ---
 };
 extern Workjexr6 workjexr6;
 
@@ -887,6 +896,16 @@ struct Workjexd1 {
   // (cm^-3 s^-1) and the energy of the electron it releases (eV).
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IEBVOLDIM> RATEEBVOL{};
   FArray<double, 1, IEBVOLDIM> HEATEBVOL{};
+
+  // --- Fluid clock and electrode source energies (TKIN0 and CURDC written by
+  // --- the fluid time loop; the energies accumulated by bc) ---
+  double TKIN0{};                       // summed duration of all earlier fluid-module calls (s)
+  FArray<double, 1, 16> PMETALACC{};    // energy delivered by the source of each metal (J)
+  FArray<double, 1, 16> PCOILACC{};     // energy delivered by each coil electrode's source (J)
+  double EDCACC{};                      // energy and charge of the DC source of IVDC_ELEC
+  double QDCACC{};
+  double CURDC{};                       // DC current of that source (A)
+  // --- end of the fluid clock and electrode source energies ---
 };
 extern Workjexd1 workjexd1;
 
@@ -925,6 +944,11 @@ struct Workjexd2 {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEAVE{};  // total power density of the fluid module (W/cm^3)
   // --- Fluid time loop: weight of each bias number (1/NBIAS) ---
   FArray<double, 1, 16> WBIAS{};
+
+  // --- Blocking capacitors (written by bc; set to 1/NCAP by the fluid time
+  // --- loop in the first iteration) ---
+  FArray<double, 1, 16> FRETURN{};  // share of the return electrodes' charge of each capacitor
+  // --- end of the blocking capacitors ---
 };
 extern Workjexd2 workjexd2;
 
@@ -1092,7 +1116,6 @@ inline constexpr int NPARTDIM = IPARTDIM;
 struct Workjexfields {
   // --- bias circuit: blocking capacitors (written by the bias routine) ---
   std::int32_t NBIAS{};                 // dc-biased electrodes with a blocking capacitor
-  FArray<float, 1, 16> CAPBIAS{};       // capacitance of each blocking capacitor (F)
   FArray<double, 1, ICOILPDIM> PCOILACC{};  // energy delivered through each coil's electrode potential (J)
   // --- electron temperature and RF fields (fluid module, RF field solve) ---
   float TEAVE{};                        // mean electron temperature (eV)

@@ -181,6 +181,13 @@ struct Workkini1 {
   FArray<std::int32_t, 1, ISPECDIM> ITEMPEQ{};  // 1: the species carries its own temperature equation
   FArray<std::int32_t, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> IMETALC{};  // 1 at nodes of metal material
   // --- end of the set-up results ---
+
+  // --- Boundary charge inputs (NSECAVE by the kinetics set-up; the
+  // --- beam-collection list by the beam Monte Carlo) ---
+  std::int32_t NSECAVE{};                          // divisor of the surface-emission term (1 used when 0)
+  std::int32_t NBEAMPT{};                          // beam-collection points: (i, j, material index)
+  FArray<std::int32_t, 1, 3, 1, IPATHDIM> IBEAMPT{};
+  // --- end of the boundary charge inputs ---
 };
 extern Workkini1 workkini1;
 
@@ -203,6 +210,14 @@ struct Workkin1 {
   float XK0INV{};  // 1/K0 of the table or transport-data entry of the current pair (V s/cm^2; 0: none)
   float DIFLJ{};   // Lennard-Jones diffusion coefficient of the last difcoeff call (cm^2/s)
   // --- end of the heavy-species transport coefficients ---
+
+  // --- Plasma averages of the electron transport (written by pvupdate) ---
+  float TEAVE{};     // density-weighted mean electron temperature of the plasma (eV)
+  float DIFZAVE{};   // axial and radial electron diffusion coefficients of the
+  float DIFRAVE{};   // averaged-electron mode, after the mesh limit (cm^2/s)
+  float DIFAVE0{};   // weighted means of the unmagnetised axial electron
+  float XMOBAVE0{};  // diffusion coefficient (cm^2/s) and mobility (cm^2/(V s))
+  // --- end of the plasma averages of the electron transport ---
 };
 extern Workkin1 workkin1;
 
@@ -271,6 +286,14 @@ struct Workkin2 {
   // --- Temperature equations (written by calctcond) ---
   FArray<float, 1, ISPECDIM> CADVSP{};  // convective energy factor of each species (J/K)
   // --- end of the temperature equations ---
+
+  // --- Emission weights and outlet shares (SECW1, SECW2 by the kinetics
+  // --- set-up; XNFLOW by flow) ---
+  FaceArray<float> SECW1{};        // weights of the surface-emission terms of the face charge
+  FaceArray<float> SECW2{};
+  // 1 plus the pumping-weighted neutral density of each cell (written by flow, cm^-3).
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> XNFLOW{};
+  // --- end of the blocking capacitors, emission weights and outlet shares ---
 };
 extern Workkin2 workkin2;
 
@@ -301,6 +324,14 @@ struct Workkind1 {
   // temperature equations, which read them) ---
   // electron-heavy energy exchange rate coefficient of species k in region m (cm^3/s)
   FArray<float, 1, ISPECDIM, 1, IREGIONDIM> XKEHEAT{};
+
+  // --- Surface emission and beam source read by bc (written by the species
+  // --- updates and the beam Monte Carlo) ---
+  NodeArray<double> SECFLX1{};         // emission flux of the radial and axial faces
+  NodeArray<double> SECFLX2{};
+  NodeArray<double> SECION{};          // ion-induced emission term
+  NodeArray<double> EBSRC{};           // beam electron source (cm^-3 s^-1)
+  // --- end of the surface emission and beam source ---
 };
 extern Workkind1 workkind1;
 
@@ -363,6 +394,24 @@ struct Workkind3 {
   double GASINV{};      // heavy-particle inventory of the plasma (particles)
   double TAUPUMPNEW{};  // pumping time constant requested by the last neutral step (s)
   // --- end of the neutral update ---
+
+  // --- Electrode bookkeeping (the window starts written by the fluid time
+  // --- loop; the rest by bc) ---
+  double TAUIN{};       // gas residence times of the global feed and pump model (s)
+  double TAUOUT{};
+  double TAVSTART{};    // start of the metal and coil energy windows within the call (s)
+  double TCOILSTART{};
+  double TAVE{};        // accumulated length of the metal energy window (s)
+  double TCOILAVE{};    // and of the coil energy window (s)
+  double TCYCLE{};      // time in the present RF bias cycle (s)
+  double TCYCLES{};     // summed length of the completed bias cycles (s)
+  FArray<double, 1, 16> QMAT{};    // charge collected by each material in this step (C)
+  FArray<double, 1, 16> QSQMAT{};  // sum of the squared face charges of each material over the cycle (C^2)
+  // Current history of the call: time of each sample (THIST(0) = 0) and the
+  // current of each material (column 0 their sum) (s, A).
+  FArray<double, 0, IFTDIM> THIST{};
+  FArray<double, 1, IFTDIM, 0, 16> CURHIST{};
+  // --- end of the fluid clock and electrode bookkeeping ---
 };
 extern Workkind3 workkind3;
 
@@ -458,8 +507,6 @@ struct Workkinfields {
   SpeciesNodeArray<double> FLUXZSAV{};   // axial face flux at the end of the last kinetics call
   SpeciesNodeArray<double> FLUXRDRIFT{};  // radial drift flux of the last step
   SpeciesNodeArray<double> FLUXZDRIFT{};  // axial drift flux of the last step
-  // --- face mobilities of the first step (0:IRBINS, 0:IZBINS) ---
-  SpeciesNodeArray<float> XMOBZ0{}, XMOBR0{};
   // --- species-pair table of each region (written by the coefficient set-up) ---
   FArray<float, 1, ISPECDIM, 1, ISPECDIM, 1, IREGIONDIM> PAIRREG{};
   // --- sputtering ---

@@ -214,7 +214,7 @@ void restart_records(RestartStream& io) {
     const int n = std::max(1, jf.NBIAS);
     io.record("bias capacitors, mean electron temperature, fluid time",
               R()
-                  .run(&jf.CAPBIAS(1), n)
+                  .run(&workjexr5.CAPBIAS(1), n)
                   .run(&workjexd2.VDCBIAS(1), n)
                   .run(&workjexd2.QBIAS(1), n)
                   .scalar(jf.TEAVE)
@@ -302,8 +302,8 @@ void restart_records(RestartStream& io) {
     io.record("radial drift flux" + sp, R().plane(kf.FLUXRDRIFT, 1, nr, 1, nz, s));
     io.record("axial drift flux" + sp, R().plane(kf.FLUXZDRIFT, 1, nr, 1, nz, s));
     io.record("VISCSP" + sp, R().plane(workglobal.VISCSP, 1, nr, 1, nz, s));
-    io.record("XMOBZ0" + sp, R().plane(kf.XMOBZ0, 0, nr, 0, nz, s));
-    io.record("XMOBR0" + sp, R().plane(kf.XMOBR0, 0, nr, 0, nz, s));
+    io.record("XMOBZ0" + sp, R().plane(workglobal.XMOBZ0, 0, nr, 0, nz, s));
+    io.record("XMOBR0" + sp, R().plane(workglobal.XMOBR0, 0, nr, 0, nz, s));
     io.record("XMOBZ" + sp, R().plane(workglobal.XMOBZ, 0, nr, 0, nz, s));
     io.record("XMOBR" + sp, R().plane(workglobal.XMOBR, 0, nr, 0, nz, s));
     io.record("XMOBZR" + sp, R().plane(workglobal.XMOBXZ, 0, nr, 0, nz, s));

@@ -91,6 +91,19 @@ void initbias() {
       report_error({fformat("(A,I3,A)", "Improper values of CAPMIN/CAPMAX for bias ", b, ".")});
       error = true;
     }
+  // A capacitor of the RF bias must block: no capacitance of 0 F, neither at
+  // the start nor at the end of its ramp. Each starts at CAPMIN.
+  for (int b = 1; b <= nbias && i2.IRIE != 0; ++b) {
+    const bool zero_start = workjexr5.CAPMIN(b) == 0.0f;
+    const bool zero_end = workjexr5.TCAP > 0.0f && workjexr5.CAPMAX(b) == 0.0f;
+    if (zero_start || zero_end) {
+      report_error({fformat("(A,A,I3,A)", zero_start ? "CAPMIN" : "CAPMAX", " = 0 for bias ", b,
+                            " while IRIE is non-zero: the RF-biased"),
+                    "electrode needs a blocking capacitor of positive capacitance."});
+      error = true;
+    }
+    if (workjexr5.CAPBIAS(b) == 0.0f) workjexr5.CAPBIAS(b) = workjexr5.CAPMIN(b);
+  }
   if (!sequential) {
     report_error({"The bias numbers for metals are not sequentially", fformat("(A,I3,A)", "numbered from 1 to ", nbias, ".")});
     error = true;

@@ -1,5 +1,6 @@
 // The one definition of the kinetics state blocks.
 #include "state_registry.h"
+#include "work_maxwell.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -29,5 +30,9 @@ DUVO_STATE_BLOCK(Workkinrates, workkinrates)
 DUVO_STATE_BLOCK(Workkineq, workkineq)
 DUVO_STATE_BLOCK(Workkinfluidin, workkinfluidin)
 DUVO_STATE_BLOCK(Workkinkept, workkinkept)
+
+// The full-wave field the transport coefficients read, until the full-wave
+// solver defines its block.
+DUVO_STATE_BLOCK(Work_maxwelldp1, work_maxwelldp1)
 
 }  // namespace duvo

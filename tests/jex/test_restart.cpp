@@ -115,6 +115,9 @@ class Restart : public ::testing::Test {
     fill(workpotential.EFR, seed + 35);
     fill(workpotential.EFZ, seed + 36);
     fill(workjexd1.TIMEKIN, seed + 37);
+    fill(workglobal.XMOBZ0, seed + 38);
+    fill(workglobal.XMOBR0, seed + 39);
+    fill(workjexr5.CAPBIAS, seed + 40);
     // Counts of the state that size records: kept sensible.
     workjexfields.NBIAS = 2;
     workjexfields.NPUSED = 5;

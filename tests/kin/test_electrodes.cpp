@@ -61,6 +61,25 @@ TEST_F(Electrodes, BiasNumberChecks) {
       {"negative capacitance", [] { bias(2, 1, 1), workjexr5.CAPMIN(1) = -1.0f; },
        {{"     Improper values of CAPMIN/CAPMAX for bias   1."}}},
       {"zero capacitance", [] { bias(2, 1, 1), workjexr5.CAPMIN(1) = 0.0f; }, {}},
+      // With the RF bias on, a capacitor of 0 F would block nothing and
+      // divide the self-bias by zero: refused, at the start or the end of
+      // the ramp.
+      {"zero capacitance with the RF bias",
+       [] {
+         bias(2, 1, 1), workjexr5.CAPMIN(1) = 0.0f;
+         workjexi2.IRIE = 2;
+       },
+       {{"     CAPMIN = 0 for bias   1 while IRIE is non-zero: the RF-biased",
+         "     electrode needs a blocking capacitor of positive capacitance."}}},
+      {"ramp to zero capacitance",
+       [] {
+         bias(2, 1, 1), workjexr5.CAPMIN(1) = 1e-9f;
+         workjexi2.IRIE = 2;
+         workjexr5.TCAP = 1e-6f;
+       },
+       {{"     CAPMAX = 0 for bias   1 while IRIE is non-zero: the RF-biased",
+         "     electrode needs a blocking capacitor of positive capacitance."}}},
+      {"no ramp", [] { bias(2, 1, 1), workjexr5.CAPMIN(1) = 1e-9f, workjexi2.IRIE = 2; }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +107,14 @@ TEST_F(Electrodes, BiasNumberChecks) {
   EXPECT_EQ(workkini1.IBIASMATK(1), 3);
   EXPECT_EQ(workkini1.NUNBIAS, 1);
   EXPECT_EQ(workkini1.IUNBIAS(1), 1);
+  // A fresh run's capacitors start at CAPMIN with the RF bias on.
+  zone();
+  bias(2, 1, 1);
+  workjexr5.CAPMIN(1) = 2e-9f;
+  workjexr5.CAPMAX(1) = 5e-9f;
+  workjexi2.IRIE = 1;
+  ASSERT_EQ(test::run_step(initbias).status, 0);
+  EXPECT_EQ(workjexr5.CAPBIAS(1), 2e-9f);
 }
 
 TEST_F(Electrodes, BorderingFacesAndPoints) {

@@ -1,0 +1,32 @@
+// Routines of the heavy-species subsystem that the fluid time loop calls in
+// every step: the mobility and diffusion tensors of the charged species, the
+// gas inflow and pumping terms, and the electrode potentials.
+#pragma once
+
+namespace duvo {
+
+// Drift-diffusion coefficients of the electrons and the charged heavy species
+// on the whole mesh (XMOBR, XMOBZ, DIFR, DIFZ, their copies XMOBR0, XMOBZ0
+// and the cross-field terms), with the drift heating of the ions, the
+// magnetisation by the static and the full-wave field, the averaged-electron
+// mode, the mesh-spacing limit and the coefficient copies.
+void pvupdate();
+
+// Gas feed and pumping of the neutral species that follow the gas flow, by
+// the flow model IFLOW (prescribed velocity field, global feed and pump,
+// inlet and outlet faces).
+void flow();
+
+// Charge collected by every material in the step, the blocking-capacitor
+// self-bias of the RF-biased electrodes, the electrode waveforms, the source
+// energy and current history, and the material potentials on the boundary
+// nodes of PHI.
+void bc();
+
+// New self-bias of a blocking capacitor at the end of an RF cycle: the
+// capacitor voltage QCAP / CCAP, moved at most 0.1 VLIMIT away from the
+// previous bias VOLD and held within 0.95 VLIMIT; QCAP is rescaled to match.
+// Returns the new bias.
+double self_bias_step(double& QCAP, float CCAP, double VOLD, double VLIMIT);
+
+}  // namespace duvo
