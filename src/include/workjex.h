@@ -897,9 +897,8 @@ struct Workjexd1 {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IEBVOLDIM> RATEEBVOL{};
   FArray<double, 1, IEBVOLDIM> HEATEBVOL{};
 
-  // --- Fluid clock and electrode source energies (TKIN0 and CURDC written by
-  // --- the fluid time loop; the energies accumulated by bc) ---
-  double TKIN0{};                       // summed duration of all earlier fluid-module calls (s)
+  // --- Electrode source energies (CURDC written by the fluid time loop; the
+  // --- energies accumulated by bc) ---
   FArray<double, 1, 16> PMETALACC{};    // energy delivered by the source of each metal (J)
   FArray<double, 1, 16> PCOILACC{};     // energy delivered by each coil electrode's source (J)
   double EDCACC{};                      // energy and charge of the DC source of IVDC_ELEC

@@ -172,7 +172,7 @@ void bias_running(int nmat, double t) {
       if (i2.ICUSTOM(m) < 0) custom_rfvolt_user(n, t);
     }
 
-  if (kd3.TKIN > kd3.TAVSTART) {
+  if (kd3.TCALL > kd3.TAVSTART) {
     kd3.TAVE += dt;
     for (int n = 1; n <= nmat; ++n) {
       const int m = workjexi1.IMATMET(n);
@@ -248,7 +248,7 @@ void bias_off(int nmat, double t) {
   }
   DNETCYCLE = {};
   kd3.TCYCLE = 0.0;
-  if (!(kd3.TKIN > 0.8f * workkind2.DTKIN)) return;
+  if (!(kd3.TCALL > 0.8f * workkind2.DTKIN)) return;
   kd3.TAVE += kd3.DTSTEP;
   for (int n = 1; n <= nmat; ++n)
     if (const int m = workjexi1.IMATMET(n); m != 0) workjexd1.PMETALACC(m) -= kd3.QMAT(n) * kd3.VMETAL(m);
@@ -279,7 +279,7 @@ void boundary_potentials(int nmat, double t) {
       for (int m = 1; m <= metals; ++m) set(k1.IMETMAT(m), circuit_waveform(m, t) + vdc(m));
     }
     if (i2.IRIE < 0) {
-      const double u = kd3.TKIN > kd3.TCOILSTART ? 1.0 : 0.0;
+      const double u = kd3.TCALL > kd3.TCOILSTART ? 1.0 : 0.0;
       if (u > 0.0) kd3.TCOILAVE += kd3.DTSTEP;
       for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
         const int n = k1.ICOILMAT(l);
@@ -322,7 +322,7 @@ void bc() {
   auto& kd3 = workkind3;
   const int N = std::abs(i2.IRIE);
   const int nmat = material_count();
-  const double t = workjexd1.TKIN0 + kd3.TKIN;
+  const double t = workjexd1.TIMEKIN + kd3.TCALL;
 
   if (i2.IRIE != 0 && i2.ITER < N) {
     TCAP1 = t;
