@@ -338,4 +338,76 @@ struct Workfluidcircuit {
 extern Workfluidcircuit workfluidcircuit;
 // ===========================================================================
 
+// ===========================================================================
+// Neutral momentum update, gas flow and neutral-only cycles. Members written
+// by other modules are declared here, in sections naming their writer, until
+// those modules land; each has its owner's name, type and bounds.
+struct Workkinneutral {
+  // --- Heavy-species transport coefficients and pressures (written by the
+  // species updates, coeffs, viscosity and compute_pressure) ---
+  SpeciesNodeArray<double> DENPREV{};  // densities before the latest continuity update (cm^-3)
+  // Partial pressures n T at the current and the previous densities (cm^-3 K).
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPEC{};
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPECPREV{};
+  // Momentum-transfer coefficient of species pair (k, l) in region m: reduced
+  // mass (amu) times the momentum-transfer rate coefficient (cm^3/s).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> CFMOM{};
+  SpeciesNodeArray<double> VISCSP{};  // viscosity over particle mass (cm^-1 s^-1)
+  // Wall-slip factors of species k in region m, in [0, 1].
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPR{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPZ{};
+  // --- Sputtering (momentum given by sputtered atoms) and the kinetics
+  // driver's switch of it ---
+  SpeciesNodeArray<float> SPUTMOMR{};  // rate of change of the flux densities (cm^-2 s^-2)
+  SpeciesNodeArray<float> SPUTMOMZ{};
+  std::int32_t ISPUTHEATACT{};  // 1 in iterations where heating by sputtered atoms is applied
+  // --- Kinetics set-up (flow faces of the inlets and outlets) ---
+  NodeArray<float> FLOWFACER{};  // non-zero on radial faces of an inlet or outlet
+  NodeArray<float> FLOWFACEZ{};  // and on axial faces
+  // --- Fluid time loop (time totals and running sums of the averaging window) ---
+  double TSIMTOT{};  // simulated fluid time (s)
+  double TAVEQ{};    // time the running sums cover (s)
+  SpeciesNodeArray<double> SUMDEN{};    // running time integrals of DEN, FLUXR, FLUXZ
+  SpeciesNodeArray<double> SUMFLUXR{};
+  SpeciesNodeArray<double> SUMFLUXZ{};
+  NodeArray<double> TELAVE{};           // running time integral of TEL
+  // --- Surface kinetics sites (written by the surface models) ---
+  std::int32_t NSFSITE{};
+  FArray<std::int32_t, 1, IPATHDIM> ISFDIR{};  // face direction of site n (1..4)
+  FArray<std::int32_t, 1, IPATHDIM> ISFI{};
+  FArray<std::int32_t, 1, IPATHDIM> ISFJ{};
+  FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFFLUX{};  // flux onto site n over the averaging window (cm^-2)
+  std::int32_t ISURFACT{};  // 1 when the surface kinetics is active this iteration (kinetics driver)
+  // --- Wafer points (written by the main module's wafer set-up) ---
+  std::int32_t IWAFST{};
+  std::int32_t IWAFEN{};
+  FArray<std::int32_t, 1, IPATHDIM> IWAFI{};
+  FArray<std::int32_t, 1, IPATHDIM> IWAFJ{};
+  FArray<float, 1, IPATHDIM, 1, ISPECDIM> WAFFLUXN{};  // neutral flux onto wafer point p times the averaging time (cm^-2)
+  // --- Neutral momentum update (written by nmupdate and the coupled update) ---
+  SpeciesNodeArray<double> DENFR{};  // face densities (cm^-3)
+  SpeciesNodeArray<double> DENFZ{};
+  SpeciesNodeArray<double> VELR{};   // face velocities and their vertex values (cm/s)
+  SpeciesNodeArray<double> VELZ{};
+  SpeciesNodeArray<double> VELRC{};
+  SpeciesNodeArray<double> VELZC{};
+  SpeciesNodeArray<double> DIVV{};   // velocity divergence of the cell (1/s)
+  SpeciesNodeArray<double> FLUXRTH{};   // one-sided thermal flux onto each wall face (cm^-2 s^-1)
+  SpeciesNodeArray<double> FLUXZTH{};
+  SpeciesNodeArray<double> FLUXRSTK{};  // the part of it that sticks; zero off the wall faces
+  SpeciesNodeArray<double> FLUXZSTK{};
+  SpeciesNodeArray<double> RETSRC{};    // volume source of the wall returns (cm^-3 s^-1)
+  // --- Neutral gas flow (written by neutrflow): stage derivatives of the
+  // Runge-Kutta steps and the densities at the start of a step ---
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISPECDIM, 1, 4> KSTGR{};
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISPECDIM, 1, 4> KSTGZ{};
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISPECDIM, 1, 4> KSTGN{};
+  SpeciesNodeArray<double> DENSTEP0{};
+  // --- Neutral-only cycles (written by neutral_noplasma) ---
+  double DTNOPL{};  // candidate step of the current cycle (s)
+  // --- end of the neutral momentum update, gas flow and neutral-only cycles ---
+};
+extern Workkinneutral workkinneutral;
+// ===========================================================================
+
 }  // namespace duvo

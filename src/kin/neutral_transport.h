@@ -18,6 +18,60 @@ namespace duvo {
 // and plasma mask; with IFLOW = 2 the pumping time constant is regulated.
 void nupdate();
 
+// compute_pressure(1) and flow(), or the fixtures a test puts in their place
+// (nullptr restores the routines; a state reset does too).
+using NeutralHook = void (*)();
+void refresh_pressure();
+void apply_gas_flow();
+void set_neutral_hooks(NeutralHook pressure, NeutralHook gas_flow);
+
+// One neutral momentum step of the transported neutral species over the time
+// XMULTDTN * DTNEUT: momentum advection, partial-pressure gradient, sputter
+// momentum, viscous force with wall slip and friction with the other heavy
+// species, then the walls (sticking of the thermal flux, returns), the gas
+// flow of IFLOW 3 and 4 and the time-centred density step.
+void nmupdate();
+
+// Steps of the momentum update, exposed so that each can be checked alone.
+// The neutral time step XMULTDTN * DTNEUT.
+double momentum_time_step();
+// Densities of the wall nodes of the transported neutrals: the gas-node
+// density times the share that does not stick (DEN and DENPREV).
+void wall_node_densities();
+// Time-centred face densities DENFR, DENFZ of species k over the plasma
+// nodes beside each face; the fluxes of the start of the step in FLUXRH,
+// FLUXZH; face and vertex velocities of species k. Faces on the frame of the
+// loop range hold zero.
+void momentum_face_densities(int k);
+void hold_face_fluxes(int k);
+void momentum_velocities(int k);
+// Wall slip (ISLIP) of the face velocities of species s and the velocity
+// divergence DIVV of its cells.
+void wall_slip_and_divergence(int s);
+// The new radial and axial fluxes of the faces of row j of species s over
+// the time dt: advection, pressure, sputter momentum, viscosity (when it is
+// applied this iteration) and friction with every heavy partner.
+void neutral_momentum_row(int s, int j, double dt);
+// Flux limiter of species k: no flux leaves a node whose density is below
+// XDENMIN (or at it, with at_floor).
+void neutral_flux_limiter(int k, bool at_floor);
+// Incident copies FLUXRW, FLUXZW of species k (zero unless it is transported).
+void incident_wall_fluxes(int k);
+// Thermal flux of transported neutral s onto the walls of every material that
+// is not an outlet, and the part of it that sticks; the momentum flux into a
+// wall keeps only its sticking share.
+void thermal_wall_fluxes(int s);
+// Volume sources RETSRC of the species returned from the walls.
+void wall_return_sources();
+// No flux on a face between two solid nodes.
+void neutral_face_mask(int k);
+// Conservative density step of species s over dt with the mean of the new and
+// the held fluxes, the sticking thermal flux, the reaction source and returns.
+void time_centred_density_step(int s, double dt);
+// The walls, the flow of IFLOW 3 and 4 and the density step of every
+// transported neutral after its momentum step.
+void neutral_momentum_walls_and_densities(double dt);
+
 // A transported neutral species: no charge and the transport switch on.
 bool transported_neutral(int k);
 

@@ -16,5 +16,6 @@ DUVO_STATE_BLOCK(Workranpcmc, workranpcmc)
 // Declared by the electrode circuit model until the fluid module and the bias
 // routine own these fields (see workkin.h).
 DUVO_STATE_BLOCK(Workfluidcircuit, workfluidcircuit)
+DUVO_STATE_BLOCK(Workkinneutral, workkinneutral)
 
 }  // namespace duvo
