@@ -21,5 +21,9 @@ void conductivity();
 void flow();
 // Reaction rates and net species sources on the mesh.
 void ratesub();
+// Global mole fractions XMOLFR of the species; the momentum updates pass 1.
+void calc_xmolef(int MODE);
+// Species viscosities VISCSP and wall-slip factors SLIPR, SLIPZ.
+void viscosity();
 
 }  // namespace duvo

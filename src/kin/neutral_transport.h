@@ -50,8 +50,28 @@ void momentum_velocities(int k);
 void wall_slip_and_divergence(int s);
 // The new radial and axial fluxes of the faces of row j of species s over
 // the time dt: advection, pressure, sputter momentum, viscosity (when it is
-// applied this iteration) and friction with every heavy partner.
-void neutral_momentum_row(int s, int j, double dt);
+// applied this iteration) and, with `friction`, the drag of every heavy
+// partner on s alone.
+void neutral_momentum_row(int s, int j, double dt, bool friction);
+// Viscosity is applied this iteration (IVISC reached).
+bool viscosity_applied();
+// Transport factor TFAC of ion p averaged over the plasma nodes a, b beside a face.
+float ion_face_factor(const SpeciesNodeArray<float>& tfac, int p, int ia, int ja, int ib, int jb);
+
+// Ions and neutrals advanced together, friction acting on both species of
+// every pair whose global mole fractions add up to more than XMOLEF_MOMCOL.
+void cpmupdate_nmupdate();
+// Friction between species a and b on every face over the steps dta (of a)
+// and dtb (of b), from the face densities and held fluxes of the start of
+// the step: the momentum a loses, b gains (with equal steps). The kind of the
+// pair follows from the charges: ion-neutral, ion-ion (with the velocity
+// factor of the relative drift) or neutral-neutral.
+void pair_friction(int a, int b, double dta, double dtb);
+// Friction of every coupled pair: ion-neutral (ions over dti, neutrals over
+// dtn), ion-ion, then the transported neutrals among themselves.
+void coupled_friction(double dti, double dtn);
+// The pair (a, b) is coupled.
+bool pair_coupled(int a, int b);
 // Flux limiter of species k: no flux leaves a node whose density is below
 // XDENMIN (or at it, with at_floor).
 void neutral_flux_limiter(int k, bool at_floor);

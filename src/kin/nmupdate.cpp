@@ -48,12 +48,12 @@ inline std::array<int, 2> wall_node(int path, int i, int j) {
   }
 }
 
-inline bool viscosity_applied() {
+}  // namespace
+
+bool viscosity_applied() {
   const int ivisc = workjexi2.IVISC;
   return ivisc != 0 && ivisc <= workjexi2.ITER;
 }
-
-}  // namespace
 
 double momentum_time_step() { return static_cast<double>(workjexr5.XMULTDTN) * workkind3.DTNEUT; }
 
@@ -186,7 +186,7 @@ const SpeciesNodeArray<double>& held_axial_flux(int p) {
   return transported_neutral(p) ? workglobal.FLUXZH : workfluidcircuit.FLUXZ;
 }
 
-void neutral_momentum_row(int s, int j, double dt) {
+void neutral_momentum_row(int s, int j, double dt, bool friction) {
   const int nr = workjexi1.IRBINS;
   const int nspec = species_count();
   const double h = 0.5 * dt;
@@ -250,7 +250,7 @@ void neutral_momentum_row(int s, int j, double dt) {
     }
     // Friction with every heavy partner, from the face densities and held
     // fluxes of the start of the call; the electrons exert none.
-    for (int p = 1; p <= nspec; ++p) {
+    for (int p = 1; p <= nspec && friction; ++p) {
       if (p == workjexi2.IESPEC) continue;
       const double K = friction_pair_coefficient(s, p, i, j) * dt / ms;
       double Rr = K, Rz = K;
@@ -447,7 +447,7 @@ void nmupdate() {
     momentum_velocities(s);
     if (viscosity_applied()) wall_slip_and_divergence(s);
 #pragma omp parallel for schedule(static)
-    for (int j = 1; j <= nz - 1; ++j) neutral_momentum_row(s, j, dt);
+    for (int j = 1; j <= nz - 1; ++j) neutral_momentum_row(s, j, dt, true);
   }
   for (int k = 1; k <= nspec; ++k)
     for (int j = 1; j <= nz; ++j)
