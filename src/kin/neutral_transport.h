@@ -92,6 +92,16 @@ void time_centred_density_step(int s, double dt);
 // transported neutral after its momentum step.
 void neutral_momentum_walls_and_densities(double dt);
 
+// Flow field of the fed neutral gases (FLOWSP, transported): their densities
+// and face fluxes integrated over many Courant-limited Runge-Kutta steps,
+// walls with zero-gradient density and optional slip, inlets and outlets by
+// the gas-flow routine after every stage; the fluxes are held in FLUXRH, FLUXZH.
+void neutrflow();
+// Number of steps of one gas-flow call: enough for gas at the slower of the
+// thermal speed vth and the feed speed vin to cross `length` four times in
+// steps of dt, within [100, 25000]; without a feed the thermal speed alone.
+int neutral_flow_step_count(float length, float vth, float vin, float dt);
+
 // A transported neutral species: no charge and the transport switch on.
 bool transported_neutral(int k);
 
