@@ -102,6 +102,17 @@ void neutrflow();
 // steps of dt, within [100, 25000]; without a feed the thermal speed alone.
 int neutral_flow_step_count(float length, float vth, float vin, float dt);
 
+// Neutral-only cycles over DT_NEUTRAL_NOPLASMA with the plasma held fixed
+// (averaged over the fluid window in the RF bias mode): reaction sources,
+// neutral update and, every tenth cycle, the ion and gas temperatures.
+void neutral_noplasma();
+// Step of a neutral-only cycle at elapsed time T of TNP with NC nominal
+// cycles: a tenth of the transport and source limits, within [TNP/NC/10,
+// TNP/NC], the last one cut at TNP. Leaves the candidate in DTNOPL.
+double calcdt_ineutral_noplasma(double TNP, double T, int NC);
+// Neutral fluxes onto the surface-kinetics sites times TFAC.
+void flux_sf_calc_neutral(double TFAC);
+
 // A transported neutral species: no charge and the transport switch on.
 bool transported_neutral(int k);
 
