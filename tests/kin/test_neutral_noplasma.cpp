@@ -15,18 +15,7 @@
 namespace duvo {
 namespace {
 
-class NeutralNoplasma : public ::testing::Test {
- protected:
-  void SetUp() override {
-    threads_ = omp_get_max_threads();
-    omp_set_num_threads(1);
-  }
-  void TearDown() override {
-    omp_set_num_threads(threads_);
-    zero_state_blocks();
-  }
-  int threads_ = 1;
-};
+class NeutralNoplasma : public test::OneThreadTest {};
 
 // A 4 x 3 box of argon at rest (an ion species 2 beside it), reflecting walls.
 void quiet_box() {

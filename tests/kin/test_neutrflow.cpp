@@ -14,18 +14,12 @@
 namespace duvo {
 namespace {
 
-class Neutrflow : public ::testing::Test {
+class Neutrflow : public test::OneThreadTest {
  protected:
   void SetUp() override {
-    threads_ = omp_get_max_threads();
-    omp_set_num_threads(1);
+    OneThreadTest::SetUp();
     pressure_calls = 0;
   }
-  void TearDown() override {
-    omp_set_num_threads(threads_);
-    zero_state_blocks();
-  }
-  int threads_ = 1;
 
  public:
   static inline int pressure_calls = 0;

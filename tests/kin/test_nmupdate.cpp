@@ -15,18 +15,7 @@
 namespace duvo {
 namespace {
 
-class Nmupdate : public ::testing::Test {
- protected:
-  void SetUp() override {
-    threads_ = omp_get_max_threads();
-    omp_set_num_threads(1);
-  }
-  void TearDown() override {
-    omp_set_num_threads(threads_);
-    zero_state_blocks();
-  }
-  int threads_ = 1;
-};
+class Nmupdate : public test::OneThreadTest {};
 
 // Partial pressures n T of every species from the densities of the moment
 // (the wall nodes included), as the pressure routine gives them.
