@@ -12,5 +12,11 @@ void chargen(int MODE);
 // Set-up of the full-wave Maxwell option and its geometry factors.
 void set_maxwell();
 void geomjex_maxwell();
+// Interim report of the running averages of the fluid module.
+void aveprint();
+// End-of-call output of the fluid module; MODE 2 is the intermediate call of
+// the neutral-only cycles. IESONLY: 1 when only the electron quantities are
+// finished.
+void cffinal(int& IESONLY, int MODE);
 
 }  // namespace duvo

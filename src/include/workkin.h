@@ -473,8 +473,7 @@ struct Workkinpres {
 };
 extern Workkinpres workkinpres;
 
-// ===========================================================================
-// Conductivity of the microwave tensor solver, read by the conductivity
+// ====================================================================// Conductivity of the microwave tensor solver, read by the conductivity
 // (written by the microwave field solver; declared here until it lands).
 struct Workkinelec {
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAMW{};  // tensor-solver conductivity (S/cm)
@@ -525,7 +524,6 @@ struct Workkinfields {
   std::int32_t NSFPOINT{};  // surface points
   FArray<std::int32_t, 1, ISPECDIM> ISFSPEC{};  // species of each entry
   FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFCOVER{};  // per-entry surface array
-  FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFFLUX{};   // per-species surface flux
 };
 extern Workkinfields workkinfields;
 
@@ -560,14 +558,12 @@ extern Workkineq workkineq;
 // Fields the reaction rates and the end-of-call bookkeeping read that other
 // modules write, declared here until their owners land, each with its
 // owner's name: the window averages of the rates and the charge term (fluid
-// time loop), the thermal fluxes FLUXZTH (neutral walls), the window sheath
-// voltages VSHSUM (sheath model), the beam sources SRCEB (per reaction) and
+// time loop), the window sheath voltages VSHSUM (sheath model), the beam sources SRCEB (per reaction) and
 // SRCEBTH (slow electrons) of the beam Monte Carlo, the coil power factors
 // and the afterglow source of the inductive field solver.
 struct Workkinfluidin {
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SUMRATE{};  // window average of RATE
   PotentialArray<double> SUMRHO{};      // window average of RHOCHG
-  SpeciesNodeArray<double> FLUXZTH{};   // one-sided thermal flux density on axial faces
   FArray<float, 1, IPATHDIM> VSHSUM{};  // window-averaged sheath voltage of each boundary point (V)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SRCEB{};  // beam-driven rate of each reaction (cm^-3 s^-1)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SRCEBTH{};  // slow-electron source of the beam (cm^-3 s^-1)
@@ -588,7 +584,6 @@ struct Workkinkept {
   FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> PRODPOS{};  // production rate of the positive ions (cm^-3 s^-1)
   SpeciesNodeArray<double> FLUXRAVE{};  // kept radial and axial face fluxes (cm^-2 s^-1)
   SpeciesNodeArray<double> FLUXZAVE{};
-  NodeArray<double> TELAVE{};           // kept electron temperature (eV)
   FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> QDENS{};  // net space-charge density (C/cm^3)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPECDIM> SRCEI{};  // net source of the electron-impact reactions
   FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WAFFLUXN{};   // flux of each species onto each wafer point
@@ -597,6 +592,47 @@ struct Workkinkept {
   FArray<float, 1, IPATHDIM> VSHLAST{};  // kept sheath voltage of each boundary point (V)
 };
 extern Workkinkept workkinkept;
+=======
+// ===========================================================================
+// Neutral momentum update, gas flow and neutral-only cycles. Members written
+// by other modules are declared here, in sections naming their writer, until
+// those modules land; each has its owner's name, type and bounds.
+struct Workkinneutral {
+  // --- Kinetics set-up (flow faces of the inlets and outlets) ---
+  NodeArray<float> FLOWFACER{};  // non-zero on radial faces of an inlet or outlet
+  NodeArray<float> FLOWFACEZ{};  // and on axial faces
+  // --- Fluid time loop (time totals and running sums of the averaging window) ---
+  double TSIMTOT{};  // simulated fluid time (s)
+  // --- Surface kinetics sites (written by the surface models) ---
+  std::int32_t NSFSITE{};
+  FArray<std::int32_t, 1, IPATHDIM> ISFDIR{};  // face direction of site n (1..4)
+  FArray<std::int32_t, 1, IPATHDIM> ISFI{};
+  FArray<std::int32_t, 1, IPATHDIM> ISFJ{};
+  std::int32_t ISURFACT{};  // 1 when the surface kinetics is active this iteration (kinetics driver)
+  // --- Wafer points (written by the main module's wafer set-up) ---
+  std::int32_t IWAFST{};
+  std::int32_t IWAFEN{};
+  FArray<std::int32_t, 1, IPATHDIM> IWAFI{};
+  FArray<std::int32_t, 1, IPATHDIM> IWAFJ{};
+  FArray<float, 1, IPATHDIM, 1, ISPECDIM> WAFFLUXN{};  // neutral flux onto wafer point p times the averaging time (cm^-2)
+  // --- Neutral momentum update (written by nmupdate and the coupled update) ---
+  SpeciesNodeArray<double> DIVV{};   // velocity divergence of the cell (1/s)
+  SpeciesNodeArray<double> FLUXRTH{};   // one-sided thermal flux onto each wall face (cm^-2 s^-1)
+  SpeciesNodeArray<double> FLUXZTH{};
+  SpeciesNodeArray<double> FLUXRSTK{};  // the part of it that sticks; zero off the wall faces
+  SpeciesNodeArray<double> FLUXZSTK{};
+  SpeciesNodeArray<double> RETSRC{};    // volume source of the wall returns (cm^-3 s^-1)
+  // --- Neutral gas flow (written by neutrflow): stage derivatives of the
+  // Runge-Kutta steps and the densities at the start of a step ---
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISPECDIM, 1, 4> KSTGR{};
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISPECDIM, 1, 4> KSTGZ{};
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISPECDIM, 1, 4> KSTGN{};
+  SpeciesNodeArray<double> DENSTEP0{};
+  // --- Neutral-only cycles (written by neutral_noplasma) ---
+  double DTNOPL{};  // candidate step of the current cycle (s)
+  // --- end of the neutral momentum update, gas flow and neutral-only cycles ---
+};
+extern Workkinneutral workkinneutral;
 // ===========================================================================
 
 }  // namespace duvo

@@ -33,7 +33,6 @@ DUVO_STATE_RESET(calctcond_saved, [] {
   TCON_MET = 0.0f;
 })
 
-int region_of(int i, int j) { return std::clamp(workjexi1.IREGION(i, j), 1, IREGIONDIM); }
 
 }  // namespace
 
@@ -81,7 +80,7 @@ bool calctcond(int& u, int& FLAG) {
       const float sigma_lj = workkin1.PI * 1.0e-16f * d * d;
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i)
-          S(i, j) += static_cast<double>(std::max(sigma_lj, k2.SIGPAIR(region_of(i, j), u, k))) * den(i, j, k);
+          S(i, j) += static_cast<double>(std::max(sigma_lj, k2.SIGPAIR(node_region(i, j), u, k))) * den(i, j, k);
     }
     const double g = temperature_jump_coefficient(k2.GAMSP(u), k2.ACCOEF(u));
     for (int b = 1; b <= points; ++b) {
@@ -108,7 +107,7 @@ bool calctcond(int& u, int& FLAG) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
         S(i, j) += static_cast<double>(P(i, j)) * static_cast<double>(w) * std::max(den(i, j, k), 1.0e4) *
-                   static_cast<double>(k2.SIGPAIR(region_of(i, j), u, k));
+                   static_cast<double>(k2.SIGPAIR(node_region(i, j), u, k));
   }
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)

@@ -30,5 +30,7 @@ void bc();
 // Gas-flow terms of the flow model IFLOW on the transported neutral species
 // (face fluxes and densities of the inlets and outlets, or pumping and feed).
 void flow();
+// Global mole fractions XMOLFR of the species; the momentum updates pass 1.
+void calc_xmolef(int MODE);
 
 }  // namespace duvo

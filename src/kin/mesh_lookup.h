@@ -37,4 +37,7 @@ inline int plasma_at(int i, int j) {
   return workjexi1.IPLASMA(i, j);
 }
 
+// The region of node (i, j), held within the region list.
+inline int node_region(int i, int j) { return std::clamp(workjexi1.IREGION(i, j), 1, IREGIONDIM); }
+
 }  // namespace duvo

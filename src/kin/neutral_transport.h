@@ -24,6 +24,101 @@ void neutrflow();
 // Neutral-only iterations at the end of a call.
 void neutral_noplasma();
 
+// compute_pressure(1) and flow(), or the fixtures a test puts in their place
+// (nullptr restores the routines; a state reset does too).
+using NeutralHook = void (*)();
+void refresh_pressure();
+void apply_gas_flow();
+void set_neutral_hooks(NeutralHook pressure, NeutralHook gas_flow);
+
+// One neutral momentum step of the transported neutral species over the time
+// XMULTDTN * DTNEUT: momentum advection, partial-pressure gradient, sputter
+// momentum, viscous force with wall slip and friction with the other heavy
+// species, then the walls (sticking of the thermal flux, returns), the gas
+// flow of IFLOW 3 and 4 and the time-centred density step.
+void nmupdate();
+
+// Steps of the momentum update, exposed so that each can be checked alone.
+// The neutral time step XMULTDTN * DTNEUT.
+double momentum_time_step();
+// Densities of the wall nodes of the transported neutrals: the gas-node
+// density times the share that does not stick (DEN and DENPREV).
+void wall_node_densities();
+// Time-centred face densities DENFR, DENFZ of species k over the plasma
+// nodes beside each face; the fluxes of the start of the step in FLUXRH,
+// FLUXZH; face and vertex velocities of species k. Faces on the frame of the
+// loop range hold zero.
+void momentum_face_densities(int k);
+void hold_face_fluxes(int k);
+void momentum_velocities(int k);
+// Wall slip (ISLIP) of the face velocities of species s and the velocity
+// divergence DIVV of its cells.
+void wall_slip_and_divergence(int s);
+// The new radial and axial fluxes of the faces of row j of species s over
+// the time dt: advection, pressure, sputter momentum, viscosity (when it is
+// applied this iteration) and, with `friction`, the drag of every heavy
+// partner on s alone.
+void neutral_momentum_row(int s, int j, double dt, bool friction);
+// Viscosity is applied this iteration (IVISC reached).
+bool viscosity_applied();
+// Transport factor TFAC of ion p averaged over the plasma nodes a, b beside a face.
+float ion_face_factor(const SpeciesNodeArray<float>& tfac, int p, int ia, int ja, int ib, int jb);
+
+// Ions and neutrals advanced together, friction acting on both species of
+// every pair whose global mole fractions add up to more than XMOLEF_MOMCOL.
+void cpmupdate_nmupdate();
+// Friction between species a and b on every face over the steps dta (of a)
+// and dtb (of b), from the face densities and held fluxes of the start of
+// the step: the momentum a loses, b gains (with equal steps). The kind of the
+// pair follows from the charges: ion-neutral, ion-ion (with the velocity
+// factor of the relative drift) or neutral-neutral.
+void pair_friction(int a, int b, double dta, double dtb);
+// Friction of every coupled pair: ion-neutral (ions over dti, neutrals over
+// dtn), ion-ion, then the transported neutrals among themselves.
+void coupled_friction(double dti, double dtn);
+// The pair (a, b) is coupled.
+bool pair_coupled(int a, int b);
+// Flux limiter of species k: no flux leaves a node whose density is below
+// XDENMIN (or at it, with at_floor).
+void neutral_flux_limiter(int k, bool at_floor);
+// Incident copies FLUXRW, FLUXZW of species k (zero unless it is transported).
+void incident_wall_fluxes(int k);
+// Thermal flux of transported neutral s onto the walls of every material that
+// is not an outlet, and the part of it that sticks; the momentum flux into a
+// wall keeps only its sticking share.
+void thermal_wall_fluxes(int s);
+// Volume sources RETSRC of the species returned from the walls.
+void wall_return_sources();
+// No flux on a face between two solid nodes.
+void neutral_face_mask(int k);
+// Conservative density step of species s over dt with the mean of the new and
+// the held fluxes, the sticking thermal flux, the reaction source and returns.
+void time_centred_density_step(int s, double dt);
+// The walls, the flow of IFLOW 3 and 4 and the density step of every
+// transported neutral after its momentum step.
+void neutral_momentum_walls_and_densities(double dt);
+
+// Flow field of the fed neutral gases (FLOWSP, transported): their densities
+// and face fluxes integrated over many Courant-limited Runge-Kutta steps,
+// walls with zero-gradient density and optional slip, inlets and outlets by
+// the gas-flow routine after every stage; the fluxes are held in FLUXRH, FLUXZH.
+void neutrflow();
+// Number of steps of one gas-flow call: enough for gas at the slower of the
+// thermal speed vth and the feed speed vin to cross `length` four times in
+// steps of dt, within [100, 25000]; without a feed the thermal speed alone.
+int neutral_flow_step_count(float length, float vth, float vin, float dt);
+
+// Neutral-only cycles over DT_NEUTRAL_NOPLASMA with the plasma held fixed
+// (averaged over the fluid window in the RF bias mode): reaction sources,
+// neutral update and, every tenth cycle, the ion and gas temperatures.
+void neutral_noplasma();
+// Step of a neutral-only cycle at elapsed time T of TNP with NC nominal
+// cycles: a tenth of the transport and source limits, within [TNP/NC/10,
+// TNP/NC], the last one cut at TNP. Leaves the candidate in DTNOPL.
+double calcdt_ineutral_noplasma(double TNP, double T, int NC);
+// Neutral fluxes onto the surface-kinetics sites times TFAC.
+void flux_sf_calc_neutral(double TFAC);
+
 // A transported neutral species: no charge and the transport switch on.
 bool transported_neutral(int k);
 

@@ -17,6 +17,7 @@ DUVO_STATE_BLOCK(Workranpcmc, workranpcmc)
 // Declared by the electrode circuit model until the fluid module and the bias
 // routine own these fields (see workkin.h).
 DUVO_STATE_BLOCK(Workfluidcircuit, workfluidcircuit)
+DUVO_STATE_BLOCK(Workkinneutral, workkinneutral)
 
 // Heavy-species transport coefficients and pressures.
 DUVO_STATE_BLOCK(RegionNumber, region_number)

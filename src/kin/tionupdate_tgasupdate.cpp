@@ -35,7 +35,6 @@ DUVO_STATE_RESET(tgasupdate_work, [] {
   previous = {};
 })
 
-int region_of(int i, int j) { return std::clamp(workjexi1.IREGION(i, j), 1, IREGIONDIM); }
 
 double electron_density(int i, int j) {
   const int e = workjexi2.IESPEC;
@@ -91,7 +90,7 @@ void add_pair_exchange(int s, int k, bool falloff, bool floor) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double E = pair_energy(i, j, s, k, mu);
-      const double q = static_cast<double>(workkin2.SIGPAIR(region_of(i, j), s, k));
+      const double q = static_cast<double>(workkin2.SIGPAIR(node_region(i, j), s, k));
       const double nk = floor ? std::max(den(i, j, k), 1.0e4) : den(i, j, k);
       double nu = nk * 14498.5 * q * std::sqrt(E / mu);
       if (falloff) nu /= E / tt0 + 1.0;
@@ -108,7 +107,7 @@ void add_electron_heating(int s) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       eq.Q(i, j) += 2.0 * 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
-                    static_cast<double>(workkind1.XKEHEAT(s, region_of(i, j))) * workcfcharged.TEL(i, j) *
+                    static_cast<double>(workkind1.XKEHEAT(s, node_region(i, j))) * workcfcharged.TEL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
 }
 
@@ -196,7 +195,7 @@ void assemble_transport_terms(int s, double C) {
       eq.CS(i, j) = cs + (c / dz) * (std::abs(VZ(i, jm)) + VZ(i, jm));
       eq.TIME(i, j) = C * n;
       const double exchange = 2.0 * kB * std::max(electron_density(i, j), 1.0e4) * std::max(n, 1.0e4) *
-                              static_cast<double>(workkind1.XKEHEAT(s, region_of(i, j)));
+                              static_cast<double>(workkind1.XKEHEAT(s, node_region(i, j)));
       const double outflow = c * p(i, j) *
                              ((std::abs(VR(i, j)) + VR(i, j)) * ar2 + (std::abs(VZ(i, jm)) - VZ(i, jm)) / dz +
                               (std::abs(VZ(i, j)) + VZ(i, j)) / dz + (std::abs(VR(im, j)) - VR(im, j)) * ar);
@@ -285,7 +284,7 @@ void tionupdate(int& ITIMES) {
       for (int i = 1; i <= nr; ++i) {
         const double w = static_cast<double>(workjexi1.IPLASMA(i, j)) * workkind1.DEN(i, j, s) *
                          static_cast<double>(workjexr2.VOLC(i, j));
-        const auto r = static_cast<std::size_t>(region_of(i, j));
+        const auto r = static_cast<std::size_t>(node_region(i, j));
         weight[r] += w;
         sum[r] += w * workjexd1.TSPEC(i, j, s);
       }
@@ -324,7 +323,7 @@ void tgas_ave() {
         n += den(i, j, k);
       }
       tg(i, j) = std::max(250.0, (1.0e-30 + nt) / (n + 1.0e-20));
-      const auto r = static_cast<std::size_t>(region_of(i, j));
+      const auto r = static_cast<std::size_t>(node_region(i, j));
       const double w = all * static_cast<double>(workjexr2.VOLC(i, j));
       weight[r] += w;
       sum[r] += w * tg(i, j);

@@ -4,6 +4,9 @@
 // face between nodes 1..IRBINS and 1..IZBINS.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <omp.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +16,22 @@
 #include "workkin.h"
 
 namespace duvo::test {
+
+// Many short steps on a small zone: one thread, so that a test does not wait
+// on thread start-ups (a thread test sets its own counts); the state blocks
+// are cleared afterwards.
+class OneThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    threads_ = omp_get_max_threads();
+    omp_set_num_threads(1);
+  }
+  void TearDown() override {
+    omp_set_num_threads(threads_);
+    zero_state_blocks();
+  }
+  int threads_ = 1;
+};
 
 inline void neutral_zone(const std::vector<std::string>& rows, const std::string& codes, float dr = 1.0f,
                          float dz = 1.0f) {

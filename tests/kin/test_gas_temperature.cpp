@@ -13,20 +13,7 @@
 namespace duvo {
 namespace {
 
-// Many short steps on a small zone: one thread, so that the test does not
-// wait on thread start-ups (the thread test sets its own counts).
-class GasTemperature : public ::testing::Test {
- protected:
-  void SetUp() override {
-    threads_ = omp_get_max_threads();
-    omp_set_num_threads(1);
-  }
-  void TearDown() override {
-    omp_set_num_threads(threads_);
-    zero_state_blocks();
-  }
-  int threads_ = 1;
-};
+class GasTemperature : public test::OneThreadTest {};
 
 // Argon: the rigid-sphere diameter that reproduces its viscosity, 3.64
 // angstrom (Hirschfelder, Curtiss and Bird, Molecular Theory of Gases and

@@ -14,20 +14,7 @@
 namespace duvo {
 namespace {
 
-// Many short steps on a small zone: one thread, so that the test does not
-// wait on thread start-ups (the thread test sets its own counts).
-class Nupdate : public ::testing::Test {
- protected:
-  void SetUp() override {
-    threads_ = omp_get_max_threads();
-    omp_set_num_threads(1);
-  }
-  void TearDown() override {
-    omp_set_num_threads(threads_);
-    zero_state_blocks();
-  }
-  int threads_ = 1;
-};
+class Nupdate : public test::OneThreadTest {};
 
 // A 6 x 5 plasma box inside a wall of material W, a few transported species
 // with diffusion coefficient D everywhere.

@@ -1,0 +1,117 @@
+// The neutral-only cycles: no cycles asked for, cycles that cover the
+// interval, the step rule of a cycle, and the averaged plasma of the RF bias
+// mode put back afterwards.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "jex/calltrace.h"
+#include "kin/neutral_transport.h"
+#include "neutral_fixture.h"
+
+namespace duvo {
+namespace {
+
+class NeutralNoplasma : public test::OneThreadTest {};
+
+// A 4 x 3 box of argon at rest (an ion species 2 beside it), reflecting walls.
+void quiet_box() {
+  test::neutral_zone({"WWWWWW", "W....W", "W....W", "W....W", "WWWWWW"}, "W");
+  test::neutral_species(1, 0, 1);
+  test::neutral_species(2, 1, 1);
+  for (int j = 1; j <= 5; ++j)
+    for (int i = 1; i <= 6; ++i) {
+      workkind1.DEN(i, j, 1) = workkind1.DENPREV(i, j, 1) = 1.0e14 * workjexi1.IPLASMA(i, j);
+      workkind1.DEN(i, j, 2) = 1.0e10 * workjexi1.IPLASMA(i, j);
+    }
+  workkin1.DRUNIF = workkin1.DZUNIF = 1.0f;
+  workjexr5.XMULTDTN = 0.5f;
+  workkind3.DTFLUID = 3.0e-9;
+  workjexi2.ITER = 3;
+  workjexd1.DT_NEUTRAL_NOPLASMA = 1.0e-3;
+}
+
+long count(const std::vector<std::string>& calls, const std::string& name) {
+  return std::count(calls.begin(), calls.end(), name);
+}
+
+// No cycles: the temperatures still cover the interval in one call; no
+// neutral update, no time added; the time step and multiplier come back.
+// In the RF bias mode the charged species return to their own densities but
+// keep the window-averaged fluxes, and the running sums of the neutrals
+// follow their state.
+TEST_F(NeutralNoplasma, NoCyclesStillCoverTheTemperatures) {
+  quiet_box();
+  workjexi2.INEUTRAL_NOPLASMA_CYCLES = 0;
+  workjexi2.IRIE = 2;
+  Workkinneutral& w = workkinneutral;
+  workkind3.TAVESUM = 2.0e-6;
+  w.TSIMTOT = 7.0;
+  workglobal.DENAVE(3, 3, 2) = 4.0e10 * workkind3.TAVESUM;
+  workglobal.FLUXZAVE(3, 3, 2) = 5.0e12 * workkind3.TAVESUM;
+  CallTraceRecorder trace;
+  neutral_noplasma();
+  EXPECT_EQ(trace.calls(), std::vector<std::string>{"tiontgas(3)"});
+  EXPECT_EQ(workjexd1.DT_TGAS, 1.0e-3);
+  EXPECT_EQ(w.TSIMTOT, 7.0);
+  EXPECT_EQ(workjexr5.XMULTDTN, 0.5f);
+  EXPECT_EQ(workkind3.DTFLUID, 3.0e-9);
+  EXPECT_EQ(workkind1.DEN(3, 3, 2), 1.0e10);
+  EXPECT_NEAR(workfluidcircuit.FLUXZ(3, 3, 2), 5.0e12, 1.0);
+  EXPECT_NEAR(workglobal.DENAVE(3, 3, 1), 1.0e14 * 2.0e-6, 1e-3);
+
+  // Without the RF bias mode and with no interval, nothing at all happens.
+  quiet_box();
+  workjexd1.DT_NEUTRAL_NOPLASMA = 0.0;
+  trace.clear();
+  neutral_noplasma();
+  EXPECT_TRUE(trace.calls().empty());
+}
+
+// A quiet gas takes the longest step TNP / NC: 32 cycles of 1/64 s cover the
+// half second. The temperatures every tenth cycle and once more to close the
+// interval; the interim report at the twentieth cycle (the end-of-call
+// output in its intermediate mode, the electron-only flag off) and again at
+// the end, twelve cycles later.
+TEST_F(NeutralNoplasma, CyclesCoverTheInterval) {
+  quiet_box();
+  workjexd1.DT_NEUTRAL_NOPLASMA = 0.5;
+  workjexi2.INEUTRAL_NOPLASMA_CYCLES = 32;
+  CallTraceRecorder trace;
+  neutral_noplasma();
+  EXPECT_EQ(count(trace.calls(), "ratesub"), 32);
+  EXPECT_EQ(count(trace.calls(), "tiontgas(3)"), 4);
+  EXPECT_EQ(count(trace.calls(), "aveprint"), 2);
+  EXPECT_EQ(count(trace.calls(), "cffinal(0,2)"), 1);
+  EXPECT_EQ(workkinneutral.TSIMTOT, 0.5);
+  EXPECT_EQ(workjexd1.DT_TGAS, 2.0 / 64.0);
+  EXPECT_EQ(workkind1.DEN(3, 3, 1), 1.0e14);  // at rest, nothing moves
+}
+
+// The step rule: the transport limit (a tenth of the time to move the
+// density across a cell), the source limit, the bounds TNP/NC and a tenth of
+// it, and the cut at the end of the interval. A face between two metal
+// nodes never limits.
+TEST_F(NeutralNoplasma, CycleStep) {
+  quiet_box();
+  const double TNP = 1.0, NC = 10;
+  EXPECT_EQ(calcdt_ineutral_noplasma(TNP, 0.0, NC), 0.1);  // quiet: DTMAX
+  workfluidcircuit.FLUXZ(3, 3, 1) = 1.0e14;                // moves the density across a cell in 0.5 s
+  EXPECT_NEAR(calcdt_ineutral_noplasma(TNP, 0.0, NC), 0.1 * 0.5 * (2.0e14 + 1.0e5) / 2.0e14, 1e-12);
+  workfluidcircuit.FLUXZ(3, 3, 1) = 1.0e20;
+  EXPECT_DOUBLE_EQ(calcdt_ineutral_noplasma(TNP, 0.0, NC), 0.01);  // DTMIN
+  workkini1.IMETALC(3, 3) = workkini1.IMETALC(3, 4) = 1;
+  EXPECT_EQ(calcdt_ineutral_noplasma(TNP, 0.0, NC), 0.1);
+  workglobal.SRC(2, 2, 1) = 1.0e15;  // the density would change by a hundredth in 1e-3 s
+  EXPECT_NEAR(calcdt_ineutral_noplasma(TNP, 0.0, 1), 0.1, 1e-12);
+  EXPECT_NEAR(workkinneutral.DTNOPL, 0.1, 1e-12);  // the lower bound TNP/10
+  EXPECT_NEAR(calcdt_ineutral_noplasma(0.005, 0.0, 1), 1.0e12 / (1.0e15 + 1.0), 1e-12);
+  workglobal.SRC(2, 2, 1) = 0.0;
+  EXPECT_NEAR(calcdt_ineutral_noplasma(TNP, 0.95, NC), 0.05 * 1.0001, 1e-12);  // cut at TNP
+}
+
+}  // namespace
+}  // namespace duvo

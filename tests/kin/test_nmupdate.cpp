@@ -1,0 +1,200 @@
+// The neutral momentum update: the thermal wall loss against kinetic theory,
+// surface returns that keep the particles, a closed column coming to rest at
+// uniform pressure, the limiter at the density floor and thread independence.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "kin/neutral_transport.h"
+#include "neutral_fixture.h"
+
+namespace duvo {
+namespace {
+
+class Nmupdate : public test::OneThreadTest {};
+
+// Partial pressures n T of every species from the densities of the moment
+// (the wall nodes included), as the pressure routine gives them.
+void ideal_gas_pressure() {
+  Workkinneutral& w = workkinneutral;
+  for (int k = 1; k <= workjexi4.ISNUM; ++k)
+    for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
+      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
+        workkind1.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * workjexd1.TSPEC(i, j, k);
+        workkind1.PSPECPREV(i, j, k) = workkind1.DENPREV(i, j, k) * workjexd1.TSPEC(i, j, k);
+      }
+}
+
+// A Cartesian slab of plasma inside wall material W (every material a wall),
+// gas at temperature T, the floor XDENMIN 1e4.
+void slab(const std::vector<std::string>& rows, double T) {
+  test::neutral_zone(rows, "WR");
+  for (int i = 0; i <= IMESHRDIM + 1; ++i) {
+    workkin2.RFACP(i) = workkin2.RFACM(i) = 1.0f;
+    workkin2.RFFACP(i) = workkin2.RFFACM(i) = 1.0f;
+  }
+  for (int m = 1; m <= workjexi3.IMATS; ++m) workkini1.IWALLMAT(m) = 1;
+  for (int k = 1; k <= ISPECDIM; ++k)
+    for (int j = 0; j <= IMESHZDIM; ++j)
+      for (int i = 0; i <= IMESHRDIM; ++i) workjexd1.TSPEC(i, j, k) = T;
+  workjexd2.XDENMIN = 1.0e4;
+  workjexr5.XMULTDTN = 1.0f;
+  set_neutral_hooks(ideal_gas_pressure, nullptr);
+}
+
+void fill(int k, double n) {
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i)
+      workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) = n * workjexi1.IPLASMA(i, j);
+}
+
+const std::vector<std::string> kBox{"WWWWWWWW", "W......W", "W......W", "W......W", "W......W", "W......W",
+                                    "WWWWWWWW"};
+
+// A gas at rest loses to walls of sticking coefficient s the flux s n vbar/4
+// per unit wall area, vbar = sqrt(8 k T / (pi m)) the mean thermal speed
+// (kinetic theory of gases, e.g. Lieberman & Lichtenberg, Principles of Plasma
+// Discharges, eq. 2.4.13). Over a step short enough that the pressure force
+// has not yet moved the gas, the loss of the box is that flux times the 22 unit
+// wall faces of the 6 x 5 box.
+TEST_F(Nmupdate, ThermalWallLossMatchesKineticTheory) {
+  for (const float s : {1.0f, 0.25f, 0.0f}) {
+    SCOPED_TRACE("s = " + std::to_string(s));
+    slab(kBox, 300.0);
+    test::neutral_species(1, 0, 1, 40.0f);
+    workjexr6.STICK(1, 1) = s;
+    const double n0 = 1.0e13;
+    fill(1, n0);
+    const double before = test::inventory(1);
+    workkind3.DTNEUT = 1.0e-9;
+    nmupdate();
+    const double kB = 1.380649e-16, amu = 1.66053907e-24;
+    const double vbar = std::sqrt(8.0 * kB * 300.0 / (std::numbers::pi * 40.0 * amu));
+    const double expected = s * n0 * vbar / 4.0 * 22.0 * 1.0e-9;
+    const double lost = before - test::inventory(1);
+    if (s == 0.0f)
+      EXPECT_NEAR(lost / before, 0.0, 1e-15);
+    else
+      EXPECT_NEAR(lost / expected, 1.0, 5e-3);
+  }
+}
+
+// Species 1 sticks wholly and every stuck particle comes back as species 2,
+// which does not stick: the two inventories together do not change. Entries
+// that name a charged, a fixed or the incident species itself, or carry a
+// zero fraction, return nothing.
+TEST_F(Nmupdate, WallReturnsKeepTheParticles) {
+  struct Case {
+    const char* what;
+    int target;
+    float fraction;
+    bool returns;
+  };
+  for (const Case c : {Case{"to a transported neutral", 2, 1.0f, true}, Case{"zero fraction", 2, 0.0f, false},
+                       Case{"to an ion", 3, 1.0f, false}, Case{"to a fixed neutral", 4, 1.0f, false},
+                       Case{"to itself", 1, 1.0f, false}}) {
+    SCOPED_TRACE(c.what);
+    slab(kBox, 300.0);
+    test::neutral_species(1, 0, 1);
+    test::neutral_species(2, 0, 1);
+    test::neutral_species(3, 1, 1);
+    test::neutral_species(4, 0, 0);
+    workjexr6.STICK(1, 1) = 1.0f;
+    workjexi5.NRETURN(1, 1) = 1;
+    workjexi4.IRETURN(1, 1, 1) = c.target;
+    workjexr6.FRACRET(1, 1, 1) = c.fraction;
+    fill(1, 1.0e12);
+    fill(2, 3.0e12);
+    const double a = test::inventory(1), b = test::inventory(2), others = test::inventory(3) + test::inventory(4);
+    workkind3.DTNEUT = 1.0e-8;
+    nmupdate();
+    const double lost = a - test::inventory(1);
+    const double gained = test::inventory(2) + test::inventory(3) + test::inventory(4) - b - others;
+    ASSERT_GT(lost, 0.0);
+    EXPECT_NEAR(gained / lost, c.returns ? 1.0 : 0.0, 1e-3);
+  }
+}
+
+// A column closed by reflecting walls (no sticking), a density step, and a
+// fixed background gas that damps the motion by friction. The update is in
+// flux form, so the particles stay; the gas comes to rest at one pressure.
+TEST_F(Nmupdate, ClosedColumnComesToRestAtUniformPressure) {
+  slab({"WWW", "W.W", "W.W", "W.W", "W.W", "W.W", "W.W", "WWW"}, 300.0);
+  test::neutral_species(1, 0, 1, 40.0f);
+  test::neutral_species(2, 0, 0, 40.0f);  // background, not transported
+  fill(2, 1.0e14);
+  workkin2.CFMOM(1, 1, 2) = 1.2e-8f;  // nu = 1.2e-8 * 1e14 / 40 = 3e4 / s, near critical damping
+  for (int j = 2; j <= 7; ++j) workkind1.DEN(2, j, 1) = workkind1.DENPREV(2, j, 1) = j <= 4 ? 4.0e12 : 1.0e12;
+  const double before = test::inventory(1);
+  workkind3.DTNEUT = 2.0e-6;  // well below dz / c = 1 cm / (3e4 cm/s) and 1 / nu
+  for (int step = 0; step < 3000; ++step) nmupdate();
+  EXPECT_NEAR(test::inventory(1) / before, 1.0, 1e-12);
+  const double mean = before / 6.0;
+  for (int j = 2; j <= 7; ++j) EXPECT_NEAR(workkind1.DEN(2, j, 1) / mean, 1.0, 1e-3) << j;
+  for (int j = 1; j <= 7; ++j) EXPECT_LT(std::fabs(workfluidcircuit.FLUXZ(2, j, 1)), 1.0e-3 * mean * 3.0e4) << j;
+}
+
+// No flux leaves a node whose density is at the floor (equal counts).
+TEST_F(Nmupdate, LimiterActsAtTheFloor) {
+  slab(kBox, 300.0);
+  test::neutral_species(1, 0, 1);
+  fill(1, 1.0e10);
+  workkind1.DEN(4, 3, 1) = 1.0e4;  // exactly XDENMIN
+  workfluidcircuit.FLUXR(4, 3, 1) = 5.0e12;
+  workfluidcircuit.FLUXZ(4, 3, 1) = 5.0e12;
+  workfluidcircuit.FLUXR(3, 3, 1) = -5.0e12;
+  neutral_flux_limiter(1, true);
+  EXPECT_EQ(workfluidcircuit.FLUXR(4, 3, 1), 0.0);
+  EXPECT_EQ(workfluidcircuit.FLUXZ(4, 3, 1), 0.0);
+  EXPECT_EQ(workfluidcircuit.FLUXR(3, 3, 1), 0.0);
+  workfluidcircuit.FLUXR(4, 3, 1) = 5.0e12;
+  neutral_flux_limiter(1, false);  // strictly below: the floor itself may lose
+  EXPECT_EQ(workfluidcircuit.FLUXR(4, 3, 1), 5.0e12);
+}
+
+// Viscosity with slip, friction between two moving neutrals and one fixed,
+// sticking and returns: the densities after a run do not depend on the
+// thread count.
+TEST_F(Nmupdate, SameResultWithOneAndManyThreads) {
+  const auto run = [](int threads) {
+    slab({"WWWWWWWWW", "W.......W", "W.......W", "W...R...W", "W.......W", "W.......W", "WWWWWWWWW"}, 350.0);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    workjexi2.IVISC = 1;
+    workjexi2.ITER = 2;
+    workjexi2.ISLIP = 1;
+    workkini1.ISLIPMAT(1) = 1;
+    for (int k = 1; k <= 3; ++k) {
+      test::neutral_species(k, 0, k < 3 ? 1 : 0, 20.0f * k);
+      workkin2.SLIPR(1, k) = workkin2.SLIPZ(1, k) = 0.5f;
+      for (int p = 1; p <= 3; ++p) workkin2.CFMOM(1, k, p) = 1.0e-8f;
+      for (int j = 1; j <= 7; ++j)
+        for (int i = 1; i <= 9; ++i) {
+          workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) =
+              workjexi1.IPLASMA(i, j) * 1.0e12 * (1.0 + ((i * 5 + j * 3 + k) % 7));
+          workglobal.VISCSP(i, j, k) = 1.0e2;
+        }
+    }
+    workjexr6.STICK(1, 1) = 0.3f;
+    workjexi5.NRETURN(1, 1) = 1;
+    workjexi4.IRETURN(1, 1, 1) = 2;
+    workjexr6.FRACRET(1, 1, 1) = 0.5f;
+    workkind3.DTNEUT = 1.0e-6;
+    for (int step = 0; step < 20; ++step) nmupdate();
+    std::vector<double> out;
+    for (int k = 1; k <= 2; ++k)
+      for (int j = 1; j <= 7; ++j)
+        for (int i = 1; i <= 9; ++i) out.push_back(workkind1.DEN(i, j, k));
+    omp_set_num_threads(saved);
+    return out;
+  };
+  const std::vector<double> one = run(1);
+  EXPECT_EQ(one, run(8));
+}
+
+}  // namespace
+}  // namespace duvo
