@@ -473,7 +473,8 @@ struct Workkinpres {
 };
 extern Workkinpres workkinpres;
 
-// ====================================================================// Conductivity of the microwave tensor solver, read by the conductivity
+// ===========================================================================
+// Conductivity of the microwave tensor solver, read by the conductivity
 // (written by the microwave field solver; declared here until it lands).
 struct Workkinelec {
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAMW{};  // tensor-solver conductivity (S/cm)
@@ -524,6 +525,7 @@ struct Workkinfields {
   std::int32_t NSFPOINT{};  // surface points
   FArray<std::int32_t, 1, ISPECDIM> ISFSPEC{};  // species of each entry
   FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFCOVER{};  // per-entry surface array
+  FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFFLUX{};   // per-species surface flux
 };
 extern Workkinfields workkinfields;
 
@@ -558,7 +560,8 @@ extern Workkineq workkineq;
 // Fields the reaction rates and the end-of-call bookkeeping read that other
 // modules write, declared here until their owners land, each with its
 // owner's name: the window averages of the rates and the charge term (fluid
-// time loop), the window sheath voltages VSHSUM (sheath model), the beam sources SRCEB (per reaction) and
+// time loop), the window sheath voltages VSHSUM (sheath model), the beam
+// sources SRCEB (per reaction) and
 // SRCEBTH (slow electrons) of the beam Monte Carlo, the coil power factors
 // and the afterglow source of the inductive field solver.
 struct Workkinfluidin {
@@ -584,6 +587,7 @@ struct Workkinkept {
   FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> PRODPOS{};  // production rate of the positive ions (cm^-3 s^-1)
   SpeciesNodeArray<double> FLUXRAVE{};  // kept radial and axial face fluxes (cm^-2 s^-1)
   SpeciesNodeArray<double> FLUXZAVE{};
+  NodeArray<double> TELAVE{};           // kept electron temperature (eV)
   FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> QDENS{};  // net space-charge density (C/cm^3)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPECDIM> SRCEI{};  // net source of the electron-impact reactions
   FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WAFFLUXN{};   // flux of each species onto each wafer point
@@ -592,7 +596,6 @@ struct Workkinkept {
   FArray<float, 1, IPATHDIM> VSHLAST{};  // kept sheath voltage of each boundary point (V)
 };
 extern Workkinkept workkinkept;
-=======
 // ===========================================================================
 // Neutral momentum update, gas flow and neutral-only cycles. Members written
 // by other modules are declared here, in sections naming their writer, until

@@ -8,6 +8,7 @@
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
+#include "workcf.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -94,7 +95,7 @@ void cpmupdate_nmupdate() {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const int electrons = workjexi2.IESPEC;
-  const double dti = workkind3.DTFLUID;
+  const double dti = workkind3.DTSTEP;
   const double dtn = momentum_time_step();
   const auto neutral = [&](int k) { return workjexi1.ICHARGE(k) == 0; };
 

@@ -10,6 +10,7 @@
 #include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -110,7 +111,7 @@ void neutral_noplasma() {
   const int NC = workjexi2.INEUTRAL_NOPLASMA_CYCLES;
 
   const float saved_xmultdtn = r5.XMULTDTN;
-  const double saved_dtfluid = k3.DTFLUID;
+  const double saved_dtfluid = k3.DTSTEP;
   r5.XMULTDTN = 1.0f;
 
   const bool rf = rf_bias_mode();
@@ -129,8 +130,8 @@ void neutral_noplasma() {
     if (averaged_electron_temperature())
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) {
-          kept_tel(i, j) = static_cast<float>(workkind1.TEL(i, j));
-          workkind1.TEL(i, j) = workkinkept.TELAVE(i, j) / TA;
+          kept_tel(i, j) = static_cast<float>(workcfcharged.TEL(i, j));
+          workcfcharged.TEL(i, j) = workkinkept.TELAVE(i, j) / TA;
         }
   }
 
@@ -143,7 +144,7 @@ void neutral_noplasma() {
         for (int i = 1; i <= nr; ++i) workglobal.SRC(i, j, k) = 0.0;
     ratesub();
     const double DT = calcdt_ineutral_noplasma(TNP, T, NC);
-    k3.DTFLUID = DT;
+    k3.DTSTEP = DT;
     T += DT;
     k3.DTNEUT = DT;
     if (momentum)
@@ -172,7 +173,7 @@ void neutral_noplasma() {
     d1.DT_TGAS = TNP - TLAST;
     if (d1.DT_TGAS > 1.0e-12) tiontgas(3);
   }
-  k3.DTFLUID = saved_dtfluid;
+  k3.DTSTEP = saved_dtfluid;
   r5.XMULTDTN = saved_xmultdtn;
 
   if (!rf) return;
@@ -203,7 +204,7 @@ void neutral_noplasma() {
   }
   if (averaged_electron_temperature())
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workkind1.TEL(i, j) = static_cast<double>(kept_tel(i, j));
+      for (int i = 1; i <= nr; ++i) workcfcharged.TEL(i, j) = static_cast<double>(kept_tel(i, j));
   if (w.ISURFACT != 0) flux_sf_calc_neutral(TA);
 }
 

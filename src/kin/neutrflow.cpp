@@ -11,6 +11,7 @@
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
+#include "workcf.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -13,6 +13,7 @@
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
+#include "workcf.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -99,7 +99,7 @@ void resetparam() {
       for (int p = std::max(first, 1); p <= last; ++p) {
         const int I = workjexi3.IPFLUXA(p, 1), J = workjexi3.IPFLUXA(p, 2);
         kept.WAFFLUXN(p - first + 1, k) = wafer_flux(workfluidcircuit.FLUXZ(I, J, k), workglobal.FLUXZH(I, J, k),
-                                                     in.FLUXZTH(I, J, k), charged && k != e && momentum, !charged);
+                                                     workkinneutral.FLUXZTH(I, J, k), charged && k != e && momentum, !charged);
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include "kin/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workcf.h"
 
 namespace duvo {
 namespace {

@@ -29,7 +29,7 @@ void quiet_box() {
     }
   workkin1.DRUNIF = workkin1.DZUNIF = 1.0f;
   workjexr5.XMULTDTN = 0.5f;
-  workkind3.DTFLUID = 3.0e-9;
+  workkind3.DTSTEP = 3.0e-9;
   workjexi2.ITER = 3;
   workjexd1.DT_NEUTRAL_NOPLASMA = 1.0e-3;
 }
@@ -58,7 +58,7 @@ TEST_F(NeutralNoplasma, NoCyclesStillCoverTheTemperatures) {
   EXPECT_EQ(workjexd1.DT_TGAS, 1.0e-3);
   EXPECT_EQ(w.TSIMTOT, 7.0);
   EXPECT_EQ(workjexr5.XMULTDTN, 0.5f);
-  EXPECT_EQ(workkind3.DTFLUID, 3.0e-9);
+  EXPECT_EQ(workkind3.DTSTEP, 3.0e-9);
   EXPECT_EQ(workkind1.DEN(3, 3, 2), 1.0e10);
   EXPECT_NEAR(workfluidcircuit.FLUXZ(3, 3, 2), 5.0e12, 1.0);
   EXPECT_NEAR(workglobal.DENAVE(3, 3, 1), 1.0e14 * 2.0e-6, 1e-3);
