@@ -24,6 +24,8 @@ double face_heating(int k, int i, int j, const PotentialArray<double>& ER, const
          fl.FLUXR(im, j, k) * ER(im, j);
 }
 
+int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
+
 namespace {
 
 // Adds a double product to a single-precision accumulator.
@@ -123,7 +125,16 @@ void avequant(int& /*ITREC*/, int& IESONLY, int& MOVIECOUNTER_TOT) {
             g.DENAVE(i, j, k) += workkind1.DEN(i, j, k) * dt;
             g.FLUXRAVE(i, j, k) += fl.FLUXR(i, j, k) * dt;
             g.FLUXZAVE(i, j, k) += fl.FLUXZ(i, j, k) * dt;
+            workkind1.SRCAVE(i, j, k) += g.SRC(i, j, k) * dt;
           }
+      const int nreac = reaction_count();
+#pragma omp parallel for schedule(static)
+      for (int m = 1; m <= nreac; ++m)
+        for (int j = 1; j <= IZBINS; ++j)
+          for (int i = 1; i <= IRBINS; ++i) workkind1.RATEAVE(i, j, m) += g.RATE(i, j, m) * dt;
+#pragma omp parallel for schedule(static)
+      for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+        for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) += workpotential.RHO(i, j) * dt;
       if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
     }
   }
