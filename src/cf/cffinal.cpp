@@ -157,6 +157,13 @@ void cffinal(int& IESONLY, int MODE) {
   pressure_control();
   if (MODE == 2) return;
 
+  // 3. The iteration record: the node field of each recorded iteration goes
+  // into the phase slot of its number in the record window.
+  if (i2.ITERREC_ON == 1 && i2.ITERREC <= ITER && ITER <= i2.IRECEND) {
+    const int n = ITER - i2.ITERREC + 1;
+    if (n <= ITDIM - 2) record_phase_fields(n);
+  }
+
   // 6, 7. Node and rectangle averages.
   const double tave = window(k3.TAVESUM);
   const double tpow = window(k3.TPOWSUM);

@@ -52,6 +52,8 @@ double node_acceleration_factor(double DENAVG, double DENAVGOLD, float FACACCEL)
 
 // --- Averages, diagnostics, history ---------------------------------------
 void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT);
+// Node fields Er, Ez into the phase store ERPHASE/EZPHASE at slot.
+void record_phase_fields(int slot);
 // Reactions of the mechanism whose rates the averages keep.
 int reaction_count();
 // Sum of flux x field over the four faces of node (i, j) of species k (on

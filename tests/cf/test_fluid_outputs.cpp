@@ -212,6 +212,42 @@ TEST(FluidEndOfCall, ElectrodeCurrentsBalanceIonsElectronsAndEmission) {
   }
 }
 
+// The phase store keeps the field of the step that reached a record time in
+// that record's slot, and the iteration record the field of each recorded
+// iteration in the slot of its number within the record window.
+TEST(FluidEndOfCall, PhaseStoresHoldTheFieldOfTheirSlot) {
+  fluid_fixture();
+  workjexi2.IRIE = 1;
+  workjexi2.ITER = 4;
+  workjexi2.ITERATIONS = 5;
+  const auto field = [](double a) {
+    for (int j = 1; j <= kNz; ++j)
+      for (int i = 1; i <= kNr; ++i) {
+        workkind2.ER(i, j) = a * (10.0 * i + j);
+        workkind2.EZ(i, j) = -a * i * j;
+      }
+  };
+  field(1.0);
+  int ITREC = 3, IESONLY = 0, movies = 0;
+  workkini1.IRECORD = 0;
+  avequant(ITREC, IESONLY, movies);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 0.0);  // no record time reached
+  workkini1.IRECORD = 1;
+  avequant(ITREC, IESONLY, movies);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 23.0);
+  EXPECT_EQ(workjexfields.EZPHASE(kNr, kNz, 3), -1.0 * kNr * kNz);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 2), 0.0);
+
+  // Iterations 2 to 5 recorded: iteration 4 is the third record.
+  workjexi2.ITERREC_ON = 1;
+  workjexi2.ITERREC = 2;
+  workjexi2.IRECEND = 5;
+  field(2.0);
+  cffinal(IESONLY, 1);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 46.0);
+  EXPECT_EQ(workjexfields.EZPHASE(kNr, kNz, 3), -2.0 * kNr * kNz);
+}
+
 TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {
   struct Case {
     double now, before;
