@@ -24,6 +24,20 @@ double face_heating(int k, int i, int j, const PotentialArray<double>& ER, const
          fl.FLUXR(im, j, k) * ER(im, j);
 }
 
+void record_phase_fields(int slot) {
+  const Workjexi1& i1 = workjexi1;
+  const Workkind2& k2 = workkind2;
+  Workjexfields& f = workjexfields;
+#pragma omp parallel for collapse(2) schedule(static)
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      f.ERPHASE(i, j, slot) = k2.ER(i, j);
+      f.EZPHASE(i, j, slot) = k2.EZ(i, j);
+    }
+}
+
+int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
+
 namespace {
 
 // Adds a double product to a single-precision accumulator.
@@ -49,7 +63,7 @@ void ion_power(double dt, double rf_factor) {
 
 }  // namespace
 
-void avequant(int& /*ITREC*/, int& IESONLY, int& MOVIECOUNTER_TOT) {
+void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
@@ -74,6 +88,10 @@ void avequant(int& /*ITREC*/, int& IESONLY, int& MOVIECOUNTER_TOT) {
     ++k1.IMOVIEFRAME;
     ++MOVIECOUNTER_TOT;
   }
+
+  // 2. The field of the phase slot that this step reached (the record time
+  // of the last rf period).
+  if (rf && k1.IRECORD == 1 && ITREC >= 1 && ITREC <= ITDIM - 2) record_phase_fields(ITREC);
 
   // 4. The averaging window.
   const bool window = rf ? DTKIN - k3.TCALL <= period : k3.TCALL > static_cast<double>(0.9f) * DTKIN;
@@ -123,7 +141,16 @@ void avequant(int& /*ITREC*/, int& IESONLY, int& MOVIECOUNTER_TOT) {
             g.DENAVE(i, j, k) += workkind1.DEN(i, j, k) * dt;
             g.FLUXRAVE(i, j, k) += fl.FLUXR(i, j, k) * dt;
             g.FLUXZAVE(i, j, k) += fl.FLUXZ(i, j, k) * dt;
+            workkind1.SRCAVE(i, j, k) += g.SRC(i, j, k) * dt;
           }
+      const int nreac = reaction_count();
+#pragma omp parallel for schedule(static)
+      for (int m = 1; m <= nreac; ++m)
+        for (int j = 1; j <= IZBINS; ++j)
+          for (int i = 1; i <= IRBINS; ++i) workkind1.RATEAVE(i, j, m) += g.RATE(i, j, m) * dt;
+#pragma omp parallel for schedule(static)
+      for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+        for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) += workpotential.RHO(i, j) * dt;
       if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
     }
   }

@@ -157,6 +157,13 @@ void cffinal(int& IESONLY, int MODE) {
   pressure_control();
   if (MODE == 2) return;
 
+  // 3. The iteration record: the node field of each recorded iteration goes
+  // into the phase slot of its number in the record window.
+  if (i2.ITERREC_ON == 1 && i2.ITERREC <= ITER && ITER <= i2.IRECEND) {
+    const int n = ITER - i2.ITERREC + 1;
+    if (n <= ITDIM - 2) record_phase_fields(n);
+  }
+
   // 6, 7. Node and rectangle averages.
   const double tave = window(k3.TAVESUM);
   const double tpow = window(k3.TPOWSUM);
@@ -218,7 +225,13 @@ void cffinal(int& IESONLY, int MODE) {
           g.DENAVE(i, j, k) /= tave;
           g.FLUXRAVE(i, j, k) /= tave;
           g.FLUXZAVE(i, j, k) /= tave;
+          workkind1.SRCAVE(i, j, k) /= tave;
         }
+    for (int m = 1; m <= reaction_count(); ++m)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) workkind1.RATEAVE(i, j, m) /= tave;
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) /= tave;
     if (i2.ISURFACE_ON == 1) flux_sf_calc(3, k3.DTSTEP, k3.TAVESUM);
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {

@@ -272,9 +272,15 @@ void clear_call_integrals() {
         g.FLUXRAVE(i, j, k) = 0.0;
         g.FLUXZAVE(i, j, k) = 0.0;
         g.PISPAVE(i, j, k) = 0.0;
+        workkind1.SRCAVE(i, j, k) = 0.0;
       }
+  for (int m = 1; m <= reaction_count(); ++m)
+    for (int j = 1; j <= IMESHZDIM; ++j)
+      for (int i = 0; i <= IMESHRDIM; ++i) workkind1.RATEAVE(i, j, m) = 0.0;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) = 0.0;
   if (i2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
-  ratesub();
+  refresh_sources();
   pvupdate();
   coeffs();
   if (i2.IVISC != 0 && i2.ITER >= i2.IVISC) viscosity();
@@ -438,7 +444,7 @@ void start_cycle(int& IFIRST) {
         for (int i = 1; i <= i1.IRBINS; ++i) g.DENAVGOLD(i, j, k) = g.DENAVG(i, j, k);
     }
   }
-  ratesub();
+  refresh_sources();
   pvupdate();
   for (int j = 0; j <= IMESHZDIM + 1; ++j)
     for (int i = 0; i <= IMESHRDIM + 1; ++i) {
@@ -462,9 +468,15 @@ void start_cycle(int& IFIRST) {
           work_eimplicitr.QSURF(i, j) = 8.85e-14 * workpotential.RHO(i, j) / -1.6e-19;
       });
     const int e = i2.IESPEC;
+    // The starting state of the electron momentum equation: the previous
+    // step's density and face fluxes are the present ones.
     if (ITER == i2.IEMOM && e >= 1 && e <= nspec)
       for (int j = 0; j <= IMESHZDIM + 1; ++j)
-        for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DENPREV(i, j, e) = workkind1.DEN(i, j, e);
+        for (int i = 0; i <= IMESHRDIM + 1; ++i) {
+          workkind1.DENPREV(i, j, e) = workkind1.DEN(i, j, e);
+          g.FLUXRH(i, j, e) = workfluidcircuit.FLUXR(i, j, e);
+          g.FLUXZH(i, j, e) = workfluidcircuit.FLUXZ(i, j, e);
+        }
     if (ITER == i2.IMAXWELL) {
       maxwell_fields_init();
       maxwell_bc();
@@ -608,7 +620,7 @@ void coeffsa() {
       // S8. Rates at their own cadence.
       if (++ICHK == i4.ICHECKFACKIN) {
         ICHK = 0;
-        ratesub();
+        refresh_sources();
         pvupdate();
       }
 

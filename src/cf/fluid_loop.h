@@ -52,6 +52,10 @@ double node_acceleration_factor(double DENAVG, double DENAVGOLD, float FACACCEL)
 
 // --- Averages, diagnostics, history ---------------------------------------
 void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT);
+// Node fields Er, Ez into the phase store ERPHASE/EZPHASE at slot.
+void record_phase_fields(int slot);
+// Reactions of the mechanism whose rates the averages keep.
+int reaction_count();
 // Sum of flux x field over the four faces of node (i, j) of species k (on
 // the first row or column the same face enters twice); the heating density
 // is q x 8e-20 times this sum.
@@ -71,6 +75,13 @@ int history_coil_count(int ICOILPULSE, int ITARSEL, int ICOILP);
 // --- End of the call ------------------------------------------------------
 void cffinal(int& IESONLY, int MODE);
 void prfgendc();
+// Current density through one face of a material on side 1..4 (1, 3: the
+// material lies at +r, +z of the plasma cell; 2, 4: at -r, -z): the ion
+// conduction current X, the electrons' outward flux GE times qe, the
+// secondary electrons under neutral impact (flux NF, yield GN) and photons
+// (PE), and those under ion impact (yield GI) (A/cm^2). The current into
+// the material is A x J on sides 1 and 3 and -A x J on sides 2 and 4.
+double material_face_current(int side, double X, float GE, double qe, double NF, float GN, double PE, float GI);
 // Pressure-control factor of a region with set pressure PSET and measured
 // pressure p (torr): 1 +- min(|rel|, 0.1), or 0.025 with IMAGNETRON = 1.
 double pressure_factor(float PSET, double p, int IMAGNETRON);

@@ -91,6 +91,7 @@ struct Workglobal {
   NodeArray<float> JZAVE{};
   NodeArray<double> PESAVE{};            // electron heating density (electrostatic runs)
   NodeArray<double> PIAVE{};             // ion heating density
+  PotentialArray<double> RHOAVE{};       // charge term of the potential equation (rectangle, V/cm^2)
   // --- Heavy-species transport coefficients and sources (written by coeffs
   // --- and the reaction rates; the electron entries by the fluid step) ---
   SpeciesNodeArray<float> XMOBR{};   // mobility on the radial face of node (i, j) (cm^2/(V s))
@@ -138,6 +139,11 @@ struct Workglobal {
   SpeciesNodeArray<float> XMOBR0{};  // radial mobility (cm^2/(V s))
   SpeciesNodeArray<float> XMOBZ0{};  // axial mobility
   // --- end of the mobility copies ---
+  // --- Conduction currents of electrostatic runs (written by prfgendc at
+  // --- the end of a fluid call; read by bc and the averages) ---
+  PotentialArray<double> XR{};  // ion conduction current density of the radial face (i+1/2, j) (A/cm^2)
+  PotentialArray<double> XZ{};  // and of the axial face (i, j+1/2)
+  // --- end of the conduction currents ---
 };
 extern Workglobal workglobal;
 

@@ -332,6 +332,14 @@ struct Workkind1 {
   NodeArray<double> SECION{};          // ion-induced emission term
   NodeArray<double> EBSRC{};           // beam electron source (cm^-3 s^-1)
   // --- end of the surface emission and beam source ---
+  // --- Photo-emission (written by the radiation transport; declared here by
+  // the conduction currents, which read it) ---
+  // Photo-emission electron flux of each material cell (cm^-2 s^-1).
+  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM> PHOTOEMFLUX{};
+  // --- Averages of the rf window of a fluid call (time integrals during the
+  // --- call, averages after it; written by the fluid module) ---
+  SpeciesNodeArray<double> SRCAVE{};  // net volume source of each species (cm^-3 s^-1)
+  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEAVE{};  // rate of each reaction (cm^-3 s^-1)
 };
 extern Workkind1 workkind1;
 

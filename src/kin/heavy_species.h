@@ -21,6 +21,9 @@ void tiontgas(int MODE);
 void conductivity();
 // Reaction rates and species sources of the current densities.
 void ratesub();
+// The species sources refilled from nothing: SRC cleared over the mesh, then
+// ratesub (which only adds to it).
+void refresh_sources();
 // Face mobilities and diffusion coefficients of the current fields.
 void pvupdate();
 // Viscosity of the gas mixture.

@@ -139,14 +139,6 @@ void solve_species_temperature(int s, double dt, double tmax, const char* what, 
                                   std::to_string(kOuterLimit) + " ITERATIONS ****"});
 }
 
-// Reaction sources from the current temperatures.
-void refresh_sources() {
-  for (int k = 1; k <= species_count(); ++k)
-    for (int j = 1; j <= workjexi1.IZBINS; ++j)
-      for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, k) = 0.0;
-  ratesub();
-}
-
 }  // namespace
 
 void assemble_transport_terms(int s, double C) {

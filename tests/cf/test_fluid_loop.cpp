@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <vector>
 
 #include "cf/fluid.h"
@@ -63,6 +64,51 @@ TEST_F(FluidLoop, FailingSolveIsRepeatedWithHalvedStepsAndTheFifthResultKept) {
   EXPECT_EQ(count_calls("sorfactors"), 5);
   EXPECT_DOUBLE_EQ(workkind3.TCALL, d / 16);
   EXPECT_DOUBLE_EQ(workjexd1.TIMEKIN, d / 16);
+}
+
+// The species updates read the step, the call time and the reaction sources
+// that the loop leaves in place: every solve sees sources rebuilt from
+// nothing (a stale source of the previous step would be counted twice, as
+// the rate routine only adds), and the call clock runs over the steps taken.
+double largest_source = 0.0;
+std::vector<double> call_times;
+void stale_source_solve(int& IERR, int, int) {
+  for (int k = 1; k <= 3; ++k)
+    for (int j = 1; j <= kNz; ++j)
+      for (int i = 1; i <= kNr; ++i) {
+        largest_source = std::max(largest_source, std::abs(workglobal.SRC(i, j, k)));
+        workglobal.SRC(i, j, k) = 1.0e30;  // left behind for the next rate refresh
+      }
+  call_times.push_back(workkind3.TCALL);
+  IERR = 0;
+}
+
+TEST_F(FluidLoop, StepsStartFromFreshSourcesAndTheElectronMomentumFromThePresentFluxes) {
+  for (int j = 1; j <= kNz; ++j)
+    for (int i = 1; i <= kNr; ++i) {
+      workglobal.SRC(i, j, 3) = 1.0e17;  // left over from the previous call
+      workfluidcircuit.FLUXR(i, j, 1) = 1.0e15 * i;
+      workfluidcircuit.FLUXZ(i, j, 1) = -2.0e15 * j;
+    }
+  largest_source = 0.0;
+  call_times.clear();
+  set_potential_solve_double(stale_source_solve);
+  workjexi2.ITER = 2;
+  workjexi2.ITERATIONS = 2;
+  workjexi2.IEMOM = 2;
+  workjexi2.IMOM = 1;  // keeps the fluxes from being cleared with the cycle
+  open_unit(4, "kin.pdt", FileStatus::New);
+  call();
+  ASSERT_GT(call_times.size(), 1u);
+  EXPECT_EQ(largest_source, 0.0);
+  // The ions advanced with the fresh (zero) source: their inventory is not
+  // that of a 1e30 source over a step.
+  EXPECT_LT(workkind1.DEN(3, 3, 3), 1.0e12);
+  // Each step starts at the sum of the steps before it; the call ends on its span.
+  EXPECT_EQ(call_times.front(), 0.0);
+  EXPECT_GE(workkind3.TCALL, 0.9999999 * workkind2.DTKIN);
+  EXPECT_EQ(workglobal.FLUXRH(2, 3, 1), 2.0e15);
+  EXPECT_EQ(workglobal.FLUXZH(2, 3, 1), -6.0e15);
 }
 
 TEST_F(FluidLoop, HundredthFailureClosesTheWarnings) {
@@ -135,7 +181,9 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
       workkind1.DEN(i, j, 4) = workkind1.DENPREV(i, j, 4) = 1.0e11;
       workfluidcircuit.FLUXR(i, j, 4) = 1.0e15 * (i + 1);
       workfluidcircuit.FLUXZ(i, j, 4) = -2.0e15 * j;
+      if (j >= 1) workglobal.RATE(i, j, 2) = 4.0e12 * (i + j);
     }
+  workjexi2.IRNUM = 2;
   workjexi2.ITER = 2;  // the first iteration clears the potential and fluxes
   workjexi2.ITERATIONS = 2;
   workjexi2.IMOM = 1;  // keeps the fluxes from being cleared with each cycle
@@ -149,6 +197,7 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
       EXPECT_NEAR(workglobal.DENAVE(i, j, 2), 3.0e14, 1e-12 * 3.0e14);
       EXPECT_NEAR(workglobal.FLUXRAVE(i, j, 4), 1.0e15 * (i + 1), 1e-12 * 1.0e15 * (i + 1));
       // The run-control copy of the electron flux is its average.
+      EXPECT_NEAR(workkind1.RATEAVE(i, j, 2), 4.0e12 * (i + j), 1e-12 * 4.0e12 * (i + j));
       if (i < kNr && j < kNz) {
         const double f = workglobal.FLUXRAVE(i, j, 1);
         EXPECT_NEAR(workjexr1.EFLUXR(i, j), f, 1e-5 * std::abs(f) + 1e-30);

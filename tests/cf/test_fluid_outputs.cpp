@@ -1,6 +1,6 @@
 // The fluid loop's outputs and end-of-call steps: the history file against
 // a gfortran transcript, the diagnostic search, the pressure control, the
-// acceleration limits and the convergence samples.
+// acceleration limits, the convergence samples and the electrode currents.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "common/fortran_format.h"
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
+#include "workcf.h"
 
 namespace duvo::test {
 namespace {
@@ -135,6 +136,116 @@ TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
   workkin2.INV0(1) = static_cast<float>(1.5e14 * workkin1.VOLPLASMA);
   cffinal(IESONLY, 2);
   EXPECT_NEAR(workkind1.DEN(3, 3, 2), 1.5e14, 1e-6 * 1.5e14);
+}
+
+// The current into an electrode through its faces is the ion charge flux
+// times (1 + gamma), less the electron flux, plus the electrons released by
+// neutral impact and by photons: the same on whichever side of the plasma
+// the electrode lies, so mirrored electrodes with mirrored fluxes draw the
+// same current.
+TEST(FluidEndOfCall, ElectrodeCurrentsBalanceIonsElectronsAndEmission) {
+  const double G = 2.0e15, Gz = 1.5e15, N = 4.0e14, P = 3.0e13;
+  const float Ge = 5.0e14f, Gze = 2.5e14f;
+  const double e = static_cast<double>(1.6e-19f);
+  const double gi = 0.1, gn = 0.05;  // yields; the cells hold half of each
+  const auto setup = [&](int magnetron) {
+    fluid_fixture();
+    workjexi2.IMAGNETRON = magnetron;
+    // Material columns 1 and kNr and row 1; plasma inside.
+    for (int j = 0; j <= kNz + 1; ++j)
+      for (int i = 0; i <= kNr + 1; ++i) {
+        const bool plasma = i >= 2 && i <= kNr - 1 && j >= 2 && j <= kNz;
+        workjexi1.IPLASMA(i, j) = plasma ? 1 : 0;
+        workkin2.GAMSECI(i, j) = plasma ? 0.0f : static_cast<float>(gi / 2);
+        workkin2.GAMSECN(i, j) = plasma ? 0.0f : static_cast<float>(gn / 2);
+        if (j >= 1 && j <= IMESHZDIM) workkind1.PHOTOEMFLUX(i, j) = plasma ? 0.0 : P;
+        workjexr2.AREARP(i, j) = 2.0f;
+        workjexr2.AREAZ(i, j) = 3.0f;
+      }
+    workjexi3.IMATS = 4;
+    const auto face = [](int m, int side, int i, int j) {
+      const int n = ++workkini1.NBIASLOCS(side, m);
+      workkini1.IBIASLOCS(1, n, side, m) = i;
+      workkini1.IBIASLOCS(2, n, side, m) = j;
+    };
+    for (int j = 2; j <= kNz; ++j) {
+      face(1, 2, 1, j);        // left electrode, plasma at +r
+      face(2, 1, kNr - 1, j);  // right electrode, plasma at -r
+      // Mirrored fluxes: ions, electrons and emitting neutrals toward the walls.
+      workfluidcircuit.FLUXR(1, j, 3) = -G;
+      workfluidcircuit.FLUXR(kNr - 1, j, 3) = G;
+      workfluidcircuit.FLUXR(kNr - 1, j, 1) = 7.0e16;  // electrons and neutrals carry
+      workfluidcircuit.FLUXR(kNr - 1, j, 2) = 9.0e16;  // no ion conduction current
+      workjexr1.EFLUXR(1, j) = -Ge;
+      workjexr1.EFLUXR(kNr - 1, j) = Ge;
+      workcfcharged.FSUMNR(1, j) = -N;
+      workcfcharged.FSUMNR(kNr - 1, j) = N;
+    }
+    for (int i = 2; i <= kNr - 1; ++i) {
+      face(3, 4, i, 1);  // bottom electrode, plasma at +z
+      workfluidcircuit.FLUXZ(i, 1, 3) = -Gz;
+      workjexr1.EFLUXZ(i, 1) = -Gze;
+      workcfcharged.FSUMNZ(i, 1) = -N;
+    }
+    face(4, 3, 1, 1);  // a face between two material cells
+    workjexi2.IMETALS = 2;
+    workkini1.IMETMAT(1) = 2;  // metal 1 is the right electrode
+    workkini1.IMETMAT(2) = 0;  // metal 2 is not in the mesh
+    workjexd1.VRFM(1) = -100.0;
+    workjexd1.PMETAL(2) = 9.0;
+    prfgendc();
+  };
+
+  for (int magnetron : {0, 1}) {
+    setup(magnetron);
+    const double electrons = magnetron == 1 ? 0.0 : 1.0;
+    const double side = 4 * 2.0 * e * (G * (1 + gi) - electrons * Ge + gn * N + P);
+    const double bottom = 4 * 3.0 * e * (Gz * (1 + gi) - electrons * Gze + gn * N + P);
+    EXPECT_NEAR(workkind3.IMAT(1), side, 1e-6 * side) << magnetron;
+    EXPECT_NEAR(workkind3.IMAT(2), side, 1e-6 * side) << magnetron;
+    EXPECT_NEAR(workkind3.IMAT(3), bottom, 1e-6 * bottom) << magnetron;
+    EXPECT_EQ(workkind3.IMAT(4), 0.0);
+    EXPECT_NEAR(workjexd1.PMETAL(1), 100.0 * side, 1e-6 * 100.0 * side);
+    EXPECT_EQ(workjexd1.PMETAL(2), 0.0);
+    EXPECT_NEAR(workglobal.XR(kNr - 1, 3), e * G, 1e-6 * e * G);
+    EXPECT_NEAR(workkind2.QE, -e, 1e-6 * e);
+  }
+}
+
+// The phase store keeps the field of the step that reached a record time in
+// that record's slot, and the iteration record the field of each recorded
+// iteration in the slot of its number within the record window.
+TEST(FluidEndOfCall, PhaseStoresHoldTheFieldOfTheirSlot) {
+  fluid_fixture();
+  workjexi2.IRIE = 1;
+  workjexi2.ITER = 4;
+  workjexi2.ITERATIONS = 5;
+  const auto field = [](double a) {
+    for (int j = 1; j <= kNz; ++j)
+      for (int i = 1; i <= kNr; ++i) {
+        workkind2.ER(i, j) = a * (10.0 * i + j);
+        workkind2.EZ(i, j) = -a * i * j;
+      }
+  };
+  field(1.0);
+  int ITREC = 3, IESONLY = 0, movies = 0;
+  workkini1.IRECORD = 0;
+  avequant(ITREC, IESONLY, movies);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 0.0);  // no record time reached
+  workkini1.IRECORD = 1;
+  avequant(ITREC, IESONLY, movies);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 23.0);
+  EXPECT_EQ(workjexfields.EZPHASE(kNr, kNz, 3), -1.0 * kNr * kNz);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 2), 0.0);
+
+  // Iterations 2 to 5 recorded: iteration 4 is the third record.
+  workjexi2.ITERREC_ON = 1;
+  workjexi2.ITERREC = 2;
+  workjexi2.IRECEND = 5;
+  field(2.0);
+  cffinal(IESONLY, 1);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 46.0);
+  EXPECT_EQ(workjexfields.EZPHASE(kNr, kNz, 3), -2.0 * kNr * kNz);
 }
 
 TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {
