@@ -59,6 +59,7 @@ float bpxs(float E, int I, XsDescriptor& d);
 // energy and ln(B) = -L fixed by the table's points a and b (1-based):
 // X_N (E - E0)/(E_N - E0) (E_N/E)^2 (1 + ln(E/E_N) / (ln(E_N) + L)).
 float bethe_continuation(float E, std::span<const float> EARR, std::span<const float> XARR, int a, int b);
+
 float sif4xs(float E, int I, XsDescriptor& d);
 float sif3xs(float E, int I, XsDescriptor& d);
 float sif2xs(float E, int I, XsDescriptor& d);
