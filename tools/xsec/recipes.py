@@ -1616,3 +1616,77 @@ _fc_set("SICL2_", _SICL, [
     ("E1B1", "SiCl2 dissociative excitation of 1B1 (\"SICL2\" process 8)", "dissociative electronic excitation, "
      "rising to its last point"),
 ])
+
+# The boron chlorides.
+_fc_set("BCL3_", "BCl3", [
+    ("EMT", "BCl3 momentum transfer (\"BCL3\", \"BCL3V\" process 1)", "momentum transfer"),
+    ("EAT", "BCl3 dissociative attachment to Cl- + BCl2, in cm^2 (\"BCL3\", \"BCL3V\" process 3)",
+     "dissociative attachment"),
+    ("EVIB1", "BCl3 vibrational excitation nu4 (\"BCL3\" process 4; \"BCL3V\" process 4 by detailed balance)",
+     "vibrational excitation"),
+    ("EVIB2", "BCl3 vibrational excitation nu2,1 (\"BCL3\", \"BCL3V\" process 5)", "vibrational excitation"),
+    ("EVIB3", "BCl3 vibrational excitation nu3 (\"BCL3\", \"BCL3V\" process 6)", "vibrational excitation"),
+    ("EDIS1", "BCl3 dissociation to BCl2 + Cl (\"BCL3\", \"BCL3V\" process 7)", "neutral dissociation"),
+    ("EDIS2", "BCl3 dissociation to BCl + Cl2 (\"BCL3\", \"BCL3V\" process 8)", "neutral dissociation"),
+])
+_fc("BCL2_EMT", "BCl2 momentum transfer (\"BCL2\" process 1)", "momentum transfer", "BCl2")
+
+# The boron fluorides and boron.
+_fc_set("BF3_", "BF3", [
+    ("EBF3MT", "BF3 momentum transfer (\"BF3\" process 1, read log-log)", "momentum transfer, largest at zero energy"),
+    ("EBF3V4", "BF3 vibrational excitation nu4 (\"BF3\" process 2)", "vibrational excitation"),
+    ("EBF3V2", "BF3 vibrational excitation nu2 (\"BF3\" process 3)", "vibrational excitation"),
+    ("EBF3V1", "BF3 vibrational excitation nu1 (\"BF3\" process 4)", "vibrational excitation"),
+    ("EBF3V3", "BF3 vibrational excitation nu3 (\"BF3\" process 5)", "vibrational excitation"),
+    ("EBF3VH", "BF3 vibrational excitation of the harmonics (\"BF3\" process 6)", "vibrational excitation"),
+    ("EBF3A", "BF3 dissociative attachment to F- + BF2 (\"BF3\" process 7)", "dissociative attachment"),
+    ("EBF3E1", "BF3 dissociation to BF2 + F (\"BF3\" process 8)", "neutral dissociation with a plateau"),
+    ("EBF3I", "BF3 dissociative ionisation to BF2+ + F (\"BF3\" process 9)", "dissociative ionisation"),
+])
+_fc("BF2_EION", "BF2 ionisation (\"BF2\" process 6, read log-log)", "ionisation", "BF2")
+_fc("BF_EION", "BF ionisation (\"BF\" process 4, read log-log)", "ionisation", "BF")
+_fc_set("B_", "atomic boron", [
+    ("E2P", "B excitation 2P -> 4P (\"B\" process 2)", "spin-forbidden electronic excitation"),
+    ("E3S", "B excitation 2P -> 3S (\"B\" process 3)", "electronic excitation"),
+    ("E2D", "B excitation 2P -> 2D (\"B\" process 4)", "electronic excitation"),
+    ("E3P", "B excitation 2P -> 3P (\"B\" process 5)", "electronic excitation"),
+    ("E3D", "B excitation 2P -> 3D (\"B\" process 6)", "electronic excitation, rising to near its last point"),
+    ("EION", "B single ionisation (\"B\" process 7, read log-log)", "ionisation"),
+    ("EDION", "B double ionisation, counted twice (\"B\" process 7, read log-log)", "double ionisation"),
+])
+
+# The silicon fluorides. The values at the points through which the Bethe-form continuations
+# of SIF4_ED1, SIF4_ED2 and SIF4_EION pass (only their energies are stated) are CHOSEN: they
+# fix ln(B) = -L of the continuation C E^-1 ln(E/B), placed near the process's threshold.
+_SIF = "SiF4"
+_fc_set("SIF4_", _SIF, [
+    ("EMT", "SiF4 momentum transfer (\"SIF4\", \"SIF3\", \"SIF2\" process 1)", "momentum transfer, largest at zero "
+     "energy"),
+    ("EV1", "SiF4 vibrational excitation 1 (\"SIF4\" process 2)", "vibrational excitation"),
+    ("EV3", "SiF4 vibrational excitation 3 (\"SIF4\" process 4)", "vibrational excitation"),
+    ("EATT", "SiF4 dissociative attachment to SiF3- + F (\"SIF4\" process 5)", "dissociative attachment"),
+    ("ED1", "SiF4 dissociation to SiF3 + F (\"SIF4\" process 6)", "neutral dissociation",
+     dict(set={4: "3e-16"}, note="the value 3e-16 at 20 eV (point 4) is CHOSEN: with the stated peak at 75 eV "
+          "it gives the Bethe-form continuation ln(300) + L = 2.84")),
+    ("ED2", "SiF4 dissociation to SiF2 + F2 (\"SIF4\" process 7)", "neutral dissociation",
+     dict(set={4: "2.4e-17", 7: "8e-17"}, note="the values 2.4e-17 at 20 eV (point 4) and 8e-17 at 50 eV "
+          "(point 7) are CHOSEN: they give the Bethe-form continuation ln(300) + L = 2.83")),
+    ("EION", "SiF4 dissociative ionisation to SiF3+ + F (\"SIF4\" process 8)", "dissociative ionisation",
+     dict(set={5: "6e-17", 10: "2.6e-16"}, note="the values 6e-17 at 19.9 eV (point 5) and 2.6e-16 at 40 eV "
+          "(point 10) are CHOSEN: they give the Bethe-form continuation ln(60) + L = 1.19")),
+])
+RECIPES["SIF4_EV2"] = dict(what="SiF4 vibrational excitation 2 (\"SIF4\" process 3)", source=("copy", "SIF4_EV1"),
+                           note="the values of the first vibrational curve, moved up by the 0.02 eV between the "
+                           "two thresholds")
+
+# The nitrogen-fluoride curves that "BF2" and "BF" take over from NF2 and NF.
+_fc_set("NF3_", "NF3, NF2 and NF", [
+    ("EV1", "NF3/NF2 first vibrational excitation (\"NF3\" process 2, \"NF2\" process 2, \"BF2\" process 2)",
+     "vibrational excitation"),
+    ("EE2", "NF3/NF2 dissociation into a fragment and two F (\"NF3\" process 6, \"NF2\" process 5, \"BF2\" "
+     "process 5)", "neutral dissociation"),
+    ("EAT", "NF3 dissociative attachment to NF2 + F- (\"NF3\" process 7)", "dissociative attachment"),
+])
+RECIPES["NF2_EAT"] = dict(what="NF2 dissociative attachment to NF + F- (\"NF2\" process 7, \"BF2\" process 7)",
+                          source=("copy", "NF3_EAT"),
+                          note="0 at its own threshold 0.15 eV, then the NF3 attachment from 0.1532 eV on")
