@@ -6,7 +6,7 @@
 namespace duvo::xsec_tables {
 
 namespace {
-const std::array<TableRef, 1297> kTables = {{
+const std::array<TableRef, 1301> kTables = {{
     {"AL_EH1", AL_EH1_E, AL_EH1_X},
     {"AL_EH2", AL_EH2_E, AL_EH2_X},
     {"AL_EH3", AL_EH3_E, AL_EH3_X},
@@ -1135,8 +1135,12 @@ const std::array<TableRef, 1297> kTables = {{
     {"NE_EEL2", NE_EEL2_E, NE_EEL2_X},
     {"NE_EELAS", NE_EELAS_E, NE_EELAS_X},
     {"NE_EION", NE_EION_E, NE_EION_X},
+    {"NF2_EAT", NF2_EAT_E, NF2_EAT_X},
+    {"NF3_EAT", NF3_EAT_E, NF3_EAT_X},
     {"NF3_EE1", NF3_EE1_E, NF3_EE1_X},
+    {"NF3_EE2", NF3_EE2_E, NF3_EE2_X},
     {"NF3_EMOMT", NF3_EMOMT_E, NF3_EMOMT_X},
+    {"NF3_EV1", NF3_EV1_E, NF3_EV1_X},
     {"NF3_EV2", NF3_EV2_E, NF3_EV2_X},
     {"NH2_IONNH", NH2_IONNH_E, NH2_IONNH_X},
     {"NH2_IONNH2", NH2_IONNH2_E, NH2_IONNH2_X},

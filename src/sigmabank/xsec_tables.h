@@ -109,6 +109,7 @@
 #include "sigmabank/tables/ne0.h"
 #include "sigmabank/tables/ne1s24.h"
 #include "sigmabank/tables/ne1s35.h"
+#include "sigmabank/tables/nf2.h"
 #include "sigmabank/tables/nf3.h"
 #include "sigmabank/tables/nh.h"
 #include "sigmabank/tables/nh2.h"

@@ -76,6 +76,9 @@ class Stated:
         self.values = []  # (energy text, value text)
         self.grid = None  # name of the table whose energies this one shares
         self.ratio = None  # (name, factor): every value is factor x that table's
+        self.shift = None  # (name, dE): that table's points, inner energies raised by dE
+        self.tail_of = None  # (name, K): points 2..N are that table's points K..end
+        self.bethe = None  # (a, b): points of the Bethe-form continuation (checked by the validator)
 
 
 def read_stated(path):
@@ -116,6 +119,12 @@ def read_stated(path):
                 t.grid = args[0]
             elif key == "ratio":
                 t.ratio = (args[0], args[1])
+            elif key == "shift":
+                t.shift = (args[0], args[1])
+            elif key == "from":
+                t.tail_of = (args[0], int(args[1]))
+            elif key == "bethe":
+                t.bethe = (int(args[0]), int(args[1]))
             else:
                 sys.exit(f"{path}:{lineno}: unknown key {key}")
     return [tables[n] for n in order]
@@ -789,6 +798,15 @@ def copy_table(st, recipe):
     other table's rows with the stated first energy."""
     other = recipe["source"][1]
     rows = [l.split() for l in open(os.path.join(OUTDIR, other + ".dat")) if l.strip() and not l.startswith("#")]
+    how = []
+    if st.tail_of:  # a first point of its own, then the other table's points from K on
+        rows = [[st.range[0], st.first]] + rows[st.tail_of[1] - 1:]
+        how.append(f"point 1 = ({st.range[0]}, {st.first}), then its points {st.tail_of[1]} to the end")
+    if st.shift:  # the same values, the inner energies raised by dE
+        de = float(st.shift[1])
+        for r in rows[1:-1]:
+            r[0] = f"{float(r[0]) + de:.7g}"
+        how.append(f"its inner energies raised by {st.shift[1]} eV")
     if len(rows) != st.count:
         sys.exit(f"{st.name}: {other} has {len(rows)} points, stated {st.count}")
     rows[0][0] = st.range[0]
@@ -801,7 +819,8 @@ def copy_table(st, recipe):
     lines = [f"# {st.name}: {recipe['what']}",
              f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
              f"# Source: the values and energies of {other}.dat (see its header), first energy {st.range[0]} eV,",
-             f"#   last energy {st.range[1]} eV" + "".join(f", point {k} = {v}" for k, v in recipe.get("override", {}).items()),
+             f"#   last energy {st.range[1]} eV" + "".join(f", point {k} = {v}" for k, v in recipe.get("override", {}).items())
+             + "".join(f", {h}" for h in how),
              f"#   ({recipe['note']})",
              "# Stated values (data/xsec/stated.txt) are written verbatim.", "# energy_eV value"]
     lines += [f"{e} {v}" for e, v in rows]

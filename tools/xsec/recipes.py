@@ -1616,3 +1616,15 @@ _fc_set("SICL2_", _SICL, [
     ("E1B1", "SiCl2 dissociative excitation of 1B1 (\"SICL2\" process 8)", "dissociative electronic excitation, "
      "rising to its last point"),
 ])
+
+# The nitrogen-fluoride curves that "BF2" and "BF" take over from NF2 and NF.
+_fc_set("NF3_", "NF3, NF2 and NF", [
+    ("EV1", "NF3/NF2 first vibrational excitation (\"NF3\" process 2, \"NF2\" process 2, \"BF2\" process 2)",
+     "vibrational excitation"),
+    ("EE2", "NF3/NF2 dissociation into a fragment and two F (\"NF3\" process 6, \"NF2\" process 5, \"BF2\" "
+     "process 5)", "neutral dissociation"),
+    ("EAT", "NF3 dissociative attachment to NF2 + F- (\"NF3\" process 7)", "dissociative attachment"),
+])
+RECIPES["NF2_EAT"] = dict(what="NF2 dissociative attachment to NF + F- (\"NF2\" process 7, \"BF2\" process 7)",
+                          source=("copy", "NF3_EAT"),
+                          note="0 at its own threshold 0.15 eV, then the NF3 attachment from 0.1532 eV on")
