@@ -116,7 +116,7 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
 }
 
 TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"NF2", "BF3", "B", "SIF4", "NF3", "BCL3", "BCL2", "NFC"}) {
+  for (const char* name : {"BF3", "B", "SIF4", "BCL3", "BCL2"}) {
     XsDescriptor d;
     testing::internal::CaptureStdout();
     try {
@@ -234,6 +234,20 @@ TEST(Xsection, DoublePrecisionEntryMatchesTheSinglePrecisionOne) {
   EXPECT_EQ(dd.TITLE, d.TITLE);
 }
 
+// Nitrogen-fluoride rows whose tables start below the threshold they
+// report: the second vibrational table of "NF3", "NF2" (row 3) and "NF"
+// (row 2) from 0.1137 eV under 0.1371 eV; the C-set vibration (row 3, NF3B's
+// from 0.128 eV under 0.13 eV); and the C-set dissociations and ionisations,
+// whose tables start 0.01 to 0.02 eV under their thresholds ("NF3C" rows 4
+// to 11, "NF2C" rows 4 to 10, "NFC" rows 6 to 10).
+bool nf_below_threshold(const std::string& name, int I) {
+  if (name == "NF3" || name == "NF2") return I == 3;
+  if (name == "NF") return I == 2;
+  if (name == "NF3C" || name == "NF2C") return I >= 3;
+  if (name == "NFC") return I == 3 || I >= 6;
+  return false;
+}
+
 // Every species served by this build, every process, energies 0 to 1e4 eV:
 // finite non-negative cross sections, valid descriptors that do not depend
 // on the energy, and nothing beyond the last process.
@@ -260,7 +274,11 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                   0.057f, 0.1019f, 0.1371f, 0.212f, 8.2f, 8.3f, 9.8f, 10.42f, 10.63f, 14.382f, 15.2f, 15.475f,
                   16.3f, 16.5f, 75.0f, 120.0f, 170.0f, 680.2f, 1364.0f, 6079.0f, 8760.0f, 9081.0f,
                   // silicon, germanium and boron compounds, nitrogen fluorides, SF6
-                  5.7f, 6.5f, 6.552f, 8.14f, 8.92f, 9.5f, 9.6f, 11.0f, 12.7f, 15.29f, 481.8f, 967.8f})
+                  5.7f, 6.5f, 6.552f, 8.14f, 8.92f, 9.5f, 9.6f, 11.0f, 12.7f, 15.29f, 481.8f, 967.8f,
+                  // nitrogen fluorides: cuts, ramps, shifted lookups and steps
+                  0.1137f, 0.12f, 0.128f, 0.129f, 0.13f, 1.37f, 1.7f, 2.33f, 2.95f, 3.17f, 3.1701f, 4.8f, 5.3f,
+                  6.8f, 6.85f, 8.62f, 9.75f, 11.99f, 12.94f, 12.99f, 13.5f, 14.91f, 15.3f, 17.7f, 33.92f, 996.4f,
+                  4864.0f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -323,7 +341,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                                    (name == "CF4Z" && I == 7) || (name == "CF" && I == 2) ||
                                    (name == "C2H4" && I == 2) || (name == "H2^" && I == 2) ||
                                    (name == "H2V0" && I == 37) ||
-                                   ((name == "SIH4" || name == "GEH4") && I == 8) || (name == "SF2" && I == 2);
+                                   ((name == "SIH4" || name == "GEH4") && I == 8) || (name == "SF2" && I == 2) ||
+                                   nf_below_threshold(name, I);
         // The ladder's thresholds are rounded, and a borrowed process starts
         // where the lender's does: up to 0.15 eV lower.
         const float margin = is_ladder ? 0.15f : 0.0f;
@@ -362,7 +381,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                         + 12    // silane and germane
                         + 7     // SF6 to S
                         + 6     // Si, Si2H6 and its ions
-                        + 5);   // the silicon chlorides
+                        + 5     // the silicon chlorides
+                        + 14);  // the nitrogen fluorides
   workdeb = saved;
 }
 
