@@ -247,6 +247,31 @@ TEST(NitrogenFluorides, ProcessDescriptors) {
   }
 }
 
+// The de-excitations of NF(a 1Delta) and NF(b 1Sigma+) to the B-set ground
+// state and the excitations of NFB into them obey detailed balance with the
+// weight ratio 3 their stated end points imply: sigma_down(E) = 3
+// sigma_up(E + dE) (E + dE) / E, dE the energy the electron gains (1.35 and
+// 2.31 eV on the tables' 0.02 eV grids). The stated first values (0.721 and
+// 0.08706 at 0.02 eV) lie off that law; two points next to the stated
+// NF(1D) peak are held just below it.
+TEST(NitrogenFluorides, DeExcitationsFollowDetailedBalance) {
+  struct Pair {
+    SpeciesXsFn down;
+    SpeciesXsFn up;
+    int J;
+    double dE;
+    double last;  // the last energy of the de-excitation table
+  };
+  for (const Pair& p : {Pair{xnf1dxs, xnfbxs, 4, 1.35, 18.62}, Pair{xnf1sxs, xnfbxs, 5, 2.31, 17.66}}) {
+    for (int k = 2; 0.02 * k < p.last - 0.01; ++k) {
+      const double E = 0.02 * k;
+      const double up = call(p.up, static_cast<float>(E + p.dE), p.J);
+      const double expected = 3.0 * up * (E + p.dE) / E;
+      EXPECT_NEAR(call(p.down, static_cast<float>(E), 1), expected, 2e-3 * expected) << "J=" << p.J << " E=" << E;
+    }
+  }
+}
+
 // Every row continued beyond its table meets it at the last point and falls.
 TEST(NitrogenFluorides, ContinuationsMeetTheirTables) {
   using test::TableEnd;

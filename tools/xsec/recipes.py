@@ -1441,19 +1441,31 @@ _fc_set("NFB_", _NF, [
      "dissociative attachment"),
     ("EEXC1", "NF excitation to NF(a 1Delta) (\"NFB\" process 4, \"NFC\" process 4)",
      "spin-forbidden electronic excitation", dict(energies=[f"{1.37 + 0.02 * k:.2f}" for k in range(931)],
-                                                   grid_why=_NF_EXC_WHY)),
+                                                   grid_why=_NF_EXC_WHY, extra=[("2.67", "0.5458")],
+                                                   note="the value 0.5458 at 2.67 eV is CHOSEN: by detailed "
+                                                        "balance it gives the stated NF1D_ESUPEL peak 3.312 at "
+                                                        "1.32 eV")),
     ("EEXC2", "NF excitation to NF(b 1Sigma+) (\"NFB\" process 5, \"NFC\" process 5)",
      "spin-forbidden electronic excitation", dict(energies=[f"{2.33 + 0.02 * k:.2f}" for k in range(883)],
-                                                   grid_why=_NF_EXC_WHY)),
+                                                   grid_why=_NF_EXC_WHY, extra=[("2.73", "0.021688")],
+                                                   note="the value 0.021688 at 2.73 eV is CHOSEN: by detailed "
+                                                        "balance it gives the stated NF1S_ESUPEL peak 0.4229 at "
+                                                        "0.42 eV")),
     ("EDISS", "NF dissociation to N + F, B set (\"NFB\" process 6)", "neutral dissociation"),
     ("EIZ", "NF ionisation to NF+, B set (\"NFB\" process 7)", "ionisation"),
     ("EDISSIZ1", "NF dissociative ionisation to N+, B set (\"NFB\" process 8)", "dissociative ionisation"),
     ("EDISSIZ2", "NF dissociative ionisation to F+, B set (\"NFB\" process 9)", "dissociative ionisation"),
 ])
-_fc("NF1D_ESUPEL", "NF(a 1Delta) de-excitation to NF (\"NF1D\" process 1)", "superelastic de-excitation", _NF,
-    step=0.02)
-_fc("NF1S_ESUPEL", "NF(b 1Sigma+) de-excitation to NF (\"NF1S\" process 1)", "superelastic de-excitation", _NF,
-    step=0.02)
+# The de-excitation tables of "NF1D" and "NF1S" follow by detailed balance from the NFB excitations
+# (weight ratio 3, which the stated last points of both pairs imply: 0.2721 = 3 x 0.08446 x 19.97 /
+# 18.62 and 0.05955 = 3 x 0.01753 x 19.97 / 17.66, to the stated digits); the excitation tables
+# carry the point that puts the stated de-excitation peak on that law.
+_NF_BALANCE = ("weights 3 : 1; the ratio of the ground state X 3Sigma- to b 1Sigma+; for a 1Delta (weight 2) "
+               "it would be 1.5, but the stated end points of both pairs follow 3")
+RECIPES["NF1D_ESUPEL"] = dict(what="NF(a 1Delta) de-excitation to NF (\"NF1D\" process 1)",
+                              source=("balance", "NFB_EEXC1", 1.35, 3.0), why=_why(_NF), note=_NF_BALANCE)
+RECIPES["NF1S_ESUPEL"] = dict(what="NF(b 1Sigma+) de-excitation to NF (\"NF1S\" process 1)",
+                              source=("balance", "NFB_EEXC2", 2.31, 3.0), why=_why(_NF), note=_NF_BALANCE)
 _fc("NF1D_EDISS", "NF(a 1Delta) dissociation to N + F (\"NF1D\" process 2)", "neutral dissociation with a step "
     "at 3.17 eV", _NF)
 _fc("NF1S_EDISS", "NF(b 1Sigma+) dissociation to N + F (\"NF1S\" process 2)", "neutral dissociation, largest at "
