@@ -105,7 +105,10 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"C2H6V24", c2h6v24xs}, {"C2H6V13", c2h6v13xs}, {"C2H4", c2h4xs}, {"C2H4^", c2h4pxs},
                         {"QZ", xqzxs},      {"QZ^", xqzpxs},    {"C2H2", c2h2xs},   {"C2H2^", c2h2pxs},
                         {"CH4", ch4xs},     {"CH3", ch3xs},     {"CH2", ch2xs},     {"CHX", chxxs},
-                        {"CHX^", chxpxs},   {"CH3OH", ch3ohxs}};
+                        {"CHX^", chxpxs},   {"CH3OH", ch3ohxs},
+                        {"NF3", xnf3xs},    {"NF2", xnf2xs},    {"NF", xnfxs},      {"NF2A", xnf2axs},
+                        {"NF3B", xnf3bxs},  {"NFB", xnfbxs},    {"NF1D", xnf1dxs},  {"NF1S", xnf1sxs},
+                        {"NF2C", xnf2cxs},  {"NFC", xnfcxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
