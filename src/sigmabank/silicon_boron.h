@@ -74,4 +74,21 @@ float sf2xs(float E, int I, XsDescriptor& d);
 float sfxs(float E, int I, XsDescriptor& d);
 float sxs(float E, int I, XsDescriptor& d);
 
+// The nitrogen fluorides: the plain set, the A set, the B set with the NF
+// metastables, the C set.
+float xnf3xs(float E, int I, XsDescriptor& d);
+float xnf2xs(float E, int I, XsDescriptor& d);
+float xnfxs(float E, int I, XsDescriptor& d);
+float xnf3axs(float E, int I, XsDescriptor& d);
+float xnf2axs(float E, int I, XsDescriptor& d);
+float xnfaxs(float E, int I, XsDescriptor& d);
+float xnf3bxs(float E, int I, XsDescriptor& d);
+float xnf2bxs(float E, int I, XsDescriptor& d);
+float xnfbxs(float E, int I, XsDescriptor& d);
+float xnf1dxs(float E, int I, XsDescriptor& d);
+float xnf1sxs(float E, int I, XsDescriptor& d);
+float xnf3cxs(float E, int I, XsDescriptor& d);
+float xnf2cxs(float E, int I, XsDescriptor& d);
+float xnfcxs(float E, int I, XsDescriptor& d);
+
 }  // namespace duvo

@@ -110,28 +110,16 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"BCL2^", bcl2pxs}, {"BF3", bf3xs},     {"BF2", bf2xs},     {"BF2^", bf2pxs},
                         {"BF", bfxs},       {"BF^", bfpxs},     {"B", bxs},         {"B^", bpxs},
                         {"SIF4", sif4xs},   {"SIF3", sif3xs},   {"SIF2", sif2xs},   {"SIF3^", sif3pxs},
-                        {"SIF3-", sif3nxs}};
+                        {"SIF3-", sif3nxs},
+                        {"NF3", xnf3xs},    {"NF2", xnf2xs},    {"NF", xnfxs},      {"NF2A", xnf2axs},
+                        {"NF3B", xnf3bxs},  {"NFB", xnfbxs},    {"NF1D", xnf1dxs},  {"NF1S", xnf1sxs},
+                        {"NF2C", xnf2cxs},  {"NFC", xnfcxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
       EXPECT_EQ(xsection(30.0f, I, d1, SpeciesName(c.name)), c.fn(30.0f, I, d2)) << c.name << " " << I;
       EXPECT_EQ(d1.TITLE, d2.TITLE.view()) << c.name;
     }
-  }
-}
-
-TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"NF2", "NF3", "NFC"}) {
-    XsDescriptor d;
-    testing::internal::CaptureStdout();
-    try {
-      xsection(10.0f, 1, d, SpeciesName(name));
-      ADD_FAILURE() << name << " did not stop";
-    } catch (const RunStop& s) {
-      EXPECT_NE(s.status, 0);
-    }
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(std::string("\"") + name + "\" ARE NOT AVAILABLE IN THIS BUILD"), std::string::npos) << out;
   }
 }
 
@@ -239,6 +227,20 @@ TEST(Xsection, DoublePrecisionEntryMatchesTheSinglePrecisionOne) {
   EXPECT_EQ(dd.TITLE, d.TITLE);
 }
 
+// Nitrogen-fluoride rows whose tables start below the threshold they
+// report: the second vibrational table of "NF3", "NF2" (row 3) and "NF"
+// (row 2) from 0.1137 eV under 0.1371 eV; the C-set vibration (row 3, NF3B's
+// from 0.128 eV under 0.13 eV); and the C-set dissociations and ionisations,
+// whose tables start 0.01 to 0.02 eV under their thresholds ("NF3C" rows 4
+// to 11, "NF2C" rows 4 to 10, "NFC" rows 6 to 10).
+bool nf_below_threshold(const std::string& name, int I) {
+  if (name == "NF3" || name == "NF2") return I == 3;
+  if (name == "NF") return I == 2;
+  if (name == "NF3C" || name == "NF2C") return I >= 3;
+  if (name == "NFC") return I == 3 || I >= 6;
+  return false;
+}
+
 // Every species served by this build, every process, energies 0 to 1e4 eV:
 // finite non-negative cross sections, valid descriptors that do not depend
 // on the energy, and nothing beyond the last process.
@@ -268,7 +270,11 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                   5.7f, 6.5f, 6.552f, 8.14f, 8.92f, 9.5f, 9.6f, 11.0f, 12.7f, 15.29f, 481.8f, 967.8f,
                   // boron and silicon halides: cuts, raised thresholds and table ends
                   0.015f, 0.0151f, 0.113f, 0.1137f, 0.15f, 0.9805f, 4.58f, 8.992f, 11.97f, 11.98f, 12.95f,
-                  12.97f, 16.8f, 16.9f, 35.0f, 40.0f, 60.0f, 4968.0f})
+                  12.97f, 16.8f, 16.9f, 35.0f, 40.0f, 60.0f, 4968.0f,
+                  // nitrogen fluorides: cuts, ramps, shifted lookups and steps
+                  0.1137f, 0.12f, 0.128f, 0.129f, 0.13f, 1.37f, 1.7f, 2.33f, 2.95f, 3.17f, 3.1701f, 4.8f, 5.3f,
+                  6.8f, 6.85f, 8.62f, 9.75f, 11.99f, 12.94f, 12.99f, 13.5f, 14.91f, 15.3f, 17.7f, 33.92f, 996.4f,
+                  4864.0f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -337,7 +343,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                                    (name == "H2V0" && I == 37) ||
                                    ((name == "SIH4" || name == "GEH4") && I == 8) || (name == "SF2" && I == 2) ||
                                    (name == "BCL3V" && I >= 9) || (name == "BF2" && I == 3) ||
-                                   (name == "BF" && I == 2);
+                                   (name == "BF" && I == 2) ||
+                                   nf_below_threshold(name, I);
         // The ladder's thresholds are rounded, and a borrowed process starts
         // where the lender's does: up to 0.15 eV lower.
         const float margin = is_ladder ? 0.15f : 0.0f;
@@ -379,7 +386,8 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                         + 5     // the silicon chlorides
                         + 5     // the boron chlorides
                         + 7     // the boron fluorides and boron
-                        + 5);   // the silicon fluorides
+                        + 5     // the silicon fluorides
+                        + 14);  // the nitrogen fluorides
   workdeb = saved;
 }
 

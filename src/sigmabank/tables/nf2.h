@@ -7,5 +7,7 @@ namespace duvo::xsec_tables {
 
 extern const std::array<float, 37> NF2_EAT_E;
 extern const std::array<float, 37> NF2_EAT_X;
+extern const std::array<float, 32> NF2_EION_E;
+extern const std::array<float, 32> NF2_EION_X;
 
 }  // namespace duvo::xsec_tables
