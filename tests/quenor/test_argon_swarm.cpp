@@ -2,8 +2,10 @@
 // two-term solution (tools/boltzmann_oracle) and measured swarm data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -27,9 +29,9 @@ struct Swarm {
   double alpha_n;      // ionisation coefficient alpha/N, cm^2
 };
 
-// The reference: E/N (Td) -> swarm values of the independent solver.
-std::map<int, Swarm> two_term_reference() {
-  std::ifstream in(std::string(DUVO_TEST_DATA) + "/argon_two_term_reference.txt");
+// A table of the independent solver: E/N (Td) -> swarm values.
+std::map<int, Swarm> two_term_reference(const std::string& file) {
+  std::ifstream in(std::string(DUVO_TEST_DATA) + "/" + file);
   std::map<int, Swarm> ref;
   std::string line;
   while (std::getline(in, line)) {
@@ -78,7 +80,13 @@ class ArgonSwarm : public test::SolverState {
   // kinetics would have left them), the grid from 0 to 75 eV in five ranges
   // of 100 bins: 0.01 eV up to 1 eV, where the Ramsauer minimum of the
   // momentum transfer (near 0.3 eV) makes the mobility sensitive to the
-  // slope of the distribution, 0.45 eV above 30 eV.
+  // slope of the distribution; 0.075 eV up to 8.5 eV; 0.05 and 0.04 eV from
+  // 8.5 to 17.5 eV; 0.575 eV above. At 10 Td the excitation above 11.6 eV
+  // makes the distribution fall by twelve decades before 17.5 eV (a factor e
+  // every 0.25 eV), and the ionisation rate is set by that tail: the
+  // solver's heating flux is first order in the bin width, and an error of
+  // the tail's slope grows over those decades, so that 0.22-eV bins there
+  // give a rate 22 % high.
   static std::vector<Swarm> solve_cases() {
     zero_state_blocks();
     vavuzeror_reset();
@@ -86,7 +94,7 @@ class ArgonSwarm : public test::SolverState {
     s.species = {{"AR", 1.0f, 3.218e16f}, {"E", 1.0e-6f, 1.0e8f}};
     s.pres = 1.0f;
     s.bins = {100, 100, 100, 100, 100};
-    s.emax = {1.0f, 3.0f, 8.0f, 30.0f, 75.0f};
+    s.emax = {1.0f, 8.5f, 13.5f, 17.5f, 75.0f};
     s.group = "IENBOLTZ = 4, IUPDATBOLTZ = 5000";
     s.cases = {test::boltz_case(1e-16, 3.0, 1e-7, 0.0), test::boltz_case(3e-16, 3.0, 3e-8, 0.0),
                test::boltz_case(1e-15, 3.0, 1e-8, 0.0), test::boltz_case(3e-15, 3.0, 3e-9, 0.0)};
@@ -103,22 +111,30 @@ class ArgonSwarm : public test::SolverState {
     close_all_units();
     return plot_records(test::read_lines("VOK.PDT"), 5);
   }
+
+  // Solves the four cases and hands each, with the row of its field in the
+  // reference table `file`, to `check`; returns the cases.
+  static std::vector<Swarm> against_reference(const std::string& file,
+                                              const std::function<void(int td, const Swarm& w, const Swarm& r)>& check) {
+    const auto ref = two_term_reference(file);
+    EXPECT_EQ(ref.size(), 4u);
+    const auto cases = solve_cases();
+    EXPECT_EQ(cases.size(), 4u);
+    const int td[4] = {10, 30, 100, 300};
+    for (std::size_t c = 0; c < std::min<std::size_t>(cases.size(), 4); ++c) {
+      SCOPED_TRACE(std::to_string(td[c]) + " Td");
+      check(td[c], cases[c], ref.at(td[c]));
+    }
+    return cases;
+  }
 };
 
 TEST_F(ArgonSwarm, AgreesWithAnIndependentTwoTermSolution) {
-  const auto ref = two_term_reference();
-  ASSERT_EQ(ref.size(), 4u);
-  const auto cases = solve_cases();
-  ASSERT_EQ(cases.size(), 4u);
-  const int td[4] = {10, 30, 100, 300};
-  for (int c = 0; c < 4; ++c) {
-    SCOPED_TRACE(std::to_string(td[c]) + " Td");
-    const Swarm& r = ref.at(td[c]);
-    const Swarm& w = cases[static_cast<std::size_t>(c)];
+  against_reference("argon_two_term_reference.txt", [](int, const Swarm& w, const Swarm& r) {
     EXPECT_NEAR(w.mean_energy, r.mean_energy, 0.02 * r.mean_energy);
     EXPECT_NEAR(w.mobility_n, r.mobility_n, 0.02 * r.mobility_n);
     EXPECT_NEAR(w.k_ion, r.k_ion, 0.02 * r.k_ion);
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -163,9 +179,15 @@ double interpolate(const Table& t, double e) {
 // alpha/p = A exp(-B p/E), A = 12 /(cm Torr), B = 180 V/(cm Torr), for
 // 100 <= E/p <= 600 V/(cm Torr) with p reduced to 0 C (Yu. P. Raizer, Gas
 // Discharge Physics, Springer 1991, Table 4.1, a fit to the measured
-// coefficients). 300 Td is E/p = 106 V/(cm Torr). The solver, given the
-// Phelps argon set (a set adjusted to measured swarm data), must give alpha/N
-// within 15 % of it.
+// coefficients): alpha/N (cm^2) at E/N (V cm^2).
+double raizer_alpha_n(double en) {
+  const double n0 = 2.687e19 / 760.0;  // gas density per torr at 0 C
+  return 12.0 * std::exp(-180.0 / (en * n0)) / n0;
+}
+
+// 300 Td is E/p = 106 V/(cm Torr). The solver, given the Phelps argon set (a
+// set adjusted to measured swarm data), must give alpha/N within 15 % of
+// Raizer's law.
 TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
   const auto tables = phelps_argon();
   ASSERT_EQ(tables.size(), 3u);
@@ -209,10 +231,30 @@ TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
   const auto s = test::solve(o);
   EXPECT_LT(s.IUP, o.max_steps);
   const double alpha_n = quenorworkr.ALPHABOLTZ / kLoschmidt;
-  const double n0 = 2.687e19 / 760.0;  // gas density per torr at 0 C
-  const double e_over_p = 3.0e-15 * n0;
-  const double measured = 12.0 * std::exp(-180.0 / e_over_p) / n0;
+  const double measured = raizer_alpha_n(3.0e-15);
   EXPECT_NEAR(alpha_n, measured, 0.15 * measured);
+}
+
+// Swarm of the built-in argon against the swarm of the Phelps argon set (a
+// set adjusted to measured drift velocities and ionisation coefficients:
+// Yamabe, Buckman and Phelps, Phys. Rev. A 27, 1345 (1983)), both solved by
+// the independent two-term solver (data/phelps_argon_swarm.txt). The
+// built-in tables are a lumped model of other shapes; the swarm they give
+// must still be that of argon: mobility within 15 % from 10 to 300 Td, the
+// ionisation coefficient within 15 % from 30 Td (at 10 Td it is below 1e-22
+// cm^2 in both and carries no weight). At 300 Td (E/p = 106 V/(cm Torr))
+// the ionisation coefficient must also meet the measured law of Raizer
+// (Gas Discharge Physics, Springer 1991, Table 4.1) within 15 %.
+TEST_F(ArgonSwarm, BuiltInArgonGivesTheSwarmOfThePhelpsSet) {
+  const auto cases = against_reference("phelps_argon_swarm.txt", [](int td, const Swarm& w, const Swarm& r) {
+    EXPECT_NEAR(w.mobility_n, r.mobility_n, 0.15 * r.mobility_n);
+    if (td >= 30) {
+      EXPECT_NEAR(w.alpha_n, r.alpha_n, 0.15 * r.alpha_n);
+    }
+  });
+  ASSERT_EQ(cases.size(), 4u);
+  const double measured = raizer_alpha_n(3.0e-15);
+  EXPECT_NEAR(cases[3].alpha_n, measured, 0.15 * measured);
 }
 
 }  // namespace

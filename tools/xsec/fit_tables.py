@@ -463,6 +463,7 @@ def fit(st, recipe, shared):
     floating = [(float(s), s) for s in (st.peak[1] if st.peak else [])]
     floating += [(float(e), f"{e:g}") for e in recipe.get("pins", [])]
     floating += [(float(e), f"{e:g}") for e, _ in chosen]
+    floating += [(float(e), f"{e:g}") for e in recipe.get("source_at", [])]
     if st.min:
         floating.append((float(st.min[1]), st.min[1]))
     floating += [(float(e), e) for e, _ in st.values]
@@ -550,6 +551,16 @@ def fit(st, recipe, shared):
         anchors.append((e, peak_v, True))
     for e, v in chosen:
         anchors.append((float(e), float(v), False))
+    # `source_at`: energies where the table keeps the source's own value (shifted to the
+    # stated threshold, not warped), so a warp towards a distant stated peak or a steep
+    # map towards a stated end does not move the part of the curve swarms feel.
+    kept = []
+    for e in recipe.get("source_at", []):
+        v = s_at(float(e) - origin) if threshold else s_at(float(e))
+        if peak_v is not None and v >= peak_v * (1 - 1e-3):
+            sys.exit(f"{st.name}: source value {v:g} at {e} eV reaches the stated peak")
+        anchors.append((float(e), v, False))
+        kept.append((float(e), v))
     if st.min:
         anchors.append((float(st.min[1]), float(st.min[0]), True))
     for e, v in st.values:
@@ -686,6 +697,7 @@ def fit(st, recipe, shared):
         "processes": processes,
         "warped": bool(peak_es or hump),
         "chosen": chosen,
+        "kept": kept,
         "threshold_shift": (s_origin, origin) if threshold else None,
         "peak_source": s_origin + x_pk_s,
         "min_source": (s_origin + x_min_s) if st.min else None,
@@ -742,6 +754,9 @@ def write_table(st, recipe, etext, vtext, rep):
     if "chosen_peak" in recipe:
         e_pk, v_pk = recipe["chosen_peak"]
         lines.append(f"#   CHOSEN here (not stated): the peak {v_pk:g} at {e_pk:g} eV; {recipe['why']}")
+    if rep["kept"]:
+        lines.append("#   source's own value kept (shifted to the threshold, not warped) at "
+                     + ", ".join(f"{e:g}" for e, _ in rep["kept"]) + f" eV; {recipe['kept_why']}")
     for e, v in rep["chosen"]:
         lines.append(f"#   CHOSEN here (not stated): {v} at {e} eV; {recipe['why']}")
     if "second" in recipe:

@@ -68,13 +68,27 @@ RECIPES = {
     # ---------------------------------------------------------------- argon, lumped
     "AR_EMOM": dict(what="argon momentum transfer (lumped model \"AR\", also \"AR3S\")",
                     source=("lxcat", "Phelps_Ar.txt", "EFFECTIVE", r"^Ar$"),
-                    note="below 11.5 eV the effective set is the elastic momentum transfer"),
+                    note="below 11.5 eV the effective set is the elastic momentum transfer",
+                    source_at=[0.6, 1, 2, 4, 6, 8, 16, 20, 30, 50, 100, 300, 1000],
+                    kept_why="the warp of the source minimum and peak and the map down to the stated end "
+                             "value otherwise move the whole curve (up to 14 % above it at 1-8 eV, 40-60 % below it "
+                             "at 20-100 eV), and the mobility of a swarm with it"),
     "AR_EEL1": dict(what="argon excitation of the 4s manifold (lumped \"AR*\" + \"AR***\")",
                     source=("lxcat", IST_AR, "EXCITATION", r"Ar\((3P2|3P1|3P0|1P1)\)$"),
-                    note="sum of the four 4s levels"),
+                    note="sum of the four 4s levels",
+                    source_at=[12.5, 13, 14, 15, 16, 18, 20, 25],
+                    kept_why="warping the source peak (17 eV) onto the stated one (45.81 eV) otherwise stretches "
+                             "the rise from threshold, leaving a fifth of the source's excitation at 13-16 eV, so "
+                             "that too little energy is lost and the swarm's tail runs to ionisation"),
     "AR_EEL2": dict(what="argon excitation of the levels above the 4s manifold (lumped \"AR**\")",
                     source=("lxcat", IST_AR, "EXCITATION", r"Ar\((4p|3d|5p|4d|6s)"),
-                    note="sum of every IST-Lisbon level above the 4s manifold"),
+                    note="sum of every IST-Lisbon level above the 4s manifold",
+                    anchors=[(14, 2.1e-18), (16, 1.8e-17), (18, 4.58e-17), (20, 7.2e-17)],
+                    why="with the 4s table (AR_EEL1) these make the lumped model's whole excitation equal to "
+                        "that of the Phelps argon set (Phelps_Ar.txt, adjusted to measured swarm data: 1.671e-17, "
+                        "3.967e-17, 6.8e-17, 9.309e-17 cm2 at 14, 16, 18, 20 eV) less the 4s table's value; the "
+                        "source warped onto the stated peak gives a third of it and the IST-Lisbon levels "
+                        "unwarped 30 % more, either of which moves the ionisation coefficient of a swarm"),
     "AR_EION": dict(what="argon ionisation (lumped model \"AR\", also \"AR3S\")",
                     source=("lxcat", "Phelps_Ar.txt", "IONIZATION", r"Ar -> Ar\+")),
     "ARL_EMOM": dict(what="argon momentum transfer of the second argon \"ARL\"",
