@@ -24,12 +24,6 @@ namespace {
 // The ln(E)/E continuation written as XS(N) r ln(E) / ln(E(N)).
 constexpr Tail kLn = Tail::PowerLog;
 
-// A table read by log-log interpolation up to its last point, then continued.
-float log_lookup(float E, const XsTailedTab& tb) {
-  if (E <= tb.tab.E.back() || tb.tail == Tail::Clamp) return xintrp_log(E, tb.tab.E, tb.tab.X);
-  return tb.tab.X.back() * falloff(tb.tail, tb.tab.E.back(), E, tb.k);
-}
-
 // "C4F6" processes 1 to 15; `log` marks the tables read log-log.
 struct C4f6Tab {
   XsTailedTab tab;
@@ -111,7 +105,7 @@ constexpr XsRow kC5f8[5] = {
 float c4f6xs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kC4f6)) return 0.0f;
   const C4f6Tab& c = kC4f6Tab[I - 1];
-  return c.log ? log_lookup(E, c.tab) : xs_table(E, c.tab);
+  return c.log ? xs_log_table(E, c.tab) : xs_table(E, c.tab);
 }
 
 float c4f8xs(float E, int I, XsDescriptor& d) {

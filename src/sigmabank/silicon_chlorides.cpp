@@ -1,8 +1,6 @@
 // The silicon chlorides "SICL4", "SICL3", "SICL2", "SICL" and the ion
 // "SICL2^". Tables in units of 1e-16 cm^2; the ionisations are Gryzinski's
 // with the row's threshold as binding energy.
-#include <array>
-
 #include "sigmabank/xs_common.h"
 #include "sigmabank/xsec_tables.h"
 
@@ -15,33 +13,19 @@ namespace {
 // The ln(E)/E continuation written as XS(N) r ln(E) / ln(E(N)).
 constexpr Tail kLn = Tail::PowerLog;
 
-// Momentum transfer (1/E beyond the table) and a Gryzinski ionisation with
-// NEQUIVALENT equivalent electrons.
-struct TwoRows {
-  std::array<XsRow, 2> rows;
-  XsTab mt;
-  int NEQUIVALENT;
-};
-
 // SiCl4 ionises into SiCl2+ and two Cl, with EBAR its own threshold.
-const TwoRows kSicl4{{{{"SICL4-MOM TRANS", "SICL4", 3554, 0.0f, 0.0f},
-                       {"SICL4 IONIZATION", "SICL2^", 3555, 11.79f, 3.0f, "CL", "CL", 1, 11.79f, 11.79f}}},
-                     {t::SICL4_EMT_E, t::SICL4_EMT_X},
-                     10};
-const TwoRows kSicl3{{{{"SICL3-MOM TRANS", "SICL3", 3552, 0.0f, 0.0f},
-                       {"SICL3-IONIZATION", "SICL2^", 3553, 12.0f, 3.0f, "CL", {}, 1, 10.93f, 12.0f}}},
-                     {t::SICL3_EMT_E, t::SICL3_EMT_X},
-                     4};
-const TwoRows kSicl{{{{"SICL-MOM TRANS", "SICL", 842, 0.0f, 0.0f},
-                      {"SICL-IONIZATION", "SICL^", 843, 10.0f, 3.0f, {}, {}, 1, 10.93f, 10.0f}}},
-                    {t::SICL_EMT_E, t::SICL_EMT_X},
-                    4};
-
-float two_rows(float E, int I, XsDescriptor& d, const TwoRows& s) {
-  if (!xs_start(I, d, s.rows)) return 0.0f;
-  if (I == 1) return 1e-16f * xs_table(E, s.mt, Tail::InvE);
-  return gryzinski(E, d.THRESH, s.NEQUIVALENT);
-}
+const MomentumAndIonisation kSicl4{{{{"SICL4-MOM TRANS", "SICL4", 3554, 0.0f, 0.0f},
+                                   {"SICL4 IONIZATION", "SICL2^", 3555, 11.79f, 3.0f, "CL", "CL", 1, 11.79f, 11.79f}}},
+                                   {t::SICL4_EMT_E, t::SICL4_EMT_X},
+                                   10};
+const MomentumAndIonisation kSicl3{{{{"SICL3-MOM TRANS", "SICL3", 3552, 0.0f, 0.0f},
+                                   {"SICL3-IONIZATION", "SICL2^", 3553, 12.0f, 3.0f, "CL", {}, 1, 10.93f, 12.0f}}},
+                                   {t::SICL3_EMT_E, t::SICL3_EMT_X},
+                                   4};
+const MomentumAndIonisation kSicl{{{{"SICL-MOM TRANS", "SICL", 842, 0.0f, 0.0f},
+                                  {"SICL-IONIZATION", "SICL^", 843, 10.0f, 3.0f, {}, {}, 1, 10.93f, 10.0f}}},
+                                  {t::SICL_EMT_E, t::SICL_EMT_X},
+                                  4};
 
 constexpr XsRow kSicl2[9] = {
     {"SICL2-MOM TRANS", "SICL2", 833, 0.0f, 0.0f},
@@ -68,9 +52,9 @@ constexpr XsRow kSicl2p[2] = {{"SICL2+ -ELASTIC", "SICL2^", 840, 0.0f, 0.0f},
 
 }  // namespace
 
-float sicl4xs(float E, int I, XsDescriptor& d) { return two_rows(E, I, d, kSicl4); }
-float sicl3xs(float E, int I, XsDescriptor& d) { return two_rows(E, I, d, kSicl3); }
-float siclxs(float E, int I, XsDescriptor& d) { return two_rows(E, I, d, kSicl); }
+float sicl4xs(float E, int I, XsDescriptor& d) { return momentum_and_ionisation(E, I, d, kSicl4); }
+float sicl3xs(float E, int I, XsDescriptor& d) { return momentum_and_ionisation(E, I, d, kSicl3); }
+float siclxs(float E, int I, XsDescriptor& d) { return momentum_and_ionisation(E, I, d, kSicl); }
 
 float sicl2xs(float E, int I, XsDescriptor& d) {
   if (!xs_start(I, d, kSicl2)) return 0.0f;

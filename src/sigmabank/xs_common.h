@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -82,6 +83,12 @@ struct XsTailedTab {
 };
 inline float xs_table(float E, const XsTailedTab& t) { return xs_table(E, t.tab.E, t.tab.X, t.tail, t.k); }
 inline float xs_lookup(float E, const XsTab& t) { return xintrp(E, t.E, t.X); }
+// The same table read by log-log interpolation (xintrp_log) up to its last
+// point, then continued.
+inline float xs_log_table(float E, const XsTailedTab& t) {
+  if (E <= t.tab.E.back() || t.tail == Tail::Clamp) return xintrp_log(E, t.tab.E, t.tab.X);
+  return t.tab.X.back() * falloff(t.tail, t.tab.E.back(), E, t.k);
+}
 
 // --------------------------------------------------- tables of logarithms
 
@@ -232,6 +239,20 @@ inline void xs_ionising(XsDescriptor& d, float EBAR, float EBION) {
 inline float gryzinski_row(float E, XsDescriptor& d, int NEQUIVALENT, float EBAR, float EBION) {
   xs_ionising(d, EBAR, EBION);
   return gryzinski(E, d.THRESH, NEQUIVALENT);
+}
+
+// A species with two processes: momentum transfer from a table in units of
+// 1e-16 cm^2 (1/E beyond it) and a Gryzinski ionisation with NEQUIVALENT
+// equivalent electrons bound by the second row's threshold.
+struct MomentumAndIonisation {
+  std::array<XsRow, 2> rows;
+  XsTab mt;
+  int NEQUIVALENT;
+};
+inline float momentum_and_ionisation(float E, int I, XsDescriptor& d, const MomentumAndIonisation& s) {
+  if (!xs_start(I, d, s.rows)) return 0.0f;
+  if (I == 1) return 1e-16f * xs_table(E, s.mt, Tail::InvE);
+  return gryzinski(E, d.THRESH, s.NEQUIVALENT);
 }
 
 // The recombination of a molecular ion, 5e-15 (0.1/E)^1.15 cm^2, as the

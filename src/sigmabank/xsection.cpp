@@ -12,8 +12,7 @@ namespace duvo {
 
 namespace {
 
-// The routing table, in the order the names are tried. A null function marks
-// a species whose cross sections are not part of this build.
+// The routing table, in the order the names are tried.
 constexpr XsRoute kRoutes[] = {
     {"AR", arxs, 5},
     {"AR*", arsxs, 5},
@@ -269,23 +268,23 @@ constexpr XsRoute kRoutes[] = {
     {"C2H2", c2h2xs, 9},
     {"C2H2^", c2h2pxs, 2},
     // end of carbon compounds
-    {"BCL3", nullptr, 0},
-    {"BCL3V", nullptr, 0},
-    {"BCL3^", nullptr, 0},
-    {"BCL2", nullptr, 0},
-    {"BCL2^", nullptr, 0},
+    {"BCL3", bcl3xs, 10},
+    {"BCL3V", bcl3vxs, 10},
+    {"BCL3^", bcl3pxs, 2},
+    {"BCL2", bcl2xs, 2},
+    {"BCL2^", bcl2pxs, 2},
     {"SICL4", sicl4xs, 2},
     {"SICL3", sicl3xs, 2},
     {"SICL2", sicl2xs, 9},
     {"SICL", siclxs, 2},
     {"SICL2^", sicl2pxs, 2},
-    {"BF3", nullptr, 0},
-    {"BF2", nullptr, 0},
-    {"BF2^", nullptr, 0},
-    {"BF", nullptr, 0},
-    {"BF^", nullptr, 0},
-    {"B", nullptr, 0},
-    {"B^", nullptr, 0},
+    {"BF3", bf3xs, 9},
+    {"BF2", bf2xs, 7},
+    {"BF2^", bf2pxs, 2},
+    {"BF", bfxs, 4},
+    {"BF^", bfpxs, 2},
+    {"B", bxs, 7},
+    {"B^", bpxs, 2},
     {"HG", hgxs, 7},
     {"HG*", hgsxs, 3},
     {"HG196", hg196xs, 7},
@@ -322,25 +321,25 @@ constexpr XsRoute kRoutes[] = {
     {"TI*", tisxs, 3},
     {"CO", coxs, 20},
     {"CO^", copxs, 2},
-    {"SIF4", nullptr, 0},
-    {"SIF3", nullptr, 0},
-    {"SIF2", nullptr, 0},
-    {"SIF3^", nullptr, 0},
-    {"SIF3-", nullptr, 0},
-    {"NF3", nullptr, 0},
-    {"NF2", nullptr, 0},
-    {"NF", nullptr, 0},
-    {"NF3A", nullptr, 0},
-    {"NF2A", nullptr, 0},
-    {"NFA", nullptr, 0},
-    {"NF3B", nullptr, 0},
-    {"NF2B", nullptr, 0},
-    {"NFB", nullptr, 0},
-    {"NF3C", nullptr, 0},
-    {"NF2C", nullptr, 0},
-    {"NFC", nullptr, 0},
-    {"NF1D", nullptr, 0},
-    {"NF1S", nullptr, 0},
+    {"SIF4", sif4xs, 8},
+    {"SIF3", sif3xs, 1},
+    {"SIF2", sif2xs, 1},
+    {"SIF3^", sif3pxs, 2},
+    {"SIF3-", sif3nxs, 1},
+    {"NF3", xnf3xs, 10},
+    {"NF2", xnf2xs, 7},
+    {"NF", xnfxs, 4},
+    {"NF3A", xnf3axs, 11},
+    {"NF2A", xnf2axs, 6},
+    {"NFA", xnfaxs, 5},
+    {"NF3B", xnf3bxs, 11},
+    {"NF2B", xnf2bxs, 9},
+    {"NFB", xnfbxs, 9},
+    {"NF3C", xnf3cxs, 11},
+    {"NF2C", xnf2cxs, 10},
+    {"NFC", xnfcxs, 10},
+    {"NF1D", xnf1dxs, 2},
+    {"NF1S", xnf1sxs, 2},
     {"SF6", sf6xs, 9},
     {"SF5", sf5xs, 4},
     {"SF4", sf4xs, 3},
@@ -390,12 +389,6 @@ static_assert(std::size(kH2D2) == 38);
 int IRETURN = 0;
 float XSECH2D2 = 0.0f;
 
-[[noreturn]] void not_available(const SpeciesName& NAME) {
-  const std::string line = " CROSS SECTIONS OF SPECIES \"" + NAME.str() + "\" ARE NOT AVAILABLE IN THIS BUILD";
-  message(Sink::ReportFirst, {"", " ERROR IN XSECTION:", line, ""});
-  error_stop();
-}
-
 }  // namespace
 
 // The sub-dispatcher of the H2/D2 ladder, reached after the routing table:
@@ -437,7 +430,6 @@ float xsection(float E, int I, XsDescriptor& d, const SpeciesName& NAME) {
   no_process(d);
   for (const auto& r : kRoutes) {
     if (NAME == r.name) {
-      if (r.fn == nullptr) not_available(NAME);
       return r.fn(E, I, d);
     }
   }

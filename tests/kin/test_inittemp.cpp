@@ -69,6 +69,8 @@ TEST_F(Temperatures, ParentWithoutCrossSectionsInThisBuild) {
   std::string parent;
   for (const XsRoute& route : xsection_routes()) {
     if (route.fn != nullptr || route.name.size() > 9) continue;
+    // The ions of NF3, NF2 and NF take fixed potentials, not their parent's.
+    if (route.name == "NF3" || route.name == "NF2" || route.name == "NF") continue;
     SpeciesName name(route.name);
     std::int32_t ICOLL = 0, ICHG = 0, IFOUND = 0;
     float EPSLJ = 0.0f, SIGLJ = 0.0f, STICK = 0.0f, XMASS = 0.0f, XGAMMA = 0.0f;

@@ -11,13 +11,8 @@ namespace duvo {
 namespace {
 
 using test::call;
+using test::gryzinski_n;
 using test::XsCase;
-
-// Gryzinski ionisation with n equivalent electrons, in double.
-double gryzinski_n(double E, double EI, int n) {
-  const double u = E / EI, w = (u - 1) / (u + 1), r = 13.598 / EI;
-  return n * 8.79e-17 * r * r * std::pow(w, 1.5) / u * (1 + 2.0 / 3 * (1 - 1 / (2 * u)) * std::log(2.7 + std::sqrt(u - 1)));
-}
 
 TEST(SiliconChlorides, StatedFiguresAndClosedForms) {
   const XsCase cases[] = {

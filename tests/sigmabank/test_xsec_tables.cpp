@@ -100,6 +100,41 @@ TEST(XsecTables, EveryTableMeetsItsStatedFacts) {
             EXPECT_EQ(t->x[i], r * o->x[i]) << "value " << i + 1;
           }
         }
+      } else if (f.key == "shift") {
+        // The values of another table on its energies raised by dE, except
+        // the first and the last energy.
+        const auto* o = find_table(a[0]);
+        ASSERT_NE(o, nullptr) << "no table " << a[0];
+        ASSERT_EQ(o->e.size(), n);
+        const float dE = f32(a[1]);
+        for (std::size_t i = 0; i < n; ++i) {
+          EXPECT_EQ(t->x[i], o->x[i]) << "value " << i + 1;
+          const float want = i == 0 || i + 1 == n ? o->e[i] : o->e[i] + dE;
+          EXPECT_NEAR(t->e[i], want, 1e-6f * (1.0f + want)) << "energy " << i + 1;
+        }
+      } else if (f.key == "from") {
+        // Points 2 to N are the points K to the end of another table.
+        const auto* o = find_table(a[0]);
+        ASSERT_NE(o, nullptr) << "no table " << a[0];
+        const std::size_t k = static_cast<std::size_t>(std::stoi(a[1]));
+        ASSERT_EQ(o->e.size() - (k - 1) + 1, n);
+        for (std::size_t i = 1; i < n; ++i) {
+          EXPECT_EQ(t->e[i], o->e[k - 2 + i]) << "energy " << i + 1;
+          EXPECT_EQ(t->x[i], o->x[k - 2 + i]) << "value " << i + 1;
+        }
+      } else if (f.key == "bethe") {
+        // The continuation X_N (E - E0)/(E_N - E0) (E_N/E)^2 (1 + ln(E/E_N)/(ln E_N + L))
+        // through points A and B divides by P - Q and by ln(E_N) + L: both
+        // must stay away from 0 (P - Q > 0, ln(E_N) + L within 1.1 to 2.9).
+        const std::size_t ia = std::stoul(a[0]) - 1, ib = std::stoul(a[1]) - 1;
+        ASSERT_LT(ib, n);
+        const double E0 = t->e[0], Ea = t->e[ia], Eb = t->e[ib];
+        const double P = t->x[ib] * (Ea - E0) / (Ea * Ea), Q = t->x[ia] * (Eb - E0) / (Eb * Eb);
+        EXPECT_GT(P - Q, 0.0);
+        const double L = (Q * std::log(Eb) - P * std::log(Ea)) / (P - Q);
+        const double lnb = std::log(static_cast<double>(t->e.back())) + L;
+        EXPECT_GE(lnb, 1.1);
+        EXPECT_LE(lnb, 2.9);
       } else if (f.key != "unit") {
         ADD_FAILURE() << "unknown key " << f.key;
       }

@@ -105,28 +105,21 @@ TEST(Xsection, EveryServedNameReachesItsOwnFunction) {
                         {"C2H6V24", c2h6v24xs}, {"C2H6V13", c2h6v13xs}, {"C2H4", c2h4xs}, {"C2H4^", c2h4pxs},
                         {"QZ", xqzxs},      {"QZ^", xqzpxs},    {"C2H2", c2h2xs},   {"C2H2^", c2h2pxs},
                         {"CH4", ch4xs},     {"CH3", ch3xs},     {"CH2", ch2xs},     {"CHX", chxxs},
-                        {"CHX^", chxpxs},   {"CH3OH", ch3ohxs}};
+                        {"CHX^", chxpxs},   {"CH3OH", ch3ohxs},
+                        {"BCL3", bcl3xs},   {"BCL3V", bcl3vxs}, {"BCL3^", bcl3pxs}, {"BCL2", bcl2xs},
+                        {"BCL2^", bcl2pxs}, {"BF3", bf3xs},     {"BF2", bf2xs},     {"BF2^", bf2pxs},
+                        {"BF", bfxs},       {"BF^", bfpxs},     {"B", bxs},         {"B^", bpxs},
+                        {"SIF4", sif4xs},   {"SIF3", sif3xs},   {"SIF2", sif2xs},   {"SIF3^", sif3pxs},
+                        {"SIF3-", sif3nxs},
+                        {"NF3", xnf3xs},    {"NF2", xnf2xs},    {"NF", xnfxs},      {"NF2A", xnf2axs},
+                        {"NF3B", xnf3bxs},  {"NFB", xnfbxs},    {"NF1D", xnf1dxs},  {"NF1S", xnf1sxs},
+                        {"NF2C", xnf2cxs},  {"NFC", xnfcxs}};
   for (const auto& c : cases) {
     for (int I = 1; I <= 2; ++I) {
       XsDescriptor d1, d2;
       EXPECT_EQ(xsection(30.0f, I, d1, SpeciesName(c.name)), c.fn(30.0f, I, d2)) << c.name << " " << I;
       EXPECT_EQ(d1.TITLE, d2.TITLE.view()) << c.name;
     }
-  }
-}
-
-TEST(Xsection, SpeciesNotInThisBuildStopTheRunNamingThem) {
-  for (const char* name : {"NF2", "BF3", "B", "SIF4", "NF3", "BCL3", "BCL2", "NFC"}) {
-    XsDescriptor d;
-    testing::internal::CaptureStdout();
-    try {
-      xsection(10.0f, 1, d, SpeciesName(name));
-      ADD_FAILURE() << name << " did not stop";
-    } catch (const RunStop& s) {
-      EXPECT_NE(s.status, 0);
-    }
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(std::string("\"") + name + "\" ARE NOT AVAILABLE IN THIS BUILD"), std::string::npos) << out;
   }
 }
 
@@ -234,6 +227,20 @@ TEST(Xsection, DoublePrecisionEntryMatchesTheSinglePrecisionOne) {
   EXPECT_EQ(dd.TITLE, d.TITLE);
 }
 
+// Nitrogen-fluoride rows whose tables start below the threshold they
+// report: the second vibrational table of "NF3", "NF2" (row 3) and "NF"
+// (row 2) from 0.1137 eV under 0.1371 eV; the C-set vibration (row 3, NF3B's
+// from 0.128 eV under 0.13 eV); and the C-set dissociations and ionisations,
+// whose tables start 0.01 to 0.02 eV under their thresholds ("NF3C" rows 4
+// to 11, "NF2C" rows 4 to 10, "NFC" rows 6 to 10).
+bool nf_below_threshold(const std::string& name, int I) {
+  if (name == "NF3" || name == "NF2") return I == 3;
+  if (name == "NF") return I == 2;
+  if (name == "NF3C" || name == "NF2C") return I >= 3;
+  if (name == "NFC") return I == 3 || I >= 6;
+  return false;
+}
+
 // Every species served by this build, every process, energies 0 to 1e4 eV:
 // finite non-negative cross sections, valid descriptors that do not depend
 // on the energy, and nothing beyond the last process.
@@ -260,7 +267,14 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                   0.057f, 0.1019f, 0.1371f, 0.212f, 8.2f, 8.3f, 9.8f, 10.42f, 10.63f, 14.382f, 15.2f, 15.475f,
                   16.3f, 16.5f, 75.0f, 120.0f, 170.0f, 680.2f, 1364.0f, 6079.0f, 8760.0f, 9081.0f,
                   // silicon, germanium and boron compounds, nitrogen fluorides, SF6
-                  5.7f, 6.5f, 6.552f, 8.14f, 8.92f, 9.5f, 9.6f, 11.0f, 12.7f, 15.29f, 481.8f, 967.8f})
+                  5.7f, 6.5f, 6.552f, 8.14f, 8.92f, 9.5f, 9.6f, 11.0f, 12.7f, 15.29f, 481.8f, 967.8f,
+                  // boron and silicon halides: cuts, raised thresholds and table ends
+                  0.015f, 0.0151f, 0.113f, 0.1137f, 0.15f, 0.9805f, 4.58f, 8.992f, 11.97f, 11.98f, 12.95f,
+                  12.97f, 16.8f, 16.9f, 35.0f, 40.0f, 60.0f, 4968.0f,
+                  // nitrogen fluorides: cuts, ramps, shifted lookups and steps
+                  0.1137f, 0.12f, 0.128f, 0.129f, 0.13f, 1.37f, 1.7f, 2.33f, 2.95f, 3.17f, 3.1701f, 4.8f, 5.3f,
+                  6.8f, 6.85f, 8.62f, 9.75f, 11.99f, 12.94f, 12.99f, 13.5f, 14.91f, 15.3f, 17.7f, 33.92f, 996.4f,
+                  4864.0f})
     energies.push_back(e);
   int served = 0;
   for (const auto& [name, nproc] : species) {
@@ -317,13 +331,20 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
         // reports the C threshold 12.6 eV on the B table from 11.9 eV; "SIH4"
         // and "GEH4" row 8, whose SiH+ table starts at 15.28 eV below the
         // 15.3 eV threshold; "SF2" row 2, whose dissociation table holds
-        // 2.9e-21 cm^2 at 4.9 eV, below the 10 eV threshold.
+        // 2.9e-21 cm^2 at 4.9 eV, below the 10 eV threshold; "BCL3V" rows 9
+        // and 10, the Gryzinski ionisations taken at E + 0.03 eV and bound by
+        // the lowered threshold, which start 0.03 eV below it; "BF2" row 3
+        // and "BF" row 2, NF's second vibrational table, which starts at
+        // 0.1137 eV below the 0.1371 eV threshold (as "CF" row 2).
         const bool below_allowed = name.rfind("HE0", 0) == 0 || (name == "CO2" && I == 4) ||
                                    (name == "F2" && I == 5) || (name == "BR2" && I == 3) ||
                                    (name == "CF4Z" && I == 7) || (name == "CF" && I == 2) ||
                                    (name == "C2H4" && I == 2) || (name == "H2^" && I == 2) ||
                                    (name == "H2V0" && I == 37) ||
-                                   ((name == "SIH4" || name == "GEH4") && I == 8) || (name == "SF2" && I == 2);
+                                   ((name == "SIH4" || name == "GEH4") && I == 8) || (name == "SF2" && I == 2) ||
+                                   (name == "BCL3V" && I >= 9) || (name == "BF2" && I == 3) ||
+                                   (name == "BF" && I == 2) ||
+                                   nf_below_threshold(name, I);
         // The ladder's thresholds are rounded, and a borrowed process starts
         // where the lender's does: up to 0.15 eV lower.
         const float margin = is_ladder ? 0.15f : 0.0f;
@@ -362,7 +383,11 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                         + 12    // silane and germane
                         + 7     // SF6 to S
                         + 6     // Si, Si2H6 and its ions
-                        + 5);   // the silicon chlorides
+                        + 5     // the silicon chlorides
+                        + 5     // the boron chlorides
+                        + 7     // the boron fluorides and boron
+                        + 5     // the silicon fluorides
+                        + 14);  // the nitrogen fluorides
   workdeb = saved;
 }
 

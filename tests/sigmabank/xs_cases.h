@@ -1,8 +1,9 @@
 // Helpers of the species tests: one call with a throw-away descriptor, a
 // descriptor full of values no function writes, the ln(E)/E continuation in
 // double precision, a table of (what, function, process, energy, expected)
-// cases checked to 1e-5 (or the case's own relative tolerance), and the
-// continuity of rows at the ends of their tables.
+// cases checked to 1e-5 (or the case's own relative tolerance), the
+// Gryzinski form in double, and the continuity of rows at the ends of their
+// tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,6 +40,12 @@ inline XsDescriptor stale() {
 
 // [ln(E)/E] / [ln(E0)/E0]
 inline double lnfall(double E0, double E) { return (std::log(E) / E) / (std::log(E0) / E0); }
+
+// Gryzinski ionisation with n equivalent electrons bound by EI, in double.
+inline double gryzinski_n(double E, double EI, int n) {
+  const double u = E / EI, w = (u - 1) / (u + 1), r = 13.598 / EI;
+  return n * 8.79e-17 * r * r * std::pow(w, 1.5) / u * (1 + 2.0 / 3 * (1 - 1 / (2 * u)) * std::log(2.7 + std::sqrt(u - 1)));
+}
 
 struct XsCase {
   const char* what;

@@ -315,7 +315,10 @@ def build(st, recipe):
         elif T.log_v:
             vtext.append("-30" if v == 0.0 else f"{math.log10(v):.5f}")
         else:
-            vtext.append("0" if v == 0.0 else f"{v:.5g}")
+            t = "0" if v == 0.0 else f"{v:.5g}"
+            if float(t) > peak_v:  # (five digits would round a held point above a six-digit peak)
+                t = f"{v:.9g}"
+            vtext.append(t)
     if copies:
         etext += etext[copies[0] - 1:copies[1]]
         vtext += vtext[copies[0] - 1:copies[1]]

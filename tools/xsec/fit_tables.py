@@ -76,6 +76,9 @@ class Stated:
         self.values = []  # (energy text, value text)
         self.grid = None  # name of the table whose energies this one shares
         self.ratio = None  # (name, factor): every value is factor x that table's
+        self.shift = None  # (name, dE): that table's points, inner energies raised by dE
+        self.tail_of = None  # (name, K): points 2..N are that table's points K..end
+        self.bethe = None  # (a, b): points of the Bethe-form continuation (checked by the validator)
 
 
 def read_stated(path):
@@ -116,6 +119,12 @@ def read_stated(path):
                 t.grid = args[0]
             elif key == "ratio":
                 t.ratio = (args[0], args[1])
+            elif key == "shift":
+                t.shift = (args[0], args[1])
+            elif key == "from":
+                t.tail_of = (args[0], int(args[1]))
+            elif key == "bethe":
+                t.bethe = (int(args[0]), int(args[1]))
             else:
                 sys.exit(f"{path}:{lineno}: unknown key {key}")
     return [tables[n] for n in order]
@@ -804,6 +813,15 @@ def copy_table(st, recipe):
     other table's rows with the stated first energy."""
     other = recipe["source"][1]
     rows = [l.split() for l in open(os.path.join(OUTDIR, other + ".dat")) if l.strip() and not l.startswith("#")]
+    how = []
+    if st.tail_of:  # a first point of its own, then the other table's points from K on
+        rows = [[st.range[0], st.first]] + rows[st.tail_of[1] - 1:]
+        how.append(f"point 1 = ({st.range[0]}, {st.first}), then its points {st.tail_of[1]} to the end")
+    if st.shift:  # the same values, the inner energies raised by dE
+        de = float(st.shift[1])
+        for r in rows[1:-1]:
+            r[0] = f"{float(r[0]) + de:.7g}"
+        how.append(f"its inner energies raised by {st.shift[1]} eV")
     if len(rows) != st.count:
         sys.exit(f"{st.name}: {other} has {len(rows)} points, stated {st.count}")
     rows[0][0] = st.range[0]
@@ -816,12 +834,66 @@ def copy_table(st, recipe):
     lines = [f"# {st.name}: {recipe['what']}",
              f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
              f"# Source: the values and energies of {other}.dat (see its header), first energy {st.range[0]} eV,",
-             f"#   last energy {st.range[1]} eV" + "".join(f", point {k} = {v}" for k, v in recipe.get("override", {}).items()),
+             f"#   last energy {st.range[1]} eV" + "".join(f", point {k} = {v}" for k, v in recipe.get("override", {}).items())
+             + "".join(f", {h}" for h in how),
              f"#   ({recipe['note']})",
              "# Stated values (data/xsec/stated.txt) are written verbatim.", "# energy_eV value"]
     lines += [f"{e} {v}" for e, v in rows]
     with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def balance_table(st, recipe):
+    """A de-excitation table by detailed balance from the excitation table of
+    the reverse collision, whose grid is this one moved up by the energy dE
+    the electron gains: sigma(E) = g sigma_up(E + dE) (E + dE) / E at every
+    point, g the ratio of the statistical weights of the lower and the upper
+    state. The stated points are written verbatim; a point that would reach
+    the stated peak is held just below it."""
+    _, other, de, g = recipe["source"]
+    rows = [l.split() for l in open(os.path.join(OUTDIR, other + ".dat")) if l.strip() and not l.startswith("#")]
+    if len(rows) != st.count:
+        sys.exit(f"{st.name}: {other} has {len(rows)} points, stated {st.count}")
+    peak_v, peak_e = float(st.peak[0]), [f32(float(e)) for e in st.peak[1]]
+    etext, vtext = [], []
+    held = 0
+    for k, (eu, vu) in enumerate(rows):
+        e = float(eu) - de
+        t = f"{e:.6g}"
+        if k == 0:
+            t = st.range[0]
+        elif k == len(rows) - 1:
+            t = st.range[1]
+        if abs(float(t) - e) > 1e-6:
+            sys.exit(f"{st.name}: point {k + 1} of {other} moved down by {de} eV is {e}, not {t}")
+        etext.append(t)
+        if k == 0 and st.first is not None:
+            vtext.append(st.first)
+            continue
+        if k == len(rows) - 1 and st.last is not None:
+            vtext.append(st.last)
+            continue
+        if f32(float(t)) in peak_e:
+            vtext.append(st.peak[0])
+            continue
+        v = g * float(vu) * float(eu) / e
+        if v >= peak_v:
+            v = peak_v * (1 - 1e-4)
+            held += 1
+        vtext.append("0" if v == 0 else f"{v:.5g}")
+    lines = [f"# {st.name}: {recipe['what']}",
+             f"# {st.count} points, {st.range[0]} to {st.range[1]} eV, values in units of {st.unit} cm^2",
+             "# CONSTRUCTED, NOT MEASURED DATA. " + recipe["why"],
+             f"# Detailed balance (tools/xsec/fit_tables.py, balance_table) with the excitation table {other}.dat",
+             f"#   (see its header), whose grid is this one moved up by {de:g} eV:",
+             f"#   sigma(E) = {g:g} sigma_up(E + {de:g}) (E + {de:g}) / E at every point ({recipe['note']}).",
+             "# Stated values (data/xsec/stated.txt) are written verbatim"
+             + (f"; {held} point(s) held just below the stated peak." if held else ".")]
+    lines.append("# energy_eV value")
+    lines += [f"{e} {v}" for e, v in zip(etext, vtext)]
+    with open(os.path.join(OUTDIR, st.name + ".dat"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    print(f"{st.name}: {st.count} points, by detailed balance from {other}" + (f", {held} held" if held else ""))
 
 
 # ------------------------------------------------------- constructed tables
@@ -942,6 +1014,9 @@ def main():
             sys.exit(f"no recipe for {st.name}")
         if RECIPES[st.name]["source"][0] == "copy":
             copy_table(st, RECIPES[st.name])
+            continue
+        if RECIPES[st.name]["source"][0] == "balance":
+            balance_table(st, RECIPES[st.name])
             continue
         if RECIPES[st.name]["source"][0] == "anchored":
             etext, vtext, info = anchored.build(st, RECIPES[st.name])

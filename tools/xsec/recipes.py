@@ -1355,6 +1355,169 @@ _fc_set("NF3_", "NF3, NF2 and NF", [
 RECIPES["CF_EV2"] = dict(what="CF vibrational excitation (\"CF\" process 2)", source=("copy", "NF3_EV2"),
                          note="the facts stated for it are those of the shared vibrational curve, with its own "
                          "first energy")
+
+# ------------------------------------------------------------------ the nitrogen fluorides
+# The plain set ("NF3", "NF2", "NF"), the A, B and C sets and the metastable radicals "NF1D"
+# and "NF1S". No openly licensed set of these gases is at hand (shared/data/PROVENANCE.md):
+# every table is constructed from its stated facts alone (source "anchored"). The plain set
+# reads the shared curves NF3_EMOMT, NF3_EV1, NF3_EV2, NF3_EE1, NF3_EE2, NF3_EAT and NF2_EAT;
+# "NF2A"/"NFA" read NF2_EION/NF_EION, the B set the A set's NF3A_EVIB, and "NFC" NFB_EDA.
+_NF = "NF3, NF2 and NF"
+RECIPES["NF3_EMT"] = dict(what="NF3 momentum transfer (\"NF3\" process 1)", source=("copy", "NF3_EMOMT"),
+                          override={5: "46.7"},
+                          note="NF3's own momentum transfer is the shared curve of NF2 and NF but for its fifth point")
+
+
+def _nf_grid(e1, en, n, pins, d):
+    """A shared grid of two tables: n points from e1 to en, uniform in ln(E - e1 + d) between
+    the pinned energies (texts), each pinned at the index nearest to it."""
+    import math
+    def u(e):
+        return math.log(e - float(e1) + d)
+    at = {1: e1, n: en}
+    for p in pins:
+        k = 1 + round((u(float(p)) - u(float(e1))) / (u(float(en)) - u(float(e1))) * (n - 1))
+        at[k] = p
+    idx = sorted(at)
+    out = [None] * n
+    for a, b in zip(idx, idx[1:]):
+        ua, ub = u(float(at[a])), u(float(at[b]))
+        out[a - 1], out[b - 1] = at[a], at[b]
+        for k in range(a + 1, b):
+            x = math.exp(ua + (ub - ua) * (k - a) / (b - a)) - d + float(e1)
+            out[k - 1] = f"{x:.6g}"
+    return out
+
+
+def _nf_shared(prefix, first, second, e1, en, n, peaks):
+    """Two tables of one molecule on one grid (the second has the energies of the first)."""
+    g = _nf_grid(e1, en, n, peaks, 0.05 * (float(peaks[0]) - float(e1)))
+    why = "CHOSEN: one grid for both tables, uniform in ln(E - E1 + d) with both stated peak energies on it."
+    for name, what in (first, second):
+        _fc(prefix + name, what, "dissociative ionisation", _NF, energies=g, grid_why=why)
+
+
+_fc_set("NF3_", _NF, [
+    ("EV13", "NF3 electronic excitation (\"NF3\" process 4)", "electronic excitation"),
+    ("EION", "NF3 ionisation to NF3+ (\"NF3\" process 8)", "ionisation"),
+    ("EIONNH2", "NF3 dissociative ionisation to NF2+ + F (\"NF3\" process 9)", "dissociative ionisation"),
+    ("EIONNH3", "NF3 dissociative ionisation to NF+ + 2F (\"NF3\" process 10)", "dissociative ionisation with a "
+     "second onset at 33.92 eV"),
+])
+_fc("NF2_EION", "NF2 ionisation to NF2+ (\"NF2\" process 6, \"NF2A\" process 6)", "ionisation", _NF)
+_fc("NF_EION", "NF ionisation to NF+ (\"NF\" process 4, \"NFA\" process 5)", "ionisation", _NF)
+
+_fc_set("NF3A_", _NF, [
+    ("EELQW", "NF3 momentum transfer, A set (\"NF3A\", \"NF2A\", \"NFA\" process 1)", "momentum transfer"),
+    ("EATTA", "NF3 dissociative attachment to NF2 + F-, A set (\"NF3A\", \"NF2A\", \"NFA\" process 2)",
+     "dissociative attachment"),
+    ("EATTA2", "NF3 dissociative attachment to NF + F2-, cm^2 (\"NF3A\" process 3)", "dissociative attachment"),
+    ("EATTA3", "NF3 dissociative attachment to F + NF2-, cm^2 (\"NF3A\" process 4)", "dissociative attachment"),
+    ("EVIB", "NF3 vibrational excitation, A and B sets (\"NF3A\" process 5, the B and C sets' vibration)",
+     "vibrational excitation"),
+    ("EEXC3", "NF3 dissociation to NF2 + F, A set (\"NF3A\" process 6)", "neutral dissociation"),
+    ("EEXC1", "NF3 dissociation to NF + 2F, A set (\"NF3A\" process 7)", "neutral dissociation"),
+    ("ENF3P", "NF3 ionisation to NF3+, A set (\"NF3A\" process 8)", "ionisation"),
+    ("ENF2P", "NF3 dissociative ionisation to NF2+, A set (\"NF3A\" process 9)", "dissociative ionisation"),
+    ("ENFP0", "NF3 dissociative ionisation to NF+, A set (\"NF3A\" process 10)", "dissociative ionisation"),
+    ("EFP00", "NF3 dissociative ionisation to F+, A set (\"NF3A\" process 11)", "dissociative ionisation"),
+])
+
+_fc_set("NF3B_", _NF, [
+    ("EMT", "NF3 momentum transfer, B set (\"NF3B\" process 1)", "momentum transfer"),
+    ("EDA1", "NF3 dissociative attachment to NF2 + F-, B set (\"NF3B\" process 2)", "dissociative attachment"),
+    ("EDISS1", "NF3 dissociation to NF2 + F, B set (\"NF3B\" process 4)", "neutral dissociation"),
+    ("EDISS2", "NF3 dissociation to NF + 2F, B set (\"NF3B\" process 5)", "neutral dissociation"),
+    ("EDISS3", "NF3 dissociation to N + 3F, B set (\"NF3B\" process 6)", "neutral dissociation"),
+    ("EIZ", "NF3 ionisation to NF3+, B set (\"NF3B\" process 7)", "ionisation"),
+    ("EDISSIZ1", "NF3 dissociative ionisation to NF2+, B set (\"NF3B\" process 8)", "dissociative ionisation"),
+    ("EDISSIZ2", "NF3 dissociative ionisation to NF+, B set (\"NF3B\" process 9)", "dissociative ionisation"),
+    ("EDISSIZ3", "NF3 dissociative ionisation to F+, B set (\"NF3B\" process 10)", "dissociative ionisation"),
+    ("EDISSIZ4", "NF3 dissociative ionisation to N+, B set (\"NF3B\" process 11)", "dissociative ionisation"),
+])
+_fc_set("NF2B_", _NF, [
+    ("EMT", "NF2 momentum transfer, B set (\"NF2B\" process 1)", "momentum transfer"),
+    ("EDA1", "NF2 dissociative attachment to NF + F-, B set (\"NF2B\" process 2)", "dissociative attachment"),
+    ("EDISS1", "NF2 dissociation to NF + F, B set (\"NF2B\" process 4)", "neutral dissociation"),
+    ("EDISS2", "NF2 dissociation to N + 2F, B set (\"NF2B\" process 5)", "neutral dissociation"),
+    ("EIZ", "NF2 ionisation to NF2+, B set (\"NF2B\" process 6)", "ionisation"),
+    ("EDISSIZ1", "NF2 dissociative ionisation to NF+, B set (\"NF2B\" process 7)", "dissociative ionisation"),
+    ("EDISSIZ2", "NF2 dissociative ionisation to N+, B set (\"NF2B\" process 8)", "dissociative ionisation"),
+    ("EDISSIZ3", "NF2 dissociative ionisation to F+, B set (\"NF2B\" process 9)", "dissociative ionisation"),
+])
+# The NF(a 1Delta) and NF(b 1Sigma+) excitations start at their thresholds on a 0.02 eV grid: the
+# grids of the de-excitation tables of "NF1D" and "NF1S" (0.02 eV steps from 0.02 eV) moved up by
+# 1.35 and 2.31 eV.
+_NF_EXC_WHY = "CHOSEN: 0.02 eV steps from the threshold (the de-excitation grid moved up to it)."
+_fc_set("NFB_", _NF, [
+    ("EMT", "NF momentum transfer, B set (\"NFB\" process 1)", "momentum transfer"),
+    ("EDA", "NF dissociative attachment to N + F-, B and C sets (\"NFB\", \"NFC\" process 2)",
+     "dissociative attachment"),
+    ("EEXC1", "NF excitation to NF(a 1Delta) (\"NFB\" process 4, \"NFC\" process 4)",
+     "spin-forbidden electronic excitation", dict(energies=[f"{1.37 + 0.02 * k:.2f}" for k in range(931)],
+                                                   grid_why=_NF_EXC_WHY, extra=[("2.67", "0.5458")],
+                                                   note="the value 0.5458 at 2.67 eV is CHOSEN: by detailed "
+                                                        "balance it gives the stated NF1D_ESUPEL peak 3.312 at "
+                                                        "1.32 eV")),
+    ("EEXC2", "NF excitation to NF(b 1Sigma+) (\"NFB\" process 5, \"NFC\" process 5)",
+     "spin-forbidden electronic excitation", dict(energies=[f"{2.33 + 0.02 * k:.2f}" for k in range(883)],
+                                                   grid_why=_NF_EXC_WHY, extra=[("2.73", "0.021688")],
+                                                   note="the value 0.021688 at 2.73 eV is CHOSEN: by detailed "
+                                                        "balance it gives the stated NF1S_ESUPEL peak 0.4229 at "
+                                                        "0.42 eV")),
+    ("EDISS", "NF dissociation to N + F, B set (\"NFB\" process 6)", "neutral dissociation"),
+    ("EIZ", "NF ionisation to NF+, B set (\"NFB\" process 7)", "ionisation"),
+    ("EDISSIZ1", "NF dissociative ionisation to N+, B set (\"NFB\" process 8)", "dissociative ionisation"),
+    ("EDISSIZ2", "NF dissociative ionisation to F+, B set (\"NFB\" process 9)", "dissociative ionisation"),
+])
+# The de-excitation tables of "NF1D" and "NF1S" follow by detailed balance from the NFB excitations
+# (weight ratio 3, which the stated last points of both pairs imply: 0.2721 = 3 x 0.08446 x 19.97 /
+# 18.62 and 0.05955 = 3 x 0.01753 x 19.97 / 17.66, to the stated digits); the excitation tables
+# carry the point that puts the stated de-excitation peak on that law.
+_NF_BALANCE = ("weights 3 : 1; the ratio of the ground state X 3Sigma- to b 1Sigma+; for a 1Delta (weight 2) "
+               "it would be 1.5, but the stated end points of both pairs follow 3")
+RECIPES["NF1D_ESUPEL"] = dict(what="NF(a 1Delta) de-excitation to NF (\"NF1D\" process 1)",
+                              source=("balance", "NFB_EEXC1", 1.35, 3.0), why=_why(_NF), note=_NF_BALANCE)
+RECIPES["NF1S_ESUPEL"] = dict(what="NF(b 1Sigma+) de-excitation to NF (\"NF1S\" process 1)",
+                              source=("balance", "NFB_EEXC2", 2.31, 3.0), why=_why(_NF), note=_NF_BALANCE)
+_fc("NF1D_EDISS", "NF(a 1Delta) dissociation to N + F (\"NF1D\" process 2)", "neutral dissociation with a step "
+    "at 3.17 eV", _NF)
+_fc("NF1S_EDISS", "NF(b 1Sigma+) dissociation to N + F (\"NF1S\" process 2)", "neutral dissociation, largest at "
+    "its threshold", _NF)
+
+for _p, _m in (("NF3C_", "NF3"), ("NF2C_", "NF2"), ("NFC_", "NF")):
+    _fc(_p + "EMT", f"{_m} momentum transfer, C set (\"{_m}C\" process 1)", "momentum transfer", _NF)
+_fc_set("NF3C_", _NF, [
+    ("EDA", "NF3 dissociative attachment to NF2 + F-, C set (\"NF3C\" process 2)", "dissociative attachment"),
+    ("EDISS1", "NF3 dissociation to NF + F2, C set (\"NF3C\" process 4)", "neutral dissociation"),
+    ("EDISS2", "NF3 dissociation to NF2 + F, C set (\"NF3C\" process 5)", "neutral dissociation"),
+    ("EDISS3", "NF3 dissociation to NF2 + F, second channel, C set (\"NF3C\" process 6)", "neutral dissociation"),
+    ("EIZ", "NF3 ionisation to NF3+, C set (\"NF3C\" process 7)", "ionisation"),
+    ("EDISSIZ2", "NF3 dissociative ionisation to NF+, C set (\"NF3C\" process 9)", "dissociative ionisation"),
+    ("EDISSIZ3", "NF3 dissociative ionisation to N+, C set (\"NF3C\" process 10)", "dissociative ionisation"),
+])
+_nf_shared("NF3C_", ("EDISSIZ1", "NF3 dissociative ionisation to NF2+, C set (\"NF3C\" process 8)"),
+           ("EDISSIZ4", "NF3 dissociative ionisation to F+, C set (\"NF3C\" process 11)"),
+           "15.46", "4864", 826, ["115.1", "112.6"])
+_fc_set("NF2C_", _NF, [
+    ("EDA", "NF2 dissociative attachment to NF + F-, C set (\"NF2C\" process 2)", "dissociative attachment"),
+    ("EDISS1", "NF2 dissociation to NF + F, C set (\"NF2C\" process 4)", "neutral dissociation"),
+    ("EDISS2", "NF2 dissociation to NF(a 1Delta) + F, C set (\"NF2C\" process 5)", "neutral dissociation"),
+    ("EDISS3", "NF2 dissociation to NF(b 1Sigma+) + F, C set (\"NF2C\" process 6)", "neutral dissociation"),
+    ("EIZ", "NF2 ionisation to NF2+, C set (\"NF2C\" process 7)", "ionisation"),
+    ("EDISSIZ2", "NF2 dissociative ionisation to N+, C set (\"NF2C\" process 9)", "dissociative ionisation"),
+])
+_nf_shared("NF2C_", ("EDISSIZ1", "NF2 dissociative ionisation to NF+, C set (\"NF2C\" process 8)"),
+           ("EDISSIZ3", "NF2 dissociative ionisation to F+, C set (\"NF2C\" process 10)"),
+           "14.9", "4915", 852, ["141.9", "137.8"])
+_fc_set("NFC_", _NF, [
+    ("EDISS1", "NF dissociation to N(4S) + F, C set (\"NFC\" process 6)", "neutral dissociation"),
+    ("EDISS2", "NF dissociation to N(2D) + F, C set (\"NFC\" process 7)", "neutral dissociation"),
+    ("EIZ", "NF ionisation to NF+, C set (\"NFC\" process 8)", "ionisation"),
+])
+_nf_shared("NFC_", ("EDISSIZ1", "NF dissociative ionisation to N+, C set (\"NFC\" process 9)"),
+           ("EDISSIZ2", "NF dissociative ionisation to F+, C set (\"NFC\" process 10)"),
+           "15.2", "4904", 595, ["107.3"])
 _CH2F2_EEX = ([f"{11.5 + 0.5 * k:g}" for k in range(28)] + [f"{e}" for e in range(26, 35)]
               + [f"{e}" for e in range(36, 51, 2)])
 _CH2F2_EION = [f"{e}" for e in range(12, 41, 2)] + [f"{e}" for e in range(45, 71, 5)]
@@ -1630,3 +1793,77 @@ _fc_set("SICL2_", _SICL, [
     ("E1B1", "SiCl2 dissociative excitation of 1B1 (\"SICL2\" process 8)", "dissociative electronic excitation, "
      "rising to its last point"),
 ])
+
+# The boron chlorides.
+_fc_set("BCL3_", "BCl3", [
+    ("EMT", "BCl3 momentum transfer (\"BCL3\", \"BCL3V\" process 1)", "momentum transfer"),
+    ("EAT", "BCl3 dissociative attachment to Cl- + BCl2, in cm^2 (\"BCL3\", \"BCL3V\" process 3)",
+     "dissociative attachment"),
+    ("EVIB1", "BCl3 vibrational excitation nu4 (\"BCL3\" process 4; \"BCL3V\" process 4 by detailed balance)",
+     "vibrational excitation"),
+    ("EVIB2", "BCl3 vibrational excitation nu2,1 (\"BCL3\", \"BCL3V\" process 5)", "vibrational excitation"),
+    ("EVIB3", "BCl3 vibrational excitation nu3 (\"BCL3\", \"BCL3V\" process 6)", "vibrational excitation"),
+    ("EDIS1", "BCl3 dissociation to BCl2 + Cl (\"BCL3\", \"BCL3V\" process 7)", "neutral dissociation"),
+    ("EDIS2", "BCl3 dissociation to BCl + Cl2 (\"BCL3\", \"BCL3V\" process 8)", "neutral dissociation"),
+])
+_fc("BCL2_EMT", "BCl2 momentum transfer (\"BCL2\" process 1)", "momentum transfer", "BCl2")
+
+# The boron fluorides and boron.
+_fc_set("BF3_", "BF3", [
+    ("EBF3MT", "BF3 momentum transfer (\"BF3\" process 1, read log-log)", "momentum transfer, largest at zero energy"),
+    ("EBF3V4", "BF3 vibrational excitation nu4 (\"BF3\" process 2)", "vibrational excitation"),
+    ("EBF3V2", "BF3 vibrational excitation nu2 (\"BF3\" process 3)", "vibrational excitation"),
+    ("EBF3V1", "BF3 vibrational excitation nu1 (\"BF3\" process 4)", "vibrational excitation"),
+    ("EBF3V3", "BF3 vibrational excitation nu3 (\"BF3\" process 5)", "vibrational excitation"),
+    ("EBF3VH", "BF3 vibrational excitation of the harmonics (\"BF3\" process 6)", "vibrational excitation"),
+    ("EBF3A", "BF3 dissociative attachment to F- + BF2 (\"BF3\" process 7)", "dissociative attachment"),
+    ("EBF3E1", "BF3 dissociation to BF2 + F (\"BF3\" process 8)", "neutral dissociation with a plateau"),
+    ("EBF3I", "BF3 dissociative ionisation to BF2+ + F (\"BF3\" process 9)", "dissociative ionisation"),
+])
+_fc("BF2_EION", "BF2 ionisation (\"BF2\" process 6, read log-log)", "ionisation", "BF2")
+_fc("BF_EION", "BF ionisation (\"BF\" process 4, read log-log)", "ionisation", "BF")
+_fc_set("B_", "atomic boron", [
+    ("E2P", "B excitation 2P -> 4P (\"B\" process 2)", "spin-forbidden electronic excitation"),
+    ("E3S", "B excitation 2P -> 3S (\"B\" process 3)", "electronic excitation"),
+    ("E2D", "B excitation 2P -> 2D (\"B\" process 4)", "electronic excitation"),
+    ("E3P", "B excitation 2P -> 3P (\"B\" process 5)", "electronic excitation"),
+    ("E3D", "B excitation 2P -> 3D (\"B\" process 6)", "electronic excitation, rising to near its last point"),
+    ("EION", "B single ionisation (\"B\" process 7, read log-log)", "ionisation"),
+    ("EDION", "B double ionisation, counted twice (\"B\" process 7, read log-log)", "double ionisation"),
+])
+
+# The silicon fluorides. The values at the points through which the Bethe-form continuations
+# of SIF4_ED1, SIF4_ED2 and SIF4_EION pass (only their energies are stated) are CHOSEN: they
+# fix ln(B) = -L of the continuation C E^-1 ln(E/B), placed near the process's threshold.
+_SIF = "SiF4"
+_fc_set("SIF4_", _SIF, [
+    ("EMT", "SiF4 momentum transfer (\"SIF4\", \"SIF3\", \"SIF2\" process 1)", "momentum transfer, largest at zero "
+     "energy"),
+    ("EV1", "SiF4 vibrational excitation 1 (\"SIF4\" process 2)", "vibrational excitation"),
+    ("EV3", "SiF4 vibrational excitation 3 (\"SIF4\" process 4)", "vibrational excitation"),
+    ("EATT", "SiF4 dissociative attachment to SiF3- + F (\"SIF4\" process 5)", "dissociative attachment"),
+    ("ED1", "SiF4 dissociation to SiF3 + F (\"SIF4\" process 6)", "neutral dissociation",
+     dict(set={4: "3e-16"}, note="the value 3e-16 at 20 eV (point 4) is CHOSEN: with the stated peak at 75 eV "
+          "it gives the Bethe-form continuation ln(300) + L = 2.84")),
+    ("ED2", "SiF4 dissociation to SiF2 + F2 (\"SIF4\" process 7)", "neutral dissociation",
+     dict(set={4: "2.4e-17", 7: "8e-17"}, note="the values 2.4e-17 at 20 eV (point 4) and 8e-17 at 50 eV "
+          "(point 7) are CHOSEN: they give the Bethe-form continuation ln(300) + L = 2.83")),
+    ("EION", "SiF4 dissociative ionisation to SiF3+ + F (\"SIF4\" process 8)", "dissociative ionisation",
+     dict(set={5: "6e-17", 10: "2.6e-16"}, note="the values 6e-17 at 19.9 eV (point 5) and 2.6e-16 at 40 eV "
+          "(point 10) are CHOSEN: they give the Bethe-form continuation ln(60) + L = 1.19")),
+])
+RECIPES["SIF4_EV2"] = dict(what="SiF4 vibrational excitation 2 (\"SIF4\" process 3)", source=("copy", "SIF4_EV1"),
+                           note="the values of the first vibrational curve, moved up by the 0.02 eV between the "
+                           "two thresholds")
+
+# The nitrogen-fluoride curves that "BF2" and "BF" take over from NF2 and NF.
+_fc_set("NF3_", "NF3, NF2 and NF", [
+    ("EV1", "NF3/NF2 first vibrational excitation (\"NF3\" process 2, \"NF2\" process 2, \"BF2\" process 2)",
+     "vibrational excitation"),
+    ("EE2", "NF3/NF2 dissociation into a fragment and two F (\"NF3\" process 6, \"NF2\" process 5, \"BF2\" "
+     "process 5)", "neutral dissociation"),
+    ("EAT", "NF3 dissociative attachment to NF2 + F- (\"NF3\" process 7)", "dissociative attachment"),
+])
+RECIPES["NF2_EAT"] = dict(what="NF2 dissociative attachment to NF + F- (\"NF2\" process 7, \"BF2\" process 7)",
+                          source=("copy", "NF3_EAT"),
+                          note="0 at its own threshold 0.15 eV, then the NF3 attachment from 0.1532 eV on")

@@ -5,10 +5,26 @@
 
 namespace duvo::xsec_tables {
 
+extern const std::array<float, 39> NF3_EAT_E;
+extern const std::array<float, 39> NF3_EAT_X;
 extern const std::array<float, 101> NF3_EE1_E;
 extern const std::array<float, 101> NF3_EE1_X;
+extern const std::array<float, 101> NF3_EE2_E;
+extern const std::array<float, 101> NF3_EE2_X;
+extern const std::array<float, 48> NF3_EION_E;
+extern const std::array<float, 48> NF3_EION_X;
+extern const std::array<float, 48> NF3_EIONNH2_E;
+extern const std::array<float, 48> NF3_EIONNH2_X;
+extern const std::array<float, 41> NF3_EIONNH3_E;
+extern const std::array<float, 41> NF3_EIONNH3_X;
 extern const std::array<float, 43> NF3_EMOMT_E;
 extern const std::array<float, 43> NF3_EMOMT_X;
+extern const std::array<float, 43> NF3_EMT_E;
+extern const std::array<float, 43> NF3_EMT_X;
+extern const std::array<float, 101> NF3_EV1_E;
+extern const std::array<float, 101> NF3_EV1_X;
+extern const std::array<float, 101> NF3_EV13_E;
+extern const std::array<float, 101> NF3_EV13_X;
 extern const std::array<float, 116> NF3_EV2_E;
 extern const std::array<float, 116> NF3_EV2_X;
 
