@@ -10,6 +10,7 @@
 
 #include "cf/fluid_loop.h"
 #include "common/fortran_format.h"
+#include "jex/calltrace.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -129,6 +130,7 @@ void write_kin_pdt_header(const std::vector<std::string>& bias_columns) {
 }
 
 void aveprint() {
+  trace_call("aveprint");
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "cf/fluid_loop.h"
 #include "cf/full_wave.h"
+#include "jex/calltrace.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
 #include "workjex.h"
@@ -141,6 +143,7 @@ void convergence_samples() {
 }  // namespace
 
 void cffinal(int& IESONLY, int MODE) {
+  trace_call("cffinal(" + std::to_string(IESONLY) + "," + std::to_string(MODE) + ")");
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;

@@ -1,9 +1,10 @@
 // A small plasma for the tests of the fluid time loop: a rectangle of
 // plasma nodes with one region, three species (electrons, a neutral, a
 // positive ion) of uniform density, no fields, a 13.56 MHz pseudo frequency
-// and the step limits of a typical run. The loop's callees that are still
-// stand-ins leave the fields as they are, so the loop's own control flow
-// shows in the call trace and in the step sizes.
+// and the step limits of a typical run. The plasma is thin and collisional
+// enough that the step limit, not the dielectric relaxation, sets the steps,
+// so the loop's own control flow shows in the call trace and in the step
+// sizes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "state_registry.h"
 #include "test_support.h"
 #include "work_eimplicit.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -27,7 +29,7 @@ inline constexpr int kNr = 6;
 inline constexpr int kNz = 5;
 
 // Species 1 electrons, 2 neutral, 3 positive ion.
-inline void fluid_fixture(double ne = 1.0e10, double ng = 3.0e14) {
+inline void fluid_fixture(double ne = 1.0e8, double ng = 3.0e14) {
   reset_all_state();
   Workjexi1& i1 = workjexi1;
   Workjexi2& i2 = workjexi2;
@@ -64,6 +66,8 @@ inline void fluid_fixture(double ne = 1.0e10, double ng = 3.0e14) {
       i1.IPLASMA(i, j) = inside ? 1 : 0;
       workjexi3.IMESHM(i, j) = inside ? 0 : 1;
       workkini1.ISOLID(i, j) = inside ? 0 : 1;
+      workkini1.IPOTNODE(i, j) = inside ? 1 : 0;  // the potential is free in the plasma
+      workkini1.IHOLDNODE(i, j) = inside ? 0 : 1;
       i1.IREGION(i, j) = inside ? 1 : 0;
       i1.IREGIONC(i, j) = inside ? 1 : 0;
       workjexr2.VOLC(i, j) = 0.125f;
@@ -86,6 +90,11 @@ inline void fluid_fixture(double ne = 1.0e10, double ng = 3.0e14) {
   workkin1.VOLPLASMA = 0.125f * kNr * kNz;
   workkin2.VOL1(1) = workkin1.VOLPLASMA;
   workkin2.VOL2(1) = workkin1.VOLPLASMA;
+  // Electrons as collisional as in a gas at a few Torr: with the thin
+  // plasma above, the dielectric relaxation time (3 ns) stays above the
+  // step limit, so the steps show the loop's own control.
+  for (int j = 0; j <= kNz + 1; ++j)
+    for (int i = 0; i <= kNr + 1; ++i) workcfcharged.NUF(i, j) = 1.0e9f;
   workjexr2.PRES(1) = 0.01f;
   workjexr2.TGAS(1) = 300.0f;
   workjexr2.TION(1) = 1.0f;

@@ -51,7 +51,7 @@ TEST(FluidHistory, ColumnNamesAndCounts) {
   // NVAR counts every name written and every value after the time: three
   // coil columns and two bias columns.
   ScratchDir dir;
-  fluid_fixture();
+  fluid_fixture(1.0e10);
   workjexi2.ICOILPULSE = 1;
   workjexi2.ITARSEL = 1;
   workjexi2.ICOILP = 3;
@@ -74,7 +74,7 @@ TEST(FluidHistory, ColumnNamesAndCounts) {
 }
 
 TEST(FluidDiagnostics, SearchStartsNearTheEndAndFindsTheLargestChange) {
-  fluid_fixture();
+  fluid_fixture(1.0e10);
   workkind3.TENDLOOP = 1.0e-8;
   workkind3.DTDIAG = 0.049995e-8;
   workkind3.TGUESSKIN = 0.0;
@@ -149,7 +149,7 @@ TEST(FluidEndOfCall, ElectrodeCurrentsBalanceIonsElectronsAndEmission) {
   const double e = static_cast<double>(1.6e-19f);
   const double gi = 0.1, gn = 0.05;  // yields; the cells hold half of each
   const auto setup = [&](int magnetron) {
-    fluid_fixture();
+    fluid_fixture(1.0e10);
     workjexi2.IMAGNETRON = magnetron;
     // Material columns 1 and kNr and row 1; plasma inside.
     for (int j = 0; j <= kNz + 1; ++j)
@@ -216,7 +216,7 @@ TEST(FluidEndOfCall, ElectrodeCurrentsBalanceIonsElectronsAndEmission) {
 // that record's slot, and the iteration record the field of each recorded
 // iteration in the slot of its number within the record window.
 TEST(FluidEndOfCall, PhaseStoresHoldTheFieldOfTheirSlot) {
-  fluid_fixture();
+  fluid_fixture(1.0e10);
   workjexi2.IRIE = 1;
   workjexi2.ITER = 4;
   workjexi2.ITERATIONS = 5;
@@ -262,7 +262,7 @@ TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {
 
   // Type 1 on the plasma: a species grown by 5 % over the cycle moves up by
   // the cap; a species listed as not accelerated stays; type 2 takes it.
-  fluid_fixture();
+  fluid_fixture(1.0e10);
   workjexi4.IACCTYPE = 1;
   workjexr5.FACACCEL = 10.0f;
   for (int k = 1; k <= 3; ++k) acceleration_reference_regions(k);
@@ -288,7 +288,7 @@ TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {
 }
 
 TEST(FluidEndOfCall, ConvergenceSamplesPerRegionAndSlot) {
-  fluid_fixture();
+  fluid_fixture(1.0e10);
   workjexi4.IDENSLOT = 2;
   workjexi1.IDENMAXLOC(1, 1, 1, 2) = 2;  // node found in the previous call
   workjexi1.IDENMAXLOC(2, 1, 1, 2) = 3;

@@ -14,6 +14,7 @@
 #include "jex/jex_main.h"
 #include "jex/power.h"
 #include "jex/vsheathsub.h"
+#include "kin/kinetics.h"
 #include "test_support.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -72,8 +73,11 @@ class LoopState : public TracedTest {
   void SetUp() override {
     clear_loop_state();
     trace_.clear();
+    // The kinetics' fluid time loop has its own tests: here it only reports.
+    set_fluid_loop([] { trace_call("coeffsa"); });
   }
   void TearDown() override {
+    set_fluid_loop(nullptr);
     close_all_units();
     clear_loop_state();
   }

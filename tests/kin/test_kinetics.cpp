@@ -28,8 +28,11 @@ class Kinetics : public ::testing::Test {
     ASSERT_EQ(test::run_step(valint).status, 0);
     std::filesystem::remove("vavuzeror.scr");
     clear_call_trace();
+    // The fluid time loop has its own tests: here it only reports its call.
+    set_fluid_loop([] { trace_call("coeffsa"); });
   }
   void TearDown() override {
+    set_fluid_loop(nullptr);
     zero_state_blocks();
     clear_call_trace();
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/units.h"
 #include "jex/calltrace.h"
 #include "kin/neutral_transport.h"
 #include "neutral_fixture.h"
@@ -80,8 +81,10 @@ TEST_F(NeutralNoplasma, CyclesCoverTheInterval) {
   quiet_box();
   workjexd1.DT_NEUTRAL_NOPLASMA = 0.5;
   workjexi2.INEUTRAL_NOPLASMA_CYCLES = 32;
+  open_unit(4, "kin.pdt", FileStatus::Scratch);  // the interim reports' history
   CallTraceRecorder trace;
   neutral_noplasma();
+  close_unit(4);
   EXPECT_EQ(count(trace.calls(), "ratesub"), 32);
   EXPECT_EQ(count(trace.calls(), "tiontgas(3)"), 4);
   EXPECT_EQ(count(trace.calls(), "aveprint"), 2);

@@ -69,10 +69,14 @@ void channel(double n0) {
   workjexi4.IFLOW = 4;
   workjexi4.IPRESSTYPE = 4;
   workkinneutral.FLOWFACEZ(2, 1) = workkinneutral.FLOWFACEZ(2, 9) = 1.0f;
-  for (int j = 1; j <= 10; ++j) {
-    workkind1.DEN(2, j, 1) = n0 * workjexi1.IPLASMA(2, j);
-    for (int i = 1; i <= 3; ++i) workglobal.VISCSP(i, j, 1) = 2.2e-4 / (40.0 * 1.66e-24);  // argon, 300 K
-  }
+  for (int j = 1; j <= 10; ++j) workkind1.DEN(2, j, 1) = n0 * workjexi1.IPLASMA(2, j);
+  // Argon's viscosity at 300 K, 2.2e-4 g/(cm s): the kinetic estimate
+  // n (vbar / 2) lambda = 7255 sqrt(T / m) / sigma equals mu / m for this
+  // cross section.
+  const double mu_over_m = 2.2e-4 / (40.0 * 1.66e-24);
+  workkin2.SIGPAIR(1, 1, 1) = static_cast<float>(7255.0 * std::sqrt(kT / 40.0) / mu_over_m);
+  workkini1.IVISCFLAG(1) = 1;
+  workkind2.XLAMMAX = 1.0e30;
   workkind1.DEN(2, 1, 1) = kSetDensity;
   set_neutral_hooks(ideal_gas_pressure, inlet_and_pump);
 }

@@ -181,14 +181,15 @@ TEST_F(Nupdate, InventoryRegulatorOfThePumpedModel) {
   workjexi4.IFLOW = 0;
   clear_call_trace();
   nupdate();
-  EXPECT_TRUE(call_trace().empty());
+  EXPECT_EQ(call_trace(), std::vector<std::string>{"nupdate"}) << "no flow call";
   EXPECT_EQ(workkind3.GASINV, 0.0);
   EXPECT_EQ(workkind3.TAUPUMP, 0.01);
 
   workjexi4.IFLOW = 2;
   workjexr5.XMULTDTN = 7.0f;  // scales the density step, not the regulator
+  clear_call_trace();
   nupdate();
-  EXPECT_EQ(call_trace(), std::vector<std::string>{"flow"});
+  EXPECT_EQ(call_trace(), (std::vector<std::string>{"nupdate", "flow"}));
   EXPECT_NEAR(workkind3.GASINV, 60.0e12, 1e-3);
   const double request = static_cast<double>(0.1f) * 1e-3 * 60.0 / 20.0;
   EXPECT_DOUBLE_EQ(workkind3.TAUPUMPNEW, request);
