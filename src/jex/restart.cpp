@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/errors.h"
@@ -99,11 +100,24 @@ class RestartRecord {
     if (n > 0) runs_.push_back({reinterpret_cast<std::byte*>(p), static_cast<std::size_t>(n) * sizeof(T)});
     return *this;
   }
-  // Values a(i, j, rest...) for j = c..d (outer), i = a..b (inner).
+  // Values a(i, j, rest...) for j = c..d (outer), i = a..b (inner). The
+  // record keeps its length when the range reaches past the array (a mesh
+  // whose rows start below the node arrays' first row): those values are
+  // written as zeros and skipped on reading.
   template <class A, class... R>
   RestartRecord& plane(A& arr, int a, int b, int c, int d, R... rest) {
     if (b < a) return *this;
-    for (int j = c; j <= d; ++j) run(&arr(a, j, rest...), b - a + 1);
+    using T = std::remove_reference_t<decltype(arr(a, c, rest...))>;
+    const int ilo = std::max(a, A::lo[0]), ihi = std::min(b, A::hi[0]);
+    for (int j = c; j <= d; ++j) {
+      if (j < A::lo[1] || j > A::hi[1] || ihi < ilo) {
+        pad(static_cast<std::size_t>(b - a + 1) * sizeof(T));
+        continue;
+      }
+      if (ilo > a) pad(static_cast<std::size_t>(ilo - a) * sizeof(T));
+      run(&arr(ilo, j, rest...), ihi - ilo + 1);
+      if (b > ihi) pad(static_cast<std::size_t>(b - ihi) * sizeof(T));
+    }
     return *this;
   }
   // Values over i = a..b, j = c..d, l = 1..n (slowest).
@@ -124,7 +138,13 @@ class RestartRecord {
   const std::vector<Run>& runs() const { return runs_; }
 
  private:
+  // A run of n zero bytes of the record's own.
+  void pad(std::size_t n) {
+    pads_.emplace_back(n, std::byte{0});
+    runs_.push_back({pads_.back().data(), n});
+  }
   std::vector<Run> runs_;
+  std::vector<std::vector<std::byte>> pads_;
 };
 
 // Moves records between the state and the file in one direction.

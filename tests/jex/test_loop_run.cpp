@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ std::vector<std::string> cpu_lines(const std::vector<std::string>& lines) {
   return its;
 }
 
+// The last line of the report. A run takes seconds (more under the
+// sanitizers): its layout, not its figure, is what holds.
+bool time_used_line(const std::string& line) {
+  return std::regex_match(line, std::regex(R"(     COMPUTER TIME USED:  0: 0:[ \d]\d:[ \d]\d \(DAYS:HOURS:MINS:SECS\))"));
+}
+
 TEST(ExampleRun, ShortRunReportsEveryIteration) {
   test::ScratchDir dir;
   test::prepare_example();
@@ -62,7 +69,7 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
   EXPECT_EQ(banners, 3);
   EXPECT_EQ(totals, 3);
   EXPECT_NE(p.out.find("     ITERATION    3- CPU TIME THIS ITERATION="), std::string::npos);
-  EXPECT_EQ(lines.back(), "     COMPUTER TIME USED:  0: 0: 0: 0 (DAYS:HOURS:MINS:SECS)");
+  EXPECT_TRUE(time_used_line(lines.back())) << lines.back();
 }
 
 TEST(ExampleRun, BundledDeckRunsItsIterations) {
@@ -79,7 +86,7 @@ TEST(ExampleRun, BundledDeckRunsItsIterations) {
   EXPECT_EQ(cpu_lines(lines), all);
   for (const auto& l : lines) EXPECT_EQ(l.find("DUVO IS ENDING BASED ON GLOBAL"), std::string::npos) << l;
   EXPECT_TRUE(std::filesystem::exists("jex.pdt")) << "created on its first plot iteration, IWJEX = 10";
-  EXPECT_EQ(lines.back(), "     COMPUTER TIME USED:  0: 0: 0: 0 (DAYS:HOURS:MINS:SECS)");
+  EXPECT_TRUE(time_used_line(lines.back())) << lines.back();
 }
 
 }  // namespace
