@@ -514,7 +514,9 @@ void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
   const Workkini1& k1 = workkini1;
   if (solve_double != nullptr) {
     solve_double(IERR, NTRY, NTRYMAX);
-  } else if (k1.IPOISSON_SPARSE_ON == 1) {
+    return;
+  }
+  if (k1.IPOISSON_SPARSE_ON == 1) {
     poisson_sparse(IERR, NTRY, NTRYMAX);
   } else if (k1.IEMOM_ON == 1 && k1.IMAXWELL_ON == 0) {
     emom_es_sparse(IERR, NTRY, NTRYMAX);
@@ -523,6 +525,14 @@ void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
   } else {
     sor();
   }
+  // The face fields of the new potential are the fields the averages, the
+  // phase stores and the displacement current read.
+  const Workjexi2& i2 = workjexi2;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 0; i <= i2.IRMAX; ++i) {
+      workkind2.ER(i, j) = workpotential.EFR(i, j);
+      workkind2.EZ(i, j) = workpotential.EFZ(i, j);
+    }
 }
 
 }  // namespace

@@ -94,6 +94,26 @@ TEST(FluidAverages, SheathValuesAverageToTheRampMidpointAndKeepTheirMaximum) {
   EXPECT_EQ(workjexr1.VSHEATHMAX(1, 1), 0.0f);
 }
 
+TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
+  rf_call_fixture();
+  workjexi2.ISHEATH = 1;
+  boundary_point(1, 2, 1, 3);
+  boundary_point(2, 5, 1, 3);
+  workcfcharged.VSHDROP(2) = 17.5;
+  workcfcharged.SHTHICK(2) = 0.03;
+  workkind3.DTSTEP = workkind3.TCALL = 1.0e-9;
+  int iesonly = 0;
+  int movies = 1;
+  int itrec = 3;
+  avequant(itrec, iesonly, movies);  // not a record time
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 0.0f);
+  workkini1.IRECORD = 1;
+  avequant(itrec, iesonly, movies);
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 17.5f);
+  EXPECT_EQ(workjexr1.QSHPHASE(2, 3), 0.03f);
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 0.0f);
+}
+
 TEST(FluidAverages, ConstantFieldsAverageToThemselves) {
   rf_call_fixture();
   workjexi4.IVOK = -1;  // Boltzmann electron energy
