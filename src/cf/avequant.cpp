@@ -11,6 +11,7 @@
 #include "jex/output_writers.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -61,7 +62,128 @@ void ion_power(double dt, double rf_factor) {
   }
 }
 
+// The conduction and displacement charge that cross each sheath
+// boundary point in this step.
+void boundary_currents(double dt) {
+  const Workjexi3& i3 = workjexi3;
+  Workjexr6& r6 = workjexr6;
+  const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  for (int p = 1; p <= npts; ++p) {
+    const int i = i3.IPFLUXA(p, 1);
+    const int j = i3.IPFLUXA(p, 2);
+    const int s = i3.IPFLUXA(p, 3);
+    if (s < 1 || s > 4) continue;
+    const BoundaryCurrent c = boundary_current(s, i, j, nspec, dt);
+    add_single(r6.ICONDAVE(p), std::abs(c.conduction));
+    add_single(r6.ITOTAVE(p), std::abs(c.total));
+    add_single(r6.DISPAVE(p, 1), std::abs(c.displacement));
+    add_single(r6.DISPAVE(p, 2), std::abs(c.displacement_scaled));
+  }
+}
+
+// The largest value and the time integral of each boundary
+// point's sheath voltage and thickness.
+void sheath_values(double dt) {
+  const int npts = std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM);
+  const Workcfcharged& c = workcfcharged;
+  Workjexr1& r1 = workjexr1;
+  for (int p = 1; p <= npts; ++p) {
+    const float v[2] = {static_cast<float>(c.VSHDROP(p)), static_cast<float>(c.SHTHICK(p))};
+    for (int s = 1; s <= 2; ++s) {
+      r1.VSHEATHMAX(p, s) = std::max(r1.VSHEATHMAX(p, s), v[s - 1]);
+      add_single(r1.VSHEATHAVE(p, s), static_cast<double>(v[s - 1]) * dt);
+    }
+  }
+}
+
+// The flux of each selected species onto the wafer points.
+void wafer_fluxes(double dt, int ITER) {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workjexi3& i3 = workjexi3;
+  const Workfluidcircuit& fl = workfluidcircuit;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  const int first = std::max(i2.IWAFER_FIRST, 1);
+  const int last = std::min({i2.IWAFER_LAST, std::clamp(i3.IPATHLOCSA, 0, IPATHDIM), first + IMESHRDIM});
+  const bool momentum = i2.IMOM != 0 && ITER >= i2.IMOM;
+  for (int k = 1; k <= nspec; ++k) {
+    if (workjexi5.ITRANSP(k) == 0) continue;
+    const WaferWeights w = wafer_weights(i1.ICHARGE(k), k == i2.IESPEC, momentum);
+    for (int p = first; p <= last; ++p) {
+      const int i = i3.IPFLUXA(p, 1);
+      const int j = i3.IPFLUXA(p, 2);
+      // While the momentum equation runs the ion flux is centred in time:
+      // the mean of the flux at the start of the step and the new one.
+      const double G = fl.FLUXZ(i, j, k);
+      const double M = workglobal.FLUXZH(i, j, k);
+      const double W = workkinneutral.FLUXZTH(i, j, k);
+      add_single(workjexr6.WFLUXAVE(p - first + 1, k), ((G + w.b * M) * w.a + w.c * W) * dt);
+    }
+  }
+}
+
+// The energy per area that each sheath boundary point takes from
+// the conduction current through its sheath voltage, less the change of the
+// field energy stored in the sheath; the power density of the node beside.
+void sheath_energy(double dt) {
+  const Workjexi3& i3 = workjexi3;
+  const Workcfcharged& c = workcfcharged;
+  const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
+  const double a = dt * 8.85e-14;
+  for (int p = 1; p <= npts; ++p) {
+    const int i = i3.IPFLUXA(p, 1);
+    const int j = i3.IPFLUXA(p, 2);
+    const int s = i3.IPFLUXA(p, 3);
+    if (s < 1 || s > 4) continue;
+    const double X = s <= 2 ? workkind2.CURF1(i, j) : workkind2.CURF2(i, j);
+    const double E = sheath_energy_per_area(s, X, a, c.VSHDROP(p), c.DEWALL(p));
+    double per_volume = 0.0;
+    switch (s) {
+      case 1: per_volume = E * static_cast<double>(workkin2.RFACM(i)); break;
+      case 2: per_volume = E * static_cast<double>(workkin2.RFACP(i)); break;
+      default: per_volume = E / static_cast<double>(workjexr2.DZC(j)); break;
+    }
+    if (i >= 1 && i <= IMESHRDIM && j >= 1 && j <= IMESHZDIM) workjexd2.PEAVE(i, j) += per_volume;
+    workjexd2.ESHEATH(p) += E;
+  }
+}
+
 }  // namespace
+
+WaferWeights wafer_weights(int charge, bool electron, bool momentum) {
+  if (charge == 0) return {1.0, 0.0, 1.0};
+  if (!electron && momentum) return {0.5, 1.0, 0.0};
+  return {1.0, 0.0, 0.0};
+}
+
+BoundaryCurrent boundary_current(int side, int i, int j, int nspec, double dt) {
+  const Workfluidcircuit& fl = workfluidcircuit;
+  const bool radial = side <= 2;
+  const bool outward = side == 2 || side == 4;  // facing +r or +z
+  float K = 0.0f;
+  for (int k = 1; k <= nspec; ++k) {
+    const double G = radial ? fl.FLUXR(i, j, k) : fl.FLUXZ(i, j, k);
+    const double toward = outward ? std::max(G, 0.0) : std::abs(std::min(G, 0.0));
+    K = static_cast<float>(static_cast<double>(K) + workjexi1.ICHARGE(k) * toward);
+  }
+  const double E = radial ? workkind2.ER(i, j) : workkind2.EZ(i, j);
+  const double Eold = radial ? workglobal.ERFACE_OLD(i, j) : workglobal.EZFACE_OLD(i, j);
+  const auto dD = static_cast<float>((outward ? 1.0 : -1.0) * (E - Eold) * 8.85e-14);
+  // The sheath-width divisor is 1 until the end-of-call step narrows it; an
+  // unset 0 counts as 1.
+  const float W = workjexr6.DFACE(i, j) != 0.0f ? workjexr6.DFACE(i, j) : 1.0f;
+  const float JD = dD / W;
+  const double eDT = dt * 1.6e-19;
+  return {static_cast<double>(K) * eDT, static_cast<double>(JD) + static_cast<double>(K) * eDT,
+          static_cast<double>(dD), static_cast<double>(JD)};
+}
+
+double sheath_energy_per_area(int side, double X, double a, double V, double dS) {
+  const double Q = dS * 8.85e-14 * V;
+  const double sign = side == 1 || side == 3 ? -1.0 : 1.0;
+  return sign * (X * a * V) - Q;
+}
 
 void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   const Workjexi1& i1 = workjexi1;
@@ -79,6 +201,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   const double DTKIN = k2.DTKIN;
   const double period = 1.0 / workjexd1.FREQ;
   const bool rf = i2.IRIE != 0 && ITER >= std::abs(i2.IRIE);
+  const bool sheath = i2.ISHEATH != 0 && ITER >= i2.ISHEATH;
 
   // 1. One movie frame per step at most.
   if (workjexi4.IMOVIE == 1 && i2.IMOVIE_START <= ITER && ITER <= i2.IMOVIE_END &&
@@ -91,7 +214,15 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
 
   // 2. The field of the phase slot that this step reached (the record time
   // of the last rf period).
-  if (rf && k1.IRECORD == 1 && ITREC >= 1 && ITREC <= ITDIM - 2) record_phase_fields(ITREC);
+  if (rf && k1.IRECORD == 1 && ITREC >= 1 && ITREC <= ITDIM - 2) {
+    record_phase_fields(ITREC);
+    // The sheath voltage and thickness of every boundary point at this phase.
+    if (sheath)
+      for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {
+        workjexfields.SHEATHPOTW(p, ITREC) = static_cast<float>(workcfcharged.VSHDROP(p));
+        workjexr1.QSHPHASE(p, ITREC) = static_cast<float>(workcfcharged.SHTHICK(p));
+      }
+  }
 
   // 4. The averaging window.
   const bool window = rf ? DTKIN - k3.TCALL <= period : k3.TCALL > static_cast<double>(0.9f) * DTKIN;
@@ -112,6 +243,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
         for (int i = 1; i <= IRBINS; ++i) {
           add_single(workjexr1.EFLUXR(i, j), fl.FLUXR(i, j, e) * dt);
           add_single(workjexr1.EFLUXZ(i, j), fl.FLUXZ(i, j, e) * dt);
+          workkind1.COLFEAVE(i, j) += workkind1.COLFREQ_SP(i, j, e) * dt;
         }
       if (IESONLY == 1) {
         const float fe = static_cast<float>(i1.ICHARGE(e)) * 8.0e-20f;
@@ -132,6 +264,9 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
         }
     }
 
+    // 4.5 The sheath values of the boundary points.
+    if (sheath) sheath_values(dt);
+
     // 5. Species of an rf-resolved call.
     if (rf) {
 #pragma omp parallel for schedule(static)
@@ -151,7 +286,14 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
 #pragma omp parallel for schedule(static)
       for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
         for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) += workpotential.RHO(i, j) * dt;
+      if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) {
+#pragma omp parallel for schedule(static)
+        for (int j = 1; j <= IZBINS; ++j)
+          for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) += workcfcharged.TEL(i, j) * dt;
+      }
       if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
+      if (i2.IWAFERMAT != 0) wafer_fluxes(dt, ITER);
+      boundary_currents(dt);
     }
   }
 
@@ -171,6 +313,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
         }
     }
     ion_power(dt, 1.0);
+    if (sheath) sheath_energy(dt);
   } else if (i2.IERG > 0 && ITER >= i2.IERG) {
     k3.TPOWSUM += dt;
     ion_power(dt, 0.0);

@@ -2,20 +2,57 @@
 // gas, the time integrals of the call turned into averages, the electrode
 // currents of electrostatic runs, the fields the call leaves behind, and the
 // convergence samples of each species and region.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cf/fluid_loop.h"
 #include "cf/full_wave.h"
+#include "common/constants.h"
+#include "common/errors.h"
+#include "common/fortran_format.h"
+#include "common/units.h"
 #include "jex/calltrace.h"
 #include "potential_arrays.h"
+#include "state_registry.h"
 #include "surface/surface.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
+
+std::complex<float> coil_impedance(int ntrf, double FREQC, const double* TPHASE, const double* V, const double* I) {
+  std::complex<float> vhat{};
+  std::complex<float> ihat{};
+  for (int k = 0; k < ntrf; ++k) {
+    const auto theta = static_cast<float>(static_cast<double>(constants::TWOPI_F) * FREQC * TPHASE[k]);
+    const std::complex<float> e = std::exp(std::complex<float>(0.0f, -theta));
+    const std::complex<double> ed(e);
+    vhat += std::complex<float>(V[k] * ed);
+    ihat += std::complex<float>(I[k] * ed);
+  }
+  ihat = -ihat;
+  const std::complex<double> d = std::complex<double>(ihat) + 1.0e-20;
+  const std::complex<double> z = std::complex<double>(vhat) * std::conj(d) / std::norm(d);
+  return std::complex<float>(z);
+}
+
+float sheath_width_factor(float W, float DISP, double FREQ, double ne, float width) {
+  const auto C = static_cast<float>(3.2e-19 * FREQ * static_cast<double>(constants::PI_F));
+  const double g = static_cast<double>(DISP / C) / (ne + 1.0e7) / static_cast<double>(width);
+  const float fw = std::max(0.01f, std::min(1.0f, static_cast<float>(std::sqrt(g))));
+  return 0.5f * (W + fw);
+}
 
 double pressure_factor(float PSET, double p, int IMAGNETRON) {
   const double rel = (static_cast<double>(PSET) - p) / static_cast<double>(PSET);
@@ -140,6 +177,130 @@ void convergence_samples() {
     }
 }
 
+// The last positive resistance found for each coil's electrode path.
+FArray<float, 1, 16> ZCOIL_RES_LAST{};
+DUVO_STATE_RESET(cffinal_coil_resistance, [] { ZCOIL_RES_LAST.fill(0.0f); })
+
+constexpr int kFieldsUnit = 15;
+
+// fields.pdt rewritten whole: the phase-resolved field and, with
+// the sheath model and a wafer, the sheath values of the wafer points.
+void write_fields_file() {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workjexfields& f = workjexfields;
+  const int ITRF = std::clamp(i2.ITRF, 0, ITDIM - 2);
+  const int nr = i1.IRBINS - 1;
+  const int nz = i1.IZBINS - 1;
+  const int sheath = i2.ISHEATH != 0 && i2.ITER >= i2.ISHEATH ? 1 : 0;
+  open_unit(kFieldsUnit, "fields.pdt", FileStatus::Old);
+  rewind_unit(kFieldsUnit);
+  write_fmt(kFieldsUnit, "(5I5)", i2.ITRF, i1.IRBINS, i1.IZBINS);
+  write_fmt(kFieldsUnit, "(5I5)", sheath);
+  std::vector<double> v;
+  const auto plane = [&](const CellFields<double, ITDIM - 2>& a, int k) {
+    v.clear();
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) v.push_back(a(i, j, k));
+    write_fmt(kFieldsUnit, "(1P,5E15.3)", v);
+  };
+  for (int k = 1; k <= ITRF; ++k) {
+    plane(f.ERPHASE, k);
+    plane(f.EZPHASE, k);
+  }
+  if (sheath == 1 && i2.IWAFERMAT != 0) {
+    const int MW1 = i2.IWAFER_FIRST;
+    const int MW2 = i2.IWAFER_LAST;
+    const int NWAFER = MW2 - MW1 + 1;
+    write_fmt(kFieldsUnit, "(5I5)", i2.ITRF, NWAFER);
+    const int first = std::max(MW1, 1);
+    const int last = std::min(MW2, IPATHDIM);
+    std::vector<float> w;
+    for (int m = first; m <= last; ++m)
+      w.push_back(static_cast<float>(workjexi3.IPFLUXA(m, 1) - 1) * workjexr4.RADIUS /
+                  static_cast<float>(i1.IRBINS - 1));
+    write_fmt(kFieldsUnit, "(1P,5E15.3)", w);
+    const float DZ1 = workjexr2.DZC(1);
+    for (int k = 1; k <= ITRF; ++k) {
+      w.clear();
+      for (int m = first; m <= last; ++m) w.push_back(workjexr1.QSHPHASE(m, k) / DZ1);
+      write_fmt(kFieldsUnit, "(1P,5E15.3)", w);
+      w.clear();
+      for (int m = first; m <= last; ++m) w.push_back(f.SHEATHPOTW(m, k));
+      write_fmt(kFieldsUnit, "(1P,5E15.3)", w);
+    }
+  }
+  // The file ends after the last record written (an earlier, longer
+  // writing leaves nothing behind).
+  std::FILE* fp = unit_stream(kFieldsUnit);
+  const long pos = std::ftell(fp);
+  if (pos < 0 || std::fflush(fp) != 0 || ::ftruncate(::fileno(fp), pos) != 0)
+    throw IoError(std::string("cannot write to \"fields.pdt\": ") + std::strerror(errno));
+  close_unit(kFieldsUnit);
+}
+
+// The impedance of each coil's electrode path from the phase
+// samples of its voltage and current over the last rf period.
+void coil_impedances(double tave) {
+  const Workjexi2& i2 = workjexi2;
+  const int ncoil = std::clamp(i2.ICOILS, 0, 16);
+  const int ITRF = std::clamp(i2.ITRF, 0, ITDIM);
+  const Workkind3& k3 = workkind3;
+  for (int ic = 1; ic <= ncoil; ++ic) {
+    float& disp = workjexr2.COILDISPAVE(ic);
+    disp = std::sqrt(static_cast<float>(2.0 * static_cast<double>(disp) / tave));
+    if (i2.ITER < -i2.IRIE) continue;
+    double V[ITDIM];
+    double I[ITDIM];
+    for (int k = 1; k <= ITRF; ++k) {
+      V[k - 1] = k3.VCOILPHASE(ic, k);
+      I[k - 1] = k3.ICOILPHASE(ic, k);
+    }
+    const std::complex<float> Z = coil_impedance(ITRF, workjexd1.FREQC(ic), &k3.TPHASECOIL(1), V, I);
+    std::complex<float>& entry = worktarselp1.ZCAPCOIL(ic);
+    if (Z.real() > 0.0f) {
+      ZCOIL_RES_LAST(ic) = Z.real();
+      entry = Z;
+    } else if (ZCOIL_RES_LAST(ic) > 0.0f) {
+      entry = {ZCOIL_RES_LAST(ic), Z.imag()};
+    } else {
+      entry = Z;
+    }
+  }
+}
+
+// The mean boundary currents as sinusoid amplitudes, and the
+// sheath-width factor of the resistive sheath model.
+void boundary_point_averages(double tave) {
+  const Workjexi3& i3 = workjexi3;
+  Workjexr6& r6 = workjexr6;
+  const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
+  const double f = static_cast<double>(constants::PIHALF_F) / tave;
+  const auto amplitude = [f](float& v) { v = static_cast<float>(static_cast<double>(v) * f); };
+  const int e = workjexi2.IESPEC;
+  for (int m = 1; m <= npts; ++m) {
+    amplitude(r6.ICONDAVE(m));
+    amplitude(r6.ITOTAVE(m));
+    amplitude(r6.DISPAVE(m, 1));
+    amplitude(r6.DISPAVE(m, 2));
+    if (workjexi4.IRESSHEATH <= 0 || e < 1) continue;
+    const int i = i3.IPFLUXA(m, 1);
+    const int j = i3.IPFLUXA(m, 2);
+    int in = i;
+    int jn = j;
+    float width = 0.0f;
+    switch (i3.IPFLUXA(m, 3)) {
+      case 1: in = i + 1; width = workjexr2.DRC(i); break;
+      case 2: width = workjexr2.DRC(i); break;
+      case 3: jn = j + 1; width = workjexr2.DZC(j); break;
+      case 4: width = workjexr2.DZC(j); break;
+      default: continue;  // not a face of the mesh: the factor stays
+    }
+    float& W = r6.DFACE(i, j);
+    W = sheath_width_factor(W, r6.DISPAVE(m, 1), workjexd1.FREQ, workglobal.DENAVE(in, jn, e), width);
+  }
+}
+
 }  // namespace
 
 void cffinal(int& IESONLY, int MODE) {
@@ -167,6 +328,23 @@ void cffinal(int& IESONLY, int MODE) {
     if (n <= ITDIM - 2) record_phase_fields(n);
   }
 
+  // 4. The field file.
+  const int IRECFIELDS = workjexi4.IRECFIELDS;
+  if ((IRECFIELDS > 0 && ITER >= IRECFIELDS) || (ITER == i2.ITERATIONS && IRECFIELDS == -1)) write_fields_file();
+
+  // 5. The electrode energies of bc as mean powers, and the mean current of
+  // the dc supply, which bc takes as its reference in the next call.
+  {
+    Workjexd1& d1 = workjexd1;
+    const double tmet = window(k3.TAVE);
+    const double tcoil = window(k3.TCOILAVE);
+    for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m) d1.PMETALACC(m) /= tmet;
+    for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) d1.PCOILACC(l) /= tcoil;
+    d1.EDCACC /= tmet;
+    d1.QDCACC /= tmet;
+    d1.CURDC = d1.QDCACC;
+  }
+
   // 6, 7. Node and rectangle averages.
   const double tave = window(k3.TAVESUM);
   const double tpow = window(k3.TPOWSUM);
@@ -179,6 +357,7 @@ void cffinal(int& IESONLY, int MODE) {
       avg_single(g.JRAVE(i, j), tave);
       avg_single(g.JZAVE(i, j), tave);
       g.PESAVE(i, j) /= tave;
+      workkind1.COLFEAVE(i, j) /= tave;
       workjexd2.PEAVE(i, j) /= tpow;
       workjexd1.PEJEAVE(i, j) /= tpow;
     }
@@ -218,6 +397,14 @@ void cffinal(int& IESONLY, int MODE) {
     prfgendc();
   }
 
+  // 9. The sheath values and heating of the boundary points.
+  const int npts = std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM);
+  if (i2.ISHEATH != 0 && ITER >= i2.ISHEATH)
+    for (int p = 1; p <= npts; ++p) {
+      for (int s = 1; s <= 2; ++s) avg_single(r1.VSHEATHAVE(p, s), tave);
+      workjexd2.ESHEATH(p) /= tave;
+    }
+
   // 10. The rf window: species averages; the node field leaves the call as
   // its average over the last cycle.
   const int rie = std::abs(i2.IRIE);
@@ -235,7 +422,19 @@ void cffinal(int& IESONLY, int MODE) {
         for (int i = 1; i <= IRBINS; ++i) workkind1.RATEAVE(i, j, m) /= tave;
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) /= tave;
+    if (workjexi4.IVOK == -1 && i2.ITEVOK == 2)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) /= tave;
+    if (i2.IWAFERMAT != 0) {
+      const int nwafer = std::min(i2.IWAFER_LAST - i2.IWAFER_FIRST + 1, IMESHRDIM + 1);
+      for (int k = 1; k <= nspec; ++k) {
+        if (workjexi5.ITRANSP(k) == 0) continue;
+        for (int m = 1; m <= nwafer; ++m) avg_single(workjexr6.WFLUXAVE(m, k), tave);
+      }
+    }
     if (i2.ISURFACE_ON == 1) flux_sf_calc(3, k3.DTSTEP, k3.TAVESUM);
+    if (workjexi4.ICIRCUIT != 0 && i2.IRIE < 0) coil_impedances(tave);
+    if (npts > 0) boundary_point_averages(tave);
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
         k2.ER(i, j) = g.ERAVE(i, j);

@@ -219,6 +219,8 @@ void first_iteration_setup() {
   // 7. Charge density, fluxes and previous-step densities.
   for (int j = i2.IZMIN; j <= IZBINS; ++j)
     for (int i = 0; i <= IMESHRDIM + 6; ++i) workpotential.RHO(i, j) = 0.0;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workjexr6.DFACE(i, j) = 1.0f;  // sheath-width factor
   clear_species_fluxes(nspec);
   for (int k = 1; k <= nspec; ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
@@ -277,9 +279,15 @@ void clear_call_integrals() {
   for (int m = 1; m <= reaction_count(); ++m)
     for (int j = 1; j <= IMESHZDIM; ++j)
       for (int i = 0; i <= IMESHRDIM; ++i) workkind1.RATEAVE(i, j, m) = 0.0;
+  workjexr6.WFLUXAVE.fill(0.0f);
+  if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) workjexd1.TEFLAVE.fill(0.0);
+  if (i2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) = 0.0;
-  if (i2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
+  workjexr6.ICONDAVE.fill(0.0f);
+  workjexr6.ITOTAVE.fill(0.0f);
+  workjexr6.DISPAVE.fill(0.0f);
+  workjexr2.COILDISPAVE.fill(0.0f);
   refresh_sources();
   pvupdate();
   coeffs();
@@ -294,6 +302,14 @@ void clear_call_integrals() {
       g.PESAVE(i, j) = 0.0;
       g.PIAVE(i, j) = 0.0;
     }
+  // The electrode energies and the dc-supply sums of bc, and the sheath
+  // heating of the boundary points.
+  Workjexd1& d1 = workjexd1;
+  for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m) d1.PMETALACC(m) = 0.0;
+  for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) d1.PCOILACC(l) = 0.0;
+  d1.EDCACC = 0.0;
+  d1.QDCACC = 0.0;
+  for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) workjexd2.ESHEATH(p) = 0.0;
   if (i2.IRIE != 0) current_fourier(1);
   if (rf_resolved()) workjexi2.IFT_COUNTER = 0;
 }
@@ -335,6 +351,8 @@ int call_times() {
     }
   }
   k3.DTFLOOR = std::min(workjexd2.DTKINMIN, k3.DTRFMAX);
+  k3.TAVE = 0.0;  // the metal and coil energy windows of bc
+  k3.TCOILAVE = 0.0;
   k3.TAVESUM = 0.0;
   k3.TPOWSUM = 0.0;
 
@@ -452,6 +470,12 @@ void start_cycle(int& IFIRST) {
       workjexr1.EFLUXZ(i, j) = 0.0f;
       g.JRAVE(i, j) = 0.0f;
       g.JZAVE(i, j) = 0.0f;
+      workkind1.COLFEAVE(i, j) = 0.0;
+    }
+  for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p)
+    for (int s = 1; s <= 2; ++s) {
+      workjexr1.VSHEATHMAX(p, s) = 0.0f;
+      workjexr1.VSHEATHAVE(p, s) = 0.0f;
     }
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
@@ -490,7 +514,9 @@ void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
   const Workkini1& k1 = workkini1;
   if (solve_double != nullptr) {
     solve_double(IERR, NTRY, NTRYMAX);
-  } else if (k1.IPOISSON_SPARSE_ON == 1) {
+    return;
+  }
+  if (k1.IPOISSON_SPARSE_ON == 1) {
     poisson_sparse(IERR, NTRY, NTRYMAX);
   } else if (k1.IEMOM_ON == 1 && k1.IMAXWELL_ON == 0) {
     emom_es_sparse(IERR, NTRY, NTRYMAX);
@@ -499,6 +525,14 @@ void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
   } else {
     sor();
   }
+  // The face fields of the new potential are the fields the averages, the
+  // phase stores and the displacement current read.
+  const Workjexi2& i2 = workjexi2;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 0; i <= i2.IRMAX; ++i) {
+      workkind2.ER(i, j) = workpotential.EFR(i, j);
+      workkind2.EZ(i, j) = workpotential.EFZ(i, j);
+    }
 }
 
 }  // namespace
@@ -601,6 +635,13 @@ void coeffsa() {
         if (plasma) {
           if (i2.ISECONDARY != 0) fluxneutralion_gammasub();
           sorfactors();
+          // The field before the solve, for the displacement current.
+          if (workjexi4.IDISPCUR == 1)
+            for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+              for (int i = 0; i <= i2.IRMAX; ++i) {
+                workglobal.ERFACE_OLD(i, j) = workkind2.ER(i, j);
+                workglobal.EZFACE_OLD(i, j) = workkind2.EZ(i, j);
+              }
           solve_potential(IERR, NTRY, NTRYMAX);
           if (IERR != 1 && i2.ITEVOK == 2 && workjexi4.IVOK != 1) te_update(IFIRST);
         }

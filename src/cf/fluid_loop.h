@@ -4,6 +4,7 @@
 // from, each a function of plain arguments.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,26 @@ int reaction_count();
 // the first row or column the same face enters twice); the heating density
 // is q x 8e-20 times this sum.
 double face_heating(int k, int i, int j, const PotentialArray<double>& ER, const PotentialArray<double>& EZ);
+// Weights (a, b, c) of a species' wafer flux ((Gz + b M) a + c W): a
+// neutral adds its wall-flux component W, an ion while the momentum
+// equation runs the mean of its two fluxes, any other charged species its
+// flux.
+struct WaferWeights {
+  double a, b, c;
+};
+WaferWeights wafer_weights(int charge, bool electron, bool momentum);
+// Charge per area through sheath boundary point (i, j) on side 1..4 in a
+// step dt (C/cm^2): the conduction part (charge x outward flux of every
+// species), conduction plus the displacement change divided by the
+// sheath-width factor, and the displacement change without and with it.
+struct BoundaryCurrent {
+  double conduction, total, displacement, displacement_scaled;
+};
+BoundaryCurrent boundary_current(int side, int i, int j, int nspec, double dt);
+// Energy per area a sheath of voltage V takes in one step on side 1..4: the
+// conduction current density over eps0 X (V/(cm s)) through it (a = dt x
+// eps0) less the change of its stored field energy (wall-field change dS).
+double sheath_energy_per_area(int side, double X, double a, double V, double dS);
 void avediag(int& IDIAG);
 // DENAVG of species k: the plasma-cell average of the 3 x 3 block of nodes.
 void smooth_species(int k);
@@ -82,6 +103,14 @@ void prfgendc();
 // (PE), and those under ion impact (yield GI) (A/cm^2). The current into
 // the material is A x J on sides 1 and 3 and -A x J on sides 2 and 4.
 double material_face_current(int side, double X, float GE, double qe, double NF, float GN, double PE, float GI);
+// Impedance of a coil's electrode path from ntrf phase samples at times
+// TPHASE of its applied voltage V and its current I out of the electrode
+// (single-precision phasors at the coil frequency FREQC).
+std::complex<float> coil_impedance(int ntrf, double FREQC, const double* TPHASE, const double* V, const double* I);
+// Sheath-width factor after one call: halfway from W toward sqrt(g),
+// clamped to 0.01 .. 1, with g the displacement charge DISP over the rf
+// charge 3.2e-19 FREQ pi, the electron density ne + 1e7 and the width.
+float sheath_width_factor(float W, float DISP, double FREQ, double ne, float width);
 // Pressure-control factor of a region with set pressure PSET and measured
 // pressure p (torr): 1 +- min(|rel|, 0.1), or 0.025 with IMAGNETRON = 1.
 double pressure_factor(float PSET, double p, int IMAGNETRON);

@@ -563,6 +563,16 @@ struct Workjexr1 {
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXR{};
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXZ{};
   FArray<float, 0, IMESHRDIM + 5, 0, IMESHZDIM + 5, 1, ISPECDIM> DENSPUT{};  // sputtered atoms in flight (cm^-3)
+
+  // --- Sheath values of the fluid call (written by the running averages:
+  // --- the largest value and the time integral of each boundary point's
+  // --- sheath voltage (slot 1) and sheath thickness (slot 2), cleared with
+  // --- every acceleration cycle; the thickness of each point at each rf
+  // --- phase slot; the voltage per phase slot is SHEATHPOTW) ---
+  FArray<float, 1, IPATHDIM, 1, 2> VSHEATHMAX{};
+  FArray<float, 1, IPATHDIM, 1, 2> VSHEATHAVE{};
+  FArray<float, 1, IPATHDIM, 1, ITDIM> QSHPHASE{};
+  // --- end of the sheath values of the fluid call ---
 };
 extern Workjexr1 workjexr1;
 
@@ -640,6 +650,12 @@ struct Workjexr2 {
   MeshArray<float> AREAR1{};  //   at RNODE(i) + DR,
   MeshArray<float> AREARP{};  //   at RPF(i),
   MeshArray<float> AREARM{};  //   at RMF(i)
+
+  // --- Electrode displacement current of each coil (time integral of its
+  // --- square during the last rf period, its amplitude after the call;
+  // --- written by the fluid averages) ---
+  FArray<float, 1, 16> COILDISPAVE{};
+  // --- end of the electrode displacement current ---
 };
 extern Workjexr2 workjexr2;
 
@@ -788,6 +804,19 @@ struct Workjexr6 {
   // --- Face-charge divisor (written by the fluid time loop; read by bc) ---
   NodeArray<float> DFACE{};  // divisor of the displacement term of each face (1 over the mesh)
   // --- end of the face-charge divisor ---
+
+  // --- Wall and wafer averages of the last rf period of a fluid call (time
+  // --- integrals during the call, averages after it; written by the fluid
+  // --- averages) ---
+  // Flux of each selected species onto each wafer point (cm^-2 s^-1).
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WFLUXAVE{};
+  // Conduction and total (conduction plus displacement) current density
+  // through each sheath boundary point, and its displacement charge density
+  // change without (slot 1) and with (slot 2) the sheath-width divisor DFACE.
+  FArray<float, 1, IPATHDIM> ICONDAVE{};
+  FArray<float, 1, IPATHDIM> ITOTAVE{};
+  FArray<float, 1, IPATHDIM, 1, 2> DISPAVE{};
+  // --- end of the wall and wafer averages ---
 };
 extern Workjexr6 workjexr6;
 
@@ -905,6 +934,11 @@ struct Workjexd1 {
   double QDCACC{};
   double CURDC{};                       // DC current of that source (A)
   // --- end of the fluid clock and electrode source energies ---
+
+  // --- Fluid electron temperature averaged over the last rf period of a
+  // --- fluid call (Boltzmann electron energy; written by the fluid averages) ---
+  NodeArray<double> TEFLAVE{};  // (eV)
+  // --- end of the averaged electron temperature ---
 };
 extern Workjexd1 workjexd1;
 
@@ -948,6 +982,12 @@ struct Workjexd2 {
   // --- loop in the first iteration) ---
   FArray<double, 1, 16> FRETURN{};  // share of the return electrodes' charge of each capacitor
   // --- end of the blocking capacitors ---
+
+  // --- Sheath heating energy per area of each boundary point over the power
+  // --- window of a fluid call, then its average power (written by the fluid
+  // --- averages) ---
+  FArray<double, 1, IPATHDIM> ESHEATH{};
+  // --- end of the sheath heating ---
 };
 extern Workjexd2 workjexd2;
 

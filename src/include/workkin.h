@@ -340,6 +340,9 @@ struct Workkind1 {
   // --- call, averages after it; written by the fluid module) ---
   SpeciesNodeArray<double> SRCAVE{};  // net volume source of each species (cm^-3 s^-1)
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEAVE{};  // rate of each reaction (cm^-3 s^-1)
+  // Electron collision frequency summed over the averaging window of a fluid
+  // call, its average after the call (written by the fluid averages) (1/s).
+  NodeArray<double> COLFEAVE{};
 };
 extern Workkind1 workkind1;
 
@@ -420,6 +423,14 @@ struct Workkind3 {
   FArray<double, 0, IFTDIM> THIST{};
   FArray<double, 1, IFTDIM, 0, 16> CURHIST{};
   // --- end of the fluid clock and electrode bookkeeping ---
+
+  // --- Electrode samples of the last rf period of a fluid call, per field-
+  // --- record slot (written by the fluid averages): the time of the slot,
+  // --- and per coil the electrode current and applied voltage (s, A, V) ---
+  FArray<double, 1, ITDIM> TPHASECOIL{};
+  FArray<double, 1, 16, 1, ITDIM> ICOILPHASE{};
+  FArray<double, 1, 16, 1, ITDIM> VCOILPHASE{};
+  // --- end of the electrode samples ---
 };
 extern Workkind3 workkind3;
 

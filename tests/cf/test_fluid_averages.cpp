@@ -1,0 +1,452 @@
+// The time averages of one fluid call at the walls and at the boundary
+// points: sheath values, boundary currents, sheath heating, wafer fluxes,
+// the electron temperature and collision frequency, the coil impedance, the
+// sheath-width factor, the electrode powers and the field file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "common/units.h"
+#include "fluid_loop_fixture.h"
+#include "worktarsel.h"
+
+namespace duvo::test {
+namespace {
+
+constexpr double kEps0 = 8.85e-14;  // F/cm
+constexpr double kE = 1.6e-19;      // C
+
+// An rf-resolved call (iteration 2 of a run with rf from iteration 1) whose
+// span is one rf period, so that every step lies in the averaging and the
+// power windows.
+void rf_call_fixture() {
+  fluid_fixture(1.0e10, 3.0e14);
+  workjexi2.IRIE = 1;
+  workjexi2.ITER = 2;
+  workjexi2.ITERATIONS = 3;
+  workkind2.DTKIN = 1.0 / workjexd1.FREQ;
+}
+
+// Runs avequant over the n equal steps of the call; set(k, t) fills the
+// state of step k (1-based) whose middle lies at time t.
+template <class F>
+void run_steps(int n, F set) {
+  const double dt = workkind2.DTKIN / n;
+  workkind3.TCALL = 0.0;
+  workkind3.TAVESUM = 0.0;
+  workkind3.TPOWSUM = 0.0;
+  int itrec = 1;
+  int iesonly = 0;
+  int movies = 1;
+  for (int k = 1; k <= n; ++k) {
+    set(k, (k - 0.5) * dt);
+    workkind3.DTSTEP = dt;
+    workkind3.TCALL += dt;
+    avequant(itrec, iesonly, movies);
+  }
+}
+
+void end_of_call() {
+  int iesonly = 0;
+  cffinal(iesonly, 1);
+}
+
+// One boundary point p at node (i, j) on side s.
+void boundary_point(int p, int i, int j, int s) {
+  workjexi3.IPATHLOCSA = std::max(workjexi3.IPATHLOCSA, p);
+  workjexi3.IPFLUXA(p, 1) = i;
+  workjexi3.IPFLUXA(p, 2) = j;
+  workjexi3.IPFLUXA(p, 3) = s;
+}
+
+TEST(FluidAverages, SheathValuesAverageToTheRampMidpointAndKeepTheirMaximum) {
+  rf_call_fixture();
+  workjexi2.ISHEATH = 1;
+  boundary_point(1, 2, 1, 3);
+  boundary_point(2, 4, 5, 4);
+  const double T = workkind2.DTKIN;
+  const int n = 16;
+  // A voltage ramp from 5 V rising 40 V over the call, sampled at the step
+  // middles, and a constant thickness.
+  run_steps(n, [&](int, double t) {
+    for (int p = 1; p <= 2; ++p) {
+      workcfcharged.VSHDROP(p) = 5.0 * p + 40.0 * t / T;
+      workcfcharged.SHTHICK(p) = 0.02 * p;
+    }
+  });
+  end_of_call();
+  for (int p = 1; p <= 2; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_NEAR(workjexr1.VSHEATHAVE(p, 1), 5.0 * p + 20.0, 1e-5 * 25.0);
+    EXPECT_NEAR(workjexr1.VSHEATHAVE(p, 2), 0.02 * p, 1e-6);
+    EXPECT_FLOAT_EQ(workjexr1.VSHEATHMAX(p, 1), static_cast<float>(5.0 * p + 40.0 * (n - 0.5) / n));
+    EXPECT_FLOAT_EQ(workjexr1.VSHEATHMAX(p, 2), static_cast<float>(0.02 * p));
+  }
+
+  // Without the sheath model nothing is gathered.
+  rf_call_fixture();
+  boundary_point(1, 2, 1, 3);
+  run_steps(4, [](int, double) { workcfcharged.VSHDROP(1) = 7.0; });
+  end_of_call();
+  EXPECT_EQ(workjexr1.VSHEATHAVE(1, 1), 0.0f);
+  EXPECT_EQ(workjexr1.VSHEATHMAX(1, 1), 0.0f);
+}
+
+TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
+  rf_call_fixture();
+  workjexi2.ISHEATH = 1;
+  boundary_point(1, 2, 1, 3);
+  boundary_point(2, 5, 1, 3);
+  workcfcharged.VSHDROP(2) = 17.5;
+  workcfcharged.SHTHICK(2) = 0.03;
+  workkind3.DTSTEP = workkind3.TCALL = 1.0e-9;
+  int iesonly = 0;
+  int movies = 1;
+  int itrec = 3;
+  avequant(itrec, iesonly, movies);  // not a record time
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 0.0f);
+  workkini1.IRECORD = 1;
+  avequant(itrec, iesonly, movies);
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 17.5f);
+  EXPECT_EQ(workjexr1.QSHPHASE(2, 3), 0.03f);
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 0.0f);
+}
+
+TEST(FluidAverages, ConstantFieldsAverageToThemselves) {
+  rf_call_fixture();
+  workjexi4.IVOK = -1;  // Boltzmann electron energy
+  workjexi2.ITEVOK = 2;
+  workjexi2.IWAFERMAT = 1;
+  workjexi2.IMOM = 1;  // the ion momentum equation runs
+  // Wafer points 2..4 of the boundary list, at nodes (2..4, 1).
+  for (int p = 1; p <= 5; ++p) boundary_point(p, p, 1, 3);
+  workjexi2.IWAFER_FIRST = 2;
+  workjexi2.IWAFER_LAST = 4;
+  run_steps(7, [](int, double) {
+    for (int j = 0; j <= kNz + 1; ++j)
+      for (int i = 0; i <= kNr + 1; ++i) {
+        workcfcharged.TEL(i, j) = 2.0 + 0.25 * i;
+        workkind1.COLFREQ_SP(i, j, 1) = 1.0e9 * j;
+        for (int k = 1; k <= 3; ++k) {
+          workfluidcircuit.FLUXZ(i, j, k) = -1.0e15 * k * i;
+          workglobal.FLUXZH(i, j, k) = -3.0e15 * k * i;
+          workkinneutral.FLUXZTH(i, j, k) = 5.0e14 * k;
+        }
+      }
+  });
+  end_of_call();
+  for (int j = 1; j <= kNz; ++j)
+    for (int i = 1; i <= kNr; ++i) {
+      EXPECT_NEAR(workjexd1.TEFLAVE(i, j), 2.0 + 0.25 * i, 1e-12);
+      if (i < kNr && j < kNz) {
+        EXPECT_NEAR(workkind1.COLFEAVE(i, j), 1.0e9 * j, 1e-3 * j);
+      }
+    }
+  for (int m = 1; m <= 3; ++m) {
+    const int i = m + 1;
+    SCOPED_TRACE(m);
+    // Electrons: their flux; the neutral: its fluid flux plus its wall flux;
+    // the ion: the mean of its fluxes at the start and the end of the step.
+    EXPECT_NEAR(workjexr6.WFLUXAVE(m, 1), -1.0e15 * i, 1e-6 * 1.0e15 * i);
+    EXPECT_NEAR(workjexr6.WFLUXAVE(m, 2), -2.0e15 * i + 1.0e15, 1e-6 * 2.0e15 * i);
+    EXPECT_NEAR(workjexr6.WFLUXAVE(m, 3), -6.0e15 * i, 1e-6 * 6.0e15 * i);
+  }
+  EXPECT_EQ(workjexr6.WFLUXAVE(4, 1), 0.0f);  // beyond the last wafer point
+
+  // Without the ion momentum equation an ion adds its flux alone.
+  EXPECT_EQ(wafer_weights(1, false, false).b, 0.0);
+  EXPECT_EQ(wafer_weights(1, false, false).a, 1.0);
+  EXPECT_EQ(wafer_weights(-1, true, true).a, 1.0);
+  EXPECT_EQ(wafer_weights(-1, true, true).b, 0.0);
+}
+
+TEST(FluidAverages, BoundaryConductionIsTheChargeReachingTheWall) {
+  struct Case {
+    int side;
+    double ion, electron;  // flux along +r (sides 1, 2) or +z (3, 4)
+    double charge;         // net charge flux into the wall (cm^-2 s^-1)
+  };
+  // Sides 1 and 3 face -r and -z (the wall lies below), 2 and 4 face +r
+  // and +z. A flux away from the wall brings no charge to it.
+  const Case cases[] = {
+      {2, 3.0e15, 1.0e15, 2.0e15},  {1, -3.0e15, 1.0e15, 3.0e15},  {4, 2.0e15, 2.0e15, 0.0},
+      {3, 4.0e15, -1.0e15, -1.0e15}, {3, -4.0e15, -1.0e15, 3.0e15}, {4, -4.0e15, -1.0e15, 0.0},
+  };
+  const double dt = 1.0e-11;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    fluid_fixture();
+    const bool radial = c.side <= 2;
+    auto& G = radial ? workfluidcircuit.FLUXR : workfluidcircuit.FLUXZ;
+    G(3, 2, 3) = c.ion;
+    G(3, 2, 1) = c.electron;
+    G(3, 2, 2) = 7.0e18;  // the neutral carries no charge
+    const BoundaryCurrent b = boundary_current(c.side, 3, 2, 3, dt);
+    EXPECT_NEAR(b.conduction, kE * c.charge * dt, 1e-6 * kE * 4.0e15 * dt);
+    EXPECT_NEAR(b.total, b.conduction, 1e-30);
+    EXPECT_EQ(b.displacement, 0.0);
+  }
+
+  // The displacement change: eps0 times the field change pointing into the
+  // wall, divided by the sheath-width factor in the total.
+  fluid_fixture();
+  workkind2.EZ(3, 2) = 250.0;
+  workglobal.EZFACE_OLD(3, 2) = 50.0;
+  workjexr6.DFACE(3, 2) = 0.5f;
+  const BoundaryCurrent up = boundary_current(4, 3, 2, 3, dt);
+  const BoundaryCurrent down = boundary_current(3, 3, 2, 3, dt);
+  EXPECT_NEAR(up.displacement, kEps0 * 200.0, 1e-6 * kEps0 * 200.0);
+  EXPECT_NEAR(down.displacement, -kEps0 * 200.0, 1e-6 * kEps0 * 200.0);
+  EXPECT_NEAR(up.displacement_scaled, 2.0 * kEps0 * 200.0, 1e-6 * kEps0 * 400.0);
+  EXPECT_NEAR(up.total, up.displacement_scaled, 1e-6 * kEps0 * 400.0);
+}
+
+TEST(FluidAverages, DisplacementCurrentAmplitudeIsEps0OmegaE) {
+  // A sinusoidal field E0 sin(wt) at a wall over one rf period, with equal
+  // ion and electron fluxes into the wall (no net conduction): the current
+  // amplitudes after the call are eps0 w E0.
+  rf_call_fixture();
+  boundary_point(1, 3, 5, 4);
+  boundary_point(2, 1, 3, 1);
+  const double E0 = 300.0;
+  const double w = 2.0 * std::numbers::pi * workjexd1.FREQ;
+  const int n = 40;
+  const double dt = workkind2.DTKIN / n;
+  run_steps(n, [&](int k, double) {
+    workglobal.EZFACE_OLD(3, 5) = workkind2.EZ(3, 5);
+    workglobal.ERFACE_OLD(1, 3) = workkind2.ER(1, 3);
+    workkind2.EZ(3, 5) = E0 * std::sin(w * k * dt);
+    workkind2.ER(1, 3) = -E0 * std::sin(w * k * dt);
+    workfluidcircuit.FLUXZ(3, 5, 1) = workfluidcircuit.FLUXZ(3, 5, 3) = 1.0e16;
+    workfluidcircuit.FLUXR(1, 3, 1) = workfluidcircuit.FLUXR(1, 3, 3) = -1.0e16;
+  });
+  end_of_call();
+  const double amplitude = kEps0 * w * E0;
+  for (int p = 1; p <= 2; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_NEAR(workjexr6.DISPAVE(p, 1), amplitude, 1e-5 * amplitude);
+    EXPECT_NEAR(workjexr6.DISPAVE(p, 2), amplitude, 1e-5 * amplitude);
+    EXPECT_NEAR(workjexr6.ITOTAVE(p), amplitude, 1e-5 * amplitude);
+    // Zero but for the rounding of the single-precision charge sum.
+    EXPECT_LT(workjexr6.ICONDAVE(p), 1e-6 * amplitude);
+  }
+}
+
+TEST(FluidAverages, SheathHeatingIsTheCurrentThroughTheSheathLessItsStoredEnergy) {
+  const double a = 1.0e-11 * kEps0;
+  // A current density j = X eps0 into the wall through V gives j V dt;
+  // mirrored sides with mirrored currents take the same energy.
+  const double X = 2.0e8;
+  const double V = 30.0;
+  for (const auto& [side, x] : {std::pair{1, -X}, std::pair{2, X}, std::pair{3, -X}, std::pair{4, X}})
+    EXPECT_NEAR(sheath_energy_per_area(side, x, a, V, 0.0), X * kEps0 * 1.0e-11 * V, 1e-12 * X * a * V) << side;
+  // A growing wall field stores eps0 dE V in the sheath.
+  EXPECT_NEAR(sheath_energy_per_area(4, 0.0, a, V, 5.0), -kEps0 * 5.0 * V, 1e-12);
+
+  // Over a call: an axial point heats the node beside it by E / dz; the
+  // energy per area becomes a power per area at the end of the call.
+  rf_call_fixture();
+  workjexi2.ISHEATH = 1;
+  boundary_point(1, 2, 4, 4);
+  run_steps(8, [&](int, double) {
+    workkind2.CURF2(2, 4) = X;
+    workcfcharged.VSHDROP(1) = V;
+  });
+  const double energy = X * kEps0 * workkind2.DTKIN * V;
+  EXPECT_NEAR(workjexd2.PEAVE(2, 4) * workjexr2.DZC(4), energy, 1e-9 * energy);
+  end_of_call();
+  EXPECT_NEAR(workjexd2.ESHEATH(1), X * kEps0 * V, 1e-9 * X * kEps0 * V);
+  EXPECT_NEAR(workjexd2.PEAVE(2, 4), X * kEps0 * V / workjexr2.DZC(4), 1e-9 * X * kEps0 * V / 0.5);
+}
+
+TEST(FluidEndOfCall, CoilImpedanceFromThePhaseSamplesOfASinusoid) {
+  // Voltage V0 cos(wt) and, with the current counted out of the electrode,
+  // -(V0/|Z|) cos(wt - arg Z): the phasors give back Z.
+  const double f = 2.0e6;
+  const double w = 2.0 * std::numbers::pi * f;
+  const int n = 10;
+  for (const std::complex<double> Z : {std::complex<double>(50.0, -30.0), std::complex<double>(5.0, 0.0),
+                                       std::complex<double>(-10.0, 20.0), std::complex<double>(1.0e3, -4.0e3)}) {
+    SCOPED_TRACE(Z.real());
+    double t[n], v[n], c[n];
+    for (int k = 0; k < n; ++k) {
+      t[k] = 3.7e-6 + (k + 1) / (n * f);
+      v[k] = 100.0 * std::cos(w * t[k]);
+      c[k] = -(100.0 / std::abs(Z)) * std::cos(w * t[k] - std::arg(Z));
+    }
+    const std::complex<float> z = coil_impedance(n, f, t, v, c);
+    EXPECT_NEAR(z.real(), Z.real(), 1e-4 * std::abs(Z));
+    EXPECT_NEAR(z.imag(), Z.imag(), 1e-4 * std::abs(Z));
+  }
+}
+
+TEST(FluidEndOfCall, CoilKeepsItsLastPositiveResistance) {
+  // One coil of an inductive run with the electrode circuit; each call ends
+  // with the phase samples of a path of impedance Z.
+  const auto setup = [] {
+    fluid_fixture(1.0e10, 3.0e14);
+    workjexi2.IRIE = -1;
+    workjexi2.ITER = 2;
+    workjexi2.ITERATIONS = 3;
+    workjexi4.ICIRCUIT = 1;
+    workjexi2.ICOILS = 1;
+    workjexi2.ITRF = 10;
+    workjexd1.FREQC(1) = 1.0e6;
+  };
+  setup();
+  const auto call_with = [](std::complex<double> Z) {
+    workkind3.TAVESUM = 1.0e-6;
+    // The time integral of the square of a displacement current of
+    // amplitude 3 A/cm^2 over the window.
+    workjexr2.COILDISPAVE(1) = static_cast<float>(0.5 * 9.0 * 1.0e-6);
+    for (int k = 1; k <= 10; ++k) {
+      const double t = k * 1.0e-7;
+      const double ph = 2.0 * std::numbers::pi * 1.0e6 * t;
+      workkind3.TPHASECOIL(k) = t;
+      workkind3.VCOILPHASE(1, k) = 10.0 * std::cos(ph);
+      workkind3.ICOILPHASE(1, k) = -(10.0 / std::abs(Z)) * std::cos(ph - std::arg(Z));
+    }
+    end_of_call();
+    return worktarselp1.ZCAPCOIL(1);
+  };
+  // Before any positive resistance a negative one is taken as it is.
+  std::complex<float> z = call_with({-5.0, -60.0});
+  EXPECT_NEAR(z.real(), -5.0f, 1e-3f);
+  EXPECT_NEAR(z.imag(), -60.0f, 1e-3f);
+  EXPECT_NEAR(workjexr2.COILDISPAVE(1), 3.0f, 1e-5f);
+  z = call_with({40.0, -25.0});
+  EXPECT_NEAR(z.real(), 40.0f, 1e-3f);
+  EXPECT_NEAR(z.imag(), -25.0f, 1e-3f);
+  z = call_with({-5.0, -60.0});
+  EXPECT_NEAR(z.real(), 40.0f, 1e-3f);   // the last positive resistance
+  EXPECT_NEAR(z.imag(), -60.0f, 1e-3f);  // with the new reactance
+  // A new run starts without a kept resistance.
+  setup();
+  z = call_with({-5.0, -60.0});
+  EXPECT_NEAR(z.real(), -5.0f, 1e-3f);
+}
+
+TEST(FluidEndOfCall, SheathWidthFactorMovesHalfwayToItsClampedValue) {
+  const double FREQ = 13.56e6;
+  const auto C = static_cast<float>(3.2e-19 * FREQ * 3.1415927);
+  const double ne = 1.0e10;
+  const float width = 0.5f;
+  // A displacement charge for which the factor sqrt(g) is 0.25.
+  const auto disp = static_cast<float>(C * 0.0625 * (ne + 1.0e7) * width);
+  EXPECT_NEAR(sheath_width_factor(1.0f, disp, FREQ, ne, width), 0.625f, 1e-5f);
+  // Far outside 0.01 .. 1 the clamped value is approached geometrically.
+  for (const auto& [d, target] : {std::pair{disp * 1.0e6f, 1.0f}, std::pair{disp * 1.0e-9f, 0.01f}}) {
+    float W = 0.3f;
+    for (int call = 1; call <= 6; ++call) {
+      const float next = sheath_width_factor(W, d, FREQ, ne, width);
+      EXPECT_NEAR(next - target, 0.5f * (W - target), 1e-6f);
+      EXPECT_GE(next, 0.01f);
+      EXPECT_LE(next, 1.0f);
+      W = next;
+    }
+  }
+}
+
+TEST(FluidEndOfCall, ElectrodeEnergiesBecomeMeanPowers) {
+  rf_call_fixture();
+  workjexi2.IMETALS = 2;
+  workjexi2.ICOILS = 1;
+  workkind3.TAVE = 2.0e-6;
+  workkind3.TCOILAVE = 4.0e-6;
+  workjexd1.PMETALACC(1) = 3.0e-4;  // J
+  workjexd1.PMETALACC(2) = -1.0e-4;
+  workjexd1.PCOILACC(1) = 8.0e-4;
+  workjexd1.EDCACC = 6.0e-5;
+  workjexd1.QDCACC = 1.0e-8;  // C
+  end_of_call();
+  EXPECT_NEAR(workjexd1.PMETALACC(1), 150.0, 1e-9);
+  EXPECT_NEAR(workjexd1.PMETALACC(2), -50.0, 1e-9);
+  EXPECT_NEAR(workjexd1.PCOILACC(1), 200.0, 1e-9);
+  EXPECT_NEAR(workjexd1.EDCACC, 30.0, 1e-9);
+  // The dc supply's mean current is bc's reference for the next call.
+  EXPECT_NEAR(workjexd1.CURDC, 5.0e-3, 1e-15);
+}
+
+// The field file of a small case: two phase slots on 4 x 3 nodes, the
+// sheath model on, wafer points 2..4.
+void fields_case() {
+  fluid_fixture();
+  workjexi2.IRIE = 1;  // rf bias: no electrode currents of an electrostatic run
+  workjexi1.IRBINS = 4;
+  workjexi1.IZBINS = 3;
+  workjexi2.ITRF = 2;
+  workjexi2.ISHEATH = 1;
+  workjexi2.IWAFERMAT = 1;
+  workjexi2.IWAFER_FIRST = 2;
+  workjexi2.IWAFER_LAST = 4;
+  workjexr4.RADIUS = 3.0f;
+  workjexr2.DZC(1) = 0.5f;
+  for (int m = 1; m <= 4; ++m) boundary_point(m, m, 1, 3);
+  for (int k = 1; k <= 2; ++k) {
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 1; i <= 3; ++i) {
+        workjexfields.ERPHASE(i, j, k) = 100.0 * k + 10.0 * i + j + 0.125;
+        workjexfields.EZPHASE(i, j, k) = -1.0e3 * (100.0 * k + 10.0 * i + j);
+      }
+    for (int m = 2; m <= 4; ++m) {
+      workjexr1.QSHPHASE(m, k) = 0.01f * static_cast<float>(m * k);
+      workjexfields.SHEATHPOTW(m, k) = 10.0f * static_cast<float>(m) + static_cast<float>(k);
+    }
+  }
+}
+
+void first_line() {
+  open_unit(15, "fields.pdt", FileStatus::New);
+  write_line(15, " FIRST LINE");
+  close_unit(15);
+}
+
+TEST(FluidEndOfCall, FieldFileMatchesTheFortranLayoutAndIsRewrittenWhole) {
+  ScratchDir dir;
+  first_line();
+  fields_case();
+  workjexi4.IRECFIELDS = 1;
+  workjexi2.ITER = 1;
+  workjexi2.ITERATIONS = 3;
+  end_of_call();
+  EXPECT_EQ(read_file("fields.pdt"), read_file(source_path("tests/cf/data/fields_pdt.golden")));
+
+  // A later, shorter writing (no sheath model) leaves nothing of the earlier
+  // one behind.
+  fields_case();
+  workjexi2.ISHEATH = 0;
+  workjexi4.IRECFIELDS = 1;
+  workjexi2.ITER = 2;
+  workjexi2.ITERATIONS = 3;
+  end_of_call();
+  const auto lines = read_lines("fields.pdt");
+  ASSERT_EQ(lines.size(), 2u + 2u * 2u * 2u);
+  EXPECT_EQ(lines[1], "    0");
+  EXPECT_EQ(lines.back(), "     -2.320E+05");
+}
+
+TEST(FluidEndOfCall, FieldFileIsWrittenOnlyOnItsIterations) {
+  struct Case {
+    int irecfields, iter;
+    bool written;
+  };
+  // ITERATIONS = 3: -1 writes on the last iteration only, 0 never, a
+  // positive value from that iteration on.
+  for (const Case& c : {Case{0, 3, false}, Case{-1, 2, false}, Case{-1, 3, true}, Case{2, 1, false},
+                        Case{2, 2, true}, Case{2, 3, true}}) {
+    SCOPED_TRACE(testing::Message() << c.irecfields << " " << c.iter);
+    ScratchDir dir;
+    first_line();
+    fields_case();
+    workjexi4.IRECFIELDS = c.irecfields;
+    workjexi2.ITER = c.iter;
+    workjexi2.ITERATIONS = 3;
+    end_of_call();
+    EXPECT_EQ(read_lines("fields.pdt").size() > 1, c.written);
+  }
+}
+
+}  // namespace
+}  // namespace duvo::test
