@@ -1,0 +1,98 @@
+! Independent writer of the result-file layout: a 3 x 2 point mesh with the
+! inductive field solver on, two coils, the wafer and the sheath tail.
+! Field values follow the pattern v(i, j, n) = (i + 10 j + 100 n) * 1.2345e-3
+! times a per-array factor; the C++ test fills its arrays the same way.
+program jexpdt_golden
+  implicit none
+  integer, parameter :: nr = 3, nz = 2
+  integer :: i, j, n, k, mat(nr, nz)
+  real :: v(nr * nz), r(4)
+  character(len=14) :: name
+  open (70, file='jex_small.pdt', status='replace')
+  write (70, '(5I5)') -nr, nz, 3
+  write (70, '(5I5)') 1, nr, 1, nz
+  write (70, '(1P,5E15.4)') 12.5, 20.25
+  mat = 0
+  mat(3, 1) = 5
+  mat(3, 2) = 12
+  write (70, '(40I2)') ((mat(i, j), i = 1, nr), j = 1, nz)
+  do n = 1, 2
+    call blk(nam('ETHETA', n), pat(n, 1.0))
+    call blk(nam('PHASE', n), pat(n, 2.0))
+    if (n == 1) then
+      call blk('POWJEX-1', pat(1, 3.0))
+    else
+      call blk('POWJEX-2', pat(2, 3.0))
+    end if
+    call blk(nam('BR', n), pat(n, 4.0))
+    if (n == 1) call blk('BR-PHASE', pat(1, 5.0))
+    call blk(nam('BZ', n), pat(n, 6.0))
+    if (n == 1) call blk('BZ-PHASE', pat(1, 7.0))
+    call blk(nam('BRF', n), sqrt(pat(n, 6.0)**2 + pat(n, 4.0)**2))
+    if (n == 1) then
+      call blk1('POW-JEX', pat(0, 8.0))
+      call blk('POW-ALL', pat(0, 9.0))
+    end if
+    call blk1(nam('J-THETA', n), pat(n, 1.0) * pat(0, 1.0e12))
+  end do
+  call blk('SIGMA', pat(0, 1.0e12))
+  call blk1('J-TH(MAG)', pat(0, 11.0) * pat(0, 1.0e9))
+  call blk1('J-TH(PHA)', pat(0, 12.0))
+  write (70, '(A14,2I5,A10)') '*', 1, 1, ' '
+  write (70, '(A14)') '*'
+  write (70, '(5I5)') 4
+  do k = 1, 4
+    r(k) = (real(k) - 0.5) / real(4)
+  end do
+  write (70, '(1P,5E15.4)') r
+  write (70, '(A14)') 'SHEATH-POT'
+  write (70, '(1P,5E15.4)') (-100.0 * k, k = 1, 4)
+  write (70, '(A14)') 'SHEATH-THK'
+  write (70, '(1P,5E15.4)') (0.01 * k, k = 1, 4)
+  close (70)
+  open (71, file='preamble_75x65.txt', status='replace')
+  write (71, '(5I5)') -75, 65, 12
+  close (71)
+  open (72, file='source_names.txt', status='replace')
+  write (72, '(A,I3)') 'SOURCE ', 7
+  write (72, '(A,I3)') 'SOURCE ', 123
+  write (72, '(A,I4)') 'SOURCE', 1234
+  write (72, '(A,I4)') 'SOURCE', min(12345, 9999)
+  close (72)
+contains
+  function pat(n, f) result(p)
+    integer, intent(in) :: n
+    real, intent(in) :: f
+    real :: p(nr * nz)
+    integer :: ii, jj
+    do jj = 1, nz
+      do ii = 1, nr
+        p(ii + (jj - 1) * nr) = real(ii + 10 * jj + 100 * n) * 1.2345e-3 * f
+      end do
+    end do
+  end function
+  function nam(base, n) result(s)
+    character(len=*), intent(in) :: base
+    integer, intent(in) :: n
+    character(len=14) :: s
+    if (n == 1) then
+      s = base
+    else
+      write (s, '(A,A,I1)') base, '-', n
+    end if
+  end function
+  subroutine blk1(bname, vals)
+    character(len=*), intent(in) :: bname
+    real, intent(in) :: vals(nr * nz)
+    name = bname
+    write (70, '(A14,2I5,A10)') name, 1, 1, ' '
+    write (70, '(1P,5E15.4)') vals
+  end subroutine
+  subroutine blk(bname, vals)
+    character(len=*), intent(in) :: bname
+    real, intent(in) :: vals(nr * nz)
+    name = bname
+    write (70, '(A14,2I5,A10)') name, 2, 1, ' '
+    write (70, '(1P,5E15.4)') vals
+  end subroutine
+end program
