@@ -145,9 +145,24 @@ TEST_F(ResultFile, TecplotConversionOpensInVtk) {
                           "/tools/tecplot_vtk_summary.py TECPLOT2D.PDT > vtk.txt 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "python3-vtk9 is installed by scripts/deps.sh";
   const std::string vtk = test::read_file("vtk.txt");
-  EXPECT_NE(vtk.find("VAR R (cm)\nVAR Z (cm)\nVAR ETHETA        \nVAR PHASE         \n"), std::string::npos) << vtk;
-  EXPECT_NE(vtk.find("VAR J-TH(PHA)     \n"), std::string::npos) << vtk;
-  EXPECT_NE(vtk.find("ZONE 2-D DATA|6|0 0 0.137"), std::string::npos) << vtk;
+  // The reader shows "(" and ")" as "[" and "]". It takes a variable whose
+  // name is one letter and a hyphen ("J-THETA") for a coordinate and then
+  // leaves a variable out of its lists, so the names are sought in order
+  // rather than as one block.
+  std::size_t at = vtk.find("VAR Z [cm]\n");
+  ASSERT_NE(at, std::string::npos) << vtk;
+  for (const char* name : {"ETHETA", "PHASE", "POWJEX-1", "BR", "BR-PHASE", "BZ", "BZ-PHASE", "BRF", "POW-JEX",
+                           "POW-ALL", "J-THETA", "ETHETA-2", "PHASE-2", "POWJEX-2", "BR-2", "BZ-2", "BRF-2", "J-THETA-2",
+                           "SIGMA", "J-TH[MAG]", "J-TH[PHA]"}) {
+    std::string line = std::string("VAR ") + name;
+    line.resize(18, ' ');  // 14-character names keep their blanks
+    at = vtk.find(line + "\n", at);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << vtk;
+  }
+  EXPECT_NE(vtk.find("TITLE 2-D DATA\n"), std::string::npos) << vtk;
+  // One zone of 3 x 2 points; ETHETA and PHASE start with their (1, 1) values.
+  EXPECT_NE(vtk.find("ZONE 2-D DATA|6|"), std::string::npos) << vtk;
+  EXPECT_NE(vtk.find(" 0.137 0.2741 0.4111 "), std::string::npos) << vtk;
   // A second conversion replaces the file whole.
   workjexi2.ITER = 4;
   convert_tec1();

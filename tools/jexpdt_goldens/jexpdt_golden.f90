@@ -38,16 +38,22 @@ program jexpdt_golden
   call blk('SIGMA', pat(0, 1.0e12))
   call blk1('J-TH(MAG)', pat(0, 11.0) * pat(0, 1.0e9))
   call blk1('J-TH(PHA)', pat(0, 12.0))
-  write (70, '(A14,2I5,A10)') '*', 1, 1, ' '
-  write (70, '(A14)') '*'
+  ! Names go through the 14-character variable so that they are left
+  ! adjusted and blank padded (a shorter literal under A14 would be right
+  ! adjusted).
+  name = '*'
+  write (70, '(A14,2I5,A10)') name, 1, 1, ' '
+  write (70, '(A14)') name
   write (70, '(5I5)') 4
   do k = 1, 4
     r(k) = (real(k) - 0.5) / real(4)
   end do
   write (70, '(1P,5E15.4)') r
-  write (70, '(A14)') 'SHEATH-POT'
+  name = 'SHEATH-POT'
+  write (70, '(A14)') name
   write (70, '(1P,5E15.4)') (-100.0 * k, k = 1, 4)
-  write (70, '(A14)') 'SHEATH-THK'
+  name = 'SHEATH-THK'
+  write (70, '(A14)') name
   write (70, '(1P,5E15.4)') (0.01 * k, k = 1, 4)
   close (70)
   open (71, file='preamble_75x65.txt', status='replace')
