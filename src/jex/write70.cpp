@@ -136,7 +136,7 @@ void electron_module(int IWSOURCE) {
     const PlotRange r = plot_point_range();
     std::vector<float> v;
     for (int j = r.jlo; j <= r.jhi; ++j)
-      for (int i = r.ilo; i <= r.ihi; ++i) v.push_back(field_at(workjexplot.PGASNT, i, j) / 9.654e18f);
+      for (int i = r.ilo; i <= r.ihi; ++i) v.push_back(field_at(workjexfields.PGASNT, i, j) / 9.654e18f);
     write_fmt(kUnit, "(1P,5E15.4)", std::span<const float>(v));
   }
   if (IWSOURCE == 1)
@@ -197,7 +197,7 @@ void speed_block(std::string_view name, int ICH, int IDIR, int ISPEC) {
 // Section 8: power and transport.
 void power_transport() {
   const Workjexi2& i2 = workjexi2;
-  const auto& p = workjexplot;
+  const auto& p = workjexfields;
   const int ns = nspec(), e = i2.IESPEC;
   block<float>("POW-TOT", 1, [&](int i, int j) { return field_at(p.POWTOT, i, j); });
   block<float>("POW-RF", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWRF, i, j)); });
@@ -232,9 +232,9 @@ void power_transport() {
     block<float>("JR-NET", 1, [&](int i, int j) { return field_at(p.JRNET, i, j); });
   }
   if (i2.ISHEATH != 0 && i2.ITER >= i2.ISHEATH) {
-    workjexplot.SPOTMAX(0) = 0.0f;
+    workjexfields.SPOTMAX(0) = 0.0f;
     block<float>("SPOT-MAX", 1, [&](int i, int j) { return p.SPOTMAX(field_at(p.IBNDNODE, i, j)); });
-    workjexplot.STHKAVE(0) = 0.0f;
+    workjexfields.STHKAVE(0) = 0.0f;
     block<float>("STHICK-AVE", 1, [&](int i, int j) { return p.STHKAVE(field_at(p.IBNDNODE, i, j)); });
   }
   if (i2.IERG > 0 && i2.IMOM > 0)
@@ -277,7 +277,7 @@ void sheath_tail() {
     write_fmt(kUnit, "(A14)", FString<14>(pot ? "SHEATH-POT" : "SHEATH-THK"));
     std::vector<float> v;
     for (int k = 1; k <= i2.ITRF; ++k)
-      v.push_back(w >= 1 ? (pot ? workjexfields.SHEATHPOTW(w, k) : workjexplot.SHEATHTHKW(w, k)) : 0.0f);
+      v.push_back(w >= 1 ? (pot ? workjexfields.SHEATHPOTW(w, k) : workjexfields.SHEATHTHKW(w, k)) : 0.0f);
     write_fmt(kUnit, "(1P,5E15.4)", std::span<const float>(v));
   }
 }

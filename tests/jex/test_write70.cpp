@@ -15,7 +15,6 @@
 #include "jex/output_writers.h"
 #include "test_support.h"
 #include "workjex.h"
-#include "workjexplot.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -81,7 +80,7 @@ class ResultFile : public ::testing::Test {
       }
     for (int k = 1; k <= 4; ++k) {
       workjexfields.SHEATHPOTW(1, k) = -100.0f * static_cast<float>(k);
-      workjexplot.SHEATHTHKW(1, k) = 0.01f * static_cast<float>(k);
+      workjexfields.SHEATHTHKW(1, k) = 0.01f * static_cast<float>(k);
     }
   }
   std::string write_file() {

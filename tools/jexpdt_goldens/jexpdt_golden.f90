@@ -17,27 +17,27 @@ program jexpdt_golden
   mat(3, 2) = 12
   write (70, '(40I2)') ((mat(i, j), i = 1, nr), j = 1, nz)
   do n = 1, 2
-    call blk(nam('ETHETA', n), pat(n, 1.0))
-    call blk(nam('PHASE', n), pat(n, 2.0))
+    call blk(nam('ETHETA', n), 2, pat(n, 1.0))
+    call blk(nam('PHASE', n), 2, pat(n, 2.0))
     if (n == 1) then
-      call blk('POWJEX-1', pat(1, 3.0))
+      call blk('POWJEX-1', 2, pat(1, 3.0))
     else
-      call blk('POWJEX-2', pat(2, 3.0))
+      call blk('POWJEX-2', 2, pat(2, 3.0))
     end if
-    call blk(nam('BR', n), pat(n, 4.0))
-    if (n == 1) call blk('BR-PHASE', pat(1, 5.0))
-    call blk(nam('BZ', n), pat(n, 6.0))
-    if (n == 1) call blk('BZ-PHASE', pat(1, 7.0))
-    call blk(nam('BRF', n), sqrt(pat(n, 6.0)**2 + pat(n, 4.0)**2))
+    call blk(nam('BR', n), 2, pat(n, 4.0))
+    if (n == 1) call blk('BR-PHASE', 2, pat(1, 5.0))
+    call blk(nam('BZ', n), 2, pat(n, 6.0))
+    if (n == 1) call blk('BZ-PHASE', 2, pat(1, 7.0))
+    call blk(nam('BRF', n), 2, sqrt(pat(n, 6.0)**2 + pat(n, 4.0)**2))
     if (n == 1) then
-      call blk1('POW-JEX', pat(0, 8.0))
-      call blk('POW-ALL', pat(0, 9.0))
+      call blk('POW-JEX', 1, pat(0, 8.0))
+      call blk('POW-ALL', 2, pat(0, 9.0))
     end if
-    call blk1(nam('J-THETA', n), pat(n, 1.0) * pat(0, 1.0e12))
+    call blk(nam('J-THETA', n), 1, pat(n, 1.0) * pat(0, 1.0e12))
   end do
-  call blk('SIGMA', pat(0, 1.0e12))
-  call blk1('J-TH(MAG)', pat(0, 11.0) * pat(0, 1.0e9))
-  call blk1('J-TH(PHA)', pat(0, 12.0))
+  call blk('SIGMA', 2, pat(0, 1.0e12))
+  call blk('J-TH(MAG)', 1, pat(0, 11.0) * pat(0, 1.0e9))
+  call blk('J-TH(PHA)', 1, pat(0, 12.0))
   ! Names go through the 14-character variable so that they are left
   ! adjusted and blank padded (a shorter literal under A14 would be right
   ! adjusted).
@@ -87,18 +87,14 @@ contains
       write (s, '(A,A,I1)') base, '-', n
     end if
   end function
-  subroutine blk1(bname, vals)
+  ! One block: header line (name, mesh code 1 = points or 2 = cells, one
+  ! blank text field) and its values.
+  subroutine blk(bname, code, vals)
     character(len=*), intent(in) :: bname
+    integer, intent(in) :: code
     real, intent(in) :: vals(nr * nz)
     name = bname
-    write (70, '(A14,2I5,A10)') name, 1, 1, ' '
-    write (70, '(1P,5E15.4)') vals
-  end subroutine
-  subroutine blk(bname, vals)
-    character(len=*), intent(in) :: bname
-    real, intent(in) :: vals(nr * nz)
-    name = bname
-    write (70, '(A14,2I5,A10)') name, 2, 1, ' '
+    write (70, '(A14,2I5,A10)') name, code, 1, ' '
     write (70, '(1P,5E15.4)') vals
   end subroutine
 end program
