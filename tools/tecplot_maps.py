@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws maps of the two-dimensional Tecplot result file (TECPLOT2D.PDT) as
-PNG images: the electron density, the electron temperature and the potential
-by default, or the variables named on the command line.
+PNG images: the electron density, the electron temperature, the power
+deposition and the potential by default (those the file holds), or the
+variables named on the command line.
 
     tools/tecplot_maps.py TECPLOT2D.PDT [outdir] [--vars NAME ...]
 
@@ -20,25 +21,43 @@ import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
 
 DEFAULT = [("E", "electron density (cm$^{-3}$)"), ("TE", "electron temperature (eV)"),
-           ("PHI", "potential (V)")]
+           ("POW-TOT", "power deposition (W cm$^{-3}$)"), ("POW-JEX", "inductive power deposition (W cm$^{-3}$)"),
+           ("P-POT", "potential (V)")]
+
+
+def numbers(text):
+    """Values of a block; a three-digit exponent is written without its E."""
+    return [float(re.sub(r"(\d)([+-]\d{3})$", r"\1E\2", v)) for v in text.split()]
 
 
 def read_tecplot2d(path):
     with open(path) as f:
         text = f.read()
-    names = re.findall(r'"([^"]*)"', text.split("ZONE", 1)[0])[1:]  # drop the title
+    head, _ = text.split("ZONE", 1)
+    names = re.findall(r'"([^"]*)"', head.split("VARIABLES", 1)[1])
     zone = re.search(r"ZONE\s+I=\s*(\d+),\s*J=\s*(\d+)", text)
     ni, nj = int(zone.group(1)), int(zone.group(2))
     body = text[zone.end():].split("\n", 2)[2]  # after the zone and its title line
     geometry = body.find("GEOMETRY")
-    numbers = body if geometry < 0 else body[:geometry]
-    values = np.array(numbers.split()[: ni * nj * len(names)], dtype=float)
+    values = np.array(numbers(body if geometry < 0 else body[:geometry])[: ni * nj * len(names)])
     blocks = values.reshape(len(names), nj, ni)
     segments = []
     if geometry >= 0:
-        for m in re.finditer(r"GEOMETRY[^\n]*\n\s*1\s*\n\s*2\s*\n([^\n]+)\n([^\n]+)", body[geometry:]):
-            p1, p2 = (list(map(float, m.group(k).split()[:2])) for k in (1, 2))
-            segments.append((p1, p2))
+        # Each GEOMETRY record: the number of lines, then for each line its
+        # point count and one "r z" line per point.
+        lines = [ln for ln in body[geometry:].splitlines() if ln.strip()]
+        k = 0
+        while k < len(lines):
+            if not lines[k].lstrip().startswith("GEOMETRY"):
+                k += 1
+                continue
+            count = int(lines[k + 1])
+            k += 2
+            for _ in range(count):
+                npts = int(lines[k])
+                pts = [numbers(lines[k + 1 + p])[:2] for p in range(npts)]
+                segments.extend(zip(pts[:-1], pts[1:]))
+                k += 1 + npts
     return {n.strip(): b for n, b in zip(names, blocks)}, segments
 
 
@@ -54,7 +73,8 @@ def main():
     os.makedirs(a.outdir, exist_ok=True)
     for name, label in wanted:
         if name not in data:
-            print("no variable %r in %s" % (name, a.file))
+            if a.vars:
+                print("no variable %r in %s" % (name, a.file))
             continue
         fig, ax = plt.subplots(figsize=(6, 5))
         mesh = ax.pcolormesh(r, z, data[name], shading="auto", cmap="viridis")

@@ -1199,8 +1199,20 @@ struct Workjexfields {
   // --- sputtering ---
   CellFields<float, ISPECDIM> SPUTFLX{};  // flux of sputtered atoms
   CellFields<float, ISPECDIM> SPUTSRC{};  // sputter source
+  // --- plot arrays of the fluid module's end-of-call routine ---
+  CellField<float> PGASNT{};   // gas density times gas temperature (cm^-3 K)
+  CellField<float> POWTOT{};   // total power density (W/cm^3)
+  CellField<double> POWRF{};   // RF power density (W/cm^3)
+  CellField<double> POWRFE{};  // RF power density into electrons (W/cm^3)
+  CellField<double> POWDCE{};  // power density of the static field into electrons (W/cm^3)
+  CellField<float> JZNET{};    // net axial current density (A/cm^2)
+  CellField<float> JRNET{};    // net radial current density (A/cm^2)
   // --- sheath ---
   FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHPOTW{};  // sheath potential at each boundary point and phase (V)
+  FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHTHKW{};  // sheath thickness at each boundary point and phase (cm)
+  FArray<float, 0, IPATHDIM> SPOTMAX{};   // largest sheath potential of each boundary point (V)
+  FArray<float, 0, IPATHDIM> STHKAVE{};   // mean sheath thickness of each boundary point (cm)
+  CellField<std::int32_t> IBNDNODE{};     // boundary-point number of a sheath point, else 0
   // --- surface power tables ---
   FArray<float, 1, ISPECDIM, 1, IMATERIALDIM> SURFPOWSM{};        // species-by-material table of the power bookkeeping
   FArray<float, 1, ISPECDIM, 1, IMATERIALDIM, 1, 4> SURFRERATE{};  // species-by-material rates of the surface model

@@ -95,14 +95,15 @@ void iteration_banner() {
 }
 
 // 2-D result file: created on iteration IWJEX, rewritten whole on every
-// iteration after it.
+// iteration after it (replaced, so that a shorter snapshot leaves nothing of
+// a longer one before it).
 void write_plot_file() {
   const Workjexi2& i2 = workjexi2;
   const bool due = from_iteration(i2.IWJEX, i2.ITER);
   if (i2.ITER == i2.IWJEX) {
     open_unit(kPlotUnit, kPlotFile, FileStatus::New);
   } else if (i2.IWJEX != 0 && i2.ITER > i2.IWJEX) {
-    open_unit(kPlotUnit, kPlotFile, FileStatus::Old);
+    open_unit(kPlotUnit, kPlotFile, FileStatus::Replace);
   }
   if (!unit_is_open(kPlotUnit)) return;
   rewind_unit(kPlotUnit);
@@ -260,6 +261,16 @@ void check_leftover_files(int LAST) {
   const bool movie1d_due = i2.ITECPLOT != 0 && i2.IMOVIE_TEC1D != 0 &&
                            std::max({i2.ITECPLOT, i2.IMOVIE_TEC1D, 1}) <= LAST;
   if (movie1d_due && file_exists("TECPLOT1D_MOVIE.PDT")) refuse("TECPLOT1D_MOVIE.PDT", "1-D movie Tecplot file");
+  // The Tecplot conversions create their files at their first call
+  // (ITECPLOT, or earlier on global convergence): the 1-D file when the
+  // result file has a wafer part, the history file with the fluid kinetics.
+  const bool tecplot_due = i2.ITECPLOT > 0 && (i2.ITECPLOT <= LAST || i2.IKINETICS == 1);
+  if (tecplot_due) {
+    if (file_exists("TECPLOT2D.PDT")) refuse("TECPLOT2D.PDT", "2-D Tecplot file");
+    if (i2.IWAFERMAT != 0 && file_exists("TECPLOT1D.PDT")) refuse("TECPLOT1D.PDT", "1-D Tecplot file");
+    if (i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && file_exists("TECPLOT_KIN.PDT"))
+      refuse("TECPLOT_KIN.PDT", "time-history Tecplot file");
+  }
   // fields.pdt is created by the first kinetics call when fields are recorded.
   const bool fields_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && workjexi4.IRECFIELDS != 0 && LAST >= 1;
   if (fields_due && file_exists(kFieldsFile)) refuse(kFieldsFile, "field records of the fluid module");

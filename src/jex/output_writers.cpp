@@ -1,6 +1,7 @@
 // The output writers not built yet: their entries record their calls. The
 // restart file is in restart.cpp, the one-dimensional movie in
-// write1d_movie.cpp.
+// write1d_movie.cpp, the result file in write70.cpp and the Tecplot
+// conversions in convert_tec1.cpp.
 #include "jex/output_writers.h"
 
 #include "common/fortran_format.h"
@@ -10,10 +11,6 @@
 
 namespace duvo {
 
-void write70(int IWSOURCE) {
-  (void)IWSOURCE;
-  trace_call("write70");
-}
 void writemovie(int MODE, int& IFRAME) {
   (void)MODE;
   ++IFRAME;
@@ -28,6 +25,5 @@ void write1d(int IUNIT, int MODE) {
   write_fmt(IUNIT, "(A)", "");
   write_fmt(IUNIT, "(A14)", FString<14>("*"));
 }
-void convert_tec1() { trace_call("convert_tec1"); }
 
 }  // namespace duvo

@@ -1,6 +1,8 @@
 // Output writers and the restart file.
 #pragma once
 
+#include <vector>
+
 namespace duvo {
 
 // Writes the two-dimensional result file jex.pdt on unit 70 (open, rewound).
@@ -13,6 +15,13 @@ void write1d(int IUNIT, int MODE);
 void write1d_movie(int IUNIT_IN, int IUNIT_OUT);
 // Converts the result file and the fluid time history into Tecplot files.
 void convert_tec1();
+// A line segment of the material outlines, from (r1, z1) to (r2, z2) (cm).
+struct BoundarySegment {
+  float r1, z1, r2, z2;
+};
+std::vector<BoundarySegment> boundary_segments();
+// Writes the material outlines as Tecplot GEOMETRY line records to IUNIT.
+void geom_boundaries2d(int IUNIT);
 // MODE 1 writes jex1.res; MODE 2 reads restart.file.
 void write_read_restart(int MODE);
 

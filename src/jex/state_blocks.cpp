@@ -9,6 +9,7 @@
 #include "workcs.h"
 #include "workiivok.h"
 #include "workjex.h"
+#include "workjexplot.h"
 #include "state_registry.h"
 
 namespace duvo {
@@ -18,6 +19,7 @@ DUVO_STATE_BLOCK(JexMain, jexmain)
 DUVO_STATE_BLOCK(Workjexc4, workjexc4)
 // Fields the output writers and the restart file carry until their owners land.
 DUVO_STATE_BLOCK(Workjexfields, workjexfields)
+DUVO_STATE_BLOCK(Workjexplot, workjexplot)
 
 static_assert(std::is_trivially_copyable_v<Workjexi2> && std::is_trivially_copyable_v<Workjexc3> &&
               std::is_trivially_copyable_v<JexMain>);

@@ -83,6 +83,11 @@ std::vector<int> range(int a, int b, int step = 1) {
   return v;
 }
 
+std::string first_line(const std::filesystem::path& p) {
+  const std::string text = test::read_file(p);
+  return text.substr(0, text.find('\n'));
+}
+
 TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
   Workjexi2& i2 = workjexi2;
   i2.IBFIELD = 1;
@@ -128,7 +133,8 @@ TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
   EXPECT_EQ(workjexr5.XICOIL_SAVE, workjexr5.XICOILNORM);
   EXPECT_EQ(workjexr5.XICOILNORM, 1.0f);
   EXPECT_TRUE(report_open_) << "the report stays open after the last iteration";
-  EXPECT_TRUE(test::read_file("jex.pdt").empty());  // created; its writer is still a stub
+  // The result file holds the snapshot of the last iteration.
+  EXPECT_EQ(first_line("jex.pdt"), fformat("(5I5)", -workjexi1.IRBINS, workjexi1.IZBINS, 4));
 }
 
 TEST_F(IterationLoop, TensorSolverAndSecondStaticField) {
@@ -231,6 +237,7 @@ TEST_F(IterationLoop, RestartFilesCheckedAtStartUp) {
 TEST_F(IterationLoop, OneDimensionalMovieConversion) {
   workjexi2.ITECPLOT = 2;
   workjexi2.IMOVIE_TEC1D = 1;
+  workjexi2.IWJEX = 1;  // the conversion reads the result file
   run(3);
   const std::string movie = test::read_file("TECPLOT1D_MOVIE.PDT");
   for (const char* zone : {"T=\"ITER=   1\"", "T=\"ITER=   2\", D=(1)", "T=\"ITER=   3\", D=(1)", "T=\"AVERAGE\""})
@@ -238,9 +245,10 @@ TEST_F(IterationLoop, OneDimensionalMovieConversion) {
 
   test::clear_loop_state();
   SetUp();
-  std::filesystem::remove("tecplot1d_movie.scr");
+  for (const char* file : {"tecplot1d_movie.scr", "jex.pdt", "TECPLOT2D.PDT"}) std::filesystem::remove(file);
   workjexi2.ITECPLOT = 2;
   workjexi2.IMOVIE_TEC1D = 1;
+  workjexi2.IWJEX = 1;
   try {
     run(3);
     ADD_FAILURE() << "no error";
@@ -350,7 +358,7 @@ TEST_F(IterationLoop, ConvergenceEndsTheRunWithTheNoticeAndOneResultFile) {
     if (l.find("- CPU TIME THIS ITERATION=") != std::string::npos) cpu_lines.push_back(l.substr(0, 19));
   EXPECT_EQ(cpu_lines, std::vector<std::string>{"     ITERATION    1"});
   EXPECT_EQ(terminal_.find("DUVO IS ENDING"), std::string::npos) << "the notice goes to jex.out only";
-  EXPECT_TRUE(test::read_file("jex.pdt").empty());
+  EXPECT_EQ(first_line("jex.pdt"), fformat("(5I5)", -workjexi1.IRBINS, workjexi1.IZBINS, 2));
 }
 
 TEST_F(IterationLoop, ChangingDensitiesRunEveryIteration) {

@@ -1,0 +1,22 @@
+// State block of the plot writers (result file, movie, Tecplot conversions):
+// the quantities they derive. The plot arrays of modules not yet landed are
+// in Workjexfields (workjex.h). Defined in src/jex/state_blocks.cpp.
+#pragma once
+
+#include "common/farray.h"
+#include "jexbig.h"
+#include "workjex.h"
+
+namespace duvo {
+
+// Plot quantities the result and movie writers compute themselves (sources
+// by species, field magnitude).
+struct Workjexplot {
+  // Net source of each species (cm^-3 s^-1); slot 0 is the scratch slot of
+  // the beam and photon sources, filled for one species at a time.
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 0, ISPECDIM> SPSOURCE{};
+  FArray<float, 0, IMESHRDIM + 6, ILOWF, IMESHZDIM + 6> EFTOT{};  // ambipolar field magnitude at the points (V/cm)
+};
+extern Workjexplot workjexplot;
+
+}  // namespace duvo

@@ -1,0 +1,17 @@
+// Plot quantities derived from the state of the physics modules for the
+// result and movie writers: sources of one species from the photon and beam
+// reactions, and the ambipolar field magnitude at the points.
+#pragma once
+
+namespace duvo {
+
+// Net source of species ISPEC from the photon reactions into slot 0 of
+// SPSOURCE; IFOUND 1 when ISPEC takes part in one, else 0 (nothing touched).
+void calcshv(int ISPEC, int& IFOUND);
+// Net source of species ISPEC from the beam rates into slot 0 of SPSOURCE.
+void calcseb(int ISPEC);
+// EFTOT over the cell range: the magnitude of the ambipolar face fields at
+// each point, a wall point taking the face on its plasma side.
+void calc_eftot();
+
+}  // namespace duvo

@@ -1,0 +1,200 @@
+// The result file jex.pdt against the file an independent Fortran writer
+// makes from the same fields (preamble, material record, coil passes with
+// their suffixes, point and cell blocks, end marker, sheath tail with the
+// phase fractions of four phases), the names of the electron-impact source
+// blocks, and its Tecplot conversion read back by VTK's Tecplot reader.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "common/fstring.h"
+#include "common/units.h"
+#include "jex/output_writers.h"
+#include "test_support.h"
+#include "workjex.h"
+#include "worktarsel.h"
+
+namespace duvo {
+void zero_state_blocks();
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kData = DUVO_TEST_DATA;
+constexpr int kUnit = 70;
+
+// The pattern of the Fortran writer: (i + 10 j + 100 n) * 1.2345e-3 * f.
+float pat(int i, int j, int n, float f) { return static_cast<float>(i + 10 * j + 100 * n) * 1.2345e-3f * f; }
+
+class ResultFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zero_state_blocks();
+    Workjexi2& i2 = workjexi2;
+    workjexi1.IRBINS = 3;
+    workjexi1.IZBINS = 2;
+    i2.IRMIN = 1;
+    i2.IRMAX = 3;
+    i2.IZMIN = 1;
+    i2.IZMAX = 2;
+    i2.ITER = 3;
+    workjexr4.RADIUS = 12.5f;
+    workjexr4.HEIGHT = 20.25f;
+    workjexi3.IMESHM(3, 1) = 5;
+    workjexi3.IMESHM(3, 2) = 12;
+    workjexc2.RunTitle = "Argon ICP, 10 mTorr, 300 W: two coils, result file conversion";
+  }
+  void TearDown() override {
+    close_all_units();
+    zero_state_blocks();
+  }
+  void fill_rf_case() {
+    Workjexi2& i2 = workjexi2;
+    i2.ITARSEL = 1;
+    i2.ICOILP = 2;
+    i2.IWAFERMAT = 1;
+    i2.IRIE = 1;
+    i2.ISHEATH = 1;
+    i2.ITRF = 4;
+    i2.IESPEC = 1;
+    i2.IWAFER_MID = 1;
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 1; i <= 3; ++i) {
+        for (int n = 1; n <= 2; ++n) {
+          workjexr1.ETHAMP(i, j, n) = pat(i, j, n, 1.0f);
+          worktarselr1.ETHPHS(i, j, n) = pat(i, j, n, 2.0f);
+          worktarselr2.POWCELL(i, j, n) = pat(i, j, n, 3.0f);
+          worktarselr1.BRAMP(i, j, n) = pat(i, j, n, 4.0f);
+          worktarselr1.BRPHS(i, j, n) = pat(i, j, n, 5.0f);
+          worktarselr1.BZAMP(i, j, n) = pat(i, j, n, 6.0f);
+          worktarselr1.BZPHS(i, j, n) = pat(i, j, n, 7.0f);
+        }
+        workjexr2.POWPLASTOT(i, j) = pat(i, j, 0, 8.0f);
+        workjexr2.POWCELLTOT(i, j) = pat(i, j, 0, 9.0f);
+        workjexr1.SIGMAP(i, j) = pat(i, j, 0, 1.0e12f);
+        worktarselr1.JMCNE(i, j) = pat(i, j, 0, 11.0f);
+        workjexr1.DENS(i, j, 1) = pat(i, j, 0, 1.0e9f);
+        worktarselr1.JMCPH(i, j) = pat(i, j, 0, 12.0f);
+      }
+    for (int k = 1; k <= 4; ++k) {
+      workjexfields.SHEATHPOTW(1, k) = -100.0f * static_cast<float>(k);
+      workjexfields.SHEATHTHKW(1, k) = 0.01f * static_cast<float>(k);
+    }
+  }
+  std::string write_file() {
+    open_unit(kUnit, "jex.pdt", FileStatus::Replace);
+    write70(0);
+    close_unit(kUnit);
+    return test::read_file("jex.pdt");
+  }
+  test::ScratchDir dir_;
+};
+
+TEST_F(ResultFile, MatchesTheIndependentWriter) {
+  fill_rf_case();
+  EXPECT_EQ(write_file(), test::read_file(kData / "jex_small.pdt"));
+}
+
+TEST_F(ResultFile, PreambleOfAFullMesh) {
+  workjexi1.IRBINS = 75;
+  workjexi1.IZBINS = 65;
+  workjexi2.ITER = 12;
+  const std::string text = write_file();
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), test::read_file(kData / "jexpdt_preamble_75x65.txt"));
+}
+
+// Process numbers 7, 123, 1234 and 12345 name their blocks "SOURCE   7" to
+// "SOURCE9999"; only the zero-rate reactions get a block.
+TEST_F(ResultFile, SourceBlockNames) {
+  Workjexi2& i2 = workjexi2;
+  workjexi4.IVOK = 1;
+  i2.IKINETICS = 1;
+  i2.IESPEC = 1;
+  i2.IRNUM = 5;
+  const int numbers[] = {7, 123, 1234, 12345, 55};
+  for (int l = 1; l <= 5; ++l) {
+    workjexi1.ISPECNUM(l) = numbers[l - 1];
+    workjexi1.IRXSPEC(1, l) = 1;
+    workjexi1.IRXSPEC(2, l) = 2;
+  }
+  workjexd1.RATEA(5) = 1.0e-10;
+  open_unit(kUnit, "jex.pdt", FileStatus::Replace);
+  write70(1);
+  close_unit(kUnit);
+  std::istringstream in(test::read_file("jex.pdt"));
+  std::string line, names;
+  while (std::getline(in, line))
+    if (line.starts_with("SOURCE")) names += line.substr(0, 10) + "\n";
+  EXPECT_EQ(names, test::read_file(kData / "jexpdt_source_names.txt"));
+}
+
+// The golden result file converted: VTK's reader finds the zone of 3 x 2
+// points and the kept variables; a file without profiles gives no 1-D file.
+TEST_F(ResultFile, TecplotConversionOpensInVtk) {
+  fill_rf_case();
+  workjexi2.ITECPLOT = 3;
+  for (int i = 1; i <= 4; ++i) workjexr2.RNODE(i) = 0.5f * static_cast<float>(i - 1);
+  for (int j = 1; j <= 3; ++j) workjexr2.ZNODE(j) = 1.0f * static_cast<float>(j - 1);
+  fs::copy_file(kData / "jex_small.pdt", "jex.pdt");
+  convert_tec1();
+  EXPECT_FALSE(fs::exists("TECPLOT1D.PDT"));
+  const std::string cmd = std::string("/usr/bin/python3 ") + DUVO_SOURCE_DIR +
+                          "/tools/tecplot_vtk_summary.py TECPLOT2D.PDT > vtk.txt 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "python3-vtk9 is installed by scripts/deps.sh";
+  const std::string vtk = test::read_file("vtk.txt");
+  // The reader shows "(" and ")" as "[" and "]". It takes a variable whose
+  // name is one letter and a hyphen ("J-THETA") for a coordinate and then
+  // leaves a variable out of its lists, so the names are sought in order
+  // rather than as one block.
+  std::size_t at = vtk.find("VAR Z [cm]\n");
+  ASSERT_NE(at, std::string::npos) << vtk;
+  for (const char* name : {"ETHETA", "PHASE", "POWJEX-1", "BR", "BR-PHASE", "BZ", "BZ-PHASE", "BRF", "POW-JEX",
+                           "POW-ALL", "J-THETA", "ETHETA-2", "PHASE-2", "POWJEX-2", "BR-2", "BZ-2", "BRF-2", "J-THETA-2",
+                           "SIGMA", "J-TH[MAG]", "J-TH[PHA]"}) {
+    std::string line = std::string("VAR ") + name;
+    line.resize(18, ' ');  // 14-character names keep their blanks
+    at = vtk.find(line + "\n", at);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << vtk;
+  }
+  EXPECT_NE(vtk.find("TITLE 2-D DATA\n"), std::string::npos) << vtk;
+  // One zone of 3 x 2 points; ETHETA and PHASE start with their (1, 1) values.
+  EXPECT_NE(vtk.find("ZONE 2-D DATA|6|"), std::string::npos) << vtk;
+  EXPECT_NE(vtk.find(" 0.137 0.2741 0.4111 "), std::string::npos) << vtk;
+  // A second conversion replaces the file whole.
+  workjexi2.ITER = 4;
+  convert_tec1();
+  EXPECT_EQ(test::read_file("TECPLOT2D.PDT").find("ITER=   3"), std::string::npos);
+}
+
+// Material outlines: the edge between plasma and material 5/12 along the
+// third column joins into one vertical segment; the frame closes the mesh.
+TEST_F(ResultFile, BoundarySegments) {
+  workjexi2.IRMAX = 3;
+  workjexi2.IZMAX = 3;
+  workjexi3.IMESHM(3, 3) = 12;
+  workjexi3.IMESHM(1, 2) = 36;
+  for (int i = 1; i <= 4; ++i) workjexr2.RNODE(i) = static_cast<float>(i);
+  for (int j = 1; j <= 4; ++j) workjexr2.ZNODE(j) = 10.0f * static_cast<float>(j);
+  const auto seg = boundary_segments();
+  ASSERT_EQ(seg.size(), 6U);
+  // Vertical: r = 3 from z = 10 to 30 (two edges joined); the cut cell gives
+  // its diagonal only.
+  EXPECT_EQ(seg[0].r1, 3.0f);
+  EXPECT_EQ(seg[0].z1, 10.0f);
+  EXPECT_EQ(seg[0].r2, 3.0f);
+  EXPECT_EQ(seg[0].z2, 30.0f);
+  EXPECT_EQ(seg[1].r1, 1.0f);
+  EXPECT_EQ(seg[1].z1, 20.0f);
+  EXPECT_EQ(seg[1].r2, 2.0f);
+  EXPECT_EQ(seg[1].z2, 30.0f);
+  // The frame from (1, 10) round the mesh.
+  EXPECT_EQ(seg[2].r1, 1.0f);
+  EXPECT_EQ(seg[2].z2, 30.0f);
+  EXPECT_EQ(seg[5].r2, 1.0f);
+  EXPECT_EQ(seg[5].z2, 10.0f);
+}
+
+}  // namespace
+}  // namespace duvo
