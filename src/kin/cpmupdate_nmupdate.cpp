@@ -24,7 +24,6 @@ void pair_friction(int a, int b, double dta, double dtb) {
   const bool ion_b = workjexi1.ICHARGE(b) != 0;
   const float ma = workjexr6.SPMASS(a);
   const float mb = workjexr6.SPMASS(b);
-  const Workkinneutral& w = workkinneutral;
   const Workglobal& g = workglobal;
   auto& fr = workfluidcircuit.FLUXR;
   auto& fz = workfluidcircuit.FLUXZ;

@@ -78,7 +78,6 @@ double calcdt_ineutral_noplasma(double TNP, double T, int NC) {
 
 void flux_sf_calc_neutral(double TFAC) {
   const Workkinneutral& w = workkinneutral;
-  Workkinneutral& out = workkinneutral;
   const auto& fr = workfluidcircuit.FLUXR;
   const auto& fz = workfluidcircuit.FLUXZ;
   const int sites = std::clamp(w.NSFSITE, 0, IPATHDIM);

@@ -83,7 +83,6 @@ void momentum_face_densities(int k) {
   const int nz = workjexi1.IZBINS;
   const auto& P = workjexi1.IPLASMA;
   const auto& den = workkind1.DEN;
-  Workkinneutral& w = workkinneutral;
   const auto& prev = workkind1.DENPREV;
   // The faces on the frame of the loop range carry nothing.
   for (int j = 0; j <= nz; ++j)
@@ -117,7 +116,6 @@ void momentum_velocities(int k) {
   const int nz = workjexi1.IZBINS;
   const auto& P = workjexi1.IPLASMA;
   const double floor = workjexd2.XDENMIN;
-  Workkinneutral& w = workkinneutral;
   const Workglobal& g = workglobal;
   for (int j = 0; j <= nz; ++j)
     for (int i = 0; i <= nr; ++i) workcfcharged.VELR(i, j, k) = workcfcharged.VELZ(i, j, k) = workcfcharged.VELRC(i, j, k) = workcfcharged.VELZC(i, j, k) = 0.0;

@@ -46,7 +46,6 @@ void tempmatsub() {
   const Workjexi2& i2 = workjexi2;
   const Workkind1& g = workkind1;
   const auto& K = workkin2.KCELLMAT;
-  const Workkinfluidin& in = workkinfluidin;
   auto& T = workkind3.TCELLMAT;
   MaterialWork& w = work;
   const int ns = species_count();
