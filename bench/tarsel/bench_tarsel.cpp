@@ -18,30 +18,17 @@
 #include <vector>
 
 #include "direct_field.h"
+#include "example_chamber.h"
 #include "rf_fixture.h"
 
 namespace {
 
 using namespace duvo;
 
-// The example's map: metal M, air A, coil C, quartz Q, nozzle N, wafer W,
-// focus ring F, substrate S, pump port P; '.' plasma. Top row first.
-const std::vector<std::string> kExample = {
-    "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAM", "AAAACCAAACCAAACCAAACCAAAAAAAAAM",
-    "AAAACCAAACCAAACCAAACCAAAAAAAAAM", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAM", "QQQQQQQQQQQQQQQQQQQQQQQQQQQQMMM",
-    "QQQQQQQQQQQQQQQQQQQQQQQQQQQQMMM", "............................NMM", "............................MMM",
-    "............................MMM", "............................MMM", "............................MMM",
-    "............................MMM", "............................MMM", "............................MMM",
-    "............................MMM", "............................MMM", "............................MMM",
-    "............................MMM", "............................MMM", "............................MMM",
-    "............................MMM", "............................MMM", "WWWWWWWWWWWWWWWFFFFF........MMM",
-    "SSSSSSSSSSSSSSSSSSSS........MMM", "SSSSSSSSSSSSSSSSSSSS........MMM", "SSSSSSSSSSSSSSSSSSSS........MMM",
-    "FFFFFFFFFFFFFFFFFFFFPPPPPPPPMMM", "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM"};
-
 // The chamber with every cell split into `refine` x `refine` cells.
 void example_chamber(int refine) {
   test::RfChamber c;
-  for (const auto& row : kExample) {
+  for (const auto& row : bench::kExampleChamber) {
     std::string fine;
     for (char ch : row) fine += std::string(static_cast<std::size_t>(refine), ch);
     for (int r = 0; r < refine; ++r) c.rows.push_back(fine);
