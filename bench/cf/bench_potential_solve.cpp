@@ -16,8 +16,9 @@
 // focus ring 9.0, air, nozzle and pump port 1) solved with the plasma, and a
 // uniform net positive space charge of 2e6 cm^-3 in the plasma; cylindrical
 // finite volumes, face permittivities the mean of the two cells beside the
-// face. Every solve starts cold (zero potential at the solved nodes);
-// ALPHASOR = 1.8, the deck default.
+// face. ALPHASOR = 1.8, the deck default. A solve starts cold (zero
+// potential at the solved nodes) or warm, as in a run's fluid step, from the
+// solution of a previous step with 1 % less net charge.
 //
 // Equal accuracy: the direct solution is the reference. For each iterative
 // method the stop tolerance (SORERR for the relaxation and multigrid,
@@ -26,7 +27,7 @@
 // potential (1e-6, and 1e-10 for a strict comparison); that tolerance is then
 // timed. The summary prints, per mesh, target and method, the tolerance, the
 // iterations, the error and the relative residual |Ax - b| / |b| reached, the
-// fastest of five times and the ratio to the direct solve (assembly,
+// fastest of eleven times and the ratio to the direct solve (assembly,
 // analysis, factorisation, solve).
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cf/potential.h"
@@ -91,8 +93,10 @@ struct ChamberSystem {
   std::vector<std::string> rows;  // the node map, top row first
   std::vector<char> held;
   // The permittivity-weighted face coefficients (east, west, north, south)
-  // and the charge term of every node, and the potential of a cold start.
-  std::vector<double> east, west, north, south, rho, start;
+  // and the charge term of every node; the potentials a solve starts from:
+  // cold (the held potentials, zero elsewhere) and warm (the solution with
+  // 1 % less net charge).
+  std::vector<double> east, west, north, south, rho, cold, warm;
 
   int index(int i, int j) const { return (j - 1) * nr + (i - 1); }
   int unknowns() const { return nr * nz; }
@@ -127,7 +131,7 @@ ChamberSystem make_system(int refine) {
   s.h = 0.5 / refine;
   const auto n = static_cast<std::size_t>(s.unknowns());
   s.held.assign(n, 0);
-  for (auto* v : {&s.east, &s.west, &s.north, &s.south, &s.rho, &s.start}) v->assign(n, 0.0);
+  for (auto* v : {&s.east, &s.west, &s.north, &s.south, &s.rho, &s.cold}) v->assign(n, 0.0);
   // Cell (a, b) spans the nodes a..a+1, b..b+1 and takes the permittivity of
   // its lower inner node; cells beyond the mesh are the edge cells.
   const auto eps = [&](int a, int b) {
@@ -139,7 +143,7 @@ ChamberSystem make_system(int refine) {
       const auto k = static_cast<std::size_t>(s.index(i, j));
       const Material& m = material(s.node(i, j));
       s.held[k] = m.metal || i == s.nr || j == 1 || j == s.nz;
-      s.start[k] = m.volts;
+      s.cold[k] = m.volts;
       s.rho[k] = s.node(i, j) == '.' ? E_OVER_EPS0 * kNetIons : 0.0;
       // Face area over node volume and spacing, per radian: the node's
       // annulus between its faces (a half cell on the axis).
@@ -153,22 +157,16 @@ ChamberSystem make_system(int refine) {
   return s;
 }
 
-const ChamberSystem& chamber(int refine) {
-  static std::map<int, ChamberSystem> made;
-  if (auto it = made.find(refine); it != made.end()) return it->second;
-  return made[refine] = make_system(refine);
-}
-
 // The rows the sparse potential solve assembles, as 1-based triads in its
 // order: identity rows at held nodes, at solved nodes
-// PHI(P) - sum C_d PHI(d) / C = RHO / C.
+// PHI(P) - sum C_d PHI(d) / C = RHO / C (RHO times `charge`).
 struct Triads {
   int n = 0;
   std::vector<int> ia, ja;
   std::vector<double> a, b;
 };
 
-Triads triads(const ChamberSystem& s) {
+Triads triads(const ChamberSystem& s, double charge = 1.0) {
   Triads t;
   t.n = s.unknowns();
   t.b.assign(static_cast<std::size_t>(t.n), 0.0);
@@ -182,12 +180,12 @@ Triads triads(const ChamberSystem& s) {
       const int r = s.index(i, j);
       const auto k = static_cast<std::size_t>(r);
       if (s.held[k]) {
-        t.b[k] = s.start[k];
+        t.b[k] = s.cold[k];
         entry(r, r, 1.0);
         continue;
       }
       const double c = s.east[k] + s.west[k] + s.north[k] + s.south[k];
-      t.b[k] = s.rho[k] / c;
+      t.b[k] = charge * s.rho[k] / c;
       if (j > 1) entry(r, s.index(i, j - 1), -s.south[k] / c);
       if (i > 1) entry(r, s.index(i - 1, j), -s.west[k] / c);
       entry(r, r, 1.0);
@@ -212,13 +210,23 @@ DirectSystem direct_system(const Triads& t) {
   return d;
 }
 
-// One direct solve: assembly, analysis, factorisation, solve.
-Eigen::VectorXd direct_solve(const ChamberSystem& s) {
-  const DirectSystem d = direct_system(triads(s));
+Eigen::VectorXd direct_solve(const Triads& t) {
+  const DirectSystem d = direct_system(t);
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
   lu.analyzePattern(d.a);
   lu.factorize(d.a);
   return lu.solve(d.b);
+}
+// One direct solve: assembly, analysis, factorisation, solve.
+Eigen::VectorXd direct_solve(const ChamberSystem& s) { return direct_solve(triads(s)); }
+
+const ChamberSystem& chamber(int refine) {
+  static std::map<int, ChamberSystem> made;
+  if (auto it = made.find(refine); it != made.end()) return it->second;
+  ChamberSystem s = make_system(refine);
+  const Eigen::VectorXd previous = direct_solve(triads(s, 0.99));
+  s.warm.assign(previous.data(), previous.data() + previous.size());
+  return made[refine] = std::move(s);
 }
 
 // The direct solution of each mesh, the reference of every method.
@@ -289,15 +297,15 @@ constexpr Method kMethods[] = {{"sor serial", 0, 0, 0, true},
 
 bool applies(const Method& m, int refine) { return !m.drivers_only || chamber(refine).fits_potential_arrays(); }
 
-// One method on one mesh at one tolerance: a cold start, a solve, the result.
+// One method on one mesh at one tolerance: a start, a solve, the result.
 struct Solver {
-  std::function<void()> cold_start;
+  std::function<void()> start;
   std::function<bool()> solve;  // false when it stopped without converging
   std::function<Eigen::VectorXd()> result;
   std::function<int()> iterations;
 };
 
-Solver driver_solver(const Method& m, const ChamberSystem& s, double tol) {
+Solver driver_solver(const Method& m, const ChamberSystem& s, const std::vector<double>& x0, double tol) {
   load(s);
   auto& i4 = workjexi4;
   i4.ISOR_MULTIGRID = m.multigrid;
@@ -306,9 +314,9 @@ Solver driver_solver(const Method& m, const ChamberSystem& s, double tol) {
   workjexd2.SORERR = tol;
   workjexd2.DSLUCS_TOL = tol;
   Solver v;
-  v.cold_start = [&s] {
+  v.start = [&s, &x0] {
     for (int j = 1; j <= s.nz; ++j)
-      for (int i = 1; i <= s.nr; ++i) workkind2.PHI(i, j) = s.start[static_cast<std::size_t>(s.index(i, j))];
+      for (int i = 1; i <= s.nr; ++i) workkind2.PHI(i, j) = x0[static_cast<std::size_t>(s.index(i, j))];
     sorfactors();
   };
   v.solve = [m] {
@@ -332,7 +340,7 @@ Solver driver_solver(const Method& m, const ChamberSystem& s, double tol) {
 
 // dslucs or dslugm on plain arrays, called as the sparse potential solve
 // calls them (the triads are assembled again for every solve, as it does).
-Solver plain_solver(const Method& m, const ChamberSystem& s, double tol) {
+Solver plain_solver(const Method& m, const ChamberSystem& s, const std::vector<double>& x0, double tol) {
   struct Run {
     Triads t;
     std::vector<double> x, rwork;
@@ -341,7 +349,7 @@ Solver plain_solver(const Method& m, const ChamberSystem& s, double tol) {
   };
   auto run = std::make_shared<Run>();
   Solver v;
-  v.cold_start = [run, &s] { run->x = s.start; };
+  v.start = [run, &x0] { run->x = x0; };
   v.solve = [run, m, &s, tol] {
     Run& r = *run;
     r.t = triads(s);
@@ -368,30 +376,33 @@ Solver plain_solver(const Method& m, const ChamberSystem& s, double tol) {
   return v;
 }
 
-Solver make_solver(const Method& m, int refine, double tol) {
+Solver make_solver(const Method& m, int refine, bool warm, double tol) {
   const ChamberSystem& s = chamber(refine);
-  return s.fits_potential_arrays() ? driver_solver(m, s, tol) : plain_solver(m, s, tol);
+  const std::vector<double>& x0 = warm ? s.warm : s.cold;
+  return s.fits_potential_arrays() ? driver_solver(m, s, x0, tol) : plain_solver(m, s, x0, tol);
 }
 
 // The loosest tolerance of the ladder 10^(-k/2) that reaches the target
 // 10^-exponent (0 when none does).
-double calibrated_tolerance(const Method& m, int refine, int exponent) {
-  static std::map<std::tuple<std::string, int, int>, double> tuned;
-  const std::tuple<std::string, int, int> key{m.name, refine, exponent};
+double calibrated_tolerance(const Method& m, int refine, bool warm, int exponent) {
+  static std::map<std::tuple<std::string, int, bool, int>, double> tuned;
+  const std::tuple<std::string, int, bool, int> key{m.name, refine, warm, exponent};
   if (auto it = tuned.find(key); it != tuned.end()) return it->second;
   const double target = std::pow(10.0, -exponent);
   for (int k = 2; k <= 28; ++k) {
     const double tol = std::pow(10.0, -0.5 * k);
-    Solver v = make_solver(m, refine, tol);
-    v.cold_start();
+    Solver v = make_solver(m, refine, warm, tol);
+    v.start();
     if (v.solve() && accuracy(v.result(), refine).error <= target) return tuned[key] = tol;
   }
   return tuned[key] = 0.0;
 }
 
-double best_time(const std::function<void()>& prepare, const std::function<void()>& f, int reps = 5) {
+// Fastest of kRuns wall-clock times of f, each after prepare, in seconds.
+constexpr int kRuns = 11;
+double best_time(const std::function<void()>& prepare, const std::function<void()>& f) {
   double best = 1e300;
-  for (int r = 0; r < reps; ++r) {
+  for (int r = 0; r < kRuns; ++r) {
     prepare();
     const auto t0 = std::chrono::steady_clock::now();
     f();
@@ -402,16 +413,17 @@ double best_time(const std::function<void()>& prepare, const std::function<void(
 
 void BM_Iterative(benchmark::State& state, Method m) {
   const int refine = static_cast<int>(state.range(0));
-  const double tol = calibrated_tolerance(m, refine, static_cast<int>(state.range(1)));
+  const bool warm = state.range(2) == 1;
+  const double tol = calibrated_tolerance(m, refine, warm, static_cast<int>(state.range(1)));
   if (tol == 0.0) {
     state.SkipWithError("the target accuracy is not reached");
     return;
   }
-  Solver v = make_solver(m, refine, tol);
+  Solver v = make_solver(m, refine, warm, tol);
   bool ok = true;
   for (auto _ : state) {
     state.PauseTiming();
-    v.cold_start();
+    v.start();
     state.ResumeTiming();
     ok = v.solve() && ok;
   }
@@ -444,55 +456,61 @@ void BM_SparseLUKeptFactors(benchmark::State& state) {
   state.counters["unknowns"] = s.unknowns();
 }
 
+// The rows of one mesh, start and target: each method's fastest time at the
+// calibrated tolerance against the direct solve's `tlu`, and the best.
+void summary_rows(int refine, bool warm, int exponent, double tlu, const std::string& mesh) {
+  const ChamberSystem& s = chamber(refine);
+  const std::string target = std::string(warm ? "warm " : "cold ") + "1e-" + std::to_string(exponent);
+  double best = 1e300;
+  std::string best_name;
+  for (const Method& m : kMethods) {
+    if (!applies(m, refine)) continue;
+    const std::string name = std::string(m.name) + (s.fits_potential_arrays() ? "" : " *");
+    const double tol = calibrated_tolerance(m, refine, warm, exponent);
+    if (tol == 0.0) {
+      std::printf("%-8s %8d %-10s  %-22s   target not reached\n", mesh.c_str(), s.unknowns(), target.c_str(),
+                  name.c_str());
+      continue;
+    }
+    Solver v = make_solver(m, refine, warm, tol);
+    v.start();
+    v.solve();  // the relaxation keeps the previous call's count
+    const double t = best_time(v.start, [&] { v.solve(); });
+    const Accuracy a = accuracy(v.result(), refine);
+    std::printf("%-8s %8d %-10s  %-22s %9.1e %6d %10.2e %10.2e %10.3f %7.2f\n", mesh.c_str(), s.unknowns(),
+                target.c_str(), name.c_str(), tol, v.iterations(), a.error, a.residual, 1e3 * t, t / tlu);
+    if (t < best) {
+      best = t;
+      best_name = name;
+    }
+  }
+  std::printf("%-8s %s: best iterative %s, %.2f x the direct solve (goal: at most 2)\n", mesh.c_str(),
+              target.c_str(), best_name.c_str(), best / tlu);
+}
+
 void summary() {
-  std::printf("\nOne potential solve from a cold start; the iterative methods at a largest error of at most the\n"
-              "target times the largest potential (* : dslucs/dslugm on plain arrays, the mesh exceeds the\n"
-              "potential arrays)\n");
-  std::printf("%-8s %8s %6s  %-22s %9s %6s %10s %10s %10s %7s\n", "mesh", "unknowns", "target", "method", "tolerance",
-              "iters", "error", "residual", "time [ms]", "/ LU");
+  std::printf("\nOne potential solve, cold or warm start; the iterative methods at a largest error of at most\n"
+              "the target times the largest potential (* : dslucs/dslugm on plain arrays, the mesh exceeds the\n"
+              "potential arrays); fastest of %d runs\n",
+              kRuns);
+  std::printf("%-8s %8s %-10s  %-22s %9s %6s %10s %10s %10s %7s\n", "mesh", "unknowns", "start", "method",
+              "tolerance", "iters", "error", "residual", "time [ms]", "/ LU");
   for (int refine : kRefinements) {
     const ChamberSystem& s = chamber(refine);
-    char mesh_name[16];
-    std::snprintf(mesh_name, sizeof mesh_name, "%g cm", 0.5 / refine);
-    const std::string mesh = mesh_name;
+    char mesh[16];
+    std::snprintf(mesh, sizeof mesh, "%g cm", 0.5 / refine);
     Eigen::VectorXd x;
     const double tlu = best_time([] {}, [&] { x = direct_solve(s); });
     const Accuracy alu = accuracy(x, refine);
     const DirectSystem d = direct_system(triads(s));
     Eigen::SparseLU<Eigen::SparseMatrix<double>> lu(d.a);
     const double tkept = best_time([] {}, [&] { x = lu.solve(d.b); });
-    std::printf("%-8s %8d %6s  %-22s %9s %6s %10.2e %10.2e %10.3f %7.2f\n", mesh.c_str(), s.unknowns(), "-",
+    std::printf("%-8s %8d %-10s  %-22s %9s %6s %10.2e %10.2e %10.3f %7.2f\n", mesh, s.unknowns(), "-",
                 "SparseLU (all steps)", "-", "-", alu.error, alu.residual, 1e3 * tlu, 1.0);
-    std::printf("%-8s %8d %6s  %-22s %9s %6s %10s %10s %10.3f %7.2f\n", mesh.c_str(), s.unknowns(), "-",
+    std::printf("%-8s %8d %-10s  %-22s %9s %6s %10s %10s %10.3f %7.2f\n", mesh, s.unknowns(), "-",
                 "SparseLU (kept LU)", "-", "-", "", "", 1e3 * tkept, tkept / tlu);
-    for (int exponent : kTargetExponents) {
-      const std::string target = "1e-" + std::to_string(exponent);
-      double best = 1e300;
-      std::string best_name;
-      for (const Method& m : kMethods) {
-        if (!applies(m, refine)) continue;
-        const std::string name = std::string(m.name) + (s.fits_potential_arrays() ? "" : " *");
-        const double tol = calibrated_tolerance(m, refine, exponent);
-        if (tol == 0.0) {
-          std::printf("%-8s %8d %6s  %-22s   target not reached\n", mesh.c_str(), s.unknowns(), target.c_str(),
-                      name.c_str());
-          continue;
-        }
-        Solver v = make_solver(m, refine, tol);
-        v.cold_start();
-        v.solve();  // the relaxation keeps the previous call's count
-        const double t = best_time(v.cold_start, [&] { v.solve(); });
-        const Accuracy a = accuracy(v.result(), refine);
-        std::printf("%-8s %8d %6s  %-22s %9.1e %6d %10.2e %10.2e %10.3f %7.2f\n", mesh.c_str(), s.unknowns(),
-                    target.c_str(), name.c_str(), tol, v.iterations(), a.error, a.residual, 1e3 * t, t / tlu);
-        if (t < best) {
-          best = t;
-          best_name = name;
-        }
-      }
-      std::printf("%-8s target %s: best iterative %s, %.2f x the direct solve (goal: at most 2)\n", mesh.c_str(),
-                  target.c_str(), best_name.c_str(), best / tlu);
-    }
+    for (const bool warm : {false, true})
+      for (int exponent : kTargetExponents) summary_rows(refine, warm, exponent, tlu, mesh);
   }
 }
 
@@ -503,12 +521,13 @@ int main(int argc, char** argv) {
     for (int refine : kRefinements) b->Arg(refine);
     b->Unit(benchmark::kMillisecond);
   };
-  // Arguments of the iterative cases: refinement, target exponent.
+  // Arguments of the iterative cases: refinement, target exponent, warm start.
   for (const Method& m : kMethods) {
-    auto* b = benchmark::RegisterBenchmark(m.name, BM_Iterative, m)->ArgNames({"refine", "target"});
+    auto* b = benchmark::RegisterBenchmark(m.name, BM_Iterative, m)->ArgNames({"refine", "target", "warm"});
     for (int refine : kRefinements)
       if (applies(m, refine))
-        for (int exponent : kTargetExponents) b->Args({refine, exponent});
+        for (int warm : {0, 1})
+          for (int exponent : kTargetExponents) b->Args({refine, exponent, warm});
     b->Unit(benchmark::kMillisecond);
   }
   per_mesh(benchmark::RegisterBenchmark("SparseLU", BM_SparseLU));
