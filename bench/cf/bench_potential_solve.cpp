@@ -25,10 +25,10 @@
 // DSLUCS_TOL for the sparse solvers) is lowered in steps of sqrt(10) until
 // the solve reaches a largest error of at most the target times the largest
 // potential (1e-6, and 1e-10 for a strict comparison); that tolerance is then
-// timed. The summary prints, per mesh, target and method, the tolerance, the
-// iterations, the error and the relative residual |Ax - b| / |b| reached, the
-// fastest of eleven times and the ratio to the direct solve (assembly,
-// analysis, factorisation, solve).
+// timed. The summary prints, per mesh, start, target and method, the
+// tolerance, the iterations, the error and the relative residual
+// |Ax - b| / |b| reached, the fastest of eleven times and the ratio to the
+// direct solve (assembly, analysis, factorisation, solve).
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Sparse>
@@ -70,8 +70,9 @@ struct Material {
   bool metal;
   double volts;
 };
-// In order of precedence: a node between two nodes of the coarse map takes
-// the first of their materials in this list (metal before dielectric before
+// In order of precedence: a node of the refined map takes the material of the
+// nearest node of the coarse map, and a node halfway between coarse nodes the
+// first of their materials in this list (metal before dielectric before
 // plasma), so the refined chamber keeps the shapes of the coarse one.
 constexpr Material kMaterials[] = {{'S', 1.0, true, -50.0}, {'M', 1.0, true, 0.0},  {'C', 1.0, true, 0.0},
                                    {'W', 11.7, false, 0.0}, {'F', 9.0, false, 0.0}, {'Q', 3.8, false, 0.0},
@@ -104,6 +105,14 @@ struct ChamberSystem {
   bool fits_potential_arrays() const { return nr <= IMESHRDIM && nz <= IMESHZDIM; }
 };
 
+// The coarse nodes nearest to fine node f along one axis (two when halfway).
+std::vector<int> nearest(int f, int refine) {
+  const int lower = f / refine, twice_offset = 2 * (f % refine);
+  if (twice_offset < refine) return {lower};
+  if (twice_offset > refine) return {lower + 1};
+  return {lower, lower + 1};
+}
+
 // The example's node map with the node spacing divided by `refine`.
 std::vector<std::string> node_map(int refine) {
   const auto& coarse = bench::kExampleChamber;
@@ -113,8 +122,8 @@ std::vector<std::string> node_map(int refine) {
   for (int b = 0; b < nz; ++b)
     for (int a = 0; a < nr; ++a) {
       char best = '.';
-      for (int bb : {b / refine, (b + refine - 1) / refine})
-        for (int aa : {a / refine, (a + refine - 1) / refine}) {
+      for (int bb : nearest(b, refine))
+        for (int aa : nearest(a, refine)) {
           const char c = coarse[static_cast<std::size_t>(bb)][static_cast<std::size_t>(aa)];
           if (precedence(c) < precedence(best)) best = c;
         }
