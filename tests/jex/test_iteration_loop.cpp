@@ -268,11 +268,19 @@ TEST_F(IterationLoop, MovieFramesAndResultFileCadence) {
   EXPECT_EQ(jexmain.IMOVIEA, 4);
   EXPECT_EQ(iterations_calling("write70"), range(4, 10));
   EXPECT_EQ(iterations_calling("write1d"), range(6, 10));
-  // One frame per iteration from IMOVIE_TEC1D on (empty while the wafer
-  // profiles are not built), each behind the one before.
+  // One frame per iteration from IMOVIE_TEC1D on (this mesh has no wafer:
+  // no points, so empty position and value records), each behind the one
+  // before.
   std::string frames;
-  for (int it = 6; it <= 10; ++it) frames += fformat("(2I5)", 0, it) + "\n\n*             \n";
+  for (int it = 6; it <= 10; ++it) frames += fformat("(2I5)", 0, it) + "\n\nF-ION TOT     \n\n*             \n";
   EXPECT_EQ(test::read_file("tecplot1d_movie.scr"), frames);
+  // The movie files hold one zone per frame.
+  for (const char* file : {"movie_jex.pdt", "movie_jex_1d.pdt"}) {
+    const std::string text = test::read_file(file);
+    std::size_t zones = 0;
+    for (std::size_t at = text.find("ZONE"); at != std::string::npos; at = text.find("ZONE", at + 1)) ++zones;
+    EXPECT_EQ(zones, 4u) << file;
+  }
 }
 
 TEST_F(IterationLoop, BoltzmannPathOnlyOnItsIterations) {
