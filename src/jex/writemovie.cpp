@@ -233,15 +233,6 @@ void over_mesh(F&& f) {
 
 float dens(int i, int j, int k) { return field_at(workjexr1.DENS, i, j, k); }
 
-// The partner of an electron-impact reaction: its first reactant that is not
-// the electron (the third when the first two both are).
-int partner(int r) {
-  const int e = workjexi2.IESPEC;
-  for (int s = 1; s <= 2; ++s)
-    if (workjexi1.IRXSPEC(s, r) != e) return workjexi1.IRXSPEC(s, r);
-  return workjexi1.IRXSPEC(3, r);
-}
-
 // The electron-impact reaction (rate from the electron modules) of process
 // number n; 0 when none has it (its zone then holds zeros).
 int reaction_of(int n) {
@@ -344,7 +335,7 @@ void write_values(int MODE, int IRPLOT) {
     const int r = reaction_of(movie.ISPECIAL(n));
     emit([&] {
       if (r == 0) return;
-      const int p = partner(r);
+      const int p = reaction_partner(r);
       over_cells([&](int i, int j) {
         return field_at(workjexfields.EIRATE, i, j, r) * (p >= 1 ? dens(i, j, p) : 0.0f);
       });

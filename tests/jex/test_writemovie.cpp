@@ -295,6 +295,32 @@ TEST_F(Movie, FilesOfAnEarlierRunOrMissingFilesStopTheRun) {
   EXPECT_NE(out.find("IMOVIE_START"), std::string::npos) << out;
 }
 
+// The source of a listed process number: the rate of its electron-impact
+// reaction (the one whose rate comes from the electron modules) times the
+// density of its partner; a number that no reaction has gives zeros.
+TEST_F(Movie, ReactionSourceOfAProcessNumber) {
+  workjexi2.IRMIN = 1;
+  workjexi2.IESPEC = 1;
+  workjexi2.IRNUM = 2;
+  workjexd1.RATEA(1) = 1.0e-9;  // a rate of its own: not an electron-impact reaction
+  workjexi1.ISPECNUM(1) = 7;
+  workjexi1.ISPECNUM(2) = 7;
+  workjexi1.IRXSPEC(1, 2) = 1;  // E + AR^
+  workjexi1.IRXSPEC(2, 2) = 2;
+  workjexi1.IMOVIE_SPECIALNUM(3) = 7;
+  workjexi1.IMOVIE_SPECIALNUM(5) = 8;
+  for (int j = 1; j <= 2; ++j) {
+    workjexfields.EIRATE(1, j, 1) = 5.0f;
+    workjexfields.EIRATE(1, j, 2) = 0.5f;
+    workjexr1.DENS(1, j, 2) = 400.0f * static_cast<float>(j);
+  }
+  int IMOVIEA = 0;
+  writemovie(1, IMOVIEA);
+  const std::string text = test::read_file("movie_jex_1d.pdt");
+  const std::string tail = "  2.000E+02  4.000E+02\n  0.000E+00  0.000E+00\n";
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+}
+
 // With no variable selected the frames hold the coordinates only, and the
 // variable line closes without a comma.
 TEST_F(Movie, NoVariableSelected) {
