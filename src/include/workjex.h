@@ -817,6 +817,7 @@ struct Workjexr6 {
   FArray<float, 1, IPATHDIM> ITOTAVE{};
   FArray<float, 1, IPATHDIM, 1, 2> DISPAVE{};
   // --- end of the wall and wafer averages ---
+  FArray<float, 1, IPATHDIM> EBFLUXB{};  // beam electron flux onto each boundary point (cm^-2 s^-1), for the profiles
 };
 extern Workjexr6 workjexr6;
 
@@ -1213,6 +1214,15 @@ struct Workjexfields {
   FArray<float, 0, IPATHDIM> SPOTMAX{};   // largest sheath potential of each boundary point (V)
   FArray<float, 0, IPATHDIM> STHKAVE{};   // mean sheath thickness of each boundary point (cm)
   CellField<std::int32_t> IBNDNODE{};     // boundary-point number of a sheath point, else 0
+  FArray<float, 0, IPATHDIM> SPOTAVE{};   // mean sheath potential of each boundary point (V)
+  FArray<float, 0, IPATHDIM> STHKMAX{};   // largest sheath thickness of each boundary point (cm)
+  FArray<double, 0, IPATHDIM> POWSHEATH{};  // power deposited in the sheath of each boundary point
+  PotentialArray<float> SDXMESH{};        // sheath thickness over the mesh spacing at each node
+  // --- wafer profiles of the sputtering and radiation modules (wafer point
+  // --- k, then sputter entry, species or radiative transition) ---
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPUTDIM> SPUTFLUXW{};  // sputtered atoms of each entry (cm^-2 s^-1)
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPECFLUXW{};  // gas species made by sputtering (cm^-2 s^-1)
+  FArray<double, 1, IMESHRDIM + 1, 1, IMAXRADTRANSDIM> PHOTFLUXW{};  // photons summed over NRADAVE averages
   // --- surface power tables ---
   FArray<float, 1, ISPECDIM, 1, IMATERIALDIM> SURFPOWSM{};        // species-by-material table of the power bookkeeping
   FArray<float, 1, ISPECDIM, 1, IMATERIALDIM, 1, 4> SURFRERATE{};  // species-by-material rates of the surface model

@@ -135,6 +135,12 @@ void check_movies(CheckRun& run) {
   Workjexi2& i2 = workjexi2;
   Workjexi4& i4 = workjexi4;
   if (i4.IMOVIE == 1) {
+    // The time-resolved movie numbers its frames from iteration IMOVIE_START
+    // on; a range that starts below 1 would never make its first frame.
+    if (i2.IMOVIE_END > 0 && i2.IMOVIE_START < 1)
+      run.error("(/,/,'**** ERROR ****',/,5X,'IMOVIE_START = ',I5,' < 1 WITH IMOVIE_END = ',I5,'.',/,5X,"
+                "'THE TIME-RESOLVED MOVIE STARTS ON ITERATION IMOVIE_START: SET IT TO 1 OR MORE.')",
+                i2.IMOVIE_START, i2.IMOVIE_END);
     if (i2.IMOVIE_START > 0 && i2.IMOVIE_END > 0) {
       i2.IMOVIE_START = std::min(i2.IMOVIE_START, i2.ITERATIONS);
       i2.IMOVIE_END = std::max(i2.IMOVIE_START, std::min(i2.IMOVIE_END, i2.ITERATIONS));

@@ -21,6 +21,7 @@
 #include "jex/output_writers.h"
 #include "jex/power.h"
 #include "jex/restart.h"
+#include "jex/writemovie.h"
 #include "kin/heavy_particles.h"
 #include "kin/kinetics.h"
 #include "quenor/quenor.h"
@@ -261,6 +262,18 @@ void check_leftover_files(int LAST) {
   const bool movie1d_due = i2.ITECPLOT != 0 && i2.IMOVIE_TEC1D != 0 &&
                            std::max({i2.ITECPLOT, i2.IMOVIE_TEC1D, 1}) <= LAST;
   if (movie1d_due && file_exists("TECPLOT1D_MOVIE.PDT")) refuse("TECPLOT1D_MOVIE.PDT", "1-D movie Tecplot file");
+  // The movies create their file pairs at their first frame: the iteration
+  // movie on iteration IMOVIE_JEX, the time-resolved one inside the fluid
+  // integration of iteration IMOVIE_START. Their variable lists are checked
+  // now as well, so that a list too long stops the run before any work.
+  const bool iteration_movie = i2.IMOVIE_JEX > 0 && i2.IMOVIE_JEX <= LAST;
+  const bool timed_movie = workjexi4.IMOVIE == 1 && i2.IKINETICS == 1 && i2.IMOVIE_START >= 1 &&
+                           i2.IMOVIE_START <= std::min(i2.IMOVIE_END, LAST);
+  if (iteration_movie)
+    for (const std::string& f : movie_files(1)) if (file_exists(f)) refuse(f.c_str(), "iteration movie");
+  if (timed_movie)
+    for (const std::string& f : movie_files(2)) if (file_exists(f)) refuse(f.c_str(), "time-resolved movie");
+  if (iteration_movie || timed_movie) movie_variable_names();
   // The Tecplot conversions create their files at their first call
   // (ITECPLOT, or earlier on global convergence): the 1-D file when the
   // result file has a wafer part, the history file with the fluid kinetics.

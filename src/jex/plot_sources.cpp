@@ -131,4 +131,11 @@ void calc_eftot() {
     }
 }
 
+int reaction_partner(int l) {
+  const int e = workjexi2.IESPEC;
+  for (int s = 1; s <= 2; ++s)
+    if (workjexi1.IRXSPEC(s, l) != e) return workjexi1.IRXSPEC(s, l);
+  return workjexi1.IRXSPEC(3, l);
+}
+
 }  // namespace duvo

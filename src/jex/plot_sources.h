@@ -13,5 +13,9 @@ void calcseb(int ISPEC);
 // EFTOT over the cell range: the magnitude of the ambipolar face fields at
 // each point, a wall point taking the face on its plasma side.
 void calc_eftot();
+// The collision partner of electron-impact reaction l: the first of its
+// reactant slots 1, 2, 3 that is not the electron (slot 3 when 1 and 2 both
+// are).
+int reaction_partner(int l);
 
 }  // namespace duvo

@@ -63,17 +63,8 @@ std::string source_name(int n) {
   return fformat("(A,I3)", "SOURCE ", n);
 }
 
-// The partner of an electron-impact reaction: the first of the reactant
-// slots 1, 2, 3 that is not the electron (slot 3 when 1 and 2 both are).
-int partner(int l) {
-  const int e = workjexi2.IESPEC;
-  for (int s = 1; s <= 2; ++s)
-    if (workjexi1.IRXSPEC(s, l) != e) return workjexi1.IRXSPEC(s, l);
-  return workjexi1.IRXSPEC(3, l);
-}
-
 void source_block(std::string_view name, int l) {
-  const int p = partner(l);
+  const int p = reaction_partner(l);
   block<float>(name, 1, [&](int i, int j) {
     return field_at(workjexfields.EIRATE, i, j, l) * (p >= 1 ? dens(i, j, p) : 0.0f);
   });

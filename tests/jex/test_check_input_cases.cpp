@@ -665,6 +665,15 @@ const PresentCase kPresentCases[] = {
        workjexi2.IMOVIE_CYCLES = 51;
      },
      {{"", "", "**** ERROR ****", "     IMOVIE_FRAMES*IMOVIE_CYCLES =  5100 > IFRAMESDIM =  5000."}}},
+    {"MovieStartBelowOne",
+     [] {
+       workjexi4.IMOVIE = 1;
+       workjexi4.IMOVIE_FRAMES = 10;
+       workjexi2.IMOVIE_START = 0;
+       workjexi2.IMOVIE_END = 4;
+     },
+     {{"", "", "**** ERROR ****", "     IMOVIE_START =     0 < 1 WITH IMOVIE_END =     4.",
+       "     THE TIME-RESOLVED MOVIE STARTS ON ITERATION IMOVIE_START: SET IT TO 1 OR MORE."}}},
     {"ControllerSensorsAndActuators",
      [] {
        workconi1.ICONTROL = 1;

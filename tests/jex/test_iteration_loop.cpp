@@ -268,11 +268,33 @@ TEST_F(IterationLoop, MovieFramesAndResultFileCadence) {
   EXPECT_EQ(jexmain.IMOVIEA, 4);
   EXPECT_EQ(iterations_calling("write70"), range(4, 10));
   EXPECT_EQ(iterations_calling("write1d"), range(6, 10));
-  // One frame per iteration from IMOVIE_TEC1D on (empty while the wafer
-  // profiles are not built), each behind the one before.
+  // One frame per iteration from IMOVIE_TEC1D on (this mesh has no wafer:
+  // no points, so empty position and value records), each behind the one
+  // before.
   std::string frames;
-  for (int it = 6; it <= 10; ++it) frames += fformat("(2I5)", 0, it) + "\n\n*             \n";
+  for (int it = 6; it <= 10; ++it) frames += fformat("(2I5)", 0, it) + "\n\nF-ION TOT     \n\n*             \n";
   EXPECT_EQ(test::read_file("tecplot1d_movie.scr"), frames);
+  // The movie files hold one zone per frame.
+  for (const char* file : {"movie_jex.pdt", "movie_jex_1d.pdt"}) {
+    const std::string text = test::read_file(file);
+    std::size_t zones = 0;
+    for (std::size_t at = text.find("ZONE"); at != std::string::npos; at = text.find("ZONE", at + 1)) ++zones;
+    EXPECT_EQ(zones, 4u) << file;
+  }
+  // A second run in the same process numbers its frames from 1 again and
+  // writes the same files.
+  const std::string first = test::read_file("movie_jex_1d.pdt");
+  test::clear_loop_state();
+  SetUp();
+  for (const char* file : {"movie_jex.pdt", "movie_jex_1d.pdt", "tecplot1d_movie.scr", "jex.pdt"})
+    std::filesystem::remove(file);
+  workjexi2.IMOVIE_JEX = 3;
+  workjexi2.IMOVIE_JEX_ITERS = 2;
+  workjexi2.IWJEX = 4;
+  workjexi2.IMOVIE_TEC1D = 6;
+  run(10);
+  EXPECT_EQ(jexmain.IMOVIEA, 4);
+  EXPECT_EQ(test::read_file("movie_jex_1d.pdt"), first);
 }
 
 TEST_F(IterationLoop, BoltzmannPathOnlyOnItsIterations) {
@@ -531,6 +553,20 @@ TEST_F(IterationLoop, LeftoverFilesAreRefusedBeforeTheFirstIteration) {
          workjexi4.IVOK = -1;
          workjexi2.IBOLTZ = 3;
          workjexi2.IWBOLTZ = 2;
+       }},
+      {"movie_jex.pdt", [] { workjexi2.IMOVIE_JEX = 3; }},
+      {"movie_jex_1d.pdt", [] { workjexi2.IMOVIE_JEX = 6; }},
+      {"movie1.pdt", [] {
+         workjexi4.IMOVIE = 1;
+         workjexi2.IKINETICS = 1;
+         workjexi2.IMOVIE_START = 2;
+         workjexi2.IMOVIE_END = 4;
+       }},
+      {"movie1_1d.pdt", [] {
+         workjexi4.IMOVIE = 1;
+         workjexi2.IKINETICS = 1;
+         workjexi2.IMOVIE_START = 6;
+         workjexi2.IMOVIE_END = 6;
        }},
   };
   for (const Case& c : cases) {

@@ -77,6 +77,13 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
       {"IEMOM", [] { workjexi2.IEMOM = 1; }, "     IEMOM = 1 switches on the electron momentum equation,"},
       {"IEIMPLICIT", [] { workjexi4.IEIMPLICIT = 2; }, "     IEIMPLICIT = 2 switches on implicit electron transport,"},
+      {"IMOVIE",
+       [] {
+         workjexi4.IMOVIE = 1;
+         workjexi2.IKINETICS = 1;
+         workjexc1.CMOVIE_JEX(3) = "POWRF";
+       },
+       "     IMOVIE = 1 switches on the instantaneous sources, charge and power of the time-resolved movie"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);

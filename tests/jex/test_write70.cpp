@@ -78,6 +78,26 @@ class ResultFile : public ::testing::Test {
         workjexr1.DENS(i, j, 1) = pat(i, j, 0, 1.0e9f);
         worktarselr1.JMCPH(i, j) = pat(i, j, 0, 12.0f);
       }
+    // Three wafer points along the first row; the flux of AR^ and its
+    // sheath data.
+    i2.IWAFER_FIRST = 1;
+    i2.IWAFER_LAST = 3;
+    workjexi4.ISNUM = 2;
+    workjexc1.SPNAME(2) = "AR^";
+    workjexi1.ICHARGE(2) = 1;
+    workjexi5.ITRANSP(2) = 1;
+    for (int n = 1; n <= 3; ++n) {
+      const auto v = static_cast<float>(n);
+      workjexi3.IPFLUXA(n, 1) = n;
+      workjexi3.IPFLUXA(n, 2) = 1;
+      workjexi3.IPFLUXA(n, 3) = 3;
+      workjexr6.WFLUXAVE(n, 2) = -1.5e15f * v;
+      workjexfields.SPOTMAX(n) = -50.0f * v;
+      workjexfields.SPOTAVE(n) = -25.0f * v;
+      workjexfields.STHKMAX(n) = 0.02f * v;
+      workjexfields.STHKAVE(n) = 0.01f * v;
+      workjexfields.POWSHEATH(n) = 1.5 * n;
+    }
     for (int k = 1; k <= 4; ++k) {
       workjexfields.SHEATHPOTW(1, k) = -100.0f * static_cast<float>(k);
       workjexfields.SHEATHTHKW(1, k) = 0.01f * static_cast<float>(k);
@@ -131,7 +151,7 @@ TEST_F(ResultFile, SourceBlockNames) {
 }
 
 // The golden result file converted: VTK's reader finds the zone of 3 x 2
-// points and the kept variables; a file without profiles gives no 1-D file.
+// points and the kept variables, and the 1-D file its wafer profiles.
 TEST_F(ResultFile, TecplotConversionOpensInVtk) {
   fill_rf_case();
   workjexi2.ITECPLOT = 3;
@@ -139,7 +159,23 @@ TEST_F(ResultFile, TecplotConversionOpensInVtk) {
   for (int j = 1; j <= 3; ++j) workjexr2.ZNODE(j) = 1.0f * static_cast<float>(j - 1);
   fs::copy_file(kData / "jex_small.pdt", "jex.pdt");
   convert_tec1();
-  EXPECT_FALSE(fs::exists("TECPLOT1D.PDT"));
+  // The wafer profiles: one zone with their quantities.
+  {
+    const std::string cmd1 = std::string("/usr/bin/python3 ") + DUVO_SOURCE_DIR +
+                             "/tools/tecplot_vtk_summary.py TECPLOT1D.PDT > vtk1.txt 2>/dev/null";
+    ASSERT_EQ(std::system(cmd1.c_str()), 0) << "python3-vtk9 is installed by scripts/deps.sh";
+    const std::string vtk1 = test::read_file("vtk1.txt");
+    std::size_t at1 = 0;
+    for (const char* name : {"F-AR+", "F-ION TOT", "SPOT-MAX", "SPOT-AVE", "STHICK-MAX", "STHICK-AVE", "POW-SHEATH"}) {
+      std::string line = std::string("VAR ") + name;
+      line.resize(18, ' ');
+      at1 = vtk1.find(line + "\n", at1);
+      ASSERT_NE(at1, std::string::npos) << name << "\n" << vtk1;
+    }
+    // A zone whose only coordinate is "R (cm)" gives VTK no points: it
+    // lists the variables and the zone title only.
+    EXPECT_NE(vtk1.find("TITLE 1-D DATA\n"), std::string::npos) << vtk1;
+  }
   const std::string cmd = std::string("/usr/bin/python3 ") + DUVO_SOURCE_DIR +
                           "/tools/tecplot_vtk_summary.py TECPLOT2D.PDT > vtk.txt 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "python3-vtk9 is installed by scripts/deps.sh";

@@ -1,5 +1,6 @@
 ! Independent writer of the result-file layout: a 3 x 2 point mesh with the
-! inductive field solver on, two coils, the wafer and the sheath tail.
+! inductive field solver on, two coils, the wafer profiles and the sheath
+! tail.
 ! Field values follow the pattern v(i, j, n) = (i + 10 j + 100 n) * 1.2345e-3
 ! times a per-array factor; the C++ test fills its arrays the same way.
 program jexpdt_golden
@@ -43,6 +44,18 @@ program jexpdt_golden
   ! adjusted).
   name = '*'
   write (70, '(A14,2I5,A10)') name, 1, 1, ' '
+  ! The wafer profiles: three points at columns 1..3, the flux of AR^ (its
+  ! magnitude), the total ion flux and the sheath data.
+  write (70, '(2I5)') 3, 3
+  write (70, '(1P,5E15.4)') (real(k - 1) * 12.5 / real(nr - 1), k = 1, 3)
+  call prof('F-AR^', (/ (1.5e15 * real(k), k = 1, 3) /))
+  call prof('F-ION TOT', (/ (1.5e15 * real(k), k = 1, 3) /))
+  call prof('SPOT-MAX', (/ (-50.0 * real(k), k = 1, 3) /))
+  call prof('SPOT-AVE', (/ (-25.0 * real(k), k = 1, 3) /))
+  call prof('STHICK-MAX', (/ (0.02 * real(k), k = 1, 3) /))
+  call prof('STHICK-AVE', (/ (0.01 * real(k), k = 1, 3) /))
+  call prof('POW-SHEATH', (/ (real(1.5d0 * k), k = 1, 3) /))
+  name = '*'
   write (70, '(A14)') name
   write (70, '(5I5)') 4
   do k = 1, 4
@@ -87,6 +100,13 @@ contains
       write (s, '(A,A,I1)') base, '-', n
     end if
   end function
+  subroutine prof(pname, vals)
+    character(len=*), intent(in) :: pname
+    real, intent(in) :: vals(3)
+    name = pname
+    write (70, '(A14)') name
+    write (70, '(1P,5E15.4)') vals
+  end subroutine
   ! One block: header line (name, mesh code 1 = points or 2 = cells, one
   ! blank text field) and its values.
   subroutine blk(bname, code, vals)
