@@ -15,10 +15,15 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 mkdir -p "$CCACHE_DIR"
 ccache --max-size=10G >/dev/null 2>&1 || true
 jobs=$(nproc)
+# The suites run side by side on every core: each test process keeps to two
+# threads that wait passively, and each suite runs as four shares (see
+# DUVO_TEST_SHARDS in CMakeLists.txt).
+export OMP_NUM_THREADS=${OMP_NUM_THREADS:-2}
+export OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive}
 status=0
 for preset in checked full default; do
   echo "=== preset ${preset}"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -D DUVO_TEST_SHARDS=4 >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
 done

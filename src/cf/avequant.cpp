@@ -289,7 +289,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
       if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) {
 #pragma omp parallel for schedule(static)
         for (int j = 1; j <= IZBINS; ++j)
-          for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) += workcfcharged.TEL(i, j) * dt;
+          for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) += workjexd1.TEFL(i, j) * dt;
       }
       if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
       if (i2.IWAFERMAT != 0) wafer_fluxes(dt, ITER);

@@ -72,7 +72,7 @@ void efinboltz_source() {
   const Workjexi1& i1 = workjexi1;
   const int e = workjexi2.IESPEC;
   auto& RATEE = workcfratee.RATEE;
-  const auto& TEL = workcfcharged.TEL;
+  const auto& TEL = workjexd1.TEFL;
   const auto& DEN = workkind1.DEN;
   const int nr = static_cast<int>(ereact_num.size());
 #pragma omp parallel for schedule(dynamic, 1)

@@ -7,9 +7,9 @@
 
 namespace duvo {
 
-void maxwell_fields_init() { trace_call("maxwell_fields_init"); }
-void maxwell_bc() { trace_call("maxwell_bc"); }
-void bf_fourier(int&, int MODE, int&) { trace_call("bf_fourier(" + std::to_string(MODE) + ")"); }
-void current_fourier(int MODE) { trace_call("current_fourier(" + std::to_string(MODE) + ")"); }
+void maxwell_fields_init() { trace_stand_in("maxwell_fields_init"); }
+void maxwell_bc() { trace_stand_in("maxwell_bc"); }
+void bf_fourier(int&, int MODE, int&) { trace_stand_in("bf_fourier(" + std::to_string(MODE) + ")"); }
+void current_fourier(int MODE) { trace_stand_in("current_fourier(" + std::to_string(MODE) + ")"); }
 
 }  // namespace duvo

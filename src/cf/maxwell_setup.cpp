@@ -4,7 +4,7 @@
 
 namespace duvo {
 
-void set_maxwell() { trace_call("set_maxwell"); }
-void geomjex_maxwell() { trace_call("geomjex_maxwell"); }
+void set_maxwell() { trace_stand_in("set_maxwell"); }
+void geomjex_maxwell() { trace_stand_in("geomjex_maxwell"); }
 
 }  // namespace duvo

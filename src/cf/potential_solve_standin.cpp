@@ -5,7 +5,7 @@
 
 namespace duvo {
 
-void emom_es_sparse(int&, int, int) { trace_call("emom_es_sparse"); }
-void maxwell_sparse_solver(int&, int, int) { trace_call("maxwell_sparse_solver"); }
+void emom_es_sparse(int&, int, int) { trace_stand_in("emom_es_sparse"); }
+void maxwell_sparse_solver(int&, int, int) { trace_stand_in("maxwell_sparse_solver"); }
 
 }  // namespace duvo

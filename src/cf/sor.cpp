@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cf/mg_level.h"
 #include "jex/calltrace.h"
@@ -19,6 +20,7 @@
 #include "common/messages.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "workjex.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -26,7 +28,16 @@ namespace duvo {
 namespace {
 
 int nsorprev = 0;  // iterations of the previous call
-DUVO_STATE_RESET(sor_saved, [] { nsorprev = 0; })
+// Unconverged solves of the outer iteration being reported, and that
+// iteration: the first is reported, the count of the others with the first
+// of the next iteration that has one (a run takes thousands of steps).
+int unconverged = 0;
+int unconverged_iter = 0;
+DUVO_STATE_RESET(sor_saved, [] {
+  nsorprev = 0;
+  unconverged = 0;
+  unconverged_iter = 0;
+})
 
 struct Region {
   int i1, i2, j1, j2;
@@ -217,11 +228,24 @@ void sor() {
     }
   }
   nsorprev = std::min(itmax, total);
-  if (!done && itmax > 0)
-    message(Sink::ReportOnly, {"", "     ***** WARNING *****",
-                               "     The potential solve did not converge in ITMAX = " + std::to_string(itmax) +
-                                   " iterations; the last iterate is used.",
-                               ""});
+  if (!done && itmax > 0) {
+    const int iter = workjexi2.ITER;
+    if (unconverged == 0 || iter != unconverged_iter) {
+      std::vector<std::string> lines{"", "     ***** WARNING *****"};
+      if (unconverged > 1)
+        lines.push_back("     " + std::to_string(unconverged - 1) + " further potential solves of iteration " +
+                        std::to_string(unconverged_iter) + " did not converge either.");
+      lines.push_back("     The potential solve did not converge in ITMAX = " + std::to_string(itmax) +
+                      " iterations; the last iterate is used.");
+      lines.push_back("     Further solves of iteration " + std::to_string(iter) +
+                      " that do not converge are counted, not reported.");
+      lines.push_back("");
+      message(Sink::ReportOnly, lines);
+      unconverged = 0;
+      unconverged_iter = iter;
+    }
+    ++unconverged;
+  }
   compute_tarsels();
 }
 

@@ -91,7 +91,7 @@ void te_update(int& IFIRST) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workcfcharged& c = workcfcharged;
-  auto& TEL = c.TEL;
+  auto& TEL = workjexd1.TEFL;
   const auto& DEN = workkind1.DEN;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
@@ -115,7 +115,7 @@ void te_update(int& IFIRST) {
       SRCTE(i, j) = CTERP(i, j) = CTERM(i, j) = CTEZP(i, j) = CTEZM(i, j) = DIAGTE(i, j) = 0.0;
       TESTEP(i, j) = TECHK(i, j) = TEL(i, j);
       c.GASDEN(i, j) = 1.0f;
-      PIND(i, j) = workjexr2.POWIND(i, j);
+      PIND(i, j) = workjexr2.POWPLASTOT(i, j);
       KCONDR(i, j) = KCONDZ(i, j) =
           conductivity(DEN(i, j, e), TEL(i, j), NU(i, j, e), static_cast<double>(workcffluid.COLEI(i, j)));
     }

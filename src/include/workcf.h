@@ -21,7 +21,6 @@ namespace duvo {
 // ion continuity and momentum, secondary emission, sheath model).
 struct Workcfcharged {
   // --- Electron energy equation ---
-  NodeArray<double> TEL{};       // fluid electron temperature (eV)
   NodeArray<float> GASDEN{};     // 1 + summed heavy-species density (cm^-3)
   NodeArray<float> NUCELL{};     // electron momentum-transfer frequency from the rate tables (1/s)
   NodeArray<float> NUF{};        // NUCELL floored at 1e7 PRES of the region (1/s)

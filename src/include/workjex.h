@@ -636,8 +636,6 @@ struct Workjexr2 {
   FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BRS{};
   FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BZS{};
   FArray<float, 1, IMESHRDIM + 6, 1, IMESHZDIM + 11> BT{};
-  // --- Inductive power density (W/cm^3), written by the field solvers ---
-  PotentialArray<float> POWIND{};
 
   // --- Geometry set-up (cm, cm^2, cm^3) ---
   FArray<float, IMESH_LO, IMESH_RHI> DRC{};        // width of column i
@@ -915,7 +913,7 @@ struct Workjexd1 {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEJEAVE{};  // collisional power density of the fluid module (W/cm^3)
   // --- Electron energy module: electron temperature per cell, and the fluid
   // --- power densities it reads ---
-  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> TEFL{};    // electron temperature of the fluid model (eV)
+  NodeArray<double> TEFL{};  // electron temperature of the fluid model (eV), with the ring of nodes around the mesh
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> POWJE{};   // J.E power density of the fluid module (W/cm^3)
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> POWAUX{};  // further electron power density of the fluid module (W/cm^3)
   // --- Kinetics ---
@@ -1201,8 +1199,6 @@ struct Workjexfields {
   CellFields<float, ISPECDIM> SPUTFLX{};  // flux of sputtered atoms
   CellFields<float, ISPECDIM> SPUTSRC{};  // sputter source
   // --- plot arrays of the fluid module's end-of-call routine ---
-  CellField<float> PGASNT{};   // gas density times gas temperature (cm^-3 K)
-  CellField<float> POWTOT{};   // total power density (W/cm^3)
   CellField<double> POWRF{};   // RF power density (W/cm^3)
   CellField<double> POWRFE{};  // RF power density into electrons (W/cm^3)
   CellField<double> POWDCE{};  // power density of the static field into electrons (W/cm^3)

@@ -21,6 +21,7 @@
 #include "jex/output_writers.h"
 #include "jex/power.h"
 #include "jex/restart.h"
+#include "jex/plot_sources.h"
 #include "jex/writemovie.h"
 #include "kin/heavy_particles.h"
 #include "kin/kinetics.h"
@@ -356,7 +357,10 @@ bool outer_iteration(int& previous_seconds) {
     } else {
       workjexi3.ICIR_ON = 0;
     }
-    if (i2.IKINETICS == 1) kinetics();
+    if (i2.IKINETICS == 1) {
+      kinetics();
+      electron_impact_sources();
+    }
     iteration_banner();
     if (workiivok2.IIVOK_ITER > 0 && i2.ITER >= workiivok2.IIVOK_ITER) {
       ivok_transport();

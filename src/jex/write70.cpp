@@ -127,7 +127,7 @@ void electron_module(int IWSOURCE) {
     const PlotRange r = plot_point_range();
     std::vector<float> v;
     for (int j = r.jlo; j <= r.jhi; ++j)
-      for (int i = r.ilo; i <= r.ihi; ++i) v.push_back(field_at(workjexfields.PGASNT, i, j) / 9.654e18f);
+      for (int i = r.ilo; i <= r.ihi; ++i) v.push_back(field_at(workkinpres.PTOT, i, j) / 9.654e18f);
     write_fmt(kUnit, "(1P,5E15.4)", std::span<const float>(v));
   }
   if (IWSOURCE == 1)
@@ -190,7 +190,7 @@ void power_transport() {
   const Workjexi2& i2 = workjexi2;
   const auto& p = workjexfields;
   const int ns = nspec(), e = i2.IESPEC;
-  block<float>("POW-TOT", 1, [&](int i, int j) { return field_at(p.POWTOT, i, j); });
+  block<float>("POW-TOT", 1, [&](int i, int j) { return field_at(workjexr2.POWPLOT, i, j); });
   block<float>("POW-RF", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWRF, i, j)); });
   block<float>("POW-RF-E", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWRFE, i, j)); });
   if (i2.IKINETICS != 1) return;

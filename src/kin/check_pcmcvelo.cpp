@@ -5,6 +5,6 @@
 
 namespace duvo {
 
-void check_pcmcvelo() { trace_call("check_pcmcvelo"); }
+void check_pcmcvelo() { trace_stand_in("check_pcmcvelo"); }
 
 }  // namespace duvo

@@ -6,17 +6,17 @@
 
 namespace duvo {
 
-void valint1_pcmc() { trace_call("valint1_pcmc"); }
-void chargex() { trace_call("chargex"); }
-void pcmcm() { trace_call("pcmcm"); }
-void writeprof() { trace_call("writeprof"); }
-void writezoltprof() { trace_call("writezoltprof"); }
-void ivok_transport() { trace_call("ivok_transport"); }
-void plot_ivok_distributions() { trace_call("plot_ivok_distributions"); }
-void yieldsub() { trace_call("yieldsub"); }
-void inflightsub() { trace_call("inflightsub"); }
-void sputter() { trace_call("sputter"); }
-void sputter_fluxsub() { trace_call("sputter_fluxsub"); }
-void radiation_trapping() { trace_call("radiation_trapping"); }
+void valint1_pcmc() { trace_stand_in("valint1_pcmc"); }
+void chargex() { trace_stand_in("chargex"); }
+void pcmcm() { trace_stand_in("pcmcm"); }
+void writeprof() { trace_stand_in("writeprof"); }
+void writezoltprof() { trace_stand_in("writezoltprof"); }
+void ivok_transport() { trace_stand_in("ivok_transport"); }
+void plot_ivok_distributions() { trace_stand_in("plot_ivok_distributions"); }
+void yieldsub() { trace_stand_in("yieldsub"); }
+void inflightsub() { trace_stand_in("inflightsub"); }
+void sputter() { trace_stand_in("sputter"); }
+void sputter_fluxsub() { trace_stand_in("sputter_fluxsub"); }
+void radiation_trapping() { trace_stand_in("radiation_trapping"); }
 
 }  // namespace duvo

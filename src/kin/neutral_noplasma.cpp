@@ -129,8 +129,8 @@ void neutral_noplasma() {
     if (averaged_electron_temperature())
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) {
-          kept_tel(i, j) = static_cast<float>(workcfcharged.TEL(i, j));
-          workcfcharged.TEL(i, j) = workkinkept.TELAVE(i, j) / TA;
+          kept_tel(i, j) = static_cast<float>(workjexd1.TEFL(i, j));
+          workjexd1.TEFL(i, j) = workkinkept.TELAVE(i, j) / TA;
         }
   }
 
@@ -203,7 +203,7 @@ void neutral_noplasma() {
   }
   if (averaged_electron_temperature())
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workcfcharged.TEL(i, j) = static_cast<double>(kept_tel(i, j));
+      for (int i = 1; i <= nr; ++i) workjexd1.TEFL(i, j) = static_cast<double>(kept_tel(i, j));
   if (w.ISURFACT != 0) flux_sf_calc_neutral(TA);
 }
 

@@ -155,7 +155,7 @@ void ratesub() {
     for (int n = 0; n < nodes.count; ++n) {
       int i = 0, j = 0;
       nodes.at(n, i, j);
-      const double te = form == -1 ? workcfcharged.TEL(i, j) : 0.0;
+      const double te = form == -1 ? workjexd1.TEFL(i, j) : 0.0;
       double rate = rate_coefficient(form, d1.RATEA(r), d1.RATEB(r), d1.RATEC(r), workkind1.TGASN(i, j), te) *
                     static_cast<double>(IPLASMA(i, j));
       for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {

@@ -79,7 +79,7 @@ void resetparam() {
   const int IVOK = workjexi4.IVOK;
   if (!avg || IVOK == 1 || (IVOK == -1 && i2.ITEVOK == 1))
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) kept.TELAVE(i, j) = workcfcharged.TEL(i, j);
+      for (int i = 1; i <= nr; ++i) kept.TELAVE(i, j) = workjexd1.TEFL(i, j);
 
   // 4. The window-averaged rates.
   if (avg)

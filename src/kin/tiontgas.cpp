@@ -70,7 +70,7 @@ void tiontgas(int MODE) {
   auto& DEN = workkind1.DEN;
   auto& FLUXR = workfluidcircuit.FLUXR;
   auto& FLUXZ = workfluidcircuit.FLUXZ;
-  auto& TEL = workcfcharged.TEL;
+  auto& TEL = workjexd1.TEFL;
   const Workkinkept& kept = workkinkept;
   const bool restore = MODE == 1;
   if (restore) {

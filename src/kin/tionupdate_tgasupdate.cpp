@@ -107,7 +107,7 @@ void add_electron_heating(int s) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       eq.Q(i, j) += 2.0 * 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
-                    static_cast<double>(workkind1.XKEHEAT(s, node_region(i, j))) * workcfcharged.TEL(i, j) *
+                    static_cast<double>(workkind1.XKEHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
 }
 

@@ -162,7 +162,7 @@ void colrate_boltz() {
           COLFREQ = efinboltz(EN, -1, 1, R) * N;
         }
       } else {
-        const float P = std::abs(static_cast<float>(workjexd1.POWJE(i, j))) * v + workjexr2.POWIND(i, j);
+        const float P = std::abs(static_cast<float>(workjexd1.POWJE(i, j))) * v + workjexr2.POWPLASTOT(i, j);
         if (P <= 0.0f || DENS(i, j, e) == 0.0f) {
           EN = 0.0f;
           COLFREQ = efinboltz(EN, -1, 1, R) * N;

@@ -124,7 +124,7 @@ void sorte_boltz() {
         const float L = efinboltz(TERZIJ, -3, 2, R);
         const int m = i1.IPLASMA(i, j) * i1.IPLASMA(i + 1, j) * i1.IPLASMA(i - 1, j) * i1.IPLASMA(i, j + 1) *
                       i1.IPLASMA(i, j - 1);
-        const double power = static_cast<double>(r2.POWIND(i, j)) + a * workjexr1.EBSOURCE(i, j) +
+        const double power = static_cast<double>(r2.POWPLASTOT(i, j)) + a * workjexr1.EBSOURCE(i, j) +
                              g * workjexd1.POWAUX(i, j) + o * std::max(m, i2.ISHEATHHEAT) * workjexd1.POWJE(i, j) -
                              static_cast<double>(L) * 1.6e-19 * N * ne;
         w.SETE(i, j) = static_cast<float>(i1.IPLASMA(i, j) * power);

@@ -6,10 +6,10 @@
 
 namespace duvo {
 
-void surf() { trace_call("surf"); }
+void surf() { trace_stand_in("surf"); }
 void convertec_surf(int ITEC) {
   (void)ITEC;
-  trace_call("convertec_surf");
+  trace_stand_in("convertec_surf");
 }
 
 }  // namespace duvo

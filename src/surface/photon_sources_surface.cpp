@@ -7,7 +7,7 @@ namespace duvo {
 
 void photon_sources_surface(int MODE) {
   (void)MODE;
-  trace_call("photon_sources_surface");
+  trace_stand_in("photon_sources_surface");
 }
 
 }  // namespace duvo

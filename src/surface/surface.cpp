@@ -7,10 +7,10 @@
 
 namespace duvo {
 
-void diag_path() { trace_call("diag_path"); }
-void read_sf() { trace_call("read_sf"); }
-void rerate_sf() { trace_call("rerate_sf"); }
-void diag_tec() { trace_call("diag_tec"); }
-void flux_sf_calc(int MODE, double, double) { trace_call("flux_sf_calc(" + std::to_string(MODE) + ")"); }
+void diag_path() { trace_stand_in("diag_path"); }
+void read_sf() { trace_stand_in("read_sf"); }
+void rerate_sf() { trace_stand_in("rerate_sf"); }
+void diag_tec() { trace_stand_in("diag_tec"); }
+void flux_sf_calc(int MODE, double, double) { trace_stand_in("flux_sf_calc(" + std::to_string(MODE) + ")"); }
 
 }  // namespace duvo

@@ -6,9 +6,9 @@
 
 namespace duvo {
 
-void tarsel_tensor() { trace_call("tarsel_tensor"); }
-void microwave() { trace_call("microwave"); }
-void bfield() { trace_call("bfield"); }
-void bfield_set() { trace_call("bfield_set"); }
+void tarsel_tensor() { trace_stand_in("tarsel_tensor"); }
+void microwave() { trace_stand_in("microwave"); }
+void bfield() { trace_stand_in("bfield"); }
+void bfield_set() { trace_stand_in("bfield_set"); }
 
 }  // namespace duvo

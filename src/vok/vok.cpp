@@ -5,6 +5,6 @@
 
 namespace duvo {
 
-void vok() { trace_call("vok"); }
+void vok() { trace_stand_in("vok"); }
 
 }  // namespace duvo

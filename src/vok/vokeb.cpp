@@ -8,11 +8,11 @@ namespace duvo {
 
 void vokeb(int IVOK) {
   (void)IVOK;
-  trace_call("vokeb");
+  trace_stand_in("vokeb");
 }
 void vokhv(int IVOK) {
   (void)IVOK;
-  trace_call("vokhv");
+  trace_stand_in("vokhv");
 }
 
 }  // namespace duvo

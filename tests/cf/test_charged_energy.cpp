@@ -38,7 +38,7 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
     for (int i = 0; i <= 6; ++i) {
       Workkind1& k1 = workkind1;
       k1.CONDW_IP(i, j) = k1.CONDW_IM(i, j) = k1.CONDW_JP(i, j) = k1.CONDW_JM(i, j) = 0.0;
-      workcfcharged.TEL(i, j) = 3.0;
+      workjexd1.TEFL(i, j) = 3.0;
       workcffluid.POWHEAT(i, j) = 0.05f;
     }
   density(1, 1.0e10);
@@ -50,10 +50,10 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
   // (3/2) e n dT/dt = P - e n L N, N = 1 + n_ion.
   const double N = static_cast<double>(1.0f + 1.0e10f);
   const double T1 = 3.0 + 1.0e-6 * (0.05 - 1.0e10 * 1.6e-19 * 1.0e-8 * N) / (1.5 * 1.6e-19 * 1.0e10);
-  EXPECT_NEAR(workcfcharged.TEL(3, 3), T1, 1e-4 * T1);
+  EXPECT_NEAR(workjexd1.TEFL(3, 3), T1, 1e-4 * T1);
   EXPECT_NEAR(workcfcharged.TEAVG, T1, 1e-4 * T1);
   EXPECT_FLOAT_EQ(workcfcharged.NUCELL(3, 3), 1.0e-7f * static_cast<float>(N));
-  EXPECT_FLOAT_EQ(workglobal.TEKIN(3, 3), static_cast<float>(workcfcharged.TEL(3, 3)));
+  EXPECT_FLOAT_EQ(workglobal.TEKIN(3, 3), static_cast<float>(workjexd1.TEFL(3, 3)));
 }
 
 // A line of plasma nodes between two metal nodes held at T0, heated
@@ -70,7 +70,7 @@ class Conduction : public ElectronEnergy {
     for (int j = 0; j <= 4; ++j)
       for (int i = 0; i <= kNodes + 1; ++i) {
         workkind1.CONDW_JP(i, j) = workkind1.CONDW_JM(i, j) = 0.0;
-        workcfcharged.TEL(i, j) = kT0;
+        workjexd1.TEFL(i, j) = kT0;
       }
     workjexi1.IPLASMA(1, 2) = workjexi1.IPLASMA(kNodes, 2) = 0;
     workkini1.IHOLDNODE(1, 2) = workkini1.IHOLDNODE(kNodes, 2) = 1;
@@ -90,10 +90,10 @@ TEST_F(Conduction, SteadyProfileMatchesTheParabola) {
   for (int i = 1; i <= kNodes; ++i) {
     const double x = (i - 1) * kH;
     const double exact = kT0 + kP * x * (L - x) / (2.0 * kKappa);
-    EXPECT_NEAR(workcfcharged.TEL(i, 2), exact, 2e-3) << "node " << i;
+    EXPECT_NEAR(workjexd1.TEFL(i, 2), exact, 2e-3) << "node " << i;
   }
   // Solid nodes that are not metal fall to the lower limit.
-  EXPECT_FLOAT_EQ(static_cast<float>(workcfcharged.TEL(5, 1)), 0.1f);
+  EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TEFL(5, 1)), 0.1f);
 }
 
 TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
@@ -102,12 +102,12 @@ TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
   std::vector<double> one, three;
   for (int threads : {1, 3}) {
     for (int i = 0; i <= kNodes + 1; ++i)
-      for (int j = 0; j <= 4; ++j) workcfcharged.TEL(i, j) = kT0;
+      for (int j = 0; j <= 4; ++j) workjexd1.TEFL(i, j) = kT0;
     omp_set_num_threads(threads);
     int first = 1;
     te_update(first);
     auto& out = threads == 1 ? one : three;
-    for (int i = 1; i <= kNodes; ++i) out.push_back(workcfcharged.TEL(i, 2));
+    for (int i = 1; i <= kNodes; ++i) out.push_back(workjexd1.TEFL(i, 2));
   }
   omp_set_num_threads(saved);
   EXPECT_EQ(one, three);
@@ -144,7 +144,7 @@ class TableRates : public ChargedBox {
 };
 
 TEST_F(TableRates, InterpolateInTemperatureClampAtTheEndsAndFloorTheRate) {
-  auto& TEL = workcfcharged.TEL;
+  auto& TEL = workjexd1.TEFL;
   TEL(1, 1) = 0.5;  // below the grid
   TEL(2, 1) = 3.0;  // between 2 and 4 eV
   TEL(3, 1) = 9.0;  // above
@@ -172,8 +172,8 @@ TEST_F(TableRates, InterpolateInTemperatureClampAtTheEndsAndFloorTheRate) {
 
 TEST_F(TableRates, OnePointTableGivesItsValue) {
   quenorworki.IENBOLTZ = 1;
-  workcfcharged.TEL(1, 1) = 0.2;
-  workcfcharged.TEL(2, 1) = 30.0;
+  workjexd1.TEFL(1, 1) = 0.2;
+  workjexd1.TEFL(2, 1) = 30.0;
   efinboltz_source();
   EXPECT_FLOAT_EQ(workcfratee.RATEE(1, 1, 1), 1.0e-10f * 1.0e10f);
   EXPECT_FLOAT_EQ(workcfratee.RATEE(2, 1, 1), 1.0e-10f * 1.0e10f);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "cf/potential.h"
+#include "common/units.h"
+#include "workjex.h"
 #include "potential_fixture.h"
 #include "test_support.h"
 
@@ -229,6 +231,47 @@ TEST(AmbipolarPotential, BoltzmannRelationForAFixedIonProfile) {
   }
   EXPECT_LT(err[1], 0.01 * Te);
   EXPECT_GT(std::log2(err[0] / err[1]), 1.7);
+}
+
+// A solve that does not converge is reported once per outer iteration; the
+// others of that iteration are counted and the count reported with the next
+// report, so that thousands of steps do not flood the report.
+TEST(PotentialSolve, UnconvergedSolvesAreReportedOncePerIteration) {
+  test::ScratchDir dir;
+  test::CylinderMesh mesh(13, 13, 1.0 / 12);
+  workjexi4.ISNUM = 2;
+  workjexi2.IESPEC = 1;
+  workjexi1.ICHARGE(1) = -1;
+  workjexi1.ICHARGE(2) = 1;
+  workkini1.ITAVEK_ACT = 1;
+  for (int j = 0; j <= 14; ++j)
+    for (int i = 0; i <= 14; ++i) {
+      const bool inside = i >= 1 && i <= 13 && j >= 1 && j <= 13;
+      workkind1.DEN(i, j, 2) = inside ? 1e10 : 0.0;
+      if (inside) {
+        workjexi1.IPLASMA(i, j) = 1;
+        workglobal.ISTENCIL(i, j) = 1;
+      }
+    }
+  workjexi4.ITMAX = 2;  // far too few for this charge
+  open_unit(kReportUnit, "jex.out", FileStatus::New);
+  const int solves_per_iteration[] = {3, 2, 1};
+  for (int it = 1; it <= 3; ++it) {
+    workjexi2.ITER = it;
+    for (int n = 0; n < solves_per_iteration[it - 1]; ++n) {
+      sorfactors();
+      sor();
+    }
+  }
+  close_unit(kReportUnit);
+  const std::string rep = test::read_file("jex.out");
+  std::size_t count = 0;
+  for (std::size_t p = rep.find("did not converge in ITMAX"); p != std::string::npos;
+       p = rep.find("did not converge in ITMAX", p + 1))
+    ++count;
+  EXPECT_EQ(count, 3u) << rep;
+  EXPECT_NE(rep.find("2 further potential solves of iteration 1 did not converge either."), std::string::npos) << rep;
+  EXPECT_NE(rep.find("1 further potential solves of iteration 2 did not converge either."), std::string::npos) << rep;
 }
 
 // The magnetised ambipolar form with cross-field mobilities that vary from

@@ -60,6 +60,19 @@ inline void prepare_example(const std::string& name = "icp_argon") {
   ASSERT_TRUE(std::filesystem::exists("zoneplan.out")) << read_file("zoneplan.log");
 }
 
+// Rewrites the value of `key` in the first "KEY = value" of jex.nam in the
+// current directory (a test failure when the deck has no such key).
+inline void set_deck_option(const std::string& key, const std::string& value) {
+  std::string deck = read_file("jex.nam");
+  const std::string from = key + " = ";
+  const auto at = deck.find(from);
+  ASSERT_NE(at, std::string::npos) << key;
+  const auto end = deck.find_first_of(",/\n", at + from.size());
+  deck.replace(at + from.size(), end - at - from.size(), value);
+  std::filesystem::remove("jex.nam");
+  write_file("jex.nam", deck);
+}
+
 // Runs the main program in-process in the current directory with standard
 // output captured, and closes every unit after it. Returns the exit status
 // the program would have; `error` receives the text of an input or I/O error.

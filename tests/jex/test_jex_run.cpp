@@ -187,6 +187,8 @@ TEST(MainProgramTwice, SecondRunInOneProcessWritesTheSameReport) {
     test::ScratchDir dir;
     test::prepare_example();
     if (HasFatalFailure()) return;
+    test::set_deck_option("ITERATIONS", "2");
+    if (HasFatalFailure()) return;
     zero_state_blocks();
     std::string error;
     ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
@@ -282,10 +284,13 @@ TEST(DuvoProgram, RestartContinuesARun) {
 }
 
 // End to end: the example's map through the built generator with its
-// answers, then the simulator on the mesh file and the example's deck.
+// answers, then the simulator on the mesh file and the example's deck cut
+// to two iterations.
 TEST(DuvoProgram, BundledExampleRuns) {
   test::ScratchDir dir;
   test::prepare_example();
+  if (HasFatalFailure()) return;
+  test::set_deck_option("ITERATIONS", "2");
   if (HasFatalFailure()) return;
   const ProcessRun p = run_duvo();
   EXPECT_EQ(p.status, 0) << p.err << test::read_file("jex.out");

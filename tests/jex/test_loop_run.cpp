@@ -1,5 +1,6 @@
-// The built program on the bundled example deck: the iteration banners, the
-// report blocks and the CPU time lines of every iteration in jex.out.
+// The bundled example deck: the iteration banners, the report blocks and the
+// CPU time lines of every iteration in jex.out of the built program, and the
+// balances of its converged plasma.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "common/fortran_format.h"
+#include "jex/calltrace.h"
+#include "potential_arrays.h"
+#include "workjex.h"
+#include "workkin.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
@@ -49,14 +54,8 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
-  // Three iterations.
-  std::string deck = test::read_file("jex.nam");
-  const std::string from = "ITERATIONS = 20";
-  const auto at = deck.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  deck.replace(at, from.size(), "ITERATIONS = 3");
-  std::filesystem::remove("jex.nam");
-  test::write_file("jex.nam", deck);
+  test::set_deck_option("ITERATIONS", "3");
+  if (HasFatalFailure()) return;
   const ProcessRun p = run_duvo();
   ASSERT_EQ(p.status, 0) << p.err;
   const auto lines = test::read_lines("jex.out");
@@ -72,21 +71,90 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
   EXPECT_TRUE(time_used_line(lines.back())) << lines.back();
 }
 
-TEST(ExampleRun, BundledDeckRunsItsIterations) {
+// The example's argon plasma run in-process to a looser convergence than the
+// bundled deck asks: it converges, calls no stand-in, and at the end keeps
+// the balances a steady plasma must keep.
+//  - Power: the collisional power of the fluid electrons equals the
+//    requested 300 W within 1 %.
+//  - Ions: the volume integral of the ion source equals the ion flux leaving
+//    the plasma through its boundary faces within 2 %.
+//  - Against the global model of an argon discharge of the same plasma zone
+//    (Lieberman & Lichtenberg, Principles of Plasma Discharges and Materials
+//    Processing, 2nd ed., sec. 10.2; tools/argon_global_model.py gives
+//    Te = 2.66 eV and n0 = 2.33e11 cm^-3 for R = 14 cm, l = 8 cm, 10 mTorr,
+//    325 K, 300 W): bulk Te within 2 to 4.5 eV, the peak electron density
+//    within a third and three times n0.
+TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
-  const ProcessRun p = run_duvo();
-  ASSERT_EQ(p.status, 0) << p.err;
+  test::set_deck_option("CONVERGE", "1.0E-3");
+  test::set_deck_option("ITERATIONS", "80");
+  if (HasFatalFailure()) return;
+  std::string error;
+  CallTraceRecorder trace;
+  ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+  std::string stand_ins;
+  for (const auto& s : trace.stand_ins()) stand_ins += s + " ";
+  EXPECT_TRUE(trace.stand_ins().empty()) << stand_ins;
+
   const auto lines = test::read_lines("jex.out");
-  // Without the fluid kinetics there is no convergence test: all 20
-  // iterations run.
-  std::vector<std::string> all;
-  for (int n = 1; n <= 20; ++n) all.push_back(fformat("(I4)", n));
-  EXPECT_EQ(cpu_lines(lines), all);
-  for (const auto& l : lines) EXPECT_EQ(l.find("DUVO IS ENDING BASED ON GLOBAL"), std::string::npos) << l;
-  EXPECT_TRUE(std::filesystem::exists("jex.pdt")) << "created on its first plot iteration, IWJEX = 10";
-  EXPECT_TRUE(time_used_line(lines.back())) << lines.back();
+  bool converged = false;
+  double requested = 0.0, collisional = 0.0;
+  for (const auto& l : lines) {
+    converged |= l.find("DUVO IS ENDING BASED ON GLOBAL CONVERGENCE") != std::string::npos;
+    if (l.rfind("     NORMALIZATION POWER", 0) == 0) requested = std::stod(l.substr(40));
+    if (l.rfind("     J x E (COLLISIONAL) FROM KINETICS", 0) == 0) collisional = std::stod(l.substr(40));
+  }
+  EXPECT_TRUE(converged);
+  EXPECT_DOUBLE_EQ(requested, 300.0);
+  EXPECT_NEAR(collisional, requested, 0.01 * requested);
+
+  // Ion balance over the plasma nodes, with the divergence weights of the
+  // transport: a face towards a node outside the plasma carries a loss.
+  const Workjexi1& i1 = workjexi1;
+  const Workkind1& k1 = workkind1;
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  int ion = 0;
+  for (int k = 1; k <= workjexi4.ISNUM; ++k)
+    if (i1.ICHARGE(k) == 1) ion = k;
+  ASSERT_GT(ion, 0);
+  const auto outside = [&](int i, int j) { return i1.IPLASMA(i, j) != 1; };
+  double divsum = 0.0, dndt = 0.0;
+  double produced = 0.0, lost = 0.0, ne_max = 0.0, te_sum = 0.0, te_weight = 0.0;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      if (i1.IPLASMA(i, j) != 1) continue;
+      const double V = workjexr2.VOLC(i, j);
+      produced += V * workglobal.SRC(i, j, ion);
+      double out = 0.0;
+      if (outside(i + 1, j)) out += k1.DIVW_IP(i, j) * FR(i, j, ion);
+      if (i > 1 && outside(i - 1, j)) out -= k1.DIVW_IM(i, j) * FR(i - 1, j, ion);
+      if (outside(i, j + 1)) out += k1.DIVW_JP(i, j) * FZ(i, j, ion);
+      if (outside(i, j - 1)) out -= k1.DIVW_JM(i, j) * FZ(i, j - 1, ion);
+      lost += V * out;
+      divsum += V * (k1.DIVW_IP(i, j) * FR(i, j, ion) - k1.DIVW_IM(i, j) * FR(i - 1, j, ion) +
+                     k1.DIVW_JP(i, j) * FZ(i, j, ion) - k1.DIVW_JM(i, j) * FZ(i, j - 1, ion));
+      dndt += V * (k1.DEN(i, j, ion) - k1.DENPREV(i, j, ion));
+      const double ne = k1.DEN(i, j, workjexi2.IESPEC);
+      ne_max = std::max(ne_max, ne);
+    }
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      const double ne = k1.DEN(i, j, workjexi2.IESPEC);
+      if (i1.IPLASMA(i, j) != 1 || ne < 0.5 * ne_max) continue;
+      te_sum += ne * workjexd1.TEFL(i, j);
+      te_weight += ne;
+    }
+  ASSERT_GT(produced, 0.0);
+  EXPECT_NEAR(lost, produced, 0.02 * produced) << "ions produced " << produced << " /s, lost " << lost << " /s; sum V div " << divsum << " dN " << dndt << " dt " << workkind3.DTSTEP;
+  ASSERT_GT(te_weight, 0.0);
+  const double te_bulk = te_sum / te_weight;
+  EXPECT_GE(te_bulk, 2.0);
+  EXPECT_LE(te_bulk, 4.5);
+  EXPECT_GE(ne_max, 2.33e11 / 3.0);
+  EXPECT_LE(ne_max, 2.33e11 * 3.0);
 }
 
 }  // namespace

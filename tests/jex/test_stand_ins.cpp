@@ -57,7 +57,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexr4.XMAGFALL = 2.0f;
        },
        "     IBF = 2 switches on the static magnetic field of the electron energy equation"},
-      {"IKINETICS", [] { workjexi2.IKINETICS = 1; }, "     IKINETICS = 1 switches on the fluid time loop of the kinetics,"},
       {"IMOM_NMOM",
        [] {
          workjexi2.IMOM_NMOM = 1;
@@ -99,13 +98,15 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
     EXPECT_EQ(r.report, r.terminal) << "the same block on the terminal";
   }
   // Nothing switched on, or only built modules (the Boltzmann path, the
-  // circuit model, the inductive field solver, the restart): the run goes on.
+  // circuit model, the inductive field solver, the restart, the fluid
+  // kinetics): the run goes on.
   zero_state_blocks();
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi4.IVOK = -1;
   workcsi1.ICIR = 2;
   workjexi2.ITARSEL = 1;
   workjexi2.IRESTART = 1;
+  workjexi2.IKINETICS = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
@@ -113,11 +114,11 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
 TEST_F(StandIns, AllRefusalsAreReported) {
   zero_state_blocks();
   workjexi4.IVOK = 1;
-  workjexi2.IKINETICS = 1;
   workjexi2.IMICW = 1;
+  workjexi2.IMAXWELL = 1;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IVOK = 1", "IMICW = 1", "IKINETICS = 1"})
+  for (const char* o : {"IVOK = 1", "IMICW = 1", "IMAXWELL = 1"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
 }
 

@@ -61,7 +61,7 @@ class Ratesub : public ::testing::Test {
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
         workkind1.TGASN(i, j) = TGAS;
-        workcfcharged.TEL(i, j) = TE;
+        workjexd1.TEFL(i, j) = TE;
         workglobal.TEKIN(i, j) = static_cast<float>(TE);
         workcfcharged.NUF(i, j) = 1.0e7f;
         for (int k = 1; k <= workjexi4.ISNUM; ++k)
