@@ -37,8 +37,6 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().IBF; }},
       {"IKINETICS", "the fluid time loop of the kinetics", [] { return i2().IKINETICS == 1; },
        [] { return i2().IKINETICS; }},
-      {"IMOM_NMOM", "the combined ion and neutral momentum update",
-       [] { return i2().IMOM_NMOM == 1 && i2().IMOM != 0 && i2().NMOM != 0; }, [] { return i2().IMOM_NMOM; }},
       {"ILOOKINIT", "the look at the initial conditions, whose set-up needs the heavy-species pressures",
        [] { return i2().ILOOKINIT == 1; }, [] { return i2().ILOOKINIT; }},
       {"IIVOK_ITER", "the ion Monte Carlo", [] { return workiivok2.IIVOK_ITER > 0; },

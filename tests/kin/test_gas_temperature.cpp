@@ -209,6 +209,36 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
   EXPECT_EQ(workjexd1.TSPEC(2, 1, 1), 1.0);
 }
 
+// The red-black sweeps and the largest-change reduction run over rows in
+// parallel: a heated column ends at the same temperatures with one thread and
+// with eight.
+TEST_F(GasTemperature, SameResultWithOneAndEightThreads) {
+  const auto run = [](int threads) {
+    constexpr int N = 11;
+    argon_column(N, 3.2e16, 300.0);
+    workkini1.ITEMPEQ(1) = 1;
+    workkind3.XMOLFR(1) = 0.25;
+    workjexd2.XMOLEF_TG = 0.5;
+    workjexd1.TGASMAX = 1.0e20;
+    workjexi2.IREGIONS = 1;
+    workjexi2.IRNUM = 1;
+    workjexr1.RXNENER(1) = 1.0f;
+    workjexi1.NRXPEND(1) = 6;
+    workjexi1.IRXSPEC(6, 1) = 1;
+    for (int j = 1; j <= N + 2; ++j) workglobal.RATE(2, j, 1) = 1.0e15 * (1.0 + 0.1 * j);
+    omp_set_num_threads(threads);
+    int times = 1;
+    tgasupdate(times);
+    omp_set_num_threads(1);
+    std::vector<double> T;
+    for (int j = 1; j <= N + 2; ++j) T.push_back(workjexd1.TSPEC(2, j, 1));
+    return T;
+  };
+  const std::vector<double> one = run(1);
+  EXPECT_GT(one[6], 300.5);  // the column did heat up
+  EXPECT_EQ(one, run(8));
+}
+
 // The average gas temperature: 250 K in every gas node when no neutral has a
 // temperature equation; species without an equation take the average.
 TEST_F(GasTemperature, AverageGasTemperature) {
