@@ -38,6 +38,31 @@ double em_zflux_cross(int I, int J, int K);
 
 void cpupdate();
 void cpmupdate();
+
+// New radial and axial flux of the faces (i+1/2, j) and (i, j+1/2) of heavy
+// species s after a momentum step dt: upwind advection of the held fluxes,
+// the partial-pressure gradient, the electric force on a charged species and
+// the momentum of sputtered atoms, from the face densities, held fluxes and
+// velocities of the start of the step.
+struct FaceFluxPair {
+  double r, z;
+};
+FaceFluxPair momentum_transport_face(int s, int i, int j, double dt);
+// Weakening 1/(1 + mu du^2/T)^2 of the friction of two ions drifting apart at
+// du (cm/s) with reduced-mass factor mu and mean temperature tbar (K); 1 for a
+// pair without a temperature.
+float ion_pair_velocity_factor(float mu, float dur, float duz, float tbar);
+// Lorentz force of the static magnetic field on ion s over dt, with its
+// azimuthal velocity VTH.
+void ion_lorentz_force(int s, double dt);
+// Density step of ion s with its new fluxes: explicit in the implicit-field
+// cross-field case, time-centred otherwise.
+void ion_density_step(int s);
+// Change of the ion current over the step dt (DJIONR, DJIONZ), summed over the ions.
+void ion_current_change(double dt);
+// Charged species k at the pump nodes: before a step the densities of their
+// plasma neighbours, after it none.
+void pump_node_densities(int k, bool before);
 // Empty-node limiter of ion species k: a node below `floor` loses nothing
 // through the faces the mesh rectangle owns.
 void limit_empty_outflow(int k, double floor);

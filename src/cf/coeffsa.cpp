@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cf/charged_transport.h"
+#include "cf/charged.h"
 #include "cf/fluid.h"
 #include "cf/fluid_loop.h"
 #include "cf/full_wave.h"

@@ -12,6 +12,7 @@
 #include "cf/face_mesh.h"
 #include "kin/heavy_species.h"
 #include "kin/mesh_lookup.h"
+#include "kin/neutral_transport.h"
 #include "workcf.h"
 #include "potential_arrays.h"
 #include "workjex.h"
@@ -24,23 +25,143 @@ namespace {
 double pos2(double x) { return x + std::abs(x); }  // twice the positive part
 double neg2(double x) { return std::abs(x) - x; }  // twice the negative part
 
-
 }  // namespace
+
+FaceFluxPair momentum_transport_face(int s, int i, int j, double dt) {
+  const Workkin2& k2 = workkin2;
+  const Workcfcharged& w = workcfcharged;
+  const auto& G0r = workglobal.FLUXRH;
+  const auto& G0z = workglobal.FLUXZH;
+  const auto& ur = w.VELR;
+  const auto& uz = w.VELZ;
+  const auto& wr = w.VELRC;
+  const auto& wz = w.VELZC;
+  const auto& ps = workkind1.PSPEC;
+  const auto& pp = workkind1.PSPECPREV;
+  const double h = 0.5 * dt;
+  const double ms = static_cast<double>(workjexr6.SPMASS(s));
+  const int Z = workjexi1.ICHARGE(s);
+
+  const double Az = (pos2(wz(i, j - 1, s)) * G0r(i, j - 1, s) + neg2(wz(i, j, s)) * G0r(i, j + 1, s) -
+                     (pos2(wz(i, j, s)) + neg2(wz(i, j - 1, s))) * G0r(i, j, s)) /
+                    h_z(j);
+  const double Ar = -(pos2(ur(i, j, s)) * k2.RFFACP(i) + neg2(ur(i, j, s)) * k2.RFFACM(i)) * G0r(i, j, s) +
+                    k2.RFFACM(i) * pos2(ur(i - 1, j, s)) * G0r(i - 1, j, s) +
+                    k2.RFFACP(i) * neg2(ur(i + 1, j, s)) * G0r(i + 1, j, s);
+  // Partial-pressure gradient, pressures n T with k_B/amu = 8.2635e7 erg K^-1 g^-1.
+  const double Pr = (8.2635e7 / ms) * h * (ps(i + 1, j, s) + pp(i + 1, j, s) - ps(i, j, s) - pp(i, j, s)) / h_r(i);
+  FaceFluxPair f{G0r(i, j, s) + h * (Az + Ar) - Pr, 0.0};
+
+  const double Bz = (pos2(uz(i, j - 1, s)) * G0z(i, j - 1, s) + neg2(uz(i, j + 1, s)) * G0z(i, j + 1, s) -
+                     2.0 * std::abs(uz(i, j, s)) * G0z(i, j, s)) /
+                    h_z(j);
+  const double Br = -(pos2(wr(i, j, s)) * k2.RFACP(i) + neg2(wr(i - 1, j, s)) * k2.RFACM(i)) * G0z(i, j, s) +
+                    k2.RFACM(i) * pos2(wr(i - 1, j, s)) * G0z(i - 1, j, s) +
+                    k2.RFACP(i) * neg2(wr(i, j, s)) * G0z(i + 1, j, s);
+  const double Pz = (8.2635e7 / ms) * h * (ps(i, j + 1, s) + pp(i, j + 1, s) - ps(i, j, s) - pp(i, j, s)) / h_z(j);
+  f.z = G0z(i, j, s) + h * (Bz + Br) - Pz;
+
+  // The electric force acts on charged species only: e/amu in cm^2 V^-1 s^-2.
+  if (Z != 0) {
+    const double qe = static_cast<double>(9.5e11f) * Z * dt / ms;
+    f.r += qe * workpotential.EFR(i, j) * w.DENFR(i, j, s);
+    f.z += qe * workpotential.EFZ(i, j) * w.DENFZ(i, j, s);
+  }
+  if (workcfsputter.ISPUTHEATACT == 1) {
+    const Workcfsputter& sp = workcfsputter;
+    f.r += h * static_cast<double>(sp.SPUTMOMR(i, j, s) + sp.SPUTMOMR(i + 1, j, s));
+    f.z += h * static_cast<double>(sp.SPUTMOMZ(i, j, s) + sp.SPUTMOMZ(i, j + 1, s));
+  }
+  return f;
+}
+
+float ion_pair_velocity_factor(float mu, float dur, float duz, float tbar) {
+  // A pair without a temperature keeps the plain friction (no 0/0).
+  const float q = tbar > 0.0f ? 1.0f + mu * (dur * dur + duz * duz) / tbar : 1.0f;
+  return 1.0f / (q * q);
+}
+
+void ion_lorentz_force(int s, double dt) {
+  const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+  Workcfcharged& w = workcfcharged;
+  auto& FR = workfluidcircuit.FLUXR;
+  auto& FZ = workfluidcircuit.FLUXZ;
+  const auto& ur = w.VELR;
+  const auto& uz = w.VELZ;
+  const auto& nu = workkind1.COLFREQ_SP;
+  const auto& BR = workjexr2.BRS;
+  const auto& BZ = workjexr2.BZS;
+  const auto& BT = workjexr2.BT;
+  const double c = workjexi1.ICHARGE(s) * 47.96407185628742 * 100.0 * dt / static_cast<double>(workjexr6.SPMASS(s));
+  auto& VTH = w.VTH;
+  for (int j = 1; j <= nz - 1; ++j) {
+    VTH(1, j, s) = 0.0;
+    for (int m = 2; m <= nr - 1; ++m)
+      VTH(m, j, s) = -(c / dt) *
+                     ((ur(m - 1, j, s) + ur(m, j, s)) * BZ(m, j) - (uz(m, j - 1, s) + uz(m, j, s)) * BR(m, j)) /
+                     (nu(m, j, s) + 1.0);
+  }
+  for (int j = 1; j <= nz - 1; ++j)
+    for (int i = 1; i <= nr - 1; ++i) {
+      FR(i, j, s) += w.DENFR(i, j, s) * (c / 2) *
+                     ((VTH(i, j, s) + VTH(i + 1, j, s)) * (BZ(i, j) + BZ(i + 1, j)) -
+                      (uz(i, j, s) + uz(i + 1, j, s)) * (BT(i, j) + BT(i + 1, j)));
+      FZ(i, j, s) -= w.DENFZ(i, j, s) * (c / 2) *
+                     ((VTH(i, j, s) + VTH(i, j + 1, s)) * (BR(i, j) + BR(i, j + 1)) -
+                      (ur(i, j, s) + ur(i, j + 1, s)) * (BT(i, j) + BT(i, j + 1)));
+    }
+}
+
+void ion_density_step(int s) {
+  const Workkini1& ki = workkini1;
+  if ((ki.IPOISSON_SPARSE_ON == 1 || ki.IMAXWELL_ON == 1) && ki.ICROSS_ON == 1) {
+    explicit_ion_update(s);
+    return;
+  }
+  const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+  auto& n = workkind1.DEN;
+  const double dt = workkind3.DTSTEP;
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  const auto& SRC = workglobal.SRC;
+  for (int j = 1; j <= nz - 1; ++j)
+    for (int i = 1; i <= nr - 1; ++i) {
+      workkind1.DENPREV(i, j, s) = n(i, j, s);
+      const double div = 0.5 * (divergence(FR, FZ, i, j, s) + divergence(workglobal.FLUXRH, workglobal.FLUXZH, i, j, s));
+      n(i, j, s) = workjexi1.IPLASMA(i, j) * std::max(0.0, n(i, j, s) + dt * (div + SRC(i, j, s)));
+    }
+}
+
+void ion_current_change(double dt) {
+  const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+  const int nspec = species_count();
+  Workcfcharged& w = workcfcharged;
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) w.DJIONR(i, j) = w.DJIONZ(i, j) = 0.0f;
+  for (int s = 1; s <= nspec; ++s) {
+    if (!is_ion(s)) continue;
+    const double Z = workjexi1.ICHARGE(s);
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        w.DJIONR(i, j) += static_cast<float>(Z / dt * (FR(i, j, s) - workglobal.FLUXRH(i, j, s)));
+        w.DJIONZ(i, j) += static_cast<float>(Z / dt * (FZ(i, j, s) - workglobal.FLUXZH(i, j, s)));
+      }
+  }
+}
 
 void cpmupdate() {
   trace_call("cpmupdate");
   compute_pressure(2);
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  const Workkini1& ki = workkini1;
   const Workkin2& k2 = workkin2;
   Workcfcharged& w = workcfcharged;
   auto& n = workkind1.DEN;
   auto& DENPREV = workkind1.DENPREV;
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& EFR = workpotential.EFR;
-  const auto& EFZ = workpotential.EFZ;
   const auto& SPMASS = workjexr6.SPMASS;
   const int e = i2.IESPEC, nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = species_count();
@@ -86,55 +207,24 @@ void cpmupdate() {
       }
   }
 
+
   const bool background = workjexi2.NMOM == 0 || i2.ITER < workjexi2.NMOM;
   for (int s = 1; s <= nspec; ++s) {
     if (!is_ion(s)) continue;
-    const double Z = i1.ICHARGE(s);
     const double ms = static_cast<double>(SPMASS(s));
     const auto& G0r = workglobal.FLUXRH;
     const auto& G0z = workglobal.FLUXZH;
     const auto& ur = w.VELR;
     const auto& uz = w.VELZ;
-    const auto& wr = w.VELRC;
-    const auto& wz = w.VELZC;
-    const double qe = static_cast<double>(9.5e11f) * Z * dt / ms;
 
-    // 4, 5. Advection, pressure and electric force.
+    // 4 to 6. Advection, pressure, electric force and sputter momentum.
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz - 1; ++j)
       for (int i = 1; i <= nr - 1; ++i) {
-        const double Az = (pos2(wz(i, j - 1, s)) * G0r(i, j - 1, s) + neg2(wz(i, j, s)) * G0r(i, j + 1, s) -
-                           (pos2(wz(i, j, s)) + neg2(wz(i, j - 1, s))) * G0r(i, j, s)) /
-                          h_z(j);
-        const double Ar = -(pos2(ur(i, j, s)) * k2.RFFACP(i) + neg2(ur(i, j, s)) * k2.RFFACM(i)) * G0r(i, j, s) +
-                          k2.RFFACM(i) * pos2(ur(i - 1, j, s)) * G0r(i - 1, j, s) +
-                          k2.RFFACP(i) * neg2(ur(i + 1, j, s)) * G0r(i + 1, j, s);
-        const double Pr = (8.2635e7 / ms) * h *
-                          (workkind1.PSPEC(i + 1, j, s) + workkind1.PSPECPREV(i + 1, j, s) - workkind1.PSPEC(i, j, s) - workkind1.PSPECPREV(i, j, s)) /
-                          h_r(i);
-        FR(i, j, s) = G0r(i, j, s) + h * (Az + Ar) - Pr + qe * EFR(i, j) * w.DENFR(i, j, s);
-
-        const double Bz = (pos2(uz(i, j - 1, s)) * G0z(i, j - 1, s) + neg2(uz(i, j + 1, s)) * G0z(i, j + 1, s) -
-                           2.0 * std::abs(uz(i, j, s)) * G0z(i, j, s)) /
-                          h_z(j);
-        const double Br = -(pos2(wr(i, j, s)) * k2.RFACP(i) + neg2(wr(i - 1, j, s)) * k2.RFACM(i)) * G0z(i, j, s) +
-                          k2.RFACM(i) * pos2(wr(i - 1, j, s)) * G0z(i - 1, j, s) +
-                          k2.RFACP(i) * neg2(wr(i, j, s)) * G0z(i + 1, j, s);
-        const double Pz = (8.2635e7 / ms) * h *
-                          (workkind1.PSPEC(i, j + 1, s) + workkind1.PSPECPREV(i, j + 1, s) - workkind1.PSPEC(i, j, s) - workkind1.PSPECPREV(i, j, s)) /
-                          h_z(j);
-        FZ(i, j, s) = G0z(i, j, s) + h * (Bz + Br) - Pz + qe * EFZ(i, j) * w.DENFZ(i, j, s);
+        const FaceFluxPair f = momentum_transport_face(s, i, j, dt);
+        FR(i, j, s) = f.r;
+        FZ(i, j, s) = f.z;
       }
-
-    // 6. Momentum from sputtered atoms.
-    if (workcfsputter.ISPUTHEATACT == 1) {
-      const Workcfsputter& sp = workcfsputter;
-      for (int j = 1; j <= nz - 1; ++j)
-        for (int i = 1; i <= nr - 1; ++i) {
-          FR(i, j, s) += h * static_cast<double>(sp.SPUTMOMR(i, j, s) + sp.SPUTMOMR(i + 1, j, s));
-          FZ(i, j, s) += h * static_cast<double>(sp.SPUTMOMZ(i, j, s) + sp.SPUTMOMZ(i, j + 1, s));
-        }
-    }
 
     // 7. Neutral gas: drag on a stationary background, or friction with each
     // neutral species.
@@ -156,10 +246,8 @@ void cpmupdate() {
         for (int j = 1; j <= nz - 1; ++j)
           for (int i = 1; i <= nr - 1; ++i) {
             const double cf = static_cast<double>(workkin2.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms;
-            const float gr = (ipl(i, j) * k2.TFACR(i, j, s) + ipl(i + 1, j) * k2.TFACR(i + 1, j, s) + 1.0e-20f) /
-                             (static_cast<float>(ipl(i, j) + ipl(i + 1, j)) + 1.0e-20f);
-            const float gz = (ipl(i, j) * k2.TFACZ(i, j, s) + ipl(i, j + 1) * k2.TFACZ(i, j + 1, s) + 1.0e-20f) /
-                             (static_cast<float>(ipl(i, j) + ipl(i, j + 1)) + 1.0e-20f);
+            const float gr = ion_face_factor(k2.TFACR, s, i, j, i + 1, j);
+            const float gz = ion_face_factor(k2.TFACZ, s, i, j, i, j + 1);
             FR(i, j, s) -= cf * gr * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
             FZ(i, j, s) -= cf * gz * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
           }
@@ -176,9 +264,7 @@ void cpmupdate() {
         for (int i = 1; i <= nr - 1; ++i) {
           const float dur = static_cast<float>(ur(i, j, k) - ur(i, j, s)), duz = static_cast<float>(uz(i, j, k) - uz(i, j, s));
           const float tbar = static_cast<float>((workjexd1.TSPEC(i, j, k) + workjexd1.TSPEC(i, j, s)) / 2.0);
-          // A pair without a temperature keeps the plain friction (no 0/0).
-          const float q = tbar > 0.0f ? 1.0f + mu * (dur * dur + duz * duz) / tbar : 1.0f;
-          const float G = 1.0f / (q * q);
+          const float G = ion_pair_velocity_factor(mu, dur, duz, tbar);
           const double R = static_cast<double>(workkin2.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms * static_cast<double>(G);
           FR(i, j, s) -= R * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
           FZ(i, j, s) -= R * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
@@ -187,29 +273,7 @@ void cpmupdate() {
 
     // 9. Lorentz force of the static magnetic field, with the azimuthal
     // velocity of the balance between that force and the background drag.
-    if (i2.IBFIELD > 0) {
-      const auto& BR = workjexr2.BRS;
-      const auto& BZ = workjexr2.BZS;
-      const auto& BT = workjexr2.BT;
-      const double c = Z * 47.96407185628742 * 100.0 * dt / ms;
-      auto& VTH = w.VTH;
-      for (int j = 1; j <= nz - 1; ++j) {
-        VTH(1, j, s) = 0.0;
-        for (int m = 2; m <= nr - 1; ++m)
-          VTH(m, j, s) = -(c / dt) *
-                         ((ur(m - 1, j, s) + ur(m, j, s)) * BZ(m, j) - (uz(m, j - 1, s) + uz(m, j, s)) * BR(m, j)) /
-                         (nu(m, j, s) + 1.0);
-      }
-      for (int j = 1; j <= nz - 1; ++j)
-        for (int i = 1; i <= nr - 1; ++i) {
-          FR(i, j, s) += w.DENFR(i, j, s) * (c / 2) *
-                         ((VTH(i, j, s) + VTH(i + 1, j, s)) * (BZ(i, j) + BZ(i + 1, j)) -
-                          (uz(i, j, s) + uz(i + 1, j, s)) * (BT(i, j) + BT(i + 1, j)));
-          FZ(i, j, s) -= w.DENFZ(i, j, s) * (c / 2) *
-                         ((VTH(i, j, s) + VTH(i, j + 1, s)) * (BR(i, j) + BR(i, j + 1)) -
-                          (ur(i, j, s) + ur(i, j + 1, s)) * (BT(i, j) + BT(i, j + 1)));
-        }
-    }
+    if (i2.IBFIELD > 0) ion_lorentz_force(s, dt);
   }
 
   // 11. No outflow from nodes below the density floor.
@@ -218,34 +282,11 @@ void cpmupdate() {
 
   // 12. Density update: explicit with the new fluxes in the implicit-field
   // cross-field case, time-centred otherwise.
-  const bool explicit_form = (ki.IPOISSON_SPARSE_ON == 1 || ki.IMAXWELL_ON == 1) && ki.ICROSS_ON == 1;
-  const auto& SRC = workglobal.SRC;
-  for (int s = 1; s <= nspec; ++s) {
-    if (!is_ion(s)) continue;
-    if (explicit_form) {
-      explicit_ion_update(s);
-      continue;
-    }
-    for (int j = 1; j <= nz - 1; ++j)
-      for (int i = 1; i <= nr - 1; ++i) {
-        DENPREV(i, j, s) = n(i, j, s);
-        const double div = 0.5 * (divergence(FR, FZ, i, j, s) + divergence(workglobal.FLUXRH, workglobal.FLUXZH, i, j, s));
-        n(i, j, s) = ipl(i, j) * std::max(0.0, n(i, j, s) + dt * (div + SRC(i, j, s)));
-      }
-  }
+  for (int s = 1; s <= nspec; ++s)
+    if (is_ion(s)) ion_density_step(s);
 
   // 13. Change of the ion current, for the semi-implicit potential set-up.
-  for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) w.DJIONR(i, j) = w.DJIONZ(i, j) = 0.0f;
-  for (int s = 1; s <= nspec; ++s) {
-    if (!is_ion(s)) continue;
-    const double Z = i1.ICHARGE(s);
-    for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) {
-        w.DJIONR(i, j) += static_cast<float>(Z / dt * (FR(i, j, s) - workglobal.FLUXRH(i, j, s)));
-        w.DJIONZ(i, j) += static_cast<float>(Z / dt * (FZ(i, j, s) - workglobal.FLUXZH(i, j, s)));
-      }
-  }
+  ion_current_change(dt);
 }
 
 }  // namespace duvo

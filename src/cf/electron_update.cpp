@@ -42,24 +42,22 @@ void for_nodes(int ni, int nj, F&& f) {
   }
 }
 
-void pump_nodes(bool before) {
-  const Workjexi2& i2 = workjexi2;
-  const int e = i2.IESPEC;
+}  // namespace
+
+void pump_node_densities(int k, bool before) {
   auto& DEN = workkind1.DEN;
   auto& DENPREV = workkind1.DENPREV;
-  for (int k = 1; k <= std::clamp(i2.NPUMPPTS, 0, IPUMPPTSDIM); ++k) {
-    const int di = workjexi1.IPUMPPT(1, k), dj = workjexi1.IPUMPPT(2, k);
+  for (int p = 1; p <= std::clamp(workjexi2.NPUMPPTS, 0, IPUMPPTSDIM); ++p) {
+    const int di = workjexi1.IPUMPPT(1, p), dj = workjexi1.IPUMPPT(2, p);
     if (before) {
-      const int si = workjexi1.IPUMPNB(1, k), sj = workjexi1.IPUMPNB(2, k);
-      DEN(di, dj, e) = DEN(si, sj, e);
-      DENPREV(di, dj, e) = DENPREV(si, sj, e);
+      const int si = workjexi1.IPUMPNB(1, p), sj = workjexi1.IPUMPNB(2, p);
+      DEN(di, dj, k) = DEN(si, sj, k);
+      DENPREV(di, dj, k) = DENPREV(si, sj, k);
     } else {
-      DEN(di, dj, e) = DENPREV(di, dj, e) = 0.0;
+      DEN(di, dj, k) = DENPREV(di, dj, k) = 0.0;
     }
   }
 }
-
-}  // namespace
 
 double scharfetter_gummel_flux(double drift, double Dsum, double h, double na, double nb) {
   const double Pe = drift / Dsum * h;
@@ -182,13 +180,13 @@ void electron_update() {
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const bool pumping = i2.IPUMPFLOW_ION == 1 && i2.ITER >= i2.IMOM;
 
-  if (pumping) pump_nodes(true);
+  if (pumping) pump_node_densities(e, true);
 
   if (ki.IEMOM_ON == 1) {
     for_nodes(nr, nz, [&](int i, int j) {
       n(i, j, e) = DENPREV(i, j, e) + dt * i1.IPLASMA(i, j) * (divergence(FR, FZ, i, j, e) + SRC(i, j, e));
     });
-    if (pumping && i2.NPUMPPTS > 0) pump_nodes(false);
+    if (pumping && i2.NPUMPPTS > 0) pump_node_densities(e, false);
     return;
   }
 
@@ -281,7 +279,7 @@ void electron_update() {
       n(i, j, e) = i1.IPLASMA(i, j) * std::max(0.0, DENPREV(i, j, e) + dt * (divergence(FR, FZ, i, j, e) + SRC(i, j, e)));
     });
   }
-  if (pumping && i2.NPUMPPTS > 0) pump_nodes(false);
+  if (pumping && i2.NPUMPPTS > 0) pump_node_densities(e, false);
 }
 
 }  // namespace duvo

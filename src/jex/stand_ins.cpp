@@ -47,8 +47,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"IBF", "the static magnetic field of the electron energy equation (IBF = 2 with XMAGFALL not 0)",
        [] { return workjexi4.IVOK == -1 && i2().ITEVOK == 1 && i2().IBF == 2 && workjexr4.XMAGFALL != 0.0f; },
        [] { return i2().IBF; }},
-      {"IMOM_NMOM", "the combined ion and neutral momentum update",
-       [] { return i2().IMOM_NMOM == 1 && i2().IMOM != 0 && i2().NMOM != 0; }, [] { return i2().IMOM_NMOM; }},
       {"ILOOKINIT", "the look at the initial conditions, whose set-up needs the heavy-species pressures",
        [] { return i2().ILOOKINIT == 1; }, [] { return i2().ILOOKINIT; }},
       {"IIVOK_ITER", "the ion Monte Carlo", [] { return workiivok2.IIVOK_ITER > 0; },

@@ -3,6 +3,7 @@
 // that one loses the other gains.
 #include <algorithm>
 
+#include "cf/charged.h"
 #include "kin/heavy_species.h"
 #include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
@@ -46,8 +47,7 @@ void pair_friction(int a, int b, double dta, double dtb) {
       const float duz = static_cast<float>(workcfcharged.VELZ(i, j, b) - workcfcharged.VELZ(i, j, a));
       const float tbar =
           (static_cast<float>(workjexd1.TSPEC(i, j, a)) + static_cast<float>(workjexd1.TSPEC(i, j, b))) / 2.0f;
-      const float q = 1.0f + mu * (dur * dur + duz * duz) / tbar;
-      const double G = static_cast<double>(1.0f / (q * q));
+      const double G = static_cast<double>(ion_pair_velocity_factor(mu, dur, duz, tbar));
       Fr = dta * K * G * Xr;
       Fz = dta * K * G * Xz;
       fr(i, j, a) -= Fr / static_cast<double>(ma);
@@ -97,8 +97,15 @@ void cpmupdate_nmupdate() {
   const double dti = workkind3.DTSTEP;
   const double dtn = momentum_time_step();
   const auto neutral = [&](int k) { return workjexi1.ICHARGE(k) == 0; };
+  const auto charged = [&](int k) { return workjexi1.ICHARGE(k) != 0; };
+  const auto ion = [&](int k) { return charged(k) && k != electrons; };
+  const bool pumping = workjexi2.IPUMPFLOW_ION == 1;
 
   calc_xmolef(1);
+  // Charged species at the pump nodes start from their plasma neighbours.
+  if (pumping)
+    for (int k = 1; k <= nspec; ++k)
+      if (charged(k)) pump_node_densities(k, true);
   wall_node_densities();
   refresh_pressure();
 #pragma omp parallel for schedule(dynamic, 1)
@@ -113,16 +120,29 @@ void cpmupdate_nmupdate() {
     for (int k = 1; k <= nspec; ++k)
       if (neutral(k)) wall_slip_and_divergence(k);
   }
-  // Momentum of the transported neutrals (advection, pressure, sputter
-  // momentum, viscosity); the friction follows pair by pair.
+  // Momentum of every transported species over the step of its class:
+  // advection, pressure, electric force of the ions, sputter momentum and,
+  // for the neutrals, viscosity. There is no background-gas drag: the
+  // friction follows pair by pair.
   for (int s = 1; s <= nspec; ++s) {
-    if (!transported_neutral(s)) continue;
+    if (s == electrons || workjexi5.ITRANSP(s) != 1) continue;
+    if (neutral(s)) {
 #pragma omp parallel for schedule(static)
-    for (int j = 1; j <= nz - 1; ++j) neutral_momentum_row(s, j, dtn, false);
+      for (int j = 1; j <= nz - 1; ++j) neutral_momentum_row(s, j, dtn, false);
+      continue;
+    }
+#pragma omp parallel for schedule(static)
+    for (int j = 1; j <= nz - 1; ++j)
+      for (int i = 1; i <= nr - 1; ++i) {
+        const FaceFluxPair f = momentum_transport_face(s, i, j, dti);
+        workfluidcircuit.FLUXR(i, j, s) = f.r;
+        workfluidcircuit.FLUXZ(i, j, s) = f.z;
+      }
   }
-  // The ions take part here through the friction; their transport, field
-  // and Lorentz forces and their density step are the ion momentum update's.
   coupled_friction(dti, dtn);
+  if (workjexi2.IBFIELD > 0)
+    for (int s = 1; s <= nspec; ++s)
+      if (ion(s)) ion_lorentz_force(s, dti);
 
   for (int k = 1; k <= nspec; ++k) {
     if (k == electrons) continue;
@@ -139,10 +159,18 @@ void cpmupdate_nmupdate() {
     if (k == electrons) continue;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) workkind1.DENPREV(i, j, k) = workkind1.DEN(i, j, k);
-    if (!transported_neutral(k)) continue;
-    neutral_face_mask(k);
-    time_centred_density_step(k, dtn);
+    if (ion(k)) {
+      ion_density_step(k);
+    } else if (transported_neutral(k)) {
+      neutral_face_mask(k);
+      time_centred_density_step(k, dtn);
+    }
   }
+  ion_current_change(dti);
+  // And end the step empty.
+  if (pumping)
+    for (int k = 1; k <= nspec; ++k)
+      if (charged(k)) pump_node_densities(k, false);
 }
 
 }  // namespace duvo

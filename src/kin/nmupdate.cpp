@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "cf/charged.h"
 #include "kin/heavy_species.h"
 #include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
@@ -21,11 +22,6 @@ namespace duvo {
 namespace {
 
 constexpr std::array<int, 4> kPathOrder{3, 4, 2, 1};
-constexpr double kBoltzmannPerAmu = 8.2635e7;  // k_B / amu (erg K^-1 g^-1)
-
-// Twice the positive and twice the negative part of a velocity.
-inline double twice_pos(double x) { return x + std::fabs(x); }
-inline double twice_neg(double x) { return std::fabs(x) - x; }
 
 template <class F>
 void for_each_path_point(int m, int path, F&& f) {
@@ -196,42 +192,19 @@ void neutral_momentum_row(int s, int j, double dt, bool friction) {
   const auto& Gz = g.FLUXZH;
   const auto& ur = workcfcharged.VELR;
   const auto& uz = workcfcharged.VELZ;
-  const auto& wr = workcfcharged.VELRC;
-  const auto& wz = workcfcharged.VELZC;
-  const auto& ps = workkind1.PSPEC;
-  const auto& pp = workkind1.PSPECPREV;
   auto& fr = workfluidcircuit.FLUXR;
   auto& fz = workfluidcircuit.FLUXZ;
-  const double pfac = kBoltzmannPerAmu / static_cast<double>(workjexr6.SPMASS(s));
   const double dz = static_cast<double>(workjexr2.DZC(j));
-  const bool sputter = workcfsputter.ISPUTHEATACT == 1;
   const bool visc = viscosity_applied();
   const double ms = static_cast<double>(workjexr6.SPMASS(s));
   for (int i = 1; i <= nr - 1; ++i) {
     const double dr = static_cast<double>(workjexr2.DRC(i));
-    const double rffp = k2.RFFACP(i), rffm = k2.RFFACM(i), rfp = k2.RFACP(i), rfm = k2.RFACM(i);
-    // Radial momentum on the face (i+1/2, j).
-    const double Az = (twice_pos(wz(i, j - 1, s)) * Gr(i, j - 1, s) + twice_neg(wz(i, j, s)) * Gr(i, j + 1, s) -
-                       (twice_pos(wz(i, j, s)) + twice_neg(wz(i, j - 1, s))) * Gr(i, j, s)) /
-                      dz;
-    const double Ar = -(twice_pos(ur(i, j, s)) * rffp + twice_neg(ur(i, j, s)) * rffm) * Gr(i, j, s) +
-                      rffm * twice_pos(ur(i - 1, j, s)) * Gr(i - 1, j, s) +
-                      rffp * twice_neg(ur(i + 1, j, s)) * Gr(i + 1, j, s);
-    const double Pr = pfac * h * (ps(i + 1, j, s) + pp(i + 1, j, s) - ps(i, j, s) - pp(i, j, s)) / dr;
-    double FR = Gr(i, j, s) + h * (Az + Ar) - Pr;
-    // Axial momentum on the face (i, j+1/2).
-    const double Bz = (twice_pos(uz(i, j - 1, s)) * Gz(i, j - 1, s) + twice_neg(uz(i, j + 1, s)) * Gz(i, j + 1, s) -
-                       2.0 * std::fabs(uz(i, j, s)) * Gz(i, j, s)) /
-                      dz;
-    const double Br = -(twice_pos(wr(i, j, s)) * rfp + twice_neg(wr(i - 1, j, s)) * rfm) * Gz(i, j, s) +
-                      rfm * twice_pos(wr(i - 1, j, s)) * Gz(i - 1, j, s) +
-                      rfp * twice_neg(wr(i, j, s)) * Gz(i + 1, j, s);
-    const double Pz = pfac * h * (ps(i, j + 1, s) + pp(i, j + 1, s) - ps(i, j, s) - pp(i, j, s)) / dz;
-    double FZ = Gz(i, j, s) + h * (Bz + Br) - Pz;
-    if (sputter) {
-      FR += h * static_cast<double>(workcfsputter.SPUTMOMR(i, j, s) + workcfsputter.SPUTMOMR(i + 1, j, s));
-      FZ += h * static_cast<double>(workcfsputter.SPUTMOMZ(i, j, s) + workcfsputter.SPUTMOMZ(i, j + 1, s));
-    }
+    const double rfp = k2.RFACP(i), rfm = k2.RFACM(i);
+    // Advection, pressure gradient and sputter momentum (no electric force
+    // on a neutral).
+    const FaceFluxPair f = momentum_transport_face(s, i, j, dt);
+    double FR = f.r;
+    double FZ = f.z;
     if (visc) {
       const auto& mu = workglobal.VISCSP;
       const auto& D = w.DIVV;

@@ -57,13 +57,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexr4.XMAGFALL = 2.0f;
        },
        "     IBF = 2 switches on the static magnetic field of the electron energy equation"},
-      {"IMOM_NMOM",
-       [] {
-         workjexi2.IMOM_NMOM = 1;
-         workjexi2.IMOM = 2;
-         workjexi2.NMOM = 2;
-       },
-       "     IMOM_NMOM = 1 switches on the combined ion and neutral momentum update,"},
       {"ILOOKINIT", [] { workjexi2.ILOOKINIT = 1; }, "     ILOOKINIT = 1 switches on the look at the initial conditions"},
       {"IIVOK_ITER", [] { workiivok2.IIVOK_ITER = 2; }, "     IIVOK_ITER = 2 switches on the ion Monte Carlo,"},
       {"IPCMC", [] { workjexi2.IPCMC = 1; }, "     IPCMC = 1 switches on the plasma-chemistry Monte Carlo,"},

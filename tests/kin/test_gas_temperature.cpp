@@ -45,6 +45,23 @@ void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
     }
 }
 
+// The column at 300 K with its own temperature equation, conducting but not
+// relaxing toward its start values (conduction partners count at the
+// threshold, exchange partners only above it), heated by one reaction whose
+// energy goes to argon; the caller sets the reaction rate.
+void heated_argon_column(int gas_nodes, bool metal_walls, double tgasmax) {
+  argon_column(gas_nodes, 3.2e16, 300.0, metal_walls);
+  workkini1.ITEMPEQ(1) = 1;
+  workkind3.XMOLFR(1) = 0.25;
+  workjexd2.XMOLEF_TG = 0.5;
+  workjexd1.TGASMAX = tgasmax;
+  workjexi2.IREGIONS = 1;
+  workjexi2.IRNUM = 1;
+  workjexr1.RXNENER(1) = 1.0f;
+  workjexi1.NRXPEND(1) = 6;
+  workjexi1.IRXSPEC(6, 1) = 1;
+}
+
 // The conductivity of argon at 300 K from its mean free path and mean speed
 // against the measured 17.72 mW m^-1 K^-1 (E. W. Lemmon and R. T. Jacobsen,
 // Int. J. Thermophys. 25, 21 (2004), dilute-gas value at 300 K); independent
@@ -159,23 +176,12 @@ TEST_F(GasTemperature, ReactionHeatShares) {
 // (3 K) so that the temperature dependence of K (as sqrt T) stays below 1 %.
 TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
   constexpr int N = 11;
-  argon_column(N, 3.2e16, 300.0);
-  workkini1.ITEMPEQ(1) = 1;
-  // Conduction partners count at the threshold, exchange partners only above
-  // it: the gas then only conducts (no relaxation toward the start values).
-  workkind3.XMOLFR(1) = 0.25;
-  workjexd2.XMOLEF_TG = 0.5;
-  workjexd1.TGASMAX = 1.0e20;
-  workjexi2.IREGIONS = 1;
+  heated_argon_column(N, true, 1.0e20);
   int u = 1, flag = 1;
   ASSERT_TRUE(calctcond(u, flag));
   const double K = workglobal.TCONDZ(2, 5);
   const double a = 0.5 * (N + 1);
   const double q = 8.0 * K * 3.0 / (4.0 * a * a);  // 3 K at the centre
-  workjexi2.IRNUM = 1;
-  workjexr1.RXNENER(1) = 1.0f;
-  workjexi1.NRXPEND(1) = 6;
-  workjexi1.IRXSPEC(6, 1) = 1;
   for (int j = 1; j <= N + 2; ++j) workglobal.RATE(2, j, 1) = q / static_cast<double>(1.6e-19f);
   int times = 1;
   tgasupdate(times);
@@ -190,16 +196,7 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
 
   // The clamps: never above TGASMAX, and a node that is neither gas nor
   // metal is set to 1 K.
-  argon_column(N, 3.2e16, 300.0, false);
-  workkini1.ITEMPEQ(1) = 1;
-  workkind3.XMOLFR(1) = 0.25;
-  workjexd2.XMOLEF_TG = 0.5;
-  workjexd1.TGASMAX = 301.0;
-  workjexi2.IREGIONS = 1;
-  workjexi2.IRNUM = 1;
-  workjexr1.RXNENER(1) = 1.0f;
-  workjexi1.NRXPEND(1) = 6;
-  workjexi1.IRXSPEC(6, 1) = 1;
+  heated_argon_column(N, false, 301.0);
   for (int j = 1; j <= N + 2; ++j) workglobal.RATE(2, j, 1) = 1.0e20;
   tgasupdate(times);
   for (int j = 2; j <= N + 1; ++j) {
@@ -207,6 +204,27 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
     EXPECT_GE(workjexd1.TSPEC(2, j, 1), 1.0);
   }
   EXPECT_EQ(workjexd1.TSPEC(2, 1, 1), 1.0);
+}
+
+// The red-black sweeps and the largest-change reduction run over rows in
+// parallel: a heated column ends at the same temperatures with one thread and
+// with eight.
+TEST_F(GasTemperature, SameResultWithOneAndEightThreads) {
+  const auto run = [](int threads) {
+    constexpr int N = 11;
+    heated_argon_column(N, true, 1.0e20);
+    for (int j = 1; j <= N + 2; ++j) workglobal.RATE(2, j, 1) = 1.0e15 * (1.0 + 0.1 * j);
+    omp_set_num_threads(threads);
+    int times = 1;
+    tgasupdate(times);
+    omp_set_num_threads(1);
+    std::vector<double> T;
+    for (int j = 1; j <= N + 2; ++j) T.push_back(workjexd1.TSPEC(2, j, 1));
+    return T;
+  };
+  const std::vector<double> one = run(1);
+  EXPECT_GT(one[6], 300.5);  // the column did heat up
+  EXPECT_EQ(one, run(8));
 }
 
 // The average gas temperature: 250 K in every gas node when no neutral has a
