@@ -55,8 +55,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"ISURF", "the surface-cell Monte Carlo", [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
       {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
       {"IEMOM", "the electron momentum equation", [] { return i2().IEMOM > 0; }, [] { return i2().IEMOM; }},
-      {"IEIMPLICIT", "implicit electron transport", [] { return workjexi4.IEIMPLICIT > 0; },
-       [] { return workjexi4.IEIMPLICIT; }},
   };
   return rows;
 }
