@@ -1,7 +1,11 @@
 // The potential equation solved as one sparse linear system: every node of
 // the mesh box is a variable (held nodes by identity rows), the solved nodes
 // carry PHI(P) - sum CPHI_d PHI(d) = SORSRC with the relaxation factor divided
-// out. The solver is chosen by IPOISSON_SPARSE_TYPE: 1 dslucs (ILU CGS),
+// out. With implicit electrons the system also carries the electron density
+// of every node of the implicit region (variables PHI/SPHI and n/SDEN), the
+// continuity rows formed by eimplicit_electrons, and is solved in up to five
+// passes re-linearised around the latest solution.
+// The solver is chosen by IPOISSON_SPARSE_TYPE: 1 dslucs (ILU CGS),
 // 2 dslugm (ILU GMRES), 3 FGMRES and 4 direct LU of the sparse-solver binding.
 #include <algorithm>
 #include <array>

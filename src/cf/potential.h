@@ -49,11 +49,15 @@ void correct_ambi_sheath(int K);
 // Magnetised semi-implicit form: tensor fluxes of every treated species, their
 // field derivatives (face-normal and cross fields) in a 9-point stencil.
 void eimplicit_bf();
+// Source and coefficients of the electron-momentum branch (the full-wave
+// branch stops the run naming IMAXWELL).
+void eimplicit_poisson();
+// Linearised electron continuity rows of the coupled sparse solve (MODE 1
+// recomputes the electron base fluxes first).
+void eimplicit_electrons(int MODE);
 // Entries whose routines belong to other parts of the fluid module; until they
 // land they stop the run naming the option that selected them.
-void eimplicit_poisson();
 void eimplicit_emom();
-void eimplicit_electrons(int MODE);
 void eimplicit_fdtd_maxwell();
 
 // Derivatives of species K's face drift currents with respect to the
