@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cf/eimplicit_electrons.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "potential_arrays.h"
@@ -446,6 +447,24 @@ double linearise_face(int i, int j, int plane, double e, double stored, double w
 
 }  // namespace
 
+void cross_face_fields() {
+  const auto& i2 = workjexi2;
+  const auto& PHI = workkind2.PHI;
+  auto& wp = workpotential;
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
+  for (int j = 1; j <= nz; ++j) {
+    const int jp = std::min(j + 1, i2.IZMAX), jm = std::max(j - 1, i2.IZMIN);
+    const double h = static_cast<double>(0.5f / workjexr2.DZC(j));
+    for (int i = 1; i <= nr; ++i)
+      wp.EZ_RFACE(i, j) = 0.5 * (-(PHI(i, jp) - PHI(i, jm)) * h - (PHI(i + 1, jp) - PHI(i + 1, jm)) * h);
+    wp.ER_ZFACE(1, j) = 0.0;
+    for (int i = 2; i <= nr; ++i) {
+      const double g = static_cast<double>(0.5f / workjexr2.DRC(i));
+      wp.ER_ZFACE(i, j) = 0.5 * (-(PHI(i + 1, j) - PHI(i - 1, j)) * g - (PHI(i + 1, jp) - PHI(i - 1, jp)) * g);
+    }
+  }
+}
+
 void eimplicit_bf() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
@@ -454,7 +473,6 @@ void eimplicit_bf() {
   auto& wg = workglobal;
   auto& wp = workpotential;
   auto& fl = workfluidcircuit;
-  const auto& PHI = k2.PHI;
   const int ie = workjexi2.IESPEC;
   const bool imp = workkini1.IEIMPLICIT_ON == 1;
   const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
@@ -484,18 +502,8 @@ void eimplicit_bf() {
     for (int j = 0; j <= nz; ++j)
       for (int i = 0; i <= nr; ++i) wp.DFLUXDE(i, j, m) = 0.0;
 
-  // 4. Cross fields averaged onto the faces (the radial one is 0 on the axis).
-  for (int j = 1; j <= nz; ++j) {
-    const int jp = std::min(j + 1, i2.IZMAX), jm = std::max(j - 1, i2.IZMIN);
-    const double h = static_cast<double>(0.5f / workjexr2.DZC(j));
-    for (int i = 1; i <= nr; ++i)
-      wp.EZ_RFACE(i, j) = 0.5 * (-(PHI(i, jp) - PHI(i, jm)) * h - (PHI(i + 1, jp) - PHI(i + 1, jm)) * h);
-    wp.ER_ZFACE(1, j) = 0.0;
-    for (int i = 2; i <= nr; ++i) {
-      const double g = static_cast<double>(0.5f / workjexr2.DRC(i));
-      wp.ER_ZFACE(i, j) = 0.5 * (-(PHI(i + 1, j) - PHI(i - 1, j)) * g - (PHI(i + 1, jp) - PHI(i - 1, jp)) * g);
-    }
-  }
+  // 4. Cross fields averaged onto the faces.
+  cross_face_fields();
 
   // 5-6. Treated species: every charged species, or only the electrons once
   // the ion momentum branch is on. Fluxes at the current fields, then the

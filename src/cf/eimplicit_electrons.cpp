@@ -141,18 +141,8 @@ void eimplicit_electrons(int MODE) {
   for (int j = 0; j <= nz; ++j)
     for (int i = 0; i <= nr; ++i) w.EIMP_CPL(i, j) = w.EIMP_B(i, j) = 0.0;
 
-  // 2. Cross fields on the faces (the radial one 0 on the axis).
-  for (int j = 1; j <= nz; ++j) {
-    const int jp = std::min(j + 1, i2.IZMAX), jm = std::max(j - 1, i2.IZMIN);
-    const double c = static_cast<double>(0.5f / workjexr2.DZC(j));
-    for (int i = 1; i <= nr; ++i)
-      wp.EZ_RFACE(i, j) = -0.5 * c * (PHI(i, jp) - PHI(i, jm) + PHI(i + 1, jp) - PHI(i + 1, jm));
-    wp.ER_ZFACE(1, j) = 0.0;
-    for (int i = 2; i <= nr; ++i) {
-      const double cr = static_cast<double>(0.5f / workjexr2.DRC(i));
-      wp.ER_ZFACE(i, j) = -0.5 * cr * (PHI(i + 1, j) - PHI(i - 1, j) + PHI(i + 1, jp) - PHI(i - 1, jp));
-    }
-  }
+  // 2. Cross fields on the faces.
+  cross_face_fields();
 
   // 3. Base fluxes at the latest solution; drift-diffusion and
   // Scharfetter-Gummel fluxes never leave a node without electrons.

@@ -4,6 +4,11 @@
 
 namespace duvo {
 
+// The cross fields of the magnetised fluxes from PHI: the axial field
+// averaged onto each radial face (EZ_RFACE) and the radial field onto each
+// axial face (ER_ZFACE, 0 on the axis), neighbours clamped to the box.
+void cross_face_fields();
+
 // Density step of a derivative at a node of density n: 1 % of n, at least
 // 1e5 cm^-3.
 double eimp_density_step(double n);
