@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cf/eimplicit_electrons.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "potential_arrays.h"
@@ -185,6 +186,33 @@ void cross_field_drift(int nr, int nz) {
         wg.CPHI_IMJM(i, j) += s * (as + aw);
       }
   }
+}
+
+// The ions of the momentum branch: the charge their stored fluxes bring and
+// their acceleration term.
+void momentum_branch_ions(int nr, int nz) {
+  const int ie = workjexi2.IESPEC, izmin = workjexi2.IZMIN;
+  for (int k = 1; k <= species_count(); ++k) {
+    if (workjexi1.ICHARGE(k) == 0 || k == ie) continue;
+    const double ck = workjexi1.ICHARGE(k) * workkind2.DTKIN * E_OVER_EPS0;
+    stored_flux_charge(k, ck, nr, nz, [&](int j) { return std::max(j - 1, izmin); });
+  }
+  ion_acceleration(nr, nz);
+}
+
+// The face-normal field derivatives (DFLUXDE planes 1-4) into the direct
+// coefficients, then the conduction currents.
+void normal_derivatives_and_conduction(int nr, int nz) {
+  auto& k2 = workkind2;
+  const auto& d = workpotential.DFLUXDE;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      k2.CPHI_IP(i, j) -= d(i, j, 1);
+      k2.CPHI_IM(i, j) += d(i, j, 2);
+      k2.CPHI_JP(i, j) -= d(i, j, 3);
+      k2.CPHI_JM(i, j) += d(i, j, 4);
+    }
+  if (workjexi4.ICONDUCTION == 1) conduction_terms(false);
 }
 
 }  // namespace
@@ -379,24 +407,10 @@ void eimplicit_sg() {
   // 5-6. Stored fluxes and acceleration of the ions of the momentum branch.
   // With IMOM = 0 every ion was already linearised above: it is not counted
   // a second time from its stored fluxes.
-  if (momentum_branch_on()) {
-    for (int k = 1; k <= species_count(); ++k) {
-      if (workjexi1.ICHARGE(k) == 0 || k == ie) continue;
-      const double ck = workjexi1.ICHARGE(k) * k2.DTKIN * E_OVER_EPS0;
-      stored_flux_charge(k, ck, nr, nz, [&](int j) { return std::max(j - 1, i2.IZMIN); });
-    }
-    ion_acceleration(nr, nz);
-  }
+  if (momentum_branch_on()) momentum_branch_ions(nr, nz);
 
   // 7-8. Derivative terms into the coefficients; conduction currents.
-  for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) {
-      k2.CPHI_IP(i, j) -= wp.DFLUXDE(i, j, 1);
-      k2.CPHI_IM(i, j) += wp.DFLUXDE(i, j, 2);
-      k2.CPHI_JP(i, j) -= wp.DFLUXDE(i, j, 3);
-      k2.CPHI_JM(i, j) += wp.DFLUXDE(i, j, 4);
-    }
-  if (workjexi4.ICONDUCTION == 1) conduction_terms(false);
+  normal_derivatives_and_conduction(nr, nz);
 
   // 9-10. Normalisation.
   const double alpha = static_cast<double>(workjexr4.ALPHASOR);
@@ -406,6 +420,187 @@ void eimplicit_sg() {
       const double f = alpha / k2.CPHI_C(i, j);
       scale_direct(i, j, f);
       k2.SORSRC(i, j) *= f;
+      if (imp) k2.SORSRC(i, j) *= 1 - work_eimpliciti.IWALLE(i, j);
+    }
+}
+
+}  // namespace duvo
+
+namespace duvo {
+
+namespace {
+
+using namespace potential_detail;
+
+// One linearised face of a node's net inflow: the field it is perturbed in,
+// the flux at the unperturbed fields, the flux as a function of that field,
+// the weight of the face in the node's inflow, its derivative plane and the
+// spacing that turns the field derivative into a potential coefficient.
+template <class Flux>
+double linearise_face(int i, int j, int plane, double e, double stored, double weight, double ck, double spacing,
+                      Flux flux) {
+  const double d = bf_field_step(e);
+  const double g = weight * ck * (flux(e + d) - stored) / d;
+  workpotential.DFLUXDE(i, j, plane) += g / spacing;
+  return e * g;
+}
+
+}  // namespace
+
+void cross_face_fields() {
+  const auto& i2 = workjexi2;
+  const auto& PHI = workkind2.PHI;
+  auto& wp = workpotential;
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
+  for (int j = 1; j <= nz; ++j) {
+    const int jp = std::min(j + 1, i2.IZMAX), jm = std::max(j - 1, i2.IZMIN);
+    const double h = static_cast<double>(0.5f / workjexr2.DZC(j));
+    for (int i = 1; i <= nr; ++i)
+      wp.EZ_RFACE(i, j) = 0.5 * (-(PHI(i, jp) - PHI(i, jm)) * h - (PHI(i + 1, jp) - PHI(i + 1, jm)) * h);
+    wp.ER_ZFACE(1, j) = 0.0;
+    for (int i = 2; i <= nr; ++i) {
+      const double g = static_cast<double>(0.5f / workjexr2.DRC(i));
+      wp.ER_ZFACE(i, j) = 0.5 * (-(PHI(i + 1, j) - PHI(i - 1, j)) * g - (PHI(i + 1, jp) - PHI(i - 1, jp)) * g);
+    }
+  }
+}
+
+void eimplicit_bf() {
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkind1;
+  const auto& n = workkind1.DEN;
+  auto& k2 = workkind2;
+  auto& wg = workglobal;
+  auto& wp = workpotential;
+  auto& fl = workfluidcircuit;
+  const int ie = workjexi2.IESPEC;
+  const bool imp = workkini1.IEIMPLICIT_ON == 1;
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
+
+  // 1. Source start; with implicit electrons their charge is taken out (the
+  // implicit electron rows supply it).
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      if (imp) {
+        const bool node = i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1;
+        k2.SORSRC(i, j) = wp.RHO(i, j) - (node ? n(i, j, ie) : 0.0) * 1.6e-19 / 8.85e-14 * workjexi1.ICHARGE(ie) *
+                                             workjexi1.IPLASMA(i, j);
+      } else {
+        k2.SORSRC(i, j) = wp.RHOSRC(i, j);
+      }
+    }
+  // 2-3. Coefficients from the permittivity part, corners and derivatives cleared.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 1; i <= i2.IRMAX; ++i) {
+      k2.CPHI_IP(i, j) = k2.CEPS_IP(i, j);
+      k2.CPHI_IM(i, j) = k2.CEPS_IM(i, j);
+      k2.CPHI_JP(i, j) = k2.CEPS_JP(i, j);
+      k2.CPHI_JM(i, j) = k2.CEPS_JM(i, j);
+      wg.CPHI_IPJP(i, j) = wg.CPHI_IPJM(i, j) = wg.CPHI_IMJP(i, j) = wg.CPHI_IMJM(i, j) = 0.0;
+    }
+  for (int m = 1; m <= 8; ++m)
+    for (int j = 0; j <= nz; ++j)
+      for (int i = 0; i <= nr; ++i) wp.DFLUXDE(i, j, m) = 0.0;
+
+  // 4. Cross fields averaged onto the faces.
+  cross_face_fields();
+
+  // 5-6. Treated species: every charged species, or only the electrons once
+  // the ion momentum branch is on. Fluxes at the current fields, then the
+  // charge they bring in linearised in each face field.
+  const bool ions_by_momentum = momentum_branch_on();
+  for (int k = 1; k <= species_count(); ++k) {
+    if (workjexi1.ICHARGE(k) == 0 || (ions_by_momentum && k != ie)) continue;
+    const double ck = workjexi1.ICHARGE(k) * E_OVER_EPS0 * k2.DTKIN;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        fl.FLUXR(i, j, k) = bf_rflux(i, j, k, wp.EFR(i, j), wp.EZ_RFACE(i, j));
+        fl.FLUXZ(i, j, k) = bf_zflux(i, j, k, wp.ER_ZFACE(i, j), wp.EFZ(i, j));
+      }
+    if (k == ie && imp) continue;
+    for (int j = 1; j <= nz; ++j) {
+      const int jm = std::max(j - 1, i2.IZMIN);
+      // The factors of the cross-field derivatives, formed in single precision.
+      const double dz4 = static_cast<double>(4.0f * workjexr2.DZC(j));
+      for (int i = 1; i <= nr; ++i) {
+        const double dr4 = static_cast<double>(4.0f * workjexr2.DRC(i));
+        const double base = ck * (k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) -
+                                  k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) + k1.DIVW_JM(i, j) * fl.FLUXZ(i, jm, k) +
+                                  wg.SRC(i, j, k)) +
+                            k2.SORSRC(i, j);
+        double linear = 0.0;
+        if (workkini1.IFACER(i, j) == 1) {
+          const double ere = wp.EFR(i, j), erw = wp.EFR(i - 1, j);
+          const double eze = wp.EZ_RFACE(i, j), ezw = wp.EZ_RFACE(i - 1, j);
+          const double fe = fl.FLUXR(i, j, k), fw = fl.FLUXR(i - 1, j, k);
+          const double we = -k1.DIVW_IP(i, j), ww = k1.DIVW_IM(i, j);
+          linear += linearise_face(i, j, 1, ere, fe, we, ck, dr(i), [&](double e) { return bf_rflux(i, j, k, e, eze); });
+          linear += linearise_face(i, j, 2, erw, fw, ww, ck, dr(i - 1),
+                                   [&](double e) { return bf_rflux(i - 1, j, k, e, ezw); });
+          linear += linearise_face(i, j, 5, eze, fe, we, ck, dz4, [&](double e) { return bf_rflux(i, j, k, ere, e); });
+          linear += linearise_face(i, j, 6, ezw, fw, ww, ck, dz4,
+                                   [&](double e) { return bf_rflux(i - 1, j, k, erw, e); });
+        }
+        if (workkini1.IFACEZ(i, j) == 1) {
+          // The south face is taken at row jm throughout, so that its stored
+          // flux and its perturbed flux belong to the same fields.
+          const double ezn = wp.EFZ(i, j), ezs = wp.EFZ(i, jm);
+          const double ern = wp.ER_ZFACE(i, j), ers = wp.ER_ZFACE(i, jm);
+          const double fn = fl.FLUXZ(i, j, k), fs = fl.FLUXZ(i, jm, k);
+          const double wn = -k1.DIVW_JP(i, j), ws = k1.DIVW_JM(i, j);
+          linear += linearise_face(i, j, 3, ezn, fn, wn, ck, dz(j), [&](double e) { return bf_zflux(i, j, k, ern, e); });
+          linear += linearise_face(i, j, 4, ezs, fs, ws, ck, dz(jm), [&](double e) { return bf_zflux(i, jm, k, ers, e); });
+          linear += linearise_face(i, j, 7, ern, fn, wn, ck, dr4, [&](double e) { return bf_zflux(i, j, k, e, ezn); });
+          linear += linearise_face(i, j, 8, ers, fs, ws, ck, dr4, [&](double e) { return bf_zflux(i, jm, k, e, ezs); });
+        }
+        k2.SORSRC(i, j) = base - linear;
+      }
+    }
+  }
+
+  // 7-8. Ions of the momentum branch: their stored fluxes and acceleration.
+  // (Without the momentum branch every ion was linearised above and is not
+  // counted a second time.)
+  if (ions_by_momentum) momentum_branch_ions(nr, nz);
+
+  // 9-11. Face-normal derivatives, conduction currents, centre coefficient.
+  normal_derivatives_and_conduction(nr, nz);
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i)
+      k2.CPHI_C(i, j) = k2.CPHI_IP(i, j) + k2.CPHI_IM(i, j) + k2.CPHI_JP(i, j) + k2.CPHI_JM(i, j);
+
+  // 12. Cross-field derivatives: each multiplies minus a difference of four
+  // potentials, so the eight changes of a node sum to zero.
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const double a = wp.DFLUXDE(i, j, 5), b = wp.DFLUXDE(i, j, 6);
+      const double c = wp.DFLUXDE(i, j, 7), d = wp.DFLUXDE(i, j, 8);
+      k2.CPHI_JP(i, j) -= a + b;
+      k2.CPHI_JM(i, j) += a + b;
+      k2.CPHI_IP(i, j) -= c + d;
+      k2.CPHI_IM(i, j) += c + d;
+      wg.CPHI_IPJP(i, j) -= a + c;
+      wg.CPHI_IPJM(i, j) += a - d;
+      wg.CPHI_IMJP(i, j) += c - b;
+      wg.CPHI_IMJM(i, j) += b + d;
+    }
+
+  // 13-14. Normalisation for the relaxation step. A node with no coefficient
+  // at all (outside every medium) is left unnormalised rather than divided
+  // by zero.
+  const double alpha = static_cast<double>(workjexr4.ALPHASOR);
+#pragma omp parallel for schedule(static)
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      if (k2.CPHI_C(i, j) == 0.0) continue;
+      const double f = alpha / k2.CPHI_C(i, j);
+      scale_direct(i, j, f);
+      scale_corners(i, j, f);
+    }
+  for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX - 1; ++i) {
+      if (k2.CPHI_C(i, j) != 0.0) k2.SORSRC(i, j) *= alpha / k2.CPHI_C(i, j);
       if (imp) k2.SORSRC(i, j) *= 1 - work_eimpliciti.IWALLE(i, j);
     }
 }

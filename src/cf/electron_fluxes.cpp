@@ -91,6 +91,10 @@ double sg_field_step(double e) {
   return d;
 }
 
+double bf_field_step(double e) {
+  return std::min(std::max(0.01 * std::abs(e), static_cast<double>(0.2f)), 5.0);
+}
+
 double df_zflux(int I, int J, int K, double EZ) {
   const auto& c = workglobal;
   const auto& n = workkind1.DEN;

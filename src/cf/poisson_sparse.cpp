@@ -1,7 +1,11 @@
 // The potential equation solved as one sparse linear system: every node of
 // the mesh box is a variable (held nodes by identity rows), the solved nodes
 // carry PHI(P) - sum CPHI_d PHI(d) = SORSRC with the relaxation factor divided
-// out. The solver is chosen by IPOISSON_SPARSE_TYPE: 1 dslucs (ILU CGS),
+// out. With implicit electrons the system also carries the electron density
+// of every node of the implicit region (variables PHI/SPHI and n/SDEN), the
+// continuity rows formed by eimplicit_electrons, and is solved in up to five
+// passes re-linearised around the latest solution.
+// The solver is chosen by IPOISSON_SPARSE_TYPE: 1 dslucs (ILU CGS),
 // 2 dslugm (ILU GMRES), 3 FGMRES and 4 direct LU of the sparse-solver binding.
 #include <algorithm>
 #include <array>
@@ -18,6 +22,7 @@
 #include "potential_arrays.h"
 #include "sparse_solver.h"
 #include "state_registry.h"
+#include "work_eimplicit.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -28,7 +33,10 @@ namespace {
 int icall_sparse = 0;
 int kmatrix1 = 0;
 int direct_calls = 0;
+int kmatrix2 = 0;
 PotentialArray<int> imap_sparse;
+// Electron-density variables of the coupled system (implicit electrons).
+NodeArray<int> imape_sparse;
 // Triads, right-hand side, solution and solver work space, sized from N and
 // NELT of the system at hand and kept for the next call.
 struct SparseStore {
@@ -37,7 +45,7 @@ struct SparseStore {
 };
 SparseStore store;
 DUVO_STATE_RESET(poisson_sparse_saved, [] {
-  icall_sparse = kmatrix1 = direct_calls = 0;
+  icall_sparse = kmatrix1 = kmatrix2 = direct_calls = 0;
   store = SparseStore{};
 })
 
@@ -74,16 +82,119 @@ void number_variables() {
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) imap_sparse(i, j) = ++n;
   kmatrix1 = n;
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) imape_sparse(i, j) = ++n;
+  kmatrix2 = n;
   icall_sparse = 1;
 }
 
-// The rows of the potential variables, in triad form (1-based indices).
-void assemble() {
+void add_entry(int row, int col, double v) {
+  store.ia.push_back(row);
+  store.ja.push_back(col);
+  store.a.push_back(v);
+}
+
+// Which of the south, west, east and north neighbours of node (i, j) take an
+// entry in an electron row: inside the species mesh for a density column,
+// inside the box for a potential column.
+struct NeighbourGuards {
+  bool s, w, e, n;
+};
+NeighbourGuards neighbour_guards(int i, int j, int nr, int nz, bool density) {
+  const auto& i2 = workjexi2;
+  if (density) return {j != 1, i != 1, i != nr, j != nz};
+  return {j != i2.IZMIN, i != i2.IRMIN, i != i2.IRMAX, j != i2.IZMAX};
+}
+
+// The continuity rows of the electron variables x = n / SDEN (the rows of
+// the implicit electron solver divided by SPHI), and their coupling into
+// the potential rows. Each neighbour entry is the face weight with its sign
+// in the divergence times the derivative plane of that face whose stencil
+// node is the neighbour; a face whose guard fails contributes nothing.
+void assemble_electrons(bool nine) {
+  const auto& i1 = workjexi1;
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkind1;
+  const auto& w = work_eimplicitr;
+  const auto& wi = work_eimpliciti;
+  const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
+  const double dt = workkind2.DTKIN;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i)
+      if (wi.IEIMPNODE(i, j) == 1) add_entry(imap_sparse(i, j), imape_sparse(i, j), -w.EIMP_CPL(i, j));
+
+  // Density columns (first) and potential columns (second pass).
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool density = pass == 0;
+    const auto& R = density ? w.EIMP_DFRDN : w.EIMP_DFRDP;
+    const auto& Z = density ? w.EIMP_DFZDN : w.EIMP_DFZDP;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        const int m = imape_sparse(i, j);
+        if (density) {
+          store.x[m - 1] = (wi.IWALLE(i, j) == 1 ? w.EIMP_RHS(i, j) : workkind1.DEN(i, j, i2.IESPEC)) / w.SDEN;
+          store.b[m - 1] = 0.0;
+        }
+        if (density && wi.IEIMPNODE(i, j) != 1) {
+          add_entry(m, m, 1.0);
+          continue;
+        }
+        if (wi.IEIMPNODE(i, j) != 1) continue;
+        if (density) store.b[m - 1] = w.EIMP_B(i, j) / w.SPHI;
+        const double ip = k1.DIVW_IP(i, j), im = k1.DIVW_IM(i, j), jp = k1.DIVW_JP(i, j), jm = k1.DIVW_JM(i, j);
+        const auto col = [&](int a, int b) { return density ? imape_sparse(a, b) : imap_sparse(a, b); };
+        const auto [s_ok, w_ok, e_ok, n_ok] = neighbour_guards(i, j, nr, nz, density);
+        const std::size_t diag = store.a.size();
+        add_entry(m, col(i, j), density ? 1.0 : 0.0);
+        if (s_ok) {
+          add_entry(m, col(i, j - 1), dt * (-jm * Z(i, j - 1, 5) + ip * R(i, j, 4) - im * R(i - 1, j, 1)));
+          store.a[diag] += dt * (-jm * Z(i, j - 1, 2));
+        }
+        if (w_ok) {
+          add_entry(m, col(i - 1, j), dt * (-im * R(i - 1, j, 5) + jp * Z(i, j, 4) - jm * Z(i, j - 1, 1)));
+          store.a[diag] += dt * (-im * R(i - 1, j, 2));
+        }
+        if (e_ok) {
+          add_entry(m, col(i + 1, j), dt * (ip * R(i, j, 2) + jp * Z(i, j, 6) - jm * Z(i, j - 1, 3)));
+          store.a[diag] += dt * (ip * R(i, j, 5));
+        }
+        if (n_ok) {
+          add_entry(m, col(i, j + 1), dt * (ip * R(i, j, 6) - im * R(i - 1, j, 3) + jp * Z(i, j, 2)));
+          store.a[diag] += dt * (jp * Z(i, j, 5));
+        }
+      }
+  }
+  if (!nine) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool density = pass == 0;
+    const auto& R = density ? w.EIMP_DFRDN : w.EIMP_DFRDP;
+    const auto& Z = density ? w.EIMP_DFZDN : w.EIMP_DFZDP;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        if (wi.IEIMPNODE(i, j) != 1) continue;
+        const int m = imape_sparse(i, j);
+        const double ip = k1.DIVW_IP(i, j), im = k1.DIVW_IM(i, j), jp = k1.DIVW_JP(i, j), jm = k1.DIVW_JM(i, j);
+        const auto col = [&](int a, int b) { return density ? imape_sparse(a, b) : imap_sparse(a, b); };
+        const auto [s_ok, w_ok, e_ok, n_ok] = neighbour_guards(i, j, nr, nz, density);
+        if (s_ok && w_ok) add_entry(m, col(i - 1, j - 1), dt * (-im * R(i - 1, j, 4) - jm * Z(i, j - 1, 4)));
+        if (s_ok && e_ok) add_entry(m, col(i + 1, j - 1), dt * (ip * R(i, j, 1) - jm * Z(i, j - 1, 6)));
+        if (n_ok && w_ok) add_entry(m, col(i - 1, j + 1), dt * (jp * Z(i, j, 1) - im * R(i - 1, j, 6)));
+        if (n_ok && e_ok) add_entry(m, col(i + 1, j + 1), dt * (ip * R(i, j, 3) + jp * Z(i, j, 3)));
+      }
+  }
+}
+
+// The rows of the potential variables, in triad form (1-based indices), and
+// with implicit electrons the electron rows; the potential variables are
+// then PHI / SPHI.
+void assemble(bool coupled) {
   const auto& i2 = workjexi2;
   const auto& k2 = workkind2;
   const auto& wg = workglobal;
   const bool nine = nine_point();
-  const int n = kmatrix1;
+  const int n = coupled ? kmatrix2 : kmatrix1;
+  const double s = coupled ? work_eimplicitr.SPHI : 1.0;
   // At most five entries per row, nine with the corner neighbours.
   const std::size_t capacity = static_cast<std::size_t>(n) * (nine ? 9 : 5);
   store.ia.clear();
@@ -94,41 +205,55 @@ void assemble() {
   store.a.reserve(capacity);
   store.b.assign(static_cast<std::size_t>(n), 0.0);
   store.x.assign(static_cast<std::size_t>(n), 0.0);
-  const auto entry = [](int row, int col, double v) {
-    store.ia.push_back(row);
-    store.ja.push_back(col);
-    store.a.push_back(v);
-  };
+  const auto entry = add_entry;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
       const int r = imap_sparse(i, j);
-      store.x[r - 1] = k2.PHI(i, j);
+      store.x[r - 1] = k2.PHI(i, j) / s;
       if (wg.ISTENCIL(i, j) == 0) {
-        store.b[r - 1] = k2.PHI(i, j);
+        store.b[r - 1] = k2.PHI(i, j) / s;
         entry(r, r, 1.0);
         continue;
       }
-      store.b[r - 1] = k2.SORSRC(i, j);
+      store.b[r - 1] = k2.SORSRC(i, j) / s;
       if (j > i2.IZMIN) entry(r, imap_sparse(i, j - 1), -k2.CPHI_JM(i, j));
       if (i > i2.IRMIN) entry(r, imap_sparse(i - 1, j), -k2.CPHI_IM(i, j));
       entry(r, r, 1.0);
       if (i < i2.IRMAX) entry(r, imap_sparse(i + 1, j), -k2.CPHI_IP(i, j));
       if (j < i2.IZMAX) entry(r, imap_sparse(i, j + 1), -k2.CPHI_JP(i, j));
     }
-  if (!nine) return;
-  for (int j = 1; j <= workjexi1.IZBINS; ++j)
-    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-      if (wg.ISTENCIL(i, j) != 1) continue;
-      const int r = imap_sparse(i, j);
-      if (j > i2.IZMIN) {
-        if (i > i2.IRMIN) entry(r, imap_sparse(i - 1, j - 1), -wg.CPHI_IMJM(i, j));
-        if (i < i2.IRMAX) entry(r, imap_sparse(i + 1, j - 1), -wg.CPHI_IPJM(i, j));
+  if (nine) {
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        if (wg.ISTENCIL(i, j) != 1) continue;
+        const int r = imap_sparse(i, j);
+        if (j > i2.IZMIN) {
+          if (i > i2.IRMIN) entry(r, imap_sparse(i - 1, j - 1), -wg.CPHI_IMJM(i, j));
+          if (i < i2.IRMAX) entry(r, imap_sparse(i + 1, j - 1), -wg.CPHI_IPJM(i, j));
+        }
+        if (j < i2.IZMAX) {
+          if (i > i2.IRMIN) entry(r, imap_sparse(i - 1, j + 1), -wg.CPHI_IMJP(i, j));
+          if (i < i2.IRMAX) entry(r, imap_sparse(i + 1, j + 1), -wg.CPHI_IPJP(i, j));
+        }
       }
-      if (j < i2.IZMAX) {
-        if (i > i2.IRMIN) entry(r, imap_sparse(i - 1, j + 1), -wg.CPHI_IMJP(i, j));
-        if (i < i2.IRMAX) entry(r, imap_sparse(i + 1, j + 1), -wg.CPHI_IPJP(i, j));
-      }
-    }
+  }
+  if (coupled) assemble_electrons(nine);
+}
+
+// Rebuilds the coefficients and the electron rows around the latest
+// solution, for another pass of the coupled solve (the relaxation factor
+// divided out again).
+void relinearise() {
+  compute_tarsels();
+  switch (workkini1.ITAVEK_ACT) {
+    case 0: eimplicit_0(); break;
+    case 1: eimplicit(); break;
+    case 2: eimplicit_sg(); break;
+    case 3: eimplicit_bf(); break;
+    default: break;
+  }
+  eimplicit_electrons(1);
+  scale_relaxation_factor(1.0 / static_cast<double>(workjexr4.ALPHASOR));
 }
 
 }  // namespace
@@ -159,59 +284,86 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
 
   if (icall_sparse == 0) number_variables();
   workpotential.NSPARSEITER = 0;
-  assemble();
-
-  const int n = kmatrix1;
-  const int nelt = static_cast<int>(store.a.size());
-  double tol = workjexd2.DSLUCS_TOL;
-  constexpr int itmax = 500;
-  int iter = 0, ierr = 0;
-  double err = 0.0;
-  std::array<int, 128> ipar{};
-  std::array<int, 64> iparm{};
-  switch (type) {
-    case 1: {
-      const auto len = dslucs_work_lengths(n, nelt, 0);
-      store.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
-      store.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
-      dslucs(n, store.b, store.x, nelt, store.ia, store.ja, store.a, 0, 2, tol, itmax, iter, err, ierr, 0, store.rwork,
-             len.lenw, store.iwork, len.leniw);
-      break;
+  const bool coupled = workkini1.IEIMPLICIT_ON == 1;
+  const int e = i2.IESPEC;
+  const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
+  if (coupled)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) workkind1.DENPREV(i, j, e) = workkind1.DEN(i, j, e);
+  // With implicit electrons up to five passes, each re-linearised around the
+  // solution of the one before, while the iterative solver reaches its limit.
+  const int npass = coupled ? 5 : 1;
+  const int itmax = coupled ? 2000 / npass : 500;
+  for (int pass = 1;; ++pass) {
+    assemble(coupled);
+    const int n = coupled ? kmatrix2 : kmatrix1;
+    const int nelt = static_cast<int>(store.a.size());
+    double tol = workjexd2.DSLUCS_TOL;
+    int iter = 0, ierr = 0;
+    double err = 0.0;
+    std::array<int, 128> ipar{};
+    std::array<int, 64> iparm{};
+    switch (type) {
+      case 1: {
+        const auto len = dslucs_work_lengths(n, nelt, 0);
+        store.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
+        store.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
+        dslucs(n, store.b, store.x, nelt, store.ia, store.ja, store.a, 0, 2, tol, itmax, iter, err, ierr, 0,
+               store.rwork, len.lenw, store.iwork, len.leniw);
+        break;
+      }
+      case 2: {
+        constexpr int nsave = 10;
+        const auto len = dslugm_work_lengths(n, nelt, nsave, 0);
+        store.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
+        store.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
+        dslugm(n, store.b, store.x, nelt, store.ia, store.ja, store.a, 0, nsave, 2, tol, itmax, iter, err, ierr, 0,
+               store.rwork, len.lenw, store.iwork, len.leniw);
+        break;
+      }
+      case 3:
+        store.rwork.assign(1, 0.0);
+        sparse_fgmres(n, store.b, store.x, nelt, store.ia, store.ja, store.a, tol, itmax, 20, store.rwork, 1, ierr,
+                      ipar);
+        iter = ipar[3];
+        break;
+      default:
+        sparse_direct(n, store.b, store.x, nelt, store.ia, store.ja, store.a, direct_calls == 0 ? 0 : 1, ierr, iparm,
+                      workjexi4.IPARDISO_PCGS);
+        ++direct_calls;
+        iter = 1;
+        break;
     }
-    case 2: {
-      constexpr int nsave = 10;
-      const auto len = dslugm_work_lengths(n, nelt, nsave, 0);
-      store.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
-      store.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
-      dslugm(n, store.b, store.x, nelt, store.ia, store.ja, store.a, 0, nsave, 2, tol, itmax, iter, err, ierr, 0,
-             store.rwork, len.lenw, store.iwork, len.leniw);
-      break;
-    }
-    case 3:
-      store.rwork.assign(1, 0.0);
-      sparse_fgmres(n, store.b, store.x, nelt, store.ia, store.ja, store.a, tol, itmax, 20, store.rwork, 1, ierr, ipar);
-      iter = ipar[3];
-      break;
-    default:
-      sparse_direct(n, store.b, store.x, nelt, store.ia, store.ja, store.a, direct_calls == 0 ? 0 : 1, ierr, iparm,
-                    workjexi4.IPARDISO_PCGS);
-      ++direct_calls;
-      iter = 1;
-      break;
-  }
 
-  if (ierr != 0 && NTRY < NTRYMAX) {
-    IFAIL = 1;
-    return;
-  }
-  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workkind2.PHI(i, j) = store.x[imap_sparse(i, j) - 1];
-  workpotential.NSPARSEITER += iter;
-  if (ierr != 0) {
-    if (type == 1) dslucs_error_check(ierr, itmax, 1, "DSLUCS");
-    if (type == 2) dslucs_error_check(ierr, itmax, 1, "DSLUGM");
-    if (type == 3) fgmres_error_check(ierr, ipar);
-    if (type == 4) direct_error_check(ierr, iparm);
+    if (ierr != 0 && NTRY < NTRYMAX) {
+      IFAIL = 1;
+      return;
+    }
+    const double s = coupled ? work_eimplicitr.SPHI : 1.0;
+    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workkind2.PHI(i, j) = s * store.x[imap_sparse(i, j) - 1];
+    if (coupled) {
+      const auto& wi = work_eimpliciti;
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) {
+          const double ne = work_eimplicitr.SDEN * store.x[imape_sparse(i, j) - 1];
+          workkind1.DEN(i, j, e) = std::max(0.0, workjexi1.IPLASMA(i, j) * ne);
+          work_eimplicitr.EIMP_RHS(i, j) = wi.IWALLE(i, j) * ne;
+          if (wi.IWALLE(i, j) == 1) workpotential.RHO(i, j) = workjexi1.ICHARGE(e) * 1.6e-19 * ne / 8.85e-14;
+        }
+    }
+    workpotential.NSPARSEITER += iter;
+    if ((type == 1 || type == 2) && ierr == 2 && pass < npass) {
+      relinearise();
+      continue;
+    }
+    if (ierr != 0) {
+      if (type == 1) dslucs_error_check(ierr, itmax, npass, "DSLUCS");
+      if (type == 2) dslucs_error_check(ierr, itmax, npass, "DSLUGM");
+      if (type == 3) fgmres_error_check(ierr, ipar);
+      if (type == 4) direct_error_check(ierr, iparm);
+    }
+    break;
   }
   compute_tarsels();
 }

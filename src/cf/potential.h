@@ -46,13 +46,26 @@ void ambi_fac();
 void ambi_fac_bf();
 void ambi_sheath();
 void correct_ambi_sheath(int K);
+// Magnetised semi-implicit form: tensor fluxes of every treated species, their
+// field derivatives (face-normal and cross fields) in a 9-point stencil.
+void eimplicit_bf();
+// Source and coefficients of the electron-momentum branch (the full-wave
+// branch stops the run naming IMAXWELL).
+void eimplicit_poisson();
+// Linearised electron continuity rows of the coupled sparse solve (MODE 1
+// recomputes the electron base fluxes first).
+void eimplicit_electrons(int MODE);
 // Entries whose routines belong to other parts of the fluid module; until they
 // land they stop the run naming the option that selected them.
-void eimplicit_bf();
-void eimplicit_poisson();
 void eimplicit_emom();
-void eimplicit_electrons(int MODE);
 void eimplicit_fdtd_maxwell();
+
+// Derivatives of species K's face drift currents with respect to the
+// potential difference across each face (DJDPR, DJDPZ; with cross-field
+// transport also DJDPRX, DJDPZX).
+void jac_dj_dpot(int K);
+// Power the face fields give the electron current (W), into PELAST.
+void rfpe_tot();
 
 // ---- Solvers and fields ---------------------------------------------------------
 void sor();
@@ -91,5 +104,8 @@ double scharfetter_gummel(double v, double h, double dbar, double na, double nb)
 // Field step of the Scharfetter-Gummel linearisation: 1 % of |E|, at least
 // 0.1 V/cm and at most 10 V/cm.
 double sg_field_step(double e);
+// Field step of the magnetised linearisation: 1 % of |E|, at least 0.2 V/cm
+// (the single-precision 0.2) and at most 5 V/cm.
+double bf_field_step(double e);
 
 }  // namespace duvo

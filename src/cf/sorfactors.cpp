@@ -25,10 +25,7 @@ namespace {
 
 }  // namespace
 
-void eimplicit_bf() { refuse_branch("eimplicit_bf (magnetised electron terms)", "ITAVEK = 3 with ICROSS"); }
-void eimplicit_poisson() { refuse_branch("eimplicit_poisson", "IEMOM or IMAXWELL"); }
 void eimplicit_emom() { refuse_branch("eimplicit_emom", "IEMOM"); }
-void eimplicit_electrons(int) { refuse_branch("eimplicit_electrons (implicit electron continuity)", "IEIMPLICIT"); }
 void eimplicit_fdtd_maxwell() { refuse_branch("eimplicit_fdtd_maxwell", "IMAXWELL"); }
 
 void sorfactors() {

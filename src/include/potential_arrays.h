@@ -162,8 +162,19 @@ struct Workpotential {
   PotentialArray<double> EFR{};      // radial field on the face (i+1/2, j), V/cm
   PotentialArray<double> EFZ{};      // axial field on the face (i, j+1/2), V/cm
   // Field derivatives of the net inflow of each node, one plane per face
-  // (E, W, N, S), from the Scharfetter-Gummel coefficients.
-  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, 4> DFLUXDE{};
+  // (E, W, N, S) for the face-normal fields; planes 5-8 hold the derivatives
+  // for the cross fields of the magnetised form (E, W through the axial field
+  // on the radial faces, N, S through the radial field on the axial faces).
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, 8> DFLUXDE{};
+  // Cross fields of the magnetised form: the axial field averaged onto the
+  // radial face (i+1/2, j) and the radial field onto the axial face (i, j+1/2).
+  PotentialArray<double> EZ_RFACE{};
+  PotentialArray<double> ER_ZFACE{};
+  // Derivatives of one species' drift current through each face with respect
+  // to the potential difference across it (A V^-1 cm^-2): radial face
+  // (i+1/2, j), axial face (i, j+1/2), and the cross-field ones (radial
+  // current against the axial difference, axial against the radial one).
+  PotentialArray<double> DJDPR{}, DJDPZ{}, DJDPRX{}, DJDPZX{};
   std::int32_t NSPARSEITER{};  // linear-solver iterations of the potential solves of the current step
   std::int32_t IAMBFIRST{};    // 1 until the first ambipolar build of the run has cleared PHI, then 2
 };

@@ -29,6 +29,22 @@ extern WorkEimpliciti work_eimpliciti;
 struct WorkEimplicitr {
   PotentialArray<double> EIMP_RHS{};
   PotentialArray<double> QSURF{};
+  // Linearised electron face fluxes of the coupled potential and electron
+  // system: derivatives of the electron flux of the radial face (i+1/2, j)
+  // and the axial face (i, j+1/2) with respect to the electron density
+  // (cm/s, zero at non-plasma nodes) and to the potential (scaled by
+  // EIMP_SCALE) at the six nodes of the face's stencil.
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, 6> EIMP_DFRDN{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, 6> EIMP_DFZDN{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, 6> EIMP_DFRDP{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, 6> EIMP_DFZDP{};
+  NodeArray<double> EIMP_CPL{};  // coefficient of the scaled electron variable in the normalised potential row
+  NodeArray<double> EIMP_B{};    // right-hand side of the continuity row (scaled units)
+  double EIMP_FAC{};    // 0.5 EIMP_SCALE DTKIN^2 on return (the second-order wall term's factor)
+  double EIMP_CFAC{};   // conduction factor of the wall rows (with conduction currents)
+  double SPHI{};        // reference potential (V), reference electron density (cm^-3), their quotient
+  double SDEN{};
+  double EIMP_SCALE{};
 };
 extern WorkEimplicitr work_eimplicitr;
 // ===========================================================================

@@ -69,8 +69,6 @@ const std::vector<StandInRow>& stand_in_rows() {
                  "IMOVIE_SPECIALNUM, or RHO, POWALL, POWJEX, POWRF, POWRFE in CMOVIE_JEX)",
        [] { return workjexi4.IMOVIE == 1 && i2().IKINETICS == 1 && timed_movie_needs_sources(); },
        [] { return workjexi4.IMOVIE; }},
-      {"IEIMPLICIT", "implicit electron transport", [] { return workjexi4.IEIMPLICIT > 0; },
-       [] { return workjexi4.IEIMPLICIT; }},
   };
   return rows;
 }
