@@ -293,7 +293,7 @@ void write_values(int MODE, int IRPLOT) {
   if (movie.NUMTE == 1)
     emit([&] {
       if (inst)
-        over_cells([&](int i, int j) { return field_at(workcfcharged.TEL, i, j); });
+        over_cells([&](int i, int j) { return field_at(workjexd1.TEFL, i, j); });
       else
         over_cells([&](int i, int j) { return field_at(workjexd1.TEFL, i, j); });
     });
