@@ -11,6 +11,7 @@
 #include "jex/output_writers.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
+#include "work_maxwell.h"
 #include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -216,6 +217,13 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   // of the last rf period).
   if (rf && k1.IRECORD == 1 && ITREC >= 1 && ITREC <= ITDIM - 2) {
     record_phase_fields(ITREC);
+    // The full-wave field at this phase.
+    if (k1.IMAXWELL_ON == 1) {
+      const auto& W = work_maxwelldp1.BTHETA_MAXWELL;
+      auto& store = work_maxwellr1.BTHETAPHASE;
+      for (int j = IMESH_LO; j <= IMESHZDIM + 6; ++j)
+        for (int i = 0; i <= IMESHRDIM + 6; ++i) store(i, j, ITREC) = static_cast<float>(W(i, j));
+    }
     // The sheath voltage and thickness of every boundary point at this phase.
     if (sheath)
       for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {

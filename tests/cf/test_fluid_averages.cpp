@@ -1,7 +1,8 @@
 // The time averages of one fluid call at the walls and at the boundary
-// points: sheath values, boundary currents, sheath heating, wafer fluxes,
-// the electron temperature and collision frequency, the coil impedance, the
-// sheath-width factor, the electrode powers and the field file.
+// points: sheath values and the full-wave phase store, boundary currents,
+// sheath heating, wafer fluxes, the electron temperature and collision
+// frequency, the coil impedance, the sheath-width factor, the electrode
+// powers and the field file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
+#include "work_maxwell.h"
 #include "worktarsel.h"
 
 namespace duvo::test {
@@ -112,6 +114,36 @@ TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
   EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 17.5f);
   EXPECT_EQ(workjexr1.QSHPHASE(2, 3), 0.03f);
   EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 0.0f);
+}
+
+// With the full-wave solver on, every record time of the last rf period keeps
+// the wave's azimuthal field in its slot: eight slots of B0 sin(wt) give back
+// the amplitude B0 by their discrete Fourier sum.
+TEST(FluidAverages, FullWavePhaseSlotsHoldTheWaveAtTheirRecordTimes) {
+  constexpr int kSlots = 8;
+  constexpr double kB0 = 12.5;  // gauss
+  for (int maxwell : {0, 1}) {
+    rf_call_fixture();
+    workkini1.IMAXWELL_ON = maxwell;
+    workkini1.IRECORD = 1;
+    const double dt = workkind2.DTKIN / kSlots;
+    int iesonly = 0;
+    int movies = 1;
+    for (int k = 1; k <= kSlots; ++k) {
+      work_maxwelldp1.BTHETA_MAXWELL.fill(kB0 * std::sin(2.0 * std::numbers::pi * k / kSlots));
+      workkind3.DTSTEP = dt;
+      workkind3.TCALL = k * dt;
+      int itrec = k;
+      avequant(itrec, iesonly, movies);
+    }
+    std::complex<double> phasor;
+    for (int k = 1; k <= kSlots; ++k)
+      phasor += static_cast<double>(work_maxwellr1.BTHETAPHASE(4, 3, k)) *
+                std::polar(2.0 / kSlots, -2.0 * std::numbers::pi * k / kSlots);
+    EXPECT_NEAR(std::abs(phasor), maxwell == 1 ? kB0 : 0.0, 1e-5 * kB0) << "IMAXWELL_ON " << maxwell;
+    EXPECT_EQ(work_maxwellr1.BTHETAPHASE(4, 3, kSlots + 1), 0.0f);
+    reset_all_state();
+  }
 }
 
 TEST(FluidAverages, ConstantFieldsAverageToThemselves) {
