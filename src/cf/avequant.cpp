@@ -1,5 +1,5 @@
 // Running averages of one fluid call: after every accepted step, the movie
-// frame request and, inside the averaging window (the last rf period of an
+// frame request, the phase stores, the low-frequency cycle and, inside the averaging window (the last rf period of an
 // rf-resolved call, the last tenth of a steady one) and the power window,
 // the time integrals (value x DTSTEP) that the end-of-call step turns into
 // averages.
@@ -11,6 +11,7 @@
 #include "jex/output_writers.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
+#include "work_freq_lf.h"
 #include "work_maxwell.h"
 #include "workcf.h"
 #include "workjex.h"
@@ -36,6 +37,41 @@ void record_phase_fields(int slot) {
       f.ERPHASE(i, j, slot) = k2.ER(i, j);
       f.EZPHASE(i, j, slot) = k2.EZ(i, j);
     }
+}
+
+void low_frequency_sample(double dt) {
+  Work_freq_lf_int& n = work_freq_lf_int;
+  Work_freq_lf_dp& d = work_freq_lf_dp;
+  const double t = workjexd1.TIMEKIN + workkind3.TCALL;
+  if (n.ILFON != 1) {
+    if (workjexi2.IFREQ_LF != 1 || t < d.TLFSTART) return;
+    n.ILFON = 1;
+  }
+  Work_freq_lf& lf = work_freq_lf;
+  const int IRBINS = workjexi1.IRBINS, IZBINS = workjexi1.IZBINS;
+  // A new phase bin: the bins cycle over the period; a step longer than a bin
+  // restarts the bin clock from this step.
+  if (t >= d.TLFNEXT) {
+    if (++n.ILFPHASE > workjexi2.ITRF_LF) n.ILFPHASE = 1;
+    d.TLFNEXT += d.DTLFPHASE;
+    if (t >= d.TLFNEXT) d.TLFNEXT = t + d.DTLFPHASE;
+    const int b = n.ILFPHASE;
+    if (b >= 1 && b <= ILFBINDIM) {
+      const Workkind2& k2 = workkind2;
+#pragma omp parallel for schedule(static)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) {
+          lf.ERLF(i, j, b) = static_cast<float>(k2.ER(i, j));
+          lf.EZLF(i, j, b) = static_cast<float>(k2.EZ(i, j));
+        }
+    }
+  }
+  d.TLFSUM += dt;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+#pragma omp parallel for schedule(static)
+  for (int k = 1; k <= nspec; ++k)
+    for (int j = 1; j <= IZBINS; ++j)
+      for (int i = 1; i <= IRBINS; ++i) lf.SRCLF(i, j, k) += workglobal.SRC(i, j, k) * dt;
 }
 
 int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
@@ -231,6 +267,9 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
         workjexr1.QSHPHASE(p, ITREC) = static_cast<float>(workcfcharged.SHTHICK(p));
       }
   }
+
+  // 3. The low-frequency cycle, from its start time on.
+  low_frequency_sample(dt);
 
   // 4. The averaging window.
   const bool window = rf ? DTKIN - k3.TCALL <= period : k3.TCALL > static_cast<double>(0.9f) * DTKIN;

@@ -2,7 +2,7 @@
 // points: sheath values and the full-wave phase store, boundary currents,
 // sheath heating, wafer fluxes, the electron temperature and collision
 // frequency, the coil impedance, the sheath-width factor, the electrode
-// powers and the field file.
+// powers and the field file; the low-frequency cycle's set-up and samples.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
+#include "work_freq_lf.h"
 #include "work_maxwell.h"
 #include "worktarsel.h"
 
@@ -143,6 +144,79 @@ TEST(FluidAverages, FullWavePhaseSlotsHoldTheWaveAtTheirRecordTimes) {
     EXPECT_NEAR(std::abs(phasor), maxwell == 1 ? kB0 : 0.0, 1e-5 * kB0) << "IMAXWELL_ON " << maxwell;
     EXPECT_EQ(work_maxwellr1.BTHETAPHASE(4, 3, kSlots + 1), 0.0f);
     reset_all_state();
+  }
+}
+
+// The low-frequency cycle is sampled over the last low-frequency period of
+// the run (with a margin of 0.1 %): the run lasts the first iteration's span,
+// ITERATIONS - 2 ordinary spans and the last iteration's span.
+TEST(LowFrequencyCycle, SamplingStartsOnePeriodBeforeTheEndOfTheRun) {
+  struct Case {
+    int irie;
+    float first, last;  // DTPOSFIRST, DTPOSLAST (0: the default spans)
+    double tf, tl;      // spans of the first and last iteration
+  };
+  constexpr double FREQ = 1.0e7, FREQ_LF = 2.0e5;
+  const Case cases[] = {
+      {2, 0.0f, 0.0f, 2.0 / FREQ, 10.0 / FREQ},
+      {1, 0.0f, 0.0f, 4.0 / FREQ, 10.0 / FREQ},
+      {-1, 3.0e-6f, 5.0e-6f, 3.0e-6, 5.0e-6},
+  };
+  for (const Case& c : cases) {
+    reset_all_state();
+    workjexi2.IFREQ_LF = 1;
+    workjexi2.ITRF_LF = 10;
+    workjexi2.ITERATIONS = 6;
+    workjexi2.IRIE = c.irie;
+    workjexr5.DTPOS = 1.0e-5f;
+    workjexr5.DTPOSFIRST = c.first;
+    workjexr5.DTPOSLAST = c.last;
+    workjexd1.FREQ = FREQ;
+    workjexd1.FREQ_LF = FREQ_LF;
+    low_frequency_setup();
+    const double end = c.tf + 4 * static_cast<double>(1.0e-5f) + c.tl;
+    EXPECT_NEAR((end - work_freq_lf_dp.TLFSTART) * FREQ_LF, 1.001, 1e-6) << "IRIE " << c.irie;
+    EXPECT_NEAR(work_freq_lf_dp.DTLFPHASE * FREQ_LF * 10, 1.0, 1e-12);
+    EXPECT_EQ(work_freq_lf_dp.TLFNEXT, 0.0);
+  }
+  reset_all_state();
+  low_frequency_setup();  // option off: the cycle never starts
+  EXPECT_EQ(work_freq_lf_dp.TLFSTART, 1.0e30);
+  EXPECT_EQ(work_freq_lf_dp.TLFNEXT, 1.0e30);
+  EXPECT_EQ(work_freq_lf_dp.DTLFPHASE, 1.0e30);
+}
+
+// Steps of length u from the time 8u on, bins of 2u, four bins per period,
+// sampling from 10u: the bins are entered at 10u, 12u, 14u, 16u and, the
+// period over, bin 1 again at 18u; a constant source sums to S times the
+// sampled time, so its low-frequency mean is S.
+TEST(LowFrequencyCycle, BinsCycleOverThePeriodAndSourcesSumOverTheSampledTime) {
+  rf_call_fixture();
+  const double u = 1.0 / 1048576.0, S = 3.0e15;
+  workjexi2.IFREQ_LF = 1;
+  workjexi2.ITRF_LF = 4;
+  work_freq_lf_dp.DTLFPHASE = 2 * u;
+  work_freq_lf_dp.TLFSTART = 10 * u;
+  workjexd1.TIMEKIN = 8 * u;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, 2) = S;
+  const int expected_bin[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 1};  // after step k
+  int iesonly = 0, movies = 1, itrec = 1;
+  for (int k = 1; k <= 10; ++k) {
+    workkind3.DTSTEP = u;
+    workkind3.TCALL = k * u;
+    workkind2.ER(3, 2) = 100.0 + k;  // the field of step k
+    avequant(itrec, iesonly, movies);
+    EXPECT_EQ(work_freq_lf_int.ILFPHASE, expected_bin[k]) << "step " << k;
+  }
+  EXPECT_EQ(work_freq_lf_int.ILFON, 1);
+  EXPECT_DOUBLE_EQ(work_freq_lf_dp.TLFSUM, 9 * u);
+  EXPECT_DOUBLE_EQ(work_freq_lf_dp.TLFNEXT, 20 * u);
+  EXPECT_NEAR(work_freq_lf.SRCLF(3, 2, 2) / work_freq_lf_dp.TLFSUM, S, 1e-12 * S);
+  // A bin keeps the field of the last time it was entered (bin 1: step 10).
+  EXPECT_EQ(work_freq_lf.ERLF(3, 2, 1), 110.0f);
+  if (ILFBINDIM >= 4) {
+    EXPECT_EQ(work_freq_lf.ERLF(3, 2, 4), 108.0f);
   }
 }
 
