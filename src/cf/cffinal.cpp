@@ -27,6 +27,7 @@
 #include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
+#include "workpulse.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -301,6 +302,51 @@ void boundary_point_averages(double tave) {
   }
 }
 
+// 3. Source-rate snapshots of the record window for the pulsed Monte Carlo:
+// cleared at its first iteration (where each Monte Carlo species is matched by
+// name to the plasma species that feeds it), then the net source rate of that
+// species stored and summed per iteration, the sum made a mean at the last.
+void record_source_pulses() {
+  const Workjexi2& i2 = workjexi2;
+  if (i2.IPCMC_DXNPULSE != 1) return;
+  Workpulse& p = workpulse;
+  const int ITER = i2.ITER;
+  const int IRBINS = workjexi1.IRBINS, IZBINS = workjexi1.IZBINS;
+  const int entries = std::clamp(i2.IPCMCSPEC, 0, IPCMCDIM);
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  auto& map = workkini1.PCMCMAP;
+  if (ITER == i2.ITERREC) {
+    for (int k = 1; k <= entries; ++k)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) p.PULSESNAP(i, j, k) = p.PULSESUM(i, j, k) = 0.0;
+    p.NPULSE = 0;
+    if (i2.IPCMC != 0)
+      for (int k = 1; k <= entries; ++k)
+        for (int s = 1; s <= nspec; ++s)
+          if (workjexc1.SPNAME(s) == workjexc1.CPCMCSPEC(k)) {
+            map(k) = s;
+            break;
+          }
+  }
+  if (i2.IPCMC == 0) return;
+  // Index NSPEC + 1 is the extra source field after the species' fields.
+  const int fields = std::min(nspec + 1, ISPECDIM);
+  for (int k = 1; k <= entries; ++k) {
+    const int s = map(k);
+    if (s < 1 || s > fields) continue;
+    for (int j = 1; j <= IZBINS; ++j)
+      for (int i = 1; i <= IRBINS; ++i) {
+        p.PULSESNAP(i, j, k) = workglobal.SRC(i, j, s);
+        p.PULSESUM(i, j, k) += workglobal.SRC(i, j, s);
+      }
+  }
+  ++p.NPULSE;
+  if (ITER == i2.IRECEND)
+    for (int k = 1; k <= entries; ++k)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) p.PULSESUM(i, j, k) /= p.NPULSE;
+}
+
 }  // namespace
 
 void cffinal(int& IESONLY, int MODE) {
@@ -326,6 +372,7 @@ void cffinal(int& IESONLY, int MODE) {
   if (i2.ITERREC_ON == 1 && i2.ITERREC <= ITER && ITER <= i2.IRECEND) {
     const int n = ITER - i2.ITERREC + 1;
     if (n <= ITDIM - 2) record_phase_fields(n);
+    record_source_pulses();
   }
 
   // 4. The field file.

@@ -6,6 +6,7 @@
 #include "work_eimplicit.h"
 #include "work_mg.h"
 #include "workcf.h"
+#include "workpulse.h"
 
 namespace duvo {
 
@@ -13,6 +14,7 @@ DUVO_STATE_BLOCK(WorkMgi, work_mgi)
 DUVO_STATE_BLOCK(WorkMgr8, work_mgr8)
 DUVO_STATE_BLOCK(WorkMgc, work_mgc)
 DUVO_STATE_BLOCK(TraceComData, trace_com_data)
+DUVO_STATE_BLOCK(Workpulse, workpulse)
 // The two start values that are not zero: tune the SOR factor on the first
 // solve, and no convergence-trace reference measured yet.
 DUVO_STATE_RESET(work_mg_start, [] {

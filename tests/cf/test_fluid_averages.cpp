@@ -2,7 +2,8 @@
 // points: sheath values and the full-wave phase store, boundary currents,
 // sheath heating, wafer fluxes, the electron temperature and collision
 // frequency, the coil impedance, the sheath-width factor, the electrode
-// powers and the field file; the low-frequency cycle's set-up and samples.
+// powers and the field file; the low-frequency cycle's set-up and samples;
+// the source-rate snapshots of the record window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "fluid_loop_fixture.h"
 #include "work_freq_lf.h"
 #include "work_maxwell.h"
+#include "workpulse.h"
 #include "worktarsel.h"
 
 namespace duvo::test {
@@ -365,6 +367,42 @@ TEST(FluidAverages, SheathHeatingIsTheCurrentThroughTheSheathLessItsStoredEnergy
   end_of_call();
   EXPECT_NEAR(workjexd2.ESHEATH(1), X * kEps0 * V, 1e-9 * X * kEps0 * V);
   EXPECT_NEAR(workjexd2.PEAVE(2, 4), X * kEps0 * V / workjexr2.DZC(4), 1e-9 * X * kEps0 * V / 0.5);
+}
+
+// Over the record window (iterations 2 to 4) the end of each call stores the
+// source rate of the plasma species that feeds the Monte Carlo species (found
+// by name) and sums it; the last iteration makes the sum the window mean.
+TEST(FluidEndOfCall, RecordWindowKeepsTheLastSourceSnapshotAndTheWindowMean) {
+  const double src[] = {1.0e15, 2.0e15, 6.0e15};  // iterations 2, 3, 4
+  for (int pcmc : {1, 0}) {
+    rf_call_fixture();
+    Workjexi2& i2 = workjexi2;
+    i2.ITERREC_ON = 1;
+    i2.ITERREC = 2;
+    i2.IRECEND = 4;
+    i2.ITERATIONS = 5;
+    i2.IPCMC_DXNPULSE = 1;
+    i2.IPCMC = pcmc;
+    i2.IPCMCSPEC = 1;
+    workjexc1.SPNAME(2) = "AR+";
+    workjexc1.CPCMCSPEC(1) = "AR+";
+    workpulse.PULSESUM(3, 2, 1) = 99.0;  // a leftover of an earlier window
+    for (int it = 2; it <= 4; ++it) {
+      i2.ITER = it;
+      workglobal.SRC(3, 2, 2) = src[it - 2];
+      end_of_call();
+    }
+    if (pcmc == 1) {
+      EXPECT_EQ(workkini1.PCMCMAP(1), 2);
+      EXPECT_EQ(workpulse.NPULSE, 3);
+      EXPECT_DOUBLE_EQ(workpulse.PULSESNAP(3, 2, 1), 6.0e15);
+      EXPECT_DOUBLE_EQ(workpulse.PULSESUM(3, 2, 1), 3.0e15);
+    } else {  // without the Monte Carlo the window is only cleared
+      EXPECT_EQ(workpulse.NPULSE, 0);
+      EXPECT_EQ(workpulse.PULSESUM(3, 2, 1), 0.0);
+    }
+    reset_all_state();
+  }
 }
 
 TEST(FluidEndOfCall, CoilImpedanceFromThePhaseSamplesOfASinusoid) {
