@@ -3,7 +3,8 @@
 // sheath heating, wafer fluxes, the electron temperature and collision
 // frequency, the coil impedance, the sheath-width factor, the electrode
 // powers and the field file; the low-frequency cycle's set-up and samples;
-// the source-rate snapshots of the record window.
+// the source-rate snapshots of the record window and the sputtered flux
+// density at the walls.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "work_freq_lf.h"
 #include "work_maxwell.h"
 #include "workpulse.h"
+#include "worksputter.h"
 #include "worktarsel.h"
 
 namespace duvo::test {
@@ -403,6 +405,63 @@ TEST(FluidEndOfCall, RecordWindowKeepsTheLastSourceSnapshotAndTheWindowMean) {
     }
     reset_all_state();
   }
+}
+
+// The sputtered flux density of a wall cell comes from the tally of the cell
+// on the wall side of its boundary face: radial faces spread the cell's
+// count T V over the circumference 2 pi r at the face, axial faces take T
+// times the cell height. Every other cell holds a decoy that must not show.
+TEST(FluidEndOfCall, SputteredFluxDensityReadsTheWallCellOfEachFace) {
+  constexpr float kDecoy = 1.0e20f, Y = 0.25f;
+  constexpr double kPi = 3.14159265358979;
+  struct Case {
+    int side, i, j;       // boundary point
+    int wi, wj;           // wall cell
+    float T, V, r, dr, dz;
+    double expected;      // per unit tally weight
+  };
+  const Case cases[] = {
+      {1, 2, 3, 2, 3, 4.0e12f, 0.6f, 1.5f, 1.0f, 0.5f, 4.0e12 * 0.6 / (2 * kPi * 2.0)},
+      {2, 4, 3, 5, 3, 8.0e12f, 0.9f, 4.5f, 1.0f, 0.5f, 8.0e12 * 0.9 / (2 * kPi * 4.0)},
+      {3, 3, 2, 3, 2, 2.0e12f, 0.3f, 2.5f, 1.0f, 0.5f, 2.0e12 * 0.5},
+      {4, 3, 4, 3, 5, 6.0e12f, 0.3f, 2.5f, 1.0f, 0.2f, 6.0e12 * 0.2},
+  };
+  for (int excited : {0, 1}) {
+    for (const Case& c : cases) {
+      rf_call_fixture();
+      workjexi2.ISPUTTER = 1;
+      workjexi2.ISPUTSPECS = 1;
+      workjexi3.NSPUTBINS(1) = 1;
+      workjexi2.ISPUTEXC_ON = excited;
+      workkin1.PI = 3.1415927f;
+      workkin2.YIELDTAB(1, 1) = Y;
+      worksputter.SPUTWALL.fill(kDecoy);
+      worksputter.SPUTWALLEXC.fill(0.0f);
+      for (int s = 1; s <= 2; ++s)
+        for (int j = 1; j <= IMESHZDIM; ++j)
+          for (int i = 1; i <= IMESHRDIM; ++i) worksputter.SPUTWALLEXC(i, j, s) = kDecoy;
+      worksputter.SPUTFLUXDEN(1, 1) = 7.0f;  // a stale value of the previous call
+      boundary_point(1, c.i, c.j, c.side);
+      worksputter.SPUTWALL(c.wi, c.wj, 1) = c.T;
+      worksputter.SPUTWALLEXC(c.wi, c.wj, 1) = c.T;  // two species, no weight
+      worksputter.SPUTWALLEXC(c.wi, c.wj, 2) = -c.T;
+      workjexr2.VOLC(c.wi, c.wj) = c.V;
+      workjexr2.RNODE(c.wi) = c.r;
+      workjexr2.DRC(c.wi) = c.dr;
+      workjexr2.DZC(c.wj) = c.dz;
+      end_of_call();
+      const double expected = excited == 1 ? 2.0 * c.expected : Y * c.expected;
+      EXPECT_NEAR(worksputter.SPUTFLUXDEN(c.i, c.j), expected, 1e-5 * expected)
+          << "side " << c.side << " excited " << excited;
+      EXPECT_EQ(worksputter.SPUTFLUXDEN(1, 1), 0.0f);
+      reset_all_state();
+    }
+  }
+  // Without sputtering the field is left alone.
+  rf_call_fixture();
+  worksputter.SPUTFLUXDEN(1, 1) = 7.0f;
+  end_of_call();
+  EXPECT_EQ(worksputter.SPUTFLUXDEN(1, 1), 7.0f);
 }
 
 TEST(FluidEndOfCall, CoilImpedanceFromThePhaseSamplesOfASinusoid) {
