@@ -1,15 +1,16 @@
 // The time averages of one fluid call at the walls and at the boundary
 // points: sheath values and the full-wave phase store, boundary currents,
 // sheath heating, wafer fluxes, the electron temperature and collision
-// frequency, the coil impedance, the sheath-width factor, the electrode
-// powers and the field file; the low-frequency cycle's set-up and samples;
-// the source-rate snapshots of the record window and the sputtered flux
-// density at the walls.
+// frequency, the coil electrode current and impedance, the sheath-width
+// factor, the electrode powers and the field file; the low-frequency cycle's
+// set-up and samples; the source-rate snapshots of the record window and the
+// sputtered flux density at the walls.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <string>
 
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
@@ -341,6 +342,69 @@ TEST(FluidAverages, DisplacementCurrentAmplitudeIsEps0OmegaE) {
     EXPECT_NEAR(workjexr6.ITOTAVE(p), amplitude, 1e-5 * amplitude);
     // Zero but for the rounding of the single-precision charge sum.
     EXPECT_LT(workjexr6.ICONDAVE(p), 1e-6 * amplitude);
+  }
+}
+
+// A coil electrode (material 3) with one bordering face on each side code:
+// the current into it is the displacement current eps0 eps A dE/dt through a
+// dielectric of permittivity eps plus the conduction current A J, J = eps0 X,
+// whatever the permittivity (parallel-plate capacitor). Over one rf period of
+// E0 sin(wt) the displacement amplitude is eps0 eps A w E0.
+TEST(FluidAverages, CoilElectrodeCurrentIsDisplacementPlusConduction) {
+  constexpr int kSteps = 80;
+  constexpr float kEps = 4.0f;
+  const double E0 = 250.0, X = 3.0e9, V0 = 120.0;  // V/cm, V/(cm s), V
+  struct Face {
+    int side, i, j;
+    float area;
+  };
+  // Sides 1 and 3: the electrode lies at +r/+z of the cell; 2 and 4: at -r/-z.
+  const Face faces[] = {{1, 2, 3, 0.8f}, {2, 5, 3, 0.5f}, {3, 3, 2, 0.3f}, {4, 3, 6, 0.6f}};
+  for (const Face& f : faces) {
+    rf_call_fixture();
+    Workjexi2& i2 = workjexi2;
+    i2.IRIE = -1;
+    workjexi4.ICIRCUIT = 1;
+    i2.ICOILS = 1;
+    workkini1.ICOILMAT(1) = 3;
+    workkini1.NBIASLOCS(f.side, 3) = 1;
+    workkini1.IBIASLOCS(1, 1, f.side, 3) = f.i;
+    workkini1.IBIASLOCS(2, 1, f.side, 3) = f.j;
+    workjexr7.EPSRM.fill(kEps);
+    workjexr2.AREARP(f.i, f.j) = workjexr2.AREAZ(f.i, f.j) = f.area;
+    workjexd1.VRFCOIL(1) = V0;
+    workjexd1.FREQC(1) = workjexd1.FREQ;
+    workjexd1.PHASEC(1) = 0.25;  // a cosine
+    const bool radial = f.side <= 2;
+    const double into = f.side == 1 || f.side == 3 ? 1.0 : -1.0;  // +r/+z points into the electrode
+    auto& E = radial ? workkind2.ER : workkind2.EZ;
+    auto& Eold = radial ? workglobal.ERFACE_OLD : workglobal.EZFACE_OLD;
+    auto& C = radial ? workkind2.CURF1 : workkind2.CURF2;
+    const double w = 2.0 * std::numbers::pi * workjexd1.FREQ, dt = workkind2.DTKIN / kSteps;
+    workkini1.IRECORD = 1;
+    int iesonly = 0, movies = 1;
+    E(f.i, f.j) = 0.0;
+    for (int k = 1; k <= kSteps; ++k) {
+      Eold(f.i, f.j) = E(f.i, f.j);
+      E(f.i, f.j) = E0 * std::sin(w * k * dt);
+      C(f.i, f.j) = k <= kSteps / 2 ? 0.0 : X;  // conduction in the second half only
+      workkind3.DTSTEP = dt;
+      workkind3.TCALL = k * dt;
+      int itrec = k;
+      avequant(itrec, iesonly, movies);
+      SCOPED_TRACE("side " + std::to_string(f.side) + " step " + std::to_string(k));
+      const double disp = into * kEps0 * kEps * f.area * (E(f.i, f.j) - Eold(f.i, f.j)) / dt;
+      const double cond = k <= kSteps / 2 ? 0.0 : into * f.area * kEps0 * X;
+      EXPECT_NEAR(workkind3.ICOILPHASE(1, k), disp + cond, 1e-5 * kEps0 * kEps * f.area * w * E0);
+      EXPECT_DOUBLE_EQ(workkind3.TPHASECOIL(k), k * dt);
+      EXPECT_NEAR(workkind3.VCOILPHASE(1, k), V0 * std::cos(w * k * dt), 1e-5 * V0);
+    }
+    end_of_call();
+    // sqrt(2 <I^2>) of the sampled sine; the backward difference shortens it
+    // by (w dt)^2 / 24, 0.03 % at 80 steps.
+    const double amplitude = kEps0 * kEps * f.area * w * E0;
+    EXPECT_NEAR(workjexr2.COILDISPAVE(1), amplitude, 1e-3 * amplitude) << "side " << f.side;
+    reset_all_state();
   }
 }
 
