@@ -1,8 +1,8 @@
 // Running averages of one fluid call: after every accepted step, the movie
-// frame request, the phase stores, the low-frequency cycle and, inside the averaging window (the last rf period of an
-// rf-resolved call, the last tenth of a steady one) and the power window,
-// the time integrals (value x DTSTEP) that the end-of-call step turns into
-// averages.
+// frame request, the phase stores, the low-frequency cycle and, inside the
+// averaging window (the last rf period of an rf-resolved call, the last tenth
+// of a steady one) and the power window, the time integrals (value x DTSTEP)
+// that the end-of-call step turns into averages.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

@@ -58,11 +58,12 @@ struct Workiivok4 {
 };
 extern Workiivok4 workiivok4;
 
+// Slots of the ion Monte Carlo's collision rate table: one group of ISPECDIM
+// fluid partners per species the Monte Carlo follows.
+inline constexpr int ISLOTDIM_MC = ISPECDIM_IVOK * ISPECDIM;
+
 // ion Monte Carlo results read by the fluid momentum equations. The ion
 // Monte Carlo fills them; until it runs they stay zero.
-// Slots of the collision rate table: one group of ISPECDIM fluid partners per
-// species the Monte Carlo follows.
-inline constexpr int ISLOTDIM_MC = ISPECDIM_IVOK * ISPECDIM;
 struct Workiivokfluid {
   // Collision rate coefficient (cm^3/s) between a followed species k and a
   // fluid species s, at node (i, j), in slot ISLOTMC(k) + s.
