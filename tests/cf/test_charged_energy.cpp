@@ -120,8 +120,8 @@ TEST_F(Conduction, FullWaveFieldReducesTheConductivityAcrossIt) {
     workjexr4.FACANOM = 0.01f;
     workkini1.IMAXWELL_ON = c.maxwell;
     workjexi2.IBFIELD = c.bfield;
-    for (int j = 0; j <= 4; ++j)
-      for (int i = 0; i <= kNodes + 1; ++i) workjexr2.BT(i, j) = static_cast<float>(c.static_bt);
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= kNodes + 1; ++i) workjexr2.BT(i, j) = static_cast<float>(c.static_bt);
     work_maxwelldp1.BTHETA_MAXWELL.fill(c.wave_bt);
     int first = 1;
     te_update(first);
