@@ -1,8 +1,8 @@
 // Running averages of one fluid call: after every accepted step, the movie
-// frame request and, inside the averaging window (the last rf period of an
-// rf-resolved call, the last tenth of a steady one) and the power window,
-// the time integrals (value x DTSTEP) that the end-of-call step turns into
-// averages.
+// frame request, the phase stores, the low-frequency cycle and, inside the
+// averaging window (the last rf period of an rf-resolved call, the last tenth
+// of a steady one) and the power window, the time integrals (value x DTSTEP)
+// that the end-of-call step turns into averages.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +11,8 @@
 #include "jex/output_writers.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
+#include "work_freq_lf.h"
+#include "work_maxwell.h"
 #include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -35,6 +37,41 @@ void record_phase_fields(int slot) {
       f.ERPHASE(i, j, slot) = k2.ER(i, j);
       f.EZPHASE(i, j, slot) = k2.EZ(i, j);
     }
+}
+
+void low_frequency_sample(double dt) {
+  Work_freq_lf_int& n = work_freq_lf_int;
+  Work_freq_lf_dp& d = work_freq_lf_dp;
+  const double t = workjexd1.TIMEKIN + workkind3.TCALL;
+  if (n.ILFON != 1) {
+    if (workjexi2.IFREQ_LF != 1 || t < d.TLFSTART) return;
+    n.ILFON = 1;
+  }
+  Work_freq_lf& lf = work_freq_lf;
+  const int IRBINS = workjexi1.IRBINS, IZBINS = workjexi1.IZBINS;
+  // A new phase bin: the bins cycle over the period; a step longer than a bin
+  // restarts the bin clock from this step.
+  if (t >= d.TLFNEXT) {
+    if (++n.ILFPHASE > workjexi2.ITRF_LF) n.ILFPHASE = 1;
+    d.TLFNEXT += d.DTLFPHASE;
+    if (t >= d.TLFNEXT) d.TLFNEXT = t + d.DTLFPHASE;
+    const int b = n.ILFPHASE;
+    if (b >= 1 && b <= ILFBINDIM) {
+      const Workkind2& k2 = workkind2;
+#pragma omp parallel for schedule(static)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) {
+          lf.ERLF(i, j, b) = static_cast<float>(k2.ER(i, j));
+          lf.EZLF(i, j, b) = static_cast<float>(k2.EZ(i, j));
+        }
+    }
+  }
+  d.TLFSUM += dt;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+#pragma omp parallel for schedule(static)
+  for (int k = 1; k <= nspec; ++k)
+    for (int j = 1; j <= IZBINS; ++j)
+      for (int i = 1; i <= IRBINS; ++i) lf.SRCLF(i, j, k) += workglobal.SRC(i, j, k) * dt;
 }
 
 int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
@@ -79,6 +116,50 @@ void boundary_currents(double dt) {
     add_single(r6.ITOTAVE(p), std::abs(c.total));
     add_single(r6.DISPAVE(p, 1), std::abs(c.displacement));
     add_single(r6.DISPAVE(p, 2), std::abs(c.displacement_scaled));
+  }
+}
+
+// 7. Electrode circuit of the antenna coils. A coil's electrode faces are
+// the bordering faces of its material (the lists the boundary condition
+// counts the electrode charges on): radial faces first, then axial ones.
+// Each face is weighted as the boundary condition weights it,
+// w = sigma A eps0 (eps_a + eps_b) / 2 (sigma = +1 where the material lies at
+// +r or +z of the cell, -1 otherwise; A the face area; eps_a, eps_b the
+// relative permittivities beside the face), so that D1 / dt is the
+// displacement current and D2 the conduction current into the electrode (A).
+void coil_electrodes(double dt, int ITREC, int ITER) {
+  const Workjexi2& i2 = workjexi2;
+  const Workkini1& k1 = workkini1;
+  const Workkind2& k2 = workkind2;
+  const Workglobal& g = workglobal;
+  const auto& eps = workjexr7.EPSRM;
+  Workkind3& k3 = workkind3;
+  const bool record = k1.IRECORD == 1 && ITER >= -i2.IRIE && ITREC >= 1 && ITREC <= ITDIM;
+  for (int ic = 1; ic <= std::clamp(i2.ICOILS, 0, 16); ++ic) {
+    float D1 = 0.0f, D2 = 0.0f;
+    const int m = k1.ICOILMAT(ic);
+    if (m >= 1 && m <= IMATERIALDIM)
+      for (int s = 1; s <= 4; ++s) {
+        const bool radial = s <= 2;
+        const double sigma = s == 1 || s == 3 ? 1.0 : -1.0;
+        for (int l = 1; l <= std::clamp(k1.NBIASLOCS(s, m), 0, IPATHDIM); ++l) {
+          const int i = k1.IBIASLOCS(1, l, s, m), j = k1.IBIASLOCS(2, l, s, m);
+          const float epsum = radial ? eps(i, j) + eps(i, j - 1) : eps(i, j) + eps(i - 1, j);
+          const double A = radial ? workjexr2.AREARP(i, j) : workjexr2.AREAZ(i, j);
+          const double w = sigma * A * 4.425e-14 * static_cast<double>(epsum);
+          const double dE = radial ? k2.ER(i, j) - g.ERFACE_OLD(i, j) : k2.EZ(i, j) - g.EZFACE_OLD(i, j);
+          const double X = radial ? k2.CURF1(i, j) : k2.CURF2(i, j);
+          add_single(D1, w * dE);
+          add_single(D2, 2.0 * w * X / static_cast<double>(epsum));
+        }
+      }
+    add_single(workjexr2.COILDISPAVE(ic), static_cast<double>(D1) * static_cast<double>(D1) / dt);
+    if (!record) continue;
+    k3.TPHASECOIL(ITREC) = k3.TCALL;
+    k3.ICOILPHASE(ic, ITREC) = static_cast<double>(D2) + static_cast<double>(D1) / dt;
+    const Workjexd1& d1 = workjexd1;
+    k3.VCOILPHASE(ic, ITREC) =
+        d1.VRFCOIL(ic) * std::sin((d1.FREQC(ic) * (d1.TIMEKIN + k3.TCALL) + d1.PHASEC(ic)) * static_cast<double>(6.2831855f));
   }
 }
 
@@ -216,6 +297,13 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   // of the last rf period).
   if (rf && k1.IRECORD == 1 && ITREC >= 1 && ITREC <= ITDIM - 2) {
     record_phase_fields(ITREC);
+    // The full-wave field at this phase.
+    if (k1.IMAXWELL_ON == 1) {
+      const auto& W = work_maxwelldp1.BTHETA_MAXWELL;
+      auto& store = work_maxwellr1.BTHETAPHASE;
+      for (int j = IMESH_LO; j <= IMESHZDIM + 6; ++j)
+        for (int i = 0; i <= IMESHRDIM + 6; ++i) store(i, j, ITREC) = static_cast<float>(W(i, j));
+    }
     // The sheath voltage and thickness of every boundary point at this phase.
     if (sheath)
       for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {
@@ -223,6 +311,9 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
         workjexr1.QSHPHASE(p, ITREC) = static_cast<float>(workcfcharged.SHTHICK(p));
       }
   }
+
+  // 3. The low-frequency cycle, from its start time on.
+  low_frequency_sample(dt);
 
   // 4. The averaging window.
   const bool window = rf ? DTKIN - k3.TCALL <= period : k3.TCALL > static_cast<double>(0.9f) * DTKIN;
@@ -294,6 +385,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
       if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
       if (i2.IWAFERMAT != 0) wafer_fluxes(dt, ITER);
       boundary_currents(dt);
+      if (workjexi4.ICIRCUIT > 0 && i2.IRIE < 0 && i2.ICOILS > 0) coil_electrodes(dt, ITREC, ITER);
     }
   }
 

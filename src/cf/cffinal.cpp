@@ -1,10 +1,12 @@
 // The end of one fluid call: the regional pressure control of the neutral
 // gas, the time integrals of the call turned into averages, the electrode
-// currents of electrostatic runs, the fields the call leaves behind, and the
-// convergence samples of each species and region.
+// currents of electrostatic runs, the fields the call leaves behind, the
+// convergence samples of each species and region, the source snapshots of
+// the record window and the sputtered flux density at the walls.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <complex>
@@ -27,6 +29,8 @@
 #include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
+#include "workpulse.h"
+#include "worksputter.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -301,6 +305,100 @@ void boundary_point_averages(double tave) {
   }
 }
 
+// 3. Source-rate snapshots of the record window for the pulsed Monte Carlo:
+// cleared at its first iteration (where each Monte Carlo species is matched by
+// name to the plasma species that feeds it), then the net source rate of that
+// species stored and summed per iteration, the sum made a mean at the last.
+void record_source_pulses() {
+  const Workjexi2& i2 = workjexi2;
+  if (i2.IPCMC_DXNPULSE != 1) return;
+  Workpulse& p = workpulse;
+  const int ITER = i2.ITER;
+  const int IRBINS = workjexi1.IRBINS, IZBINS = workjexi1.IZBINS;
+  const int entries = std::clamp(i2.IPCMCSPEC, 0, IPCMCDIM);
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  auto& map = workkini1.PCMCMAP;
+  if (ITER == i2.ITERREC) {
+    for (int k = 1; k <= entries; ++k)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) p.PULSESNAP(i, j, k) = p.PULSESUM(i, j, k) = 0.0;
+    p.NPULSE = 0;
+    if (i2.IPCMC != 0)
+      for (int k = 1; k <= entries; ++k)
+        for (int s = 1; s <= nspec; ++s)
+          if (workjexc1.SPNAME(s) == workjexc1.CPCMCSPEC(k)) {
+            map(k) = s;
+            break;
+          }
+  }
+  if (i2.IPCMC == 0) return;
+  // Index NSPEC + 1 is the extra source field after the species' fields.
+  const int fields = std::min(nspec + 1, ISPECDIM);
+  for (int k = 1; k <= entries; ++k) {
+    const int s = map(k);
+    if (s < 1 || s > fields) continue;
+    for (int j = 1; j <= IZBINS; ++j)
+      for (int i = 1; i <= IRBINS; ++i) {
+        p.PULSESNAP(i, j, k) = workglobal.SRC(i, j, s);
+        p.PULSESUM(i, j, k) += workglobal.SRC(i, j, s);
+      }
+  }
+  ++p.NPULSE;
+  if (ITER == i2.IRECEND)
+    for (int k = 1; k <= entries; ++k)
+      for (int j = 1; j <= IZBINS; ++j)
+        for (int i = 1; i <= IRBINS; ++i) p.PULSESUM(i, j, k) /= p.NPULSE;
+}
+
+// 14. Sputtered flux density at the wall cells: the wall tally of the cell on
+// the wall side of each boundary face, per unit of the face (radial faces by
+// their circumference at the face radius, axial faces by the cell height).
+float sputter_face_density(int side, int i, int j, const auto& tally) {
+  const Workjexr2& r2 = workjexr2;
+  const float twopi = 2.0f * workkin1.PI;
+  switch (side) {
+    case 1:
+      return std::abs(tally(i, j) * r2.VOLC(i, j)) / (twopi * (r2.RNODE(i) + r2.DRC(i) / 2.0f));
+    case 2:
+      return std::abs(tally(i + 1, j) * r2.VOLC(i + 1, j)) / (twopi * (r2.RNODE(i + 1) - r2.DRC(i + 1) / 2.0f));
+    case 3:
+      return std::abs(tally(i, j) * r2.DZC(j));
+    case 4:
+      return std::abs(tally(i, j + 1) * r2.DZC(j + 1));
+    default:
+      return 0.0f;
+  }
+}
+
+void sputtered_flux_density() {
+  const Workjexi2& i2 = workjexi2;
+  Worksputter& sp = worksputter;
+  sp.SPUTFLUXDEN.fill(0.0f);
+  const int points = std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM);
+  const auto point = [](int m) {
+    return std::array<int, 3>{workjexi3.IPFLUXA(m, 1), workjexi3.IPFLUXA(m, 2), workjexi3.IPFLUXA(m, 3)};
+  };
+  if (i2.ISPUTEXC_ON == 0) {
+    for (int k = 1; k <= std::clamp(i2.ISPUTSPECS, 0, ISPUTDIM); ++k)
+      for (int m = 1; m <= points; ++m) {
+        const auto [i, j, side] = point(m);
+        for (int e = k; e <= std::min(k + workjexi3.NSPUTBINS(k) - 1, ISPUTDIM); ++e) {
+          const auto weighted = [&, e](int a, int b) { return sp.SPUTWALL(a, b, e) * workkin2.YIELDTAB(1, e); };
+          sp.SPUTFLUXDEN(i, j) += sputter_face_density(side, i, j, weighted);
+        }
+      }
+  } else {
+    const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+    for (int m = 1; m <= points; ++m) {
+      const auto [i, j, side] = point(m);
+      for (int s = 1; s <= nspec; ++s) {
+        const auto tally = [&, s](int a, int b) { return sp.SPUTWALLEXC(a, b, s); };
+        sp.SPUTFLUXDEN(i, j) += sputter_face_density(side, i, j, tally);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void cffinal(int& IESONLY, int MODE) {
@@ -326,6 +424,7 @@ void cffinal(int& IESONLY, int MODE) {
   if (i2.ITERREC_ON == 1 && i2.ITERREC <= ITER && ITER <= i2.IRECEND) {
     const int n = ITER - i2.ITERREC + 1;
     if (n <= ITDIM - 2) record_phase_fields(n);
+    record_source_pulses();
   }
 
   // 4. The field file.
@@ -483,6 +582,9 @@ void cffinal(int& IESONLY, int MODE) {
         r1.EFLUXZ(i, j) = static_cast<float>(gz);
       }
   }
+
+  // 14. Sputtered flux density at the walls.
+  if (i2.ISPUTTER > 0) sputtered_flux_density();
 
   // 15. Field harmonics of the full-wave option.
   if (workkini1.IMAXWELL_ON == 1 && workkini1.IFOURIER_ON == 1) {

@@ -25,6 +25,7 @@
 #include "state_registry.h"
 #include "surface/surface.h"
 #include "work_eimplicit.h"
+#include "work_freq_lf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -226,10 +227,15 @@ void first_iteration_setup() {
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
       for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DENPREV(i, j, k) = workkind1.DEN(i, j, k);
 
-  // 8. The diagnostic slot advances to 1 on this call; the clocks start.
+  // 8. The diagnostic slot advances to 1 on this call; the clocks start;
+  // the low-frequency cycle is not yet sampled.
   workjexi4.IDENSLOT = 2;
   k3.TPRINTCLOCK = 0.0;
   k3.TDIAGCLOCK = 0.0;
+  work_freq_lf_int.ILFON = 0;
+
+  // 9. The low-frequency cycle.
+  low_frequency_setup();
 }
 
 // P4: span of the call and the neutral-step multiplier.
@@ -538,6 +544,32 @@ void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
 }  // namespace
 
 void set_potential_solve_double(PotentialSolveDouble solve) { solve_double = solve; }
+
+void low_frequency_setup() {
+  const Workjexi2& i2 = workjexi2;
+  Work_freq_lf_dp& d = work_freq_lf_dp;
+  if (i2.IFREQ_LF != 1) {
+    d.DTLFPHASE = d.TLFNEXT = d.TLFSTART = 1.0e30;
+    return;
+  }
+  Work_freq_lf& lf = work_freq_lf;
+  const int bins = std::clamp(i2.ITRF_LF, 0, ILFBINDIM);
+  for (int b = 1; b <= bins; ++b)
+    for (int j = 1; j <= IMESHZDIM; ++j)
+      for (int i = 1; i <= IMESHRDIM; ++i) lf.ERLF(i, j, b) = lf.EZLF(i, j, b) = 0.0f;
+  lf.SRCLF.fill(0.0);
+  const Workjexr5& r5 = workjexr5;
+  const double FREQ = workjexd1.FREQ, FREQ_LF = workjexd1.FREQ_LF;
+  d.DTLFPHASE = (1.0 / FREQ_LF) / i2.ITRF_LF;
+  work_freq_lf_int.ILFPHASE = 0;
+  d.TLFNEXT = d.TLFSUM = 0.0;
+  // Spans of the first and the last iteration.
+  const double TF = r5.DTPOSFIRST != 0.0f ? static_cast<double>(r5.DTPOSFIRST)
+                                            : (std::abs(i2.IRIE) == 1 ? 4.0 : 2.0) / FREQ;
+  const double TL = r5.DTPOSLAST != 0.0f ? static_cast<double>(r5.DTPOSLAST) : 10.0 / FREQ;
+  // One low-frequency period before the end of the run.
+  d.TLFSTART = static_cast<double>(static_cast<float>(i2.ITERATIONS - 2) * r5.DTPOS) - 1.001 / FREQ_LF + TF + TL;
+}
 
 void coeffsa() {
   trace_call("coeffsa");

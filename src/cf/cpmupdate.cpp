@@ -1,19 +1,24 @@
 // Ion momentum equation: the face fluxes of every ion species advance by one
 // step with upwind momentum advection, the partial-pressure gradient, the
 // electric force, drag on the background gas (or friction with each neutral
-// species), friction with the other ions and the static-field Lorentz force;
+// species), friction with the other ions and the Lorentz force of the static
+// and of the full-wave magnetic field;
 // then the empty-node limiter, the density update and the change of the ion
 // current for the next potential set-up.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "cf/charged.h"
 #include "jex/calltrace.h"
 #include "cf/face_mesh.h"
+#include "common/messages.h"
+#include "kin/full_wave_field.h"
 #include "kin/heavy_species.h"
 #include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
 #include "workcf.h"
+#include "workiivok.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -24,6 +29,46 @@ namespace {
 
 double pos2(double x) { return x + std::abs(x); }  // twice the positive part
 double neg2(double x) { return std::abs(x) - x; }  // twice the negative part
+
+// Slot of the ion Monte Carlo's collision rate between the followed species k
+// and species s, or 0 when the pair takes the fluid momentum-transfer table
+// (k not followed, or the Monte Carlo not yet running).
+int monte_carlo_slot(int k, int s) {
+  const Workiivokfluid& mc = workiivokfluid;
+  if (mc.ITIONMC != 1 || mc.ITIONSPMC(k) != 1) return 0;
+  const int slot = mc.ISLOTMC(k) + s;
+  if (slot < 1 || slot > ISLOTDIM_MC)
+    stop_with_message(Sink::ReportFirst,
+                      {"***** ERROR *****",
+                       "Ion Monte Carlo collision rate slot " + std::to_string(slot) + " of species " +
+                           std::to_string(k) + " with species " + std::to_string(s) + " is outside 1.." +
+                           std::to_string(ISLOTDIM_MC) + "."});
+  return slot;
+}
+
+// Friction of the Monte Carlo pair: dt m_k / (m_k + m_s) times the rate, the
+// momentum-transfer share of a collision between the two masses.
+double monte_carlo_friction(double dt, float mk, float ms, float rate) {
+  return dt * static_cast<double>(mk) / static_cast<double>(mk + ms) * static_cast<double>(rate);
+}
+
+// Friction of ion s with species k at the Monte Carlo's rate:
+// n_k Gamma_s - n_s Gamma_k = n_s n_k (v_s - v_k) on every face, from the
+// start-of-step fluxes and face densities.
+void friction_monte_carlo(int s, int k, int slot, double dt) {
+  const Workcfcharged& w = workcfcharged;
+  const auto& G0r = workglobal.FLUXRH;
+  const auto& G0z = workglobal.FLUXZH;
+  auto& FR = workfluidcircuit.FLUXR;
+  auto& FZ = workfluidcircuit.FLUXZ;
+  const float mk = workjexr6.SPMASS(k), ms = workjexr6.SPMASS(s);
+  for (int j = 1; j <= workjexi1.IZBINS - 1; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS - 1; ++i) {
+      const double R = monte_carlo_friction(dt, mk, ms, workiivokfluid.FCOLMC(i, j, slot));
+      FR(i, j, s) -= R * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
+      FZ(i, j, s) -= R * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
+    }
+}
 
 }  // namespace
 
@@ -242,6 +287,10 @@ void cpmupdate() {
     } else {
       for (int k = 1; k <= nspec; ++k) {
         if (i1.ICHARGE(k) != 0) continue;
+        if (const int slot = monte_carlo_slot(k, s); slot > 0) {
+          friction_monte_carlo(s, k, slot, dt);
+          continue;
+        }
 #pragma omp parallel for schedule(static)
         for (int j = 1; j <= nz - 1; ++j)
           for (int i = 1; i <= nr - 1; ++i) {
@@ -257,6 +306,10 @@ void cpmupdate() {
     // 8. Friction with the other ions, weakened at large relative speed.
     for (int k = 1; k <= nspec; ++k) {
       if (k == s || !is_ion(k)) continue;
+      if (const int slot = monte_carlo_slot(k, s); slot > 0) {
+        friction_monte_carlo(s, k, slot, dt);
+        continue;
+      }
       const float mk = SPMASS(k);
       const float mu = 4.03e-9f * SPMASS(s) * mk / (SPMASS(s) + mk);
 #pragma omp parallel for schedule(static)
@@ -274,6 +327,18 @@ void cpmupdate() {
     // 9. Lorentz force of the static magnetic field, with the azimuthal
     // velocity of the balance between that force and the background drag.
     if (i2.IBFIELD > 0) ion_lorentz_force(s, dt);
+
+    // 10. Lorentz force of the full-wave azimuthal field, sampled at the two
+    // vertices at the ends of each face; c is q dt / (m c_light) for B in
+    // gauss, per amu.
+    if (workkini1.IMAXWELL_ON == 1) {
+      const double c = workjexi1.ICHARGE(s) * 47.96407185628742 * 100.0 * dt / ms;
+      for (int j = 1; j <= nz - 1; ++j)
+        for (int i = 1; i <= nr - 1; ++i) {
+          FR(i, j, s) -= w.DENFR(i, j, s) * (c / 2) * (uz(i, j, s) + uz(i + 1, j, s)) * full_wave_rface_sum(i, j);
+          FZ(i, j, s) += w.DENFZ(i, j, s) * (c / 2) * (ur(i, j, s) + ur(i, j + 1, s)) * full_wave_zface_sum(i, j);
+        }
+    }
   }
 
   // 11. No outflow from nodes below the density floor.

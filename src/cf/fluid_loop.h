@@ -55,6 +55,10 @@ double node_acceleration_factor(double DENAVG, double DENAVGOLD, float FACACCEL)
 void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT);
 // Node fields Er, Ez into the phase store ERPHASE/EZPHASE at slot.
 void record_phase_fields(int slot);
+// The low-frequency cycle: its set-up on the first iteration, and the sample
+// of one accepted step of length dt (the phase-bin field and the source sums).
+void low_frequency_setup();
+void low_frequency_sample(double dt);
 // Reactions of the mechanism whose rates the averages keep.
 int reaction_count();
 // Sum of flux x field over the four faces of node (i, j) of species k (on

@@ -6,6 +6,8 @@
 #include "work_eimplicit.h"
 #include "work_mg.h"
 #include "workcf.h"
+#include "workpulse.h"
+#include "worksputter.h"
 
 namespace duvo {
 
@@ -13,6 +15,8 @@ DUVO_STATE_BLOCK(WorkMgi, work_mgi)
 DUVO_STATE_BLOCK(WorkMgr8, work_mgr8)
 DUVO_STATE_BLOCK(WorkMgc, work_mgc)
 DUVO_STATE_BLOCK(TraceComData, trace_com_data)
+DUVO_STATE_BLOCK(Workpulse, workpulse)
+DUVO_STATE_BLOCK(Worksputter, worksputter)
 // The two start values that are not zero: tune the SOR factor on the first
 // solve, and no convergence-trace reference measured yet.
 DUVO_STATE_RESET(work_mg_start, [] {

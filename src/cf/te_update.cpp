@@ -13,6 +13,7 @@
 #include "cf/face_mesh.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "kin/full_wave_field.h"
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "quenor/table_rates.h"
@@ -84,6 +85,17 @@ void coil_heating(int& IFIRST, int nr, int nz) {
   }
 }
 
+// Conductivities across a field of magnitude B (gauss) with components Br, Bz:
+// each is multiplied by (1 + x_d^2) / (1 + x^2), x = w_ce / nu, the collision
+// frequency floored so that the reduction never falls below FACANOM.
+void magnetic_reduction(double B, float Br, float Bz, double nu0, double facanom, double& kr, double& kz) {
+  const double w = 1.75631e7 * B;
+  const double nu = std::max(nu0, w / std::sqrt(1.0 / facanom - 1.0));
+  const double x = w / nu, xr = 1.75631e7 * static_cast<double>(Br) / nu, xz = 1.75631e7 * static_cast<double>(Bz) / nu;
+  kr *= (1.0 + xr * xr) / (1.0 + x * x);
+  kz *= (1.0 + xz * xz) / (1.0 + x * x);
+}
+
 }  // namespace
 
 void te_update(int& IFIRST) {
@@ -131,18 +143,24 @@ void te_update(int& IFIRST) {
       for (int i = 0; i <= nr + 1; ++i) c.GASDEN(i, j) += static_cast<float>(DEN(i, j, k));
   }
 
-  // 5. Magnetic reduction of the conductivity across the static field.
-  if (i2.IBFIELD >= 1 && workkini1.IMAXWELL_ON == 0) {
-    const float facanom = workjexr4.FACANOM;
+  // 5. Magnetic reduction of the conductivity across the static field, or
+  // across the static plus the full-wave field (the wave's azimuthal field
+  // averaged from the four vertices around the node).
+  const bool full_wave = workkini1.IMAXWELL_ON == 1;
+  if (i2.IBFIELD >= 1 || full_wave) {
+    const double facanom = static_cast<double>(workjexr4.FACANOM);
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         const float Br = workjexr2.BRS(std::max(i, 2), j), Bz = workjexr2.BZS(i, j), Bt = workjexr2.BT(i, j);
-        const float B = std::max(std::sqrt(Br * Br + Bz * Bz + Bt * Bt), 1.0e-20f);
-        const double w = 1.75631e7 * static_cast<double>(B);
-        const double nu = std::max(NU(i, j, e), w / std::sqrt(1.0 / static_cast<double>(facanom) - 1.0));
-        const double x = w / nu, xr = 1.75631e7 * static_cast<double>(Br) / nu, xz = 1.75631e7 * static_cast<double>(Bz) / nu;
-        KCONDR(i, j) *= (1.0 + xr * xr) / (1.0 + x * x);
-        KCONDZ(i, j) *= (1.0 + xz * xz) / (1.0 + x * x);
+        double B;
+        if (full_wave) {
+          const double bt = static_cast<double>(Bt) + full_wave_node_btheta(i, j);
+          const double br = Br, bz = Bz;
+          B = std::max(std::sqrt(br * br + bz * bz + bt * bt), 1.0e-20);
+        } else {
+          B = std::max(std::sqrt(Br * Br + Bz * Bz + Bt * Bt), 1.0e-20f);
+        }
+        magnetic_reduction(B, Br, Bz, NU(i, j, e), facanom, KCONDR(i, j), KCONDZ(i, j));
       }
   }
 

@@ -15,6 +15,14 @@ struct Work_maxwelldp1 {
   PotentialArray<double> BTHETA_MAXWELL{};
 };
 extern Work_maxwelldp1 work_maxwelldp1;
+
+// Phase store of the full-wave field: the azimuthal field in single precision
+// at every record slot of the last rf period of a fluid call (written by the
+// fluid module's running averages).
+struct Work_maxwellr1 {
+  FArray<float, 0, IMESHRDIM + 6, IMESH_LO, IMESHZDIM + 6, 1, ITDIM> BTHETAPHASE{};
+};
+extern Work_maxwellr1 work_maxwellr1;
 // --- end of the full-wave field state ---
 
 }  // namespace duvo

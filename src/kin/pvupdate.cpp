@@ -11,7 +11,7 @@
 #include "kin/fluid_step.h"
 #include "kin/heavy_transport.h"
 #include "potential_arrays.h"
-#include "work_maxwell.h"
+#include "kin/full_wave_field.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -167,9 +167,7 @@ void magnetise_electrons_static(const Mesh& m, bool averaged, float nubar) {
 // 7. The azimuthal field of node (i, j): the static one plus the full-wave
 // field averaged from the four nodes around it.
 float full_wave_btheta(int i, int j) {
-  const auto& W = work_maxwelldp1.BTHETA_MAXWELL;
-  const int a = std::max(i - 1, 1), b = std::max(j - 1, 1);
-  return static_cast<float>(workjexr2.BT(i, j) + 0.25 * (W(i, j) + W(a, j) + W(i, b) + W(a, b)));
+  return static_cast<float>(workjexr2.BT(i, j) + full_wave_node_btheta(i, j));
 }
 
 // 7. The cyclotron frequency follows the total field; the electrons are

@@ -1,5 +1,6 @@
 // The one definition of the kinetics state blocks.
 #include "state_registry.h"
+#include "work_freq_lf.h"
 #include "work_maxwell.h"
 #include "workkin.h"
 
@@ -35,5 +36,9 @@ DUVO_STATE_BLOCK(Workkinkept, workkinkept)
 // The full-wave field the transport coefficients read, until the full-wave
 // solver defines its block.
 DUVO_STATE_BLOCK(Work_maxwelldp1, work_maxwelldp1)
+DUVO_STATE_BLOCK(Work_maxwellr1, work_maxwellr1)
+DUVO_STATE_BLOCK(Work_freq_lf, work_freq_lf)
+DUVO_STATE_BLOCK(Work_freq_lf_dp, work_freq_lf_dp)
+DUVO_STATE_BLOCK(Work_freq_lf_int, work_freq_lf_int)
 
 }  // namespace duvo

@@ -1,6 +1,7 @@
 // Electron energy equation and the rate-table lookups it feeds: one
 // insulated step against the backward-Euler closed form, the steady 1-D
-// conduction profile with a uniform source, thread independence of the
+// conduction profile with a uniform source and its reduction across a
+// magnetic field, thread independence of the
 // red-black relaxation, and the table-driven reaction frequencies.
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -11,6 +12,7 @@
 #include "cf/charged.h"
 #include "charged_fixture.h"
 #include "test_support.h"
+#include "work_maxwell.h"
 
 namespace duvo::test {
 namespace {
@@ -94,6 +96,40 @@ TEST_F(Conduction, SteadyProfileMatchesTheParabola) {
   }
   // Solid nodes that are not metal fall to the lower limit.
   EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TEFL(5, 1)), 0.1f);
+}
+
+// Across a magnetic field the electron conductivity falls to
+// kappa / (1 + (w_ce / nu)^2) (Lieberman & Lichtenberg, 2nd ed., Sec. 5.4,
+// the transverse transport coefficients), so the parabola's rise grows by
+// 1 + (w_ce / nu)^2. The full-wave solver's azimuthal field adds to the
+// static one; without the full-wave solver or a static field nothing changes.
+TEST_F(Conduction, FullWaveFieldReducesTheConductivityAcrossIt) {
+  constexpr double kGyro = 1.75882001076e7;  // e / m_e, rad s^-1 G^-1 (CODATA 2018)
+  const double B = kNu / kGyro;              // w_ce = nu
+  struct Case {
+    int maxwell, bfield;
+    double static_bt, wave_bt, rise;
+  };
+  const Case cases[] = {
+      {1, 0, 0.0, B, 2.0},            // the wave's field alone
+      {1, 1, 0.5 * B, 0.5 * B, 2.0},  // static and wave fields add
+      {0, 0, 0.0, B, 1.0},            // full-wave solver off: no reduction
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    workjexr4.FACANOM = 0.01f;
+    workkini1.IMAXWELL_ON = c.maxwell;
+    workjexi2.IBFIELD = c.bfield;
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= kNodes + 1; ++i) workjexr2.BT(i, j) = static_cast<float>(c.static_bt);
+    work_maxwelldp1.BTHETA_MAXWELL.fill(c.wave_bt);
+    int first = 1;
+    te_update(first);
+    const int mid = (kNodes + 1) / 2;
+    EXPECT_NEAR(workcfcharged.TEL(mid, 2) - kT0, c.rise, 5e-3 * c.rise)
+        << "IMAXWELL_ON " << c.maxwell << " IBFIELD " << c.bfield;
+    reset_all_state();
+  }
 }
 
 TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {

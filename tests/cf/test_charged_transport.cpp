@@ -1,15 +1,22 @@
 // Face fluxes and continuity of the charged species: the Scharfetter-Gummel
 // flux against the exact two-node solution of steady drift-diffusion, ion
 // conservation in a closed box, the electron update modes, the quasi-neutral
-// floor and the secondary-electron sources.
+// floor and the secondary-electron sources; the ion momentum friction at the
+// ion Monte Carlo's rates and the full-wave Lorentz force.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cf/charged.h"
 #include "charged_fixture.h"
+#include "test_support.h"
+#include "work_maxwell.h"
+#include "workiivok.h"
 
 namespace duvo::test {
 namespace {
@@ -248,6 +255,157 @@ TEST_F(ChargedBox, SecondaryEmissionCountsEachPositiveIonOnceAndOnlyIntoTheWall)
   EXPECT_EQ(c.SEEMION(5, 3), 0.0);
   EXPECT_NEAR(c.SEEMION(3, 5), 3.0e15 * 0.1 / 0.1, 1e-6 * 3.0e15);
   EXPECT_EQ(c.SEEMNEU(3, 5), 0.0);
+}
+
+}  // namespace
+}  // namespace duvo::test
+
+namespace duvo::test {
+namespace {
+
+// Ions (species 2 and 3, masses 39.95 and 4 amu) and a neutral (species 4,
+// 28 amu) drifting uniformly through an all-plasma box: no field, no
+// pressure gradient, no advection change, so one momentum step changes the
+// fluxes only by friction and magnetic forces.
+class IonFriction : public ChargedBox {
+ protected:
+  static constexpr double kDt = 1.0e-8, kRate = 2.0e-9;  // s, cm^3/s
+  void SetUp() override {
+    ChargedBox::SetUp();
+    box(6, 6, 0.1, false);
+    workjexi4.ISNUM = 4;
+    workjexi1.ICHARGE(4) = 0;
+    workjexr6.SPMASS(3) = 4.0f;
+    workjexr6.SPMASS(4) = 28.0f;
+    workjexr2.TT0 = 1.0e10f;
+    workjexd2.XDENMIN = 1.0e4;
+    workkind3.DTSTEP = kDt;
+    drift(2, 1.0e10, 1.0e4, -3.0e4);
+    drift(3, 3.0e9, -2.0e4, 5.0e4);
+    drift(4, 1.0e14, 0.0, 0.0);
+  }
+  // Species k of density n moving with velocity (vr, vz) everywhere.
+  static void drift(int k, double n, double vr, double vz) {
+    for (int j = 0; j <= 7; ++j)
+      for (int i = 0; i <= 7; ++i) {
+        workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) = n;
+        workfluidcircuit.FLUXR(i, j, k) = n * vr;
+        workfluidcircuit.FLUXZ(i, j, k) = n * vz;
+        workjexd1.TSPEC(i, j, k) = 300.0;
+      }
+  }
+  // Species k followed by the ion Monte Carlo, its slots starting at base.
+  static void follow(int k, int base) {
+    workiivokfluid.ITIONSPMC(k) = 1;
+    workiivokfluid.ISLOTMC(k) = base;
+  }
+  static void rate(int slot, float f) {
+    for (int j = 0; j <= IMESHZDIM; ++j)
+      for (int i = 0; i <= IMESHRDIM; ++i) workiivokfluid.FCOLMC(i, j, slot) = f;
+  }
+  // Change of the radial and axial flux of species k at an interior face.
+  static std::pair<double, double> change(int k, double r0, double z0) {
+    return {workfluidcircuit.FLUXR(3, 3, k) - r0, workfluidcircuit.FLUXZ(3, 3, k) - z0};
+  }
+  static double mass(int k) { return static_cast<double>(workjexr6.SPMASS(k)); }
+  // Two-body momentum transfer at rate coefficient f: the flux of s relaxes
+  // toward the partner's velocity at nu = (m_k / (m_s + m_k)) f n_k, the
+  // reduced mass over m_s times the collision frequency.
+  static double relaxation(int s, int k, double f, double dv) {
+    return -kDt * mass(k) / (mass(s) + mass(k)) * f * workkind1.DEN(3, 3, k) * workkind1.DEN(3, 3, s) * dv;
+  }
+};
+
+TEST_F(IonFriction, MonteCarloRatesExchangeMomentumBetweenIonsWithoutLosingIt) {
+  struct Case {
+    int running, follow2, follow3;
+    bool on2, on3;  // friction expected on ion 2, on ion 3
+  };
+  const Case cases[] = {
+      {1, 1, 1, true, true},     // both followed: the pair conserves momentum
+      {1, 0, 1, true, false},    // only 3 followed: 2 feels it, 3 takes the (empty) fluid table
+      {0, 1, 1, false, false},   // Monte Carlo not yet running
+      {1, 0, 0, false, false},   // nobody followed
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    workiivokfluid.ITIONMC = c.running;
+    if (c.follow2) follow(2, 0);
+    if (c.follow3) follow(3, ISPECDIM);
+    rate(ISPECDIM + 2, static_cast<float>(kRate));  // followed 3 with fluid 2
+    rate(3, c.follow2 ? static_cast<float>(kRate) : 5.0f * static_cast<float>(kRate));  // followed 2 with 3 (a decoy when 2 is not followed)
+    const double r2 = workfluidcircuit.FLUXR(3, 3, 2), z2 = workfluidcircuit.FLUXZ(3, 3, 2);
+    const double r3 = workfluidcircuit.FLUXR(3, 3, 3), z3 = workfluidcircuit.FLUXZ(3, 3, 3);
+    cpmupdate();
+    const auto [dr2, dz2] = change(2, r2, z2);
+    const auto [dr3, dz3] = change(3, r3, z3);
+    const std::string label = "case " + std::to_string(c.running) + std::to_string(c.follow2) + std::to_string(c.follow3);
+    const double fr2 = relaxation(2, 3, kRate, 1.0e4 - -2.0e4), fz2 = relaxation(2, 3, kRate, -3.0e4 - 5.0e4);
+    EXPECT_NEAR(dr2, c.on2 ? fr2 : 0.0, 1e-6 * std::abs(fr2)) << label;
+    EXPECT_NEAR(dz2, c.on2 ? fz2 : 0.0, 1e-6 * std::abs(fz2)) << label;
+    if (c.on3) {
+      // Action and reaction: the total momentum of the pair is unchanged.
+      EXPECT_NEAR(mass(2) * dr2 + mass(3) * dr3, 0.0, 1e-6 * mass(2) * std::abs(dr2)) << label;
+      EXPECT_NEAR(mass(2) * dz2 + mass(3) * dz3, 0.0, 1e-6 * mass(2) * std::abs(dz2)) << label;
+    } else {
+      EXPECT_EQ(dr3, 0.0) << label;
+      EXPECT_EQ(dz3, 0.0) << label;
+    }
+    reset_all_state();
+  }
+}
+
+TEST_F(IonFriction, MonteCarloRatesDragIonsTowardAFollowedNeutral) {
+  workjexi2.NMOM = 1;  // neutrals carry their own momentum
+  workjexi2.ITER = 1;
+  workiivokfluid.ITIONMC = 1;
+  follow(4, 2 * ISPECDIM);
+  rate(2 * ISPECDIM + 2, static_cast<float>(kRate));
+  rate(2 * ISPECDIM + 3, static_cast<float>(kRate));
+  drift(4, 1.0e14, 1.0e4, -3.0e4);  // the gas moves with ion 2
+  const double r3 = workfluidcircuit.FLUXR(3, 3, 3), z3 = workfluidcircuit.FLUXZ(3, 3, 3);
+  const double r2 = workfluidcircuit.FLUXR(3, 3, 2), z2 = workfluidcircuit.FLUXZ(3, 3, 2);
+  cpmupdate();
+  const auto [dr2, dz2] = change(2, r2, z2);
+  EXPECT_NEAR(dr2, 0.0, 1e-9 * std::abs(r2));
+  EXPECT_NEAR(dz2, 0.0, 1e-9 * std::abs(z2));
+  const auto [dr3, dz3] = change(3, r3, z3);
+  const double fr = relaxation(3, 4, kRate, -2.0e4 - 1.0e4), fz = relaxation(3, 4, kRate, 5.0e4 - -3.0e4);
+  EXPECT_NEAR(dr3, fr, 1e-6 * std::abs(fr));
+  EXPECT_NEAR(dz3, fz, 1e-6 * std::abs(fz));
+}
+
+TEST_F(IonFriction, MonteCarloSlotOutsideTheTableStopsTheRun) {
+  workiivokfluid.ITIONMC = 1;
+  follow(3, ISLOTDIM_MC);
+  ScratchDir dir;
+  const std::string out = output_of_stop([] { cpmupdate(); });
+  EXPECT_NE(out.find("collision rate slot"), std::string::npos) << out;
+}
+
+// The full-wave azimuthal field B bends the ion drift: dv/dt = (q/m) v x B,
+// which does no work (v . dv = 0).
+TEST_F(IonFriction, FullWaveFieldTurnsTheIonDriftWithoutWork) {
+  drift(3, 0.0, 0.0, 0.0);
+  const double B = 200.0, vr = 1.0e4, vz = -3.0e4, n = 1.0e10;  // gauss, cm/s
+  work_maxwelldp1.BTHETA_MAXWELL.fill(B);
+  const double r0 = workfluidcircuit.FLUXR(3, 3, 2), z0 = workfluidcircuit.FLUXZ(3, 3, 2);
+  cpmupdate();
+  auto [dr, dz] = change(2, r0, z0);
+  EXPECT_EQ(dr, 0.0);  // no full-wave solver: no force
+  EXPECT_EQ(dz, 0.0);
+  SetUp();
+  drift(3, 0.0, 0.0, 0.0);
+  work_maxwelldp1.BTHETA_MAXWELL.fill(B);
+  workkini1.IMAXWELL_ON = 1;
+  cpmupdate();
+  std::tie(dr, dz) = change(2, r0, z0);
+  // (q/m) in cm s^-2 per (cm/s) per gauss: e / amu (CODATA 2018) / 39.95,
+  // times 1e-4 T/G; (v x B)_r = -v_z B, (v x B)_z = v_r B.
+  const double qm = 1.602176634e-19 / (39.95 * 1.66053907e-27) * 1.0e-4;
+  EXPECT_NEAR(dr, n * kDt * qm * (-vz * B), 0.01 * std::abs(n * kDt * qm * vz * B));
+  EXPECT_NEAR(dz, n * kDt * qm * (vr * B), 0.01 * std::abs(n * kDt * qm * vr * B));
+  EXPECT_NEAR(vr * dr + vz * dz, 0.0, 1e-6 * std::abs(vr * dr));
 }
 
 }  // namespace

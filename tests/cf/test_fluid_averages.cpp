@@ -1,15 +1,23 @@
 // The time averages of one fluid call at the walls and at the boundary
-// points: sheath values, boundary currents, sheath heating, wafer fluxes,
-// the electron temperature and collision frequency, the coil impedance, the
-// sheath-width factor, the electrode powers and the field file.
+// points: sheath values and the full-wave phase store, boundary currents,
+// sheath heating, wafer fluxes, the electron temperature and collision
+// frequency, the coil electrode current and impedance, the sheath-width
+// factor, the electrode powers and the field file; the low-frequency cycle's
+// set-up and samples; the source-rate snapshots of the record window and the
+// sputtered flux density at the walls.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <string>
 
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
+#include "work_freq_lf.h"
+#include "work_maxwell.h"
+#include "workpulse.h"
+#include "worksputter.h"
 #include "worktarsel.h"
 
 namespace duvo::test {
@@ -112,6 +120,109 @@ TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
   EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 17.5f);
   EXPECT_EQ(workjexr1.QSHPHASE(2, 3), 0.03f);
   EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 0.0f);
+}
+
+// With the full-wave solver on, every record time of the last rf period keeps
+// the wave's azimuthal field in its slot: eight slots of B0 sin(wt) give back
+// the amplitude B0 by their discrete Fourier sum.
+TEST(FluidAverages, FullWavePhaseSlotsHoldTheWaveAtTheirRecordTimes) {
+  constexpr int kSlots = 8;
+  constexpr double kB0 = 12.5;  // gauss
+  for (int maxwell : {0, 1}) {
+    rf_call_fixture();
+    workkini1.IMAXWELL_ON = maxwell;
+    workkini1.IRECORD = 1;
+    const double dt = workkind2.DTKIN / kSlots;
+    int iesonly = 0;
+    int movies = 1;
+    for (int k = 1; k <= kSlots; ++k) {
+      work_maxwelldp1.BTHETA_MAXWELL.fill(kB0 * std::sin(2.0 * std::numbers::pi * k / kSlots));
+      workkind3.DTSTEP = dt;
+      workkind3.TCALL = k * dt;
+      int itrec = k;
+      avequant(itrec, iesonly, movies);
+    }
+    std::complex<double> phasor;
+    for (int k = 1; k <= kSlots; ++k)
+      phasor += static_cast<double>(work_maxwellr1.BTHETAPHASE(4, 3, k)) *
+                std::polar(2.0 / kSlots, -2.0 * std::numbers::pi * k / kSlots);
+    EXPECT_NEAR(std::abs(phasor), maxwell == 1 ? kB0 : 0.0, 1e-5 * kB0) << "IMAXWELL_ON " << maxwell;
+    EXPECT_EQ(work_maxwellr1.BTHETAPHASE(4, 3, kSlots + 1), 0.0f);
+    reset_all_state();
+  }
+}
+
+// The low-frequency cycle is sampled over the last low-frequency period of
+// the run (with a margin of 0.1 %): the run lasts the first iteration's span,
+// ITERATIONS - 2 ordinary spans and the last iteration's span.
+TEST(LowFrequencyCycle, SamplingStartsOnePeriodBeforeTheEndOfTheRun) {
+  struct Case {
+    int irie;
+    float first, last;  // DTPOSFIRST, DTPOSLAST (0: the default spans)
+    double tf, tl;      // spans of the first and last iteration
+  };
+  constexpr double FREQ = 1.0e7, FREQ_LF = 2.0e5;
+  const Case cases[] = {
+      {2, 0.0f, 0.0f, 2.0 / FREQ, 10.0 / FREQ},
+      {1, 0.0f, 0.0f, 4.0 / FREQ, 10.0 / FREQ},
+      {-1, 3.0e-6f, 5.0e-6f, 3.0e-6, 5.0e-6},
+  };
+  for (const Case& c : cases) {
+    reset_all_state();
+    workjexi2.IFREQ_LF = 1;
+    workjexi2.ITRF_LF = 10;
+    workjexi2.ITERATIONS = 6;
+    workjexi2.IRIE = c.irie;
+    workjexr5.DTPOS = 1.0e-5f;
+    workjexr5.DTPOSFIRST = c.first;
+    workjexr5.DTPOSLAST = c.last;
+    workjexd1.FREQ = FREQ;
+    workjexd1.FREQ_LF = FREQ_LF;
+    low_frequency_setup();
+    const double end = c.tf + 4 * static_cast<double>(1.0e-5f) + c.tl;
+    EXPECT_NEAR((end - work_freq_lf_dp.TLFSTART) * FREQ_LF, 1.001, 1e-6) << "IRIE " << c.irie;
+    EXPECT_NEAR(work_freq_lf_dp.DTLFPHASE * FREQ_LF * 10, 1.0, 1e-12);
+    EXPECT_EQ(work_freq_lf_dp.TLFNEXT, 0.0);
+  }
+  reset_all_state();
+  low_frequency_setup();  // option off: the cycle never starts
+  EXPECT_EQ(work_freq_lf_dp.TLFSTART, 1.0e30);
+  EXPECT_EQ(work_freq_lf_dp.TLFNEXT, 1.0e30);
+  EXPECT_EQ(work_freq_lf_dp.DTLFPHASE, 1.0e30);
+}
+
+// Steps of length u from the time 8u on, bins of 2u, four bins per period,
+// sampling from 10u: the bins are entered at 10u, 12u, 14u, 16u and, the
+// period over, bin 1 again at 18u; a constant source sums to S times the
+// sampled time, so its low-frequency mean is S.
+TEST(LowFrequencyCycle, BinsCycleOverThePeriodAndSourcesSumOverTheSampledTime) {
+  rf_call_fixture();
+  const double u = 1.0 / 1048576.0, S = 3.0e15;
+  workjexi2.IFREQ_LF = 1;
+  workjexi2.ITRF_LF = 4;
+  work_freq_lf_dp.DTLFPHASE = 2 * u;
+  work_freq_lf_dp.TLFSTART = 10 * u;
+  workjexd1.TIMEKIN = 8 * u;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, 2) = S;
+  const int expected_bin[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 1};  // after step k
+  int iesonly = 0, movies = 1, itrec = 1;
+  for (int k = 1; k <= 10; ++k) {
+    workkind3.DTSTEP = u;
+    workkind3.TCALL = k * u;
+    workkind2.ER(3, 2) = 100.0 + k;  // the field of step k
+    avequant(itrec, iesonly, movies);
+    EXPECT_EQ(work_freq_lf_int.ILFPHASE, expected_bin[k]) << "step " << k;
+  }
+  EXPECT_EQ(work_freq_lf_int.ILFON, 1);
+  EXPECT_DOUBLE_EQ(work_freq_lf_dp.TLFSUM, 9 * u);
+  EXPECT_DOUBLE_EQ(work_freq_lf_dp.TLFNEXT, 20 * u);
+  EXPECT_NEAR(work_freq_lf.SRCLF(3, 2, 2) / work_freq_lf_dp.TLFSUM, S, 1e-12 * S);
+  // A bin keeps the field of the last time it was entered (bin 1: step 10).
+  EXPECT_EQ(work_freq_lf.ERLF(3, 2, 1), 110.0f);
+  if (ILFBINDIM >= 4) {
+    EXPECT_EQ(work_freq_lf.ERLF(3, 2, 4), 108.0f);
+  }
 }
 
 TEST(FluidAverages, ConstantFieldsAverageToThemselves) {
@@ -234,6 +345,69 @@ TEST(FluidAverages, DisplacementCurrentAmplitudeIsEps0OmegaE) {
   }
 }
 
+// A coil electrode (material 3) with one bordering face on each side code:
+// the current into it is the displacement current eps0 eps A dE/dt through a
+// dielectric of permittivity eps plus the conduction current A J, J = eps0 X,
+// whatever the permittivity (parallel-plate capacitor). Over one rf period of
+// E0 sin(wt) the displacement amplitude is eps0 eps A w E0.
+TEST(FluidAverages, CoilElectrodeCurrentIsDisplacementPlusConduction) {
+  constexpr int kSteps = 80;
+  constexpr float kEps = 4.0f;
+  const double E0 = 250.0, X = 3.0e9, V0 = 120.0;  // V/cm, V/(cm s), V
+  struct Face {
+    int side, i, j;
+    float area;
+  };
+  // Sides 1 and 3: the electrode lies at +r/+z of the cell; 2 and 4: at -r/-z.
+  const Face faces[] = {{1, 2, 3, 0.8f}, {2, 5, 3, 0.5f}, {3, 3, 2, 0.3f}, {4, 3, 6, 0.6f}};
+  for (const Face& f : faces) {
+    rf_call_fixture();
+    Workjexi2& i2 = workjexi2;
+    i2.IRIE = -1;
+    workjexi4.ICIRCUIT = 1;
+    i2.ICOILS = 1;
+    workkini1.ICOILMAT(1) = 3;
+    workkini1.NBIASLOCS(f.side, 3) = 1;
+    workkini1.IBIASLOCS(1, 1, f.side, 3) = f.i;
+    workkini1.IBIASLOCS(2, 1, f.side, 3) = f.j;
+    workjexr7.EPSRM.fill(kEps);
+    workjexr2.AREARP(f.i, f.j) = workjexr2.AREAZ(f.i, f.j) = f.area;
+    workjexd1.VRFCOIL(1) = V0;
+    workjexd1.FREQC(1) = workjexd1.FREQ;
+    workjexd1.PHASEC(1) = 0.25;  // a cosine
+    const bool radial = f.side <= 2;
+    const double into = f.side == 1 || f.side == 3 ? 1.0 : -1.0;  // +r/+z points into the electrode
+    auto& E = radial ? workkind2.ER : workkind2.EZ;
+    auto& Eold = radial ? workglobal.ERFACE_OLD : workglobal.EZFACE_OLD;
+    auto& C = radial ? workkind2.CURF1 : workkind2.CURF2;
+    const double w = 2.0 * std::numbers::pi * workjexd1.FREQ, dt = workkind2.DTKIN / kSteps;
+    workkini1.IRECORD = 1;
+    int iesonly = 0, movies = 1;
+    E(f.i, f.j) = 0.0;
+    for (int k = 1; k <= kSteps; ++k) {
+      Eold(f.i, f.j) = E(f.i, f.j);
+      E(f.i, f.j) = E0 * std::sin(w * k * dt);
+      C(f.i, f.j) = k <= kSteps / 2 ? 0.0 : X;  // conduction in the second half only
+      workkind3.DTSTEP = dt;
+      workkind3.TCALL = k * dt;
+      int itrec = k;
+      avequant(itrec, iesonly, movies);
+      SCOPED_TRACE("side " + std::to_string(f.side) + " step " + std::to_string(k));
+      const double disp = into * kEps0 * kEps * f.area * (E(f.i, f.j) - Eold(f.i, f.j)) / dt;
+      const double cond = k <= kSteps / 2 ? 0.0 : into * f.area * kEps0 * X;
+      EXPECT_NEAR(workkind3.ICOILPHASE(1, k), disp + cond, 1e-5 * kEps0 * kEps * f.area * w * E0);
+      EXPECT_DOUBLE_EQ(workkind3.TPHASECOIL(k), k * dt);
+      EXPECT_NEAR(workkind3.VCOILPHASE(1, k), V0 * std::cos(w * k * dt), 1e-5 * V0);
+    }
+    end_of_call();
+    // sqrt(2 <I^2>) of the sampled sine; the backward difference shortens it
+    // by (w dt)^2 / 24, 0.03 % at 80 steps.
+    const double amplitude = kEps0 * kEps * f.area * w * E0;
+    EXPECT_NEAR(workjexr2.COILDISPAVE(1), amplitude, 1e-3 * amplitude) << "side " << f.side;
+    reset_all_state();
+  }
+}
+
 TEST(FluidAverages, SheathHeatingIsTheCurrentThroughTheSheathLessItsStoredEnergy) {
   const double a = 1.0e-11 * kEps0;
   // A current density j = X eps0 into the wall through V gives j V dt;
@@ -259,6 +433,99 @@ TEST(FluidAverages, SheathHeatingIsTheCurrentThroughTheSheathLessItsStoredEnergy
   end_of_call();
   EXPECT_NEAR(workjexd2.ESHEATH(1), X * kEps0 * V, 1e-9 * X * kEps0 * V);
   EXPECT_NEAR(workjexd2.PEAVE(2, 4), X * kEps0 * V / workjexr2.DZC(4), 1e-9 * X * kEps0 * V / 0.5);
+}
+
+// Over the record window (iterations 2 to 4) the end of each call stores the
+// source rate of the plasma species that feeds the Monte Carlo species (found
+// by name) and sums it; the last iteration makes the sum the window mean.
+TEST(FluidEndOfCall, RecordWindowKeepsTheLastSourceSnapshotAndTheWindowMean) {
+  const double src[] = {1.0e15, 2.0e15, 6.0e15};  // iterations 2, 3, 4
+  for (int pcmc : {1, 0}) {
+    rf_call_fixture();
+    Workjexi2& i2 = workjexi2;
+    i2.ITERREC_ON = 1;
+    i2.ITERREC = 2;
+    i2.IRECEND = 4;
+    i2.ITERATIONS = 5;
+    i2.IPCMC_DXNPULSE = 1;
+    i2.IPCMC = pcmc;
+    i2.IPCMCSPEC = 1;
+    workjexc1.SPNAME(2) = "AR+";
+    workjexc1.CPCMCSPEC(1) = "AR+";
+    workpulse.PULSESUM(3, 2, 1) = 99.0;  // a leftover of an earlier window
+    for (int it = 2; it <= 4; ++it) {
+      i2.ITER = it;
+      workglobal.SRC(3, 2, 2) = src[it - 2];
+      end_of_call();
+    }
+    if (pcmc == 1) {
+      EXPECT_EQ(workkini1.PCMCMAP(1), 2);
+      EXPECT_EQ(workpulse.NPULSE, 3);
+      EXPECT_DOUBLE_EQ(workpulse.PULSESNAP(3, 2, 1), 6.0e15);
+      EXPECT_DOUBLE_EQ(workpulse.PULSESUM(3, 2, 1), 3.0e15);
+    } else {  // without the Monte Carlo the window is only cleared
+      EXPECT_EQ(workpulse.NPULSE, 0);
+      EXPECT_EQ(workpulse.PULSESUM(3, 2, 1), 0.0);
+    }
+    reset_all_state();
+  }
+}
+
+// The sputtered flux density of a wall cell comes from the tally of the cell
+// on the wall side of its boundary face: radial faces spread the cell's
+// count T V over the circumference 2 pi r at the face, axial faces take T
+// times the cell height. Every other cell holds a decoy that must not show.
+TEST(FluidEndOfCall, SputteredFluxDensityReadsTheWallCellOfEachFace) {
+  constexpr float kDecoy = 1.0e20f, Y = 0.25f;
+  constexpr double kPi = 3.14159265358979;
+  struct Case {
+    int side, i, j;       // boundary point
+    int wi, wj;           // wall cell
+    float T, V, r, dr, dz;
+    double expected;      // per unit tally weight
+  };
+  const Case cases[] = {
+      {1, 2, 3, 2, 3, 4.0e12f, 0.6f, 1.5f, 1.0f, 0.5f, 4.0e12 * 0.6 / (2 * kPi * 2.0)},
+      {2, 4, 3, 5, 3, 8.0e12f, 0.9f, 4.5f, 1.0f, 0.5f, 8.0e12 * 0.9 / (2 * kPi * 4.0)},
+      {3, 3, 2, 3, 2, 2.0e12f, 0.3f, 2.5f, 1.0f, 0.5f, 2.0e12 * 0.5},
+      {4, 3, 4, 3, 5, 6.0e12f, 0.3f, 2.5f, 1.0f, 0.2f, 6.0e12 * 0.2},
+  };
+  for (int excited : {0, 1}) {
+    for (const Case& c : cases) {
+      rf_call_fixture();
+      workjexi2.ISPUTTER = 1;
+      workjexi2.ISPUTSPECS = 1;
+      workjexi3.NSPUTBINS(1) = 1;
+      workjexi2.ISPUTEXC_ON = excited;
+      workkin1.PI = 3.1415927f;
+      workkin2.YIELDTAB(1, 1) = Y;
+      worksputter.SPUTWALL.fill(kDecoy);
+      worksputter.SPUTWALLEXC.fill(0.0f);
+      for (int s = 1; s <= 2; ++s)
+        for (int j = 1; j <= IMESHZDIM; ++j)
+          for (int i = 1; i <= IMESHRDIM; ++i) worksputter.SPUTWALLEXC(i, j, s) = kDecoy;
+      worksputter.SPUTFLUXDEN(1, 1) = 7.0f;  // a stale value of the previous call
+      boundary_point(1, c.i, c.j, c.side);
+      worksputter.SPUTWALL(c.wi, c.wj, 1) = c.T;
+      worksputter.SPUTWALLEXC(c.wi, c.wj, 1) = c.T;  // two species, no weight
+      worksputter.SPUTWALLEXC(c.wi, c.wj, 2) = -c.T;
+      workjexr2.VOLC(c.wi, c.wj) = c.V;
+      workjexr2.RNODE(c.wi) = c.r;
+      workjexr2.DRC(c.wi) = c.dr;
+      workjexr2.DZC(c.wj) = c.dz;
+      end_of_call();
+      const double expected = excited == 1 ? 2.0 * c.expected : Y * c.expected;
+      EXPECT_NEAR(worksputter.SPUTFLUXDEN(c.i, c.j), expected, 1e-5 * expected)
+          << "side " << c.side << " excited " << excited;
+      EXPECT_EQ(worksputter.SPUTFLUXDEN(1, 1), 0.0f);
+      reset_all_state();
+    }
+  }
+  // Without sputtering the field is left alone.
+  rf_call_fixture();
+  worksputter.SPUTFLUXDEN(1, 1) = 7.0f;
+  end_of_call();
+  EXPECT_EQ(worksputter.SPUTFLUXDEN(1, 1), 7.0f);
 }
 
 TEST(FluidEndOfCall, CoilImpedanceFromThePhaseSamplesOfASinusoid) {

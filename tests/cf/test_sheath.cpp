@@ -2,7 +2,8 @@
 // Runge-Kutta wall-field step (exact on a constant right-hand side, fourth
 // order on dE/dt = a exp(-b E), whose solution is known), and the per-point
 // update: field cap, thickness, half-way move without RF bias, relaxation of
-// the mean drop, and a rejected wall direction.
+// the mean drop, a floating wall at the textbook floating potential, and a
+// rejected wall direction.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,6 +100,38 @@ TEST_F(SheathPoint, WithoutRfBiasTheFieldMovesHalfWayAndTheMeanDropCanJump) {
   workcfcharged.VSHAVG(1) = 123.0;
   sheathsub();
   EXPECT_DOUBLE_EQ(workcfcharged.VSHAVG(1), workcfcharged.VSHDROP(1));
+}
+
+// A floating wall: electrons reach the wall at the ion Bohm flux, so the wall
+// field settles where the electron current through the sheath balances it.
+// The drop then is the floating potential of a Maxwellian plasma,
+//   V_f = (kTe / 2e) ln(M / (2 pi m_e)),
+// about 4.7 kTe/e for argon (Lieberman & Lichtenberg, Principles of Plasma
+// Discharges and Materials Processing, 2nd ed., Wiley 2005, Sec. 10.2,
+// eq. (10.2.4)).
+TEST_F(SheathPoint, FloatingWallSettlesAtTheFloatingPotential) {
+  const double n = 1.0e10, Te = 3.0, M = 39.95, me = 5.485799e-4;  // amu (CODATA)
+  workjexi2.IRIE = 1;
+  workkind1.DEN(3, 2, 1) = n;
+  workkind1.DEN(3, 2, 2) = n;
+  workkind2.PHI(3, 2) = 200.0;  // far above the drop: the clamp VP - VW stays open
+  // Ions and electrons both leave at the Bohm speed (kTe/M)^1/2 into the
+  // wall (direction 1: toward the wall is -r).
+  const double uB = std::sqrt(Te * 1.602176634e-19 / (M * 1.66053907e-27)) * 100.0;  // cm/s
+  workfluidcircuit.FLUXR(2, 2, 1) = -n * uB;
+  workfluidcircuit.FLUXR(2, 2, 2) = -n * uB;
+  workkind3.DTSTEP = 1.0e-10;
+  double last = 0.0;
+  for (int s = 0; s < 5000; ++s) {
+    last = workcfcharged.VSHDROP(1);
+    sheathsub();
+  }
+  const double Vf = 0.5 * Te * std::log(M / (2.0 * 3.14159265358979 * me));
+  EXPECT_NEAR(Vf / Te, 4.68, 0.01);  // the textbook figure for argon
+  EXPECT_NEAR(workcfcharged.VSHDROP(1), last, 1e-6 * Vf);  // steady
+  // The model's e/amu (9.5e11) puts its electron thermal speed 0.8 % below
+  // the CODATA one; the logarithm turns that into a shift of 0.008 kTe.
+  EXPECT_NEAR(workcfcharged.VSHDROP(1), Vf, 0.01 * Vf);
 }
 
 TEST_F(SheathPoint, UnknownWallDirectionStopsTheRun) {
