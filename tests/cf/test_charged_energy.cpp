@@ -126,7 +126,7 @@ TEST_F(Conduction, FullWaveFieldReducesTheConductivityAcrossIt) {
     int first = 1;
     te_update(first);
     const int mid = (kNodes + 1) / 2;
-    EXPECT_NEAR(workcfcharged.TEL(mid, 2) - kT0, c.rise, 5e-3 * c.rise)
+    EXPECT_NEAR(workjexd1.TEFL(mid, 2) - kT0, c.rise, 5e-3 * c.rise)
         << "IMAXWELL_ON " << c.maxwell << " IBFIELD " << c.bfield;
     reset_all_state();
   }
