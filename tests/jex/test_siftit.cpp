@@ -632,25 +632,22 @@ TEST(DuvoMechanism, BadMechanismStopsTheRun) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
-  // The kinetics switched on, so that the mechanism is read.
-  std::string deck = test::read_file("jex.nam");
-  deck.replace(deck.find("IKINETICS = 0"), 13, "IKINETICS = 1");
-  std::filesystem::remove("jex.nam");
-  test::write_file("jex.nam", deck);
+  // The example runs the kinetics, so the mechanism is read; one iteration.
+  test::set_deck_option("ITERATIONS", "1");
+  if (HasFatalFailure()) return;
   test::write_file("jex.dat", test::read_file(test::source_path("examples/icp_argon/jex.dat")) +
                                   "E + AR > AR^ + E + XE : 0.0 ; 99\n");
   const int rc = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(rc));
-  // The "*" ends the reactions: what follows it is not read. The run gets
-  // past the mechanism to the refusal of the fluid time loop, not built yet.
-  EXPECT_EQ(WEXITSTATUS(rc), 1);
-  EXPECT_NE(test::read_file("jex.out").find("IKINETICS = 1 switches on the fluid time loop"), std::string::npos);
+  // The "*" ends the reactions: what follows it is not read, and the run
+  // goes to its end.
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << test::read_file("stderr.txt");
   EXPECT_EQ(test::read_file("jex.out").find("NOT FOUND IN LIST"), std::string::npos);
   std::string dat = test::read_file(test::source_path("examples/icp_argon/jex.dat"));
   dat.resize(dat.rfind("*\n"));
   // A second run in the same directory: clear what the first one left.
-  std::filesystem::remove("jex.out");
-  std::filesystem::remove("vavuzeror.scr");
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename() != "jex.nam" && e.path().filename() != "zoneplan.out") std::filesystem::remove(e.path());
   test::write_file("jex.dat", dat + "E + AR > AR^ + E + XE : 0.0 ; 99\n*\n");
   const int rc2 = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(rc2));

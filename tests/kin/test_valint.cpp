@@ -37,11 +37,8 @@ class Valint : public ::testing::Test {
 TEST_F(Valint, ExampleDensitiesHoldTheRequestedInventory) {
   test::prepare_example();
   if (HasFatalFailure()) return;
-  std::string deck = test::read_file("jex.nam");
-  deck.replace(deck.find("IKINETICS = 0"), 13, "IKINETICS = 1");
-  deck.replace(deck.find("ITERATIONS = 20"), 15, "ITERATIONS = 0");
-  std::filesystem::remove("jex.nam");
-  test::write_file("jex.nam", deck);
+  test::set_deck_option("ITERATIONS", "0");
+  if (HasFatalFailure()) return;
   test::start_up(Deck{}, false);
   if (HasFatalFailure()) return;
   const test::StepRun r = test::run_step(valint);
