@@ -107,25 +107,11 @@ void calcseb(int ISPEC) {
 
 void electron_impact_sources() {
   auto& S = workjexplot.SPSOURCE;
-  const auto& RATE = workglobal.RATE;
+  const auto& SRCEI = workkinkept.SRCEI;
   const int ns = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
-  const int nr = workjexi2.IRNUM, ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   for (int k = 1; k <= ns; ++k)
-    for (int j = 1; j <= nj; ++j)
-      for (int i = 1; i <= ni; ++i) S(i, j, k) = 0.0f;
-  const auto is_electron = [&](int k) { return k >= 1 && k <= ns && workjexc1.SPNAME(k).trimmed() == "E"; };
-  for (int l = 1; l <= nr; ++l) {
-    bool electron_impact = false;
-    for (int s = 1; s <= reactant_slots(l); ++s) electron_impact |= is_electron(workjexi1.IRXSPEC(s, l));
-    if (!electron_impact) continue;
-    const auto add = [&](int k, double sign) {
-      if (k < 1 || k > ns) return;
-      for (int j = 1; j <= nj; ++j)
-        for (int i = 1; i <= ni; ++i) S(i, j, k) = static_cast<float>(static_cast<double>(S(i, j, k)) + sign * RATE(i, j, l));
-    };
-    for (int s = 1; s <= reactant_slots(l); ++s) add(workjexi1.IRXSPEC(s, l), -1.0);
-    for (int s = 6; s <= last_product_slot(l); ++s) add(workjexi1.IRXSPEC(s, l), 1.0);
-  }
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) S(i, j, k) = SRCEI(i, j, k);
 }
 
 void calc_eftot() {

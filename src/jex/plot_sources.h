@@ -11,9 +11,8 @@ void calcshv(int ISPEC, int& IFOUND);
 // Net source of species ISPEC from the beam rates into slot 0 of SPSOURCE.
 void calcseb(int ISPEC);
 // Slots 1..NSPEC of SPSOURCE: the net source of each species by the
-// electron-impact reactions (those with an electron among their reactants)
-// at the end of a kinetics call; the electrons' slot holds the net gain of
-// electrons.
+// electron-impact reactions that the kinetics keeps at the end of its call
+// (SRCEI); the electrons' slot holds the net gain of electrons.
 void electron_impact_sources();
 // EFTOT over the cell range: the magnitude of the ambipolar face fields at
 // each point, a wall point taking the face on its plasma side.

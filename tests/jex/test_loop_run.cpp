@@ -13,6 +13,7 @@
 
 #include "common/fortran_format.h"
 #include "jex/calltrace.h"
+#include "kin/heavy_species.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -76,6 +77,8 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
 // the balances a steady plasma must keep.
 //  - Power: the collisional power of the fluid electrons equals the
 //    requested 300 W within 1 %.
+//  - Ions: the volume integral of the ion source equals the ion flux leaving
+//    the plasma through its boundary faces within 2 %.
 //  - Against the global model of an argon discharge of the same plasma zone
 //    (Lieberman & Lichtenberg, Principles of Plasma Discharges and Materials
 //    Processing, 2nd ed., sec. 10.2; tools/argon_global_model.py gives
@@ -116,9 +119,35 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   EXPECT_DOUBLE_EQ(requested, 300.0);
   EXPECT_NEAR(collisional, requested, 0.01 * requested);
 
-  // The bulk: nodes at more than half the peak electron density.
+  // Ions: the sources of the final state, formed by the fluid loop's own
+  // source routine, against the ion flux through the faces between plasma
+  // nodes and the nodes outside the plasma (with the divergence weights of
+  // the transport).
   const Workjexi1& i1 = workjexi1;
   const Workkind1& k1 = workkind1;
+  refresh_sources();
+  int ion = 0;
+  for (int k = 1; k <= workjexi4.ISNUM; ++k)
+    if (i1.ICHARGE(k) == 1) ion = k;
+  ASSERT_GT(ion, 0);
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  const auto outside = [&](int i, int j) { return i1.IPLASMA(i, j) != 1; };
+  double produced = 0.0, lost = 0.0;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      if (i1.IPLASMA(i, j) != 1) continue;
+      const double V = workjexr2.VOLC(i, j);
+      produced += V * workglobal.SRC(i, j, ion);
+      if (outside(i + 1, j)) lost += V * k1.DIVW_IP(i, j) * FR(i, j, ion);
+      if (i > 1 && outside(i - 1, j)) lost -= V * k1.DIVW_IM(i, j) * FR(i - 1, j, ion);
+      if (outside(i, j + 1)) lost += V * k1.DIVW_JP(i, j) * FZ(i, j, ion);
+      if (outside(i, j - 1)) lost -= V * k1.DIVW_JM(i, j) * FZ(i, j - 1, ion);
+    }
+  ASSERT_GT(produced, 0.0);
+  EXPECT_NEAR(lost, produced, 0.02 * produced) << "ions produced " << produced << " /s, lost " << lost << " /s";
+
+  // The bulk: nodes at more than half the peak electron density.
   double ne_max = 0.0, te_sum = 0.0, te_weight = 0.0;
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i)
