@@ -1,10 +1,8 @@
 // The main program's values and the clearing of the option blocks (the
 // blocks themselves are defined in src/include/state_blocks.cpp).
-#include <cstring>
 #include <type_traits>
 
 #include "jex/jex_main.h"
-#include "jex/option_catalogue.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
@@ -26,9 +24,9 @@ static_assert(std::is_trivially_copyable_v<Workjexi2> && std::is_trivially_copya
 
 void zero_state_blocks() {
   // Blocks are plain data: all-zero bytes is their state at process start
-  // (0 for numbers, zero bytes for strings). Cleared in place: some are too
-  // big for a temporary on the stack.
-  for (const auto& b : option_blocks()) std::memset(b.address, 0, b.size);
+  // (0 for numbers, zero bytes for strings). Every option block is a
+  // registered state block, so the registry clears them with the rest
+  // (handing the pages of a large block back rather than writing them).
   reset_all_state();
 }
 

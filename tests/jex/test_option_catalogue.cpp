@@ -12,6 +12,7 @@
 
 #include "jex/jex_main.h"
 #include "jex/option_catalogue.h"
+#include "state_registry.h"
 #include "workcs.h"
 #include "workcon.h"
 #include "workiivok.h"
@@ -110,10 +111,17 @@ TEST_F(OptionCatalogue, KeysInTwoGroupsShareOneSlot) {
 }
 
 // Every slot lies inside the block the catalogue names, and no two keys
-// overlap.
+// overlap. Every option block is a registered state block, which is what
+// clears it between two runs in one process.
 TEST_F(OptionCatalogue, SlotsLieInTheirBlocks) {
   std::map<std::string, StateBlockInfo> blocks;
-  for (const auto& b : option_blocks()) blocks.emplace(std::string(b.name), b);
+  for (const auto& b : option_blocks()) {
+    blocks.emplace(std::string(b.name), b);
+    const RegisteredBlock* r = find_registered_block(b.name);
+    ASSERT_NE(r, nullptr) << b.name << " is not a registered state block";
+    EXPECT_EQ(r->address, b.address) << b.name;
+    EXPECT_EQ(r->size, b.size) << b.name;
+  }
   std::map<const char*, std::pair<const char*, std::string>> spans;  // begin -> end, key
   for (const auto& e : option_catalogue()) {
     ASSERT_TRUE(blocks.count(std::string(e.block))) << e.key;
