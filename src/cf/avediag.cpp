@@ -10,7 +10,9 @@
 
 #include "cf/fluid_loop.h"
 #include "common/fortran_format.h"
+#include "common/units.h"
 #include "jex/calltrace.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -19,9 +21,7 @@ namespace duvo {
 
 namespace {
 
-constexpr int kHistoryUnit = 4;  // kin.pdt
 
-int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 
 double smoothed_density(int k, int i, int j) {
   const Workjexi1& i1 = workjexi1;

@@ -9,6 +9,7 @@
 
 #include "cf/fluid_loop.h"
 #include "jex/output_writers.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
 #include "work_freq_lf.h"
@@ -73,8 +74,6 @@ void low_frequency_sample(double dt) {
     for (int j = 1; j <= IZBINS; ++j)
       for (int i = 1; i <= IRBINS; ++i) lf.SRCLF(i, j, k) += workglobal.SRC(i, j, k) * dt;
 }
-
-int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
 
 namespace {
 

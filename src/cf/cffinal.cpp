@@ -23,6 +23,7 @@
 #include "common/fortran_format.h"
 #include "common/units.h"
 #include "jex/calltrace.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "surface/surface.h"

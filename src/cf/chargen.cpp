@@ -6,15 +6,16 @@
 #include <string>
 
 #include "cf/fluid.h"
+#include "cf/fluid_loop.h"
 #include "cf/potential.h"
 #include "jex/calltrace.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
 
 namespace duvo {
 
-int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 
 void rhosub() {
   trace_call("rhosub");

@@ -20,6 +20,7 @@
 #include "common/units.h"
 #include "jex/calltrace.h"
 #include "kin/heavy_species.h"
+#include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
@@ -53,7 +54,6 @@ double residence_time(double F, float PRES, double V) {
 
 namespace {
 
-constexpr int kHistoryUnit = 4;  // kin.pdt
 constexpr int kFailureMessages = 100;
 constexpr int kCurrentSamples = 200000;
 
@@ -74,7 +74,6 @@ DUVO_STATE_RESET(coeffsa_saved, [] { saved = CoeffsaSaved{}; })
 PotentialSolveDouble solve_double = nullptr;
 DUVO_STATE_RESET(coeffsa_solve_double, [] { solve_double = nullptr; })
 
-int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 bool rf_resolved() { return workjexi2.IRIE != 0 && workjexi2.ITER >= std::abs(workjexi2.IRIE); }
 
 // The rf amplitude on bias number b: the metal's amplitude, with the second

@@ -12,13 +12,13 @@
 #include "cf/eimplicit_electrons.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
 
 namespace duvo {
 
-int species_count();
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "cf/potential.h"
 #include "common/messages.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workkin.h"
 
 namespace duvo {
 
-int species_count();
 
 void eimplicit_poisson() {
   workkin1.PI = 3.1415927f;

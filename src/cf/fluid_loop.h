@@ -59,8 +59,6 @@ void record_phase_fields(int slot);
 // of one accepted step of length dt (the phase-bin field and the source sums).
 void low_frequency_setup();
 void low_frequency_sample(double dt);
-// Reactions of the mechanism whose rates the averages keep.
-int reaction_count();
 // Sum of flux x field over the four faces of node (i, j) of species k (on
 // the first row or column the same face enters twice); the heating density
 // is q x 8e-20 times this sum.

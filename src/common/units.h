@@ -16,6 +16,11 @@ namespace duvo {
 
 inline constexpr int kTerminal = -1;
 inline constexpr int kReportUnit = 89;  // jex.out
+// Units of the files that several routines share.
+inline constexpr int kHistoryUnit = 4;     // kin.pdt, kept open by the fluid module
+inline constexpr int kDeckUnit = 5;        // jex.nam
+inline constexpr int kVokReportUnit = 7;   // VOK.OUT
+inline constexpr int kPlotUnit = 70;       // jex.pdt
 
 enum class FileStatus { Old, New, Unknown, Replace, Scratch };
 enum class FileForm { Formatted, Unformatted };

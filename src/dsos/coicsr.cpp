@@ -14,7 +14,6 @@ void require(bool ok, const std::string& what) {
   if (!ok) throw std::invalid_argument(what);
 }
 
-std::size_t sz_(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
 }  // namespace
 

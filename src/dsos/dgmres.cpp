@@ -5,14 +5,11 @@
 #include <cmath>
 
 #include "dsos/blas_dum.h"
+#include "dsos/sparse_util.h"
 #include "dsos/xermsg.h"
 #include "dsos_blocks.h"
 
 namespace duvo {
-
-namespace {
-std::size_t sz_(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
-}  // namespace
 
 void dgmres(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
             std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve,

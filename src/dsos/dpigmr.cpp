@@ -5,12 +5,12 @@
 
 #include "dsos/blas_dum.h"
 #include "dsos/dgmres.h"
+#include "dsos/sparse_util.h"
 
 namespace duvo {
 
 namespace {
 
-std::size_t sz_(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
 // Column k (1-based) of an n-row column-major array.
 template <class T>

@@ -7,13 +7,13 @@
 #include "dsos/dgmres.h"
 #include "dsos/dslucs.h"
 #include "dsos/sparse_storage.h"
+#include "dsos/sparse_util.h"
 #include "dsos/xermsg.h"
 
 namespace duvo {
 
 namespace {
 
-std::size_t sz_(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
 // The arrays a caller hands over must hold what the counts say.
 void require_length(std::size_t have, long need, const char* what) {

@@ -6,6 +6,7 @@
 #include "common/fortran_format.h"
 #include "dsos/blas_dum.h"
 #include "dsos/dgmres.h"
+#include "dsos/sparse_util.h"
 #include "dsos/xermsg.h"
 #include "dsos_blocks.h"
 #include "state_registry.h"
@@ -13,7 +14,6 @@
 namespace duvo {
 
 namespace {
-std::size_t sz_(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
 // Norm of the true solution, kept from the first call of a solve.
 double solnrm = 0.0;

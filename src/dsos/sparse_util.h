@@ -6,9 +6,14 @@
 // Positions and indices are 1-based (element 1 of an array at span index 0).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <span>
 
 namespace duvo {
+
+// A length from a Fortran count: a negative count is an empty range.
+inline std::size_t sz_(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
 // Coordinate (row IA(k), column JA(k), value A(k), k = 1..NNZ) to CSR in
 // place, by chasing the cycles of the row permutation. IA needs room for

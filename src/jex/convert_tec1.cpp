@@ -21,8 +21,6 @@ namespace duvo {
 
 namespace {
 
-constexpr int kPlotUnit = 70;     // jex.pdt
-constexpr int kHistoryUnit = 4;   // kin.pdt, kept open by the fluid module
 constexpr int kTecUnit = 11;
 constexpr int kNamesDim = 975;    // IDVARDIM: names of each list
 constexpr int kHistoryVarsDim = 225;  // IDIMVDIM

@@ -25,7 +25,6 @@ namespace duvo {
 
 namespace {
 
-constexpr int kDeckUnit = 5;
 constexpr int kTableSlots = 25;    // species records a table holds
 constexpr int kTableRecords = 1000;  // records a table is read for at most
 constexpr int kRegionFields = 6;   // region values of one region-table record

@@ -19,9 +19,9 @@
 #include "jex/iteration_report.h"
 #include "jex/jex_main.h"
 #include "jex/output_writers.h"
+#include "jex/plot_sources.h"
 #include "jex/power.h"
 #include "jex/restart.h"
-#include "jex/plot_sources.h"
 #include "jex/writemovie.h"
 #include "kin/heavy_particles.h"
 #include "kin/kinetics.h"
@@ -42,7 +42,6 @@ namespace duvo {
 
 namespace {
 
-constexpr int kPlotUnit = 70;         // jex.pdt
 constexpr int kMovie1dUnit = 998;     // tecplot1d_movie.scr
 constexpr int kMovie1dOutUnit = 11;   // output unit of the 1-D movie conversion
 constexpr const char* kPlotFile = "jex.pdt";

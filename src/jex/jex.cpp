@@ -12,8 +12,8 @@
 #include "jex/jex_main.h"
 #include "jex/readmesh.h"
 #include "jex/siftit.h"
-#include "jex/stand_ins.h"
 #include "jex/species_exclusion.h"
+#include "jex/stand_ins.h"
 #include "jex/vavuzeror.h"
 #include "kin/aerosol_subs.h"
 #include "kin/check_pcmcvelo.h"
@@ -27,7 +27,6 @@ namespace duvo {
 
 namespace {
 
-constexpr int kDeckUnit = 5;
 constexpr int kMechanismUnit = 20;
 constexpr int kExcludeUnit = 11;
 constexpr int kExcludedMechanismUnit = 50;

@@ -4,13 +4,26 @@
 // of heavy species, and the gas temperature equation with its averages.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 #include "common/farray.h"
 #include "jexa.h"
 #include "jexbig.h"
+#include "workjex.h"
 
 namespace duvo {
+
+// The boundary paths are walked in the order 3, 4, 2, 1 (axial paths first).
+inline constexpr std::array<int, 4> kPathOrder{3, 4, 2, 1};
+
+// Calls f(i, j) for every point of path `path` of material m.
+template <class F>
+void for_each_path_point(int m, int path, F&& f) {
+  const int points = std::clamp(workjexi3.IPATHLOCS(m, path), 0, IPATHDIM);
+  for (int l = 1; l <= points; ++l) f(workjexi3.IPFLUX(l, 1, m, path), workjexi3.IPFLUX(l, 2, m, path));
+}
 
 // One neutral continuity step of the transported neutral species (ICHARGE = 0,
 // ITRANSP = 1) over the time XMULTDTN * DTNEUT: Fickian fluxes, sticking and

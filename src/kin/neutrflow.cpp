@@ -10,8 +10,8 @@
 #include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
-#include "workjex.h"
 #include "workcf.h"
+#include "workjex.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -28,18 +28,10 @@ int neutral_flow_step_count(float length, float vth, float vin, float dt) {
 
 namespace {
 
-constexpr std::array<int, 4> kPathOrder{3, 4, 2, 1};
-
 bool flowing(int k) { return workkini1.IFLOWSPEC(k) != 0 && workjexi5.ITRANSP(k) == 1; }
 
 inline double pos(double u) { return (u + std::fabs(u)) / 2.0; }
 inline double neg(double u) { return (std::fabs(u) - u) / 2.0; }
-
-template <class F>
-void for_each_path_point(int m, int path, F&& f) {
-  const int points = std::clamp(workjexi3.IPATHLOCS(m, path), 0, IPATHDIM);
-  for (int l = 1; l <= points; ++l) f(workjexi3.IPFLUX(l, 1, m, path), workjexi3.IPFLUX(l, 2, m, path));
-}
 
 using RegionValues = std::array<float, IREGIONDIM + 1>;
 

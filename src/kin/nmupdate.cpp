@@ -13,21 +13,13 @@
 #include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
-#include "workjex.h"
 #include "workcf.h"
+#include "workjex.h"
 #include "workkin.h"
 
 namespace duvo {
 
 namespace {
-
-constexpr std::array<int, 4> kPathOrder{3, 4, 2, 1};
-
-template <class F>
-void for_each_path_point(int m, int path, F&& f) {
-  const int points = std::clamp(workjexi3.IPATHLOCS(m, path), 0, IPATHDIM);
-  for (int l = 1; l <= points; ++l) f(workjexi3.IPFLUX(l, 1, m, path), workjexi3.IPFLUX(l, 2, m, path));
-}
 
 // Gas node of a path point (i, j).
 inline std::array<int, 2> gas_node(int path, int i, int j) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "kin/heavy_species.h"
 #include "jex/calltrace.h"
+#include "kin/heavy_species.h"
 #include "kin/mesh_lookup.h"
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
@@ -18,21 +18,11 @@ bool transported_neutral(int k) { return workjexi1.ICHARGE(k) == 0 && workjexi5.
 
 namespace {
 
-// The boundary paths are walked in the order 3, 4, 2, 1 (axial paths first).
-constexpr std::array<int, 4> kPathOrder{3, 4, 2, 1};
-
 // The part of a face flux that a path takes as striking its wall: paths 1
 // and 3 (wall at the low side) the flow toward the low side, paths 2 and 4
 // the flow toward the high side.
 double striking_part(int path, double flux) {
   return path % 2 == 1 ? std::min(flux, 0.0) : std::max(flux, 0.0);
-}
-
-// Calls f(i, j) for every point of path `path` of material m.
-template <class F>
-void for_each_path_point(int m, int path, F&& f) {
-  const int points = std::clamp(workjexi3.IPATHLOCS(m, path), 0, IPATHDIM);
-  for (int l = 1; l <= points; ++l) f(workjexi3.IPFLUX(l, 1, m, path), workjexi3.IPFLUX(l, 2, m, path));
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
 #include "common/namelist.h"
 #include "common/units.h"
+#include "jex/calltrace.h"
 #include "quenor/boltzmann_solver.h"
 #include "quenor/quenor.h"
 #include "quenor/table_rates.h"
@@ -27,9 +27,7 @@ namespace duvo {
 
 namespace {
 
-constexpr int kDeckUnit = 5;
-constexpr int kVokUnit = 7;
-constexpr int kPlotUnit = 10;
+constexpr int kBoltzPlotUnit = 10;
 constexpr int kBuiltInCases = 24;
 
 // The built-in case table: E/N (V cm^2), initial Te (eV), time step (s),
@@ -156,62 +154,62 @@ void case_header(int IR) {
   const Quenorworkr& r = quenorworkr;
   const int c = quenorworki.ICASE;
   if (workjexi2.IBOLTZ == -1) {
-    write_fmt(kVokUnit, "(/,/,5X,A,I2,A,/,/,1X,A79,/)", "*****  MAXWELLIAN CASE=", c, " ******", workjexc2.RunTitle);
-    labelled(kVokUnit, "(5X,A,F12.1,A)", "ELECTRON TEMPERATURE=      ", r.TE0BOLTZ(c), " eV");
+    write_fmt(kVokReportUnit, "(/,/,5X,A,I2,A,/,/,1X,A79,/)", "*****  MAXWELLIAN CASE=", c, " ******", workjexc2.RunTitle);
+    labelled(kVokReportUnit, "(5X,A,F12.1,A)", "ELECTRON TEMPERATURE=      ", r.TE0BOLTZ(c), " eV");
   } else {
-    write_fmt(kVokUnit, "(/,/,5X,A,I2,A,/,/,1X,A79,/)", "*****  CASE=", c, " ******", workjexc2.RunTitle);
-    labelled(kVokUnit, "(5X,A,F10.0,A)", "GAS/ION TEMPERATURE=                 ", workjexr2.TGAS(IR), " DEG K");
-    labelled(kVokUnit, "(5X,A,1P,E12.3,A)", "GAS PRESSURE=                      ", workjexr2.PRES(IR), " Torr");
-    labelled(kVokUnit, "(5X,A,1P,E12.3,A)", "ELECTRON DENSITY=                  ", r.XNEBOLTZ, " /cc");
-    labelled(kVokUnit, "(5X,A,1P,E12.3,A)", "   (FRACTIONAL IONIZATION=          ", r.FRACIONBOLTZ, ")");
-    labelled(kVokUnit, "(5X,A,F12.1,A)", "INITIAL ELECTRON TEMPERATURE=      ", r.TE0BOLTZ(c), " eV");
-    labelled(kVokUnit, "(5X,A,I7,A)", "MAXIMUM ITERATIONS FOR EDF=        ", quenorworki.IUPDATBOLTZ);
-    labelled(kVokUnit, "(5X,A,1P,E12.3,A)", "ELECTRIC FIELD/NUMBER DENSITY=     ", r.ENBOLTZ(c), " V-cm2");
-    labelled(kVokUnit, "(5X,A,1P,E12.3,A)", "AC FREQUENCY=                      ", vokworkbr.FREQ_BOLTZ, " 1/s");
+    write_fmt(kVokReportUnit, "(/,/,5X,A,I2,A,/,/,1X,A79,/)", "*****  CASE=", c, " ******", workjexc2.RunTitle);
+    labelled(kVokReportUnit, "(5X,A,F10.0,A)", "GAS/ION TEMPERATURE=                 ", workjexr2.TGAS(IR), " DEG K");
+    labelled(kVokReportUnit, "(5X,A,1P,E12.3,A)", "GAS PRESSURE=                      ", workjexr2.PRES(IR), " Torr");
+    labelled(kVokReportUnit, "(5X,A,1P,E12.3,A)", "ELECTRON DENSITY=                  ", r.XNEBOLTZ, " /cc");
+    labelled(kVokReportUnit, "(5X,A,1P,E12.3,A)", "   (FRACTIONAL IONIZATION=          ", r.FRACIONBOLTZ, ")");
+    labelled(kVokReportUnit, "(5X,A,F12.1,A)", "INITIAL ELECTRON TEMPERATURE=      ", r.TE0BOLTZ(c), " eV");
+    labelled(kVokReportUnit, "(5X,A,I7,A)", "MAXIMUM ITERATIONS FOR EDF=        ", quenorworki.IUPDATBOLTZ);
+    labelled(kVokReportUnit, "(5X,A,1P,E12.3,A)", "ELECTRIC FIELD/NUMBER DENSITY=     ", r.ENBOLTZ(c), " V-cm2");
+    labelled(kVokReportUnit, "(5X,A,1P,E12.3,A)", "AC FREQUENCY=                      ", vokworkbr.FREQ_BOLTZ, " 1/s");
   }
-  write_fmt(kVokUnit, "(5X,A,/)", "INPUT GAS MOLE FRACTIONS:");
-  species_list(kVokUnit);
+  write_fmt(kVokReportUnit, "(5X,A,/)", "INPUT GAS MOLE FRACTIONS:");
+  species_list(kVokReportUnit);
 }
 
 void transport_lines() {
   const Quenorworkr& r = quenorworkr;
-  labelled(kVokUnit, "(10X,A,1P,E12.3,A)", "MOBILITY=                         ", r.XMOBBOLTZ, " cm2/V-s");
-  labelled(kVokUnit, "(10X,A,1P,E12.3,A)", "DIFFUSION COEFFICIENT=            ", r.DIFFBOLTZ, " cm2/s");
-  labelled(kVokUnit, "(10X,A,1P,E12.3,A)", "IONIZATION COEFFICIENT=           ", r.ALPHABOLTZ, " /cm");
-  labelled(kVokUnit, "(10X,A,1P,E12.3,A)", "MOM TRANSFER COLLISION FREQUENCY= ", r.COLMBOLTZ, " /s");
+  labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "MOBILITY=                         ", r.XMOBBOLTZ, " cm2/V-s");
+  labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "DIFFUSION COEFFICIENT=            ", r.DIFFBOLTZ, " cm2/s");
+  labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "IONIZATION COEFFICIENT=           ", r.ALPHABOLTZ, " /cm");
+  labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "MOM TRANSFER COLLISION FREQUENCY= ", r.COLMBOLTZ, " /s");
 }
 
 void case_report(float Te) {
   const Quenorworkr& r = quenorworkr;
   const int c = quenorworki.ICASE;
   if (workjexi2.IBOLTZ == -1) {
-    write_fmt(kVokUnit, "(/,/,5X,A,/,7X,A)", "TRANSPORT COEFFICIENTS", "VALUES AT 1 ATM (273K, 2.688E19/cm3)");
+    write_fmt(kVokReportUnit, "(/,/,5X,A,/,7X,A)", "TRANSPORT COEFFICIENTS", "VALUES AT 1 ATM (273K, 2.688E19/cm3)");
     transport_lines();
-    labelled(kVokUnit, "(10X,A,1P,E12.3,A)", "COLLISIONAL POWER DEPOSIITON      ", r.PLOSSBOLTZ, " eV-cm3/s");
+    labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "COLLISIONAL POWER DEPOSIITON      ", r.PLOSSBOLTZ, " eV-cm3/s");
   } else {
-    write_fmt(kVokUnit, "(/,/,5X,A)", "FINAL VALUES");
-    labelled(kVokUnit, "(7X,A,1P,E12.3,A)", "AVERAGE ELECTRON ENERGY=             ", r.EBARBOLTZ, " eV");
-    labelled(kVokUnit, "(7X,A,1P,E12.3,A)", "EQUIVALENT ELECTRON TEMPERATURE=     ", Te, " eV");
-    labelled(kVokUnit, "(7X,A,1P,E12.3,A)", "CONVERGANCE FOR EEDF=                ", saved.DELTAF);
-    labelled(kVokUnit, "(7X,A,1P,E12.3,A)", "UPDATED ELECTRON DENSITY=            ", r.XNEBOLTZ, " /cc");
-    labelled(kVokUnit, "(5X,A,1P,E12.3,A)", "   (FRACTIONAL IONIZATION=          ", r.FRACIONBOLTZ, ")");
-    write_fmt(kVokUnit, "(/,/,5X,A)", "TRANSPORT COEFFICIENTS");
-    labelled(kVokUnit, "(7X,A,1P,E12.3,A)", "DRIFT VELOCITY=                      ", r.VDRIFTBOLTZ, " cm/s");
-    write_fmt(kVokUnit, "(7X,A)", "VALUES AT 1 ATM (273K, 2.688E19/cm3)");
+    write_fmt(kVokReportUnit, "(/,/,5X,A)", "FINAL VALUES");
+    labelled(kVokReportUnit, "(7X,A,1P,E12.3,A)", "AVERAGE ELECTRON ENERGY=             ", r.EBARBOLTZ, " eV");
+    labelled(kVokReportUnit, "(7X,A,1P,E12.3,A)", "EQUIVALENT ELECTRON TEMPERATURE=     ", Te, " eV");
+    labelled(kVokReportUnit, "(7X,A,1P,E12.3,A)", "CONVERGANCE FOR EEDF=                ", saved.DELTAF);
+    labelled(kVokReportUnit, "(7X,A,1P,E12.3,A)", "UPDATED ELECTRON DENSITY=            ", r.XNEBOLTZ, " /cc");
+    labelled(kVokReportUnit, "(5X,A,1P,E12.3,A)", "   (FRACTIONAL IONIZATION=          ", r.FRACIONBOLTZ, ")");
+    write_fmt(kVokReportUnit, "(/,/,5X,A)", "TRANSPORT COEFFICIENTS");
+    labelled(kVokReportUnit, "(7X,A,1P,E12.3,A)", "DRIFT VELOCITY=                      ", r.VDRIFTBOLTZ, " cm/s");
+    write_fmt(kVokReportUnit, "(7X,A)", "VALUES AT 1 ATM (273K, 2.688E19/cm3)");
     transport_lines();
-    labelled(kVokUnit, "(10X,A,1P,E12.3,A)", "MAXIMUM TIME FOR EEDF INTEGRATION=", saved.TEDF, " s");
-    labelled(kVokUnit, "(10X,A,I12,A)", "NUMBER OF UPDATES FOR EEDF=       ", saved.IUP);
-    labelled(kVokUnit, "(10X,A,1P,E12.3,A)", "COLLISIONAL POWER DEPOSIITON      ", r.PLOSSBOLTZ, " eV-cm3/s");
+    labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "MAXIMUM TIME FOR EEDF INTEGRATION=", saved.TEDF, " s");
+    labelled(kVokReportUnit, "(10X,A,I12,A)", "NUMBER OF UPDATES FOR EEDF=       ", saved.IUP);
+    labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "COLLISIONAL POWER DEPOSIITON      ", r.PLOSSBOLTZ, " eV-cm3/s");
     const float ratio = 2.688e19f * r.ENBOLTZ(c) * r.ENBOLTZ(c) * r.XMOBBOLTZ / r.PLOSSBOLTZ;
-    labelled(kVokUnit, "(10X,A,1P,E12.3,A)", "JE/COLLISION POWER =              ", ratio);
+    labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "JE/COLLISION POWER =              ", ratio);
   }
-  write_fmt(kVokUnit, "(/,/,1X,A,/)", "RATE CONST  SUPER RATE (CC/S)  FRAC POWER");
+  write_fmt(kVokReportUnit, "(/,/,1X,A,/)", "RATE CONST  SUPER RATE (CC/S)  FRAC POWER");
   for (int p = 1; p <= workjexi2.NPROC; ++p)
-    write_fmt(kVokUnit, "(2X,1P,3E13.3,5X,A30)", r.RATE(p), r.SRATE(p), r.FRACP(p), vokworkchar1.PTITLE(p));
-  write_fmt(kVokUnit, "(/,5X,A,1P,E12.3)", "TOTAL POWER LOSS BY ELECTRONS (eV-cm3/s)=", r.PLOSSBOLTZ);
-  write_fmt(kVokUnit, "(5X,A,/)", "FRACTIONAL POWER DEPOSITION BY SPECIES");
+    write_fmt(kVokReportUnit, "(2X,1P,3E13.3,5X,A30)", r.RATE(p), r.SRATE(p), r.FRACP(p), vokworkchar1.PTITLE(p));
+  write_fmt(kVokReportUnit, "(/,5X,A,1P,E12.3)", "TOTAL POWER LOSS BY ELECTRONS (eV-cm3/s)=", r.PLOSSBOLTZ);
+  write_fmt(kVokReportUnit, "(5X,A,/)", "FRACTIONAL POWER DEPOSITION BY SPECIES");
   for (int k = 1; k <= species_count(); ++k)
-    write_fmt(kVokUnit, "(10X,A10,5X,1P,E13.3)", workjexc1.SPNAME(k), r.SPWR(k));
+    write_fmt(kVokReportUnit, "(10X,A10,5X,1P,E13.3)", workjexc1.SPNAME(k), r.SPWR(k));
 }
 
 void plot_records() {
@@ -220,25 +218,25 @@ void plot_records() {
   const int N = qi.NBINBOLTZ;
   const int nspec = species_count();
   const int nproc = workjexi2.NPROC;
-  write_fmt(kPlotUnit, "(A79)", workjexc2.RunTitle);
-  write_fmt(kPlotUnit, "(15I5)", N, nspec, qi.ICASE, qi.IENBOLTZ, nproc);
+  write_fmt(kBoltzPlotUnit, "(A79)", workjexc2.RunTitle);
+  write_fmt(kBoltzPlotUnit, "(15I5)", N, nspec, qi.ICASE, qi.IENBOLTZ, nproc);
   std::vector<float> pairs;
   for (int k = 1; k <= N; ++k) {
     pairs.push_back(vokworkar1.ENBIN(k));
     pairs.push_back(r.FEEDF(k));
   }
-  write_fmt(kPlotUnit, "(1P,6E13.5)", pairs);
-  write_fmt(kPlotUnit, "(8A10)", std::span<const SpeciesName>(&workjexc1.SPNAME(1), static_cast<std::size_t>(nspec)));
-  write_fmt(kPlotUnit, "(1P,6E13.5)", std::span<const float>(&r.XFRAC(1), static_cast<std::size_t>(nspec)));
-  write_fmt(kPlotUnit, "(1P,6E13.5)", r.EBARBOLTZ, 0.66667f * r.EBARBOLTZ, r.VDRIFTBOLTZ, r.XMOBBOLTZ, r.DIFFBOLTZ,
+  write_fmt(kBoltzPlotUnit, "(1P,6E13.5)", pairs);
+  write_fmt(kBoltzPlotUnit, "(8A10)", std::span<const SpeciesName>(&workjexc1.SPNAME(1), static_cast<std::size_t>(nspec)));
+  write_fmt(kBoltzPlotUnit, "(1P,6E13.5)", std::span<const float>(&r.XFRAC(1), static_cast<std::size_t>(nspec)));
+  write_fmt(kBoltzPlotUnit, "(1P,6E13.5)", r.EBARBOLTZ, 0.66667f * r.EBARBOLTZ, r.VDRIFTBOLTZ, r.XMOBBOLTZ, r.DIFFBOLTZ,
             r.ALPHABOLTZ, r.COLMBOLTZ, r.ENBOLTZ(qi.ICASE), r.PLOSSBOLTZ);
   pairs.clear();
   for (int p = 1; p <= nproc; ++p) {
     pairs.push_back(r.RATE(p));
     pairs.push_back(r.SRATE(p));
   }
-  write_fmt(kPlotUnit, "(1P,6E13.5)", pairs);
-  write_fmt(kPlotUnit, "(15I5)", std::span<const std::int32_t>(&workjexi1.ISPCOL(1), static_cast<std::size_t>(nproc)));
+  write_fmt(kBoltzPlotUnit, "(1P,6E13.5)", pairs);
+  write_fmt(kBoltzPlotUnit, "(15I5)", std::span<const std::int32_t>(&workjexi1.ISPCOL(1), static_cast<std::size_t>(nproc)));
 }
 
 // Whether Te is outside the range the tables accept; the message goes to the
@@ -254,7 +252,7 @@ bool temperature_out_of_range(float Te) {
                    "DTAA for this case. If this value of Te is valid,", "then rerun the case with namelist parameter ",
                    "IBOLTZ_NOCHECK=1.");
   write_lines(kTerminal, lines);
-  if (workjexi2.IWVOKOUT == 1) write_lines(kVokUnit, lines);
+  if (workjexi2.IWVOKOUT == 1) write_lines(kVokReportUnit, lines);
   message(Sink::ReportOnly, lines);
   return true;
 }
@@ -300,10 +298,10 @@ void boltzcode() {
   read_options();
 
   const bool beams = i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
-  if (!beams || !unit_is_open(kVokUnit)) open_for_iteration(kVokUnit, kVokReportFile);
-  if (i2.IWVOK == 1) open_for_iteration(kPlotUnit, kVokPlotFile);
+  if (!beams || !unit_is_open(kVokReportUnit)) open_for_iteration(kVokReportUnit, kVokReportFile);
+  if (i2.IWVOK == 1) open_for_iteration(kBoltzPlotUnit, kVokPlotFile);
   if (i2.IWVOKOUT == 0)
-    write_fmt(kVokUnit, "(/,5X,A,I4,A,/,5X,A)", "*** ITERATION = ", i2.ITER, " ***",
+    write_fmt(kVokReportUnit, "(/,5X,A,I4,A,/,5X,A)", "*** ITERATION = ", i2.ITER, " ***",
               "*** NOT WRITING BOLTZ DATA TO VOK.OUT ***");
 
   valint1();
@@ -318,7 +316,7 @@ void boltzcode() {
     valint_boltzcode(IR);
     check_region_gas(IR);
     if (i2.IWVOKOUT == 1)
-      write_fmt(kVokUnit, "(/,/,25X,A,I4,A,I4,A)", "*****  ITERATION,IREGION =", i2.ITER, ",", IR, " ******");
+      write_fmt(kVokReportUnit, "(/,/,25X,A,I4,A,I4,A)", "*****  ITERATION,IREGION =", i2.ITER, ",", IR, " ******");
     for (qi.ICASE = 1; qi.ICASE <= qi.IENBOLTZ; ++qi.ICASE) {
       solve_case(IR);
       const float Te = 0.6666667f * r.EBARBOLTZ;
@@ -328,9 +326,9 @@ void boltzcode() {
     }
   }
 
-  if (i2.IWVOK == 1) close_unit(kPlotUnit);
+  if (i2.IWVOK == 1) close_unit(kBoltzPlotUnit);
   if (error) {
-    if (unit_is_open(kVokUnit)) close_unit(kVokUnit);
+    if (unit_is_open(kVokReportUnit)) close_unit(kVokReportUnit);
     stop_with_message(Sink::TerminalOnly,
                       {"     The electron temperature of a case of the Boltzmann solver is out of range."});
   }
@@ -338,17 +336,17 @@ void boltzcode() {
     // Created on iteration IWBOLTZ (or at the run's first write), rewritten
     // from its start later.
     if (i2.ITER == i2.IWBOLTZ || !saved.rates_created) {
-      open_unit(kPlotUnit, kBoltzRatesFile, FileStatus::New);
+      open_unit(kBoltzPlotUnit, kBoltzRatesFile, FileStatus::New);
       saved.rates_created = true;
     } else {
-      open_unit(kPlotUnit, kBoltzRatesFile, FileStatus::Old);
-      open_unit(kPlotUnit, kBoltzRatesFile, FileStatus::Replace);
+      open_unit(kBoltzPlotUnit, kBoltzRatesFile, FileStatus::Old);
+      open_unit(kBoltzPlotUnit, kBoltzRatesFile, FileStatus::Replace);
     }
     maketable_boltzcode(1);
-    close_unit(kPlotUnit);
+    close_unit(kBoltzPlotUnit);
   }
   maketable_boltzcode(2);
-  close_unit(kVokUnit);
+  close_unit(kVokReportUnit);
 }
 
 std::vector<std::string_view> boltzmann_files_created(int LAST) {

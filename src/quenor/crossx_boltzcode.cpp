@@ -20,7 +20,6 @@ namespace duvo {
 
 namespace {
 
-constexpr int kVokReportUnit = 7;
 constexpr float kEvToVsq = 3.512635e15f;
 constexpr float kElasticLoss = 0.001091f;  // 2m/M of an elastic collision per amu of the target
 constexpr float kKelvinPerEv = 11594.2f;

@@ -7,14 +7,12 @@
 #include <algorithm>
 
 #include "jexbig.h"
+#include "kin/mesh_lookup.h"
 #include "sigmabank/sigmabank.h"
 #include "workjex.h"
 
 namespace duvo {
 
-// Species of the mechanism and reactions in use, within their tables.
-inline int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
-inline int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
 
 // Species constants: per species of the mechanism the number of
 // electron-impact processes, the charge and the mass from the species

@@ -16,7 +16,6 @@ namespace duvo {
 
 namespace {
 
-constexpr int kVokReportUnit = 7;  // VOK.OUT
 constexpr float kElectronMass = 5.45509e-4f;  // amu
 
 // Largest initial mole fraction of a species over the regions, from the
