@@ -52,9 +52,21 @@ FaceFluxPair momentum_transport_face(int s, int i, int j, double dt);
 // du (cm/s) with reduced-mass factor mu and mean temperature tbar (K); 1 for a
 // pair without a temperature.
 float ion_pair_velocity_factor(float mu, float dur, float duz, float tbar);
+// Slot in FCOLMC of the ion Monte Carlo's collision rate between the
+// followed species k and species s, or 0 when the pair takes the fluid
+// momentum-transfer table (k not followed, or the Monte Carlo not yet
+// running). A slot outside the table stops the run, so callers take it
+// outside their parallel loops.
+int monte_carlo_slot(int k, int s);
+// Friction factor of a Monte Carlo pair over dt: dt m_k / (m_k + m_s) times
+// the rate, the momentum-transfer share of a collision between the masses.
+double monte_carlo_friction(double dt, float mk, float ms, float rate);
 // Lorentz force of the static magnetic field on ion s over dt, with its
 // azimuthal velocity VTH.
 void ion_lorentz_force(int s, double dt);
+// Lorentz force of the full-wave solver's azimuthal magnetic field on ion s
+// over dt, from its face velocities and densities of the start of the step.
+void ion_full_wave_force(int s, double dt);
 // Density step of ion s with its new fluxes: explicit in the implicit-field
 // cross-field case, time-centred otherwise.
 void ion_density_step(int s);

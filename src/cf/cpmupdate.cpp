@@ -30,28 +30,6 @@ namespace {
 double pos2(double x) { return x + std::abs(x); }  // twice the positive part
 double neg2(double x) { return std::abs(x) - x; }  // twice the negative part
 
-// Slot of the ion Monte Carlo's collision rate between the followed species k
-// and species s, or 0 when the pair takes the fluid momentum-transfer table
-// (k not followed, or the Monte Carlo not yet running).
-int monte_carlo_slot(int k, int s) {
-  const Workiivokfluid& mc = workiivokfluid;
-  if (mc.ITIONMC != 1 || mc.ITIONSPMC(k) != 1) return 0;
-  const int slot = mc.ISLOTMC(k) + s;
-  if (slot < 1 || slot > ISLOTDIM_MC)
-    stop_with_message(Sink::ReportFirst,
-                      {"***** ERROR *****",
-                       "Ion Monte Carlo collision rate slot " + std::to_string(slot) + " of species " +
-                           std::to_string(k) + " with species " + std::to_string(s) + " is outside 1.." +
-                           std::to_string(ISLOTDIM_MC) + "."});
-  return slot;
-}
-
-// Friction of the Monte Carlo pair: dt m_k / (m_k + m_s) times the rate, the
-// momentum-transfer share of a collision between the two masses.
-double monte_carlo_friction(double dt, float mk, float ms, float rate) {
-  return dt * static_cast<double>(mk) / static_cast<double>(mk + ms) * static_cast<double>(rate);
-}
-
 // Friction of ion s with species k at the Monte Carlo's rate:
 // n_k Gamma_s - n_s Gamma_k = n_s n_k (v_s - v_k) on every face, from the
 // start-of-step fluxes and face densities.
@@ -71,6 +49,23 @@ void friction_monte_carlo(int s, int k, int slot, double dt) {
 }
 
 }  // namespace
+
+int monte_carlo_slot(int k, int s) {
+  const Workiivokfluid& mc = workiivokfluid;
+  if (mc.ITIONMC != 1 || mc.ITIONSPMC(k) != 1) return 0;
+  const int slot = mc.ISLOTMC(k) + s;
+  if (slot < 1 || slot > ISLOTDIM_MC)
+    stop_with_message(Sink::ReportFirst,
+                      {"***** ERROR *****",
+                       "Ion Monte Carlo collision rate slot " + std::to_string(slot) + " of species " +
+                           std::to_string(k) + " with species " + std::to_string(s) + " is outside 1.." +
+                           std::to_string(ISLOTDIM_MC) + "."});
+  return slot;
+}
+
+double monte_carlo_friction(double dt, float mk, float ms, float rate) {
+  return dt * static_cast<double>(mk) / static_cast<double>(mk + ms) * static_cast<double>(rate);
+}
 
 FaceFluxPair momentum_transport_face(int s, int i, int j, double dt) {
   const Workkin2& k2 = workkin2;
@@ -154,6 +149,23 @@ void ion_lorentz_force(int s, double dt) {
       FZ(i, j, s) -= w.DENFZ(i, j, s) * (c / 2) *
                      ((VTH(i, j, s) + VTH(i, j + 1, s)) * (BR(i, j) + BR(i, j + 1)) -
                       (ur(i, j, s) + ur(i, j + 1, s)) * (BT(i, j) + BT(i, j + 1)));
+    }
+}
+
+void ion_full_wave_force(int s, double dt) {
+  const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+  const Workcfcharged& w = workcfcharged;
+  auto& FR = workfluidcircuit.FLUXR;
+  auto& FZ = workfluidcircuit.FLUXZ;
+  const auto& ur = w.VELR;
+  const auto& uz = w.VELZ;
+  // c is q dt / (m c_light) per amu for B in gauss; each face takes the sum
+  // of the field at the two vertices at its ends.
+  const double c = workjexi1.ICHARGE(s) * 47.96407185628742 * 100.0 * dt / static_cast<double>(workjexr6.SPMASS(s));
+  for (int j = 1; j <= nz - 1; ++j)
+    for (int i = 1; i <= nr - 1; ++i) {
+      FR(i, j, s) -= w.DENFR(i, j, s) * (c / 2) * (uz(i, j, s) + uz(i + 1, j, s)) * full_wave_rface_sum(i, j);
+      FZ(i, j, s) += w.DENFZ(i, j, s) * (c / 2) * (ur(i, j, s) + ur(i, j + 1, s)) * full_wave_zface_sum(i, j);
     }
 }
 
@@ -328,17 +340,8 @@ void cpmupdate() {
     // velocity of the balance between that force and the background drag.
     if (i2.IBFIELD > 0) ion_lorentz_force(s, dt);
 
-    // 10. Lorentz force of the full-wave azimuthal field, sampled at the two
-    // vertices at the ends of each face; c is q dt / (m c_light) for B in
-    // gauss, per amu.
-    if (workkini1.IMAXWELL_ON == 1) {
-      const double c = workjexi1.ICHARGE(s) * 47.96407185628742 * 100.0 * dt / ms;
-      for (int j = 1; j <= nz - 1; ++j)
-        for (int i = 1; i <= nr - 1; ++i) {
-          FR(i, j, s) -= w.DENFR(i, j, s) * (c / 2) * (uz(i, j, s) + uz(i + 1, j, s)) * full_wave_rface_sum(i, j);
-          FZ(i, j, s) += w.DENFZ(i, j, s) * (c / 2) * (ur(i, j, s) + ur(i, j + 1, s)) * full_wave_zface_sum(i, j);
-        }
-    }
+    // 10. Lorentz force of the full-wave azimuthal field.
+    if (workkini1.IMAXWELL_ON == 1) ion_full_wave_force(s, dt);
   }
 
   // 11. No outflow from nodes below the density floor.

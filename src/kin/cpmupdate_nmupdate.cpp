@@ -140,9 +140,14 @@ void cpmupdate_nmupdate() {
       }
   }
   coupled_friction(dti, dtn);
+  // Lorentz forces on the ions: the static magnetic field, then the wave
+  // field of the full-wave solver.
   if (workjexi2.IBFIELD > 0)
     for (int s = 1; s <= nspec; ++s)
       if (ion(s)) ion_lorentz_force(s, dti);
+  if (workkini1.IMAXWELL_ON == 1)
+    for (int s = 1; s <= nspec; ++s)
+      if (ion(s)) ion_full_wave_force(s, dti);
 
   for (int k = 1; k <= nspec; ++k) {
     if (k == electrons) continue;

@@ -102,6 +102,32 @@ void ion_neutral_lists() {
   }
 }
 
+// The thermal conductivity of a heavy species reduces at the walls by a
+// temperature jump whose coefficient divides by functions of the species'
+// ratio of specific heats (and the temperature equations take its heat
+// capacity from it). The species table gives 0 for a species it does not
+// know: a species whose conductivity a run will form must have a positive
+// ratio. The wall-temperature model forms it for every heavy species, the
+// gas and ion temperature equations for the species that carry one.
+void conductivity_needs_gamma() {
+  const Workjexi2& i2 = workjexi2;
+  const bool material = i2.ITEMPMAT != 0 && (i2.NMOM != 0 || i2.NERG != 0);
+  const bool gas = i2.NMOM != 0 && i2.NERG != 0;
+  const bool ions = i2.IMOM != 0 && i2.IERG != 0;
+  for (int s = 1; s <= species_count(); ++s) {
+    if (s == i2.IESPEC || workkin2.GAMSP(s) > 0.0f) continue;
+    const bool charged = workjexi1.ICHARGE(s) != 0;
+    const bool equation = workkini1.ITEMPEQ(s) == 1 && (charged ? ions : gas);
+    if (!material && !equation) continue;
+    stop_with_message(Sink::ReportFirst,
+                      {"***** ERROR *****",
+                       "Species " + std::string(workjexc1.SPNAME(s).trimmed()) +
+                           " has no ratio of specific heats (it is not in the species property table),",
+                       std::string(material ? "but the material temperature model" : "but its temperature equation") +
+                           " needs its thermal conductivity."});
+  }
+}
+
 }  // namespace
 
 void find_ionpot() {
@@ -240,6 +266,7 @@ void inittemp() {
     k2.LJDIAM(s) = SIGLJ == 0.0f ? 3.5f : SIGLJ;
     if (workjexc1.SPNAME(s) == "E") k2.LJDIAM(s) = 0.0f;
   }
+  conductivity_needs_gamma();
 
   // 8. Ionisation potentials for the material-temperature model.
   if (i2.ITEMPMAT != 0) find_ionpot();

@@ -70,8 +70,10 @@ void wall_slip_and_divergence(int s);
 // The new radial and axial fluxes of the faces of row j of species s over
 // the time dt: advection, pressure, sputter momentum, viscosity (when it is
 // applied this iteration) and, with `friction`, the drag of every heavy
-// partner on s alone.
-void neutral_momentum_row(int s, int j, double dt, bool friction);
+// partner on s alone. `monte_carlo_slots`[p], when given, is the ion Monte
+// Carlo's rate slot of partner p with s (monte_carlo_slot), 0 for a partner
+// that takes the fluid momentum-transfer table.
+void neutral_momentum_row(int s, int j, double dt, bool friction, std::span<const int> monte_carlo_slots = {});
 // Viscosity is applied this iteration (IVISC reached).
 bool viscosity_applied();
 // Transport factor TFAC of ion p averaged over the plasma nodes a, b beside a face.

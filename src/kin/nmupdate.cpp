@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "cf/charged.h"
 #include "kin/heavy_species.h"
@@ -14,6 +15,7 @@
 #include "kin/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workiivok.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -173,7 +175,7 @@ const SpeciesNodeArray<double>& held_axial_flux(int p) {
   return transported_neutral(p) ? workglobal.FLUXZH : workfluidcircuit.FLUXZ;
 }
 
-void neutral_momentum_row(int s, int j, double dt, bool friction) {
+void neutral_momentum_row(int s, int j, double dt, bool friction, std::span<const int> monte_carlo_slots) {
   const int nr = workjexi1.IRBINS;
   const int nspec = species_count();
   const double h = 0.5 * dt;
@@ -213,12 +215,18 @@ void neutral_momentum_row(int s, int j, double dt, bool friction) {
             (mur / 6.0) * dt * (D(i + 1, j, s) - D(i, j, s)) / dr;
     }
     // Friction with every heavy partner, from the face densities and held
-    // fluxes of the start of the call; the electrons exert none.
+    // fluxes of the start of the call; the electrons exert none. A partner
+    // followed by the ion Monte Carlo drags at the Monte Carlo's rate.
     for (int p = 1; p <= nspec && friction; ++p) {
       if (p == workjexi2.IESPEC) continue;
+      const auto slot = static_cast<std::size_t>(p) < monte_carlo_slots.size()
+                            ? monte_carlo_slots[static_cast<std::size_t>(p)]
+                            : 0;
       const double K = friction_pair_coefficient(s, p, i, j) * dt / ms;
       double Rr = K, Rz = K;
-      if (workjexi1.ICHARGE(p) != 0) {
+      if (slot > 0) {
+        Rr = Rz = monte_carlo_friction(dt, workjexr6.SPMASS(p), workjexr6.SPMASS(s), workiivokfluid.FCOLMC(i, j, slot));
+      } else if (workjexi1.ICHARGE(p) != 0) {
         Rr = K * static_cast<double>(ion_face_factor(workkin2.TFACR, p, i, j, i + 1, j));
         Rz = K * static_cast<double>(ion_face_factor(workkin2.TFACZ, p, i, j, i, j + 1));
       }
@@ -406,12 +414,16 @@ void nmupdate() {
     momentum_face_densities(k);
     if (transported_neutral(k)) hold_face_fluxes(k);
   }
+  std::array<int, ISPECDIM + 1> slots{};
   for (int s = 1; s <= nspec; ++s) {
     if (!transported_neutral(s)) continue;
     momentum_velocities(s);
     if (viscosity_applied()) wall_slip_and_divergence(s);
+    // The Monte Carlo's rate slots of the partners, looked up (and checked)
+    // before the parallel rows.
+    for (int p = 1; p <= nspec; ++p) slots[static_cast<std::size_t>(p)] = monte_carlo_slot(p, s);
 #pragma omp parallel for schedule(static)
-    for (int j = 1; j <= nz - 1; ++j) neutral_momentum_row(s, j, dt, true);
+    for (int j = 1; j <= nz - 1; ++j) neutral_momentum_row(s, j, dt, true, slots);
   }
   for (int k = 1; k <= nspec; ++k)
     for (int j = 1; j <= nz; ++j)

@@ -684,6 +684,16 @@ const PresentCase kPresentCases[] = {
      {{"", "", "**** ERROR ****", "", "", "ISENSORS IS NOT EQUAL TO IACTUATORS FORICONTROLLER_TYPE > 1 (PID)"},
       {"", "", "**** ERROR ****", "     ICONTROLDIM = 20 < ISENSORS = 21.",
        "     INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC AND RECOMPILE."}}},
+    // The coupled ion-neutral momentum update has no friction at the ion
+    // Monte Carlo's collision rates: the two are refused together.
+    {"CoupledMomentumWithTheIonMonteCarlo",
+     [] {
+       workjexi2.IMOM_NMOM = 1;
+       workjexi2.IMOM = workjexi2.NMOM = 1;
+       workiivok2.IIVOK_ITER = 1;
+     },
+     {{"", "     **** ERROR ****", "     IMOM_NMOM = 1 and IIVOK_ITER > 0. The IIVOK option",
+       "     is not compatible with the IMOM_NMOM option."}}},
     {"ThreadedMonteCarloWithOnTheFlyStatistics",
      [] {
        workjexi2.IVOK_THREADS = 1;

@@ -14,6 +14,7 @@
 #include "cf/charged.h"
 #include "kin/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "work_maxwell.h"
 #include "workcf.h"
 
 namespace duvo {
@@ -74,6 +75,15 @@ void mixture(double dt) {
     for (int i = 0; i <= kNr + 1; ++i) workkind1.DEN(i, j, 1) = workkind1.DEN(i, j, 2) + workkind1.DEN(i, j, 3);
 }
 
+// The full-wave solver on, with an azimuthal wave field of some tens to a
+// few hundred gauss that differs from vertex to vertex.
+void full_wave_field() {
+  workkini1.IMAXWELL_ON = 1;
+  for (int b = 0; b <= kNz + 1; ++b)
+    for (int a = 0; a <= kNr + 1; ++a)
+      work_maxwelldp1.BTHETA_MAXWELL(a, b) = 40.0 + 30.0 * ((3 * a + 2 * b) % 7) - 25.0 * ((a * b) % 3);
+}
+
 void no_friction() {
   for (int k = 1; k <= kSpecies; ++k)
     for (int p = 1; p <= kSpecies; ++p) workkin2.CFMOM(1, k, p) = 0.0f;
@@ -113,6 +123,7 @@ double flux_at(const Fluxes& f, bool radial, int i, int j, int k) {
 double friction_momentum_imbalance(double xmultdtn) {
   const auto run = [&](bool friction) {
     mixture(1.0e-7);
+    full_wave_field();
     workjexr5.XMULTDTN = static_cast<float>(xmultdtn);
     if (!friction) no_friction();
     cpmupdate_nmupdate();
@@ -134,7 +145,8 @@ double friction_momentum_imbalance(double xmultdtn) {
 
 // Every pair, ion-neutral (the fixed neutral included), ion-ion and
 // neutral-neutral, exchanges momentum within the full update, in which the
-// ions also move under the field and both classes under their pressure.
+// ions also move under the electric and the wave field and both classes
+// under their pressure.
 // With a neutral step twice the fluid step the neutrals gain twice what the
 // ions lose, and the sum no longer holds.
 TEST_F(CombinedMomentum, FrictionConservesMomentumAtEveryFace) {
@@ -145,13 +157,15 @@ TEST_F(CombinedMomentum, FrictionConservesMomentumAtEveryFace) {
 // Without a coupled pair (XMOLEF_MOMCOL = 1: no two mole fractions add up to
 // more) the combined update gives what the ion momentum update followed by the
 // neutral momentum update gives without friction, with the field, pressure,
-// sputter momentum, viscosity and the static magnetic field all acting.
+// sputter momentum, viscosity, the static magnetic field and the full-wave
+// field all acting.
 TEST_F(CombinedMomentum, WithoutCouplingEqualsTheSeparateUpdates) {
   const auto prepare = [] {
     mixture(1.0e-8);
     workcfsputter.ISPUTHEATACT = 1;
     workjexi2.IVISC = 1;
     workjexi2.IBFIELD = 1;
+    full_wave_field();
     for (int j = 0; j <= kNz + 1; ++j)
       for (int i = 0; i <= kNr + 1; ++i) {
         for (int k = 2; k <= kSpecies; ++k) {

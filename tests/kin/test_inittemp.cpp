@@ -1,6 +1,8 @@
 // Initial temperatures, collision diameters and ionisation potentials.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,76 @@ TEST_F(Temperatures, MaterialTemperatureModel) {
   EXPECT_FLOAT_EQ(workkin2.KCELLMAT(1, 1), 1.0f) << "a metal";
   EXPECT_FLOAT_EQ(workkin2.KCELLMAT(2, 2), 0.0f) << "plasma";
   EXPECT_EQ(workkin2.EIONPOT(2), 16.0f);
+}
+
+// A species the species table does not know has no ratio of specific heats
+// (0), and the wall temperature jump of its thermal conductivity would be
+// 0/0: a run that forms that conductivity (the material temperature model for
+// every heavy species, a temperature equation for its own species) stops at
+// set-up naming it; a run that never forms it goes on. A photon's ratio 1 is
+// no obstacle.
+TEST_F(Temperatures, ConductivityOfASpeciesWithoutItsRatioOfSpecificHeats) {
+  struct Case {
+    const char* what;
+    const char* name;
+    int charge;
+    std::function<void()> options;
+    const char* stop;  // the reason named, or nullptr when the run goes on
+  };
+  const Case cases[] = {
+      {"material model", "ZZ^", 1,
+       [] {
+         workjexi2.ITEMPMAT = 1;
+         workjexi2.NMOM = 1;
+       },
+       "but the material temperature model needs its thermal conductivity."},
+      {"gas equation", "XX", 0,
+       [] {
+         workjexi2.NMOM = workjexi2.NERG = 1;
+         workkini1.ITEMPEQ(2) = 1;
+       },
+       "but its temperature equation needs its thermal conductivity."},
+      {"ion equation", "ZZ^", 1,
+       [] {
+         workjexi2.IMOM = workjexi2.IERG = 1;
+         workkini1.ITEMPEQ(2) = 1;
+       },
+       "but its temperature equation needs its thermal conductivity."},
+      {"ion equation switched off", "ZZ^", 1,
+       [] {
+         workjexi2.IMOM = 1;
+         workjexi2.NMOM = workjexi2.NERG = 1;
+         workkini1.ITEMPEQ(2) = 1;
+       },
+       nullptr},
+      {"material model without heavy-species momentum or energy", "XX", 0, [] { workjexi2.ITEMPMAT = 1; }, nullptr},
+      {"photon in the material model", "HVAR", 0,
+       [] {
+         workjexi2.ITEMPMAT = 1;
+         workjexi2.NERG = 1;
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zero_state_blocks();
+    vavuzeror_reset();
+    std::filesystem::remove(kVavuzerorFile);  // the table's scratch file of the previous case
+    test::hand_zone({"MMM", "M.M", "MMM"}, "M");
+    species({{"AR", 0}, {c.name, c.charge}, {"E", -1}});
+    c.options();
+    const test::StepRun r = test::run_step(inittemp);
+    if (c.stop == nullptr) {
+      EXPECT_EQ(r.status, 0) << r.report << r.error;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> message{
+        "Species " + std::string(c.name) + " has no ratio of specific heats (it is not in the species property table),",
+        c.stop};
+    EXPECT_TRUE(test::has_block(r.report, message)) << r.report;
+    EXPECT_TRUE(test::has_block(r.terminal, message)) << r.terminal;
+  }
 }
 
 // Collisions of an ion with a neutral that leave both: the ion's list, and

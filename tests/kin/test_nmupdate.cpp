@@ -11,6 +11,8 @@
 
 #include "kin/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "test_support.h"
+#include "workiivok.h"
 
 namespace duvo {
 namespace {
@@ -20,7 +22,6 @@ class Nmupdate : public test::OneThreadTest {};
 // Partial pressures n T of every species from the densities of the moment
 // (the wall nodes included), as the pressure routine gives them.
 void ideal_gas_pressure() {
-  Workkinneutral& w = workkinneutral;
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
       for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
@@ -154,6 +155,59 @@ TEST_F(Nmupdate, LimiterActsAtTheFloor) {
   workfluidcircuit.FLUXR(4, 3, 1) = 5.0e12;
   neutral_flux_limiter(1, false);  // strictly below: the floor itself may lose
   EXPECT_EQ(workfluidcircuit.FLUXR(4, 3, 1), 5.0e12);
+}
+
+// A gas at rest and an ion drifting through it at v, both uniform in a box:
+// one step changes the gas flux only by friction. When the ion Monte Carlo
+// follows the ion, the gas takes the two-body momentum transfer at the Monte
+// Carlo's rate f, dGamma = dt m_p / (m_s + m_p) f n_s n_p v (reduced mass over
+// the gas mass times the collision frequency), and the fluid table no part;
+// the rate of the reverse pair's slot is a decoy. Before the Monte Carlo runs,
+// the fluid table's coefficient C gives dt C / m_s n_s n_p v. A slot beyond
+// the rate table stops the run.
+TEST_F(Nmupdate, PartnerFollowedByTheIonMonteCarloDragsAtItsRate) {
+  constexpr double kDt = 1.0e-7, kRate = 3.0e-9, kTable = 4.0e-8, ng = 1.0e14, ni = 2.0e10;
+  constexpr double vr = 2.0e4, vz = -5.0e4;  // cm/s
+  constexpr float mg = 28.0f, mi = 39.95f;
+  const auto prepare = [&](int running, int base) {
+    zero_state_blocks();
+    slab(kBox, 300.0);
+    test::neutral_species(1, 0, 1, mg);
+    test::neutral_species(2, 1, 1, mi);
+    fill(1, ng);
+    fill(2, ni);
+    for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
+      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
+        workfluidcircuit.FLUXR(i, j, 2) = ni * vr * workjexi1.IPLASMA(i, j);
+        workfluidcircuit.FLUXZ(i, j, 2) = ni * vz * workjexi1.IPLASMA(i, j);
+        workkin2.TFACR(i, j, 2) = workkin2.TFACZ(i, j, 2) = 1.0f;
+      }
+    workkin2.CFMOM(1, 1, 2) = workkin2.CFMOM(1, 2, 1) = static_cast<float>(kTable);
+    workkind3.DTNEUT = kDt;
+    Workiivokfluid& mc = workiivokfluid;
+    mc.ITIONMC = running;
+    mc.ITIONSPMC(2) = 1;
+    mc.ISLOTMC(2) = base;
+    for (int j = 0; j <= IMESHZDIM; ++j)
+      for (int i = 0; i <= IMESHRDIM; ++i) {
+        mc.FCOLMC(i, j, ISPECDIM + 1) = static_cast<float>(kRate);  // followed ion 2 with gas 1
+        mc.FCOLMC(i, j, 2) = 7.0f * static_cast<float>(kRate);     // the reverse pair's slot
+      }
+  };
+  const double mc_share = kDt * mi / (static_cast<double>(mg) + mi) * static_cast<double>(static_cast<float>(kRate));
+  const double table_share = kDt * static_cast<double>(static_cast<float>(kTable)) / mg;
+  for (const auto& [running, share] : {std::pair{1, mc_share}, std::pair{0, table_share}}) {
+    SCOPED_TRACE(running);
+    prepare(running, ISPECDIM);
+    nmupdate();
+    const double dr = share * ng * ni * vr, dz = share * ng * ni * vz;
+    EXPECT_NEAR(workfluidcircuit.FLUXR(3, 3, 1), dr, 1e-6 * std::fabs(dr));
+    EXPECT_NEAR(workfluidcircuit.FLUXZ(3, 3, 1), dz, 1e-6 * std::fabs(dz));
+  }
+  prepare(1, ISLOTDIM_MC);
+  test::ScratchDir dir;
+  const std::string out = test::output_of_stop([] { nmupdate(); });
+  EXPECT_NE(out.find("collision rate slot " + std::to_string(ISLOTDIM_MC + 1)), std::string::npos) << out;
 }
 
 // Viscosity with slip, friction between two moving neutrals and one fixed,
