@@ -172,7 +172,9 @@ void eimplicit_emom() {
       // 9. Friction on the neutral gas, at the collision frequency of the
       // two nodes of each face.
       const double h = 0.5 * dt;
-      const auto nu = [](int a, int b) { return static_cast<double>(workglobal.COLFKIN(a, b)); };
+      const auto nu = [](int a, int b) {
+        return static_cast<double>(workglobal.COLFKIN(std::min(a, IMESHRDIM), std::min(b, IMESHZDIM)));
+      };
       rhs[0] -= in.gr(i, j) * h * (nu(i, j) + nu(i + 1, j));
       rhs[1] -= in.gz(i, j) * h * (nu(i, j) + nu(i, j + 1));
       w.EMRHSR(i, j) = rhs[0];

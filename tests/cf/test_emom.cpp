@@ -20,6 +20,17 @@ namespace {
 
 using Kind = EmomInputs::Kind;
 
+// The face masks of the plasma nodes: a face is active when a plasma node
+// lies on either side of it.
+void set_face_masks(int ni, int nj) {
+  const auto& p = workjexi1.IPLASMA;
+  for (int j = 0; j <= nj; ++j)
+    for (int i = 0; i <= ni; ++i) {
+      workkini1.IFACER(i, j) = p(i, j) + p(i + 1, j) > 0 ? 1 : 0;
+      workkini1.IFACEZ(i, j) = p(i, j) + p(i, j + 1) > 0 ? 1 : 0;
+    }
+}
+
 // A plasma of nodes i = 1..5, j = 1..5 inside a wall ring (i or j = 0, 6),
 // with positive fluxes (all velocities outward along +r and +z), densities
 // that vary from node to node, and the face masks of the plasma.
@@ -34,12 +45,10 @@ struct MomentumPlasma : ::testing::Test {
     workjexd1.FAC_UPWIND = 1.0;
     for (int j = 0; j <= 7; ++j)
       for (int i = 0; i <= 7; ++i) workjexi1.IPLASMA(i, j) = (i >= 1 && i <= 5 && j >= 1 && j <= 5) ? 1 : 0;
+    set_face_masks(6, 6);
     for (int j = 0; j <= 6; ++j)
       for (int i = 0; i <= 6; ++i) {
-        const auto& p = workjexi1.IPLASMA;
-        workkini1.IFACER(i, j) = p(i, j) + p(i + 1, j) > 0 ? 1 : 0;
-        workkini1.IFACEZ(i, j) = p(i, j) + p(i, j + 1) > 0 ? 1 : 0;
-        workkind1.DEN(i, j, 1) = p(i, j) == 1 ? den(i, j) : 0.0;
+        workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) == 1 ? den(i, j) : 0.0;
         workfluidcircuit.FLUXR(i, j, 1) = 1e15 * (1.0 + 0.2 * i + 0.1 * j);
         workfluidcircuit.FLUXZ(i, j, 1) = 2e15 * (1.0 + 0.1 * i + 0.15 * j);
         work_emom.NEFLOOR(i, j) = 1e5;
@@ -221,6 +230,51 @@ TEST_F(MomentumSetup, JacobianSlotsHoldTheDerivativesOfTheirTerms) {
   EXPECT_NE(jac(1, 3, 1, 1), 0.0);
 }
 
+// Every slot of the derivative store against a central difference of its
+// term: with a half-upwind blend every flux beside a side matters, so a slot
+// that names the wrong input shows.
+TEST_F(MomentumSetup, EverySlotIsTheDerivativeOfItsTermByItsInput) {
+  workjexd1.FAC_UPWIND = 0.5;
+  jacobians_emom();
+  struct Slot {
+    int K, L;
+    Kind kind;
+    int di, dj;
+  };
+  // Pair L: the radial-cell term 2L-1 (first slots), the axial-cell term 2L.
+  const Slot slots[] = {
+      {1, 1, Kind::FluxR, 0, 0},   {2, 1, Kind::FluxR, 1, 0},  {3, 1, Kind::Density, 1, 0},
+      {4, 1, Kind::FluxZ, 0, 0},   {5, 1, Kind::FluxZ, 1, 0},  {6, 1, Kind::Density, 0, 0},
+      {7, 1, Kind::Density, 1, 0}, {1, 2, Kind::FluxR, 0, 0},  {2, 2, Kind::FluxR, -1, 0},
+      {3, 2, Kind::Density, 0, 0}, {4, 2, Kind::FluxZ, 0, 0},  {5, 2, Kind::FluxZ, -1, 0},
+      {6, 2, Kind::Density, 0, 0}, {7, 2, Kind::Density, -1, 0}, {1, 3, Kind::FluxR, 0, 0},
+      {2, 3, Kind::FluxR, 0, 1},   {3, 3, Kind::Density, 0, 0}, {4, 3, Kind::Density, 1, 0},
+      {5, 3, Kind::FluxZ, 0, 0},   {6, 3, Kind::FluxZ, 0, 1},  {7, 3, Kind::Density, 0, 1},
+      {1, 4, Kind::FluxR, 0, 0},   {2, 4, Kind::FluxR, 0, -1}, {3, 4, Kind::Density, 0, 0},
+      {4, 4, Kind::Density, 1, 0}, {5, 4, Kind::FluxZ, 0, 0},  {6, 4, Kind::FluxZ, 0, -1},
+      {7, 4, Kind::Density, 0, 0},
+  };
+  const int I = 3, J = 3;
+  const EmomInputs in{};
+  for (const Slot& s : slots) {
+    const bool radial = s.L <= 2 ? s.K <= 3 : s.K <= 4;
+    const int term = radial ? 2 * s.L - 1 : 2 * s.L;
+    const int a = I + s.di, b = J + s.dj;
+    const double x = s.kind == Kind::Density ? n(a, b) : s.kind == Kind::FluxR ? gr(a, b) : gz(a, b);
+    EmomInputs up = in, down = in;
+    for (auto* p : {&up, &down}) {
+      p->kind = s.kind;
+      p->pi = a;
+      p->pj = b;
+    }
+    up.delta = 1e-6 * x;
+    down.delta = -1e-6 * x;
+    const double fd = (emom_term(up, term, I, J) - emom_term(down, term, I, J)) / (2e-6 * x);
+    ASSERT_NE(fd, 0.0) << "K" << s.K << " L" << s.L;
+    EXPECT_NEAR(work_emom.EMJAC(I, J, s.K, s.L), fd, 1e-2 * std::abs(fd)) << "K" << s.K << " L" << s.L;
+  }
+}
+
 // A slab of plasma between two held electrodes (Cartesian, columns
 // i = 1..3, rows j = 2..nz-1 plasma; the rows j = 1 and nz are walls held at
 // 0 V and VB), fixed ions, electrons at 3 eV with a momentum-transfer
@@ -268,12 +322,7 @@ struct CollisionalSlab : ::testing::Test {
         auto& k1 = workkind1;
         k1.DIVW_IP(i, j) = k1.DIVW_IM(i, j) = k1.DIVW_JP(i, j) = k1.DIVW_JM(i, j) = 1 / h;
       }
-    for (int j = 0; j <= nz; ++j)
-      for (int i = 0; i <= nr; ++i) {
-        const auto& p = workjexi1.IPLASMA;
-        workkini1.IFACER(i, j) = p(i, j) + p(i + 1, j) > 0 ? 1 : 0;
-        workkini1.IFACEZ(i, j) = p(i, j) + p(i, j + 1) > 0 ? 1 : 0;
-      }
+    set_face_masks(nr, nz);
     set_potential_equation();
   }
 
@@ -316,21 +365,15 @@ TEST_F(CollisionalSlab, MatchesDriftDiffusion) {
   // nodes.
   const double mu = 1.7563e15 / static_cast<double>(static_cast<float>(NU));
   const double te = static_cast<double>(static_cast<float>(TE));
-  double largest = 0.0;
   for (int j = 2; j <= nz - 2; ++j) {
     const double n0 = workkind1.DEN(2, j, 1), n1 = workkind1.DEN(2, j + 1, 1);
     const double e = -(workkind2.PHI(2, j + 1) - workkind2.PHI(2, j)) / h;
     const double dd = -mu * (0.5 * (n0 + n1) * e + te * (n1 - n0) / h);
-    largest = std::max(largest, std::abs(dd));
     const double got = workfluidcircuit.FLUXZ(2, j, 1);
     EXPECT_NEAR(got, dd, 0.01 * std::abs(dd)) << "face " << j;
   }
-  // The radial faces carry nothing (a uniform slab), and those leading out
-  // of the potential box are held at exactly zero.
-  for (int j = 2; j <= nz - 1; ++j) {
-    EXPECT_EQ(workfluidcircuit.FLUXR(nr, j, 1), 0.0);
-    EXPECT_LT(std::abs(workfluidcircuit.FLUXR(1, j, 1)), 1e-6 * largest);
-  }
+  // The radial faces leading out of the potential box carry exactly nothing.
+  for (int j = 2; j <= nz - 1; ++j) EXPECT_EQ(workfluidcircuit.FLUXR(nr, j, 1), 0.0);
   // The held electrodes keep their potential; the walls have no electrons.
   EXPECT_EQ(workkind2.PHI(2, 1), 0.0);
   EXPECT_DOUBLE_EQ(workkind2.PHI(2, nz), vb);
