@@ -131,7 +131,7 @@ void eimplicit_emom() {
   const auto& r2 = workjexr2;
   const auto& k2 = workkin2;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
-  const double dt = workkind2.DTKIN;
+  const double dt = workkind3.DTSTEP;
   const double dzcell = static_cast<double>(r2.DZ);
   const EmomInputs in{};
   constexpr double e_over_m = 1.7563e15, half_e_over_m = 8.7815e14;

@@ -101,19 +101,26 @@ struct Scales {
 };
 
 // A mean magnitude that would be zero or undefined (no active face, no
-// plasma node, all fluxes zero, a potential near zero) is replaced by 1:
-// the scales only condition the system.
-double usable(double mean, double least) { return std::isfinite(mean) && std::abs(mean) > least ? mean : 1.0; }
+// plasma node, all fluxes zero, a potential near zero) is replaced by the
+// fallback: the scales only condition the system.
+double usable(double mean, double least, double fallback) {
+  return std::isfinite(mean) && std::abs(mean) > least ? mean : fallback;
+}
 
 Scales emom_scales(int nr, int nz) {
   const auto& i2 = workjexi2;
   const int e = i2.IESPEC;
   double sgr = 0.0, sgz = 0.0, sn = 0.0, sv = 0.0, cr = 0.0, cz = 0.0, cn = 0.0, cv = 0.0;
+  // Without any flux yet (the first step from rest) the fluxes are scaled
+  // by the size of their right-hand sides, the flux the step gives.
+  double rr = 0.0, rz = 0.0;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       sgr += std::abs(workfluidcircuit.FLUXR(i, j, e)) * workkini1.IFACER(i, j);
+      rr += std::abs(work_emom.EMRHSR(i, j)) * workkini1.IFACER(i, j);
       cr += workkini1.IFACER(i, j);
       sgz += std::abs(workfluidcircuit.FLUXZ(i, j, e)) * workkini1.IFACEZ(i, j);
+      rz += std::abs(work_emom.EMRHSZ(i, j)) * workkini1.IFACEZ(i, j);
       cz += workkini1.IFACEZ(i, j);
       sn += workkind1.DEN(i, j, e) * workjexi1.IPLASMA(i, j);
       cn += workjexi1.IPLASMA(i, j);
@@ -123,7 +130,8 @@ Scales emom_scales(int nr, int nz) {
       sv += workkind2.PHI(i, j);
       cv += 1.0;
     }
-  return {usable(sgr / cr, 0.0), usable(sgz / cz, 0.0), usable(sn / cn, 0.0), usable(sv / cv, 1.0)};
+  return {usable(sgr / cr, 0.0, usable(rr / cr, 0.0, 1.0)), usable(sgz / cz, 0.0, usable(rz / cz, 0.0, 1.0)),
+          usable(sn / cn, 0.0, 1.0), usable(sv / cv, 1.0, 1.0)};
 }
 
 // The momentum row of the flux of a face: the flux itself, the Newton
@@ -282,7 +290,7 @@ void emom_es_sparse(int& IFAIL, int NATT, int NATTMAX) {
   check_poisson_sparse_type(type);
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
   const int e = workjexi2.IESPEC;
-  const double dt = workkind2.DTKIN;
+  const double dt = workkind3.DTSTEP;
 
   const Scales sc = emom_scales(nr, nz);
   if (icall_sparse_emom_poi == 0) number_unknowns(nr, nz);

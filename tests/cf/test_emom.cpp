@@ -304,7 +304,8 @@ struct CollisionalSlab : ::testing::Test {
     workjexd2.XDENMINE = 1000.0;
     workjexi4.IPOISSON_SPARSE_TYPE = 2;
     workjexd2.DSLUCS_TOL = 1e-12;
-    workkind2.DTKIN = 0.5 / NU;
+    workkind3.DTSTEP = 0.5 / NU;
+    workkind2.DTKIN = 1000 * workkind3.DTSTEP;  // the span of the fluid call
     workjexr2.DZ = static_cast<float>(h);
     for (int i = -5; i <= IMESHRDIM + 5; ++i) workjexr2.DRC(i) = static_cast<float>(h);
     for (int j = -6; j <= IMESHZDIM + 5; ++j) workjexr2.DZC(j) = static_cast<float>(h);
@@ -390,7 +391,7 @@ TEST_F(CollisionalSlab, StepConservesElectronsAndStartsFromZeroPotential) {
   // What left the slab went through the two electrode faces of each column.
   double out = 0.0;
   for (int i = 1; i <= nr; ++i) out += (workfluidcircuit.FLUXZ(i, nz - 1, 1) - workfluidcircuit.FLUXZ(i, 1, 1)) * h;
-  const double dt = workkind2.DTKIN;
+  const double dt = workkind3.DTSTEP;
   EXPECT_GT(out, 0.0);
   EXPECT_NEAR(electrons(), before - dt * out, 1e-9 * before);
   for (int j = 1; j <= nz; ++j)
