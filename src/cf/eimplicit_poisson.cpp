@@ -37,7 +37,7 @@ void eimplicit_poisson() {
   auto& g = workglobal;
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
-  const double dt = k2.DTKIN;
+  const double dt = workkind3.DTSTEP;  // one fluid step
   // Single-precision e and eps0, widened.
   const double e_charge = 1.599999949224836e-19, eps0 = 8.850000132688482e-14;
 

@@ -5,10 +5,8 @@
 // of every node of the implicit region (variables PHI/SPHI and n/SDEN), the
 // continuity rows formed by eimplicit_electrons, and is solved in up to five
 // passes re-linearised around the latest solution.
-// The solver is chosen by IPOISSON_SPARSE_TYPE: 1 dslucs (ILU CGS),
-// 2 dslugm (ILU GMRES), 3 FGMRES and 4 direct LU of the sparse-solver binding.
+// The solver is chosen by IPOISSON_SPARSE_TYPE (cf/sparse_store.h).
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -17,10 +15,8 @@
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "common/messages.h"
-#include "dsos/dslucs.h"
-#include "dsos/dslugm.h"
+#include "cf/sparse_store.h"
 #include "potential_arrays.h"
-#include "sparse_solver.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
@@ -39,10 +35,6 @@ PotentialArray<int> imap_sparse;
 NodeArray<int> imape_sparse;
 // Triads, right-hand side, solution and solver work space, sized from N and
 // NELT of the system at hand and kept for the next call.
-struct SparseStore {
-  std::vector<int> ia, ja, iwork;
-  std::vector<double> a, b, x, rwork;
-};
 SparseStore store;
 DUVO_STATE_RESET(poisson_sparse_saved, [] {
   icall_sparse = kmatrix1 = kmatrix2 = direct_calls = 0;
@@ -89,11 +81,7 @@ void number_variables() {
   icall_sparse = 1;
 }
 
-void add_entry(int row, int col, double v) {
-  store.ia.push_back(row);
-  store.ja.push_back(col);
-  store.a.push_back(v);
-}
+void add_entry(int row, int col, double v) { store.add(row, col, v); }
 
 // Which of the south, west, east and north neighbours of node (i, j) take an
 // entry in an electron row: inside the species mesh for a density column,
@@ -197,14 +185,7 @@ void assemble(bool coupled) {
   const double s = coupled ? work_eimplicitr.SPHI : 1.0;
   // At most five entries per row, nine with the corner neighbours.
   const std::size_t capacity = static_cast<std::size_t>(n) * (nine ? 9 : 5);
-  store.ia.clear();
-  store.ja.clear();
-  store.a.clear();
-  store.ia.reserve(capacity);
-  store.ja.reserve(capacity);
-  store.a.reserve(capacity);
-  store.b.assign(static_cast<std::size_t>(n), 0.0);
-  store.x.assign(static_cast<std::size_t>(n), 0.0);
+  store.start(n, capacity);
   const auto entry = add_entry;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
@@ -296,45 +277,10 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
   const int itmax = coupled ? 2000 / npass : 500;
   for (int pass = 1;; ++pass) {
     assemble(coupled);
-    const int n = coupled ? kmatrix2 : kmatrix1;
-    const int nelt = static_cast<int>(store.a.size());
-    double tol = workjexd2.DSLUCS_TOL;
-    int iter = 0, ierr = 0;
-    double err = 0.0;
-    std::array<int, 128> ipar{};
-    std::array<int, 64> iparm{};
-    switch (type) {
-      case 1: {
-        const auto len = dslucs_work_lengths(n, nelt, 0);
-        store.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
-        store.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
-        dslucs(n, store.b, store.x, nelt, store.ia, store.ja, store.a, 0, 2, tol, itmax, iter, err, ierr, 0,
-               store.rwork, len.lenw, store.iwork, len.leniw);
-        break;
-      }
-      case 2: {
-        constexpr int nsave = 10;
-        const auto len = dslugm_work_lengths(n, nelt, nsave, 0);
-        store.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
-        store.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
-        dslugm(n, store.b, store.x, nelt, store.ia, store.ja, store.a, 0, nsave, 2, tol, itmax, iter, err, ierr, 0,
-               store.rwork, len.lenw, store.iwork, len.leniw);
-        break;
-      }
-      case 3:
-        store.rwork.assign(1, 0.0);
-        sparse_fgmres(n, store.b, store.x, nelt, store.ia, store.ja, store.a, tol, itmax, 20, store.rwork, 1, ierr,
-                      ipar);
-        iter = ipar[3];
-        break;
-      default:
-        sparse_direct(n, store.b, store.x, nelt, store.ia, store.ja, store.a, direct_calls == 0 ? 0 : 1, ierr, iparm,
-                      workjexi4.IPARDISO_PCGS);
-        ++direct_calls;
-        iter = 1;
-        break;
-    }
-
+    const SparseSolve r =
+        solve_sparse_store(store, type, workjexd2.DSLUCS_TOL, itmax, 10, direct_calls == 0 ? 0 : 1);
+    if (type == 4) ++direct_calls;
+    const int ierr = r.ierr;
     if (ierr != 0 && NTRY < NTRYMAX) {
       IFAIL = 1;
       return;
@@ -352,17 +298,12 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
           if (wi.IWALLE(i, j) == 1) workpotential.RHO(i, j) = workjexi1.ICHARGE(e) * 1.6e-19 * ne / 8.85e-14;
         }
     }
-    workpotential.NSPARSEITER += iter;
+    workpotential.NSPARSEITER += r.iter;
     if ((type == 1 || type == 2) && ierr == 2 && pass < npass) {
       relinearise();
       continue;
     }
-    if (ierr != 0) {
-      if (type == 1) dslucs_error_check(ierr, itmax, npass, "DSLUCS");
-      if (type == 2) dslucs_error_check(ierr, itmax, npass, "DSLUGM");
-      if (type == 3) fgmres_error_check(ierr, ipar);
-      if (type == 4) direct_error_check(ierr, iparm);
-    }
+    report_sparse_error(r, type, itmax, npass);
     break;
   }
   compute_tarsels();

@@ -1,6 +1,6 @@
-// Entries of the potential solve that the fluid time loop calls. The solves
-// of the electron momentum equation and of the full-wave field are not built
-// yet: their entries record their calls (the options that select them are
+// Entries of the potential solve that the fluid time loop calls: the coupled
+// solve of the electron momentum equation, and that of the full-wave field
+// (not built yet: its entry records its calls; the option that selects it is
 // refused at start-up).
 #pragma once
 

@@ -25,7 +25,6 @@ namespace {
 
 }  // namespace
 
-void eimplicit_emom() { refuse_branch("eimplicit_emom", "IEMOM"); }
 void eimplicit_fdtd_maxwell() { refuse_branch("eimplicit_fdtd_maxwell", "IMAXWELL"); }
 
 void sorfactors() {

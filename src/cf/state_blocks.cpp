@@ -4,6 +4,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
+#include "work_emom.h"
 #include "work_mg.h"
 #include "workcf.h"
 #include "workpulse.h"
@@ -28,6 +29,7 @@ DUVO_STATE_BLOCK(Workkind2, workkind2)
 DUVO_STATE_BLOCK(Workglobal, workglobal)
 DUVO_STATE_BLOCK(WorkEimpliciti, work_eimpliciti)
 DUVO_STATE_BLOCK(Workpotential, workpotential)
+DUVO_STATE_BLOCK(WorkEmom, work_emom)
 DUVO_STATE_BLOCK(Worksheathpts, worksheathpts)
 DUVO_STATE_BLOCK(WorkEimplicitr, work_eimplicitr)
 

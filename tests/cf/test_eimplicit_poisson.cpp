@@ -38,7 +38,8 @@ TEST(ElectronMomentumPotential, SourceAndCoefficients) {
   MagnetisedPlasma p(0.0f);
   workkini1.IEMOM_ON = 1;
   const double dt = 1e-9, a = 3e15;
-  workkind2.DTKIN = dt;
+  workkind3.DTSTEP = dt;       // one fluid step
+  workkind2.DTKIN = 1000 * dt;  // the span of the whole fluid call
   workjexi4.ICONDUCTION = 1;
   for (int j = 0; j <= p.nz + 1; ++j)
     for (int i = 0; i <= p.nr + 1; ++i) {

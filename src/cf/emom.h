@@ -1,0 +1,170 @@
+// The electron momentum equation: the momentum fluxes of the electron flux
+// through the ends and edges of the momentum cells (a cell is centred on
+// every radial and axial face), their Newton linearisation, and the coupled
+// sparse solve of fluxes, density and potential.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "potential_arrays.h"
+#include "work_emom.h"
+#include "workjex.h"
+#include "workkin.h"
+
+namespace duvo {
+
+// Largest electron speed a momentum flux is transported with (cm/s).
+inline constexpr double kEmomSpeedCap = 6.0e8;
+
+// The velocity limited to the cap, its sign kept.
+inline double emom_speed_cap(double v) { return std::copysign(std::min(std::abs(v), kEmomSpeedCap), v); }
+
+// Blended-upwind product of the velocity vc with the values on the lower and
+// upper side: donor cell for fac = 1, the central mean for fac = 0.
+inline double emom_upwind(double vc, double lower, double upper, double fac) {
+  return 0.5 * ((vc + std::abs(vc) * fac) * lower + (vc - std::abs(vc) * fac) * upper);
+}
+
+// Momentum flux through an end of a momentum cell, along the flux direction:
+// the velocity is the mean of the two faces beside the end over den_mean
+// when the far face is active, else the cell's own flux over den_own.
+inline double emom_end_flux(double lower, double upper, double own, bool far_active, double den_mean,
+                            double den_own, double fac) {
+  const double v = far_active ? 0.5 * (lower + upper) / den_mean : own / den_own;
+  return emom_upwind(emom_speed_cap(v), lower, upper, fac);
+}
+
+// Momentum flux through an edge of a momentum cell, across the flux
+// direction: the transverse velocity of the corner is the flag-weighted mean
+// of the velocities g1/d1 and g2/d2 of the two transverse faces beside it.
+inline double emom_corner_flux(int a, double g1, double d1, int b, double g2, double d2, double eps,
+                               double lower, double upper, double fac) {
+  const double v = (a * g1 / d1 + b * g2 / d2) / (a + b + eps);
+  return emom_upwind(emom_speed_cap(v), lower, upper, fac);
+}
+
+// What the momentum-flux functions read: the electron fluxes and density of
+// the shared arrays, the density floor, the face and plasma masks, with at
+// most one input changed privately (a Jacobian perturbation never touches
+// the shared arrays, so rows can be perturbed on several threads at once).
+struct EmomInputs {
+  enum class Kind { None, FluxR, FluxZ, Density };
+  int e = workjexi2.IESPEC;
+  double fac = workjexd1.FAC_UPWIND;
+  Kind kind = Kind::None;
+  int pi = 0, pj = 0;
+  double delta = 0.0;
+
+  double shifted(double v, Kind k, int i, int j) const { return kind == k && pi == i && pj == j ? v + delta : v; }
+  double gr(int i, int j) const { return shifted(workfluidcircuit.FLUXR(i, j, e), Kind::FluxR, i, j); }
+  double gz(int i, int j) const { return shifted(workfluidcircuit.FLUXZ(i, j, e), Kind::FluxZ, i, j); }
+  double n(int i, int j) const { return shifted(workkind1.DEN(i, j, e), Kind::Density, i, j); }
+  double floor(int i, int j) const { return work_emom.NEFLOOR(i, j); }
+  int fr(int i, int j) const { return workkini1.IFACER(i, j); }
+  int fz(int i, int j) const { return workkini1.IFACEZ(i, j); }
+  int plasma(int i, int j) const { return workjexi1.IPLASMA(i, j); }
+  // max(floor, n) of node (a, b) and node (c, d).
+  double bounded(int a, int b, int c, int d) const { return std::max(floor(a, b), n(c, d)); }
+  // Density of a node pair: the larger of the summed floors and the mean
+  // density of its plasma nodes.
+  double pair(int a, int b, int c, int d) const {
+    return std::max(floor(a, b) + floor(c, d), (n(a, b) + n(c, d)) / (plasma(a, b) + plasma(c, d) + 1e-10));
+  }
+};
+
+// Momentum fluxes along the flux direction: axial flux of the axial flux
+// through the lower (dfv) and upper (cfv) end of the cell of face (i, j+1/2),
+// radial flux of the radial flux through the inner (bfv) and outer (afv) end
+// of the cell of face (i+1/2, j).
+double dfv_zmom(const EmomInputs& in, int I, int J);
+double cfv_zmom(const EmomInputs& in, int I, int J);
+double bfv_rmom(const EmomInputs& in, int I, int J);
+double afv_rmom(const EmomInputs& in, int I, int J);
+// Momentum fluxes across it, at the corners: radial flux of the axial flux
+// through the outer (afv) and inner (bfv) edge of the axial-face cell, axial
+// flux of the radial flux through the upper (cfv) and lower (dfv) edge of
+// the radial-face cell.
+double afv_zmom(const EmomInputs& in, int I, int J);
+double bfv_zmom(const EmomInputs& in, int I, int J);
+double cfv_rmom(const EmomInputs& in, int I, int J);
+double dfv_rmom(const EmomInputs& in, int I, int J);
+
+// The eight momentum-flux terms of node (I, J), as stored in EMFLUX (term
+// 1..8), each times the flag of its own face.
+double emom_term(const EmomInputs& in, int term, int I, int J);
+
+// One derivative slot of EMJAC(i, j, K, L): the term it belongs to (radial
+// 2L-1 or axial 2L) and the input it is taken with respect to, at node
+// (i + di, j + dj). A neighbour input counts only where it exists (an active
+// face, a plasma node); the cell's own flux always does.
+struct EmomSlot {
+  int L, K, term;
+  EmomInputs::Kind kind;
+  int di, dj;
+};
+inline constexpr std::array<EmomSlot, 28> kEmomSlots{{
+    {1, 1, 1, EmomInputs::Kind::FluxR, 0, 0},   {1, 2, 1, EmomInputs::Kind::FluxR, 1, 0},
+    {1, 3, 1, EmomInputs::Kind::Density, 1, 0}, {1, 4, 2, EmomInputs::Kind::FluxZ, 0, 0},
+    {1, 5, 2, EmomInputs::Kind::FluxZ, 1, 0},   {1, 6, 2, EmomInputs::Kind::Density, 0, 0},
+    {1, 7, 2, EmomInputs::Kind::Density, 1, 0}, {2, 1, 3, EmomInputs::Kind::FluxR, 0, 0},
+    {2, 2, 3, EmomInputs::Kind::FluxR, -1, 0},  {2, 3, 3, EmomInputs::Kind::Density, 0, 0},
+    {2, 4, 4, EmomInputs::Kind::FluxZ, 0, 0},   {2, 5, 4, EmomInputs::Kind::FluxZ, -1, 0},
+    {2, 6, 4, EmomInputs::Kind::Density, 0, 0}, {2, 7, 4, EmomInputs::Kind::Density, -1, 0},
+    {3, 1, 5, EmomInputs::Kind::FluxR, 0, 0},   {3, 2, 5, EmomInputs::Kind::FluxR, 0, 1},
+    {3, 3, 5, EmomInputs::Kind::Density, 0, 0}, {3, 4, 5, EmomInputs::Kind::Density, 1, 0},
+    {3, 5, 6, EmomInputs::Kind::FluxZ, 0, 0},   {3, 6, 6, EmomInputs::Kind::FluxZ, 0, 1},
+    {3, 7, 6, EmomInputs::Kind::Density, 0, 1}, {4, 1, 7, EmomInputs::Kind::FluxR, 0, 0},
+    {4, 2, 7, EmomInputs::Kind::FluxR, 0, -1},  {4, 3, 7, EmomInputs::Kind::Density, 0, 0},
+    {4, 4, 7, EmomInputs::Kind::Density, 1, 0}, {4, 5, 8, EmomInputs::Kind::FluxZ, 0, 0},
+    {4, 6, 8, EmomInputs::Kind::FluxZ, 0, -1},  {4, 7, 8, EmomInputs::Kind::Density, 0, 0},
+}};
+
+// Value of a slot's input at node (i, j) and whether that input exists.
+inline double emom_slot_value(const EmomInputs& in, const EmomSlot& s, int i, int j) {
+  const int a = i + s.di, b = j + s.dj;
+  switch (s.kind) {
+    case EmomInputs::Kind::FluxR: return in.gr(a, b);
+    case EmomInputs::Kind::FluxZ: return in.gz(a, b);
+    default: return in.n(a, b);
+  }
+}
+inline bool emom_slot_exists(const EmomInputs& in, const EmomSlot& s, int i, int j) {
+  const int a = i + s.di, b = j + s.dj;
+  switch (s.kind) {
+    case EmomInputs::Kind::FluxR: return in.fr(a, b) == 1;
+    case EmomInputs::Kind::FluxZ: return in.fz(a, b) == 1;
+    default: return in.plasma(a, b) == 1;
+  }
+}
+
+// Weight plane of EMDIVW and sign of a term in the momentum-flux divergence
+// of its cell (outer and upper sides +, inner and lower sides -).
+inline int emom_weight_plane(int term) { return term % 2 == 1 ? (term + 1) / 2 : 4 + term / 2; }
+inline double emom_term_sign(int term) { return (term == 3 || term == 4 || term == 7 || term == 8) ? -1.0 : 1.0; }
+
+// Perturbations of the finite-difference derivatives.
+inline double emom_flux_step(double g) {
+  const double d = std::max(static_cast<double>(0.005f) * std::abs(g), 100000.0);
+  return g < 0.0 ? -d : d;
+}
+inline double emom_density_step(double n) { return std::max(static_cast<double>(0.005f) * n, 1000.0); }
+
+// Density floor of a plasma node: a tenth of the summed density of its 3x3
+// block over one plus its number of plasma neighbours.
+inline double emom_density_floor(double block_sum, int plasma_neighbours) {
+  return 0.1 * block_sum / (1 + plasma_neighbours);
+}
+
+void jacobians_emom();
+
+// The linear solve of the coupled system: solve_sparse_store unless a test
+// installs another (nullptr restores it).
+struct SparseStore;
+struct SparseSolve;
+using EmomSolver = SparseSolve (*)(SparseStore&, int type, double tol, int itmax, int nsave, int direct_mode);
+void set_emom_solver(EmomSolver solver);
+// eimplicit_emom() is declared with the other coefficient routines (cf/potential.h).
+
+}  // namespace duvo

@@ -1,0 +1,322 @@
+// The electron fluxes of every face, the electron density and the potential
+// of one fluid step solved together, fully implicitly, as one sparse linear
+// system: the linearised momentum equations of the fluxes (from
+// eimplicit_emom), the backward-Euler continuity equation of the density and
+// the potential equation with the new electron charge. Every unknown is
+// divided by a mean magnitude of its kind and every row by the scale of its
+// own unknown.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cf/emom.h"
+#include "cf/potential.h"
+#include "cf/potential_solve.h"
+#include "cf/sparse_store.h"
+#include "jex/calltrace.h"
+#include "common/messages.h"
+#include "state_registry.h"
+#include "workcf.h"
+
+namespace duvo {
+
+namespace {
+
+// Numbering of the unknowns, made on the first call of a run.
+int icall_sparse_emom_poi = 0;
+int kmatrixt = 0;
+EmomNodeArray<int> imapvtr_sparse, imapvtz_sparse, imapxne_sparse;
+PotentialArray<int> imappot_sparse;
+SparseStore store;
+// Electron density at the start of the step (the old value of the
+// continuity rows in every pass).
+std::vector<double> den_start;
+EmomSolver emom_solver = nullptr;
+DUVO_STATE_RESET(emom_es_sparse_saved, [] {
+  icall_sparse_emom_poi = kmatrixt = 0;
+  emom_solver = nullptr;
+  store = SparseStore{};
+  den_start.clear();
+})
+
+constexpr int kItmax = 8000;
+constexpr int kPasses = 5;
+// Half the electron charge-to-mass ratio (cm s^-2 per V/cm), and e/eps0 of
+// the single-precision charge and permittivity (V cm).
+constexpr double KE = 8.7815e14;
+constexpr double kChargeOverEps0 = 1.8079094843415078e-06;
+
+void number_unknowns(int nr, int nz) {
+  const auto& i2 = workjexi2;
+  int n = 0;
+  for (auto* map : {&imapvtr_sparse, &imapvtz_sparse, &imapxne_sparse})
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) (*map)(i, j) = ++n;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) imappot_sparse(i, j) = ++n;
+  kmatrixt = n;
+  icall_sparse_emom_poi = 1;
+}
+
+bool has_potential(int i, int j) {
+  const auto& i2 = workjexi2;
+  return i >= i2.IRMIN && i <= i2.IRMAX && j >= i2.IZMIN && j <= i2.IZMAX;
+}
+
+// A face carries a flux unknown of its own when it has plasma beside it and
+// a potential unknown at both of its nodes (a face leading out of the
+// potential box has no field and carries nothing).
+bool active_r(int i, int j, int nr, int nz) {
+  return i >= 1 && i <= nr && j >= 1 && j <= nz && workkini1.IFACER(i, j) == 1 && has_potential(i, j) &&
+         has_potential(i + 1, j);
+}
+bool active_z(int i, int j, int nr, int nz) {
+  return i >= 1 && i <= nr && j >= 1 && j <= nz && workkini1.IFACEZ(i, j) == 1 && has_potential(i, j) &&
+         has_potential(i, j + 1);
+}
+
+// One row being built: its entries per column, merged, each times the
+// column's scale over the row's.
+struct Row {
+  int k;
+  double s;
+  std::vector<std::pair<int, double>> cols;
+  void add(int col, double scale, double a) {
+    if (col <= 0) return;
+    const double v = a * scale / s;
+    for (auto& [c, x] : cols)
+      if (c == col) {
+        x += v;
+        return;
+      }
+    cols.emplace_back(col, v);
+  }
+  void store_into(SparseStore& st) const {
+    for (const auto& [c, x] : cols) st.add(k, c, x);
+  }
+};
+
+struct Scales {
+  double gr, gz, n, v;
+};
+
+// A mean magnitude that would be zero or undefined (no active face, no
+// plasma node, all fluxes zero, a potential near zero) is replaced by the
+// fallback: the scales only condition the system.
+double usable(double mean, double least, double fallback) {
+  return std::isfinite(mean) && std::abs(mean) > least ? mean : fallback;
+}
+
+Scales emom_scales(int nr, int nz) {
+  const auto& i2 = workjexi2;
+  const int e = i2.IESPEC;
+  double sgr = 0.0, sgz = 0.0, sn = 0.0, sv = 0.0, cr = 0.0, cz = 0.0, cn = 0.0, cv = 0.0;
+  // Without any flux yet (the first step from rest) the fluxes are scaled
+  // by the size of their right-hand sides, the flux the step gives.
+  double rr = 0.0, rz = 0.0;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      sgr += std::abs(workfluidcircuit.FLUXR(i, j, e)) * workkini1.IFACER(i, j);
+      rr += std::abs(work_emom.EMRHSR(i, j)) * workkini1.IFACER(i, j);
+      cr += workkini1.IFACER(i, j);
+      sgz += std::abs(workfluidcircuit.FLUXZ(i, j, e)) * workkini1.IFACEZ(i, j);
+      rz += std::abs(work_emom.EMRHSZ(i, j)) * workkini1.IFACEZ(i, j);
+      cz += workkini1.IFACEZ(i, j);
+      sn += workkind1.DEN(i, j, e) * workjexi1.IPLASMA(i, j);
+      cn += workjexi1.IPLASMA(i, j);
+    }
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      sv += workkind2.PHI(i, j);
+      cv += 1.0;
+    }
+  return {usable(sgr / cr, 0.0, usable(rr / cr, 0.0, 1.0)), usable(sgz / cz, 0.0, usable(rz / cz, 0.0, 1.0)),
+          usable(sn / cn, 0.0, 1.0), usable(sv / cv, 1.0, 1.0)};
+}
+
+// The momentum row of the flux of a face: the flux itself, the Newton
+// linearisation of the momentum-flux divergence of its cell (odd terms for
+// a radial face, even for an axial one), the force of the present field on
+// the new density, the pressure difference and the force of the new
+// potential on the present density.
+void momentum_row(Row& row, bool radial, int i, int j, int nr, int nz, const Scales& sc, double dt) {
+  const auto& w = work_emom;
+  const auto col_flux = [&](EmomInputs::Kind kind, int a, int b) {
+    if (kind == EmomInputs::Kind::FluxR) return active_r(a, b, nr, nz) ? imapvtr_sparse(a, b) : 0;
+    return active_z(a, b, nr, nz) ? imapvtz_sparse(a, b) : 0;
+  };
+  const auto col_n = [&](int a, int b) {
+    return a >= 1 && a <= nr && b >= 1 && b <= nz && workjexi1.IPLASMA(a, b) == 1 ? imapxne_sparse(a, b) : 0;
+  };
+  const auto col_v = [&](int a, int b) { return imappot_sparse(a, b); };
+  row.add(row.k, row.s, 1.0);
+  for (const EmomSlot& s : kEmomSlots) {
+    if ((s.term % 2 == 1) != radial) continue;
+    const double a = emom_term_sign(s.term) * w.EMDIVW(i, j, emom_weight_plane(s.term)) * w.EMJAC(i, j, s.K, s.L);
+    if (s.kind == EmomInputs::Kind::Density)
+      row.add(col_n(i + s.di, j + s.dj), sc.n, a);
+    else
+      row.add(col_flux(s.kind, i + s.di, j + s.dj), s.kind == EmomInputs::Kind::FluxR ? sc.gr : sc.gz, a);
+  }
+  const int i2 = radial ? i + 1 : i, j2 = radial ? j : j + 1;
+  const double field = (radial ? workpotential.EFR(i, j) : workpotential.EFZ(i, j)) * KE * dt;
+  const auto& prs = radial ? w.PCOEFR : w.PCOEFZ;
+  const double pot = radial ? w.ECOEFR(i, j) : w.ECOEFZ(i, j);
+  row.add(col_n(i, j), sc.n, field - prs(i, j));
+  row.add(col_n(i2, j2), sc.n, field + prs(i2, j2));
+  row.add(col_v(i, j), sc.v, pot);
+  row.add(col_v(i2, j2), sc.v, -pot);
+}
+
+void assemble(int nr, int nz, const Scales& sc, double dt) {
+  const auto& i1 = workjexi1;
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkind1;
+  const auto& w = work_emom;
+  const int e = i2.IESPEC;
+  // At most 15 entries in a momentum row, 5 in a density row, 10 in a
+  // potential row.
+  store.start(kmatrixt, static_cast<std::size_t>(kmatrixt) * 15);
+  const auto identity = [&](int k, double x, double b) {
+    store.x[k - 1] = x;
+    store.b[k - 1] = b;
+    store.add(k, k, 1.0);
+  };
+
+  for (int radial = 1; radial >= 0; --radial)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        const int k = radial ? imapvtr_sparse(i, j) : imapvtz_sparse(i, j);
+        if (!(radial ? active_r(i, j, nr, nz) : active_z(i, j, nr, nz))) {
+          identity(k, 0.0, 0.0);
+          continue;
+        }
+        const double s = radial ? sc.gr : sc.gz;
+        store.x[k - 1] = (radial ? workfluidcircuit.FLUXR(i, j, e) : workfluidcircuit.FLUXZ(i, j, e)) / s;
+        store.b[k - 1] = (radial ? w.EMRHSR(i, j) : w.EMRHSZ(i, j)) / s;
+        Row row{k, s, {}};
+        momentum_row(row, radial == 1, i, j, nr, nz, sc, dt);
+        row.store_into(store);
+      }
+
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const int k = imapxne_sparse(i, j);
+      if (i1.IPLASMA(i, j) == 0) {
+        identity(k, 0.0, 0.0);
+        continue;
+      }
+      const double n0 = den_start[static_cast<std::size_t>((j - 1) * nr + (i - 1))];
+      store.x[k - 1] = k1.DEN(i, j, e) / sc.n;
+      store.b[k - 1] = (n0 + workglobal.SRC(i, j, e) * dt) / sc.n;
+      Row row{k, sc.n, {}};
+      row.add(k, sc.n, 1.0);
+      if (active_r(i, j, nr, nz)) row.add(imapvtr_sparse(i, j), sc.gr, k1.DIVW_IP(i, j) * dt);
+      if (active_r(i - 1, j, nr, nz)) row.add(imapvtr_sparse(i - 1, j), sc.gr, -k1.DIVW_IM(i, j) * dt);
+      if (active_z(i, j, nr, nz)) row.add(imapvtz_sparse(i, j), sc.gz, k1.DIVW_JP(i, j) * dt);
+      if (active_z(i, j - 1, nr, nz)) row.add(imapvtz_sparse(i, j - 1), sc.gz, -k1.DIVW_JM(i, j) * dt);
+      row.store_into(store);
+    }
+
+  const auto& k2 = workkind2;
+  const double q = dt * kChargeOverEps0;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      const int k = imappot_sparse(i, j);
+      if (workglobal.ISTENCIL(i, j) == 0) {
+        identity(k, k2.PHI(i, j) / sc.v, k2.PHI(i, j) / sc.v);
+        continue;
+      }
+      store.x[k - 1] = k2.PHI(i, j) / sc.v;
+      store.b[k - 1] = k2.SORSRC(i, j) / sc.v;
+      Row row{k, sc.v, {}};
+      row.add(k, sc.v, k2.CPHI_IP(i, j) + k2.CPHI_IM(i, j) + k2.CPHI_JP(i, j) + k2.CPHI_JM(i, j));
+      if (i < i2.IRMAX) row.add(imappot_sparse(i + 1, j), sc.v, -k2.CPHI_IP(i, j));
+      if (i > i2.IRMIN) row.add(imappot_sparse(i - 1, j), sc.v, -k2.CPHI_IM(i, j));
+      if (j < i2.IZMAX) row.add(imappot_sparse(i, j + 1), sc.v, -k2.CPHI_JP(i, j));
+      if (j > i2.IZMIN) row.add(imappot_sparse(i, j - 1), sc.v, -k2.CPHI_JM(i, j));
+      // Electron charge carried onto a surface cell during the step.
+      if (workcfpotential.ISURFCHG(i, j) == 1) {
+        if (i1.IPLASMA(i + 1, j) == 1 && active_r(i, j, nr, nz))
+          row.add(imapvtr_sparse(i, j), sc.gr, -q * k1.DIVW_IP(i, j));
+        if (i1.IPLASMA(i - 1, j) == 1 && active_r(i - 1, j, nr, nz))
+          row.add(imapvtr_sparse(i - 1, j), sc.gr, q * k1.DIVW_IM(i, j));
+        if (i1.IPLASMA(i, j + 1) == 1 && active_z(i, j, nr, nz))
+          row.add(imapvtz_sparse(i, j), sc.gz, -q * k1.DIVW_JP(i, j));
+        if (i1.IPLASMA(i, j - 1) == 1 && active_z(i, j - 1, nr, nz))
+          row.add(imapvtz_sparse(i, j - 1), sc.gz, q * k1.DIVW_JM(i, j));
+      }
+      if (i1.IPLASMA(i, j) == 1 && i >= 1 && i <= nr && j >= 1 && j <= nz)
+        row.add(imapxne_sparse(i, j), sc.n, kChargeOverEps0);
+      row.store_into(store);
+    }
+}
+
+// The solution written back with its scales, then no flux out of a cell
+// whose electrons are depleted.
+void write_back(int nr, int nz, const Scales& sc) {
+  const auto& i2 = workjexi2;
+  const int e = i2.IESPEC;
+  auto& f = workfluidcircuit;
+  auto& den = workkind1.DEN;
+  const auto y = [&](int k) { return store.x[static_cast<std::size_t>(k - 1)]; };
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      f.FLUXR(i, j, e) = sc.gr * y(imapvtr_sparse(i, j));
+      f.FLUXZ(i, j, e) = sc.gz * y(imapvtz_sparse(i, j));
+      den(i, j, e) = std::max(0.0, sc.n * y(imapxne_sparse(i, j)));
+    }
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workkind2.PHI(i, j) = sc.v * y(imappot_sparse(i, j));
+  const double nmin = workjexd2.XDENMINE;
+  for (int j = 1; j <= nz - 1; ++j)
+    for (int i = 1; i <= nr - 1; ++i) {
+      if (den(i + 1, j, e) < nmin) f.FLUXR(i, j, e) = std::max(f.FLUXR(i, j, e), 0.0);
+      if (den(i, j + 1, e) < nmin) f.FLUXZ(i, j, e) = std::max(f.FLUXZ(i, j, e), 0.0);
+      if (den(i, j, e) < nmin) {
+        f.FLUXR(i, j, e) = std::min(f.FLUXR(i, j, e), 0.0);
+        f.FLUXZ(i, j, e) = std::min(f.FLUXZ(i, j, e), 0.0);
+      }
+    }
+}
+
+}  // namespace
+
+void set_emom_solver(EmomSolver solver) { emom_solver = solver; }
+
+void emom_es_sparse(int& IFAIL, int NATT, int NATTMAX) {
+  trace_call("emom_es_sparse");
+  const int type = workjexi4.IPOISSON_SPARSE_TYPE;
+  check_poisson_sparse_type(type);
+  const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+  const int e = workjexi2.IESPEC;
+  const double dt = workkind3.DTSTEP;
+
+  const Scales sc = emom_scales(nr, nz);
+  if (icall_sparse_emom_poi == 0) number_unknowns(nr, nz);
+  den_start.resize(static_cast<std::size_t>(nr) * nz);
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) den_start[static_cast<std::size_t>((j - 1) * nr + (i - 1))] = workkind1.DEN(i, j, e);
+
+  workpotential.NSPARSEITER = 0;
+  for (int pass = 0;;) {
+    assemble(nr, nz, sc, dt);
+    const SparseSolve r = (emom_solver ? emom_solver : solve_sparse_store)(store, type, workjexd2.DSLUCS_TOL, kItmax, 20,
+                                             workkini1.NSTEP_FLUID == 1 ? 0 : 1);
+    if (r.ierr != 0 && NATT < NATTMAX) {
+      IFAIL = 1;
+      return;
+    }
+    write_back(nr, nz, sc);
+    workpotential.NSPARSEITER += r.iter;
+    if ((type == 1 || type == 2) && r.ierr == 2 && ++pass < kPasses) {
+      message(Sink::TerminalOnly, {" ********* IERR_DSLUCS = 2 **********"});
+      continue;
+    }
+    report_sparse_error(r, type, kItmax, kPasses);
+    break;
+  }
+  compute_tarsels();
+}
+
+}  // namespace duvo

@@ -1,0 +1,445 @@
+// The electron momentum equation: the momentum fluxes through the sides of
+// the momentum cells and their derivatives, the Newton linearisation of the
+// momentum set-up, and the coupled solve of fluxes, density and potential
+// against the drift-diffusion limit of a collision-dominated plasma.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cf/emom.h"
+#include "cf/potential.h"
+#include "cf/potential_solve.h"
+#include "cf/sparse_store.h"
+#include "state_registry.h"
+
+namespace duvo {
+namespace {
+
+using Kind = EmomInputs::Kind;
+
+// The face masks of the plasma nodes: a face is active when a plasma node
+// lies on either side of it.
+void set_face_masks(int ni, int nj) {
+  const auto& p = workjexi1.IPLASMA;
+  for (int j = 0; j <= nj; ++j)
+    for (int i = 0; i <= ni; ++i) {
+      workkini1.IFACER(i, j) = p(i, j) + p(i + 1, j) > 0 ? 1 : 0;
+      workkini1.IFACEZ(i, j) = p(i, j) + p(i, j + 1) > 0 ? 1 : 0;
+    }
+}
+
+// A plasma of nodes i = 1..5, j = 1..5 inside a wall ring (i or j = 0, 6),
+// with positive fluxes (all velocities outward along +r and +z), densities
+// that vary from node to node, and the face masks of the plasma.
+struct MomentumPlasma : ::testing::Test {
+  static double den(int i, int j) { return 1e9 * (1.0 + 0.1 * i + 0.05 * j); }
+  void SetUp() override {
+    reset_all_state();
+    workjexi2.IESPEC = 1;
+    workjexi2.IXZ = 1;
+    workjexi1.IRBINS = 6;
+    workjexi1.IZBINS = 6;
+    workjexd1.FAC_UPWIND = 1.0;
+    for (int j = 0; j <= 7; ++j)
+      for (int i = 0; i <= 7; ++i) workjexi1.IPLASMA(i, j) = (i >= 1 && i <= 5 && j >= 1 && j <= 5) ? 1 : 0;
+    set_face_masks(6, 6);
+    for (int j = 0; j <= 6; ++j)
+      for (int i = 0; i <= 6; ++i) {
+        workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) == 1 ? den(i, j) : 0.0;
+        workfluidcircuit.FLUXR(i, j, 1) = 1e15 * (1.0 + 0.2 * i + 0.1 * j);
+        workfluidcircuit.FLUXZ(i, j, 1) = 2e15 * (1.0 + 0.1 * i + 0.15 * j);
+        work_emom.NEFLOOR(i, j) = 1e5;
+      }
+  }
+  static double gr(int i, int j) { return workfluidcircuit.FLUXR(i, j, 1); }
+  static double gz(int i, int j) { return workfluidcircuit.FLUXZ(i, j, 1); }
+  static double n(int i, int j) { return workkind1.DEN(i, j, 1); }
+};
+
+using EmomFunction = double (*)(const EmomInputs&, int, int);
+
+// One derivative of one momentum-flux function at node (3, 3) and the value
+// the donor-cell form (velocity > 0, so the lower value is transported) gives
+// for it.
+struct DerivativeCase {
+  const char* what;
+  EmomFunction f;
+  Kind kind;
+  int di, dj;
+  std::function<double()> expected;
+};
+
+TEST_F(MomentumPlasma, FiniteDifferenceDerivativesMatchTheAnalyticOnes) {
+  const int I = 3, J = 3;
+  // Velocities of the ends: the mean flux of the two faces over the density
+  // of the end's node; of the corners: the mean of the two face velocities,
+  // each over the mean density of its node pair.
+  const auto end_v = [](double a, double b, double d) { return 0.5 * (a + b) / d; };
+  const auto pair_n = [](double a, double b) { return 0.5 * (a + b); };
+  const double va = end_v(gr(I, J), gr(I + 1, J), n(I + 1, J));
+  const double vb = end_v(gr(I - 1, J), gr(I, J), n(I, J));
+  const double vcz = end_v(gz(I, J), gz(I, J + 1), n(I, J + 1));
+  const double vdz = end_v(gz(I, J - 1), gz(I, J), n(I, J));
+  const double d1 = pair_n(n(I, J), n(I + 1, J)), d2 = pair_n(n(I, J + 1), n(I + 1, J + 1));
+  const double v_corner_az = 0.5 * (gr(I, J) / d1 + gr(I, J + 1) / d2);
+  const double v_corner_dr = 0.5 * (gz(I, J - 1) / pair_n(n(I, J), n(I, J - 1)) +
+                                    gz(I + 1, J - 1) / pair_n(n(I + 1, J), n(I + 1, J - 1)));
+  const std::vector<DerivativeCase> cases = {
+      {"afv_rmom / own flux", afv_rmom, Kind::FluxR, 0, 0, [&] { return va + gr(I, J) / (2 * n(I + 1, J)); }},
+      {"afv_rmom / outer flux", afv_rmom, Kind::FluxR, 1, 0, [&] { return gr(I, J) / (2 * n(I + 1, J)); }},
+      {"afv_rmom / outer density", afv_rmom, Kind::Density, 1, 0, [&] { return -gr(I, J) * va / n(I + 1, J); }},
+      {"afv_rmom / own density (unused)", afv_rmom, Kind::Density, 0, 0, [] { return 0.0; }},
+      {"bfv_rmom / own flux", bfv_rmom, Kind::FluxR, 0, 0, [&] { return gr(I - 1, J) / (2 * n(I, J)); }},
+      {"bfv_rmom / inner flux", bfv_rmom, Kind::FluxR, -1, 0, [&] { return vb + gr(I - 1, J) / (2 * n(I, J)); }},
+      {"cfv_zmom / upper flux", cfv_zmom, Kind::FluxZ, 0, 1, [&] { return gz(I, J) / (2 * n(I, J + 1)); }},
+      {"cfv_zmom / upper density", cfv_zmom, Kind::Density, 0, 1, [&] { return -gz(I, J) * vcz / n(I, J + 1); }},
+      {"dfv_zmom / lower flux", dfv_zmom, Kind::FluxZ, 0, -1, [&] { return vdz + gz(I, J - 1) / (2 * n(I, J)); }},
+      {"afv_zmom / own flux", afv_zmom, Kind::FluxZ, 0, 0, [&] { return v_corner_az; }},
+      {"afv_zmom / transverse flux", afv_zmom, Kind::FluxR, 0, 0, [&] { return gz(I, J) * 0.5 / d1; }},
+      {"afv_zmom / density", afv_zmom, Kind::Density, 0, 0,
+       [&] { return gz(I, J) * 0.5 * (-gr(I, J) / (d1 * d1)) * 0.5; }},
+      {"bfv_zmom / inner flux", bfv_zmom, Kind::FluxZ, -1, 0,
+       [&] {
+         return 0.5 * (gr(I - 1, J) / pair_n(n(I, J), n(I - 1, J)) +
+                       gr(I - 1, J + 1) / pair_n(n(I, J + 1), n(I - 1, J + 1))) *
+                2.0 / (2.0 + 1e-5);
+       }},
+      {"cfv_rmom / upper flux (downstream)", cfv_rmom, Kind::FluxR, 0, 1, [] { return 0.0; }},
+      {"dfv_rmom / lower flux", dfv_rmom, Kind::FluxR, 0, -1, [&] { return v_corner_dr; }},
+  };
+  const EmomInputs in{};
+  for (const auto& c : cases) {
+    const double x = c.kind == Kind::Density ? n(I + c.di, J + c.dj)
+                     : c.kind == Kind::FluxR ? gr(I + c.di, J + c.dj)
+                                             : gz(I + c.di, J + c.dj);
+    EmomInputs up = in, down = in;
+    for (auto* p : {&up, &down}) {
+      p->kind = c.kind;
+      p->pi = I + c.di;
+      p->pj = J + c.dj;
+    }
+    up.delta = 1e-6 * x;
+    down.delta = -1e-6 * x;
+    const double fd = (c.f(up, I, J) - c.f(down, I, J)) / (2e-6 * x);
+    const double want = c.expected();
+    const double scale = std::abs(c.f(in, I, J) / x);
+    EXPECT_NEAR(fd, want, 1e-6 * scale) << c.what;
+  }
+  // The perturbations were private: the shared arrays are as set.
+  EXPECT_EQ(gr(I, J), 1e15 * (1.0 + 0.2 * I + 0.1 * J));
+  EXPECT_EQ(n(I, J), den(I, J));
+}
+
+TEST_F(MomentumPlasma, SpeedCapUpwindBlendAndInactiveFaces) {
+  const EmomInputs in{};
+  // Outer end of the last radial cell (5, 3): the far face (6, 3) is
+  // inactive, so the velocity is the own flux over the own node's density.
+  const double g = gr(5, 3);
+  EXPECT_DOUBLE_EQ(afv_rmom(in, 5, 3), g * (g / n(5, 3)));
+  // A flux over the bare density floor moves faster than the cap: it is
+  // transported at exactly 6e8 cm/s, with its sign.
+  workkind1.DEN(5, 3, 1) = 0.0;
+  EXPECT_EQ(afv_rmom(in, 5, 3), g * 6.0e8);
+  workfluidcircuit.FLUXR(5, 3, 1) = -g;
+  EXPECT_EQ(afv_rmom(in, 5, 3), -6.0e8 * gr(6, 3));  // donor: the upper side's flux
+
+  // The blend of donor cell and central value.
+  const double v = 0.5 * (gz(3, 2) + gz(3, 3)) / n(3, 3);
+  for (double fac : {1.0, 0.5, 0.0}) {
+    workjexd1.FAC_UPWIND = fac;
+    const EmomInputs f{};
+    const double donor = v * gz(3, 2), central = v * 0.5 * (gz(3, 2) + gz(3, 3));
+    EXPECT_NEAR(dfv_zmom(f, 3, 3), fac * donor + (1 - fac) * central, 1e-12 * donor) << fac;
+  }
+
+  // A corner whose two transverse faces are inactive has no velocity.
+  for (int j = 0; j <= 6; ++j) workkini1.IFACEZ(2, j) = workkini1.IFACEZ(3, j) = 0;
+  EXPECT_EQ(cfv_rmom(in, 2, 3), 0.0);
+  EXPECT_EQ(dfv_rmom(in, 2, 3), 0.0);
+  // One of them inactive: the velocity is the other face's alone.
+  workkini1.IFACEZ(3, 2) = 1;
+  const double vz = gz(3, 2) / (0.5 * (n(3, 3) + n(3, 2)));
+  EXPECT_NEAR(dfv_rmom(in, 2, 3), vz * gr(2, 2), 1e-9 * vz * gr(2, 2));
+}
+
+// The momentum set-up's derivatives and density floor: only in a build that
+// gives the electron-momentum store its mesh size.
+struct MomentumSetup : MomentumPlasma {
+  void SetUp() override {
+    if (ISIZEPARAM13 != 1) GTEST_SKIP() << "electron-momentum store not sized in this build (ISIZEPARAM13 = 0)";
+    MomentumPlasma::SetUp();
+  }
+};
+
+TEST_F(MomentumSetup, DensityFloorOfTheBlock) {
+  // (5, 5) made an isolated plasma node; (2, 3) keeps all eight neighbours
+  // in plasma; (1, 1) has no electrons in its block.
+  for (auto [a, b] : {std::pair{4, 4}, {4, 5}, {5, 4}}) {
+    workjexi1.IPLASMA(a, b) = 0;
+    workkind1.DEN(a, b, 1) = 0.0;
+  }
+  for (int b = 0; b <= 2; ++b)
+    for (int a = 0; a <= 2; ++a) workkind1.DEN(a, b, 1) = 0.0;
+  const auto block = [](int i, int j) {
+    double s = 0.0;
+    for (int b = j - 1; b <= j + 1; ++b)
+      for (int a = i - 1; a <= i + 1; ++a) s += workkind1.DEN(a, b, 1);
+    return s;
+  };
+  jacobians_emom();
+  EXPECT_DOUBLE_EQ(work_emom.NEFLOOR(2, 3), 0.1 * block(2, 3) / 9);
+  EXPECT_DOUBLE_EQ(work_emom.NEFLOOR(5, 5), 0.1 * block(5, 5));
+  EXPECT_EQ(work_emom.NEFLOOR(1, 1), 1e5);
+}
+
+TEST_F(MomentumSetup, JacobianSlotsHoldTheDerivativesOfTheirTerms) {
+  const int I = 3, J = 3;
+  // Floors far below the densities, so the velocities are as in the
+  // analytic forms above.
+  jacobians_emom();
+  const auto& jac = work_emom.EMJAC;
+  const auto near = [](double got, double want) { return std::abs(got - want) <= 1e-2 * std::abs(want); };
+  const double va = 0.5 * (gr(I, J) + gr(I + 1, J)) / n(I + 1, J);
+  EXPECT_PRED2(near, jac(I, J, 1, 1), va + gr(I, J) / (2 * n(I + 1, J)));     // term 1, own flux
+  EXPECT_PRED2(near, jac(I, J, 2, 1), gr(I, J) / (2 * n(I + 1, J)));          // term 1, outer flux
+  EXPECT_PRED2(near, jac(I, J, 3, 1), -gr(I, J) * va / n(I + 1, J));          // term 1, outer density
+  const double vb = 0.5 * (gr(I - 1, J) + gr(I, J)) / n(I, J);
+  EXPECT_PRED2(near, jac(I, J, 2, 2), vb + gr(I - 1, J) / (2 * n(I, J)));     // term 3, inner flux
+  const double vcz = 0.5 * (gz(I, J) + gz(I, J + 1)) / n(I, J + 1);
+  EXPECT_PRED2(near, jac(I, J, 5, 3), vcz + gz(I, J) / (2 * n(I, J + 1)));    // term 6, own flux
+  EXPECT_PRED2(near, jac(I, J, 7, 3), -gz(I, J) * vcz / n(I, J + 1));         // term 6, upper density
+  const double d1 = 0.5 * (n(I, J) + n(I + 1, J)), d2 = 0.5 * (n(I, J + 1) + n(I + 1, J + 1));
+  EXPECT_PRED2(near, jac(I, J, 4, 1), 0.5 * (gr(I, J) / d1 + gr(I, J + 1) / d2));  // term 2, own flux
+  // The shared arrays are untouched by the perturbations.
+  EXPECT_EQ(gr(I, J), 1e15 * (1.0 + 0.2 * I + 0.1 * J));
+  EXPECT_EQ(n(I + 1, J), den(I + 1, J));
+
+  // A face without flux has no slots of its cell; on the axis of a cylinder
+  // the inner-side slots are not formed.
+  workfluidcircuit.FLUXR(2, 2, 1) = 0.0;
+  workjexi2.IXZ = 0;
+  jacobians_emom();
+  for (int l = 1; l <= 4; ++l) {
+    const int radial_k = l <= 2 ? 3 : 4;
+    for (int k = 1; k <= radial_k; ++k) EXPECT_EQ(jac(2, 2, k, l), 0.0) << k << " " << l;
+  }
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(jac(1, 3, k, 2), 0.0) << k;
+  EXPECT_NE(jac(1, 3, 1, 1), 0.0);
+}
+
+// Every slot of the derivative store against a central difference of its
+// term: with a half-upwind blend every flux beside a side matters, so a slot
+// that names the wrong input shows.
+TEST_F(MomentumSetup, EverySlotIsTheDerivativeOfItsTermByItsInput) {
+  workjexd1.FAC_UPWIND = 0.5;
+  jacobians_emom();
+  struct Slot {
+    int K, L;
+    Kind kind;
+    int di, dj;
+  };
+  // Pair L: the radial-cell term 2L-1 (first slots), the axial-cell term 2L.
+  const Slot slots[] = {
+      {1, 1, Kind::FluxR, 0, 0},   {2, 1, Kind::FluxR, 1, 0},  {3, 1, Kind::Density, 1, 0},
+      {4, 1, Kind::FluxZ, 0, 0},   {5, 1, Kind::FluxZ, 1, 0},  {6, 1, Kind::Density, 0, 0},
+      {7, 1, Kind::Density, 1, 0}, {1, 2, Kind::FluxR, 0, 0},  {2, 2, Kind::FluxR, -1, 0},
+      {3, 2, Kind::Density, 0, 0}, {4, 2, Kind::FluxZ, 0, 0},  {5, 2, Kind::FluxZ, -1, 0},
+      {6, 2, Kind::Density, 0, 0}, {7, 2, Kind::Density, -1, 0}, {1, 3, Kind::FluxR, 0, 0},
+      {2, 3, Kind::FluxR, 0, 1},   {3, 3, Kind::Density, 0, 0}, {4, 3, Kind::Density, 1, 0},
+      {5, 3, Kind::FluxZ, 0, 0},   {6, 3, Kind::FluxZ, 0, 1},  {7, 3, Kind::Density, 0, 1},
+      {1, 4, Kind::FluxR, 0, 0},   {2, 4, Kind::FluxR, 0, -1}, {3, 4, Kind::Density, 0, 0},
+      {4, 4, Kind::Density, 1, 0}, {5, 4, Kind::FluxZ, 0, 0},  {6, 4, Kind::FluxZ, 0, -1},
+      {7, 4, Kind::Density, 0, 0},
+  };
+  const int I = 3, J = 3;
+  const EmomInputs in{};
+  for (const Slot& s : slots) {
+    const bool radial = s.L <= 2 ? s.K <= 3 : s.K <= 4;
+    const int term = radial ? 2 * s.L - 1 : 2 * s.L;
+    const int a = I + s.di, b = J + s.dj;
+    const double x = s.kind == Kind::Density ? n(a, b) : s.kind == Kind::FluxR ? gr(a, b) : gz(a, b);
+    EmomInputs up = in, down = in;
+    for (auto* p : {&up, &down}) {
+      p->kind = s.kind;
+      p->pi = a;
+      p->pj = b;
+    }
+    up.delta = 1e-6 * x;
+    down.delta = -1e-6 * x;
+    const double fd = (emom_term(up, term, I, J) - emom_term(down, term, I, J)) / (2e-6 * x);
+    ASSERT_NE(fd, 0.0) << "K" << s.K << " L" << s.L;
+    EXPECT_NEAR(work_emom.EMJAC(I, J, s.K, s.L), fd, 1e-2 * std::abs(fd)) << "K" << s.K << " L" << s.L;
+  }
+}
+
+// A slab of plasma between two held electrodes (Cartesian, columns
+// i = 1..3, rows j = 2..nz-1 plasma; the rows j = 1 and nz are walls held at
+// 0 V and VB), fixed ions, electrons at 3 eV with a momentum-transfer
+// frequency NU. The potential box ends at the last plasma column, so the
+// radial faces there lead out of the box.
+struct CollisionalSlab : ::testing::Test {
+  static constexpr int nr = 3, nz = 10;
+  static constexpr double h = 0.1, NU = 1e11, TE = 3.0;
+  double vb = 10.0;
+  std::vector<double> ions;
+
+  static double profile(int j) { return 1e9 * (0.2 + std::sin(M_PI * (j - 1) / (nz - 1))); }
+
+  void SetUp() override {
+    if (ISIZEPARAM13 != 1) GTEST_SKIP() << "electron-momentum store not sized in this build (ISIZEPARAM13 = 0)";
+    reset_all_state();
+    auto& i1 = workjexi1;
+    auto& i2 = workjexi2;
+    i1.IRBINS = nr;
+    i1.IZBINS = nz;
+    i2.IRMIN = 1, i2.IRMAX = nr, i2.IZMIN = 1, i2.IZMAX = nz;
+    i2.IESPEC = 1;
+    i2.IXZ = 1;
+    i2.ITER = 5;
+    i1.ICHARGE(1) = -1;
+    workjexd1.FAC_UPWIND = 1.0;
+    workjexd2.XDENMINE = 1000.0;
+    workjexi4.IPOISSON_SPARSE_TYPE = 2;
+    workjexd2.DSLUCS_TOL = 1e-12;
+    workkind3.DTSTEP = 0.5 / NU;
+    workkind2.DTKIN = 1000 * workkind3.DTSTEP;  // the span of the fluid call
+    workjexr2.DZ = static_cast<float>(h);
+    for (int i = -5; i <= IMESHRDIM + 5; ++i) workjexr2.DRC(i) = static_cast<float>(h);
+    for (int j = -6; j <= IMESHZDIM + 5; ++j) workjexr2.DZC(j) = static_cast<float>(h);
+    for (int i = 0; i <= nr + 1; ++i)
+      workkin2.RFACP(i) = workkin2.RFACM(i) = workkin2.RFFACP(i) = workkin2.RFFACM(i) = static_cast<float>(1 / h);
+    ions.assign(nz + 2, 0.0);
+    for (int j = 0; j <= nz + 1; ++j)
+      for (int i = 0; i <= nr + 1; ++i) {
+        const bool plasma = i >= 1 && i <= nr && j >= 2 && j <= nz - 1;
+        workjexi1.IPLASMA(i, j) = plasma ? 1 : 0;
+        workkind1.DEN(i, j, 1) = plasma ? profile(j) : 0.0;
+        if (plasma) ions[j] = profile(j);
+        workglobal.TEKIN(i, j) = static_cast<float>(TE);
+        workglobal.COLFKIN(i, j) = static_cast<float>(NU);
+        auto& k1 = workkind1;
+        k1.DIVW_IP(i, j) = k1.DIVW_IM(i, j) = k1.DIVW_JP(i, j) = k1.DIVW_JM(i, j) = 1 / h;
+      }
+    set_face_masks(nr, nz);
+    set_potential_equation();
+  }
+
+  // The potential equation the set-up leaves for the coupled solve: the
+  // unnormalised permittivity coefficients (a zero-field edge at i = 1 and
+  // i = nr) and the ion charge as the source; the walls held.
+  void set_potential_equation() {
+    auto& k2 = workkind2;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        k2.CPHI_IP(i, j) = i < nr ? 1 / (h * h) : 0.0;
+        k2.CPHI_IM(i, j) = i > 1 ? 1 / (h * h) : 0.0;
+        k2.CPHI_JP(i, j) = k2.CPHI_JM(i, j) = 1 / (h * h);
+        k2.SORSRC(i, j) = 1.8079094843415078e-06 * ions[j];
+        workglobal.ISTENCIL(i, j) = (j == 1 || j == nz) ? 0 : 1;
+        k2.PHI(i, j) = vb * (j - 1) / (nz - 1);
+      }
+    compute_tarsels();
+  }
+
+  void step() {
+    eimplicit_emom();
+    int ifail = 0;
+    emom_es_sparse(ifail, 1, 1);
+    ASSERT_EQ(ifail, 0);
+  }
+
+  static double electrons() {
+    double s = 0.0;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) s += workkind1.DEN(i, j, 1) * h * h;
+    return s;
+  }
+};
+
+TEST_F(CollisionalSlab, MatchesDriftDiffusion) {
+  for (int s = 0; s < 30; ++s) step();
+  // Drift-diffusion flux of the final state: mobility e/(m nu), diffusion
+  // coefficient mobility times Te, on every axial face between two plasma
+  // nodes.
+  const double mu = 1.7563e15 / static_cast<double>(static_cast<float>(NU));
+  const double te = static_cast<double>(static_cast<float>(TE));
+  for (int j = 2; j <= nz - 2; ++j) {
+    const double n0 = workkind1.DEN(2, j, 1), n1 = workkind1.DEN(2, j + 1, 1);
+    const double e = -(workkind2.PHI(2, j + 1) - workkind2.PHI(2, j)) / h;
+    const double dd = -mu * (0.5 * (n0 + n1) * e + te * (n1 - n0) / h);
+    const double got = workfluidcircuit.FLUXZ(2, j, 1);
+    EXPECT_NEAR(got, dd, 0.01 * std::abs(dd)) << "face " << j;
+  }
+  // The radial faces leading out of the potential box carry exactly nothing.
+  for (int j = 2; j <= nz - 1; ++j) EXPECT_EQ(workfluidcircuit.FLUXR(nr, j, 1), 0.0);
+  // The held electrodes keep their potential; the walls have no electrons.
+  EXPECT_EQ(workkind2.PHI(2, 1), 0.0);
+  EXPECT_DOUBLE_EQ(workkind2.PHI(2, nz), vb);
+  EXPECT_EQ(workkind1.DEN(2, 1, 1), 0.0);
+}
+
+TEST_F(CollisionalSlab, StepConservesElectronsAndStartsFromZeroPotential) {
+  // Both electrodes at 0 V and a zero potential everywhere at the start (its
+  // mean, the potential scale, is 0).
+  vb = 0.0;
+  set_potential_equation();
+  const double before = electrons();
+  step();
+  // What left the slab went through the two electrode faces of each column.
+  double out = 0.0;
+  for (int i = 1; i <= nr; ++i) out += (workfluidcircuit.FLUXZ(i, nz - 1, 1) - workfluidcircuit.FLUXZ(i, 1, 1)) * h;
+  const double dt = workkind3.DTSTEP;
+  EXPECT_GT(out, 0.0);
+  EXPECT_NEAR(electrons(), before - dt * out, 1e-9 * before);
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      ASSERT_TRUE(std::isfinite(workkind2.PHI(i, j))) << i << " " << j;
+      ASSERT_TRUE(std::isfinite(workfluidcircuit.FLUXZ(i, j, 1))) << i << " " << j;
+    }
+}
+
+// A solver that never converges within its iteration limit.
+int solver_calls = 0;
+SparseSolve never_converges(SparseStore&, int, double, int itmax, int, int) {
+  ++solver_calls;
+  SparseSolve r;
+  r.iter = itmax;
+  r.ierr = 2;
+  return r;
+}
+
+TEST_F(CollisionalSlab, UnconvergedSolveRetriesTheStepOrMakesFivePasses) {
+  solver_calls = 0;
+  set_emom_solver(never_converges);
+  eimplicit_emom();
+  const double n_before = workkind1.DEN(2, 5, 1);
+  // An attempt with retries left: the caller repeats the step, nothing is
+  // written.
+  int ifail = 0;
+  emom_es_sparse(ifail, 1, 5);
+  EXPECT_EQ(ifail, 1);
+  EXPECT_EQ(solver_calls, 1);
+  EXPECT_EQ(workkind1.DEN(2, 5, 1), n_before);
+
+  // The last attempt: five passes, the line on standard output before each
+  // repeated pass, and the error reported once at the end.
+  solver_calls = 0;
+  ifail = 0;
+  ::testing::internal::CaptureStdout();
+  emom_es_sparse(ifail, 5, 5);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ifail, 0);
+  EXPECT_EQ(solver_calls, 5);
+  std::size_t lines = 0;
+  for (std::size_t p = out.find(" ********* IERR_DSLUCS = 2 **********\n"); p != std::string::npos;
+       p = out.find(" ********* IERR_DSLUCS = 2 **********\n", p + 1))
+    ++lines;
+  EXPECT_EQ(lines, 4u) << out;
+  EXPECT_EQ(workpotential.NSPARSEITER, 5 * 8000);
+}
+
+}  // namespace
+}  // namespace duvo
