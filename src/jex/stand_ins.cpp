@@ -62,8 +62,7 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"ISURFACE", "the surface kinetics model", [] { return i2().ISURFACE != 0; }, [] { return i2().ISURFACE; }},
       {"ISURF", "the surface-cell Monte Carlo", [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
       {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
-      {"NMOM", "the electron-neutral drag of the electron momentum equation (IEMOM > 0 with NMOM > 0)",
-       [] { return i2().IEMOM > 0 && i2().NMOM > 0; }, [] { return i2().NMOM; }},
+      {"IEMOM", "the electron momentum equation", [] { return i2().IEMOM > 0; }, [] { return i2().IEMOM; }},
       // The time-resolved movie takes these from the instantaneous fluid
       // state through a source refresh that is not built yet.
       {"IMOVIE", "the instantaneous sources, charge and power of the time-resolved movie (CMOVIE_SOURCE, "

@@ -67,12 +67,7 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISURFACE", [] { workjexi2.ISURFACE = -1; }, "     ISURFACE = -1 switches on the surface kinetics model,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo,"},
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
-      {"NMOM",
-       [] {
-         workjexi2.IEMOM = 2;
-         workjexi2.NMOM = 3;
-       },
-       "     NMOM = 3 switches on the electron-neutral drag of the electron momentum equation"},
+      {"IEMOM", [] { workjexi2.IEMOM = 1; }, "     IEMOM = 1 switches on the electron momentum equation,"},
       {"IMOVIE",
        [] {
          workjexi4.IMOVIE = 1;
@@ -96,8 +91,7 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   }
   // Nothing switched on, or only built modules (the Boltzmann path, the
   // circuit model, the inductive field solver, the restart, the fluid
-  // kinetics, implicit electrons, the electron momentum equation without the
-  // neutral drag): the run goes on.
+  // kinetics, implicit electrons): the run goes on.
   zero_state_blocks();
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi4.IVOK = -1;
@@ -106,7 +100,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.IRESTART = 1;
   workjexi2.IKINETICS = 1;
   workjexi4.IEIMPLICIT = 2;  // implicit electrons
-  workjexi2.IEMOM = 3;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
