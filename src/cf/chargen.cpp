@@ -64,7 +64,7 @@ void rhosub() {
 
   // 4. Charge continuity in solids: inflow minus outflow of the charge flux.
   const bool implicit = k1.IEIMPLICIT_ON == 1;
-  const double dt = workkind2.DTKIN;
+  const double dt = workkind3.DTSTEP;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = 1; i <= i2.IRMAX; ++i) {
       const double d = kd.DIVW_IM(i, j) * QR(i - 1, j) - kd.DIVW_IP(i, j) * QR(i, j) - kd.DIVW_JP(i, j) * QZ(i, j) +

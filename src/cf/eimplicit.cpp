@@ -41,7 +41,7 @@ void conduction_terms(bool from_eps) {
   const auto& s = workkin2;
   const auto& w = work_eimpliciti;
   const bool imp = workkini1.IEIMPLICIT_ON != 0;
-  const double dt = k2.DTKIN;
+  const double dt = workkind3.DTSTEP;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = 1; i <= i2.IRMAX; ++i) {
       const double f1 = imp ? 1 - w.IWFACER(i, j) : 1, f2 = imp ? 1 - w.IWFACER(i - 1, j) : 1;
@@ -61,7 +61,7 @@ void ion_acceleration(int nr, int nz) {
   const auto& k1 = workkind1;
   const auto& sh = worksheathpts;
   auto& SORSRC = workkind2.SORSRC;
-  const double dt = workkind2.DTKIN;
+  const double dt = workkind3.DTSTEP;
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
@@ -92,7 +92,7 @@ void sheath_terms() {
   auto& SORSRC = workkind2.SORSRC;
   const int ie = workjexi2.IESPEC;
   const auto& ne = workkind1.DEN;
-  const double ce = 0.25 * workkind2.DTKIN * workjexi1.ICHARGE(ie) * 1.6e-19 / 8.85e-14;
+  const double ce = 0.25 * workkind3.DTSTEP * workjexi1.ICHARGE(ie) * 1.6e-19 / 8.85e-14;
   for (int k = 1; k <= std::clamp(sh.NSHPTS, 0, IPATHDIM); ++k) {
     const int i = sh.ISHI(k), j = sh.ISHJ(k), code = sh.ISHDIR(k);
     if (code == 1 || code == 2) {
@@ -163,7 +163,7 @@ void cross_field_drift(int nr, int nz) {
                                              : (workjexi2.IMOM == 0 || workjexi2.ITER < workjexi2.IMOM);
     if (!take) continue;
     const double q = qi;
-    const double s = q * k2.DTKIN * 1.1299435028248587e-07;
+    const double s = q * workkind3.DTSTEP * 1.1299435028248587e-07;
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
@@ -194,7 +194,7 @@ void momentum_branch_ions(int nr, int nz) {
   const int ie = workjexi2.IESPEC, izmin = workjexi2.IZMIN;
   for (int k = 1; k <= species_count(); ++k) {
     if (workjexi1.ICHARGE(k) == 0 || k == ie) continue;
-    const double ck = workjexi1.ICHARGE(k) * workkind2.DTKIN * E_OVER_EPS0;
+    const double ck = workjexi1.ICHARGE(k) * workkind3.DTSTEP * E_OVER_EPS0;
     stored_flux_charge(k, ck, nr, nz, [&](int j) { return std::max(j - 1, izmin); });
   }
   ion_acceleration(nr, nz);
@@ -262,7 +262,7 @@ void eimplicit() {
   for (int k = 1; k <= species_count(); ++k) {
     if (!treated(k)) continue;
     const double q = workjexi1.ICHARGE(k);
-    const double ck = q * k2.DTKIN * 1.6e-19 / 8.85e-14;
+    const double ck = q * workkind3.DTSTEP * 1.6e-19 / 8.85e-14;
     if (drift_diffusion_mode(k)) {
       const double a = 0.25 * q * ck, b = 0.5 * ck;
 #pragma omp parallel for schedule(static)
@@ -364,7 +364,7 @@ void eimplicit_sg() {
   for (int k = 1; k <= species_count(); ++k) {
     if (!treated(k) || !drift_diffusion_mode(k)) continue;
     const double q = workjexi1.ICHARGE(k);
-    const double ck = q * k2.DTKIN * E_OVER_EPS0;
+    const double ck = q * workkind3.DTSTEP * E_OVER_EPS0;
     for (int j = 1; j <= nz; ++j) {
       const int jm = std::max(j - 1, i2.IZMIN);
       for (int i = 1; i <= nr; ++i) {
@@ -511,7 +511,7 @@ void eimplicit_bf() {
   const bool ions_by_momentum = momentum_branch_on();
   for (int k = 1; k <= species_count(); ++k) {
     if (workjexi1.ICHARGE(k) == 0 || (ions_by_momentum && k != ie)) continue;
-    const double ck = workjexi1.ICHARGE(k) * E_OVER_EPS0 * k2.DTKIN;
+    const double ck = workjexi1.ICHARGE(k) * E_OVER_EPS0 * workkind3.DTSTEP;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         fl.FLUXR(i, j, k) = bf_rflux(i, j, k, wp.EFR(i, j), wp.EZ_RFACE(i, j));

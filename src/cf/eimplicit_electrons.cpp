@@ -132,7 +132,7 @@ void eimplicit_electrons(int MODE) {
   const int scheme = workkini1.ITAVEK_ACT;
   const bool known_form = scheme >= 1 && scheme <= 3;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
-  const double dt = k2.DTKIN;
+  const double dt = workkind3.DTSTEP;
 
   // 1. Clear.
   for (int m = 1; m <= 6; ++m)

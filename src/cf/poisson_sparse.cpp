@@ -107,7 +107,7 @@ void assemble_electrons(bool nine) {
   const auto& w = work_eimplicitr;
   const auto& wi = work_eimpliciti;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
-  const double dt = workkind2.DTKIN;
+  const double dt = workkind3.DTSTEP;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       if (wi.IEIMPNODE(i, j) == 1) add_entry(imap_sparse(i, j), imape_sparse(i, j), -w.EIMP_CPL(i, j));

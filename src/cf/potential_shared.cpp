@@ -83,7 +83,7 @@ void surface_charging(PotentialArray<double>& target, double sign, const MeshArr
   if (i2.IEBEAM == 0 && i2.ISECONDARY == 0 && i2.IEBTHERFIELD == 0) return;
   const auto& k1 = workkini1;
   const auto& sh = worksheathpts;
-  const double dt = workkind2.DTKIN;
+  const double dt = workkind3.DTSTEP;
   const double f = dt * E_OVER_EPS0;
   const int npts = std::clamp(k1.NDIELPTS, 0, IPATHDIM);
   const auto pass = [&](auto&& increment) {

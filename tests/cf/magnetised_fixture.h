@@ -19,7 +19,7 @@ struct MagnetisedPlasma : CylinderMesh {
     workjexi2.IESPEC = 1;
     workjexi1.ICHARGE(1) = -1;
     workjexi1.ICHARGE(2) = 1;
-    workkind2.DTKIN = 1e-9;
+    workkind3.DTSTEP = 1e-9;  // one fluid step
     auto& c = workglobal;
     for (int j = 0; j <= nz + 1; ++j)
       for (int i = 0; i <= nr + 1; ++i) {

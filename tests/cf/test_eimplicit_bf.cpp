@@ -98,7 +98,7 @@ TEST(MagnetisedLinearisation, FieldDerivativesMatchTheTensorFlux) {
     const auto& g = workglobal;
     const auto& n = workkind1.DEN;
     const double q = workjexi1.ICHARGE(c.k);
-    const double ck = q * E_OVER_EPS0 * workkind2.DTKIN;
+    const double ck = q * E_OVER_EPS0 * workkind3.DTSTEP;
     const int k = c.k;
     for (int j = 2; j <= p.nz - 1; ++j)
       for (int i = 2; i <= p.nr - 1; ++i) {
@@ -175,7 +175,7 @@ TEST(MagnetisedLinearisation, ReproducesTheChargeChangeAtTheCurrentPotential) {
                               workkind1.DIVW_IP(i, j) * bf_rflux(i, j, k, er(i, j), ezr(i, j)) +
                               workkind1.DIVW_JM(i, j) * bf_zflux(i, j - 1, k, erz(i, j - 1), ez(i, j - 1)) -
                               workkind1.DIVW_JP(i, j) * bf_zflux(i, j, k, erz(i, j), ez(i, j));
-        rhs += workjexi1.ICHARGE(k) * E_OVER_EPS0 * workkind2.DTKIN * (inflow + workglobal.SRC(i, j, k));
+        rhs += workjexi1.ICHARGE(k) * E_OVER_EPS0 * workkind3.DTSTEP * (inflow + workglobal.SRC(i, j, k));
       }
       EXPECT_NEAR(lhs, rhs, 1e-7 * (std::abs(rhs) + std::abs(wp.RHOSRC(i, j)))) << i << ' ' << j;
     }

@@ -239,7 +239,7 @@ struct CoupledProblem : test::CylinderMesh {
     workjexi1.ICHARGE(2) = 1;
     workjexi4.IPOISSON_SPARSE_TYPE = 2;
     workkini1.ITAVEK_ACT = 1;
-    workkind2.DTKIN = dt;
+    workkind3.DTSTEP = dt;
     poisson_stencil();
     auto& c = workglobal;
     for (int j = 0; j <= nz + 1; ++j)
