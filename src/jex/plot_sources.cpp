@@ -210,7 +210,8 @@ void source_set_harmonic(MeshArray<float>& S, int L) {
     if (workjexi3.IREACNUMB(n) != workjexi1.ISPECNUM(L)) continue;
     for (int h = 1; h <= i2.INHARMONICS; ++h) {
       // Phase of harmonic h at time T: h omega T, formed in 32 bits.
-      const float omega = static_cast<float>(static_cast<double>(static_cast<float>(h) * workkin1.TWOPI) * workjexd1.FREQ);
+      const float h2pi = static_cast<float>(h) * workkin1.TWOPI;
+      const auto omega = static_cast<float>(static_cast<double>(h2pi) * workjexd1.FREQ);
       const float theta = omega * T;
       for (int j = 1; j <= nj; ++j)
         for (int i = 1; i <= ni; ++i) {

@@ -266,10 +266,9 @@ void write_values(int MODE, int IRPLOT) {
   };
   // A time-resolved frame first refreshes the sources and the power from
   // the state the fluid step left.
-  if (inst && movie.NUMSPECIAL + movie.NUMSRCE + movie.NUMRHO + movie.NUMPOW + movie.NUMPOW1 + movie.NUMPOW2 +
-                      movie.NUMPOW3 >
-                  0)
-    sefunc_set();
+  const int refreshed =
+      movie.NUMSPECIAL + movie.NUMSRCE + movie.NUMRHO + movie.NUMPOW + movie.NUMPOW1 + movie.NUMPOW2 + movie.NUMPOW3;
+  if (inst && refreshed > 0) sefunc_set();
   for (int n = 1; n <= movie.NUMVAR; ++n) {
     const int s = std::abs(movie.IWHICHVAR(n));
     if (movie.IWHICHVAR(n) > 0) {
