@@ -361,20 +361,20 @@ void write_values(int MODE, int IRPLOT) {
         over_cells([&](int i, int j) { return field_at(workjexr2.POWCELLTOT, i, j); });
     });
   if (movie.NUMPOW1 == 1) emit([&] { over_cells([&](int i, int j) { return field_at(workjexr2.POWPLASTOT, i, j); }); });
-  if (movie.NUMPOW2 == 1)
-    emit([&] {
-      if (inst)
-        over_cells([&](int i, int j) { return field_at(PW, i, j, 1); });
-      else
-        over_cells([&](int i, int j) { return field_at(workjexfields.POWRF, i, j); });
-    });
-  if (movie.NUMPOW3 == 1)
-    emit([&] {
-      if (inst)
-        over_cells([&](int i, int j) { return field_at(PW, i, j, 2); });
-      else
-        over_cells([&](int i, int j) { return field_at(workjexfields.POWRFE, i, j); });
-    });
+  // "POWRF" and "POWRFE": all charged species, then the electrons.
+  struct RfPower {
+    int listed, slice;
+    const CellField<double>& averaged;
+  };
+  for (const RfPower& p :
+       {RfPower{movie.NUMPOW2, 1, workjexfields.POWRF}, RfPower{movie.NUMPOW3, 2, workjexfields.POWRFE}})
+    if (p.listed == 1)
+      emit([&] {
+        if (inst)
+          over_cells([&](int i, int j) { return field_at(PW, i, j, p.slice); });
+        else
+          over_cells([&](int i, int j) { return field_at(p.averaged, i, j); });
+      });
   if (movie.NUMCOLF == 1)
     emit([&] {
       if (inst)

@@ -247,8 +247,8 @@ TEST_F(PlotSources, ElectrostaticPowerIsFluxTimesField) {
 // process. The rate at t = TIMEKIN + TCALL is
 //   S0 + 5 sin(phi1 + 2 pi f t) + sin(phi2 + 4 pi f t)
 // in the plasma cells; a wall cell keeps S0; then every cell is clipped at
-// 0. A reaction that
-// no slot tallies leaves S as it was, negative values included.
+// 0. A reaction that no slot tallies leaves S as it was, negative values
+// included.
 TEST_F(PlotSources, RateRebuiltFromItsHarmonics) {
   workjexi2.INUMBREACS = 2;
   workjexi2.INHARMONICS = 2;
