@@ -1,5 +1,8 @@
-// Sources of one species from the photon and the beam reactions, and the
-// magnitude of the ambipolar field at the points, for the plot files.
+// Plot quantities derived from the physics modules' state: sources of one
+// species from the photon and the beam reactions, the magnitude of the
+// ambipolar field at the points, and for time-resolved movie frames the
+// instantaneous electron-impact sources, the electrostatic power density and
+// the electron-impact rates rebuilt from their harmonics.
 #include "jex/plot_sources.h"
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 
 #include "jex/plot_blocks.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjex.h"
 #include "workjexplot.h"
 #include "workkin.h"
@@ -61,6 +65,36 @@ void clear_slot0() {
     for (int i = 1; i <= workjexi1.IRBINS; ++i) workjexplot.SPSOURCE(i, j, 0) = 0.0f;
 }
 
+// Adds sign x RATE of reaction l to the source slot of species k over the
+// cells (each sum in 64 bits, stored in 32).
+void add_rate(int k, int l, double sign) {
+  auto& S = workjexplot.SPSOURCE;
+  const auto& RATE = workglobal.RATE;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) S(i, j, k) = static_cast<float>(S(i, j, k) + sign * RATE(i, j, l));
+}
+
+bool electron_among_reactants(int l) {
+  for (int s = 1; s <= reactant_slots(l); ++s)
+    if (workjexc1.SPNAME(workjexi1.IRXSPEC(s, l)) == "E") return true;
+  return false;
+}
+
+// Sum of flux times field over the two faces of each direction around
+// point (i, j) (the lower face replaced by the upper one at the first row
+// and column), for species k.
+template <class FieldR, class FieldZ>
+double face_flux_field(const FieldR& er, const FieldZ& ez, int k, int i, int j) {
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
+  return FZ(i, j, k) * ez(i, j) + FZ(i, jm, k) * ez(i, jm) + FR(i, j, k) * er(i, j) + FR(im, j, k) * er(im, j);
+}
+
+// Half the elementary charge times the charge number: the factor of the
+// two-face average of q flux x field.
+double half_charge(int k) { return static_cast<double>(static_cast<float>(workjexi1.ICHARGE(k)) * 8.0e-20f); }
+
 }  // namespace
 
 void calcshv(int ISPEC, int& IFOUND) {
@@ -112,6 +146,88 @@ void electron_impact_sources() {
   for (int k = 1; k <= ns; ++k)
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) S(i, j, k) = SRCEI(i, j, k);
+}
+
+void sefunc_set() {
+  const Workjexi2& i2 = workjexi2;
+  const int ns = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  const int nr = std::clamp(i2.IRNUM, 0, ISIFTRDIM);
+  const int ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
+  auto& S = workjexplot.SPSOURCE;
+  for (int k = 1; k <= ns; ++k)
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) S(i, j, k) = 0.0f;
+  // Each reaction with an electron among its reactants takes its rate from
+  // every reactant and gives it to every product.
+  for (int l = 1; l <= nr; ++l) {
+    if (!electron_among_reactants(l)) continue;
+    for (int s = 1; s <= reactant_slots(l); ++s) add_rate(workjexi1.IRXSPEC(s, l), l, -1.0);
+    for (int s = 6; s <= last_product_slot(l); ++s) add_rate(workjexi1.IRXSPEC(s, l), l, 1.0);
+  }
+
+  auto& P = workjexplot.PWRINST;
+  for (int m = 1; m <= 2; ++m)
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) P(i, j, m) = 0.0;
+  if (i2.IRIE == 0 || std::abs(i2.IRIE) > i2.ITER) return;
+  // J.E per point from the face fluxes and face fields; the ions feel the
+  // time-averaged field when ITAFI is 1. The last row and column stay 0.
+  const int ie = i2.IESPEC;
+  const bool electrons = ie >= 1 && ie <= ns;
+  const bool averaged_ion_field = workjexi4.ITAFI == 1;
+  const auto& EFR = workpotential.EFR;
+  const auto& EFZ = workpotential.EFZ;
+  for (int j = 1; j <= nj - 1; ++j)
+    for (int i = 1; i <= ni - 1; ++i) {
+      const double pe = electrons ? half_charge(ie) * face_flux_field(EFR, EFZ, ie, i, j) : 0.0;
+      P(i, j, 1) = P(i, j, 2) = pe;
+      for (int k = 1; k <= ns; ++k) {
+        if (workjexi1.ICHARGE(k) == 0 || k == ie) continue;
+        const double sum = averaged_ion_field ? face_flux_field(workcfcharged.EFRION, workcfcharged.EFZION, k, i, j)
+                                              : face_flux_field(EFR, EFZ, k, i, j);
+        P(i, j, 1) += half_charge(k) * sum;
+      }
+    }
+}
+
+// The harmonic tallies hold every slot and harmonic the option check lets
+// through (INUMBREACS, INHARMONICS).
+static_assert(decltype(workjexfields.HARMAMP)::hi[2] >= ISIFTRDIM1 &&
+                  decltype(workjexfields.HARMAMP)::hi[3] >= NHARMONICDIM1,
+              "harmonic tallies smaller than the option limits");
+
+void source_set_harmonic(MeshArray<float>& S, int L) {
+  workkin1.PI = 3.1415927f;
+  workkin1.TWOPI = 6.2831855f;
+  const Workjexi2& i2 = workjexi2;
+  if (i2.INUMBREACS < 1) return;
+  const auto T = static_cast<float>(workkind3.TCALL + workjexd1.TIMEKIN);
+  const auto& A = workjexfields.HARMAMP;
+  const auto& PH = workjexfields.HARMPHASE;
+  const auto& PLAS = workjexi1.IPLASMA;
+  const int ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
+  for (int n = 1; n <= i2.INUMBREACS; ++n) {
+    if (workjexi3.IREACNUMB(n) != workjexi1.ISPECNUM(L)) continue;
+    for (int h = 1; h <= i2.INHARMONICS; ++h) {
+      // Phase of harmonic h at time T: h omega T, formed in 32 bits.
+      const float h2pi = static_cast<float>(h) * workkin1.TWOPI;
+      const auto omega = static_cast<float>(static_cast<double>(h2pi) * workjexd1.FREQ);
+      const float theta = omega * T;
+      for (int j = 1; j <= nj; ++j)
+        for (int i = 1; i <= ni; ++i) {
+          const double re = A(i, j, n, h).real(), im = A(i, j, n, h).imag();
+          const double part = static_cast<double>(std::sin(PH(i, j, n, h) + theta)) * std::sqrt(re * re + im * im) *
+                              static_cast<double>(PLAS(i, j));
+          S(i, j) = static_cast<float>(S(i, j) + part);
+        }
+    }
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) S(i, j) = std::max(S(i, j), 0.0f);
+  }
+}
+
+float net_charge_density(int i, int j) {
+  return static_cast<float>(static_cast<double>(8.85e-14f) * field_at(workpotential.RHO, i, j));
 }
 
 void calc_eftot() {

@@ -3,6 +3,8 @@
 // reactions, and the ambipolar field magnitude at the points.
 #pragma once
 
+#include "jexa.h"
+
 namespace duvo {
 
 // Net source of species ISPEC from the photon reactions into slot 0 of
@@ -14,6 +16,21 @@ void calcseb(int ISPEC);
 // electron-impact reactions that the kinetics keeps at the end of its call
 // (SRCEI); the electrons' slot holds the net gain of electrons.
 void electron_impact_sources();
+// The instantaneous state of the fluid step for a time-resolved movie frame:
+// slots 1..NSPEC of SPSOURCE from the volume rates of every reaction with an
+// electron among its reactants (RATE as the step left it), and PWRINST, the
+// power density the electrostatic field delivers to the charged species
+// (slice 1) and to the electrons alone (slice 2), zero before the rf cycles
+// are resolved.
+void sefunc_set();
+// Adds to S, which holds the electron-impact rate of reaction L, the
+// tallied harmonics of that rate at the simulated time TIMEKIN + TCALL in
+// the plasma cells, and clips at zero; S is left alone when no harmonic slot
+// tallies the process of L.
+void source_set_harmonic(MeshArray<float>& S, int L);
+// Net charge density (C/cm^3) at point (i, j), from the charge term of the
+// potential solve.
+float net_charge_density(int i, int j);
 // EFTOT over the cell range: the magnitude of the ambipolar face fields at
 // each point, a wall point taking the face on its plasma side.
 void calc_eftot();

@@ -345,12 +345,13 @@ void restart_records(RestartStream& io) {
     io.record("species-pair table of region " + std::to_string(r) + " (repeated)", rec);
   }
 
-  // --- Section D: harmonics of the electron-impact rates ---
+  // --- Section D: harmonics of the electron-impact rates, indexed (cell,
+  // --- slot k, harmonic m) ---
   if (i2.IHARMONIC != 0) {
     for (int k = 1; k <= i2.INUMBREACS; ++k)
       for (int m = 1; m <= i2.INHARMONICS; ++m) {
-        io.record("HARMAMP", R().plane(jf.HARMAMP, 1, nr, 1, nz, m, k));
-        io.record("HARMPHASE", R().plane(jf.HARMPHASE, 1, nr, 1, nz, m, k));
+        io.record("HARMAMP", R().plane(jf.HARMAMP, 1, nr, 1, nz, k, m));
+        io.record("HARMPHASE", R().plane(jf.HARMPHASE, 1, nr, 1, nz, k, m));
       }
   }
 

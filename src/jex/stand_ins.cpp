@@ -15,18 +15,6 @@ namespace {
 
 const Workjexi2& i2() { return workjexi2; }
 
-bool timed_movie_needs_sources() {
-  const Workjexc1& c1 = workjexc1;
-  for (int k = 1; k <= 125; ++k) {
-    if (!(c1.CMOVIE_SOURCE(k) == "")) return true;
-    for (const char* name : {"RHO", "POWALL", "POWJEX", "POWRF", "POWRFE"})
-      if (c1.CMOVIE_JEX(k) == name) return true;
-  }
-  for (int m = 1; m <= 2000; ++m)
-    if (workjexi1.IMOVIE_SPECIALNUM(m) != 0) return true;
-  return false;
-}
-
 }  // namespace
 
 const std::vector<StandInRow>& stand_in_rows() {
@@ -63,12 +51,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"ISURF", "the surface-cell Monte Carlo", [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
       {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
       {"IEMOM", "the electron momentum equation", [] { return i2().IEMOM > 0; }, [] { return i2().IEMOM; }},
-      // The time-resolved movie takes these from the instantaneous fluid
-      // state through a source refresh that is not built yet.
-      {"IMOVIE", "the instantaneous sources, charge and power of the time-resolved movie (CMOVIE_SOURCE, "
-                 "IMOVIE_SPECIALNUM, or RHO, POWALL, POWJEX, POWRF, POWRFE in CMOVIE_JEX)",
-       [] { return workjexi4.IMOVIE == 1 && i2().IKINETICS == 1 && timed_movie_needs_sources(); },
-       [] { return workjexi4.IMOVIE; }},
   };
   return rows;
 }

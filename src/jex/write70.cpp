@@ -197,10 +197,7 @@ void power_transport() {
   if (i2.ITARSEL == 0 && i2.IRIE == 0 && i2.IMICW == 0)
     block<float>("POW-DC-E", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWDCE, i, j)); });
   block<float>("P-POT", 2, [&](int i, int j) { return field_at(workjexr1.POTEN, i, j); });
-  // Net charge density (C/cm^3) from the charge term (e/eps0 times it) of the potential solve.
-  block<float>("RHO", 2, [&](int i, int j) {
-    return static_cast<float>(static_cast<double>(8.85e-14f) * field_at(workpotential.RHO, i, j));
-  });
+  block<float>("RHO", 2, net_charge_density);
   block<float>("E FLUX-Z", 1, [&](int i, int j) { return field_at(workjexr1.EFLUXZ, i, j); });
   block<float>("E FLUX-R", 1, [&](int i, int j) { return field_at(workjexr1.EFLUXR, i, j); });
   if (i2.IWFLUX > 0) {

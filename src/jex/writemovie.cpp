@@ -264,6 +264,11 @@ void write_values(int MODE, int IRPLOT) {
     produce();
     write_block(IRPLOT);
   };
+  // A time-resolved frame first refreshes the sources and the power from
+  // the state the fluid step left.
+  const int refreshed =
+      movie.NUMSPECIAL + movie.NUMSRCE + movie.NUMRHO + movie.NUMPOW + movie.NUMPOW1 + movie.NUMPOW2 + movie.NUMPOW3;
+  if (inst && refreshed > 0) sefunc_set();
   for (int n = 1; n <= movie.NUMVAR; ++n) {
     const int s = std::abs(movie.IWHICHVAR(n));
     if (movie.IWHICHVAR(n) > 0) {
@@ -331,26 +336,45 @@ void write_values(int MODE, int IRPLOT) {
       emit([&] { over_cells([&](int i, int j) { return IFLAG != 0 ? field_at(S, i, j, 0) : 0.0f; }); });
     }
   }
+  // The rate of the reaction (in a time-resolved frame with its harmonics
+  // at the current time) times the density of its partner.
+  const bool harmonics = inst && i2.IHARMONIC >= 1 && i2.ITER >= i2.IHARMONIC;
   for (int n = 1; n <= movie.NUMSPECIAL; ++n) {
     const int r = reaction_of(movie.ISPECIAL(n));
     emit([&] {
       if (r == 0) return;
+      over_cells([&](int i, int j) { return field_at(workjexfields.EIRATE, i, j, r); });
+      if (harmonics) source_set_harmonic(frame.XN_TEC, r);
       const int p = reaction_partner(r);
-      over_cells([&](int i, int j) {
-        return field_at(workjexfields.EIRATE, i, j, r) * (p >= 1 ? dens(i, j, p) : 0.0f);
-      });
+      const PlotRange c = plot_point_range();
+      for (int j = c.jlo; j <= c.jhi; ++j)
+        for (int i = c.ilo; i <= c.ihi; ++i) frame.XN_TEC(i, j) *= p >= 1 ? dens(i, j, p) : 0.0f;
     });
   }
-  if (movie.NUMRHO == 1)
+  if (movie.NUMRHO == 1) emit([&] { over_mesh(net_charge_density); });
+  const auto& PW = workjexplot.PWRINST;
+  if (movie.NUMPOW == 1)
     emit([&] {
-      over_mesh([&](int i, int j) {
-        return static_cast<float>(static_cast<double>(8.85e-14f) * field_at(workpotential.RHO, i, j));
-      });
+      if (inst)
+        over_cells([&](int i, int j) { return field_at(workjexr2.POWPLASTOT, i, j) + field_at(PW, i, j, 1); });
+      else
+        over_cells([&](int i, int j) { return field_at(workjexr2.POWCELLTOT, i, j); });
     });
-  if (movie.NUMPOW == 1) emit([&] { over_cells([&](int i, int j) { return field_at(workjexr2.POWCELLTOT, i, j); }); });
   if (movie.NUMPOW1 == 1) emit([&] { over_cells([&](int i, int j) { return field_at(workjexr2.POWPLASTOT, i, j); }); });
-  if (movie.NUMPOW2 == 1) emit([&] { over_cells([&](int i, int j) { return field_at(workjexfields.POWRF, i, j); }); });
-  if (movie.NUMPOW3 == 1) emit([&] { over_cells([&](int i, int j) { return field_at(workjexfields.POWRFE, i, j); }); });
+  // "POWRF" and "POWRFE": all charged species, then the electrons.
+  struct RfPower {
+    int listed, slice;
+    const CellField<double>& averaged;
+  };
+  for (const RfPower& p :
+       {RfPower{movie.NUMPOW2, 1, workjexfields.POWRF}, RfPower{movie.NUMPOW3, 2, workjexfields.POWRFE}})
+    if (p.listed == 1)
+      emit([&] {
+        if (inst)
+          over_cells([&](int i, int j) { return field_at(PW, i, j, p.slice); });
+        else
+          over_cells([&](int i, int j) { return field_at(p.averaged, i, j); });
+      });
   if (movie.NUMCOLF == 1)
     emit([&] {
       if (inst)

@@ -1,14 +1,16 @@
 // The fluid time loop as a whole on a small plasma: the retry protocol of a
 // failing potential solve, the neutral-only mode, the restart of the step
 // ramp by an acceleration, the span of the first iterations and the
-// diagnostic slot, the averages of constant fields, and the independence of
-// the results from the thread count.
+// diagnostic slot, the averages of constant fields, the independence of
+// the results from the thread count, and a time-resolved movie written from
+// inside the loop.
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <cmath>
 #include <filesystem>
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
 #include "cf/fluid.h"
@@ -253,6 +255,70 @@ TEST_F(FluidLoop, ResultsDoNotDependOnTheThreadCount) {
     return out;
   };
   EXPECT_EQ(run(1), run(8));
+}
+
+// A time-resolved movie of one rf period in a static axial field of 10 V/cm:
+// each frame written from inside the loop carries the instantaneous source,
+// charge and power quantities. The electrons drift against the field with
+// the mobility e / (m nu) of their collision frequency (1e9/s), so the power
+// they take is the Ohmic sigma E^2, sigma = n e^2 / (m nu). They are the
+// only charged species here: the power into all charged species is theirs,
+// and the charge density is -e n. The last row has no face above it and
+// shows no power; the run has no coil, so the total power is the
+// electrostatic one.
+TEST_F(FluidLoop, TimeResolvedMovieShowsTheInstantaneousPower) {
+  workjexi2.IRIE = 1;
+  workjexi2.ITER = 2;
+  workjexi2.ITERATIONS = 2;
+  workjexd1.FREQ = 1.0e8;  // a short period: ten steps
+  workkind2.DTKIN = 1.0 / workjexd1.FREQ;
+  workjexr4.RADIUS = 2.5f;
+  workjexr4.HEIGHT = 2.0f;
+  workjexi4.IMOVIE = 1;
+  workjexi2.IMOVIE_START = 2;  // the movie starts with this iteration
+  workjexi2.IMOVIE_END = 2;
+  workjexi2.IMOVIE_CYCLES = 1;
+  workjexi4.IMOVIE_FRAMES = 3;
+  const char* names[] = {"E", "RHO", "POWALL", "POWRF", "POWRFE"};
+  for (int k = 1; k <= 5; ++k) workjexc1.CMOVIE_JEX(k) = names[k - 1];
+  workjexc1.CMOVIE_SOURCE(1) = "E";
+  workjexi1.ICHARGE(3) = 0;  // the electrons are the only charged species
+  workjexc1.SPNAME(3) = "AR*";
+  for (int j = 0; j <= kNz + 1; ++j)
+    for (int i = 0; i <= kNr + 1; ++i) {
+      workpotential.EFZ(i, j) = 10.0;
+      workjexi1.IPUMPCELL(i, j) = 1;  // no pump cell
+    }
+  open_unit(4, "kin.pdt", FileStatus::New);
+  call();
+  const std::string text = read_file("movie1_1d.pdt");
+  for (const char* name : {"\"E                   \"", "\"S-E                 \"", "\"RHO                 \"",
+                           "\"POWALL              \"", "\"POWRF               \"", "\"POWRFE              \""})
+    EXPECT_NE(text.find(name), std::string::npos) << name;
+  EXPECT_EQ(count_text(text, "ZONE"), 4) << "frames at the start of the period and a third of it apart";
+  // The last frame's blocks along the axial line, in list order: E, S-E,
+  // RHO, POWALL, POWRF, POWRFE, each over rows 1..5.
+  std::istringstream last(text.substr(text.rfind("T=\"CYCL=")));
+  std::string title;
+  std::getline(last, title);
+  std::vector<double> v;
+  for (double x; last >> x;) v.push_back(x);
+  ASSERT_EQ(v.size(), 6u * kNz) << text;
+  const auto block = [&](int b, int j) { return v[(b - 1) * kNz + (j - 1)]; };
+  constexpr double e = 1.602176634e-19, me = 9.1093837e-28;  // C, g
+  for (int j = 1; j <= kNz; ++j) {
+    SCOPED_TRACE(j);
+    const double ne = block(1, j);
+    EXPECT_NEAR(block(3, j), -e * ne, 0.01 * e * ne);
+    if (j == kNz) {
+      for (int b = 4; b <= 6; ++b) EXPECT_EQ(block(b, j), 0.0);
+      continue;
+    }
+    const double ohmic = ne * e * e / (me * 1.0e9) * 1.0e7 * 100.0;  // sigma E^2 in W/cm^3 (g cm^2/s^2 = 1e-7 J)
+    EXPECT_NEAR(block(6, j), ohmic, 0.01 * ohmic);
+    EXPECT_EQ(block(5, j), block(6, j));
+    EXPECT_EQ(block(4, j), block(5, j));
+  }
 }
 
 }  // namespace

@@ -68,13 +68,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo,"},
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
       {"IEMOM", [] { workjexi2.IEMOM = 1; }, "     IEMOM = 1 switches on the electron momentum equation,"},
-      {"IMOVIE",
-       [] {
-         workjexi4.IMOVIE = 1;
-         workjexi2.IKINETICS = 1;
-         workjexc1.CMOVIE_JEX(3) = "POWRF";
-       },
-       "     IMOVIE = 1 switches on the instantaneous sources, charge and power of the time-resolved movie"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -91,7 +84,8 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   }
   // Nothing switched on, or only built modules (the Boltzmann path, the
   // circuit model, the inductive field solver, the restart, the fluid
-  // kinetics, implicit electrons): the run goes on.
+  // kinetics, implicit electrons, a time-resolved movie of the power): the
+  // run goes on.
   zero_state_blocks();
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi4.IVOK = -1;
@@ -100,6 +94,8 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.IRESTART = 1;
   workjexi2.IKINETICS = 1;
   workjexi4.IEIMPLICIT = 2;  // implicit electrons
+  workjexi4.IMOVIE = 1;
+  workjexc1.CMOVIE_JEX(3) = "POWRF";
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 

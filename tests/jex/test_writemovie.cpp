@@ -2,12 +2,14 @@
 // independent Fortran writer makes from the same fields (headers, zones
 // sharing the coordinates of the first, seven values to a line, the axial
 // line), the variable list the options make, the placement of the axial
-// line, the files a movie refuses to overwrite or finds missing, and the
-// frames read back by VTK's Tecplot reader.
+// line, the files a movie refuses to overwrite or finds missing, a reaction
+// source with its harmonics in a time-resolved frame, and the frames read
+// back by VTK's Tecplot reader.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -319,6 +321,54 @@ TEST_F(Movie, ReactionSourceOfAProcessNumber) {
   const std::string text = test::read_file("movie_jex_1d.pdt");
   const std::string tail = "  2.000E+02  4.000E+02\n  0.000E+00  0.000E+00\n";
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+}
+
+// In a time-resolved frame, once the harmonics are tallied (ITER at least
+// IHARMONIC), the reaction's rate carries its harmonic at the frame's time:
+// at t = 0 a phase of +pi/2 adds the full amplitude (0.5 + 0.5 = 1 at row 1)
+// and -pi/2 takes it away (0.5 - 1, clipped to 0 at row 2); times the
+// partner densities 400 and 800. The iteration movie and an earlier
+// iteration show the rate alone (0.5).
+TEST_F(Movie, TimeResolvedReactionSourceCarriesItsHarmonics) {
+  Workjexi2& i2 = workjexi2;
+  i2.IRMIN = 1;
+  i2.IESPEC = 1;
+  i2.IRNUM = 1;
+  workjexi1.ISPECNUM(1) = 7;
+  workjexi1.IRXSPEC(1, 1) = 1;  // E + AR^
+  workjexi1.IRXSPEC(2, 1) = 2;
+  workjexi1.IMOVIE_SPECIALNUM(1) = 7;
+  i2.INUMBREACS = 1;
+  i2.INHARMONICS = 1;
+  workjexi3.IREACNUMB(1) = 7;
+  workjexd1.FREQ = 13.56e6;
+  const float half_pi = std::numbers::pi_v<float> / 2.0f;
+  workjexfields.HARMAMP(1, 1, 1, 1) = {0.3f, 0.4f};
+  workjexfields.HARMPHASE(1, 1, 1, 1) = half_pi;
+  workjexfields.HARMAMP(1, 2, 1, 1) = {0.6f, 0.8f};
+  workjexfields.HARMPHASE(1, 2, 1, 1) = -half_pi;
+  for (int j = 1; j <= 2; ++j) {
+    workjexi1.IPLASMA(1, j) = 1;
+    workjexfields.EIRATE(1, j, 1) = 0.5f;
+    workjexr1.DENS(1, j, 2) = 400.0f * static_cast<float>(j);
+  }
+  struct Case {
+    int MODE, IHARMONIC;
+    const char* tail;
+  };
+  const Case cases[] = {{2, 1, "  4.000E+02  0.000E+00\n"},
+                        {2, 5, "  2.000E+02  4.000E+02\n"},
+                        {1, 1, "  2.000E+02  4.000E+02\n"}};
+  int frame = 0, IMOVIEA = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.MODE * 10 + c.IHARMONIC);
+    i2.ITER = 3;
+    i2.IHARMONIC = c.IHARMONIC;
+    ++frame;
+    writemovie(c.MODE, c.MODE == 2 ? frame : IMOVIEA);
+    const std::string text = test::read_file(c.MODE == 2 ? "movie1_1d.pdt" : "movie_jex_1d.pdt");
+    EXPECT_EQ(text.substr(text.size() - std::string(c.tail).size()), c.tail) << text;
+  }
 }
 
 // With no variable selected the frames hold the coordinates only, and the
