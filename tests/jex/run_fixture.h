@@ -73,6 +73,12 @@ inline void set_deck_option(const std::string& key, const std::string& value) {
   write_file("jex.nam", deck);
 }
 
+// Cuts every fluid call of the example deck in the current directory to a
+// span of 1e-7 s (about one rf period, a hundred fluid steps instead of
+// thousands): for tests of the whole program that need its calls, not its
+// steady state.
+inline void shorten_fluid_calls() { set_deck_option("DTPOS", "1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7 "); }
+
 // Runs the main program in-process in the current directory with standard
 // output captured, and closes every unit after it. Returns the exit status
 // the program would have; `error` receives the text of an input or I/O error.

@@ -188,6 +188,7 @@ TEST(MainProgramTwice, SecondRunInOneProcessWritesTheSameReport) {
     test::prepare_example();
     if (HasFatalFailure()) return;
     test::set_deck_option("ITERATIONS", "2");
+    test::shorten_fluid_calls();
     if (HasFatalFailure()) return;
     zero_state_blocks();
     std::string error;
@@ -291,6 +292,7 @@ TEST(DuvoProgram, BundledExampleRuns) {
   test::prepare_example();
   if (HasFatalFailure()) return;
   test::set_deck_option("ITERATIONS", "2");
+  test::shorten_fluid_calls();
   if (HasFatalFailure()) return;
   const ProcessRun p = run_duvo();
   EXPECT_EQ(p.status, 0) << p.err << test::read_file("jex.out");

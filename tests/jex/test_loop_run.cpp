@@ -56,6 +56,7 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
   test::prepare_example();
   if (HasFatalFailure()) return;
   test::set_deck_option("ITERATIONS", "3");
+  test::shorten_fluid_calls();
   if (HasFatalFailure()) return;
   const ProcessRun p = run_duvo();
   ASSERT_EQ(p.status, 0) << p.err;
@@ -85,8 +86,9 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
 //    Te = 2.66 eV and n0 = 2.33e11 cm^-3 for R = 14 cm, l = 8 cm, 10 mTorr,
 //    325 K, 300 W): bulk Te within 2 to 4.5 eV, the peak electron density
 //    within a third and three times n0.
-// Under the sanitizers the run is ten times slower: there the first
-// iterations are run, for the memory and arithmetic checks and the calls.
+// Under the sanitizers the run is ten times slower and more: there three
+// short iterations are run, for the memory and arithmetic checks and the
+// calls.
 TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   test::ScratchDir dir;
   test::prepare_example();
@@ -98,6 +100,7 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
 #endif
   test::set_deck_option("CONVERGE", "1.0E-3");
   test::set_deck_option("ITERATIONS", kWholeRun ? "80" : "3");
+  if (!kWholeRun) test::shorten_fluid_calls();
   if (HasFatalFailure()) return;
   std::string error;
   CallTraceRecorder trace;
