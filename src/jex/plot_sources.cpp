@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "jex/plot_blocks.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex.h"
@@ -142,7 +143,7 @@ void calcseb(int ISPEC) {
 void electron_impact_sources() {
   auto& S = workjexplot.SPSOURCE;
   const auto& SRCEI = workkinkept.SRCEI;
-  const int ns = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
+  const int ns = species_count();
   for (int k = 1; k <= ns; ++k)
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) S(i, j, k) = SRCEI(i, j, k);
@@ -150,8 +151,8 @@ void electron_impact_sources() {
 
 void sefunc_set() {
   const Workjexi2& i2 = workjexi2;
-  const int ns = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
-  const int nr = std::clamp(i2.IRNUM, 0, ISIFTRDIM);
+  const int ns = species_count();
+  const int nr = reaction_count();
   const int ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   auto& S = workjexplot.SPSOURCE;
   for (int k = 1; k <= ns; ++k)
