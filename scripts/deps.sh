@@ -3,7 +3,7 @@
 # With --tools also those of the offline tools under tools/ (the Python
 # reference solvers that made committed reference data).
 set -euo pipefail
-# clang, its runtime libraries (libFuzzer) and OpenMP: the fuzz preset.
+# clang, its runtime libraries (libFuzzer) and OpenMP: the checked preset.
 # python3-vtk9: the tests open every Tecplot file the run writes with VTK's
 # Tecplot reader.
 pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache libeigen3-dev libsuitesparse-dev

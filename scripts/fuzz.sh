@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of the files a user writes, with libFuzzer on the
-# sanitised clang build (preset fuzz: bounds checks, AddressSanitizer, UBSan).
+# sanitised clang build (the checked preset: bounds checks, AddressSanitizer,
+# UBSan; the build preset fuzz builds only the drivers).
 #
 #   scripts/fuzz.sh [-t SECONDS | -n INPUTS] [-j PARALLEL] [reader ...]
 #
@@ -34,13 +35,14 @@ readers=("$@")
 ((${#readers[@]})) || readers=(deck mechanism meshfile map)
 
 # DUVO_FUZZ_BIN: a folder of drivers built earlier (a long run goes on from
-# a copy while the tree is rebuilt); otherwise the fuzz preset is built here.
+# a copy while the tree is rebuilt); otherwise the drivers of the checked
+# preset are built here.
 bin=${DUVO_FUZZ_BIN:-}
 if [ -z "$bin" ]; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-  cmake --preset fuzz >/dev/null
+  cmake --preset checked >/dev/null
   cmake --build --preset fuzz -j "$(nproc)"
-  bin=build/fuzz/tests/fuzz
+  bin=build/checked/tests/fuzz
 fi
 
 # Absolute paths: each driver changes into a scratch directory of its own.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test, then a short fuzzing run.
-#   checked: limits as delivered, bounds checks, AddressSanitizer and UBSan
-#   full:    release, every optional module at full size (only the code that
-#            the size set changes: see README)
-#   default: release, limits as delivered
-#   fuzz:    the readers of user files under libFuzzer, 30 s each
+# Builds two presets and runs every test, then a short fuzzing run.
+#   checked: clang, bounds checks, AddressSanitizer and UBSan, every optional
+#            module at full size, and the fuzz drivers
+#   default: release, limits as delivered (the program users build)
+#   fuzz:    the readers of user files under libFuzzer (the drivers of the
+#            checked build), 30 s each
+# The release build at full size (preset full) is not run: the checked build
+# runs every suite at those sizes (see README).
 # The compiler cache lives in $CCACHE_DIR (default ~/.cache/ccache), where
 # the next run on the same machine finds it.
 set -euo pipefail
@@ -21,7 +23,7 @@ jobs=$(nproc)
 export OMP_NUM_THREADS=${OMP_NUM_THREADS:-2}
 export OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive}
 status=0
-for preset in checked full default; do
+for preset in checked default; do
   echo "=== preset ${preset}"
   cmake --preset "$preset" -D DUVO_TEST_SHARDS=4 >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -148,7 +148,7 @@ void calcdt_inoplasma(int& /*ITREC*/) {
   k3.DTDIEL = 1.0e20;
   const double dtmax = static_cast<double>(static_cast<float>(workjexd2.DTKINMAX));
   k3.DTLIM = std::min({1.0e20 / workjexd2.FACD, dtmax, k3.DTRFMAX});
-  k3.DTCOUR = courant_limit([&i1](int k) { return i1.ICHARGE(k) == 0; }, false);
+  k3.DTCOUR = courant_limit([&](int k) { return i1.ICHARGE(k) == 0; }, false);
   k3.DTCOUR = std::min({k3.DTCOUR, dtmax, k3.DTRFMAX});
   k3.DTSTEP = std::min({k3.DTLIM, k3.DTCOUR, std::min(dtmax, 1.0)});
   k3.DTSTEP = std::max(k3.DTSTEP, k3.DTFLOOR);

@@ -90,7 +90,7 @@ TEST_F(Dsos, TenByTenBrownAlmostLinear) {
   // Brown's almost-linear function: x_k + sum(x) - (n+1) for k < n and
   // prod(x) - 1; (1, ..., 1) is a root.
   const int n = 10;
-  const auto f = [n](std::span<const double> v, int k) {
+  const auto f = [&](std::span<const double> v, int k) {
     if (k < n) return v[static_cast<std::size_t>(k - 1)] + std::accumulate(v.begin(), v.end(), 0.0) - (n + 1);
     return std::accumulate(v.begin(), v.end(), 1.0, std::multiplies<>()) - 1.0;
   };
@@ -98,7 +98,7 @@ TEST_F(Dsos, TenByTenBrownAlmostLinear) {
   ASSERT_TRUE(success(r.iflag)) << r.iflag;
   for (double v : r.x) EXPECT_NEAR(v, 1.0, 1e-8);
   // A tenfold coupled system: tridiagonal Broyden, checked by its residual.
-  const auto g = [n](std::span<const double> v, int k) {
+  const auto g = [&](std::span<const double> v, int k) {
     const auto i = static_cast<std::size_t>(k - 1);
     const double left = k > 1 ? v[i - 1] : 0.0, right = k < n ? v[i + 1] : 0.0;
     return (3.0 - 2.0 * v[i]) * v[i] - left - 2.0 * right + 1.0;

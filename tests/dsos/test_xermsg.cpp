@@ -98,7 +98,8 @@ TEST_F(Xermsg, ControlFlagZeroPrintsNothingAndLenientFlagReturns) {
 
 TEST_F(Xermsg, InvalidCallStopsTheRun) {
   // With an empty table there is no summary to print.
-  for (auto [nerr, level] : {std::pair{0, 1}, std::pair{1, 3}, std::pair{100000000, 0}, std::pair{-10000000, 0}}) {
+  for (const auto& call : {std::pair{0, 1}, std::pair{1, 3}, std::pair{100000000, 0}, std::pair{-10000000, 0}}) {
+    const int nerr = call.first, level = call.second;  // named copies: a lambda captures them
     xer_reset();
     j4save(2, 1, true);  // stops whatever the flag
     bool stopped = false;

@@ -60,6 +60,19 @@ inline void prepare_example(const std::string& name = "icp_argon") {
   ASSERT_TRUE(std::filesystem::exists("zoneplan.out")) << read_file("zoneplan.log");
 }
 
+// Runs the built program in the current directory, its terminal output in
+// stdout.txt and stderr.txt and no terminal input; returns the status of
+// std::system. The sanitised build's state blocks are over a gigabyte of
+// static data, which the leak checker would scan at every exit of the program
+// (some five seconds a run): the child runs without it. Leaks are still
+// checked where the program runs inside the test process (MainProgramTwice
+// and the other in-process runs).
+inline int run_duvo() {
+  const std::string cmd = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ") + DUVO_EXE +
+                          " > stdout.txt 2> stderr.txt < /dev/null";
+  return std::system(cmd.c_str());
+}
+
 // Rewrites the value of `key` in the first "KEY = value" of jex.nam in the
 // current directory (a test failure when the deck has no such key).
 inline void set_deck_option(const std::string& key, const std::string& value) {

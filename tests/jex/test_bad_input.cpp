@@ -81,7 +81,7 @@ TEST_P(BadInputs, StopWithStatusOneNamingTheKeyOrTheLine) {
     mechanism.replace(at, std::string(c.line_from).size(), c.line_to);
     test::write_file("jex.dat", mechanism);
   }
-  const int rc = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
+  const int rc = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 1);
   const std::string err = test::read_file("stderr.txt");

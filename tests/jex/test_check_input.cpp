@@ -559,7 +559,7 @@ TEST_F(OptionChecks, WarningsNeverStopTheRun) {
 // The built program: an error ends the run with status 1 after the last
 // message; a deck with warnings only runs to the end.
 int run_duvo() {
-  const int rc = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
+  const int rc = test::run_duvo();
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);
 }
 

@@ -212,7 +212,7 @@ struct ProcessRun {
 };
 
 ProcessRun run_duvo() {
-  const int rc = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
+  const int rc = test::run_duvo();
   ProcessRun p{WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc), test::read_file("stdout.txt"),
                test::read_file("stderr.txt")};
   return p;

@@ -632,12 +632,14 @@ TEST(DuvoMechanism, BadMechanismStopsTheRun) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
-  // The example runs the kinetics, so the mechanism is read; one iteration.
+  // The example runs the kinetics, so the mechanism is read; one iteration
+  // of short fluid calls.
   test::set_deck_option("ITERATIONS", "1");
+  test::shorten_fluid_calls();
   if (HasFatalFailure()) return;
   test::write_file("jex.dat", test::read_file(test::source_path("examples/icp_argon/jex.dat")) +
                                   "E + AR > AR^ + E + XE : 0.0 ; 99\n");
-  const int rc = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
+  const int rc = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc));
   // The "*" ends the reactions: what follows it is not read, and the run
   // goes to its end.
@@ -649,7 +651,7 @@ TEST(DuvoMechanism, BadMechanismStopsTheRun) {
   for (const auto& e : std::filesystem::directory_iterator("."))
     if (e.path().filename() != "jex.nam" && e.path().filename() != "zoneplan.out") std::filesystem::remove(e.path());
   test::write_file("jex.dat", dat + "E + AR > AR^ + E + XE : 0.0 ; 99\n*\n");
-  const int rc2 = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
+  const int rc2 = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc2));
   EXPECT_EQ(WEXITSTATUS(rc2), 1);
   EXPECT_NE(test::read_file("jex.out").find(" *** ERROR *** SPECIE \"XE\" IN REACTION NOT FOUND IN LIST"),

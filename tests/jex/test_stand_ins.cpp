@@ -118,7 +118,7 @@ TEST(StandInsProgram, DefaultDeckIsRefusedAtStartUp) {
   test::Deck d = test::meshed_deck();
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 2";
   test::write_small_run(d);
-  const int rc = std::system((std::string(DUVO_EXE) + " > stdout.txt 2> stderr.txt < /dev/null").c_str());
+  const int rc = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 1);
   const std::string report = test::read_file("jex.out");

@@ -36,7 +36,6 @@ void mixture() {
     for (int p = 1; p <= kSpecies; ++p)
       workkin2.CFMOM(1, k, p) = workkin2.CFMOM(1, p, k) = 1.0e-9f * static_cast<float>(1 + (k * p) % 5);
   }
-  Workkinneutral& w = workkinneutral;
   for (int k = 1; k <= kSpecies; ++k)
     for (int j = 1; j <= 8; ++j)
       for (int i = 1; i <= 9; ++i) {

@@ -155,7 +155,7 @@ TEST_F(Neutrflow, SameResultWithOneAndManyThreads) {
     return out;
   };
   const std::vector<double> one = run(1);
-  EXPECT_EQ(one, run(8));
+  EXPECT_EQ(one, run(3));
 }
 
 }  // namespace

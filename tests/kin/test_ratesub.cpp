@@ -26,7 +26,6 @@ namespace {
 constexpr double kCharge = 1.602176634e-19;     // C
 constexpr double kElectronMass = 9.1093837e-31;  // kg
 constexpr double kEps0 = 8.8541878128e-12;       // F/m
-constexpr double kBoltzmann = 1.380649e-23;      // J/K
 constexpr double kPi = 3.14159265358979;
 
 // Atoms of each species of the oxygen-argon mechanism, and standard atomic

@@ -138,9 +138,13 @@ TEST_F(TemperatureStep, SubStepsByMode) {
     EXPECT_EQ(tiontgas_substeps(), c.expected);
     // Each sub-step starts from a copy of the present temperatures: a single
     // sub-step copies the starting field, a second one the first one's result.
-    if (c.expected == 1) EXPECT_EQ(workglobal.TSPECOLD(2, 2, 2), 450.0);
-    if (c.expected == 0) EXPECT_EQ(workglobal.TSPECOLD(2, 2, 2), 0.0);
-    if (c.expected == 2) EXPECT_NE(workglobal.TSPECOLD(2, 2, 2), 0.0);
+    if (c.expected == 1) {
+      EXPECT_EQ(workglobal.TSPECOLD(2, 2, 2), 450.0);
+    } else if (c.expected == 0) {
+      EXPECT_EQ(workglobal.TSPECOLD(2, 2, 2), 0.0);
+    } else if (c.expected == 2) {
+      EXPECT_NE(workglobal.TSPECOLD(2, 2, 2), 0.0);
+    }
   }
 }
 

@@ -277,7 +277,9 @@ TEST(Xsection, SweepOfEveryServedSpecies) {
                   4864.0f})
     energies.push_back(e);
   int served = 0;
-  for (const auto& [name, nproc] : species) {
+  for (const auto& entry : species) {
+    const auto& name = entry.first;  // a named reference: a lambda captures it
+    const auto nproc = entry.second;
     SCOPED_TRACE(name);
     ++served;
     const bool is_ladder = std::any_of(h2d2_routes().begin(), h2d2_routes().end(),
