@@ -32,23 +32,16 @@ SparseStore store;
 // Electron density at the start of the step (the old value of the
 // continuity rows in every pass).
 std::vector<double> den_start;
-// Faces held at zero flux in this step: the solve would have had electrons
-// leave a solid node, or a node the step empties, through them.
-EmomNodeArray<char> held_r, held_z;
 EmomSolver emom_solver = nullptr;
 DUVO_STATE_RESET(emom_es_sparse_saved, [] {
   icall_sparse_emom_poi = kmatrixt = 0;
   emom_solver = nullptr;
   store = SparseStore{};
   den_start.clear();
-  held_r = {};
-  held_z = {};
 })
 
 constexpr int kItmax = 8000;
 constexpr int kPasses = 5;
-// Solves of one pass that may hold more faces.
-constexpr int kHoldRounds = 20;
 // Half the electron charge-to-mass ratio (cm s^-2 per V/cm), and e/eps0 of
 // the single-precision charge and permittivity (V cm).
 constexpr double KE = 8.7815e14;
@@ -76,43 +69,11 @@ bool has_potential(int i, int j) {
 // potential box has no field and carries nothing).
 bool active_r(int i, int j, int nr, int nz) {
   return i >= 1 && i <= nr && j >= 1 && j <= nz && workkini1.IFACER(i, j) == 1 && has_potential(i, j) &&
-         has_potential(i + 1, j) && held_r(i, j) == 0;
+         has_potential(i + 1, j);
 }
 bool active_z(int i, int j, int nr, int nz) {
   return i >= 1 && i <= nr && j >= 1 && j <= nz && workkini1.IFACEZ(i, j) == 1 && has_potential(i, j) &&
-         has_potential(i, j + 1) && held_z(i, j) == 0;
-}
-
-struct Scales {
-  double gr, gz, n, v;
-};
-
-// No electrons leave a solid node, nor a plasma node the step empties
-// (solved density below XDENMINE). A face whose solved flux comes out of
-// such a node is held at zero flux; true when any face was newly held (the
-// system is then solved again, so that the fluxes written satisfy the
-// density rows).
-bool hold_outflows(int nr, int nz, const std::vector<double>& x, const Scales& sc) {
-  const auto& p = workjexi1.IPLASMA;
-  const double nmin = workjexd2.XDENMINE;
-  const auto empty = [&](int i, int j) {
-    return i < 1 || i > nr || j < 1 || j > nz || p(i, j) == 0 ||
-           sc.n * x[static_cast<std::size_t>(imapxne_sparse(i, j) - 1)] < nmin;
-  };
-  const auto hold = [&](char& h, double g, int ia, int ja, int ib, int jb) {
-    if (g == 0.0 || !(g > 0.0 ? empty(ia, ja) : empty(ib, jb))) return false;
-    h = 1;
-    return true;
-  };
-  bool held = false;
-  for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) {
-      if (active_r(i, j, nr, nz))
-        held |= hold(held_r(i, j), sc.gr * x[static_cast<std::size_t>(imapvtr_sparse(i, j) - 1)], i, j, i + 1, j);
-      if (active_z(i, j, nr, nz))
-        held |= hold(held_z(i, j), sc.gz * x[static_cast<std::size_t>(imapvtz_sparse(i, j) - 1)], i, j, i, j + 1);
-    }
-  return held;
+         has_potential(i, j + 1);
 }
 
 // One row being built: its entries per column, merged, each times the
@@ -134,6 +95,10 @@ struct Row {
   void store_into(SparseStore& st) const {
     for (const auto& [c, x] : cols) st.add(k, c, x);
   }
+};
+
+struct Scales {
+  double gr, gz, n, v;
 };
 
 // A mean magnitude that would be zero or undefined (no active face, no
@@ -335,19 +300,13 @@ void emom_es_sparse(int& IFAIL, int NATT, int NATTMAX) {
     for (int i = 1; i <= nr; ++i) den_start[static_cast<std::size_t>((j - 1) * nr + (i - 1))] = workkind1.DEN(i, j, e);
 
   workpotential.NSPARSEITER = 0;
-  held_r = {};
-  held_z = {};
-  for (int pass = 0, rounds = 0;;) {
+  for (int pass = 0;;) {
     assemble(nr, nz, sc, dt);
     const SparseSolve r = (emom_solver ? emom_solver : solve_sparse_store)(store, type, workjexd2.DSLUCS_TOL, kItmax, 20,
                                              workkini1.NSTEP_FLUID == 1 ? 0 : 1);
     if (r.ierr != 0 && NATT < NATTMAX) {
       IFAIL = 1;
       return;
-    }
-    if (r.ierr == 0 && ++rounds <= kHoldRounds && hold_outflows(nr, nz, store.x, sc)) {
-      workpotential.NSPARSEITER += r.iter;
-      continue;
     }
     write_back(nr, nz, sc);
     workpotential.NSPARSEITER += r.iter;

@@ -433,60 +433,6 @@ TEST_F(CollisionalSlab, ElectronsReachingADielectricChargeItInTheSameStep) {
   }
 }
 
-// Cases where the solve, left alone, would have electrons leave a node that
-// has none: a strongly attracting top electrode pulls them out of the bottom
-// electrode, or a node whose electrons all stream away in one step.
-struct OutflowCase {
-  const char* name;
-  double vb;               // potential of the top electrode (V)
-  double n_node, g_out;    // density of node (2, 5) and flux out of it both ways
-};
-
-TEST_F(CollisionalSlab, NoElectronsLeaveAnEmptyNodeAndTheFluxesKeepTheirElectrons) {
-  const OutflowCase cases[] = {
-      {"attracting electrode", 100.0, 0.0, 0.0},
-      {"node emptied in one step", 10.0, 2000.0, 1e16},
-  };
-  for (const OutflowCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset_all_state();
-    SetUp();
-    vb = c.vb;
-    set_potential_equation();
-    if (c.n_node > 0.0) {
-      workkind1.DEN(2, 5, 1) = c.n_node;
-      workfluidcircuit.FLUXZ(2, 5, 1) = c.g_out;
-      workfluidcircuit.FLUXZ(2, 4, 1) = -c.g_out;
-    }
-    for (int s = 0; s < 3; ++s) {
-      std::vector<double> before;
-      for (int j = 0; j <= nz + 1; ++j)
-        for (int i = 0; i <= nr + 1; ++i) before.push_back(workkind1.DEN(i, j, 1));
-      step();
-      const auto& fr = workfluidcircuit.FLUXR;
-      const auto& fz = workfluidcircuit.FLUXZ;
-      const double dt = workkind3.DTSTEP;
-      for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) {
-          const double n0 = before[static_cast<std::size_t>(j * (nr + 2) + i)];
-          const double n = workkind1.DEN(i, j, 1);
-          ASSERT_GE(n, 0.0) << i << " " << j;
-          // Continuity: the density written is what the written fluxes
-          // bring in over the step.
-          if (workjexi1.IPLASMA(i, j) == 1) {
-            const double inflow = (fr(i - 1, j, 1) - fr(i, j, 1) + fz(i, j - 1, 1) - fz(i, j, 1)) / h;
-            EXPECT_NEAR(n, n0 + dt * inflow, 1e3) << "step " << s << " node " << i << " " << j;
-          }
-        }
-      // Nothing comes out of the electrodes.
-      for (int i = 1; i <= nr; ++i) {
-        EXPECT_LE(fz(i, 1, 1), 0.0) << i;
-        EXPECT_GE(fz(i, nz - 1, 1), 0.0) << i;
-      }
-    }
-  }
-}
-
 // A solver that never converges within its iteration limit.
 int solver_calls = 0;
 SparseSolve never_converges(SparseStore&, int, double, int itmax, int, int) {
