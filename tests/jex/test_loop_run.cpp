@@ -215,8 +215,9 @@ TEST(ExampleRun, ElectronMomentumKeepsTheShortRunQuasiNeutral) {
   ASSERT_GT(ne_max, 1e10);
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i)
-      if (i1.IPLASMA(i, j) == 1 && n(i, j, e) >= 0.5 * ne_max)
+      if (i1.IPLASMA(i, j) == 1 && n(i, j, e) >= 0.5 * ne_max) {
         EXPECT_NEAR(n(i, j, e), n(i, j, ion), 0.01 * n(i, j, ion)) << "node " << i << " " << j;
+      }
 }
 
 }  // namespace
