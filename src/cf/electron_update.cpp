@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
+#include "work_eimplicit.h"
 #include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
@@ -211,7 +212,7 @@ void electron_update() {
                                           dz, h_z(j), n(i, j, e), n(i, j + 1, e));
       if (ki.IEIMPLICIT_ON == 1) {
         // A surface-charging cell does not emit.
-        const auto& S = workcfpotential.ISURFCHG;
+        const auto& S = work_eimpliciti.IWALLE;
         if ((S(i + 1, j) == 1 && fr <= 0.0) || (S(i, j) == 1 && fr >= 0.0)) fr = 0.0;
         if ((S(i, j + 1) == 1 && fz <= 0.0) || (S(i, j) == 1 && fz >= 0.0)) fz = 0.0;
       }

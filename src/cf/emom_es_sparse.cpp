@@ -16,6 +16,7 @@
 #include "jex/calltrace.h"
 #include "common/messages.h"
 #include "state_registry.h"
+#include "work_eimplicit.h"
 #include "workcf.h"
 
 namespace duvo {
@@ -236,7 +237,7 @@ void assemble(int nr, int nz, const Scales& sc, double dt) {
       if (j < i2.IZMAX) row.add(imappot_sparse(i, j + 1), sc.v, -k2.CPHI_JP(i, j));
       if (j > i2.IZMIN) row.add(imappot_sparse(i, j - 1), sc.v, -k2.CPHI_JM(i, j));
       // Electron charge carried onto a surface cell during the step.
-      if (workcfpotential.ISURFCHG(i, j) == 1) {
+      if (work_eimpliciti.IWALLE(i, j) == 1) {
         if (i1.IPLASMA(i + 1, j) == 1 && active_r(i, j, nr, nz))
           row.add(imapvtr_sparse(i, j), sc.gr, -q * k1.DIVW_IP(i, j));
         if (i1.IPLASMA(i - 1, j) == 1 && active_r(i - 1, j, nr, nz))

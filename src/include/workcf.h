@@ -90,14 +90,6 @@ struct Workcffluid {
 extern Workcffluid workcffluid;
 // ===========================================================================
 
-// ===========================================================================
-// Surface-charging mask of the potential solve.
-struct Workcfpotential {
-  // 1 at a non-plasma cell of the solve mask with a plasma neighbour (surface charging).
-  PotentialArray<std::int32_t> ISURFCHG{};
-};
-extern Workcfpotential workcfpotential;
-// ===========================================================================
 
 // ===========================================================================
 // Written by the RF electromagnetics (coil power and field phase of each coil

@@ -14,6 +14,7 @@
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"
 #include "state_registry.h"
+#include "work_eimplicit.h"
 
 namespace duvo {
 namespace {
@@ -399,6 +400,37 @@ TEST_F(CollisionalSlab, StepConservesElectronsAndStartsFromZeroPotential) {
       ASSERT_TRUE(std::isfinite(workkind2.PHI(i, j))) << i << " " << j;
       ASSERT_TRUE(std::isfinite(workfluidcircuit.FLUXZ(i, j, 1))) << i << " " << j;
     }
+}
+
+TEST_F(CollisionalSlab, ElectronsReachingADielectricChargeItInTheSameStep) {
+  // The bottom row is a dielectric surface (its potential solved, grounded
+  // below the box) instead of a held electrode; the electrons that reach it
+  // during the step stay there as surface charge.
+  vb = 0.0;
+  set_potential_equation();
+  for (int i = 1; i <= nr; ++i) {
+    workglobal.ISTENCIL(i, 1) = 1;
+    work_eimpliciti.IWALLE(i, 1) = 1;
+  }
+  std::vector<double> source;
+  for (int i = 1; i <= nr; ++i) source.push_back(workkind2.SORSRC(i, 1));
+  step();
+  const auto& k2 = workkind2;
+  const double dt = workkind3.DTSTEP;
+  for (int i = 1; i <= nr; ++i) {
+    const double g = workfluidcircuit.FLUXZ(i, 1, 1);
+    ASSERT_LT(g, 0.0) << "electrons reach the surface at column " << i;
+    // Gauss's law at the surface node: the discrete divergence of the
+    // field of the written potential (0 V below the box) equals the
+    // charge there, the electrons deposited over the step.
+    const double v = k2.PHI(i, 1);
+    const double div = k2.CPHI_IP(i, 1) * (v - (i < nr ? k2.PHI(i + 1, 1) : 0.0)) +
+                       k2.CPHI_IM(i, 1) * (v - (i > 1 ? k2.PHI(i - 1, 1) : 0.0)) +
+                       k2.CPHI_JP(i, 1) * (v - k2.PHI(i, 2)) + k2.CPHI_JM(i, 1) * v;
+    const double deposited = dt * workkind1.DIVW_JP(i, 1) * -g;
+    const double charge = source[static_cast<std::size_t>(i - 1)] - 1.8079094843415078e-06 * deposited;
+    EXPECT_NEAR(div, charge, 1e-6 * std::abs(charge)) << "column " << i;
+  }
 }
 
 // A solver that never converges within its iteration limit.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -168,6 +169,55 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   EXPECT_LE(te_bulk, 4.5);
   EXPECT_GE(ne_max, 2.33e11 / 3.0);
   EXPECT_LE(ne_max, 2.33e11 * 3.0);
+}
+
+// The example with the electron momentum equation from the second
+// iteration on (no sheath model, conduction currents in the materials),
+// three short fluid calls: the coupled solve runs on
+// every step and the plasma stays a plasma. Its bulk is quasi-neutral: the
+// Debye length there (about 0.03 mm at 3 eV and 1e11 cm^-3) is far below
+// the 0.5 cm cells, so by Gauss's law a field of tens of V/cm across a cell
+// is carried by a charge imbalance below 1e-4 of the density; 1 % allows
+// for the fields the start from rest drives.
+TEST(ExampleRun, ElectronMomentumKeepsTheShortRunQuasiNeutral) {
+  if (ISIZEPARAM13 != 1) GTEST_SKIP() << "electron-momentum store not sized in this build (ISIZEPARAM13 = 0)";
+  test::ScratchDir dir;
+  test::prepare_example();
+  if (HasFatalFailure()) return;
+  test::set_deck_option("ISHEATH", "0, ICONDUCTION = 1, IEMOM = 2");
+  test::set_deck_option("ITERATIONS", "3");
+  test::shorten_fluid_calls();
+  if (HasFatalFailure()) return;
+  std::string error;
+  CallTraceRecorder trace;
+  const int status = test::run_jex_in_place(error);
+  if (status != 0) {
+    const std::string report = test::read_file("jex.out");
+    FAIL() << error << report.substr(report.size() > 2000 ? report.size() - 2000 : 0);
+  }
+  EXPECT_TRUE(trace.stand_ins().empty());
+  EXPECT_NE(std::find(trace.calls().begin(), trace.calls().end(), "emom_es_sparse"), trace.calls().end());
+
+  const Workjexi1& i1 = workjexi1;
+  const auto& n = workkind1.DEN;
+  const int e = workjexi2.IESPEC;
+  int ion = 0;
+  for (int k = 1; k <= workjexi4.ISNUM; ++k)
+    if (i1.ICHARGE(k) == 1) ion = k;
+  ASSERT_GT(ion, 0);
+  double ne_max = 0.0;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      if (i1.IPLASMA(i, j) != 1) continue;
+      ASSERT_TRUE(std::isfinite(n(i, j, e)) && n(i, j, e) >= 0.0) << i << " " << j << ": " << n(i, j, e);
+      ne_max = std::max(ne_max, n(i, j, e));
+    }
+  ASSERT_GT(ne_max, 1e10);
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i)
+      if (i1.IPLASMA(i, j) == 1 && n(i, j, e) >= 0.5 * ne_max) {
+        EXPECT_NEAR(n(i, j, e), n(i, j, ion), 0.01 * n(i, j, ion)) << "node " << i << " " << j;
+      }
 }
 
 }  // namespace

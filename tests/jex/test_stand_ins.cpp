@@ -67,7 +67,12 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISURFACE", [] { workjexi2.ISURFACE = -1; }, "     ISURFACE = -1 switches on the surface kinetics model,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo,"},
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
-      {"IEMOM", [] { workjexi2.IEMOM = 1; }, "     IEMOM = 1 switches on the electron momentum equation,"},
+      {"NMOM",
+       [] {
+         workjexi2.IEMOM = 2;
+         workjexi2.NMOM = 3;
+       },
+       "     NMOM = 3 switches on the electron-neutral drag of the electron momentum equation"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -84,8 +89,8 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   }
   // Nothing switched on, or only built modules (the Boltzmann path, the
   // circuit model, the inductive field solver, the restart, the fluid
-  // kinetics, implicit electrons, a time-resolved movie of the power): the
-  // run goes on.
+  // kinetics, implicit electrons, the electron momentum equation, a
+  // time-resolved movie of the power): the run goes on.
   zero_state_blocks();
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi4.IVOK = -1;
@@ -94,8 +99,13 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.IRESTART = 1;
   workjexi2.IKINETICS = 1;
   workjexi4.IEIMPLICIT = 2;  // implicit electrons
+  workjexi2.IEMOM = 2;       // the electron momentum equation (the option check refuses it in unsized builds)
   workjexi4.IMOVIE = 1;
   workjexc1.CMOVIE_JEX(3) = "POWRF";
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  // The neutral momentum equation without the electron one.
+  workjexi2.IEMOM = 0;
+  workjexi2.NMOM = 3;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
