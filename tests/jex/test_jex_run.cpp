@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -244,7 +245,14 @@ TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 3], "");
   EXPECT_EQ(lines[lines.size() - 2], "");
-  EXPECT_EQ(lines.back(), "     COMPUTER TIME USED:  0: 0: 0: 0 (DAYS:HOURS:MINS:SECS)");
+  // The seconds are those this run took (a loaded machine may take one).
+  const std::string& last = lines.back();
+  const std::string head = "     COMPUTER TIME USED:  0: 0: 0:", tail = " (DAYS:HOURS:MINS:SECS)";
+  ASSERT_EQ(last.size(), head.size() + 2 + tail.size()) << last;
+  EXPECT_EQ(last.substr(0, head.size()), head);
+  EXPECT_EQ(last.substr(last.size() - tail.size()), tail);
+  const std::string secs = last.substr(head.size(), 2);
+  EXPECT_TRUE(secs[0] == ' ' && std::isdigit(static_cast<unsigned char>(secs[1]))) << last;
 }
 
 // A run writes jex1.res; a second run continues from it as restart.file,
