@@ -90,7 +90,6 @@ struct Workcffluid {
 extern Workcffluid workcffluid;
 // ===========================================================================
 
-
 // ===========================================================================
 // Written by the RF electromagnetics (coil power and field phase of each coil
 // set, for the time-resolved heating); declared here until it lands.
