@@ -1,53 +1,38 @@
 // Potential equation of the branches whose electrons are not drift-diffusion
-// fluxes: with the electron momentum equation the source is the charge
+// fluxes. With the electron momentum equation the source is the charge
 // expected at the end of the step without the electrons (they enter through
 // their currents), and the coefficients are the permittivity ones plus the
 // conduction currents; the coefficients are left unnormalised for the
-// coupled sparse solve.
+// coupled sparse solve. With the full-wave fields the source holds the whole
+// charge, the heavy species' change over the step, and the conduction and
+// electron currents of the full-wave potential.
 #include <algorithm>
-#include <string>
 
 #include "cf/potential.h"
-#include "common/messages.h"
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
+#include "work_maxwell.h"
 #include "workkin.h"
 
 namespace duvo {
 
+namespace {
 
-void eimplicit_poisson() {
-  workkin1.PI = 3.1415927f;
-  const auto& s = workkini1;
-  if (s.IEMOM_ON != 1) {
-    if (s.IMAXWELL_ON == 1)
-      stop_with_message(Sink::TerminalFirst,
-                        {"", "     ***** ERROR *****",
-                         "     The potential equation of IMAXWELL > 0 needs the full-wave field solver,",
-                         "     which this build does not have. Switch IMAXWELL off.", ""});
-    return;
-  }
+// Single-precision e and eps0, widened, as the terms of both branches use.
+constexpr double kCharge = 1.599999949224836e-19, kEps0 = 8.850000132688482e-14;
+
+// The charge the heavy charged species bring over the step (their flux
+// divergence and volume source), and the second-order term of the ions'
+// acceleration, added to SORSRC over the species mesh.
+void add_heavy_species_change(double dt) {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
-  auto& k1 = workkind1;
+  const auto& k1 = workkind1;
   const auto& sh = worksheathpts;
-  const auto& sig = workkin2;
+  const auto& fl = workfluidcircuit;
   auto& k2 = workkind2;
-  auto& fl = workfluidcircuit;
-  auto& g = workglobal;
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
-  const double dt = workkind3.DTSTEP;  // one fluid step
-  // Single-precision e and eps0, widened.
-  const double e_charge = 1.599999949224836e-19, eps0 = 8.850000132688482e-14;
-
-  // 1-2. The charge term without the electrons' own charge.
-  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) k2.SORSRC(i, j) = workpotential.RHO(i, j);
-  for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) k2.SORSRC(i, j) -= k1.DEN(i, j, e) * i1.ICHARGE(e) * e_charge / eps0;
-
-  // 3. Charge the heavy charged species bring during the step.
   for (int k = 1; k <= species_count(); ++k) {
     if (k == e || i1.ICHARGE(k) == 0) continue;
     const double f = i1.ICHARGE(k) * dt * 1.8079094843415078e-6;
@@ -55,10 +40,8 @@ void eimplicit_poisson() {
       for (int i = 1; i <= nr; ++i)
         k2.SORSRC(i, j) += f * (k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) -
                                 k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) + k1.DIVW_JM(i, j) * fl.FLUXZ(i, j - 1, k) +
-                                g.SRC(i, j, k));
+                                workglobal.SRC(i, j, k));
   }
-
-  // 4. Second-order term of the ion acceleration.
   for (int j = 1; j <= nz; ++j) {
     const int jm = std::max(j - 1, i2.IZMIN);
     for (int i = 1; i <= nr; ++i) {
@@ -68,6 +51,27 @@ void eimplicit_poisson() {
                           k1.DIVW_JP(i, j) * sh.ACCFLUXZ(i, j) + k1.DIVW_JM(i, j) * sh.ACCFLUXZ(i, jm));
     }
   }
+}
+
+void electron_momentum_branch(double dt) {
+  const auto& i1 = workjexi1;
+  const auto& i2 = workjexi2;
+  auto& k1 = workkind1;
+  const auto& sig = workkin2;
+  auto& k2 = workkind2;
+  auto& fl = workfluidcircuit;
+  auto& g = workglobal;
+  const int e = i2.IESPEC;
+  const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
+
+  // 1-2. The charge term without the electrons' own charge.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) k2.SORSRC(i, j) = workpotential.RHO(i, j);
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) k2.SORSRC(i, j) -= k1.DEN(i, j, e) * i1.ICHARGE(e) * kCharge / kEps0;
+
+  // 3-4. Charge the heavy charged species bring during the step.
+  add_heavy_species_change(dt);
 
   // 5. Coefficients: permittivity, plus the conduction currents.
   const bool conduction = workjexi4.ICONDUCTION == 1;
@@ -86,6 +90,103 @@ void eimplicit_poisson() {
       g.FLUXRH(i, j, e) = fl.FLUXR(i, j, e);
       g.FLUXZH(i, j, e) = fl.FLUXZ(i, j, e);
     }
+}
+
+void full_wave_branch(double dt) {
+  const auto& i1 = workjexi1;
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkind1;
+  const auto& r2 = workjexr2;
+  const auto& sig = workkin2;
+  const auto& g = workglobal;
+  const auto& fr = work_maxwelli.ICOND_FACE_R;
+  const auto& fz = work_maxwelli.ICOND_FACE_Z;
+  auto& k2 = workkind2;
+  auto& wp = workpotential;
+  const int e = i2.IESPEC;
+  const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
+  constexpr double quarter_e = 3.99999987306209e-20;
+
+  // 1. Electron conductivity of the faces, e n mu over the node spacing; a
+  // face whose upwind node (for the electron flux of the step before) lies
+  // outside the plasma conducts nothing.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) wp.SIGER(i, j) = wp.SIGEZ(i, j) = wp.SIGERZ(i, j) = wp.SIGEZR(i, j) = 0.0;
+  const bool cross = workkini1.ICROSS_ON == 1;
+  const auto& p = i1.IPLASMA;
+  const auto& ne = k1.DEN;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const int ip = std::min(i + 1, i2.IRMAX), jp = std::min(j + 1, i2.IZMAX);
+      const double dr = static_cast<double>(r2.DRC(i)), dz = static_cast<double>(r2.DZC(j));
+      const double nsr = ne(i, j, e) + ne(ip, j, e), nsz = ne(i, j, e) + ne(i, jp, e);
+      const double gr = g.FLUXRH(i, j, e), gz = g.FLUXZH(i, j, e);
+      const bool open_r = !((gr > 0.0 && p(i, j) == 0) || (gr < 0.0 && p(ip, j) == 0));
+      const bool open_z = !((gz > 0.0 && p(i, j) == 0) || (gz < 0.0 && p(i, jp) == 0));
+      const auto mu = [e](const auto& m, int a, int b) { return static_cast<double>(m(a, b, e)); };
+      if (open_z) wp.SIGEZ(i, j) = (mu(g.XMOBZ, i, j) + mu(g.XMOBZ, i, jp)) * quarter_e * nsz / dz;
+      if (open_r) wp.SIGER(i, j) = (mu(g.XMOBR, i, j) + mu(g.XMOBR, ip, j)) * quarter_e * nsr / dr;
+      if (!cross) continue;
+      if (open_r) wp.SIGERZ(i, j) = 0.25 * (mu(g.XMOBXR, i, j) + mu(g.XMOBXR, ip, j)) * quarter_e * nsr / dz;
+      if (open_z) wp.SIGEZR(i, j) = 0.25 * (mu(g.XMOBXZ, i, j) + mu(g.XMOBXZ, i, jp)) * quarter_e * nsz / dr;
+    }
+
+  // 2. Faces of conducting material carry the material's conductivity.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      if (fr(i, j) == 1) wp.SIGER(i, j) = static_cast<double>(sig.SIGR(i, j) * 8.85e-14f / r2.DRC(i));
+      if (fz(i, j) == 1) wp.SIGEZ(i, j) = static_cast<double>(sig.SIGZ(i, j) * 8.85e-14f / r2.DZC(j));
+    }
+
+  // 3. The whole charge, and what the heavy species bring over the step.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) k2.SORSRC(i, j) = wp.RHO(i, j);
+  add_heavy_species_change(dt);
+
+  // 4. Conduction current of the conducting faces in the present field.
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j) {
+    const int jm = std::max(j - 1, i2.IZMIN);
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      const int im = std::max(i - 1, i2.IRMIN);
+      const auto s = [](float v) { return static_cast<double>(v); };
+      k2.SORSRC(i, j) += dt * (k1.DIVW_IM(i, j) * s(sig.SIGR(im, j)) * wp.EFR(im, j) * fr(im, j) -
+                               k1.DIVW_IP(i, j) * s(sig.SIGR(i, j)) * wp.EFR(i, j) * fr(i, j) -
+                               k1.DIVW_JP(i, j) * s(sig.SIGZ(i, j)) * wp.EFZ(i, j) * fz(i, j) +
+                               k1.DIVW_JM(i, j) * s(sig.SIGZ(i, jm)) * wp.EFZ(i, jm) * fz(i, jm));
+    }
+  }
+
+  // 5. Divergence of the currents of the full-wave potential.
+  const auto& f = work_maxwelldp1.PHI_MW;
+#pragma omp parallel for schedule(static)
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j) {
+    const int jp = std::min(j + 1, i2.IZMAX), jm = std::max(j - 1, i2.IZMIN);
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      const int ip = std::min(i + 1, i2.IRMAX), im = std::max(i - 1, i2.IRMIN);
+      const double je = wp.SIGER(i, j) * (f(i, j) - f(ip, j)) +
+                        wp.SIGERZ(i, j) * (f(i, jm) + f(ip, jm) - f(i, jp) - f(ip, jp));
+      const double jw = wp.SIGER(im, j) * (f(im, j) - f(i, j)) +
+                        wp.SIGERZ(im, j) * (f(im, jm) + f(i, jm) - f(im, jp) - f(i, jp));
+      const double jn = wp.SIGEZ(i, j) * (f(i, j) - f(i, jp)) +
+                        wp.SIGEZR(i, j) * (f(im, jp) + f(im, j) - f(ip, jp) - f(ip, j));
+      const double js = wp.SIGEZ(i, jm) * (f(i, jm) - f(i, j)) +
+                        wp.SIGEZR(i, jm) * (f(im, j) + f(im, jm) - f(ip, j) - f(ip, jm));
+      k2.SORSRC(i, j) += (dt / kEps0) * (k1.DIVW_IP(i, j) * je - k1.DIVW_IM(i, j) * jw + k1.DIVW_JP(i, j) * jn -
+                                         k1.DIVW_JM(i, j) * js);
+    }
+  }
+}
+
+}  // namespace
+
+void eimplicit_poisson() {
+  workkin1.PI = 3.1415927f;
+  const auto& s = workkini1;
+  const double dt = workkind3.DTSTEP;  // one fluid step
+  if (s.IEMOM_ON == 1)
+    electron_momentum_branch(dt);
+  else if (s.IMAXWELL_ON == 1)
+    full_wave_branch(dt);
 }
 
 }  // namespace duvo

@@ -8,6 +8,8 @@
 #include "cf/emom.h"
 #include "cf/potential.h"
 #include "jex/calltrace.h"
+#include "kin/mesh_lookup.h"
+#include "work_maxwell.h"
 
 namespace duvo {
 
@@ -122,6 +124,133 @@ void jacobians_emom() {
     }
 }
 
+namespace {
+
+constexpr double kHeavyFloor = 100000.0;  // floor of the face densities of the drag and magnetic terms
+
+// Drag of the electrons on a group of heavy species that move with their
+// own fluxes: at each face the rate of its two nodes times the electrons'
+// flux relative to the group's mole-weighted flux scaled to the electron
+// density, times the reduced-weight factor M/(m_e + M) of the group's mean
+// weight M.
+template <class InGroup, class Rate>
+void emom_heavy_drag(const EmomInputs& in, InGroup in_group, Rate rate, double h) {
+  auto& w = work_emom;
+  const auto& den = workkind1.DEN;
+  const auto& fl = workfluidcircuit;
+  const auto& mass = workjexr6.SPMASS;
+  const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+  const int ns = species_count();
+  for (int j = 0; j <= nz + 1; ++j)
+    for (int i = 0; i <= nr + 1; ++i) {
+      double sum = 0.0;
+      for (int k = 1; k <= ns; ++k)
+        if (in_group(k)) sum += den(i, j, k);
+      w.NHEAVY(i, j) = std::max(sum, kHeavyFloor);
+    }
+  const double we = static_cast<double>(mass(in.e));
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const double pr = w.NHEAVY(i, j) + w.NHEAVY(i + 1, j), pz = w.NHEAVY(i, j) + w.NHEAVY(i, j + 1);
+      double sr = 0.0, mr = 0.0, sz = 0.0, mz = 0.0;
+      for (int k = 1; k <= ns; ++k) {
+        if (!in_group(k)) continue;
+        const double ar = den(i, j, k) + den(i + 1, j, k), az = den(i, j, k) + den(i, j + 1, k);
+        const double m = static_cast<double>(mass(k));
+        sr += fl.FLUXR(i, j, k) * ar / pr;
+        mr += m * ar / pr;
+        sz += fl.FLUXZ(i, j, k) * az / pz;
+        mz += m * az / pz;
+      }
+      const double hr = std::max(0.5 * pr, kHeavyFloor), hz = std::max(0.5 * pz, kHeavyFloor);
+      const double ner = std::max(0.5 * (in.n(i, j) + in.n(i + 1, j)), kHeavyFloor);
+      const double nez = std::max(0.5 * (in.n(i, j) + in.n(i, j + 1)), kHeavyFloor);
+      // An empty group has no weight and exerts no drag.
+      const double fr = mr > 0.0 ? mr / (we + mr) : 0.0, fz = mz > 0.0 ? mz / (we + mz) : 0.0;
+      w.EMRHSR(i, j) -= (rate(i, j) + rate(i + 1, j)) * h * (in.gr(i, j) * hr - ner * sr) * fr / hr;
+      w.EMRHSZ(i, j) -= (rate(i, j) + rate(i, j + 1)) * h * fz * (in.gz(i, j) * hz - nez * sz) / hz;
+    }
+}
+
+// Blended-upwind product of the velocity v with the values on its lower and
+// upper side, without the half.
+double upwind2(double v, double lower, double upper, double fac) {
+  return (v + std::abs(v) * fac) * lower + (v - std::abs(v) * fac) * upper;
+}
+
+// The static magnetic field: the azimuthal electron flux, advanced over the
+// step by its upwind advection, the azimuthal Lorentz force and friction,
+// and the radial and axial Lorentz forces of all three flux components.
+void emom_magnetic_terms(const EmomInputs& in, double dt) {
+  auto& w = work_emom;
+  auto& k3 = workkind3;
+  const auto& k1 = workkind1;
+  const auto& r2 = workjexr2;
+  const auto& p = workjexi1.IPLASMA;
+  const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+  const double h = 0.5 * dt, fac = in.fac;
+  // 1. A field switched on with the electron momentum equation starts
+  // without azimuthal flux.
+  if (workjexi2.ITER == workjexi2.IEMOM && k3.TCALL == 0.0) {
+    k3.GTHETA.fill(0.0);
+    k3.GTHETA_OLD.fill(0.0);
+  }
+  // 2. Face velocities, then the azimuthal flux of the step.
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const double dr = std::max((in.n(i, j) + in.n(i + 1, j)) / (p(i, j) + p(i + 1, j) + 1e-05),
+                                 in.floor(i, j) + in.floor(i + 1, j));
+      const double dz = std::max((in.n(i, j) + in.n(i, j + 1)) / (p(i, j) + p(i, j + 1) + 1e-05),
+                                 in.floor(i, j) + in.floor(i, j + 1));
+      w.VR(i, j) = emom_speed_cap(in.gr(i, j) / dr);
+      w.VZ(i, j) = emom_speed_cap(in.gz(i, j) / dz);
+    }
+  const auto& G = k3.GTHETA_OLD;
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const double advection = k1.DIVW_IP(i, j) * upwind2(w.VR(i, j), G(i, j), G(i + 1, j), fac) -
+                               k1.DIVW_IM(i, j) * upwind2(w.VR(i - 1, j), G(i - 1, j), G(i, j), fac) +
+                               k1.DIVW_JP(i, j) * upwind2(w.VZ(i, j), G(i, j), G(i, j + 1), fac) -
+                               k1.DIVW_JM(i, j) * upwind2(w.VZ(i, j - 1), G(i, j - 1), G(i, j), fac);
+      const double lorentz = (in.gz(i, j) + in.gz(i, j - 1)) * static_cast<double>(r2.BRS(i, j)) -
+                             (in.gr(i, j) + in.gr(i - 1, j)) * static_cast<double>(r2.BZS(i, j));
+      const double nu =
+          static_cast<double>(workglobal.COLFKIN(std::min(i, IMESHRDIM), std::min(j, IMESHZDIM)));
+      k3.GTHETA(i, j) = G(i, j) + p(i, j) * (-h * advection - 17563000.0 * h * lorentz - dt * nu * G(i, j));
+    }
+  // 3. No azimuthal flux on the axis of a cylinder.
+  if (workjexi2.IXZ == 0)
+    for (int j = 1; j <= nz; ++j) k3.GTHETA(1, j) = 0.0;
+  // 4-5. Face averages of the fluxes the field turns, and the force.
+  const auto& fr = workkini1.IFACER;
+  const auto& fz = workkini1.IFACEZ;
+  const auto& Gn = k3.GTHETA;
+  const double c = -dt * 8781500.0;
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      w.THETAR(i, j) = fr(i, j) * (Gn(i, j) + Gn(i + 1, j)) / (p(i, j) + p(i + 1, j) + 1e-05);
+      w.THETAZ(i, j) = fz(i, j) * (Gn(i, j) + Gn(i, j + 1)) / (p(i, j) + p(i, j + 1) + 1e-05);
+      w.ZR(i, j) = fr(i, j) * (in.gz(i, j) + in.gz(i + 1, j) + in.gz(i, j - 1) + in.gz(i + 1, j - 1)) /
+                   (fz(i, j) + fz(i + 1, j) + fz(i, j - 1) + fz(i + 1, j - 1) + 1e-05);
+      w.RZ(i, j) = fz(i, j) * (in.gr(i - 1, j) + in.gr(i, j) + in.gr(i - 1, j + 1) + in.gr(i, j + 1)) /
+                   (fr(i - 1, j) + fr(i, j) + fr(i - 1, j + 1) + fr(i, j + 1) + 1e-05);
+      const auto B = [](const auto& b, int a1, int b1, int a2, int b2) {
+        return static_cast<double>(b(a1, b1)) + static_cast<double>(b(a2, b2));
+      };
+      w.EMRHSR(i, j) += c * (B(r2.BZS, i, j, i + 1, j) * w.THETAR(i, j) - B(r2.BT, i, j, i + 1, j) * w.ZR(i, j));
+      w.EMRHSZ(i, j) += c * (B(r2.BT, i, j, i, j + 1) * w.RZ(i, j) - B(r2.BRS, i, j, i, j + 1) * w.THETAZ(i, j));
+    }
+  // 6. The azimuthal flux carried to the next step.
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) k3.GTHETA_OLD(i, j) = k3.GTHETA(i, j);
+}
+
+}  // namespace
+
 void eimplicit_emom() {
   trace_call("eimplicit_emom");
   const auto& i1 = workjexi1;
@@ -135,6 +264,7 @@ void eimplicit_emom() {
   const double dzcell = static_cast<double>(r2.DZ);
   const EmomInputs in{};
   constexpr double e_over_m = 1.7563e15, half_e_over_m = 8.7815e14;
+  const bool full_wave = workkini1.IMAXWELL_ON == 1;
 
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
@@ -165,21 +295,53 @@ void eimplicit_emom() {
                                   w.EMJAC(i, j, s.K, s.L) * emom_slot_value(in, s, i, j);
 
       // 8. The present flux and the force of the present field on the
-      // present density.
-      rhs[0] += in.gr(i, j) + (in.n(i, j) + in.n(i + 1, j)) * dt * half_e_over_m * workpotential.EFR(i, j);
-      rhs[1] += in.gz(i, j) + (in.n(i, j) + in.n(i, j + 1)) * dt * half_e_over_m * workpotential.EFZ(i, j);
+      // present density: the face field of the potential, or with the
+      // full-wave fields that of the full-wave potential.
+      double er = workpotential.EFR(i, j), ez = workpotential.EFZ(i, j);
+      if (full_wave) {
+        const auto& mw = work_maxwelldp1.PHI_MW;
+        er = -(mw(i + 1, j) - mw(i, j)) / dr;
+        ez = -(mw(i, j + 1) - mw(i, j)) / dz;
+      }
+      rhs[0] += in.gr(i, j) + (in.n(i, j) + in.n(i + 1, j)) * dt * half_e_over_m * er;
+      rhs[1] += in.gz(i, j) + (in.n(i, j) + in.n(i, j + 1)) * dt * half_e_over_m * ez;
 
-      // 9. Friction on the neutral gas, at the collision frequency of the
-      // two nodes of each face.
-      const double h = 0.5 * dt;
-      const auto nu = [](int a, int b) {
-        return static_cast<double>(workglobal.COLFKIN(std::min(a, IMESHRDIM), std::min(b, IMESHZDIM)));
-      };
-      rhs[0] -= in.gr(i, j) * h * (nu(i, j) + nu(i + 1, j));
-      rhs[1] -= in.gz(i, j) * h * (nu(i, j) + nu(i, j + 1));
       w.EMRHSR(i, j) = rhs[0];
       w.EMRHSZ(i, j) = rhs[1];
     }
+
+  // 9. Friction and magnetic terms.
+  const double h = 0.5 * dt;
+  const auto& i2 = workjexi2;
+  if (i2.NMOM > 0 && i2.ITER >= i2.NMOM) {
+    // Drag on the moving neutral gas. Its rate is the electrons' collision
+    // frequency with the gas, the one the friction below uses while the
+    // gas is at rest; nothing else fills it.
+    for (int j = 0; j <= IMESHZDIM; ++j)
+      for (int i = 0; i <= IMESHRDIM; ++i) workjexr1.FRQ_EN(i, j) = workglobal.COLFKIN(i, j);
+    emom_heavy_drag(in, [](int k) { return workjexi1.ICHARGE(k) == 0; },
+                    [](int a, int b) { return static_cast<double>(workjexr1.FRQ_EN(a, b)); }, h);
+  } else {
+    // Friction on the gas at rest, at the collision frequency of the two
+    // nodes of each face.
+    const auto nu = [](int a, int b) {
+      return static_cast<double>(workglobal.COLFKIN(std::min(a, IMESHRDIM), std::min(b, IMESHZDIM)));
+    };
+#pragma omp parallel for schedule(static)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        w.EMRHSR(i, j) -= in.gr(i, j) * h * (nu(i, j) + nu(i + 1, j));
+        w.EMRHSZ(i, j) -= in.gz(i, j) * h * (nu(i, j) + nu(i, j + 1));
+      }
+  }
+  // Drag on the ions.
+  const int e = in.e;
+  emom_heavy_drag(in, [e](int k) { return k != e && workjexi1.ICHARGE(k) != 0; },
+                  [](int a, int b) {
+                    return static_cast<double>(workglobal.FRQ_EI(std::min(a, IMESHRDIM), std::min(b, IMESHZDIM)));
+                  },
+                  h);
+  if (i2.IBFIELD > 0) emom_magnetic_terms(in, dt);
 }
 
 }  // namespace duvo

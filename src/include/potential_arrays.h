@@ -72,6 +72,9 @@ struct Workglobal {
   // --- kinetics slice ---
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TEKIN{};    // electron temperature of the call (eV)
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> COLFKIN{};  // electron collision frequency of the call (1/s)
+  // Rate of the electrons' drag on the ions (1/s), read by the electron
+  // momentum equation. No module fills it: the drag is zero.
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> FRQ_EI{};
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> SMOOTHWORK{};  // smoothed values of one pass
   // Volume rate of every reaction of the mechanism (cm^-3 s^-1).
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATE{};
@@ -175,6 +178,11 @@ struct Workpotential {
   // (i+1/2, j), axial face (i, j+1/2), and the cross-field ones (radial
   // current against the axial difference, axial against the radial one).
   PotentialArray<double> DJDPR{}, DJDPZ{}, DJDPRX{}, DJDPZX{};
+  // Electron conductivity of the faces while the full-wave fields are on
+  // (S/cm^2: times a potential difference, a current density): radial face
+  // (i+1/2, j), axial face (i, j+1/2), and the cross-field ones (radial
+  // current against the axial difference, axial against the radial one).
+  PotentialArray<double> SIGER{}, SIGEZ{}, SIGERZ{}, SIGEZR{};
   std::int32_t NSPARSEITER{};  // linear-solver iterations of the potential solves of the current step
   std::int32_t IAMBFIRST{};    // 1 until the first ambipolar build of the run has cleared PHI, then 2
 };

@@ -31,6 +31,14 @@ struct WorkEmom {
   EmomNodeArray<double> ECOEFR{}, ECOEFZ{};
   FArray<double, 0, IEMOMRDIM, 0, IEMOMZDIM, 1, 8> EMDIVW{};  // time-step weighted divergence weight of each term
   EmomNodeArray<double> EMRHSR{}, EMRHSZ{};  // right-hand sides of the radial and axial flux equations
+  // Work arrays of the friction and magnetic terms: the summed density of the
+  // heavy species a drag acts on (floored at 1e5 cm^-3); the electron
+  // velocities of the radial and axial faces (cm/s); the azimuthal flux on
+  // the radial and axial faces, the axial flux on the radial faces and the
+  // radial flux on the axial faces (cm^-2 s^-1).
+  EmomNodeArray<double> NHEAVY{};
+  EmomNodeArray<double> VR{}, VZ{};
+  EmomNodeArray<double> THETAR{}, THETAZ{}, ZR{}, RZ{};
 };
 extern WorkEmom work_emom;
 

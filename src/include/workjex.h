@@ -554,6 +554,9 @@ struct Workjexr1 {
   // --- Electron energy module: per-cell results for the fluid model, and the
   // --- fluid and beam quantities it reads (written by those modules) ---
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> COLFREQ{};  // momentum-transfer collision frequency (1/s)
+  // Rate of the electrons' drag on the moving neutral gas (1/s), filled by
+  // the electron momentum equation while the neutral momentum equation runs.
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> FRQ_EN{};
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEEI{};  // electron-impact rate of each reaction per cell
   FArray<float, 1, ISPECDIM, 1, IREGIONDIM> ELHEAT{};  // elastic gas-heating coefficient per species and region (cm^3/s)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> EBSOURCE{};  // rate at which beam electrons join the bulk (cm^-3 s^-1)

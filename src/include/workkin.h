@@ -405,6 +405,11 @@ struct Workkind3 {
   double GASINV{};      // heavy-particle inventory of the plasma (particles)
   double TAUPUMPNEW{};  // pumping time constant requested by the last neutral step (s)
   // --- end of the neutral update ---
+  // --- Electron momentum equation with a static magnetic field (written by
+  // --- the momentum set-up; carried from step to step) ---
+  NodeArray<double> GTHETA{};      // azimuthal electron flux (cm^-2 s^-1)
+  NodeArray<double> GTHETA_OLD{};  // and its value at the previous step
+  // --- end of the electron momentum equation ---
 
   // --- Electrode bookkeeping (the window starts written by the fluid time
   // --- loop; the rest by bc) ---

@@ -50,11 +50,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"ISURFACE", "the surface kinetics model", [] { return i2().ISURFACE != 0; }, [] { return i2().ISURFACE; }},
       {"ISURF", "the surface-cell Monte Carlo", [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
       {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
-      // The electron momentum equation replaces its friction by the drag of
-      // the moving neutral gas from iteration NMOM on, whose rate no module
-      // fills yet.
-      {"NMOM", "the electron-neutral drag of the electron momentum equation (NMOM > 0 with IEMOM > 0)",
-       [] { return i2().IEMOM > 0 && i2().NMOM > 0; }, [] { return i2().NMOM; }},
   };
   return rows;
 }

@@ -36,6 +36,7 @@ DUVO_STATE_BLOCK(Workkinkept, workkinkept)
 // The full-wave field the transport coefficients read, until the full-wave
 // solver defines its block.
 DUVO_STATE_BLOCK(Work_maxwelldp1, work_maxwelldp1)
+DUVO_STATE_BLOCK(Work_maxwelli, work_maxwelli)
 DUVO_STATE_BLOCK(Work_maxwellr1, work_maxwellr1)
 DUVO_STATE_BLOCK(Work_freq_lf, work_freq_lf)
 DUVO_STATE_BLOCK(Work_freq_lf_dp, work_freq_lf_dp)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cf/emom.h"
@@ -274,6 +275,214 @@ TEST_F(MomentumSetup, EverySlotIsTheDerivativeOfItsTermByItsInput) {
     ASSERT_NE(fd, 0.0) << "K" << s.K << " L" << s.L;
     EXPECT_NEAR(work_emom.EMJAC(I, J, s.K, s.L), fd, 1e-2 * std::abs(fd)) << "K" << s.K << " L" << s.L;
   }
+}
+
+// The forces on the electron flux other than the field: drag on the gas and
+// on the ions, and the Lorentz force of a static magnetic field. Electrons
+// (1), argon atoms (2) and argon ions (3) at uniform densities, uniform
+// electron fluxes; each force is the change it makes to the right-hand
+// sides of the flux equations at the interior node (3, 3).
+struct MomentumForces : MomentumSetup {
+  static constexpr double G = 1e16, NE = 1e10, NU = 3e8, DT = 1e-10;
+  // Electron and argon masses (u): CODATA 2018 and the IUPAC standard
+  // atomic weight.
+  static constexpr double ME = 5.48579909065e-4, MAR = 39.948;
+  // e/m_e (C/kg), CODATA 2018; a gauss is 1e-4 T.
+  static constexpr double E_OVER_M = 1.75882001076e11;
+  static double gyro(double gauss) { return E_OVER_M * gauss * 1e-4; }
+
+  void SetUp() override {
+    MomentumSetup::SetUp();
+    if (IsSkipped()) return;
+    workjexi4.ISNUM = 3;
+    workjexi1.ICHARGE(1) = -1;
+    workjexi1.ICHARGE(2) = 0;
+    workjexi1.ICHARGE(3) = 1;
+    workjexr6.SPMASS(1) = static_cast<float>(ME);
+    workjexr6.SPMASS(2) = workjexr6.SPMASS(3) = static_cast<float>(MAR);
+    workkind3.DTSTEP = DT;
+    workjexr2.DZ = 0.1f;
+    for (int i = -5; i <= IMESHRDIM + 5; ++i) workjexr2.DRC(i) = 0.1f;
+    for (int j = -6; j <= IMESHZDIM + 5; ++j) workjexr2.DZC(j) = 0.1f;
+    for (int i = 0; i <= 7; ++i) workkin2.RFACP(i) = workkin2.RFACM(i) = workkin2.RFFACP(i) = workkin2.RFFACM(i) = 10.0f;
+    for (int j = 0; j <= 7; ++j)
+      for (int i = 0; i <= 7; ++i) {
+        const bool plasma = workjexi1.IPLASMA(i, j) == 1;
+        workkind1.DEN(i, j, 1) = plasma ? NE : 0.0;
+        workkind1.DEN(i, j, 2) = 1e15;
+        workkind1.DEN(i, j, 3) = plasma ? NE : 0.0;
+        workfluidcircuit.FLUXR(i, j, 1) = G;
+        workfluidcircuit.FLUXZ(i, j, 1) = 0.0;
+        workglobal.TEKIN(i, j) = 2.0f;
+        auto& k1 = workkind1;
+        k1.DIVW_IP(i, j) = k1.DIVW_IM(i, j) = k1.DIVW_JP(i, j) = k1.DIVW_JM(i, j) = 10.0;
+      }
+  }
+  // Right-hand sides of the radial and axial flux equations at (3, 3).
+  static std::pair<double, double> rhs() {
+    eimplicit_emom();
+    return {work_emom.EMRHSR(3, 3), work_emom.EMRHSZ(3, 3)};
+  }
+  static void set_rates(float gas, float ions) {
+    for (int j = 0; j <= IMESHZDIM; ++j)
+      for (int i = 0; i <= IMESHRDIM; ++i) {
+        workglobal.COLFKIN(i, j) = gas;
+        workglobal.FRQ_EI(i, j) = ions;
+      }
+  }
+};
+
+// The drag is proportional to the electrons' velocity relative to the heavy
+// species: the full friction against a group at rest (times the reduced
+// mass factor M/(m_e + M)), none against a group that moves with them.
+TEST_F(MomentumForces, DragActsOnTheVelocityRelativeToTheHeavySpecies) {
+  struct Case {
+    const char* what;
+    int species;     // the heavy group: 2 the gas, 3 the ions
+    bool comoving;   // the group moves at the electrons' velocity
+  };
+  const Case cases[] = {{"gas at rest", 2, false}, {"moving gas", 2, true},
+                        {"ions at rest", 3, false}, {"moving ions", 3, true}};
+  const double at_rest = DT * NU * G;
+  const double reduced = MAR / (ME + MAR);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    workjexi2.ITER = 5;
+    workjexi2.NMOM = c.species == 2 ? 3 : 0;  // the gas drag with the neutral momentum equation on
+    for (int j = 0; j <= 7; ++j)
+      for (int i = 0; i <= 7; ++i) {
+        const double n = workkind1.DEN(i, j, c.species);
+        workfluidcircuit.FLUXR(i, j, 2) = workfluidcircuit.FLUXR(i, j, 3) = 0.0;
+        workfluidcircuit.FLUXR(i, j, c.species) = c.comoving ? n * G / NE : 0.0;
+      }
+    set_rates(0.0f, 0.0f);
+    const auto none = rhs();
+    if (c.species == 2)
+      set_rates(static_cast<float>(NU), 0.0f);
+    else
+      set_rates(0.0f, static_cast<float>(NU));
+    const auto drag = rhs();
+    const double got = none.first - drag.first;
+    if (c.comoving)
+      EXPECT_NEAR(got, 0.0, 1e-9 * at_rest);
+    else
+      EXPECT_NEAR(got, at_rest * reduced, 1e-6 * at_rest);
+    EXPECT_EQ(none.second, drag.second) << "no axial flux, no axial drag";
+  }
+  // Before the neutral momentum equation starts, the gas is at rest and the
+  // friction is the full collision frequency times the flux.
+  workjexi2.NMOM = 9;
+  set_rates(0.0f, 0.0f);
+  const auto none = rhs();
+  set_rates(static_cast<float>(NU), 0.0f);
+  EXPECT_NEAR(none.first - rhs().first, at_rest, 1e-6 * at_rest);
+}
+
+// An axial field Bz turns a radial flux into the azimuthal direction at the
+// cyclotron frequency, and pushes an azimuthal flux radially; an azimuthal
+// field couples the radial and axial fluxes. Each rate is checked against
+// the published e/m_e.
+TEST_F(MomentumForces, StaticFieldTurnsTheFluxAtTheCyclotronFrequency) {
+  constexpr double B = 100.0;  // gauss
+  workjexi2.IBFIELD = 1;
+  workjexi2.ITER = 5;
+  workjexi2.IEMOM = 2;
+  set_rates(0.0f, 0.0f);
+  const auto field = [](float br, float bz, float bt) {
+    for (int j = 1; j <= 8; ++j)
+      for (int i = 1; i <= 8; ++i) {
+        workjexr2.BRS(i, j) = br;
+        workjexr2.BZS(i, j) = bz;
+        workjexr2.BT(i, j) = bt;
+      }
+  };
+  const double w = gyro(B);
+  const double tol = 2e-3;  // the program's e/m is 0.14 % below CODATA's
+
+  // A radial flux in an axial field: (Gamma x B)_theta = -Gamma_r Bz, so the
+  // electrons gain +omega_c dt Gamma_r of azimuthal flux in one step.
+  field(0.0f, static_cast<float>(B), 0.0f);
+  workkind3.GTHETA_OLD.fill(0.0);
+  rhs();
+  EXPECT_NEAR(workkind3.GTHETA(3, 3), w * DT * G, tol * w * DT * G);
+  EXPECT_EQ(workkind3.GTHETA_OLD(3, 3), workkind3.GTHETA(3, 3)) << "carried to the next step";
+  EXPECT_EQ(workkind3.GTHETA(0, 3), 0.0);
+
+  // An azimuthal flux in an axial field is pushed inward: -omega_c dt
+  // Gamma_theta on the radial flux equation.
+  for (int j = 0; j <= 7; ++j)
+    for (int i = 0; i <= 7; ++i) workfluidcircuit.FLUXR(i, j, 1) = 0.0;
+  const double gt = 5e15;
+  const auto azimuthal = [&] {
+    for (int j = 0; j <= 7; ++j)
+      for (int i = 0; i <= 7; ++i) workkind3.GTHETA_OLD(i, j) = workjexi1.IPLASMA(i, j) == 1 ? gt : 0.0;
+  };
+  field(0.0f, 0.0f, 0.0f);
+  azimuthal();
+  const auto free = rhs();
+  EXPECT_EQ(workkind3.GTHETA(3, 3), gt) << "no force, no friction, no gradient: the flux stays";
+  field(0.0f, static_cast<float>(B), 0.0f);
+  azimuthal();
+  const auto turned = rhs();
+  EXPECT_NEAR(turned.first - free.first, -w * DT * gt, tol * w * DT * gt);
+  EXPECT_NEAR(turned.second, free.second, 1e-9 * w * DT * gt);
+
+  // An azimuthal field: (Gamma x B)_z = Gamma_r Btheta and
+  // (Gamma x B)_r = -Gamma_z Btheta.
+  workkind3.GTHETA_OLD.fill(0.0);
+  for (int j = 0; j <= 7; ++j)
+    for (int i = 0; i <= 7; ++i) workfluidcircuit.FLUXR(i, j, 1) = G;
+  field(0.0f, 0.0f, 0.0f);
+  const auto plain = rhs();
+  field(0.0f, 0.0f, static_cast<float>(B));
+  const auto theta = rhs();
+  EXPECT_NEAR(theta.second - plain.second, -w * DT * G, tol * w * DT * G);
+  for (int j = 0; j <= 7; ++j)
+    for (int i = 0; i <= 7; ++i) {
+      workfluidcircuit.FLUXR(i, j, 1) = 0.0;
+      workfluidcircuit.FLUXZ(i, j, 1) = G;
+    }
+  field(0.0f, 0.0f, 0.0f);
+  const auto plain_z = rhs();
+  field(0.0f, 0.0f, static_cast<float>(B));
+  const auto theta_z = rhs();
+  EXPECT_NEAR(theta_z.first - plain_z.first, w * DT * G, tol * w * DT * G);
+}
+
+// The azimuthal flux: cleared when the field starts with the momentum
+// equation, decayed by friction, zero on the axis of a cylinder.
+TEST_F(MomentumForces, AzimuthalFluxStartDecayAndAxis) {
+  workjexi2.IBFIELD = 1;
+  workjexi2.IEMOM = 4;
+  for (int j = 0; j <= 7; ++j)
+    for (int i = 0; i <= 7; ++i) workfluidcircuit.FLUXR(i, j, 1) = 0.0;
+  const double gt = 5e15;
+  const auto azimuthal = [&] {
+    for (int j = 0; j <= 7; ++j)
+      for (int i = 0; i <= 7; ++i) workkind3.GTHETA_OLD(i, j) = gt;
+  };
+  // First step of the first iteration of the momentum equation: no flux
+  // left from before. Later in that call it is kept.
+  set_rates(0.0f, 0.0f);
+  workjexi2.ITER = 4;
+  azimuthal();
+  rhs();
+  EXPECT_EQ(workkind3.GTHETA(3, 3), 0.0);
+  azimuthal();
+  workkind3.TCALL = 3 * DT;
+  rhs();
+  EXPECT_EQ(workkind3.GTHETA(3, 3), gt);
+  // Friction: one explicit step of d(Gamma)/dt = -nu Gamma.
+  workjexi2.ITER = 5;
+  set_rates(static_cast<float>(NU), 0.0f);
+  azimuthal();
+  rhs();
+  EXPECT_NEAR(workkind3.GTHETA(3, 3), gt * (1.0 - static_cast<double>(static_cast<float>(NU)) * DT), 1e-12 * gt);
+  // The axis of a cylinder.
+  workjexi2.IXZ = 0;
+  azimuthal();
+  rhs();
+  for (int j = 1; j <= 6; ++j) EXPECT_EQ(workkind3.GTHETA(1, j), 0.0) << j;
 }
 
 // A slab of plasma between two held electrodes (Cartesian, columns

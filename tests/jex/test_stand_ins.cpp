@@ -67,12 +67,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISURFACE", [] { workjexi2.ISURFACE = -1; }, "     ISURFACE = -1 switches on the surface kinetics model,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo,"},
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
-      {"NMOM",
-       [] {
-         workjexi2.IEMOM = 2;
-         workjexi2.NMOM = 3;
-       },
-       "     NMOM = 3 switches on the electron-neutral drag of the electron momentum equation"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -103,9 +97,10 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi4.IMOVIE = 1;
   workjexc1.CMOVIE_JEX(3) = "POWRF";
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
-  // The neutral momentum equation without the electron one.
-  workjexi2.IEMOM = 0;
+  // The neutral momentum equation, with the electron one and without it.
   workjexi2.NMOM = 3;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi2.IEMOM = 0;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
