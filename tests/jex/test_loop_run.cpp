@@ -184,7 +184,9 @@ TEST(ExampleRun, ElectronMomentumKeepsTheShortRunQuasiNeutral) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
-  test::set_deck_option("ISHEATH", "0, ICONDUCTION = 1, IEMOM = 2");
+  // The momentum equation from iteration 2; in iteration 3 the neutral
+  // momentum equation starts and the electrons drag on the moving gas.
+  test::set_deck_option("ISHEATH", "0, ICONDUCTION = 1, IEMOM = 2, NMOM = 3");
   test::set_deck_option("ITERATIONS", "3");
   test::shorten_fluid_calls();
   if (HasFatalFailure()) return;
@@ -216,6 +218,7 @@ TEST(ExampleRun, ElectronMomentumKeepsTheShortRunQuasiNeutral) {
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i)
       if (i1.IPLASMA(i, j) == 1 && n(i, j, e) >= 0.5 * ne_max) {
+        EXPECT_GT(workjexr1.FRQ_EN(i, j), 0.0f) << "the drag on the gas ran at node " << i << " " << j;
         EXPECT_NEAR(n(i, j, e), n(i, j, ion), 0.01 * n(i, j, ion)) << "node " << i << " " << j;
       }
 }
