@@ -16,6 +16,7 @@
 #include "cf/sparse_store.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
+#include "work_maxwell.h"
 
 namespace duvo {
 namespace {
@@ -447,6 +448,31 @@ TEST_F(MomentumForces, StaticFieldTurnsTheFluxAtTheCyclotronFrequency) {
   field(0.0f, 0.0f, static_cast<float>(B));
   const auto theta_z = rhs();
   EXPECT_NEAR(theta_z.first - plain_z.first, w * DT * G, tol * w * DT * G);
+}
+
+// With the full-wave fields on, the force on the electrons is that of the
+// full-wave potential: the same as the face fields of an equal potential.
+TEST_F(MomentumForces, FullWavePotentialPushesLikeTheSameFaceFields) {
+  const auto phi = [](int i, int j) { return 2.0 * i * i - 3.0 * j + 0.5 * i * j; };
+  const auto set_fields = [&](bool on) {
+    for (int j = 0; j <= 7; ++j)
+      for (int i = 0; i <= 7; ++i) {
+        work_maxwelldp1.PHI_MW(i, j) = phi(i, j);
+        workpotential.EFR(i, j) = on ? -(phi(i + 1, j) - phi(i, j)) / 0.1 : 0.0;
+        workpotential.EFZ(i, j) = on ? -(phi(i, j + 1) - phi(i, j)) / 0.1 : 0.0;
+      }
+  };
+  set_fields(false);
+  const auto none = rhs();  // electrostatic, no field
+  set_fields(true);
+  const auto electrostatic = rhs();
+  workkini1.IMAXWELL_ON = 1;
+  set_fields(false);  // only the full-wave potential
+  const auto full_wave = rhs();
+  EXPECT_NE(electrostatic.first, none.first);
+  EXPECT_NE(electrostatic.second, none.second);
+  EXPECT_NEAR(full_wave.first, electrostatic.first, 1e-6 * std::abs(electrostatic.first - none.first));
+  EXPECT_NEAR(full_wave.second, electrostatic.second, 1e-6 * std::abs(electrostatic.second - none.second));
 }
 
 // The azimuthal flux: cleared when the field starts with the momentum
