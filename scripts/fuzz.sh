@@ -85,13 +85,22 @@ run_reader() {
   dictionary "$reader" >"$logs/$reader.dict"
   local limit=(-max_total_time="$seconds")
   [ -n "$inputs" ] && limit=(-runs="$inputs")
-  local status=0
+  local status=0 marker
+  marker=$(mktemp)
   "$bin/fuzz_$reader" "${limit[@]}" -timeout=20 -rss_limit_mb=4096 -close_fd_mask=3 \
     -dict="$logs/$reader.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
     "$corpus" >"$logs/$reader.log" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$reader.log" | tail -1)
-  if ((status == 0)); then
+  # libFuzzer ends a run stopped by SIGINT with status 72; that is a finding
+  # only if the run wrote an input to the findings folder.
+  local fresh
+  fresh=$(find "$findings" -type f -newer "$marker" | head -n 1)
+  rm -f "$marker"
+  if ((status == 72)) && [ -z "$fresh" ]; then
+    echo "fuzz $reader: interrupted after ${runs:-?} inputs, no finding"
+    status=0
+  elif ((status == 0)); then
     echo "fuzz $reader: ${runs:-?} inputs, no finding"
   else
     echo "fuzz $reader: FINDING after ${runs:-?} inputs (status $status); see $logs/$reader.log and $findings/"
