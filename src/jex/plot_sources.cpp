@@ -113,10 +113,11 @@ void calcshv(int ISPEC, int& IFOUND) {
   const int ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   for (int l = 1; l <= nr; ++l) {
     if (workjexi1.IHVRXN(l) == 0) continue;
+    const int reactants = reactant_slots(l);
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i) {
         double r = workjexd1.RATEA(l);
-        for (int s = 1; s <= reactant_slots(l); ++s) r *= workjexr1.DENS(i, j, workjexi1.IRXSPEC(s, l));
+        for (int s = 1; s <= reactants; ++s) r *= workjexr1.DENS(i, j, workjexi1.IRXSPEC(s, l));
         RATE(i, j, l) = r;
       }
   }

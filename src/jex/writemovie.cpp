@@ -23,6 +23,7 @@
 #include "jex/plot_blocks.h"
 #include "jex/plot_sources.h"
 #include "jex/writemovie.h"
+#include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
@@ -93,7 +94,6 @@ void append(std::string name) {
   movie.CVARTEC(++movie.NV) = FString<20>(name);
 }
 
-int nspec() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
 std::string species10(int j) {
   std::string s(workjexc1.SPNAME(j).view());
   s.resize(10, ' ');
@@ -124,7 +124,7 @@ void build_list() {
   movie.CVARTEC(1) = FString<20>("R (cm)");
   movie.CVARTEC(2) = FString<20>("Z (cm)");
   movie.NV = 2;
-  const int ns = nspec();
+  const int ns = species_count();
   const int nsput = i2.ISPUTTER >= 1 ? list_bound(i2.ISPUTSPECS, ISPUTDIM) : 0;
   for (int k = 1; k <= 125; ++k)
     for (int j = 1; j <= ns; ++j) {
@@ -236,7 +236,7 @@ float dens(int i, int j, int k) { return field_at(workjexr1.DENS, i, j, k); }
 // The electron-impact reaction (rate from the electron modules) of process
 // number n; 0 when none has it (its zone then holds zeros).
 int reaction_of(int n) {
-  for (int r = 1; r <= std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); ++r)
+  for (int r = 1; r <= reaction_count(); ++r)
     if (workjexd1.RATEA(r) == 0.0 && workjexi1.ISPECNUM(r) == n) return r;
   return 0;
 }

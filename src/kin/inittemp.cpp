@@ -66,7 +66,7 @@ void warn_no_potential(const SpeciesName& name) {
 void ion_neutral_lists() {
   Workkini1& k1 = workkini1;
   const int ns = species_count();
-  const int reactions = std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM);
+  const int reactions = reaction_count();
   const auto slots = [](int k, int first, int last, std::array<int, 5>& out) {
     int n = 0;
     for (int l = first; l <= last; ++l)
