@@ -115,6 +115,7 @@ void full_wave_branch(double dt) {
   const bool cross = workkini1.ICROSS_ON == 1;
   const auto& p = i1.IPLASMA;
   const auto& ne = k1.DEN;
+  const auto mu = [e](const auto& m, int a, int b) { return static_cast<double>(m(a, b, e)); };
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const int ip = std::min(i + 1, i2.IRMAX), jp = std::min(j + 1, i2.IZMAX);
@@ -123,7 +124,6 @@ void full_wave_branch(double dt) {
       const double gr = g.FLUXRH(i, j, e), gz = g.FLUXZH(i, j, e);
       const bool open_r = !((gr > 0.0 && p(i, j) == 0) || (gr < 0.0 && p(ip, j) == 0));
       const bool open_z = !((gz > 0.0 && p(i, j) == 0) || (gz < 0.0 && p(i, jp) == 0));
-      const auto mu = [e](const auto& m, int a, int b) { return static_cast<double>(m(a, b, e)); };
       if (open_z) wp.SIGEZ(i, j) = (mu(g.XMOBZ, i, j) + mu(g.XMOBZ, i, jp)) * quarter_e * nsz / dz;
       if (open_r) wp.SIGER(i, j) = (mu(g.XMOBR, i, j) + mu(g.XMOBR, ip, j)) * quarter_e * nsr / dr;
       if (!cross) continue;
@@ -144,11 +144,11 @@ void full_wave_branch(double dt) {
   add_heavy_species_change(dt);
 
   // 4. Conduction current of the conducting faces in the present field.
+  const auto s = [](float v) { return static_cast<double>(v); };
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j) {
     const int jm = std::max(j - 1, i2.IZMIN);
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
       const int im = std::max(i - 1, i2.IRMIN);
-      const auto s = [](float v) { return static_cast<double>(v); };
       k2.SORSRC(i, j) += dt * (k1.DIVW_IM(i, j) * s(sig.SIGR(im, j)) * wp.EFR(im, j) * fr(im, j) -
                                k1.DIVW_IP(i, j) * s(sig.SIGR(i, j)) * wp.EFR(i, j) * fr(i, j) -
                                k1.DIVW_JP(i, j) * s(sig.SIGZ(i, j)) * wp.EFZ(i, j) * fz(i, j) +

@@ -4,6 +4,7 @@
 // coefficients and right-hand sides of the flux equations (eimplicit_emom)
 // that the coupled sparse solve assembles.
 #include <algorithm>
+#include <vector>
 
 #include "cf/emom.h"
 #include "cf/potential.h"
@@ -128,6 +129,12 @@ namespace {
 
 constexpr double kHeavyFloor = 100000.0;  // floor of the face densities of the drag and magnetic terms
 
+// A rate of the node rows 0..IMESHRDIM, 0..IMESHZDIM at node (a, b); a face
+// at the last row reads that row's value.
+double node_rate(const FArray<float, 0, IMESHRDIM, 0, IMESHZDIM>& rate, int a, int b) {
+  return static_cast<double>(rate(std::min(a, IMESHRDIM), std::min(b, IMESHZDIM)));
+}
+
 // Drag of the electrons on a group of heavy species that move with their
 // own fluxes: at each face the rate of its two nodes times the electrons'
 // flux relative to the group's mole-weighted flux scaled to the electron
@@ -140,12 +147,13 @@ void emom_heavy_drag(const EmomInputs& in, InGroup in_group, Rate rate, double h
   const auto& fl = workfluidcircuit;
   const auto& mass = workjexr6.SPMASS;
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
-  const int ns = species_count();
+  std::vector<int> group;
+  for (int k = 1; k <= species_count(); ++k)
+    if (in_group(k)) group.push_back(k);
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= nr + 1; ++i) {
       double sum = 0.0;
-      for (int k = 1; k <= ns; ++k)
-        if (in_group(k)) sum += den(i, j, k);
+      for (const int k : group) sum += den(i, j, k);
       w.NHEAVY(i, j) = std::max(sum, kHeavyFloor);
     }
   const double we = static_cast<double>(mass(in.e));
@@ -154,8 +162,7 @@ void emom_heavy_drag(const EmomInputs& in, InGroup in_group, Rate rate, double h
     for (int i = 1; i <= nr; ++i) {
       const double pr = w.NHEAVY(i, j) + w.NHEAVY(i + 1, j), pz = w.NHEAVY(i, j) + w.NHEAVY(i, j + 1);
       double sr = 0.0, mr = 0.0, sz = 0.0, mz = 0.0;
-      for (int k = 1; k <= ns; ++k) {
-        if (!in_group(k)) continue;
+      for (const int k : group) {
         const double ar = den(i, j, k) + den(i + 1, j, k), az = den(i, j, k) + den(i, j + 1, k);
         const double m = static_cast<double>(mass(k));
         sr += fl.FLUXR(i, j, k) * ar / pr;
@@ -171,12 +178,6 @@ void emom_heavy_drag(const EmomInputs& in, InGroup in_group, Rate rate, double h
       w.EMRHSR(i, j) -= (rate(i, j) + rate(i + 1, j)) * h * (in.gr(i, j) * hr - ner * sr) * fr / hr;
       w.EMRHSZ(i, j) -= (rate(i, j) + rate(i, j + 1)) * h * fz * (in.gz(i, j) * hz - nez * sz) / hz;
     }
-}
-
-// Blended-upwind product of the velocity v with the values on its lower and
-// upper side, without the half.
-double upwind2(double v, double lower, double upper, double fac) {
-  return (v + std::abs(v) * fac) * lower + (v - std::abs(v) * fac) * upper;
 }
 
 // The static magnetic field: the azimuthal electron flux, advanced over the
@@ -211,14 +212,13 @@ void emom_magnetic_terms(const EmomInputs& in, double dt) {
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      const double advection = k1.DIVW_IP(i, j) * upwind2(w.VR(i, j), G(i, j), G(i + 1, j), fac) -
-                               k1.DIVW_IM(i, j) * upwind2(w.VR(i - 1, j), G(i - 1, j), G(i, j), fac) +
-                               k1.DIVW_JP(i, j) * upwind2(w.VZ(i, j), G(i, j), G(i, j + 1), fac) -
-                               k1.DIVW_JM(i, j) * upwind2(w.VZ(i, j - 1), G(i, j - 1), G(i, j), fac);
+      const double advection = k1.DIVW_IP(i, j) * 2.0 * emom_upwind(w.VR(i, j), G(i, j), G(i + 1, j), fac) -
+                               k1.DIVW_IM(i, j) * 2.0 * emom_upwind(w.VR(i - 1, j), G(i - 1, j), G(i, j), fac) +
+                               k1.DIVW_JP(i, j) * 2.0 * emom_upwind(w.VZ(i, j), G(i, j), G(i, j + 1), fac) -
+                               k1.DIVW_JM(i, j) * 2.0 * emom_upwind(w.VZ(i, j - 1), G(i, j - 1), G(i, j), fac);
       const double lorentz = (in.gz(i, j) + in.gz(i, j - 1)) * static_cast<double>(r2.BRS(i, j)) -
                              (in.gr(i, j) + in.gr(i - 1, j)) * static_cast<double>(r2.BZS(i, j));
-      const double nu =
-          static_cast<double>(workglobal.COLFKIN(std::min(i, IMESHRDIM), std::min(j, IMESHZDIM)));
+      const double nu = node_rate(workglobal.COLFKIN, i, j);
       k3.GTHETA(i, j) = G(i, j) + p(i, j) * (-h * advection - 17563000.0 * h * lorentz - dt * nu * G(i, j));
     }
   // 3. No azimuthal flux on the axis of a cylinder.
@@ -229,6 +229,9 @@ void emom_magnetic_terms(const EmomInputs& in, double dt) {
   const auto& fz = workkini1.IFACEZ;
   const auto& Gn = k3.GTHETA;
   const double c = -dt * 8781500.0;
+  const auto B = [](const auto& b, int a1, int b1, int a2, int b2) {
+    return static_cast<double>(b(a1, b1)) + static_cast<double>(b(a2, b2));
+  };
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
@@ -238,9 +241,6 @@ void emom_magnetic_terms(const EmomInputs& in, double dt) {
                    (fz(i, j) + fz(i + 1, j) + fz(i, j - 1) + fz(i + 1, j - 1) + 1e-05);
       w.RZ(i, j) = fz(i, j) * (in.gr(i - 1, j) + in.gr(i, j) + in.gr(i - 1, j + 1) + in.gr(i, j + 1)) /
                    (fr(i - 1, j) + fr(i, j) + fr(i - 1, j + 1) + fr(i, j + 1) + 1e-05);
-      const auto B = [](const auto& b, int a1, int b1, int a2, int b2) {
-        return static_cast<double>(b(a1, b1)) + static_cast<double>(b(a2, b2));
-      };
       w.EMRHSR(i, j) += c * (B(r2.BZS, i, j, i + 1, j) * w.THETAR(i, j) - B(r2.BT, i, j, i + 1, j) * w.ZR(i, j));
       w.EMRHSZ(i, j) += c * (B(r2.BT, i, j, i, j + 1) * w.RZ(i, j) - B(r2.BRS, i, j, i, j + 1) * w.THETAZ(i, j));
     }
@@ -324,9 +324,7 @@ void eimplicit_emom() {
   } else {
     // Friction on the gas at rest, at the collision frequency of the two
     // nodes of each face.
-    const auto nu = [](int a, int b) {
-      return static_cast<double>(workglobal.COLFKIN(std::min(a, IMESHRDIM), std::min(b, IMESHZDIM)));
-    };
+    const auto nu = [](int a, int b) { return node_rate(workglobal.COLFKIN, a, b); };
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
@@ -337,10 +335,7 @@ void eimplicit_emom() {
   // Drag on the ions.
   const int e = in.e;
   emom_heavy_drag(in, [e](int k) { return k != e && workjexi1.ICHARGE(k) != 0; },
-                  [](int a, int b) {
-                    return static_cast<double>(workglobal.FRQ_EI(std::min(a, IMESHRDIM), std::min(b, IMESHZDIM)));
-                  },
-                  h);
+                  [](int a, int b) { return node_rate(workglobal.FRQ_EI, a, b); }, h);
   if (i2.IBFIELD > 0) emom_magnetic_terms(in, dt);
 }
 
