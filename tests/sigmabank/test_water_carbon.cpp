@@ -28,6 +28,10 @@ TEST(WaterCarbon, ProcessesAgainstStatedPointsAndClosedForms) {
       {"H2O+ production peak", h2oxs, 10, 80.0f, 1.31e-16},
       {"H2O+ production at 1000 eV", h2oxs, 10, 1000.0f, 0.432e-16},
       {"H2O+ production at 2000 eV", h2oxs, 10, 2000.0f, 0.432e-16 * lnfall(1000.0, 2000.0)},
+      // Itikawa and Mason, J. Phys. Chem. Ref. Data 34, 1 (2005): O+ from H2O,
+      // 6.95e-18 cm2 at 100 eV; the table's onset lies at the stated 25 eV, not
+      // at the data's 19 eV, which lowers it a little there.
+      {"O+ production at 100 eV", h2oxs, 12, 100.0f, 6.95e-18, 0.1},
       {"H2O+ recombination", h2opxs, 2, 1.0f, 3.37e-15},
       {"H2O2 momentum", h2o2xs, 1, 7.0f, 5.0e-15},
       {"H2O2 attachment at 0 eV", h2o2xs, 2, 0.0f, 5.62e-18},

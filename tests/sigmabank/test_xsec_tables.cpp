@@ -1,16 +1,20 @@
 // Every built-in cross-section table against the facts stated for it
 // (data/xsec/stated.txt): point count, energy range, first, last, peak and
-// minimum values, and every stated point.
+// minimum values, and every stated point; the data-set blocks each table is
+// built from (no block feeds two tables of one species unless both declare
+// it); and each gas's ionisations at 100 eV against its published total.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "sigmabank/sigmabank.h"
 #include "sigmabank/xsec_tables.h"
 #include "test_support.h"
 
@@ -157,6 +161,161 @@ TEST(XsecTables, EveryBuiltInTableHasStatedFacts) {
   const auto stated = read_stated();
   for (const auto& t : xsec_tables::all_tables()) {
     EXPECT_TRUE(stated.count(std::string(t.name))) << t.name << " has no entry in data/xsec/stated.txt";
+  }
+}
+
+
+// ------------------------------------------------------------ source blocks
+// A table's header names every data-set block it is built from ("# Source
+// process: FILE KIND #N TARGET", N the block's place in the file) and the
+// tables of its species it knowingly shares them with ("# Shared source:
+// also read by A, B: why"). A family (the name before the first underscore)
+// holds the tables of one species' functions.
+struct Provenance {
+  std::vector<std::string> blocks;
+  std::set<std::string> shares;
+};
+
+Provenance provenance_of(const std::vector<std::string>& header) {
+  const std::string block = "# Source process: ", shared = "# Shared source: also read by ";
+  Provenance p;
+  for (const auto& l : header) {
+    if (l.rfind(block, 0) == 0) p.blocks.push_back(l.substr(block.size()));
+    if (l.rfind(shared, 0) == 0) {
+      const std::string list = l.substr(shared.size(), l.find(':', shared.size()) - shared.size());
+      std::size_t a = 0;
+      while (a < list.size()) {
+        const std::size_t b = std::min(list.find(',', a), list.size());
+        p.shares.insert(list.substr(a, b - a));
+        a = list.find_first_not_of(' ', b + 1);
+      }
+    }
+  }
+  return p;
+}
+
+std::string family_of(const std::string& table) { return table.substr(0, table.find('_')); }
+
+// What the validator refuses: a block read by two tables of one family that
+// do not both declare it, and a declaration naming a table that shares no
+// block (a stale one).
+std::vector<std::string> undeclared_shared_blocks(const std::map<std::string, Provenance>& tables) {
+  std::vector<std::string> refused;
+  for (const auto& [name, p] : tables) {
+    std::set<std::string> partners;
+    for (const auto& [other, q] : tables) {
+      if (other == name || family_of(other) != family_of(name)) continue;
+      for (const auto& b : p.blocks) {
+        if (std::find(q.blocks.begin(), q.blocks.end(), b) == q.blocks.end()) continue;
+        partners.insert(other);
+        if (!p.shares.count(other)) refused.push_back(name + " and " + other + " both read " + b);
+      }
+    }
+    for (const auto& d : p.shares) {
+      if (!partners.count(d)) refused.push_back(name + " declares a source shared with " + d + ", which reads none of it");
+    }
+  }
+  return refused;
+}
+
+TEST(XsecTables, SharedSourceBlocksAreRefusedUnlessBothTablesDeclareThem) {
+  const std::string ion = "IST-Lisbon_H2O.txt IONIZATION #13 H2O -> H2O^+";
+  const std::string ar3d = "IST-Lisbon_Ar.txt EXCITATION #20 Ar -> Ar(3d[5/2]2 + 5s[3/2]2)";
+  struct Case {
+    const char* what;
+    std::map<std::string, Provenance> tables;
+    std::size_t refused;
+  };
+  const Case cases[] = {
+      // A pattern that also matched the parent ion: two channels of one species from one block.
+      {"undeclared, one species", {{"H2O_ION1", {{ion}, {}}}, {"H2O_ION3", {{ion}, {}}}}, 2},
+      {"declared by one table only", {{"H2O_ION1", {{ion}, {"H2O_ION3"}}}, {"H2O_ION3", {{ion}, {}}}}, 1},
+      {"declared by both", {{"H2O_ION1", {{ion}, {"H2O_ION3"}}}, {"H2O_ION3", {{ion}, {"H2O_ION1"}}}}, 0},
+      {"two species (lumped and resolved argon)", {{"AR_EEL2", {{ar3d}, {}}}, {"AR0_EAR03D", {{ar3d}, {}}}}, 0},
+      {"a declaration with nothing shared", {{"H2O_ION1", {{ion}, {"H2O_ION2"}}}, {"H2O_ION2", {{}, {}}}}, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(undeclared_shared_blocks(c.tables).size(), c.refused) << c.what;
+  // The header lines as the fitter writes them.
+  const Provenance p = provenance_of({"# Source process: " + ion,
+                                      "# Shared source: also read by CO_PX2S, CO_PB2S: the set holds one block"});
+  EXPECT_EQ(p.blocks, std::vector<std::string>{ion});
+  EXPECT_EQ(p.shares, (std::set<std::string>{"CO_PX2S", "CO_PB2S"}));
+}
+
+TEST(XsecTables, NoTwoTablesOfOneSpeciesReadOneSourceBlockUndeclared) {
+  std::map<std::string, Provenance> tables;
+  for (const auto& f : std::filesystem::directory_iterator(test::source_path("data/xsec/tables"))) {
+    if (f.path().extension() != ".dat") continue;
+    std::vector<std::string> header;
+    for (const auto& l : test::read_lines(f.path())) {
+      if (l.rfind('#', 0) != 0) break;
+      header.push_back(l);
+    }
+    tables[f.path().stem().string()] = provenance_of(header);
+  }
+  ASSERT_GT(tables.size(), 1000u);
+  for (const auto& r : undeclared_shared_blocks(tables)) ADD_FAILURE() << r;
+}
+
+// -------------------------------------------------- totals of the ionisations
+// The ionising processes (ICOLION 1) of each gas, summed at 100 eV, against
+// the published total ionisation cross section. Tolerance 7 %: the accuracy
+// Rapp and Englander-Golden give for their absolute totals, the measurements
+// the reviews' totals rest on or agree with; doubly charged ions, which a
+// total counting charge weighs twice, are below 2 % of it at 100 eV.
+// Where the model's own process list makes a gas deviate, the row names the
+// cause and its size, and docs/deviations.md says why it is kept.
+TEST(XsecTables, IonisationsOfEachGasSumToItsPublishedTotal) {
+  struct Total {
+    const char* species;
+    double published;   // cm^2 at 100 eV
+    int twice;          // a process the set's total already holds, listed again (0: none)
+    double stated;      // the model's total where a stated table fixes it above the published one (0: none)
+    const char* source;
+  };
+  const Total totals[] = {
+      // Itikawa, J. Phys. Chem. Ref. Data 35, 31 (2006): N2+, N+ and N++ together
+      // (shared/data/xsec/Itikawa_N2.txt). Biagi's total (process 17) holds the
+      // N+ production that process 18 lists again.
+      {"N2", 2.51e-16, 18, 0.0, "Itikawa 2006"},
+      // Itikawa, J. Phys. Chem. Ref. Data 38, 1 (2009), Table 11: O2+ 1.56e-16 and
+      // O+ 0.877e-16 (shared/data/xsec/O2/Itikawa2009_O2_BOLOS.txt). Process 16 is
+      // the stated total less process 18, so the sum is the stated total,
+      // 2.9e-16 at 100 eV.
+      {"O2", 2.43e-16, 0, 2.9e-16, "Itikawa 2009"},
+      // Itikawa and Mason, J. Phys. Chem. Ref. Data 34, 1 (2005): their H2O+, OH+,
+      // H+, O+ and H2+ cross sections summed (shared/data/xsec/IST-Lisbon_H2O.txt).
+      {"H2O", 2.158e-16, 0, 0.0, "Itikawa and Mason 2005"},
+      {"H2OL", 2.158e-16, 0, 0.0, "Itikawa and Mason 2005"},
+      // Itikawa, J. Phys. Chem. Ref. Data 31, 749 (2002) (shared/data/xsec/IST-Lisbon_CO2.txt).
+      {"CO2", 3.64e-16, 0, 0.0, "Itikawa 2002"},
+      // Rapp and Englander-Golden, J. Chem. Phys. 43, 1464 (1965) (shared/data/xsec/IST-Lisbon_CO.txt).
+      {"CO", 2.65e-16, 0, 0.0, "Rapp and Englander-Golden 1965"},
+  };
+  constexpr float E = 100.0f;
+  for (const auto& t : totals) {
+    SCOPED_TRACE(std::string(t.species) + " against " + t.source);
+    int nproc = 0;
+    for (const auto& r : xsection_routes()) {
+      if (r.name == t.species) nproc = r.nproc;
+    }
+    ASSERT_GT(nproc, 0);
+    double sum = 0.0, again = 0.0;
+    for (int I = 1; I <= nproc; ++I) {
+      XsDescriptor d;
+      const double s = xsection(E, I, d, SpeciesName(t.species));
+      if (d.ICOLION != 1) continue;
+      sum += s;
+      if (I == t.twice) again = s;
+    }
+    if (t.twice != 0) {
+      EXPECT_GT(again, 0.0) << "process " << t.twice << " is no ionisation";
+    }
+    if (t.twice != 0 || t.stated > 0.0) {
+      EXPECT_GT(sum, 1.07 * t.published) << "the documented excess no longer shows: update docs/deviations.md";
+    }
+    const double expected = t.stated > 0.0 ? t.stated : t.published;
+    EXPECT_NEAR(sum - again, expected, 0.07 * t.published) << "sum " << sum << " cm2";
   }
 }
 

@@ -293,24 +293,36 @@ def source_curve(recipe, shared):
         c = formula_curve(src[1], src[2])
         if src[1] in ("elastic", "ramsauer", "polar", "lowresonance", "falling"):
             c.threshold = 0.0
-        return c, None
+        return c, None, []
     _, fname, kind, pattern = src
     blocks = parse_lxcat(os.path.join(shared, "xsec", fname))
-    sel = [b for b in blocks if b[0] == kind and re.search(pattern, b[1])]
+    # Each block keeps its place in the file (1-based): a set can hold two
+    # blocks under one name, and the header names the very blocks used.
+    sel = [(k, b) for k, b in enumerate(blocks, 1) if b[0] == kind and re.search(pattern, b[1])]
     if recipe.get("exclude"):
-        sel = [b for b in sel if not re.search(recipe["exclude"], b[1])]
+        sel = [(k, b) for k, b in sel if not re.search(recipe["exclude"], b[1])]
     if recipe.get("min_threshold"):
-        sel = [b for b in sel if b[2] >= recipe["min_threshold"]]
+        sel = [(k, b) for k, b in sel if b[2] >= recipe["min_threshold"]]
     if not sel:
         sys.exit(f"no process {kind} {pattern} in {fname}")
     if "pick" in recipe:  # one of several matching blocks (a set holding one process twice)
         sel = [sel[recipe["pick"]]]
-    thr = min(b[2] for b in sel) if kind in ("EXCITATION", "IONIZATION") else 0.0
+    thr = min(b[2] for _, b in sel) if kind in ("EXCITATION", "IONIZATION") else 0.0
     tail = recipe.get("tail", "bethe")
-    curves = [Curve(b[3], b[2], tail) for b in sel]
+    curves = [Curve(b[3], b[2], tail) for _, b in sel]
     c = curves[0] if len(curves) == 1 else summed(curves, thr, tail)
     c.threshold = thr
-    return c, [b[1] for b in sel]
+    return c, [b[1] for _, b in sel], [f"{fname} {kind} #{k} {b[1]}" for k, b in sel]
+
+
+def source_process_lines(recipe, blocks):
+    """The header lines naming every data-set block a table is built from, and
+    the other tables of its species the recipe lets read the same blocks (the
+    validator refuses a block shared within a species that is not declared)."""
+    lines = [f"# Source process: {b}" for b in blocks]
+    if recipe.get("shares"):
+        lines.append(f"# Shared source: also read by {', '.join(recipe['shares'])}: {recipe['shares_why']}")
+    return lines
 
 
 # ------------------------------------------------------------------- the fit
@@ -371,7 +383,7 @@ def source_grid(st, recipe, shared):
     within the stated range, the stated end points added or moved onto the
     range, and as many points as the stated count still lacks inserted on the
     straight segments of the widest gaps, where they change nothing."""
-    src, processes = source_curve(recipe, shared)
+    src, processes, blocks = source_curve(recipe, shared)
     unit = float(st.unit)
     e1, en = float(st.range[0]), float(st.range[1])
     pts = [(f"{e:g}", s / unit) for e, s in src.pts if e1 <= e <= en]
@@ -401,6 +413,7 @@ def source_grid(st, recipe, shared):
              f"# Citation: {CITATIONS[recipe['source'][1]]}",
              "# Kept point for point (narrow resonance structure): the source's own points in the stated range,",
              f"#   the end points placed on the stated range, {added} point(s) added on straight segments"]
+    lines[3:3] = source_process_lines(recipe, blocks)
     if recipe.get("note"):
         lines.append(f"# Note: {recipe['note']}")
     lines.append("# energy_eV value")
@@ -493,7 +506,7 @@ def fit(st, recipe, shared):
             sys.exit(f"{st.name}: grid not increasing at point {k + 1}")
 
     # --- 2. shape: source shifted to the stated threshold and warped.
-    src, processes = source_curve(recipe, shared)
+    src, processes, blocks = source_curve(recipe, shared)
     s_origin = recipe.get("s_origin", src.threshold) if threshold else 0.0
     s_pts = [q for q in src.pts if q[0] >= s_origin]
     span = en - origin
@@ -695,6 +708,7 @@ def fit(st, recipe, shared):
             etext[i] = t
     report = {
         "processes": processes,
+        "blocks": blocks,
         "warped": bool(peak_es or hump),
         "chosen": chosen,
         "kept": kept,
@@ -737,6 +751,7 @@ def write_table(st, recipe, etext, vtext, rep):
         lines.append(f"#   with threshold {src[2]} eV ({recipe['note']})")
     else:
         lines.append(f"# Source: {src[1]}, {src[2]} " + " + ".join(rep["processes"]))
+        lines += source_process_lines(recipe, rep["blocks"])
         lines.append(f"# Citation: {CITATIONS[src[1]]}")
         if recipe.get("note"):
             lines.append(f"# Note: {recipe['note']}")

@@ -201,10 +201,15 @@ RECIPES = {
     "N2_SS": dict(what="N2 sum of the singlet excitations, dissociating (\"N2\" process 16, \"N20\" process 25)",
                   source=("lxcat", IST_N2, "EXCITATION", r"sing-sup")),
     "N2_N2P": dict(what="N2 ionisation to N2+ (\"N2\" process 17)",
-                   source=("lxcat", "Biagi_N2.txt", "IONIZATION", r"ionized N2")),
+                   source=("lxcat", "Biagi_N2.txt", "IONIZATION", r"ionized N2"),
+                   note="Biagi's ionisation is N2's total (N2+, N+ and N++ together, 2.49e-16 cm2 at 100 eV against "
+                        "Itikawa's 2.51e-16): it already holds the N+ production that \"N2\" process 18 (N2_DISSION) "
+                        "lists again, so N2's ionisations sum to about 19 % above the published total "
+                        "(docs/deviations.md)"),
     "N2_DISSION": dict(what="N2 dissociative ionisation to N+ + N (\"N2\" process 18)",
                        source=("lxcat", ITI_N2, "IONIZATION", r"N\^\+$"), lead=2, origin=21.0, s_origin=29.5,
-                       note="Itikawa N+ production, its onset placed on the stated 21 eV"),
+                       note="Itikawa N+ production, its onset placed on the stated 21 eV; N2_N2P (process 17) is "
+                            "N2's total ionisation and holds this channel already"),
     "N2_N2A": dict(what="ionisation of N2(a'1Sigma) (\"N2AP1S\" process 2)",
                    source=("formula", "vriens", 8.8), lead=2, origin=8.8,
                    note="Vriens form of the ionisation of an excited level"),
@@ -361,7 +366,11 @@ RECIPES = {
     "O2_EL4": dict(what="O2 excitation at 10 eV (\"O2\" process 15)",
                    source=("lxcat", PH_O2, "EXCITATION", r"O2\(9\.97eV\)$"), lead=2, origin=10.0),
     "O2_ION": dict(what="O2 total ionisation (\"O2\" processes 16 and 18 together)",
-                   source=("lxcat", IST_O2, "IONIZATION", r"O2\+"), lead=2, origin=12.06),
+                   source=("lxcat", IST_O2, "IONIZATION", r"O2\+"), lead=2, origin=12.06,
+                   note="the set's one ionisation block is O2's total (O+ production included); process 16 takes it "
+                        "less process 18, so no channel counts twice. The stated 2.9e-16 cm2 at 100 eV (the set: "
+                        "3.0e-16) lies 19 % above the total of Itikawa's review, 2.43e-16 (O2+ 1.56e-16 and O+ "
+                        "0.87e-16, Straub et al.): O2's ionisations sum to the stated value (docs/deviations.md)"),
     "O2_LINE": dict(what="O2 dissociative excitation of the 130 nm line (\"O2\" process 17)",
                     source=("lxcat", IST_O2, "EXCITATION", r"O2\(14\.7eV\)"), lead=2, origin=14.7),
     "O2_OP": dict(what="O2 dissociative ionisation to O + O+ (\"O2\" process 18)",
@@ -446,7 +455,8 @@ RECIPES = {
     "H2O_ION2": dict(what="H2O dissociative ionisation to OH+ + H (\"H2O\" process 11)",
                      source=("lxcat", IST_H2O, "IONIZATION", r"OH\^\+")),
     "H2O_ION3": dict(what="H2O dissociative ionisation to O+ + 2H (\"H2O\" process 12)",
-                     source=("lxcat", IST_H2O, "IONIZATION", r"O\^\+")),
+                     source=("lxcat", IST_H2O, "IONIZATION", r"-> O\^\+"),
+                     note="the set's O+ block (matched from its arrow on: the parent ion H2O+ also ends in O+)"),
     "H2O_ION4": dict(what="H2O dissociative ionisation to H2+ + O (\"H2O\" process 13)",
                      source=("lxcat", IST_H2O, "IONIZATION", r"H2\^\+")),
     "H2O_ION5": dict(what="H2O dissociative ionisation to H+ + OH (\"H2O\" process 14)",
@@ -521,10 +531,11 @@ RECIPES = {
                     source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"),
                     note="shape of the set's total CO+ production, scaled to the stated X-state peak"),
     "CO_PA2P": dict(what="CO ionisation to CO+(A2Pi) (\"CO\" process 16)",
-                    source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"), anchors=[(100, 1.0e-16)],
+                    source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"), anchors=[(100, 1.26e-16)],
                     note="shape of the set's total CO+ production",
-                    why="no state-resolved data at hand: 1.0e-16 cm2 at 100 eV, so that X, A and B together "
-                        "stay near the set's total CO+ production (2.65e-16 cm2)"),
+                    why="no state-resolved data at hand: 1.26e-16 cm2 at 100 eV, so that CO's five ionisations "
+                        "(X, A, B, C+ and O+) sum to the set's total ionisation, 2.65e-16 cm2 at 100 eV (Rapp and "
+                        "Englander-Golden)"),
     "CO_PB2S": dict(what="CO ionisation to CO+(B2Sigma) (\"CO\" process 17)",
                     source=("lxcat", IST_CO, "IONIZATION", r"CO\(\+,X\)"), anchors=[(100, 3.0e-17)],
                     note="shape of the set's total CO+ production",
@@ -1867,3 +1878,22 @@ _fc_set("NF3_", "NF3, NF2 and NF", [
 RECIPES["NF2_EAT"] = dict(what="NF2 dissociative attachment to NF + F- (\"NF2\" process 7, \"BF2\" process 7)",
                           source=("copy", "NF3_EAT"),
                           note="0 at its own threshold 0.15 eV, then the NF3 attachment from 0.1532 eV on")
+
+# Tables of one species that read the same data-set block. The validator
+# refuses two tables of one family built from the same block unless both
+# name each other here (header line "Shared source").
+SHARED_SOURCES = [
+    (("AR0_EAR03D", "AR0_EAR05S"), "the set holds the 5s levels only lumped with 3d levels: the 5s table takes "
+     "the shape of those blocks, its size is the stated one"),
+    (("CO_PX2S", "CO_PA2P", "CO_PB2S", "CO_DISSCP", "CO_DISSOP"), "the set holds only CO's total ionisation: each "
+     "channel takes its shape, scaled to its own stated or chosen size"),
+    (("N20_V11", "N20_V12", "N20_V13"), "no v=11 or v=12 data: the v=13 shape, scaled to each level's own peak"),
+    (("N20_V15", "N20_V16", "N20_V17"), "no v=16 or v=17 data: the v=15 shape, scaled to each level's own peak"),
+    (("O2_A2B", "O2_SDAT"), "no data for O2(a1Delta): its attachment (\"O2*\") is the ground state's, moved down"),
+    (("O2_MT", "O2_SDMT", "O2_SSMT"), "no data for the metastables: \"O2*\" and \"O2*1S\" take the ground "
+     "state's momentum transfer"),
+]
+for _group, _why in SHARED_SOURCES:
+    for _name in _group:
+        RECIPES[_name]["shares"] = tuple(n for n in _group if n != _name)
+        RECIPES[_name]["shares_why"] = _why
