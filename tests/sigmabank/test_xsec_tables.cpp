@@ -212,7 +212,7 @@ std::vector<std::string> undeclared_shared_blocks(const std::map<std::string, Pr
       }
     }
     for (const auto& d : p.shares) {
-      if (!partners.count(d)) refused.push_back(name + " declares a source shared with " + d + ", which reads none of it");
+      if (!partners.count(d)) refused.push_back(name + " declares a block shared with " + d + ", which reads none");
     }
   }
   return refused;
@@ -258,11 +258,12 @@ TEST(XsecTables, NoTwoTablesOfOneSpeciesReadOneSourceBlockUndeclared) {
 }
 
 // -------------------------------------------------- totals of the ionisations
-// The ionising processes (ICOLION 1) of each gas, summed at 100 eV, against
-// the published total ionisation cross section. Tolerance 7 %: the accuracy
-// Rapp and Englander-Golden give for their absolute totals, the measurements
-// the reviews' totals rest on or agree with; doubly charged ions, which a
-// total counting charge weighs twice, are below 2 % of it at 100 eV.
+// The ionising processes (ICOLION 1 or more) of each gas, summed at 100 eV, against
+// the published total ionisation cross section. Tolerance 5 %: independent
+// evaluated totals at hand agree to that (N2 at 100 eV: Itikawa 2.51e-16,
+// Biagi 2.49e-16, Phelps 2.52e-16 cm2), and a table fitted through its set's
+// curve and the stated points adds about 1 %; doubly charged ions, which a
+// total counting charge weighs twice, are 0.2 % of N2's (Itikawa).
 // Where the model's own process list makes a gas deviate, the row names the
 // cause and its size, and docs/deviations.md says why it is kept.
 TEST(XsecTables, IonisationsOfEachGasSumToItsPublishedTotal) {
@@ -279,7 +280,7 @@ TEST(XsecTables, IonisationsOfEachGasSumToItsPublishedTotal) {
       // N+ production that process 18 lists again.
       {"N2", 2.51e-16, 18, 0.0, "Itikawa 2006"},
       // Itikawa, J. Phys. Chem. Ref. Data 38, 1 (2009), Table 11: O2+ 1.56e-16 and
-      // O+ 0.877e-16 (shared/data/xsec/O2/Itikawa2009_O2_BOLOS.txt). Process 16 is
+      // O+ 0.877e-16 (as transcribed in shared/data/xsec/O2/Itikawa2009_O2_BOLOS.txt). Process 16 is
       // the stated total less process 18, so the sum is the stated total,
       // 2.9e-16 at 100 eV.
       {"O2", 2.43e-16, 0, 2.9e-16, "Itikawa 2009"},
@@ -304,7 +305,7 @@ TEST(XsecTables, IonisationsOfEachGasSumToItsPublishedTotal) {
     for (int I = 1; I <= nproc; ++I) {
       XsDescriptor d;
       const double s = xsection(E, I, d, SpeciesName(t.species));
-      if (d.ICOLION != 1) continue;
+      if (d.ICOLION < 1) continue;  // each ionising event once: a total that counts ions
       sum += s;
       if (I == t.twice) again = s;
     }
@@ -312,10 +313,10 @@ TEST(XsecTables, IonisationsOfEachGasSumToItsPublishedTotal) {
       EXPECT_GT(again, 0.0) << "process " << t.twice << " is no ionisation";
     }
     if (t.twice != 0 || t.stated > 0.0) {
-      EXPECT_GT(sum, 1.07 * t.published) << "the documented excess no longer shows: update docs/deviations.md";
+      EXPECT_GT(sum, 1.05 * t.published) << "the documented excess no longer shows: update docs/deviations.md";
     }
     const double expected = t.stated > 0.0 ? t.stated : t.published;
-    EXPECT_NEAR(sum - again, expected, 0.07 * t.published) << "sum " << sum << " cm2";
+    EXPECT_NEAR(sum - again, expected, 0.05 * t.published) << "sum " << sum << " cm2";
   }
 }
 
