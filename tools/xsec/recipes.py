@@ -369,8 +369,8 @@ RECIPES = {
                    source=("lxcat", IST_O2, "IONIZATION", r"O2\+"), lead=2, origin=12.06,
                    note="the set's one ionisation block is O2's total (O+ production included); process 16 takes it "
                         "less process 18, so no channel counts twice. The stated 2.9e-16 cm2 at 100 eV (the set: "
-                        "3.0e-16) lies 19 % above the total of Itikawa's review, 2.43e-16 (O2+ 1.56e-16 and O+ "
-                        "0.87e-16, Straub et al.): O2's ionisations sum to the stated value (docs/deviations.md)"),
+                        "3.0e-16) lies 19 % above the total of Itikawa's review, 2.43e-16 (its O2+ and O+ production, "
+                        "1.56e-16 and 0.88e-16): O2's ionisations sum to the stated value (docs/deviations.md)"),
     "O2_LINE": dict(what="O2 dissociative excitation of the 130 nm line (\"O2\" process 17)",
                     source=("lxcat", IST_O2, "EXCITATION", r"O2\(14\.7eV\)"), lead=2, origin=14.7),
     "O2_OP": dict(what="O2 dissociative ionisation to O + O+ (\"O2\" process 18)",
