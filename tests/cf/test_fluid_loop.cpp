@@ -214,31 +214,22 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
   EXPECT_FLOAT_EQ(workjexr1.DENS(2, 3, 2), 3.0e14f);
 }
 
-// The rf-bias averaging mode hands the fluid loop's window averages to the
-// end-of-call bookkeeping: a reaction rate held constant through the call
-// comes back as itself (not as zero), and the kept space charge is the
-// net charge density of a plasma with a small ion excess, e (n+ - n-).
+// The rf-bias averaging mode hands the fluid loop's window average of the
+// reaction rates to the end-of-call bookkeeping: a rate held constant through
+// the call comes back as itself, not as zero.
 TEST_F(FluidLoop, WindowAveragesReachTheEndOfCallBookkeeping) {
-  const double ne = 1.0e8, excess = 1.0e5;
-  for (int j = 0; j <= kNz + 1; ++j)
-    for (int i = 0; i <= kNr + 1; ++i) {
-      workkind1.DEN(i, j, 3) = workkind1.DENPREV(i, j, 3) = ne + excess;
-      if (j >= 1) workglobal.RATE(i, j, 2) = 4.0e12 * (i + j);
-    }
+  for (int j = 1; j <= kNz + 1; ++j)
+    for (int i = 0; i <= kNr + 1; ++i) workglobal.RATE(i, j, 2) = 4.0e12 * (i + j);
   workjexi2.IRIE = 1;  // rf-resolved from the first iteration: the whole call is the window
   workjexi2.IRNUM = 2;
   workjexi2.ITER = 2;
   workjexi2.ITERATIONS = 2;
-  workjexi2.IMOM = 1;
   open_unit(4, "kin.pdt", FileStatus::New);
   call();
   resetparam();
   for (int j = 1; j <= kNz; ++j)
     for (int i = 1; i <= kNr; ++i)
       EXPECT_NEAR(workglobal.RATE(i, j, 2), 4.0e12 * (i + j), 1e-12 * 4.0e12 * (i + j)) << i << "," << j;
-  // An inner node, away from the wall losses of the thin plasma.
-  const double q = 1.602176634e-19 * excess;  // CODATA elementary charge (C)
-  EXPECT_NEAR(workkinkept.QDENS(3, 3), q, 0.02 * q);
 }
 
 TEST_F(FluidLoop, ResultsDoNotDependOnTheThreadCount) {

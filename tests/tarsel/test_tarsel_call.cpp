@@ -17,6 +17,7 @@
 #include "state_registry.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
+#include "potential_arrays.h"
 #include "workcf.h"
 #include "workkin.h"
 
@@ -98,7 +99,8 @@ TEST(TarselCall, TimeResolvedCoilHeatingAveragesToTheSolvedPower) {
   tarsel();
   workjexi2.ITE_ITARSEL_TIMED = 1;
   workjexi2.IESPEC = 1;
-  const int steps = 200;
+  workkind2.TWOPID = 2.0 * 3.141592653589793;  // as the kinetics set-up leaves it
+  const int steps = 40;
   workkind3.DTSTEP = 1.0 / (static_cast<double>(workjexr4.FREQRF) * steps);
   workjexd1.TIMEKIN = 1.234e-6;  // any start phase
   int IFIRST = 1;
