@@ -21,6 +21,7 @@
 #include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -48,11 +49,15 @@ double conductivity(double ne, double te, double nu, double colei) {
   return 6.744230049662292e-4 * std::max(ne, 1.0e4) * te / nu / (1.0 + 0.7071068 * colei / nu);
 }
 
-// Time-resolved coil heating: PIND from the coil powers at the present phase,
-// with each set's normalisation relaxed once per period of the fastest coil.
+// Time-resolved coil heating: PIND from the plasma power of each coil set
+// that the inductive field solver left (POWPLAS, cycle-averaged) at the
+// present phase of its field (ETHPHS), with each set's normalisation relaxed
+// once per period of the fastest coil (FREQRF).
 void coil_heating(int& IFIRST, int nr, int nz) {
   Workcfcharged& c = workcfcharged;
-  const Workcfrf& rf = workcfrf;
+  const auto& POWPLAS = worktarselr2.POWPLAS;
+  const auto& ETHPHS = worktarselr1.ETHPHS;
+  const float FREQRF = workjexr4.FREQRF;
   const int sets = std::clamp(workjexi2.ICOILP, 0, 2);
   const double dt = workkind3.DTSTEP;
   if (IFIRST == 1) {
@@ -63,19 +68,19 @@ void coil_heating(int& IFIRST, int nr, int nz) {
       c.POWCOIL_AVE(s) = 0.0;
     }
   }
-  const double phase = (workjexd1.TIMEKIN + workkind3.TCALL) * workkind2.TWOPID * static_cast<double>(rf.FREQCMAX);
+  const double phase = (workjexd1.TIMEKIN + workkind3.TCALL) * workkind2.TWOPID * static_cast<double>(FREQRF);
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= nr + 1; ++i) PIND(i, j) = 0.0f;
   for (int s = 1; s <= sets; ++s)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        const double sn = std::sin(static_cast<double>(rf.PHSCOIL(i, j, s)) + phase);
-        const double p = sn * sn * c.POWCOIL_NORM(s) * 2.0 * static_cast<double>(rf.POWCOIL(i, j, s));
+        const double sn = std::sin(static_cast<double>(ETHPHS(i, j, s)) + phase);
+        const double p = sn * sn * c.POWCOIL_NORM(s) * 2.0 * static_cast<double>(POWPLAS(i, j, s));
         PIND(i, j) += static_cast<float>(p);
         c.POWCOIL_AVE(s) += p * dt * static_cast<double>(workjexr2.VOLC(i, j));
       }
   c.TNORM_POW += dt;
-  if (rf.FREQCMAX > 0.0f && c.TNORM_POW >= 1.0 / static_cast<double>(rf.FREQCMAX)) {
+  if (FREQRF > 0.0f && c.TNORM_POW >= 1.0 / static_cast<double>(FREQRF)) {
     for (int s = 1; s <= sets; ++s) {
       c.POWCOIL_AVE(s) = std::max(c.POWCOIL_AVE(s) / c.TNORM_POW, 1.0e-10);
       c.POWCOIL_NORM(s) = 0.5 * c.POWCOIL_NORM(s) + 0.5 * static_cast<double>(workjexr5.PWRNORM(s)) / c.POWCOIL_AVE(s);
@@ -129,7 +134,7 @@ void te_update(int& IFIRST) {
       c.GASDEN(i, j) = 1.0f;
       PIND(i, j) = workjexr2.POWPLASTOT(i, j);
       KCONDR(i, j) = KCONDZ(i, j) =
-          conductivity(DEN(i, j, e), TEL(i, j), NU(i, j, e), static_cast<double>(workcffluid.COLEI(i, j)));
+          conductivity(DEN(i, j, e), TEL(i, j), NU(i, j, e), static_cast<double>(workkinrates.COLEI(i, j)));
     }
 
   // 3. Time-resolved coil heating.
@@ -174,7 +179,7 @@ void te_update(int& IFIRST) {
     double s = static_cast<double>(PIND(i, j)) + static_cast<double>(FBEAM * workcffluid.RBEAM(i, j)) +
                QE * MR * (FR(im, j, e) * EFR(im, j) + FR(i, j, e) * EFR(i, j)) +
                QE * MZ * (FZ(i, j, e) * EFZ(i, j) + FZ(i, jm, e) * EFZ(i, jm));
-    SRCTE(i, j) = static_cast<double>(workcffluid.POWHEAT(i, j)) + plasma(i, j) * s;
+    SRCTE(i, j) = static_cast<double>(workkinrates.POWHEAT(i, j)) + plasma(i, j) * s;
     if (i1.IPLASMA(i, j) == 1) {
       const float L = efinboltz_powerloss(static_cast<float>(TEL(i, j)), i1.IREGION(i, j));
       SRCTE(i, j) -= DEN(i, j, e) * 1.6e-19 * static_cast<double>(L) * static_cast<double>(c.GASDEN(i, j));

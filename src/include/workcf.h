@@ -80,25 +80,12 @@ extern Workcfratee workcfratee;
 // ===========================================================================
 
 // ===========================================================================
-// Heating and beam terms of the electron energy equation written by the
-// reaction rates (declared here until those terms are built).
+// Beam term of the electron energy equation, written by the beam Monte
+// Carlo (declared here until it lands).
 struct Workcffluid {
-  NodeArray<float> COLEI{};    // electron-ion Coulomb collision frequency (1/s)
-  NodeArray<float> POWHEAT{};  // heating power of the heat-releasing reactions (W/cm^3)
   NodeArray<float> RBEAM{};    // rate at which beam electrons join the bulk (cm^-3 s^-1)
 };
 extern Workcffluid workcffluid;
-// ===========================================================================
-
-// ===========================================================================
-// Written by the RF electromagnetics (coil power and field phase of each coil
-// set, for the time-resolved heating); declared here until it lands.
-struct Workcfrf {
-  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, 2> POWCOIL{};  // cycle-averaged power density (W/cm^3)
-  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, 2> PHSCOIL{};  // field phase (rad)
-  float FREQCMAX{};                                                  // highest coil frequency (Hz)
-};
-extern Workcfrf workcfrf;
 // ===========================================================================
 
 // ===========================================================================

@@ -583,19 +583,13 @@ extern Workkineq workkineq;
 // ===========================================================================
 // Fields the reaction rates and the end-of-call bookkeeping read that other
 // modules write, declared here until their owners land, each with its
-// owner's name: the window averages of the rates and the charge term (fluid
-// time loop), the window sheath voltages VSHSUM (sheath model), the beam
+// owner's name: the window sheath voltages VSHSUM (sheath model), the beam
 // sources SRCEB (per reaction) and
-// SRCEBTH (slow electrons) of the beam Monte Carlo, the coil power factors
-// and the afterglow source of the inductive field solver.
+// SRCEBTH (slow electrons) of the beam Monte Carlo.
 struct Workkinfluidin {
-  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SUMRATE{};  // window average of RATE
-  PotentialArray<double> SUMRHO{};      // window average of RHOCHG
   FArray<float, 1, IPATHDIM> VSHSUM{};  // window-averaged sheath voltage of each boundary point (V)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SRCEB{};  // beam-driven rate of each reaction (cm^-3 s^-1)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SRCEBTH{};  // slow-electron source of the beam (cm^-3 s^-1)
-  FArray<float, 1, 2> COILPWRFAC{};                      // present power factor of each coil set
-  FArray<double, 1, ISPECDIM> SRCPULSEOFF{};             // afterglow source of each species (cm^-3 s^-1)
 };
 extern Workkinfluidin workkinfluidin;
 // ===========================================================================
@@ -636,11 +630,7 @@ struct Workkinneutral {
   FArray<std::int32_t, 1, IPATHDIM> ISFI{};
   FArray<std::int32_t, 1, IPATHDIM> ISFJ{};
   std::int32_t ISURFACT{};  // 1 when the surface kinetics is active this iteration (kinetics driver)
-  // --- Wafer points (written by the main module's wafer set-up) ---
-  std::int32_t IWAFST{};
-  std::int32_t IWAFEN{};
-  FArray<std::int32_t, 1, IPATHDIM> IWAFI{};
-  FArray<std::int32_t, 1, IPATHDIM> IWAFJ{};
+  // --- Neutral flux onto the wafer points (neutral-only cycles) ---
   FArray<float, 1, IPATHDIM, 1, ISPECDIM> WAFFLUXN{};  // neutral flux onto wafer point p times the averaging time (cm^-2)
   // --- Neutral momentum update (written by nmupdate and the coupled update) ---
   SpeciesNodeArray<double> DIVV{};   // velocity divergence of the cell (1/s)

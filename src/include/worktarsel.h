@@ -123,7 +123,6 @@ extern Worktarseli1 worktarseli1;
 // 64-bit values the coil circuit reads from the fluid module.
 struct Worktarseld1 {
   FArray<double, 1, ICOILPDIM> PCAPKIN{};  // capacitive power of each coil set in the last iteration (W)
-  double TSIM{};                           // simulated time (s)
 };
 extern Worktarseld1 worktarseld1;
 

@@ -189,9 +189,11 @@ void neutral_noplasma() {
   if (workjexi2.IWAFERMAT != 0) {
     for (int k = 1; k <= nspec; ++k) {
       if (workjexi5.ITRANSP(k) == 0 || workjexi1.ICHARGE(k) != 0) continue;
-      for (int p = std::max(w.IWAFST, 1); p <= std::min(w.IWAFEN, IPATHDIM); ++p) {
-        const int I = w.IWAFI(p), J = w.IWAFJ(p);
-        w.WAFFLUXN(p - w.IWAFST + 1, k) =
+      // The wafer rows of the boundary path list, as the wafer set-up found them.
+      const int first = workjexi2.IWAFER_FIRST;
+      for (int p = std::max(first, 1); p <= std::min(workjexi2.IWAFER_LAST, IPATHDIM); ++p) {
+        const int I = workjexi3.IPFLUXA(p, 1), J = workjexi3.IPFLUXA(p, 2);
+        w.WAFFLUXN(p - first + 1, k) =
             static_cast<float>((w.FLUXZTH(I, J, k) + workfluidcircuit.FLUXZ(I, J, k)) * TA);
       }
     }

@@ -19,6 +19,7 @@
 #include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -352,14 +353,16 @@ void ratesub() {
   // 19. Afterglow of pulsed coils: while every coil set is off.
   if (std::abs(i2.ICOILPULSE) * i2.ITARSEL > 0) {
     bool all_off = true;
-    for (int c = 1; c <= std::clamp<int>(i2.ICOILP, 0, 2); ++c) all_off = all_off && in.COILPWRFAC(c) < 1.01e-6f;
+    for (int c = 1; c <= std::clamp<int>(i2.ICOILP, 0, 2); ++c)
+      all_off = all_off && worktarselr5.PULSEFAC(c) < 1.01e-6f;
     if (all_off)
       for (int k = 1; k <= ns; ++k) {
-        if (!(in.SRCPULSEOFF(k) > 0.0)) continue;
+        const double pulse_floor = worktarselr5.SRCMIN(k);
+        if (!(pulse_floor > 0.0)) continue;
         for (int n = 0; n < nodes.count; ++n) {
           int i = 0, j = 0;
           nodes.at(n, i, j);
-          SRC(i, j, k) += in.SRCPULSEOFF(k) * static_cast<double>(IPLASMA(i, j));
+          SRC(i, j, k) += pulse_floor * static_cast<double>(IPLASMA(i, j));
         }
       }
   }

@@ -49,7 +49,6 @@ void resetparam() {
   trace_call("resetparam");
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  const Workkinfluidin& in = workkinfluidin;
   Workkinkept& kept = workkinkept;
   auto& SRC = workglobal.SRC;
   auto& RATE = workglobal.RATE;
@@ -72,7 +71,7 @@ void resetparam() {
   // 2. Space charge over the mesh box (as far as the arrays reach).
   for (int j = std::max(i2.IZMIN, 0); j <= std::min(i2.IZMAX, IMESHZDIM + 6); ++j)
     for (int i = std::max(i2.IRMIN, 0); i <= std::min(i2.IRMAX, IMESHRDIM + 6); ++i)
-      kept.QDENS(i, j) = static_cast<float>(8.85e-14 * (avg ? in.SUMRHO(i, j) : workpotential.RHO(i, j)));
+      kept.QDENS(i, j) = static_cast<float>(8.85e-14 * (avg ? workglobal.RHOAVE(i, j) : workpotential.RHO(i, j)));
 
   // 3. Electron temperature (in the averaging mode only from the energy
   // equations that keep it current).
@@ -85,7 +84,7 @@ void resetparam() {
   if (avg)
     for (int r = 1; r <= nreac; ++r)
       for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) RATE(i, j, r) = in.SUMRATE(i, j, r);
+        for (int i = 1; i <= nr; ++i) RATE(i, j, r) = workkind1.RATEAVE(i, j, r);
 
   // 5. Fluxes onto the wafer.
   if (!avg && workjexi2.IWAFERMAT != 0) {

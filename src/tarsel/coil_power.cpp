@@ -101,7 +101,7 @@ void pwrnorma_sub() {
   Workjexr5& r5 = workjexr5;
   Worktarselr5& t5 = worktarselr5;
   r5.DEPFAC(1) = r5.DEPFAC(2) = t5.PULSEFAC(1) = t5.PULSEFAC(2) = 1.0f;
-  double t = worktarseld1.TSIM - r5.COILPULSE_TSTART;
+  double t = workjexd1.TIMEKIN - r5.COILPULSE_TSTART;
   if (t < 0.0) return;  // pulsing has not started
   const float period = r5.COILPULSE_TPERIOD;
   const long cycles = static_cast<long>(t / period);

@@ -41,7 +41,7 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
       Workkind1& k1 = workkind1;
       k1.CONDW_IP(i, j) = k1.CONDW_IM(i, j) = k1.CONDW_JP(i, j) = k1.CONDW_JM(i, j) = 0.0;
       workjexd1.TEFL(i, j) = 3.0;
-      workcffluid.POWHEAT(i, j) = 0.05f;
+      workkinrates.POWHEAT(i, j) = 0.05f;
     }
   density(1, 1.0e10);
   density(2, 1.0e10);
@@ -78,7 +78,7 @@ class Conduction : public ElectronEnergy {
     workkini1.IHOLDNODE(1, 2) = workkini1.IHOLDNODE(kNodes, 2) = 1;
     uniform(1, kNe, workkind1.DEN);
     uniform(1, kNu, workkind1.COLFREQ_SP);
-    for (int i = 2; i <= kNodes - 1; ++i) workcffluid.POWHEAT(i, 2) = static_cast<float>(kP);
+    for (int i = 2; i <= kNodes - 1; ++i) workkinrates.POWHEAT(i, 2) = static_cast<float>(kP);
     workkind3.DTSTEP = 1.0;  // long enough to reach the steady state
   }
   static constexpr double kKappa = 6.744230049662292e-4 * kNe * kT0 / kNu;

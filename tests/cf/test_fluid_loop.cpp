@@ -16,6 +16,7 @@
 #include "cf/fluid.h"
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
+#include "kin/heavy_species.h"
 
 namespace duvo::test {
 namespace {
@@ -211,6 +212,24 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
   // The run-control copies of the potential and the densities.
   EXPECT_FLOAT_EQ(workjexr1.POTEN(2, 3), 9.0f);
   EXPECT_FLOAT_EQ(workjexr1.DENS(2, 3, 2), 3.0e14f);
+}
+
+// The rf-bias averaging mode hands the fluid loop's window average of the
+// reaction rates to the end-of-call bookkeeping: a rate held constant through
+// the call comes back as itself, not as zero.
+TEST_F(FluidLoop, WindowAveragesReachTheEndOfCallBookkeeping) {
+  for (int j = 1; j <= kNz + 1; ++j)
+    for (int i = 0; i <= kNr + 1; ++i) workglobal.RATE(i, j, 2) = 4.0e12 * (i + j);
+  workjexi2.IRIE = 1;  // rf-resolved from the first iteration: the whole call is the window
+  workjexi2.IRNUM = 2;
+  workjexi2.ITER = 2;
+  workjexi2.ITERATIONS = 2;
+  open_unit(4, "kin.pdt", FileStatus::New);
+  call();
+  resetparam();
+  for (int j = 1; j <= kNz; ++j)
+    for (int i = 1; i <= kNr; ++i)
+      EXPECT_NEAR(workglobal.RATE(i, j, 2), 4.0e12 * (i + j), 1e-12 * 4.0e12 * (i + j)) << i << "," << j;
 }
 
 TEST_F(FluidLoop, ResultsDoNotDependOnTheThreadCount) {

@@ -17,6 +17,7 @@
 #include "kin_fixture.h"
 #include "mechanism_run.h"
 #include "potential_arrays.h"
+#include "tarsel/tarsel_state.h"
 #include "workcf.h"
 
 namespace duvo {
@@ -131,6 +132,49 @@ TEST_F(Ratesub, SourcesConserveChargeAndMass) {
   EXPECT_EQ(active, 10);
   EXPECT_GT(largest_rate, 0.0);
   EXPECT_GT(workkinrates.NEGSUM(1, 1), 0.0) << "the limiter ran";
+}
+
+// Pulsed coils: at the start of the period every coil set is off, and the
+// sources gain the floor the field solver's pulse stage set, electrons at
+// COILPULSE_XNEMIN / COILPULSE_TPERIOD and the positive ions the same
+// charge in all; half a period on, the coils are on and no floor is added.
+TEST_F(Ratesub, AfterglowOfPulsedCoilsAddsTheFloorOfThePulseStage) {
+  oxygen_argon();
+  if (HasFatalFailure()) return;
+  plasma(450.0, 3.0);
+  workjexi2.ITARSEL = 1;
+  workjexi2.ICOILP = 1;
+  workjexi2.ICOILPULSE = -4;
+  Workjexr5& r5 = workjexr5;
+  r5.COILPULSE_TPERIOD = 1.0e-3f;
+  r5.COILPULSE_XNEMIN = 1.0e9f;
+  const float times[] = {0.0f, 0.25f, 0.75f, 1.0f}, powers[] = {0.0f, 2.0f, 2.0f, 0.0f};
+  for (int p = 1; p <= 4; ++p) {
+    r5.COILPULSE_TTAB(1, p) = times[p - 1];
+    r5.COILPULSE_PTAB(1, p) = powers[p - 1];
+  }
+  std::vector<std::vector<double>> src;
+  for (const int ITER : {1, 2}) {
+    workjexi2.ITER = ITER;
+    workjexd1.TIMEKIN = ITER == 1 ? 0.0 : 0.5e-3;  // coils off, then on
+    coil_pulse_factors();
+    clear_sources();
+    ratesub();
+    src.emplace_back();
+    for (int k = 1; k <= workjexi4.ISNUM; ++k) src.back().push_back(workglobal.SRC(2, 2, k));
+  }
+  const double expected_floor = 1.0e9 / 1.0e-3;
+  double ions = 0.0;
+  for (int k = 1; k <= workjexi4.ISNUM; ++k) {
+    const double added = src[0][static_cast<std::size_t>(k - 1)] - src[1][static_cast<std::size_t>(k - 1)];
+    if (k == workjexi2.IESPEC)
+      EXPECT_NEAR(added, expected_floor, 1e-6 * expected_floor);
+    else if (workjexi1.ICHARGE(k) > 0)
+      ions += workjexi1.ICHARGE(k) * added;
+    else
+      EXPECT_EQ(added, 0.0) << workjexc1.SPNAME(k).str();
+  }
+  EXPECT_NEAR(ions, expected_floor, 1e-6 * expected_floor);
 }
 
 // The same sources on one thread and on three: the additions at a node do

@@ -37,7 +37,7 @@ class Resetparam : public ::testing::Test {
         workjexd1.TEFL(i, j) = 2.5;
         workglobal.DENAVE(i, j, 1) = 7.0;
         workglobal.FLUXRAVE(i, j, 1) = 8.0;
-        workkinfluidin.SUMRATE(i, j, 1) = 9.0;
+        workkind1.RATEAVE(i, j, 1) = 9.0;
         for (int k = 1; k <= workjexi4.ISNUM; ++k) {
           workkind1.DEN(i, j, k) = 1.0e10 * (1.0 + 0.3 * k + 0.1 * i + 0.2 * j);
           workfluidcircuit.FLUXR(i, j, k) = 1.0e14 * k;
@@ -46,7 +46,7 @@ class Resetparam : public ::testing::Test {
         for (int r = 1; r <= workjexi2.IRNUM; ++r) workcfratee.RATEE(i, j, r) = 1.0e4f * static_cast<float>(r);
       }
     workpotential.RHO(2, 1) = 3.0;
-    workkinfluidin.SUMRHO(2, 1) = 5.0;
+    workglobal.RHOAVE(2, 1) = 5.0;
     ratesub();
   }
   void TearDown() override { zero_state_blocks(); }

@@ -208,7 +208,7 @@ TEST(CoilPowerFactors, PulsedWaveformHasUnitMeanAndFollowsSimulatedTime) {
   struct Case {
     const char* name;
     int points;         // ICOILPULSE
-    double at_periods;  // TSIM - COILPULSE_TSTART in periods
+    double at_periods;  // TIMEKIN - COILPULSE_TSTART in periods
     float factor;
   };
   const Case cases[] = {
@@ -231,7 +231,7 @@ TEST(CoilPowerFactors, PulsedWaveformHasUnitMeanAndFollowsSimulatedTime) {
       r5.COILPULSE_PTAB(1, p) = powers[p - 1];
     }
     workjexi2.ITER = 1;
-    worktarseld1.TSIM =
+    workjexd1.TIMEKIN =
         static_cast<double>(r5.COILPULSE_TSTART) + c.at_periods * static_cast<double>(r5.COILPULSE_TPERIOD);
     coil_pulse_factors();
     if (c.points > 0) {
@@ -264,7 +264,7 @@ TEST(CoilPowerFactors, PulseSetUpGuardsItsInput) {
   workjexc1.SPNAME(2) = "AR^";
   workjexi1.ICHARGE(2) = 1;
   workjexi2.ITER = 1;
-  worktarseld1.TSIM = 0.0;
+  workjexd1.TIMEKIN = 0.0;
   coil_pulse_factors();
   EXPECT_EQ(workjexi2.IESPEC, 0);
   EXPECT_EQ(worktarselr5.SRCMIN(2), 0.0f);

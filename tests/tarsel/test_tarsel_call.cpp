@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "cf/charged.h"
 #include "common/errors.h"
 #include "report_capture.h"
 #include "rf_fixture.h"
 #include "state_registry.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
+#include "potential_arrays.h"
+#include "workcf.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -81,6 +85,33 @@ TEST(TarselCall, FirstIterationDepositsTheRequestedPowerInTheAnalyticPlasma) {
   tarsel();
   EXPECT_TRUE(workjexr1.ETHAMP == first);
   EXPECT_TRUE(worktarselr1.BZAMP == bz);
+}
+
+// The field solver hands each coil set's plasma power and field phase, and
+// the coil frequency, to the time-resolved heating of the electron energy
+// equation. Over one period the heating 2 sin^2(phase + w t) P averages to
+// P, so the deposited power matches the request and the heating's
+// normalisation stays 1 (with nothing handed over it would grow without
+// bound).
+TEST(TarselCall, TimeResolvedCoilHeatingAveragesToTheSolvedPower) {
+  test::ReportCapture report;
+  small_icp();
+  tarsel();
+  workjexi2.ITE_ITARSEL_TIMED = 1;
+  workjexi2.IESPEC = 1;
+  workkind2.TWOPID = 2.0 * 3.141592653589793;  // as the kinetics set-up leaves it
+  const int steps = 40;
+  workkind3.DTSTEP = 1.0 / (static_cast<double>(workjexr4.FREQRF) * steps);
+  workjexd1.TIMEKIN = 1.234e-6;  // any start phase
+  int IFIRST = 1;
+  int calls = 0;
+  for (; calls < steps + 2; ++calls) {
+    workkind3.TCALL = calls * workkind3.DTSTEP;
+    te_update(IFIRST);
+    if (calls > 0 && workcfcharged.TNORM_POW == 0.0) break;  // the period closed
+  }
+  EXPECT_GE(calls + 1, steps);
+  EXPECT_NEAR(workcfcharged.POWCOIL_NORM(1), 1.0, 0.02);
 }
 
 TEST(TarselCall, FirstIterationPlasmaWithoutPlasmaOnTheAxis) {

@@ -1,0 +1,658 @@
+#!/usr/bin/env python3
+"""Hand-over check: every member of a global state block that some module
+reads must be written by some module.
+
+Lists the members of the state blocks declared in src/include (each plain
+struct with one `extern Struct instance;`), classifies every access to them
+in src/ (tests, tools and benchmarks do not count) as a read or a write, and
+reports the members that are read and never written. Members named in the
+allow-list (allowlist.txt beside this script) are accepted; each row there
+cites the entry of docs/deviations.md that documents why. The check fails
+(status 1) on an unlisted member, on an allow-list row whose citation is not
+found in docs/deviations.md, and on a row of the main list that names a
+member which is now written or no longer read (a stale row).
+
+The analysis is textual (comments and string literals are removed first).
+
+What reaches a member:
+  * the instance itself: `workjexi2.ITER`;
+  * an alias of the instance: `auto& i2 = workjexi2;`, `const Workjexi2& i2 =
+    workjexi2;`, a parameter or local of the struct's type (`Workjexi2& b`),
+    an accessor `const Workjexi2& i2() { return workjexi2; }` used as
+    `i2().ITER`. An alias name used for several blocks in one file resolves
+    to the nearest definition before the use;
+  * an alias of a member: `auto& RATE = workglobal.RATE;` (and `for (auto& v :
+    block.M)`): accesses through the alias count as accesses of the member
+    from the binding on, to the end of the file;
+  * the option catalogue (src/jex/option_catalogue.def): the deck reader
+    stores each listed option, so every option member counts as written.
+
+What counts as a write of the member (everything else is a read):
+  * assignment or compound assignment to it or to an element of it
+    (`=`, `+=`, `-=`, `*=`, `/=`, `%=`, `&=`, `|=`, `^=`, `<<=`, `>>=`), and
+    `++`/`--` before or after;
+  * a mutating method of the array or string: `fill`, `assign`, `resize`,
+    `clear`, `push_back`, `emplace_back`, `insert`, `erase`, `swap`, `reset`,
+    `set`, `append`, `zero`;
+  * stream extraction into it (`in >> block.M`);
+  * passing it, an element of it, or its `data()`/`begin()` to a routine
+    whose parameter at that position is a non-const reference, a non-const
+    pointer or a span of non-const elements (any declaration of that name in
+    src/ with such a parameter makes it a write; lambdas bound to a name are
+    declarations too); a span constructed over it (`std::span<double>(...)`);
+    the destination of `std::fill`, `fill_n`, `memset`, `memcpy`, `memmove`,
+    `copy`, `copy_n`, `transform`, `swap`, `getline`, `iota`, `generate`;
+    a routine whose declaration is not found (library templates such as
+    `std::max`) reads an element or scalar and writes a whole array;
+  * binding a non-const pointer to it (`&block.M`, `double* p = block.M.data()`);
+  * a pointer to the member (`&Struct::M`), which counts as both a read and a
+    write: tables of such pointers serve readers and writers alike.
+  A branch of a parenthesised choice of arrays, `(c ? b.X : b.Y)(i) = v`,
+  takes what follows the parentheses.
+Whole-block resets (`block = {}`, the state registry's reset, memset of a
+whole block) write no member: a value that only the reset gives is not
+handed over by anyone.
+
+Usage: handover_check.py [--root DIR] [--explain MEMBER] [--list] [--self-test]
+"""
+import argparse
+import bisect
+import os
+import re
+import sys
+from collections import defaultdict
+
+IDENT = r"[A-Za-z_]\w*"
+KEYWORDS = {
+    "if", "for", "while", "switch", "return", "sizeof", "catch", "decltype", "static_cast", "reinterpret_cast",
+    "const_cast", "dynamic_cast", "alignof", "noexcept", "static_assert", "throw", "new", "delete", "case", "do",
+    "else", "operator", "defined", "typeid", "co_return",
+}
+MUTATING_METHODS = {"fill", "assign", "resize", "clear", "push_back", "emplace_back", "insert", "erase", "swap",
+                    "reset", "set", "append", "zero", "pop_back"}
+ADDRESS_METHODS = {"data", "begin", "end", "rbegin", "rend"}
+# library routines that write one argument: name -> indices written (None: every one)
+STD_WRITERS = {"fill": {0}, "fill_n": {0}, "memset": {0}, "memcpy": {0}, "memmove": {0}, "copy": {2},
+               "copy_n": {2}, "copy_backward": {2}, "transform": {2, 3}, "swap": None, "getline": {1}, "iota": {0},
+               "generate": {0}, "generate_n": {0}, "exchange": {0}, "reverse": {0}, "sort": {0}, "replace": {0},
+               "replace_if": {0}, "strncpy": {0}, "strcpy": {0}, "fread": {0}, "modf": {1}, "frexp": {1},
+               "from_chars": {2}}
+# library templates that only read their arguments
+LIBRARY_READERS = {"static_cast", "abs", "fabs", "max", "min", "sqrt", "clamp", "size", "exp", "log", "pow",
+                   "isfinite", "isnan", "trim", "to_string", "cbrt", "sin", "cos", "atan2", "floor", "ceil", "lround",
+                   "round", "hypot", "max_element", "min_element", "accumulate", "any_of", "all_of", "none_of",
+                   "count", "find", "equal", "sum", "begin", "end"}
+ASSIGN_OPS = ("<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=")
+_COMPOUND = re.compile(r"\s*(" + "|".join(re.escape(o) for o in ASSIGN_OPS) + r"|\+\+|--)")
+
+
+_LITERALS = re.compile(r"""//[^\n]*|/\*.*?\*/|R"([^(\s"]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<![\w'])'(?:\\.|[^'\\\n])*'""",
+                       re.S)
+
+
+def strip_code(text):
+    """Blanks comments, string and character literals, keeping line breaks and offsets."""
+    def blank(m):
+        t = m.group(0)
+        body = re.sub(r"[^\n]", " ", t)
+        if t[0] in "\"'R":
+            q = '"' if t[0] == "R" else t[0]
+            return q + body[1:-1] + q if len(t) >= 2 else body
+        return body
+    return _LITERALS.sub(blank, text)
+
+
+def matching(text, i, open_c, close_c):
+    """Index just past the bracket that closes the one at text[i]."""
+    depth = 0
+    n = len(text)
+    while i < n:
+        ch = text[i]
+        if ch == open_c:
+            depth += 1
+        elif ch == close_c:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    return n
+
+
+def remove_nested(s, open_c, close_c):
+    out, depth = [], 0
+    for ch in s:
+        if ch == open_c:
+            depth += 1
+        elif ch == close_c:
+            depth = max(depth - 1, 0)
+        elif depth == 0:
+            out.append(ch)
+    return "".join(out)
+
+
+def parse_blocks(include_dir):
+    """{instance: (struct, {member: header line})} of the state blocks in include_dir."""
+    structs = {}
+    instances = {}
+    for name in sorted(os.listdir(include_dir)):
+        if not name.endswith(".h"):
+            continue
+        text = strip_code(open(os.path.join(include_dir, name), encoding="utf-8", errors="replace").read())
+        for m in re.finditer(r"\bstruct\s+(" + IDENT + r")\s*(?::[^{;]*)?\{", text):
+            body_start = m.end()
+            body_end = matching(text, m.end() - 1, "{", "}") - 1
+            structs[m.group(1)] = (name, parse_members(text, body_start, body_end))
+        for m in re.finditer(r"\bextern\s+(" + IDENT + r")\s+(" + IDENT + r")\s*;", text):
+            instances[m.group(2)] = m.group(1)
+    blocks = {}
+    for inst, st in instances.items():
+        if st in structs:
+            header, members = structs[st]
+            blocks[inst] = (st, {k: (header, line) for k, line in members.items()})
+    return blocks
+
+
+def parse_members(text, start, end):
+    members = {}
+    stmt_start = start
+    i = start
+    depth = 0
+    while i < end:
+        ch = text[i]
+        if ch in "({[":
+            depth += 1
+        elif ch in ")}]":
+            depth -= 1
+            if depth == 0 and ch == "}" and ")" in remove_nested(text[stmt_start:i], "{", "}"):
+                stmt_start = i + 1  # end of an inline function body
+        elif ch == ";" and depth == 0:
+            add_members(text[stmt_start:i], text.count("\n", 0, stmt_start) + 1, members)
+            stmt_start = i + 1
+        i += 1
+    return members
+
+
+def add_members(stmt, line, members):
+    s = stmt.strip()
+    if not s or re.match(r"(using|typedef|friend|static|struct|enum|template|public|private|protected)\b", s):
+        return
+    s = remove_nested(s, "<", ">")
+    s = remove_nested(s, "{", "}")
+    s = re.sub(r"=[^,]*", "", s)
+    s = remove_nested(s, "[", "]")
+    if "(" in s or "operator" in s:
+        return
+    parts = s.split(",")
+    for k, part in enumerate(parts):
+        ids = re.findall(IDENT, part)
+        if not ids or (k == 0 and len(ids) < 2):
+            continue
+        members[ids[-1]] = line + stmt[: len(stmt) - len(stmt.lstrip())].count("\n")
+
+
+def split_top(s):
+    parts, depth, cur = [], 0, []
+    for ch in s:
+        if ch in "(<[{":
+            depth += 1
+        elif ch in ")>]}":
+            depth -= 1
+        if ch == "," and depth == 0:
+            parts.append("".join(cur))
+            cur = []
+        else:
+            cur.append(ch)
+    parts.append("".join(cur))
+    return parts
+
+
+def param_writable(p):
+    p = p.split("=")[0]
+    if "..." in p:
+        return True
+    if re.search(r"\bconst\b", p):
+        return False
+    return bool(re.search(r"(?<!&)&(?!&)|\*|\bspan\s*<|\bFArray\s*<.*&", p))
+
+
+class Signatures:
+    """Writable flags of the parameters of every declaration (and named lambda) of a routine
+    name in src/, found when a call of that name is first classified."""
+
+    DECL_BEFORE = re.compile(r"(?:[\w>&*\]]\s+|[&*]\s*)$")
+    DECL_AFTER = re.compile(r"\s*(const\s*)?(noexcept\s*)?(override\s*)?(->\s*[^{;]*)?[{;]")
+    LAMBDA_BEFORE = re.compile(r"\bauto\s+$")
+    LAMBDA_AFTER = re.compile(r"\s*=\s*\[[^\]]*\]\s*\(")
+
+    def __init__(self, files):
+        self.files = files
+        self.where = defaultdict(list)
+        for rel, text in files.items():
+            for m in re.finditer(r"\b(" + IDENT + r")\s*(\(|=\s*\[)", text):
+                self.where[m.group(1)].append((rel, m.start(), m.end()))
+        self.cache = {}
+
+    def __contains__(self, name):
+        return bool(self.get(name))
+
+    def __getitem__(self, name):
+        return self.get(name)
+
+    def get(self, name):
+        if name in self.cache:
+            return self.cache[name]
+        found = []
+        if name not in KEYWORDS:
+            for rel, start, end in self.where.get(name, []):
+                text = self.files[rel]
+                head = text[max(0, start - 60):start]
+                if text[end - 1] == "(":
+                    if not self.DECL_BEFORE.search(head):
+                        continue
+                    close = matching(text, end - 1, "(", ")")
+                    if not self.DECL_AFTER.match(text[close:close + 80]):
+                        continue
+                    params = text[end:close - 1]
+                else:
+                    if not self.LAMBDA_BEFORE.search(head):
+                        continue
+                    m = self.LAMBDA_AFTER.match(text, start + len(name))
+                    if not m:
+                        continue
+                    close = matching(text, m.end() - 1, "(", ")")
+                    params = text[m.end():close - 1]
+                found.append([param_writable(p) for p in split_top(params)] if params.strip() else [])
+        self.cache[name] = found
+        return found
+
+
+class Access:
+    __slots__ = ("inst", "member", "kind", "path", "line")
+
+    def __init__(self, inst, member, kind, path, line):
+        self.inst, self.member, self.kind, self.path, self.line = inst, member, kind, path, line
+
+
+def skip_ws(text, i):
+    n = len(text)
+    while i < n and text[i] in " \t\n\r":
+        i += 1
+    return i
+
+
+def postfix(text, i):
+    """Walks the postfix of an access from i: index groups, member and method chains.
+    Returns (end index, mutating method seen, address method seen, element indexed)."""
+    mut = addr = indexed = False
+    while True:
+        j = skip_ws(text, i)
+        if j < len(text) and text[j] in "([":
+            i = matching(text, j, text[j], ")" if text[j] == "(" else "]")
+            indexed = True
+            continue
+        m = re.match(r"\s*(\.|->)\s*(" + IDENT + r")", text[i:])
+        if m:
+            name = m.group(2)
+            i += m.end()
+            if name in MUTATING_METHODS:
+                mut = True
+            elif name in ADDRESS_METHODS:
+                addr = True
+            continue
+        return i, mut, addr, indexed
+
+
+def enclosing_group(text, start):
+    """(index of the unmatched '(' before start, index past its ')'), or None."""
+    depth = 0
+    i = start - 1
+    while i >= max(0, start - 400):
+        ch = text[i]
+        if ch in ")]}":
+            depth += 1
+        elif ch in "([{":
+            if depth == 0:
+                return (i, matching(text, i, "(", ")")) if ch == "(" else None
+            depth -= 1
+        elif ch == ";" and depth == 0:
+            return None
+        i -= 1
+    return None
+
+
+def enclosing_call(text, start):
+    """For an access starting at `start`: (callee, argument index, text before the open bracket)
+    when the access sits directly in a call's argument list, else None."""
+    depth = 0
+    commas = 0
+    i = start - 1
+    lo = max(0, start - 4000)
+    while i >= lo:
+        ch = text[i]
+        if ch in ")]}":
+            depth += 1
+        elif ch in "([{":
+            if depth == 0:
+                if ch == "[":
+                    return None
+                before = text[max(0, i - 200):i].rstrip()
+                m = re.search(r"(" + IDENT + r")\s*(<[^;(){}]*>)?$", before)
+                if not m:
+                    return None
+                return m.group(1), commas, before
+            depth -= 1
+        elif ch == ";" and depth == 0:
+            return None
+        elif ch == "," and depth == 0:
+            commas += 1
+        i -= 1
+    return None
+
+
+class Analyzer:
+    def __init__(self, root):
+        self.root = root
+        self.blocks = parse_blocks(os.path.join(root, "src", "include"))
+        self.struct_inst = {st: inst for inst, (st, _) in self.blocks.items()}
+        self.files = {}
+        for d, _, names in os.walk(os.path.join(root, "src")):
+            for name in names:
+                if name.endswith((".cpp", ".h", ".cc", ".hpp", ".inc")):
+                    p = os.path.join(d, name)
+                    self.files[os.path.relpath(p, root)] = strip_code(
+                        open(p, encoding="utf-8", errors="replace").read())
+        self.sigs = Signatures(self.files)
+        self.accesses = []
+
+    def classify(self, text, start, end, rel, line, inst, member, member_aliases):
+        """Classifies the access text[start:end] of inst.member; records it."""
+        stop, mut, addr, indexed = postfix(text, end)
+        before = text[max(0, start - 200):start]
+        after = text[stop:stop + 4]
+        if re.match(r"\s*[:)]", after):
+            # a branch of a parenthesised choice of arrays: `(c ? a.X : a.Y)(i, j) = v`
+            group = enclosing_group(text, start)
+            if group and "?" in text[group[0]:start] + text[stop:group[1]]:
+                stop, mut2, addr2, indexed2 = postfix(text, group[1])
+                mut, addr, indexed = mut or mut2, addr or addr2, indexed or indexed2
+                before = text[max(0, group[0] - 200):group[0]]
+                after = text[stop:stop + 4]
+        kinds = set()
+        if mut:
+            kinds.add("w")  # fill, assign, ...: a store, no read
+        if re.match(r"\s*=(?!=)", after):
+            kinds.add("w")
+        if _COMPOUND.match(after) or \
+                re.search(r"(\+\+|--)\s*$", before):
+            kinds |= {"r", "w"}
+        if re.search(r"(?<!>)>>\s*$", before):
+            kinds.add("w")  # stream extraction
+        # binding to a reference or pointer
+        bind = re.search(r"([&*])\s*(" + IDENT + r")\s*(=|:)\s*$", before)
+        if bind and re.match(r"\s*[;)]", after):
+            decl = before[:bind.start()]
+            decl = decl[max(decl.rfind(";"), decl.rfind("{"), decl.rfind("}"), decl.rfind("(")) + 1:]
+            if not re.search(r"\bconst\b", decl):
+                if bind.group(1) == "&" and not addr:
+                    member_aliases.append((bind.group(2), start, inst, member))
+                    return  # accesses through the alias are classified where they happen
+                kinds.add("w")  # a non-const pointer to it
+        if re.search(r"(?<![&\w)\]])&\s*$", before):
+            kinds |= {"r", "w"}  # its address taken
+        call = enclosing_call(text, start)
+        if call and re.match(r"\s*[,)}]", after):
+            callee, k, pre = call
+            if callee in STD_WRITERS and (re.search(r"\bstd\s*::\s*" + callee + r"\s*$", pre) or
+                                          callee in ("memset", "memcpy", "memmove", "strncpy", "strcpy", "fread")):
+                w = STD_WRITERS[callee]
+                if w is None or k in w:
+                    kinds.add("w")
+            elif re.search(r"\bspan\s*<([^<>]|<[^<>]*>)*>\s*(" + IDENT + r")?\s*$", pre):
+                if not re.search(r"span\s*<\s*const\b", pre):
+                    kinds |= {"r", "w"}
+            elif callee in self.sigs:
+                if any(len(f) > k and f[k] for f in self.sigs[callee]):
+                    kinds |= {"r", "w"}
+            elif not indexed and not addr and callee not in KEYWORDS and callee not in LIBRARY_READERS:
+                kinds |= {"r", "w"}  # an unknown routine given a whole array
+        if not kinds:
+            kinds.add("r")
+        for k in kinds:
+            self.accesses.append(Access(inst, member, k, rel, line))
+
+    def run(self):
+        inst_names = set(self.blocks)
+        # option catalogue: the deck reader stores every option
+        catalogue = os.path.join(self.root, "src", "jex", "option_catalogue.def")
+        if os.path.exists(catalogue):
+            text = strip_code(open(catalogue, encoding="utf-8").read())
+            for m in re.finditer(r"\bOPTION\(\s*\w+\s*,\s*(\w+)\s*,[^,]*,[^,]*,[^,]*,\s*(\w+)", text):
+                if m.group(2) in self.blocks and m.group(1) in self.blocks[m.group(2)][1]:
+                    self.accesses.append(Access(m.group(2), m.group(1), "w", "src/jex/option_catalogue.def",
+                                                text.count("\n", 0, m.start()) + 1))
+        structs = self.struct_inst
+        rx_alias = re.compile(r"\b(auto|" + IDENT + r")\s*&\s*(" + IDENT + r")\s*=\s*(?:duvo::)?(" + IDENT +
+                              r")\s*[;,)]")
+        rx_typed = re.compile(r"\b(" + "|".join(sorted(structs, key=len, reverse=True)) + r")\s*&\s*(" + IDENT +
+                              r")\b(?!\s*\()")
+        rx_accessor = re.compile(r"\b(auto|" + IDENT + r")\s*&\s*(" + IDENT +
+                                 r")\s*\(\s*\)\s*(?:noexcept\s*)?\{\s*return\s+(?:duvo::)?(" + IDENT + r")\s*;")
+        rx = re.compile(r"(?<![\w.>:])(?:duvo::)?(" + IDENT + r")\s*(\(\s*\))?\s*(?:\.|->)\s*(" + IDENT +
+                        r")\b(?!\s*::)")
+        for rel, text in self.files.items():
+            # aliases of instances: name -> [(position, instance)]
+            aliases = defaultdict(list)
+            accessors = {}
+            for m in rx_alias.finditer(text):
+                if m.group(3) in inst_names and (m.group(1) == "auto" or m.group(1) in structs):
+                    aliases[m.group(2)].append((m.start(), m.group(3)))
+            for m in rx_typed.finditer(text):
+                if m.group(1) in structs:
+                    aliases[m.group(2)].append((m.start(), structs[m.group(1)]))
+            for m in rx_accessor.finditer(text):
+                if m.group(3) in inst_names and (m.group(1) == "auto" or m.group(1) in structs):
+                    accessors[m.group(2)] = m.group(3)
+            for v in aliases.values():
+                v.sort()
+            member_aliases = []
+            line_starts = [0] + [m.end() for m in re.finditer("\n", text)]
+
+            def line_of(pos):
+                return bisect.bisect_right(line_starts, pos)
+
+            for m in rx.finditer(text):
+                pre, call, member = m.group(1), m.group(2), m.group(3)
+                if call:
+                    if pre not in accessors:
+                        continue
+                    cands = [accessors[pre]]
+                elif pre in inst_names and pre not in aliases:
+                    cands = [pre]
+                elif pre not in aliases:
+                    continue
+                else:
+                    defs = aliases.get(pre, [])
+                    earlier = [inst for pos, inst in defs if pos <= m.start()]
+                    cands = list(reversed(earlier)) + [inst for pos, inst in defs if pos > m.start()]
+                    if pre in inst_names:
+                        cands.append(pre)
+                inst = next((c for c in cands if member in self.blocks[c][1]), None)
+                if inst is None:
+                    continue
+                self.classify(text, m.start(), m.end(), rel, line_of(m.start()), inst, member, member_aliases)
+            # accesses through member aliases
+            for name, pos, inst, member in member_aliases:
+                for m in re.finditer(r"(?<![\w.>:])" + re.escape(name) + r"\b(?!\s*::)", text[pos:]):
+                    s = pos + m.start()
+                    if re.match(r"\s*=(?!=)\s*(?:duvo::)?\w+\s*(\.|->)", text[s + len(name):s + len(name) + 80]) and \
+                            re.search(r"&\s*$", text[max(0, s - 40):s]):
+                        continue  # the binding itself
+                    self.classify(text, s, s + len(name), rel, line_of(s), inst, member, [])
+            # pointers to members
+            for m in re.finditer(r"&\s*(" + IDENT + r")\s*::\s*(" + IDENT + r")", text):
+                inst = self.struct_inst.get(m.group(1))
+                if inst and m.group(2) in self.blocks[inst][1]:
+                    for k in ("r", "w"):
+                        self.accesses.append(Access(inst, m.group(2), k, rel, line_of(m.start())))
+        return self
+
+    def unwritten(self):
+        reads, writes = defaultdict(list), defaultdict(list)
+        for a in self.accesses:
+            (reads if a.kind == "r" else writes)[(a.inst, a.member)].append(a)
+        return {key: acc for key, acc in reads.items() if key not in writes}, reads, writes
+
+
+def read_allowlist(path):
+    """Rows `block.MEMBER | citation | note`: the citation is text of docs/deviations.md, the note
+    (optional) names the producer. Rows after a line `[sibling]` are wired by branches developed
+    beside this one and may turn stale when those are merged."""
+    rows = []
+    section = "main"
+    for n, raw in enumerate(open(path, encoding="utf-8"), 1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        if line == "[sibling]":
+            section = "sibling"
+            continue
+        if "|" not in line:
+            rows.append((n, None, None, section, line))
+            continue
+        fields = [x.strip() for x in line.split("|")]
+        rows.append((n, fields[0], fields[1], section, line))
+    return rows
+
+
+# Idioms of the code and what the check makes of them: (source text, member,
+# expected kinds). Block `workx` (struct Workx) has members A, B, C, N.
+SELF_TEST_HEADER = """
+struct Workx {
+  FArray<double, 1, 3, 1, 4> A{};  // an array
+  std::int32_t N{}, M{};
+  float B{};
+  NodeArray<float> C{};
+};
+extern Workx workx;
+"""
+SELF_TEST_CASES = [
+    ("void f() { workx.A(1, 2) = 3.0; }", "A", {"w"}),
+    ("void f() { double s = workx.A(1, 2) + 1.0; }", "A", {"r"}),
+    ("void f() { if (workx.A(1, 2) == 3.0) g(); }", "A", {"r"}),
+    ("void f() { workx.A(1, 2) += 3.0; }", "A", {"r", "w"}),
+    ("void f() { ++workx.N; }", "N", {"r", "w"}),
+    ("void f() { workx.N--; }", "N", {"r", "w"}),
+    ("void f() { auto& x = workx; x.A(1, 1) = 0.0; }", "A", {"w"}),
+    ("void f() { const Workx& x = workx; double d = x.A(1, 1); }", "A", {"r"}),
+    ("void g(Workx& b) { b.B = 1.0f; }", "B", {"w"}),
+    ("const Workx& x() { return workx; }\nint f() { return x().N; }", "N", {"r"}),
+    ("void f() { auto& A = workx.A; A(1, 1) = 2.0; }", "A", {"w"}),
+    ("void f() { const auto& A = workx.A; double d = A(1, 1); }", "A", {"r"}),
+    ("void f() { for (auto& v : workx.C) v = 0.0f; }", "C", {"w"}),
+    ("void f() { workx.A.fill(0.0); }", "A", {"w"}),
+    ("void f() { std::fill(workx.A.begin(), workx.A.end(), 1.0); }", "A", {"w", "r"}),
+    ("void f() { std::memset(&workx.B, 0, 4); }", "B", {"r", "w"}),
+    ("void fill_it(std::span<double> s);\nvoid f() { fill_it(workx.A.span()); }", "A", {"r", "w"}),
+    ("void put(FArray<double, 1, 3, 1, 4>& a);\nvoid f() { put(workx.A); }", "A", {"r", "w"}),
+    ("void look(const FArray<double, 1, 3, 1, 4>& a);\nvoid f() { look(workx.A); }", "A", {"r"}),
+    ("void f() { std::span<double> s(workx.A.data(), 12); }", "A", {"r", "w"}),
+    ("void f() { std::span<const double> s(workx.A.data(), 12); }", "A", {"r"}),
+    ("void f(std::istream& in) { in >> workx.N; }", "N", {"w"}),
+    ("void f(bool c) { (c ? workx.A : workx.A)(1, 1) = 2.0; }", "A", {"w"}),
+    ("void f() { double m = std::max(workx.A(1, 1), 2.0); }", "A", {"r"}),
+    ("auto p = &Workx::B;", "B", {"r", "w"}),
+    ("void f() { workx = {}; }", "N", set()),
+    ("void f() { // workx.N = 1;\n const char* s = \"workx.N = 1\"; }", "N", set()),
+]
+
+
+def self_test():
+    import tempfile
+    failures = 0
+    for src, member, expected in SELF_TEST_CASES:
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "src", "include"))
+            os.makedirs(os.path.join(root, "src", "m"))
+            with open(os.path.join(root, "src", "include", "workx.h"), "w") as f:
+                f.write(SELF_TEST_HEADER)
+            with open(os.path.join(root, "src", "m", "m.cpp"), "w") as f:
+                f.write(src + "\n")
+            an = Analyzer(root).run()
+            got = {a.kind for a in an.accesses if a.member == member and a.path.endswith("m.cpp")}
+            if got != expected:
+                failures += 1
+                print(f"FAIL {src!r}: {member} classified {sorted(got)}, expected {sorted(expected)}")
+    print(f"self test: {len(SELF_TEST_CASES) - failures} of {len(SELF_TEST_CASES)} idioms classified as expected")
+    return 1 if failures else 0
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
+    ap.add_argument("--allowlist", default=os.path.join(here, "allowlist.txt"))
+    ap.add_argument("--explain", help="print every access of this member (block.MEMBER or MEMBER)")
+    ap.add_argument("--list", action="store_true", help="print every unwritten member, listed or not")
+    ap.add_argument("--self-test", action="store_true", help="check the classification of the code's idioms")
+    args = ap.parse_args()
+    if args.self_test:
+        return self_test()
+
+    an = Analyzer(args.root).run()
+    if args.explain:
+        for a in an.accesses:
+            key = a.inst + "." + a.member
+            if args.explain in (key, a.member):
+                print(f"{key} {a.kind} {a.path}:{a.line}")
+        return 0
+    unwritten, reads, writes = an.unwritten()
+    deviations = open(os.path.join(args.root, "docs", "deviations.md"), encoding="utf-8").read()
+    rows = read_allowlist(args.allowlist)
+    errors = []
+    listed = {}
+    for n, key, cite, section, line in rows:
+        if key is None:
+            errors.append(f"allow-list line {n}: not `block.MEMBER | citation`: {line}")
+            continue
+        if key in listed:
+            errors.append(f"allow-list line {n}: {key} listed twice")
+        listed[key] = (section, cite)
+        if not cite or cite not in deviations:
+            errors.append(f"allow-list line {n}: {key}: citation not found in docs/deviations.md: {cite!r}")
+        inst, _, member = key.partition(".")
+        if inst not in an.blocks or member not in an.blocks[inst][1]:
+            errors.append(f"allow-list line {n}: {key} is not a member of a state block")
+            continue
+        if (inst, member) not in unwritten and section == "main":
+            why = "is now written" if (inst, member) in writes else "is no longer read"
+            errors.append(f"allow-list line {n}: {key} {why}: remove the row")
+
+    total = sum(len(m) for _, m in an.blocks.values())
+    print(f"hand-over check: {len(an.blocks)} state blocks, {total} members, "
+          f"{len(reads)} read, {len(writes)} written, {len(unwritten)} read and never written")
+    unlisted = []
+    for (inst, member), acc in sorted(unwritten.items()):
+        key = f"{inst}.{member}"
+        where = ", ".join(sorted({f"{a.path}:{a.line}" for a in acc})[:3])
+        if key in listed:
+            section, cite = listed[key]
+            tag = "sibling" if section == "sibling" else "allowed"
+            if args.list:
+                print(f"  {tag:8} {key}  (read in {where}) -- {cite}")
+        else:
+            unlisted.append(key)
+            print(f"  UNLISTED {key}  (read in {where})")
+    stale_sibling = [k for k, (s, _) in listed.items() if s == "sibling" and tuple(k.split(".", 1)) not in unwritten]
+    for k in stale_sibling:
+        print(f"  note: sibling row {k} is written or no longer read here")
+    for e in errors:
+        print("  ERROR " + e)
+    n_main = sum(1 for s, _ in listed.values() if s == "main")
+    n_sib = len(listed) - n_main
+    print(f"allow-list: {n_main} rows, {n_sib} rows wired by sibling branches; "
+          f"{len(unlisted)} unlisted, {len(errors)} allow-list errors")
+    return 1 if unlisted or errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
