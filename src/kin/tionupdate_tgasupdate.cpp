@@ -266,9 +266,16 @@ void tionupdate(int& ITIMES) {
     });
   }
 
-  // Mean ion temperature of each region relative to its gas temperature.
+  tion_ave();
+}
+
+void tion_ave() {
+  const int nspec = species_count();
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
   if (regions < 1) return;
+  // Weighted by the ions in each plasma cell.
   std::array<double, IREGIONDIM + 1> weight{}, sum{};
   for (int s = 1; s <= nspec; ++s) {
     if (workjexi1.ICHARGE(s) == 0 || s == workjexi2.IESPEC) continue;
@@ -282,9 +289,9 @@ void tionupdate(int& ITIMES) {
       }
   }
   for (int r = 1; r <= regions; ++r) {
-    // A region without a gas temperature keeps its ratio.
-    if (workjexr2.TGAS(r) <= 0.0f) continue;
+    // A region without ions or without a gas temperature keeps its ratio.
     const auto rr = static_cast<std::size_t>(r);
+    if (workjexr2.TGAS(r) <= 0.0f || !(weight[rr] > 0.0)) continue;
     workjexr2.TION(r) = static_cast<float>(sum[rr] / (weight[rr] + 1.0e-20) / static_cast<double>(workjexr2.TGAS(r)));
   }
 }
