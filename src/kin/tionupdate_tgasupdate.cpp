@@ -99,15 +99,17 @@ void add_pair_exchange(int s, int k, bool falloff, bool floor) {
     }
 }
 
-// Electron heating of species s: 2 XKEHEAT n_e n_s e T_e into Q (the kB T
-// part of the exchange sits in the diagonal).
+// Electron heating of species s: 2 ELHEAT n_e n_s e T_e into Q (the kB T
+// part of the exchange sits in the diagonal). ELHEAT, the elastic
+// energy-transfer coefficient of each species and region, comes from the
+// electron module.
 void add_electron_heating(int s) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       eq.Q(i, j) += 2.0 * 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
-                    static_cast<double>(workkind1.XKEHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
+                    static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
 }
 
@@ -187,7 +189,7 @@ void assemble_transport_terms(int s, double C) {
       eq.CS(i, j) = cs + (c / dz) * (std::abs(VZ(i, jm)) + VZ(i, jm));
       eq.TIME(i, j) = C * n;
       const double exchange = 2.0 * kB * std::max(electron_density(i, j), 1.0e4) * std::max(n, 1.0e4) *
-                              static_cast<double>(workkind1.XKEHEAT(s, node_region(i, j)));
+                              static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j)));
       const double outflow = c * p(i, j) *
                              ((std::abs(VR(i, j)) + VR(i, j)) * ar2 + (std::abs(VZ(i, jm)) - VZ(i, jm)) / dz +
                               (std::abs(VZ(i, j)) + VZ(i, j)) / dz + (std::abs(VR(im, j)) - VR(im, j)) * ar);
@@ -261,7 +263,7 @@ void tionupdate(int& ITIMES) {
       for (int k = 1; k <= nspec; ++k)
         if (workjexi1.ICHARGE(k) == 0 && partners(s, k)) add_pair_exchange(s, k, true, false);
       for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) eq.Q(i, j) += workglobal.QHEATSP(i, j, s);
+        for (int i = 1; i <= nr; ++i) eq.Q(i, j) += workglobal.PISPAVE(i, j, s);
       add_electron_heating(s);
     });
   }
