@@ -80,8 +80,9 @@ TEST_F(GasTemperature, ArgonConductivityAgainstMeasurement) {
 }
 
 // Faces between a gas node and its neighbour: a metal wall conducts with the
-// gas value, a dielectric (neither gas nor metal) not at all; a listed wall
-// point conducts with the gas value times the temperature-jump factor
+// gas value, a dielectric (neither gas nor metal) not at all, listed as a
+// wall point or not; a listed metal wall point conducts with the gas value
+// times the temperature-jump factor
 // 1 / (g lambda / dz + 1), lambda the mean free path of the set-up.
 TEST_F(GasTemperature, WallFaces) {
   argon_column(4, 3.2e14, 300.0);
@@ -92,6 +93,15 @@ TEST_F(GasTemperature, WallFaces) {
   EXPECT_FLOAT_EQ(workglobal.TCONDZ(2, 5), k_gas);  // gas (5) - metal (6)
 
   argon_column(4, 3.2e14, 300.0, false);
+  flag = 1;
+  ASSERT_TRUE(calctcond(u, flag));
+  EXPECT_EQ(workglobal.TCONDZ(2, 1), 0.0f);
+  // ... even where the wall list names the face: a dielectric wall has no
+  // temperature of its own in these equations.
+  workjexi3.NBNDPT = 1;
+  workjexi3.IBNDI(1) = 2;
+  workjexi3.IBNDJ(1) = 1;
+  workjexi3.IBNDDIR(1) = 3;
   flag = 1;
   ASSERT_TRUE(calctcond(u, flag));
   EXPECT_EQ(workglobal.TCONDZ(2, 1), 0.0f);
