@@ -116,7 +116,6 @@ struct Workglobal {
   // declared here by the neutral update and the temperature equations) ---
   SpeciesNodeArray<double> FLUXRH{};  // face fluxes held for the energy equations (cm^-2 s^-1)
   SpeciesNodeArray<double> FLUXZH{};
-  SpeciesNodeArray<double> QHEATSP{};  // heating power density given to each heavy species (W/cm^3)
   // --- Temperature step (written by the ion and gas temperature step;
   // declared here by the temperature equations, which read it) ---
   SpeciesNodeArray<double> TSPECOLD{};  // species temperatures at the start of the sub-step (K)

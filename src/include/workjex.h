@@ -385,6 +385,16 @@ struct Workjexi3 {
   FArray<std::int32_t, 0, IMATERIALDIM, 1, 4> IPATHLOCS{};  // points of (k, p)
   FArray<std::int32_t, 1, IPATHDIM, 1, 4> IPFLUXA{};        // combined path list: r, z, family p, index k
   std::int32_t IPATHLOCSA{};                                // rows used in IPFLUXA
+  // The plasma-wall list: one point per vertex edge between plasma and solid,
+  // point b being row b of IPFLUXA, so that the sheath, potential,
+  // temperature and output code index their per-point arrays alike. Node
+  // (IBNDI, IBNDJ) is the lower-index end of the edge; IBNDDIR 1: wall node
+  // (i, j), plasma at (i+1, j); 2: plasma at (i, j), wall at (i+1, j); 3 and
+  // 4 the same along z with (i, j+1).
+  std::int32_t NBNDPT{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDI{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDJ{};
+  FArray<std::int32_t, 1, IPATHDIM> IBNDDIR{};
   FArray<std::int32_t, 1, IMATERIALDIM> IELECTRODE{};       // electrode integer of index k
   FArray<std::int32_t, 1, 4> ICORNERS{};                    // points of each corner list
   FArray<std::int32_t, 1, 2, 1, IPATHDIM, 1, 4> ICORNER{};  // (r/z, point, kind)
@@ -395,15 +405,6 @@ struct Workjexi3 {
   // --- Geometry set-up ---
   MeshArray<std::int32_t> IMESHK{};  // material index k of each cell, 0 = plasma
 
-  // --- Plasma-wall boundary list (written by the mesh reader; declared here
-  // by the neutral and temperature equations, which read it, until the
-  // reader fills it). IBNDDIR: 1 and 2 a wall at the low or high radial side
-  // of the plasma cell (IBNDI, IBNDJ), 3 and 4 at the low or high axial side.
-  std::int32_t NBNDPT{};
-  FArray<std::int32_t, 1, IPATHDIM> IBNDI{};
-  FArray<std::int32_t, 1, IPATHDIM> IBNDJ{};
-  FArray<std::int32_t, 1, IPATHDIM> IBNDDIR{};
-  // --- end of the plasma-wall boundary list ---
 };
 extern Workjexi3 workjexi3;
 

@@ -320,10 +320,6 @@ struct Workkind1 {
   FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPECPREV{};
   FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
   // --- end of the heavy-species transport coefficients and pressures ---
-  // --- Electron energy equation (written by it; declared here by the
-  // temperature equations, which read them) ---
-  // electron-heavy energy exchange rate coefficient of species k in region m (cm^3/s)
-  FArray<float, 1, ISPECDIM, 1, IREGIONDIM> XKEHEAT{};
 
   // --- Surface emission and beam source read by bc (written by the species
   // --- updates and the beam Monte Carlo) ---

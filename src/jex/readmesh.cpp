@@ -121,6 +121,8 @@ void conductivity_overrides() {
     for_each_index_coded(c3.CMETAL(i), [&](int k) { r7.CONDMAT(i3.IMATSA(k)) = workjexr4.CONDMETAL; });
 }
 
+// The paths of all materials in one list, which is also the plasma-wall list
+// of the sheath, potential and temperature code.
 void combined_path_list() {
   Workjexi3& i3 = workjexi3;
   int total = 0;
@@ -141,8 +143,12 @@ void combined_path_list() {
         i3.IPFLUXA(n, 2) = i3.IPFLUX(l, 2, k, p);
         i3.IPFLUXA(n, 3) = p;
         i3.IPFLUXA(n, 4) = k;
+        i3.IBNDI(n) = i3.IPFLUXA(n, 1);
+        i3.IBNDJ(n) = i3.IPFLUXA(n, 2);
+        i3.IBNDDIR(n) = p;
       }
   i3.IPATHLOCSA = n;
+  i3.NBNDPT = n;
 }
 
 // The checks that need both the mesh and the deck. Returns whether an error

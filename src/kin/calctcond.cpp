@@ -127,14 +127,19 @@ bool calctcond(int& u, int& FLAG) {
       g.TCONDZ(i, j) = static_cast<float>(harmonic(K(i, j), K(i, j + 1)) * (P(i, j) * P(i, j + 1) + M(i, j) * M(i, j + 1)) +
                                           K(i, j) * P(i, j) * M(i, j + 1) + K(i, j + 1) * M(i, j) * P(i, j + 1));
     }
-  // Wall faces conduct with the gas cell's value times the jump factor.
+  // Metal wall faces conduct with the gas cell's value times the jump factor.
+  // A wall of any other material has no temperature of its own here (its
+  // node sits at the floor of the sweeps) and, as above, conducts nothing.
+  const auto jump = [&](float f, double k_gas, int wall_metal) {
+    return static_cast<float>(static_cast<double>(f) * k_gas * static_cast<double>(wall_metal));
+  };
   for (int b = 1; b <= points; ++b) {
     const int i = i3.IBNDI(b), j = i3.IBNDJ(b);
     switch (i3.IBNDDIR(b)) {
-      case 1: g.TCONDR(i, j) = static_cast<float>(static_cast<double>(FR(i, j)) * K(i + 1, j)); break;
-      case 2: g.TCONDR(i, j) = static_cast<float>(static_cast<double>(FR(i, j)) * K(i, j)); break;
-      case 3: g.TCONDZ(i, j) = static_cast<float>(static_cast<double>(FZ(i, j)) * K(i, j + 1)); break;
-      case 4: g.TCONDZ(i, j) = static_cast<float>(static_cast<double>(FZ(i, j)) * K(i, j)); break;
+      case 1: g.TCONDR(i, j) = jump(FR(i, j), K(i + 1, j), M(i, j)); break;
+      case 2: g.TCONDR(i, j) = jump(FR(i, j), K(i, j), M(i + 1, j)); break;
+      case 3: g.TCONDZ(i, j) = jump(FZ(i, j), K(i, j + 1), M(i, j)); break;
+      case 4: g.TCONDZ(i, j) = jump(FZ(i, j), K(i, j), M(i, j + 1)); break;
       default: break;
     }
   }

@@ -102,14 +102,17 @@ void ion_neutral_lists() {
   }
 }
 
+}  // namespace
+
 // The thermal conductivity of a heavy species reduces at the walls by a
 // temperature jump whose coefficient divides by functions of the species'
 // ratio of specific heats (and the temperature equations take its heat
 // capacity from it). The species table gives 0 for a species it does not
 // know: a species whose conductivity a run will form must have a positive
 // ratio. The wall-temperature model forms it for every heavy species, the
-// gas and ion temperature equations for the species that carry one.
-void conductivity_needs_gamma() {
+// gas and ion temperature equations for the species that carry one
+// (ITEMPEQ, which valint sets after this set-up and then checks again).
+void check_heat_capacity_ratios() {
   const Workjexi2& i2 = workjexi2;
   const bool material = i2.ITEMPMAT != 0 && (i2.NMOM != 0 || i2.NERG != 0);
   const bool gas = i2.NMOM != 0 && i2.NERG != 0;
@@ -127,8 +130,6 @@ void conductivity_needs_gamma() {
                            " needs its thermal conductivity."});
   }
 }
-
-}  // namespace
 
 void find_ionpot() {
   trace_call("find_ionpot");
@@ -266,7 +267,7 @@ void inittemp() {
     k2.LJDIAM(s) = SIGLJ == 0.0f ? 3.5f : SIGLJ;
     if (workjexc1.SPNAME(s) == "E") k2.LJDIAM(s) = 0.0f;
   }
-  conductivity_needs_gamma();
+  check_heat_capacity_ratios();
 
   // 8. Ionisation potentials for the material-temperature model.
   if (i2.ITEMPMAT != 0) find_ionpot();

@@ -6,8 +6,12 @@ namespace duvo {
 
 // Area of each statistics material facing plasma (AREASTAT).
 void calc_mat_area();
-// Plasma and material flags, plasma-neighbour counts, face flags, corners.
+// Plasma and material flags, plasma-neighbour counts, face flags, corners,
+// the metal nodes (IMETALC).
 void set_stencil();
+// Whether mesh material m is a metal: listed among the deck's metals (CMETAL)
+// or coils (CCOIL).
+bool metal_material(int m);
 // Gas feed and pump points; ICALL is valint's call count, IERR its error flag.
 void set_flow(int ICALL, int& IERR);
 // Initial densities of every species.
@@ -28,6 +32,9 @@ void set_dtskin(int& IERR);
 // Initial temperatures, collision diameters and ionisation potentials.
 void inittemp();
 void find_ionpot();
+// Stops the run, naming the species, when a heavy species whose thermal
+// conductivity the run will form has no ratio of specific heats.
+void check_heat_capacity_ratios();
 // Bias numbers, bordering faces and bounding points of metals and dielectrics.
 void initbias();
 // The implicit-electron index store.

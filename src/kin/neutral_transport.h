@@ -188,9 +188,12 @@ double relax_temperature(const TemperatureEquation& eq, FArray<double, 0, IMESHR
 // one implicit step (ITIMES sub-steps per call), then the average.
 void tgasupdate(int& ITIMES);
 // Ion temperature: the charged heavy species with their own equation advance
-// by one implicit step; then the mean ion temperature of each region relative
-// to its gas temperature.
+// by one implicit step; then tion_ave.
 void tionupdate(int& ITIMES);
+// The mean ion temperature of each region (ion density and cell volume
+// weighted) as a multiple of its gas temperature, into TION; a region
+// without ions or without a gas temperature keeps its value.
+void tion_ave();
 // Density-weighted average gas temperature of every plasma cell (at least
 // 250 K), handed to the species without an equation of their own, and the
 // region averages.

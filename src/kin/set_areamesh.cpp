@@ -144,13 +144,10 @@ void potential_stencils() {
 void plasma_mask() {
   const Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
-  const int metals = list_count("IMETALS", i2.IMETALS);
-  const int coils = list_count("ICOILS", i2.ICOILS);
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) k1.IPOTNODE(i, j) = 1;
   for (int m = 1; m <= material_count(); ++m) {
-    const FString<1>& code = workjexc3.CMATSA(m);
-    if (!listed(code, workjexc3.CMETAL, metals) && !listed(code, workjexc3.CCOIL, coils)) continue;
+    if (!metal_material(m)) continue;
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i)
         if (workjexi3.IMESH(i, j) == workjexi3.IMATSA(m)) k1.IPOTNODE(i, j) = 0;

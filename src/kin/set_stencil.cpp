@@ -1,8 +1,11 @@
 // Material areas facing plasma (calc_mat_area) and the mesh flags of the
 // kinetics (set_stencil): plasma and material flags, plasma-neighbour counts,
-// face flags of the implicit solvers and the corner cells of the plasma.
+// face flags of the implicit solvers, the corner cells of the plasma and the
+// metal nodes of the heavy-species temperature equations.
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "common/constants.h"
 #include "common/errors.h"
@@ -23,6 +26,19 @@ constexpr float kPi = constants::PI_F;
 constexpr float kTwoPi = constants::TWOPI_F;
 
 }  // namespace
+
+bool metal_material(int m) {
+  if (m < 1 || m > material_count()) return false;
+  const Workjexi2& i2 = workjexi2;
+  const FString<1>& code = workjexc3.CMATSA(m);
+  const auto listed = [&](const auto& list, std::string_view count_name, int count) {
+    const int n = checked_count(count_name, count, IMATERIALDIM, "IMATERIALDIM");
+    for (int k = 1; k <= n; ++k)
+      if (list(k) == code) return true;
+    return false;
+  };
+  return listed(workjexc3.CMETAL, "IMETALS", i2.IMETALS) || listed(workjexc3.CCOIL, "ICOILS", i2.ICOILS);
+}
 
 void calc_mat_area() {
   trace_call("calc_mat_area");
@@ -133,6 +149,18 @@ void set_stencil() {
     for (int i = 1; i <= nr; ++i) {
       k1.IFACER(i, j) = std::min(1, i1.IPLASMA(i, j) + i1.IPLASMA(i + 1, j));
       k1.IFACEZ(i, j) = std::min(1, i1.IPLASMA(i, j) + i1.IPLASMA(i, j + 1));
+    }
+
+  // Metal nodes: the temperature equations hold them at the wall temperature
+  // and let the gas beside them conduct heat into them.
+  const int m_count = material_count();
+  std::array<bool, IMATERIALDIM + 1> metal{};
+  for (int m = 1; m <= m_count; ++m) metal[static_cast<std::size_t>(m)] = metal_material(m);
+  for (int j = std::max(i2.IZMIN, 0); j <= std::min(i2.IZMAX, IMESHZDIM + 11); ++j)
+    for (int i = std::max(i2.IRMIN, 0); i <= std::min(i2.IRMAX, IMESHRDIM + 6); ++i) {
+      k1.IMETALC(i, j) = 0;
+      for (int m = 1; m <= m_count; ++m)
+        if (metal[static_cast<std::size_t>(m)] && workjexi3.IMESH(i, j) == workjexi3.IMATSA(m)) k1.IMETALC(i, j) = 1;
     }
 }
 

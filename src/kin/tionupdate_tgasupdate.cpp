@@ -99,15 +99,17 @@ void add_pair_exchange(int s, int k, bool falloff, bool floor) {
     }
 }
 
-// Electron heating of species s: 2 XKEHEAT n_e n_s e T_e into Q (the kB T
-// part of the exchange sits in the diagonal).
+// Electron heating of species s: 2 ELHEAT n_e n_s e T_e into Q (the kB T
+// part of the exchange sits in the diagonal). ELHEAT, the elastic
+// energy-transfer coefficient of each species and region, comes from the
+// electron module.
 void add_electron_heating(int s) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       eq.Q(i, j) += 2.0 * 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
-                    static_cast<double>(workkind1.XKEHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
+                    static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
 }
 
@@ -187,7 +189,7 @@ void assemble_transport_terms(int s, double C) {
       eq.CS(i, j) = cs + (c / dz) * (std::abs(VZ(i, jm)) + VZ(i, jm));
       eq.TIME(i, j) = C * n;
       const double exchange = 2.0 * kB * std::max(electron_density(i, j), 1.0e4) * std::max(n, 1.0e4) *
-                              static_cast<double>(workkind1.XKEHEAT(s, node_region(i, j)));
+                              static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j)));
       const double outflow = c * p(i, j) *
                              ((std::abs(VR(i, j)) + VR(i, j)) * ar2 + (std::abs(VZ(i, jm)) - VZ(i, jm)) / dz +
                               (std::abs(VZ(i, j)) + VZ(i, j)) / dz + (std::abs(VR(im, j)) - VR(im, j)) * ar);
@@ -261,14 +263,21 @@ void tionupdate(int& ITIMES) {
       for (int k = 1; k <= nspec; ++k)
         if (workjexi1.ICHARGE(k) == 0 && partners(s, k)) add_pair_exchange(s, k, true, false);
       for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) eq.Q(i, j) += workglobal.QHEATSP(i, j, s);
+        for (int i = 1; i <= nr; ++i) eq.Q(i, j) += workglobal.PISPAVE(i, j, s);
       add_electron_heating(s);
     });
   }
 
-  // Mean ion temperature of each region relative to its gas temperature.
+  tion_ave();
+}
+
+void tion_ave() {
+  const int nspec = species_count();
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
   if (regions < 1) return;
+  // Weighted by the ions in each plasma cell.
   std::array<double, IREGIONDIM + 1> weight{}, sum{};
   for (int s = 1; s <= nspec; ++s) {
     if (workjexi1.ICHARGE(s) == 0 || s == workjexi2.IESPEC) continue;
@@ -282,9 +291,9 @@ void tionupdate(int& ITIMES) {
       }
   }
   for (int r = 1; r <= regions; ++r) {
-    // A region without a gas temperature keeps its ratio.
-    if (workjexr2.TGAS(r) <= 0.0f) continue;
+    // A region without ions or without a gas temperature keeps its ratio.
     const auto rr = static_cast<std::size_t>(r);
+    if (workjexr2.TGAS(r) <= 0.0f || !(weight[rr] > 0.0)) continue;
     workjexr2.TION(r) = static_cast<float>(sum[rr] / (weight[rr] + 1.0e-20) / static_cast<double>(workjexr2.TGAS(r)));
   }
 }

@@ -142,7 +142,10 @@ void sputtered_species() {
       for (int s = 1; s <= ISPECDIM; ++s) workkin2.YIELDTAB(s, row) = static_cast<float>(workjexd1.YIELD(k));
 }
 
-// Step 26: per-species flags of the option lists.
+// Step 26: per-species flags of the option lists; ITEMPEQ marks the species
+// that carry a temperature equation of their own: those in the temperature
+// averages (not listed in CNOTEMP, not the electrons) whose transport switch
+// is on. The third body "M" lost its switch in set_density.
 void species_flags() {
   const Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
@@ -166,6 +169,8 @@ void species_flags() {
     k1.IVISCFLAG(s) = named_in(s, workjexc1.CVISC_NOUSE, 25) ? 0 : 1;
   }
   if (i2.IESPEC >= 1 && i2.IESPEC <= ns) k1.ITEMPFLAG(i2.IESPEC) = -1;
+  for (int s = 1; s <= ISPECDIM; ++s)
+    k1.ITEMPEQ(s) = s <= ns && k1.ITEMPFLAG(s) == 1 && workjexi5.ITRANSP(s) == 1 ? 1 : 0;
 }
 
 }  // namespace
@@ -285,8 +290,12 @@ void valint() {
     geomjex_maxwell();
   }
 
-  // 26, 27. Per-species flags; the work array of the rate routines.
-  if (ns > 0) species_flags();
+  // 26, 27. Per-species flags (the temperature equations they switch on need
+  // each species' ratio of specific heats); the work array of the rate routines.
+  if (ns > 0) {
+    species_flags();
+    check_heat_capacity_ratios();
+  }
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) k2.RATEWORK(i, j) = 0.0f;
 

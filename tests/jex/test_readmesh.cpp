@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,41 @@ TEST_F(MeshReader, PathMapsMarkTheSolidEndOfEveryPathEdge) {
   workjexi3.IPATHMAP(3, 3) = -7;
   ASSERT_EQ(test::run_step(readmesh).status, 0);
   EXPECT_EQ(workjexi3.IPATHMAP(3, 3), -7);
+}
+
+// The plasma-wall list holds every vertex edge between plasma and solid
+// inside the plasma zone exactly once, found here by walking the vertex map,
+// with the side the wall is on; its points are the rows of the path list.
+TEST_F(MeshReader, PlasmaWallListHoldsEveryPlasmaSolidEdgeOnce) {
+  MeshSpec s = small_chamber();
+  s.rows[3] = "...FF...Z";  // a block in the plasma, so that walls face every way
+  s.rows[4] = "...FF...Z";
+  test::write_mesh(make_mesh(s));
+  chamber_deck();
+  ASSERT_EQ(test::run_step(readmesh).status, 0);
+  const auto& i1 = workjexi1;
+  const auto& i3 = workjexi3;
+  std::map<std::array<int, 3>, int> want;  // (i, j, side) -> times found
+  for (int z = 1; z <= i1.IZBINS; ++z)
+    for (int r = 1; r <= i1.IRBINS; ++r) {
+      const bool here = i3.IMESH(r, z) == 0;
+      if (r < i1.IRBINS && here != (i3.IMESH(r + 1, z) == 0)) want[{r, z, here ? 2 : 1}] = 0;
+      if (z < i1.IZBINS && here != (i3.IMESH(r, z + 1) == 0)) want[{r, z, here ? 4 : 3}] = 0;
+    }
+  std::array<int, 5> sides{};
+  ASSERT_EQ(i3.NBNDPT, static_cast<int>(want.size()));
+  ASSERT_EQ(i3.NBNDPT, i3.IPATHLOCSA);
+  for (int b = 1; b <= i3.NBNDPT; ++b) {
+    const std::array<int, 3> p{i3.IBNDI(b), i3.IBNDJ(b), i3.IBNDDIR(b)};
+    ASSERT_TRUE(want.count(p)) << "point " << b << " at " << p[0] << "," << p[1] << " side " << p[2];
+    ++want[p];
+    ++sides[p[2]];
+    EXPECT_EQ(i3.IPFLUXA(b, 1), p[0]);
+    EXPECT_EQ(i3.IPFLUXA(b, 2), p[1]);
+    EXPECT_EQ(i3.IPFLUXA(b, 3), p[2]);
+  }
+  for (const auto& [p, n] : want) EXPECT_EQ(n, 1) << p[0] << "," << p[1] << " side " << p[2];
+  for (int d = 1; d <= 4; ++d) EXPECT_GT(sides[d], 0) << "side " << d;
 }
 
 // ---------------------------------------------------------------------------

@@ -80,8 +80,9 @@ TEST_F(GasTemperature, ArgonConductivityAgainstMeasurement) {
 }
 
 // Faces between a gas node and its neighbour: a metal wall conducts with the
-// gas value, a dielectric (neither gas nor metal) not at all; a listed wall
-// point conducts with the gas value times the temperature-jump factor
+// gas value, a dielectric (neither gas nor metal) not at all, listed as a
+// wall point or not; a listed metal wall point conducts with the gas value
+// times the temperature-jump factor
 // 1 / (g lambda / dz + 1), lambda the mean free path of the set-up.
 TEST_F(GasTemperature, WallFaces) {
   argon_column(4, 3.2e14, 300.0);
@@ -92,6 +93,15 @@ TEST_F(GasTemperature, WallFaces) {
   EXPECT_FLOAT_EQ(workglobal.TCONDZ(2, 5), k_gas);  // gas (5) - metal (6)
 
   argon_column(4, 3.2e14, 300.0, false);
+  flag = 1;
+  ASSERT_TRUE(calctcond(u, flag));
+  EXPECT_EQ(workglobal.TCONDZ(2, 1), 0.0f);
+  // ... even where the wall list names the face: a dielectric wall has no
+  // temperature of its own in these equations.
+  workjexi3.NBNDPT = 1;
+  workjexi3.IBNDI(1) = 2;
+  workjexi3.IBNDJ(1) = 1;
+  workjexi3.IBNDDIR(1) = 3;
   flag = 1;
   ASSERT_TRUE(calctcond(u, flag));
   EXPECT_EQ(workglobal.TCONDZ(2, 1), 0.0f);
@@ -256,24 +266,32 @@ TEST_F(GasTemperature, AverageGasTemperature) {
   EXPECT_DOUBLE_EQ(workkind1.TGASN(3, 1), (1.0e-30 + 1.0e14 * 400.0 + 3.0e14 * 800.0) / (4.0e14 + 1.0e-20));
 }
 
-// The mean ion temperature of a region, relative to its gas temperature; a
-// region whose gas temperature is 0 keeps its ratio (no division by zero).
+// The mean ion temperature of a region, relative to its gas temperature,
+// which the ion update leaves after its species; a region whose gas
+// temperature is 0, or that holds no ions, keeps its ratio (no division by
+// zero, no ion temperature of 0 K).
 TEST_F(GasTemperature, RegionIonTemperature) {
-  for (const float tgas : {300.0f, 0.0f}) {
-    SCOPED_TRACE(tgas);
+  struct Case {
+    float tgas;
+    double ions;  // scale of the ion densities
+    float expected;
+  };
+  for (const Case c : {Case{300.0f, 1.0, static_cast<float>((0.25 * 600.0 + 0.75 * 1000.0) / 300.0)},
+                       Case{0.0f, 1.0, 1.5f}, Case{300.0f, 0.0, 1.5f}}) {
+    SCOPED_TRACE(testing::Message() << c.tgas << " " << c.ions);
     test::neutral_zone({"M..M"}, "M");
     test::neutral_species(1, 0, 1);
     test::neutral_species(2, 1, 1);
     workjexi2.IREGIONS = 1;
-    workjexr2.TGAS(1) = tgas;
-    workjexr2.TION(1) = 1.0f;
-    workkind1.DEN(2, 1, 2) = 1.0e10;
-    workkind1.DEN(3, 1, 2) = 3.0e10;
+    workjexr2.TGAS(1) = c.tgas;
+    workjexr2.TION(1) = 1.5f;
+    workkind1.DEN(2, 1, 2) = 1.0e10 * c.ions;
+    workkind1.DEN(3, 1, 2) = 3.0e10 * c.ions;
     workjexd1.TSPEC(2, 1, 2) = 600.0;
     workjexd1.TSPEC(3, 1, 2) = 1000.0;
     int times = 1;
     tionupdate(times);  // no ion has an equation of its own: only the averages
-    EXPECT_NEAR(workjexr2.TION(1), tgas > 0.0f ? (0.25 * 600.0 + 0.75 * 1000.0) / 300.0 : 1.0, 1e-5);
+    EXPECT_NEAR(workjexr2.TION(1), c.expected, 1e-5);
     zero_state_blocks();
   }
 }

@@ -1,5 +1,5 @@
 // The mesh flags of the kinetics (plasma and material flags, neighbour
-// counts, face flags, corner cells) and the areas of the statistics
+// counts, face flags, corner cells, metal nodes) and the areas of the statistics
 // materials facing plasma.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,29 @@ TEST_F(Stencil, ConcaveCornersOfAnLShapedPlasma) {
     concave_at_22 += workkini1.IKINCORNER(n) == 2 && workkini1.JKINCORNER(n) == 2;
   EXPECT_EQ(concave_at_22, 1) << "(2, 2) has the material only on its upper right diagonal";
   EXPECT_EQ(workkini1.NPLASNEIGH(2, 2), 8);
+}
+
+// Metal nodes: those of the materials listed as metals or as coils, the rim
+// included; plasma, dielectrics and unlisted materials are not metal.
+TEST_F(Stencil, MetalNodesAreThoseOfTheListedMetalsAndCoils) {
+  // Rim and wall M, coil C, dielectric D, an unlisted material X.
+  test::hand_zone({"MDDM", "M..M", "MC.X"}, "MDCX");
+  workjexi2.IMETALS = 1;
+  workjexc3.CMETAL(1) = "M";
+  workjexi2.ICOILS = 1;
+  workjexc3.CCOIL(1) = "C";
+  set_stencil();
+  const auto& i2 = workjexi2;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      const int m = workjexi3.IMESH(i, j);
+      const int expected = m == 1 || m == 3 ? 1 : 0;
+      EXPECT_EQ(workkini1.IMETALC(i, j), expected) << i << "," << j << " material " << m;
+    }
+  EXPECT_EQ(workkini1.IMETALC(2, 1), 1) << "coil";
+  EXPECT_EQ(workkini1.IMETALC(2, 3), 0) << "dielectric";
+  EXPECT_EQ(workkini1.IMETALC(4, 1), 0) << "unlisted material";
+  EXPECT_EQ(workkini1.IMETALC(5, 4), 1) << "rim";
 }
 
 // The list holds 140 entries: a plasma of isolated cells, four entries each.

@@ -3,12 +3,16 @@
 // densities of the bundled example against its conditions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "kin/heavy_species.h"
 #include "kin/kinetics.h"
+#include "kin/temperature_step.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 
@@ -183,6 +187,100 @@ TEST_F(Valint, SetUpErrorsStopTheRunAfterAllSteps) {
     EXPECT_EQ(call_trace().back(), "set_dtskin") << "every step ran before the stop";
     EXPECT_EQ(r.terminal, "");
   }
+}
+
+// The hand-over to the heavy-species temperature equations: the set-up marks
+// the species that carry an equation of their own (in the temperature
+// averages and transported) and the metal nodes; the gas temperature update
+// then solves for the steady temperature of electron-heated argon, the metal
+// walls keeping their temperature and taking all the heat through their
+// faces (the dielectric window and wafer take none).
+TEST_F(Valint, TemperatureEquationsRunOnTheSpeciesAndWallsOfTheSetUp) {
+  struct Case {
+    const char* name;
+    std::function<void()> options;
+    std::array<int, 3> itempeq;  // AR, AR^, E
+  };
+  const std::vector<Case> cases{
+      {"the ion listed in CNOTEMP",
+       [] {
+         workjexi2.INOTEMP = 1;
+         workjexc1.CNOTEMP(1) = "AR^";
+       },
+       {1, 0, 0}},
+      {"argon not transported", [] { workjexi5.ITRANSP(1) = 0; }, {0, 1, 0}},
+      {"every transported heavy species", [] { workjexi2.NMOM = workjexi2.NERG = 1; }, {1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::StepRun r = set_up_with(c.options);
+    ASSERT_EQ(r.status, 0) << r.error << r.report;
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(workkini1.ITEMPEQ(s), c.itempeq[static_cast<std::size_t>(s - 1)]) << s;
+  }
+
+  // The metal nodes: those of the walls Z and the substrate S.
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      std::string code = "plasma";
+      for (int m = 1; m <= workjexi3.IMATS; ++m)
+        if (workjexi3.IMATSA(m) == workjexi3.IMESH(i, j)) code = workjexc3.CMATSA(m).str();
+      EXPECT_EQ(workkini1.IMETALC(i, j), code == "Z" || code == "S" ? 1 : 0) << i << "," << j << " " << code;
+    }
+
+  // Electrons of 3 eV and 1e10 cm^-3 heat the argon through the exchange
+  // coefficient; argon conducts with itself (the pair counts at the
+  // threshold) but exchanges with no species (that needs more), so the step
+  // solves for the steady state.
+  ASSERT_EQ(workkini1.ITEMPEQ(1), 1);
+  workjexi2.ITER = 1;
+  coeffs();  // the pair cross sections
+  constexpr double ne = 1.0e10, te = 3.0;
+  constexpr float xke = 3.0e-10f;
+  workjexr1.ELHEAT(1, 1) = xke;
+  workkind3.XMOLFR(1) = 0.25;
+  workkind3.XMOLFR(2) = 0.0;
+  workjexd2.XMOLEF_TG = 0.5;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      workkind1.DEN(i, j, 3) = ne * i1.IPLASMA(i, j);
+      workjexd1.TEFL(i, j) = te;
+    }
+  for (int k = 1; k <= 3; ++k)
+    for (int j = 0; j <= i1.IZBINS + 1; ++j)
+      for (int i = 0; i <= i1.IRBINS + 1; ++i) workglobal.TSPECOLD(i, j, k) = workjexd1.TSPEC(i, j, k);
+  int times = 1;
+  tgasupdate(times);
+
+  const auto& T = workjexd1.TSPEC;
+  const Workkind1& k1 = workkind1;
+  const Workglobal& g = workglobal;
+  const double e = 1.6022e-19, kB = 1.3807e-23;
+  double heat = 0.0, to_walls = 0.0, peak = 0.0;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      if (workkini1.IMETALC(i, j) == 1) {
+        EXPECT_EQ(T(i, j, 1), 300.0) << i << "," << j;
+      }
+      if (i1.IPLASMA(i, j) != 1) continue;
+      const double V = static_cast<double>(workjexr2.VOLC(i, j));
+      const double t = T(i, j, 1);
+      heat += 2.0 * xke * ne * k1.DEN(i, j, 1) * (e * te - kB * t) * V;
+      peak = std::max(peak, t);
+      const auto face = [&](int ii, int jj, float k, double factor) {
+        if (workkini1.IMETALC(ii, jj) == 1) to_walls += static_cast<double>(k) * factor * (t - T(ii, jj, 1)) * V;
+      };
+      face(i + 1, j, g.TCONDR(i, j), k1.CONDW_IP(i, j));
+      face(i - 1, j, g.TCONDR(i - 1, j), k1.CONDW_IM(i, j));
+      face(i, j + 1, g.TCONDZ(i, j), k1.CONDW_JP(i, j));
+      face(i, j - 1, g.TCONDZ(i, j - 1), k1.CONDW_JM(i, j));
+    }
+  EXPECT_GT(peak, 301.0);
+  EXPECT_LT(peak, 400.0);
+  EXPECT_NEAR(to_walls / heat, 1.0, 0.01);
+  // The average gas temperature follows, and the electrons take it.
+  EXPECT_DOUBLE_EQ(workkind1.TGASN(5, 4), T(5, 4, 1));
 }
 
 }  // namespace
