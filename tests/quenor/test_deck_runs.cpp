@@ -19,6 +19,7 @@
 #include "quenor/quenor.h"
 #include "quenor/table_rates.h"
 #include "run_fixture.h"
+#include "solver_fixture.h"
 #include "test_support.h"
 #include "workcf.h"
 #include "workjex.h"
@@ -27,27 +28,6 @@
 
 namespace duvo {
 namespace {
-
-// The tables in lookup form.
-struct LookupForm {
-  int ncase = 0, nrate = 0;
-  std::vector<int> numbers;
-  std::vector<float> enlog, te, ploss, rates;
-};
-
-LookupForm lookup_form() {
-  const Quenorworki& qi = quenorworki;
-  const Quenorworkr& r = quenorworkr;
-  LookupForm f{qi.IENBOLTZ, qi.IRSBOLTZ, {}, {}, {}, {}, {}};
-  for (int k = 1; k <= qi.IRSBOLTZ; ++k) f.numbers.push_back(qi.ISPBOLTZ(k));
-  for (int i = 1; i <= qi.IENBOLTZ; ++i) {
-    f.enlog.push_back(r.ENLOG(i));
-    f.te.push_back(r.TEBOLTZ(i, 1));
-    f.ploss.push_back(r.PLOSSLOG(i, 1));
-    for (int K = 1; K <= qi.IRSBOLTZ + 1; ++K) f.rates.push_back(r.RATETAB(i, K, 1));
-  }
-  return f;
-}
 
 // Replaces the text `from` of jex.nam in the current directory by `to` (a
 // test failure when the deck does not hold it).
@@ -83,7 +63,7 @@ class DeckRuns : public ::testing::Test {
 // the six digits of the file. The superelastic de-excitation of AR* carries
 // a special number above 99999, which the file once could not hold.
 TEST_F(DeckRuns, ExampleRateTableReadsBackFromItsFile) {
-  LookupForm written;
+  test::LookupForm written;
   std::vector<std::pair<std::string, std::string>> inputs;
   {
     test::ScratchDir dir;
@@ -95,7 +75,7 @@ TEST_F(DeckRuns, ExampleRateTableReadsBackFromItsFile) {
     if (HasFatalFailure()) return;
     run_program();
     if (HasFatalFailure()) return;
-    written = lookup_form();
+    written = test::lookup_form();
     ASSERT_TRUE(std::filesystem::exists("boltz.rates"));
     for (const char* f : {"jex.nam", "jex.dat", "zoneplan.out", "boltz.rates"}) inputs.emplace_back(f, test::read_file(f));
   }
@@ -110,17 +90,7 @@ TEST_F(DeckRuns, ExampleRateTableReadsBackFromItsFile) {
   if (HasFatalFailure()) return;
   run_program();
   if (HasFatalFailure()) return;
-  const LookupForm read = lookup_form();
-  ASSERT_EQ(read.ncase, written.ncase);
-  ASSERT_EQ(read.nrate, written.nrate);
-  EXPECT_EQ(read.numbers, written.numbers);
-  ASSERT_EQ(read.rates.size(), written.rates.size());
-  for (std::size_t i = 0; i < written.rates.size(); ++i) EXPECT_NEAR(read.rates[i], written.rates[i], 3e-6) << i;
-  for (std::size_t i = 0; i < written.enlog.size(); ++i) {
-    EXPECT_NEAR(read.enlog[i], written.enlog[i], 3e-6) << i;
-    EXPECT_NEAR(read.ploss[i], written.ploss[i], 3e-6) << i;
-    EXPECT_NEAR(read.te[i], written.te[i], 5e-6 * written.te[i]) << i;
-  }
+  test::expect_same_lookup_form(test::lookup_form(), written);
 }
 
 // Producer then consumer. The small chamber's deck with the argon mechanism

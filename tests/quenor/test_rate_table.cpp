@@ -37,26 +37,6 @@ void solver_tables() {
   }
 }
 
-struct LookupForm {
-  std::vector<float> enlog, te, ploss, rates;
-  std::vector<int> numbers;
-  int ncase = 0, naxis = 0, nrate = 0;
-};
-
-LookupForm lookup_form() {
-  const Quenorworki& qi = quenorworki;
-  const Quenorworkr& r = quenorworkr;
-  LookupForm f{{}, {}, {}, {}, {}, qi.IENBOLTZ, qi.IEDBOLTZ, qi.IRSBOLTZ};
-  for (int i = 1; i <= qi.IENBOLTZ; ++i) {
-    f.enlog.push_back(r.ENLOG(i));
-    f.te.push_back(r.TEBOLTZ(i, 1));
-    f.ploss.push_back(r.PLOSSLOG(i, 1));
-    for (int K = 1; K <= qi.IRSBOLTZ + 1; ++K) f.rates.push_back(r.RATETAB(i, K, 1));
-  }
-  for (int k = 1; k <= qi.IRSBOLTZ; ++k) f.numbers.push_back(qi.ISPBOLTZ(k));
-  return f;
-}
-
 void write_rates_file() {
   open_unit(10, "boltz.rates", FileStatus::New);
   maketable_boltzcode(1);
@@ -81,24 +61,13 @@ TEST_F(SolverState, RateFileReadsBackTheLookupForm) {
   solver_tables();
   write_rates_file();
   maketable_boltzcode(2);
-  const LookupForm built = lookup_form();
+  const test::LookupForm built = test::lookup_form();
   EXPECT_FLOAT_EQ(built.rates[1], -30.0f) << "a zero rate is -30 in lookup form";
 
   zero_state_blocks();
   workjexi2.IREGIONS = 1;
   rdaray_boltz();
-  const LookupForm read = lookup_form();
-  ASSERT_EQ(read.ncase, built.ncase);
-  EXPECT_EQ(read.naxis, 1);
-  ASSERT_EQ(read.nrate, built.nrate);
-  EXPECT_EQ(read.numbers, built.numbers);
-  // Equal up to the rounding of six digits.
-  for (std::size_t i = 0; i < built.rates.size(); ++i) EXPECT_NEAR(read.rates[i], built.rates[i], 3e-6) << i;
-  for (std::size_t i = 0; i < built.enlog.size(); ++i) {
-    EXPECT_NEAR(read.enlog[i], built.enlog[i], 3e-6) << i;
-    EXPECT_NEAR(read.ploss[i], built.ploss[i], 3e-6) << i;
-    EXPECT_NEAR(read.te[i], built.te[i], 5e-6 * built.te[i]) << i;
-  }
+  test::expect_same_lookup_form(test::lookup_form(), built);
   EXPECT_FLOAT_EQ(quenorworkr.EDBOLTZ(1), 1.0f);
 }
 
