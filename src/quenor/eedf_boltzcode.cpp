@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -24,6 +25,19 @@ namespace duvo {
 namespace {
 
 constexpr float kConverged = 1.0e-5f;
+// The implicit step finds the steady distribution only while the step is
+// short against the growth time of the swarm: at DTAA N k_ion >= 1 the
+// system matrix is no longer monotone, the step turns the growing mode
+// negative, and the clipped iteration settles on a spurious hot
+// distribution or on none. A step is refused when the ionisation growth
+// over it, DTAA sum(QION F) / sum(F), reaches this limit, or (fully implicit
+// weight) when it loses positivity; it is then shortened.
+constexpr double kGrowthLimit = 0.5;
+// Each shortening at least halves the step; after this many the case stops.
+constexpr int kMaxShortenings = 40;
+// A shortened case may take this many times IUPDATBOLTZ steps, to cover the
+// integration time the requested step would have.
+constexpr long kStepBudgetGrowth = 20;
 
 // Saved values of the solve and of the LU step.
 struct SolveSaved {
@@ -42,6 +56,36 @@ inline void add_single(float& sum, double term) { sum = static_cast<float>(stati
 void not_converged_warning(int ICASE, float en) {
   message(Sink::ReportFirst, format_lines("(/,5X,A,/,5X,A,I4,A,1P,E12.3,A,/)", "***** WARNING *****",
                                           "Derivuzad solver did not converge for ICASE,E/N =", ICASE, ",", en, "."));
+}
+
+// Ionisation frequency of the distribution F (1/s).
+double ionisation_frequency(int N, const BinArray& DENBIN, const DistArray& F) {
+  const BinArray& QION = quenorworkr.QION;
+  double s0 = 0.0, s1 = 0.0;
+  for (int k = 1; k <= N; ++k) {
+    const double w = F(k) * DENBIN(k);
+    s0 += w;
+    s1 += static_cast<double>(QION(k)) * w;
+  }
+  return s0 > 0.0 ? s1 / s0 : 0.0;
+}
+
+void step_shortened_note(int ICASE, float en, float requested, double used) {
+  message(Sink::ReportOnly,
+          format_lines("(/,5X,A,/,5X,A,I4,A,1P,E12.3,A,/,5X,A,E10.3,A,E10.3,A,/,5X,A)", "***** NOTE *****",
+                       "Derivuzad solver, case", ICASE, ", E/N =", en, ": the time step DTAA",
+                       "was shortened from ", requested, " s to ", static_cast<float>(used), " s, since the",
+                       "ionisation growth over one step (DTAA*NUION) was not small."));
+}
+
+[[noreturn]] void step_too_long_stop(int ICASE, float en, double used, double growth) {
+  stop_with_message(
+      Sink::ReportFirst,
+      format_lines("(/,5X,A,/,5X,A,I4,A,1P,E12.3,A,/,5X,A,I3,A,E10.3,A,/,5X,A,E10.3,A)", "***** ERROR *****",
+                   "Derivuzad solver, case", ICASE, ", E/N =", en, ": no time step is short enough.",
+                   "After", kMaxShortenings, " shortenings to ", static_cast<float>(used),
+                   " s the step still fails:", "ionisation growth per step DTAA*NUION =", static_cast<float>(growth),
+                   " (must stay below 0.5 with a positive distribution)."));
 }
 
 // Clears rows and columns 0..N+1 of a square work matrix.
@@ -321,8 +365,9 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     }
 
   // 8. First factorisation.
-  const double theta_dt = static_cast<double>(theta) * dt;
-  const double explicit_dt = (1.0 - static_cast<double>(theta)) * dt;
+  double step = dt;  // the step in use: DTAA, or shorter (kGrowthLimit)
+  double theta_dt = static_cast<double>(theta) * step;
+  double explicit_dt = (1.0 - static_cast<double>(theta)) * step;
   factorise_system(N, theta_dt);
   TEDF = 0.0f;
   IUP = 1;
@@ -332,6 +377,25 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   if (IUPDATBOLTZ < 1) {
     not_converged_warning(ICASE, ENBOLTZ(ICASE));
   } else {
+    // The convergence test bounds the change per step: a shortened step
+    // keeps the bound per unit of time, and its step budget the integration
+    // time, up to kStepBudgetGrowth times the steps.
+    float tolerance = kConverged;
+    long budget = IUPDATBOLTZ;
+    int shortenings = 0;
+    double growth = 0.0;
+    std::vector<double> start(static_cast<std::size_t>(N) + 1);
+    const auto shorten = [&](double factor) {
+      if (++shortenings > kMaxShortenings) step_too_long_stop(ICASE, ENBOLTZ(ICASE), step, growth);
+      step *= factor;
+      theta_dt = static_cast<double>(theta) * step;
+      explicit_dt = (1.0 - static_cast<double>(theta)) * step;
+      tolerance = static_cast<float>(kConverged * (step / dt));
+      const double remaining = static_cast<double>(budget - IUP) / factor;
+      budget = std::min(static_cast<long>(IUP) + static_cast<long>(std::ceil(remaining)),
+                        kStepBudgetGrowth * IUPDATBOLTZ);
+      if (IEE != 1) factorise_system(N, theta_dt);  // with IEE = 1 every step factorises
+    };
     // 9. Steps.
     while (true) {
       float NE = 0.0f, ES = 0.0f;
@@ -344,13 +408,19 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       const float EBAR = ES / NE;
       const float TE = 0.6666667f * EBAR;
 
+      // The growth over the coming step must be small.
+      growth = step * ionisation_frequency(N, DENBIN, F);
+      if (growth >= kGrowthLimit) {
+        shorten(0.25 * kGrowthLimit / growth);
+        continue;
+      }
+
       if (IEE == 1) {
         electron_electron_operator(N, DENBIN, F, NE, EBAR, TE, Tprev);
         for (int j = 1; j <= N; ++j)
           for (int i = 1; i <= N; ++i) w.TMAT(i, j) = w.BMAT(i, j) + w.CMAT(i, j);
         factorise_system(N, theta_dt);
       }
-      TEDF += dt;
 
       for (int i = 1; i <= N; ++i) w.RHS(i) = (1.0 + explicit_dt * w.TMAT(i, i)) * F(i);
       if (explicit_dt != 0.0) {
@@ -358,29 +428,45 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
           for (int i = 1; i <= N; ++i)
             if (i != j) w.RHS(i) += explicit_dt * w.TMAT(i, j) * F(j);
       }
+      for (int k = 1; k <= N; ++k) start[static_cast<std::size_t>(k)] = F(k);
       lubksb_boltzcode(w.LUROWS, N, saved.INDX, w.RHS);
-      double FMAX = 0.0;
+      double FMAX = 0.0, FMIN = 0.0;
+      bool finite = true;
       for (int k = 1; k <= N; ++k) {
-        F(k) = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;  // negative or not a number: 0
-        FMAX = std::max(FMAX, F(k));
+        finite = finite && std::isfinite(w.RHS(k));
+        FMAX = std::max(FMAX, w.RHS(k));
+        FMIN = std::min(FMIN, w.RHS(k));
       }
+      // A fully implicit step below the growth time maps a positive
+      // distribution on a positive one: a negative value beyond rounding, or
+      // no electron left, shows the step too long for the growing mode.
+      if (!finite || !(FMAX > 0.0) || (theta >= 1.0f && IEE != 1 && FMIN < -1.0e-8 * FMAX)) {
+        for (int k = 1; k <= N; ++k) F(k) = start[static_cast<std::size_t>(k)];
+        shorten(0.25);
+        continue;
+      }
+      TEDF += static_cast<float>(step);
+      for (int k = 1; k <= N; ++k) F(k) = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;  // negative rounding: 0
 
       float DMAX = 0.0f;
       for (int k = 2; k <= N; ++k) {
         if (F(k) <= FMAX / 1.0e10) continue;
         const float r = static_cast<float>(std::abs((w.FOLD(k) - F(k)) / ((w.FOLD(k) + F(k)) * 0.5 + 1.0e-30)));
         DMAX = std::max(DMAX, r);
-        if (DMAX > kConverged) break;
+        if (DMAX > tolerance) break;
       }
       DELTAF = DMAX;
-      if (DMAX <= kConverged) break;
+      // Converged, unless the growth over the last step was not small: the
+      // next step then shortens and goes on.
+      if (DMAX <= tolerance && step * ionisation_frequency(N, DENBIN, F) < kGrowthLimit) break;
       for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
       IUP += 1;
-      if (IUP > IUPDATBOLTZ) {
+      if (IUP > budget) {
         not_converged_warning(ICASE, ENBOLTZ(ICASE));
         break;
       }
     }
+    if (shortenings > 0) step_shortened_note(ICASE, ENBOLTZ(ICASE), dt, step);
   }
 
   // 11. Transport coefficients of the final distribution.

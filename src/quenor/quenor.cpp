@@ -80,6 +80,9 @@ void quenor() {
     } else if (i2.ITEVOK == 1) {
       sorte_boltz();
     }
+    // The fluid chemistry reads the rates of these two paths from RATEE;
+    // with ITEVOK = 2 its own electron energy equation fills RATEE.
+    if (i2.ITEVOK == 0 || i2.ITEVOK == 1) hand_over_electron_rates();
   }
 
   if ((i2.NERG != 0 && i2.ITER >= i2.NERG) || (i2.IERG != 0 && i2.ITER >= i2.IERG)) colfheat_boltz();

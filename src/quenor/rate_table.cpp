@@ -2,6 +2,8 @@
 // boltz.rates that carries it from one run to a later one.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +22,13 @@ namespace duvo {
 namespace {
 
 constexpr int kRatesUnit = 10;
+// The special numbers of the processes (record 4), ten to a line. The
+// superelastic processes carry numbers from 100000 on, so the fields are 10
+// columns wide; files of the earlier layout, with fields of 5 columns, read
+// as long as their numbers fit.
+constexpr int kNumbersPerLine = 10;
+constexpr int kNumberWidth = 10;
+constexpr int kEarlierNumberWidth = 5;
 
 float log_floor(float v) { return std::log10(std::max(v, 1.0e-30f)); }
 
@@ -31,6 +40,35 @@ std::vector<std::string> limit_lines(const char* what, int value, const char* li
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
   to.insert(to.end(), lines.begin(), lines.end());
+}
+
+// Record 4 into `numbers`. A line no longer than its fields in the earlier
+// layout (a number right-aligned in the last column of each field) is read
+// in that layout; the formatted reader reads one line for an empty list.
+void read_special_numbers(std::span<std::int32_t> numbers) {
+  const std::string file(kBoltzRatesFile);
+  std::size_t done = 0;
+  do {
+    std::string line;
+    if (!read_line(kRatesUnit, line))
+      throw EndOfInput("end of file \"" + file + "\" reached while reading the special numbers of the processes");
+    const long line_no = unit_line_number(kRatesUnit);
+    const std::size_t last = line.find_last_not_of(" \r");
+    const std::size_t used = last == std::string::npos ? 0 : last + 1;
+    const std::size_t n = std::min<std::size_t>(kNumbersPerLine, numbers.size() - done);
+    const std::size_t width = used <= n * kEarlierNumberWidth ? kEarlierNumberWidth : kNumberWidth;
+    for (std::size_t m = 0; m < n; ++m) {
+      const std::size_t start = m * width;
+      const std::string field = start < used ? line.substr(start, std::min(width, used - start)) : std::string();
+      std::int64_t v = 0;
+      if (!parse_fortran_int(field, v) || v < std::numeric_limits<std::int32_t>::min() ||
+          v > std::numeric_limits<std::int32_t>::max())
+        throw InputError("cannot read \"" + file + "\", line " + std::to_string(line_no) + ", columns " +
+                         std::to_string(start + 1) + "-" + std::to_string(start + width) + " (I" +
+                         std::to_string(width) + "): \"" + field + "\" is not a special number");
+      numbers[done++] = static_cast<std::int32_t>(v);
+    }
+  } while (done < numbers.size());
 }
 
 }  // namespace
@@ -46,7 +84,8 @@ void maketable_boltzcode(int MODE) {
     write_fmt(kRatesUnit, "(10I5)", qi.IENBOLTZ, 1, NPROC);
     write_fmt(kRatesUnit, "(1P,5E15.5)", std::span<const float>(&r.ENBOLTZ(1), static_cast<std::size_t>(ncase)));
     write_fmt(kRatesUnit, "(1P,5E15.5)", 1.0f);
-    write_fmt(kRatesUnit, "(10I5)", std::span<const std::int32_t>(&workjexi1.ISPCOL(1), static_cast<std::size_t>(nproc)));
+    // kNumbersPerLine fields of kNumberWidth columns.
+    write_fmt(kRatesUnit, "(10I10)", std::span<const std::int32_t>(&workjexi1.ISPCOL(1), static_cast<std::size_t>(nproc)));
     for (int IR = 1; IR <= regions; ++IR)
       for (int i = 1; i <= ncase; ++i) {
         std::vector<float> row;
@@ -105,7 +144,7 @@ void rdaray_boltz() {
   std::span<std::int32_t> numbers(&qi.ISPBOLTZ(1), static_cast<std::size_t>(irs));
   read_fmt(kRatesUnit, "(5E15.5)", en);
   read_fmt(kRatesUnit, "(5E15.5)", axis);
-  read_fmt(kRatesUnit, "(10I5)", numbers);
+  read_special_numbers(numbers);
   for (std::size_t i = 1; i <= ncase; ++i) r.ENLOG(static_cast<int>(i)) = log_floor(r.ENLOG(static_cast<int>(i)));
 
   const int regions = region_count();

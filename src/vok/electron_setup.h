@@ -1,7 +1,8 @@
 // Set-up pieces of the electron Monte Carlo that the Boltzmann solver and the
 // table-driven electron rates share with it: the species constants, the
-// superelastic processes and the clearing of the electron Monte Carlo slice
-// of the shared work block.
+// superelastic processes, the clearing of the electron Monte Carlo slice of
+// the shared work block, and the hand-over of the electron-impact rates to
+// the fluid chemistry.
 #pragma once
 
 #include <algorithm>
@@ -43,5 +44,13 @@ void store_process_descriptors(int p, const XsDescriptor& d);
 
 // Clears the electron Monte Carlo slice of the shared work block.
 void zeroglobal_vok();
+
+// Hands the per-cell electron-impact rates of the electron modules (RATEEI:
+// the electron density times the rate coefficient when ISOURCE = 1, else the
+// rate coefficient) to the fluid chemistry as the electron-impact frequency
+// per target particle RATEE (1/s), for every reaction whose rate the
+// electron modules supply (RATEA = 0) and every cell of the mesh. The
+// producer of RATEEI calls it once its rates are final.
+void hand_over_electron_rates();
 
 }  // namespace duvo

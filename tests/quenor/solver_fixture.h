@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "common/constants.h"
 #include "common/units.h"
@@ -90,6 +91,42 @@ inline double moment(int n) {
     sn += w * std::pow(static_cast<double>(vokworkar1.ENBIN(k)), n);
   }
   return sn / s0;
+}
+
+// The rate tables in lookup form, region 1.
+struct LookupForm {
+  std::vector<float> enlog, te, ploss, rates;
+  std::vector<int> numbers;
+  int ncase = 0, naxis = 0, nrate = 0;
+};
+
+inline LookupForm lookup_form() {
+  const Quenorworki& qi = quenorworki;
+  const Quenorworkr& r = quenorworkr;
+  LookupForm f{{}, {}, {}, {}, {}, qi.IENBOLTZ, qi.IEDBOLTZ, qi.IRSBOLTZ};
+  for (int i = 1; i <= qi.IENBOLTZ; ++i) {
+    f.enlog.push_back(r.ENLOG(i));
+    f.te.push_back(r.TEBOLTZ(i, 1));
+    f.ploss.push_back(r.PLOSSLOG(i, 1));
+    for (int K = 1; K <= qi.IRSBOLTZ + 1; ++K) f.rates.push_back(r.RATETAB(i, K, 1));
+  }
+  for (int k = 1; k <= qi.IRSBOLTZ; ++k) f.numbers.push_back(qi.ISPBOLTZ(k));
+  return f;
+}
+
+// The lookup form read from boltz.rates against the one it was written from:
+// equal up to the rounding of the file's six digits.
+inline void expect_same_lookup_form(const LookupForm& read, const LookupForm& built) {
+  ASSERT_EQ(read.ncase, built.ncase);
+  EXPECT_EQ(read.naxis, 1);
+  ASSERT_EQ(read.nrate, built.nrate);
+  EXPECT_EQ(read.numbers, built.numbers);
+  for (std::size_t i = 0; i < built.rates.size(); ++i) EXPECT_NEAR(read.rates[i], built.rates[i], 3e-6) << i;
+  for (std::size_t i = 0; i < built.enlog.size(); ++i) {
+    EXPECT_NEAR(read.enlog[i], built.enlog[i], 3e-6) << i;
+    EXPECT_NEAR(read.ploss[i], built.ploss[i], 3e-6) << i;
+    EXPECT_NEAR(read.te[i], built.te[i], 5e-6 * built.te[i]) << i;
+  }
 }
 
 class SolverState : public ::testing::Test {

@@ -13,6 +13,8 @@
 
 #include "boltzmann_state.h"
 #include "common/errors.h"
+#include "common/fortran_format.h"
+#include "common/units.h"
 #include "jex/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "solver_fixture.h"
@@ -88,16 +90,22 @@ class ArgonSwarm : public test::SolverState {
   // the tail's slope grows over those decades, so that 0.22-eV bins there
   // give a rate 22 % high.
   static std::vector<Swarm> solve_cases() {
+    return solve({test::boltz_case(1e-16, 3.0, 1e-7, 0.0), test::boltz_case(3e-16, 3.0, 3e-8, 0.0),
+                  test::boltz_case(1e-15, 3.0, 1e-8, 0.0), test::boltz_case(3e-15, 3.0, 3e-9, 0.0)},
+                 75.0f);
+  }
+
+  // Solves the case records on that grid, its last range ending at `top`.
+  static std::vector<Swarm> solve(const std::vector<std::string>& cases, float top) {
     zero_state_blocks();
     vavuzeror_reset();
     test::BoltzmannSetup s;
     s.species = {{"AR", 1.0f, 3.218e16f}, {"E", 1.0e-6f, 1.0e8f}};
     s.pres = 1.0f;
     s.bins = {100, 100, 100, 100, 100};
-    s.emax = {1.0f, 8.5f, 13.5f, 17.5f, 75.0f};
-    s.group = "IENBOLTZ = 4, IUPDATBOLTZ = 5000";
-    s.cases = {test::boltz_case(1e-16, 3.0, 1e-7, 0.0), test::boltz_case(3e-16, 3.0, 3e-8, 0.0),
-               test::boltz_case(1e-15, 3.0, 1e-8, 0.0), test::boltz_case(3e-15, 3.0, 3e-9, 0.0)};
+    s.emax = {1.0f, 8.5f, 13.5f, 17.5f, top};
+    s.group = "IENBOLTZ = " + std::to_string(cases.size()) + ", IUPDATBOLTZ = 5000";
+    s.cases = cases;
     test::boltzmann_state(s);
     vokworkbi.IDENSVAR = 1;  // the densities above are those the kinetics supplies
     workjexi4.IVOK = -1;
@@ -105,7 +113,13 @@ class ArgonSwarm : public test::SolverState {
     workjexi2.IWVOK = 1;
     workjexi2.ITER = 1;
     testing::internal::CaptureStdout();
-    boltzcode();
+    try {
+      boltzcode();
+    } catch (...) {
+      ADD_FAILURE() << "the solver stopped the run:\n" << testing::internal::GetCapturedStdout();
+      close_all_units();
+      return {};
+    }
     const std::string terminal = testing::internal::GetCapturedStdout();
     EXPECT_EQ(terminal.find("did not converge"), std::string::npos) << terminal;
     close_all_units();
@@ -135,6 +149,56 @@ TEST_F(ArgonSwarm, AgreesWithAnIndependentTwoTermSolution) {
     EXPECT_NEAR(w.mobility_n, r.mobility_n, 0.02 * r.mobility_n);
     EXPECT_NEAR(w.k_ion, r.k_ion, 0.02 * r.k_ion);
   });
+}
+
+// Steps long against the growth time of the swarm. The implicit step maps a
+// positive distribution on a positive one only while DTAA N k_ion < 1; a
+// longer step turns the growing mode negative, and the iteration ends on a
+// spurious hot distribution or on none. At 1 Torr and 300 K that is so for a
+// step of 6e-5 s at 30 Td and for the built-in steps at 266 Td (case 18,
+// 3e-8 s) and 800 Td (case 23, 3e-9 s). Each must give the mean energy and
+// the ionisation rate of a step a hundred times shorter, the report must
+// say that the step was shortened, and the fine steps must agree with the
+// independent two-term solution (data/argon_two_term_strong_fields.txt at
+// 266 and 800 Td, the reference of the swarm test at 30 Td).
+TEST_F(ArgonSwarm, StepsLongAgainstTheGrowthTimeGiveTheFineStepSolution) {
+  struct Case {
+    int td;
+    double step;  // s
+    double top;   // highest grid energy of the case (eV)
+  };
+  const Case cases[] = {{30, 6.0e-5, 30.0}, {266, 3.0e-8, 75.0}, {800, 3.0e-9, 95.0}};
+  std::vector<std::string> records;
+  for (const Case& c : cases) {
+    records.push_back(test::boltz_case(c.td * 1.0e-17, 1.0, c.step, c.top));
+    records.push_back(test::boltz_case(c.td * 1.0e-17, 1.0, c.step / 100.0, c.top));
+  }
+  open_unit(kReportUnit, "jex.out", FileStatus::New);
+  const auto swarms = solve(records, 95.0f);
+  ASSERT_EQ(swarms.size(), 2 * std::size(cases));
+  const std::string report = test::read_file("jex.out");
+
+  auto reference = two_term_reference("argon_two_term_strong_fields.txt");
+  reference[30] = two_term_reference("argon_two_term_reference.txt").at(30);
+  const double gas = 3.218e16;  // cm^-3
+  for (std::size_t c = 0; c < std::size(cases); ++c) {
+    SCOPED_TRACE(std::to_string(cases[c].td) + " Td");
+    const Swarm& coarse = swarms[2 * c];
+    const Swarm& fine = swarms[2 * c + 1];
+    EXPECT_GT(cases[c].step * gas * fine.k_ion, 1.0) << "the case must need a shorter step";
+    EXPECT_LT(cases[c].step * gas * fine.k_ion / 100.0, 0.5) << "the fine step must not";
+    EXPECT_NEAR(coarse.mean_energy, fine.mean_energy, 0.005 * fine.mean_energy);
+    EXPECT_NEAR(coarse.k_ion, fine.k_ion, 0.01 * fine.k_ion);
+    const std::string note = "Derivuzad solver, case" + fformat("(I4)", static_cast<int>(2 * c + 1));
+    EXPECT_NE(report.find(note + ", E/N ="), std::string::npos) << report;
+    EXPECT_EQ(report.find("Derivuzad solver, case" + fformat("(I4)", static_cast<int>(2 * c + 2))),
+              std::string::npos)
+        << report;
+    const Swarm& r = reference.at(cases[c].td);
+    EXPECT_NEAR(fine.mean_energy, r.mean_energy, 0.01 * r.mean_energy);
+    EXPECT_NEAR(fine.k_ion, r.k_ion, 0.02 * r.k_ion);
+  }
+  EXPECT_NE(report.find("was shortened from  6.000E-05 s to "), std::string::npos) << report;
 }
 
 // ---------------------------------------------------------------------------

@@ -37,26 +37,6 @@ void solver_tables() {
   }
 }
 
-struct LookupForm {
-  std::vector<float> enlog, te, ploss, rates;
-  std::vector<int> numbers;
-  int ncase = 0, naxis = 0, nrate = 0;
-};
-
-LookupForm lookup_form() {
-  const Quenorworki& qi = quenorworki;
-  const Quenorworkr& r = quenorworkr;
-  LookupForm f{{}, {}, {}, {}, {}, qi.IENBOLTZ, qi.IEDBOLTZ, qi.IRSBOLTZ};
-  for (int i = 1; i <= qi.IENBOLTZ; ++i) {
-    f.enlog.push_back(r.ENLOG(i));
-    f.te.push_back(r.TEBOLTZ(i, 1));
-    f.ploss.push_back(r.PLOSSLOG(i, 1));
-    for (int K = 1; K <= qi.IRSBOLTZ + 1; ++K) f.rates.push_back(r.RATETAB(i, K, 1));
-  }
-  for (int k = 1; k <= qi.IRSBOLTZ; ++k) f.numbers.push_back(qi.ISPBOLTZ(k));
-  return f;
-}
-
 void write_rates_file() {
   open_unit(10, "boltz.rates", FileStatus::New);
   maketable_boltzcode(1);
@@ -71,7 +51,7 @@ TEST_F(SolverState, RateFileLayout) {
   EXPECT_EQ(lines[0], "    4    1    3");
   EXPECT_EQ(lines[1], "    1.00000E-17    3.00000E-17    1.00000E-16    2.33000E-15");
   EXPECT_EQ(lines[2], "    1.00000E+00");
-  EXPECT_EQ(lines[3], "    1    4 2382");
+  EXPECT_EQ(lines[3], "         1         4      2382");
   // Case 2: the 6 values of its record, 5 to a line.
   EXPECT_EQ(lines[6], "    2.00000E-08    4.93824E-12    2.50000E-20    4.00000E-08    2.50000E+00");
   EXPECT_EQ(lines[7], "    2.00000E-09");
@@ -81,25 +61,72 @@ TEST_F(SolverState, RateFileReadsBackTheLookupForm) {
   solver_tables();
   write_rates_file();
   maketable_boltzcode(2);
-  const LookupForm built = lookup_form();
+  const test::LookupForm built = test::lookup_form();
   EXPECT_FLOAT_EQ(built.rates[1], -30.0f) << "a zero rate is -30 in lookup form";
 
   zero_state_blocks();
   workjexi2.IREGIONS = 1;
   rdaray_boltz();
-  const LookupForm read = lookup_form();
-  ASSERT_EQ(read.ncase, built.ncase);
-  EXPECT_EQ(read.naxis, 1);
-  ASSERT_EQ(read.nrate, built.nrate);
-  EXPECT_EQ(read.numbers, built.numbers);
-  // Equal up to the rounding of six digits.
-  for (std::size_t i = 0; i < built.rates.size(); ++i) EXPECT_NEAR(read.rates[i], built.rates[i], 3e-6) << i;
-  for (std::size_t i = 0; i < built.enlog.size(); ++i) {
-    EXPECT_NEAR(read.enlog[i], built.enlog[i], 3e-6) << i;
-    EXPECT_NEAR(read.ploss[i], built.ploss[i], 3e-6) << i;
-    EXPECT_NEAR(read.te[i], built.te[i], 5e-6 * built.te[i]) << i;
-  }
+  test::expect_same_lookup_form(test::lookup_form(), built);
   EXPECT_FLOAT_EQ(quenorworkr.EDBOLTZ(1), 1.0f);
+}
+
+// The special numbers of the processes: superelastic processes carry numbers
+// from 100000 on. Twelve numbers (two lines of record 4) written and read
+// back; the same list in the earlier layout of 5-column fields (a 5-digit
+// number there touches its neighbour) reads alike; a number that layout could
+// not hold ("*****") is an error naming its line and columns.
+TEST_F(SolverState, SpecialNumbersOfEveryWidthReadBack) {
+  const std::vector<int> numbers = {1, 4, 2382, 100002, 999999, -5, 7, 8, 9, 10, 11, 12};
+  const auto tables = [&] {
+    zero_state_blocks();
+    workjexi2.IREGIONS = 1;
+    quenorworki.IENBOLTZ = 1;
+    quenorworkr.ENBOLTZ(1) = 1.0e-16f;
+    workjexi2.NPROC = static_cast<int>(numbers.size());
+    for (int p = 1; p <= workjexi2.NPROC; ++p) {
+      workjexi1.ISPCOL(p) = numbers[static_cast<std::size_t>(p - 1)];
+      quenorworkr.RATETAB(1, p, 1) = 1.0e-10f * static_cast<float>(p);
+    }
+  };
+  tables();
+  write_rates_file();
+  const auto lines = test::read_lines("boltz.rates");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[3], "         1         4      2382    100002    999999        -5         7         8         9        10");
+  EXPECT_EQ(lines[4], "        11        12");
+  const auto read_numbers = [] {
+    zero_state_blocks();
+    workjexi2.IREGIONS = 1;
+    rdaray_boltz();
+    std::vector<int> read;
+    for (int k = 1; k <= quenorworki.IRSBOLTZ; ++k) read.push_back(quenorworki.ISPBOLTZ(k));
+    return read;
+  };
+  EXPECT_EQ(read_numbers(), numbers);
+
+  const auto with_record4 = [&](const std::string& first, const std::string& second) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      text += (i == 3 ? first : i == 4 ? second : lines[i]) + "\n";
+    std::filesystem::remove("boltz.rates");
+    test::write_file("boltz.rates", text);
+  };
+  std::vector<int> earlier = numbers;
+  earlier[3] = 10002;
+  earlier[4] = 99999;
+  with_record4("    1    4 23821000299999   -5    7    8    9   10", "   11   12");
+  EXPECT_EQ(read_numbers(), earlier);
+
+  with_record4("    1    4 2382*****99999   -5    7    8    9   10", "   11   12");
+  try {
+    read_numbers();
+    ADD_FAILURE() << "an overflowed field must be refused";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"boltz.rates\", line 4, columns 16-20 (I5): \"*****\""), std::string::npos)
+        << e.what();
+  }
+  close_all_units();
 }
 
 TEST_F(SolverState, RateFileLimitsStopBeforeAnyArray) {
