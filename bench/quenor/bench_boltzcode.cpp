@@ -19,7 +19,7 @@
 #include "boltzmann_state.h"
 #include "common/units.h"
 #include "jex/jex_main.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "workjex.h"
 #include "workquenor.h"

@@ -11,7 +11,7 @@
 
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workkin.h"
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "cf/fluid_loop.h"
-#include "jex/output_writers.h"
-#include "kin/mesh_lookup.h"
+#include "output/output_writers.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
 #include "work_freq_lf.h"

@@ -3,7 +3,8 @@
 // off or the reactor has more than one region.
 #include <algorithm>
 
-#include "kin/heavy_transport.h"
+#include "chem/heavy_transport.h"
+#include "cf/temperature_step.h"
 #include "workjex.h"
 #include "workkin.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <span>
 
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workjex.h"

@@ -22,8 +22,8 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "surface/surface.h"
@@ -403,7 +403,7 @@ void sputtered_flux_density() {
 }  // namespace
 
 void cffinal(int& IESONLY, int MODE) {
-  trace_call("cffinal(" + std::to_string(IESONLY) + "," + std::to_string(MODE) + ")");
+  trace_call("cffinal", IESONLY, MODE);
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;

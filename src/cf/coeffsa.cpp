@@ -18,10 +18,11 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "common/test_seams.h"
+#include "chem/heavy_species.h"
+#include "cf/temperature_step.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "surface/surface.h"
@@ -71,8 +72,6 @@ struct CoeffsaSaved {
 CoeffsaSaved saved;
 DUVO_STATE_RESET(coeffsa_saved, [] { saved = CoeffsaSaved{}; })
 
-PotentialSolveDouble solve_double = nullptr;
-DUVO_STATE_RESET(coeffsa_solve_double, [] { solve_double = nullptr; })
 
 bool rf_resolved() { return workjexi2.IRIE != 0 && workjexi2.ITER >= std::abs(workjexi2.IRIE); }
 
@@ -517,10 +516,7 @@ void start_cycle(int& IFIRST) {
 // S5: the potential solve the options select.
 void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
   const Workkini1& k1 = workkini1;
-  if (solve_double != nullptr) {
-    solve_double(IERR, NTRY, NTRYMAX);
-    return;
-  }
+  if (potential_solve_double(IERR, NTRY, NTRYMAX)) return;
   if (k1.IPOISSON_SPARSE_ON == 1) {
     poisson_sparse(IERR, NTRY, NTRYMAX);
   } else if (k1.IEMOM_ON == 1 && k1.IMAXWELL_ON == 0) {
@@ -541,8 +537,6 @@ void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
 }
 
 }  // namespace
-
-void set_potential_solve_double(PotentialSolveDouble solve) { solve_double = solve; }
 
 void low_frequency_setup() {
   const Workjexi2& i2 = workjexi2;

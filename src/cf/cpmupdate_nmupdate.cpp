@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "cf/charged.h"
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "chem/heavy_species.h"
+#include "cf/temperature_step.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workcf.h"

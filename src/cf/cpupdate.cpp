@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "cf/charged.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/face_mesh.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex.h"

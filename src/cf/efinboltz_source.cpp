@@ -8,7 +8,7 @@
 #include "cf/charged.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "quenor/table_rates.h"
 #include "state_registry.h"
 #include "workcf.h"

@@ -12,7 +12,7 @@
 #include "cf/eimplicit_electrons.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "cf/potential.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
 #include "workkin.h"

@@ -8,8 +8,8 @@
 
 #include "cf/emom.h"
 #include "cf/potential.h"
-#include "jex/calltrace.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "services/mesh_lookup.h"
 #include "work_maxwell.h"
 
 namespace duvo {

@@ -13,7 +13,7 @@
 #include "cf/potential.h"
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "common/messages.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"

@@ -3,8 +3,8 @@
 // proportion to their squared masses.
 #include <algorithm>
 
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 

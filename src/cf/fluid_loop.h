@@ -117,10 +117,4 @@ float sheath_width_factor(float W, float DISP, double FREQ, double ne, float wid
 // pressure p (torr): 1 +- min(|rel|, 0.1), or 0.025 with IMAGNETRON = 1.
 double pressure_factor(float PSET, double p, int IMAGNETRON);
 
-// --- Test seam -------------------------------------------------------------
-// A potential solve a test puts in place of the solver the options select
-// (nullptr: the selected solver).
-using PotentialSolveDouble = void (*)(int& IERR, int NTRY, int NTRYMAX);
-void set_potential_solve_double(PotentialSolveDouble solve);
-
 }  // namespace duvo

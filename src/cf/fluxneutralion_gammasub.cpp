@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "cf/charged.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"

@@ -1,8 +1,8 @@
 // The pressure refresh and the gas-flow boundary terms that the neutral
 // momentum updates and the gas-flow integration call, with the seam through
 // which a test puts a fixture of its own in their place.
-#include "kin/heavy_species.h"
-#include "kin/neutral_transport.h"
+#include "chem/heavy_species.h"
+#include "cf/neutral_transport.h"
 #include "state_registry.h"
 
 namespace duvo {

@@ -10,9 +10,9 @@
 #include <span>
 
 #include "cf/charged.h"
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "chem/heavy_species.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workiivok.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "common/test_seams.h"
+#include "chem/heavy_species.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cf/multigrid.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "common/messages.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "cf/fluid_loop.h"
-#include "jex/calltrace.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex.h"

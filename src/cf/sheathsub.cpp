@@ -8,10 +8,10 @@
 #include <string>
 
 #include "cf/charged.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"

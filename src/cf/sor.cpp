@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cf/mg_level.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/multigrid.h"
 #include "cf/potential.h"
 #include "common/fortran_format.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cf/potential.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "common/messages.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"

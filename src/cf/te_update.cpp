@@ -9,12 +9,12 @@
 #include <cstdlib>
 
 #include "cf/charged.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/face_mesh.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "kin/full_wave_field.h"
-#include "kin/mesh_lookup.h"
+#include "chem/full_wave_field.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "quenor/table_rates.h"
 #include "state_registry.h"

@@ -1,9 +1,16 @@
-// The heavy-species temperature step: its entry tiontgas (in heavy_species.h),
-// the material temperature of the solid walls, and the temperature equations
-// it drives.
+// The heavy-species temperature step: its entry tiontgas, the global mole
+// fractions, the material temperature of the solid walls, and the
+// temperature equations it drives.
 #pragma once
 
 namespace duvo {
+
+// Ion and gas temperature updates that are due; the kinetics passes 1.
+void tiontgas(int MODE);
+
+// Global mole fraction of every species (XMOLFR): MODE 1 for the momentum
+// collisions (threshold XMOLEF_MOMCOL), 2 for the temperatures (XMOLEF_TG).
+void calc_xmolef(int MODE);
 
 // Steady temperature of the solid materials (TCELLMAT) under the heat the
 // ions and neutrals bring to the walls; every solid cell then hands it to

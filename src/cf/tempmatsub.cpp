@@ -11,10 +11,10 @@
 #include <cmath>
 #include <span>
 
-#include "jex/calltrace.h"
-#include "jex/vsheathsub.h"
-#include "kin/mesh_lookup.h"
-#include "kin/temperature_step.h"
+#include "common/test_seams.h"
+#include "services/vsheathsub.h"
+#include "services/mesh_lookup.h"
+#include "cf/temperature_step.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"

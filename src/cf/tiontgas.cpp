@@ -10,11 +10,11 @@
 #include <string>
 
 #include "common/farray.h"
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
-#include "kin/heavy_transport.h"
-#include "kin/mesh_lookup.h"
-#include "kin/temperature_step.h"
+#include "common/test_seams.h"
+#include "chem/heavy_species.h"
+#include "chem/heavy_transport.h"
+#include "services/mesh_lookup.h"
+#include "cf/temperature_step.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "state_registry.h"
@@ -43,7 +43,7 @@ bool reached(int start, int ITER) { return start != 0 && ITER >= start; }
 int tiontgas_substeps() { return ITIMES; }
 
 void tiontgas(int MODE) {
-  trace_call("tiontgas(" + std::to_string(MODE) + ")");
+  trace_call("tiontgas", MODE);
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const int ITER = i2.ITER;

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "common/messages.h"
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "chem/heavy_species.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"

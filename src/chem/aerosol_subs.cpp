@@ -1,8 +1,8 @@
-#include "kin/aerosol_subs.h"
+#include "chem/aerosol_subs.h"
 
 #include "common/errors.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "workjex.h"
 
 namespace duvo {

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "jex/calltrace.h"
-#include "kin/aerosol_subs.h"
-#include "kin/heavy_species.h"
-#include "kin/heavy_transport.h"
+#include "common/test_seams.h"
+#include "chem/aerosol_subs.h"
+#include "chem/heavy_species.h"
+#include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workjex.h"

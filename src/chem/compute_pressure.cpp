@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
+#include "common/test_seams.h"
+#include "chem/heavy_species.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -74,7 +74,7 @@ void outlet_pressures(int nspec) {
 }  // namespace
 
 void compute_pressure(int MODE) {
-  trace_call("compute_pressure(" + std::to_string(MODE) + ")");
+  trace_call("compute_pressure", MODE);
   const int nspec = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
   clear_totals(true);

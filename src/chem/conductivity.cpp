@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
-#include "kin/heavy_transport.h"
+#include "common/test_seams.h"
+#include "chem/heavy_species.h"
+#include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/messages.h"
-#include "jex/vavuzeror.h"
-#include "kin/heavy_transport.h"
+#include "services/vavuzeror.h"
+#include "chem/heavy_transport.h"
 #include "workjex.h"
 #include "workkin.h"
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "jex/calltrace.h"
-#include "kin/fluid_step.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "chem/fluid_step.h"
+#include "services/mesh_lookup.h"
 #include "workjex.h"
 #include "workkin.h"
 

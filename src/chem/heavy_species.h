@@ -15,8 +15,6 @@ void ambipolar();
 // Flux of a species onto a wafer point: the axial flux (its mean with the
 // held flux when MEAN_WITH_HELD) plus, for a neutral, the thermal flux.
 float wafer_flux(double FLUXZ, double FLUXZH, double FLUXZTH, bool mean_with_held, bool neutral);
-// Ion and gas temperature updates that are due; the kinetics passes 1.
-void tiontgas(int MODE);
 // Plasma conductivity on the mesh.
 void conductivity();
 // Reaction rates and species sources of the current densities.
@@ -33,7 +31,5 @@ void bc();
 // Gas-flow terms of the flow model IFLOW on the transported neutral species
 // (face fluxes and densities of the inlets and outlets, or pumping and feed).
 void flow();
-// Global mole fractions XMOLFR of the species; the momentum updates pass 1.
-void calc_xmolef(int MODE);
 
 }  // namespace duvo

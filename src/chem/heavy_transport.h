@@ -51,8 +51,4 @@ void viscosity();
 // factor is 1 + (m v^2 + T) / TT0.
 double ion_speed_squared(int k, int i, int j, int nr, int nz);
 
-// Global mole fraction of every species (XMOLFR): MODE 1 for the momentum
-// collisions (threshold XMOLEF_MOMCOL), 2 for the temperatures (XMOLEF_TG).
-void calc_xmolef(int MODE);
-
 }  // namespace duvo

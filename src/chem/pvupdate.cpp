@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "jex/calltrace.h"
-#include "kin/fluid_step.h"
-#include "kin/heavy_transport.h"
+#include "common/test_seams.h"
+#include "chem/fluid_step.h"
+#include "chem/heavy_transport.h"
 #include "potential_arrays.h"
-#include "kin/full_wave_field.h"
+#include "chem/full_wave_field.h"
 #include "workjex.h"
 #include "workkin.h"
 

@@ -6,15 +6,15 @@
 // beam rates and the dust charging; the gas heating power; and the net volume
 // source of every species, with the beam electrons, the negative-ion limiter
 // of the ambipolar model, the dust density and the afterglow of pulsed coils.
-#include "kin/reaction_rates.h"
+#include "chem/reaction_rates.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "jex/calltrace.h"
-#include "kin/aerosol_subs.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "chem/aerosol_subs.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex.h"

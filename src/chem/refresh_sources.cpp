@@ -1,8 +1,8 @@
 // The species sources of the current densities, rebuilt from nothing: the
 // rate routine only adds its terms, so a stale source of an earlier call
 // would otherwise be counted again.
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
+#include "chem/heavy_species.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 

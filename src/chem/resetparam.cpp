@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "chem/heavy_species.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kin/heavy_transport.h"
+#include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"

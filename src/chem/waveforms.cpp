@@ -1,4 +1,4 @@
-#include "kin/waveforms.h"
+#include "chem/waveforms.h"
 
 #include <cmath>
 #include <cstdlib>

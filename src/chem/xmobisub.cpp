@@ -10,7 +10,7 @@
 
 #include "common/errors.h"
 #include "common/messages.h"
-#include "kin/heavy_transport.h"
+#include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"

@@ -15,7 +15,7 @@
 
 #include "circuit/circuit.h"
 #include "common/farray.h"
-#include "jex/check_rules.h"
+#include "services/list_bound.h"
 #include "jexbig.h"
 #include "state_registry.h"
 #include "workcs.h"

@@ -2,6 +2,7 @@
 // blocks it shares with the circuit, controller and ion Monte Carlo modules.
 // They live in their own library so that every module can link them without
 // linking the main program.
+#include "common/messages.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
@@ -9,6 +10,10 @@
 #include "state_registry.h"
 
 namespace duvo {
+
+// The message blocks kept of the current stage (the foundation registers
+// no state of its own: the registry sits above it).
+DUVO_STATE_RESET(message_stage, [] { begin_message_stage(); })
 
 DUVO_STATE_BLOCK(Workjexi1, workjexi1)
 DUVO_STATE_BLOCK(Workjexi2, workjexi2)

@@ -9,7 +9,7 @@
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "jex/check_rules.h"
 #include "workcon.h"
 #include "workcs.h"

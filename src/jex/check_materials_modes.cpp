@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "jex/check_rules.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "jexbig.h"
 #include "sparse_solver.h"
 #include "workiivok.h"

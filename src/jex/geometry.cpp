@@ -18,7 +18,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "state_registry.h"
 #include "workjex.h"
 

@@ -4,6 +4,7 @@
 // the voltages the power bookkeeping has just adjusted; and the density
 // table with the fractional change of every region-average density.
 #include "jex/iteration_report.h"
+#include "services/checked_count.h"
 
 #include <cstdlib>
 #include <string>
@@ -244,14 +245,6 @@ void averages_or_adjustments(int metals) {
 }
 
 }  // namespace
-
-int checked_count(std::string_view name, int value, int limit, std::string_view limit_name) {
-  if (value <= limit) return value;
-  const std::string what = "     " + std::string(name) + " = " + std::to_string(value) + " exceeds its limit " +
-                           std::string(limit_name) + " = " + std::to_string(limit) + ".";
-  message(Sink::ReportFirst, {"", "", "**** ERROR ****", what});
-  error_stop();
-}
 
 float fractional_change(int r, int k) {
   const int current = workjexi4.IDENSLOT == 1 ? 1 : 2;

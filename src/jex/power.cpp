@@ -18,6 +18,7 @@
 #include "common/errors.h"
 #include "common/messages.h"
 #include "jex/iteration_report.h"
+#include "services/checked_count.h"
 #include "tarsel/tarsel.h"
 #include "workcs.h"
 #include "state_registry.h"

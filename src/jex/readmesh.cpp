@@ -16,7 +16,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "workjex.h"
 #include "zoneplan/meshfile.h"
 

@@ -21,8 +21,8 @@
 #include "common/messages.h"
 #include "common/records.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "jex/output_writers.h"
+#include "common/test_seams.h"
+#include "output/output_writers.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcs.h"
@@ -492,7 +492,7 @@ void read_restart() {
 }  // namespace
 
 void write_read_restart(int MODE) {
-  trace_call("write_read_restart(" + std::to_string(MODE) + ")");
+  trace_call("write_read_restart", MODE);
   try {
     if (MODE == 1) write_restart();
     if (MODE == 2) read_restart();

@@ -19,9 +19,9 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "jex/mechanism_text.h"
-#include "kin/aerosol_subs.h"
+#include "chem/aerosol_subs.h"
 #include "workjex.h"
 
 namespace duvo {

@@ -12,7 +12,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "jex/mechanism_text.h"
 #include "jexbig.h"
 #include "state_registry.h"

@@ -8,10 +8,10 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
-#include "jex/iteration_report.h"
+#include "common/test_seams.h"
+#include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "workjex.h"
 #include "workkin.h"
 

@@ -15,7 +15,7 @@
 
 #include "common/errors.h"
 #include "common/fortran_format.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
 #include "workjex.h"
 #include "workkin.h"

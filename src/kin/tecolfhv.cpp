@@ -3,7 +3,7 @@
 // copied across the boundary faces, and the densities of the photon species.
 #include <algorithm>
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
 #include "kin/smoothing.h"
 #include "potential_arrays.h"

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 

@@ -1,4 +1,4 @@
-#include "jex/calcspeed.h"
+#include "output/calcspeed.h"
 
 #include "workjex.h"
 #include "workkin.h"

@@ -12,9 +12,9 @@
 #include "common/fstring.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "jex/output_writers.h"
-#include "jex/plot_blocks.h"
+#include "common/test_seams.h"
+#include "output/output_writers.h"
+#include "output/plot_blocks.h"
 #include "workjex.h"
 
 namespace duvo {

@@ -1,4 +1,4 @@
-#include "jex/plot_blocks.h"
+#include "output/plot_blocks.h"
 
 #include "workjex.h"
 

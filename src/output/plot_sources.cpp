@@ -3,13 +3,13 @@
 // ambipolar field at the points, and for time-resolved movie frames the
 // instantaneous electron-impact sources, the electrostatic power density and
 // the electron-impact rates rebuilt from their harmonics.
-#include "jex/plot_sources.h"
+#include "output/plot_sources.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "jex/plot_blocks.h"
-#include "kin/mesh_lookup.h"
+#include "output/plot_blocks.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex.h"

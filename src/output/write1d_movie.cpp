@@ -10,8 +10,8 @@
 #include "common/fortran_format.h"
 #include "common/fstring.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "jex/output_writers.h"
+#include "common/test_seams.h"
+#include "output/output_writers.h"
 #include "state_registry.h"
 #include "workjex.h"
 

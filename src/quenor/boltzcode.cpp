@@ -13,7 +13,7 @@
 #include "common/messages.h"
 #include "common/namelist.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "quenor/boltzmann_solver.h"
 #include "quenor/quenor.h"
 #include "quenor/table_rates.h"

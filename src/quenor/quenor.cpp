@@ -7,7 +7,7 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "quenor/boltzmann_solver.h"
 #include "quenor/table_rates.h"
 #include "vok/electron_setup.h"

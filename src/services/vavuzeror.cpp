@@ -1,4 +1,4 @@
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 // the last two nodes, and the sheath voltage is the potential there minus the
 // wall potential. Ions arrive with their charge times the sheath voltage,
 // reduced in proportion when the sheath is thicker than their mean free path.
-#include "jex/vsheathsub.h"
+#include "services/vsheathsub.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "common/errors.h"
-#include "jex/iteration_report.h"
+#include "services/checked_count.h"
 #include "state_registry.h"
 #include "workjex.h"
 #include "workkin.h"

@@ -10,7 +10,7 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
 #include "workjex.h"

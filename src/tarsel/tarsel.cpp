@@ -12,7 +12,7 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "tarsel/tarsel_state.h"
 #include "workjex.h"
 #include "worktarsel.h"

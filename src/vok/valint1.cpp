@@ -7,7 +7,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "vok/electron_setup.h"
 #include "workjex.h"
 #include "workvok.h"

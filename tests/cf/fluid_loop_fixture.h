@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cf/fluid_loop.h"
-#include "jex/calltrace.h"
+#include "call_trace.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "test_support.h"

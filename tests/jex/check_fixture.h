@@ -18,7 +18,7 @@
 #include "jex/check_input.h"
 #include "jex/check_rules.h"
 #include "jex/jex_main.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "jexbig.h"
 #include "run_fixture.h"
 #include "test_support.h"

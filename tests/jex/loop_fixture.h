@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "call_trace.h"
 #include "jex/jex_main.h"
 #include "jex/power.h"
-#include "jex/vsheathsub.h"
+#include "services/vsheathsub.h"
 #include "kin/kinetics.h"
 #include "test_support.h"
 #include "workjex.h"

@@ -3,7 +3,7 @@
 // face of a row reads.
 #include <gtest/gtest.h>
 
-#include "jex/calcspeed.h"
+#include "output/calcspeed.h"
 #include "workjex.h"
 #include "workkin.h"
 

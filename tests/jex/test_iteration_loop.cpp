@@ -19,7 +19,7 @@
 #include "deck_builder.h"
 #include "jex/iteration_loop.h"
 #include "jex/iteration_report.h"
-#include "jex/output_writers.h"
+#include "output/output_writers.h"
 #include "loop_fixture.h"
 #include "run_fixture.h"
 #include "workcon.h"

@@ -15,7 +15,7 @@
 #include "common/fortran_format.h"
 #include "common/units.h"
 #include "deck_builder.h"
-#include "jex/calltrace.h"
+#include "call_trace.h"
 #include "jex/jex_main.h"
 #include "mesh_fixture.h"
 #include "run_fixture.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/fortran_format.h"
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
+#include "call_trace.h"
+#include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"

@@ -12,7 +12,7 @@
 #include <numbers>
 
 #include "cf/potential.h"
-#include "jex/plot_sources.h"
+#include "output/plot_sources.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex.h"

@@ -17,7 +17,7 @@
 #include "common/errors.h"
 #include "common/records.h"
 #include "common/units.h"
-#include "jex/output_writers.h"
+#include "output/output_writers.h"
 #include "jex/restart.h"
 #include "potential_arrays.h"
 #include "test_support.h"

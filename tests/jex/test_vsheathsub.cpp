@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "jex/vsheathsub.h"
+#include "services/vsheathsub.h"
 #include "loop_fixture.h"
 
 namespace duvo {

@@ -11,8 +11,8 @@
 
 #include "common/fstring.h"
 #include "common/units.h"
-#include "jex/output_writers.h"
-#include "jex/write1d.h"
+#include "output/output_writers.h"
+#include "output/write1d.h"
 #include "potential_arrays.h"
 #include "test_support.h"
 #include "workjex.h"

@@ -14,7 +14,7 @@
 #include "common/fortran_format.h"
 #include "common/fstring.h"
 #include "common/units.h"
-#include "jex/output_writers.h"
+#include "output/output_writers.h"
 #include "test_support.h"
 #include "workjex.h"
 

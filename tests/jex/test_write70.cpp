@@ -12,7 +12,7 @@
 
 #include "common/fstring.h"
 #include "common/units.h"
-#include "jex/output_writers.h"
+#include "output/output_writers.h"
 #include "test_support.h"
 #include "workjex.h"
 #include "worktarsel.h"

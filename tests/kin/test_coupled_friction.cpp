@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "workcf.h"
 

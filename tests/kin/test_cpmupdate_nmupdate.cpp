@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cf/charged.h"
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "work_maxwell.h"
 #include "workcf.h"

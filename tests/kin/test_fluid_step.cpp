@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kin/fluid_step.h"
+#include "chem/fluid_step.h"
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kin/heavy_species.h"
-#include "kin/heavy_transport.h"
+#include "chem/heavy_species.h"
+#include "cf/temperature_step.h"
+#include "chem/heavy_transport.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "workcf.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "kin/neutral_transport.h"
+#include "call_trace.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 
 namespace duvo {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 
 namespace duvo {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "test_support.h"
 #include "workiivok.h"

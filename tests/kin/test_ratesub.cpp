@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "kin/reaction_rates.h"
+#include "chem/reaction_rates.h"
 #include "kin_fixture.h"
 #include "mechanism_run.h"
 #include "potential_arrays.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kin/heavy_species.h"
-#include "kin/reaction_rates.h"
+#include "chem/heavy_species.h"
+#include "chem/reaction_rates.h"
 #include "kin_fixture.h"
 #include "mechanism_run.h"
 #include "potential_arrays.h"

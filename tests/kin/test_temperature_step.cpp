@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kin/heavy_species.h"
-#include "kin/temperature_step.h"
+#include "chem/heavy_species.h"
+#include "cf/temperature_step.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "workcf.h"

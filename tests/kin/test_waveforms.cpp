@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kin/waveforms.h"
+#include "chem/waveforms.h"
 #include "kin_fixture.h"
 #include "workcs.h"
 

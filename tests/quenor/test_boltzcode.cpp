@@ -8,7 +8,7 @@
 
 #include "boltzmann_state.h"
 #include "common/errors.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "solver_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "boltzmann_state.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "quenor/table_rates.h"
 #include "solver_fixture.h"

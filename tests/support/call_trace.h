@@ -1,51 +1,24 @@
-// A record of the entry routines called, in order, for the tests that check
-// the order in which the main program calls them. Entry routines of modules
-// that are still empty, and the start-up routines, report their name with
-// trace_call (an entry that stands in for a module not built yet with
-// trace_stand_in); the names go to the recorder a test has installed, and
-// nowhere when none is (the program installs none, so a run keeps nothing).
+// The test suites' side of the test seams (common/test_seams.h): the record
+// of the entry routines called, in order, for the tests that check the order
+// in which the main program calls them; the switch that lets a test's deck
+// run the modules that are still stand-ins; and the potential-solve double.
+// The names go to the recorder a test has installed for its lifetime, and
+// nowhere when none is.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "common/test_seams.h"
+
 namespace duvo {
-
-namespace detail {
-inline std::vector<std::string>*& call_trace_sink() {
-  static std::vector<std::string>* sink = nullptr;
-  return sink;
-}
-inline std::vector<std::string>*& stand_in_sink() {
-  static std::vector<std::string>* sink = nullptr;
-  return sink;
-}
-}  // namespace detail
-
-inline void trace_call(std::string_view routine) {
-  if (auto* sink = detail::call_trace_sink()) sink->emplace_back(routine);
-}
-
-// The call of an entry that stands in for a module not built yet: recorded
-// as trace_call records it, and on the recorder's list of stand-ins.
-inline void trace_stand_in(std::string_view routine) {
-  trace_call(routine);
-  if (auto* sink = detail::stand_in_sink()) sink->emplace_back(routine);
-}
 
 // Records the calls made while it lives (the recorder it replaced comes back
 // when it ends).
 class CallTraceRecorder {
  public:
-  CallTraceRecorder() : previous_(detail::call_trace_sink()), previous_stand_ins_(detail::stand_in_sink()) {
-    detail::call_trace_sink() = &calls_;
-    detail::stand_in_sink() = &stand_ins_;
-  }
-  ~CallTraceRecorder() {
-    detail::call_trace_sink() = previous_;
-    detail::stand_in_sink() = previous_stand_ins_;
-  }
+  CallTraceRecorder();
+  ~CallTraceRecorder();
   CallTraceRecorder(const CallTraceRecorder&) = delete;
   CallTraceRecorder& operator=(const CallTraceRecorder&) = delete;
 
@@ -63,5 +36,14 @@ class CallTraceRecorder {
   std::vector<std::string> calls_;
   std::vector<std::string> stand_ins_;
 };
+
+// Lets (true) or refuses (false, the program's answer) a deck that switches
+// on a module that is still a stand-in.
+void set_stand_ins_allowed(bool allowed);
+
+// A potential solve put in place of the solver the options select (nullptr:
+// the selected solver).
+using PotentialSolveDouble = void (*)(int& IERR, int NTRY, int NTRYMAX);
+void set_potential_solve_double(PotentialSolveDouble solve);
 
 }  // namespace duvo

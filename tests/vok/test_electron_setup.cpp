@@ -8,7 +8,7 @@
 #include "common/errors.h"
 #include "common/units.h"
 #include "jex/jex_main.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "sigmabank/sigmabank.h"
 #include "test_support.h"
 #include "vok/electron_setup.h"
