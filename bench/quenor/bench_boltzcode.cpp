@@ -21,7 +21,8 @@
 #include "jex/jex_main.h"
 #include "services/vavuzeror.h"
 #include "quenor/quenor.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 #include "workquenor.h"
 #include "workvok.h"
 

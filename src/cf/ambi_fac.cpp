@@ -14,6 +14,14 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workkin.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 

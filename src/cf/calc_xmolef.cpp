@@ -5,7 +5,11 @@
 
 #include "chem/heavy_transport.h"
 #include "cf/temperature_step.h"
-#include "workjex.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -10,7 +10,13 @@
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cf/coil_impedance.h"
 #include "cf/fluid_loop.h"
 #include "cf/full_wave.h"
 #include "common/constants.h"
@@ -28,7 +29,19 @@
 #include "state_registry.h"
 #include "surface/surface.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
 #include "workkin.h"
 #include "workpulse.h"
 #include "worksputter.h"

@@ -20,7 +20,12 @@
 #include "workcf.h"
 #include "workiivok.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -11,7 +11,10 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -12,7 +12,9 @@
 #include "quenor/table_rates.h"
 #include "state_registry.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 #include "workquenor.h"
 

@@ -13,6 +13,10 @@
 #include "potential_arrays.h"
 #include "work_maxwell.h"
 #include "workkin.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
 
 namespace duvo {
 

@@ -14,7 +14,11 @@
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjex_limits.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

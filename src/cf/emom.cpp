@@ -11,6 +11,11 @@
 #include "common/test_seams.h"
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 
 namespace duvo {
 

@@ -18,6 +18,10 @@
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 

@@ -6,7 +6,10 @@
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr6.h"
 
 namespace duvo {
 

@@ -12,7 +12,12 @@
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

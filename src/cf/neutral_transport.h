@@ -11,7 +11,7 @@
 #include "common/farray.h"
 #include "jexa.h"
 #include "jexbig.h"
-#include "workjex.h"
+#include "workjexi3.h"
 
 namespace duvo {
 

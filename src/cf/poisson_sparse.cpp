@@ -20,6 +20,11 @@
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 
 namespace duvo {
 

@@ -15,7 +15,12 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -9,6 +9,8 @@
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 

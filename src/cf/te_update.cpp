@@ -19,7 +19,14 @@
 #include "quenor/table_rates.h"
 #include "state_registry.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjex_limits.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -18,7 +18,9 @@
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

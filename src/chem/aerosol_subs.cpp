@@ -3,7 +3,7 @@
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
-#include "workjex.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

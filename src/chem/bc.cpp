@@ -19,7 +19,16 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -13,7 +13,13 @@
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

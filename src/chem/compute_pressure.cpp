@@ -7,7 +7,11 @@
 
 #include "common/test_seams.h"
 #include "chem/heavy_species.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -10,7 +10,14 @@
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

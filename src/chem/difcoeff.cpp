@@ -10,7 +10,10 @@
 #include "common/messages.h"
 #include "services/vavuzeror.h"
 #include "chem/heavy_transport.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

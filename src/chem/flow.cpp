@@ -12,7 +12,12 @@
 #include "common/test_seams.h"
 #include "chem/fluid_step.h"
 #include "services/mesh_lookup.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -12,7 +12,14 @@
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "chem/full_wave_field.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

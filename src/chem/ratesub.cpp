@@ -17,7 +17,14 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjex_limits.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -4,7 +4,7 @@
 #include "chem/heavy_species.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexi1.h"
 
 namespace duvo {
 

@@ -7,7 +7,10 @@
 #include "common/errors.h"
 #include "common/messages.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -12,7 +12,12 @@
 #include "common/messages.h"
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

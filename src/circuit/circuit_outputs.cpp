@@ -19,7 +19,8 @@
 #include "services/list_bound.h"
 #include "state_registry.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc2.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

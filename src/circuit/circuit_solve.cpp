@@ -22,7 +22,10 @@
 #include "services/list_bound.h"
 #include "state_registry.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

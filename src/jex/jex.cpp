@@ -20,7 +20,8 @@
 #include "kin/kinetics.h"
 #include "surface/surface.h"
 #include "workcon.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 #include "worksf.h"
 
 namespace duvo {

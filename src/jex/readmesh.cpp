@@ -17,7 +17,13 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "common/test_seams.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr7.h"
 #include "zoneplan/meshfile.h"
 
 namespace duvo {

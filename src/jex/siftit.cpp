@@ -22,7 +22,22 @@
 #include "common/test_seams.h"
 #include "jex/mechanism_text.h"
 #include "chem/aerosol_subs.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexc4.h"
+#include "workjexc5.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexi7.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
+#include "workjexr8.h"
 
 namespace duvo {
 

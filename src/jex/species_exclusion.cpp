@@ -16,7 +16,8 @@
 #include "jex/mechanism_text.h"
 #include "jexbig.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

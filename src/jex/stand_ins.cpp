@@ -8,7 +8,10 @@
 #include "common/test_seams.h"
 #include "common/units.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 
 namespace duvo {
 

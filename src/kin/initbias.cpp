@@ -15,7 +15,12 @@
 #include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
 #include "services/mesh_lookup.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

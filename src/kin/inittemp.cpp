@@ -16,7 +16,15 @@
 #include "services/mesh_lookup.h"
 #include "sigmabank/sigmabank.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
 #include "workkin.h"
 
 namespace duvo {

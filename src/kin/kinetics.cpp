@@ -24,7 +24,15 @@
 #include "vok/random_streams.h"
 #include "workcon.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjex_limits.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -8,7 +8,12 @@
 #include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
 #include "services/mesh_lookup.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr4.h"
+#include "workjexr7.h"
 #include "workkin.h"
 
 namespace duvo {

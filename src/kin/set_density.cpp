@@ -22,7 +22,16 @@
 #include "services/mesh_lookup.h"
 #include "kin/smoothing.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -4,7 +4,8 @@
 #include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
 #include "work_eimplicit.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -14,7 +14,17 @@
 #include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
 #include "services/mesh_lookup.h"
-#include "workjex.h"
+#include "workjex_limits.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -12,7 +12,10 @@
 #include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
 #include "services/mesh_lookup.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -17,7 +17,10 @@
 #include "common/fortran_format.h"
 #include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -10,7 +10,7 @@
 
 #include "common/test_seams.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

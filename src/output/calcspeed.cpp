@@ -1,6 +1,10 @@
 #include "output/calcspeed.h"
 
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -15,7 +15,12 @@
 #include "common/test_seams.h"
 #include "output/output_writers.h"
 #include "output/plot_blocks.h"
-#include "workjex.h"
+#include "workjexc2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 
 namespace duvo {
 

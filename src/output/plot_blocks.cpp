@@ -1,6 +1,7 @@
 #include "output/plot_blocks.h"
 
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

@@ -13,7 +13,7 @@
 #include "common/test_seams.h"
 #include "output/output_writers.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexc2.h"
 
 namespace duvo {
 

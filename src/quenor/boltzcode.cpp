@@ -19,7 +19,12 @@
 #include "quenor/table_rates.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
 #include "workquenor.h"
 #include "workvok.h"
 

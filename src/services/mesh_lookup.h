@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "common/fstring.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
 
 namespace duvo {
 

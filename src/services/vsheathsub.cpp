@@ -17,7 +17,11 @@
 #include "common/errors.h"
 #include "services/checked_count.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -14,7 +14,10 @@
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -9,7 +9,6 @@
 #include "jexbig.h"
 #include "services/mesh_lookup.h"
 #include "sigmabank/sigmabank.h"
-#include "workjex.h"
 
 namespace duvo {
 

@@ -16,7 +16,7 @@
 #include "services/vsheathsub.h"
 #include "kin/kinetics.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "jexbig.h"
 #include "workkin.h"
 #include "worksf.h"
 

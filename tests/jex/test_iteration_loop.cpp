@@ -25,6 +25,15 @@
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -21,7 +21,8 @@
 #include "run_fixture.h"
 #include "test_support.h"
 #include "workcon.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 namespace {

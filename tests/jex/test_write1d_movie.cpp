@@ -16,7 +16,7 @@
 #include "common/units.h"
 #include "output/output_writers.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc2.h"
 
 namespace duvo {
 void zero_state_blocks();

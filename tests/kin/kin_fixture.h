@@ -20,7 +20,11 @@
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

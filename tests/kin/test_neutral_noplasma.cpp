@@ -12,6 +12,10 @@
 #include "call_trace.h"
 #include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

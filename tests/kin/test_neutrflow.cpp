@@ -10,6 +10,11 @@
 
 #include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workjexi1.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -10,6 +10,11 @@
 
 #include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

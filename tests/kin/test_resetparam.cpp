@@ -15,6 +15,14 @@
 #include "mechanism_run.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workjexc1.h"
+#include "workjexc4.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
 
 namespace duvo {
 namespace {

@@ -8,6 +8,10 @@
 #include "chem/waveforms.h"
 #include "kin_fixture.h"
 #include "workcs.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 
 namespace duvo {
 namespace {

@@ -16,6 +16,10 @@
 #include "services/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "solver_fixture.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {

@@ -11,6 +11,8 @@
 #include "services/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "solver_fixture.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 namespace {

@@ -15,6 +15,13 @@
 #include "quenor/quenor.h"
 #include "quenor/table_rates.h"
 #include "solver_fixture.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 
 namespace duvo {
 namespace {

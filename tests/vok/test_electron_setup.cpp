@@ -12,7 +12,13 @@
 #include "sigmabank/sigmabank.h"
 #include "test_support.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
 #include "workvok.h"
 
 namespace duvo {

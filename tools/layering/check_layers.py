@@ -11,7 +11,8 @@ Three graphs between the folders under src/ (the modules) are checked:
 An edge is allowed only from a module to one of a strictly lower rank. The
 check also fails on a cycle, on a folder that the table does not list, and
 on a table entry that names a folder that exists but is marked planned (or
-the other way round). It prints the table and the edges of each graph.
+the other way round), and on a module that uses another's symbols without
+linking it (directly or through a module it links). It prints the table and the edges of each graph.
 
 Exit status: 0 when every graph keeps the order, 1 otherwise, 2 on bad use.
 """
@@ -149,6 +150,17 @@ def symbol_graph(archives_file, modules):
     return edges
 
 
+def reachable(edges, start):
+    seen, todo = set(), [start]
+    while todo:
+        v = todo.pop()
+        for (a, b) in edges:
+            if a == v and b not in seen:
+                seen.add(b)
+                todo.append(b)
+    return seen
+
+
 def cycles(edges):
     """Strongly connected components of more than one module (Tarjan)."""
     graph = {}
@@ -215,6 +227,14 @@ def main():
         graphs.append(('cmake', cmake_graph(args.links, modules)))
     if args.archives:
         graphs.append(('symbols', symbol_graph(args.archives, modules)))
+    if args.links and args.archives:
+        # A module that uses another's symbols links it, directly or through
+        # a module it links: otherwise the program links only by the luck of
+        # its link line's order.
+        declared = graphs[1][1]
+        for (a, b), why in sorted(graphs[2][1].items()):
+            if b not in reachable(declared, a):
+                problems.append(f'symbols: {a} uses {b} ({why[0]}) but does not link it (CMakeLists.txt of src/{a})')
 
     for name, edges in graphs:
         print(f'\n{name} graph: {len(edges)} edges between modules')
