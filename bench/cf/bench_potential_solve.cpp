@@ -51,7 +51,12 @@
 #include "example_chamber.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 #include "workkin.h"
 
 namespace {

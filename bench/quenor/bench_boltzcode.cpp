@@ -19,9 +19,10 @@
 #include "boltzmann_state.h"
 #include "common/units.h"
 #include "jex/jex_main.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "quenor/quenor.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 #include "workquenor.h"
 #include "workvok.h"
 

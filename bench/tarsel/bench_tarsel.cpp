@@ -20,6 +20,10 @@
 #include "direct_field.h"
 #include "example_chamber.h"
 #include "rf_fixture.h"
+#include "workjexc3.h"
+#include "workjexi2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 
 namespace {
 

@@ -9,7 +9,12 @@
 #include "cf/fluid.h"
 #include "cf/fluid_loop.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -11,9 +11,17 @@
 
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workkin.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 

@@ -8,14 +8,25 @@
 #include <cstdlib>
 
 #include "cf/fluid_loop.h"
-#include "jex/output_writers.h"
-#include "kin/mesh_lookup.h"
+#include "output/output_writers.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
 #include "work_freq_lf.h"
 #include "work_maxwell.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -7,7 +7,12 @@
 
 #include "cf/fluid_loop.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -16,19 +16,32 @@
 #include <string>
 #include <vector>
 
+#include "cf/coil_impedance.h"
 #include "cf/fluid_loop.h"
 #include "cf/full_wave.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "surface/surface.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
 #include "workkin.h"
 #include "workpulse.h"
 #include "worksputter.h"
@@ -403,7 +416,7 @@ void sputtered_flux_density() {
 }  // namespace
 
 void cffinal(int& IESONLY, int MODE) {
-  trace_call("cffinal(" + std::to_string(IESONLY) + "," + std::to_string(MODE) + ")");
+  trace_call("cffinal", IESONLY, MODE);
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;

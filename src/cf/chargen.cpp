@@ -8,11 +8,14 @@
 #include "cf/fluid.h"
 #include "cf/fluid_loop.h"
 #include "cf/potential.h"
-#include "jex/calltrace.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 
@@ -96,7 +99,7 @@ void rhosub() {
 }
 
 void chargen(int MODE) {
-  trace_call("chargen(" + std::to_string(MODE) + ")");
+  trace_call("chargen", MODE);
   auto& wp = workpotential;
   auto& DEN = workkind1.DEN;
   const auto& ICHARGE = workjexi1.ICHARGE;

@@ -18,16 +18,28 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "common/test_seams.h"
+#include "chem/heavy_species.h"
+#include "cf/temperature_step.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "surface/surface.h"
 #include "work_eimplicit.h"
 #include "work_freq_lf.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -71,8 +83,6 @@ struct CoeffsaSaved {
 CoeffsaSaved saved;
 DUVO_STATE_RESET(coeffsa_saved, [] { saved = CoeffsaSaved{}; })
 
-PotentialSolveDouble solve_double = nullptr;
-DUVO_STATE_RESET(coeffsa_solve_double, [] { solve_double = nullptr; })
 
 bool rf_resolved() { return workjexi2.IRIE != 0 && workjexi2.ITER >= std::abs(workjexi2.IRIE); }
 
@@ -517,10 +527,7 @@ void start_cycle(int& IFIRST) {
 // S5: the potential solve the options select.
 void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
   const Workkini1& k1 = workkini1;
-  if (solve_double != nullptr) {
-    solve_double(IERR, NTRY, NTRYMAX);
-    return;
-  }
+  if (potential_solve_double(IERR, NTRY, NTRYMAX)) return;
   if (k1.IPOISSON_SPARSE_ON == 1) {
     poisson_sparse(IERR, NTRY, NTRYMAX);
   } else if (k1.IEMOM_ON == 1 && k1.IMAXWELL_ON == 0) {
@@ -541,8 +548,6 @@ void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
 }
 
 }  // namespace
-
-void set_potential_solve_double(PotentialSolveDouble solve) { solve_double = solve; }
 
 void low_frequency_setup() {
   const Workjexi2& i2 = workjexi2;

@@ -10,17 +10,22 @@
 #include <string>
 
 #include "cf/charged.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/face_mesh.h"
 #include "common/messages.h"
-#include "kin/full_wave_field.h"
-#include "kin/heavy_species.h"
-#include "kin/mesh_lookup.h"
-#include "kin/neutral_transport.h"
+#include "chem/full_wave_field.h"
+#include "chem/heavy_species.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
 #include "workcf.h"
 #include "workiivok.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -6,12 +6,15 @@
 #include <cstdlib>
 
 #include "cf/charged.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/face_mesh.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

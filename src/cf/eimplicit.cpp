@@ -12,10 +12,16 @@
 #include "cf/eimplicit_electrons.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 

@@ -20,10 +20,13 @@
 
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 

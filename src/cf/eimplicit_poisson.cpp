@@ -9,10 +9,14 @@
 #include <algorithm>
 
 #include "cf/potential.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
 #include "workkin.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
 
 namespace duvo {
 

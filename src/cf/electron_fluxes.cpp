@@ -10,6 +10,10 @@
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 

@@ -6,15 +6,19 @@
 #include <cstdlib>
 
 #include "cf/charged.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/face_mesh.h"
 #include "cf/potential.h"
 #include "common/messages.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjex_limits.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -8,9 +8,14 @@
 
 #include "cf/emom.h"
 #include "cf/potential.h"
-#include "jex/calltrace.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "services/mesh_lookup.h"
 #include "work_maxwell.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 
 namespace duvo {
 

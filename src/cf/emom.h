@@ -10,7 +10,9 @@
 
 #include "potential_arrays.h"
 #include "work_emom.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

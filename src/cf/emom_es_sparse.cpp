@@ -13,11 +13,15 @@
 #include "cf/potential.h"
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "common/messages.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 

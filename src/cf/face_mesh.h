@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "cf/charged.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

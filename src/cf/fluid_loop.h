@@ -4,7 +4,6 @@
 // from, each a function of plain arguments.
 #pragma once
 
-#include <complex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,10 +104,6 @@ void prfgendc();
 // (PE), and those under ion impact (yield GI) (A/cm^2). The current into
 // the material is A x J on sides 1 and 3 and -A x J on sides 2 and 4.
 double material_face_current(int side, double X, float GE, double qe, double NF, float GN, double PE, float GI);
-// Impedance of a coil's electrode path from ntrf phase samples at times
-// TPHASE of its applied voltage V and its current I out of the electrode
-// (single-precision phasors at the coil frequency FREQC).
-std::complex<float> coil_impedance(int ntrf, double FREQC, const double* TPHASE, const double* V, const double* I);
 // Sheath-width factor after one call: halfway from W toward sqrt(g),
 // clamped to 0.01 .. 1, with g the displacement charge DISP over the rf
 // charge 3.2e-19 FREQ pi, the electron density ne + 1e7 and the width.
@@ -116,11 +111,5 @@ float sheath_width_factor(float W, float DISP, double FREQ, double ne, float wid
 // Pressure-control factor of a region with set pressure PSET and measured
 // pressure p (torr): 1 +- min(|rel|, 0.1), or 0.025 with IMAGNETRON = 1.
 double pressure_factor(float PSET, double p, int IMAGNETRON);
-
-// --- Test seam -------------------------------------------------------------
-// A potential solve a test puts in place of the solver the options select
-// (nullptr: the selected solver).
-using PotentialSolveDouble = void (*)(int& IERR, int NTRY, int NTRYMAX);
-void set_potential_solve_double(PotentialSolveDouble solve);
 
 }  // namespace duvo

@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "cf/charged.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

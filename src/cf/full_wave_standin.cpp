@@ -3,13 +3,13 @@
 #include <string>
 
 #include "cf/full_wave.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 
 namespace duvo {
 
 void maxwell_fields_init() { trace_stand_in("maxwell_fields_init"); }
 void maxwell_bc() { trace_stand_in("maxwell_bc"); }
-void bf_fourier(int&, int MODE, int&) { trace_stand_in("bf_fourier(" + std::to_string(MODE) + ")"); }
-void current_fourier(int MODE) { trace_stand_in("current_fourier(" + std::to_string(MODE) + ")"); }
+void bf_fourier(int&, int MODE, int&) { trace_stand_in("bf_fourier", MODE); }
+void current_fourier(int MODE) { trace_stand_in("current_fourier", MODE); }
 
 }  // namespace duvo

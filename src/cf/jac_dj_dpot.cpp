@@ -8,6 +8,8 @@
 #include "cf/potential_detail.h"
 #include "potential_arrays.h"
 #include "workkin.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

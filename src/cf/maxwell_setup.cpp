@@ -1,6 +1,6 @@
 // Stand-in: the full-wave Maxwell set-up is not built yet; its entries record their calls.
 #include "cf/fluid.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 
 namespace duvo {
 

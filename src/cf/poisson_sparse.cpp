@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cf/multigrid.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "common/messages.h"
@@ -20,6 +20,11 @@
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 
 namespace duvo {
 

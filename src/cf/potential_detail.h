@@ -2,6 +2,7 @@
 #pragma once
 
 #include "potential_arrays.h"
+#include "workjexr2.h"
 
 namespace duvo::potential_detail {
 

@@ -7,6 +7,11 @@
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 
 namespace duvo {
 

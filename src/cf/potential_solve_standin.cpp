@@ -1,7 +1,7 @@
 // Stand-in: the sparse solve of the full-wave field is not built yet; its
 // entry records its calls.
 #include "cf/potential_solve.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 
 namespace duvo {
 

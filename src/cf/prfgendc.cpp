@@ -7,11 +7,15 @@
 #include <cmath>
 
 #include "cf/fluid_loop.h"
-#include "jex/calltrace.h"
-#include "kin/mesh_lookup.h"
+#include "common/test_seams.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -6,6 +6,9 @@
 #include "cf/potential.h"
 #include "potential_arrays.h"
 #include "workkin.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
 
 namespace duvo {
 

@@ -8,14 +8,19 @@
 #include <string>
 
 #include "cf/charged.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {

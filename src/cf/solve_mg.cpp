@@ -18,6 +18,8 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "potential_arrays.h"
+#include "workjexd2.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

@@ -13,14 +13,18 @@
 #include <vector>
 
 #include "cf/mg_level.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "cf/multigrid.h"
 #include "cf/potential.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 #include "workkin.h"
 
 namespace duvo {

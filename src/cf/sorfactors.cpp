@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "cf/potential.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "common/messages.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workkin.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 

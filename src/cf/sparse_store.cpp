@@ -4,7 +4,7 @@
 #include "dsos/dslucs.h"
 #include "dsos/dslugm.h"
 #include "sparse_solver.h"
-#include "workjex.h"
+#include "workjexi4.h"
 
 namespace duvo {
 

@@ -16,10 +16,11 @@
 #include "circuit/circuit_work.h"
 #include "common/fortran_format.h"
 #include "common/units.h"
-#include "jex/check_rules.h"
+#include "services/list_bound.h"
 #include "state_registry.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc2.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

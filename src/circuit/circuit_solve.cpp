@@ -18,11 +18,14 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "dsos/dsos.h"
-#include "jex/calltrace.h"
-#include "jex/check_rules.h"
+#include "common/test_seams.h"
+#include "services/list_bound.h"
 #include "state_registry.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

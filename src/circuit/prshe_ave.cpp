@@ -15,11 +15,18 @@
 
 #include "circuit/circuit.h"
 #include "common/farray.h"
-#include "jex/check_rules.h"
+#include "services/list_bound.h"
 #include "jexbig.h"
 #include "state_registry.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -6,7 +6,6 @@
 
 #include "common/errors.h"
 #include "common/units.h"
-#include "state_registry.h"
 
 namespace duvo {
 
@@ -22,8 +21,6 @@ struct KeptBlock {
 constexpr std::size_t kKeptBlocks = 200;
 std::deque<KeptBlock> stage_blocks;
 long stage_dropped = 0;
-
-DUVO_STATE_RESET(message_stage, [] { begin_message_stage(); })
 
 template <class Lines>
 void keep(Sink sink, const Lines& lines) {

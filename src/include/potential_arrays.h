@@ -8,14 +8,15 @@
 // work slice (the electron temperature and collision frequency of the call,
 // the smoothing scratch and the per-reaction rates), which the kinetics
 // clearing (zeroglobal) sets to zero at every kinetics call. The mesh bounds
-// and the SOR tolerance are words of the main module's blocks (workjex.h).
+// and the SOR tolerance are words of the main module's blocks (workjexi2.h, workjexd2.h).
 //
 // All node arrays have the shape (0:81, -5:71), radial index fastest. The
 // coefficients are stored normalised: divided by the centre coefficient and
 // multiplied by the relaxation factor handed to the solver.
 #pragma once
 
-#include "workjex.h"  // mesh bounds (workjexi2) and SORERR (workjexd2)
+#include "workjexd2.h"  // SORERR
+#include "workjexi2.h"  // mesh bounds
 
 #include <cstdint>
 

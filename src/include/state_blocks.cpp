@@ -2,14 +2,49 @@
 // blocks it shares with the circuit, controller and ion Monte Carlo modules.
 // They live in their own library so that every module can link them without
 // linking the main program.
+#include "common/messages.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc2.h"
+#include "workjexc3.h"
+#include "workjexc4.h"
+#include "workjexc5.h"
+#include "workjexc8.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexd8.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexi7.h"
+#include "workjexpc.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
+#include "workjexr8.h"
+#include "workjexplot.h"
 #include "state_registry.h"
 
 namespace duvo {
 
+// The message blocks kept of the current stage (the foundation registers
+// no state of its own: the registry sits above it).
+DUVO_STATE_RESET(message_stage, [] { begin_message_stage(); })
+
+// The block that holds only the names of the surface return species.
+DUVO_STATE_BLOCK(Workjexc4, workjexc4)
+// Fields the output writers and the restart file carry until their owners land.
+DUVO_STATE_BLOCK(Workjexfields, workjexfields)
+DUVO_STATE_BLOCK(Workjexplot, workjexplot)
 DUVO_STATE_BLOCK(Workjexi1, workjexi1)
 DUVO_STATE_BLOCK(Workjexi2, workjexi2)
 DUVO_STATE_BLOCK(Workjexi3, workjexi3)

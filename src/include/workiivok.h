@@ -1,7 +1,7 @@
 // Global state blocks of the ion Monte Carlo.
 //
 // One plain struct per block and one global instance named after it, defined
-// once (src/jex/state_blocks.cpp). Every slot starts at zero (strings at zero
+// once (src/include/state_blocks.cpp). Every slot starts at zero (strings at zero
 // bytes) until setdefault stores the option defaults.
 #pragma once
 

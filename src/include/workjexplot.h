@@ -1,11 +1,10 @@
 // State block of the plot writers (result file, movie, Tecplot conversions):
 // the quantities they derive. The plot arrays of modules not yet landed are
-// in Workjexfields (workjex.h). Defined in src/jex/state_blocks.cpp.
+// in Workjexfields (workjexfields.h). Defined in src/include/state_blocks.cpp.
 #pragma once
 
 #include "common/farray.h"
 #include "jexbig.h"
-#include "workjex.h"
 
 namespace duvo {
 

@@ -23,7 +23,6 @@
 #include "common/fstring.h"
 #include "jexa.h"
 #include "jexbig.h"
-#include "workjex.h"
 
 namespace duvo {
 

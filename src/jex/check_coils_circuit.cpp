@@ -11,7 +11,11 @@
 #include "jex/check_rules.h"
 #include "jexbig.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 

@@ -8,7 +8,15 @@
 #include "jex/check_rules.h"
 #include "jexbig.h"
 #include "workcon.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 

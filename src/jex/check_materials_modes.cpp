@@ -9,11 +9,21 @@
 #include <cstdlib>
 
 #include "jex/check_rules.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "jexbig.h"
 #include "sparse_solver.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexc5.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
 
 namespace duvo {
 

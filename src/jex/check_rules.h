@@ -19,6 +19,7 @@
 #include "common/fstring.h"
 #include "common/messages.h"
 #include "jex/check_input.h"
+#include "services/list_bound.h"
 
 namespace duvo {
 
@@ -70,9 +71,6 @@ struct SizeSwitchRule {
   std::string_view layout;
 };
 void apply_size_switch_rules(CheckRun& run, std::span<const SizeSwitchRule> rules);
-
-// Loop bound of a list option: its count limited to the list's length.
-constexpr int list_bound(int count, int length) { return count < 0 ? 0 : (count > length ? length : count); }
 
 // A material code that occurs among CMATSA(1..IMATS) of the mesh.
 bool mesh_has_material(const FString<1>& code);

@@ -5,7 +5,14 @@
 
 #include "jex/check_rules.h"
 #include "jexbig.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexc8.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexpc.h"
+#include "workjexr5.h"
 
 namespace duvo {
 

@@ -7,7 +7,14 @@
 #include "jex/check_rules.h"
 #include "jexbig.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexc8.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 

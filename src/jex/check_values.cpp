@@ -11,7 +11,8 @@
 
 #include "jex/check_rules.h"
 #include "jex/option_catalogue.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 

@@ -18,9 +18,19 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
 
 namespace duvo {
 

@@ -19,7 +19,14 @@
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc2.h"
+#include "workjexc3.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 
 namespace duvo {
 

@@ -15,14 +15,15 @@
 #include "common/messages.h"
 #include "common/timer.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "jex/iteration_report.h"
+#include "services/checked_count.h"
 #include "jex/jex_main.h"
-#include "jex/output_writers.h"
-#include "jex/plot_sources.h"
+#include "output/output_writers.h"
+#include "output/plot_sources.h"
 #include "jex/power.h"
 #include "jex/restart.h"
-#include "jex/writemovie.h"
+#include "output/writemovie.h"
 #include "kin/heavy_particles.h"
 #include "kin/kinetics.h"
 #include "quenor/quenor.h"
@@ -35,7 +36,11 @@
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 #include "worksf.h"
 
 namespace duvo {
@@ -321,7 +326,7 @@ bool outer_iteration(int& previous_seconds) {
   Workjexi2& i2 = workjexi2;
   JexMain& m = jexmain;
 
-  trace_call("iteration " + std::to_string(i2.ITER));
+  trace_iteration(i2.ITER);
   begin_message_stage();
   open_unit(kReportUnit, "jex.out", FileStatus::Old, FileForm::Formatted, FilePosition::Append);
 

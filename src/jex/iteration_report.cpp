@@ -4,6 +4,7 @@
 // the voltages the power bookkeeping has just adjusted; and the density
 // table with the fractional change of every region-average density.
 #include "jex/iteration_report.h"
+#include "services/checked_count.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,7 +14,19 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "jex/jex_main.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 
@@ -244,14 +257,6 @@ void averages_or_adjustments(int metals) {
 }
 
 }  // namespace
-
-int checked_count(std::string_view name, int value, int limit, std::string_view limit_name) {
-  if (value <= limit) return value;
-  const std::string what = "     " + std::string(name) + " = " + std::to_string(value) + " exceeds its limit " +
-                           std::string(limit_name) + " = " + std::to_string(limit) + ".";
-  message(Sink::ReportFirst, {"", "", "**** ERROR ****", what});
-  error_stop();
-}
 
 float fractional_change(int r, int k) {
   const int current = workjexi4.IDENSLOT == 1 ? 1 : 2;

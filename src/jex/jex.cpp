@@ -14,13 +14,14 @@
 #include "jex/siftit.h"
 #include "jex/species_exclusion.h"
 #include "jex/stand_ins.h"
-#include "jex/vavuzeror.h"
-#include "kin/aerosol_subs.h"
+#include "services/vavuzeror.h"
+#include "chem/aerosol_subs.h"
 #include "kin/check_pcmcvelo.h"
 #include "kin/kinetics.h"
 #include "surface/surface.h"
 #include "workcon.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 #include "worksf.h"
 
 namespace duvo {

@@ -16,8 +16,14 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "workjex.h"
+#include "common/test_seams.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr7.h"
 #include "zoneplan/meshfile.h"
 
 namespace duvo {

@@ -21,13 +21,23 @@
 #include "common/messages.h"
 #include "common/records.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "jex/output_writers.h"
+#include "common/test_seams.h"
+#include "output/output_writers.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcs.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -492,7 +502,7 @@ void read_restart() {
 }  // namespace
 
 void write_read_restart(int MODE) {
-  trace_call("write_read_restart(" + std::to_string(MODE) + ")");
+  trace_call("write_read_restart", MODE);
   try {
     if (MODE == 1) write_restart();
     if (MODE == 2) read_restart();

@@ -6,7 +6,11 @@
 #include "jex/jex_main.h"
 #include "jex/option_catalogue.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexd2.h"
+#include "workjexd8.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 

@@ -12,11 +12,12 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "jex/mechanism_text.h"
 #include "jexbig.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

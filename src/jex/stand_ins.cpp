@@ -5,9 +5,13 @@
 
 #include "common/errors.h"
 #include "common/messages.h"
+#include "common/test_seams.h"
 #include "common/units.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 
 namespace duvo {
 
@@ -52,11 +56,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
   };
   return rows;
-}
-
-bool& stand_ins_allowed() {
-  static bool allowed = false;
-  return allowed;
 }
 
 void refuse_stand_ins() {

@@ -26,8 +26,4 @@ const std::vector<StandInRow>& stand_in_rows();
 // after the option checks, before any set-up.
 void refuse_stand_ins();
 
-// Tests that drive the whole start-up with stand-in modules switch the
-// refusal off; the program never does.
-bool& stand_ins_allowed();
-
 }  // namespace duvo

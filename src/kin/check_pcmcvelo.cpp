@@ -1,7 +1,7 @@
 // The heavy-particle Monte Carlo is not built yet: its entry records its call.
 #include "kin/check_pcmcvelo.h"
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 
 namespace duvo {
 

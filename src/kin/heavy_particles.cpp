@@ -2,7 +2,7 @@
 // built yet: their entries record their calls.
 #include "kin/heavy_particles.h"
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 
 namespace duvo {
 

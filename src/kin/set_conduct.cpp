@@ -4,11 +4,16 @@
 #include <algorithm>
 
 #include "common/constants.h"
-#include "jex/calltrace.h"
-#include "jex/iteration_report.h"
+#include "common/test_seams.h"
+#include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
-#include "kin/mesh_lookup.h"
-#include "workjex.h"
+#include "services/mesh_lookup.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr4.h"
+#include "workjexr7.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -1,10 +1,11 @@
 // The implicit-electron index store: the cells of the implicit electron
 // solve (plasma cells and the non-metal cells beside them) and the faces by
 // which its wall cells meet non-plasma cells.
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
 #include "work_eimplicit.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

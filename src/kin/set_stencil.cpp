@@ -11,11 +11,14 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
-#include "jex/iteration_report.h"
+#include "common/test_seams.h"
+#include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
-#include "kin/mesh_lookup.h"
-#include "workjex.h"
+#include "services/mesh_lookup.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

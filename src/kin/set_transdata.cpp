@@ -15,9 +15,12 @@
 
 #include "common/errors.h"
 #include "common/fortran_format.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 #include "workkin.h"
 
 namespace duvo {

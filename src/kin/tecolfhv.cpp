@@ -3,11 +3,16 @@
 // copied across the boundary faces, and the densities of the photon species.
 #include <algorithm>
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
 #include "kin/smoothing.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

@@ -10,7 +10,12 @@
 #include "quenor/table_rates.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 #include "workquenor.h"
 #include "workvok.h"
 

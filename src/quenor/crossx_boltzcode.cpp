@@ -12,7 +12,11 @@
 #include "sigmabank/sigmabank.h"
 #include "sigmabank_state.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 #include "workquenor.h"
 #include "workvok.h"
 

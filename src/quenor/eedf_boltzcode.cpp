@@ -18,7 +18,7 @@
 #include "common/messages.h"
 #include "quenor/boltzmann_solver.h"
 #include "state_registry.h"
-#include "workjex.h"
+#include "workjexi2.h"
 
 namespace duvo {
 

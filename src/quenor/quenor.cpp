@@ -7,11 +7,14 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "quenor/boltzmann_solver.h"
 #include "quenor/table_rates.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr4.h"
 #include "workquenor.h"
 #include "workvok.h"
 

@@ -14,7 +14,8 @@
 #include "common/units.h"
 #include "quenor/boltzmann_solver.h"
 #include "quenor/quenor.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workquenor.h"
 
 namespace duvo {

@@ -10,7 +10,12 @@
 #include "quenor/table_rates.h"
 #include "tarsel/tarsel.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 #include "workquenor.h"
 #include "workvok.h"
 

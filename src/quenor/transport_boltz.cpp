@@ -5,7 +5,9 @@
 #include "quenor/boltzmann_solver.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
 #include "workquenor.h"
 #include "workvok.h"
 

@@ -1,7 +1,7 @@
 // The surface kinetics module is not built yet: its entry records its call.
 #include "surface/photon_sources_surface.h"
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 
 namespace duvo {
 

@@ -13,7 +13,11 @@
 #include "state_registry.h"
 #include "tarsel/matching.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -13,7 +13,10 @@
 #include "state_registry.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexc2.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -11,7 +11,13 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -12,7 +12,12 @@
 #include "common/messages.h"
 #include "state_registry.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -10,7 +10,11 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr7.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -17,7 +17,17 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
 #include "worktarsel.h"
 
 namespace duvo {

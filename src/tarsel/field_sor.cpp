@@ -8,7 +8,10 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
 #include "worktarsel.h"
 
 namespace duvo {

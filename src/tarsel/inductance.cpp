@@ -13,7 +13,10 @@
 #include "common/messages.h"
 #include "tarsel/inductance_tables.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -10,10 +10,19 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -1,7 +1,7 @@
 // The tensor-conductivity and microwave field solvers and the static
 // magnetic field are not built yet: their entries record their calls (a deck
 // that switches them on is refused at start-up).
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "tarsel/tarsel.h"
 
 namespace duvo {

@@ -12,9 +12,12 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 #include "worktarsel.h"
 
 namespace duvo {

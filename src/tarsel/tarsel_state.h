@@ -11,7 +11,7 @@
 #include <span>
 
 #include "common/farray.h"
-#include "workjex.h"
+#include "workjexi3.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -8,9 +8,8 @@
 #include <algorithm>
 
 #include "jexbig.h"
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "sigmabank/sigmabank.h"
-#include "workjex.h"
 
 namespace duvo {
 

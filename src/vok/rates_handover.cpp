@@ -2,7 +2,7 @@
 // electron Monte Carlo and the table path) to the fluid chemistry.
 #include <algorithm>
 
-#include "kin/mesh_lookup.h"
+#include "services/mesh_lookup.h"
 #include "vok/electron_setup.h"
 #include "workcf.h"
 #include "workjex.h"

@@ -9,7 +9,9 @@
 #include "sigmabank/sigmabank.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workvok.h"
 
 namespace duvo {

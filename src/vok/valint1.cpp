@@ -7,9 +7,14 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "vok/electron_setup.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr1.h"
 #include "workvok.h"
 
 namespace duvo {

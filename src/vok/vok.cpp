@@ -1,7 +1,7 @@
 // The electron Monte Carlo is not built yet: its entry records its call.
 #include "vok/vok.h"
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 
 namespace duvo {
 

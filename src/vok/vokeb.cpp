@@ -2,7 +2,7 @@
 // calls.
 #include "vok/vokeb.h"
 
-#include "jex/calltrace.h"
+#include "common/test_seams.h"
 
 namespace duvo {
 

@@ -9,7 +9,11 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 #include "workkin.h"
 #include "workquenor.h"
 

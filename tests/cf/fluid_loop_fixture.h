@@ -14,13 +14,24 @@
 #include <vector>
 
 #include "cf/fluid_loop.h"
-#include "jex/calltrace.h"
+#include "call_trace.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "test_support.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo::test {

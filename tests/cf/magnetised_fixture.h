@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "potential_fixture.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo::test {
 

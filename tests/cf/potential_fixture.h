@@ -9,7 +9,13 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
-#include "workjex.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 #include "workkin.h"
 
 namespace duvo::test {

@@ -13,6 +13,12 @@
 #include "charged_fixture.h"
 #include "test_support.h"
 #include "work_maxwell.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 
 namespace duvo::test {
 namespace {

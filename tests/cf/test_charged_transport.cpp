@@ -17,6 +17,14 @@
 #include "test_support.h"
 #include "work_maxwell.h"
 #include "workiivok.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 
 namespace duvo::test {
 namespace {

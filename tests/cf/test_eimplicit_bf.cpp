@@ -11,6 +11,9 @@
 
 #include "cf/potential.h"
 #include "magnetised_fixture.h"
+#include "workjexi1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 
 namespace duvo {
 namespace {

@@ -10,6 +10,10 @@
 #include "cf/eimplicit_electrons.h"
 #include "cf/potential.h"
 #include "magnetised_fixture.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 
 namespace duvo {
 namespace {

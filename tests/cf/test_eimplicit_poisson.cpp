@@ -12,6 +12,8 @@
 
 #include "cf/potential.h"
 #include "magnetised_fixture.h"
+#include "workjexi1.h"
+#include "workjexi4.h"
 
 namespace duvo {
 namespace {

@@ -17,6 +17,13 @@
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "work_maxwell.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <string>
 
+#include "cf/coil_impedance.h"
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
 #include "work_freq_lf.h"
@@ -19,6 +20,20 @@
 #include "workpulse.h"
 #include "worksputter.h"
 #include "worktarsel.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
 
 namespace duvo::test {
 namespace {

@@ -16,7 +16,18 @@
 #include "cf/fluid.h"
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
-#include "kin/heavy_species.h"
+#include "chem/heavy_species.h"
+
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr1.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
 
 namespace duvo::test {
 namespace {

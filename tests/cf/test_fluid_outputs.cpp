@@ -11,6 +11,16 @@
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
 #include "workcf.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo::test {
 namespace {

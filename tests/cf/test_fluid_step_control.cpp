@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "fluid_loop_fixture.h"
+#include "workjexd2.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo::test {
 namespace {

@@ -12,6 +12,8 @@
 #include "mg_problem.h"
 #include "common/errors.h"
 #include "potential_arrays.h"
+#include "workjexd2.h"
+#include "workjexi2.h"
 
 namespace duvo {
 namespace {

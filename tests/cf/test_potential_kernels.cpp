@@ -11,6 +11,9 @@
 #include "cf/potential.h"
 #include "potential_fixture.h"
 #include "test_support.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 namespace {

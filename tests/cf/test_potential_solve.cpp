@@ -13,7 +13,9 @@
 
 #include "cf/potential.h"
 #include "common/units.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 #include "potential_fixture.h"
 #include "test_support.h"
 

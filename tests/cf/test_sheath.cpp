@@ -12,6 +12,9 @@
 #include "cf/charged.h"
 #include "charged_fixture.h"
 #include "test_support.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr5.h"
 
 namespace duvo::test {
 namespace {

@@ -26,7 +26,13 @@
 #include "jex/readmesh.h"
 #include "test_support.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr4.h"
 #include "workkin.h"
 
 namespace duvo::test {

@@ -11,7 +11,8 @@
 #include "circuit/circuit_work.h"
 #include "circuit_fixture.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc2.h"
+#include "workjexi2.h"
 
 namespace duvo {
 namespace {

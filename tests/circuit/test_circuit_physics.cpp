@@ -14,6 +14,7 @@
 #include "circuit/circuit_work.h"
 #include "circuit_fixture.h"
 #include "workcs.h"
+#include "workjexi2.h"
 
 namespace duvo {
 namespace {

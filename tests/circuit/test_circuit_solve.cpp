@@ -14,7 +14,11 @@
 #include "circuit_fixture.h"
 #include "common/errors.h"
 #include "workcs.h"
-#include "workjex.h"
+#include "workjexc2.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

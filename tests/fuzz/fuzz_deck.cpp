@@ -10,7 +10,8 @@
 #include "jex/jex_main.h"
 #include "jex/readmesh.h"
 #include "jex/siftit.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace {
 

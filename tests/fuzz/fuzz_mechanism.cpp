@@ -6,7 +6,8 @@
 #include "jex/jex_main.h"
 #include "jex/siftit.h"
 #include "jex/species_exclusion.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi3.h"
 
 namespace {
 

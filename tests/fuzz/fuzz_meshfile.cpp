@@ -5,7 +5,7 @@
 #include "jex/geometry.h"
 #include "jex/jex_main.h"
 #include "jex/readmesh.h"
-#include "workjex.h"
+#include "workjexr4.h"
 
 namespace {
 

@@ -18,14 +18,21 @@
 #include "jex/check_input.h"
 #include "jex/check_rules.h"
 #include "jex/jex_main.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "jexbig.h"
 #include "run_fixture.h"
 #include "test_support.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo::test {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "common/units.h"
-#include "jex/calltrace.h"
+#include "call_trace.h"
 #include "jex/jex_main.h"
 #include "jex/power.h"
-#include "jex/vsheathsub.h"
+#include "services/vsheathsub.h"
 #include "kin/kinetics.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "jexbig.h"
 #include "workkin.h"
 #include "worksf.h"
 

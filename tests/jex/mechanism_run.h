@@ -12,7 +12,10 @@
 #include "jex/jex_main.h"
 #include "jex/siftit.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexc4.h"
+#include "workjexi3.h"
+#include "workjexi5.h"
 
 namespace duvo::test {
 

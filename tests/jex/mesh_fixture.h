@@ -16,7 +16,9 @@
 #include "common/units.h"
 #include "jex/jex_main.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi2.h"
+#include "workjexr4.h"
 #include "zoneplan/generator.h"
 #include "zoneplan/meshfile.h"
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "call_trace.h"
 #include "common/errors.h"
 #include "common/units.h"
 #include "deck_builder.h"
@@ -100,7 +101,7 @@ inline void shorten_fluid_calls() { set_deck_option("DTPOS", "1.0E-7, DTPOSFIRST
 // always refuses them).
 inline int run_jex_in_place(std::string& error) {
   int status = 0;
-  stand_ins_allowed() = true;
+  set_stand_ins_allowed(true);
   testing::internal::CaptureStdout();
   try {
     jex();
@@ -111,7 +112,7 @@ inline int run_jex_in_place(std::string& error) {
     error = e.what();
   }
   testing::internal::GetCapturedStdout();
-  stand_ins_allowed() = false;
+  set_stand_ins_allowed(false);
   close_all_units();
   return status;
 }

@@ -3,8 +3,12 @@
 // face of a row reads.
 #include <gtest/gtest.h>
 
-#include "jex/calcspeed.h"
-#include "workjex.h"
+#include "output/calcspeed.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
 #include "workkin.h"
 
 namespace duvo {

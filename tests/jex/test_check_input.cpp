@@ -6,6 +6,18 @@
 #include <sys/wait.h>
 
 #include "check_fixture.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexc8.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexpc.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

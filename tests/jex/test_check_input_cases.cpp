@@ -4,6 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "check_fixture.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexc5.h"
+#include "workjexc8.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexpc.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {

@@ -16,7 +16,17 @@
 #include "jex/readmesh.h"
 #include "mesh_fixture.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {

@@ -15,7 +15,15 @@
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc2.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -19,12 +19,21 @@
 #include "deck_builder.h"
 #include "jex/iteration_loop.h"
 #include "jex/iteration_report.h"
-#include "jex/output_writers.h"
+#include "output/output_writers.h"
 #include "loop_fixture.h"
 #include "run_fixture.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

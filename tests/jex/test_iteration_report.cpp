@@ -9,6 +9,19 @@
 #include "common/units.h"
 #include "jex/iteration_report.h"
 #include "loop_fixture.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

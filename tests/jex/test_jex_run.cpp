@@ -15,13 +15,14 @@
 #include "common/fortran_format.h"
 #include "common/units.h"
 #include "deck_builder.h"
-#include "jex/calltrace.h"
+#include "call_trace.h"
 #include "jex/jex_main.h"
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "test_support.h"
 #include "workcon.h"
-#include "workjex.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 namespace {

@@ -13,10 +13,15 @@
 #include <vector>
 
 #include "common/fortran_format.h"
-#include "jex/calltrace.h"
-#include "kin/heavy_species.h"
+#include "call_trace.h"
+#include "chem/heavy_species.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 #include "workkin.h"
 #include "run_fixture.h"
 #include "test_support.h"

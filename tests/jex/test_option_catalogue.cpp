@@ -16,7 +16,16 @@
 #include "workcs.h"
 #include "workcon.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexd2.h"
+#include "workjexd8.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexpc.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -12,10 +12,17 @@
 #include <numbers>
 
 #include "cf/potential.h"
-#include "jex/plot_sources.h"
+#include "output/plot_sources.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
 #include "workjexplot.h"
 #include "workkin.h"
 

@@ -13,7 +13,13 @@
 #include "jex/readmesh.h"
 #include "mesh_fixture.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {

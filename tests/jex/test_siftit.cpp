@@ -12,6 +12,20 @@
 
 #include "mechanism_run.h"
 #include "run_fixture.h"
+#include "workjexc1.h"
+#include "workjexc4.h"
+#include "workjexc5.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexi7.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
+#include "workjexr8.h"
 
 namespace duvo {
 namespace {

@@ -8,6 +8,12 @@
 
 #include "jex/species_exclusion.h"
 #include "mechanism_run.h"
+#include "workjexc1.h"
+#include "workjexc4.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

@@ -18,7 +18,11 @@
 #include "test_support.h"
 #include "workcs.h"
 #include "workiivok.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
 
 namespace duvo {
 namespace {

@@ -13,7 +13,7 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/units.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "sigmabank/sigmabank.h"
 #include "test_support.h"
 

@@ -7,8 +7,13 @@
 #include <cmath>
 #include <limits>
 
-#include "jex/vsheathsub.h"
+#include "services/vsheathsub.h"
 #include "loop_fixture.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 
 namespace duvo {
 namespace {

@@ -11,11 +11,23 @@
 
 #include "common/fstring.h"
 #include "common/units.h"
-#include "jex/output_writers.h"
-#include "jex/write1d.h"
+#include "output/output_writers.h"
+#include "output/write1d.h"
 #include "potential_arrays.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexc8.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
 
 namespace duvo {
 void zero_state_blocks();

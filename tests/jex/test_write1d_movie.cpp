@@ -14,9 +14,9 @@
 #include "common/fortran_format.h"
 #include "common/fstring.h"
 #include "common/units.h"
-#include "jex/output_writers.h"
+#include "output/output_writers.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc2.h"
 
 namespace duvo {
 void zero_state_blocks();

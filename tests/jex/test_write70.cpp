@@ -12,9 +12,21 @@
 
 #include "common/fstring.h"
 #include "common/units.h"
-#include "jex/output_writers.h"
+#include "output/output_writers.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc2.h"
+#include "workjexd1.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
 #include "worktarsel.h"
 
 namespace duvo {

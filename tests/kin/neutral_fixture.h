@@ -12,7 +12,12 @@
 
 #include "kin_fixture.h"
 #include "potential_arrays.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo::test {

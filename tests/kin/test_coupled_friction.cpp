@@ -6,9 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "workcf.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi2.h"
 
 namespace duvo {
 namespace {

@@ -12,10 +12,17 @@
 #include <vector>
 
 #include "cf/charged.h"
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

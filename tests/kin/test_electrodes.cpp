@@ -9,6 +9,14 @@
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
 #include "work_eimplicit.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {

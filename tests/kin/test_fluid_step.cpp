@@ -11,11 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "kin/fluid_step.h"
+#include "chem/fluid_step.h"
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

@@ -7,8 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 
 namespace duvo {
 namespace {

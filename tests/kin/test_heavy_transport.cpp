@@ -8,11 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "kin/heavy_species.h"
-#include "kin/heavy_transport.h"
+#include "chem/heavy_species.h"
+#include "cf/temperature_step.h"
+#include "chem/heavy_transport.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

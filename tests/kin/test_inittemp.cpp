@@ -9,6 +9,15 @@
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
 #include "sigmabank/sigmabank.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {

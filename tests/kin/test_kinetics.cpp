@@ -15,6 +15,13 @@
 #include "work_ran3.h"
 #include "workcon.h"
 #include "workiivok.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "common/units.h"
-#include "jex/calltrace.h"
-#include "kin/neutral_transport.h"
+#include "call_trace.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

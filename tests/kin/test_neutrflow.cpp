@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workjexi1.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -9,10 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "test_support.h"
 #include "workiivok.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

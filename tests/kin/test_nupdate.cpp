@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "kin/neutral_transport.h"
+#include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

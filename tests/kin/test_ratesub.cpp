@@ -13,12 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "kin/reaction_rates.h"
+#include "chem/reaction_rates.h"
 #include "kin_fixture.h"
 #include "mechanism_run.h"
 #include "potential_arrays.h"
 #include "tarsel/tarsel_state.h"
 #include "workcf.h"
+#include "workjexc1.h"
+#include "workjexc4.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -9,12 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "kin/heavy_species.h"
-#include "kin/reaction_rates.h"
+#include "chem/heavy_species.h"
+#include "chem/reaction_rates.h"
 #include "kin_fixture.h"
 #include "mechanism_run.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workjexc1.h"
+#include "workjexc4.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
 
 namespace duvo {
 namespace {

@@ -13,6 +13,16 @@
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -10,6 +10,14 @@
 
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

@@ -9,6 +9,16 @@
 
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexi5.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {

@@ -8,6 +8,9 @@
 
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
 
 namespace duvo {
 namespace {

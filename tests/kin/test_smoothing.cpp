@@ -10,6 +10,12 @@
 #include "kin/smoothing.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
 
 namespace duvo {
 namespace {

@@ -8,6 +8,10 @@
 
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
+#include "workjexc1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 namespace {

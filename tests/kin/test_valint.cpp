@@ -10,11 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "kin/heavy_species.h"
+#include "chem/heavy_species.h"
 #include "kin/kinetics.h"
-#include "kin/temperature_step.h"
+#include "cf/temperature_step.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "workjex_limits.h"
+#include "workjexc1.h"
+#include "workjexc3.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -5,9 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "kin/waveforms.h"
+#include "chem/waveforms.h"
 #include "kin_fixture.h"
 #include "workcs.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
 
 namespace duvo {
 namespace {

@@ -14,7 +14,7 @@
 #include "jex/jex_main.h"
 #include "quenor/boltzmann_solver.h"
 #include "test_support.h"
-#include "workjex.h"
+#include "jexbig.h"
 #include "workquenor.h"
 #include "workvok.h"
 

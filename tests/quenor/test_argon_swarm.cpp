@@ -15,9 +15,15 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/units.h"
-#include "jex/vavuzeror.h"
+
+
+#include "services/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "solver_fixture.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {

@@ -8,9 +8,11 @@
 
 #include "boltzmann_state.h"
 #include "common/errors.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "solver_fixture.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "common/units.h"
 #include "deck_builder.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "boltzmann_state.h"
 #include "kin/kinetics.h"
-#include "kin/reaction_rates.h"
+#include "chem/reaction_rates.h"
 #include "mesh_fixture.h"
 #include "potential_arrays.h"
 #include "quenor/quenor.h"

@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "solver_fixture.h"
+#include "workjexi2.h"
 
 namespace duvo {
 namespace {

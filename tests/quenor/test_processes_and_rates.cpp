@@ -7,6 +7,10 @@
 
 #include "common/errors.h"
 #include "solver_fixture.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {

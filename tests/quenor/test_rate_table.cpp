@@ -11,6 +11,9 @@
 #include "quenor/quenor.h"
 #include "quenor/table_rates.h"
 #include "solver_fixture.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
 
 namespace duvo {
 namespace {

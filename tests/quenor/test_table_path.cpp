@@ -11,10 +11,17 @@
 #include "boltzmann_state.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
-#include "jex/vavuzeror.h"
+#include "services/vavuzeror.h"
 #include "quenor/quenor.h"
 #include "quenor/table_rates.h"
 #include "solver_fixture.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 
 namespace duvo {
 namespace {

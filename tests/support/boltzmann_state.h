@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "workjex.h"
+#include "workjexc1.h"
+#include "workjexc2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
 
 namespace duvo::test {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexi2.h"
 
 namespace duvo::test {
 

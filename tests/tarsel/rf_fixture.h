@@ -11,7 +11,15 @@
 #include "jex/geometry.h"
 #include "jex/jex_main.h"
 #include "tarsel/tarsel_state.h"
-#include "workjex.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr7.h"
 #include "worktarsel.h"
 
 namespace duvo::test {

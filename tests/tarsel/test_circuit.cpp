@@ -15,6 +15,11 @@
 #include "rf_fixture.h"
 #include "tarsel/matching.h"
 #include "tarsel/tarsel_state.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -8,6 +8,10 @@
 #include "common/errors.h"
 #include "rf_fixture.h"
 #include "tarsel/tarsel_state.h"
+#include "workjexc3.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {

@@ -13,6 +13,14 @@
 #include "report_capture.h"
 #include "rf_fixture.h"
 #include "tarsel/tarsel_state.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {

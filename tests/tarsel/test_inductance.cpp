@@ -12,6 +12,9 @@
 #include "rf_fixture.h"
 #include "tarsel/inductance_tables.h"
 #include "tarsel/tarsel_state.h"
+#include "workjexc3.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
 
 namespace duvo {
 namespace {

@@ -8,6 +8,10 @@
 #include "report_capture.h"
 #include "rf_fixture.h"
 #include "tarsel/tarsel_state.h"
+#include "workjexc2.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr5.h"
 
 namespace duvo {
 namespace {

@@ -14,6 +14,16 @@
 #include "rf_fixture.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {

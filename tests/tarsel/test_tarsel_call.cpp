@@ -21,6 +21,16 @@
 #include "workcf.h"
 #include "workkin.h"
 
+#include "workjexc3.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
+
 namespace duvo {
 namespace {
 

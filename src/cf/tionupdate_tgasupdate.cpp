@@ -1,0 +1,346 @@
+// Ion and gas temperature equations of the heavy species that carry their
+// own temperature: an implicit five-point finite-volume step with conduction,
+// upwind convection by the species flux, compression work, exchange with the
+// electrons, the ions and the other neutrals, and reaction heat, solved by
+// red-black over-relaxation inside an outer loop that refreshes the
+// temperature-dependent coefficients; the average gas temperature; the
+// region averages of the ion temperature.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "common/messages.h"
+#include "chem/heavy_species.h"
+#include "services/mesh_lookup.h"
+#include "cf/neutral_transport.h"
+#include "potential_arrays.h"
+#include "state_registry.h"
+#include "workcf.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
+#include "workjexr6.h"
+#include "workkin.h"
+
+namespace duvo {
+namespace {
+
+constexpr double kB = static_cast<double>(1.3807e-23f);
+constexpr int kOuterLimit = 1500;
+constexpr int kSweeps = 20;
+
+// The equation of the species being solved (big: file scope, not stack).
+TemperatureEquation eq{};
+CellSource previous{};
+DUVO_STATE_RESET(tgasupdate_work, [] {
+  eq = {};
+  previous = {};
+})
+
+
+double electron_density(int i, int j) {
+  const int e = workjexi2.IESPEC;
+  return e >= 1 && e <= ISPECDIM ? workkind1.DEN(i, j, e) : 0.0;
+}
+
+// Time step of the temperature equation: the fluid step in lock-step, else
+// steady (dt_option 0), the option, or the span of one fluid-module call.
+double temperature_step(double dt_option, int ITIMES) {
+  const double times = static_cast<double>(static_cast<float>(ITIMES));
+  if (workjexi2.ITEMP_LOCKSTEP == 1) return workkind3.DTSTEP / times;
+  if (dt_option == 0.0) return 1.0e30;
+  if (dt_option > 0.0) return dt_option / times;
+  return workkind2.DTKIN / times;
+}
+
+// Cell velocity of species k from the held face fluxes.
+double cell_velocity_r(int i, int j, int k) {
+  const auto& f = workglobal.FLUXRH;
+  return (f(i - 1, j, k) + f(i, j, k)) / (2.0 * workkind1.DEN(i, j, k) + workjexd2.XDENMIN);
+}
+double cell_velocity_z(int i, int j, int k) {
+  const auto& f = workglobal.FLUXZH;
+  return (f(i, j - 1, k) + f(i, j, k)) / (2.0 * workkind1.DEN(i, j, k) + workjexd2.XDENMIN);
+}
+
+// Collision energy of the pair (s, k) in cell (i, j) (K, times amu).
+double pair_energy(int i, int j, int s, int k, double mu) {
+  const double dur = cell_velocity_r(i, j, s) - cell_velocity_r(i, j, k);
+  const double duz = cell_velocity_z(i, j, s) - cell_velocity_z(i, j, k);
+  const auto& T = workglobal.TSPECOLD;
+  const auto& m = workjexr6.SPMASS;
+  return mu * (dur * dur + duz * duz) * 4.04e-9 +
+         mu * (T(i, j, s) / static_cast<double>(m(s)) + T(i, j, k) / static_cast<double>(m(k)));
+}
+
+bool partners(int s, int k) { return workkind3.XMOLFR(s) + workkind3.XMOLFR(k) > workjexd2.XMOLEF_TG; }
+
+// Energy exchange of species s with partner k in every cell: DIAG gains
+// nu F n_s and Q gains nu F n_s T'_k, nu the collision frequency of one
+// particle of s with k. `falloff` divides nu by (E / TT0 + 1); `floor`
+// counts the partner density as at least 1e4 cm^-3.
+void add_pair_exchange(int s, int k, bool falloff, bool floor) {
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  const auto& den = workkind1.DEN;
+  const auto& T0 = workglobal.TSPECOLD;
+  const double ms = static_cast<double>(workjexr6.SPMASS(s));
+  const double mk = static_cast<double>(workjexr6.SPMASS(k));
+  const double mu = mk * ms / (mk + ms);
+  const double F = 3.0 * kB * mu / (ms + mk);  // = 3 kB m_s m_k / (m_s + m_k)^2
+  const double tt0 = static_cast<double>(workjexr2.TT0);
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const double E = pair_energy(i, j, s, k, mu);
+      const double q = static_cast<double>(workkin2.SIGPAIR(node_region(i, j), s, k));
+      const double nk = floor ? std::max(den(i, j, k), 1.0e4) : den(i, j, k);
+      double nu = nk * 14498.5 * q * std::sqrt(E / mu);
+      if (falloff) nu /= E / tt0 + 1.0;
+      eq.DIAG(i, j) += nu * F * den(i, j, s);
+      eq.Q(i, j) += nu * F * den(i, j, s) * T0(i, j, k);
+    }
+}
+
+// Electron heating of species s: 2 ELHEAT n_e n_s e T_e into Q (the kB T
+// part of the exchange sits in the diagonal). ELHEAT, the elastic
+// energy-transfer coefficient of each species and region, comes from the
+// electron module.
+void add_electron_heating(int s) {
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i)
+      eq.Q(i, j) += 2.0 * 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
+                    static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
+                    static_cast<double>(workjexi1.IPLASMA(i, j));
+}
+
+// The outer loop of one species: conductivity, coefficients, the sources of
+// `sources`, reaction heat, 20 red-black sweeps; until the largest relative
+// change of an outer iteration is below 1e-6, at most 1500 times. A species
+// without a conduction partner is left alone. Non-convergence is reported.
+template <class Sources>
+void solve_species_temperature(int s, double dt, double tmax, const char* what, Sources&& sources) {
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  auto& T = workjexd1.TSPEC;
+  const float gamma = workkin2.GAMSP(s);
+  const double C = static_cast<double>(gamma / (gamma - 1.0f)) * 1.38e-23 / dt;
+  int setup = 1;
+  for (int outer = 1; outer <= kOuterLimit; ++outer) {
+    int u = s;
+    if (!calctcond(u, setup)) return;
+    assemble_transport_terms(s, C);
+    sources();
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) previous(i, j) = T(i, j, s);
+    int species = s;
+    exoheating(species, eq.Q);
+    if (relax_temperature(eq, T, s, nr, nz, tmax, kSweeps, previous) < static_cast<double>(1.0e-6f)) return;
+  }
+  message(Sink::ReportFirst, {" **** " + std::string(what) + " TEMPERATURE OF " +
+                                  std::string(workjexc1.SPNAME(s).view()) + " NOT CONVERGED IN " +
+                                  std::to_string(kOuterLimit) + " ITERATIONS ****"});
+}
+
+}  // namespace
+
+void assemble_transport_terms(int s, double C) {
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  const auto& P = workjexi1.IPLASMA;
+  const auto& M = workkini1.IMETALC;
+  const auto& den = workkind1.DEN;
+  const Workglobal& g = workglobal;
+  const Workkind1& k1 = workkind1;
+  const double xdenmin = workjexd2.XDENMIN;
+  static FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> VR{}, VZ{};
+  const auto p = [&](int i, int j) { return static_cast<double>(P(i, j)); };
+  const auto m = [&](int i, int j) { return static_cast<double>(M(i, j)); };
+
+  // Face densities over the plasma (and plasma-metal) faces, and velocities.
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const int ip = std::min(i + 1, nr), jp = std::min(j + 1, nz);
+      const double n = den(i, j, s);
+      const double nzf = 0.5 * (n + den(i, jp, s)) * p(i, j) * p(i, jp) + p(i, j) * m(i, jp) * n +
+                         p(i, jp) * m(i, j) * den(i, jp, s);
+      const double nrf = 0.5 * (n + den(ip, j, s)) * p(i, j) * p(ip, j) + p(i, j) * m(ip, j) * n +
+                         p(ip, j) * m(i, j) * den(ip, j, s);
+      VZ(i, j) = g.FLUXZH(i, j, s) / (nzf + xdenmin);
+      VR(i, j) = g.FLUXRH(i, j, s) / (nrf + xdenmin);
+    }
+  const double c = static_cast<double>(workkin2.CADVSP(s)) / 2.0;
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
+      const int ip = std::min(i + 1, nr), jp = std::min(j + 1, nz);
+      const double dz = static_cast<double>(workjexr2.DZC(j));
+      const double ar = static_cast<double>(workkin2.RFACM(i));
+      const double ar2 = static_cast<double>(workkin2.RFACP(i));
+      const double n = den(i, j, s);
+      const double ce = static_cast<double>(g.TCONDR(i, j)) * k1.CONDW_IP(i, j);
+      const double cn = static_cast<double>(g.TCONDZ(i, j)) * k1.CONDW_JP(i, j);
+      const double cs = static_cast<double>(g.TCONDZ(i, jm)) * k1.CONDW_JM(i, j);
+      const double cw = static_cast<double>(g.TCONDR(im, j)) * k1.CONDW_IM(i, j);
+      eq.CE(i, j) = ce + c * ar2 * (std::abs(VR(i, j)) - VR(i, j));
+      eq.CW(i, j) = cw + c * ar * (VR(im, j) + std::abs(VR(im, j)));
+      eq.CN(i, j) = cn + (c / dz) * (std::abs(VZ(i, j)) - VZ(i, j));
+      eq.CS(i, j) = cs + (c / dz) * (std::abs(VZ(i, jm)) + VZ(i, jm));
+      eq.TIME(i, j) = C * n;
+      const double exchange = 2.0 * kB * std::max(electron_density(i, j), 1.0e4) * std::max(n, 1.0e4) *
+                              static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j)));
+      const double outflow = c * p(i, j) *
+                             ((std::abs(VR(i, j)) + VR(i, j)) * ar2 + (std::abs(VZ(i, jm)) - VZ(i, jm)) / dz +
+                              (std::abs(VZ(i, j)) + VZ(i, j)) / dz + (std::abs(VR(im, j)) - VR(im, j)) * ar);
+      const double compression = n * kB *
+                                 ((VZ(i, jm) - VZ(i, j)) / dz * p(i, jm) * p(i, j) * p(i, jp) +
+                                  (ar * VR(im, j) - ar2 * VR(i, j)) * p(im, j) * p(i, j) * p(ip, j));
+      eq.DIAG(i, j) = ce + cn + cs + eq.CW(i, j) + C * n + 1.0e-35 + exchange + outflow - compression;
+      eq.Q(i, j) = 0.0;
+    }
+}
+
+double relax_temperature(const TemperatureEquation& e, FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM>& T,
+                         int s, int nr, int nz, double tmax, int sweeps, const CellSource& prev) {
+  const auto& P = workjexi1.IPLASMA;
+  const auto& M = workkini1.IMETALC;
+  const auto& T0 = workglobal.TSPECOLD;
+  for (int sweep = 0; sweep < sweeps; ++sweep)
+    for (int colour = 1; colour >= 0; --colour) {
+#pragma omp parallel for schedule(static)
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1 + (j + 1 + colour) % 2; i <= nr; i += 2) {
+          const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
+          const int ip = std::min(i + 1, nr), jp = std::min(j + 1, nz);
+          const double t = T(i, j, s);
+          const double rhs = e.TIME(i, j) * T0(i, j, s) + e.CN(i, j) * T(i, jp, s) + e.CS(i, j) * T(i, jm, s) +
+                             e.Q(i, j) + e.CW(i, j) * T(im, j, s) + e.CE(i, j) * T(ip, j, s);
+          const double next = static_cast<double>(M(i, j)) * t +
+                              static_cast<double>(P(i, j)) * (-0.3 * t + 1.3 * rhs / e.DIAG(i, j));
+          T(i, j, s) = std::clamp(next, 1.0, tmax);
+        }
+    }
+  double change = 0.0;
+#pragma omp parallel for schedule(static) reduction(max : change)
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const double t = T(i, j, s);
+      change = std::max(change, std::abs(t - prev(i, j)) / (t + 1.0e-10 + prev(i, j)));
+    }
+  return change;
+}
+
+void tgasupdate(int& ITIMES) {
+  const int nspec = species_count();
+  refresh_sources();
+
+  for (int s = 1; s <= nspec; ++s) {
+    if (workjexi1.ICHARGE(s) != 0 || workkini1.ITEMPEQ(s) != 1) continue;
+    const double dt = temperature_step(workjexd1.DT_TGAS, ITIMES);
+    solve_species_temperature(s, dt, workjexd1.TGASMAX, "GAS", [&] {
+      add_electron_heating(s);
+      for (int k = 1; k <= nspec; ++k) {
+        if (k == workjexi2.IESPEC || !partners(s, k)) continue;
+        const bool ion = workjexi1.ICHARGE(k) != 0;
+        add_pair_exchange(s, k, ion, ion);
+      }
+    });
+    tgas_ave();
+  }
+}
+
+void tionupdate(int& ITIMES) {
+  const int nspec = species_count();
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  refresh_sources();
+
+  for (int s = 1; s <= nspec; ++s) {
+    if (workkini1.ITEMPEQ(s) != 1 || workjexi1.ICHARGE(s) == 0 || s == workjexi2.IESPEC) continue;
+    const double dt = temperature_step(workjexd1.DT_TION, ITIMES);
+    solve_species_temperature(s, dt, workjexd1.TIONMAX, "ION", [&] {
+      for (int k = 1; k <= nspec; ++k)
+        if (workjexi1.ICHARGE(k) == 0 && partners(s, k)) add_pair_exchange(s, k, true, false);
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) eq.Q(i, j) += workglobal.PISPAVE(i, j, s);
+      add_electron_heating(s);
+    });
+  }
+
+  tion_ave();
+}
+
+void tion_ave() {
+  const int nspec = species_count();
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
+  if (regions < 1) return;
+  // Weighted by the ions in each plasma cell.
+  std::array<double, IREGIONDIM + 1> weight{}, sum{};
+  for (int s = 1; s <= nspec; ++s) {
+    if (workjexi1.ICHARGE(s) == 0 || s == workjexi2.IESPEC) continue;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        const double w = static_cast<double>(workjexi1.IPLASMA(i, j)) * workkind1.DEN(i, j, s) *
+                         static_cast<double>(workjexr2.VOLC(i, j));
+        const auto r = static_cast<std::size_t>(node_region(i, j));
+        weight[r] += w;
+        sum[r] += w * workjexd1.TSPEC(i, j, s);
+      }
+  }
+  for (int r = 1; r <= regions; ++r) {
+    // A region without ions or without a gas temperature keeps its ratio.
+    const auto rr = static_cast<std::size_t>(r);
+    if (workjexr2.TGAS(r) <= 0.0f || !(weight[rr] > 0.0)) continue;
+    workjexr2.TION(r) = static_cast<float>(sum[rr] / (weight[rr] + 1.0e-20) / static_cast<double>(workjexr2.TGAS(r)));
+  }
+}
+
+void tgas_ave() {
+  const int nspec = species_count();
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  const auto& den = workkind1.DEN;
+  auto& T = workjexd1.TSPEC;
+  auto& tg = workkind1.TGASN;
+
+  for (int k = 1; k <= nspec; ++k) {
+    if (workkini1.ITEMPEQ(k) != 0) continue;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) T(i, j, k) = tg(i, j);
+  }
+  std::array<double, IREGIONDIM + 1> weight{}, sum{};
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      if (workjexi1.IPLASMA(i, j) != 1) continue;
+      double nt = 0.0, n = 0.0, all = 0.0;
+      for (int k = 1; k <= nspec; ++k) {
+        if (workjexi1.ICHARGE(k) != 0) continue;
+        all += den(i, j, k);
+        if (workkini1.ITEMPEQ(k) != 1) continue;
+        nt += den(i, j, k) * T(i, j, k);
+        n += den(i, j, k);
+      }
+      tg(i, j) = std::max(250.0, (1.0e-30 + nt) / (n + 1.0e-20));
+      const auto r = static_cast<std::size_t>(node_region(i, j));
+      const double w = all * static_cast<double>(workjexr2.VOLC(i, j));
+      weight[r] += w;
+      sum[r] += w * tg(i, j);
+    }
+  const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
+  for (int r = 1; r <= regions; ++r) {
+    const auto rr = static_cast<std::size_t>(r);
+    // A region without neutral gas keeps its temperature.
+    if (weight[rr] > 0.0) workjexr2.TGAS(r) = static_cast<float>(sum[rr] / (weight[rr] + 1.0e-20));
+  }
+}
+
+}  // namespace duvo

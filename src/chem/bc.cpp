@@ -1,0 +1,356 @@
+// Electrode bias and boundary potentials of one fluid time step: the charge
+// every material collects through its bounding faces (conduction and
+// displacement current, surface emission, beam electrons), the blocking-
+// capacitor model of RF-biased electrodes (capacitance ramp, net charge per
+// RF cycle, the self-bias once per cycle with its limits, the sharing of the
+// return electrodes' charge), the electrode waveforms, the source energy and
+// current history, and the material potentials written onto the boundary
+// nodes of the potential.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "common/test_seams.h"
+#include "chem/fluid_step.h"
+#include "services/mesh_lookup.h"
+#include "chem/waveforms.h"
+#include "potential_arrays.h"
+#include "state_registry.h"
+#include "workcs.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
+#include "workjexr7.h"
+#include "workkin.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr double kEoverEps0 = 1.6e-19 / 8.85e-14;  // e / eps0 (V cm)
+constexpr float kTwoPi = 6.2831855f;
+
+// Kept between calls: the net charge of each capacitor in the present
+// cycle, the potential of each material at this step (entry 0 serves nodes
+// without a material) and the origin of the capacitance ramp.
+FArray<double, 1, 16> DNETCYCLE{};
+FArray<double, 0, IMATERIALDIM> POTRF{};
+double TCAP1 = 0.0;
+DUVO_STATE_RESET(bc_saved, [] {
+  DNETCYCLE = {};
+  POTRF = {};
+  TCAP1 = 0.0;
+})
+
+int capacitor_count() { return std::clamp(workjexi3.NBIASMET, 0, 16); }
+
+double sign_of(double x) { return x < 0.0 ? -1.0 : 1.0; }
+
+// S(m, t): the sinusoid of metal m.
+double metal_sinusoid(int m, double t) {
+  const auto& d1 = workjexd1;
+  return sinusoid(d1.VRFM(m), d1.FREQM(m), d1.PHASEM(m), t);
+}
+
+// A2. Capacitance ramp: one increment per step; the capacitor voltage
+// Q / C is kept.
+void ramp_capacitors() {
+  auto& C = workjexr5.CAPBIAS;
+  const auto& r5 = workjexr5;
+  const auto dt = workkind3.DTSTEP;
+  for (int k = 1; k <= capacitor_count(); ++k) {
+    const float slope = (r5.CAPMAX(k) - r5.CAPMIN(k)) / r5.TCAP;
+    const auto cnew = static_cast<float>(static_cast<double>(C(k)) + static_cast<double>(slope) * dt);
+    workjexd2.QBIAS(k) = static_cast<double>(cnew / C(k)) * workjexd2.QBIAS(k);
+    C(k) = cnew;
+  }
+}
+
+// One face of list s (1..4) at node (i, j): the charge it brings to its
+// material in this step (C).
+double face_charge(int s, int i, int j, double a, double b, double qe, double g) {
+  const auto& k2 = workkin2;
+  const auto& kd1 = workkind1;
+  const auto& kd2 = workkind2;
+  const auto& eps = workjexr7.EPSRM;
+  const int e = workjexi2.IESPEC;
+  const bool radial = s <= 2;
+  const double E = radial ? workpotential.EFR(i, j) : workpotential.EFZ(i, j);
+  const double Eold = radial ? workglobal.ERFACE_OLD(i, j) : workglobal.EZFACE_OLD(i, j);
+  const double C = radial ? kd2.CURF1(i, j) : kd2.CURF2(i, j);
+  const double A = radial ? workjexr2.AREARP(i, j) : workjexr2.AREAZ(i, j);
+  const double epsum = radial ? static_cast<double>(eps(i, j - 1) + eps(i, j)) : static_cast<double>(eps(i - 1, j) + eps(i, j));
+  // The fluid loop sets the divisor to 1; an unset 0 counts as 1.
+  const double D = workjexr6.DFACE(i, j) != 0.0f ? workjexr6.DFACE(i, j) : 1.0;
+  const double sigma = s == 1 || s == 3 ? 1.0 : -1.0;
+  double S = 0.0;
+  static constexpr int kTestDi[5] = {0, 0, 1, 0, 0}, kTestDj[5] = {0, 0, 0, 0, 1};
+  static constexpr int kWDi[5] = {0, 0, -1, -1, -1}, kWDj[5] = {0, 0, 0, 1, 0};
+  if (workjexi1.IPLASMA(i + kTestDi[s], j + kTestDj[s]) == 1) {
+    const double X = radial ? kd1.SECFLX1(i, j) : kd1.SECFLX2(i, j);
+    const double F = e >= 1 ? (radial ? workfluidcircuit.FLUXR(i, j, e) : workfluidcircuit.FLUXZ(i, j, e)) : 0.0;
+    const double Z = C - F * qe;
+    const int wi = i + kWDi[s], wj = j + kWDj[s];
+    const double W1 = k2.SECW1(wi, wj), W2 = k2.SECW2(wi, wj), Y = kd1.SECION(wi, wj);
+    S = sigma > 0.0 ? (std::fabs(X) + X) * kEoverEps0 * W1 + Y * g + W2 * (std::fabs(Z) + Z)
+                    : (std::fabs(X) - X) * kEoverEps0 * W1 + Y * g + W2 * (std::fabs(Z) - Z);
+  }
+  return sigma * A * (a * epsum * (E - Eold) / D + b * (C + S));
+}
+
+// B. Charge of every material in this step (QMAT), with the squared face
+// charges (QSQMAT), the charge of the capacitor electrodes (qpos) and the
+// electrode-weighted total (returned, summed in single precision).
+float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
+  auto& kd3 = workkind3;
+  const auto& k1 = workkini1;
+  const int e = workjexi2.IESPEC;
+  const double a = workjexi4.IDISPCUR * 4.425e-14 * std::min(N, 1);
+  const double b = kd3.DTSTEP * 8.85e-14;
+  const double qe = (e >= 1 ? workjexi1.ICHARGE(e) : -1) * kEoverEps0;
+  const double g = kEoverEps0 / std::max(k1.NSECAVE, 1);
+  float sumq = 0.0f;
+  for (int n = 1; n <= 16; ++n) kd3.QMAT(n) = qpos(n) = 0.0;
+  const auto add = [&](int n, double dq) {
+    const int w = workjexi3.IETRODEMAT(n);
+    kd3.QMAT(n) += dq;
+    kd3.QSQMAT(n) += dq * dq;
+    qpos(n) += std::max(w, 0) * dq;
+    sumq = static_cast<float>(sumq + w * dq);
+  };
+  for (int n = 1; n <= nmat; ++n)
+    for (int s = 1; s <= 4; ++s)
+      for (int l = 1; l <= std::clamp(k1.NBIASLOCS(s, n), 0, IPATHDIM); ++l)
+        add(n, face_charge(s, k1.IBIASLOCS(1, l, s, n), k1.IBIASLOCS(2, l, s, n), a, b, qe, g));
+  const auto& i2 = workjexi2;
+  if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0)
+    for (int p = 1; p <= std::clamp(k1.NBEAMPT, 0, IPATHDIM); ++p) {
+      const int i = k1.IBEAMPT(1, p), j = k1.IBEAMPT(2, p), n = k1.IBEAMPT(3, p);
+      if (n >= 1 && n <= nmat) add(n, -1.6e-19 * kd3.DTSTEP * workkind1.EBSRC(i, j) * workjexr2.VOLC(i, j));
+    }
+  return sumq;
+}
+
+// C. Net charge of each capacitor in this step. With several capacitors the
+// charge that left through the return electrodes is shared by FRETURN.
+void capacitor_charges(float sumq, FArray<double, 1, 16>& qpos) {
+  const int ncap = capacitor_count();
+  const auto& k1 = workkini1;
+  if (ncap == 1) DNETCYCLE(1) += sumq;
+  if (ncap <= 1) return;
+  double R = 0.0;
+  for (int r = 1; r <= std::clamp(k1.NUNBIAS, 0, 16); ++r)
+    if (const int n = k1.IMETMAT(k1.IUNBIAS(r)); n >= 1) R -= workkind3.QMAT(n);
+  for (int k = 1; k <= ncap; ++k) {
+    const int n = k1.IMETMAT(workjexi3.IBIASMET(k));
+    if (n < 1) continue;
+    qpos(n) += R * workjexd2.FRETURN(k);
+    DNETCYCLE(k) += qpos(n);
+  }
+}
+
+// The overflow notice of the current history, once per call.
+void history_overflow(int p) {
+  message(Sink::ReportOnly, {"", "", "****ERROR****", fformat("(5X,A,I7)", "IFT_COUNTER > IFTDIM =", p),
+                             "     Increase IFTDIM, rewrite JEXBIG.MAC,", "     JEXA.MAC and recompile...Code is",
+                             "     continuing execution without calculation", "     of Fourier components of current."});
+}
+
+// D. The bias is running: waveforms, energies, the current history and, at
+// the end of an RF cycle, the new self-bias of every capacitor.
+void bias_running(int nmat, double t) {
+  auto& kd3 = workkind3;
+  auto& d1 = workjexd1;
+  const auto& i2 = workjexi2;
+  const double dt = kd3.DTSTEP;
+  kd3.TCYCLE += dt;
+
+  if (workkini1.NCUSTOM >= 1)
+    for (int n = 1; n <= nmat; ++n) {
+      const int m = workjexi1.IMATMET(n);
+      if (m == 0) continue;
+      if (i2.ICUSTOM(m) > 0) custom_rfvolt(n, t);
+      if (i2.ICUSTOM(m) < 0) custom_rfvolt_user(n, t);
+    }
+
+  if (kd3.TCALL > kd3.TAVSTART) {
+    kd3.TAVE += dt;
+    for (int n = 1; n <= nmat; ++n) {
+      const int m = workjexi1.IMATMET(n);
+      if (m == 0) continue;
+      if (i2.ICUSTOM(m) == 0) {
+        d1.PMETALACC(m) -= kd3.QMAT(n) * metal_sinusoid(m, t);
+        continue;
+      }
+      auto v = static_cast<float>(kd3.VMETAL(m));
+      auto q = static_cast<float>(kd3.QMAT(n));
+      if (m == i2.IVDC_ELEC) {
+        d1.EDCACC -= d1.VDC_APPLIED * d1.CURDC * dt;
+        d1.QDCACC += kd3.QMAT(n);
+        v = static_cast<float>(v - d1.VDC_APPLIED);
+        q = static_cast<float>(q - d1.CURDC * dt);
+      }
+      d1.PMETALACC(m) -= v * q;
+    }
+    const int p = ++workjexi2.IFT_COUNTER;
+    if (p <= IFTDIM) {
+      kd3.THIST(p) = kd3.THIST(p - 1) + dt;
+      for (int n = 1; n <= nmat; ++n) {
+        if (workjexi1.IMATMET(n) == 0) continue;
+        kd3.CURHIST(p, n) = kd3.QMAT(n) / dt;
+        kd3.CURHIST(p, 0) += kd3.CURHIST(p, n);
+      }
+    } else if (p == IFTDIM + 1) {
+      history_overflow(p);
+    }
+  }
+
+  // No bias frequency: the cycle never ends.
+  const double freq = d1.FREQ;
+  if (!(freq > 0.0) || !(kd3.TCYCLE >= 1.0 / freq)) return;
+  const int ncap = capacitor_count();
+  auto& d2 = workjexd2;
+  auto& C = workjexr5.CAPBIAS;
+  FArray<double, 1, 16> vold{};
+  for (int k = 1; k <= ncap; ++k) {
+    vold(k) = d2.VDCBIAS(k);
+    d2.QBIAS(k) += DNETCYCLE(k);
+    DNETCYCLE(k) = 0.0;
+  }
+  for (int k = 1; k <= ncap; ++k) d2.VDCBIAS(k) = self_bias_step(d2.QBIAS(k), C(k), vold(k), workkind2.VLIMIT(k));
+  if (ncap > 1) {
+    FArray<float, 1, 16> y{};
+    float Y = 1e-30f;
+    for (int k = 1; k <= ncap; ++k) {
+      const int m = workjexi3.IBIASMET(k);
+      const double irms = std::sqrt(kd3.QSQMAT(workkini1.IBIASMATK(k))) / kd3.TCYCLE;
+      // A metal without a frequency has an open capacitor path: no share.
+      const double omega_c = static_cast<double>(C(k)) * kTwoPi * d1.FREQM(m);
+      const auto bracket = static_cast<float>(std::fabs(d1.VRFM(m) + 1e-30) / (irms + 1e-30) + 1.0 / omega_c);
+      y(k) = omega_c > 0.0 ? 1.0f / bracket : 0.0f;
+      Y += y(k);
+    }
+    for (int k = 1; k <= ncap; ++k) d2.FRETURN(k) = y(k) / Y;
+    for (int n = 1; n <= 16; ++n) kd3.QSQMAT(n) = 0.0;
+  }
+  kd3.TCYCLES += 1.0 / freq;
+  kd3.TCYCLE = 0.0;
+}
+
+// E. No bias: the metals hold VRFM (or their one-shot table).
+void bias_off(int nmat, double t) {
+  auto& kd3 = workkind3;
+  const auto& i2 = workjexi2;
+  for (int n = 1; n <= nmat; ++n) {
+    const int m = workjexi1.IMATMET(n);
+    if (m == 0) continue;
+    kd3.VMETAL(m) = workjexd1.VRFM(m);
+    if (workkini1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0) custom_dcvolt(n, t);
+  }
+  DNETCYCLE = {};
+  kd3.TCYCLE = 0.0;
+  if (!(kd3.TCALL > 0.8f * workkind2.DTKIN)) return;
+  kd3.TAVE += kd3.DTSTEP;
+  for (int n = 1; n <= nmat; ++n)
+    if (const int m = workjexi1.IMATMET(n); m != 0) workjexd1.PMETALACC(m) -= kd3.QMAT(n) * kd3.VMETAL(m);
+}
+
+// F. Material potentials and the boundary nodes of the potential.
+void boundary_potentials(int nmat, double t) {
+  if (workkini1.IAMBI_ON != 0) return;
+  const auto& i2 = workjexi2;
+  const auto& k1 = workkini1;
+  const auto& d1 = workjexd1;
+  auto& kd3 = workkind3;
+  auto& vdc = workfluidcircuit.VDCMETAL;
+  const int N = std::abs(i2.IRIE);
+  const int metals = std::clamp(i2.IMETALS, 0, 16);
+  POTRF = {};
+  const auto set = [&](int n, double v) {
+    if (n >= 1 && n <= nmat) POTRF(n) = v;
+  };
+  if (i2.IRIE == 0 || i2.ITER >= N) {
+    if (i2.IRIE != 0 && workcsi1.ICIR == 0) {
+      for (int m = 1; m <= metals; ++m) vdc(m) = 0.0;
+      for (int k = 1; k <= capacitor_count(); ++k)
+        if (const int m = workjexi3.IBIASMET(k); m >= 1) vdc(m) = workjexd2.VDCBIAS(k);
+      for (int m = 1; m <= metals; ++m)
+        set(k1.IMETMAT(m), i2.ICUSTOM(m) != 0 ? kd3.VMETAL(m) + vdc(m) : vdc(m) + metal_sinusoid(m, t));
+    } else if (i2.IRIE != 0) {
+      for (int m = 1; m <= metals; ++m) set(k1.IMETMAT(m), circuit_waveform(m, t) + vdc(m));
+    }
+    if (i2.IRIE < 0) {
+      const double u = kd3.TCALL > kd3.TCOILSTART ? 1.0 : 0.0;
+      if (u > 0.0) kd3.TCOILAVE += kd3.DTSTEP;
+      for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
+        const int n = k1.ICOILMAT(l);
+        const double v = coil_waveform(l, t);
+        set(n, v);
+        if (n >= 1 && n <= nmat) workjexd1.PCOILACC(l) -= v * u * kd3.QMAT(n);
+      }
+    }
+    if (i2.IRIE == 0)
+      for (int m = 1; m <= metals; ++m)
+        set(k1.IMETMAT(m), k1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0 ? kd3.VMETAL(m) : d1.VRFM(m));
+  }
+  auto& phi = workkind2.PHI;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 0; i <= i2.IRMAX - 1; ++i) {
+      const int n = std::clamp(k1.IMATCELL(i, j), 0, IMATERIALDIM);
+      phi(i, j) = k1.IPOTNODE(i, j) * phi(i, j) + k1.IHOLDNODE(i, j) * POTRF(n);
+    }
+}
+
+}  // namespace
+
+double self_bias_step(double& QCAP, float CCAP, double VOLD, double VLIMIT) {
+  double V = QCAP / CCAP;
+  const double step = static_cast<double>(0.1f) * VLIMIT;
+  if (std::fabs(V - VOLD) > step) {
+    V = VOLD + sign_of(V - VOLD) * step;
+    QCAP = CCAP * V;
+  }
+  const double cap = 0.95 * VLIMIT;
+  if (std::fabs(V) <= cap) return V;
+  QCAP = QCAP * std::fabs(cap) / (std::fabs(V) + static_cast<double>(1e-10f));
+  return sign_of(V) * cap;
+}
+
+void bc() {
+  trace_call("bc");
+  const auto& i2 = workjexi2;
+  if (i2.INOPLASMA == 1) return;
+  auto& kd3 = workkind3;
+  const int N = std::abs(i2.IRIE);
+  const int nmat = material_count();
+  const double t = workjexd1.TIMEKIN + kd3.TCALL;
+
+  if (i2.IRIE != 0 && i2.ITER < N) {
+    TCAP1 = t;
+    return boundary_potentials(nmat, t);
+  }
+  if (i2.IRIE != 0) {
+    if (workjexr5.TCAP > t - TCAP1) ramp_capacitors();
+  } else if (!(t > 0.25f * workjexr5.DTPOSFIRST)) {
+    return boundary_potentials(nmat, t);
+  }
+
+  FArray<double, 1, 16> qpos{};
+  const float sumq = count_charges(nmat, N, qpos);
+  capacitor_charges(sumq, qpos);
+  if (i2.IRIE != 0)
+    bias_running(nmat, t);
+  else
+    bias_off(nmat, t);
+  boundary_potentials(nmat, t);
+}
+
+}  // namespace duvo

@@ -1,0 +1,35 @@
+// Entry routines of the heavy-species transport coefficients and chemistry
+// that the kinetics driver and its set-up call.
+#pragma once
+
+namespace duvo {
+
+// Transport coefficients (mobilities, diffusion coefficients) of all species.
+void coeffs();
+// Partial and total pressures of the heavy species; the kinetics passes 1.
+void compute_pressure(int MODE);
+// End-of-call bookkeeping of the kinetics step.
+void resetparam();
+// Field and sheath-voltage copies handed to the other modules after the call.
+void ambipolar();
+// Flux of a species onto a wafer point: the axial flux (its mean with the
+// held flux when MEAN_WITH_HELD) plus, for a neutral, the thermal flux.
+float wafer_flux(double FLUXZ, double FLUXZH, double FLUXZTH, bool mean_with_held, bool neutral);
+// Plasma conductivity on the mesh.
+void conductivity();
+// Reaction rates and species sources of the current densities.
+void ratesub();
+// The species sources refilled from nothing: SRC cleared over the mesh, then
+// ratesub (which only adds to it).
+void refresh_sources();
+// Face mobilities and diffusion coefficients of the current fields.
+void pvupdate();
+// Viscosity of the gas mixture.
+void viscosity();
+// Boundary conditions of one fluid step (electrode voltages, wall fluxes).
+void bc();
+// Gas-flow terms of the flow model IFLOW on the transported neutral species
+// (face fluxes and densities of the inlets and outlets, or pumping and feed).
+void flow();
+
+}  // namespace duvo

@@ -1,0 +1,378 @@
+// Reaction rates and species sources. At every node: the electron-ion
+// collision frequency and the electron mobility; the rate of every reaction
+// (rate coefficient times the densities of its reactants), the heavy-particle
+// rates from the Arrhenius forms with their equilibrium factors, the
+// electron-impact rates from the electron energy modules' frequencies, the
+// beam rates and the dust charging; the gas heating power; and the net volume
+// source of every species, with the beam electrons, the negative-ion limiter
+// of the ambipolar model, the dust density and the afterglow of pulsed coils.
+#include "chem/reaction_rates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/test_seams.h"
+#include "chem/aerosol_subs.h"
+#include "services/mesh_lookup.h"
+#include "potential_arrays.h"
+#include "workcf.h"
+#include "workjex_limits.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workkin.h"
+#include "worktarsel.h"
+
+namespace duvo {
+
+namespace {
+
+// The nodes every loop visits: all nodes of the plasma zone, or the plasma
+// nodes of the node list when it is in use. Node n (0-based) of the range.
+struct NodeRange {
+  bool listed = false;
+  int nr = 0;
+  int count = 0;
+  void at(int n, int& i, int& j) const {
+    if (listed) {
+      i = workjexi1.INODE(n + 1);
+      j = workjexi1.JNODE(n + 1);
+    } else {
+      i = n % nr + 1;
+      j = n / nr + 1;
+    }
+  }
+};
+
+NodeRange node_range() {
+  NodeRange r;
+  r.listed = workjexi2.INODE_LIST == 1;
+  r.nr = workjexi1.IRBINS;
+  r.count = r.listed ? std::clamp<int>(workjexi2.NNODE_PLASMA, 0, kNodeListDim) : r.nr * workjexi1.IZBINS;
+  return r;
+}
+
+bool beam_on() {
+  const Workjexi2& i2 = workjexi2;
+  return i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
+}
+
+bool is_electron_name(int s) { return s >= 1 && s <= ISPECDIM && workjexc1.SPNAME(s) == "E"; }
+
+}  // namespace
+
+float coulomb_collision_frequency(float TEKIN, double DENE, double DENIONQ) {
+  const float T = std::max(TEKIN, 1.5f) * 11594.2f;
+  const float ne = static_cast<float>(std::max(DENE, 1.0e9)) * 1.0e6f;
+  const float ni = static_cast<float>(std::max(DENIONQ, 1.0e8)) * 1.0e6f;
+  const float coulomb_log = std::log(1.24e7f * std::sqrt(T * T * T / ne));
+  const float rsqrt = 1.0f / std::sqrt(T);
+  return coulomb_log * 3.64e-6f * ni * (rsqrt * rsqrt * rsqrt);
+}
+
+double rate_coefficient(int IRTYPE, double A, double B, double C, double TGAS, double TE) {
+  if (IRTYPE == 1) return A * std::pow(TGAS / 298.0, B) * std::exp(-C / TGAS);
+  if (IRTYPE == -1) {
+    const double te = std::max(TE, 0.01);
+    return A * std::pow(te, B) * std::exp(-C / te);
+  }
+  return A;
+}
+
+double equilibrium_factor(double TGAS, double RKQ0, double RKQ1, double RKQ2, int IEQDN) {
+  const float dt = static_cast<float>(TGAS - 300.0);
+  const float dt2 = dt * dt;
+  return std::exp(RKQ0 * (1.0 + RKQ1 * static_cast<double>(dt) + RKQ2 * static_cast<double>(dt2)) / TGAS) *
+         std::pow(7.3402e21 / TGAS, IEQDN);
+}
+
+void ratesub() {
+  trace_call("ratesub");
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workjexd1& d1 = workjexd1;
+  const Workkini1& k1 = workkini1;
+  const Workkineq& eq = workkineq;
+  Workkinrates& out = workkinrates;
+  Workkinfluidin& in = workkinfluidin;
+  auto& DEN = workkind1.DEN;
+  auto& RATE = workglobal.RATE;
+  auto& SRC = workglobal.SRC;
+  const auto& IPLASMA = i1.IPLASMA;
+  const int ns = species_count();
+  const int nreac = reaction_count();
+  const int e = i2.IESPEC;
+  const bool has_electrons = e >= 1 && e <= ns;
+  const NodeRange nodes = node_range();
+  const int ITER = i2.ITER;
+
+  // 1. Charge-weighted density of the charged heavy species.
+  for (int n = 0; n < nodes.count; ++n) {
+    int i = 0, j = 0;
+    nodes.at(n, i, j);
+    double q = 0.0;
+    for (int k = 1; k <= ns; ++k)
+      if (k != e && i1.ICHARGE(k) != 0) q += static_cast<double>(std::abs(i1.ICHARGE(k))) * DEN(i, j, k);
+    out.DENIONQ(i, j) = q;
+  }
+
+  // 2. With the node list only the listed nodes are written below: clear the rest.
+  if (nodes.listed)
+    for (int r = 1; r <= nreac; ++r)
+      for (int j = 1; j <= i1.IZBINS; ++j)
+        for (int i = 1; i <= i1.IRBINS; ++i) RATE(i, j, r) = 0.0;
+
+  // 3. Electron collisions: Coulomb frequency, total frequency, mobility.
+  if (has_electrons) {
+#pragma omp parallel for schedule(static)
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      const float nu_ei = coulomb_collision_frequency(workglobal.TEKIN(i, j), DEN(i, j, e), out.DENIONQ(i, j));
+      out.COLEI(i, j) = nu_ei;
+      const double nu = static_cast<double>(workcfcharged.NUF(i, j)) + static_cast<double>(nu_ei);
+      workkind1.COLFREQ_SP(i, j, e) = nu;
+      const float mu = static_cast<float>(static_cast<double>(1.7563e15f) / nu);
+      workglobal.XMOBZ(i, j, e) = mu;
+      workglobal.XMOBR(i, j, e) = mu;
+    }
+  }
+
+  // 4. The third body "M" stands for every heavy species while the rates are formed.
+  const int m_spec = k1.IMSPEC;
+  if (m_spec >= 1 && m_spec <= ns)
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      double total = 0.0;
+      for (int k = 1; k <= ns; ++k)
+        if (k != e && k != m_spec) total += DEN(i, j, k);
+      DEN(i, j, m_spec) = total;
+    }
+
+  // 5. Rate coefficients of the reactions with a rate of their own.
+#pragma omp parallel for schedule(dynamic, 1)
+  for (int r = 1; r <= nreac; ++r) {
+    if (d1.RATEA(r) == 0.0) continue;
+    const int form = k1.IRTYPE(r);
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      const double te = form == -1 ? workjexd1.TEFL(i, j) : 0.0;
+      double rate = rate_coefficient(form, d1.RATEA(r), d1.RATEB(r), d1.RATEC(r), workkind1.TGASN(i, j), te) *
+                    static_cast<double>(IPLASMA(i, j));
+      for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
+        const int sp = i1.IRXSPEC(s, r);
+        if (sp >= 1 && sp <= ns) rate *= DEN(i, j, sp);
+      }
+      RATE(i, j, r) = rate;
+    }
+  }
+
+  // 6. Equilibrium factors.
+  const int neq = std::clamp<int>(eq.NEQREAC, 0, ISIFTRDIM);
+  if (neq > 0) {
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      if (IPLASMA(i, j) != 1) continue;
+      for (int l = 1; l <= neq; ++l) {
+        const int g = eq.IEQREAC(l);
+        if (g < 1 || g > nreac) continue;
+        RATE(i, j, g) *= equilibrium_factor(workkind1.TGASN(i, j), eq.RKQ0(g), eq.RKQ1(g), eq.RKQ2(g), eq.IEQDN(g));
+      }
+    }
+  }
+
+  // 7. Every other part of the system sees no third body.
+  if (m_spec >= 1 && m_spec <= ns)
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      DEN(i, j, m_spec) = 0.0;
+    }
+
+  // 8. Electron-impact rates: the electron modules' frequency per target,
+  // divided by the electron density that step 9 multiplies back in.
+  if (i2.INOPLASMA == 0 && has_electrons)
+    for (int r = 1; r <= nreac; ++r) {
+      if (d1.RATEA(r) != 0.0) continue;
+      for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
+        if (!is_electron_name(i1.IRXSPEC(s, r))) continue;
+        for (int n = 0; n < nodes.count; ++n) {
+          int i = 0, j = 0;
+          nodes.at(n, i, j);
+          RATE(i, j, r) = static_cast<double>(workcfratee.RATEE(i, j, r)) / (DEN(i, j, e) + 1.0) *
+                          static_cast<double>(IPLASMA(i, j));
+        }
+      }
+    }
+
+  // 9. The reactant densities of the electron-impact reactions.
+  for (int r = 1; r <= nreac; ++r) {
+    if (d1.RATEA(r) != 0.0) continue;
+    for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
+      const int sp = i1.IRXSPEC(s, r);
+      if (sp < 1 || sp > ns) continue;
+#pragma omp parallel for schedule(static)
+      for (int n = 0; n < nodes.count; ++n) {
+        int i = 0, j = 0;
+        nodes.at(n, i, j);
+        RATE(i, j, r) *= DEN(i, j, sp) * static_cast<double>(IPLASMA(i, j));
+      }
+    }
+  }
+
+  // 10. Aerosol model.
+  if (i2.IAEROSOL > 0) {
+    aerosol_subs(1);
+    if (i2.IAEROSOL <= ITER) aerosol_subs(2);
+  }
+
+  // 11. Dust charging: the master charging rate shared among the collection
+  // reactions in proportion to the charge density of their species.
+  const int r0 = k1.IDUSTRXE;
+  const int ndust = std::clamp<int>(k1.NDUSTRX, 0, ISIFTRDIM);
+  if (k1.IDTS_ON != 0 && r0 >= 1 && r0 <= nreac && ndust > 0) {
+    for (int l = 1; l <= ndust; ++l) {
+      const int rl = k1.IDUSTRX(2, l);
+      for (int j = 1; j <= i1.IZBINS; ++j)
+        for (int i = 1; i <= i1.IRBINS; ++i) RATE(i, j, rl) = 0.0;
+    }
+    if (beam_on())
+      for (int j = 1; j <= i1.IZBINS; ++j)
+        for (int i = 1; i <= i1.IRBINS; ++i) in.SRCEB(i, j, r0) = 0.0f;
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      if (IPLASMA(i, j) != 1) continue;
+      double sum = 1.0e-30;
+      for (int l = 1; l <= ndust; ++l) {
+        const int sl = k1.IDUSTRX(1, l);
+        sum += static_cast<double>(i1.ICHARGE(sl)) * DEN(i, j, sl);
+      }
+      const double f = RATE(i, j, r0) / sum;
+      for (int l = 1; l <= ndust; ++l) {
+        const int sl = k1.IDUSTRX(1, l);
+        RATE(i, j, k1.IDUSTRX(2, l)) = DEN(i, j, sl) * f * static_cast<double>(i1.ICHARGE(sl));
+      }
+    }
+  }
+
+  // 12. Beam electrons add their own electron-impact rates.
+  if (beam_on())
+    for (int r = 1; r <= nreac; ++r) {
+      if (d1.RATEA(r) != 0.0) continue;
+      for (int n = 0; n < nodes.count; ++n) {
+        int i = 0, j = 0;
+        nodes.at(n, i, j);
+        RATE(i, j, r) += static_cast<double>(in.SRCEB(i, j, r)) * static_cast<double>(IPLASMA(i, j));
+      }
+    }
+
+  // 13. Aerosol model.
+  if (i2.IAEROSOL > 0 && i2.IAEROSOL <= ITER) aerosol_subs(10);
+
+  // 14. Gas heating by the heat-releasing reactions.
+  const int nheat = std::clamp<int>(workjexi4.NHEATFL, 0, ISIFTRDIM);
+  if (nheat != 0)
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      float p = 0.0f;
+      if (IPLASMA(i, j) == 1)
+        for (int l = 1; l <= nheat; ++l) {
+          const int r = i1.IHEATRX(l);
+          p += static_cast<float>(RATE(i, j, r) * 1.60277e-19 * static_cast<double>(workjexr2.HEATE(r)));
+        }
+      out.POWHEAT(i, j) = p;
+    }
+
+  // 15. Species sources: each reaction takes its rate from every reactant
+  // slot and gives it to every product slot. The additions at a node run in
+  // reaction and slot order whatever the thread count.
+#pragma omp parallel for schedule(static)
+  for (int n = 0; n < nodes.count; ++n) {
+    int i = 0, j = 0;
+    nodes.at(n, i, j);
+    for (int r = 1; r <= nreac; ++r) {
+      const double rate = RATE(i, j, r);
+      for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
+        const int sp = i1.IRXSPEC(s, r);
+        if (sp >= 1 && sp <= ns) SRC(i, j, sp) -= rate;
+      }
+      for (int s = kFirstProductSlot; s <= std::min(i1.NRXPEND(r), 10); ++s) {
+        const int sp = i1.IRXSPEC(s, r);
+        if (sp >= 1 && sp <= ns) SRC(i, j, sp) += rate;
+      }
+    }
+  }
+
+  // 16. Slow electrons left by the beam.
+  if (beam_on() && has_electrons)
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      SRC(i, j, e) += static_cast<double>(in.SRCEBTH(i, j)) * static_cast<double>(IPLASMA(i, j));
+    }
+
+  // 17. Negative-ion limiter of the ambipolar model: negative charge above
+  // XNEGLIM times the electron density returns to electrons and neutral
+  // partners over ten time steps.
+  const float neglim = workjexr5.XNEGLIM;
+  if (k1.IAMBI_ON == 1 && workkind3.DTSTEP != 0.0 && k1.NNEGPART > 0 && neglim < 1.0e10f && has_electrons) {
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      double negsum = 0.0;
+      for (int k = 1; k <= ns; ++k)
+        if (k != e && i1.ICHARGE(k) < 0) negsum += DEN(i, j, k);
+      out.NEGSUM(i, j) = negsum;
+      const double limit = DEN(i, j, e) * static_cast<double>(neglim);
+      if (!(limit < negsum)) continue;
+      const double x = (negsum - limit) / (10.0 * workkind3.DTSTEP);
+      SRC(i, j, e) += x;
+      for (int k = 1; k <= ns; ++k) {
+        if (k == e || i1.ICHARGE(k) >= 0) continue;
+        const double d = DEN(i, j, k) * x / (negsum + 1.0e-10);
+        SRC(i, j, k) -= d;
+        const int partner = k1.INEGPART(k);
+        if (partner >= 1 && partner <= ns) SRC(i, j, partner) += d;
+      }
+    }
+  }
+
+  // 18. The prescribed dust density.
+  const int dust = i2.IDUSTSP;
+  if (dust >= 1 && dust <= ns)
+    for (int n = 0; n < nodes.count; ++n) {
+      int i = 0, j = 0;
+      nodes.at(n, i, j);
+      DEN(i, j, dust) = workkind1.DENDUST(i, j);
+    }
+
+  // 19. Afterglow of pulsed coils: while every coil set is off.
+  if (std::abs(i2.ICOILPULSE) * i2.ITARSEL > 0) {
+    bool all_off = true;
+    for (int c = 1; c <= std::clamp<int>(i2.ICOILP, 0, 2); ++c)
+      all_off = all_off && worktarselr5.PULSEFAC(c) < 1.01e-6f;
+    if (all_off)
+      for (int k = 1; k <= ns; ++k) {
+        const double pulse_floor = worktarselr5.SRCMIN(k);
+        if (!(pulse_floor > 0.0)) continue;
+        for (int n = 0; n < nodes.count; ++n) {
+          int i = 0, j = 0;
+          nodes.at(n, i, j);
+          SRC(i, j, k) += pulse_floor * static_cast<double>(IPLASMA(i, j));
+        }
+      }
+  }
+}
+
+}  // namespace duvo

@@ -1,0 +1,16 @@
+// The program's side of the test seams (test_seams.h): nothing is recorded,
+// no stand-in is allowed, no solve is replaced.
+#include "common/test_seams.h"
+
+namespace duvo {
+
+void trace_call(const char*) {}
+void trace_call(const char*, int) {}
+void trace_call(const char*, int, int) {}
+void trace_iteration(int) {}
+void trace_stand_in(const char*) {}
+void trace_stand_in(const char*, int) {}
+bool stand_ins_allowed() { return false; }
+bool potential_solve_double(int&, int, int) { return false; }
+
+}  // namespace duvo

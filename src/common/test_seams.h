@@ -1,0 +1,39 @@
+// Seams through which the tests watch and steer the program, resolved when a
+// program is linked: the program links duvo_seams_off (seams_off.cpp: every
+// entry does nothing and answers "no"), the test suites link the recorder of
+// tests/support (call_trace.h). No source of the program decides which.
+//
+// The call trace: entry routines of modules that are still empty, the
+// start-up routines and the kinetics report their name on entry (an entry
+// that stands in for a module not built yet with trace_stand_in), so that the
+// tests can check the order in which the main program calls them. The name
+// is a literal and the arguments plain integers: the recorder formats them,
+// the program pays one empty call.
+#pragma once
+
+namespace duvo {
+
+// "routine"
+void trace_call(const char* routine);
+// "routine(arg)"
+void trace_call(const char* routine, int arg);
+// "routine(a,b)"
+void trace_call(const char* routine, int a, int b);
+// "iteration N": the start of outer iteration N.
+void trace_iteration(int iter);
+// The call of an entry that stands in for a module not built yet: recorded as
+// trace_call records it, and on the recorder's list of stand-ins.
+void trace_stand_in(const char* routine);
+// "routine(arg)", as a stand-in.
+void trace_stand_in(const char* routine, int arg);
+
+// Whether the start-up lets a deck switch on the modules that are still
+// stand-ins (the tests that follow the calls of every module do; the program
+// never does).
+bool stand_ins_allowed();
+
+// A potential solve a test puts in place of the solver the options select:
+// true when it ran (and set IERR), false when the selected solver runs.
+bool potential_solve_double(int& IERR, int NTRY, int NTRYMAX);
+
+}  // namespace duvo

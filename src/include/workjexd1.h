@@ -1,0 +1,110 @@
+// State block workjexd1 of the main module (defined with the shared
+// blocks in src/include/state_blocks.cpp); every slot starts at zero until
+// setdefault stores the option defaults.
+#pragma once
+
+#include <cstdint>
+
+#include "common/farray.h"
+#include "common/fstring.h"
+#include "jexa.h"
+#include "jexbig.h"
+#include "workjex_limits.h"
+
+namespace duvo {
+
+// 64-bit options: frequencies, voltages, temperatures
+struct Workjexd1 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  // Rate coefficients of each reaction, and of its reverse-reaction line.
+  FArray<double, 1, ISIFTRDIM> RATEA{};
+  FArray<double, 1, ISIFTRDIM> RATEB{};
+  FArray<double, 1, ISIFTRDIM> RATEC{};
+  FArray<double, 1, ISIFTRDIM> REVA{};
+  FArray<double, 1, ISIFTRDIM> REVB{};
+  FArray<double, 1, ISIFTRDIM> REVC{};
+  // --- end of species and reaction mechanism ---
+  double TGASMAX{};
+  double TIONMAX{};
+  double DT_TGAS{};
+  double DT_TION{};
+  double DT_NEUTRAL_NOPLASMA{};
+  double FAC_UPWIND{};
+  double FAC_DRIDIF{};
+  double FREQ{};
+  double FREQ_LF{};
+  FArray<double, 1, 16> VRFM{};
+  FArray<double, 1, 16> FREQM{};
+  FArray<double, 1, 16> PHASEM{};
+  FArray<double, 1, 17> VRFCOIL{};
+  FArray<double, 1, 16> FREQC{};
+  FArray<double, 1, 17> PHASEC{};
+  double VDC_APPLIED{};
+  double VDC_POWER0{};
+  FArray<double, 1, 16> VRFM_2{};
+  FArray<double, 1, 16> PHASEM_2{};
+  FArray<double, 1, 16> FREQM_2{};
+  FArray<double, 1, 16> VRFM_3{};
+  FArray<double, 1, 16> PHASEM_3{};
+  FArray<double, 1, 16> FREQM_3{};
+  FArray<double, 1, 1> ESPUTTER{};
+  FArray<double, 1, 1> SPUTSPECMOL{};
+  FArray<double, 1, 1> YIELD{};
+  FArray<double, 1, 1> YIELDFAC{};
+  FArray<double, 1, 1> YIELDQ{};
+  FArray<double, 1, 1> SPUTNORM{};
+  FArray<double, 1, 1> SPUTSPECZ{};
+  FArray<double, 1, 1> SPUTIONZ{};
+  FArray<double, 1, 1> SPUTEFAC{};
+  double SPUTHEAT_FAC{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  FArray<double, 1, 16> PMETAL{};  // generator power of each metal (W)
+  double PDC{};  // power of the direct-current electrode (W)
+  FArray<double, 1, 16> PHARM_1{};  // electrode power at the first, second, third frequency (W)
+  FArray<double, 1, 16> PHARM_2{};
+  FArray<double, 1, 16> PHARM_3{};
+  // Averaging window: running sums while a window fills, its averages once complete.
+  FArray<double, 1, 16> PMETAL_AVE{};
+  FArray<double, 1, 16> PHARM_1_AVE{};
+  FArray<double, 1, 16> PHARM_2_AVE{};
+  FArray<double, 1, 16> PHARM_3_AVE{};
+  double PDC_AVE{};
+  FArray<double, 1, 16> PCAPCOIL{};  // capacitive power of each coil (W)
+  // Current harmonics: distinct driving frequencies (Hz) and, per harmonic h,
+  // frequency u and electrode k (0: the total bias current), the amplitude
+  // (A) and phase (periods) of the current.
+  FArray<double, 1, NHARDIM> FREQ_UNIQUE{};
+  FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURAMP{};
+  FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURPHASE{};
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEJEAVE{};  // collisional power density of the fluid module (W/cm^3)
+  // --- Electron energy module: electron temperature per cell, and the fluid
+  // --- power densities it reads ---
+  NodeArray<double> TEFL{};  // electron temperature of the fluid model (eV), with the ring of nodes around the mesh
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> POWJE{};   // J.E power density of the fluid module (W/cm^3)
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> POWAUX{};  // further electron power density of the fluid module (W/cm^3)
+  // --- Kinetics ---
+  double TIMEKIN{};  // simulated time of the fluid module (s)
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> TSPEC{};  // temperature of each heavy species (K)
+  FArray<double, 0, 100> CONDMATD{};  // conductivity of material number 0..100 (S/cm)
+  // Electron-beam volume sources: the rate of each listed reaction per cell
+  // (cm^-3 s^-1) and the energy of the electron it releases (eV).
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IEBVOLDIM> RATEEBVOL{};
+  FArray<double, 1, IEBVOLDIM> HEATEBVOL{};
+
+  // --- Electrode source energies (CURDC written by the fluid time loop; the
+  // --- energies accumulated by bc) ---
+  FArray<double, 1, 16> PMETALACC{};    // energy delivered by the source of each metal (J)
+  FArray<double, 1, 16> PCOILACC{};     // energy delivered by each coil electrode's source (J)
+  double EDCACC{};                      // energy and charge of the DC source of IVDC_ELEC
+  double QDCACC{};
+  double CURDC{};                       // DC current of that source (A)
+  // --- end of the fluid clock and electrode source energies ---
+
+  // --- Fluid electron temperature averaged over the last rf period of a
+  // --- fluid call (Boltzmann electron energy; written by the fluid averages) ---
+  NodeArray<double> TEFLAVE{};  // (eV)
+  // --- end of the averaged electron temperature ---
+};
+extern Workjexd1 workjexd1;
+
+}  // namespace duvo

@@ -1,0 +1,104 @@
+// State block workjexfields of the main module. Defined in
+// src/include/state_blocks.cpp.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+
+#include "common/farray.h"
+#include "common/fstring.h"
+#include "jexa.h"
+#include "jexbig.h"
+
+namespace duvo {
+
+// ===========================================================================
+// Fields of the main module's blocks that the restart file and the plot
+// files carry, declared here by the output writers until the modules that
+// write them land (the fluid module, the RF field solve, the bias circuit and
+// the electron and beam Monte Carlo). Each member has its owner's name where
+// the owner names it; the owners' blocks take them over and this section
+// then goes. Cells are (i, j) = (1..IRBINS, 1..IZBINS).
+template <class T>
+using CellField = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM>;
+template <class T, int N>
+using CellFields = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM, 1, N>;
+// Particle store of the electron Monte Carlo.
+inline constexpr int NPARTDIM = IPARTDIM;
+struct Workjexfields {
+  // --- bias circuit: blocking capacitors (written by the bias routine) ---
+  std::int32_t NBIAS{};                 // dc-biased electrodes with a blocking capacitor
+  FArray<double, 1, ICOILPDIM> PCOILACC{};  // energy delivered through each coil's electrode potential (J)
+  // --- electron temperature and RF fields (fluid module, RF field solve) ---
+  float TEAVE{};                        // mean electron temperature (eV)
+  FArray<float, 1, ICOILPDIM> XICOILC{};  // coil current of each coil (A)
+  CellField<float> POWJEX{};            // inductive power density of all coils (W/cm^3)
+  CellFields<float, ICOILPDIM> POWJEXC{};   // and of each coil
+  CellFields<float, ICOILPDIM> RFETHETA{};  // azimuthal RF field amplitude of each coil (V/cm)
+  CellField<double> TEMC{};             // electron temperature of the electron energy module (eV)
+  CellField<float> COLFE{};             // electron collision frequency of the electron energy module (1/s)
+  // Phase-resolved fields written at the end of each fluid call for the
+  // Monte Carlo modules: radial and axial field at each RF phase (V/cm).
+  CellFields<double, ITDIM - 2> ERPHASE{};
+  CellFields<double, ITDIM - 2> EZPHASE{};
+  // --- electron Monte Carlo tallies ---
+  CellField<float> SRCMC{};             // ionisation source tallied by the Monte Carlo
+  CellField<float> COLFMC{};            // collision frequency tallied by the Monte Carlo
+  CellFields<float, ISIFTRDIM> RATEMC{};  // per-reaction tallies of the Monte Carlo
+  CellFields<float, ISIFTRDIM> EIRATE{};  // rate coefficient of each electron-impact reaction
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> COLHEATREG{};  // collision heating of each species per region (region first)
+  FArray<float, 1, ISPECDIM> PULSEFAC{};  // per-species factor of the coil-pulse set-up
+  FArray<float, 1, IREGIONDIM> TIONREG{};  // ion temperature kept for each region (K)
+  // --- harmonics of the electron-impact rates ---
+  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMAMP{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMPHASE{};
+  // --- electron Monte Carlo particle store ---
+  std::int32_t NPUSED{};                // particles in use
+  FArray<float, 1, 2> RESTARTSPARE{};   // two reserved values carried in the particle section
+  FArray<float, 1, NPARTDIM> WPART{};   // weight
+  FArray<float, 1, NPARTDIM> EPART{};   // squared speed
+  FArray<double, 1, NPARTDIM, 1, 2> TCOLL{};  // time of the last collision and its log draw
+  FArray<float, 1, NPARTDIM> RPART{};   // radius
+  FArray<double, 1, 6, 1, NPARTDIM> PART{};  // position and velocity of each particle
+  float TLASTMC{};                      // time of the last Monte Carlo step
+  float DTLASTMC{};                     // and its length
+  FArray<std::int32_t, 1, NPARTDIM> IALIVE{};   // 1 while the particle is alive
+  FArray<std::int32_t, 1, NPARTDIM> IRANGEP{};  // energy range of each particle
+  // --- beam Monte Carlo ---
+  CellFields<float, ISIFTRDIM> RATEEB{};  // per-reaction tallies of the beam Monte Carlo
+  CellField<float> EBSRC{};             // beam electron source
+  CellField<float> COLHEATCELL{};       // collision heating tally of each cell
+  CellFields<float, ISIFTRDIM> EBRATE{};  // beam volumetric rate of each reaction
+  // --- sputtering ---
+  CellFields<float, ISPECDIM> SPUTFLX{};  // flux of sputtered atoms
+  CellFields<float, ISPECDIM> SPUTSRC{};  // sputter source
+  // --- plot arrays of the fluid module's end-of-call routine ---
+  CellField<double> POWRF{};   // RF power density (W/cm^3)
+  CellField<double> POWRFE{};  // RF power density into electrons (W/cm^3)
+  CellField<double> POWDCE{};  // power density of the static field into electrons (W/cm^3)
+  CellField<float> JZNET{};    // net axial current density (A/cm^2)
+  CellField<float> JRNET{};    // net radial current density (A/cm^2)
+  // --- sheath ---
+  FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHPOTW{};  // sheath potential at each boundary point and phase (V)
+  FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHTHKW{};  // sheath thickness at each boundary point and phase (cm)
+  FArray<float, 0, IPATHDIM> SPOTMAX{};   // largest sheath potential of each boundary point (V)
+  FArray<float, 0, IPATHDIM> STHKAVE{};   // mean sheath thickness of each boundary point (cm)
+  CellField<std::int32_t> IBNDNODE{};     // boundary-point number of a sheath point, else 0
+  FArray<float, 0, IPATHDIM> SPOTAVE{};   // mean sheath potential of each boundary point (V)
+  FArray<float, 0, IPATHDIM> STHKMAX{};   // largest sheath thickness of each boundary point (cm)
+  FArray<double, 0, IPATHDIM> POWSHEATH{};  // power deposited in the sheath of each boundary point
+  PotentialArray<float> SDXMESH{};        // sheath thickness over the mesh spacing at each node
+  // --- wafer profiles of the sputtering and radiation modules (wafer point
+  // --- k, then sputter entry, species or radiative transition) ---
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPUTDIM> SPUTFLUXW{};  // sputtered atoms of each entry (cm^-2 s^-1)
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPECFLUXW{};  // gas species made by sputtering (cm^-2 s^-1)
+  FArray<double, 1, IMESHRDIM + 1, 1, IMAXRADTRANSDIM> PHOTFLUXW{};  // photons summed over NRADAVE averages
+  // --- surface power tables ---
+  FArray<float, 1, ISPECDIM, 1, IMATERIALDIM> SURFPOWSM{};        // species-by-material table of the power bookkeeping
+  FArray<float, 1, ISPECDIM, 1, IMATERIALDIM, 1, 4> SURFRERATE{};  // species-by-material rates of the surface model
+  // --- radiation transport ---
+  CellFields<double, IMAXRADTRANSDIM> RADTRAP{};  // trapping factor of each radiative transition
+};
+extern Workjexfields workjexfields;
+
+}  // namespace duvo

@@ -1,0 +1,58 @@
+// State block workjexr6 of the main module (defined with the shared
+// blocks in src/include/state_blocks.cpp); every slot starts at zero until
+// setdefault stores the option defaults.
+#pragma once
+
+#include <cstdint>
+
+#include "common/farray.h"
+#include "common/fstring.h"
+#include "jexa.h"
+#include "jexbig.h"
+
+namespace duvo {
+
+// per-material 32-bit real lists
+struct Workjexr6 {
+  // --- Species and reaction mechanism (jex.dat) ---
+  FArray<float, 1, ISPECDIM, 1, IMATERIALDIM> STICK{};  // sticking coefficient of species s on material m
+  FArray<float, 1, ISPECDIM, 1, IMATERIALDIM, 1, IRETMAXDIM> FRACRET{};  // return fractions
+  FArray<float, 1, ISPECDIM> SPMASS{};  // species mass as written in the mechanism (amu)
+  // --- end of species and reaction mechanism ---
+  FArray<float, 1, 16> RFPNORMA{};
+  FArray<float, 1, 16> VCHANGE{};
+  FArray<float, 1, 16> VCHANGE_2{};
+  FArray<float, 1, 16> RFPNORMA_2{};
+  FArray<float, 1, 16> VCHANGE_3{};
+  FArray<float, 1, 16> RFPNORMA_3{};
+  float SIGVALS{};
+  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
+  FArray<float, 0, 16> DELTAVRF{};  // voltage change of the latest adjustment (0: the dc electrode)
+  FArray<float, 1, 16> DELTAVRF_2{};
+  FArray<float, 1, 16> DELTAVRF_3{};
+
+  // --- Geometry set-up: the real maps of fluidv.dat ---
+  MeshArray<float> FLOWV1{};
+  MeshArray<float> FLOWV2{};
+
+  // --- Face-charge divisor (written by the fluid time loop; read by bc) ---
+  NodeArray<float> DFACE{};  // divisor of the displacement term of each face (1 over the mesh)
+  // --- end of the face-charge divisor ---
+
+  // --- Wall and wafer averages of the last rf period of a fluid call (time
+  // --- integrals during the call, averages after it; written by the fluid
+  // --- averages) ---
+  // Flux of each selected species onto each wafer point (cm^-2 s^-1).
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WFLUXAVE{};
+  // Conduction and total (conduction plus displacement) current density
+  // through each sheath boundary point, and its displacement charge density
+  // change without (slot 1) and with (slot 2) the sheath-width divisor DFACE.
+  FArray<float, 1, IPATHDIM> ICONDAVE{};
+  FArray<float, 1, IPATHDIM> ITOTAVE{};
+  FArray<float, 1, IPATHDIM, 1, 2> DISPAVE{};
+  // --- end of the wall and wafer averages ---
+  FArray<float, 1, IPATHDIM> EBFLUXB{};  // beam electron flux onto each boundary point (cm^-2 s^-1), for the profiles
+};
+extern Workjexr6 workjexr6;
+
+}  // namespace duvo

@@ -1,0 +1,330 @@
+// The main result file jex.pdt: one snapshot of every two-dimensional
+// quantity of the active modules (a header line and a value list per block),
+// then the one-dimensional wafer profiles and the sheath over one RF cycle.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/fortran_format.h"
+#include "common/fstring.h"
+#include "output/calcspeed.h"
+#include "common/test_seams.h"
+#include "output/output_writers.h"
+#include "output/plot_blocks.h"
+#include "output/plot_sources.h"
+#include "chem/aerosol_subs.h"
+#include "potential_arrays.h"
+#include "state_registry.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi10.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workjexr6.h"
+#include "workjexplot.h"
+#include "workkin.h"
+#include "worktarsel.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr int kUnit = 70;
+
+// Species number of the collision partner of the last electron-impact source
+// block; carried from one call to the next.
+int IPARTNER = 0;
+SpeedPlane XMOMFLUX;
+DUVO_STATE_RESET(write70_reset, [] {
+  IPARTNER = 0;
+  XMOMFLUX = SpeedPlane{};
+})
+
+void header(std::string_view name, int code, std::string_view text = "") {
+  write_fmt(kUnit, "(A14,2I5,A10)", FString<14>(name), code, 1, FString<10>(text));
+}
+
+// One block: the header line and the values f(i, j) over the block's range,
+// five to a line. T is the precision the values are printed from.
+template <class T, class F>
+void block(std::string_view name, int code, F&& f, std::string_view text = "") {
+  header(name, code, text);
+  const PlotRange r = plot_range(code);
+  std::vector<T> v;
+  v.reserve(static_cast<std::size_t>(r.count()));
+  for (int j = r.jlo; j <= r.jhi; ++j)
+    for (int i = r.ilo; i <= r.ihi; ++i) v.push_back(static_cast<T>(f(i, j)));
+  write_fmt(kUnit, "(1P,5E15.4)", std::span<const T>(v));
+}
+
+int nspec() { return workjexi4.ISNUM; }
+const FString<10>& species(int k) { return workjexc1.SPNAME(k); }
+float dens(int i, int j, int k) { return field_at(workjexr1.DENS, i, j, k); }
+
+// "SOURCE" and the process number: one blank and three columns up to 999,
+// else four columns, the number held at 9999.
+std::string source_name(int n) {
+  if (n > 999) return fformat("(A,I4)", "SOURCE", std::min(n, 9999));
+  return fformat("(A,I3)", "SOURCE ", n);
+}
+
+void source_block(std::string_view name, int l) {
+  const int p = reaction_partner(l);
+  block<float>(name, 1, [&](int i, int j) {
+    return field_at(workjexfields.EIRATE, i, j, l) * (p >= 1 ? dens(i, j, p) : 0.0f);
+  });
+  IPARTNER = p;
+}
+
+// Section 1: the RF fields of each coil.
+void rf_fields() {
+  const Workjexi2& i2 = workjexi2;
+  const bool rf = i2.ITARSEL == 1 || i2.IMICW == 1;
+  if (!rf) return;
+  const auto& r1 = worktarselr1;
+  for (int n = 1; n <= i2.ICOILP; ++n) {
+    const std::string sfx = n >= 2 ? "-" + std::to_string(n) : "";
+    auto nm = [&](std::string_view base) { return std::string(base) + sfx; };
+    block<float>(nm("ETHETA"), 2, [&](int i, int j) { return field_at(workjexr1.ETHAMP, i, j, n); });
+    block<float>(nm("PHASE"), 2, [&](int i, int j) { return field_at(r1.ETHPHS, i, j, n); });
+    if (i2.ICOILP > 1)
+      block<float>("POWJEX-" + std::to_string(n), 2,
+                   [&](int i, int j) { return field_at(worktarselr2.POWCELL, i, j, n); });
+    block<float>(nm("BR"), 2, [&](int i, int j) { return field_at(r1.BRAMP, i, j, n); });
+    if (n == 1) block<float>("BR-PHASE", 2, [&](int i, int j) { return field_at(r1.BRPHS, i, j, 1); });
+    block<float>(nm("BZ"), 2, [&](int i, int j) { return field_at(r1.BZAMP, i, j, n); });
+    if (n == 1) block<float>("BZ-PHASE", 2, [&](int i, int j) { return field_at(r1.BZPHS, i, j, 1); });
+    block<float>(nm("BRF"), 2, [&](int i, int j) {
+      const float z = field_at(r1.BZAMP, i, j, n), r = field_at(r1.BRAMP, i, j, n);
+      return std::sqrt(z * z + r * r);
+    });
+    if (n == 1) {
+      block<float>("POW-JEX", 1, [&](int i, int j) { return field_at(workjexr2.POWPLASTOT, i, j); });
+      block<float>("POW-ALL", 2, [&](int i, int j) { return field_at(workjexr2.POWCELLTOT, i, j); });
+    }
+    if (i2.IMICW == 0)
+      block<float>(nm("J-THETA"), 1, [&](int i, int j) {
+        return field_at(workjexr1.ETHAMP, i, j, n) * field_at(workjexr1.SIGMAP, i, j);
+      });
+  }
+}
+
+// Section 2: the static magnetic field (gauss).
+void static_field() {
+  if (workjexi2.IBFIELD < 1) return;
+  const auto& r = workjexr2;
+  block<float>("BRS", 2, [&](int i, int j) { return field_at(r.BRS, i, j); });
+  block<float>("BZS", 2, [&](int i, int j) { return field_at(r.BZS, i, j); });
+  block<float>("BS", 2, [&](int i, int j) {
+    const float a = field_at(r.BRS, i, j), b = field_at(r.BZS, i, j), c = field_at(r.BT, i, j);
+    return std::sqrt(a * a + b * b + c * c);
+  });
+}
+
+// Section 6: the electron energy module.
+void electron_module(int IWSOURCE) {
+  const Workjexi2& i2 = workjexi2;
+  block<float>("TE", 1, [&](int i, int j) { return static_cast<float>(field_at(workjexd1.TEFL, i, j)); });
+  block<float>("COLF", 1, [&](int i, int j) { return field_at(workjexr1.COLFREQ, i, j); });
+  if (i2.IKINETICS == 0) block<float>("E", 1, [&](int i, int j) { return dens(i, j, 1); });
+  write_fmt(kUnit, "(A10,2I5,A10)", FString<10>("PRESSURE"), 1, 1, FString<10>(""));
+  {
+    const PlotRange r = plot_point_range();
+    std::vector<float> v;
+    for (int j = r.jlo; j <= r.jhi; ++j)
+      for (int i = r.ilo; i <= r.ihi; ++i) v.push_back(field_at(workkinpres.PTOT, i, j) / 9.654e18f);
+    write_fmt(kUnit, "(1P,5E15.4)", std::span<const float>(v));
+  }
+  if (IWSOURCE == 1)
+    for (int l = 1; l <= workjexi2.IRNUM; ++l)
+      if (workjexd1.RATEA(l) == 0.0) source_block(source_name(workjexi1.ISPECNUM(l)), l);
+  if (i2.ISTOCH != 0) {
+    const int e = i2.IESPEC;
+    block<float>("STOCH HEAT", 1, [&](int i, int j) { return dens(i, j, e) * field_at(workjexr1.STOCHHT, i, j); });
+    if (i2.IRIE != 0)
+      block<float>("STOCH TOT", 1, [&](int i, int j) { return dens(i, j, e) * field_at(workjexr1.STOCHTOT, i, j); });
+  }
+}
+
+bool beam_on() {
+  const Workjexi2& i2 = workjexi2;
+  return i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
+}
+
+// Section 7: the species of the fluid kinetics.
+void species_blocks() {
+  const int ns = nspec();
+  for (int k = 1; k <= ns; ++k) {
+    if (species(k) == "M") continue;
+    const std::string mass = fformat("(F10.3)", std::min(workjexr6.SPMASS(k), 100000.0f));
+    const float scale = workjexr1.SPSCALE(k);
+    block<float>(std::string(species(k).view()) + "    ", 1, [&](int i, int j) { return dens(i, j, k) * scale; },
+                 mass);
+  }
+  block<float>("E-SOURCE", 1, [&](int i, int j) { return dens(i, j, ns + 1); });
+  const auto& S = workjexplot.SPSOURCE;
+  for (int k = 1; k <= ns; ++k) {
+    if (species(k) == "M" || workjexi1.IHVSPEC(k) != 0) continue;
+    const std::string name(species(k).view());
+    if (beam_on()) {
+      calcseb(k);
+      block<float>("S-" + name, 1, [&](int i, int j) { return field_at(S, i, j, k) - field_at(S, i, j, 0); }, name);
+      block<float>("SEB-" + name, 1, [&](int i, int j) { return field_at(S, i, j, 0); }, name);
+    } else {
+      block<float>("S-" + name, 1, [&](int i, int j) { return field_at(S, i, j, k); }, name);
+    }
+  }
+  if (beam_on()) block<float>("EB-ESORC", 1, [&](int i, int j) { return field_at(workjexfields.EBSRC, i, j); });
+  if (workjexi2.IHVBEAM != 0 || workjexi10.IRADTRANS > 0)
+    for (int k = 1; k <= ns; ++k) {
+      if (species(k) == "M" || workjexi1.IHVSPEC(k) != 0) continue;
+      int found = 0;
+      calcshv(k, found);
+      const std::string name(species(k).view());
+      if (found == 1) block<float>("SHV-" + name, 1, [&](int i, int j) { return field_at(S, i, j, 0); }, name);
+    }
+}
+
+void speed_block(std::string_view name, int ICH, int IDIR, int ISPEC) {
+  calcspeed(XMOMFLUX, ICH, IDIR, ISPEC);
+  block<float>(name, 1, [&](int i, int j) { return field_at(XMOMFLUX, i, j); });
+}
+
+// Section 8: power and transport.
+void power_transport() {
+  const Workjexi2& i2 = workjexi2;
+  const auto& p = workjexfields;
+  const int ns = nspec(), e = i2.IESPEC;
+  block<float>("POW-TOT", 1, [&](int i, int j) { return field_at(workjexr2.POWPLOT, i, j); });
+  block<float>("POW-RF", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWRF, i, j)); });
+  block<float>("POW-RF-E", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWRFE, i, j)); });
+  if (i2.IKINETICS != 1) return;
+  if (i2.ITARSEL == 0 && i2.IRIE == 0 && i2.IMICW == 0)
+    block<float>("POW-DC-E", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWDCE, i, j)); });
+  block<float>("P-POT", 2, [&](int i, int j) { return field_at(workjexr1.POTEN, i, j); });
+  block<float>("RHO", 2, net_charge_density);
+  block<float>("E FLUX-Z", 1, [&](int i, int j) { return field_at(workjexr1.EFLUXZ, i, j); });
+  block<float>("E FLUX-R", 1, [&](int i, int j) { return field_at(workjexr1.EFLUXR, i, j); });
+  if (i2.IWFLUX > 0) {
+    if (i2.NMOM > 0) {
+      speed_block("VR-NEUTRAL", 0, 1, 0);
+      speed_block("VZ-NEUTRAL", 0, 2, 0);
+    }
+    speed_block("VR-ION+", 1, 1, 0);
+    speed_block("VZ-ION+", 1, 2, 0);
+    if (i2.IWFLUX == 2)
+      for (int k = 1; k <= ns; ++k)
+        if (workjexi1.ICHARGE(k) > 0) {
+          const std::string name(species(k).view());
+          speed_block("VR-" + name, 1, 1, k);
+          speed_block("VZ-" + name, 1, 2, k);
+        }
+    speed_block("VR-ION-", -1, 1, 0);
+    speed_block("VZ-ION-", -1, 2, 0);
+    block<float>("JZ-NET", 1, [&](int i, int j) { return field_at(p.JZNET, i, j); });
+    block<float>("JR-NET", 1, [&](int i, int j) { return field_at(p.JRNET, i, j); });
+  }
+  if (i2.ISHEATH != 0 && i2.ITER >= i2.ISHEATH) {
+    workjexfields.SPOTMAX(0) = 0.0f;
+    block<float>("SPOT-MAX", 1, [&](int i, int j) { return p.SPOTMAX(field_at(p.IBNDNODE, i, j)); });
+    workjexfields.STHKAVE(0) = 0.0f;
+    block<float>("STHICK-AVE", 1, [&](int i, int j) { return p.STHKAVE(field_at(p.IBNDNODE, i, j)); });
+  }
+  if (i2.IERG > 0 && i2.IMOM > 0)
+    for (int k = 1; k <= ns; ++k)
+      if (workjexi1.ICHARGE(k) != 0 && k != e)
+        block<float>("T-" + std::string(species(k).view()), 1,
+                     [&](int i, int j) { return static_cast<float>(field_at(workjexd1.TSPEC, i, j, k)); });
+  if (i2.NERG > 0 && i2.NMOM > 0)
+    block<double>("TG-AVE", 2, [&](int i, int j) { return field_at(workkind1.TGASN, i, j); });
+  // Mass fluxes and the total density of the ions.
+  const auto ion = [&](int k) { return k != e && workjexi1.ICHARGE(k) != 0; };
+  for (int dir = 1; dir <= 2; ++dir) {
+    const auto& F = dir == 1 ? workkinfields.FLUXRSAV : workkinfields.FLUXZSAV;
+    block<float>(dir == 1 ? "I MFLUX-R" : "I MFLUX-Z", 1, [&](int i, int j) {
+      float sum = 0.0f;
+      for (int k = 1; k <= ns; ++k)
+        if (ion(k)) sum += (1.67E-24f * workjexr6.SPMASS(k)) * static_cast<float>(field_at(F, i, j, k));
+      return sum;
+    });
+  }
+  block<float>("ION-TOT", 1, [&](int i, int j) {
+    float sum = 0.0f;
+    for (int k = 1; k <= ns; ++k)
+      if (ion(k)) sum += dens(i, j, k);
+    return sum;
+  });
+}
+
+// The sheath over one RF cycle at the middle of the wafer.
+void sheath_tail() {
+  const Workjexi2& i2 = workjexi2;
+  write_fmt(kUnit, "(A14)", FString<14>("*"));
+  write_fmt(kUnit, "(5I5)", i2.ITRF);
+  std::vector<float> R;
+  for (int k = 1; k <= i2.ITRF; ++k)
+    R.push_back((static_cast<float>(k) - 0.5f) / static_cast<float>(i2.ITRF));
+  write_fmt(kUnit, "(1P,5E15.4)", std::span<const float>(R));
+  const int w = i2.IWAFER_MID;
+  for (const bool pot : {true, false}) {
+    write_fmt(kUnit, "(A14)", FString<14>(pot ? "SHEATH-POT" : "SHEATH-THK"));
+    std::vector<float> v;
+    for (int k = 1; k <= i2.ITRF; ++k)
+      v.push_back(w >= 1 ? (pot ? workjexfields.SHEATHPOTW(w, k) : workjexfields.SHEATHTHKW(w, k)) : 0.0f);
+    write_fmt(kUnit, "(1P,5E15.4)", std::span<const float>(v));
+  }
+}
+
+}  // namespace
+
+void write70(int IWSOURCE) {
+  trace_call("write70");
+  const Workjexi2& i2 = workjexi2;
+  const PlotRange cells = plot_cell_range();
+  write_fmt(kUnit, "(5I5)", -workjexi1.IRBINS, workjexi1.IZBINS, i2.ITER);
+  write_fmt(kUnit, "(5I5)", i2.IRMIN, i2.IRMAX, i2.IZMIN, i2.IZMAX);
+  write_fmt(kUnit, "(1P,5E15.4)", workjexr4.RADIUS, workjexr4.HEIGHT);
+  {
+    std::vector<std::int32_t> m;
+    for (int j = cells.jlo; j <= cells.jhi; ++j)
+      for (int i = cells.ilo; i <= cells.ihi; ++i) m.push_back(field_at(workjexi3.IMESHM, i, j));
+    write_fmt(kUnit, "(40I2)", std::span<const std::int32_t>(m));
+  }
+  if (i2.IAEROSOL > 0 && i2.ITER >= i2.IAEROSOL) aerosol_subs(8);
+
+  const bool rf = i2.ITARSEL == 1 || i2.IMICW == 1;
+  const bool particles = std::abs(workjexi4.IVOK) == 1;
+  const bool kin = i2.IKINETICS == 1;
+  rf_fields();
+  static_field();
+  if (rf && i2.IKINETICS == 0) block<float>("SIGMA", 2, [&](int i, int j) { return field_at(workjexr1.SIGMAP, i, j); });
+  if (particles || kin) {
+    block<float>("SIGMA", 1, [&](int i, int j) { return field_at(workjexr1.SIGMAP, i, j); });
+    block<double>("EAMB-R", 2, [&](int i, int j) { return field_at(workkinfields.EAMBR, i, j); });
+    block<double>("EAMB-Z", 2, [&](int i, int j) { return field_at(workkinfields.EAMBZ, i, j); });
+    calc_eftot();
+    block<float>("EF-TOT", 2, [&](int i, int j) { return field_at(workjexplot.EFTOT, i, j); });
+  }
+  if (rf) {
+    const int e = i2.IESPEC;
+    block<float>("J-TH(MAG)", 1,
+                 [&](int i, int j) { return field_at(worktarselr1.JMCNE, i, j) * (e >= 1 ? dens(i, j, e) : 0.0f); });
+    block<float>("J-TH(PHA)", 1, [&](int i, int j) { return field_at(worktarselr1.JMCPH, i, j); });
+  }
+  if (particles) electron_module(IWSOURCE);
+  if (kin) species_blocks();
+  if (kin || particles) power_transport();
+
+  if (i2.IWAFERMAT == 0) return;
+  header("*", 1);
+  write1d(kUnit, 0);
+  if (i2.IRIE != 0 && i2.ITER >= std::abs(i2.IRIE) && i2.ISHEATH > 0 && i2.ITER >= i2.ISHEATH) sheath_tail();
+}
+
+}  // namespace duvo

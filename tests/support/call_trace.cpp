@@ -1,0 +1,64 @@
+// The test suites' definitions of the test seams (common/test_seams.h).
+#include "call_trace.h"
+
+#include <string>
+
+#include "state_registry.h"
+
+namespace duvo {
+
+namespace {
+
+std::vector<std::string>* call_sink = nullptr;
+std::vector<std::string>* stand_in_sink = nullptr;
+bool allow_stand_ins = false;
+PotentialSolveDouble solve_double = nullptr;
+
+void record(std::string name) {
+  if (call_sink != nullptr) call_sink->push_back(std::move(name));
+}
+
+std::string with_args(const char* routine, int a) { return std::string(routine) + "(" + std::to_string(a) + ")"; }
+
+}  // namespace
+
+// A test that ends in an error stop leaves no double behind for the next.
+DUVO_STATE_RESET(test_seam_solve_double, [] { solve_double = nullptr; })
+
+void trace_call(const char* routine) { record(routine); }
+void trace_call(const char* routine, int arg) { record(with_args(routine, arg)); }
+void trace_call(const char* routine, int a, int b) {
+  record(std::string(routine) + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
+}
+void trace_iteration(int iter) { record("iteration " + std::to_string(iter)); }
+
+void trace_stand_in(const char* routine) {
+  record(routine);
+  if (stand_in_sink != nullptr) stand_in_sink->emplace_back(routine);
+}
+void trace_stand_in(const char* routine, int arg) {
+  record(with_args(routine, arg));
+  if (stand_in_sink != nullptr) stand_in_sink->push_back(with_args(routine, arg));
+}
+
+bool stand_ins_allowed() { return allow_stand_ins; }
+void set_stand_ins_allowed(bool allowed) { allow_stand_ins = allowed; }
+
+bool potential_solve_double(int& IERR, int NTRY, int NTRYMAX) {
+  if (solve_double == nullptr) return false;
+  solve_double(IERR, NTRY, NTRYMAX);
+  return true;
+}
+void set_potential_solve_double(PotentialSolveDouble solve) { solve_double = solve; }
+
+CallTraceRecorder::CallTraceRecorder() : previous_(call_sink), previous_stand_ins_(stand_in_sink) {
+  call_sink = &calls_;
+  stand_in_sink = &stand_ins_;
+}
+
+CallTraceRecorder::~CallTraceRecorder() {
+  call_sink = previous_;
+  stand_in_sink = previous_stand_ins_;
+}
+
+}  // namespace duvo

@@ -1,0 +1,49 @@
+// The test suites' side of the test seams (common/test_seams.h): the record
+// of the entry routines called, in order, for the tests that check the order
+// in which the main program calls them; the switch that lets a test's deck
+// run the modules that are still stand-ins; and the potential-solve double.
+// The names go to the recorder a test has installed for its lifetime, and
+// nowhere when none is.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/test_seams.h"
+
+namespace duvo {
+
+// Records the calls made while it lives (the recorder it replaced comes back
+// when it ends).
+class CallTraceRecorder {
+ public:
+  CallTraceRecorder();
+  ~CallTraceRecorder();
+  CallTraceRecorder(const CallTraceRecorder&) = delete;
+  CallTraceRecorder& operator=(const CallTraceRecorder&) = delete;
+
+  const std::vector<std::string>& calls() const { return calls_; }
+  // The stand-in entries among the calls.
+  const std::vector<std::string>& stand_ins() const { return stand_ins_; }
+  void clear() {
+    calls_.clear();
+    stand_ins_.clear();
+  }
+
+ private:
+  std::vector<std::string>* previous_;
+  std::vector<std::string>* previous_stand_ins_;
+  std::vector<std::string> calls_;
+  std::vector<std::string> stand_ins_;
+};
+
+// Lets (true) or refuses (false, the program's answer) a deck that switches
+// on a module that is still a stand-in.
+void set_stand_ins_allowed(bool allowed);
+
+// A potential solve put in place of the solver the options select (nullptr:
+// the selected solver).
+using PotentialSolveDouble = void (*)(int& IERR, int NTRY, int NTRYMAX);
+void set_potential_solve_double(PotentialSolveDouble solve);
+
+}  // namespace duvo
