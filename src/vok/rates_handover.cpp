@@ -5,7 +5,9 @@
 #include "services/mesh_lookup.h"
 #include "vok/electron_setup.h"
 #include "workcf.h"
-#include "workjex.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
 
 namespace duvo {
 
