@@ -18,6 +18,7 @@
 #include "potential_arrays.h"
 #include "workjex.h"
 #include "workkin.h"
+#include "worktarsel.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
@@ -169,6 +170,65 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   EXPECT_LE(te_bulk, 4.5);
   EXPECT_GE(ne_max, 2.33e11 / 3.0);
   EXPECT_LE(ne_max, 2.33e11 * 3.0);
+}
+
+// The inductive power map of the field solve (plasma power density of all
+// coil sets, power density and field amplitude of the coil set) over the
+// plasma zone's cells, in one list.
+std::vector<float> power_map() {
+  std::vector<float> v;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      v.push_back(workjexr2.POWPLASTOT(i, j));
+      v.push_back(worktarselr2.POWCELL(i, j, 1));
+      v.push_back(workjexr1.ETHAMP(i, j, 1));
+    }
+  return v;
+}
+
+// A run of three short iterations, then a run continued from its jex1.res:
+// at the end of its first iteration (where it reads the file) the continued
+// run holds the power map of the saved run, and not the one its own first
+// field solve gave it.
+TEST(ExampleRun, RestartedRunHasThePowerMapOfTheSavedRun) {
+  std::vector<float> saved, fresh;
+  std::string restart;
+  for (const char* iterations : {"3", "1"}) {
+    test::ScratchDir dir;
+    test::prepare_example();
+    if (HasFatalFailure()) return;
+    test::set_deck_option("ITERATIONS", iterations);
+    test::shorten_fluid_calls();
+    if (HasFatalFailure()) return;
+    std::string error;
+    ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+    (iterations[0] == '3' ? saved : fresh) = power_map();
+    if (iterations[0] == '3') restart = test::read_file("jex1.res");
+  }
+  test::ScratchDir dir;
+  test::prepare_example();
+  if (HasFatalFailure()) return;
+  test::set_deck_option("ITERATIONS", "1, IRESTART = 1");
+  test::shorten_fluid_calls();
+  if (HasFatalFailure()) return;
+  test::write_file("restart.file", restart);
+  std::string error;
+  ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+  const std::vector<float> continued = power_map();
+  ASSERT_EQ(continued.size(), saved.size());
+  // Each of the three quantities against its own peak.
+  for (std::size_t q = 0; q < 3; ++q) {
+    SCOPED_TRACE(q == 0 ? "POWPLASTOT" : q == 1 ? "POWCELL" : "ETHAMP");
+    float peak = 0.0f, off_saved = 0.0f, off_fresh = 0.0f;
+    for (std::size_t k = q; k < saved.size(); k += 3) {
+      peak = std::max(peak, std::abs(saved[k]));
+      off_saved = std::max(off_saved, std::abs(continued[k] - saved[k]));
+      off_fresh = std::max(off_fresh, std::abs(fresh[k] - saved[k]));
+    }
+    ASSERT_GT(peak, 0.0f);
+    EXPECT_LE(off_saved, 1e-6f * peak);
+    EXPECT_GT(off_fresh, 1e-3f * peak) << "the saved map must differ from a first iteration's for the test to tell";
+  }
 }
 
 // The example with the electron momentum equation from the second
