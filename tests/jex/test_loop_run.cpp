@@ -191,30 +191,31 @@ std::vector<float> power_map() {
 // run holds the power map of the saved run, and not the one its own first
 // field solve gave it.
 TEST(ExampleRun, RestartedRunHasThePowerMapOfTheSavedRun) {
-  std::vector<float> saved, fresh;
-  std::string restart;
-  for (const char* iterations : {"3", "1"}) {
+  // Runs the example's short calls for `iterations` (with the restart file
+  // of `restart` when it is given) in a fresh folder; returns its power map
+  // and its jex1.res.
+  const auto run = [&](const std::string& iterations, const std::string& restart, std::vector<float>& map,
+                       std::string& written) {
     test::ScratchDir dir;
     test::prepare_example();
     if (HasFatalFailure()) return;
     test::set_deck_option("ITERATIONS", iterations);
     test::shorten_fluid_calls();
     if (HasFatalFailure()) return;
+    if (!restart.empty()) test::write_file("restart.file", restart);
     std::string error;
     ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
-    (iterations[0] == '3' ? saved : fresh) = power_map();
-    if (iterations[0] == '3') restart = test::read_file("jex1.res");
-  }
-  test::ScratchDir dir;
-  test::prepare_example();
+    map = power_map();
+    written = test::read_file("jex1.res");
+  };
+  std::vector<float> saved, fresh, continued;
+  std::string restart, unused;
+  run("3", "", saved, restart);
   if (HasFatalFailure()) return;
-  test::set_deck_option("ITERATIONS", "1, IRESTART = 1");
-  test::shorten_fluid_calls();
+  run("1", "", fresh, unused);
   if (HasFatalFailure()) return;
-  test::write_file("restart.file", restart);
-  std::string error;
-  ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
-  const std::vector<float> continued = power_map();
+  run("1, IRESTART = 1", restart, continued, unused);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(continued.size(), saved.size());
   // Each of the three quantities against its own peak.
   for (std::size_t q = 0; q < 3; ++q) {
