@@ -3,11 +3,9 @@
 // currents of electrostatic runs, the fields the call leaves behind, the
 // convergence samples of each species and region, the source snapshots of
 // the record window and the sputtered flux density at the walls.
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -211,8 +209,7 @@ void write_fields_file() {
   const int nr = i1.IRBINS - 1;
   const int nz = i1.IZBINS - 1;
   const int sheath = i2.ISHEATH != 0 && i2.ITER >= i2.ISHEATH ? 1 : 0;
-  open_unit(kFieldsUnit, "fields.pdt", FileStatus::Old);
-  rewind_unit(kFieldsUnit);
+  open_unit(kFieldsUnit, "fields.pdt", FileStatus::Replace);
   write_fmt(kFieldsUnit, "(5I5)", i2.ITRF, i1.IRBINS, i1.IZBINS);
   write_fmt(kFieldsUnit, "(5I5)", sheath);
   std::vector<double> v;
@@ -248,12 +245,6 @@ void write_fields_file() {
       write_fmt(kFieldsUnit, "(1P,5E15.3)", w);
     }
   }
-  // The file ends after the last record written (an earlier, longer
-  // writing leaves nothing behind).
-  std::FILE* fp = unit_stream(kFieldsUnit);
-  const long pos = std::ftell(fp);
-  if (pos < 0 || std::fflush(fp) != 0 || ::ftruncate(::fileno(fp), pos) != 0)
-    throw IoError(std::string("cannot write to \"fields.pdt\": ") + std::strerror(errno));
   close_unit(kFieldsUnit);
 }
 

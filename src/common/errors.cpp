@@ -64,7 +64,9 @@ int run_program(const std::function<void()>& body, std::string_view program) {
     status = 1;
   }
   try {
-    close_all_units();
+    // After an error stop a file still being written whole is left as it
+    // was before the write.
+    close_all_units(status == 0);
   } catch (...) {
     if (status == 0) status = 1;
   }

@@ -30,6 +30,7 @@ namespace duvo {
 namespace {
 
 constexpr std::size_t kMarker = 4;
+RecordHook record_hook = nullptr;
 constexpr std::size_t kMaxRecord = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 constexpr std::size_t kChunk = std::size_t{1} << 20;  // read large records in steps of 1 MiB
 
@@ -167,7 +168,10 @@ void RecordWriter::end() {
     if (std::fflush(f) != 0 || ::ftruncate(::fileno(f), pos) != 0)
       throw IoError("cannot write to \"" + unit_file_name(unit_) + "\": " + std::strerror(errno));
   }
+  if (record_hook != nullptr) record_hook(unit_);
 }
+
+void set_record_hook(RecordHook hook) { record_hook = hook; }
 
 // ---------------------------------------------------------------------------
 

@@ -115,4 +115,10 @@ class RecordReader {
 // Skips one record (checking its frame); false at end of file.
 bool skip_record(int unit);
 
+// Test seam: a function called with the unit after every record written.
+// Only tests set it (to stop a run inside a write); the program never does,
+// and then a record costs one test of a null pointer.
+using RecordHook = void (*)(int unit);
+void set_record_hook(RecordHook hook);
+
 }  // namespace duvo

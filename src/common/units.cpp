@@ -21,6 +21,7 @@ struct Unit {
   std::string name;
   FileForm form = FileForm::Formatted;
   bool scratch = false;
+  std::string temp;  // a file written whole: the temporary name written until the close
   long line = 0;
 };
 
@@ -46,9 +47,43 @@ std::string status_name(FileStatus s) {
     case FileStatus::New: return "new";
     case FileStatus::Unknown: return "unknown";
     case FileStatus::Replace: return "replace";
+    case FileStatus::NewReplace: return "new";
     case FileStatus::Scratch: return "scratch";
   }
   return "?";
+}
+
+std::string temporary_name(const std::string& file) { return file + ".tmp"; }
+
+// Syncs the folder that holds `file`, so that a rename in it is on disk.
+void sync_folder(const std::string& file) {
+  const auto slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Closes a file written whole: commits it (flush, sync, rename over the old
+// file) or drops the temporary file.
+void finish_whole_file(Unit& u, bool commit) {
+  bool ok = std::fflush(u.f) == 0;
+  int err = ok ? 0 : errno;
+  if (commit && ok && ::fsync(::fileno(u.f)) != 0) ok = false, err = errno;
+  if (std::fclose(u.f) != 0 && ok) ok = false, err = errno;
+  u.f = nullptr;
+  if (!commit || !ok) {
+    ::unlink(u.temp.c_str());
+    if (commit) throw IoError("error writing \"" + u.name + "\" (the old file is kept): " + std::strerror(err));
+    return;
+  }
+  if (::rename(u.temp.c_str(), u.name.c_str()) != 0) {
+    err = errno;
+    ::unlink(u.temp.c_str());
+    throw IoError("cannot replace \"" + u.name + "\" (the old file is kept): " + std::strerror(err));
+  }
+  sync_folder(u.name);
 }
 
 }  // namespace
@@ -63,6 +98,11 @@ void open_unit(int unit, std::string_view file_in, FileStatus status, FileForm f
   if (unit == kTerminal) throw IoError("the terminal cannot be opened as a file");
   if (unit_is_open(unit)) close_unit(unit);
   const std::string file(file_in);
+  const bool whole = status == FileStatus::Replace || status == FileStatus::NewReplace;
+  if (status == FileStatus::NewReplace && file_exists(file))
+    throw IoError("cannot open \"" + file + "\" (status new) on unit " + std::to_string(unit) +
+                  ": it already exists (opened as a new file; remove or rename it)");
+  const std::string path = whole ? temporary_name(file) : file;
   std::FILE* f = nullptr;
   if (status == FileStatus::Scratch) {
     f = std::tmpfile();
@@ -73,10 +113,11 @@ void open_unit(int unit, std::string_view file_in, FileStatus status, FileForm f
       case FileStatus::Old: break;
       case FileStatus::New: flags |= O_CREAT | O_EXCL; break;
       case FileStatus::Unknown: flags |= O_CREAT; break;
-      case FileStatus::Replace: flags |= O_CREAT | O_TRUNC; break;
+      case FileStatus::Replace:
+      case FileStatus::NewReplace: flags |= O_CREAT | O_TRUNC; break;
       case FileStatus::Scratch: break;
     }
-    int fd = ::open(file.c_str(), flags, 0644);
+    int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0 && errno == EACCES && status == FileStatus::Old) fd = ::open(file.c_str(), O_RDONLY);
     if (fd < 0) {
       const int err = errno;
@@ -103,6 +144,7 @@ void open_unit(int unit, std::string_view file_in, FileStatus status, FileForm f
   u.name = status == FileStatus::Scratch ? "scratch file of unit " + std::to_string(unit) : file;
   u.form = form;
   u.scratch = status == FileStatus::Scratch;
+  if (whole) u.temp = path;
   table()[unit] = u;
 }
 
@@ -112,11 +154,26 @@ void close_unit(int unit, bool delete_file) {
   if (it == table().end()) return;
   Unit u = it->second;
   table().erase(it);
+  if (u.f && !u.temp.empty()) {
+    finish_whole_file(u, !delete_file);
+    if (delete_file) ::unlink(u.name.c_str());
+    return;
+  }
   if (u.f) {
     const bool bad = std::fclose(u.f) != 0;
     if (delete_file && !u.scratch) ::unlink(u.name.c_str());
     if (bad) throw IoError("error closing \"" + u.name + "\": " + std::strerror(errno));
   }
+}
+
+void discard_unit(int unit) {
+  std::lock_guard<std::recursive_mutex> g(lock());
+  auto it = table().find(unit);
+  if (it == table().end()) return;
+  Unit u = it->second;
+  if (u.temp.empty()) return close_unit(unit);
+  table().erase(it);
+  if (u.f) finish_whole_file(u, false);
 }
 
 bool unit_is_open(int unit) {
@@ -150,12 +207,15 @@ void flush_all_units() {
   std::fflush(stdout);
 }
 
-void close_all_units() {
+void close_all_units(bool commit_whole_files) {
   std::lock_guard<std::recursive_mutex> g(lock());
   std::string failed;
   while (!table().empty()) {
     try {
-      close_unit(table().begin()->first);
+      if (commit_whole_files)
+        close_unit(table().begin()->first);
+      else
+        discard_unit(table().begin()->first);
     } catch (const IoError& e) {
       if (failed.empty()) failed = e.what();
     }

@@ -1,9 +1,17 @@
 // Fortran-style I/O units: fixed unit numbers bound to files.
 //
 // A unit is opened with a status (new: the file must not exist and is created
-// exclusively; old: it must exist; unknown: open or create; replace: create or
-// truncate; scratch: a nameless temporary deleted at close) and a position
-// (as is, rewind, append). Text units are read and written a line at a time;
+// exclusively; old: it must exist; unknown: open or create; replace: the file
+// is written whole; scratch: a nameless temporary deleted at close) and a
+// position (as is, rewind, append).
+//
+// A file written whole (Replace, or NewReplace when it must not exist yet) is
+// written under a temporary name in its own folder (the name with ".tmp"
+// added) and only closing the unit commits it: the data are flushed and
+// synced to disk and the temporary file is renamed over the old one. A run
+// killed at any moment therefore leaves the old file or the new one, never a
+// cut one. discard_unit, and the close of every unit after an error stop,
+// drop the temporary file and keep the old one. Text units are read and written a line at a time;
 // unformatted units carry length-framed records (records.h). kTerminal is
 // standard input for reads and standard output for writes.
 #pragma once
@@ -22,7 +30,7 @@ inline constexpr int kDeckUnit = 5;        // jex.nam
 inline constexpr int kVokReportUnit = 7;   // VOK.OUT
 inline constexpr int kPlotUnit = 70;       // jex.pdt
 
-enum class FileStatus { Old, New, Unknown, Replace, Scratch };
+enum class FileStatus { Old, New, Unknown, Replace, NewReplace, Scratch };
 enum class FileForm { Formatted, Unformatted };
 enum class FilePosition { AsIs, Rewind, Append };
 
@@ -32,11 +40,15 @@ enum class FilePosition { AsIs, Rewind, Append };
 void open_unit(int unit, std::string_view file, FileStatus status, FileForm form = FileForm::Formatted,
                FilePosition position = FilePosition::AsIs);
 void close_unit(int unit, bool delete_file = false);
+// Closes a unit without committing a file written whole: the old file stays.
+void discard_unit(int unit);
 bool unit_is_open(int unit);
 void rewind_unit(int unit);
 void flush_unit(int unit);
 void flush_all_units();
-void close_all_units();
+// Closes every unit; with commit_whole_files false (an error stop) the files
+// being written whole are discarded instead of committed.
+void close_all_units(bool commit_whole_files = true);
 
 // The file name of an open unit ("standard input"/"standard output" for the
 // terminal), and the number of the last line read from it (1-based, 0 before

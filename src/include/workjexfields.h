@@ -32,9 +32,6 @@ struct Workjexfields {
   // --- electron temperature and RF fields (fluid module, RF field solve) ---
   float TEAVE{};                        // mean electron temperature (eV)
   FArray<float, 1, ICOILPDIM> XICOILC{};  // coil current of each coil (A)
-  CellField<float> POWJEX{};            // inductive power density of all coils (W/cm^3)
-  CellFields<float, ICOILPDIM> POWJEXC{};   // and of each coil
-  CellFields<float, ICOILPDIM> RFETHETA{};  // azimuthal RF field amplitude of each coil (V/cm)
   CellField<double> TEMC{};             // electron temperature of the electron energy module (eV)
   CellField<float> COLFE{};             // electron collision frequency of the electron energy module (1/s)
   // Phase-resolved fields written at the end of each fluid call for the

@@ -101,13 +101,13 @@ void iteration_banner() {
 }
 
 // 2-D result file: created on iteration IWJEX, rewritten whole on every
-// iteration after it (replaced, so that a shorter snapshot leaves nothing of
-// a longer one before it).
+// iteration after it (replaced through a temporary file, so that a shorter
+// snapshot leaves nothing of a longer one and a kill leaves a whole file).
 void write_plot_file() {
   const Workjexi2& i2 = workjexi2;
   const bool due = from_iteration(i2.IWJEX, i2.ITER);
   if (i2.ITER == i2.IWJEX) {
-    open_unit(kPlotUnit, kPlotFile, FileStatus::New);
+    open_unit(kPlotUnit, kPlotFile, FileStatus::NewReplace);
   } else if (i2.IWJEX != 0 && i2.ITER > i2.IWJEX) {
     open_unit(kPlotUnit, kPlotFile, FileStatus::Replace);
   }
@@ -143,7 +143,7 @@ void converged_ending() {
             jexmain.CONVERGE, ". ******");
   if (i2.ITER < i2.IWJEX) {
     i2.IWJEX = i2.ITER;
-    open_unit(kPlotUnit, kPlotFile, FileStatus::New);
+    open_unit(kPlotUnit, kPlotFile, FileStatus::NewReplace);
     write70(jexmain.IWSOURCE);
     close_unit(kPlotUnit);
   }

@@ -4,11 +4,14 @@
 // names and no version mark: it is readable only by a run with the same
 // compiled limits, mesh, species, mechanism and module switches. The reader
 // therefore checks what it can: every record must have exactly the length
-// the current run expects, and every count read from the file must fit the
-// store it sizes, before anything of the record is stored.
+// the current run expects, every count read from the file must fit the
+// store it sizes, and every real must be a finite number, before anything
+// of the record is stored.
 #include "jex/restart.h"
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +42,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -95,19 +99,30 @@ void restore_start_iterations(std::span<const std::int32_t, kRestartOptions> sav
 
 namespace {
 
+// The reals a run of memory holds, which the reader checks for finiteness.
+enum class Reals { None, Single, Double };
+
+template <class T>
+constexpr Reals reals_of() {
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, std::complex<float>>) return Reals::Single;
+  if constexpr (std::is_same_v<T, double> || std::is_same_v<T, std::complex<double>>) return Reals::Double;
+  return Reals::None;
+}
+
 // One record as the list of memory runs it is made of. The writer
 // concatenates the runs; the reader checks the record's length against their
-// sum and only then copies the data into them.
+// sum and its reals for finiteness, and only then copies the data into them.
 class RestartRecord {
  public:
   template <class T>
   RestartRecord& scalar(T& x) {
-    runs_.push_back({reinterpret_cast<std::byte*>(&x), sizeof(T)});
+    runs_.push_back({reinterpret_cast<std::byte*>(&x), sizeof(T), reals_of<T>()});
     return *this;
   }
   template <class T>
   RestartRecord& run(T* p, std::ptrdiff_t n) {
-    if (n > 0) runs_.push_back({reinterpret_cast<std::byte*>(p), static_cast<std::size_t>(n) * sizeof(T)});
+    if (n > 0)
+      runs_.push_back({reinterpret_cast<std::byte*>(p), static_cast<std::size_t>(n) * sizeof(T), reals_of<T>()});
     return *this;
   }
   // Values a(i, j, rest...) for j = c..d (outer), i = a..b (inner). The
@@ -119,8 +134,14 @@ class RestartRecord {
     if (b < a) return *this;
     using T = std::remove_reference_t<decltype(arr(a, c, rest...))>;
     const int ilo = std::max(a, A::lo[0]), ihi = std::min(b, A::hi[0]);
+    // A plane beyond the array's last index (a coil set the array has no
+    // slot for) is written as zeros as well.
+    const std::array<int, sizeof...(R)> tail{rest...};
+    bool outside = false;
+    for (std::size_t k = 0; k < tail.size(); ++k)
+      outside = outside || tail[k] < A::lo[k + 2] || tail[k] > A::hi[k + 2];
     for (int j = c; j <= d; ++j) {
-      if (j < A::lo[1] || j > A::hi[1] || ihi < ilo) {
+      if (outside || j < A::lo[1] || j > A::hi[1] || ihi < ilo) {
         pad(static_cast<std::size_t>(b - a + 1) * sizeof(T));
         continue;
       }
@@ -143,7 +164,8 @@ class RestartRecord {
   }
   struct Run {
     std::byte* p;
-    std::size_t n;
+    std::size_t n;  // bytes
+    Reals reals = Reals::None;
   };
   const std::vector<Run>& runs() const { return runs_; }
 
@@ -176,8 +198,23 @@ class RestartStream {
       refuse(what, "holds " + std::to_string(r.size()) + " bytes where this run expects " +
                        std::to_string(rec.bytes()) +
                        ": the file was written by a run with another mesh, species, mechanism or module switches");
-    for (const auto& run : rec.runs()) r.get_bytes(run.p, run.n);
+    data_.resize(r.size());
+    r.get_bytes(data_.data(), data_.size());
     r.end();
+    // Every real must be a finite number: a NaN or an infinity read into the
+    // state would only show iterations later, in some other quantity.
+    std::size_t at = 0, value = 0;
+    for (const auto& run : rec.runs()) {
+      if (run.reals == Reals::Single) check_finite<float>(what, at, run.n, value);
+      else if (run.reals == Reals::Double) check_finite<double>(what, at, run.n, value);
+      else value += run.n / 4;
+      at += run.n;
+    }
+    at = 0;
+    for (const auto& run : rec.runs()) {
+      std::memcpy(run.p, data_.data() + at, run.n);
+      at += run.n;
+    }
   }
 
   // A record that holds counts: read (or written) first, then checked
@@ -216,9 +253,26 @@ class RestartStream {
     }
   }
 
+  // Checks the reals of type T in bytes [at, at + n) of the record just
+  // read; `value` counts the record's values (4-byte words for the others)
+  // so that a refusal names the value's place in the record.
+  template <class T>
+  void check_finite(std::string_view what, std::size_t at, std::size_t n, std::size_t& value) const {
+    for (std::size_t b = at; b < at + n; b += sizeof(T)) {
+      ++value;
+      T x;
+      std::memcpy(&x, data_.data() + b, sizeof(T));
+      if (!std::isfinite(x))
+        refuse(what, std::string("value ") + std::to_string(value) + " is " +
+                         (std::isnan(x) ? "not a number (NaN)" : "infinite") +
+                         ": the file is damaged or was written by a run that failed");
+    }
+  }
+
   bool writing_;
   std::string file_;
   int number_ = 0;
+  std::vector<std::byte> data_;  // the record being read
 };
 
 std::string fits_range(std::string_view name, std::int32_t v, std::int32_t lo, std::int32_t hi) {
@@ -255,9 +309,11 @@ void restart_records(RestartStream& io) {
     for (int l = 1; l <= ncoil; ++l) rec.scalar(jf.XICOILC(l)).scalar(jf.PCOILACC(l));
     io.record("coil currents and coil energies", rec);
   }
-  io.record("POWJEX", R().plane(jf.POWJEX, 1, nr, 1, nz));
-  io.record("POWJEXC", R().planes(jf.POWJEXC, 1, nr, 1, nz, ncoil));
-  io.record("RFETHETA", R().planes(jf.RFETHETA, 1, nr, 1, nz, ncoil));
+  // The inductive power map of the field solve: the plasma power density of
+  // all coil sets, the power density of each set and its field amplitude.
+  io.record("POWPLASTOT", R().plane(workjexr2.POWPLASTOT, 1, nr, 1, nz));
+  io.record("POWCELL", R().planes(worktarselr2.POWCELL, 1, nr, 1, nz, ncoil));
+  io.record("ETHAMP", R().planes(workjexr1.ETHAMP, 1, nr, 1, nz, ncoil));
   io.record("SIGMARF", R().plane(workjexr1.SIGMAP, 1, nr, 1, nz));
   {
     R rec;
@@ -464,12 +520,14 @@ void announce(std::string_view what) {
 
 void write_restart() {
   if (restart_state.IOPEN_RESTART == 0) {
-    open_unit(kRestartUnit, kRestartWriteFile, FileStatus::New, FileForm::Unformatted);
+    open_unit(kRestartUnit, kRestartWriteFile, FileStatus::NewReplace, FileForm::Unformatted);
     RecordWriter(kRestartUnit).put(FString<10>("TAVEK ONCE")).end();
     close_unit(kRestartUnit);
     restart_state.IOPEN_RESTART = 1;
   }
-  open_unit(kRestartUnit, kRestartWriteFile, FileStatus::Old, FileForm::Unformatted, FilePosition::Rewind);
+  // Written whole under a temporary name and renamed over the file at the
+  // close: a run killed inside the write keeps the previous complete file.
+  open_unit(kRestartUnit, kRestartWriteFile, FileStatus::Replace, FileForm::Unformatted);
   announce("*** Writing to jex1.res on iteration = ");
   RestartStream io(true, std::string(kRestartWriteFile));
   io.record("iteration", RestartRecord().scalar(workjexi2.ITER));
@@ -507,7 +565,7 @@ void write_read_restart(int MODE) {
     if (MODE == 1) write_restart();
     if (MODE == 2) read_restart();
   } catch (...) {
-    if (unit_is_open(kRestartUnit)) close_unit(kRestartUnit);
+    discard_unit(kRestartUnit);  // a write that failed leaves the previous file
     throw;
   }
 }

@@ -70,7 +70,7 @@ void first_call() {
   saved.IMOVIE0 = i4.IMOVIE;
   saved.IMOM0 = i2.IMOM;
   if (i4.IRECFIELDS != 0) {
-    open_unit(kFieldsUnit, "fields.pdt", FileStatus::New);
+    open_unit(kFieldsUnit, "fields.pdt", FileStatus::NewReplace);
     write_fmt(kFieldsUnit, "(1X,'FIRST LINE')");
     close_unit(kFieldsUnit);
   }

@@ -50,7 +50,7 @@ bool at_end(int unit) {
 // shorter file leaves nothing of the longer one before it.
 void open_target(const char* file) {
   const Workjexi2& i2 = workjexi2;
-  open_unit(kTecUnit, file, i2.ITER == i2.ITECPLOT ? FileStatus::New : FileStatus::Replace);
+  open_unit(kTecUnit, file, i2.ITER == i2.ITECPLOT ? FileStatus::NewReplace : FileStatus::Replace);
 }
 
 std::string casename() {

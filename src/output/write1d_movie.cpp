@@ -95,7 +95,7 @@ void write1d_movie(int ISCR, int IOUT) {
   }
 
   if (m.IOPEN_MOVIE1D == 0) {
-    open_unit(IOUT, kMovie1dOutFile, FileStatus::New);
+    open_unit(IOUT, kMovie1dOutFile, FileStatus::NewReplace);
     m.IOPEN_MOVIE1D = 1;
   } else {
     open_unit(IOUT, kMovie1dOutFile, FileStatus::Replace);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/errors.h"
@@ -68,6 +73,75 @@ TEST(Units, AppendUnknownReplaceAndScratch) {
   EXPECT_EQ(l, "scratch line");
   close_unit(30);
   EXPECT_FALSE(unit_is_open(30));
+}
+
+// A file written whole keeps its old content, readable under its name,
+// until the unit is closed; then the new content replaces it at once. A
+// discarded unit, an error stop of the program or a kill keeps the old file;
+// a normal end commits it. No temporary file stays behind but after a kill.
+TEST(Units, FileWrittenWholeReplacesTheOldOneOnlyAtItsClose) {
+  struct Case {
+    const char* name;
+    std::function<void()> finish;  // after "new" was written on unit 70
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"closed", [] { close_unit(70); }, true},
+      {"discarded", [] { discard_unit(70); }, false},
+      {"error stop of the program", [] { EXPECT_EQ(run_program([] { error_stop(); }), 1); }, false},
+      {"normal end of the program", [] { EXPECT_EQ(run_program([] {}), 0); }, true},
+      {"reopened on its unit", [] { open_unit(70, "other.pdt", FileStatus::Replace); close_unit(70); }, true},
+      {"killed",
+       [] {
+         const pid_t child = fork();
+         if (child == 0) {
+           flush_all_units();
+           std::raise(SIGKILL);
+         }
+         int status = 0;
+         waitpid(child, &status, 0);
+         EXPECT_TRUE(WIFSIGNALED(status)) << status;
+         discard_unit(70);  // the test process's own copy of the unit
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    write_file("jex.pdt", "old\n");
+    open_unit(70, "jex.pdt", FileStatus::Replace);
+    write_line(70, "new");
+    flush_unit(70);
+    EXPECT_EQ(read_file("jex.pdt"), "old\n");
+    EXPECT_EQ(unit_file_name(70), "jex.pdt");
+    testing::internal::CaptureStderr();
+    c.finish();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(unit_is_open(70));
+    EXPECT_EQ(read_file("jex.pdt"), c.replaced ? "new\n" : "old\n");
+    EXPECT_FALSE(std::filesystem::exists("jex.pdt.tmp"));
+  }
+}
+
+// NewReplace: the status new (an existing file is refused, named and left
+// alone), written whole like Replace (no file at all until the close).
+TEST(Units, NewFileWrittenWhole) {
+  ScratchDir dir;
+  open_unit(70, "jex.pdt", FileStatus::NewReplace);
+  write_line(70, "first");
+  EXPECT_FALSE(std::filesystem::exists("jex.pdt"));
+  close_unit(70);
+  EXPECT_EQ(read_file("jex.pdt"), "first\n");
+  try {
+    open_unit(70, "jex.pdt", FileStatus::NewReplace);
+    FAIL() << "expected IoError";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"jex.pdt\""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("already exists"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(read_file("jex.pdt"), "first\n");
+  // A folder that cannot take the temporary file: an error naming the file.
+  EXPECT_THROW(open_unit(70, "no_such_folder/jex.pdt", FileStatus::Replace), IoError);
 }
 
 TEST(Units, ReadsCrLfAndAMissingFinalLineEnd) {

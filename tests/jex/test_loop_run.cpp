@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "worktarsel.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
@@ -174,6 +175,66 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   EXPECT_LE(te_bulk, 4.5);
   EXPECT_GE(ne_max, 2.33e11 / 3.0);
   EXPECT_LE(ne_max, 2.33e11 * 3.0);
+}
+
+// The inductive power map of the field solve (plasma power density of all
+// coil sets, power density and field amplitude of the coil set) over the
+// plasma zone's cells, in one list.
+std::vector<float> power_map() {
+  std::vector<float> v;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      v.push_back(workjexr2.POWPLASTOT(i, j));
+      v.push_back(worktarselr2.POWCELL(i, j, 1));
+      v.push_back(workjexr1.ETHAMP(i, j, 1));
+    }
+  return v;
+}
+
+// A run of three short iterations, then a run continued from its jex1.res:
+// at the end of its first iteration (where it reads the file) the continued
+// run holds the power map of the saved run, and not the one its own first
+// field solve gave it.
+TEST(ExampleRun, RestartedRunHasThePowerMapOfTheSavedRun) {
+  // Runs the example's short calls for `iterations` (with the restart file
+  // of `restart` when it is given) in a fresh folder; returns its power map
+  // and its jex1.res.
+  const auto run = [&](const std::string& iterations, const std::string& restart, std::vector<float>& map,
+                       std::string& written) {
+    test::ScratchDir dir;
+    test::prepare_example();
+    if (HasFatalFailure()) return;
+    test::set_deck_option("ITERATIONS", iterations);
+    test::shorten_fluid_calls();
+    if (HasFatalFailure()) return;
+    if (!restart.empty()) test::write_file("restart.file", restart);
+    std::string error;
+    ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+    map = power_map();
+    written = test::read_file("jex1.res");
+  };
+  std::vector<float> saved, fresh, continued;
+  std::string restart, unused;
+  run("3", "", saved, restart);
+  if (HasFatalFailure()) return;
+  run("1", "", fresh, unused);
+  if (HasFatalFailure()) return;
+  run("1, IRESTART = 1", restart, continued, unused);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(continued.size(), saved.size());
+  // Each of the three quantities against its own peak.
+  for (std::size_t q = 0; q < 3; ++q) {
+    SCOPED_TRACE(q == 0 ? "POWPLASTOT" : q == 1 ? "POWCELL" : "ETHAMP");
+    float peak = 0.0f, off_saved = 0.0f, off_fresh = 0.0f;
+    for (std::size_t k = q; k < saved.size(); k += 3) {
+      peak = std::max(peak, std::abs(saved[k]));
+      off_saved = std::max(off_saved, std::abs(continued[k] - saved[k]));
+      off_fresh = std::max(off_fresh, std::abs(fresh[k] - saved[k]));
+    }
+    ASSERT_GT(peak, 0.0f);
+    EXPECT_LE(off_saved, 1e-6f * peak);
+    EXPECT_GT(off_fresh, 1e-3f * peak) << "the saved map must differ from a first iteration's for the test to tell";
+  }
 }
 
 // The example with the electron momentum equation from the second

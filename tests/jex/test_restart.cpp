@@ -1,16 +1,21 @@
 // The restart file: a state written and read back is the same state bit for
 // bit, the file's record layout for a small run, the restore rule of the
-// module start iterations, the messages, and the refusal of files that do not
+// module start iterations, the messages, the refusal of files that do not
 // fit the run (truncated, damaged, from another mesh or species set, counts
-// beyond the stores).
+// beyond the stores, reals that are not finite), and a write stopped at any
+// record keeping the previous complete file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -43,12 +49,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Fills the bytes of `x` with a pattern that differs from word to word and
-// from seed to seed.
+// from seed to seed. Bit 30 of every word is cleared, so that a 32-bit real,
+// or the high word of a 64-bit one, never has the all-ones exponent of an
+// infinity or a NaN (which the reader refuses).
 template <class T>
 void fill(T& x, std::uint32_t seed) {
   static_assert(sizeof(T) % 4 == 0);
   std::uint32_t* w = reinterpret_cast<std::uint32_t*>(&x);
-  for (std::size_t k = 0; k < sizeof(T) / 4; ++k) w[k] = static_cast<std::uint32_t>(k * 2654435761u) ^ seed;
+  for (std::size_t k = 0; k < sizeof(T) / 4; ++k)
+    w[k] = (static_cast<std::uint32_t>(k * 2654435761u) ^ seed) & ~0x40000000u;
 }
 
 std::vector<char> bytes_of(const fs::path& p) {
@@ -128,6 +137,9 @@ class Restart : public ::testing::Test {
     fill(workglobal.XMOBZ0, seed + 38);
     fill(workglobal.XMOBR0, seed + 39);
     fill(workjexr5.CAPBIAS, seed + 40);
+    fill(workjexr2.POWPLASTOT, seed + 41);
+    fill(worktarselr2.POWCELL, seed + 42);
+    fill(workjexr1.ETHAMP, seed + 43);
     // Counts of the state that size records: kept sensible.
     workjexfields.NBIAS = 2;
     workjexfields.NPUSED = 5;
@@ -331,6 +343,137 @@ TEST_F(Restart, FirstWriteRefusesALeftoverFile) {
   EXPECT_THROW(write_read_restart(1), IoError);
 }
 
+// Records 5 to 7 carry the inductive power map of the field solve: the
+// plasma power density of all coil sets, then per coil set its power density
+// and its field amplitude, each over the cells 1..IRBINS x 1..IZBINS with
+// the radial index fastest; a read puts them back.
+TEST_F(Restart, InductivePowerMapIsCarried) {
+  workjexi2.ICOILP = 2;
+  fill(workjexr2.POWPLASTOT, 11);
+  fill(worktarselr2.POWCELL, 12);
+  fill(workjexr1.ETHAMP, 13);
+  write_read_restart(1);
+  const auto recs = records_of("jex1.res");
+  const auto values = [](const std::vector<char>& rec) {
+    std::vector<float> v(rec.size() / 4);
+    std::memcpy(v.data(), rec.data(), rec.size());
+    return v;
+  };
+  std::vector<float> total, cell, field;
+  for (int j = 1; j <= 5; ++j)
+    for (int i = 1; i <= 6; ++i) total.push_back(workjexr2.POWPLASTOT(i, j));
+  for (int l = 1; l <= 2; ++l)
+    for (int j = 1; j <= 5; ++j)
+      for (int i = 1; i <= 6; ++i) {
+        cell.push_back(worktarselr2.POWCELL(i, j, l));
+        field.push_back(workjexr1.ETHAMP(i, j, l));
+      }
+  EXPECT_EQ(values(recs[4]), total);
+  EXPECT_EQ(values(recs[5]), cell);
+  EXPECT_EQ(values(recs[6]), field);
+
+  fs::copy_file("jex1.res", "restart.file");
+  workjexr2.POWPLASTOT.fill(0.0f);
+  worktarselr2.POWCELL.fill(0.0f);
+  workjexr1.ETHAMP.fill(0.0f);
+  write_read_restart(2);
+  EXPECT_EQ(workjexr2.POWPLASTOT(6, 5), total.back());
+  EXPECT_EQ(worktarselr2.POWCELL(1, 1, 2), cell[30]);
+  EXPECT_EQ(workjexr1.ETHAMP(6, 5, 2), field.back());
+  EXPECT_EQ(workjexr2.POWPLASTOT(7, 5), 0.0f);  // beyond the mesh: not in the file
+}
+
+// Stops the write of jex1.res after its k-th record (counting the marker
+// record of the first write), either by killing the process or by an error.
+int stop_after = 0;
+bool stop_by_kill = false;
+int records_seen = 0;
+void stop_inside_write(int unit) {
+  if (unit != 55 || ++records_seen != stop_after) return;
+  if (stop_by_kill) {
+    flush_all_units();  // what a kill finds on disk: every record so far
+    std::raise(SIGKILL);
+  }
+  throw IoError("disk full (test)");
+}
+
+// A write stopped after any record (killed, or failing) leaves jex1.res as
+// the last complete file: the previous state; in the run's first write, no
+// file before its marker record is committed and the marker alone after it.
+// No temporary file stays after an error.
+TEST_F(Restart, WriteStoppedAtAnyRecordKeepsTheLastCompleteFile) {
+  workjexd1.TEFL(1, 1) = 2.5;
+  write_read_restart(1);  // the marker record, then the state of iteration 7
+  const std::vector<char> saved = bytes_of("jex1.res");
+  const int total = static_cast<int>(records_of("jex1.res").size());
+  ASSERT_EQ(total, 136);
+  struct Case {
+    const char* name;
+    bool first_write;  // the run's first write (the marker record comes first)
+    bool kill;
+    int k;
+  };
+  const Case cases[] = {
+      {"killed after the iteration record", false, true, 1},
+      {"killed after the options", false, true, 2},
+      {"killed inside the species records", false, true, 60},
+      {"killed after the last record, before the close", false, true, 136},
+      {"error after the iteration record", false, false, 1},
+      {"error after the last record", false, false, 136},
+      {"first write killed after its marker", true, true, 1},
+      {"first write killed inside the state", true, true, 40},
+      {"first write failing inside the state", true, false, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir dir;
+    SetUp();
+    testing::internal::CaptureStdout();
+    workjexd1.TEFL(1, 1) = 2.5;
+    if (!c.first_write) {  // the run's write of iteration 7 before
+      write_read_restart(1);
+      ASSERT_EQ(bytes_of("jex1.res"), saved);
+    }
+    workjexd1.TEFL(1, 1) = 2.75;  // another state, another iteration
+    workjexi2.ITER = 8;
+    stop_after = c.k;
+    stop_by_kill = c.kill;
+    records_seen = 0;
+    if (c.kill) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        set_record_hook(stop_inside_write);
+        try {
+          write_read_restart(1);
+        } catch (...) {
+        }
+        _exit(3);  // not stopped: the test fails below
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    } else {
+      set_record_hook(stop_inside_write);
+      EXPECT_THROW(write_read_restart(1), IoError);
+      set_record_hook(nullptr);
+      EXPECT_FALSE(fs::exists("jex1.res.tmp"));
+    }
+    testing::internal::GetCapturedStdout();
+    if (c.first_write && c.k == 1) {
+      EXPECT_FALSE(fs::exists("jex1.res"));
+    } else if (c.first_write) {  // the marker record the first write commits alone first
+      const auto recs = records_of("jex1.res");
+      ASSERT_EQ(recs.size(), 1u);
+      EXPECT_EQ(std::string(recs[0].begin(), recs[0].end()), "TAVEK ONCE");
+    } else {
+      EXPECT_EQ(bytes_of("jex1.res"), saved);
+    }
+    close_all_units();
+  }
+  set_record_hook(nullptr);
+}
+
 // Sets the first 32-bit word of record `index` (0-based) of `file`.
 void patch_first_word(const char* file, int index, std::int32_t value) {
   std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
@@ -342,6 +485,80 @@ void patch_first_word(const char* file, int index, std::int32_t value) {
   const std::streamoff data = static_cast<std::streamoff>(f.tellg()) + 4;
   f.seekp(data);
   f.write(reinterpret_cast<const char*>(&value), 4);
+}
+
+// Writes the bytes of `value` at byte `offset` of the data of record `index`
+// (0-based) of `file`.
+template <class T>
+void patch_value(const char* file, int index, std::size_t offset, T value) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  std::int32_t len = 0;
+  for (int k = 0; k < index; ++k) {
+    f.read(reinterpret_cast<char*>(&len), 4);
+    f.seekg(len + 4, std::ios::cur);
+  }
+  f.seekp(static_cast<std::streamoff>(f.tellg()) + 4 + static_cast<std::streamoff>(offset));
+  f.write(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+// A real that is not a finite number stops the read at its record, naming
+// the record, its array and the value's place in it, before anything of the
+// record is stored; integers are not reals and are not checked.
+TEST_F(Restart, RefusesRealsThatAreNotFinite) {
+  constexpr float fnan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float finf = std::numeric_limits<float>::infinity();
+  constexpr double dnan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double dinf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void()> damage;  // on jex1.res
+    std::string expected;          // empty: read without error
+  };
+  // Record 3: CCAP (2 x R), VBIAS (2 x D), QBIAS (2 x D), TEAVE (R), TKIN0 (D).
+  const Case cases[] = {
+      {"mean electron temperature NaN", [] { patch_value("jex1.res", 2, 40, fnan); },
+       "record 3 (bias capacitors, mean electron temperature, fluid time): value 7 is not a number (NaN)"},
+      {"fluid time minus infinity", [] { patch_value("jex1.res", 2, 44, -dinf); },
+       "record 3 (bias capacitors, mean electron temperature, fluid time): value 8 is infinite"},
+      {"inductive power NaN", [] { patch_value("jex1.res", 4, 48, fnan); },
+       "record 5 (POWPLASTOT): value 13 is not a number (NaN)"},
+      {"fluid electron temperature NaN in the last cell", [] { patch_value("jex1.res", 13, 29 * 8, dnan); },
+       "record 14 (TEFLUID): value 30 is not a number (NaN)"},
+      {"32-bit electron temperature infinite", [] { patch_value("jex1.res", 16, 0, finf); },
+       "record 17 (TEMPE): value 1 is infinite"},
+      {"density of species 2 negative NaN", [] { patch_value("jex1.res", 74, 8, -dnan); },
+       "record 75 (XDEN of species 2): value 2 is not a number (NaN)"},
+      {"an integer with the bits of a NaN", [] { patch_value("jex1.res", 1, 0, fnan); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir dir;
+    SetUp();
+    workjexfields.NBIAS = 2;
+    testing::internal::CaptureStdout();
+    write_read_restart(1);
+    close_all_units();
+    c.damage();
+    fs::copy_file("jex1.res", "restart.file");
+    open_unit(kReportUnit, "jex.out", FileStatus::Unknown);
+    workjexd1.TEFL(6, 5) = 3.0;  // the reading run's own value
+    const double te = workjexd1.TEFL(6, 5);
+    workjexi2.ITER = 1;
+    std::string error;
+    try {
+      write_read_restart(2);
+    } catch (const InputError& e) {
+      error = e.what();
+    }
+    testing::internal::GetCapturedStdout();
+    if (c.expected.empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find("\"restart.file\", " + c.expected), std::string::npos) << error;
+      if (c.expected.find("TEFLUID") != std::string::npos) EXPECT_EQ(workjexd1.TEFL(6, 5), te);
+    }
+    close_all_units();
+  }
 }
 
 // A file that does not fit the run stops it with a message naming the file
@@ -365,7 +582,7 @@ TEST_F(Restart, RefusesFilesThatDoNotFitTheRun) {
        },
        "\"restart.file\", record 3"},
       {"another mesh", [] {}, [] { workjexi1.IRBINS = 7; },
-       "record 5 (POWJEX): holds 120 bytes where this run expects 140"},
+       "record 5 (POWPLASTOT): holds 120 bytes where this run expects 140"},
       {"fewer species in this run", [] {}, [] { workjexi4.ISNUM = 2; },
        "record 102 (species-pair table of region 1): holds 4 bytes where this run expects 16"},
       {"more species in this run", [] {}, [] { workjexi4.ISNUM = 4; },
