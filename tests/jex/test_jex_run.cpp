@@ -2,6 +2,7 @@
 // a run; the built program run on whole decks.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -279,8 +280,9 @@ std::vector<std::string> named_leftovers(const std::string& terminal) {
 // left, then only its restart file.
 TEST(DuvoProgram, StartRefusedForLeftoversNamesThemAllAndCreatesNothing) {
   Deck d = meshed_deck();
-  d.groups["DATAIN_MODULES"] = "ITERATIONS = 2, IVOK = 0, IKINETICS = 1";
-  d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-12, DTPOSFIRST = 1.0E-12, DTPOSLAST = 1.0E-12";
+  // A quick run that still writes the usual files: the initial state only.
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 2, IVOK = 0, IKINETICS = 1, ILOOKINIT = 1";
+  d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-12, DTPOSFIRST = 1.0E-12";
   d.groups["DATAIN_IO"] = "IWJEX = 1, ITECPLOT = 1";
   for (const bool only_restart : {false, true}) {
     SCOPED_TRACE(only_restart ? "only jex1.res left" : "a finished run's files left");
@@ -299,7 +301,7 @@ TEST(DuvoProgram, StartRefusedForLeftoversNamesThemAllAndCreatesNothing) {
     if (only_restart) {
       EXPECT_EQ(named, std::vector<std::string>{"jex1.res"}) << refused.out;
     } else {
-      for (const char* f : {"jex.out", "vavuzeror.scr", "jex.pdt", "TECPLOT2D.PDT", "kin.pdt", "jex1.res"})
+      for (const char* f : {"jex.out", "vavuzeror.scr", "jex.pdt", "TECPLOT2D.PDT", "jex1.res"})
         EXPECT_NE(std::find(named.begin(), named.end(), f), named.end()) << f << " not named:\n" << refused.out;
     }
     EXPECT_TRUE(contains(refused.err, "jex1.res")) << "the message is repeated on standard error";
@@ -312,6 +314,29 @@ TEST(DuvoProgram, StartRefusedForLeftoversNamesThemAllAndCreatesNothing) {
     const ProcessRun next = run_duvo();
     EXPECT_EQ(next.status, 0) << next.out << next.err;
   }
+}
+
+// In a folder the run cannot write, the message names the first output it
+// cannot create, not an input: the inputs are opened for reading only.
+TEST(DuvoProgram, ReadOnlyFolderNamesTheOutputNotTheInput) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "running as root, which writes into any folder: the read-only opening of the inputs is "
+                    "checked by Units.InputsAreOpenedReadOnly";
+  test::ScratchDir dir;
+  Deck d = meshed_deck();
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1, IVOK = 0";
+  test::write_small_run(d);
+  // Standard error goes outside the folder, which takes no file.
+  const std::filesystem::path errors =
+      std::filesystem::temp_directory_path() / ("duvo-read-only-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const int rc = std::system((std::string(DUVO_EXE) + " > /dev/null 2> " + errors.string() + " < /dev/null").c_str());
+  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+  const std::string err = test::read_file(errors);
+  std::filesystem::remove(errors);
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1);
+  EXPECT_TRUE(contains(err, "\"jex.out\"")) << err;
+  EXPECT_FALSE(contains(err, "jex.nam")) << err;
 }
 
 // A run writes jex1.res; a second run continues from it as restart.file,
