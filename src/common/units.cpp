@@ -93,7 +93,10 @@ bool file_exists(std::string_view file) {
   return ::stat(std::string(file).c_str(), &st) == 0;
 }
 
-void open_unit(int unit, std::string_view file_in, FileStatus status, FileForm form, FilePosition position) {
+namespace {
+
+void open_file(int unit, std::string_view file_in, FileStatus status, FileForm form, FilePosition position,
+               bool read_only) {
   std::lock_guard<std::recursive_mutex> g(lock());
   if (unit == kTerminal) throw IoError("the terminal cannot be opened as a file");
   if (unit_is_open(unit)) close_unit(unit);
@@ -108,7 +111,7 @@ void open_unit(int unit, std::string_view file_in, FileStatus status, FileForm f
     f = std::tmpfile();
     if (!f) throw IoError("cannot create a scratch file for unit " + std::to_string(unit) + ": " + std::strerror(errno));
   } else {
-    int flags = O_RDWR;
+    int flags = read_only ? O_RDONLY : O_RDWR;
     switch (status) {
       case FileStatus::Old: break;
       case FileStatus::New: flags |= O_CREAT | O_EXCL; break;
@@ -146,6 +149,16 @@ void open_unit(int unit, std::string_view file_in, FileStatus status, FileForm f
   u.scratch = status == FileStatus::Scratch;
   if (whole) u.temp = path;
   table()[unit] = u;
+}
+
+}  // namespace
+
+void open_unit(int unit, std::string_view file, FileStatus status, FileForm form, FilePosition position) {
+  open_file(unit, file, status, form, position, false);
+}
+
+void open_input(int unit, std::string_view file, FileForm form) {
+  open_file(unit, file, FileStatus::Old, form, FilePosition::AsIs, true);
 }
 
 void close_unit(int unit, bool delete_file) {
@@ -239,7 +252,9 @@ long unit_line_number(int unit) {
   return it == table().end() ? 0 : it->second.line;
 }
 
-bool read_line(int unit, std::string& line) {
+namespace {
+
+bool read_line_upto(int unit, std::string& line, std::size_t limit) {
   std::lock_guard<std::recursive_mutex> g(lock());
   std::FILE* f = unit == kTerminal ? stdin : need(unit).f;
   line.clear();
@@ -248,13 +263,26 @@ bool read_line(int unit, std::string& line) {
   while ((c = std::fgetc(f)) != EOF) {
     any = true;
     if (c == '\n') break;
+    // One more than the limit: a line end may still follow a closing '\r'.
+    if (line.size() > limit)
+      throw IoError(unit_file_name(unit) + ": a line longer than " + std::to_string(limit) +
+                    " characters, where a short line is expected");
     line.push_back(static_cast<char>(c));
   }
   if (!any) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > limit)
+    throw IoError(unit_file_name(unit) + ": a line longer than " + std::to_string(limit) +
+                  " characters, where a short line is expected");
   if (unit != kTerminal) ++need(unit).line;
   return true;
 }
+
+}  // namespace
+
+bool read_line(int unit, std::string& line) { return read_line_upto(unit, line, std::string::npos - 1); }
+
+bool read_line(int unit, std::string& line, std::size_t limit) { return read_line_upto(unit, line, limit); }
 
 void write_line(int unit, std::string_view text) {
   std::lock_guard<std::recursive_mutex> g(lock());

@@ -39,6 +39,10 @@ enum class FilePosition { AsIs, Rewind, Append };
 // unit that is already open closes it first.
 void open_unit(int unit, std::string_view file, FileStatus status, FileForm form = FileForm::Formatted,
                FilePosition position = FilePosition::AsIs);
+// Opens `unit` on the input file `file` (status old) for reading only: a
+// run never needs write access to its inputs, so an input in a read-only
+// folder or on a read-only mount opens as well as any other.
+void open_input(int unit, std::string_view file, FileForm form = FileForm::Formatted);
 void close_unit(int unit, bool delete_file = false);
 // Closes a unit without committing a file written whole: the old file stays.
 void discard_unit(int unit);
@@ -58,6 +62,10 @@ long unit_line_number(int unit);
 
 // Reads the next line without its line end; false at end of file.
 bool read_line(int unit, std::string& line);
+// As read_line, for a line that must be short (a typed answer): stops
+// reading after `limit` characters and throws IoError naming the file when
+// the line is longer, so that a stream without line ends cannot fill memory.
+bool read_line(int unit, std::string& line, std::size_t limit);
 // Writes one line and its line end.
 void write_line(int unit, std::string_view line);
 

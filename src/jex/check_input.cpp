@@ -144,6 +144,7 @@ void end_steps() {
 CheckOutcome run_option_checks(std::int32_t IHVSFLAG) {
   CheckRun run;
   if (!check_finite_options(run)) return run.take();
+  check_frequencies(run);
   entry();
   check_not_negative(run);
   check_kinetics_span(run);
@@ -293,6 +294,11 @@ void check_counts_and_ranges(CheckRun& run) {
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'ITRF = 0 which is not allowed: the RF cycle is ',"
         "'divided into ITRF parts.',/,5X,'Set ITRF > 0.')");
+  if (i2.IRESTART < -1 || i2.IRESTART > 1)
+    run.error(
+        "(/,/,'**** ERROR ****',/,5X,'IRESTART =',I11,' which is not allowed.',/,5X,"
+        "'Permitted values are only -1 (no restart file), 0 (a fresh start) or 1 (a restart).')",
+        i2.IRESTART);
   const std::int32_t omp = workjexi4.IPARALLEL_OPENMP;
   if (omp != 0 && omp != 1 && omp != -1)
     run.error(

@@ -84,6 +84,8 @@ bool check_finite_options(CheckRun& run);
 // Quantities that cannot be negative (pressures, temperatures, lengths, time
 // steps).
 void check_not_negative(CheckRun& run);
+// Driving frequencies of the deck no larger than 1e12 Hz in magnitude.
+void check_frequencies(CheckRun& run);
 // A kinetics run needs a positive span DTPOS.
 void check_kinetics_span(CheckRun& run);
 

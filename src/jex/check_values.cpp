@@ -1,7 +1,7 @@
 // Values that no deck may give, checked over the option catalogue before the
 // rule groups (which compute with the options): a real option that is not a
 // finite number, and a quantity that cannot be negative (a pressure, a
-// temperature, a length, a time step).
+// temperature, a length, a time step), and a frequency beyond any source.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -31,6 +31,15 @@ constexpr NotNegative kNotNegative[] = {
     {"HEIGHTT", "a length"},        {"DEPTH", "a length"},         {"TWAFER", "a thickness"},
     {"DTPOS", "a time step"},       {"DTKINMAX", "a time step"},   {"DTKINMIN", "a time step"},
 };
+
+// The driving frequencies of the deck (Hz): the RF source, the low-frequency
+// source, the per-metal and per-coil frequencies of the three RF sets, the
+// circuit legs and the microwave source.
+constexpr std::string_view kFrequencies[] = {"FREQ",    "FREQ_LF", "FREQM", "FREQM_2",
+                                             "FREQM_3", "FREQC",   "FREQX", "FREQMW"};
+// Far above any plasma source (microwave sources run at a few GHz); squares
+// and cycle counts of such a value stay finite in single precision.
+constexpr double kMaximumFrequency = 1.0E12;
 
 double element(const OptionEntry& e, int i) {
   if (e.type == OptType::R) return static_cast<const float*>(e.slot)[i];
@@ -78,6 +87,17 @@ void check_not_negative(CheckRun& run) {
         run.error("(/,/,'**** ERROR ****',/,5X,A,' =',1PE12.4,' which is not allowed.',/,5X,A,' is ',A,"
                   "': it must not be negative.')",
                   element_name(e, i), element(e, i), rule.key, rule.quantity);
+  }
+}
+
+void check_frequencies(CheckRun& run) {
+  for (const std::string_view key : kFrequencies) {
+    const OptionEntry& e = find_option(key);
+    for (int i = 0; i < e.elements(); ++i)
+      if (std::abs(element(e, i)) > kMaximumFrequency)
+        run.error("(/,/,'**** ERROR ****',/,5X,A,' =',1PE12.4,' which is not allowed.',/,5X,A,"
+                  "' is a frequency (Hz): its magnitude must not exceed',1PE9.1,'.')",
+                  element_name(e, i), element(e, i), key, kMaximumFrequency);
   }
 }
 

@@ -316,7 +316,7 @@ void wafer(float& TWAFER) {
 
 void readflow() {
   trace_call("readflow");
-  open_unit(kFlowFieldUnit, "fluidv.dat", FileStatus::Old);
+  open_input(kFlowFieldUnit, "fluidv.dat");
   rewind_unit(kFlowFieldUnit);
   LineSource src{kFlowFieldUnit};
   read_flow_map(src, "(75I1)", workjexi5.IFLOWFLAG1);

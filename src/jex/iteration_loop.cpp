@@ -249,14 +249,13 @@ void restart_file() {
   }
 }
 
-// Files the loop creates "new" on a later iteration: a leftover of an earlier
-// run would stop this run in the middle; it is reported before the first
-// iteration instead.
-void check_leftover_files(int LAST) {
+}  // namespace
+
+std::vector<LeftoverFile> loop_leftover_files(int LAST) {
   const Workjexi2& i2 = workjexi2;
-  auto refuse = [](const char* file, const char* purpose) {
-    throw IoError(std::string(file) + ": a file of this name, left from an earlier run, is in the working " +
-                  "directory; this run creates it new (" + purpose + "). Remove or rename it and start again.");
+  std::vector<LeftoverFile> found;
+  auto refuse = [&found](std::string_view file, const char* purpose) {
+    found.push_back(LeftoverFile{std::string(file), purpose});
   };
   // jex.pdt is created on iteration IWJEX, or earlier on global convergence.
   const bool plot_file_due = i2.IWJEX > 0 && (i2.IWJEX <= LAST || i2.IKINETICS == 1);
@@ -269,16 +268,14 @@ void check_leftover_files(int LAST) {
   if (movie1d_due && file_exists("TECPLOT1D_MOVIE.PDT")) refuse("TECPLOT1D_MOVIE.PDT", "1-D movie Tecplot file");
   // The movies create their file pairs at their first frame: the iteration
   // movie on iteration IMOVIE_JEX, the time-resolved one inside the fluid
-  // integration of iteration IMOVIE_START. Their variable lists are checked
-  // now as well, so that a list too long stops the run before any work.
+  // integration of iteration IMOVIE_START.
   const bool iteration_movie = i2.IMOVIE_JEX > 0 && i2.IMOVIE_JEX <= LAST;
   const bool timed_movie = workjexi4.IMOVIE == 1 && i2.IKINETICS == 1 && i2.IMOVIE_START >= 1 &&
                            i2.IMOVIE_START <= std::min(i2.IMOVIE_END, LAST);
   if (iteration_movie)
-    for (const std::string& f : movie_files(1)) if (file_exists(f)) refuse(f.c_str(), "iteration movie");
+    for (const std::string& f : movie_files(1)) if (file_exists(f)) refuse(f, "iteration movie");
   if (timed_movie)
-    for (const std::string& f : movie_files(2)) if (file_exists(f)) refuse(f.c_str(), "time-resolved movie");
-  if (iteration_movie || timed_movie) movie_variable_names();
+    for (const std::string& f : movie_files(2)) if (file_exists(f)) refuse(f, "time-resolved movie");
   // The Tecplot conversions create their files at their first call
   // (ITECPLOT, or earlier on global convergence): the 1-D file when the
   // result file has a wafer part, the history file with the fluid kinetics.
@@ -304,22 +301,27 @@ void check_leftover_files(int LAST) {
     const bool plot_due = cs.IWCIRCUIT == -1 || (cs.IWCIRCUIT != 0 && cs.IWCIRCUIT <= LAST);
     if (plot_due && file_exists("TECPLOT_CIR.PDT")) refuse("TECPLOT_CIR.PDT", "circuit waveform plot");
   }
-  // The restart file: restart.file must be there when the run is a restart
-  // (it is read only after the first iteration), and jex1.res is created new
-  // at the first write of the run.
-  if (i2.IRESTART == 1 && !file_exists(kRestartReadFile))
-    throw IoError(std::string(kRestartReadFile) + ": IRESTART = 1 but the working directory holds no restart " +
-                  "file. Copy the jex1.res of the run to continue to " + kRestartReadFile + ", or set IRESTART = 0.");
+  // jex1.res is created new at the first restart write of the run.
   const bool restart_due = i2.IRESTART != -1 && ((i2.IRESTART_WRITE == -1 && i2.ITERATIONS <= LAST) ||
                                                  (i2.IRESTART_WRITE > 0 && i2.IRESTART_WRITE <= LAST));
   if (restart_due && file_exists(kRestartWriteFile)) refuse(kRestartWriteFile, "restart file");
   // The report, plot records and rate table file of the Boltzmann path.
   for (const std::string_view file : boltzmann_files_created(LAST))
-    if (file_exists(file)) refuse(std::string(file).c_str(), "Boltzmann solver report, plot or rate table file");
+    if (file_exists(file)) refuse(file, "Boltzmann solver report, plot or rate table file");
   // The inductive field solver creates the circuit's matching history on iteration 1.
   if (i2.ITARSEL == 1 && i2.ILOOKINIT != 1 && file_exists(kMatchingHistoryFile))
     refuse(kMatchingHistoryFile, "matching history of the antenna circuit");
+  return found;
 }
+
+void check_restart_input() {
+  // Read only after the first iteration: its absence is found before any work.
+  if (workjexi2.IRESTART == 1 && !file_exists(kRestartReadFile))
+    throw IoError(std::string(kRestartReadFile) + ": IRESTART = 1 but the working directory holds no restart " +
+                  "file. Copy the jex1.res of the run to continue to " + kRestartReadFile + ", or set IRESTART = 0.");
+}
+
+namespace {
 
 // One outer iteration, steps 1 to 28; returns true when the run has converged.
 bool outer_iteration(int& previous_seconds) {
@@ -342,7 +344,7 @@ bool outer_iteration(int& previous_seconds) {
       } else {
         tarsel();
       }
-      workjexr5.XICOIL_SAVE = workjexr5.XICOILNORM;
+      workjexr5.XICOIL_SAVE = workjexr5.XICOIL;
     }
     if (i2.IMICW == 1) microwave();
     if (workjexi4.IVOK == 1) {
@@ -425,7 +427,23 @@ bool global_convergence(float CONVERGE) {
 
 void run_iterations(int LAST) {
   trace_call("run_iterations");
-  check_leftover_files(LAST);
+  // The main program has refused these at start-up; a caller that enters the
+  // loop directly gets the same check before any work.
+  const std::vector<LeftoverFile> leftovers = loop_leftover_files(LAST);
+  if (!leftovers.empty()) {
+    std::string text;
+    for (const LeftoverFile& f : leftovers)
+      text += (text.empty() ? "" : "; ") + f.file + ": a file of this name, left from an earlier run, is in the " +
+              "working directory; this run creates it new (" + f.purpose + ")";
+    throw IoError(text + ". Remove or rename " + (leftovers.size() > 1 ? "them" : "it") + " and start again.");
+  }
+  check_restart_input();
+  // The movies' variable lists: a list too long stops the run before any work.
+  const Workjexi2& o = workjexi2;
+  const bool iteration_movie = o.IMOVIE_JEX > 0 && o.IMOVIE_JEX <= LAST;
+  const bool timed_movie = workjexi4.IMOVIE == 1 && o.IKINETICS == 1 && o.IMOVIE_START >= 1 &&
+                           o.IMOVIE_START <= std::min(o.IMOVIE_END, LAST);
+  if (iteration_movie || timed_movie) movie_variable_names();
   Workjexi2& i2 = workjexi2;
   int previous_seconds = 0;
   while (true) {

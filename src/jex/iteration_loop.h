@@ -1,7 +1,23 @@
 // The outer iteration loop of the main program.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace duvo {
+
+// A file that a run creates new, already in the working directory.
+struct LeftoverFile {
+  std::string file;
+  std::string purpose;  // what the run would write to it
+};
+
+// The files that the outer loop, run to iteration LAST with the options as
+// they stand, creates new and that are already there.
+std::vector<LeftoverFile> loop_leftover_files(int LAST);
+
+// Stops the run when IRESTART = 1 and restart.file is missing.
+void check_restart_input();
 
 // Runs iterations ITER = 1 .. LAST (fixed when the loop starts) or until
 // global convergence. jex.out is closed between iterations and reopened for

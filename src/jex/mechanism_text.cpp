@@ -45,8 +45,10 @@ std::optional<std::string_view> between(std::string_view line, int a, int b) {
 SpeciesName return_name(std::string_view line, int at, int bang) {
   SpeciesName name("");
   if (at <= 0 || bang <= at) return name;
-  const int last = std::min(at + 10, bang - 1);
-  name = line.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(last - at));
+  int first = at;  // 0-based index of the first character after "@"
+  while (first < bang - 1 && line[static_cast<std::size_t>(first)] == ' ') ++first;
+  const int last = std::min(first + 10, bang - 1);
+  name = line.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first));
   return name;
 }
 

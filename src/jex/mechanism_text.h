@@ -37,8 +37,10 @@ int find_last_marker(std::string_view line, char marker);
 // either marker is absent or b does not follow a.
 std::optional<std::string_view> between(std::string_view line, int a, int b);
 
-// The name after `at` (the position of "@"): at most 10 characters, ending
-// before `bang` (the position of "!"); empty when there is no "!" after it.
+// The name after `at` (the position of "@"): blanks right after the "@"
+// are passed over (they only set the name apart from the marker), then at
+// most 10 characters, ending before `bang` (the position of "!"); empty when
+// there is no "!" after it.
 SpeciesName return_name(std::string_view line, int at, int bang);
 
 // The first value of a field, read list-directed; false when the field holds

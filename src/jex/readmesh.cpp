@@ -320,7 +320,7 @@ void readmesh() {
 
   int ISECTORS = 0;
   int ITHETAS = 0;
-  open_unit(kMeshFileUnit, kMeshFileName, FileStatus::Old);
+  open_input(kMeshFileUnit, kMeshFileName);
   rewind_unit(kMeshFileUnit);
   zoneplan::MeshFileReader rd(kMeshFileUnit, std::string(kMeshFileName));
   zoneplan::MeshFile f;

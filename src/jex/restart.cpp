@@ -542,7 +542,7 @@ void write_restart() {
 void read_restart() {
   if (!file_exists(kRestartReadFile))
     throw IoError(std::string("\"") + kRestartReadFile + "\": IRESTART = 1 but the restart file is missing");
-  open_unit(kRestartUnit, kRestartReadFile, FileStatus::Old, FileForm::Unformatted);
+  open_input(kRestartUnit, kRestartReadFile, FileForm::Unformatted);
   announce("*** Reading from restart.file on iteration = ");
   RestartStream io(false, std::string(kRestartReadFile));
   io.record("iteration", RestartRecord().scalar(restart_state.saved_iteration));

@@ -429,7 +429,7 @@ void check_return_names(Reader& rd) {
         const SpeciesName& ret = workjexc4.CRETURN(s, m, k);
         if (std::any_of(names.begin(), names.end(), [&](const SpeciesName& n) { return n == ret; })) continue;
         message(Sink::ReportOnly,
-                {"", " **** RETURN SPECIES " + std::string(ret.view()) + " FOR " +
+                {"", " **** RETURN SPECIES \"" + std::string(trim_right(ret.view())) + "\" FOR " +
                          std::string(workjexc1.SPNAME(s).view()) + " ON MATERIAL \"" +
                          std::string(workjexc3.CMATSA(m).view()) + "\"",
                  "    IS NOT A SPECIES LISTED IN jex.dat. ****"});

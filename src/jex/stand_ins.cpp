@@ -39,8 +39,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"IBF", "the static magnetic field of the electron energy equation (IBF = 2 with XMAGFALL not 0)",
        [] { return workjexi4.IVOK == -1 && i2().ITEVOK == 1 && i2().IBF == 2 && workjexr4.XMAGFALL != 0.0f; },
        [] { return i2().IBF; }},
-      {"ILOOKINIT", "the look at the initial conditions, whose set-up needs the heavy-species pressures",
-       [] { return i2().ILOOKINIT == 1; }, [] { return i2().ILOOKINIT; }},
       {"IIVOK_ITER", "the ion Monte Carlo", [] { return workiivok2.IIVOK_ITER > 0; },
        [] { return workiivok2.IIVOK_ITER; }},
       {"IPCMC", "the plasma-chemistry Monte Carlo", [] { return i2().IPCMC != 0; }, [] { return i2().IPCMC; }},
@@ -54,6 +52,9 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"ISURFACE", "the surface kinetics model", [] { return i2().ISURFACE != 0; }, [] { return i2().ISURFACE; }},
       {"ISURF", "the surface-cell Monte Carlo", [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
       {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
+      // The fluid module samples the electrode currents for their harmonics
+      // whenever IRIE is not 0.
+      {"IRIE", "the harmonics of the electrode currents", [] { return i2().IRIE != 0; }, [] { return i2().IRIE; }},
   };
   return rows;
 }

@@ -93,7 +93,7 @@ void read_options() {
     r.EMAXBOLTZ(c) = kCases[c - 1].emax;
   }
 
-  open_unit(kDeckUnit, "jex.nam", FileStatus::Old);
+  open_input(kDeckUnit, "jex.nam");
   const NmlBinding keys[] = {
       nml_bind("IUPDATBOLTZ", qi.IUPDATBOLTZ),      nml_bind("AIMPL", r.AIMPL),
       nml_bind("IENBOLTZ", qi.IENBOLTZ),            nml_bind("IEE_BOLTZ", qi.IEE_BOLTZ),
@@ -116,6 +116,12 @@ void read_options() {
     stop_with_message(Sink::ReportOnly, lines);
   }
   if (vokworkbi.IFREQ_BOLTZ == 0) vokworkbr.FREQ_BOLTZ = 0.0f;
+  // As every driving frequency of the deck: at most 1e12 Hz in magnitude.
+  if (!(std::abs(vokworkbr.FREQ_BOLTZ) <= 1.0E12f)) {
+    close_unit(kDeckUnit);
+    throw InputError("jex.nam: &DATAIN_BOLTZCODE: FREQ_BOLTZ = " + std::to_string(vokworkbr.FREQ_BOLTZ) +
+                     " is not a frequency (Hz) of magnitude 1e12 or less.");
+  }
   if (too_many) {
     close_unit(kDeckUnit);
     stop_with_message(Sink::ReportOnly, lines);

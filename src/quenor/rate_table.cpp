@@ -122,7 +122,7 @@ void maketable_boltzcode(int MODE) {
 void rdaray_boltz() {
   Quenorworki& qi = quenorworki;
   Quenorworkr& r = quenorworkr;
-  open_unit(kRatesUnit, kBoltzRatesFile, FileStatus::Old);
+  open_input(kRatesUnit, kBoltzRatesFile);
   rewind_unit(kRatesUnit);
   read_fmt(kRatesUnit, "(10I5)", qi.IENBOLTZ, qi.IEDBOLTZ, qi.IRSBOLTZ);
 

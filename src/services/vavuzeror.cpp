@@ -83,13 +83,12 @@ void vavuzeror(SpeciesName& NAME, std::int32_t& ICOLL, std::int32_t& ICHG, float
   }
 }
 
-void check_vavuzeror_leftover() {
-  if (table.built || !file_exists(kVavuzerorFile)) return;
-  message(Sink::ReportFirst, {"", "", "**** ERROR ****",
-                              "     THE SCRATCH FILE vavuzeror.scr OF AN EARLIER RUN IS IN THE WORKING DIRECTORY;",
-                              "     THIS RUN WOULD STOP AT ITS FIRST SPECIES LOOKUP. REMOVE vavuzeror.scr AND",
-                              "     START THE RUN AGAIN."});
-  error_stop();
+bool vavuzeror_leftover() { return !table.built && file_exists(kVavuzerorFile); }
+
+void vavuzeror_discard_scratch() {
+  if (!table.built) return;
+  close_unit(kVavuzerorUnit, true);
+  table.built = false;
 }
 
 const VavuzerorTable& vavuzeror_table() { return table; }

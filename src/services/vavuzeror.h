@@ -59,11 +59,15 @@ struct VavuzerorTable {
 void vavuzeror(SpeciesName& NAME, std::int32_t& ICOLL, std::int32_t& ICHG, float& EPSLJ, float& SIGLJ,
                float& STICK, float& XMASS, float& XGAMMA, std::int32_t& IFOUND);
 
-// Start-up check: a "vavuzeror.scr" left in the working directory by an
-// earlier run would stop this run at its first lookup. When the table is not
-// built yet and the file exists, this reports it (report and terminal) naming
-// the file and stops the run (error_stop). Call it before any work is done.
-void check_vavuzeror_leftover();
+// Start-up check: whether a "vavuzeror.scr" of an earlier run is in the
+// working directory (the table is not built yet and the file exists); it
+// would stop this run at its first lookup.
+bool vavuzeror_leftover();
+
+// For a start that is refused after the first lookup: closes unit 999 and
+// removes the scratch file this run created, so that the corrected rerun
+// does not find it. Does nothing when this run built no table.
+void vavuzeror_discard_scratch();
 
 // The parsed table (read-only), e.g. for reports and tests.
 const VavuzerorTable& vavuzeror_table();

@@ -78,6 +78,18 @@ void scale_coil_drive(int k, float xnorm) {
   }
 }
 
+// The RMS current of coil set k after the normalisation, for the report:
+// without the circuit model each coil n of the set carries RELCURC(n) times
+// the set's unit current, and the normalisation has scaled RELCURC; the
+// set's current is that of its largest coil.
+float coil_current(int k) {
+  if (workjexi4.ICIRCUIT != 0) return 0.0f;
+  float current = 0.0f;
+  for (int n = 1; n <= std::clamp(workjexi2.ICOILS, 0, 16); ++n)
+    if (workjexi3.NCOILP(n) == k) current = std::max(current, std::abs(workjexr7.RELCURC(n) * tarsel_saved.XICUR(k)));
+  return current;
+}
+
 }  // namespace
 
 void stochastic_sums() {
@@ -202,6 +214,7 @@ void power_totals() {
   for (int k = 1; k <= sets; ++k) t5.PREQTOT += workjexr5.PWRNORM(k) * workjexr5.DEPFAC(k);
   tarsel_saved.M = sets + 1;
   workjexr5.XICOILNORM = tarsel_saved.XINORM1(1);
+  workjexr5.XICOIL = coil_current(1);
   workjexr4.PJEFLD = pjefld;
 }
 

@@ -5,6 +5,7 @@
 #include "services/mesh_lookup.h"
 #include "vok/electron_setup.h"
 #include "workcf.h"
+#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"

@@ -21,9 +21,25 @@ void out(std::string_view line) { write_line(kTerminal, line); }
 bool end_noted = false;
 long input_line = 0;  // lines of standard input read so far
 
+// An answer is a number or a short row of map codes; a longer line (a
+// stream without line ends) stops the dialogue instead of filling memory.
+constexpr std::size_t kAnswerLength = 1000;
+
 // The next line of standard input; false at its end (noted once).
 bool next_input_line(std::string& line) {
-  if (read_line(kTerminal, line)) {
+  bool got = false;
+  try {
+    got = read_line(kTerminal, line, kAnswerLength);
+  } catch (const IoError&) {
+    message(Sink::TerminalOnly, {" ***** ERROR *****",
+                                 " LINE " + std::to_string(input_line + 1) + " OF STANDARD INPUT IS LONGER THAN " +
+                                     std::to_string(kAnswerLength) + " CHARACTERS.",
+                                 " EVERY ANSWER IS ONE LINE OF AT MOST " + std::to_string(kAnswerLength) +
+                                     " CHARACTERS.",
+                                 ""});
+    error_stop();
+  }
+  if (got) {
     ++input_line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
@@ -130,7 +146,7 @@ void repair_phase(Generator& g) {
   out("           0 TO PROCEED");
   if (read_answer() == 1) {
     const bool unlimited = ask_line_length();
-    open_unit(kRepairUnit, "repair.dat", FileStatus::Old);
+    open_input(kRepairUnit, "repair.dat");
     read_repair_file(g, kRepairUnit, unlimited, "repair.dat");
     close_unit(kRepairUnit);
   }
@@ -161,7 +177,7 @@ void region_dialogue(Generator& g) {
 }
 
 void zoneplan(Generator& g) {
-  open_unit(kMapUnit, "zoneplan.dat", FileStatus::Old);
+  open_input(kMapUnit, "zoneplan.dat");
   read_map(g, kMapUnit);
   expand_map(g);
   place_map(g);

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +51,52 @@ TEST(Units, OldRequiresTheFile) {
   ASSERT_TRUE(read_line(5, l));
   EXPECT_EQ(l, "TITLE");
   EXPECT_EQ(unit_file_name(5), "jex.nam");
+}
+
+// Inputs are opened for reading only: a run needs no write access to them,
+// and a folder or mount it cannot write fails at the first output instead.
+TEST(Units, InputsAreOpenedReadOnly) {
+  ScratchDir dir;
+  EXPECT_THROW(open_input(5, "jex.nam"), IoError);
+  write_file("jex.nam", "TITLE\n");
+  open_input(5, "jex.nam");
+  EXPECT_EQ(::fcntl(::fileno(unit_stream(5)), F_GETFL) & O_ACCMODE, O_RDONLY);
+  std::string l;
+  ASSERT_TRUE(read_line(5, l));
+  EXPECT_EQ(l, "TITLE");
+  EXPECT_THROW(write_line(5, "more"), IoError);
+  close_unit(5);
+  EXPECT_EQ(read_file("jex.nam"), "TITLE\n");
+  open_unit(5, "jex.nam", FileStatus::Old);
+  EXPECT_EQ(::fcntl(::fileno(unit_stream(5)), F_GETFL) & O_ACCMODE, O_RDWR);
+  close_unit(5);
+}
+
+// A line read with a limit: up to the limit (a closing carriage return
+// aside) it is read as any line; beyond it, the read stops and names the file.
+TEST(Units, LineLimitStopsALongLine) {
+  ScratchDir dir;
+  write_file("answers", std::string(10, 'a') + "\n" + std::string(10, 'b') + "\r\n" + std::string(11, 'c') + "\n" +
+                            std::string(100000, 'd'));
+  open_input(5, "answers");
+  std::string l;
+  ASSERT_TRUE(read_line(5, l, 10));
+  EXPECT_EQ(l, std::string(10, 'a'));
+  ASSERT_TRUE(read_line(5, l, 10));
+  EXPECT_EQ(l, std::string(10, 'b'));
+  // Eleven characters, then a hundred thousand without a line end.
+  for (const char* what : {"eleven", "endless"}) {
+    SCOPED_TRACE(what);
+    try {
+      read_line(5, l, 10);
+      ADD_FAILURE() << "expected IoError";
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find("answers: a line longer than 10 characters"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_LE(l.size(), 11u);
+  }
+  close_unit(5);
 }
 
 TEST(Units, AppendUnknownReplaceAndScratch) {

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "call_trace.h"
@@ -61,6 +62,17 @@ inline void prepare_example(const std::string& name = "icp_argon") {
   ASSERT_TRUE(std::filesystem::exists("zoneplan.out")) << read_file("zoneplan.log");
 }
 
+// The files of the current directory with their contents; the program's
+// terminal output (stdout.txt, stderr.txt) left out.
+inline std::map<std::string, std::string> directory_files() {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path());
+  files.erase("stdout.txt");
+  files.erase("stderr.txt");
+  return files;
+}
+
 // Runs the built program in the current directory, its terminal output in
 // stdout.txt and stderr.txt and no terminal input; returns the status of
 // std::system. The sanitised build's state blocks are over a gigabyte of
@@ -94,12 +106,13 @@ inline void set_deck_option(const std::string& key, const std::string& value) {
 inline void shorten_fluid_calls() { set_deck_option("DTPOS", "1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7 "); }
 
 // Runs the main program in-process in the current directory with standard
-// output captured, and closes every unit after it. Returns the exit status
-// the program would have; `error` receives the text of an input or I/O error.
+// output captured (into `terminal` when given), and closes every unit after
+// it. Returns the exit status the program would have; `error` receives the
+// text of an input or I/O error.
 // The start-up refusal of modules that are still stand-ins is off here, so
 // that the tests can follow the calls of every module (the built program
 // always refuses them).
-inline int run_jex_in_place(std::string& error) {
+inline int run_jex_in_place(std::string& error, std::string* terminal = nullptr) {
   int status = 0;
   set_stand_ins_allowed(true);
   testing::internal::CaptureStdout();
@@ -111,7 +124,8 @@ inline int run_jex_in_place(std::string& error) {
     status = 1;
     error = e.what();
   }
-  testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStdout();
+  if (terminal) *terminal = out;
   set_stand_ins_allowed(false);
   close_all_units();
   return status;

@@ -1,10 +1,11 @@
 // Bad values in the deck or the mechanism: the built program stops with
-// status 1 before any iteration, and standard error names the key, or the
-// file and the line.
+// status 1 before any iteration, standard error names the key, or the file
+// and the line, and no file is left that the corrected rerun would trip over.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,23 @@ const BadInput kBadInputs[] = {
      {"THE SPECIAL NUMBER LIES OUTSIDE -2147483647 TO 2147483647", "LINE 9 OF jex.dat:"}},
     {"StickingCoefficientAboveOne", nullptr, nullptr, "39.95   & 1.0 ]", "39.95   & 1.5 ]",
      {"THE STICKING COEFFICIENT (BETWEEN & AND ]) MUST LIE BETWEEN 0 AND 1", "LINE 5 OF jex.dat:"}},
+    // A frequency whose square overflows, or far beyond any source: every
+    // driving frequency of the deck, whatever its sign.
+    {"FrequencyOfTheLargestReal", "DATAIN_CONDITIONS", "FREQ = 1.0E308", nullptr, nullptr,
+     {"FREQ =  1.0000+308 which is not allowed.", "FREQ is a frequency (Hz): its magnitude must not exceed  1.0E+12."}},
+    {"TerahertzSource", "DATAIN_CONDITIONS", "FREQ = 2.0E12", nullptr, nullptr, {"FREQ =  2.0000E+12"}},
+    {"NegativeLowFrequency", "DATAIN_CONDITIONS", "FREQ_LF = -3.0E12", nullptr, nullptr, {"FREQ_LF = -3.0000E+12"}},
+    {"CoilFrequency", "DATAIN_MATERIAL", "FREQC = 13.56E6, 5.0E15", nullptr, nullptr, {"FREQC(2) =  5.0000E+15"}},
+    {"MetalFrequency", "DATAIN_MATERIAL", "FREQM_2 = 1.0E13", nullptr, nullptr, {"FREQM_2(1) =  1.0000E+13"}},
+    {"CircuitLegFrequency", "DATAIN_CIRCUIT", "ICIR = 1, NLEGS = 1, CSHEATH = 'S', FREQX = 1.0E200", nullptr, nullptr,
+     {"FREQX(1) =  1.0000+200"}, "DATAIN_MODULES", "ICIR = 1"},
+    // IRESTART is -1 (no restart file), 0 (a fresh start) or 1 (a restart).
+    {"RestartSwitchSeven", "DATAIN_MODULES", "IRESTART = 7", nullptr, nullptr,
+     {"IRESTART =          7 which is not allowed.", "-1 (no restart file), 0 (a fresh start) or 1 (a restart)"}},
+    {"RestartSwitchMinusTwo", "DATAIN_MODULES", "IRESTART = -2", nullptr, nullptr, {"IRESTART =         -2"}},
+    // A return species that is no species is quoted, a blank inside it shown.
+    {"ReturnSpeciesWithABlankInside", nullptr, nullptr, "1 [ 1.0 @AR        ! ion", "1 [ 1.0 @ A R      ! ion",
+     {"RETURN SPECIES \"A R\" FOR AR^", "IS NOT A SPECIES LISTED IN jex.dat."}},
 };
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
@@ -81,12 +99,13 @@ TEST_P(BadInputs, StopWithStatusOneNamingTheKeyOrTheLine) {
     mechanism.replace(at, std::string(c.line_from).size(), c.line_to);
     test::write_file("jex.dat", mechanism);
   }
+  const std::map<std::string, std::string> inputs = test::directory_files();
   const int rc = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 1);
   const std::string err = test::read_file("stderr.txt");
   for (const auto& text : c.says) EXPECT_NE(err.find(text), std::string::npos) << "missing: " << text << "\n" << err;
-  EXPECT_EQ(test::read_file("jex.out").find("ITERATION"), std::string::npos) << "no iteration may start";
+  EXPECT_TRUE(test::directory_files() == inputs) << "a refused start leaves no file behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, BadInputs, ::testing::ValuesIn(kBadInputs),

@@ -582,17 +582,17 @@ TEST(OptionChecksProgram, ErrorStopsWithNonZeroStatusAfterTheLastMessage) {
   d.groups["DATAIN_GEOMETRY"] += ", IXZ = 3";
   test::write_small_run(d);
   EXPECT_EQ(run_duvo(), 1);
-  const std::string report = test::read_file("jex.out");
-  const auto ixz = report.find("     IXZ =          3 which is not allowed.");
-  const auto omp = report.find("     IPARALLEL_OPENMP =          2 which is not allowed.");
-  ASSERT_NE(ixz, std::string::npos);
-  ASSERT_NE(omp, std::string::npos);
-  EXPECT_LT(ixz, omp);
-  // Nothing after the checks: no set-up, no iteration, no end-of-run line.
-  EXPECT_EQ(report.find("COMPUTER TIME USED"), std::string::npos);
   const std::string terminal = test::read_file("stdout.txt");
-  EXPECT_NE(terminal.find("IPARALLEL_OPENMP =          2"), std::string::npos);
-  EXPECT_EQ(report.substr(report.size() - 40), terminal.substr(terminal.size() - 40));
+  const auto ixz = terminal.find("     IXZ =          3 which is not allowed.");
+  const auto omp = terminal.find("     IPARALLEL_OPENMP =          2 which is not allowed.");
+  ASSERT_NE(ixz, std::string::npos) << terminal;
+  ASSERT_NE(omp, std::string::npos) << terminal;
+  EXPECT_LT(ixz, omp);
+  // Nothing after the checks: no set-up, no iteration, no end-of-run line;
+  // the refused start leaves no report behind.
+  EXPECT_EQ(terminal.find("COMPUTER TIME USED"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("jex.out"));
+  EXPECT_EQ(terminal.find("ERROR", omp), std::string::npos) << "the run stops after the last message";
 }
 
 // A circuit deck with a leg on a code the mesh lacks, a zero electrode
@@ -604,7 +604,7 @@ TEST(OptionChecksProgram, CircuitDeckErrorsStopTheRun) {
   d.groups["DATAIN_CIRCUIT"] = "ICIR = 1, NLEGS = 2, CSHEATH = 'S', 'X', CPTA(1) = 0.0, NREP = 0";
   test::write_small_run(d);
   EXPECT_EQ(run_duvo(), 1);
-  const std::string report = test::read_file("jex.out");
+  const std::string report = test::read_file("stdout.txt");
   for (const char* line : {"     In the CIRCUIT module, leg  2: CSHEATH( 2) = \"X\"",
                            "     In the CIRCUIT module, leg  1: CPTA( 1) = 0.0000E+00",
                            "     In the CIRCUIT module, NREP =     0 which is not allowed."}) {

@@ -137,9 +137,10 @@ TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
   EXPECT_EQ(std::count(last.begin(), last.end(), "diag_tec"), 1);
   EXPECT_EQ(workjexi3.ICIR_ON, 1);
   EXPECT_EQ(workjexi10.IRADTRANS_ON, 1);
-  // The loop keeps the coil current the field solver left: the unit current,
-  // as nothing absorbs in this empty chamber.
-  EXPECT_EQ(workjexr5.XICOIL_SAVE, workjexr5.XICOILNORM);
+  // The loop keeps the coil current the field solver left: none, as this
+  // chamber's coil set has no coil, whatever the drive's scale factor.
+  EXPECT_EQ(workjexr5.XICOIL_SAVE, workjexr5.XICOIL);
+  EXPECT_EQ(workjexr5.XICOIL, 0.0f);
   EXPECT_EQ(workjexr5.XICOILNORM, 1.0f);
   EXPECT_TRUE(report_open_) << "the report stays open after the last iteration";
   // The result file holds the snapshot of the last iteration.

@@ -2,12 +2,16 @@
 // a run; the built program run on whole decks.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,7 @@ struct JexRun {
   std::vector<std::string> calls;
   std::string report;
   std::vector<std::string> report_lines;
+  std::string terminal;
 };
 
 // Runs the main program in-process in a fresh directory on the small
@@ -57,7 +62,7 @@ JexRun run_jex(const Deck& deck, const std::vector<std::pair<std::string, std::s
   zero_state_blocks();
   CallTraceRecorder trace;
   JexRun r;
-  r.status = test::run_jex_in_place(r.error);
+  r.status = test::run_jex_in_place(r.error, &r.terminal);
   r.calls = trace.calls();
   // Start-up and set-up only: the calls of the iterations are checked by the loop's own tests.
   if (auto it = std::find(r.calls.begin(), r.calls.end(), "run_iterations"); it != r.calls.end()) r.calls.erase(it + 1, r.calls.end());
@@ -176,8 +181,9 @@ TEST_F(MainProgram, AerosolOptionStops) {
   d.groups["DATAIN_MODELS"] = "IMOM_NMOM = 1, IMOM = 1, NMOM = 1";
   const JexRun r = run_jex(d);
   EXPECT_NE(r.status, 0);
-  EXPECT_TRUE(contains(r.report, "You are running the Aerosol option with IAEROSOL=1"));
+  EXPECT_TRUE(contains(r.terminal, "You are running the Aerosol option with IAEROSOL=1")) << r.terminal;
   EXPECT_EQ(r.calls.back(), "aerosol_subs");
+  EXPECT_TRUE(r.report.empty()) << "a refused start writes no report";
 }
 
 // A second run in the same process, after the reset of all run state, writes
@@ -226,9 +232,8 @@ TEST(DuvoProgram, LeftoverSpeciesScratchFileStopsBeforeAnyWork) {
   test::write_file("vavuzeror.scr", "left by an earlier run\n");
   const ProcessRun p = run_duvo();
   EXPECT_EQ(p.status, 1);
-  const std::string report = test::read_file("jex.out");
-  EXPECT_TRUE(contains(report, "vavuzeror.scr")) << report;
-  EXPECT_FALSE(contains(report, "COMPUTER TIME USED"));
+  EXPECT_TRUE(contains(p.out, "       vavuzeror.scr  (scratch file of the species table)")) << p.out;
+  EXPECT_FALSE(std::filesystem::exists("jex.out")) << "a refused start writes no report";
   EXPECT_EQ(test::read_file("vavuzeror.scr"), "left by an earlier run\n");
 }
 
@@ -254,6 +259,85 @@ TEST(DuvoProgram, MinimalDeckRunsToTheEnd) {
   EXPECT_EQ(last.substr(last.size() - tail.size()), tail);
   const std::string secs = last.substr(head.size(), 2);
   EXPECT_TRUE(secs[0] == ' ' && std::isdigit(static_cast<unsigned char>(secs[1]))) << last;
+}
+
+// The files that a start refused for leftovers names: the lines between the
+// message's head and its last line.
+std::vector<std::string> named_leftovers(const std::string& terminal) {
+  std::vector<std::string> names;
+  std::istringstream in(terminal);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("FILES OF AN EARLIER RUN THAT THIS RUN CREATES NEW:") != std::string::npos) inside = true;
+    else if (line.find("REMOVE OR RENAME THESE FILES") != std::string::npos) inside = false;
+    else if (inside) names.push_back(line.substr(7, line.find("  (") - 7));
+  }
+  return names;
+}
+
+// A start in a folder with leftovers of an earlier run names every one of
+// them at once and creates no file; removing the files it names is enough
+// for the next start to run. First the whole output of a finished run is
+// left, then only its restart file.
+TEST(DuvoProgram, StartRefusedForLeftoversNamesThemAllAndCreatesNothing) {
+  Deck d = meshed_deck();
+  // A quick run that still writes the usual files: the initial state only.
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 2, IVOK = 0, IKINETICS = 1, ILOOKINIT = 1";
+  d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-12, DTPOSFIRST = 1.0E-12";
+  d.groups["DATAIN_IO"] = "IWJEX = 1, ITECPLOT = 1";
+  for (const bool only_restart : {false, true}) {
+    SCOPED_TRACE(only_restart ? "only jex1.res left" : "a finished run's files left");
+    test::ScratchDir dir;
+    test::write_small_run(d);
+    const std::map<std::string, std::string> inputs = test::directory_files();
+    ASSERT_EQ(run_duvo().status, 0);
+    if (only_restart)
+      for (const auto& [name, text] : test::directory_files())
+        if (!inputs.count(name) && name != "jex1.res") std::filesystem::remove(name);
+    const std::map<std::string, std::string> before = test::directory_files();
+
+    const ProcessRun refused = run_duvo();
+    EXPECT_EQ(refused.status, 1);
+    const std::vector<std::string> named = named_leftovers(refused.out);
+    if (only_restart) {
+      EXPECT_EQ(named, std::vector<std::string>{"jex1.res"}) << refused.out;
+    } else {
+      for (const char* f : {"jex.out", "vavuzeror.scr", "jex.pdt", "TECPLOT2D.PDT", "jex1.res"})
+        EXPECT_NE(std::find(named.begin(), named.end(), f), named.end()) << f << " not named:\n" << refused.out;
+    }
+    EXPECT_TRUE(contains(refused.err, "jex1.res")) << "the message is repeated on standard error";
+    EXPECT_TRUE(test::directory_files() == before) << "a refused start creates and changes no file";
+
+    for (const std::string& f : named) {
+      EXPECT_FALSE(inputs.count(f)) << f << " is an input";
+      std::filesystem::remove(f);
+    }
+    const ProcessRun next = run_duvo();
+    EXPECT_EQ(next.status, 0) << next.out << next.err;
+  }
+}
+
+// In a folder the run cannot write, the message names the first output it
+// cannot create, not an input: the inputs are opened for reading only.
+TEST(DuvoProgram, ReadOnlyFolderNamesTheOutputNotTheInput) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "running as root, which writes into any folder: the read-only opening of the inputs is "
+                    "checked by Units.InputsAreOpenedReadOnly";
+  test::ScratchDir dir;
+  Deck d = meshed_deck();
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1, IVOK = 0";
+  test::write_small_run(d);
+  // Standard error goes outside the folder, which takes no file.
+  const std::filesystem::path errors =
+      std::filesystem::temp_directory_path() / ("duvo-read-only-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const int rc = std::system((std::string(DUVO_EXE) + " > /dev/null 2> " + errors.string() + " < /dev/null").c_str());
+  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+  const std::string err = test::read_file(errors);
+  std::filesystem::remove(errors);
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1);
+  EXPECT_TRUE(contains(err, "\"jex.out\"")) << err;
+  EXPECT_FALSE(contains(err, "jex.nam")) << err;
 }
 
 // A run writes jex1.res; a second run continues from it as restart.file,
@@ -312,6 +396,82 @@ TEST(DuvoProgram, BundledExampleRuns) {
   EXPECT_EQ(p.err, "");
 }
 
+// The 2-D block of a Tecplot file written with F=BLOCK: each variable's
+// values over the I x J nodes, by variable name (blanks trimmed).
+std::map<std::string, std::vector<double>> tecplot_block(const std::string& file) {
+  const std::string text = test::read_file(file);
+  const auto zone = text.find("ZONE  I=");
+  const auto data = text.find("T=\"2-D DATA\"");
+  std::vector<std::string> names;
+  for (auto q = text.find('"', text.find("VARIABLES")); q < zone; q = text.find('"', q + 1)) {
+    const auto end = text.find('"', q + 1);
+    std::string name = text.substr(q + 1, end - q - 1);
+    names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+    q = end;
+  }
+  int I = 0, J = 0;
+  std::sscanf(text.c_str() + zone, "ZONE  I=%d, J=%d", &I, &J);
+  std::istringstream in(text.substr(text.find('\n', data) + 1));
+  std::map<std::string, std::vector<double>> block;
+  for (const std::string& name : names) {
+    std::vector<double>& v = block[name];
+    v.resize(static_cast<std::size_t>(I) * static_cast<std::size_t>(J));
+    for (double& x : v) in >> x;
+  }
+  return block;
+}
+
+// Look at the initial conditions: the example deck with ILOOKINIT = 1 runs
+// one iteration with output only. The inductive field, the electron rate
+// tables and the fluid kinetics do not run (no field, no power, none of their
+// files); the result and Tecplot files hold the initial state the kinetics
+// set-up gives: argon at the deck's pressure and temperature by the ideal-gas
+// law, its trace species by their mole fractions, and as many ions as
+// electrons in every cell.
+TEST(DuvoProgram, LookAtInitialConditionsWritesTheInitialState) {
+  test::ScratchDir dir;
+  test::prepare_example();
+  if (HasFatalFailure()) return;
+  std::string deck = test::read_file("jex.nam");
+  const std::string modules = "&DATAIN_MODULES ITARSEL = 1,";
+  ASSERT_NE(deck.find(modules), std::string::npos);
+  deck.replace(deck.find(modules), modules.size(), "&DATAIN_MODULES ILOOKINIT = 1, ITARSEL = 1,");
+  std::filesystem::remove("jex.nam");
+  test::write_file("jex.nam", deck);
+  const ProcessRun p = run_duvo();
+  ASSERT_EQ(p.status, 0) << p.out << p.err;
+
+  const std::string report = test::read_file("jex.out");
+  EXPECT_FALSE(contains(report, "  ITERATION=")) << "the banner belongs to the skipped steps";
+  EXPECT_TRUE(contains(report, "     ITERATION    1- CPU TIME THIS ITERATION="));
+  EXPECT_FALSE(contains(report, "     ITERATION    2-")) << "one iteration, whatever ITERATIONS says";
+  EXPECT_TRUE(contains(report, "COMPUTER TIME USED"));
+  // IWJEX = ITECPLOT = 50 in the deck: both files come on the one iteration.
+  for (const char* f : {"jex.pdt", "TECPLOT2D.PDT", "jex1.res"}) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+  for (const char* f : {"kin.pdt", "VOK.OUT", "TECPLOT_MATCHING.PDT", "TECPLOT_KIN.PDT", "boltz.rates"})
+    EXPECT_FALSE(std::filesystem::exists(f)) << f << ": a solver ran";
+
+  const auto block = tecplot_block("TECPLOT2D.PDT");
+  // 10 mTorr and 325 K (the deck); k = 1.380649e-23 J/K, 1 Torr = 133.322 Pa.
+  const double gas = 0.010 * 133.322 / (1.380649e-23 * 325.0) * 1.0e-6;  // cm^-3
+  const double sum = 1.0 + 3.0e-6;  // the deck's mole fractions: AR 1.0, AR*, AR^, E 1.0E-6
+  int plasma = 0;
+  for (std::size_t n = 0; n < block.at("AR").size(); ++n) {
+    if (block.at("PRESSURE")[n] == 0.0) {
+      EXPECT_EQ(block.at("AR")[n], 0.0);
+      continue;
+    }
+    ++plasma;
+    EXPECT_NEAR(block.at("AR")[n], gas / sum, gas * 1e-3);
+    EXPECT_NEAR(block.at("AR*")[n], gas * 1.0e-6 / sum, gas * 1.0e-9);
+    EXPECT_EQ(block.at("AR+")[n], block.at("E")[n]);
+    EXPECT_GT(block.at("E")[n], 0.0);
+    EXPECT_EQ(block.at("ETHETA")[n], 0.0);
+    EXPECT_EQ(block.at("POW-ALL")[n], 0.0);
+  }
+  EXPECT_GT(plasma, 100);
+}
+
 // The simulator without a mesh file, or with one its deck disagrees with:
 // a clear message and a non-zero status.
 TEST(DuvoProgram, MissingOrDisagreeingMeshStops) {
@@ -331,7 +491,8 @@ TEST(DuvoProgram, MissingOrDisagreeingMeshStops) {
     const ProcessRun p = run_duvo();
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(contains(p.out, "The bottom boundary in \"ZONEPLAN.DAT\"      is not all metal.")) << p.out;
-    EXPECT_TRUE(contains(test::read_file("jex.out"), "The right boundary in \"ZONEPLAN.DAT\"      is not all metal."));
+    EXPECT_TRUE(contains(p.err, "The right boundary in \"ZONEPLAN.DAT\"      is not all metal.")) << p.err;
+    EXPECT_FALSE(std::filesystem::exists("jex.out"));
   }
 }
 
@@ -363,8 +524,8 @@ TEST(DuvoProgram, BadDeckIsAClearErrorAndNonZeroStatus) {
   struct Case {
     const char* name;
     Deck deck;
-    std::string says;      // in the terminal message
-    std::string reported;  // in jex.out
+    std::string says;      // in the error message
+    std::string reported;  // among the messages on the terminal (a refused start writes no jex.out)
   };
   std::vector<Case> cases;
   {
@@ -397,7 +558,8 @@ TEST(DuvoProgram, BadDeckIsAClearErrorAndNonZeroStatus) {
     EXPECT_NE(p.status, 0) << c.name;
     EXPECT_LT(p.status, 128) << c.name << ": crashed";
     EXPECT_TRUE(contains(p.err, c.says)) << c.name << ": " << p.err;
-    EXPECT_TRUE(contains(test::read_file("jex.out"), c.reported)) << c.name;
+    EXPECT_TRUE(contains(p.out + p.err, c.reported)) << c.name;
+    EXPECT_FALSE(std::filesystem::exists("jex.out")) << c.name;
   }
 }
 

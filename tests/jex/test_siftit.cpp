@@ -294,8 +294,43 @@ TEST_F(Siftit, MissingCommentMarkLeavesAnEmptyReturnName) {
   const SiftRun r = run_siftit("AR        : 0 ; 39.95 & 0.0 ] 1 [ 1.0 @AR\n*\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.count("IS NOT A SPECIES LISTED IN jex.dat. ****"), 4);
-  EXPECT_TRUE(r.says("\n **** RETURN SPECIES            FOR AR         ON MATERIAL \"Q\"\n"
+  EXPECT_TRUE(r.says("\n **** RETURN SPECIES \"\" FOR AR         ON MATERIAL \"Q\"\n"
                      "    IS NOT A SPECIES LISTED IN jex.dat. ****\n"));
+}
+
+// Blanks between "@" and the return name only set the name apart from the
+// marker: "@ AR" returns AR, on species lines and return lines alike. A name
+// that is no species is quoted, so that a blank inside it shows.
+TEST_F(Siftit, BlanksAfterTheReturnMarkAreNotPartOfTheName) {
+  struct Case {
+    const char* species_line;
+    const char* return_line;  // for material S (material 1; Q is material 2)
+    const char* on_s;         // the return species on S ("" when refused)
+    const char* says;         // the refusal ("" when accepted)
+  };
+  const Case cases[] = {
+      {"AR^       : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @ AR !", nullptr, "AR", ""},
+      {"AR^       : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @   AR       !", ">         :S & 0.5 [ 1.0 @  AR*!", "AR*", ""},
+      {"AR^       : 1 ; 39.95 & 1.0 ] 1 [ 1.0 @AR !", ">         :S & 0.5 [ 1.0 @ A R !", "",
+       "\n **** RETURN SPECIES \"A R\" FOR AR^        ON MATERIAL \"S\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.species_line);
+    test::reset_mechanism_state();
+    std::vector<std::string> mech{"AR        : 0 ; 39.95 & 0.0 ] 1 [ 1.0 @AR !",
+                                  "AR*       : 0 ; 39.95 & 1.0 ] 1 [ 1.0 @AR !", c.species_line};
+    if (c.return_line) mech.emplace_back(c.return_line);
+    mech.emplace_back("*");
+    const SiftRun r = run_siftit(lines(mech));
+    if (*c.says) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(r.says(c.says)) << r.report;
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.report;
+    EXPECT_EQ(workjexc4.CRETURN(3, 2, 1), "AR");  // material Q keeps the species line's entry
+    EXPECT_EQ(workjexc4.CRETURN(3, 1, workjexi5.NRETURN(3, 1)), c.on_s);  // material S
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -425,7 +460,7 @@ TEST_F(Siftit, EveryErrorOfAFileIsReported) {
   EXPECT_EQ(r.status, 1) << r.report;
   EXPECT_TRUE(r.says(" **** ERROR **** CANNOT READ THE MASS (BETWEEN ; AND &)\n      LINE 2 OF jex.dat:\n"
                      " AR^       : 1 ;  & 1.0 ] 1 [ 1.0 @AR !\n"));
-  EXPECT_TRUE(r.says("\n **** RETURN SPECIES ARM        FOR AR*        ON MATERIAL \"S\"\n"));
+  EXPECT_TRUE(r.says("\n **** RETURN SPECIES \"ARM\" FOR AR*        ON MATERIAL \"S\"\n"));
   EXPECT_EQ(r.count(" *** ERROR *** SPECIE \"E\" IN REACTION NOT FOUND IN LIST\n E + AR > AR^ + E + E \n"), 3);
   const std::string form = "AR* + AR > AR + AR : 3.0E-15 ; 0.0 & 0.0 ! bracket missing";
   EXPECT_TRUE(r.says("\n *** ERROR *** INCORRECT FORM OF REACTION \n" + std::string(132 - form.size(), ' ') + form +
@@ -668,8 +703,9 @@ TEST(DuvoMechanism, BadMechanismStopsTheRun) {
   const int rc2 = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc2));
   EXPECT_EQ(WEXITSTATUS(rc2), 1);
-  EXPECT_NE(test::read_file("jex.out").find(" *** ERROR *** SPECIE \"XE\" IN REACTION NOT FOUND IN LIST"),
+  EXPECT_NE(test::read_file("stderr.txt").find(" *** ERROR *** SPECIE \"XE\" IN REACTION NOT FOUND IN LIST"),
             std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("jex.out")) << "a refused start writes no report";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,7 +62,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexr4.XMAGFALL = 2.0f;
        },
        "     IBF = 2 switches on the static magnetic field of the electron energy equation"},
-      {"ILOOKINIT", [] { workjexi2.ILOOKINIT = 1; }, "     ILOOKINIT = 1 switches on the look at the initial conditions"},
       {"IIVOK_ITER", [] { workiivok2.IIVOK_ITER = 2; }, "     IIVOK_ITER = 2 switches on the ion Monte Carlo,"},
       {"IPCMC", [] { workjexi2.IPCMC = 1; }, "     IPCMC = 1 switches on the plasma-chemistry Monte Carlo,"},
       {"IPCMC_START", [] { workjexi2.IPCMC_START = 5; }, "     IPCMC_START = 5 switches on"},
@@ -71,6 +71,7 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISURFACE", [] { workjexi2.ISURFACE = -1; }, "     ISURFACE = -1 switches on the surface kinetics model,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo,"},
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
+      {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the harmonics of the electrode currents,"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -88,7 +89,8 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   // Nothing switched on, or only built modules (the Boltzmann path, the
   // circuit model, the inductive field solver, the restart, the fluid
   // kinetics, implicit electrons, the electron momentum equation, a
-  // time-resolved movie of the power): the run goes on.
+  // time-resolved movie of the power, the look at the initial conditions):
+  // the run goes on.
   zero_state_blocks();
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi4.IVOK = -1;
@@ -100,6 +102,7 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.IEMOM = 2;       // the electron momentum equation (the option check refuses it in unsized builds)
   workjexi4.IMOVIE = 1;
   workjexc1.CMOVIE_JEX(3) = "POWRF";
+  workjexi2.ILOOKINIT = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   // The neutral momentum equation, with the electron one and without it.
   workjexi2.NMOM = 3;
@@ -121,7 +124,8 @@ TEST_F(StandIns, AllRefusalsAreReported) {
 }
 
 // The built program on a deck with the defaults, whose electron module is
-// the Monte Carlo: refused at start-up, before any set-up, with status 1.
+// the Monte Carlo: refused at start-up, before any set-up, with status 1;
+// the refused start leaves no report behind, the terminal has the message.
 TEST(StandInsProgram, DefaultDeckIsRefusedAtStartUp) {
   test::ScratchDir dir;
   test::Deck d = test::meshed_deck();
@@ -130,10 +134,8 @@ TEST(StandInsProgram, DefaultDeckIsRefusedAtStartUp) {
   const int rc = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 1);
-  const std::string report = test::read_file("jex.out");
-  EXPECT_NE(report.find("IVOK = 1 switches on the electron Monte Carlo,"), std::string::npos) << report;
-  EXPECT_EQ(report.find("ITERATION"), std::string::npos) << "no iteration ran";
-  EXPECT_NE(test::read_file("stdout.txt").find("IVOK = 1 switches on"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("jex.out"));
+  EXPECT_NE(test::read_file("stdout.txt").find("IVOK = 1 switches on the electron Monte Carlo,"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -534,24 +535,20 @@ TEST_F(Vavuzeror, LeftoverScratchFileStopsTheFirstLookupNamingIt) {
   EXPECT_EQ(read_file("vavuzeror.scr"), "left by an earlier run\n");  // untouched
 }
 
-TEST_F(Vavuzeror, StartupCheckReportsALeftoverAndPassesOtherwise) {
-  EXPECT_NO_THROW(check_vavuzeror_leftover());  // no file
+TEST_F(Vavuzeror, StartupCheckFindsALeftoverButNotTheRunsOwnFile) {
+  EXPECT_FALSE(vavuzeror_leftover());  // no file
   write_file("vavuzeror.scr", "old\n");
-  testing::internal::CaptureStdout();
-  try {
-    check_vavuzeror_leftover();
-    FAIL() << "expected RunStop";
-  } catch (const RunStop& s) {
-    EXPECT_EQ(s.status, 1);
-  }
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("**** ERROR ****"), std::string::npos) << out;
-  EXPECT_NE(out.find("vavuzeror.scr"), std::string::npos) << out;
+  EXPECT_TRUE(vavuzeror_leftover());
   // The run's own file, once the table is built, is no leftover.
   std::remove("vavuzeror.scr");
   lookup("AR");
-  EXPECT_NO_THROW(check_vavuzeror_leftover());
+  EXPECT_FALSE(vavuzeror_leftover());
   EXPECT_EQ(lookup("HE").ifound, 1);
+  // A refused start removes the file it created, and the next build writes it again.
+  vavuzeror_discard_scratch();
+  EXPECT_FALSE(std::filesystem::exists("vavuzeror.scr"));
+  EXPECT_EQ(lookup("NE").ifound, 1);
+  EXPECT_TRUE(std::filesystem::exists("vavuzeror.scr"));
 }
 
 }  // namespace

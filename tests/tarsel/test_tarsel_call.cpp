@@ -189,6 +189,37 @@ TEST(TarselCall, MonteCarloCurrentIsSwitchedOffForTwoCoilSets) {
   EXPECT_NEAR(window_power(), 400.0f, 4e-2f);
 }
 
+// The coil current left for the report is the current that delivers the
+// requested power. Power goes with the square of the drive, so it does not
+// depend on the drive the deck starts from, and it stays when the next
+// iteration's solve, already driven at that current, needs no scaling; the
+// drive's scale factor, by contrast, falls to 1.
+TEST(TarselCall, CoilCurrentIsTheCurrentThatDeliversThePower) {
+  test::ReportCapture report;
+  small_icp();
+  tarsel();
+  const float current = workjexr5.XICOIL;
+  EXPECT_GT(current, 0.0f);
+  EXPECT_EQ(current, workjexr7.RELCURC(1));  // both turns carry the set's current
+  EXPECT_EQ(workjexr5.XICOILNORM, tarsel_saved.XNORM(1));
+  workjexi2.ITER = 2;
+  tarsel();
+  EXPECT_NEAR(workjexr5.XICOILNORM, 1.0f, 1e-3f) << "the drive already gives the requested power";
+  EXPECT_NEAR(workjexr5.XICOIL, current, current * 1e-3f);
+
+  // Three times the deck's drive: nine times the power before the scaling,
+  // a third of the scale factor, the same current.
+  close_all_units();
+  std::filesystem::remove("TECPLOT_MATCHING.PDT");
+  open_unit(kReportUnit, "jex.out", FileStatus::Replace);
+  small_icp();
+  workjexr7.RELCURC(1) = 3.0f;
+  workjexr7.RELCURC(2) = 3.0f;
+  tarsel();
+  EXPECT_NEAR(workjexr5.XICOIL, current, current * 1e-4f);
+  EXPECT_NEAR(workjexr5.XICOILNORM, current / 3.0f, current * 1e-4f);
+}
+
 TEST(TarselCall, WithoutAnyConductivityTheVacuumFieldIsKept) {
   test::ReportCapture report;
   small_icp();

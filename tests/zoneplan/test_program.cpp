@@ -97,6 +97,33 @@ TEST(Program, EndOfInputDeclinesEveryQuestion) {
   EXPECT_FALSE(fs::exists("repair.dat"));
 }
 
+// An answer is one line of at most 1000 characters. A longer line, or a
+// stream without line ends, stops the dialogue at once (no memory grows with
+// it) with status 1, and leaves no mesh file for the corrected rerun to find.
+TEST(Program, AnswerLinesLongerThanAThousandCharactersStop) {
+  struct Case {
+    const char* name;
+    std::string answers;
+    int status;
+  };
+  const Case cases[] = {
+      {"1000 characters", "0" + std::string(999, ' ') + "\n", 0},
+      {"1000 characters and a carriage return", "0" + std::string(999, ' ') + "\r\n", 0},
+      {"1001 characters", "0" + std::string(1000, ' ') + "\n", 1},
+      {"five million characters without a line end", std::string(5000000, '1'), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    copy_small_map();
+    const Outcome r = run_zoneplan(c.answers);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    if (c.status == 0) continue;
+    EXPECT_TRUE(contains(r.out, " LINE 1 OF STANDARD INPUT IS LONGER THAN 1000 CHARACTERS.")) << r.out;
+    EXPECT_FALSE(fs::exists("zoneplan.out"));
+  }
+}
+
 TEST(Program, FileErrorsStopWithNonZeroStatus) {
   {
     ScratchDir dir;
