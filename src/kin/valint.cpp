@@ -21,7 +21,6 @@
 #include "kin/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
-#include "workcf.h"
 #include "workjex.h"
 #include "workkin.h"
 
@@ -243,8 +242,7 @@ void valint() {
         k2.WCEKIN(i, j) = 17585070.0f * b;
       }
 
-  // 17, 18. Bias numbering; the starting value of the time-relaxed sheath
-  // voltage of each plasma-wall point.
+  // 17, 18. Bias numbering; the initial sheath voltages.
   initbias();
   k1.ITERSOLV = workjexi4.ITMAX;
   if (i2.ISHEATH != 0) {
@@ -252,7 +250,7 @@ void valint() {
     for (int m = 1; m <= checked_count("IMETALS", i2.IMETALS, IMATERIALDIM, "IMATERIALDIM"); ++m)
       v0 = std::max(v0, 0.5 * std::abs(workjexd1.VRFM(m)));
     v0 += static_cast<double>(workjexr4.TE);
-    for (int p = 1; p <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++p) workcfcharged.VSHAVG(p) = v0;
+    for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) workkind2.VSHEATH0(p) = v0;
   }
 
   // 19, 20. Transport data; sputter locations and sputtered species.
