@@ -22,6 +22,7 @@
 #include "workkin.h"
 
 #include "workjexc3.h"
+#include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexi4.h"
@@ -109,6 +110,11 @@ TEST(TarselCall, TimeResolvedCoilHeatingAveragesToTheSolvedPower) {
   tarsel();
   workjexi2.ITE_ITARSEL_TIMED = 1;
   workjexi2.IESPEC = 1;
+  // The plasma is region 1, as the mesh reader numbers it (the energy
+  // equation reads the region's rate table at each plasma node).
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i)
+      if (workjexi1.IPLASMA(i, j) == 1) workjexi1.IREGION(i, j) = 1;
   workkind2.TWOPID = 2.0 * 3.141592653589793;  // as the kinetics set-up leaves it
   const int steps = 40;
   workkind3.DTSTEP = 1.0 / (static_cast<double>(workjexr4.FREQRF) * steps);
