@@ -110,11 +110,10 @@ TEST(TarselCall, TimeResolvedCoilHeatingAveragesToTheSolvedPower) {
   tarsel();
   workjexi2.ITE_ITARSEL_TIMED = 1;
   workjexi2.IESPEC = 1;
-  // The plasma is region 1, as the mesh reader numbers it (the energy
-  // equation reads the region's rate table at each plasma node).
+  // One region, as the mesh reader numbers a chamber without region marks
+  // (the energy equation reads the region's rate table at each node).
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
-    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i)
-      if (workjexi1.IPLASMA(i, j) == 1) workjexi1.IREGION(i, j) = 1;
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) workjexi1.IREGION(i, j) = 1;
   workkind2.TWOPID = 2.0 * 3.141592653589793;  // as the kinetics set-up leaves it
   const int steps = 40;
   workkind3.DTSTEP = 1.0 / (static_cast<double>(workjexr4.FREQRF) * steps);
