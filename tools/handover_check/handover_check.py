@@ -505,22 +505,17 @@ class Analyzer:
 
 def read_allowlist(path):
     """Rows `block.MEMBER | citation | note`: the citation is text of docs/deviations.md, the note
-    (optional) names the producer. Rows after a line `[sibling]` are wired by branches developed
-    beside this one and may turn stale when those are merged."""
+    (optional) names the producer."""
     rows = []
-    section = "main"
     for n, raw in enumerate(open(path, encoding="utf-8"), 1):
         line = raw.strip()
         if not line or line.startswith("#"):
             continue
-        if line == "[sibling]":
-            section = "sibling"
-            continue
         if "|" not in line:
-            rows.append((n, None, None, section, line))
+            rows.append((n, None, None, line))
             continue
         fields = [x.strip() for x in line.split("|")]
-        rows.append((n, fields[0], fields[1], section, line))
+        rows.append((n, fields[0], fields[1], line))
     return rows
 
 
@@ -610,20 +605,20 @@ def main():
     rows = read_allowlist(args.allowlist)
     errors = []
     listed = {}
-    for n, key, cite, section, line in rows:
+    for n, key, cite, line in rows:
         if key is None:
             errors.append(f"allow-list line {n}: not `block.MEMBER | citation`: {line}")
             continue
         if key in listed:
             errors.append(f"allow-list line {n}: {key} listed twice")
-        listed[key] = (section, cite)
+        listed[key] = cite
         if not cite or cite not in deviations:
             errors.append(f"allow-list line {n}: {key}: citation not found in docs/deviations.md: {cite!r}")
         inst, _, member = key.partition(".")
         if inst not in an.blocks or member not in an.blocks[inst][1]:
             errors.append(f"allow-list line {n}: {key} is not a member of a state block")
             continue
-        if (inst, member) not in unwritten and section == "main":
+        if (inst, member) not in unwritten:
             why = "is now written" if (inst, member) in writes else "is no longer read"
             errors.append(f"allow-list line {n}: {key} {why}: remove the row")
 
@@ -635,21 +630,15 @@ def main():
         key = f"{inst}.{member}"
         where = ", ".join(sorted({f"{a.path}:{a.line}" for a in acc})[:3])
         if key in listed:
-            section, cite = listed[key]
-            tag = "sibling" if section == "sibling" else "allowed"
+            cite = listed[key]
             if args.list:
-                print(f"  {tag:8} {key}  (read in {where}) -- {cite}")
+                print(f"  allowed  {key}  (read in {where}) -- {cite}")
         else:
             unlisted.append(key)
             print(f"  UNLISTED {key}  (read in {where})")
-    stale_sibling = [k for k, (s, _) in listed.items() if s == "sibling" and tuple(k.split(".", 1)) not in unwritten]
-    for k in stale_sibling:
-        print(f"  note: sibling row {k} is written or no longer read here")
     for e in errors:
         print("  ERROR " + e)
-    n_main = sum(1 for s, _ in listed.values() if s == "main")
-    n_sib = len(listed) - n_main
-    print(f"allow-list: {n_main} rows, {n_sib} rows wired by sibling branches; "
+    print(f"allow-list: {len(listed)} rows; "
           f"{len(unlisted)} unlisted, {len(errors)} allow-list errors")
     return 1 if unlisted or errors else 0
 
