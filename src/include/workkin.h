@@ -462,7 +462,7 @@ extern Workranpcmc workranpcmc;
 // Fluid and electrode fields read or written by the electrode circuit model,
 // declared here by the circuit model until their owners land (the fluid
 // module and the bias routine); the electron temperature TEFL and collision
-// frequency COLFREQ are in the main module's blocks (workjex.h). Each member has its owner's name, type and
+// frequency COLFREQ are in the main module's blocks (workjexd1.h, workjexr1.h). Each member has its owner's name, type and
 // bounds; the owners' blocks take them over and this section then goes.
 struct Workfluidcircuit {
   // Species fluxes (cm^-2 s^-1) across the radial face (i+1/2, j) and the
