@@ -38,11 +38,9 @@ void neutrflow();
 void neutral_noplasma();
 
 // compute_pressure(1) and flow(), or the fixtures a test puts in their place
-// (nullptr restores the routines; a state reset does too).
-using NeutralHook = void (*)();
+// (common/test_seams.h).
 void refresh_pressure();
 void apply_gas_flow();
-void set_neutral_hooks(NeutralHook pressure, NeutralHook gas_flow);
 
 // One neutral momentum step of the transported neutral species over the time
 // XMULTDTN * DTNEUT: momentum advection, partial-pressure gradient, sputter

@@ -14,6 +14,7 @@
 #include "cf/potential.h"
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"
+#include "call_trace.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "work_maxwell.h"
@@ -677,17 +678,15 @@ TEST_F(CollisionalSlab, ElectronsReachingADielectricChargeItInTheSameStep) {
 
 // A solver that never converges within its iteration limit.
 int solver_calls = 0;
-SparseSolve never_converges(SparseStore&, int, double, int itmax, int, int) {
+void never_converges(int itmax, int& iter, int& ierr) {
   ++solver_calls;
-  SparseSolve r;
-  r.iter = itmax;
-  r.ierr = 2;
-  return r;
+  iter = itmax;
+  ierr = 2;
 }
 
 TEST_F(CollisionalSlab, UnconvergedSolveRetriesTheStepOrMakesFivePasses) {
   solver_calls = 0;
-  set_emom_solver(never_converges);
+  set_emom_solve_double(never_converges);
   eimplicit_emom();
   const double n_before = workkind1.DEN(2, 5, 1);
   // An attempt with retries left: the caller repeats the step, nothing is
