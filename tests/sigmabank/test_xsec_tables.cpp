@@ -384,14 +384,18 @@ double stated_peaks(const std::string& tables) {
 
 TEST(XsecTables, IonisationsOfGasesWithoutAMeasuredTotalLieInTheirBebBand) {
   double lo = 1e30, hi = 0.0;
+  int paired = 0;
   for (const auto& m : kMeasured) {
     for (const auto& b : kBeb) {
       if (std::string(b.species) != m.species) continue;
       lo = std::min(lo, m.published / b.beb);
       hi = std::max(hi, m.published / b.beb);
+      ++paired;
     }
   }
-  // All five measured gases have a BEB value, and BEB meets them within 10 %.
+  // N2, O2, H2O, CO2 and CO have a BEB value ("H2OL" is water's other name),
+  // and BEB meets their measured totals within 10 %.
+  EXPECT_EQ(paired, 5);
   EXPECT_GT(lo, 0.9);
   EXPECT_LT(hi, 1.05);
   for (const auto& b : kBeb) {
