@@ -247,6 +247,42 @@ TEST_F(GasTemperature, SameResultWithOneAndEightThreads) {
   EXPECT_EQ(one, run(8));
 }
 
+// Ions (species 2, 1e10 cm^-3) with their own temperature equation in a gas
+// at rest (species 1, 3.2e16 cm^-3, no equation), both at Tg, in a column of
+// N gas nodes between metal rows; the ions drift along the column at v.
+constexpr double kIonDensity = 1.0e10, kGasTemperature = 300.0;
+void ion_column(int N, float ion_mass, float gas_mass, double v) {
+  std::vector<std::string> rows(static_cast<std::size_t>(N + 2), "...");
+  rows.front() = rows.back() = "MMM";
+  test::neutral_zone(rows, "M");
+  test::neutral_species(1, 0, 1, gas_mass);
+  test::neutral_species(2, 1, 1, ion_mass);
+  for (int a = 1; a <= 2; ++a)
+    for (int b = 1; b <= 2; ++b) workkin2.SIGPAIR(1, a, b) = kArgonSigma;
+  workkin2.LJDIAM(1) = workkin2.LJDIAM(2) = 3.64f;
+  workkin2.GAMSP(2) = 5.0f / 3.0f;
+  workkin2.ACCOEF(2) = 1.0f;
+  workkin1.PI = 3.1415927f;
+  workkind3.XMOLFR(1) = 1.0;
+  workkind3.XMOLFR(2) = 1.0e-6;
+  workjexd2.XMOLEF_TG = 0.5;
+  workjexd2.XDENMIN = 1.0e4;
+  workjexr2.TT0 = 1000.0f;
+  workjexd1.TIONMAX = 1.0e20;
+  workjexi2.IREGIONS = 1;
+  workkini1.ITEMPEQ(2) = 1;
+  for (int j = 0; j <= N + 2; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      const int p = workjexi1.IPLASMA(i, j);
+      workkind1.DEN(i, j, 1) = 3.2e16 * p;
+      workkind1.DEN(i, j, 2) = kIonDensity * p;
+      workglobal.FLUXZH(i, j, 2) = kIonDensity * v;
+      for (int s = 1; s <= 2; ++s) workjexd1.TSPEC(i, j, s) = workglobal.TSPECOLD(i, j, s) = kGasTemperature;
+    }
+}
+
+constexpr double kAmu = 1.66053907e-27, kBoltzmann = 1.380649e-23, kElementaryCharge = 1.602176634e-19;
+
 // Ions drifting at a uniform speed v through a gas at rest heat by friction
 // until the exchange with the gas carries the heat away: away from the walls
 // they reach Wannier's T_i = T_g + m_g v^2 / (3 kB), m_g the mass of a gas
@@ -261,44 +297,47 @@ TEST_F(GasTemperature, DriftingIonsReachWannierTemperature) {
     float ion_mass, gas_mass;
     double v;  // cm/s
   };
-  constexpr double amu = 1.66053907e-27, kB = 1.380649e-23, Tg = 300.0;
   constexpr int N = 11;
   for (const Case c : {Case{"Ar+ in Ar", 39.948f, 39.948f, 1.0e5}, Case{"He+ in Ar", 4.0026f, 39.948f, 5.0e4},
                        Case{"Ar+ in He", 39.948f, 4.0026f, 2.0e5}, Case{"at rest", 39.948f, 39.948f, 0.0}}) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> rows(static_cast<std::size_t>(N + 2), "...");
-    rows.front() = rows.back() = "MMM";
-    test::neutral_zone(rows, "M");
-    test::neutral_species(1, 0, 1, c.gas_mass);
-    test::neutral_species(2, 1, 1, c.ion_mass);
-    for (int a = 1; a <= 2; ++a)
-      for (int b = 1; b <= 2; ++b) workkin2.SIGPAIR(1, a, b) = kArgonSigma;
-    workkin2.LJDIAM(1) = workkin2.LJDIAM(2) = 3.64f;
-    workkin2.GAMSP(2) = 5.0f / 3.0f;
-    workkin2.ACCOEF(2) = 1.0f;
-    workkin1.PI = 3.1415927f;
-    workkind3.XMOLFR(1) = 1.0;
-    workkind3.XMOLFR(2) = 1.0e-6;
-    workjexd2.XMOLEF_TG = 0.5;
-    workjexd2.XDENMIN = 1.0e4;
-    workjexr2.TT0 = 1000.0f;
-    workjexd1.TIONMAX = 1.0e20;
-    workjexi2.IREGIONS = 1;
-    workkini1.ITEMPEQ(2) = 1;
-    constexpr double ni = 1.0e10;
-    for (int j = 0; j <= N + 2; ++j)
-      for (int i = 1; i <= 3; ++i) {
-        const int p = workjexi1.IPLASMA(i, j);
-        workkind1.DEN(i, j, 1) = 3.2e16 * p;
-        workkind1.DEN(i, j, 2) = ni * p;
-        workglobal.FLUXZH(i, j, 2) = ni * c.v;
-        for (int s = 1; s <= 2; ++s) workjexd1.TSPEC(i, j, s) = workglobal.TSPECOLD(i, j, s) = Tg;
-      }
+    ion_column(N, c.ion_mass, c.gas_mass, c.v);
     int times = 1;
     tionupdate(times);
-    const double wannier = c.gas_mass * amu * (c.v * 1.0e-2) * (c.v * 1.0e-2) / (3.0 * kB);
-    const double rise = workjexd1.TSPEC(2, N / 2 + 2, 2) - Tg;
+    const double wannier = c.gas_mass * kAmu * (c.v * 1.0e-2) * (c.v * 1.0e-2) / (3.0 * kBoltzmann);
+    const double rise = workjexd1.TSPEC(2, N / 2 + 2, 2) - kGasTemperature;
     EXPECT_NEAR(rise, wannier, 0.01 * wannier + 0.01);
+    zero_state_blocks();
+  }
+}
+
+// Ions at rest in an inductive field far above their collision frequency
+// absorb, per ion, e^2 E^2 / (m_i w^2) times the collision frequency nu (the
+// collisional absorption of a charge in an RF field of RMS amplitude E,
+// Lieberman and Lichtenberg, Principles of Plasma Discharges, 2nd ed.,
+// section 4.2) and give nu F (T_i - T_g) to the gas, F = 3 kB m_i m_g /
+// (m_i + m_g)^2: T_i - T_g = e^2 E^2 / (m_i w^2 F), whatever nu. The
+// equation's constant takes the proton mass for the unit of mass (0.7 %); the
+// rise is checked to 1 %. Without the field solve (ITARSEL = 0) no heat.
+TEST_F(GasTemperature, InductiveFieldHeatsTheIons) {
+  constexpr int N = 11;
+  constexpr double E = 1000.0, f = 1.0e9;  // V/cm, Hz: nu / w is about 1e-3
+  for (const int field_solve : {1, 0}) {
+    SCOPED_TRACE(field_solve);
+    ion_column(N, 39.948f, 39.948f, 0.0);
+    workjexi2.ITARSEL = field_solve;
+    workjexi2.ICOILP = 1;
+    workjexd1.FREQ = f;
+    for (int j = 1; j <= N + 2; ++j)
+      for (int i = 1; i <= 3; ++i) workjexr1.ETHAMP(i, j, 1) = static_cast<float>(E);
+    int times = 1;
+    tionupdate(times);
+    const double m = 39.948 * kAmu, w = 2.0 * 3.14159265358979 * f;
+    const double F = 3.0 * kBoltzmann * 0.25;  // equal masses
+    const double expected = field_solve * kElementaryCharge * kElementaryCharge * (E * 100.0) * (E * 100.0) /
+                            (m * w * w * F);
+    const double rise = workjexd1.TSPEC(2, N / 2 + 2, 2) - kGasTemperature;
+    EXPECT_NEAR(rise, expected, 0.01 * expected + 1e-6);
     zero_state_blocks();
   }
 }
