@@ -188,6 +188,16 @@ void tgasupdate(int& ITIMES);
 // Ion temperature: the charged heavy species with their own equation advance
 // by one implicit step; then tion_ave.
 void tionupdate(int& ITIMES);
+// Heat balance of the gas equation of neutral species s at its present
+// temperatures (W): what the electrons, the ions and the other neutrals give
+// it (exchange and friction), and what its faces to the walls (every node
+// that is not plasma) conduct away. In a steady state without flow or
+// reaction heat, walls = electrons + ions + neutrals. Reads the face
+// conductivities of s (calctcond) and TSPECOLD as the equation does.
+struct GasHeatBalance {
+  double electrons = 0.0, ions = 0.0, neutrals = 0.0, walls = 0.0;
+};
+GasHeatBalance gas_heat_balance(int s);
 // The mean ion temperature of each region (ion density and cell volume
 // weighted) as a multiple of its gas temperature, into TION; a region
 // without ions or without a gas temperature keeps its value.
