@@ -181,7 +181,7 @@ void bias_running(int nmat, double t) {
       if (i2.ICUSTOM(m) < 0) custom_rfvolt_user(n, t);
     }
 
-  if (kd3.TCALL > kd3.TAVSTART) {
+  if (kd3.TCALL > kd3.TBIASAVE) {
     kd3.TAVE += dt;
     for (int n = 1; n <= nmat; ++n) {
       const int m = workjexi1.IMATMET(n);

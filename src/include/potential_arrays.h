@@ -73,9 +73,6 @@ struct Workglobal {
   // --- kinetics slice ---
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TEKIN{};    // electron temperature of the call (eV)
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> COLFKIN{};  // electron collision frequency of the call (1/s)
-  // Rate of the electrons' drag on the ions (1/s), read by the electron
-  // momentum equation. No module fills it: the drag is zero.
-  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> FRQ_EI{};
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> SMOOTHWORK{};  // smoothed values of one pass
   // Volume rate of every reaction of the mechanism (cm^-3 s^-1).
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATE{};

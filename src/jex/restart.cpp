@@ -295,7 +295,7 @@ void restart_records(RestartStream& io) {
 
   // --- Section A: always present ---
   {
-    const int n = std::max(1, jf.NBIAS);
+    const int n = std::max(1, workjexi3.NBIASMET);
     io.record("bias capacitors, mean electron temperature, fluid time",
               R()
                   .run(&workjexr5.CAPBIAS(1), n)

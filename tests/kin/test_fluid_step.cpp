@@ -359,7 +359,7 @@ TEST_F(Bias, PotentialsWithoutRunningBias) {
 // the next one writes the notice once to the report, later ones nothing.
 TEST_F(Bias, CurrentHistoryOverflow) {
   workjexd1.FREQ = 0.0;  // no cycle end
-  workkind3.TAVSTART = -1.0;
+  workkind3.TBIASAVE = -1.0;
   workjexi2.IFT_COUNTER = IFTDIM - 1;
   workkind3.THIST(IFTDIM - 1) = 1.0;
   current(1.0);
