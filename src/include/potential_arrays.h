@@ -54,13 +54,11 @@ struct Workkind2 {
   // potential solve, replaced by their averages at the end of a fluid call.
   PotentialArray<double> ER{};
   PotentialArray<double> EZ{};
-  // --- Face currents of the potential solve and the bias limit (CURF1,
-  // --- CURF2 written by the potential solve; VLIMIT by the fluid time loop;
-  // --- read by bc) ---
+  // --- Face currents of the potential solve (read by bc and avequant; the
+  // --- bound of a capacitor's self-bias is VRFBIAS) ---
   PotentialArray<double> CURF1{};  // conduction current density of the faces over eps0 (V/(cm s))
   PotentialArray<double> CURF2{};
-  FArray<double, 1, 16> VLIMIT{};  // bound of each capacitor's self-bias: its summed RF amplitude (V)
-  // --- end of the face fields and the bias limit ---
+  // --- end of the face fields ---
 };
 extern Workkind2 workkind2;
 
