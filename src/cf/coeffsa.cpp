@@ -379,13 +379,18 @@ int call_times() {
   for (int k = 2; k <= ITRF + 2; ++k) k3.TREC(k) = k3.TREC(1) + (k - 1) * h;
 
   // 9, 10. Averaging windows of bias and coil power.
+  // bc sums the metal energies from TBIASAVE on and the coil energies from
+  // TCOILSTART on: the last two periods of the slowest source, or the last
+  // one when the call is shorter.
   k3.TBIASAVE = bias_average_start(DTKIN, FREQ);
   short_window_warning(1, DTKIN, FREQ);
+  k3.TCOILSTART = 0.0;
   if (i2.IRIE < 0) {
     float fc = 1.0e30f;
     for (int n = 1; n <= std::clamp(i2.ICOILS, 0, 16); ++n)
       if (workjexd1.VRFCOIL(n) != 0.0 && workjexd1.FREQC(n) != 0.0)
         fc = std::min(fc, static_cast<float>(workjexd1.FREQC(n)));
+    k3.TCOILSTART = bias_average_start(DTKIN, static_cast<double>(fc));
     short_window_warning(2, DTKIN, static_cast<double>(fc));
   }
 

@@ -181,7 +181,7 @@ void bias_running(int nmat, double t) {
       if (i2.ICUSTOM(m) < 0) custom_rfvolt_user(n, t);
     }
 
-  if (kd3.TCALL > kd3.TAVSTART) {
+  if (kd3.TCALL > kd3.TBIASAVE) {
     kd3.TAVE += dt;
     for (int n = 1; n <= nmat; ++n) {
       const int m = workjexi1.IMATMET(n);
@@ -225,7 +225,7 @@ void bias_running(int nmat, double t) {
     d2.QBIAS(k) += DNETCYCLE(k);
     DNETCYCLE(k) = 0.0;
   }
-  for (int k = 1; k <= ncap; ++k) d2.VDCBIAS(k) = self_bias_step(d2.QBIAS(k), C(k), vold(k), workkind2.VLIMIT(k));
+  for (int k = 1; k <= ncap; ++k) d2.VDCBIAS(k) = self_bias_step(d2.QBIAS(k), C(k), vold(k), workkind2.VRFBIAS(k));
   if (ncap > 1) {
     FArray<float, 1, 16> y{};
     float Y = 1e-30f;

@@ -410,8 +410,7 @@ struct Workkind3 {
   // --- loop; the rest by bc) ---
   double TAUIN{};       // gas residence times of the global feed and pump model (s)
   double TAUOUT{};
-  double TAVSTART{};    // start of the metal and coil energy windows within the call (s)
-  double TCOILSTART{};
+  double TCOILSTART{};  // start of the coil energy window within the call (s); the metals' is TBIASAVE
   double TAVE{};        // accumulated length of the metal energy window (s)
   double TCOILAVE{};    // and of the coil energy window (s)
   double TCYCLE{};      // time in the present RF bias cycle (s)

@@ -340,7 +340,7 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
       d1.PHARM_2_AVE(m) += d1.PHARM_2(m);
       d1.PHARM_3_AVE(m) += d1.PHARM_3(m);
     }
-    d1.PDC_AVE += d1.PDC;
+    d1.PDC_AVE += d1.EDCACC;
     i4.IRFPOW_COUNT += 1;
     const int window = std::max(i4.IRFPOW_AVE, 1);  // the option check raises it to 1
     if (i4.IRFPOW_COUNT >= window) {

@@ -293,7 +293,7 @@ void restart_bias_coils_power(RestartStream& io) {
 
   // --- Section A: always present ---
   {
-    const int n = std::max(1, jf.NBIAS);
+    const int n = std::max(1, workjexi3.NBIASMET);
     io.record("bias capacitors, mean electron temperature, fluid time",
               R()
                   .run(&workjexr5.CAPBIAS(1), n)

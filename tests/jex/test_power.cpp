@@ -277,7 +277,7 @@ TEST_F(Power, EachElectrodeToItsOwnPowerAndTheDcElectrode) {
   // The dc electrode on metal 2: 5 W of 10 W.
   workjexi2.IVDC_ELEC = 2;
   d1.VDC_POWER0 = 10.0;
-  d1.PDC = 5.0;
+  d1.EDCACC = 5.0;
   d1.VDC_APPLIED = -100.0;
   workjexi2.IRIE = 0;
   workjexi2.IFREQ_UNIQUE = 2;

@@ -141,7 +141,7 @@ class Restart : public ::testing::Test {
     fill(worktarselr2.POWCELL, seed + 42);
     fill(workjexr1.ETHAMP, seed + 43);
     // Counts of the state that size records: kept sensible.
-    workjexfields.NBIAS = 2;
+    workjexi3.NBIASMET = 2;
     workjexfields.NPUSED = 5;
     workkinfields.NBND = 4;
     workkinfields.NSFSPEC = 2;
@@ -269,7 +269,7 @@ TEST_F(Restart, SmallRunHasTheRecordsOfItsSections) {
 
 TEST_F(Restart, CountsOfEmptyRecords) {
   workjexi2.ICOILP = 0;
-  workjexfields.NBIAS = 0;
+  workjexi3.NBIASMET = 0;
   workjexi2.IZMAX = 0;  // entry 32 still one value only when both bounds are positive
   write_read_restart(1);
   const auto recs = records_of("jex1.res");
@@ -534,7 +534,7 @@ TEST_F(Restart, RefusesRealsThatAreNotFinite) {
     SCOPED_TRACE(c.name);
     test::ScratchDir dir;
     SetUp();
-    workjexfields.NBIAS = 2;
+    workjexi3.NBIASMET = 2;
     testing::internal::CaptureStdout();
     write_read_restart(1);
     close_all_units();
