@@ -15,7 +15,6 @@
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"
 #include "call_trace.h"
-
 #include "chem/reaction_rates.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
