@@ -163,7 +163,8 @@ struct PortAreas {
 };
 
 // 8. Boundary markers and areas: the faces of nozzles and pump ports carry
-// the signed number of their nozzle or port until step 10 gives them fluxes.
+// the signed number of their nozzle or port until step 10 gives them fluxes;
+// the flow faces mark every face of a nozzle or a pump port.
 PortAreas mark_port_faces(int ICALL, int nr, int nz, int nspec, int nmats, float multiplicity) {
   Workkin2& k2 = workkin2;
   Workjexr5& r5 = workjexr5;
@@ -171,6 +172,7 @@ PortAreas mark_port_faces(int ICALL, int nr, int nz, int nspec, int nmats, float
     for (int i = 1; i <= nr; ++i) {
       for (int k = 1; k <= ISPECDIM; ++k) k2.INFLUXR(i, j, k) = k2.INFLUXZ(i, j, k) = 0.0f;
       k2.PUMPFLUXR(i, j) = k2.PUMPFLUXZ(i, j) = k2.PUMPAREAR(i, j) = k2.PUMPAREAZ(i, j) = 0.0f;
+      k2.FLOWFACER(i, j) = k2.FLOWFACEZ(i, j) = 0.0f;
     }
   if (ICALL == 1)
     for (int n = 1; n <= INOZZLEDIM; ++n) r5.SCCMOUT(n) /= multiplicity;
@@ -190,11 +192,13 @@ PortAreas mark_port_faces(int ICALL, int nr, int nz, int nspec, int nmats, float
             area.pump += A;
             (radial ? k2.PUMPFLUXR : k2.PUMPFLUXZ)(i, j) = sign * static_cast<float>(n);
             (radial ? k2.PUMPAREAR : k2.PUMPAREAZ)(i, j) = A;
+            (radial ? k2.FLOWFACER : k2.FLOWFACEZ)(i, j) = 1.0f;
           }
           bool first = true;
           for (int k = 1; k <= nspec; ++k) {
             if (!(workkinc2.FLOWMAT(k, n) == workjexc3.CMATSA(m))) continue;
             (radial ? k2.INFLUXR : k2.INFLUXZ)(i, j, k) = -sign * static_cast<float>(n);
+            (radial ? k2.FLOWFACER : k2.FLOWFACEZ)(i, j) = 1.0f;
             if (first) area.in[nn] += A;
             first = false;
           }
