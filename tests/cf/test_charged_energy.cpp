@@ -33,6 +33,15 @@ class ElectronEnergy : public ChargedBox {
     workjexr2.PRES(1) = 0.01f;
     workjexi2.ISHEATHHEAT = 1;
   }
+  // Insulated nodes (no conduction between them) at the temperature te.
+  static void insulated(double te) {
+    for (int j = 0; j <= 6; ++j)
+      for (int i = 0; i <= 6; ++i) {
+        Workkind1& k1 = workkind1;
+        k1.CONDW_IP(i, j) = k1.CONDW_IM(i, j) = k1.CONDW_JP(i, j) = k1.CONDW_JM(i, j) = 0.0;
+        workjexd1.TEFL(i, j) = te;
+      }
+  }
   void uniform(int k, double v, auto& a) {
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
       for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) a(i, j, k) = v;
@@ -43,13 +52,9 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
   box(5, 5, 0.1, false);
   options();
   tables({3.0f}, -8.0f, -7.0f);  // L = 1e-8 eV cm^3/s, k_m = 1e-7 cm^3/s
+  insulated(3.0);
   for (int j = 0; j <= 6; ++j)
-    for (int i = 0; i <= 6; ++i) {
-      Workkind1& k1 = workkind1;
-      k1.CONDW_IP(i, j) = k1.CONDW_IM(i, j) = k1.CONDW_JP(i, j) = k1.CONDW_JM(i, j) = 0.0;
-      workjexd1.TEFL(i, j) = 3.0;
-      workkinrates.POWHEAT(i, j) = 0.05f;
-    }
+    for (int i = 0; i <= 6; ++i) workkinrates.POWHEAT(i, j) = 0.05f;
   density(1, 1.0e10);
   density(2, 1.0e10);
   uniform(1, 1.0e8, workkind1.COLFREQ_SP);
@@ -86,11 +91,9 @@ TEST_F(ElectronEnergy, ReactionEnergyOfTheRatesCoolsTheElectrons) {
   workjexi4.NHEATFL = 1;
   workjexi1.IHEATRX(1) = 1;
   workjexr2.HEATE(1) = static_cast<float>(-loss);
+  insulated(3.0);
   for (int j = 0; j <= 6; ++j)
     for (int i = 0; i <= 6; ++i) {
-      Workkind1& k1 = workkind1;
-      k1.CONDW_IP(i, j) = k1.CONDW_IM(i, j) = k1.CONDW_JP(i, j) = k1.CONDW_JM(i, j) = 0.0;
-      workjexd1.TEFL(i, j) = 3.0;
       workglobal.TEKIN(i, j) = 3.0f;
       workkind1.TGASN(i, j) = 300.0;
     }
