@@ -198,14 +198,14 @@ void first_iteration_setup() {
       for (int i = 1; i <= IRBINS; ++i)
         inventory += workkind1.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
   }
-  k2.HEAVYINV = inventory;
-  k2.HEAVYINV0 = inventory;
+  k2.GASINV = inventory;
+  k2.GASTARG = inventory;
   for (int j = 1; j <= IZBINS; ++j)
     for (int i = 1; i <= IRBINS; ++i) k2.PHI(i, j) = 0.0;
 
   // 4. Gas residence time.
   k2.TAU = residence_time(workkin1.SCCMTOT, workjexr2.PRES(1), workkin1.VOLPLASMA);
-  k2.TAU0 = k2.TAU;
+  k2.TAUIN = k2.TAU;
 
   // 5.
   for (int b = 1; b <= NBIAS; ++b) {

@@ -41,10 +41,12 @@ struct Workkind2 {
   double TWOPID{};
 
   // --- Fluid time loop (written by the fluid module) ---
-  double TAU{};        // gas residence time (s)
-  double TAU0{};       // its value on the first iteration
-  double HEAVYINV{};   // heavy-species inventory (particles), kept by the neutral update
-  double HEAVYINV0{};  // its value on the first iteration
+  // The residence time is the pumping time constant of the global feed and
+  // pump model; the regulated model (the neutral update) rewrites it.
+  double TAU{};      // gas residence time, the pumping time constant (s)
+  double TAUIN{};    // its value on the first iteration: the injection time constant (s)
+  double GASINV{};   // heavy-species inventory (particles), kept by the neutral update
+  double GASTARG{};  // its value on the first iteration: the target of the regulated model
   double FACDEFF{};    // effective FACD of the last step choice
   double PRESREL{};    // relative pressure error and applied change of the last region controlled
   double PRESDEL{};

@@ -193,7 +193,9 @@ void harmonic_powers() {
       error_stop();
     }
     if (custom != -111 && custom != -222) continue;
-    const int e = workkini1.IETRODE(m);
+    // The electrode number the set-up gave the material that carries the metal.
+    const int mat = workkini1.IMETMAT(m);
+    const int e = mat >= 1 && mat <= IMATERIALDIM ? workjexi3.IETRODEMAT(mat) : 0;
     if (e < 1 || e > 16) continue;  // no electrode number: no current recorded for this metal
     for (int u = 1; u <= unique; ++u) {
       const double freq = d1.FREQ_UNIQUE(u);

@@ -422,7 +422,7 @@ TEST_F(GasFlow, GlobalFeedAndPumpSteadyState) {
   workjexi4.IFLOW = 2;
   workjexr5.XMULTDTN = 1.0f;
   workkind3.DTNEUT = 1e-4;
-  workkind3.TAUIN = workkind3.TAUOUT = 1e-2;
+  workkind2.TAUIN = workkind2.TAU = 1e-2;
   workkin2.DENGASREG(1) = 3.2e15f;
   workkin2.FLOWFRAC(3, 1) = 0.5f;
   for (int c = 0; c < 3000; ++c) flow();

@@ -58,9 +58,9 @@ inline void start_up(const Deck& deck, bool write = true) {
   clear_call_trace();
   for (const char* left : {"jex.out", "vavuzeror.scr"}) std::filesystem::remove(left);
   if (write) write_small_run(deck);
-  std::string error;
-  const int status = run_jex_in_place(error);
-  ASSERT_EQ(status, 0) << error << read_file("jex.out");
+  std::string error, terminal;
+  const int status = run_jex_in_place(error, &terminal);
+  ASSERT_EQ(status, 0) << error << read_file("jex.out") << terminal;
   std::filesystem::remove("jex.out");
   clear_call_trace();
 }
