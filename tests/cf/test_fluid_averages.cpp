@@ -318,7 +318,9 @@ TEST(FluidAverages, UniformCurrentLeavesItsNetCurrentAndJouleHeating) {
       SCOPED_TRACE(testing::Message() << i << "," << j);
       EXPECT_NEAR(workglobal.JZAVE(i, j), J, 1e-5 * J);
       EXPECT_NEAR(workglobal.JRAVE(i, j), 0.0, 1e-12);
-      if (workjexi1.IPLASMA(i, j) == 1) EXPECT_NEAR(workglobal.PESAVE(i, j), heating, 1e-5 * heating);
+      if (workjexi1.IPLASMA(i, j) == 1) {
+        EXPECT_NEAR(workglobal.PESAVE(i, j), heating, 1e-5 * heating);
+      }
     }
 }
 

@@ -555,7 +555,9 @@ TEST_F(Restart, RefusesRealsThatAreNotFinite) {
       EXPECT_EQ(error, "");
     } else {
       EXPECT_NE(error.find("\"restart.file\", " + c.expected), std::string::npos) << error;
-      if (c.expected.find("TEFLUID") != std::string::npos) EXPECT_EQ(workjexd1.TEFL(6, 5), te);
+      if (c.expected.find("TEFLUID") != std::string::npos) {
+        EXPECT_EQ(workjexd1.TEFL(6, 5), te);
+      }
     }
     close_all_units();
   }

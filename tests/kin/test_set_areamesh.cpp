@@ -347,7 +347,9 @@ TEST_F(AreaMesh, WallEmissionUnderNeutralsChargesTheEmittingWall) {
   EXPECT_NEAR(workkind3.QMAT(window) / (gamma * flux * e * area * dt), 1.0, 0.01);
   // The substrate emits nothing.
   for (int m = 1; m <= workjexi3.IMATS; ++m)
-    if (workjexc3.CMATSA(m) == "S") EXPECT_EQ(workkind3.QMAT(m), 0.0);
+    if (workjexc3.CMATSA(m) == "S") {
+      EXPECT_EQ(workkind3.QMAT(m), 0.0);
+    }
 }
 
 // The electrode number of a powered metal, from the deck through the set-up

@@ -245,7 +245,9 @@ TEST_F(FlowFaces, InletAndOutletFacesAreTheFacesOfTheNozzleAndThePort) {
       } else if ((c == '.') != (up == '.')) {
         EXPECT_EQ(fz(i, j, 1), 0.0) << "wall face " << i << "," << j;
       }
-      if (!port_face(c, right) && (c == '.') != (right == '.')) EXPECT_EQ(fr(i, j, 1), 0.0) << i << "," << j;
+      if (!port_face(c, right) && (c == '.') != (right == '.')) {
+        EXPECT_EQ(fr(i, j, 1), 0.0) << i << "," << j;
+      }
     }
   EXPECT_GT(pumped, 0.0);
 }
