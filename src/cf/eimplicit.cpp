@@ -67,15 +67,15 @@ void conduction_terms(bool from_eps) {
 // Acceleration fluxes of the ions of the momentum branch.
 void ion_acceleration(int nr, int nz) {
   const auto& k1 = workkind1;
-  const auto& sh = worksheathpts;
+  const auto& ion = workcfcharged;  // the ion momentum update's current change
   auto& SORSRC = workkind2.SORSRC;
   const double dt = workkind3.DTSTEP;
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       SORSRC(i, j) += 9.03954802259887e-07 * dt * dt *
-                      (k1.DIVW_IM(i, j) * sh.ACCFLUXR(i - 1, j) - k1.DIVW_IP(i, j) * sh.ACCFLUXR(i, j) -
-                       k1.DIVW_JP(i, j) * sh.ACCFLUXZ(i, j) + k1.DIVW_JM(i, j) * sh.ACCFLUXZ(i, j - 1));
+                      (k1.DIVW_IM(i, j) * ion.DJIONR(i - 1, j) - k1.DIVW_IP(i, j) * ion.DJIONR(i, j) -
+                       k1.DIVW_JP(i, j) * ion.DJIONZ(i, j) + k1.DIVW_JM(i, j) * ion.DJIONZ(i, j - 1));
 }
 
 // Charge change of the stored fluxes of an ion of the momentum branch; the

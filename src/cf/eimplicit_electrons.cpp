@@ -23,6 +23,7 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
+#include "workcf.h"
 #include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -305,15 +306,15 @@ void ion_wall_charge(int nr, int nz) {
 void acceleration_wall_term(int nr, int nz) {
   const auto& k1 = workkind1;
   const auto& wi = work_eimpliciti;
-  const auto& sh = worksheathpts;
+  const auto& ion = workcfcharged;  // the ion momentum update's current change
   auto& w = work_eimplicitr;
   const double dt = workkind3.DTSTEP;
   w.EIMP_FAC = 0.5 * w.EIMP_SCALE * dt * dt;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       w.EIMP_B(i, j) += wi.IWALLE(i, j) * w.EIMP_FAC *
-                        (k1.DIVW_IP(i, j) * sh.ACCFLUXR(i, j) - k1.DIVW_IM(i, j) * sh.ACCFLUXR(i - 1, j) +
-                         k1.DIVW_JP(i, j) * sh.ACCFLUXZ(i, j) - k1.DIVW_JM(i, j) * sh.ACCFLUXZ(i, j - 1));
+                        (k1.DIVW_IP(i, j) * ion.DJIONR(i, j) - k1.DIVW_IM(i, j) * ion.DJIONR(i - 1, j) +
+                         k1.DIVW_JP(i, j) * ion.DJIONZ(i, j) - k1.DIVW_JM(i, j) * ion.DJIONZ(i, j - 1));
 }
 
 // Right-hand sides of the continuity rows: backward Euler times the scale,

@@ -12,6 +12,7 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -32,7 +33,7 @@ void add_heavy_species_change(double dt) {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
-  const auto& sh = worksheathpts;
+  const auto& ion = workcfcharged;  // the ion momentum update's current change
   const auto& fl = workfluidcircuit;
   auto& k2 = workkind2;
   const int e = i2.IESPEC;
@@ -51,8 +52,8 @@ void add_heavy_species_change(double dt) {
     for (int i = 1; i <= nr; ++i) {
       const int im = std::max(i - 1, i2.IRMIN);
       k2.SORSRC(i, j) += dt * dt * 9.039547421707539e-7 *
-                         (k1.DIVW_IM(i, j) * sh.ACCFLUXR(im, j) - k1.DIVW_IP(i, j) * sh.ACCFLUXR(i, j) -
-                          k1.DIVW_JP(i, j) * sh.ACCFLUXZ(i, j) + k1.DIVW_JM(i, j) * sh.ACCFLUXZ(i, jm));
+                         (k1.DIVW_IM(i, j) * ion.DJIONR(im, j) - k1.DIVW_IP(i, j) * ion.DJIONR(i, j) -
+                          k1.DIVW_JP(i, j) * ion.DJIONZ(i, j) + k1.DIVW_JM(i, j) * ion.DJIONZ(i, jm));
     }
   }
 }

@@ -180,15 +180,13 @@ struct Workpotential {
 extern Workpotential workpotential;
 
 // ===========================================================================
-// Wall terms of the potential equation written by other modules (the ion
-// momentum update, the beam and photon Monte Carlo, the emission set-up),
-// declared here by the potential solve until they land. The sheath model's
-// per-point values live in its own block (workcfcharged: EWALL, DEWALL,
-// VSHDROP) over the mesh reader's plasma-wall list (workjexi3: NBNDPT).
+// Wall terms of the potential equation written by other modules (the beam
+// and photon Monte Carlo, the emission set-up), declared here by the
+// potential solve until they land. The ion momentum update's current change
+// is its own (workcfcharged: DJIONR, DJIONZ). The sheath model's per-point
+// values live in its own block (workcfcharged: EWALL, DEWALL, VSHDROP) over
+// the mesh reader's plasma-wall list (workjexi3: NBNDPT).
 struct Worksheathpts {
-  // Field-acceleration fluxes of the ions at the radial and axial faces (ion
-  // momentum update).
-  NodeArray<float> ACCFLUXR{}, ACCFLUXZ{};
   // Surface fluxes of the surface charging (cm^-2 s^-1): beam electrons,
   // secondaries under ion and neutral impact, photo-electrons summed over
   // NRADAVE averages, thermionic and field emission.

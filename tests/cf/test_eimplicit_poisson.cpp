@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "work_maxwell.h"
+#include "workcf.h"
 
 #include "cf/potential.h"
 #include "magnetised_fixture.h"
@@ -40,11 +41,13 @@ TEST(ElectronMomentumPotential, BranchSelection) {
 // Electrons and one ion; the ion's flux grows linearly in r so its
 // divergence is known, plus a volume source: the source becomes
 // e/eps0 [n_ion + q dt (inflow + S)] (the electrons' charge removed), and
-// the coefficients the permittivity ones plus the conduction currents.
+// the coefficients the permittivity ones plus the conduction currents. The
+// ion current change the momentum update left (DJIONR, also linear in r)
+// adds the second-order term e/eps0 dt^2/2 (inflow of DJIONR).
 TEST(ElectronMomentumPotential, SourceAndCoefficients) {
   MagnetisedPlasma p(0.0f);
   workkini1.IEMOM_ON = 1;
-  const double dt = 1e-9, a = 3e15;
+  const double dt = 1e-9, a = 3e15, b = 4e24;
   workkind3.DTSTEP = dt;       // one fluid step
   workkind2.DTKIN = 1000 * dt;  // the span of the whole fluid call
   workjexi4.ICONDUCTION = 1;
@@ -55,6 +58,7 @@ TEST(ElectronMomentumPotential, SourceAndCoefficients) {
       workkin2.SIGR(i, j) = 2e9f;
       workkin2.SIGZ(i, j) = 1e9f;
       workfluidcircuit.FLUXR(i, j, 1) = 5.0 * i + j;
+      workcfcharged.DJIONR(i, j) = static_cast<float>(b * i);
       workpotential.RHO(i, j) = E_OVER_EPS0 * (workkind1.DEN(i, j, 2) - workkind1.DEN(i, j, 1));
     }
   eimplicit_poisson();
@@ -63,7 +67,9 @@ TEST(ElectronMomentumPotential, SourceAndCoefficients) {
   for (int j = 2; j <= p.nz - 1; ++j)
     for (int i = 2; i <= p.nr - 1; ++i) {
       const double inflow = k1.DIVW_IM(i, j) * a * (i - 1) - k1.DIVW_IP(i, j) * a * i;
-      const double expected = E_OVER_EPS0 * (k1.DEN(i, j, 2) + dt * (inflow + workglobal.SRC(i, j, 2)));
+      const double accel = k1.DIVW_IM(i, j) * b * (i - 1) - k1.DIVW_IP(i, j) * b * i;
+      const double expected =
+          E_OVER_EPS0 * (k1.DEN(i, j, 2) + dt * (inflow + workglobal.SRC(i, j, 2)) + 0.5 * dt * dt * accel);
       EXPECT_NEAR(k2.SORSRC(i, j), expected, 1e-6 * std::abs(expected)) << i << ' ' << j;
       EXPECT_DOUBLE_EQ(k2.CPHI_IP(i, j), k2.CEPS_IP(i, j) + k1.CONDW_IP(i, j) * dt * 2e9);
       EXPECT_DOUBLE_EQ(k2.CPHI_JM(i, j), k2.CEPS_JM(i, j) + k1.CONDW_JM(i, j) * dt * 1e9);
