@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "call_trace.h"
 #include "common/errors.h"
@@ -154,6 +157,31 @@ inline int run_jex_in_place(std::string& error, std::string* terminal = nullptr)
   set_stand_ins_allowed(false);
   close_all_units();
   return status;
+}
+
+// The 2-D block of a Tecplot file written with F=BLOCK: each variable's
+// values over the I x J nodes, by variable name (blanks trimmed).
+inline std::map<std::string, std::vector<double>> tecplot_block(const std::string& file) {
+  const std::string text = test::read_file(file);
+  const auto zone = text.find("ZONE  I=");
+  const auto data = text.find("T=\"2-D DATA\"");
+  std::vector<std::string> names;
+  for (auto q = text.find('"', text.find("VARIABLES")); q < zone; q = text.find('"', q + 1)) {
+    const auto end = text.find('"', q + 1);
+    std::string name = text.substr(q + 1, end - q - 1);
+    names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+    q = end;
+  }
+  int I = 0, J = 0;
+  std::sscanf(text.c_str() + zone, "ZONE  I=%d, J=%d", &I, &J);
+  std::istringstream in(text.substr(text.find('\n', data) + 1));
+  std::map<std::string, std::vector<double>> block;
+  for (const std::string& name : names) {
+    std::vector<double>& v = block[name];
+    v.resize(static_cast<std::size_t>(I) * static_cast<std::size_t>(J));
+    for (double& x : v) in >> x;
+  }
+  return block;
 }
 
 }  // namespace duvo::test

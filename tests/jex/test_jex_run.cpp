@@ -396,31 +396,6 @@ TEST(DuvoProgram, BundledExampleRuns) {
   EXPECT_EQ(p.err, "");
 }
 
-// The 2-D block of a Tecplot file written with F=BLOCK: each variable's
-// values over the I x J nodes, by variable name (blanks trimmed).
-std::map<std::string, std::vector<double>> tecplot_block(const std::string& file) {
-  const std::string text = test::read_file(file);
-  const auto zone = text.find("ZONE  I=");
-  const auto data = text.find("T=\"2-D DATA\"");
-  std::vector<std::string> names;
-  for (auto q = text.find('"', text.find("VARIABLES")); q < zone; q = text.find('"', q + 1)) {
-    const auto end = text.find('"', q + 1);
-    std::string name = text.substr(q + 1, end - q - 1);
-    names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
-    q = end;
-  }
-  int I = 0, J = 0;
-  std::sscanf(text.c_str() + zone, "ZONE  I=%d, J=%d", &I, &J);
-  std::istringstream in(text.substr(text.find('\n', data) + 1));
-  std::map<std::string, std::vector<double>> block;
-  for (const std::string& name : names) {
-    std::vector<double>& v = block[name];
-    v.resize(static_cast<std::size_t>(I) * static_cast<std::size_t>(J));
-    for (double& x : v) in >> x;
-  }
-  return block;
-}
-
 // Look at the initial conditions: the example deck with ILOOKINIT = 1 runs
 // one iteration with output only. The inductive field, the electron rate
 // tables and the fluid kinetics do not run (no field, no power, none of their
@@ -451,7 +426,7 @@ TEST(DuvoProgram, LookAtInitialConditionsWritesTheInitialState) {
   for (const char* f : {"kin.pdt", "VOK.OUT", "TECPLOT_MATCHING.PDT", "TECPLOT_KIN.PDT", "boltz.rates"})
     EXPECT_FALSE(std::filesystem::exists(f)) << f << ": a solver ran";
 
-  const auto block = tecplot_block("TECPLOT2D.PDT");
+  const auto block = test::tecplot_block("TECPLOT2D.PDT");
   // 10 mTorr and 325 K (the deck); k = 1.380649e-23 J/K, 1 Torr = 133.322 Pa.
   const double gas = 0.010 * 133.322 / (1.380649e-23 * 325.0) * 1.0e-6;  // cm^-3
   const double sum = 1.0 + 3.0e-6;  // the deck's mole fractions: AR 1.0, AR*, AR^, E 1.0E-6

@@ -20,6 +20,7 @@
 #include "workcf.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
+#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -218,9 +219,11 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   const double te = workcfcharged.TEAVG;
   ASSERT_GT(te, 0.0);
   int floating = 0;
+  double spot_max = 0.0;
   for (int b = 1; b <= workjexi3.NBNDPT; ++b) {
     SheathFace f;
     ASSERT_TRUE(sheath_face(b, f));
+    spot_max = std::max(spot_max, static_cast<double>(workjexfields.SPOTMAX(b)));
     // The material code of the wall vertex: its material number's index.
     std::string code;
     for (int k = 1; k <= workjexi3.IMATS; ++k)
@@ -228,10 +231,25 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
     if (code != "Q" && code != "W") continue;
     ++floating;
     const double drop = workkind2.PHI(f.ip, f.jp) - workkind2.PHI(f.iw, f.jw);
+    // The output's sheath tables carry the sheath model's drop of the point
+    // (what the potential solve put between its nodes), the largest drop of
+    // the call at least the mean, and a thickness within the point's cell.
+    const Workjexfields& tab = workjexfields;
+    EXPECT_NEAR(tab.SPOTAVE(b), drop, 1e-4 * drop) << code << " point " << b;
+    EXPECT_GE(tab.SPOTMAX(b), tab.SPOTAVE(b)) << code << " point " << b;
+    EXPECT_GT(tab.STHKAVE(b), 0.0f) << code << " point " << b;
+    EXPECT_LE(tab.STHKAVE(b), std::max(workjexr2.DRC(f.iw), workjexr2.DZC(f.jw))) << code << " point " << b;
     EXPECT_GT(drop, 3.0 * te) << code << " wall node (" << f.iw << ", " << f.jw << ")";
     EXPECT_LT(drop, 6.5 * te) << code << " wall node (" << f.iw << ", " << f.jw << ")";
   }
   EXPECT_GT(floating, 20);
+  // The plot file shows the sheath tables: its sheath-drop column peaks at
+  // the largest drop of any wall point, printed to four digits.
+  const auto plot = test::tecplot_block("TECPLOT2D.PDT");
+  ASSERT_EQ(plot.count("SPOT-MAX"), 1u);
+  const auto& column = plot.at("SPOT-MAX");
+  const double plotted = *std::max_element(column.begin(), column.end());
+  EXPECT_NEAR(plotted, spot_max, 1e-3 * spot_max);
 }
 
 // The inductive power map of the field solve (plasma power density of all
