@@ -419,14 +419,19 @@ void record_iteration() {
 }
 
 // 5. The electrode energies of bc as mean powers, and the mean current of
-// the dc supply, which bc takes as its reference in the next call.
+// the dc supply, which bc takes as its reference in the next call. The mean
+// powers are the generator powers of the power bookkeeping; without the
+// rf-bias mode the static-field estimate of prfgendc replaces them below.
 void electrode_mean_powers() {
   const Workjexi2& i2 = workjexi2;
   const Workkind3& k3 = workkind3;
   Workjexd1& d1 = workjexd1;
   const double tmet = window(k3.TAVE);
   const double tcoil = window(k3.TCOILAVE);
-  for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m) d1.PMETALACC(m) /= tmet;
+  for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m) {
+    d1.PMETALACC(m) /= tmet;
+    d1.PMETAL(m) = d1.PMETALACC(m);
+  }
   for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) d1.PCOILACC(l) /= tcoil;
   d1.EDCACC /= tmet;
   d1.QDCACC /= tmet;

@@ -257,6 +257,12 @@ TEST(CurrentHarmonicsRun, DualFrequencySubstrate) {
   const std::string report = test::read_file("jex.out");
   EXPECT_NE(report.find("Amplitude and Phases of total bias currents:"), std::string::npos);
   EXPECT_NE(report.find("DUAL-RF ON SAME ELECTRODE, POWER FOR EACH FREQ"), std::string::npos);
+  // The generator power of the substrate is the mean of V I bc integrated.
+  EXPECT_NEAR(d1.PMETAL(2), d1.PMETALACC(2), 1e-12 * std::abs(d1.PMETALACC(2)));
+  const auto line = report.find("                    MATERIAL=S  ");
+  ASSERT_NE(line, std::string::npos) << report;
+  const double printed = std::stod(report.substr(line + 32, 10));
+  EXPECT_NEAR(printed, d1.PMETALACC(2), 1e-3 * std::abs(d1.PMETALACC(2)));
 }
 
 }  // namespace
