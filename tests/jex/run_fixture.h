@@ -17,13 +17,19 @@
 #include <vector>
 
 #include "call_trace.h"
+#include "chem/heavy_species.h"
 #include "common/errors.h"
 #include "common/units.h"
 #include "deck_builder.h"
 #include "jex/jex_main.h"
 #include "jex/stand_ins.h"
 #include "mesh_fixture.h"
+#include "potential_arrays.h"
 #include "test_support.h"
+#include "workjexi1.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workkin.h"
 
 namespace duvo::test {
 
@@ -182,6 +188,42 @@ inline std::map<std::string, std::vector<double>> tecplot_block(const std::strin
     for (double& x : v) in >> x;
   }
   return block;
+}
+
+// The ions of the final state: their production (the volume integral of the
+// source the fluid loop's own source routine forms) and their loss through
+// the faces between plasma nodes and the nodes outside the plasma (with the
+// divergence weights of the transport), the loss through the radial faces
+// (toward the side wall) apart.
+struct IonLoss {
+  double produced = 0.0, lost = 0.0, radial = 0.0;
+};
+inline IonLoss ion_loss() {
+  const Workjexi1& i1 = workjexi1;
+  const Workkind1& k1 = workkind1;
+  refresh_sources();
+  int ion = 0;
+  for (int k = 1; k <= workjexi4.ISNUM; ++k)
+    if (i1.ICHARGE(k) == 1) ion = k;
+  IonLoss l;
+  if (ion == 0) return l;
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  const auto outside = [&](int i, int j) { return i1.IPLASMA(i, j) != 1; };
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      if (i1.IPLASMA(i, j) != 1) continue;
+      const double V = workjexr2.VOLC(i, j);
+      l.produced += V * workglobal.SRC(i, j, ion);
+      double r = 0.0;
+      if (outside(i + 1, j)) r += V * k1.DIVW_IP(i, j) * FR(i, j, ion);
+      if (i > 1 && outside(i - 1, j)) r -= V * k1.DIVW_IM(i, j) * FR(i - 1, j, ion);
+      l.radial += r;
+      l.lost += r;
+      if (outside(i, j + 1)) l.lost += V * k1.DIVW_JP(i, j) * FZ(i, j, ion);
+      if (outside(i, j - 1)) l.lost -= V * k1.DIVW_JM(i, j) * FZ(i, j - 1, ion);
+    }
+  return l;
 }
 
 }  // namespace duvo::test

@@ -90,6 +90,56 @@ TEST(MagnetisedRun, SolenoidFieldMagnetisesTheElectrons) {
   EXPECT_GT(checked, 5);
 }
 
+// The example converged with the direct-current winding at 0 and 100 G on
+// the axis: each run calls no stand-in, deposits the requested 300 W in its
+// electrons within 1 % and loses as many ions through its boundary faces as
+// it makes within 2 %. The axial field magnetises the electrons across it
+// (w_ce / nu well above 1 at 100 G), so the ambipolar loss turns from the
+// side wall to the end walls along the field: the share of the ions
+// reaching the side wall falls.
+TEST(MagnetisedRun, ConvergedSolenoidPlasmasKeepTheirBalancesAndLoseFewerIonsSideways) {
+#ifdef DUVO_BOUNDS_CHECK
+  GTEST_SKIP() << "two converged runs: the short magnetised run covers the sanitizers";
+#endif
+  const double fields[] = {0.0, 100.0};
+  double side_share[2] = {0.0, 0.0};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(fields[k]);
+    test::ScratchDir dir;
+    test::prepare_example();
+    if (HasFatalFailure()) return;
+    if (fields[k] > 0.0) {
+      edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 1, IBFIELD = 1,");
+      edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
+                "&DATAIN_MATERIAL IMETALS = 3, IMAGM = 1, CMAGM = 'M', CMAGTYPE = 'C', RMAGM = 1.0, BNORM = 100.0,"
+                " BNORMR = 0.01, BNORMZ = 6.5,");
+    }
+    test::set_deck_option("CONVERGE", "1.0E-3");
+    test::set_deck_option("ITERATIONS", "80");
+    if (HasFatalFailure()) return;
+    CallTraceRecorder trace;
+    std::string error;
+    ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+    std::string names;
+    for (const auto& s : trace.stand_ins()) names += s + " ";
+    EXPECT_TRUE(trace.stand_ins().empty()) << names;
+    bool converged = false;
+    double collisional = 0.0;
+    for (const auto& l : test::read_lines("jex.out")) {
+      converged |= l.find("DUVO IS ENDING BASED ON GLOBAL CONVERGENCE") != std::string::npos;
+      if (l.rfind("     J x E (COLLISIONAL) FROM KINETICS", 0) == 0) collisional = std::stod(l.substr(40));
+    }
+    EXPECT_TRUE(converged);
+    EXPECT_NEAR(collisional, 300.0, 3.0);
+    const test::IonLoss ions = test::ion_loss();
+    ASSERT_GT(ions.produced, 0.0);
+    EXPECT_NEAR(ions.lost, ions.produced, 0.02 * ions.produced);
+    side_share[k] = ions.radial / ions.lost;
+  }
+  EXPECT_LT(side_share[1], 0.9 * side_share[0]) << "side-wall share " << side_share[0] << " at 0 G, "
+                                               << side_share[1] << " at 100 G";
+}
+
 // The example chamber fed by a 2.45 GHz microwave instead of the coil, for
 // three short iterations: the region above the window (material A, r = 0..15
 // cm) is the waveguide of the TE01 mode, whose cut-off there (1.2 GHz) lies

@@ -134,33 +134,19 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   EXPECT_DOUBLE_EQ(requested, 300.0);
   EXPECT_NEAR(collisional, requested, 0.01 * requested);
 
-  // Ions: the sources of the final state, formed by the fluid loop's own
-  // source routine, against the ion flux through the faces between plasma
-  // nodes and the nodes outside the plasma (with the divergence weights of
-  // the transport).
+  // Ions: production against the loss through the plasma's boundary faces.
+  const test::IonLoss ions_balance = test::ion_loss();
+  ASSERT_GT(ions_balance.produced, 0.0);
+  EXPECT_NEAR(ions_balance.lost, ions_balance.produced, 0.02 * ions_balance.produced)
+      << "ions produced " << ions_balance.produced << " /s, lost " << ions_balance.lost << " /s";
   const Workjexi1& i1 = workjexi1;
   const Workkind1& k1 = workkind1;
-  refresh_sources();
   int ion = 0;
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     if (i1.ICHARGE(k) == 1) ion = k;
-  ASSERT_GT(ion, 0);
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
-  const auto outside = [&](int i, int j) { return i1.IPLASMA(i, j) != 1; };
-  double produced = 0.0, lost = 0.0;
-  for (int j = 1; j <= i1.IZBINS; ++j)
-    for (int i = 1; i <= i1.IRBINS; ++i) {
-      if (i1.IPLASMA(i, j) != 1) continue;
-      const double V = workjexr2.VOLC(i, j);
-      produced += V * workglobal.SRC(i, j, ion);
-      if (outside(i + 1, j)) lost += V * k1.DIVW_IP(i, j) * FR(i, j, ion);
-      if (i > 1 && outside(i - 1, j)) lost -= V * k1.DIVW_IM(i, j) * FR(i - 1, j, ion);
-      if (outside(i, j + 1)) lost += V * k1.DIVW_JP(i, j) * FZ(i, j, ion);
-      if (outside(i, j - 1)) lost -= V * k1.DIVW_JM(i, j) * FZ(i, j - 1, ion);
-    }
-  ASSERT_GT(produced, 0.0);
-  EXPECT_NEAR(lost, produced, 0.02 * produced) << "ions produced " << produced << " /s, lost " << lost << " /s";
+  ASSERT_GT(ion, 0);
 
   // Charge: the electrode count of the last step takes the conduction
   // current of each face beside a material from the step's species fluxes
