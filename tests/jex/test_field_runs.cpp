@@ -31,8 +31,29 @@ void edit_deck(const std::string& from, const std::string& to) {
 }
 
 // A direct-current winding on the chamber wall (material M: the side wall,
-// the lid and the floor, one current sheet), scaled to 100 G on the axis at
-// mid-height, for three short iterations of the example: the field reaches
+// the lid and the floor, one current sheet), scaled to `gauss` on the axis
+// at mid-height.
+void add_solenoid(int gauss) {
+  edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 1, IBFIELD = 1,");
+  edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
+            "&DATAIN_MATERIAL IMETALS = 3, IMAGM = 1, CMAGM = 'M', CMAGTYPE = 'C', RMAGM = 1.0, BNORM = " +
+                std::to_string(gauss) + ".0, BNORMR = 0.01, BNORMZ = 6.5,");
+}
+
+// The deck of the current directory run in-process: its status, error and
+// terminal text, and the stand-ins it called (names, blank-separated).
+struct RecordedRun {
+  int status;
+  std::string error, terminal, stand_ins;
+};
+RecordedRun run_recorded(const CallTraceRecorder& trace) {
+  RecordedRun r;
+  r.status = test::run_jex_in_place(r.error, &r.terminal);
+  for (const auto& s : trace.stand_ins()) r.stand_ins += s + " ";
+  return r;
+}
+
+// The winding at 100 G for three short iterations of the example: the field reaches
 // the fluid module, whose electrons on the axis (where the field is axial)
 // are magnetised across it by 1 / (1 + (w_ce / nu)^2), w_ce = e B / m_e,
 // and move along it as without the field.
@@ -40,19 +61,14 @@ TEST(MagnetisedRun, SolenoidFieldMagnetisesTheElectrons) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
-  edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 1, IBFIELD = 1,");
-  edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
-            "&DATAIN_MATERIAL IMETALS = 3, IMAGM = 1, CMAGM = 'M', CMAGTYPE = 'C', RMAGM = 1.0, BNORM = 100.0,"
-            " BNORMR = 0.01, BNORMZ = 6.5,");
+  add_solenoid(100);
   test::set_deck_option("ITERATIONS", "3");
   test::shorten_fluid_calls();
   if (HasFatalFailure()) return;
   CallTraceRecorder trace;
-  std::string error, terminal;
-  ASSERT_EQ(test::run_jex_in_place(error, &terminal), 0) << error << terminal;
-  std::string names;
-  for (const auto& s : trace.stand_ins()) names += s + " ";
-  EXPECT_TRUE(trace.stand_ins().empty()) << names;
+  const RecordedRun run = run_recorded(trace);
+  ASSERT_EQ(run.status, 0) << run.error << run.terminal;
+  EXPECT_EQ(run.stand_ins, "");
   int calls = 0;
   for (const auto& c : trace.calls()) calls += c == "bfield";
   EXPECT_EQ(calls, 1);
@@ -101,28 +117,21 @@ TEST(MagnetisedRun, ConvergedSolenoidPlasmasKeepTheirBalancesAndLoseFewerIonsSid
 #ifdef DUVO_BOUNDS_CHECK
   GTEST_SKIP() << "two converged runs: the short magnetised run covers the sanitizers";
 #endif
-  const double fields[] = {0.0, 100.0};
+  const int fields[] = {0, 100};
   double side_share[2] = {0.0, 0.0};
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(fields[k]);
     test::ScratchDir dir;
     test::prepare_example();
     if (HasFatalFailure()) return;
-    if (fields[k] > 0.0) {
-      edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 1, IBFIELD = 1,");
-      edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
-                "&DATAIN_MATERIAL IMETALS = 3, IMAGM = 1, CMAGM = 'M', CMAGTYPE = 'C', RMAGM = 1.0, BNORM = 100.0,"
-                " BNORMR = 0.01, BNORMZ = 6.5,");
-    }
+    if (fields[k] > 0) add_solenoid(fields[k]);
     test::set_deck_option("CONVERGE", "1.0E-3");
     test::set_deck_option("ITERATIONS", "80");
     if (HasFatalFailure()) return;
     CallTraceRecorder trace;
-    std::string error;
-    ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
-    std::string names;
-    for (const auto& s : trace.stand_ins()) names += s + " ";
-    EXPECT_TRUE(trace.stand_ins().empty()) << names;
+    const RecordedRun run = run_recorded(trace);
+    ASSERT_EQ(run.status, 0) << run.error << run.terminal;
+    EXPECT_EQ(run.stand_ins, "");
     bool converged = false;
     double collisional = 0.0;
     for (const auto& l : test::read_lines("jex.out")) {
@@ -156,11 +165,9 @@ TEST(MicrowaveRun, WaveguideFedArgonPlasma) {
   test::shorten_fluid_calls();
   if (HasFatalFailure()) return;
   CallTraceRecorder trace;
-  std::string error;
-  ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
-  std::string names;
-  for (const auto& s : trace.stand_ins()) names += s + " ";
-  EXPECT_TRUE(trace.stand_ins().empty()) << names;
+  const RecordedRun run = run_recorded(trace);
+  ASSERT_EQ(run.status, 0) << run.error << run.terminal;
+  EXPECT_EQ(run.stand_ins, "");
   int tarsel = 0, microwave = 0;
   for (const auto& c : trace.calls()) {
     tarsel += c == "tarsel";
