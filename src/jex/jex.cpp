@@ -264,8 +264,8 @@ void jex() {
       diag_path();
       read_sf();
     }
-    if (i2.ISURF > 0) check_surf_startup();
     wafer(m.TWAFER);
+    if (i2.ISURF > 0) check_surf_startup();
     if (i2.IKINETICS == 1 && workjexi4.IFLOW == 1) readflow();
     if (i2.ILOOKINIT == 1) look_at_initial_conditions();
     if (i2.IAEROSOL > 0) aerosol_subs(3);

@@ -209,8 +209,8 @@ void read_reactions(const Section& f) {
     const std::string prob = semi > colon ? text.substr(colon + 1, semi - colon - 1) : std::string();
     sr.PROBSRX(r) = read_number(prob, line, "reaction probability");
     if (sr.PROBSRX(r) < 0.0f)
-      throw InputError(where(line) + ": the reaction probability " + std::string(trim_right(prob)) +
-                       " is negative");
+      throw InputError(where(line) + ": the reaction probability " +
+                       std::string(trim_right(prob.substr(prob.find_first_not_of(' ')))) + " is negative");
     for (std::size_t c = semi + 1; c < end; ++c) {
       if (text[c] == ' ') continue;
       for (int m = 0; m <= si.ISMATS; ++m)

@@ -65,6 +65,7 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISPUTTER", [] { workjexi2.ISPUTTER = 3; }, "     ISPUTTER = 3 switches on the sputtering Monte Carlo,"},
       {"IRADTRANS", [] { workjexi10.IRADTRANS = 2; }, "     IRADTRANS = 2 switches on resonance-radiation transport,"},
       {"ISURFACE", [] { workjexi2.ISURFACE = -1; }, "     ISURFACE = -1 switches on the surface kinetics model,"},
+      {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo"},
       {"IMAXWELL", [] { workjexi2.IMAXWELL = 1; }, "     IMAXWELL = 1 switches on the full-wave Maxwell solver,"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
@@ -98,7 +99,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi4.IMOVIE = 1;
   workjexc1.CMOVIE_JEX(3) = "POWRF";
   workjexi2.ILOOKINIT = 1;
-  workjexi2.ISURF = 2;  // the surface-cell Monte Carlo
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   // The static magnetic field (computed, prescribed, and asked for by the
   // electron energy equation) and the microwave field solver.

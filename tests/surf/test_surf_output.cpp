@@ -19,7 +19,9 @@ using SurfHandBack = SurfTest;
 using SurfPlot = SurfTest;
 
 TEST_F(SurfState, LayoutOfTheStateFile) {
-  start(surf_dat("SRADIUS = 1.0", "A#\n", "A + sSiF2 > A : 0.5 ; #\n", "A sSiF2         0.25\n"));
+  start(surf_dat("SRADIUS = 1.0", "A#\n", "A + sSiF2 > A : 0.5 ; #\n"));
+  worksurfd1.COVERAGE(1, 1, 0) = 0.75;
+  worksurfd1.COVERAGE(1, 1, surf_species("sSiF2")) = 0.25;
   workjexi2.ITER = 7;
   writesurf();
   // 1 x 1 cells: the materials record is one line of two columns, each values
@@ -88,6 +90,7 @@ TEST_F(SurfState, RestartChecksMeshPatchAndSpecies) {
     std::filesystem::remove("surf.pdt");
   }
   // Another mesh, or other surface species.
+  workjexi2.IRESTART = 0;
   start(surf_dat("SRADIUS = 1.0", "AB#\n", chem));
   workjexi2.ITER = 2;
   writesurf();
