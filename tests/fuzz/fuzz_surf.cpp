@@ -1,18 +1,18 @@
 // The surface-cell model's input surf.dat: its option group, mesh, reactions
 // and initial coverages, read and checked as the program's start-up does on a
-// fixed plasma (species A, B, AB, I^, E; five wafer points from r = 0 to
-// 2 cm), then set up as its first call does.
+// fixed plasma (tests/surf/surf_plasma.h: species A, B, AB, I^, E; five
+// wafer points from r = 0 to 2 cm), then set up as its first call does.
 #include <string>
 
 #include "fuzz_harness.h"
-#include "fuzz_surf_plasma.h"
+#include "surf_plasma.h"
 #include "surf/surf.h"
 #include "surf/surf_internal.h"
 
 namespace {
 
 void read_and_set_up() {
-  duvo::fuzz::set_surf_plasma();
+  duvo::test::set_plasma({1.0e15, 1.0e15, 1.0e15, 1.0e15, 1.0e15}, {1.0e14, 1.0e14, 1.0e14, 1.0e14, 1.0e14}, 1.0e-15f);
   duvo::check_surf_startup();
   duvo::valint_surf();
   duvo::setup();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_harness.h"
-#include "fuzz_surf_plasma.h"
+#include "surf_plasma.h"
 #include "surf/surf.h"
 #include "surf/surf_internal.h"
 #include "workjexi2.h"
@@ -12,7 +12,7 @@
 namespace {
 
 void restart_and_convert() {
-  duvo::fuzz::set_surf_plasma();
+  duvo::test::set_plasma({1.0e15, 1.0e15, 1.0e15, 1.0e15, 1.0e15}, {1.0e14, 1.0e14, 1.0e14, 1.0e14, 1.0e14}, 1.0e-15f);
   duvo::workjexi2.IRESTART = 1;
   duvo::workjexi2.ITER = 2;
   duvo::read_surf_input();
