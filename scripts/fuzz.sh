@@ -6,7 +6,8 @@
 #   scripts/fuzz.sh [-t SECONDS | -n INPUTS] [-j PARALLEL] [reader ...]
 #
 # readers: deck (jex.nam), mechanism (jex.dat), meshfile (zoneplan.out),
-# map (zoneplan.dat), surface (jex_surface.dat); all five when none is
+# map (zoneplan.dat), surface (jex_surface.dat), surf (surf.dat), surfpdt
+# (surf.pdt); all seven when none is
 # named. Each reader runs for SECONDS (default 30) or for INPUTS inputs,
 # PARALLEL readers at a time (default 1), starting from its seeds (tests/fuzz/seeds/<reader>.list) and
 # from the corpus that earlier runs kept in $DUVO_FUZZ_CORPUS/<reader>
@@ -32,7 +33,7 @@ while getopts "t:n:j:" opt; do
 done
 shift $((OPTIND - 1))
 readers=("$@")
-((${#readers[@]})) || readers=(deck mechanism meshfile map surface)
+((${#readers[@]})) || readers=(deck mechanism meshfile map surface surf surfpdt)
 
 # DUVO_FUZZ_BIN: a folder of drivers built earlier (a long run goes on from
 # a copy while the tree is rebuilt); otherwise the drivers of the checked
@@ -72,6 +73,12 @@ dictionary() {
       printf '"%s"\n' "&DATAIN_DIAGNOSTICS" "&DATAIN_SURFACE" "IDIAG" "CDIAG" "ISURFMATS" "CSURFMAT" "IENERGY" \
         "EREF" "ECAP" "IMOVINGSUR" "IDEBUG_SF" '$INIT_SF' '$END_INIT' '$START_CHEM' '$END_CHEM' ":" ";" "!" \
         ">" " + " "*" "#" "M_" "F_A" "MSUM_" ":G" ":S" ":P" ":H" "192" "195" "201" "300" "NaN" "-1.0" ;;
+    surf)
+      printf '"%s"\n' "&DATAIN_SURF" "SRADIUS" "NPART" "DISTX" "DISTY" "DISTZ" "ISZMAX" "ATOMDEN" "FRACELL" \
+        "TEMPSURF" "ISEEDSURF" '$START_MESH' '$END_MESH' '$START_CHEM' '$END_CHEM' '$START_INITIAL' \
+        '$END_INITIAL' ":" ";" "#" ">" " + " "(" ")" "s" "0" "NaN" "-1.0" "1.0E38" ;;
+    surfpdt)
+      printf '"%s"\n' "UNCOVERED " "    1" "    0" "   -1" "99999" " 1.0000E-01" " 9.9999E+37" "NaN" ;;
   esac
 }
 

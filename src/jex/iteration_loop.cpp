@@ -305,6 +305,15 @@ std::vector<LeftoverFile> loop_leftover_files(int LAST) {
     const bool plot_due = cs.IWCIRCUIT == -1 || (cs.IWCIRCUIT != 0 && cs.IWCIRCUIT <= LAST);
     if (plot_due && file_exists("TECPLOT_CIR.PDT")) refuse("TECPLOT_CIR.PDT", "circuit waveform plot");
   }
+  // The surface-cell model writes its state file, report and plot file from
+  // its first call on (a restart continues from the state file it reads).
+  if (i2.ISURF > 0 && i2.ISURF <= LAST && i2.ISURF < i2.ITERATIONS) {
+    if (i2.IRESTART != 1 && file_exists("surf.pdt")) refuse("surf.pdt", "state file of the surface-cell model");
+    if (file_exists("surf.out")) refuse("surf.out", "report of the surface-cell model");
+  }
+  if (i2.ISURF > 0 && i2.ITECPLOT != 0 && std::max(i2.ISURF, i2.ITECPLOT) <= LAST &&
+      file_exists("TECPLOT2D_SURF.PDT"))
+    refuse("TECPLOT2D_SURF.PDT", "Tecplot file of the surface-cell model");
   // jex1.res is created new at the first restart write of the run.
   const bool restart_due = i2.IRESTART != -1 && ((i2.IRESTART_WRITE == -1 && i2.ITERATIONS <= LAST) ||
                                                  (i2.IRESTART_WRITE > 0 && i2.IRESTART_WRITE <= LAST));

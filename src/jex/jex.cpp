@@ -22,6 +22,7 @@
 #include "chem/aerosol_subs.h"
 #include "kin/check_pcmcvelo.h"
 #include "kin/kinetics.h"
+#include "surf/surf.h"
 #include "surface/surface.h"
 #include "workcon.h"
 #include "workjexi2.h"
@@ -264,6 +265,7 @@ void jex() {
       read_sf();
     }
     wafer(m.TWAFER);
+    if (i2.ISURF > 0) check_surf_startup();
     if (i2.IKINETICS == 1 && workjexi4.IFLOW == 1) readflow();
     if (i2.ILOOKINIT == 1) look_at_initial_conditions();
     if (i2.IAEROSOL > 0) aerosol_subs(3);

@@ -54,6 +54,8 @@ class IterationLoop : public test::LoopState {
     // No mesh and no mechanism: the electron Monte Carlo's own set-up has
     // nothing to work on; its place in the loop is what is checked here.
     set_electron_monte_carlo([] {});
+    // Nor has the surface-cell Monte Carlo a wafer or a surf.dat.
+    set_surface_cell([] {});
   }
   // Runs the loop as the main program does, with ITERATIONS as its bound.
   void run(int iterations) {

@@ -1,6 +1,8 @@
 // The test suites' definitions of the test seams (common/test_seams.h).
 #include "call_trace.h"
 
+#include "common/surface_cell_seam.h"
+
 #include <string>
 
 #include "state_registry.h"
@@ -15,6 +17,7 @@ bool allow_stand_ins = false;
 PotentialSolveDouble solve_double = nullptr;
 FluidLoop fluid_loop = nullptr;
 ElectronMonteCarlo electron_mc = nullptr;
+SurfaceCellDouble surface_cell = nullptr;
 NeutralHook pressure_hook = nullptr;
 NeutralHook flow_hook = nullptr;
 EmomSolveDouble emom_double = nullptr;
@@ -32,6 +35,7 @@ DUVO_STATE_RESET(test_seam_solve_double, [] {
   solve_double = nullptr;
   fluid_loop = nullptr;
   electron_mc = nullptr;
+  surface_cell = nullptr;
   pressure_hook = nullptr;
   flow_hook = nullptr;
   emom_double = nullptr;
@@ -76,6 +80,13 @@ bool electron_monte_carlo_double() {
   return true;
 }
 void set_electron_monte_carlo(ElectronMonteCarlo run) { electron_mc = run; }
+
+bool surface_cell_double() {
+  if (surface_cell == nullptr) return false;
+  surface_cell();
+  return true;
+}
+void set_surface_cell(SurfaceCellDouble run) { surface_cell = run; }
 
 bool pressure_refresh_double() {
   if (pressure_hook == nullptr) return false;

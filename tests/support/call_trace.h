@@ -58,6 +58,11 @@ void set_fluid_loop(FluidLoop loop);
 using ElectronMonteCarlo = void (*)();
 void set_electron_monte_carlo(ElectronMonteCarlo run);
 
+// A stand-in the loop runs in place of the surface-cell Monte Carlo and its
+// Tecplot conversion (nullptr: the module itself).
+using SurfaceCellDouble = void (*)();
+void set_surface_cell(SurfaceCellDouble run);
+
 // Fixtures the neutral momentum updates and the gas-flow integration call in
 // place of compute_pressure(1) and flow() (nullptr: the routine itself).
 using NeutralHook = void (*)();
