@@ -4,7 +4,7 @@
 #            module at full size, and the fuzz drivers
 #   default: release, limits as delivered (the program users build)
 #   fuzz:    the readers of user files under libFuzzer (the drivers of the
-#            checked build), 30 s each
+#            checked build), 30 s each, one per core at a time
 # The release build at full size (preset full) is not run: the checked build
 # runs every suite at those sizes (see README).
 # The compiler cache lives in $CCACHE_DIR (default ~/.cache/ccache), where
@@ -30,5 +30,5 @@ for preset in checked default; do
   ctest --preset "$preset" -j "$jobs" || status=1
 done
 echo "=== fuzz"
-scripts/fuzz.sh -t "${DUVO_FUZZ_SECONDS:-30}" || status=1
+scripts/fuzz.sh -t "${DUVO_FUZZ_SECONDS:-30}" -j "$jobs" || status=1
 exit $status

@@ -18,6 +18,7 @@
 #include "workjexi4.h"
 #include "workjexi5.h"
 #include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 #include "worksf.h"
 
@@ -199,9 +200,10 @@ void neutral_noplasma() {
       if (workjexi5.ITRANSP(k) == 0 || workjexi1.ICHARGE(k) != 0) continue;
       // The wafer rows of the boundary path list, as the wafer set-up found them.
       const int first = workjexi2.IWAFER_FIRST;
-      for (int p = std::max(first, 1); p <= std::min(workjexi2.IWAFER_LAST, IPATHDIM); ++p) {
+      const int last = std::min({workjexi2.IWAFER_LAST, IPATHDIM, first + IMESHRDIM});
+      for (int p = std::max(first, 1); p <= last; ++p) {
         const int I = workjexi3.IPFLUXA(p, 1), J = workjexi3.IPFLUXA(p, 2);
-        w.WAFFLUXN(p - first + 1, k) =
+        workjexr6.WFLUXAVE(p - first + 1, k) =
             static_cast<float>((w.FLUXZTH(I, J, k) + workfluidcircuit.FLUXZ(I, J, k)) * TA);
       }
     }

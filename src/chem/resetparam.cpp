@@ -19,6 +19,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -103,8 +104,9 @@ void resetparam() {
       const bool charged = i1.ICHARGE(k) != 0;
       for (int p = std::max(first, 1); p <= last; ++p) {
         const int I = workjexi3.IPFLUXA(p, 1), J = workjexi3.IPFLUXA(p, 2);
-        kept.WAFFLUXN(p - first + 1, k) = wafer_flux(workfluidcircuit.FLUXZ(I, J, k), workglobal.FLUXZH(I, J, k),
-                                                     workkinneutral.FLUXZTH(I, J, k), charged && k != e && momentum, !charged);
+        workjexr6.WFLUXAVE(p - first + 1, k) =
+            wafer_flux(workfluidcircuit.FLUXZ(I, J, k), workglobal.FLUXZH(I, J, k), workkinneutral.FLUXZTH(I, J, k),
+                       charged && k != e && momentum, !charged);
       }
     }
   }

@@ -585,7 +585,6 @@ struct Workkinkept {
   NodeArray<double> TELAVE{};           // kept electron temperature (eV)
   FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> QDENS{};  // net space-charge density (C/cm^3)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPECDIM> SRCEI{};  // net source of the electron-impact reactions
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WAFFLUXN{};   // flux of each species onto each wafer point
   FArray<double, 0, IMESHRDIM + 5, 0, IMESHZDIM + 10> EFRLAST{};  // kept face fields (V/cm)
   FArray<double, 0, IMESHRDIM + 5, 0, IMESHZDIM + 10> EFZLAST{};
   FArray<float, 1, IPATHDIM> VSHLAST{};  // kept sheath voltage of each boundary point (V)
@@ -599,8 +598,6 @@ struct Workkinneutral {
   // --- Fluid time loop (time totals and running sums of the averaging window) ---
   double TSIMTOT{};  // simulated fluid time (s)
   std::int32_t ISURFACT{};  // 1 when the surface kinetics is active this iteration (kinetics driver)
-  // --- Neutral flux onto the wafer points (neutral-only cycles) ---
-  FArray<float, 1, IPATHDIM, 1, ISPECDIM> WAFFLUXN{};  // neutral flux onto wafer point p times the averaging time (cm^-2)
   // --- Neutral momentum update (written by nmupdate and the coupled update) ---
   SpeciesNodeArray<double> DIVV{};   // velocity divergence of the cell (1/s)
   SpeciesNodeArray<double> FLUXRTH{};   // one-sided thermal flux onto each wall face (cm^-2 s^-1)

@@ -19,6 +19,10 @@ namespace duvo {
 
 void check_wafer(CheckRun& run) {
   Workjexi2& i2 = workjexi2;
+  // A named wafer is one wafer material (the locator's own rule, applied
+  // here first: blanking the name of a deck that gives no count would leave
+  // every run without its wafer).
+  if (!workjexc3.CWAFER(1).is_blank()) i2.IWAFERMAT = std::max(i2.IWAFERMAT, 1);
   if (i2.IWAFERMAT > IMATSTATSDIM)
     run.error("(/,/,'**** ERROR ****',/,5X,'IWAFERMAT=',I4,' > IMATSTATSDIM = ',I4,' WHICH IS NOT ALLOWED.')",
               i2.IWAFERMAT, IMATSTATSDIM);

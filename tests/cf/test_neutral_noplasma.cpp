@@ -20,6 +20,7 @@
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr5.h"
+#include "workjexr6.h"
 
 namespace duvo {
 namespace {
@@ -160,7 +161,7 @@ TEST(NeutralNoplasmaWafer, WaferRowsHoldTheKineticFluxOfTheGasAbove) {
     const double n = workkind1.DEN(I, J + 1, 1);
     ASSERT_GT(n, 1.0e14) << "gas above wafer row " << p;
     const double striking = -n * vbar / 4.0 * TA;  // down into the wafer
-    EXPECT_NEAR(workkinneutral.WAFFLUXN(p - i2.IWAFER_FIRST + 1, 1) / striking, 1.0, 0.005) << "row " << p;
+    EXPECT_NEAR(workjexr6.WFLUXAVE(p - i2.IWAFER_FIRST + 1, 1) / striking, 1.0, 0.005) << "row " << p;
   }
 }
 

@@ -165,12 +165,18 @@ const Case kCases[] = {
      true},
     {"WaferMaterialsBeyondTheLimit", [] { workjexi2.IWAFERMAT = 2; },
      {{"", "", "**** ERROR ****", "     IWAFERMAT=   2 > IMATSTATSDIM =    1 WHICH IS NOT ALLOWED."}}, true},
-    {"NoWaferBlanksItsCode",
+    {"NamedWaferCountsAsOneWaferMaterial",
      [] {
        workjexi2.IWAFERMAT = 0;
        workjexc3.CWAFER(1) = "W";
      },
-     {}, false, [] { EXPECT_TRUE(workjexc3.CWAFER(1).is_blank()); }},
+     {}, false,
+     [] {
+       EXPECT_EQ(workjexi2.IWAFERMAT, 1);
+       EXPECT_EQ(workjexc3.CWAFER(1).view(), "W");
+     }},
+    {"NoWaferBlanksItsCode", [] { workjexi2.IWAFERMAT = 0; }, {}, false,
+     [] { EXPECT_TRUE(workjexc3.CWAFER(1).is_blank()); }},
     {"StatisticsClearedWithoutElectronMonteCarlo",
      [] {
        workjexi4.IVOK = -1;

@@ -27,6 +27,7 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "workjexr6.h"
 #include "workkin.h"
 #include "worktarsel.h"
 #include "run_fixture.h"
@@ -229,6 +230,23 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
     EXPECT_LT(drop, 6.5 * te) << code << " wall node (" << f.iw << ", " << f.jw << ")";
   }
   EXPECT_GT(floating, 20);
+
+  // The wafer: the steady run hands the ions' flux onto each wafer point to
+  // the plot file and the surface models. Ions leave the plasma at about the
+  // Bohm speed u_B = sqrt(e Te / M) (Lieberman & Lichtenberg, eq. (6.2.6)):
+  // the flux onto each point over the ion density of the plasma node above
+  // it is u_B within 10 %.
+  const int first = workjexi2.IWAFER_FIRST, last = workjexi2.IWAFER_LAST;
+  ASSERT_GE(last, first);
+  ASSERT_GT(workjexi2.IWAFERMAT, 0);
+  const double u_bohm = std::sqrt(1.602176634e-19 * te / (39.95 * 1.66053907e-27)) * 100.0;  // cm/s
+  for (int p = first; p <= last; ++p) {
+    const int i = workjexi3.IPFLUXA(p, 1), j = workjexi3.IPFLUXA(p, 2);
+    const double flux = -workjexr6.WFLUXAVE(p - first + 1, ion);
+    const double speed = flux / k1.DEN(i, j + 1, ion);
+    EXPECT_GT(speed, 0.9 * u_bohm) << "wafer point " << p;
+    EXPECT_LT(speed, 1.1 * u_bohm) << "wafer point " << p;
+  }
   // The plot file shows the sheath tables: its sheath-drop column peaks at
   // the largest drop of any wall point, printed to four digits.
   const auto plot = test::tecplot_block("TECPLOT2D.PDT");
