@@ -14,6 +14,7 @@
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/profiles.h"
 #include "potential_arrays.h"
+#include "services/mat_area.h"
 #include "state_registry.h"
 #include "vok/random_streams.h"
 #include "workjexd1.h"
@@ -387,6 +388,7 @@ void pcmcm(int ICONTROL_CASE) {
   std::vector<int> flag(ISPECDIM, 0);
   for (int s = 1; s <= ISPECDIM; ++s) flag[s - 1] = workpcmc.IPCMC_HEAVY(s);
   sumcolf(flag.data(), 1);
+  calc_mat_area();
   // The velocity box is off: its step limits never bind.
   workjexpc.DRRPCMC_SH = workjexpc.DZZPCMC_SH = 1.0e30f;
   set_pcmc_sten(run);

@@ -54,10 +54,17 @@ class Slab : public ::testing::Test {
     workjexr2.DR = DELR;
     workjexr2.DZ = DELZ;
     workjexr2.TT0 = 1.0e10f;  // linear speed law: a constant mean free path
+    workjexi3.IMATS = 1;
     workjexi3.IMATSA(1) = 5;
     workkini1.ISTATMAT(1) = 1;
     i2.IMATSTATS = 1;
-    workjexr2.AREASTAT(1) = 1.0f;
+    // The run measures the wall's area facing the plasma: 3 columns deep 1 cm.
+    i2.IRMIN = i2.IZMIN = 1;
+    i2.IRMAX = 3;
+    i2.IZMAX = NZ;
+    workjexr2.DEPTH = 1.0f;
+    for (int I = 1; I <= 3; ++I) workjexr2.RNODE(I) = static_cast<float>((I - 1) * DELR);
+    for (int J = 1; J <= NZ; ++J) workjexr2.ZNODE(J) = static_cast<float>((J - 1) * DELZ);
     workjexi4.ISNUM = 2;
     workjexc1.SPNAME(1) = "AR^";
     workjexc1.SPNAME(2) = "AR";
