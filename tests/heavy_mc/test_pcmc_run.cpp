@@ -3,10 +3,12 @@
 // iteration 2 with averaged distributions, and at the end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "jexbig.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
@@ -83,6 +85,21 @@ TEST(PlasmaChemistryRun, ZeroEnergyBinsAreRefusedBeforeTheRun) {
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 1);
   EXPECT_NE(test::read_file("stdout.txt").find("IEBINSPCMC=     0"), std::string::npos) << test::read_file("stdout.txt");
+  EXPECT_FALSE(std::filesystem::exists("pcmc.prof"));
+}
+
+// One species more than the build follows (1 by default, 10 in the full
+// build): refused before the run, naming the limit.
+TEST(PlasmaChemistryRun, SpeciesBeyondTheCompiledLimitAreRefused) {
+  test::ScratchDir dir;
+  const std::string count = "IPCMCSPEC = " + std::to_string(IPCMCDIM + 1);
+  prepare("IPCMC = 1", std::string(kPcmcGroup).replace(std::string(kPcmcGroup).find("IPCMCSPEC = 1"), 13, count));
+  const int rc = test::run_duvo();
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  char line[80];
+  std::snprintf(line, sizeof line, "IPCMCSPEC=%4d > IPCMCDIM = %4d WHICH IS NOT ALLOWED.", IPCMCDIM + 1, IPCMCDIM);
+  EXPECT_NE(test::read_file("stdout.txt").find(line), std::string::npos) << test::read_file("stdout.txt");
   EXPECT_FALSE(std::filesystem::exists("pcmc.prof"));
 }
 
