@@ -20,6 +20,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workpulse.h"
 
 namespace duvo {
 
@@ -198,9 +199,17 @@ void valint2_pcmc(PcmcRun& run) {
     run.SRCMAX(j) = 0.0;
     const int i = workkini1.PCMCMAP(j);
     if (electron_slot(j) || i < 1) continue;
+    // Launched from the source snapshots of the recorded window (pulse mode),
+    // or from the current sources.
+    const bool pulses = workpulse.IPCMC_RECFIELDS == 1 && i2.IPCMC_DXNPULSE != 0;
+    const int NP = pulses ? std::clamp(workpulse.NPULSE_SNAP, 0, NPULSEDIM) : 0;
     for (int J = 1; J <= IZB; ++J)
-      for (int I = 1; I <= IRB; ++I)
-        run.SRCMAX(j) = std::max(run.SRCMAX(j), static_cast<double>(workjexr2.VOLC(I, J)) * workglobal.SRC(I, J, i));
+      for (int I = 1; I <= IRB; ++I) {
+        const double V = workjexr2.VOLC(I, J);
+        if (!pulses) run.SRCMAX(j) = std::max(run.SRCMAX(j), V * workglobal.SRC(I, J, i));
+        for (int l = 1; l <= NP; ++l)
+          run.SRCMAX(j) = std::max(run.SRCMAX(j), V * static_cast<double>(workpulse.DXNPULSE(I, J, l, j)));
+      }
   }
   // 11, 12. Period and phase step.
   const int phases = std::max(i2.ITRF, 1);
