@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
+#include "argon_ions.h"
 #include "example_chamber.h"
-#include "heavy_mc/chargex.h"
 #include "heavy_mc/pcmc.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
@@ -50,19 +50,7 @@ void chamber() {
   for (int I = 1; I <= NR; ++I) workjexr2.RNODE(I) = static_cast<float>((I - 1) * kDel);
   for (int J = 1; J <= NZ; ++J) workjexr2.ZNODE(J) = static_cast<float>((J - 1) * kDel);
   workjexr2.TT0 = 1.0e10f;
-  workjexi3.IMATS = 1;
-  workjexi3.IMATSA(1) = 5;  // the wafer
-  workkini1.ISTATMAT(1) = 1;
-  i2.IMATSTATS = 1;
-  workjexi4.ISNUM = 2;
-  workjexc1.SPNAME(1) = "AR^";
-  workjexc1.SPNAME(2) = "AR";
-  workjexi1.ICHARGE(1) = 1;
-  workjexr6.SPMASS(1) = workjexr6.SPMASS(2) = 40.0f;
-  i2.IPCMCSPEC = 1;
-  workkini1.PCMCMAP(1) = 1;
-  workpcmc.ISPEC_PCMC(1) = 1;
-  workpcmc.IPCMC_HEAVY(1) = 1;
+  test::argon_ion_statistics(5);  // the wafer
   i2.NPCMCMAX(1) = 40;
   i2.NPCMCMIN(1) = 10;
   // A run inside the kinetics that keeps averaging its tallies: it writes no
@@ -72,15 +60,9 @@ void chamber() {
   i2.IEBINSPCMC = 100;
   i2.ITHBINSPCMC = 10;
   workjexpc.EMAXIPCMC = 50.0f;
-  workjexpc.THMAXIPCMC = 90.0f;
-  workjexpc.XICFACPCMC = 0.25f;
-  workjexpc.XNCFACPCMC = 1.0f;
   workjexpc.DTMINPCMC = 5.0e-11f;
-  workjexpc.DTMAXPCMC = 1.0e30f;
-  workjexpc.SURFFRAC = 0.25f;
   workpcmc.DE_ION = workjexpc.EMAXIPCMC / 100.0f;
   workpcmc.DTH_ION = static_cast<float>(M_PI / 2.0 / 10.0);
-  workpcmc.NPCMC_AVE = 1;
   // Plasma '.' and walls; the potential hill peaks at the middle of the plasma.
   const double R = 14.0, Z0 = 2.5, Z1 = 10.5;
   auto phi = [&](double r, double z) {
@@ -103,15 +85,7 @@ void chamber() {
       if (plasma) workglobal.SRC(I, J, 1) = 1.0e15;
     }
   // AR^ + AR -> AR + AR^ at the thermal speed.
-  i2.IRNUM = 1;
-  workjexi1.IRXSPEC(1, 1) = 1;
-  workjexi1.IRXSPEC(2, 1) = 2;
-  workjexi1.IRXSPEC(6, 1) = 2;
-  workjexi1.IRXSPEC(7, 1) = 1;
-  workjexi1.NRXREAC(1) = 2;
-  workjexi1.NRXPEND(1) = 7;
-  workjexd1.RATEA(1) = kSigma * 14506.0 * std::sqrt(0.026 / 40.0);
-  chargex();
+  test::resonant_charge_exchange(kSigma * 14506.0 * std::sqrt(0.026 / 40.0));
 }
 
 void BM_StatisticsRun(benchmark::State& state) {

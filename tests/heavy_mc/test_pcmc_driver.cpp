@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "heavy_mc/chargex.h"
+#include "argon_ions.h"
 #include "heavy_mc/pcmc.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
@@ -59,10 +59,7 @@ class Slab : public ::testing::Test {
     workjexr2.DR = DELR;
     workjexr2.DZ = DELZ;
     workjexr2.TT0 = 1.0e10f;  // linear speed law: a constant mean free path
-    workjexi3.IMATS = 1;
-    workjexi3.IMATSA(1) = 5;
-    workkini1.ISTATMAT(1) = 1;
-    i2.IMATSTATS = 1;
+    test::argon_ion_statistics(5);
     // The run measures the wall's area facing the plasma: 3 columns deep 1 cm.
     i2.IRMIN = i2.IZMIN = 1;
     i2.IRMAX = 3;
@@ -70,30 +67,15 @@ class Slab : public ::testing::Test {
     workjexr2.DEPTH = 1.0f;
     for (int I = 1; I <= 3; ++I) workjexr2.RNODE(I) = static_cast<float>((I - 1) * DELR);
     for (int J = 1; J <= NZ; ++J) workjexr2.ZNODE(J) = static_cast<float>((J - 1) * DELZ);
-    workjexi4.ISNUM = 2;
-    workjexc1.SPNAME(1) = "AR^";
-    workjexc1.SPNAME(2) = "AR";
-    workjexi1.ICHARGE(1) = 1;
-    workjexr6.SPMASS(1) = workjexr6.SPMASS(2) = 40.0f;
-    i2.IPCMCSPEC = 1;
-    workkini1.PCMCMAP(1) = 1;
-    workpcmc.ISPEC_PCMC(1) = 1;
-    workpcmc.IPCMC_HEAVY(1) = 1;
     i2.NPCMCMAX(1) = 8000;
     i2.NPCMCMIN(1) = 1;
     i2.IPCMC_MODE = 1;
     i2.IEBINSPCMC = 100;
     i2.ITHBINSPCMC = 1;
     workjexpc.EMAXIPCMC = 1.2f * V;
-    workjexpc.THMAXIPCMC = 90.0f;
-    workjexpc.XICFACPCMC = 0.25f;
-    workjexpc.XNCFACPCMC = 1.0f;
     workjexpc.DTMINPCMC = 1.0e-13f;
-    workjexpc.DTMAXPCMC = 1.0e30f;
-    workjexpc.SURFFRAC = 0.25f;
     workpcmc.DE_ION = workjexpc.EMAXIPCMC / 100.0f;
     workpcmc.DTH_ION = static_cast<float>(M_PI / 2.0);
-    workpcmc.NPCMC_AVE = 1;
     for (int i = -1; i <= 5; ++i) workjexi3.IMESH(i, 1) = 5;
     for (int I = 0; I <= 5; ++I)
       for (int J = 0; J <= NZ + 1; ++J) {
@@ -116,17 +98,7 @@ class Slab : public ::testing::Test {
   static constexpr double kTion = 1.0e-8;  // born at rest
 
   // Resonant charge exchange of cross section sigma (cm^2) in the atoms.
-  void charge_exchange(double sigma) {
-    workjexi2.IRNUM = 1;
-    workjexi1.IRXSPEC(1, 1) = 1;
-    workjexi1.IRXSPEC(2, 1) = 2;
-    workjexi1.IRXSPEC(6, 1) = 2;
-    workjexi1.IRXSPEC(7, 1) = 1;
-    workjexi1.NRXREAC(1) = 2;
-    workjexi1.NRXPEND(1) = 7;
-    workjexd1.RATEA(1) = sigma * 14506.0 * std::sqrt(kTion / 40.0);
-    chargex();
-  }
+  void charge_exchange(double sigma) { test::resonant_charge_exchange(sigma * 14506.0 * std::sqrt(kTion / 40.0)); }
 
   // Fraction of the wall flux below energy e (eV), from the tally.
   std::vector<double> cumulative() const {
