@@ -316,7 +316,7 @@ void boundary_point_averages(double tave) {
 // 3. Source-rate snapshots of the record window for the pulsed Monte Carlo:
 // cleared at its first iteration (where each Monte Carlo species is matched by
 // name to the plasma species that feeds it), then the net source rate of that
-// species stored and summed per iteration, the sum made a mean at the last.
+// species kept as one snapshot per recorded iteration.
 void record_source_pulses() {
   const Workjexi2& i2 = workjexi2;
   if (i2.IPCMC_DXNPULSE != 1) return;
@@ -325,12 +325,14 @@ void record_source_pulses() {
   const int IRBINS = workjexi1.IRBINS, IZBINS = workjexi1.IZBINS;
   const int entries = std::clamp(i2.IPCMCSPEC, 0, IPCMCDIM);
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  const int window = std::clamp(i2.IRECEND - i2.ITERREC + 1, 0, NPULSEDIM);
   auto& map = workkini1.PCMCMAP;
   if (ITER == i2.ITERREC) {
     for (int k = 1; k <= entries; ++k)
-      for (int j = 1; j <= IZBINS; ++j)
-        for (int i = 1; i <= IRBINS; ++i) p.PULSESNAP(i, j, k) = p.PULSESUM(i, j, k) = 0.0;
-    p.NPULSE = 0;
+      for (int l = 1; l <= window; ++l)
+        for (int j = 1; j <= IZBINS; ++j)
+          for (int i = 1; i <= IRBINS; ++i) p.DXNPULSE(i, j, l, k) = 0.0f;
+    p.NPULSE_SNAP = 0;
     if (i2.IPCMC != 0)
       for (int k = 1; k <= entries; ++k)
         for (int s = 1; s <= nspec; ++s)
@@ -339,23 +341,16 @@ void record_source_pulses() {
             break;
           }
   }
-  if (i2.IPCMC == 0) return;
+  if (i2.IPCMC == 0 || p.NPULSE_SNAP >= NPULSEDIM) return;
+  const int l = ++p.NPULSE_SNAP;
   // Index NSPEC + 1 is the extra source field after the species' fields.
   const int fields = std::min(nspec + 1, ISPECDIM);
   for (int k = 1; k <= entries; ++k) {
     const int s = map(k);
     if (s < 1 || s > fields) continue;
     for (int j = 1; j <= IZBINS; ++j)
-      for (int i = 1; i <= IRBINS; ++i) {
-        p.PULSESNAP(i, j, k) = workglobal.SRC(i, j, s);
-        p.PULSESUM(i, j, k) += workglobal.SRC(i, j, s);
-      }
+      for (int i = 1; i <= IRBINS; ++i) p.DXNPULSE(i, j, l, k) = static_cast<float>(workglobal.SRC(i, j, s));
   }
-  ++p.NPULSE;
-  if (ITER == i2.IRECEND)
-    for (int k = 1; k <= entries; ++k)
-      for (int j = 1; j <= IZBINS; ++j)
-        for (int i = 1; i <= IRBINS; ++i) p.PULSESUM(i, j, k) /= p.NPULSE;
 }
 
 // 14. Sputtered flux density at the wall cells: the wall tally of the cell on

@@ -6,8 +6,10 @@
 #include "common/test_seams.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/sheath.h"
+#include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workjexc1.h"
+#include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -18,6 +20,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workpulse.h"
 
 namespace duvo {
 
@@ -41,14 +44,30 @@ void valint1_pcmc() {
   const int NSPEC = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   // 1. Averaging counter.
   pc.NPCMC_CALLS = i2.IPCMC_AVEON == 1 ? pc.NPCMC_CALLS + 1 : 1;
-  // 3, 5, 6. Heavy species of the Monte Carlo (the statistics materials and
-  // the species map are built by the kinetics set-up).
+  Workkini1& k1 = workkini1;
+  // 2. Statistics materials: the last material of each letter.
+  for (int m = 1; m <= std::clamp(i2.IMATSTATS, 0, IMATSTATSDIM); ++m)
+    k1.ISTATMAT(m) = last_material(workjexc3.CMATSTATS(m));
+  // 3, 5. Heavy species of the Monte Carlo: each entry follows the first
+  // mechanism species of its name; a name matching none leaves the maps as
+  // they were. (Radiating entries need the radiation transport, which the
+  // start-up refuses.)
   for (int i = 1; i <= NSPEC + 1; ++i) pc.IPCMC_HEAVY(i) = 0;
-  for (int j = 1; j <= mc_species(); ++j) {
-    const int k = workkini1.PCMCMAP(j);
-    if (k < 1 || k > NSPEC) continue;
-    pc.ISPEC_PCMC(k) = j;
-    pc.IPCMC_HEAVY(k) = electron_slot(j) ? 0 : 1;
+  for (int j = 1; j <= mc_species(); ++j)
+    for (int k = 1; k <= NSPEC; ++k)
+      if (workjexc1.SPNAME(k) == workjexc1.CPCMCSPEC(j)) {
+        k1.PCMCMAP(j) = k;
+        pc.ISPEC_PCMC(k) = j;
+        pc.IPCMC_HEAVY(k) = 1;
+        break;
+      }
+  // 6. Electrons and beam electrons follow the mechanism's electrons and are
+  // never heavy ("EB-" first, then "E").
+  for (const int j : {i2.IPCMC_EB_INDEX, i2.IPCMC_E_INDEX}) {
+    if (j < 1 || j > IPCMCDIM || i2.IESPEC < 1 || i2.IESPEC > ISPECDIM) continue;
+    k1.PCMCMAP(j) = i2.IESPEC;
+    pc.ISPEC_PCMC(i2.IESPEC) = j;
+    pc.IPCMC_HEAVY(i2.IESPEC) = 0;
   }
   // 7. The distributions are cleared unless they keep averaging.
   if (pc.NPCMC_CALLS > 1 && i2.IPCMC_AVEON != 0) {
@@ -180,9 +199,17 @@ void valint2_pcmc(PcmcRun& run) {
     run.SRCMAX(j) = 0.0;
     const int i = workkini1.PCMCMAP(j);
     if (electron_slot(j) || i < 1) continue;
+    // Launched from the source snapshots of the recorded window (pulse mode),
+    // or from the current sources.
+    const bool pulses = workpulse.IPCMC_RECFIELDS == 1 && i2.IPCMC_DXNPULSE != 0;
+    const int NP = pulses ? std::clamp(workpulse.NPULSE_SNAP, 0, NPULSEDIM) : 0;
     for (int J = 1; J <= IZB; ++J)
-      for (int I = 1; I <= IRB; ++I)
-        run.SRCMAX(j) = std::max(run.SRCMAX(j), static_cast<double>(workjexr2.VOLC(I, J)) * workglobal.SRC(I, J, i));
+      for (int I = 1; I <= IRB; ++I) {
+        const double V = workjexr2.VOLC(I, J);
+        if (!pulses) run.SRCMAX(j) = std::max(run.SRCMAX(j), V * workglobal.SRC(I, J, i));
+        for (int l = 1; l <= NP; ++l)
+          run.SRCMAX(j) = std::max(run.SRCMAX(j), V * static_cast<double>(workpulse.DXNPULSE(I, J, l, j)));
+      }
   }
   // 11, 12. Period and phase step.
   const int phases = std::max(i2.ITRF, 1);

@@ -14,6 +14,7 @@
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/profiles.h"
 #include "potential_arrays.h"
+#include "services/mat_area.h"
 #include "state_registry.h"
 #include "vok/random_streams.h"
 #include "workjexd1.h"
@@ -25,9 +26,11 @@
 #include "workjexpc.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workpulse.h"
 
 namespace duvo {
 
@@ -95,19 +98,52 @@ double crossing_time(double v, double A, double L) {
   return (std::sqrt(v * v + 2.0 * A * L) - v) / A;
 }
 
+// The recorded window of a custom-waveform run: the fields of the recorded
+// iterations, DTPOS apart, and (pulse mode) the source snapshots.
+struct RecordWindow {
+  bool on{};          // the recorded fields drive the ions
+  double T_start{}, T_end{}, DTPOS{};
+  int NFRAME{};       // recorded field snapshots spanned
+  int pulse_mode{};   // IPCMC_DXNPULSE with the recorded fields, else 0
+  int NP{1};          // source snapshots launched from
+};
+
+RecordWindow record_window() {
+  const Workjexi2& i2 = workjexi2;
+  RecordWindow w;
+  w.on = workpulse.IPCMC_RECFIELDS == 1;
+  if (!w.on) return w;
+  const double DTPOS = workjexr5.DTPOS, first = workjexr5.DTPOSFIRST;
+  const int from = i2.IPCMC_MODE == 1 ? i2.ITERREC : i2.ITER - 1;
+  const int to = i2.IPCMC_MODE == 1 ? i2.IRECEND : i2.ITER;
+  w.DTPOS = DTPOS;
+  w.T_start = (from - 1) * DTPOS + first;
+  w.T_end = (to - 1) * DTPOS + first;
+  w.NFRAME = DTPOS > 0.0 ? static_cast<int>(1.0000001 * (w.T_end - w.T_start) / DTPOS) + 1 : 1;
+  if (i2.IPCMC_DXNPULSE != 0) {
+    w.pulse_mode = i2.IPCMC_DXNPULSE;
+    w.NP = std::clamp(workpulse.NPULSE_SNAP, 0, NPULSEDIM);
+  }
+  return w;
+}
+
 class Driver {
  public:
-  explicit Driver(const PcmcRun& run) : run_(run), mesh_(heavy_mesh()) {}
+  Driver(const PcmcRun& run, const RecordWindow& win) : run_(run), win_(win), mesh_(heavy_mesh()) {}
 
   void launch_species(int j);
   PcmcCounts counts{};
 
  private:
+  // The NPART histories of one source cell (I, J) and snapshot l, of N
+  // particles per second.
+  void launch_cell(int I, int J, int l, int j, int i, int NEXO, double N, double smax);
   void follow(History& h);
   void draw_collision_time(const History& h, double t0, double q, double VB, double& tc) const;
   void relaunch(History& h, int species, int temp_species);
 
   const PcmcRun& run_;
+  const RecordWindow& win_;
   HeavyMesh mesh_;
 };
 
@@ -159,6 +195,12 @@ void Driver::follow(History& h) {
     while (!ended) {
       // D. Moving.
       while (h.t < tc) {
+        if (win_.pulse_mode == 1 && h.t >= win_.T_end) {  // the window repeats
+          const double span = win_.T_end - win_.T_start;
+          h.t -= span;
+          tc -= span;
+          t0 -= span;
+        }
         const double r = mesh_.IXZ == 1 ? h.p.x : std::sqrt(h.p.x * h.p.x + h.p.y * h.p.y);
         const MeshIndex c = matmesh(r, h.p.z, mesh_);
         const MeshIndex n = nodemesh(r, h.p.z, mesh_);
@@ -198,6 +240,23 @@ void Driver::follow(History& h) {
             auto ez = [&](int kk) { return EZ(c.I, c.J, kk) + fr * (EZ(Ip, c.J, kk) - EZ(c.I, c.J, kk)); };
             Er = (1.0 - w) * er(k) + w * er(k2);
             Ez = (1.0 - w) * ez(k) + w * ez(k2);
+          } else if (win_.on) {
+            if (h.t >= win_.T_end && win_.pulse_mode != 1) {  // the recorded window is over
+              ended = true;
+              break;
+            }
+            // The recorded snapshots k and k + 1 around t, linear in time.
+            const int last = std::clamp(win_.NFRAME, 1, ITDIM - 2);
+            const int k = std::clamp(static_cast<int>((h.t - win_.T_start) / win_.DTPOS) + 1, 1, last);
+            const int k2 = std::min(k + 1, last);
+            const double w = std::clamp((h.t - (win_.T_start + (k - 1) * win_.DTPOS)) / win_.DTPOS, 0.0, 1.0);
+            const auto& ER = workjexfields.ERPHASE;
+            const auto& EZ = workjexfields.EZPHASE;
+            const int Jp = std::min(c.J + 1, IMESHZDIM), Ip = std::min(c.I + 1, IMESHRDIM);
+            auto er = [&](int kk) { return ER(c.I, c.J, kk) + fz * (ER(c.I, Jp, kk) - ER(c.I, c.J, kk)); };
+            auto ez = [&](int kk) { return EZ(c.I, c.J, kk) + fr * (EZ(Ip, c.J, kk) - EZ(c.I, c.J, kk)); };
+            Er = er(k) + (er(k2) - er(k)) * w;
+            Ez = ez(k) + (ez(k2) - ez(k)) * w;
           } else {
             Er = EFR(c.I, c.J) + fz * (EFR(c.I, c.J + 1) - EFR(c.I, c.J));
             Ez = EFZ(c.I, c.J) + fr * (EFZ(c.I + 1, c.J) - EFZ(c.I, c.J));
@@ -325,7 +384,6 @@ void Driver::follow(History& h) {
 }
 
 void Driver::launch_species(int j) {
-  const Workjexi2& i2 = workjexi2;
   const int i = workkini1.PCMCMAP(j);
   if (i < 1) return;
   exotherm_facs1(i);
@@ -334,45 +392,63 @@ void Driver::launch_species(int j) {
   const int IRB = workjexi1.IRBINS, IZB = workjexi1.IZBINS;
   for (int J = 1; J <= IZB; ++J)
     for (int I = 1; I <= IRB; ++I) {
-      const double rate = workglobal.SRC(I, J, i);
-      if (run_.IPCMC_STEN(I, J) == 0 || !(rate > 0.0)) continue;
+      if (run_.IPCMC_STEN(I, J) == 0 || !(win_.pulse_mode != 0 || workglobal.SRC(I, J, i) > 0.0)) continue;
       int NEXO = 0;
       exotherm_facs2(i, NEXO, I, J);
-      const double N = rate * workjexr2.VOLC(I, J);
-      const double w = (std::log10(N) - std::log10(smax / 1000.0)) / (std::log10(smax) - std::log10(smax / 1000.0));
-      int npart = std::max(static_cast<int>(static_cast<float>(i2.NPCMCMAX(j)) * static_cast<float>(std::max(w, 0.0))),
-                           static_cast<int>(i2.NPCMCMIN(j)));
-      if (i2.IPCMC_MODE == 2) npart = std::max(static_cast<int>(npart * workjexpc.SURFFRAC), 1);
-      if (npart < 1) continue;
-      const float WEIGHT = static_cast<float>(N / npart);
-      const double VTH0 = thermal_mean_speed(workjexd1.TSPEC(I, J, i), workjexr6.SPMASS(i));
-      for (int n = 0; n < npart; ++n) {
-        History h;
-        h.j = j;
-        h.i = i;
-        h.WEIGHT = WEIGHT;
-        counts.NL += 1;
-        h.p.z = std::max((J - 1) * mesh_.DELZ + (0.5 - rnunf1(26)) * mesh_.DELZ, 0.0);
-        const double r = I == 1 ? 0.5 * rnunf1(27) * mesh_.DELR
-                                : std::max((I - 1) * mesh_.DELR + (0.5 - rnunf1(27)) * mesh_.DELR, 0.0);
-        const double phi = kTwoPi * rnunf1(28);
-        if (mesh_.IXZ == 1) {
-          h.p.x = r;
-          h.p.y = 0.0;
-        } else {
-          h.p.x = r * std::cos(phi);
-          h.p.y = r * std::sin(phi);
-        }
-        double dx, dy, dz;
-        drift_at(h.p, i, mesh_, dx, dy, dz);
-        float V = static_cast<float>(VTH0);
-        if (NEXO > 0) exotherm_speed(I, J, i, V, NEXO);
-        // The thermal speed follows the Maxwell law of mean V.
-        random_direction(h.p, dx, dy, dz, maxwell_speed(V, rnunf1(29)));
-        h.t = run_.RFFREQ > 0.0f ? rnunf1(32) / run_.RFFREQ : 0.0;
-        follow(h);
+      for (int l = 1; l <= win_.NP; ++l) {
+        const double rate =
+            win_.pulse_mode != 0 ? static_cast<double>(workpulse.DXNPULSE(I, J, l, j)) : workglobal.SRC(I, J, i);
+        if (!(rate > 0.0)) continue;
+        launch_cell(I, J, l, j, i, NEXO, rate * workjexr2.VOLC(I, J), smax);
       }
     }
+}
+
+void Driver::launch_cell(int I, int J, int l, int j, int i, int NEXO, double N, double smax) {
+  const Workjexi2& i2 = workjexi2;
+  const double w = (std::log10(N) - std::log10(smax / 1000.0)) / (std::log10(smax) - std::log10(smax / 1000.0));
+  int npart = std::max(static_cast<int>(static_cast<float>(i2.NPCMCMAX(j)) * static_cast<float>(std::max(w, 0.0))),
+                       static_cast<int>(i2.NPCMCMIN(j)));
+  if (i2.IPCMC_MODE == 2) npart = std::max(static_cast<int>(npart * workjexpc.SURFFRAC), 1);
+  if (win_.pulse_mode != 0) npart = std::max(npart / std::max(win_.NP, 1), 1);
+  if (npart < 1) return;
+  // Each snapshot stands for its share of the window: the tallies are the
+  // window's mean flux.
+  const float WEIGHT = static_cast<float>(N / npart / (win_.pulse_mode != 0 ? std::max(win_.NP, 1) : 1));
+  const double VTH0 = thermal_mean_speed(workjexd1.TSPEC(I, J, i), workjexr6.SPMASS(i));
+  for (int n = 0; n < npart; ++n) {
+    History h;
+    h.j = j;
+    h.i = i;
+    h.WEIGHT = WEIGHT;
+    counts.NL += 1;
+    h.p.z = std::max((J - 1) * mesh_.DELZ + (0.5 - rnunf1(26)) * mesh_.DELZ, 0.0);
+    const double r = I == 1 ? 0.5 * rnunf1(27) * mesh_.DELR
+                            : std::max((I - 1) * mesh_.DELR + (0.5 - rnunf1(27)) * mesh_.DELR, 0.0);
+    const double phi = kTwoPi * rnunf1(28);
+    if (mesh_.IXZ == 1) {
+      h.p.x = r;
+      h.p.y = 0.0;
+    } else {
+      h.p.x = r * std::cos(phi);
+      h.p.y = r * std::sin(phi);
+    }
+    double dx, dy, dz;
+    drift_at(h.p, i, mesh_, dx, dy, dz);
+    float V = static_cast<float>(VTH0);
+    if (NEXO > 0) exotherm_speed(I, J, i, V, NEXO);
+    // The thermal speed follows the Maxwell law of mean V.
+    random_direction(h.p, dx, dy, dz, maxwell_speed(V, rnunf1(29)));
+    const double q = rnunf1(32);
+    if (!win_.on) {
+      h.t = run_.RFFREQ > 0.0f ? q / run_.RFFREQ : 0.0;
+    } else if (win_.pulse_mode == 0) {
+      h.t = win_.T_start + q * (win_.T_end - win_.T_start);
+    } else {
+      h.t = win_.T_start + (q + l - 1) * win_.DTPOS;
+    }
+    follow(h);
+  }
 }
 
 }  // namespace
@@ -387,11 +463,13 @@ void pcmcm(int ICONTROL_CASE) {
   std::vector<int> flag(ISPECDIM, 0);
   for (int s = 1; s <= ISPECDIM; ++s) flag[s - 1] = workpcmc.IPCMC_HEAVY(s);
   sumcolf(flag.data(), 1);
+  calc_mat_area();
   // The velocity box is off: its step limits never bind.
   workjexpc.DRRPCMC_SH = workjexpc.DZZPCMC_SH = 1.0e30f;
   set_pcmc_sten(run);
 
-  Driver d(run);
+  const RecordWindow win = record_window();
+  Driver d(run, win);
   d.counts.min_moves = 999999999;
   for (int j = 1; j <= std::clamp(i2.IPCMCSPEC, 0, IPCMCDIM); ++j) {
     if (j == i2.IPCMC_EB_INDEX || j == i2.IPCMC_E_INDEX) continue;

@@ -34,7 +34,7 @@ struct Workjexc1 {
   FArray<FString<10>, 1, 25> CAC_COEFFA{};
   FArray<FString<10>, 1, 1> CSPUTSPEC{};
   FArray<FString<10>, 1, 1> CSPUTION{};
-  FArray<FString<10>, 1, 2> CPCMCSPEC{};
+  FArray<FString<10>, 1, IPCMCLISTDIM> CPCMCSPEC{};
   // --- kinetics set-up: the distinct sputtered species ---
   FArray<SpeciesName, 1, ISPUTDIM> CSPUTDISTINCT{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---

@@ -45,7 +45,7 @@ struct Workjexc3 {
   FArray<FString<1>, 1, 16> CMWSOURCE{};
   FArray<FString<1>, 1, 16> CMWBABSORB{};
   FArray<FString<1>, 1, 16> CMWTABSORB{};
-  FArray<FString<1>, 1, 1> CMATSTATS{};
+  FArray<FString<1>, 1, IMATSTATSDIM> CMATSTATS{};
   FArray<FString<1>, 1, 16> CCABLE{};
   FArray<FString<1>, 1, 16> CMURABC_RIGHT{};
   FArray<FString<1>, 1, 16> CMURABC_LEFT{};

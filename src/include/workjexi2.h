@@ -204,8 +204,8 @@ struct Workjexi2 {
   std::int32_t IDOPPLER{};
   std::int32_t IMATSTATS{};
   std::int32_t IPCMCSPEC{};
-  FArray<std::int32_t, 1, 1> NPCMCMAX{};
-  FArray<std::int32_t, 1, 1> NPCMCMIN{};
+  FArray<std::int32_t, 1, IPCMCDIM> NPCMCMAX{};
+  FArray<std::int32_t, 1, IPCMCDIM> NPCMCMIN{};
   std::int32_t IEBINSPCMC{};
   std::int32_t ITHBINSPCMC{};
   std::int32_t IRECEND{};

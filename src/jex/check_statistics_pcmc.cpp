@@ -121,7 +121,7 @@ void check_pcmc_averaging(CheckRun& run) {
     // PCMC follows, and then its target among the statistics materials.
     bool ion_matched = false;
     for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTDIM); ++k) {
-      if (among(workjexc1.CSPUTION(k), workjexc1.CPCMCSPEC, list_bound(i2.IPCMCSPEC, 2))) {
+      if (among(workjexc1.CSPUTION(k), workjexc1.CPCMCSPEC, list_bound(i2.IPCMCSPEC, IPCMCLISTDIM))) {
         i2.ISPUT_PCMC = 0;
         ion_matched = true;
       }
@@ -178,7 +178,7 @@ void check_pcmc(CheckRun& run) {
           "'listed in CMATASTATS could not be found.')",
           workjexc3.CMATSTATS(m));
 
-  const int nspec = list_bound(i2.IPCMCSPEC, 2);
+  const int nspec = list_bound(i2.IPCMCSPEC, IPCMCLISTDIM);
   for (int s = 1; s <= nspec; ++s) {
     const FString<10>& name = workjexc1.CPCMCSPEC(s);
     if (name == "EB-") continue;

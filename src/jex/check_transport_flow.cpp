@@ -12,6 +12,7 @@
 #include "workjexc8.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
+#include "workpulse.h"
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
@@ -115,8 +116,11 @@ void check_ion_mc(CheckRun& run) {
         v.ISPEC_IVOK, ISPECDIM_IVOK);
 }
 
+// The record window of a custom-waveform run; the plasma-chemistry Monte
+// Carlo then flies its ions through the recorded fields (IPCMC_RECFIELDS).
 void check_recorded_iterations(CheckRun& run) {
   Workjexi2& i2 = workjexi2;
+  workpulse.IPCMC_RECFIELDS = 0;
   if (i2.ITERREC <= 0) {
     i2.ITERREC_ON = 0;
     return;
@@ -125,6 +129,7 @@ void check_recorded_iterations(CheckRun& run) {
   for (int m = 1; m <= list_bound(i2.IMETALS, IMATERIALDIM) && !custom; ++m) custom = i2.ICUSTOM(m) < 0;
   if (i2.IRECEND > 0 && i2.IRIE == 0 && custom) {
     i2.ITERREC_ON = 1;
+    workpulse.IPCMC_RECFIELDS = 1;
     const std::int64_t recorded = std::int64_t{i2.IRECEND} - i2.ITERREC + 1;
     if (i2.ITERREC < i2.ITERATIONS && recorded > ITDIM)
       run.error("(/,/,'**** ERROR ****',/,5X,'ITDIM=',I4,' < IRECEND - ITERREC = ',I4,' WHICH IS NOT ALLOWED.')",

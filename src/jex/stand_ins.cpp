@@ -34,13 +34,6 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().ITARSEL_TENSOR; }},
       {"IIVOK_ITER", "the ion Monte Carlo", [] { return workiivok2.IIVOK_ITER > 0; },
        [] { return workiivok2.IIVOK_ITER; }},
-      // The plasma-chemistry Monte Carlo runs, but in the argon example its
-      // ions never reach the wafer's tally: not to be used until that is
-      // understood.
-      {"IPCMC", "the plasma-chemistry Monte Carlo (its wall tallies are not yet verified)",
-       [] { return i2().IPCMC != 0; }, [] { return i2().IPCMC; }},
-      {"IPCMC_START", "the plasma-chemistry Monte Carlo inside the kinetics (its wall tallies are not yet verified)",
-       [] { return i2().IPCMC_START != 0; }, [] { return i2().IPCMC_START; }},
       // The plasma-chemistry Monte Carlo carries ions through the sheath with
       // the tables of the fluid sheath model, which are not kept yet.
       {"ISHEATH", "the sheath acceleration of the plasma-chemistry Monte Carlo",

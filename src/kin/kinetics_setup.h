@@ -4,8 +4,6 @@
 
 namespace duvo {
 
-// Area of each statistics material facing plasma (AREASTAT).
-void calc_mat_area();
 // Plasma and material flags, plasma-neighbour counts, face flags, corners,
 // the metal nodes (IMETALC).
 void set_stencil();

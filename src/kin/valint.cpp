@@ -18,6 +18,7 @@
 #include "chem/heavy_species.h"
 #include "kin/kinetics.h"
 #include "kin/kinetics_setup.h"
+#include "services/mat_area.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"

@@ -7,6 +7,7 @@
 // sputtered flux density at the walls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -509,11 +510,13 @@ TEST(FluidAverages, SheathHeatingIsTheCurrentThroughTheSheathLessItsStoredEnergy
   EXPECT_NEAR(workjexd2.PEAVE(2, 4), X * kEps0 * V / workjexr2.DZC(4), 1e-9 * X * kEps0 * V / 0.5);
 }
 
-// Over the record window (iterations 2 to 4) the end of each call stores the
+// Over the record window (iterations 2 to 4) the end of each call keeps the
 // source rate of the plasma species that feeds the Monte Carlo species (found
-// by name) and sums it; the last iteration makes the sum the window mean.
-TEST(FluidEndOfCall, RecordWindowKeepsTheLastSourceSnapshotAndTheWindowMean) {
-  const double src[] = {1.0e15, 2.0e15, 6.0e15};  // iterations 2, 3, 4
+// by name) as one snapshot per iteration, as many as the build keeps (three
+// with the pulsed statistics compiled in, one otherwise).
+TEST(FluidEndOfCall, RecordWindowKeepsASourceSnapshotPerIteration) {
+  const float src[] = {1.0e15f, 2.0e15f, 6.0e15f};  // iterations 2, 3, 4
+  const int kept = std::min(3, NPULSEDIM);
   for (int pcmc : {1, 0}) {
     rf_call_fixture();
     Workjexi2& i2 = workjexi2;
@@ -526,7 +529,7 @@ TEST(FluidEndOfCall, RecordWindowKeepsTheLastSourceSnapshotAndTheWindowMean) {
     i2.IPCMCSPEC = 1;
     workjexc1.SPNAME(2) = "AR+";
     workjexc1.CPCMCSPEC(1) = "AR+";
-    workpulse.PULSESUM(3, 2, 1) = 99.0;  // a leftover of an earlier window
+    workpulse.DXNPULSE(3, 2, 1, 1) = 99.0f;  // a leftover of an earlier window
     for (int it = 2; it <= 4; ++it) {
       i2.ITER = it;
       workglobal.SRC(3, 2, 2) = src[it - 2];
@@ -534,12 +537,11 @@ TEST(FluidEndOfCall, RecordWindowKeepsTheLastSourceSnapshotAndTheWindowMean) {
     }
     if (pcmc == 1) {
       EXPECT_EQ(workkini1.PCMCMAP(1), 2);
-      EXPECT_EQ(workpulse.NPULSE, 3);
-      EXPECT_DOUBLE_EQ(workpulse.PULSESNAP(3, 2, 1), 6.0e15);
-      EXPECT_DOUBLE_EQ(workpulse.PULSESUM(3, 2, 1), 3.0e15);
+      EXPECT_EQ(workpulse.NPULSE_SNAP, kept);
+      for (int l = 1; l <= kept; ++l) EXPECT_EQ(workpulse.DXNPULSE(3, 2, l, 1), src[l - 1]) << l;
     } else {  // without the Monte Carlo the window is only cleared
-      EXPECT_EQ(workpulse.NPULSE, 0);
-      EXPECT_EQ(workpulse.PULSESUM(3, 2, 1), 0.0);
+      EXPECT_EQ(workpulse.NPULSE_SNAP, 0);
+      EXPECT_EQ(workpulse.DXNPULSE(3, 2, 1, 1), 0.0f);
     }
     reset_all_state();
   }

@@ -4,12 +4,14 @@
 // the wall follow the analytic distribution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "heavy_mc/chargex.h"
+#include "argon_ions.h"
 #include "heavy_mc/pcmc.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
@@ -24,6 +26,9 @@
 #include "workjexpc.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexfields.h"
+#include "workpulse.h"
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
@@ -54,34 +59,23 @@ class Slab : public ::testing::Test {
     workjexr2.DR = DELR;
     workjexr2.DZ = DELZ;
     workjexr2.TT0 = 1.0e10f;  // linear speed law: a constant mean free path
-    workjexi3.IMATSA(1) = 5;
-    workkini1.ISTATMAT(1) = 1;
-    i2.IMATSTATS = 1;
-    workjexr2.AREASTAT(1) = 1.0f;
-    workjexi4.ISNUM = 2;
-    workjexc1.SPNAME(1) = "AR^";
-    workjexc1.SPNAME(2) = "AR";
-    workjexi1.ICHARGE(1) = 1;
-    workjexr6.SPMASS(1) = workjexr6.SPMASS(2) = 40.0f;
-    i2.IPCMCSPEC = 1;
-    workkini1.PCMCMAP(1) = 1;
-    workpcmc.ISPEC_PCMC(1) = 1;
-    workpcmc.IPCMC_HEAVY(1) = 1;
+    test::argon_ion_statistics(5);
+    // The run measures the wall's area facing the plasma: 3 columns deep 1 cm.
+    i2.IRMIN = i2.IZMIN = 1;
+    i2.IRMAX = 3;
+    i2.IZMAX = NZ;
+    workjexr2.DEPTH = 1.0f;
+    for (int I = 1; I <= 3; ++I) workjexr2.RNODE(I) = static_cast<float>((I - 1) * DELR);
+    for (int J = 1; J <= NZ; ++J) workjexr2.ZNODE(J) = static_cast<float>((J - 1) * DELZ);
     i2.NPCMCMAX(1) = 8000;
     i2.NPCMCMIN(1) = 1;
     i2.IPCMC_MODE = 1;
     i2.IEBINSPCMC = 100;
     i2.ITHBINSPCMC = 1;
     workjexpc.EMAXIPCMC = 1.2f * V;
-    workjexpc.THMAXIPCMC = 90.0f;
-    workjexpc.XICFACPCMC = 0.25f;
-    workjexpc.XNCFACPCMC = 1.0f;
     workjexpc.DTMINPCMC = 1.0e-13f;
-    workjexpc.DTMAXPCMC = 1.0e30f;
-    workjexpc.SURFFRAC = 0.25f;
     workpcmc.DE_ION = workjexpc.EMAXIPCMC / 100.0f;
     workpcmc.DTH_ION = static_cast<float>(M_PI / 2.0);
-    workpcmc.NPCMC_AVE = 1;
     for (int i = -1; i <= 5; ++i) workjexi3.IMESH(i, 1) = 5;
     for (int I = 0; I <= 5; ++I)
       for (int J = 0; J <= NZ + 1; ++J) {
@@ -104,17 +98,7 @@ class Slab : public ::testing::Test {
   static constexpr double kTion = 1.0e-8;  // born at rest
 
   // Resonant charge exchange of cross section sigma (cm^2) in the atoms.
-  void charge_exchange(double sigma) {
-    workjexi2.IRNUM = 1;
-    workjexi1.IRXSPEC(1, 1) = 1;
-    workjexi1.IRXSPEC(2, 1) = 2;
-    workjexi1.IRXSPEC(6, 1) = 2;
-    workjexi1.IRXSPEC(7, 1) = 1;
-    workjexi1.NRXREAC(1) = 2;
-    workjexi1.NRXPEND(1) = 7;
-    workjexd1.RATEA(1) = sigma * 14506.0 * std::sqrt(kTion / 40.0);
-    chargex();
-  }
+  void charge_exchange(double sigma) { test::resonant_charge_exchange(sigma * 14506.0 * std::sqrt(kTion / 40.0)); }
 
   // Fraction of the wall flux below energy e (eV), from the tally.
   std::vector<double> cumulative() const {
@@ -168,6 +152,68 @@ TEST_F(Slab, WallEnergiesFollowTheChargeExchangeLaw) {
     // Nothing beyond the launch energy but the spread of the birth points.
     EXPECT_NEAR(c[static_cast<int>(1.05 * V / dE)], 1.0, 1e-9);
   }
+}
+
+// The recorded window of a custom-waveform run (iterations 1 and 2, DTPOS
+// apart): the field of snapshot 1 is the slab's, that of snapshot 2 zero, so
+// the field falls linearly over the window. No collisions.
+class RecordedSlab : public Slab {
+ protected:
+  static constexpr double kDTPOS = 1.0e-7;
+  void SetUp() override {
+    Slab::SetUp();
+    Workjexi2& i2 = workjexi2;
+    workpulse.IPCMC_RECFIELDS = 1;
+    i2.ITERREC = 1;
+    i2.IRECEND = 2;
+    workjexr5.DTPOS = workjexr5.DTPOSFIRST = static_cast<float>(kDTPOS);
+    workjexpc.DTMAXPCMC = 2.0e-9f;  // steps well inside a window
+    i2.NPCMCMAX(1) = 2000;
+    for (int I = 1; I <= 5; ++I)
+      for (int J = 1; J <= NZ + 1; ++J) workjexfields.EZPHASE(I, J, 1) = -V / s();
+  }
+  // Weight and mean energy (eV) of the tally.
+  std::pair<double, double> tally() const {
+    const double dE = 1.2 * V / 100.0;
+    double w = 0.0, e = 0.0;
+    for (int side = 1; side <= 2; ++side)
+      for (int k = 1; k <= 100; ++k) {
+        const double x = workpcmc.DIST(k, 1, side, 1, 1);
+        w += x;
+        e += x * (k - 0.5) * dE;
+      }
+    return {w, w > 0.0 ? e / w : 0.0};
+  }
+};
+
+// Without the source snapshots the ions fly in the window once: the slab is
+// crossed in some 2 us, far beyond the window of 0.1 us, so every history
+// ends at the window's end and none reaches the wall.
+TEST_F(RecordedSlab, HistoriesEndWithTheWindow) {
+  pcmcm();
+  EXPECT_GT(pcmc_last_counts().NL, 0);
+  EXPECT_EQ(tally().first, 0.0);
+}
+
+// From the source snapshots the window repeats: an ion crossing the slab in
+// many windows sees the field's mean over the window, half the slab's, and
+// reaches the wall with half the drop. The tallied weight is the window's
+// mean source (the snapshots of 1e10 and 3e10 per second in the launch cell;
+// one snapshot, 1e10, where the build keeps one).
+TEST_F(RecordedSlab, PulsedSourcesRepeatTheWindowAndWeighItsMean) {
+  workjexi2.IPCMC_DXNPULSE = 1;
+  const int NP = std::min(2, NPULSEDIM);
+  workpulse.NPULSE_SNAP = NP;
+  double mean = 0.0;
+  for (int l = 1; l <= NP; ++l) {
+    workpulse.DXNPULSE(2, NZ, l, 1) = static_cast<float>(1.0e10 * (2 * l - 1));
+    mean += 1.0e10 * (2 * l - 1) / NP;
+  }
+  workglobal.SRC(2, NZ, 1) = 0.0;  // the current source is not used
+  pcmcm();
+  const auto [weight, energy] = tally();
+  EXPECT_NEAR(weight * workjexr2.AREASTAT(1), mean, 1.0e-5 * mean);
+  EXPECT_NEAR(energy, 0.5 * V, 0.02 * 0.5 * V);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // iteration 2 with averaged distributions, and at the end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "jexbig.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
@@ -46,10 +48,9 @@ TEST(PlasmaChemistryRun, StatisticsRunsInsideTheKineticsAndAveragedProfilesAtThe
           std::string(kPcmcGroup)
               .replace(std::string(kPcmcGroup).find(" /\n"), 3,
                        ", IPCMC_PROF_AVE = 2, IPCMC_PROFW = 2, IPCMC_PROFW_ITER = 1 /\n"));
-  // In process: the built program refuses the Monte Carlo at start-up until
-  // its wall tallies are verified.
-  std::string error;
-  ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+  const int rc = test::run_duvo();
+  ASSERT_TRUE(WIFEXITED(rc));
+  ASSERT_EQ(WEXITSTATUS(rc), 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
   EXPECT_TRUE(std::filesystem::exists("pcmc_zolt_002.prof"));
   EXPECT_TRUE(std::filesystem::exists("pcmc_zolt_003.prof"));
   ASSERT_TRUE(std::filesystem::exists("pcmc.prof"));
@@ -64,10 +65,13 @@ TEST(PlasmaChemistryRun, StatisticsRunsInsideTheKineticsAndAveragedProfilesAtThe
   const auto ion = profile_values(lines, 7, 15);
   const auto sum = profile_values(lines, 17, 25);
   ASSERT_EQ(ion.size(), 60u);
+  double total = 0.0;
   for (std::size_t k = 0; k < ion.size(); ++k) {
     EXPECT_GE(ion[k], 0.0);
     EXPECT_DOUBLE_EQ(ion[k], sum[k]);  // the only charged species is the sum
+    total += ion[k];
   }
+  EXPECT_GT(total, 0.0) << "no ion reached the wafer";
   const std::string report = test::read_file("jex.out");
   EXPECT_NE(report.find("**** PLASMA CHEMISTRY MONTE CARLO SIMULATION ****"), std::string::npos);
   EXPECT_NE(report.find("species are being written to \"pcmc.prof\":"), std::string::npos);
@@ -81,6 +85,21 @@ TEST(PlasmaChemistryRun, ZeroEnergyBinsAreRefusedBeforeTheRun) {
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 1);
   EXPECT_NE(test::read_file("stdout.txt").find("IEBINSPCMC=     0"), std::string::npos) << test::read_file("stdout.txt");
+  EXPECT_FALSE(std::filesystem::exists("pcmc.prof"));
+}
+
+// One species more than the build follows (1 by default, 10 in the full
+// build): refused before the run, naming the limit.
+TEST(PlasmaChemistryRun, SpeciesBeyondTheCompiledLimitAreRefused) {
+  test::ScratchDir dir;
+  const std::string count = "IPCMCSPEC = " + std::to_string(IPCMCDIM + 1);
+  prepare("IPCMC = 1", std::string(kPcmcGroup).replace(std::string(kPcmcGroup).find("IPCMCSPEC = 1"), 13, count));
+  const int rc = test::run_duvo();
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  char line[80];
+  std::snprintf(line, sizeof line, "IPCMCSPEC=%4d > IPCMCDIM = %4d WHICH IS NOT ALLOWED.", IPCMCDIM + 1, IPCMCDIM);
+  EXPECT_NE(test::read_file("stdout.txt").find(line), std::string::npos) << test::read_file("stdout.txt");
   EXPECT_FALSE(std::filesystem::exists("pcmc.prof"));
 }
 

@@ -3,6 +3,8 @@
 // options.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "check_fixture.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
@@ -27,6 +29,12 @@ using test::Lines;
 using test::OptionChecks;
 using test::Pass;
 using test::base_configuration;
+
+// An integer right-aligned in four columns (the I4 of the messages).
+std::string width4(int v) {
+  std::string t = std::to_string(v);
+  return std::string(t.size() < 4 ? 4 - t.size() : 0, ' ') + t;
+}
 
 // One change, the messages it adds (exactly, in order), whether they set the
 // error flag, and what the options hold afterwards.
@@ -163,8 +171,11 @@ const Case kCases[] = {
       {"", "", "**** ERROR ****", "     ISHEATH=   1 > 0 WHICH IS NOT ALLOWED FOR ITAVEK = 2."},
       {"", "", "**** ERROR ****", "     ICONDUCTION=   0 WHICH IS NOT ALLOWED FOR ITAVEK = 2"}},
      true},
-    {"WaferMaterialsBeyondTheLimit", [] { workjexi2.IWAFERMAT = 2; },
-     {{"", "", "**** ERROR ****", "     IWAFERMAT=   2 > IMATSTATSDIM =    1 WHICH IS NOT ALLOWED."}}, true},
+    {"WaferMaterialsBeyondTheLimit", [] { workjexi2.IWAFERMAT = IMATSTATSDIM + 1; },
+     {{"", "", "**** ERROR ****",
+       "     IWAFERMAT=" + width4(IMATSTATSDIM + 1) + " > IMATSTATSDIM = " + width4(IMATSTATSDIM) +
+           " WHICH IS NOT ALLOWED."}},
+     true},
     {"NamedWaferCountsAsOneWaferMaterial",
      [] {
        workjexi2.IWAFERMAT = 0;

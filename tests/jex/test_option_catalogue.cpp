@@ -156,8 +156,40 @@ TEST_F(OptionCatalogue, SlotsLieInTheirBlocks) {
   }
 }
 
+// The listing's line of a key whose list the full build lengthens: the
+// published elements, then zeros up to the compiled size.
+std::string sized_line(const std::string& line, const OptionEntry& e) {
+  struct Sized {
+    std::string_view key;
+    int published;
+  };
+  constexpr Sized kSized[] = {{"CMATSTATS", 1}, {"CPCMCSPEC", 2}, {"NPCMCMAX", 1}, {"NPCMCMIN", 1}};
+  for (const Sized& k : kSized) {
+    if (e.key != k.key || e.count == k.published) continue;
+    const std::string count = " " + std::to_string(k.published) + " ";
+    std::string out = line;
+    out.replace(out.find(count), count.size(), " " + std::to_string(e.count) + " ");
+    std::string zero = "0";
+    if (e.type == OptType::C) {
+      zero = "'";
+      for (int c = 0; c < e.length; ++c) zero += "\\0";
+      zero += "'";
+    }
+    const std::string last = " " + std::to_string(k.published) + "-" + std::to_string(k.published) + "=";
+    const auto at = out.rfind(last);
+    if (at != std::string::npos && out.substr(at + last.size()) == zero) {
+      out.replace(at, last.size(), " " + std::to_string(k.published) + "-" + std::to_string(e.count) + "=");
+    } else {
+      out += " " + std::to_string(k.published + 1) + "-" + std::to_string(e.count) + "=" + zero;
+    }
+    return out;
+  }
+  return line;
+}
+
 // The whole catalogue after setdefault, line by line, against the listing
-// written from the published key lists (tests/jex/data/README.md).
+// written from the published key lists (tests/jex/data/README.md); in the
+// full build the plasma-chemistry Monte Carlo's lists follow its sizes.
 TEST_F(OptionCatalogue, EveryKeyMatchesTheListing) {
   std::ifstream in(std::string(DUVO_TEST_DATA) + "/option_catalogue.txt");
   ASSERT_TRUE(in) << "option_catalogue.txt missing";
@@ -165,7 +197,8 @@ TEST_F(OptionCatalogue, EveryKeyMatchesTheListing) {
   for (std::string l; std::getline(in, l);) expected.push_back(l);
   const auto cat = option_catalogue();
   ASSERT_EQ(expected.size(), cat.size());
-  for (std::size_t i = 0; i < cat.size(); ++i) EXPECT_EQ(listing_line(cat[i]), expected[i]) << "line " << i + 1;
+  for (std::size_t i = 0; i < cat.size(); ++i)
+    EXPECT_EQ(listing_line(cat[i]), sized_line(expected[i], cat[i])) << "line " << i + 1;
 }
 
 TEST_F(OptionCatalogue, SpecialDefaults) {

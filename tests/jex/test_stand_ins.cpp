@@ -53,8 +53,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
        },
        "     ITARSEL_TENSOR = 1 switches on the tensor RF field solver,"},
       {"IIVOK_ITER", [] { workiivok2.IIVOK_ITER = 2; }, "     IIVOK_ITER = 2 switches on the ion Monte Carlo,"},
-      {"IPCMC", [] { workjexi2.IPCMC = 1; }, "     IPCMC = 1 switches on the plasma-chemistry Monte Carlo"},
-      {"IPCMC_START", [] { workjexi2.IPCMC_START = 5; }, "     IPCMC_START = 5 switches on"},
       {"ISHEATH",
        [] {
          workjexi2.IPCMC = 1;
@@ -100,6 +98,12 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexc1.CMOVIE_JEX(3) = "POWRF";
   workjexi2.ILOOKINIT = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  // The plasma-chemistry Monte Carlo at the end and inside the kinetics,
+  // without its sheath step.
+  workjexi2.IPCMC = 1;
+  workjexi2.IPCMC_START = 5;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi2.IPCMC = workjexi2.IPCMC_START = 0;
   // The static magnetic field (computed, prescribed, and asked for by the
   // electron energy equation) and the microwave field solver.
   workjexi2.IBFIELD = 1;

@@ -69,7 +69,7 @@ TEST_F(Kinetics, CallOrderFollowsTheSwitches) {
   const std::vector<std::string> head{"kinetics", "zeroglobal", "tecolfhv", "smoothtec"};
   const std::vector<std::string> fluid{"coeffs", "compute_pressure(1)", "coeffsa", "resetparam"};
   const std::vector<std::string> tail{"conductivity", "ambipolar"};
-  const std::vector<std::string> pcmc{"valint1_pcmc", "ratesub", "chargex", "pcmcm"};
+  const std::vector<std::string> pcmc{"valint1_pcmc", "ratesub", "chargex", "pcmcm", "calc_mat_area"};
   struct Case {
     const char* name;
     int ITER;

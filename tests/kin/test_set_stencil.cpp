@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kin/kinetics_setup.h"
+#include "services/mat_area.h"
 #include "kin_fixture.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

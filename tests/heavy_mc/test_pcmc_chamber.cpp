@@ -1,0 +1,164 @@
+// The plasma-chemistry Monte Carlo from a deck, in a closed chamber whose
+// every wall facing the plasma is the statistics material: the ions of the
+// fluid sources reach it with all their weight, by the built program and in
+// process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "heavy_mc/pcmc.h"
+#include "potential_arrays.h"
+#include "run_fixture.h"
+#include "test_support.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
+#include "workkin.h"
+#include "workpcmc.h"
+
+namespace duvo {
+namespace {
+
+// Eight columns by seven rows of cells (0.5 cm): the plasma (r < 3.5 cm,
+// 0.5 < z < 2.5 cm) bounded by the axis and by the wafer material W on every
+// other side, the grounded metal Z behind it (its letter wins the vertices it
+// shares with W).
+test::MeshSpec closed_chamber() {
+  test::MeshSpec s;
+  s.rows = {"ZZZZZZZZZ",   // z = 7
+            "WWWWWWWWZ",   // z = 6
+            ".......WZ",   // z = 5
+            ".......WZ",   // z = 4
+            ".......WZ",   // z = 3
+            ".......WZ",   // z = 2
+            "WWWWWWWWZ",   // z = 1
+            "ZZZZZZZZZ"};  // z = 0
+  s.irmin = 1;
+  s.izmin = 0;
+  s.irbins = 9;
+  s.izbins = 7;
+  s.eps = {{'W', 11.7f}};
+  s.cond = {{'W', 0.1f}};
+  return s;
+}
+
+constexpr int kEnergyBins = 100;
+constexpr double kEmax = 100.0;  // eV: far above any drop of the chamber's potential
+
+// Argon (AR, AR^, E) from a 3 eV start, two short iterations of the fluid
+// step with Maxwellian rate tables, the Monte Carlo of AR^ at the end.
+std::string chamber_deck() {
+  std::string d =
+      "CLOSED ARGON CHAMBER\n"
+      " &DATAIN IRANGES = 1 /\n"
+      "AR               1.0        1.0 N\n"
+      "AR^           1.0E-6\n"
+      "E             1.0E-6\n"
+      "*\n"
+      " &DATAIN_MODULES IVOK = -1, IKINETICS = 1, ITERATIONS = 2, IPCMC = 1 /\n"
+      " &DATAIN_MODELS ITEVOK = 2, IBOLTZ = -1, ISHEATH = 0 /\n"
+      " &DATAIN_CONDITIONS PRES = 0.010, TGAS = 300.0, FREQ = 13.56E6 /\n"
+      " &DATAIN_MATERIAL IMETALS = 1, CMETAL = 'Z' /\n"
+      " &DATAIN_INITIAL TE = 3.0, XNEINIT = 1.0E10 /\n"
+      " &DATAIN_GEOMETRY RADIUS = 4.0, HEIGHT = 3.0 /\n"
+      " &DATAIN_IO /\n"
+      " &DATAIN_CONTROL DTKINMAX = 1.0E-8 /\n"
+      " &DATAIN_KIN DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7 /\n"
+      " &DATAIN_VOK IEE = 0, EMAX = 100.0, IBINS = 100 /\n"
+      " &DATAIN_PCMC IPCMCSPEC = 1, CPCMCSPEC = 'AR^', NPCMCMAX = 40, NPCMCMIN = 2,\n"
+      "    IEBINSPCMC = 100, ITHBINSPCMC = 1, EMAXIPCMC = 100.0, THMAXIPCMC = 90.0,\n"
+      "    EMAXNPCMC = 1.0, THMAXNPCMC = 90.0, IMATSTATS = 1, CMATSTATS = 'W' /\n"
+      " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
+  for (const char* te : {"5.000E-01", "1.000E+00", "2.000E+00", "3.000E+00", "5.000E+00", "1.000E+01"})
+    d += std::string("   1.000E-16   ") + te + "   1.000E-08   1.200E+02\n";
+  return d;
+}
+
+void write_chamber_run() {
+  test::write_mesh(test::make_mesh(closed_chamber()));
+  test::write_file("jex.nam", chamber_deck());
+  test::write_file("jex.dat", test::argon_mechanism());
+}
+
+// A block of pcmc.prof: the 2 x kEnergyBins values (one angle bin, two
+// sides) after the line that names it.
+std::vector<double> ion_block(const std::vector<std::string>& lines, const std::string& name) {
+  std::vector<double> v;
+  auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(name, 0) == 0; });
+  for (++it; it != lines.end() && v.size() < 2u * kEnergyBins; ++it)
+    for (std::size_t at = 0; at + 11 <= it->size(); at += 11) v.push_back(std::stod(it->substr(at, 11)));
+  return v;
+}
+
+// The built program: the ions reach the wafer material and its energy
+// distribution is written; all of them are ions, all of them counted in the
+// sum of the charged species.
+TEST(PlasmaChemistryChamber, IonsReachTheStatisticsWallInTheBuiltProgram) {
+  test::ScratchDir dir;
+  write_chamber_run();
+  const int rc = test::run_duvo();
+  ASSERT_TRUE(WIFEXITED(rc));
+  ASSERT_EQ(WEXITSTATUS(rc), 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
+  const auto lines = test::read_lines("pcmc.prof");
+  const auto ion = ion_block(lines, "AR^");
+  const auto sum = ion_block(lines, "ION-TOT");
+  ASSERT_EQ(ion.size(), 2u * kEnergyBins);
+  ASSERT_EQ(sum.size(), 2u * kEnergyBins);
+  double total = 0.0;
+  for (std::size_t k = 0; k < ion.size(); ++k) {
+    EXPECT_GE(ion[k], 0.0);
+    EXPECT_DOUBLE_EQ(ion[k], sum[k]);
+    total += ion[k];
+  }
+  EXPECT_GT(total, 0.0) << "no ion reached the statistics wall";
+}
+
+// In process, the same deck: the launched weight (the ion production of the
+// fluid sources over the cells, particles per second) all arrives at the
+// wall, which closes the chamber; the ions' mean energy there lies between
+// the thermal energy of their birth and the largest potential drop of the
+// plasma to the wall.
+TEST(PlasmaChemistryChamber, LaunchedWeightArrivesAtTheWall) {
+  test::ScratchDir dir;
+  write_chamber_run();
+  std::string error;
+  ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+  const PcmcCounts& c = pcmc_last_counts();
+  ASSERT_GT(c.NL, 0);
+  ASSERT_EQ(c.ND, 0);  // no history stopped at the move limit
+  const int ion = workkini1.PCMCMAP(1);
+  ASSERT_GE(ion, 1);
+  double launched = 0.0;
+  for (int J = 1; J <= workjexi1.IZBINS; ++J)
+    for (int I = 1; I <= workjexi1.IRBINS; ++I) {
+      const double s = workglobal.SRC(I, J, ion);
+      if (s > 0.0) launched += s * workjexr2.VOLC(I, J);
+    }
+  ASSERT_GT(launched, 0.0);
+  double arrived = 0.0, energy = 0.0;
+  const double dE = kEmax / kEnergyBins;
+  for (int side = 1; side <= 2; ++side)
+    for (int e = 1; e <= kEnergyBins; ++e) {
+      const double w = workpcmc.DIST(e, 1, side, 1, 1) * workjexr2.AREASTAT(1);
+      arrived += w;
+      energy += w * (e - 0.5) * dE;
+    }
+  EXPECT_NEAR(arrived / launched, 1.0, 1.0e-4);
+  // Potential span of the plasma nodes.
+  double phi_max = -1e30, phi_min = 1e30;
+  for (int J = 1; J <= workjexi1.IZBINS; ++J)
+    for (int I = 1; I <= workjexi1.IRBINS; ++I) {
+      phi_max = std::max(phi_max, workkind2.PHI(I, J));
+      phi_min = std::min(phi_min, workkind2.PHI(I, J));
+    }
+  const double mean = energy / arrived;
+  EXPECT_GT(mean, 0.04) << "mean energy " << mean;
+  EXPECT_LT(mean, phi_max - phi_min + 1.0) << "mean energy " << mean << " span " << phi_max - phi_min;
+}
+
+}  // namespace
+}  // namespace duvo
