@@ -1,7 +1,5 @@
-// Stand-in: the full-wave option is not built yet; its entries record their
-// calls.
-#include <string>
-
+// Stand-in: the drive and the start of the full-wave fields and their
+// harmonics are not built yet; their entries record their calls.
 #include "cf/full_wave.h"
 #include "common/test_seams.h"
 
