@@ -7,6 +7,7 @@
 
 #include "cf/fluid.h"
 #include "cf/full_wave.h"
+#include "common/test_seams.h"
 #include "work_maxwell.h"
 #include "workjexd1.h"
 #include "workjexi2.h"
@@ -62,6 +63,7 @@ float maxwell_steps_per_period(float rffac, int itrf) {
 }
 
 void geomjex_maxwell() {
+  trace_call("geomjex_maxwell");
   const auto& i2 = workjexi2;
   const auto& r2 = workjexr2;
   const auto& r7 = workjexr7;

@@ -12,6 +12,7 @@
 #include "cf/full_wave.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "common/test_seams.h"
 #include "work_maxwell.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -542,6 +543,7 @@ void dielectric_edges() {
 }  // namespace
 
 void set_maxwell() {
+  trace_call("set_maxwell");
   cable_points();
   if (cables() > 0) cable_checks();
   active_flags();

@@ -154,9 +154,10 @@ TEST(FullWaveGeometry, SubcellPositionsAndInnerEdges) {
   geomjex_maxwell();
   const auto& W = work_maxwelli;
   EXPECT_DOUBLE_EQ(D.DR_SUB, 0.25);
-  EXPECT_DOUBLE_EQ(D.DZ_SUB, 0.2);
-  // Sub-cell point 2(i-1)+1 lies on mesh column i.
-  for (int i = 2; i <= 8; ++i) EXPECT_NEAR(D.R_SUB(W.I_TO_ISUB(i, 1)), workjexr2.RNODE(i), 1e-6);
+  EXPECT_DOUBLE_EQ(D.DZ_SUB, static_cast<double>(0.4f) / 2.0);
+  // Sub-cell point 2(i-1)+1 lies on mesh column i (the last column keeps its
+  // identity entry).
+  for (int i = 2; i <= 7; ++i) EXPECT_NEAR(D.R_SUB(W.I_TO_ISUB(i, 1)), workjexr2.RNODE(i), 1e-6);
   const double dt = D.DTRF_MAXWELL;
   const int is2 = W.I_TO_ISUB(3, 2), js2 = W.J_TO_JSUB(1, 2);
   EXPECT_NEAR(D.CDIAG_E2_S(is2, W.J_TO_JSUB(1, 1)), 8.85e-14 * 4.0 / dt, 1e-9 * D.CDIAG_E2_S(is2, W.J_TO_JSUB(1, 1)));

@@ -1,7 +1,7 @@
 // The full-wave set-up through the program's own start-up: a deck with a
 // cable between the substrate and the wall, read by the readers, set up by
 // the kinetics set-up of iteration 1 and started by the fluid loop; its
-// products checked at the first potential solve of the run (the coupled
+// products checked where the run stops, at its first field step (the coupled
 // field solve is not built yet: the built program refuses the option). Bad
 // cable input stops in the set-up, before any fluid step.
 #include <gtest/gtest.h>
@@ -29,9 +29,8 @@ struct Snapshot {
 };
 Snapshot snap;
 
-// The first potential solve of the run: what the set-up and the start of the
-// fields left, then the end of the run.
-void first_solve(int&, int, int) {
+// What the set-up and the start of the fields left.
+void take_snapshot() {
   const auto& w = work_maxwelli;
   const auto& d = work_maxwelldp1;
   snap.taken = true;
@@ -49,29 +48,25 @@ void first_solve(int&, int, int) {
       snap.hmax = std::max(snap.hmax, std::abs(d.HTHETA_MAXWELL(i, j)));
       if (w.ICABLE_RSRC(i, j) == 1) snap.e1_source = std::abs(d.E1_MAXWELL(i, j));
     }
-  throw RunStop{0};
 }
 
 // The small chamber with a cable C in the substrate row between the
 // substrate S and the wall Z; the substrate driven at 13.56 MHz.
-int run_cable_deck(const std::string& cable, std::string& error) {
+int run_cable_deck(const std::string& cable, std::string& error, std::string* terminal = nullptr) {
   MeshSpec m = small_chamber();
   m.rows[6] = "SSSSSCCCZ";
   write_mesh(make_mesh(m));
   Deck d = meshed_deck();
-  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1, IMAXWELL = 1, IRIE = 1";
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1, IMAXWELL = 1, IRIE = 1, IKINETICS = 1";
   d.groups["DATAIN_CONDITIONS"] = "PRES = 0.01, TGAS = 300.0, FREQ = 13.56E6";
   d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S', VRFM = 0.0, 100.0, FREQM = 0.0, 13.56E6";
-  d.groups["DATAIN_KIN"] = "ITAVEK = 3";
   d.groups["DATAIN_CONTROL"] = "ITRF = 100";
+  d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7";
   d.groups["DATAIN_MAXWELL"] = "ICABLES = 1, CCABLE = '" + cable + "', RFFAC_MAX = 299.0";
   write_file("jex.nam", d.text());
   write_file("jex.dat", argon_mechanism());
   snap = Snapshot{};
-  set_potential_solve_double(first_solve);
-  const int status = run_jex_in_place(error);
-  set_potential_solve_double(nullptr);
-  return status;
+  return run_jex_in_place(error, terminal);
 }
 
 TEST(FullWaveRun, SetUpAndStartFromADeck) {
@@ -79,8 +74,12 @@ TEST(FullWaveRun, SetUpAndStartFromADeck) {
   ScratchDir dir;
   std::string error;
   CallTraceRecorder trace;
-  ASSERT_EQ(run_cable_deck("C", error), 0) << error << read_file("jex.out");
-  ASSERT_TRUE(snap.taken);
+  std::string terminal;
+  // The run stops at its first field step, which is not built yet.
+  ASSERT_EQ(run_cable_deck("C", error, &terminal), 1) << error << terminal;
+  ASSERT_NE(terminal.find("The potential equation of IMAXWELL > 0 needs eimplicit_fdtd_maxwell,"), std::string::npos)
+      << terminal;
+  take_snapshot();
   // A radial cable from the substrate (metal 2) to the wall (metal 1).
   EXPECT_EQ(snap.dir, 1);
   EXPECT_EQ(snap.lo, 2);
@@ -103,8 +102,9 @@ TEST(FullWaveRun, UnknownCableStopsInTheSetUp) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   ScratchDir dir;
   std::string error;
-  EXPECT_EQ(run_cable_deck("Q", error), 1);
-  EXPECT_FALSE(snap.taken);  // no fluid step
+  std::string terminal;
+  EXPECT_EQ(run_cable_deck("Q", error, &terminal), 1);
+  EXPECT_EQ(terminal.find("eimplicit_fdtd_maxwell"), std::string::npos);  // no fluid step
   EXPECT_NE(read_file("jex.out").find("CABLE Q NAMES NO MATERIAL OF THE MESH"), std::string::npos);
 }
 
