@@ -13,6 +13,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr5.h"
+#include "work_maxwell.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -92,7 +93,7 @@ void calcdt(int& ITREC, int& IHIT, double XFAC, int /*NTRY*/) {
   if (i2.IBFIELD > 0) dtmax *= static_cast<double>(std::min(static_cast<float>(k1.NSTEPKIN) / 50.0f, 1.0f));
 
   if (k1.IMAXWELL_ON == 1) {
-    k3.DTSTEP = k3.DTMAXWELL * XFAC;
+    k3.DTSTEP = work_maxwelldp1.DTRF_MAXWELL * XFAC;
   } else {
     // Dielectric relaxation of the charged species.
     const Workglobal& g = workglobal;

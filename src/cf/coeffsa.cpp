@@ -535,6 +535,7 @@ void start_cycle(int& IFIRST) {
           g.FLUXZH(i, j, e) = workfluidcircuit.FLUXZ(i, j, e);
         }
     if (ITER == i2.IMAXWELL) {
+      clear_full_wave_fields();
       maxwell_fields_init();
       maxwell_bc();
     }

@@ -104,8 +104,8 @@ void full_wave_branch(double dt) {
   const auto& r2 = workjexr2;
   const auto& sig = workkin2;
   const auto& g = workglobal;
-  const auto& fr = work_maxwelli.ICOND_FACE_R;
-  const auto& fz = work_maxwelli.ICOND_FACE_Z;
+  const auto& fr = work_maxwelli.IDIEL_FACE_R;
+  const auto& fz = work_maxwelli.IDIEL_FACE_Z;
   auto& k2 = workkind2;
   auto& wp = workpotential;
   const int e = i2.IESPEC;

@@ -1,14 +1,10 @@
-// Stand-in: the full-wave option is not built yet; its entries record their
-// calls.
-#include <string>
-
+// Stand-in: the harmonics of the full-wave fields are not built yet; the entry
+// records its calls.
 #include "cf/full_wave.h"
 #include "common/test_seams.h"
 
 namespace duvo {
 
-void maxwell_fields_init() { trace_stand_in("maxwell_fields_init"); }
-void maxwell_bc() { trace_stand_in("maxwell_bc"); }
 void bf_fourier(int&, int MODE, int&) { trace_stand_in("bf_fourier", MODE); }
 
 }  // namespace duvo

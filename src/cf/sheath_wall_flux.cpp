@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "cf/charged.h"
+#include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex_limits.h"
 #include "workjexi1.h"

@@ -289,15 +289,22 @@ void boundary_potentials(int nmat, double t) {
   const auto set = [&](int n, double v) {
     if (n >= 1 && n <= nmat) POTRF(n) = v;
   };
+  // The voltage each powered metal holds in this step, as the full-wave
+  // drive reads it.
+  auto& vnow = kd3.VRF_NOW;
+  const auto set_metal = [&](int m, double v) {
+    vnow(m) = v;
+    set(k1.IMETMAT(m), v);
+  };
   if (i2.IRIE == 0 || i2.ITER >= N) {
     if (i2.IRIE != 0 && workcsi1.ICIR == 0) {
       for (int m = 1; m <= metals; ++m) vdc(m) = 0.0;
       for (int k = 1; k <= capacitor_count(); ++k)
         if (const int m = workjexi3.IBIASMET(k); m >= 1) vdc(m) = workjexd2.VDCBIAS(k);
       for (int m = 1; m <= metals; ++m)
-        set(k1.IMETMAT(m), i2.ICUSTOM(m) != 0 ? kd3.VMETAL(m) + vdc(m) : vdc(m) + metal_sinusoid(m, t));
+        set_metal(m, i2.ICUSTOM(m) != 0 ? kd3.VMETAL(m) + vdc(m) : vdc(m) + metal_sinusoid(m, t));
     } else if (i2.IRIE != 0) {
-      for (int m = 1; m <= metals; ++m) set(k1.IMETMAT(m), circuit_waveform(m, t) + vdc(m));
+      for (int m = 1; m <= metals; ++m) set_metal(m, circuit_waveform(m, t) + vdc(m));
     }
     if (i2.IRIE < 0) {
       const double u = kd3.TCALL > kd3.TCOILSTART ? 1.0 : 0.0;
@@ -311,7 +318,7 @@ void boundary_potentials(int nmat, double t) {
     }
     if (i2.IRIE == 0)
       for (int m = 1; m <= metals; ++m)
-        set(k1.IMETMAT(m), k1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0 ? kd3.VMETAL(m) : d1.VRFM(m));
+        set_metal(m, k1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0 ? kd3.VMETAL(m) : d1.VRFM(m));
   }
   auto& phi = workkind2.PHI;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)

@@ -369,7 +369,6 @@ struct Workkind3 {
   double DTKINSAVE{};  // DTKIN and TGUESSKIN of the options, kept over the first iteration
   double TGUESSSAVE{};
   double PELAST{};     // electron heating power of the last history record (W)
-  double DTMAXWELL{};  // step of the full-wave solver (written by the full-wave option)
   FArray<double, 1, ITDIM> TREC{};            // field-record times (ITRF + 2 entries)
   FArray<double, 1, IFRAMESDIM + 2> TFRAME{};  // movie frame times
   FArray<double, 1, ISPECDIM> DENMAXINIT{};   // largest initial density of each species
@@ -385,6 +384,7 @@ struct Workkind3 {
   PotentialArray<double> TCELLMAT{};        // temperature of each mesh cell's material (K)
   FArray<double, 1, ISPECDIM> XMOLFR{};     // global mole fraction of each species
   FArray<double, 1, 16> VMETAL{};           // waveform value of each powered metal at this step (V)
+  FArray<double, 1, 16> VRF_NOW{};          // voltage each powered metal holds in this step (V), set by bc
   // --- end of the heavy-species transport coefficients ---
   // --- Neutral update (written by nupdate) ---
   double TAUPUMPNEW{};  // pumping time constant requested by the last neutral step (s)

@@ -164,6 +164,8 @@ void check_full_wave(CheckRun& run) {
           "(/,/,5X,'***** WARNING *****',/,5X,'ITAVEK = ',I2,'. With IMAXWELL > 0, ITAVEK ',/,5X,"
           "'will be set to ITAVEK=3 for ITERATION >= IMAXWELL.',/,5X,'This is required by the solution method.',/)",
           i4.ITAVEK);
+    if (i2.ICABLES > 16)
+      run.error("(/,/,5X,'**** ERROR ****',/,5X,'ICABLES = ',I6,' > 16 which is not allowed.',/)", i2.ICABLES);
     if (i2.IRSPLIT_MAX > IRSPLITDIM_MAX)
       run.error(
           "(/,/,5X,'**** ERROR ****',/,5X,'IRSPLIT_MAX = ',I3,' > IRSPLITDIM_MAX = ',I3,/,5X,"

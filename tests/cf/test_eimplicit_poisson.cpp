@@ -105,7 +105,7 @@ TEST_F(FullWave, FaceConductivity) {
   g.FLUXRH(4, 4, 1) = 1e14;  // out of the non-plasma node
   g.FLUXZH(4, 3, 1) = -1e14;  // into (4, 3) from the non-plasma node above
   g.FLUXZH(4, 4, 1) = -1e14;  // into the non-plasma node from above
-  work_maxwelli.ICOND_FACE_R(2, 6) = 1;
+  work_maxwelli.IDIEL_FACE_R(2, 6) = 1;
   workkin2.SIGR(2, 6) = 1e12f;  // conductivity over eps0 (1/s)
   eimplicit_poisson();
   const auto& w = workpotential;
@@ -144,7 +144,7 @@ TEST_F(FullWave, CurrentsConserveCharge) {
       workglobal.FLUXZH(i, j, 1) = (i * j) % 2 == 0 ? -1e14 : 1e14;
     }
   for (auto [i, j] : {std::pair{2, 3}, {6, 5}, {3, 7}}) {
-    work_maxwelli.ICOND_FACE_R(i, j) = work_maxwelli.ICOND_FACE_Z(i, j) = 1;
+    work_maxwelli.IDIEL_FACE_R(i, j) = work_maxwelli.IDIEL_FACE_Z(i, j) = 1;
     workkin2.SIGR(i, j) = workkin2.SIGZ(i, j) = 5e11f;
   }
   const auto volume = [&](int i) { return 0.5 * (p.r_east(i) * p.r_east(i) - p.r_west(i) * p.r_west(i)) * p.h; };

@@ -622,13 +622,15 @@ const PresentCase kPresentCases[] = {
        workjexi2.ISHEATH = 1;
        workjexi2.ITHINSHEATH = 1;
        workjexi2.IMOM = 3;
+       workjexi2.ICABLES = 17;
      },
      {{"", "", "**** ERROR ****", "     IRIE = 0 and IMAXWELL > 0 which is not allowed.", ""},
       {"", "", "**** ERROR ****", "     ISHEATH > 0 and IMAXWELL > 0 which is ",
        "     not allowed. Set ISHEATH = 0 if IMAXWELL > 0.", ""},
       {"", "", "**** ERROR ****", "     IMOM =   3 and IMAXWELL =   2 which is not", "     allowed. Set IMOM <= IMAXWELL.", ""},
       {"", "", "     ***** WARNING *****", "     ITAVEK =  1. With IMAXWELL > 0, ITAVEK ",
-       "     will be set to ITAVEK=3 for ITERATION >= IMAXWELL.", "     This is required by the solution method.", ""}}},
+       "     will be set to ITAVEK=3 for ITERATION >= IMAXWELL.", "     This is required by the solution method.", ""},
+      {"", "", "     **** ERROR ****", "     ICABLES =     17 > 16 which is not allowed.", ""}}},
     {"CircuitRepetitionsBeyondTheLimit",
      [] {
        workcsi1.ICIR = 1;

@@ -1,0 +1,113 @@
+// Small meshes for the full-wave set-up, drawn as point maps: one character
+// per mesh point, rows top first, column 0 at IRMIN. '.' is plasma; a code
+// listed as powered is a powered metal, one listed as solid an unpowered
+// metal; any other code is a dielectric. The material number of code c is
+// 20 + (c - 'A'), so that numbers and list entries differ.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "jex/jex_main.h"
+#include "mesh_fixture.h"
+#include "potential_arrays.h"
+#include "work_maxwell.h"
+#include "workjexc3.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr7.h"
+#include "workkin.h"
+
+namespace duvo::test {
+
+struct PointMap {
+  std::vector<std::string> rows{};  // top first
+  std::string powered{};            // CMETAL, in order
+  std::string solid{};              // metals that are not powered
+  int irmin = 1, izmin = 1;
+  float dr = 1.0f, dz = 1.0f;
+  std::map<char, float> eps{};  // permittivity of the cells whose lower-left point has the code
+  std::map<char, float> cond{};
+};
+
+inline int code_number(char c) { return c == '.' ? 0 : 20 + (c - 'A'); }
+
+// The entry of code c in the material list (0 when absent).
+inline int entry_of(char c) {
+  for (int m = 1; m <= workjexi3.IMATS; ++m)
+    if (workjexc3.CMATSA(m) == std::string(1, c)) return m;
+  return 0;
+}
+
+// Clears the state and installs the map as the mesh the set-up reads.
+inline void install(const PointMap& p) {
+  zero_state_blocks();
+  auto& i2 = workjexi2;
+  const int ncol = static_cast<int>(p.rows[0].size()), nrow = static_cast<int>(p.rows.size());
+  i2.IRMIN = p.irmin;
+  i2.IRMAX = p.irmin + ncol - 1;
+  i2.IZMIN = p.izmin;
+  i2.IZMAX = p.izmin + nrow - 1;
+  workjexi1.IRBINS = i2.IRMAX;
+  workjexi1.IZBINS = i2.IZMAX;
+  i2.IXZ = 0;
+  i2.IRSPLIT_MAX = i2.IZSPLIT_MAX = 1;
+  i2.ITRF = 100;
+  workjexr5.RFFAC_MAX = 299.0f;
+  auto& r2 = workjexr2;
+  r2.DR = p.dr;
+  r2.DZ = p.dz;
+  for (int i = r2.RNODE.lbound(1); i <= r2.RNODE.ubound(1); ++i) r2.RNODE(i) = static_cast<float>(i - 1) * p.dr;
+  for (int j = r2.ZNODE.lbound(1); j <= r2.ZNODE.ubound(1); ++j) r2.ZNODE(j) = static_cast<float>(j - 1) * p.dz;
+  for (int i = r2.DRC.lbound(1); i <= r2.DRC.ubound(1); ++i) r2.DRC(i) = p.dr;
+  for (int j = r2.DZC.lbound(1); j <= r2.DZC.ubound(1); ++j) r2.DZC(j) = p.dz;
+  workjexr7.EPSRM.fill(1.0f);
+  for (int row = 0; row < nrow; ++row)
+    for (int col = 0; col < ncol; ++col) {
+      const char c = p.rows[row][col];
+      const int i = p.irmin + col, j = i2.IZMAX - row;
+      const bool metal = p.powered.find(c) != std::string::npos || p.solid.find(c) != std::string::npos;
+      workjexi3.IMESH(i, j) = workjexi3.IMESHM(i, j) = code_number(c);
+      workkini1.IPOTNODE(i, j) = metal ? 0 : 1;
+      workjexi1.IPLASMA(i, j) = c == '.' ? 1 : 0;
+      if (const auto e = p.eps.find(c); e != p.eps.end()) workjexr7.EPSRM(i, j) = e->second;
+      if (c != '.' && entry_of(c) == 0) {
+        const int m = ++workjexi3.IMATS;
+        workjexc3.CMATSA(m) = std::string(1, c);
+        workjexi3.IMATSA(m) = code_number(c);
+      }
+    }
+  for (const auto& [c, v] : p.cond) workjexr7.CONDMAT(code_number(c)) = v;
+  for (int m = 1; m <= 16; ++m) {
+    workjexc3.CCABLE(m) = " ";
+    workjexc3.CMURABC_TOP(m) = workjexc3.CMURABC_BOT(m) = " ";
+    workjexc3.CMURABC_LEFT(m) = workjexc3.CMURABC_RIGHT(m) = " ";
+  }
+  i2.IMETALS = static_cast<int>(p.powered.size());
+  for (int k = 1; k <= i2.IMETALS; ++k) {
+    const char c = p.powered[k - 1];
+    workjexc3.CMETAL(k) = std::string(1, c);
+    workkini1.IMETMAT(k) = entry_of(c);
+  }
+}
+
+// Sets the cables, one code each.
+inline void set_cables(const std::string& codes) {
+  workjexi2.ICABLES = static_cast<int>(codes.size());
+  for (std::size_t k = 0; k < codes.size(); ++k) workjexc3.CCABLE(static_cast<int>(k) + 1) = std::string(1, codes[k]);
+}
+
+// Sets an absorbing-boundary list from its characters (blanks kept).
+inline void set_list(FArray<FString<1>, 1, 16>& list, const std::string& codes) {
+  for (int k = 1; k <= 16; ++k)
+    list(k) = k <= static_cast<int>(codes.size()) ? std::string(1, codes[k - 1]) : std::string(" ");
+}
+
+}  // namespace duvo::test

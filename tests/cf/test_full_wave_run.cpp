@@ -1,0 +1,112 @@
+// The full-wave set-up through the program's own start-up: a deck with a
+// cable between the substrate and the wall, read by the readers, set up by
+// the kinetics set-up of iteration 1 and started by the fluid loop; its
+// products checked where the run stops, at its first field step (the coupled
+// field solve is not built yet: the built program refuses the option). Bad
+// cable input stops in the set-up, before any fluid step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "call_trace.h"
+#include "cf/full_wave.h"
+#include "run_fixture.h"
+#include "work_maxwell.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexr5.h"
+#include "workkin.h"
+
+namespace duvo::test {
+namespace {
+
+struct Snapshot {
+  bool taken = false;
+  int dir = 0, lo = 0, hi = 0, imin = 0, imax = 0;
+  double dtrf = 0.0, dtstep = 0.0, ramp = -1.0, hmax = 0.0, e1_source = -1.0;
+  float rffac = 0.0f;
+};
+Snapshot snap;
+
+// What the set-up and the start of the fields left.
+void take_snapshot() {
+  const auto& w = work_maxwelli;
+  const auto& d = work_maxwelldp1;
+  snap.taken = true;
+  snap.dir = w.ICABLE_DIR(1);
+  snap.lo = w.ICABLE_METAL_LO(1);
+  snap.hi = w.ICABLE_METAL_HI(1);
+  snap.imin = w.ICABLE_IMIN(1);
+  snap.imax = w.ICABLE_IMAX(1);
+  snap.dtrf = d.DTRF_MAXWELL;
+  snap.dtstep = workkind3.DTSTEP;
+  snap.rffac = workjexr5.RFFAC_MAX;
+  snap.ramp = d.RAMP_MAXWELL;
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
+      snap.hmax = std::max(snap.hmax, std::abs(d.HTHETA_MAXWELL(i, j)));
+      if (w.ICABLE_RSRC(i, j) == 1) snap.e1_source = std::abs(d.E1_MAXWELL(i, j));
+    }
+}
+
+// The small chamber with a cable C in the substrate row between the
+// substrate S and the wall Z; the substrate driven at 13.56 MHz.
+int run_cable_deck(const std::string& cable, std::string& error, std::string* terminal = nullptr) {
+  MeshSpec m = small_chamber();
+  m.rows[6] = "SSSSSCCCZ";
+  write_mesh(make_mesh(m));
+  Deck d = meshed_deck();
+  d.groups["DATAIN_MODULES"] = "ITERATIONS = 1, IMAXWELL = 1, IRIE = 1, IKINETICS = 1";
+  d.groups["DATAIN_CONDITIONS"] = "PRES = 0.01, TGAS = 300.0, FREQ = 13.56E6";
+  d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S', VRFM = 0.0, 100.0, FREQM = 0.0, 13.56E6";
+  d.groups["DATAIN_CONTROL"] = "ITRF = 100";
+  d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7";
+  d.groups["DATAIN_MAXWELL"] = "ICABLES = 1, CCABLE = '" + cable + "', RFFAC_MAX = 299.0";
+  write_file("jex.nam", d.text());
+  write_file("jex.dat", argon_mechanism());
+  snap = Snapshot{};
+  return run_jex_in_place(error, terminal);
+}
+
+TEST(FullWaveRun, SetUpAndStartFromADeck) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  ScratchDir dir;
+  std::string error;
+  CallTraceRecorder trace;
+  std::string terminal;
+  // The run stops at its first field step, which is not built yet.
+  ASSERT_EQ(run_cable_deck("C", error, &terminal), 1) << error << terminal;
+  ASSERT_NE(terminal.find("The potential equation of IMAXWELL > 0 needs eimplicit_fdtd_maxwell,"), std::string::npos)
+      << terminal;
+  take_snapshot();
+  // A radial cable from the substrate (metal 2) to the wall (metal 1).
+  EXPECT_EQ(snap.dir, 1);
+  EXPECT_EQ(snap.lo, 2);
+  EXPECT_EQ(snap.hi, 1);
+  EXPECT_LT(snap.imin, snap.imax);
+  // 299 steps per period raised to 300; the fluid step follows the field step.
+  EXPECT_EQ(snap.rffac, 300.0f);
+  EXPECT_NEAR(snap.dtrf, 1.0 / 13.56e6 / 300.0, 1e-20);
+  EXPECT_GT(snap.dtstep, 0.0);
+  EXPECT_LE(snap.dtstep, snap.dtrf * (1.0 + 1e-12));
+  // The start-up period spread the cable's field into the chamber; the drive
+  // then restarts from a zero ramp at fluid time 0.
+  EXPECT_GT(snap.hmax, 0.0);
+  EXPECT_EQ(snap.ramp, 0.0);
+  EXPECT_EQ(snap.e1_source, 0.0);
+  for (const auto& s : trace.stand_ins()) EXPECT_NE(s.rfind("maxwell", 0), 0u) << s;
+}
+
+TEST(FullWaveRun, UnknownCableStopsInTheSetUp) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  ScratchDir dir;
+  std::string error;
+  std::string terminal;
+  EXPECT_EQ(run_cable_deck("Q", error, &terminal), 1);
+  EXPECT_EQ(terminal.find("eimplicit_fdtd_maxwell"), std::string::npos);  // no fluid step
+  EXPECT_NE(read_file("jex.out").find("CABLE Q NAMES NO MATERIAL OF THE MESH"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace duvo::test
