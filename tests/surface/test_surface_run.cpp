@@ -74,9 +74,11 @@ TEST(SurfaceRun, StartUpBuildsThePathAndTheMechanism) {
   EXPECT_EQ(first.path, (std::vector<int>{5, 1, 3, 6, 1, 3, 7, 1, 3, 8, 1, 3}));
   EXPECT_EQ(first.nspec, 4);
   EXPECT_EQ(first.nrxn, 2);
-  // Silicon starts at 0.8 on the ring only; the sites at 1 everywhere.
+  // Silicon starts at 0.8 on the ring only, "M_" at 1 everywhere. The
+  // step's reactions give back what they take; silicon, the one site
+  // species, is normalised to the whole of the ring's sites.
   EXPECT_EQ(worksfd1.DENS_SF(1, 4), 0.0);
-  EXPECT_EQ(worksfd1.DENS_SF(3, 4), 0.8);
+  EXPECT_EQ(worksfd1.DENS_SF(3, 4), 1.0);
   EXPECT_EQ(worksfd1.DENS_SF(2, 3), 1.0);
   EXPECT_EQ(worksfi1.ISFMAT(4), 2);
   // The plasma species of the deck's mechanism.
