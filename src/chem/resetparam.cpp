@@ -141,8 +141,9 @@ void resetparam() {
     for (int s = kFirstProductSlot; s <= std::min(i1.NRXPEND(r), 10); ++s) add(s, 1.0);
   }
 
-  // The surface kinetics takes the face fluxes of the call's last step.
-  if (i2.ISURFACE_ON == 1) flux_sf_calc(4, workkind3.DTSTEP, workkind3.TAVESUM);
+  // Without the rf averaging the surface kinetics takes the face fluxes of
+  // the call's last step (with it, the fluid loop averaged them).
+  if (!avg && i2.ISURFACE_ON == 1) flux_sf_calc(4, workkind3.DTSTEP, workkind3.TAVESUM);
 }
 
 void ambipolar() {

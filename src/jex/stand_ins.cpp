@@ -50,7 +50,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"ISPUTTER", "the sputtering Monte Carlo", [] { return i2().ISPUTTER != 0; }, [] { return i2().ISPUTTER; }},
       {"IRADTRANS", "resonance-radiation transport", [] { return workjexi10.IRADTRANS != 0; },
        [] { return workjexi10.IRADTRANS; }},
-      {"ISURFACE", "the surface kinetics model", [] { return i2().ISURFACE != 0; }, [] { return i2().ISURFACE; }},
       {"ISURF", "the surface-cell Monte Carlo", [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
       {"IMAXWELL", "the full-wave Maxwell solver", [] { return i2().IMAXWELL > 0; }, [] { return i2().IMAXWELL; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field

@@ -56,16 +56,9 @@ void electron_flux() {
   const auto& fr = workjexr1.EFLUXR;
   const auto& fz = workjexr1.EFLUXZ;
   for (int p = 1; p <= path_point_count(); ++p) {
-    const int i = sf.IPATH_R(p), j = sf.IPATH_Z(p);
-    float f = 0.0f;
-    switch (sf.IDIREC(p)) {
-      case 1: f = fr(i, j); break;
-      case 2: f = fr(i - 1, j); break;
-      case 3: f = fz(i, j); break;
-      case 4: f = fz(i, j - 1); break;
-      default: break;
-    }
-    worksfd1.FLUX_SF(p, e) = static_cast<double>(std::fabs(f));
+    const PathFace f = path_face(p);
+    const float flux = f.axis == 1 ? fr(f.fi, f.fj) : f.axis == 2 ? fz(f.fi, f.fj) : 0.0f;
+    worksfd1.FLUX_SF(p, e) = static_cast<double>(std::fabs(flux));
   }
 }
 
@@ -85,8 +78,11 @@ void sheath_energies() {
   const int nspec = species_count();
   std::span<double> eion(&sd.EION_SF(1), static_cast<std::size_t>(ISPECDIM));
   for (int p = 1; p <= path_point_count(); ++p) {
+    // The walk starts at the face's wall vertex; the results belong to the
+    // point's cell.
     const int i = sf.IPATH_R(p), j = sf.IPATH_Z(p);
-    vsheathsub(i, j, sf.IDIREC(p), sd.VSHEATH_SF(i, j), sd.SHTHICK_SF(i, j), eion);
+    const PathFace f = path_face(p);
+    vsheathsub(f.wi, f.wj, sf.IDIREC(p), sd.VSHEATH_SF(i, j), sd.SHTHICK_SF(i, j), eion);
     for (int n = 1; n <= nspec; ++n) sd.EIONCELL_SF(i, j, n) = sd.EION_SF(n);
   }
 }

@@ -41,11 +41,16 @@ void diag_tec();
 // averages over TAVESUM, 4 takes the face fluxes of the last step.
 void flux_sf_calc(int MODE, double DTSTEP, double TAVESUM);
 
-// The face of path point n: the plasma cell (i, j) in front of it, the face
-// (fi, fj) of the fluid module's radial (axis 1) or axial (axis 2) face
-// fluxes, the face area and the cell width across the face.
+// The face of path point n in the vertex mesh of the fluid module. The point
+// is a face of the solid cell (IPATH_R, IPATH_Z), which spans the vertices
+// i..i+1 and j..j+1: its wall vertex (wi, wj) is the lower-index end of
+// that face, the gas vertex (gi, gj) the next vertex into the plasma, and
+// the fluid module's wall flux of the face is its radial (axis 1) or axial
+// (axis 2) face flux at (fi, fj), between the wall and the gas vertex; with
+// the face area and the cell width across the face.
 struct PathFace {
-  int i, j;
+  int wi, wj;
+  int gi, gj;
   int fi, fj;
   int axis;
   float area;

@@ -225,7 +225,10 @@ void diag_tec() {
     if (has_block(s)) block([&](int p) { return sd.DENS_SF(p, s); });
   block([&](int p) { return sd.SURFRATE(p); });
   if (sf.IPOLYDEPO > 0) block([&](int p) { return sd.POLYDEPO(p); });
-  block([&](int p) { return static_cast<double>(workjexr1.POTEN(sf.IPATH_R(p), sf.IPATH_Z(p))); });
+  block([&](int p) {
+    const PathFace f = path_face(p);
+    return static_cast<double>(workjexr1.POTEN(f.wi, f.wj));
+  });
   block([&](int p) { return sd.VSHEATH_SF(sf.IPATH_R(p), sf.IPATH_Z(p)); });
   block([&](int p) { return static_cast<double>(sf.IDIREC(p)); });
   block([&](int p) { return static_cast<double>(sf.ISFMAT(p)); });

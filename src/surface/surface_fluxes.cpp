@@ -24,11 +24,11 @@ PathFace path_face(int n) {
   const Workjexr2& r2 = workjexr2;
   const int I = sf.IPATH_R(n), J = sf.IPATH_Z(n);
   switch (sf.IDIREC(n)) {
-    case 1: return {I + 1, J, I, J, 1, r2.AREAR(I, J), r2.DR};
-    case 2: return {I - 1, J, I - 1, J, 1, r2.AREAR(I - 1, J), r2.DR};
-    case 3: return {I, J + 1, I, J, 2, r2.AREAZ(I, J), r2.DZ};
-    case 4: return {I, J - 1, I, J - 1, 2, r2.AREAZ(I, J - 1), r2.DZ};
-    default: return {I, J, I, J, 0, 0.0f, 0.0f};
+    case 1: return {I + 1, J, I + 2, J, I + 1, J, 1, r2.AREARP(I + 1, J), r2.DR};
+    case 2: return {I, J, I - 1, J, I - 1, J, 1, r2.AREARP(I - 1, J), r2.DR};
+    case 3: return {I, J + 1, I, J + 2, I, J + 1, 2, r2.AREAZ(I, J + 1), r2.DZ};
+    case 4: return {I, J, I, J - 1, I, J - 1, 2, r2.AREAZ(I, J - 1), r2.DZ};
+    default: return {I, J, I, J, I, J, 0, 0.0f, 0.0f};
   }
 }
 
@@ -132,7 +132,7 @@ void photon_sources_surface(int MODE) {
     for (int i = 1; i <= np; ++i) {
       const PathFace f = path_face(i);
       if (f.width <= 0.0f) continue;
-      for (int k = 1; k <= nspec; ++k) src(f.i, f.j, k) += sd.PHOTSRC_SF(i, k) / static_cast<double>(f.width);
+      for (int k = 1; k <= nspec; ++k) src(f.gi, f.gj, k) += sd.PHOTSRC_SF(i, k) / static_cast<double>(f.width);
     }
   }
 }

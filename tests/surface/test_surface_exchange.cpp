@@ -48,10 +48,11 @@ SurfaceFile photon_mechanism() {
 TEST(SurfaceExchange, FluxesOfTheFluidCallInItsFourModes) {
   ScratchDir dir;
   setup(SurfaceFile{});
-  // Point 2 is the top face of cell (2, 1): the axial face fluxes of that
-  // cell, whatever their sign.
+  // Point 2 is the top face of cell (2, 1), which lies on vertex row 2: the
+  // fluid module's axial wall fluxes from that row into the plasma, whatever
+  // their sign.
   ASSERT_EQ(worksfi1.IDIREC(2), 3);
-  const int I = worksfi1.IPATH_R(2), J = worksfi1.IPATH_Z(2);
+  const int I = worksfi1.IPATH_R(2), J = worksfi1.IPATH_Z(2) + 1;
   workfluidcircuit.FLUXZ(I, J, 2) = -3.0e15;
   workkinneutral.FLUXZTH(I, J, 2) = 1.0e15;
   flux_sf_calc(4, 0.0, 0.0);
@@ -77,7 +78,7 @@ TEST(SurfaceExchange, PhotonFluxesAndTheSpeciesTheyRelease) {
   const int nspec = workjexi4.ISNUM;
   ASSERT_EQ(worksfi1.IPHOTON_RX(1), nspec + 1);
   for (int n = 1; n <= 5; ++n) {
-    workjexr2.AREAZ(worksfi1.IPATH_R(n), worksfi1.IPATH_Z(n)) = 2.0f;
+    workjexr2.AREAZ(worksfi1.IPATH_R(n), worksfi1.IPATH_Z(n) + 1) = 2.0f;
     worksfd1.PHOTFLUX_SF(n, 1) = 8.0e16;
     worksfd1.FLUX_SF(n, nspec + 1) = 7.0;
   }
@@ -100,10 +101,12 @@ TEST(SurfaceExchange, PhotonFluxesAndTheSpeciesTheyRelease) {
   EXPECT_DOUBLE_EQ(worksfd1.RXRATE_SF(1, 1), rate);
   EXPECT_DOUBLE_EQ(worksfd1.PHOTSRC_SF(1, 1), rate);
   EXPECT_EQ(worksfd1.PHOTSRC_SF(1, 2), 0.0);
+  // Cell (1, 1) has its top face on vertex row 2; the first gas vertex
+  // above it is row 3.
   const int I = worksfi1.IPATH_R(1), J = worksfi1.IPATH_Z(1);
-  workglobal.SRC(I, J + 1, 1) = 5.0;
+  workglobal.SRC(I, J + 2, 1) = 5.0;
   photon_sources_surface(2);
-  EXPECT_DOUBLE_EQ(workglobal.SRC(I, J + 1, 1), 5.0 + rate / 0.25);
+  EXPECT_DOUBLE_EQ(workglobal.SRC(I, J + 2, 1), 5.0 + rate / 0.25);
   // A photon reaction whose photon has no flux column has no rate.
   worksfi1.IPHOTON_RX(1) = 0;
   photon_sources_surface(1);

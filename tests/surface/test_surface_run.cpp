@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "call_trace.h"
+#include "potential_arrays.h"
 #include "run_fixture.h"
+#include "surface/surface.h"
+#include "workjexc3.h"
+#include "workjexi3.h"
+#include "workjexr6.h"
+#include "workkin.h"
 #include "worksf.h"
 
 namespace duvo::test {
@@ -140,6 +147,98 @@ TEST(SurfaceRun, BadInputStopsTheStartWithoutAReport) {
     }
     EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "run_iterations"), 0);
   }
+}
+
+// The argon example with a surface mechanism on its wafer: metastable argon
+// is quenched back to ground-state argon on half of its hits there (on every
+// hit elsewhere). The whole program runs the surface step in every
+// iteration but the last, calls no stand-in, hands the sticking back to the
+// wall table that the fluid module's next call applies, and writes the
+// profiles file that VTK's Tecplot reader opens.
+TEST(SurfaceRun, ArgonExampleRunsWithTheSurfaceKineticsOnItsWafer) {
+  ScratchDir dir;
+  prepare_example();
+  if (HasFatalFailure()) return;
+  set_deck_option("ITERATIONS", "3, ISURFACE = 1");
+  set_deck_option("ITECPLOT", "1");
+  shorten_fluid_calls();
+  if (HasFatalFailure()) return;
+  write_file("jex_surface.dat",
+             "Metastable argon on the wafer\n"
+             " &DATAIN_DIAGNOSTICS IDIAG = 2, CDIAG = 'W', 'F' /\n"
+             " &DATAIN_SURFACE ISURFMATS = 1, CSURFMAT = 'W', TINTERVAL = 1.0E-3, ISTEP = 100 /\n"
+             "$INIT_SF\nW wafer\nSI:1.0;\n#\n$END_INIT\n"
+             "$START_CHEM\nAR:G ; 0.0 !\nAR*:G ; 0.0 !\nSI:S ; 1.0 !\n*\n"
+             "AR* + SI > AR + SI : 0.5 0.0 0.0 1.0 ; 0 !\n$END_CHEM\n");
+  std::string error;
+  CallTraceRecorder trace;
+  ASSERT_EQ(run_jex_in_place(error), 0) << error;
+  std::string stand_ins;
+  for (const auto& s : trace.stand_ins()) stand_ins += s + " ";
+  EXPECT_TRUE(trace.stand_ins().empty()) << stand_ins;
+  // Each kinetics call with the surface step clears the fluxes at the start
+  // of its fluid call and, outside the rf averaging, takes those of the last
+  // step at its end; the last iteration has no surface step.
+  std::vector<std::string> steps;
+  for (const auto& c : trace.calls())
+    if (c.starts_with("flux_sf_calc") || c == "rerate_sf" || c == "diag_tec" || c.starts_with("iteration"))
+      steps.push_back(c);
+  const std::vector<std::string> expected{"iteration 1", "flux_sf_calc(1)", "flux_sf_calc(4)", "rerate_sf",
+                                          "diag_tec",    "iteration 2",     "flux_sf_calc(1)", "flux_sf_calc(4)",
+                                          "rerate_sf",   "diag_tec",        "iteration 3",     "diag_tec"};
+  EXPECT_EQ(steps, expected);
+
+  // The wall table of the wafer: AR* sticks on half its hits and comes back
+  // as AR for that half; other materials keep the mechanism's values.
+  int wafer = 0, ring = 0;
+  for (int m = 1; m <= workjexi3.IMATS; ++m) {
+    if (workjexc3.CMATSA(m) == "W") wafer = m;
+    if (workjexc3.CMATSA(m) == "F") ring = m;
+  }
+  ASSERT_GT(wafer, 0);
+  ASSERT_GT(ring, 0);
+  const int arm = 2;
+  EXPECT_EQ(workjexr6.STICK(arm, wafer), 0.5f);
+  EXPECT_EQ(workjexr6.FRACRET(arm, wafer, 1), 0.5f);
+  EXPECT_EQ(workjexr6.STICK(arm, ring), 1.0f);
+  // The fluid module's last call took it: the AR* flux into the wafer is half
+  // of what strikes it, into the ring all of it.
+  auto taken = [&](int p) {
+    const PathFace f = path_face(p);
+    return workfluidcircuit.FLUXZ(f.fi, f.fj, arm) / workglobal.FLUXZW(f.fi, f.fj, arm);
+  };
+  int on_wafer = 0;
+  for (int p = 1; p <= worksfi1.NPATH_SF; ++p) {
+    if (workjexi3.IMESHM(worksfi1.IPATH_R(p), worksfi1.IPATH_Z(p)) != workjexi3.IMATSA(wafer)) continue;
+    ASSERT_EQ(worksfi1.IDIREC(p), 3);
+    EXPECT_NEAR(taken(p), 0.5, 1e-6) << p;
+    ++on_wafer;
+  }
+  EXPECT_EQ(on_wafer, 15);
+  // The ring's top faces, from the fluid module's own list of them.
+  const int ring_faces = workjexi3.IPATHLOCS(ring, 3);
+  ASSERT_GT(ring_faces, 0);
+  for (int l = 1; l <= ring_faces; ++l) {
+    const int i = workjexi3.IPFLUX(l, 1, ring, 3), j = workjexi3.IPFLUX(l, 2, ring, 3);
+    EXPECT_NEAR(workfluidcircuit.FLUXZ(i, j, arm) / workglobal.FLUXZW(i, j, arm), 1.0, 1e-6) << l;
+  }
+  EXPECT_NE(read_file("jex.out").find("RESULTS OF SURFACE KINETICS MODULE:"), std::string::npos);
+
+  // The profiles file: VTK's reader finds its variables, in order, and the
+  // zone of the last iteration (rewritten by each call). Its one coordinate
+  // along the path gives the reader no points, as with the 1-D result file.
+  const std::string cmd = std::string("/usr/bin/python3 ") + DUVO_SOURCE_DIR +
+                          "/tools/tecplot_vtk_summary.py TECPLOT_SURFACE.PDT > vtk.txt 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "python3-vtk9 is installed by scripts/deps.sh";
+  const std::string vtk = read_file("vtk.txt");
+  std::size_t at = 0;
+  for (std::string name : {"L [CM]", "F-AR", "F-AR*", "F-AR+", "F-E", "SF-SI", "SURFRATE", "POT-SF", "VDROP-SF",
+                           "IDIREC", "ISFMAT"}) {
+    name.resize(name.starts_with("SF-") ? 13 : name.starts_with("F-") ? 12 : name.starts_with("L ") ? 6 : 10, ' ');
+    at = vtk.find("VAR " + name + "\n", at);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << vtk;
+  }
+  EXPECT_NE(vtk.find("TITLE ITER=   3\n"), std::string::npos) << vtk;
 }
 
 }  // namespace
