@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,14 @@ struct SurfaceRun {
 
 // The small chamber with `surface` as jex_surface.dat and ISURFACE = -1 (one
 // surface step after the set-up, then the end of the run).
-SurfaceRun run_surface_deck(const std::string& surface) {
+SurfaceRun run_surface_deck(const std::string& surface, const std::map<std::string, std::string>& files = {}) {
   // Each run starts in an empty directory, as a user's fresh run does.
   for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e.path());
   Deck d = meshed_deck();
   d.groups["DATAIN_MODULES"] = "ISURFACE = -1, ITERATIONS = 4";
   write_small_run(d);
   if (!surface.empty()) write_file("jex_surface.dat", surface);
+  for (const auto& [name, text] : files) write_file(name, text);
   CallTraceRecorder trace;
   SurfaceRun r;
   r.status = run_jex_in_place(r.error, &r.terminal);
@@ -122,9 +124,13 @@ TEST(SurfaceRun, BadInputStopsTheStartWithoutAReport) {
   struct Case {
     const char* what;
     std::string file;
-    std::string error;   // the error's text, when the stop carries one
+    std::string error;   // the error's text (or the terminal's), when the stop carries one
     std::string report;  // empty: the start is refused and leaves no report; else a line of it
+    std::map<std::string, std::string> files = {};  // beside the deck
   };
+  const std::string restart_2 = replaced("CDIAG = 'S', 'F'", "CDIAG = 'S', 'F', IRESTART_SF = 2");
+  // One record of one value where the path of four points needs 32 bytes.
+  const std::string short_record("\x08\0\0\0\0\0\0\0\0\0\0\0\x08\0\0\0", 16);
   const std::vector<Case> cases = {
       {"no jex_surface.dat", "", "jex_surface.dat", ""},
       {"an unknown key", replaced("ISTEP = 100", "ISTEPS = 100"), "ISTEPS", ""},
@@ -134,18 +140,73 @@ TEST(SurfaceRun, BadInputStopsTheStartWithoutAReport) {
       {"no polymer for special number 195", replaced("0.1 0.0 0.0 1.0 ; 0 !", "0.1 0.0 0.0 1.0 ; 195 !"), "",
        "     BUT THERE IS NO POLYMER SPECIES ***"},
       {"a path material that is not in the mesh", replaced("CDIAG = 'S', 'F'", "CDIAG = 'S', 'Q'"), "", ""},
+      // The surface restart file to be read is checked before the first
+      // iteration, against this run's path and mechanism.
+      {"no surface_old.res", restart_2, "surface_old.res: IRESTART_SF = 2 in jex_surface.dat reads", ""},
+      {"a surface_old.res of another path", restart_2,
+       "surface_old.res: record 1 (density of AR) holds 8 bytes; this run's path of 4 points needs 32", "",
+       {{"surface_old.res", short_record}}},
+      // The profiles file that the surface step creates is already there.
+      {"a leftover profiles file", good, "TECPLOT_SURFACE.PDT  (surface kinetics profiles)", "",
+       {{"TECPLOT_SURFACE.PDT", "old\n"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const SurfaceRun r = run_surface_deck(c.file);
+    const SurfaceRun r = run_surface_deck(c.file, c.files);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_NE((r.error + r.terminal).find(c.error), std::string::npos) << r.error << r.terminal;
     if (c.report.empty()) {
       EXPECT_FALSE(r.report_made) << "a refused start leaves no report";
     } else {
       EXPECT_NE(r.report.find(c.report), std::string::npos) << r.report;
     }
     EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "run_iterations"), 0);
+  }
+}
+
+// Metastable argon adsorbed on the wafer's sites and desorbed again as
+// ground-state argon: a coverage that changes from step to step.
+std::string adsorbing_wafer(const std::string& restart = "") {
+  return "Metastable argon adsorbed on the wafer\n"
+         " &DATAIN_DIAGNOSTICS IDIAG = 2, CDIAG = 'W', 'F'" + restart + " /\n"
+         " &DATAIN_SURFACE ISURFMATS = 1, CSURFMAT = 'W', TINTERVAL = 1.0E-3, ISTEP = 100,\n"
+         "    XRELAXATION_FREQ = 100.0 /\n"
+         "$INIT_SF\nW wafer\nSI:1.0;\n#\n$END_INIT\n"
+         "$START_CHEM\nAR:G ; 0.0 !\nAR*:G ; 0.0 !\nSI:S ; 1.0 !\nARS:S ; 1.0 !\n*\n"
+         "AR* + SI > ARS : 0.5 0.0 0.0 1.0 ; 0 !\nARS > AR + SI : 1.0 0.0 0.0 1.0 ; 203 !\n$END_CHEM\n";
+}
+
+// The wafer's coverage after a short run of the example with `iterations`
+// (and the run restart file `restart` when given); the run's jex1.res.
+std::vector<double> wafer_coverage(const std::string& iterations, const std::string& restart, std::string& written) {
+  std::vector<double> theta;
+  ScratchDir dir;
+  prepare_example();
+  set_deck_option("ITERATIONS", iterations + ", ISURFACE = 1");
+  shorten_fluid_calls();
+  write_file("jex_surface.dat", adsorbing_wafer());
+  if (!restart.empty()) write_file("restart.file", restart);
+  std::string error;
+  EXPECT_EQ(run_jex_in_place(error), 0) << error;
+  for (int p = 1; p <= worksfi1.NPATH_SF; ++p) theta.push_back(worksfd1.DENS_SF(p, 4));
+  written = std::filesystem::exists("jex1.res") ? read_file("jex1.res") : "";
+  return theta;
+}
+
+// A run continued from the run restart file of a saved run starts from the
+// saved surface coverage, not from the one its own first step gave.
+TEST(SurfaceRun, RestartedRunContinuesWithTheSavedCoverage) {
+  std::string restart, unused;
+  const std::vector<double> saved = wafer_coverage("3", "", restart);
+  ASSERT_FALSE(restart.empty());
+  const std::vector<double> fresh = wafer_coverage("2", "", unused);
+  const std::vector<double> continued = wafer_coverage("2, IRESTART = 1", restart, unused);
+  ASSERT_EQ(saved.size(), 15u);
+  ASSERT_EQ(continued.size(), saved.size());
+  for (std::size_t p = 0; p < saved.size(); ++p) {
+    EXPECT_GT(saved[p], 0.0);
+    EXPECT_EQ(continued[p], saved[p]) << p;
+    EXPECT_NE(fresh[p], saved[p]) << "the saved coverage must differ from a first step's for the test to tell";
   }
 }
 
