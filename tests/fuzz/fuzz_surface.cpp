@@ -2,32 +2,13 @@
 // path they select on a fixed small mesh, the initial densities and the
 // surface mechanism, read by the set-up as a run does, then the roles pass of
 // the first surface step, on the chamber of surface_chamber.h.
-#include <string>
-
 #include "fuzz_harness.h"
 #include "surface_chamber.h"
-#include "surface/surface.h"
-#include "workjexi2.h"
-#include "common/units.h"
-
-namespace {
-
-void set_up_surface() {
-  using namespace duvo;
-  fuzz::set_up_surface_chamber();
-  open_unit(kReportUnit, "jex.out", FileStatus::New);
-  diag_path();
-  read_sf();
-  int unit = kReportUnit;
-  surf_find_species(unit);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = (duvo::fuzz::prepare({}), true);
   (void)ready;
   duvo::fuzz::write_input("jex_surface.dat", data, size);
-  duvo::fuzz::run_reader(set_up_surface);
+  duvo::fuzz::run_reader(duvo::fuzz::set_up_surface);
   return 0;
 }

@@ -2,7 +2,6 @@
 // IRESTART_SF = 2 reads it: checked at the start against the path and
 // mechanism of the fixed jex_surface.dat on the chamber of surface_chamber.h,
 // then read by the first surface step.
-#include "common/units.h"
 #include "fuzz_harness.h"
 #include "surface/surface.h"
 #include "surface_chamber.h"
@@ -12,12 +11,7 @@ namespace {
 
 void read_restart() {
   using namespace duvo;
-  fuzz::set_up_surface_chamber();
-  open_unit(kReportUnit, "jex.out", FileStatus::New);
-  diag_path();
-  read_sf();
-  int unit = kReportUnit;
-  surf_find_species(unit);
+  fuzz::set_up_surface();
   worksfi1.IRESTART_SF = 2;
   check_surface_restart_file();
   surf_restart(2);

@@ -1,10 +1,13 @@
 // The fuzzing chamber of the surface kinetics drivers: a mesh of 8 x 5 cells
 // with a floor of substrate S and focus ring F under the plasma, a wall Z on
-// the right and a window D on top, and argon's plasma species (AR, AR^, E).
+// the right and a window D on top, and argon's plasma species (AR, AR^, E);
+// and the set-up of the module on it from jex_surface.dat.
 #pragma once
 
 #include <string>
 
+#include "common/units.h"
+#include "surface/surface.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexi1.h"
@@ -40,6 +43,17 @@ inline void set_up_surface_chamber() {
     workjexc1.SPNAME(k) = names[k - 1];
     workjexi1.ICHARGE(k) = charges[k - 1];
   }
+}
+
+// The set-up as a run does it (report open), then the roles pass of the
+// first surface step.
+inline void set_up_surface() {
+  set_up_surface_chamber();
+  open_unit(kReportUnit, "jex.out", FileStatus::New);
+  diag_path();
+  read_sf();
+  int unit = kReportUnit;
+  surf_find_species(unit);
 }
 
 }  // namespace duvo::fuzz
