@@ -55,7 +55,8 @@ SurfaceFile langmuir(double p, double nu, double interval) {
               ", XRELAXATION_FREQ = " + std::to_string(nu);
   f.init = {"W", "SI:1.0;", "#"};
   f.species = {"AR:G ; 0.0 !", "SI:S ; 1.0 !", "ARS:S ; 1.0 !"};
-  f.reactions = {"AR + SI > ARS : " + std::to_string(p) + " 0.0 0.0 1.0 ; 0 !", "ARS > AR + SI : 1.0 0.0 0.0 1.0 ; 203 !"};
+  f.reactions = {"AR + SI > ARS : " + std::to_string(p) + " 0.0 0.0 1.0 ; 0 !",
+                 "ARS > AR + SI : 1.0 0.0 0.0 1.0 ; 203 !"};
   return f;
 }
 

@@ -210,6 +210,36 @@ TEST(SurfaceRun, RestartedRunContinuesWithTheSavedCoverage) {
   }
 }
 
+// In the rf-bias mode the fluid call averages the surface fluxes over its
+// window (the last rf period): modes 1, 2 at every step of the window, 3 at
+// the end, and no mode 4.
+TEST(SurfaceRun, RfBiasedCallAveragesTheSurfaceFluxes) {
+  ScratchDir dir;
+  prepare_example();
+  if (HasFatalFailure()) return;
+  set_deck_option("ITERATIONS", "2, ISURFACE = 1, IRIE = 1");
+  set_deck_option("DTPOS", "1.4749262536873156E-7");
+  if (HasFatalFailure()) return;
+  write_file("jex_surface.dat", adsorbing_wafer());
+  std::string error;
+  CallTraceRecorder trace;
+  ASSERT_EQ(run_jex_in_place(error), 0) << error;
+  EXPECT_TRUE(trace.stand_ins().empty());
+  std::vector<std::string> steps;
+  int averaged = 0;
+  for (const auto& c : trace.calls()) {
+    if (c == "flux_sf_calc(2)") {
+      if (averaged++ == 0) steps.push_back(c);
+    } else if (c.starts_with("flux_sf_calc") || c == "rerate_sf") {
+      steps.push_back(c);
+    }
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"flux_sf_calc(1)", "flux_sf_calc(2)", "flux_sf_calc(3)", "rerate_sf"}));
+  EXPECT_GT(averaged, 1);
+  // The averages of a flux that reaches every wafer point.
+  for (int p = 1; p <= worksfi1.NPATH_SF; ++p) EXPECT_GT(worksfd1.FLUX_SF(p, 2), 0.0) << p;
+}
+
 // The argon example with a surface mechanism on its wafer: metastable argon
 // is quenched back to ground-state argon on half of its hits there (on every
 // hit elsewhere). The whole program runs the surface step in every
