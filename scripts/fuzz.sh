@@ -6,9 +6,9 @@
 #   scripts/fuzz.sh [-t SECONDS | -n INPUTS] [-j PARALLEL] [reader ...]
 #
 # readers: deck (jex.nam), mechanism (jex.dat), meshfile (zoneplan.out),
-# map (zoneplan.dat), surface (jex_surface.dat), surf (surf.dat), surfpdt
-# (surf.pdt); all seven when none is
-# named. Each reader runs for SECONDS (default 30) or for INPUTS inputs,
+# map (zoneplan.dat), surface (jex_surface.dat), surface_restart
+# (surface_old.res), surf (surf.dat), surfpdt (surf.pdt); all eight when
+# none is named. Each reader runs for SECONDS (default 30) or for INPUTS inputs,
 # PARALLEL readers at a time (default 1), starting from its seeds (tests/fuzz/seeds/<reader>.list) and
 # from the corpus that earlier runs kept in $DUVO_FUZZ_CORPUS/<reader>
 # (default $DUVO_FUZZ_OUT/fuzz-corpus, DUVO_FUZZ_OUT default build). A crash,
@@ -33,7 +33,7 @@ while getopts "t:n:j:" opt; do
 done
 shift $((OPTIND - 1))
 readers=("$@")
-((${#readers[@]})) || readers=(deck mechanism meshfile map surface surf surfpdt)
+((${#readers[@]})) || readers=(deck mechanism meshfile map surface surface_restart surf surfpdt)
 
 # DUVO_FUZZ_BIN: a folder of drivers built earlier (a long run goes on from
 # a copy while the tree is rebuilt); otherwise the drivers of the checked

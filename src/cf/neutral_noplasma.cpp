@@ -10,6 +10,7 @@
 #include "cf/temperature_step.h"
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"
+#include "surface/surface.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjexd1.h"
@@ -85,24 +86,11 @@ double calcdt_ineutral_noplasma(double TNP, double T, int NC) {
 }
 
 void flux_sf_calc_neutral(double TFAC) {
-  const Workkinneutral& w = workkinneutral;
-  const auto& fr = workfluidcircuit.FLUXR;
-  const auto& fz = workfluidcircuit.FLUXZ;
-  const Worksfi1& sf = worksfi1;
-  const int sites = std::clamp(sf.NPATH_SF, 0, IPATHDIM);
   const int nspec = species_count();
-  for (int n = 1; n <= sites; ++n) {
-    const int I = sf.IPATH_R(n), J = sf.IPATH_Z(n);
-    for (int k = 1; k <= nspec; ++k) {
-      if (workjexi1.ICHARGE(k) != 0) continue;
-      switch (sf.IDIREC(n)) {
-        case 1: worksfd1.FLUX_SF(n, k) = TFAC * (std::fabs(fr(I, J, k)) + std::fabs(w.FLUXRTH(I, J, k))); break;
-        case 2: worksfd1.FLUX_SF(n, k) = TFAC * (std::fabs(fr(I - 1, J, k)) + std::fabs(w.FLUXRTH(I - 1, J, k))); break;
-        case 3: worksfd1.FLUX_SF(n, k) = TFAC * (std::fabs(fz(I, J, k)) + std::fabs(w.FLUXZTH(I, J, k))); break;
-        case 4: worksfd1.FLUX_SF(n, k) = TFAC * (std::fabs(fz(I, J - 1, k)) + std::fabs(w.FLUXZTH(I, J - 1, k))); break;
-        default: break;
-      }
-    }
+  for (int n = 1; n <= path_point_count(); ++n) {
+    const PathFace f = path_face(n);
+    for (int k = 1; k <= nspec; ++k)
+      if (workjexi1.ICHARGE(k) == 0 && f.axis != 0) worksfd1.FLUX_SF(n, k) = TFAC * path_face_flux(f, k);
   }
 }
 
@@ -216,7 +204,7 @@ void neutral_noplasma() {
   if (averaged_electron_temperature())
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) workjexd1.TEFL(i, j) = static_cast<double>(kept_tel(i, j));
-  if (w.ISURFACT != 0) flux_sf_calc_neutral(TA);
+  if (workjexi2.ISURFACE_ON != 0) flux_sf_calc_neutral(TA);
 }
 
 }  // namespace duvo

@@ -15,6 +15,7 @@
 #include "common/test_seams.h"
 #include "chem/aerosol_subs.h"
 #include "services/mesh_lookup.h"
+#include "surface/photon_sources_surface.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjex_limits.h"
@@ -23,6 +24,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workjexi10.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
@@ -484,6 +486,8 @@ void ratesub() {
   const int dust = i2.IDUSTSP;
   if (dust >= 1 && dust <= z.ns) prescribed_dust_density(z, dust);
   if (std::abs(i2.ICOILPULSE) * i2.ITARSEL > 0) pulsed_coil_afterglow(z);
+  // Species that photon-driven surface reactions give back to the gas.
+  if (workjexi10.IRADTRANS_ACTIVE == 1) photon_sources_surface(2);
 }
 
 }  // namespace duvo

@@ -10,6 +10,7 @@
 #include "common/test_seams.h"
 #include "chem/heavy_species.h"
 #include "services/mesh_lookup.h"
+#include "surface/surface.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjexc1.h"
@@ -141,6 +142,10 @@ void resetparam() {
     for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) add(s, -1.0);
     for (int s = kFirstProductSlot; s <= std::min(i1.NRXPEND(r), 10); ++s) add(s, 1.0);
   }
+
+  // Without the rf averaging the surface kinetics takes the face fluxes of
+  // the call's last step (with it, the fluid loop averaged them).
+  if (!avg && i2.ISURFACE_ON == 1) flux_sf_calc(4, workkind3.DTSTEP, workkind3.TAVESUM);
 }
 
 void ambipolar() {

@@ -522,11 +522,6 @@ struct Workkinfields {
   FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCRATE{};  // sputter rate of each location
   FArray<std::int32_t, 1, 8> ISPUTTIMED{};  // timed-sputter counters (words 1 to 8)
   FArray<float, 1, 8> SPUTTIMED{};          // timed-sputter reals
-  // --- surface kinetics ---
-  std::int32_t NSFSPEC{};   // entries of the surface kinetics module
-  std::int32_t NSFPOINT{};  // surface points
-  FArray<std::int32_t, 1, ISPECDIM> ISFSPEC{};  // species of each entry
-  FArray<double, 1, IPATHDIM, 1, ISPECDIM> SFCOVER{};  // per-entry surface array
 };
 extern Workkinfields workkinfields;
 
@@ -597,7 +592,6 @@ extern Workkinkept workkinkept;
 struct Workkinneutral {
   // --- Fluid time loop (time totals and running sums of the averaging window) ---
   double TSIMTOT{};  // simulated fluid time (s)
-  std::int32_t ISURFACT{};  // 1 when the surface kinetics is active this iteration (kinetics driver)
   // --- Neutral momentum update (written by nmupdate and the coupled update) ---
   SpeciesNodeArray<double> DIVV{};   // velocity divergence of the cell (1/s)
   SpeciesNodeArray<double> FLUXRTH{};   // one-sided thermal flux onto each wall face (cm^-2 s^-1)

@@ -71,6 +71,7 @@ struct Worksfi1 {
   FArray<std::int32_t, 1, ISURFMATDIM> NMOVPTS_SF{};  // path points of each moving surface material
   FArray<std::int32_t, 1, ISURFMATDIM> IMOVINGSUR{};  // direction of motion, 0 fixed (key)
   FArray<std::int32_t, 1, ISPECDIM_SF> ITSPEC_SF{};   // 1 for species declared with type T
+  std::int32_t ICALL_DIAG_TEC{};                      // calls of the profiles writer so far
 };
 extern Worksfi1 worksfi1;
 

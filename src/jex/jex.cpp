@@ -147,6 +147,18 @@ void restore_schedule(const RunSchedule& s) {
   i2.IMOVIE_TEC1D = s.IMOVIE_TEC1D;
 }
 
+// Names every leftover file in one message, on the terminal only (a refused
+// start writes no file), and stops the run; nothing when there is none.
+void stop_for_leftovers(const std::vector<LeftoverFile>& found) {
+  if (found.empty()) return;
+  std::vector<std::string> lines{"", "**** ERROR ****",
+                                 "     THE WORKING DIRECTORY HOLDS FILES OF AN EARLIER RUN THAT THIS RUN CREATES NEW:"};
+  for (const LeftoverFile& f : found) lines.push_back("       " + f.file + "  (" + f.purpose + ")");
+  lines.push_back("     REMOVE OR RENAME THESE FILES AND START THE RUN AGAIN.");
+  lines.push_back("");
+  stop_with_message(Sink::TerminalOnly, lines);
+}
+
 // Every file that this run creates new and that is already in the working
 // directory, found before the run creates any file. A leftover would stop the
 // run when it gets there (and the report of an earlier run must not be
@@ -172,13 +184,16 @@ void refuse_leftovers() {
   }
   restore_schedule(deck);
   found.insert(found.end(), loop_files.begin(), loop_files.end());
-  if (found.empty()) return;
-  std::vector<std::string> lines{"", "**** ERROR ****",
-                                 "     THE WORKING DIRECTORY HOLDS FILES OF AN EARLIER RUN THAT THIS RUN CREATES NEW:"};
-  for (const LeftoverFile& f : found) lines.push_back("       " + f.file + "  (" + f.purpose + ")");
-  lines.push_back("     REMOVE OR RENAME THESE FILES AND START THE RUN AGAIN.");
-  lines.push_back("");
-  stop_with_message(Sink::TerminalOnly, lines);
+  stop_for_leftovers(found);
+}
+
+// The files of the surface kinetics module, whose options jex_surface.dat
+// gives: checked once it is read, before the run creates any file.
+void refuse_surface_leftovers() {
+  std::vector<LeftoverFile> found;
+  const int LAST = workjexi2.ISURFACE < 0 ? 0 : workjexi2.ITERATIONS;
+  for (const auto& [file, purpose] : surface_leftover_files(LAST)) found.push_back({file, purpose});
+  stop_for_leftovers(found);
 }
 
 // Until the start is accepted the report is written to a scratch file: a
@@ -263,6 +278,8 @@ void jex() {
     if (i2.ISURFACE != 0) {
       diag_path();
       read_sf();
+      refuse_surface_leftovers();
+      check_surface_restart_file();
     }
     wafer(m.TWAFER);
     if (i2.ISURF > 0) check_surf_startup();

@@ -580,24 +580,41 @@ void restart_sheath(RestartStream& io) {
 void restart_surface(RestartStream& io) {
   const Workjexi2& i2 = workjexi2;
   Workjexfields& jf = workjexfields;
-  Workkinfields& kf = workkinfields;
   const int nspec = workjexi4.ISNUM;
   using R = RestartRecord;
 
   // --- Section I: surface kinetics ---
   if (i2.ISURFACE != 0) {
-    std::array<std::int32_t, 2> sizes{kf.NSFSPEC, kf.NSFPOINT};
-    io.counts("NSFSPEC and NSFPOINT", sizes, [](std::span<const std::int32_t> v) {
-      std::string why = fits_range("NSFSPEC", v[0], 0, ISPECDIM);
-      return why.empty() ? fits_range("NSFPOINT", v[1], 0, IPATHDIM) : why;
+    // The surface densities and the fluxes of their plasma species; the
+    // counts must be this run's, whose path and mechanism read_sf built.
+    Worksfi1& sf = worksfi1;
+    std::array<std::int32_t, 2> sizes{sf.NSPEC_SF, sf.NPATH_SF};
+    const std::array<std::int32_t, 2> built = sizes;
+    io.counts("NSPEC_SF and NPATH_SF", sizes, [&built](std::span<const std::int32_t> v) {
+      std::string why = fits_range("NSPEC_SF", v[0], 0, ISPECDIM_SF);
+      if (why.empty()) why = fits_range("NPATH_SF", v[1], 0, IPATHDIM);
+      if (why.empty() && (v[0] != built[0] || v[1] != built[1]))
+        why = "holds " + std::to_string(v[0]) + " surface species on " + std::to_string(v[1]) +
+              " path points where this run's jex_surface.dat gives " + std::to_string(built[0]) + " on " +
+              std::to_string(built[1]);
+      return why;
     });
-    kf.NSFSPEC = sizes[0];
-    kf.NSFPOINT = sizes[1];
-    for (int e = 1; e <= kf.NSFSPEC; ++e) {
-      io.counts("species of a surface entry", std::span<std::int32_t>(&kf.ISFSPEC(e), 1),
-                [](std::span<const std::int32_t> v) { return fits_range("species", v[0], 1, ISPECDIM); });
-      io.record("surface array of an entry", R().run(&kf.SFCOVER(1, e), kf.NSFPOINT));
-      io.record("surface flux of a species", R().run(&worksfd1.FLUX_SF(1, kf.ISFSPEC(e)), kf.NSFPOINT));
+    const int np = sf.NPATH_SF;
+    std::vector<double> zeros;
+    for (int e = 1; e <= sf.NSPEC_SF; ++e) {
+      std::int32_t partner = sf.IPLASMA_SF(e);
+      const std::int32_t own = partner;
+      io.counts("plasma species of a surface species", std::span<std::int32_t>(&partner, 1),
+                [own](std::span<const std::int32_t> v) {
+                  return v[0] == own ? std::string()
+                                     : "holds plasma species " + std::to_string(v[0]) + " where this run has " +
+                                           std::to_string(own);
+                });
+      io.record("density of a surface species", R().run(&worksfd1.DENS_SF(1, e), np));
+      // A surface species without a plasma partner has a record of zeros.
+      zeros.assign(static_cast<std::size_t>(np), 0.0);
+      double* flux = partner > 0 ? &worksfd1.FLUX_SF(1, partner) : zeros.data();
+      io.record("flux of a surface species", R().run(flux, np));
     }
     const int nmat = workjexi3.IMATS;
     io.record("species-by-material power table", R().plane(jf.SURFPOWSM, 1, nspec, 1, nmat));

@@ -78,6 +78,9 @@ void check_keys() {
     refuse_key("TINTERVAL = " + shown(sd.TINTERVAL), "the integration interval must be a finite number above 0.");
   if (si.ISTEP <= 0)
     refuse_key("ISTEP = " + std::to_string(si.ISTEP), "the number of integration steps must be at least 1.");
+  if (si.ISTEP + si.IMOVING_EXTRA_STEP <= 0)
+    refuse_key("IMOVING_EXTRA_STEP = " + std::to_string(si.IMOVING_EXTRA_STEP),
+               "ISTEP + IMOVING_EXTRA_STEP must be at least 1 to integrate over TINTERVAL.");
 }
 
 void read_keys() {

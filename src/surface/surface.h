@@ -1,6 +1,10 @@
 // Entry routines of the surface kinetics module.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace duvo {
 
 // The input file of the surface kinetics module.
@@ -25,13 +29,56 @@ void surf_read_and_map(int& IUNIT_SF, int& IWHICH_CODE);
 // their flux columns and checks the partners of the special reactions;
 // messages go to IUNIT_SF and an error stops the run.
 void surf_find_species(int& IUNIT_SF);
-// One step of the surface kinetics (coverages, sticking, return fractions).
+// One step of the surface kinetics: sheath energies at the path points,
+// point-dependent probabilities, the restart read, the integration over
+// TINTERVAL, etch and deposition rates, the results table of the report and
+// the sticking coefficients and return fractions handed to the wall tables.
 void rerate_sf();
-// Writes the surface kinetics results along the path to its Tecplot file.
+// Writes the surface kinetics results along the path to TECPLOT_SURFACE.PDT.
 void diag_tec();
-// Surface fluxes of one fluid call: MODE 1 starts the call, 2 adds the step
-// DTSTEP inside the averaging window of length TAVESUM, 3 turns the sums into
-// averages.
+// Surface fluxes of one fluid call: MODE 1 clears them at the start of the
+// call, 2 adds the face fluxes of the step DTSTEP, 3 turns the sums into
+// averages over TAVESUM, 4 takes the face fluxes of the last step.
 void flux_sf_calc(int MODE, double DTSTEP, double TAVESUM);
+
+// The face of path point n in the vertex mesh of the fluid module. The point
+// is a face of the solid cell (IPATH_R, IPATH_Z), which spans the vertices
+// i..i+1 and j..j+1: its wall vertex (wi, wj) is the lower-index end of
+// that face, the gas vertex (gi, gj) the next vertex into the plasma, and
+// the fluid module's wall flux of the face is its radial (axis 1) or axial
+// (axis 2) face flux at (fi, fj), between the wall and the gas vertex; with
+// the face area and the cell width across the face.
+struct PathFace {
+  int wi, wj;
+  int gi, gj;
+  int fi, fj;
+  int axis;
+  float area;
+  float width;
+};
+PathFace path_face(int n);
+// |F1| + |F2| of species k on face f: the fluid flux and the one-sided wall
+// flux of the neutral step, whatever their direction.
+double path_face_flux(const PathFace& f, int k);
+// NPATH_SF within the array bounds.
+int path_point_count();
+
+// Writes (MODE 1, surface_new.res) or reads (MODE 2, surface_old.res) the
+// surface restart file; any other MODE does nothing.
+void surf_restart(int MODE);
+// Checks surface_old.res against the current path and mechanism without
+// changing the state: with IRESTART_SF 2, 3 or 4 a missing file, a missing
+// record or a record of the wrong length stops the run naming the file and
+// the record.
+void check_surface_restart_file();
+// Files the module creates new during the run (name, purpose) that are
+// already in the working directory.
+std::vector<std::pair<std::string, std::string>> surface_leftover_files(int LAST);
+
+// Turns the heavy-particle Monte Carlo tallies of one wall hit into the
+// energy-dependent reaction probabilities of its path point: a particle of
+// plasma species KPLASMA (mass MASS_AMU) with velocity VEL (cm/s) and weight
+// WEIGHT hits cell (I, J) of material code MATCODE.
+void surfrxnprobs(int I, int J, int KPLASMA, char MATCODE, float WEIGHT, const double VEL[3], float MASS_AMU);
 
 }  // namespace duvo

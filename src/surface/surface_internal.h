@@ -12,4 +12,24 @@ void check_mechanism_values();
 // the lists by incident species; the return-species listing of IDEBUG_SF = 3.
 void map_surface_mechanism();
 
+// The type letter of surface species s.
+char species_type(int s);
+
+// The rates of every surface reaction at every path point from the current
+// densities and fluxes, and the rates of change of the species in slab
+// ISTAGE of DDENS_SF, with the ion flux balance.
+void surf_rates(int ISTAGE);
+// The ion flux balance of slab ISTAGE: each ion's unconsumed flux goes to its
+// "M_" reaction, a consumption above the incident flux is scaled down.
+void renormalize_rates(int ISTAGE);
+// Integrates the surface densities over one interval TINTERVAL0.
+void surf_integrate();
+// Reaction probabilities and mean energies from the Monte Carlo tallies.
+void surfprobsum();
+// Energy-dependent probabilities of the reactions the Monte Carlo did not
+// sample, from the incident energies EIONCELL_SF.
+void surf_energy_rates();
+// Etch, deposition and polymer deposition rates along the path.
+void surf_etch_dep_rates();
+
 }  // namespace duvo

@@ -43,6 +43,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "worksf.h"
 #include "worktarsel.h"
 #include "workvok.h"
 
@@ -151,10 +152,10 @@ class Restart : public ::testing::Test {
     workjexi3.NBIASMET = 2;
     vok_store.NPUSED = 5;
     workjexi3.NBNDPT = 4;
-    workkinfields.NSFSPEC = 2;
-    workkinfields.NSFPOINT = 3;
-    workkinfields.ISFSPEC(1) = 3;
-    workkinfields.ISFSPEC(2) = 1;
+    worksfi1.NSPEC_SF = 2;
+    worksfi1.NPATH_SF = 3;
+    worksfi1.IPLASMA_SF(1) = 3;
+    worksfi1.IPLASMA_SF(2) = 1;
     workkini1.NSPUTLOC(1) = 1;
   }
 };
@@ -618,9 +619,13 @@ TEST_F(Restart, RefusesFilesThatDoNotFitTheRun) {
       {"particle count beyond the store", [] { workjexi4.IVOK = 1; },
        [] { patch_first_word("jex1.res", 136, IPARTDIM + 1); }, "record 137 (particle count): NPART = 250001"},
       {"surface entries beyond the table", [] { workjexi2.ISURFACE = 1; },
-       [] { patch_first_word("jex1.res", 136, ISPECDIM + 1); }, "record 137 (NSFSPEC and NSFPOINT): NSFSPEC = 26"},
+       [] { patch_first_word("jex1.res", 136, ISPECDIM_SF + 1); },
+       "record 137 (NSPEC_SF and NPATH_SF): NSPEC_SF = " + std::to_string(ISPECDIM_SF + 1)},
+      {"another surface path", [] { workjexi2.ISURFACE = 1; }, [] { worksfi1.NPATH_SF = 4; },
+       "record 137 (NSPEC_SF and NPATH_SF): holds 2 surface species on 3 path points where this run's"},
       {"surface species outside the table", [] { workjexi2.ISURFACE = 1; },
-       [] { patch_first_word("jex1.res", 137, 0); }, "record 138 (species of a surface entry): species = 0"},
+       [] { patch_first_word("jex1.res", 137, 0); },
+       "record 138 (plasma species of a surface species): holds plasma species 0 where this run has 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -239,8 +239,9 @@ TEST(SurfacePath, SurfaceMaterialNotInTheMeshIsWarnedAndLeftOut) {
   EXPECT_EQ(worksfi1.NPATH_SF, 4);
 }
 
-// The neutral flux of the plasma-free cycles lands on this path: the face
-// flux of each point's face, convective plus thermal, for the neutral species.
+// The neutral flux of the plasma-free cycles lands on this path: the fluid
+// module's wall flux of each point's face, convective plus thermal, for the
+// neutral species.
 TEST(SurfacePath, NeutralFluxesLandOnThePathPoints) {
   ScratchDir dir;
   const StepRun r = path_of({"W...", "W...", "WWWW"}, "IDIAG = 1, CDIAG = 'W'", "ISURFMATS = 1, CSURFMAT = 'W'");
@@ -264,8 +265,11 @@ TEST(SurfacePath, NeutralFluxesLandOnThePathPoints) {
     const PathPoint p = pts[static_cast<std::size_t>(n - 1)];
     double expected = 0.0;
     switch (p.dir) {
-      case 1: expected = std::fabs(fr(p.i, p.j, 1)) + workkinneutral.FLUXRTH(p.i, p.j, 1); break;
-      case 3: expected = std::fabs(fz(p.i, p.j, 1)) + workkinneutral.FLUXZTH(p.i, p.j, 1); break;
+      // Cell (i, j) spans the vertices i..i+1 and j..j+1: its right face
+      // lies on vertex column i+1, its top face on vertex row j+1, and the
+      // fluid's wall flux of that face runs from there to the next vertex.
+      case 1: expected = std::fabs(fr(p.i + 1, p.j, 1)) + workkinneutral.FLUXRTH(p.i + 1, p.j, 1); break;
+      case 3: expected = std::fabs(fz(p.i, p.j + 1, 1)) + workkinneutral.FLUXZTH(p.i, p.j + 1, 1); break;
       default: FAIL() << "unexpected face " << p.dir;
     }
     EXPECT_DOUBLE_EQ(worksfd1.FLUX_SF(n, 1), 0.5 * expected) << n;

@@ -253,6 +253,8 @@ TEST(SurfaceReader, BadInputStops) {
       {"XNUM = 0", with([](SurfaceFile& f) { f.surface += ", XNUM = 0.0"; }), "XNUM ="},
       {"TINTERVAL < 0", with([](SurfaceFile& f) { f.surface += ", TINTERVAL = -1.0"; }), "TINTERVAL ="},
       {"ISTEP = 0", with([](SurfaceFile& f) { f.surface += ", ISTEP = 0"; }), "ISTEP = 0"},
+      {"no integration step left", with([](SurfaceFile& f) { f.surface += ", ISTEP = 5, IMOVING_EXTRA_STEP = -5"; }),
+       "IMOVING_EXTRA_STEP = -5"},
       {"IDIAG beyond CDIAG", with([](SurfaceFile& f) { f.diagnostics = "IDIAG = 161"; }), "IDIAG = 161"},
       {"ISURFMATS beyond its table", with([](SurfaceFile& f) { f.surface = "ISURFMATS = 17"; }), "ISURFMATS = 17"},
       {"exponent 0 with a probability at EREF",
