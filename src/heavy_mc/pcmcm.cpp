@@ -15,7 +15,7 @@
 #include "heavy_mc/profiles.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"

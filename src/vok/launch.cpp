@@ -8,7 +8,7 @@
 #include "common/units.h"
 #include "state_registry.h"
 #include "vok/monte_carlo.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"

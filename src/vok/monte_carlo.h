@@ -60,6 +60,10 @@ int profile_centres(std::array<ProfileCentre, 10>& c);
 void valint2();
 // The process tables of the run.
 void crossx();
+// The cumulative energy distribution CUMEDF of every plasma cell from its
+// relaxed distribution EEDFCELL, and the bins IEEBIN at which it first
+// passes the levels 1/NEE, 2/NEE, ... (bin 1 for the first level).
+void probeed();
 // The largest total collision frequency of every energy range (COLFRANGE,
 // capped at COLFREQMAX; TAUMIN its reciprocal, 1e30 s for a range in which
 // nothing collides) and the cumulative collision probabilities CUMPROB, from

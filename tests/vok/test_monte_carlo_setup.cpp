@@ -4,6 +4,7 @@
 // control and the launch of the ensemble.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <map>
@@ -19,7 +20,7 @@
 #include "test_support.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "work_ran3.h"
 #include "workjexc1.h"
 #include "workjexfields.h"
@@ -29,6 +30,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workpcmc.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -95,6 +97,16 @@ TEST_F(MonteCarloSetup, StreamSeeds) {
   EXPECT_FLOAT_EQ(rnunf1(1), 0.7430758f);
   EXPECT_FLOAT_EQ(rnunf1(1), 0.4096325f);
   EXPECT_FLOAT_EQ(rnunf1(1), 0.6681252f);
+
+  // With thread slices the running seed goes on into slice 1, then slice 2.
+  zero_state_blocks();
+  workjexi2.ISEED = 45837;
+  workjexi2.IVOK_THREADS = 2;
+  set_random_generators();
+  EXPECT_EQ(work_ran3i.ISEEDRN(160), 48612);
+  EXPECT_EQ(work_ran3th.ISEEDRN(1, 1), 48612 + 1 + 56);
+  EXPECT_EQ(work_ran3th.ISEEDRN(160, 2), seeds.back().seed);
+  EXPECT_EQ(work_ran3th.ISEEDRN(15, 1), 0);
 }
 
 // Energy grid of two ranges: bin centres and widths, the global numbering,
@@ -421,6 +433,81 @@ TEST_F(MonteCarloSetup, PhaseFactorsHeatingAverageAndFluxRule) {
     EXPECT_EQ(got.collect, r.collect) << r.iter << " " << r.start;
     EXPECT_EQ(got.clear, r.clear) << r.iter << " " << r.start;
   }
+}
+
+// The heavy-particle wall-flux tallies of the electrons: the bulk slot
+// (MODE 2), the beam slot (MODE 1), and any other mode the slot of the call
+// before; no other slot is touched.
+TEST_F(MonteCarloSetup, HeavyParticleFluxSlotsOfTheElectrons) {
+  Workjexi2& i2 = workjexi2;
+  auto& D = workpcmc.DIST;
+  // The slots of the build: the Monte Carlo species and the sum slot after
+  // them.
+  const int bulk = IPCMCDIM + 1, beam = 1;
+  i2.IPCMC_E_INDEX = bulk;
+  i2.IPCMC_EB_INDEX = beam;
+  EXPECT_EQ(pcmc_flux_slot(), bulk);
+  auto fill = [&D](int slot) {
+    D(1, 1, 1, slot, 1) = 1.0f;
+    D(IEPCMCDIM, ITHPCMCDIM, 2, slot, IMATSTATSDIM) = 1.0f;
+  };
+  auto cleared = [&D](int slot) {
+    return D(1, 1, 1, slot, 1) == 0.0f && D(IEPCMCDIM, ITHPCMCDIM, 2, slot, IMATSTATSDIM) == 0.0f;
+  };
+  fill(bulk);
+  fill(beam);
+  fluxpcmc_zero_vok(2);
+  EXPECT_TRUE(cleared(bulk));
+  EXPECT_FALSE(cleared(beam));
+  fill(bulk);
+  fluxpcmc_zero_vok(7);
+  EXPECT_TRUE(cleared(bulk)) << "the slot of the call before";
+  EXPECT_FALSE(cleared(beam));
+  fill(bulk);
+  fluxpcmc_zero_vok(1);
+  EXPECT_TRUE(cleared(beam));
+  EXPECT_FALSE(cleared(bulk));
+  // A deck without an electron slot: nothing is cleared.
+  i2.IPCMC_E_INDEX = 0;
+  fluxpcmc_zero_vok(2);
+  EXPECT_FALSE(cleared(bulk));
+}
+
+// Quantile bins of the electron-electron model: the cumulative distribution
+// of a cell and the first bin past each level m/NEE, one level at most per
+// bin; cells outside the plasma are left alone.
+TEST_F(MonteCarloSetup, EnergyQuantilesOfACell) {
+  Workjexi2& i2 = workjexi2;
+  plain_mesh(3, 3, 2.0f, 2.0f);
+  workjexi1.IPLASMA(3, 3) = 0;
+  vokworkbi.NEBIN = 5;
+  auto& F = vokworkar1.EEDFCELL;
+  auto& c = workglobal_vok_cells;
+  // Cell (1, 1): equal shares in bins 1..4 (quartiles at 1, 2, 3, 4).
+  for (int k = 1; k <= 4; ++k) F(1, 1, k) = 2.0f;
+  // Cell (2, 1): all in bin 3.
+  F(2, 1, 3) = 7.0f;
+  F(3, 3, 1) = 1.0f;
+  i2.NEE = 4;
+  probeed();
+  for (int k = 0; k <= 5; ++k) {
+    const float expected = k == 0 ? 1.0e-30f : std::min(k, 4) / 4.0f;
+    EXPECT_FLOAT_EQ(c.CUMEDF(1, 1, k), expected) << "bin " << k;
+  }
+  for (int m = 1; m <= 4; ++m) EXPECT_EQ(c.IEEBIN(1, 1, m), m) << "level " << m;
+  EXPECT_EQ(c.IEEBIN(2, 1, 1), 1);
+  // Bin 3 crosses three levels but records one; the next bins take the
+  // levels left.
+  EXPECT_EQ(c.IEEBIN(2, 1, 2), 3);
+  EXPECT_EQ(c.IEEBIN(2, 1, 3), 4);
+  EXPECT_EQ(c.IEEBIN(2, 1, 4), 5);
+  EXPECT_EQ(c.CUMEDF(3, 3, 1), 0.0f) << "no plasma: untouched";
+  // One level: only the first bin is set.
+  c.IEEBIN(1, 1, 2) = 0;
+  i2.NEE = 1;
+  probeed();
+  EXPECT_EQ(c.IEEBIN(1, 1, 1), 1);
+  EXPECT_EQ(c.IEEBIN(1, 1, 2), 0);
 }
 
 // Weight control: the relaxation of single weights, the cap, and the total
