@@ -47,6 +47,7 @@ struct Vokworkbi {
   std::int32_t IEBBULK{};      // 1 when beam heating of the bulk electrons is active
   std::int32_t IEBFLUX{};      // switch of the beam-electron wall-flux tallies
   std::int32_t IPCMCFLUX{};    // 1 when electron fluxes for the heavy-particle Monte Carlo are collected
+  std::int32_t NSECDROP{};     // secondaries dropped in this run for want of a free slot
 };
 extern Vokworkbi vokworkbi;
 

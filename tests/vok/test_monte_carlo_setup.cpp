@@ -669,6 +669,85 @@ TEST_F(MonteCarloSetup, Launch) {
   EXPECT_EQ(st.IALIVE(501), 0);
 }
 
+// The advance of one report interval: too many lost electrons are made up
+// to IPINIT by fresh ones after the compacted ones (at the placement table's
+// points inside the plasma, at y = DEPTH / 2 in Cartesian geometry); 80 % or
+// more live ones are left as they are; the ensemble goes into the report
+// sums.
+TEST_F(MonteCarloSetup, AdvanceMakesUpTheLostElectrons) {
+  Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  plain_mesh(11, 11, 5.0f, 5.0f);
+  for (int j = 1; j <= 11; ++j)
+    for (int i = 6; i <= 11; ++i) workjexi1.IPLASMAM(i, j) = 0;
+  vokworkbr.PI = 3.1415927f;
+  vokworkbr.TWOPI = 6.2831855f;
+  Vokworkar1& ar = vokworkar1;
+  vokworkbi.NPLCELL = 121;
+  int n = 0;
+  for (int j = 1; j <= 11; ++j)
+    for (int i = 1; i <= 11; ++i) {
+      ++n;
+      ar.PLCR(n) = workjexr2.RNODE(i);
+      ar.PLCZ(n) = workjexr2.ZNODE(j);
+      ar.PLCCUM(n) = static_cast<float>(n) / 121.0f;
+    }
+  workjexr4.TE = 4.0f;
+  workjexr4.RADIUS = 5.0f;
+  workjexr4.HEIGHT = 5.0f;
+  workjexr2.DEPTH = 7.0f;
+  i2.IRANGES = 1;
+  ar.ERANGEV(1) = 1.0e30f;
+  i2.ISEED = 45837;
+  set_random_generators();
+  i2.IPINIT = 1000;
+  i2.IPARTMAX = 5000;
+  vokworkbi.IBULK = 1;
+  const double TOUT = 1.0e-7;
+  for (const int ixz : {0, 1})
+    for (const int live : {700, 800}) {
+      SCOPED_TRACE(testing::Message() << "IXZ " << ixz << ", " << live << " live");
+      i2.IXZ = ixz;
+      st.NPUSED = 1000;
+      st.NLIVE = live;
+      for (int p = 1; p <= 1000; ++p) {
+        st.IALIVE(p) = p <= live ? 1 : 0;
+        st.PART(1, p) = 1.0;
+        st.PART(5, p) = 0.0;
+        st.PART(6, p) = 2.0;
+        st.RPART(p) = 1.0f;
+        st.WPART(p) = 1.0f;
+        // Every electron has reached the interval's end: nothing moves.
+        st.TPART(p) = TOUT;
+      }
+      vokworkbi.NSAMP = 0;
+      double TDP = 0.0;
+      foeul(TDP, TOUT);
+      EXPECT_EQ(TDP, TOUT);
+      EXPECT_EQ(st.NPUSED, 1000);
+      EXPECT_EQ(vokworkbi.NSAMP, 1000 - (live == 800 ? 200 : 0));
+      for (int p = live + 1; p <= 1000; ++p) {
+        if (live == 800) {
+          ASSERT_EQ(st.IALIVE(p), 0) << "nothing injected at 80 %";
+          continue;
+        }
+        ASSERT_EQ(st.IALIVE(p), 1) << p;
+        ASSERT_NEAR(st.TPART(p), TOUT, 1.0e-20) << "the clock of the compacted electrons";
+        ASSERT_LE(st.RPART(p), 2.50001f) << "inside the plasma cells";
+        if (ixz == 1) ASSERT_EQ(st.PART(5, p), 3.5);
+      }
+    }
+  // A placement mask that refuses every cell stops the injection.
+  for (int j = 1; j <= 11; ++j)
+    for (int i = 1; i <= 11; ++i) workjexi1.IPLASMAM(i, j) = 0;
+  st.NLIVE = 0;
+  const std::string out = test::output_of_stop([] {
+    double TDP = 0.0;
+    foeul(TDP, 1.0e-7);
+  });
+  EXPECT_NE(out.find("TRYS AT FINDING A LOCATION IN FOEUL"), std::string::npos) << out;
+}
+
 // An empty placement table, or a launch mask that refuses every cell, stops
 // the run with the placement message and status 1.
 TEST_F(MonteCarloSetup, LaunchWithoutPlaceStops) {
