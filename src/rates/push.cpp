@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rates/pusher.h"
+#include "rates/random_streams.h"
 #include "state_registry.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -106,12 +107,12 @@ void inductive_field(int NPUSH, int ISTEP) {
 
 // The electrostatic field: per RF phase bin when the phase-resolved field
 // is on, else the time-averaged field of the fluid model.
-void electrostatic_field(int NPUSH, int ISTEP) {
+void electrostatic_field(int NPUSH, int ISTEP, bool pure = false) {
   const Workjexi2& i2 = workjexi2;
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const WorkglobalVokCells& c = workglobal_vok_cells;
-  const bool phased = i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER;
+  const bool phased = pure || (i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER);
   const bool averaged = !phased && i2.IKINETICS == 1 && i2.ITER > 1;
   if (!phased && !averaged) return;
   const double f = vok_real8.FREQRF, dtph = vok_real8.DTPHASE;
@@ -289,12 +290,17 @@ void sub_step(int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
       for (int k = 1; k <= 6; ++k) w.PART0(k, n) = st.PART(k, n);
       if (i2.ISTOCH != 0) w.PWES(n) = w.PWRF(n) = 0.0f;
     }
-  for (int n = 1; n <= NPUSH; ++n) cell_and_phases(n, ISTEP);
-  if (i2.ITARSEL != 0 || i2.IMICW != 0) inductive_field(NPUSH, ISTEP);
-  electrostatic_field(NPUSH, ISTEP);
-  if (ISTEP == 1)
-    for (int n = 1; n <= NPUSH; ++n) w.DTPART(n) = step_length(n, TOUT);
-  if (magnetic_field_on()) magnetic_field(NPUSH, ISTEP, CYCFAC);
+  if (i2.IRIE_PURE == 1) {
+    rates_option1(TOUT, ISTEP);
+  } else {
+    for (int n = 1; n <= NPUSH; ++n) cell_and_phases(n, ISTEP);
+    if (i2.ITARSEL != 0 || i2.IMICW != 0) inductive_field(NPUSH, ISTEP);
+    electrostatic_field(NPUSH, ISTEP);
+    if (ISTEP == 1)
+      for (int n = 1; n <= NPUSH; ++n) w.DTPART(n) = step_length(n, TOUT);
+    if (magnetic_field_on()) magnetic_field(NPUSH, ISTEP, CYCFAC);
+  }
+  if (vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1) ebh_acc(ISTEP);
   if (i2.ITIMESPLIT == 0) {
     heun_step(NPUSH, ISTEP);
   } else {
@@ -318,6 +324,35 @@ int behind(int NELEC, double TOUT) {
 }
 
 }  // namespace
+
+void rates_option1(double TOUT, int ISTEP) {
+  const int NPUSH = std::clamp(vok_push.NPUSH, 0, IPARTDIM);
+  for (int n = 1; n <= NPUSH; ++n) cell_and_phases(n, ISTEP);
+  electrostatic_field(NPUSH, ISTEP, true);
+  if (ISTEP == 1)
+    for (int n = 1; n <= NPUSH; ++n) vok_push.DTPART(n) = step_length(n, TOUT);
+}
+
+void ebh_acc(int ISTEP) {
+  const VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const Workjexr2& r2 = workjexr2;
+  const float PI = vokworkbr.PI;
+  const int NPUSH = std::clamp(w.NPUSH, 0, IPARTDIM);
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    const float R1 = rnunf1(147);
+    const float R2 = rnunf1(148);
+    const float theta = (0.5f - R1) * PI, phi = R2 * 2.0f * PI;
+    w.INODE(n) = std::clamp(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR + 0.5f) + 1, 1, nr);
+    w.JNODE(n) = std::clamp(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ + 0.5) + 1, 1, nz);
+    const double v2 = std::max(st.EPART(n), 1.0538e14f);
+    const double a = 3.51263497650176e15 / std::sqrt(v2) * vok_ebheat.EBHEATAVE(w.INODE(n), w.JNODE(n));
+    w.AXP(n, ISTEP) += std::cos(phi) * std::cos(theta) * a;
+    w.AYP(n, ISTEP) += std::sin(phi) * std::cos(theta) * a;
+    w.AZP(n, ISTEP) += std::sin(theta) * a;
+  }
+}
 
 double step_length(int n, double TOUT) {
   const VokStore& st = vok_store;

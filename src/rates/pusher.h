@@ -65,6 +65,14 @@ constexpr int push_blocks(int x) { return (x - 1) / 64 + 1; }
 // IACTUAL0 the live electrons still behind TOUT after the last pass.
 void rates(double TOUT, int& IRETURN, int& IACTUAL0);
 
+// The cells, phases, phase-resolved electrostatic field and (at the first
+// sub-step) step lengths of the pass when that field alone acts.
+void rates_option1(double TOUT, int ISTEP);
+// The kick of random direction that the beam heating of the bulk electrons
+// at each electron's node implies, into sub-step slot ISTEP (streams 147,
+// 148 drawn in slot order).
+void ebh_acc(int ISTEP);
+
 // The step length of electron n at the start of a pass (the sub-step
 // accelerations of slot 1 in place).
 double step_length(int n, double TOUT);

@@ -638,5 +638,61 @@ TEST_F(Push, QuadraticRoot) {
   EXPECT_EQ(root4(0.0, 0.0, 1.0, 0.0, 4.0, 0.0, 3.0), 0.0);
 }
 
+// The pure electrostatic sub-step: the field of the electron's RF phase,
+// interpolated between the phase bins; in Cartesian geometry no y part.
+TEST_F(Push, PhaseResolvedFieldAlone) {
+  Workjexi2& i2 = workjexi2;
+  i2.IRIE_PURE = 1;
+  i2.IXZ = 1;
+  i2.ITRF = 10;
+  vok_real8.FREQRF = 1.0e6;
+  vok_real8.DTPHASE = 1.0e-7;
+  for (int k = 1; k <= 11; ++k)
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) {
+        workglobal_vok_cells.ERC(i, j, k) = k;
+        workglobal_vok_cells.EZC(i, j, k) = -2.0 * k;
+      }
+  place(1, 50.0, 0.0, 100.0, 1.0e7, 2.0e7, 0.0);
+  // 2.5 bins into the third cycle: between bins 3 and 4.
+  vok_store.TPART(1) = 2.0e-6 + 2.5e-7;
+  vok_push.NPUSH = 1;
+  vok_push.PWES(1) = 0.0f;
+  rates_option1(1.0, 1);
+  const double qm = -kEm;
+  EXPECT_NEAR(vok_push.AXP(1, 1), qm * 3.5, 1.0e-6 * kEm);
+  EXPECT_NEAR(vok_push.AZP(1, 1), qm * -7.0, 1.0e-6 * kEm);
+  EXPECT_EQ(vok_push.AYP(1, 1), 0.0);
+  EXPECT_NEAR(vok_push.PWES(1), 1.0e7 * qm * 3.5, 1.0e-5 * std::abs(1.0e7 * qm * 3.5)) << "no vy term";
+  EXPECT_GT(vok_push.DTPART(1), 0.0);
+}
+
+// The beam-heating kick: a random direction, the magnitude the beam's
+// heating at the node implies for the electron's speed (floored), nothing
+// where no heating is, two draws per electron in any case.
+TEST_F(Push, BeamHeatingKick) {
+  vokworkbr.PI = 3.1415927f;
+  rnset1(50000, 147);
+  rnset1(50100, 148);
+  const double H = 2.0;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) vok_ebheat.EBHEATAVE(i, j) = j == 3 ? 0.0 : H;
+  place(1, 50.0, 0.0, 100.0, 1.0e8, 0.0, 0.0);
+  place(2, 50.0, 0.0, 100.0, 1.0e6, 0.0, 0.0);   // below the floor
+  place(3, 50.0, 0.0, 390.0, 1.0e8, 0.0, 0.0);   // at a node without heating
+  vok_push.NPUSH = 3;
+  const int d147 = work_ran3i.NDRAWRN(147), d148 = work_ran3i.NDRAWRN(148);
+  ebh_acc(1);
+  auto kick = [](int n) {
+    const VokPush& w = vok_push;
+    return std::sqrt(w.AXP(n, 1) * w.AXP(n, 1) + w.AYP(n, 1) * w.AYP(n, 1) + w.AZP(n, 1) * w.AZP(n, 1));
+  };
+  EXPECT_NEAR(kick(1), 3.51263497650176e15 / 1.0e8 * H, 1.0e-6 * kick(1));
+  EXPECT_NEAR(kick(2), 3.51263497650176e15 / std::sqrt(1.0538e14) * H, 1.0e-6 * kick(2));
+  EXPECT_EQ(kick(3), 0.0);
+  EXPECT_EQ(work_ran3i.NDRAWRN(147), d147 + 3);
+  EXPECT_EQ(work_ran3i.NDRAWRN(148), d148 + 3);
+}
+
 }  // namespace
 }  // namespace duvo
