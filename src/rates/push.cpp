@@ -111,7 +111,6 @@ void electrostatic_field(int NPUSH, int ISTEP, bool pure = false) {
   const Workjexi2& i2 = workjexi2;
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
-  const WorkglobalVokCells& c = workglobal_vok_cells;
   const bool phased = pure || (i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER);
   const bool averaged = !phased && i2.IKINETICS == 1 && i2.ITER > 1;
   if (!phased && !averaged) return;
@@ -123,16 +122,16 @@ void electrostatic_field(int NPUSH, int ISTEP, bool pure = false) {
       const double tc = w.PHASE1(n) / f;
       const int k = std::min(std::max(static_cast<int>(tc * static_cast<double>(kCellShrink) / dtph), 0) + 1, kmax);
       const double wt = std::max(0.0, (tc - (k - 1) * dtph) / dtph);
-      auto ER = [&c, k](int i, int j) { return c.ERC(i, j, k); };
-      auto ER1 = [&c, k](int i, int j) { return c.ERC(i, j, k + 1); };
-      auto EZ = [&c, k](int i, int j) { return c.EZC(i, j, k); };
-      auto EZ1 = [&c, k](int i, int j) { return c.EZC(i, j, k + 1); };
+      auto ER = [k](int i, int j) { return workglobal_vok_cells.ERC(i, j, k); };
+      auto ER1 = [k](int i, int j) { return workglobal_vok_cells.ERC(i, j, k + 1); };
+      auto EZ = [k](int i, int j) { return workglobal_vok_cells.EZC(i, j, k); };
+      auto EZ1 = [k](int i, int j) { return workglobal_vok_cells.EZC(i, j, k + 1); };
       const double e0 = interp(ER, n), z0 = interp(EZ, n);
       er = e0 + (interp(ER1, n) - e0) * wt;
       ez = z0 + (interp(EZ1, n) - z0) * wt;
     } else {
-      auto ER = [&c](int i, int j) { return c.ERC(i, j, 1); };
-      auto EZ = [&c](int i, int j) { return c.EZC(i, j, 1); };
+      auto ER = [](int i, int j) { return workglobal_vok_cells.ERC(i, j, 1); };
+      auto EZ = [](int i, int j) { return workglobal_vok_cells.EZC(i, j, 1); };
       er = interp(ER, n);
       ez = interp(EZ, n);
     }
@@ -318,8 +317,8 @@ void sub_step(int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
 int behind(int NELEC, double TOUT) {
   const VokStore& st = vok_store;
   int count = 0;
-  for (int n = 1; n <= NELEC; ++n)
-    count += st.IALIVE(n) * (1 - static_cast<int>(std::min(st.TPART(n) / TOUT, 1.00001)));
+  // A clock that does not compare with TOUT counts as arrived.
+  for (int n = 1; n <= NELEC; ++n) count += st.IALIVE(n) * (st.TPART(n) < TOUT ? 1 : 0);
   return count;
 }
 

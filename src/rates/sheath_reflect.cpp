@@ -210,9 +210,9 @@ void wall_hit(int n, int& IFLAG, double DT, bool straight) {
     st.TPART(n) += tt - DT;
   }
   const double rnew = cartesian ? std::abs(p[0]) : std::sqrt(p[0] * p[0] + p[4] * p[4]);
-  auto store = [&st, n, &p](float R) {
-    for (int k = 0; k < 6; ++k) st.PART(k + 1, n) = p[k];
-    st.RPART(n) = R;
+  auto store = [n, &p](float R) {
+    for (int k = 0; k < 6; ++k) vok_store.PART(k + 1, n) = p[k];
+    vok_store.RPART(n) = R;
   };
 
   int ip = 0, is = 0;
