@@ -13,7 +13,7 @@
 #include "heavy_mc/pcmc.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"

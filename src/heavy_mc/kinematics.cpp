@@ -7,7 +7,7 @@
 #include "common/messages.h"
 #include "heavy_mc/location.h"
 #include "heavy_mc/rnset1d.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

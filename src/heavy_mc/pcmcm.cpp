@@ -16,7 +16,7 @@
 #include "potential_arrays.h"
 #include "services/mat_area.h"
 #include "state_registry.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"

@@ -1,7 +1,7 @@
 // The serial random-number streams 0..1000 shared by the Monte Carlo modules
 // (electron, beam, heavy-particle, sputter, radiation, surface-cell): one
 // URAND linear congruential generator per stream. Defined in
-// src/vok/random_streams.cpp.
+// src/rates/random_streams.cpp.
 #pragma once
 
 #include <cstdint>

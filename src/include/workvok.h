@@ -47,6 +47,7 @@ struct Vokworkbi {
   std::int32_t IEBBULK{};      // 1 when beam heating of the bulk electrons is active
   std::int32_t IEBFLUX{};      // switch of the beam-electron wall-flux tallies
   std::int32_t IPCMCFLUX{};    // 1 when electron fluxes for the heavy-particle Monte Carlo are collected
+  std::int32_t NSECDROP{};     // secondaries dropped in this run for want of a free slot
 };
 extern Vokworkbi vokworkbi;
 
@@ -119,6 +120,9 @@ struct Vokworkar1 {
   FArray<float, 1, NPLACEDIM> PLCR{};     // radial centre of each placement cell (cm)
   FArray<float, 0, NPLACEDIM> PLCCUM{};   // cumulative launch probability, PLCCUM(NPLCELL) = 1
   FArray<float, 1, NPLACEDIM> PLCZ{};     // axial centre of each placement cell (cm)
+  // relaxed, normalised energy distribution of each plasma cell, kept from
+  // one iteration to the next
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NEBINDIM> EEDFCELL{};
 };
 extern Vokworkar1 vokworkar1;
 
@@ -250,6 +254,8 @@ struct WorkglobalVokCells {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 0, IPHASEDIM> EZC{};  // axial field at the axial mid-points per phase
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NEBINDIM> EEDMC{};  // per-cell energy tally
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEMC{};  // rate of each reaction per cell in this run
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 0, NEBINDIM> CUMEDF{};  // cumulative energy distribution of each cell
+  FArray<std::int32_t, 1, IMESHRDIM, 1, IMESHZDIM, 1, NEEDIM> IEEBIN{};  // energy bin of each quantile level
 };
 extern WorkglobalVokCells workglobal_vok_cells;
 

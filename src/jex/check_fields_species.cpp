@@ -170,6 +170,22 @@ const CheckRule kElectronMcRules[] = {
            workjexi2.IONTHEFLY);
      },
      nullptr},
+    // The push keeps the accelerations of two sub-steps.
+    {true, [] { return workjexi4.IVOK == 1 && workjexi2.ITIMESPLIT == 0 && (workjexi2.IUPDATE < 1 || workjexi2.IUPDATE > 2); },
+     [] {
+       return format_lines(
+           "(/,/,'**** ERROR ****',/,5X,'IUPDATE =',I5,' (DATAIN_VOK) MUST BE 1 (CONSTANT ACCELERATION) OR 2 ',"
+           "'(PREDICTOR-CORRECTOR).',/,/)",
+           workjexi2.IUPDATE);
+     },
+     nullptr},
+    {true, [] { return workjexi2.IONTHEFLY != 0 && workjexi2.ICOUNTONFLY < 0; },
+     [] {
+       return format_lines("(/,/,'**** ERROR ****',/,5X,'ICOUNTONFLY =',I5,' < 0 WHILE IONTHEFLY =',I5,"
+                           "' WHICH IS NOT PERMITTED.',/,/)",
+                           workjexi2.ICOUNTONFLY, workjexi2.IONTHEFLY);
+     },
+     nullptr},
 };
 
 }  // namespace

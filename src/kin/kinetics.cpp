@@ -21,7 +21,7 @@
 #include "heavy_mc/rnset1d.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workcon.h"
 #include "workiivok.h"
 #include "workjex_limits.h"

@@ -8,7 +8,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "surf/surf_internal.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
 #include "workjexi4.h"

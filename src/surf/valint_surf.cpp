@@ -12,7 +12,7 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "surf/surf_internal.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

@@ -1,12 +1,12 @@
 // The one definition of the RF electromagnetics module's state blocks and of
-// the inductive field solver's kept state and work arrays.
+// the inductive field solver's kept state and work arrays (the field tables
+// the electron push reads are defined with the shared blocks).
 #include "state_registry.h"
 #include "tarsel/tarsel_state.h"
 #include "worktarsel.h"
 
 namespace duvo {
 
-DUVO_STATE_BLOCK(Worktarselr1, worktarselr1)
 DUVO_STATE_BLOCK(Worktarselr2, worktarselr2)
 DUVO_STATE_BLOCK(Worktarselr5, worktarselr5)
 DUVO_STATE_BLOCK(Worktarselr7, worktarselr7)

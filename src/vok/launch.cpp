@@ -5,10 +5,12 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "common/test_seams.h"
 #include "common/units.h"
 #include "state_registry.h"
 #include "vok/monte_carlo.h"
-#include "vok/random_streams.h"
+#include "rates/pusher.h"
+#include "rates/random_streams.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
@@ -36,8 +38,9 @@ int range_with_saved(float v2, int& IR) {
   return IR;
 }
 
-[[noreturn]] void placement_stop() {
-  const auto lines = format_lines("(/,/,20X,A,A)", "***** MORE THAN 10000", " TRYS AT FINDING A LOCATION IN CINIT *****");
+[[noreturn]] void placement_stop(const char* routine = "CINIT") {
+  const auto lines = format_lines("(/,/,20X,A,A,A,A)", "***** MORE THAN 10000", " TRYS AT FINDING A LOCATION IN ",
+                                  routine, " *****");
   if (unit_is_open(kVokReportUnit)) {
     write_lines(kVokReportUnit, lines);
     flush_unit(kVokReportUnit);
@@ -98,7 +101,87 @@ void launch(int p) {
   st.IRANGEP(p) = range_with_saved(st.EPART(p), IR_cinit);
 }
 
+// A fresh electron for slot I during the advance: a point of the placement
+// table inside the plasma, a thermal speed at TE, the clock and weight of
+// the last compaction.
+void inject(int I) {
+  const VokStore& st = vok_store;
+  const Vokworkar1& ar = vokworkar1;
+  const Workjexr2& r2 = workjexr2;
+  const Workjexr4& r4 = workjexr4;
+  if (vokworkbi.NPLCELL < 1) placement_stop("FOEUL");
+  float r = 0.0f, z = 0.0f;
+  for (int tries = 1;; ++tries) {
+    const int k = placement_cell(rnunf1(10));
+    r = std::clamp((0.5f - rnunf1(1)) * r2.DR + ar.PLCR(k), 0.0f, r4.RADIUS);
+    z = std::clamp((0.5f - rnunf1(2)) * r2.DZ + ar.PLCZ(k), 0.0f, r4.HEIGHT);
+    if (tries > kMaxTries) placement_stop("FOEUL");
+    const int ic = static_cast<int>(0.999999f * r / r2.DR) + 1;
+    const int jc = static_cast<int>(0.999999f * z / r2.DZ) + 1;
+    if (workjexi1.IPLASMAM(ic, jc) != 0) break;
+  }
+  const float a = vokworkbr.TWOPI * rnunf1(6);
+  double X = r * std::cos(a), Y = r * std::sin(a);
+  if (workjexi2.IXZ == 1) {
+    X = r;
+    Y = 0.5 * r2.DEPTH;
+  }
+  const float V = std::sqrt(r4.TE) * kLaunchSpeed * std::sqrt(-2.0f * std::log(1.0f - rnunf1(5)));
+  reinit(I, X, V, st.TAVG, st.WTAVG, Y, z, 0);
+}
+
+int live_count() {
+  const VokStore& st = vok_store;
+  int live = 0;
+  for (int p = 1; p <= std::clamp(st.NPUSED, 0, IPARTDIM); ++p) live += st.IALIVE(p) == 1 ? 1 : 0;
+  return live;
+}
+
 }  // namespace
+
+void foeul(double& TDP, double TOUTDP) {
+  trace_call("foeul");
+  const Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  int IRETURN = 0, IACTUAL0 = 0;
+  bool stalled = false;
+  for (;;) {
+    // Too many lost: compact and fill up to the initial number.
+    if (static_cast<float>(st.NLIVE) < 0.8f * static_cast<float>(i2.IPINIT)) {
+      const int n = compact_store();
+      for (int I = n + 1; I <= std::min(i2.IPINIT, IPARTDIM); ++I) {
+        inject(I);
+        st.NPUSED += 1;
+      }
+    }
+    // The threaded push has the serial push's contract; until it is built
+    // every run takes the serial one.
+    rates(TOUTDP, IRETURN, IACTUAL0);
+    if (st.NPUSED >= i2.IPARTMAX) compact_store();
+    if (stalled) {
+      for (int p = 1; p <= std::clamp(st.NPUSED, 0, IPARTDIM); ++p) st.TPART(p) = TOUTDP;
+      IRETURN = 1;
+      break;
+    }
+    // Fewer than half a percent moved: one more pass, then all arrive.
+    if (static_cast<float>(IACTUAL0) / static_cast<float>(live_count() + 1) < 0.005f) stalled = true;
+    if (IRETURN != 0) break;
+  }
+  TDP = TOUTDP;
+  Vokworkbi& bi = vokworkbi;
+  Vokworkbr& br = vokworkbr;
+  int live = 0;
+  for (int p = 1; p <= std::clamp(st.NPUSED, 0, IPARTDIM); ++p) {
+    if (st.IALIVE(p) != 1) continue;
+    live += 1;
+    bi.NSAMP += 1;
+    br.SUMV2 += st.EPART(p);
+    br.SUMW += st.WPART(p);
+  }
+  st.NLIVE = live;
+  bi.NSUMLIVE += live;
+  bi.NCALLS += 1;
+}
 
 int energy_range_of(float v2) {
   const int ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);

@@ -60,6 +60,10 @@ int profile_centres(std::array<ProfileCentre, 10>& c);
 void valint2();
 // The process tables of the run.
 void crossx();
+// The cumulative energy distribution CUMEDF of every plasma cell from its
+// relaxed distribution EEDFCELL, and the bins IEEBIN at which it first
+// passes the levels 1/NEE, 2/NEE, ... (bin 1 for the first level).
+void probeed();
 // The largest total collision frequency of every energy range (COLFRANGE,
 // capped at COLFREQMAX; TAUMIN its reciprocal, 1e30 s for a range in which
 // nothing collides) and the cumulative collision probabilities CUMPROB, from
@@ -109,6 +113,11 @@ void shuffle();
 void cinit();
 // A fresh electron in slot I.
 void reinit(int I, double X, float V, double TAVG, float WT, double Y, double Z, int IOLD);
+// Advances the ensemble from TDP to TOUTDP: replenishes the store when too
+// many electrons are lost, pushes until every electron has arrived (a pass
+// that moves fewer than 0.5 % of them ends the interval after one more), and
+// adds the ensemble to the report sums. TDP = TOUTDP on return.
+void foeul(double& TDP, double TOUTDP);
 // Energy range of a squared speed: the first range whose upper edge is above it.
 int energy_range_of(float v2);
 

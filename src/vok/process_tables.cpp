@@ -215,6 +215,40 @@ void check_energy_ranges(int ranges, std::string_view module) {
   stop_with_message(Sink::ReportFirst, lines);
 }
 
+void probeed() {
+  const Workjexi2& i2 = workjexi2;
+  const Workjexi1& i1 = workjexi1;
+  WorkglobalVokCells& c = workglobal_vok_cells;
+  const auto& F = vokworkar1.EEDFCELL;
+  const int nbin = std::clamp(vokworkbi.NEBIN, 0, NEBINDIM);
+  const int nee = std::clamp(i2.NEE, 1, NEEDIM);
+  const double step = 1.0 / nee;
+  for (int j = 1; j <= std::clamp(i1.IZBINS, 0, IMESHZDIM); ++j)
+    for (int i = 1; i <= std::clamp(i1.IRBINS, 0, IMESHRDIM); ++i) {
+      if (i1.IPLASMA(i, j) == 0) continue;
+      c.CUMEDF(i, j, 0) = 1.0e-30f;
+      float C = 1.0e-30f, T = 0.0f;
+      for (int k = 1; k <= nbin; ++k) {
+        C += F(i, j, k);
+        c.CUMEDF(i, j, k) = C;
+        T += F(i, j, k);
+      }
+      c.IEEBIN(i, j, 1) = 1;
+      int m = 1;
+      double level = step;
+      for (int k = 1; k <= nbin; ++k) {
+        c.CUMEDF(i, j, k) = c.CUMEDF(i, j, k) / (T + 1.0e-30f);
+        // One level at most per bin: a bin that crosses several records
+        // only the first.
+        if (level < c.CUMEDF(i, j, k) && m < nee) {
+          c.IEEBIN(i, j, m + 1) = k;
+          m += 1;
+          level += step;
+        }
+      }
+    }
+}
+
 void crossx() {
   Vokworkai& ai = vokworkai;
   check_for_super();
@@ -226,7 +260,8 @@ void crossx() {
       vokworkar1.DENMAX(workjexi2.NPROC) = largest_density(s);
     }
   }
-  // The electron-electron quantiles are the collision module's (IEE).
+  const Workjexi2& i2 = workjexi2;
+  if (i2.IEE == 1 && i2.ITER >= 3 && workjexi1.IZBINS >= 1) probeed();
   vokworkbi.NPROCNUL = workjexi2.NPROC + 1;
   null_collision_tables();
   if (workjexi2.NPROC >= 1) scattering_exponents();

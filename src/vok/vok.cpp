@@ -56,11 +56,6 @@ DUVO_STATE_RESET(vok_driver_saved, [] { saved = VokSaved{}; })
 
 // --- entries of the advance, tallies and results, not built yet ---
 
-// Advances the ensemble to TOUT: with no pusher the clock jumps there.
-void foeul(double& TDP, double& TOUT) {
-  trace_stand_in("foeul");
-  TDP = TOUT;
-}
 void report(double TDP) {
   (void)TDP;
   trace_stand_in("report");
@@ -239,6 +234,10 @@ void write_final_summary(double TDP, float loss_rate) {
             "RATE COEFFICIENTS RATE CONSTANTS (CM3/S):");
   for (int p = 1; p <= std::clamp(workjexi2.NPROC, 0, IREACDIM); ++p)
     write_fmt(u, "(10X,I3,5X,1P,E12.3,5X,A30)", p, vokworkar2.RATEAV(p), vokworkchar1.PTITLE(p));
+  // Secondaries born while every slot of the store was taken are dropped.
+  if (bi.NSECDROP > 0)
+    write_fmt(u, "(/,7X,A,I9,A,I7,A)", "SECONDARY ELECTRONS DROPPED (STORE FULL)=", bi.NSECDROP, " (IPARTMAX=",
+              workjexi2.IPARTMAX, ")");
 }
 
 void write_cpu_line() {
@@ -319,6 +318,7 @@ void vok() {
   }
   bi.IBULK = 1;
   bi.IEBFLUX = 0;
+  bi.NSECDROP = 0;
   const PcmcFluxRule flux =
       pcmc_flux_rule(i2.IPCMC, pcmc_flux_slot(), i2.ITER, i2.ITERATIONS, i2.IPCMC_START, i2.IPCMC_PROF_AVE);
   bi.IPCMCFLUX = flux.collect;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rates/pusher.h"
 #include "vok/monte_carlo.h"
 #include "workjexi2.h"
 #include "workvok.h"
@@ -42,6 +43,7 @@ int compact_store() {
       st.IRANGEP(K) = st.IRANGEP(p);
       st.IEBIN(K) = st.IEBIN(p);
       st.IBEAMP(K) = st.IBEAMP(p);
+      vok_push.DTPREV(K) = vok_push.DTPREV(p);
     }
     st.IALIVE(K) = 1;
     sumew += static_cast<double>(st.WPART(K)) * st.EPART(K);

@@ -16,6 +16,7 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr4.h"
+#include "workpcmc.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -30,11 +31,6 @@ DUVO_STATE_RESET(vok_run_setup_saved, [] {
   ICOUNT = 0;
   IPCMCEBT = 0;
 })
-
-// The heavy-particle Monte Carlo's wall-flux slots of the bulk and the beam
-// electrons: that module is not built, so the electrons have none.
-constexpr int kFluxSlotBulk = 0;
-constexpr int kFluxSlotBeam = 0;
 
 int mesh_r() { return std::clamp(workjexi1.IRBINS, 0, IMESHRDIM); }
 int mesh_z() { return std::clamp(workjexi1.IZBINS, 0, IMESHZDIM); }
@@ -59,6 +55,8 @@ void zeroglobal_vok() {
   zero_cells(c.EZC, nr, nz, 0, phases);
   zero_cells(c.EEDMC, nr, nz, 1, NEBINDIM);
   zero_cells(c.RATEMC, nr, nz, 1, reaction_count());
+  zero_cells(c.CUMEDF, nr, nz, 0, NEBINDIM);
+  zero_cells(c.IEEBIN, nr, nz, 1, NEEDIM);
 }
 
 void zero_ebheating() {
@@ -82,11 +80,15 @@ void zero_ebheating() {
 }
 
 void fluxpcmc_zero_vok(int MODE) {
-  if (MODE == 1) IPCMCEBT = kFluxSlotBeam;
-  if (MODE == 2) IPCMCEBT = kFluxSlotBulk;
-  // The wall-flux distributions of the slot belong to the heavy-particle
-  // Monte Carlo, which is not built yet.
-  trace_stand_in("fluxpcmc_zero_vok", IPCMCEBT);
+  if (MODE == 1) IPCMCEBT = workjexi2.IPCMC_EB_INDEX;
+  if (MODE == 2) IPCMCEBT = workjexi2.IPCMC_E_INDEX;
+  // The wall-flux distributions of the slot: energy by angle by side, per
+  // statistics material.
+  if (IPCMCEBT < 1 || IPCMCEBT > IPCMCDIM + 1) return;
+  auto& D = workpcmc.DIST;
+  for (int m = 1; m <= IMATSTATSDIM; ++m)
+    for (int side = 1; side <= 2; ++side)
+      for (int a = 1; a <= ITHPCMCDIM; ++a) std::fill(&D(1, a, side, IPCMCEBT, m), &D(1, a, side, IPCMCEBT, m) + IEPCMCDIM, 0.0f);
 }
 
 PcmcFluxRule pcmc_flux_rule(int IPCMC, int slot, int ITER, int ITERATIONS, int IPCMC_START, int IPCMC_PROF_AVE) {
@@ -103,7 +105,7 @@ PcmcFluxRule pcmc_flux_rule(int IPCMC, int slot, int ITER, int ITERATIONS, int I
   return {collect, clear};
 }
 
-int pcmc_flux_slot() { return kFluxSlotBulk; }
+int pcmc_flux_slot() { return workjexi2.IPCMC_E_INDEX; }
 
 void set_w2trans() {
   const int n = std::clamp(workjexi2.ITRF, 1, IPHASEDIM);

@@ -16,7 +16,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "test_support.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"

@@ -114,6 +114,16 @@ TEST_F(OptionChecks, HarmonicsFollowTheOnTheFlyStatistics) {
   EXPECT_TRUE(has_line(r.outcome, "     IBETTERSTATS IS BEING SET TO IHARMONIC."));
 }
 
+// A negative pass count of the on-the-fly sources is an error naming the
+// key (whatever the build's on-the-fly arrays).
+TEST_F(OptionChecks, NegativeSourcePassCount) {
+  workjexi2.IONTHEFLY = 2;
+  workjexi2.ICOUNTONFLY = -1;
+  const Pass r = run();
+  EXPECT_TRUE(has_line(r.outcome, "     ICOUNTONFLY =   -1 < 0 WHILE IONTHEFLY =    2 WHICH IS NOT PERMITTED."));
+  EXPECT_TRUE(r.outcome.error);
+}
+
 TEST_F(OptionChecks, SpeciesListsComparedByName) {
   workjexi2.NSPEC_NAM = 3;
   workjexc1.CSPEC_NAM(2) = "AR*";

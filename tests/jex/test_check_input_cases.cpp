@@ -63,6 +63,10 @@ const Case kCases[] = {
       {"", "     *****WARNING****", "     ITARSEL=1 and ICOILPDIM= 2 > ICOILP= 1.",
        "     This results dimensioning large, unused arrays.", "     Recommend recompiling with ICOILPDIM= 1."}},
      true, [] { EXPECT_EQ(workjexi2.ITARSEL, 1); }},
+    {"PushKeepsTwoSubSteps", [] { workjexi2.IUPDATE = 3; },
+     {{"", "", "**** ERROR ****",
+       "     IUPDATE =    3 (DATAIN_VOK) MUST BE 1 (CONSTANT ACCELERATION) OR 2 (PREDICTOR-CORRECTOR).", "", ""}},
+     true},
     {"MonteCarloPlotIntervalLimitedByIterations",
      [] {
        workjexi2.ITERATIONS = 200;

@@ -81,6 +81,9 @@ TEST_F(MainProgram, StartUpCallsInOrder) {
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 3, IKINETICS = 1, IPCMCVELO = 1, ISURFACE = 2, INODE_LIST = 1";
   d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-12, DTPOSFIRST = 1.0E-12";
   d.groups["DATAIN_MODELS"] = "IFLOW = 1";
+  // A short electron Monte Carlo: the order of the start-up is what counts.
+  d.groups["DATAIN_VOK"] = "TEND = 1.0E-8, TENDITER = 1.0E-8, DTREPORT = 1.0E-8";
+  d.groups["DATAIN_CONTROL"] = "IPINIT = 100, IPARTMAX = 1000";
   const JexRun r = run_jex(d, {{"fluidv.dat", still_flow_field()}, {"jex_surface.dat", test::small_chamber_surface()}});
   ASSERT_EQ(r.status, 0) << r.error;
   // Without the PCMC the option checks switch the velocity sampling off.

@@ -12,7 +12,7 @@
 
 #include "common/errors.h"
 #include "surf_fixture.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 
 namespace duvo::test {
 namespace {

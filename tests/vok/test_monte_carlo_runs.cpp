@@ -264,7 +264,10 @@ TEST_F(MonteCarloRuns, ReportHeaderLayout) {
 TEST_F(MonteCarloRuns, SolenoidFieldBlockLayout) {
   test::ScratchDir dir;
   write_run("IVOK = 1, IKINETICS = 0, ITERATIONS = 1", "",
-            {{"DATAIN_MODELS", "IBF = 1"}, {"DATAIN_RARE", "BZVOK = 150.0"}});
+            {{"DATAIN_MODELS", "IBF = 1"},
+             {"DATAIN_RARE", "BZVOK = 150.0"},
+             // A short run: the push is limited to 1/100 of a gyration.
+             {"DATAIN_VOK", "EMAX = 10.0, 100.0, IBINS = 20, 45, TEND = 2.0E-8, DTREPORT = 1.0E-8"}});
   std::string error;
   ASSERT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
   const std::string block =

@@ -4,6 +4,7 @@
 // control and the launch of the ensemble.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <map>
@@ -19,7 +20,7 @@
 #include "test_support.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
 #include "work_ran3.h"
 #include "workjexc1.h"
 #include "workjexfields.h"
@@ -29,6 +30,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workpcmc.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -95,6 +97,16 @@ TEST_F(MonteCarloSetup, StreamSeeds) {
   EXPECT_FLOAT_EQ(rnunf1(1), 0.7430758f);
   EXPECT_FLOAT_EQ(rnunf1(1), 0.4096325f);
   EXPECT_FLOAT_EQ(rnunf1(1), 0.6681252f);
+
+  // With thread slices the running seed goes on into slice 1, then slice 2.
+  zero_state_blocks();
+  workjexi2.ISEED = 45837;
+  workjexi2.IVOK_THREADS = 2;
+  set_random_generators();
+  EXPECT_EQ(work_ran3i.ISEEDRN(160), 48612);
+  EXPECT_EQ(work_ran3th.ISEEDRN(1, 1), 48612 + 1 + 56);
+  EXPECT_EQ(work_ran3th.ISEEDRN(160, 2), seeds.back().seed);
+  EXPECT_EQ(work_ran3th.ISEEDRN(15, 1), 0);
 }
 
 // Energy grid of two ranges: bin centres and widths, the global numbering,
@@ -423,6 +435,81 @@ TEST_F(MonteCarloSetup, PhaseFactorsHeatingAverageAndFluxRule) {
   }
 }
 
+// The heavy-particle wall-flux tallies of the electrons: the bulk slot
+// (MODE 2), the beam slot (MODE 1), and any other mode the slot of the call
+// before; no other slot is touched.
+TEST_F(MonteCarloSetup, HeavyParticleFluxSlotsOfTheElectrons) {
+  Workjexi2& i2 = workjexi2;
+  auto& D = workpcmc.DIST;
+  // The slots of the build: the Monte Carlo species and the sum slot after
+  // them.
+  const int bulk = IPCMCDIM + 1, beam = 1;
+  i2.IPCMC_E_INDEX = bulk;
+  i2.IPCMC_EB_INDEX = beam;
+  EXPECT_EQ(pcmc_flux_slot(), bulk);
+  auto fill = [&D](int slot) {
+    D(1, 1, 1, slot, 1) = 1.0f;
+    D(IEPCMCDIM, ITHPCMCDIM, 2, slot, IMATSTATSDIM) = 1.0f;
+  };
+  auto cleared = [&D](int slot) {
+    return D(1, 1, 1, slot, 1) == 0.0f && D(IEPCMCDIM, ITHPCMCDIM, 2, slot, IMATSTATSDIM) == 0.0f;
+  };
+  fill(bulk);
+  fill(beam);
+  fluxpcmc_zero_vok(2);
+  EXPECT_TRUE(cleared(bulk));
+  EXPECT_FALSE(cleared(beam));
+  fill(bulk);
+  fluxpcmc_zero_vok(7);
+  EXPECT_TRUE(cleared(bulk)) << "the slot of the call before";
+  EXPECT_FALSE(cleared(beam));
+  fill(bulk);
+  fluxpcmc_zero_vok(1);
+  EXPECT_TRUE(cleared(beam));
+  EXPECT_FALSE(cleared(bulk));
+  // A deck without an electron slot: nothing is cleared.
+  i2.IPCMC_E_INDEX = 0;
+  fluxpcmc_zero_vok(2);
+  EXPECT_FALSE(cleared(bulk));
+}
+
+// Quantile bins of the electron-electron model: the cumulative distribution
+// of a cell and the first bin past each level m/NEE, one level at most per
+// bin; cells outside the plasma are left alone.
+TEST_F(MonteCarloSetup, EnergyQuantilesOfACell) {
+  Workjexi2& i2 = workjexi2;
+  plain_mesh(3, 3, 2.0f, 2.0f);
+  workjexi1.IPLASMA(3, 3) = 0;
+  vokworkbi.NEBIN = 5;
+  auto& F = vokworkar1.EEDFCELL;
+  auto& c = workglobal_vok_cells;
+  // Cell (1, 1): equal shares in bins 1..4 (quartiles at 1, 2, 3, 4).
+  for (int k = 1; k <= 4; ++k) F(1, 1, k) = 2.0f;
+  // Cell (2, 1): all in bin 3.
+  F(2, 1, 3) = 7.0f;
+  F(3, 3, 1) = 1.0f;
+  i2.NEE = 4;
+  probeed();
+  for (int k = 0; k <= 5; ++k) {
+    const float expected = k == 0 ? 1.0e-30f : std::min(k, 4) / 4.0f;
+    EXPECT_FLOAT_EQ(c.CUMEDF(1, 1, k), expected) << "bin " << k;
+  }
+  for (int m = 1; m <= 4; ++m) EXPECT_EQ(c.IEEBIN(1, 1, m), m) << "level " << m;
+  EXPECT_EQ(c.IEEBIN(2, 1, 1), 1);
+  // Bin 3 crosses three levels but records one; the next bins take the
+  // levels left.
+  EXPECT_EQ(c.IEEBIN(2, 1, 2), 3);
+  EXPECT_EQ(c.IEEBIN(2, 1, 3), 4);
+  EXPECT_EQ(c.IEEBIN(2, 1, 4), 5);
+  EXPECT_EQ(c.CUMEDF(3, 3, 1), 0.0f) << "no plasma: untouched";
+  // One level: only the first bin is set.
+  c.IEEBIN(1, 1, 2) = 0;
+  i2.NEE = 1;
+  probeed();
+  EXPECT_EQ(c.IEEBIN(1, 1, 1), 1);
+  EXPECT_EQ(c.IEEBIN(1, 1, 2), 0);
+}
+
 // Weight control: the relaxation of single weights, the cap, and the total
 // relaxed weight carried by the kept electrons; a store without a live
 // electron keeps the means of the last compaction.
@@ -580,6 +667,85 @@ TEST_F(MonteCarloSetup, Launch) {
     ASSERT_EQ(st.TCOLL(1, p), 0.0);
   }
   EXPECT_EQ(st.IALIVE(501), 0);
+}
+
+// The advance of one report interval: too many lost electrons are made up
+// to IPINIT by fresh ones after the compacted ones (at the placement table's
+// points inside the plasma, at y = DEPTH / 2 in Cartesian geometry); 80 % or
+// more live ones are left as they are; the ensemble goes into the report
+// sums.
+TEST_F(MonteCarloSetup, AdvanceMakesUpTheLostElectrons) {
+  Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  plain_mesh(11, 11, 5.0f, 5.0f);
+  for (int j = 1; j <= 11; ++j)
+    for (int i = 6; i <= 11; ++i) workjexi1.IPLASMAM(i, j) = 0;
+  vokworkbr.PI = 3.1415927f;
+  vokworkbr.TWOPI = 6.2831855f;
+  Vokworkar1& ar = vokworkar1;
+  vokworkbi.NPLCELL = 121;
+  int n = 0;
+  for (int j = 1; j <= 11; ++j)
+    for (int i = 1; i <= 11; ++i) {
+      ++n;
+      ar.PLCR(n) = workjexr2.RNODE(i);
+      ar.PLCZ(n) = workjexr2.ZNODE(j);
+      ar.PLCCUM(n) = static_cast<float>(n) / 121.0f;
+    }
+  workjexr4.TE = 4.0f;
+  workjexr4.RADIUS = 5.0f;
+  workjexr4.HEIGHT = 5.0f;
+  workjexr2.DEPTH = 7.0f;
+  i2.IRANGES = 1;
+  ar.ERANGEV(1) = 1.0e30f;
+  i2.ISEED = 45837;
+  set_random_generators();
+  i2.IPINIT = 1000;
+  i2.IPARTMAX = 5000;
+  vokworkbi.IBULK = 1;
+  const double TOUT = 1.0e-7;
+  for (const int ixz : {0, 1})
+    for (const int live : {700, 800}) {
+      SCOPED_TRACE(testing::Message() << "IXZ " << ixz << ", " << live << " live");
+      i2.IXZ = ixz;
+      st.NPUSED = 1000;
+      st.NLIVE = live;
+      for (int p = 1; p <= 1000; ++p) {
+        st.IALIVE(p) = p <= live ? 1 : 0;
+        st.PART(1, p) = 1.0;
+        st.PART(5, p) = 0.0;
+        st.PART(6, p) = 2.0;
+        st.RPART(p) = 1.0f;
+        st.WPART(p) = 1.0f;
+        // Every electron has reached the interval's end: nothing moves.
+        st.TPART(p) = TOUT;
+      }
+      vokworkbi.NSAMP = 0;
+      double TDP = 0.0;
+      foeul(TDP, TOUT);
+      EXPECT_EQ(TDP, TOUT);
+      EXPECT_EQ(st.NPUSED, 1000);
+      EXPECT_EQ(vokworkbi.NSAMP, 1000 - (live == 800 ? 200 : 0));
+      for (int p = live + 1; p <= 1000; ++p) {
+        if (live == 800) {
+          ASSERT_EQ(st.IALIVE(p), 0) << "nothing injected at 80 %";
+          continue;
+        }
+        ASSERT_EQ(st.IALIVE(p), 1) << p;
+        ASSERT_NEAR(st.TPART(p), TOUT, 1.0e-20) << "the clock of the compacted electrons";
+        ASSERT_LE(st.RPART(p), 2.50001f) << "inside the plasma cells";
+        if (ixz == 1) ASSERT_EQ(st.PART(5, p), 3.5);
+      }
+    }
+  // A placement mask that refuses every cell stops the injection.
+  for (int j = 1; j <= 11; ++j)
+    for (int i = 1; i <= 11; ++i) workjexi1.IPLASMAM(i, j) = 0;
+  st.NLIVE = 0;
+  const std::string out = test::output_of_stop([] {
+    double TDP = 0.0;
+    foeul(TDP, 1.0e-7);
+  });
+  EXPECT_NE(out.find("TRYS AT FINDING A LOCATION IN FOEUL"), std::string::npos) << out;
 }
 
 // An empty placement table, or a launch mask that refuses every cell, stops

@@ -1,9 +1,11 @@
-// The serial random-number streams against the deviates and seeds the
-// generator's description states, and their restart rule.
+// The random-number streams against the deviates and seeds the generator's
+// description states, their restart rule, and the per-slice copies of the
+// threaded push.
 #include <gtest/gtest.h>
 
 #include "state_registry.h"
-#include "vok/random_streams.h"
+#include "rates/random_streams.h"
+#include "test_support.h"
 #include "work_ran3.h"
 
 namespace duvo {
@@ -60,6 +62,42 @@ TEST_F(RandomStreams, DeviatesStayInsideTheOpenInterval) {
     ASSERT_LE(r, 0.9999999f);
   }
 }
+
+// A slice stream is the serial generator: the same seed gives the same
+// sequence, the restart comes at the same draw, and slices never touch each
+// other.
+TEST_F(RandomStreams, SliceStreamsRepeatTheSerialGeneratorIndependently) {
+  rnset1(45894, 1);
+  rnset1_th(45894, 1, 24, 3);
+  rnset1_th(45894, 1, 24, 24);
+  rnset1_th(7, 1, 24, 5);
+  for (int n = 0; n < 1000; ++n) {
+    const float u = rnunf1(1);
+    ASSERT_EQ(rnunf1_th(1, 3), u) << "draw " << n + 1;
+    if (n % 2 == 0) rnunf1_th(1, 5);  // another slice drawing between
+    ASSERT_EQ(rnunf1_th(1, 24), u) << "draw " << n + 1;
+  }
+  EXPECT_EQ(work_ran3th.LAST(24), work_ran3th.LAST(3));
+  EXPECT_EQ(work_ran3i.IY(1), work_ran3th.IY(1, 3));
+
+  // An unseeded stream of a slice starts from 0: IC / 2^31.
+  EXPECT_FLOAT_EQ(rnunf1_th(9, 2), 453816693.0f / 2147483648.0f);
+
+  // The restart after five million draws: seed + 28.
+  rnset1_th(100, 4, 24, 1);
+  rnset1_th(128, 4, 24, 2);
+  for (int n = 0; n < 4999999; ++n) rnunf1_th(4, 1);
+  EXPECT_EQ(rnunf1_th(4, 1), rnunf1_th(4, 2));
+  EXPECT_EQ(work_ran3th.ISEEDRN(4, 1), 128);
+  EXPECT_EQ(work_ran3th.NDRAWRN(4, 1), 0);
+}
+
+TEST_F(RandomStreams, MoreSlicesThanTheTablesHoldStop) {
+  const std::string out = test::output_of_stop([] { rnset1_th(1, 1, 25, 1); });
+  EXPECT_NE(out.find("The ITHREADDIMA (=  24) parameter in RNSET1_TH"), std::string::npos) << out;
+  EXPECT_NE(out.find("is smaller than IVOK_THREADS=  25. Please"), std::string::npos) << out;
+}
+
 
 }  // namespace
 }  // namespace duvo

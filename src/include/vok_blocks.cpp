@@ -1,5 +1,7 @@
-// The one definition of the electron Monte Carlo state blocks.
+// The one definition of the electron Monte Carlo state blocks (the set-up,
+// the push and the collision kernel share them).
 #include "state_registry.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -18,5 +20,8 @@ DUVO_STATE_BLOCK(VokEbheat, vok_ebheat)
 DUVO_STATE_BLOCK(VokStore, vok_store)
 DUVO_STATE_BLOCK(WorkglobalVok, workglobal_vok)
 DUVO_STATE_BLOCK(WorkglobalVokCells, workglobal_vok_cells)
+
+// The RF field tables of the inductive solver, which the electron push reads.
+DUVO_STATE_BLOCK(Worktarselr1, worktarselr1)
 
 }  // namespace duvo

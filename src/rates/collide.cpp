@@ -1,0 +1,205 @@
+// The collision kernel: one real collision of one electron with the gas
+// (process choice, target-density rejection, energy loss, the secondary of
+// an ionisation, attachment, scattering), the secondary-energy law, the
+// special energy-loss and angular laws, and the table interpolators.
+#include <algorithm>
+#include <cmath>
+
+#include "rates/pusher.h"
+#include "rates/random_streams.h"
+#include "state_registry.h"
+#include "workjexd1.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workvok.h"
+
+namespace duvo {
+
+namespace {
+
+constexpr float kEvToVsq = 3.512635e15f;  // squared speed per eV (secondary-energy law)
+
+// Kept from one collision to the next: the scattering angle (a negative
+// exponent reuses it) and the last bracket of the interpolators.
+struct CollideSaved {
+  float TANGLE = 0.0f;
+  int KK = 2;
+};
+CollideSaved saved;
+DUVO_STATE_RESET(collide_saved, [] { saved = CollideSaved{}; })
+
+
+// The secondary of ionising collision of electron n with squared speed
+// ESEC; dropped (and counted) when the store has no slot left.
+void place_secondary(int n, float ESEC) {
+  VokStore& st = vok_store;
+  const Vokworkbr& br = vokworkbr;
+  const int cap = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
+  int L = 0;
+  if (st.NFREE < 1) {
+    if (st.NPART >= cap) {
+      vokworkbi.NSECDROP += 1;
+      return;
+    }
+    st.NPART += 1;
+    L = st.NPART;
+  } else {
+    L = st.IFREE(st.NFREE);
+    st.NFREE -= 1;
+  }
+  st.NLIVE += 1;
+  const float theta = br.PI * rnunf1(3);
+  const float phi = br.TWOPI * rnunf1(4);
+  const float s = std::sqrt(ESEC);
+  st.PART(2, L) = s * std::cos(theta);
+  st.PART(3, L) = s * std::sin(theta) * std::sin(phi);
+  st.PART(4, L) = s * std::sin(theta) * std::cos(phi);
+  st.PART(1, L) = st.PART(1, n);
+  st.PART(5, L) = st.PART(5, n);
+  st.PART(6, L) = st.PART(6, n);
+  st.WPART(L) = st.WPART(n);
+  st.TPART(L) = st.TPART(n);
+  st.TCOLL(1, L) = st.TPART(n);
+  st.TCOLL(2, L) = -std::log(rnunf1(7) + 1.0e-35f);
+  st.EPART(L) = ESEC;
+  st.IALIVE(L) = 1;
+  st.IBEAMP(L) = 0;
+  const double x = st.PART(1, n), y = st.PART(5, n);
+  st.RPART(L) = workjexi2.IXZ == 1 ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
+  st.IRANGEP(L) = electron_energy_range(ESEC);
+  // A new electron has no step before its first.
+  vok_push.DTPREV(L) = 0.0;
+}
+
+}  // namespace
+
+int electron_energy_range(float v2) {
+  const int ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);
+  for (int k = 1; k <= ranges; ++k)
+    if (v2 < vokworkar1.ERANGEV(k)) return k;
+  return ranges;
+}
+
+float esecnd(float E, int IPROC) {
+  const float w = vokworkar1.EBAR(IPROC);
+  if (w == 0.0f) return vokworkbr.EGASV;
+  const float I = vokworkar1.EBION(IPROC);
+  const float x = std::max(E / kEvToVsq, I);
+  const float R = rnunf1(13);
+  return kEvToVsq * w * std::tan(R * std::atan((x - I) / (2.0f * w)));
+}
+
+void specials(float E, int KIND, float& DELE, float& EXPO) {
+  const float e = E * kEvPerVsq;
+  const float EGASV = vokworkbr.EGASV;
+  switch (KIND) {
+    case 1: EXPO = 1.0f / (e * 9.0f / 30.0f + 1.0f + 2.0f); break;
+    case 2: DELE = E - EGASV; break;
+    case 3:
+    case 5: DELE = std::min((E - EGASV) * kEvPerVsq, 12.0f) / kEvPerVsq; break;
+    case 4:
+    case 6:
+    case 10: EXPO = 1.0f / (e * 10.0f / 30.0f + 0.5f + 2.0f); break;
+    case 7: {
+      const float b = e <= 7.0f ? e / 7.0f + 0.33f : (std::log10(e) - 0.85f) * 15.17f / 1.15f * 2.0f + 1.33f;
+      EXPO = 1.0f / (b + 2.0f);
+      break;
+    }
+    case 8: EXPO = 1.0f / (e * 6.5f / 20.0f + 0.33f + 2.0f); break;
+    case 9: EXPO = 1.0f / (e * 2.5f / 20.0f + 0.33f + 2.0f); break;
+    case 11: EXPO = 1.0f / (e * 3.75f / 20.0f + 0.33f + 2.0f); break;
+    default: break;
+  }
+}
+
+float xinterpa(float X, const float* XA, const float* YA, int NLO, int NHI) {
+  // XA and YA hold the entries NLO..NHI.
+  auto xa = [XA, NLO](int k) { return XA[k - NLO]; };
+  auto ya = [YA, NLO](int k) { return YA[k - NLO]; };
+  if (X <= xa(NLO)) return ya(NLO);
+  if (X >= xa(NHI)) return ya(NHI);
+  int K = NLO + 1;
+  while (K < NHI && !(xa(K) > X)) ++K;
+  saved.KK = K;
+  return ya(K - 1) + (X - xa(K - 1)) * (ya(K) - ya(K - 1)) / (xa(K) - xa(K - 1));
+}
+
+float xinterp(float X, const float* XA, const float* YA, int N) { return xinterpa(X, XA, YA, 1, N); }
+
+void collide(int n, int IE, float R) {
+  VokStore& st = vok_store;
+  const Vokworkar1& ar = vokworkar1;
+  const Vokworkai& ai = vokworkai;
+  const Workjexr2& r2 = workjexr2;
+  const int nproc = std::clamp(workjexi2.NPROC, 1, IREACDIM);
+  int IC = nproc;
+  for (int k = 1; k <= nproc; ++k)
+    if (R <= ar.CUMPROB(k, IE)) {
+      IC = k;
+      break;
+    }
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const int IR = std::clamp(static_cast<int>(0.999999f * st.RPART(n) / r2.DR + 0.5f) + 1, 1, nr);
+  const int IZ = std::clamp(static_cast<int>(0.999999 * st.PART(6, n) / r2.DZ + 0.5) + 1, 1, nz);
+  const int s = std::clamp(ai.ISPTARG(IC), 1, ISPECDIM);
+  if (vokworkbi.IDENSVAR == 1) {
+    const float R9 = rnunf1(9);
+    const float density = workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s);
+    if (R9 > density / ar.DENMAX(IC)) return;
+  }
+  const float E = st.EPART(n);
+  float DELE = ar.ELOSS(IC);
+  float a = ar.ANISO(IC, IE);
+  if (ai.IKIND(IC) >= 1 && ai.IKIND(IC) <= 11) specials(E, ai.IKIND(IC), DELE, a);
+  if (ai.IONIZ(IC) > 0) {
+    vokworkbi.NIONIZ += 1;
+    float ESEC = esecnd(E, IC);
+    DELE += ESEC;
+    const float cut = vokworkbr.ECUTSEC;
+    if (vokworkbi.IBULK == 0 && (workjexi2.ISECONDARY != 0 || workjexi2.IEBTHERFIELD != 0) && ESEC < cut) {
+      // The secondary is lifted just above the cut when the primary can pay.
+      const float D = 1.01f * cut - ESEC;
+      if (1.01f * cut < (E - DELE) - D) {
+        ESEC += D;
+        DELE += D;
+      }
+    }
+    if (ESEC >= cut) place_secondary(n, ESEC);
+  } else if (ai.IONIZ(IC) < 0) {
+    st.NLIVE -= 1;
+    st.IALIVE(n) = 0;
+    st.NFREE = std::min(st.NFREE + 1, std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM));
+    st.IFREE(st.NFREE) = n;
+    return;
+  }
+  // A negative exponent reuses the angle of the collision before.
+  float chi = saved.TANGLE;
+  if (a > 0.0f) {
+    chi = 2.0f * std::acos(std::pow(1.0f - rnunf1(3), a));
+  } else if (a == 0.0f) {
+    chi = std::acos(1.0f - 2.0f * rnunf1(3));
+  }
+  saved.TANGLE = chi;
+  const float psi = vokworkbr.TWOPI * rnunf1(4);
+  if (DELE == 0.0f) {
+    const double T = workjexd1.TSPEC(IR, IZ, s);
+    DELE = static_cast<float>((0.001091 / ar.XMASSP(IC)) * (E - 4.544e11 * T) * (1.0 - std::cos(chi)));
+  }
+  const float Enew = std::max(E - DELE, 1.0e10f);
+  st.EPART(n) = Enew;
+  const double vx = st.PART(2, n), vy = st.PART(3, n), vz = st.PART(4, n);
+  const float ct0 = std::clamp(static_cast<float>(vz / (std::sqrt(E) + 1.0e-35)), -1.0f, 1.0f);
+  const float t0 = std::acos(ct0);
+  double p0 = std::acos(vx / std::sqrt(vx * vx + 1.0e-20 + vy * vy));
+  if (vy < 0.0) p0 = -p0;
+  const float st0 = std::sin(t0), sp0 = std::sin(static_cast<float>(p0)), cp0 = std::cos(static_cast<float>(p0));
+  const float cc = std::cos(chi), sc = std::sin(chi), cps = std::cos(psi), sps = std::sin(psi);
+  const float sn = std::sqrt(Enew);
+  st.PART(2, n) = sn * (st0 * cp0 * cc + sc * (ct0 * cp0 * cps - sp0 * sps));
+  st.PART(3, n) = sn * (st0 * sp0 * cc + sc * (ct0 * sp0 * cps + cp0 * sps));
+  st.PART(4, n) = sn * (ct0 * cc - st0 * sc * cps);
+}
+
+}  // namespace duvo

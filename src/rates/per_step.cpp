@@ -1,0 +1,188 @@
+// The processing after each pass of the push: wall test and sheath, wall
+// losses, energy range and bin row, nearest nodes and cloud weights, the
+// energy tally of the cells, and the null-collision tests.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "rates/pusher.h"
+#include "rates/random_streams.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workvok.h"
+
+namespace duvo {
+
+namespace {
+
+
+
+// Inner face of the node-centred cell of node k along a line of nodes
+// spaced d apart, the last face at `extent`.
+float node_face(int k, float d, float extent) {
+  if (k <= 1) return 0.0f;
+  return std::min((static_cast<float>(k) - 1.5f) * d, extent);
+}
+
+// Wall test of every pushed electron: a step that ended in a non-plasma
+// cell takes the electron out of play and flags it.
+void wall_test(int NPUSH) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const Workjexr2& r2 = workjexr2;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    st.PART(6, n) = std::max(st.PART(6, n), 0.0);
+    const int I = std::min(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR) + 1, nr);
+    const int J = std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ) + 1, nz);
+    const int p = workjexi1.IPLASMAM(I, J) != 0 ? 1 : 0;
+    w.HIT(n) = (1 - p) * st.IALIVE(n);
+    st.IALIVE(n) = p * st.IALIVE(n);
+  }
+}
+
+void sheath(int NPUSH) {
+  const Workjexi2& i2 = workjexi2;
+  if (i2.ISHEATH == 0 || i2.ISHEATH >= i2.ITER) return;
+  if (i2.ITIMESPLIT != 0 && i2.ITIMESPLIT != 1) return;
+  VokPush& w = vok_push;
+  sheath_node_map();
+  for (int n = 1; n <= NPUSH; ++n) {
+    if (w.HIT(n) != 1) continue;
+    int flag = w.HIT(n);
+    if (i2.ITIMESPLIT == 0) {
+      sreflect(n, flag, w.DTPART(n));
+    } else {
+      sreflect2(n, flag, w.DTPART(n));
+    }
+    w.HIT(n) = flag;
+    if (flag == 0) vok_store.IALIVE(n) = 1;
+  }
+}
+
+void wall_losses(int NPUSH) {
+  VokStore& st = vok_store;
+  const VokPush& w = vok_push;
+  Vokworkbi& bi = vokworkbi;
+  Vokworkbr& br = vokworkbr;
+  const int cap = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    if (w.HIT(n) != 1) continue;
+    st.NLIVE -= 1;
+    // Once the stack holds IPARTMAX entries its top entry is overwritten.
+    st.NFREE = std::min(st.NFREE + 1, cap);
+    st.IFREE(st.NFREE) = n;
+    bi.NLOST += 1;
+    br.WLOSTSUM += st.WPART(n);
+    br.ELOSTSUM += st.WPART(n) * st.EPART(n);
+  }
+}
+
+// Energy range and bin row of the live electrons, and the nearest nodes of
+// every pushed electron.
+void bins_and_nodes(int NPUSH) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const Workjexr2& r2 = workjexr2;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    if (st.IALIVE(n) == 1) st.IRANGEP(n) = electron_energy_range(st.EPART(n));
+    const int k = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
+    const float dv = vokworkar1.DVRANGE(k);
+    int e = dv > 0.0f ? static_cast<int>((st.EPART(n) - vokworkar2.ERANGEVLO(k)) * kCellShrink / dv) + 1 : 1;
+    e = std::max(std::min(e, std::clamp(workjexi1.IBINS(k), 1, IMAXBINS)), 1);
+    st.IEBIN(n) = std::clamp(vokworkai.IBINRG(e, k), 1, NEBINDIM);
+    w.JNODE(n) = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ + 0.5) + 1, nz), 1);
+    w.INODE(n) = std::max(std::min(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR + 0.5f) + 1, nr), 1);
+  }
+}
+
+// Cloud weights, tally time weight and the nine node weights; the energy
+// tally of the nodes.
+void cloud_weights(int NPUSH, double TOUT) {
+  const VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const Workjexr2& r2 = workjexr2;
+  const auto& M = workjexi1.IPLASMA;
+  auto& EEDMC = workglobal_vok_cells.EEDMC;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float DR = r2.DR, DZ = r2.DZ;
+  const float rext = static_cast<float>(nr - 1) * DR;
+  const double TSORT = workjexr4.TSORT;
+  for (int n = 1; n <= NPUSH; ++n) {
+    const int I = w.INODE(n), J = w.JNODE(n);
+    const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
+    w.WZUP(n) = std::max(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f), 0.0f) / DZ;
+    w.WZDN(n) = std::max(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z, 0.0f) / DZ;
+    w.WRUP(n) = std::max(R + DR / 2.0f - node_face(I + 1, DR, rext), 0.0f) / DR;
+    w.WRDN(n) = std::max(node_face(I, DR, rext) + DR / 2.0f - R, 0.0f) / DR;
+    const double in_window = st.TPART(n) >= TSORT ? 1.0 : 0.0;
+    const double in_interval = st.TPART(n) - w.DTPART(n) / 2.0 < TOUT ? 1.0 : 0.0;
+    w.TWT(n) = static_cast<float>(static_cast<double>(st.WPART(n)) * w.DTPART(n) * st.IALIVE(n) * in_window * in_interval);
+    w.WZMID(n) = std::max(1.0f - w.WZUP(n) - w.WZDN(n), 0.0f);
+    w.WRMID(n) = std::max(1.0f - w.WRUP(n) - w.WRDN(n), 0.0f);
+    w.JNODELO(n) = std::max(J - 1, 1);
+    w.JNODEHI(n) = std::min(J + 1, nz);
+    w.INODELO(n) = std::max(I - 1, 1);
+    w.INODEHI(n) = std::min(I + 1, nr);
+    const int a[3] = {I, w.INODEHI(n), w.INODELO(n)};
+    const int b[3] = {J, w.JNODEHI(n), w.JNODELO(n)};
+    const float wr[3] = {w.WRMID(n), w.WRUP(n), w.WRDN(n)};
+    const float wz[3] = {w.WZMID(n), w.WZUP(n), w.WZDN(n)};
+    float sum = 0.0f;
+    for (int p = 0; p < 3; ++p)
+      for (int q = 0; q < 3; ++q) sum += static_cast<float>(M(a[p], b[q])) * wr[p] * wz[q];
+    w.WSUM(n) = sum + 1.0e-30f;
+    // (radial, axial) choice of each of the nine entries: 0 own, 1 above,
+    // 2 below.
+    static constexpr int kr[9] = {0, 1, 2, 0, 0, 2, 1, 2, 1};
+    static constexpr int kz[9] = {0, 0, 0, 1, 2, 1, 1, 2, 2};
+    const float scale = w.TWT(n) / w.WSUM(n);
+    const int bin = st.IEBIN(n);
+    // The weights are kept masked: a cloud wholly on wall nodes has none.
+    for (int k = 0; k < 9; ++k) {
+      const int ia = a[kr[k]], jb = b[kz[k]];
+      w.NODEW(k + 1, n) = static_cast<float>(M(ia, jb)) * wr[kr[k]] * wz[kz[k]] * scale;
+      EEDMC(ia, jb, bin) += w.NODEW(k + 1, n);
+    }
+  }
+}
+
+// Null-collision tests of the electrons whose next test is due; the flags
+// are fixed before any collision, so a secondary made here is not tested in
+// this call.
+void collision_tests(int NPUSH, double TOUT) {
+  VokStore& st = vok_store;
+  const VokPush& w = vok_push;
+  static std::vector<char> due;
+  due.assign(static_cast<std::size_t>(NPUSH) + 1, 0);
+  for (int n = 1; n <= NPUSH; ++n) {
+    const int range = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
+    due[n] = st.IALIVE(n) == 1 && st.TPART(n) - w.DTPART(n) / 2.0 < TOUT &&
+             st.TPART(n) >= st.TCOLL(1, n) + st.TCOLL(2, n) * vokworkar1.TAUMIN(range);
+  }
+  const int nproc = workjexi2.NPROC;
+  for (int n = 1; n <= NPUSH; ++n) {
+    if (!due[n]) continue;
+    const float R = rnunf1(8);
+    if (nproc >= 1 && nproc <= IREACDIM && R <= vokworkar1.CUMPROB(nproc, st.IEBIN(n))) collide(n, st.IEBIN(n), R);
+    st.TCOLL(1, n) = st.TPART(n);
+    st.TCOLL(2, n) = -std::log(rnunf1(7) + 1.0e-35f);
+  }
+}
+
+}  // namespace
+
+void vok_stats(double TOUT) {
+  const int NPUSH = std::clamp(vok_push.NPUSH, 0, IPARTDIM);
+  wall_test(NPUSH);
+  sheath(NPUSH);
+  if (NPUSH >= 1) wall_losses(NPUSH);
+  bins_and_nodes(NPUSH);
+  cloud_weights(NPUSH, TOUT);
+  collision_tests(NPUSH, TOUT);
+}
+
+}  // namespace duvo

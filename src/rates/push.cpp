@@ -1,0 +1,503 @@
+// The serial push driver: passes of sub-steps that move every electron of
+// the store behind the interval's end through the inductive, electrostatic
+// and magnetic fields, each electron on its own clock with its own step, then
+// the per-step processing and the compaction between passes.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "rates/pusher.h"
+#include "rates/random_streams.h"
+#include "state_registry.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "worktarsel.h"
+#include "workvok.h"
+
+namespace duvo {
+
+DUVO_STATE_BLOCK(VokPush, vok_push)
+
+namespace {
+
+constexpr float kQm = -1.7563e15f;         // charge over mass of the electron (cm/s^2 per V/cm)
+constexpr double kQmc = 1.7563e7;          // e / (m c), per gauss per second
+constexpr double kGyro = 2795257.0;        // electron cyclotron frequency per gauss (Hz)
+constexpr double kHalfAngle = 4390750.0;   // e / (4 m c): tan of half the turn per gauss-second
+constexpr double kTwoPi = 6.283185307179586;
+
+// Bilinear interpolation of a node table at electron n.
+template <class T>
+double interp(const T& F, int n) {
+  const VokPush& w = vok_push;
+  const int i1 = w.IR1(n), i2 = w.IR2(n), j1 = w.IZ1(n), j2 = w.IZ2(n);
+  const double a = F(i1, j1) + (F(i2, j1) - F(i1, j1)) * w.WR(n);
+  const double b = F(i1, j2) + (F(i2, j2) - F(i1, j2)) * w.WR(n);
+  return a + (b - a) * static_cast<double>(w.WZ(n));
+}
+// The same in 32-bit arithmetic, for the 32-bit tables of one coil set.
+template <class T>
+float interp32(const T& F, int n, int k) {
+  const VokPush& w = vok_push;
+  const int i1 = w.IR1(n), i2 = w.IR2(n), j1 = w.IZ1(n), j2 = w.IZ2(n);
+  const float a = F(i1, j1, k) + (F(i2, j1, k) - F(i1, j1, k)) * w.WR(n);
+  const float b = F(i1, j2, k) + (F(i2, j2, k) - F(i1, j2, k)) * w.WR(n);
+  return a + (b - a) * w.WZ(n);
+}
+
+// The fraction of the cycle of f at time t; 0 without a frequency.
+double cycle_fraction(double t, double f) {
+  if (!(f > 0.0)) return 0.0;
+  return (t - std::trunc(f * t) / f) * f;
+}
+
+bool magnetic_field_on() {
+  const Workjexi2& i2 = workjexi2;
+  return i2.IBF != 0 || i2.IBFIELD > 0 || (i2.IMAXWELL > 0 && i2.IMAXWELL <= i2.ITER);
+}
+
+// Cell corners, interpolation weights, azimuth and phases of electron n.
+void cell_and_phases(int n, int ISTEP) {
+  const VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const Workjexr2& r2 = workjexr2;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float R = st.RPART(n);
+  const double z = st.PART(6, n);
+  w.IR1(n) = std::min(std::max(static_cast<int>(R * kCellShrink / r2.DR), 0) + 1, nr);
+  w.IR2(n) = std::min(w.IR1(n) + 1, nr);
+  w.IZ1(n) = std::min(std::max(static_cast<int>(z * static_cast<double>(kCellShrink) / r2.DZ), 0) + 1, nz);
+  w.IZ2(n) = std::min(w.IZ1(n) + 1, nz);
+  w.WR(n) = std::max(0.0f, (R - static_cast<float>(w.IR1(n) - 1) * r2.DR) / r2.DR);
+  w.WZ(n) = static_cast<float>(std::max(0.0, (z - (w.IZ1(n) - 1) * static_cast<double>(r2.DZ)) / r2.DZ));
+  w.COSPHI(n) = static_cast<float>(st.PART(1, n)) / (R + 1.0e-30f);
+  w.SINPHI(n) = static_cast<float>(st.PART(5, n)) / (R + 1.0e-30f);
+  w.PHASE1(n) = cycle_fraction(st.TPART(n), vok_real8.FREQRF);
+  w.PHASE2(n) = cycle_fraction(st.TPART(n), static_cast<double>(workjexr4.FREQFLD));
+  w.AXP(n, ISTEP) = 0.0;
+  w.AYP(n, ISTEP) = 0.0;
+  w.AZP(n, ISTEP) = 0.0;
+}
+
+// The azimuthal RF electric field of the coil sets.
+void inductive_field(int NPUSH, int ISTEP) {
+  const Workjexi2& i2 = workjexi2;
+  const VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const int sets = std::min({i2.ICOILP, ICOILPDIM, 2});
+  for (int IPH = 1; IPH <= sets; ++IPH)
+    for (int n = 1; n <= NPUSH; ++n) {
+      const float ph = interp32(worktarselr1.ETHPHS, n, IPH);
+      const float amp = interp32(workjexr1.ETHAMP, n, IPH);
+      const double a = static_cast<double>(kQm * amp) * std::cos(kTwoPi * w.PHASE2(n) + ph);
+      const double vx = st.PART(2, n), vy = st.PART(3, n);
+      if (i2.IXZ == 1) {
+        w.AYP(n, ISTEP) += a;
+        w.PWRF(n) += static_cast<float>(vy * a);
+      } else {
+        w.AXP(n, ISTEP) -= a * w.SINPHI(n);
+        w.AYP(n, ISTEP) += a * w.COSPHI(n);
+        w.PWRF(n) += static_cast<float>((-vx * w.SINPHI(n) + vy * w.COSPHI(n)) * a);
+      }
+    }
+}
+
+// The electrostatic field: per RF phase bin when the phase-resolved field
+// is on, else the time-averaged field of the fluid model.
+void electrostatic_field(int NPUSH, int ISTEP, bool pure = false) {
+  const Workjexi2& i2 = workjexi2;
+  const VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const bool phased = pure || (i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER);
+  const bool averaged = !phased && i2.IKINETICS == 1 && i2.ITER > 1;
+  if (!phased && !averaged) return;
+  const double f = vok_real8.FREQRF, dtph = vok_real8.DTPHASE;
+  const int kmax = std::clamp(i2.ITRF, 1, IPHASEDIM - 1);
+  for (int n = 1; n <= NPUSH; ++n) {
+    double er = 0.0, ez = 0.0;
+    if (phased && f > 0.0 && dtph > 0.0) {
+      const double tc = w.PHASE1(n) / f;
+      const int k = std::min(std::max(static_cast<int>(tc * static_cast<double>(kCellShrink) / dtph), 0) + 1, kmax);
+      const double wt = std::max(0.0, (tc - (k - 1) * dtph) / dtph);
+      auto ER = [k](int i, int j) { return workglobal_vok_cells.ERC(i, j, k); };
+      auto ER1 = [k](int i, int j) { return workglobal_vok_cells.ERC(i, j, k + 1); };
+      auto EZ = [k](int i, int j) { return workglobal_vok_cells.EZC(i, j, k); };
+      auto EZ1 = [k](int i, int j) { return workglobal_vok_cells.EZC(i, j, k + 1); };
+      const double e0 = interp(ER, n), z0 = interp(EZ, n);
+      er = e0 + (interp(ER1, n) - e0) * wt;
+      ez = z0 + (interp(EZ1, n) - z0) * wt;
+    } else {
+      auto ER = [](int i, int j) { return workglobal_vok_cells.ERC(i, j, 1); };
+      auto EZ = [](int i, int j) { return workglobal_vok_cells.EZC(i, j, 1); };
+      er = interp(ER, n);
+      ez = interp(EZ, n);
+    }
+    // The field is on at every node: the field arrays already carry it into
+    // the wall cells.
+    const double ar = static_cast<double>(kQm) * er, az = static_cast<double>(kQm) * ez;
+    const double vx = st.PART(2, n), vy = st.PART(3, n), vz = st.PART(4, n);
+    if (i2.IXZ == 1) {
+      w.AXP(n, ISTEP) += ar;
+      w.AZP(n, ISTEP) += az;
+      w.PWES(n) += static_cast<float>(vx * ar + vz * az);
+    } else {
+      w.AXP(n, ISTEP) += ar * w.COSPHI(n);
+      w.AYP(n, ISTEP) += ar * w.SINPHI(n);
+      w.AZP(n, ISTEP) += az;
+      w.PWES(n) += static_cast<float>((vx * w.COSPHI(n) + vy * w.SINPHI(n)) * ar + vz * az);
+    }
+  }
+}
+
+// Magnetic field at the electrons, its force into slot ISTEP (the
+// predictor-corrector push) and, at the first sub-step, the cyclotron limit
+// of the step.
+void magnetic_field(int NPUSH, int ISTEP, double CYCFAC) {
+  const Workjexi2& i2 = workjexi2;
+  const Workjexr4& r4 = workjexr4;
+  const Workjexr2& r2 = workjexr2;
+  const VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const bool cartesian = i2.IXZ == 1;
+  for (int n = 1; n <= NPUSH; ++n) {
+    double bx = 0.0, by = 0.0, bz = 0.0;
+    const double c = w.COSPHI(n), s = w.SINPHI(n);
+    if (i2.IBF == 1) {
+      bx += r4.BXVOK;
+      by += r4.BYVOK;
+      bz += r4.BZVOK;
+    }
+    if (i2.IBF == 2 && r4.BTHVOK > 0.0f) {
+      const double bt = interp(workglobal_vok.BTHV, n);
+      bx -= s * bt;
+      by += c * bt;
+    }
+    if (i2.IBF == 3) {
+      const int sets = std::min(i2.ICOILP, ICOILPDIM);
+      for (int IPH = 1; IPH <= sets; ++IPH) {
+        const double arg = kTwoPi * w.PHASE2(n);
+        bz += std::cos(arg + interp32(worktarselr1.BZPHS, n, IPH)) * interp32(worktarselr1.BZAMP, n, IPH);
+        const double br = std::cos(arg + interp32(worktarselr1.BRPHS, n, IPH)) * interp32(worktarselr1.BRAMP, n, IPH);
+        if (cartesian) {
+          bx += br;
+        } else {
+          bx += c * br;
+          by += s * br;
+        }
+      }
+    }
+    if (i2.IBFIELD > 0 || i2.IBF == 2) {
+      const double br = interp(r2.BRS, n);
+      if (cartesian) {
+        bx += br;
+      } else {
+        bx += c * br;
+        by += s * br;
+      }
+      bz += interp(r2.BZS, n);
+      // A static field with an azimuthal part given by the user.
+      if (!cartesian && i2.IBTHETA == 1) {
+        const double bt = interp(r2.BT, n);
+        bx -= s * bt;
+        by += c * bt;
+      }
+    }
+    w.BXP(n) = bx;
+    w.BYP(n) = by;
+    w.BZP(n) = bz;
+    if (i2.ITIMESPLIT == 0) {
+      const double vx = st.PART(2, n), vy = st.PART(3, n), vz = st.PART(4, n);
+      w.AXP(n, ISTEP) -= kQmc * (vy * bz - vz * by);
+      w.AYP(n, ISTEP) -= kQmc * (vz * bx - vx * bz);
+      w.AZP(n, ISTEP) -= kQmc * (vx * by - vy * bx);
+    }
+    if (ISTEP == 1) {
+      const double b = std::sqrt(bx * bx + by * by + bz * bz);
+      w.DTPART(n) = std::min(w.DTPART(n), 1.0 / ((b * kGyro + 1.0e-10) * CYCFAC));
+      w.DTPART(n) = std::max(w.DTPART(n), vok_real8.DTMINDP) * w.PUSHW(n);
+    }
+  }
+}
+
+// Position and velocity after a sub-step of the constant-acceleration
+// (IUPDATE 1) or predictor-corrector (IUPDATE 2) push.
+void heun_step(int NPUSH, int ISTEP) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  for (int n = 1; n <= NPUSH; ++n) {
+    if (ISTEP == 2) {
+      w.AXP(n, 1) = (w.AXP(n, 1) + w.AXP(n, 2)) * 0.5;
+      w.AYP(n, 1) = (w.AYP(n, 1) + w.AYP(n, 2)) * 0.5;
+      w.AZP(n, 1) = (w.AZP(n, 1) + w.AZP(n, 2)) * 0.5;
+    }
+    const double dt = w.DTPART(n);
+    const double a[3] = {w.AXP(n, 1), w.AYP(n, 1), w.AZP(n, 1)};
+    const int pos[3] = {1, 5, 6}, vel[3] = {2, 3, 4};
+    for (int d = 0; d < 3; ++d) {
+      st.PART(pos[d], n) = w.PART0(pos[d], n) + (w.PART0(vel[d], n) + 0.5 * a[d] * dt) * dt;
+      st.PART(vel[d], n) = w.PART0(vel[d], n) + a[d] * dt;
+    }
+    if (ISTEP == 1) st.TPART(n) += dt;
+  }
+}
+
+// The split step: kick over the mean of the previous and current steps
+// (with the exact turn about B), then a straight drift.
+void split_step(int NPUSH) {
+  const Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const bool rotate = !(i2.IBF == 0 && i2.IBFIELD < 1);
+  for (int n = 1; n <= NPUSH; ++n) {
+    const double a[3] = {w.AXP(n, 1), w.AYP(n, 1), w.AZP(n, 1)};
+    double v[3] = {st.PART(2, n), st.PART(3, n), st.PART(4, n)};
+    const double dtp = w.DTPREV(n), dt = w.DTPART(n);
+    if (!rotate) {
+      for (int d = 0; d < 3; ++d) v[d] += a[d] * dtp;
+    } else {
+      const double b[3] = {w.BXP(n), w.BYP(n), w.BZP(n)};
+      double h[3];
+      for (int d = 0; d < 3; ++d) h[d] = v[d] + a[d] * dtp / 2.0;
+      const double rot = ((dtp + dt) * kHalfAngle) * ((dtp + dt) * kHalfAngle);
+      const double bsq = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+      const double vdotb = h[0] * b[0] + h[1] * b[1] + h[2] * b[2];
+      const double s = rot * bsq, f = std::sqrt(rot);
+      const double bxh[3] = {b[1] * h[2] - b[2] * h[1], b[2] * h[0] - b[0] * h[2], b[0] * h[1] - b[1] * h[0]};
+      for (int d = 0; d < 3; ++d)
+        v[d] = (h[d] * (1.0 - s) + 2.0 * rot * vdotb * b[d] + 2.0 * f * bxh[d]) / (1.0 + s) + a[d] * dt / 2.0;
+    }
+    st.PART(2, n) = v[0];
+    st.PART(3, n) = v[1];
+    st.PART(4, n) = v[2];
+    st.PART(1, n) += v[0] * dt;
+    st.PART(5, n) += v[1] * dt;
+    st.PART(6, n) += v[2] * dt;
+    w.DTPREV(n) = dt;
+    st.TPART(n) += dt;
+  }
+}
+
+void sub_step(int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
+  const Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  if (ISTEP == 1)
+    for (int n = 1; n <= NPUSH; ++n) {
+      for (int k = 1; k <= 6; ++k) w.PART0(k, n) = st.PART(k, n);
+      if (i2.ISTOCH != 0) w.PWES(n) = w.PWRF(n) = 0.0f;
+    }
+  if (i2.IRIE_PURE == 1) {
+    rates_option1(TOUT, ISTEP);
+  } else {
+    for (int n = 1; n <= NPUSH; ++n) cell_and_phases(n, ISTEP);
+    if (i2.ITARSEL != 0 || i2.IMICW != 0) inductive_field(NPUSH, ISTEP);
+    electrostatic_field(NPUSH, ISTEP);
+    if (ISTEP == 1)
+      for (int n = 1; n <= NPUSH; ++n) w.DTPART(n) = step_length(n, TOUT);
+    if (magnetic_field_on()) magnetic_field(NPUSH, ISTEP, CYCFAC);
+  }
+  if (vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1) ebh_acc(ISTEP);
+  if (i2.ITIMESPLIT == 0) {
+    heun_step(NPUSH, ISTEP);
+  } else {
+    split_step(NPUSH);
+  }
+  for (int n = 1; n <= NPUSH; ++n) {
+    const double x = st.PART(1, n), y = st.PART(5, n), vx = st.PART(2, n), vy = st.PART(3, n),
+                 vz = st.PART(4, n);
+    st.RPART(n) = i2.IXZ == 1 ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
+    st.EPART(n) = static_cast<float>(vx * vx + vy * vy + vz * vz);
+  }
+}
+
+// Live electrons behind TOUT among slots 1..NELEC.
+int behind(int NELEC, double TOUT) {
+  const VokStore& st = vok_store;
+  int count = 0;
+  // A clock that does not compare with TOUT counts as arrived.
+  for (int n = 1; n <= NELEC; ++n) count += st.IALIVE(n) * (st.TPART(n) < TOUT ? 1 : 0);
+  return count;
+}
+
+}  // namespace
+
+void rates_option1(double TOUT, int ISTEP) {
+  const int NPUSH = std::clamp(vok_push.NPUSH, 0, IPARTDIM);
+  for (int n = 1; n <= NPUSH; ++n) cell_and_phases(n, ISTEP);
+  electrostatic_field(NPUSH, ISTEP, true);
+  if (ISTEP == 1)
+    for (int n = 1; n <= NPUSH; ++n) vok_push.DTPART(n) = step_length(n, TOUT);
+}
+
+void ebh_acc(int ISTEP) {
+  const VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const Workjexr2& r2 = workjexr2;
+  const float PI = vokworkbr.PI;
+  const int NPUSH = std::clamp(w.NPUSH, 0, IPARTDIM);
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    const float R1 = rnunf1(147);
+    const float R2 = rnunf1(148);
+    const float theta = (0.5f - R1) * PI, phi = R2 * 2.0f * PI;
+    w.INODE(n) = std::clamp(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR + 0.5f) + 1, 1, nr);
+    w.JNODE(n) = std::clamp(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ + 0.5) + 1, 1, nz);
+    const double v2 = std::max(st.EPART(n), 1.0538e14f);
+    const double a = 3.51263497650176e15 / std::sqrt(v2) * vok_ebheat.EBHEATAVE(w.INODE(n), w.JNODE(n));
+    w.AXP(n, ISTEP) += std::cos(phi) * std::cos(theta) * a;
+    w.AYP(n, ISTEP) += std::sin(phi) * std::cos(theta) * a;
+    w.AZP(n, ISTEP) += std::sin(theta) * a;
+  }
+}
+
+double step_length(int n, double TOUT) {
+  const VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const Workjexr2& r2 = workjexr2;
+  const double t = st.TPART(n);
+  w.PUSHW(n) = st.IALIVE(n) == 1 && t < TOUT ? 1.0f : 0.0f;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const double shrink = kCellShrink;
+  const int i = std::clamp(static_cast<int>(st.RPART(n) * shrink / r2.DR + 0.5) + 1, 1, nr);
+  const int j = std::clamp(static_cast<int>(st.PART(6, n) * shrink / r2.DZ + 0.5) + 1, 1, nz);
+  const double tiny = 1.0e-20f;
+  const double dtmin = vok_real8.DTMINDP;
+  const double vx = st.PART(2, n), vy = st.PART(3, n), vz = st.PART(4, n);
+  const double ax = w.AXP(n, 1), ay = w.AYP(n, 1), az = w.AZP(n, 1);
+  // Radial: half the time to cover half the step limit under the larger of
+  // the acceleration and the speed.
+  const double vp = std::max(std::sqrt(vx * vx + vy * vy), 2.0e6);
+  const double ap = std::sqrt((ax * ax + ay * ay) * 1.0e-20) * 1.0e10;
+  const double A = std::max(ap, vp);
+  const double qr = vp / (A + tiny);
+  const double tr = (0.5 * vp / (A + 1.0)) * (std::sqrt(vp * vp + vokworkar1.DRSTEP(i, j) * (A + 1.0)) / vp - 1.0);
+  const double vzp = std::max(std::abs(vz), 2.0e6);
+  const double Az = std::max(std::abs(az), vzp);
+  const double qz = vzp / (az + tiny);
+  const double tz = (0.5 * vzp / (Az + 1.0)) * (std::sqrt(vzp * vzp + vokworkar1.DZSTEP(i, j) * (Az + 1.0)) / vzp - 1.0);
+  const double tout = (TOUT - t) * 1.0000001;
+  const int range = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
+  const double tcol = (st.TCOLL(1, n) + st.TCOLL(2, n) * vokworkar1.TAUMIN(range) - t) * 1.0000001;
+  auto g = [dtmin](double q) { return std::max(0.0, (std::abs(q) - q) * 0.5 + (q + std::abs(q)) / (std::abs(q) + dtmin)); };
+  const double dt = std::min({vok_real8.DTMC, tr, tcol, tout, tz, g(qr), g(qz)});
+  return w.PUSHW(n) * std::max(dtmin, dt);
+}
+
+void rates(double TOUT, int& IRETURN, int& IACTUAL0) {
+  const Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  double CYCFAC = 100.0;
+  int NSUB = std::clamp(i2.IUPDATE, 1, 2);
+  if (i2.ITIMESPLIT != 0) {
+    CYCFAC = 4.0;
+    NSUB = 1;
+    if (i2.IMICW == 1 && vok_real8.FREQRF > 0.0) vok_real8.DTMC = (1.0 / vok_real8.FREQRF) / std::max(100, i2.ITRF);
+  }
+  int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+  int NOUT = NELEC;
+  int b1_prev = push_blocks(NELEC), b2_prev = push_blocks(NELEC);
+  for (int IPASS = 1; IPASS <= 500; ++IPASS) {
+    st.NPART = NELEC;
+    if (NELEC < 1) {
+      st.NLIVE = 0;
+      IRETURN = 0;
+      return;
+    }
+    int live = 0;
+    for (int n = 1; n <= NELEC; ++n) live += st.IALIVE(n);
+    st.NLIVE = live;
+    if (live == 0) {
+      IRETURN = 0;
+      return;
+    }
+    if (behind(NELEC, TOUT) == 0) {
+      IRETURN = 1;
+      return;
+    }
+    w.NPUSH = std::min(NELEC, NOUT);
+    IRETURN = 0;
+    for (int ISTEP = 1; ISTEP <= NSUB; ++ISTEP) sub_step(w.NPUSH, ISTEP, TOUT, CYCFAC);
+    vok_stats(TOUT);
+    // Secondaries may have been appended above the pushed range.
+    if (st.NPART != NELEC) {
+      NELEC = std::clamp(st.NPART, 0, IPARTDIM);
+      NOUT = NELEC;
+    }
+    st.NPUSED = NELEC;
+    IACTUAL0 = NELEC < 1 ? 0 : behind(NELEC, TOUT);
+    const int b1 = push_blocks(NOUT), b2 = push_blocks(IACTUAL0);
+    if ((b1 != b1_prev || b2 != b2_prev) && b1 != b2) {
+      shuffleb(NOUT, TOUT);
+      NELEC = st.NPUSED;
+    }
+    b1_prev = b1;
+    b2_prev = b2;
+    if (vokworkbi.IBULK == 1 &&
+        (NELEC >= i2.IPARTMAX || static_cast<float>(st.NLIVE) < 0.8f * static_cast<float>(i2.IPINIT)))
+      return;
+  }
+  IRETURN = 0;
+}
+
+void shuffleb(int& NOUT, double TOUT) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+  struct Record {
+    double part[6], tcoll[2], tpart, dtprev;
+    float r, vsq, weight;
+    int irng, ieg, primary;
+  };
+  static std::vector<Record> front, done;
+  front.clear();
+  done.clear();
+  for (int n = 1; n <= NELEC; ++n) {
+    if (st.IALIVE(n) == 0) continue;
+    Record rec{{st.PART(1, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.PART(5, n), st.PART(6, n)},
+               {st.TCOLL(1, n), st.TCOLL(2, n)},
+               st.TPART(n),
+               w.DTPREV(n),
+               st.RPART(n),
+               st.EPART(n),
+               st.WPART(n),
+               st.IRANGEP(n),
+               st.IEBIN(n),
+               st.IBEAMP(n)};
+    // A clock that does not compare is done too.
+    if (st.TPART(n) < TOUT) {
+      front.push_back(rec);
+    } else {
+      done.push_back(rec);
+    }
+  }
+  std::reverse(done.begin(), done.end());
+  int p = 0;
+  for (const auto* list : {&front, &done})
+    for (const Record& rec : *list) {
+      ++p;
+      for (int k = 0; k < 6; ++k) st.PART(k + 1, p) = rec.part[k];
+      st.TCOLL(1, p) = rec.tcoll[0];
+      st.TCOLL(2, p) = rec.tcoll[1];
+      st.TPART(p) = rec.tpart;
+      w.DTPREV(p) = rec.dtprev;
+      st.RPART(p) = rec.r;
+      st.EPART(p) = rec.vsq;
+      st.WPART(p) = rec.weight;
+      st.IRANGEP(p) = rec.irng;
+      st.IEBIN(p) = rec.ieg;
+      st.IBEAMP(p) = rec.primary;
+      st.IALIVE(p) = 1;
+    }
+  NOUT = static_cast<int>(front.size());
+  st.NPUSED = p;
+  st.NFREE = 0;
+  st.NLIVE = p;
+  const int top = std::min(workjexi2.IPARTMAX, IPARTDIM);
+  for (int n = p + 1; n <= top; ++n) st.IALIVE(n) = 0;
+}
+
+}  // namespace duvo

@@ -1,0 +1,133 @@
+// The random-number streams: each stream is the URAND generator, its
+// constants derived from the word length on the first draw; a stream
+// restarts from its seed plus 28 after 5,000,000 draws. The per-slice
+// copies of the threaded push follow the same rule.
+#include "rates/random_streams.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "common/test_seams.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
+#include "common/urand.h"
+#include "state_registry.h"
+#include "work_ran3.h"
+
+namespace duvo {
+
+DUVO_STATE_BLOCK(WorkRan3i, work_ran3i)
+DUVO_STATE_BLOCK(WorkRan3r, work_ran3r)
+
+namespace {
+
+int ICALL_RNUNF1 = 0;  // calls of rnset1 in this run
+DUVO_STATE_RESET(rnset1_calls, [] { ICALL_RNUNF1 = 0; })
+
+void derive_constants(int s) {
+  WorkRan3i& t = work_ran3i;
+  const UrandConstants k = urand_constants(t.ITWORN(s));
+  t.M2RN(s) = k.M2;
+  t.MRN(s) = k.M;
+  t.IARN(s) = k.IA;
+  t.ICRN(s) = k.IC;
+  t.MICRN(s) = k.MIC;
+  work_ran3r.SRN(s) = static_cast<float>(0.5 / static_cast<double>(k.M2));
+}
+
+}  // namespace
+
+void rnset1(int ISEED, int ISTREAM) {
+  WorkRan3i& t = work_ran3i;
+  t.IY(ISTREAM) = ISEED;
+  t.ISEEDRN(ISTREAM) = ISEED;
+  ICALL_RNUNF1 += 1;
+  if (ICALL_RNUNF1 == 1) {
+    for (auto* a : {&t.M2RN, &t.MRN, &t.IARN, &t.ICRN, &t.MICRN, &t.NDRAWRN}) a->fill(0);
+    t.ITWORN.fill(2);
+    work_ran3r.SRN.fill(0.0f);
+  }
+}
+
+float rnunf1(int ISTREAM) {
+  WorkRan3i& t = work_ran3i;
+  const int s = ISTREAM;
+  if (t.NDRAWRN(s) + 1 < 5000000) {
+    t.NDRAWRN(s) += 1;
+    if (t.M2RN(s) == 0) derive_constants(s);
+  } else {
+    t.ISEEDRN(s) = wrap_add(t.ISEEDRN(s), 28);
+    t.IY(s) = t.ISEEDRN(s);
+    t.ITWORN(s) = 2;
+    t.NDRAWRN(s) = 0;
+    derive_constants(s);
+  }
+  const UrandConstants k{t.M2RN(s), t.MRN(s), t.IARN(s), t.ICRN(s), t.MICRN(s)};
+  t.IY(s) = urand_next(t.IY(s), k);
+  return std::clamp(work_ran3r.SRN(s) * static_cast<float>(t.IY(s)), 1.0e-8f, 0.9999999f);
+}
+
+DUVO_STATE_BLOCK(WorkRan3Th, work_ran3th)
+
+namespace {
+
+int ICALL_RNUNF1_TH = 0;  // calls of rnset1_th in this run
+DUVO_STATE_RESET(rnset1_th_calls, [] { ICALL_RNUNF1_TH = 0; })
+
+void derive_constants_th(int s, int t) {
+  WorkRan3Th& w = work_ran3th;
+  const UrandConstants k = urand_constants(w.ITWORN(s, t));
+  w.M2RN(s, t) = k.M2;
+  w.MRN(s, t) = k.M;
+  w.IARN(s, t) = k.IA;
+  w.ICRN(s, t) = k.IC;
+  w.MICRN(s, t) = k.MIC;
+  w.SRN(s, t) = static_cast<float>(0.5 / static_cast<double>(k.M2));
+}
+
+}  // namespace
+
+void rnset1_th(int ISEED, int ISTREAM, int NTHREADS, int ITH) {
+  WorkRan3Th& w = work_ran3th;
+  if (NTHREADS > ITHREADDIMA) {
+    const std::string a = format_lines("(5X,A,I4,A)", "The ITHREADDIMA (=", ITHREADDIMA, ") parameter in RNSET1_TH ")[0];
+    const std::string b = format_lines("(5X,A,I4,A)", "is smaller than IVOK_THREADS=", NTHREADS, ". Please ")[0];
+    stop_with_message(Sink::TerminalFirst,
+                      {"", "     **** ERROR ****", a, b, "     increase ITHREADDIMA and recompile."});
+  }
+  if (NTHREADS > 1 && ICALL_RNUNF1_TH == 0)
+    message(Sink::TerminalFirst, {"", "     **** NOTE ****", "     The ITHREADDIMA parameter in RNUNF1_TH is not ",
+                                  "     currently checked for consistency. Please verify that",
+                                  "     ITHREADDIMA in RNUNF1_TH is the same as in RNSET1_TH.", ""});
+  w.IY(ISTREAM, ITH) = ISEED;
+  w.ISEEDRN(ISTREAM, ITH) = ISEED;
+  ICALL_RNUNF1_TH += 1;
+  if (ICALL_RNUNF1_TH == 1) {
+    for (auto* a : {&w.M2RN, &w.MRN, &w.IARN, &w.ICRN, &w.MICRN, &w.NDRAWRN}) a->fill(0);
+    w.ITWORN.fill(2);
+    w.SRN.fill(0.0f);
+  }
+}
+
+float rnunf1_th(int ISTREAM, int ITH) {
+  WorkRan3Th& w = work_ran3th;
+  const int s = ISTREAM, t = ITH;
+  if (w.NDRAWRN(s, t) + 1 < 5000000) {
+    w.NDRAWRN(s, t) += 1;
+    if (w.M2RN(s, t) == 0) derive_constants_th(s, t);
+  } else {
+    w.ISEEDRN(s, t) = wrap_add(w.ISEEDRN(s, t), 28);
+    w.IY(s, t) = w.ISEEDRN(s, t);
+    w.ITWORN(s, t) = 2;
+    w.NDRAWRN(s, t) = 0;
+    derive_constants_th(s, t);
+  }
+  const UrandConstants k{w.M2RN(s, t), w.MRN(s, t), w.IARN(s, t), w.ICRN(s, t), w.MICRN(s, t)};
+  w.IY(s, t) = urand_next(w.IY(s, t), k);
+  const float u = std::clamp(w.SRN(s, t) * static_cast<float>(w.IY(s, t)), 1.0e-8f, 0.9999999f);
+  w.LAST(t) = u;
+  return u;
+}
+
+}  // namespace duvo

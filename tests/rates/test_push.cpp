@@ -1,0 +1,698 @@
+// The electron push against motion that is known exactly: uniform
+// acceleration in a static electric field, gyration in a uniform magnetic
+// field (the growth of the predictor-corrector step and the turn of the
+// split step), the drift and mean energy of electrons in a gas of constant
+// collision frequency, and the bookkeeping of a push call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "rates/pusher.h"
+#include "rates/random_streams.h"
+#include "state_registry.h"
+#include "workjexd1.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "work_ran3.h"
+#include "workvok.h"
+
+namespace duvo {
+namespace {
+
+// The system's charge-to-mass constant as the push holds it (32-bit).
+const double kEm = static_cast<double>(1.7563e15f);
+
+class Push : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_state();
+    Workjexi1& i1 = workjexi1;
+    Workjexi2& i2 = workjexi2;
+    Workjexr2& r2 = workjexr2;
+    // A 3 x 3 node mesh of plasma, 200 cm wide and 400 cm high: the walls
+    // are out of reach of every test.
+    i1.IRBINS = 3;
+    i1.IZBINS = 3;
+    r2.DR = 100.0f;
+    r2.DZ = 200.0f;
+    workjexr4.RADIUS = 200.0f;
+    workjexr4.HEIGHT = 400.0f;
+    for (int j = ILOWF; j <= IMESHZDIM + IHIGHF; ++j)
+      for (int i = ILOWF; i <= IMESHRDIM + IHIGHF; ++i) {
+        const bool in = i >= 1 && i <= 3 && j >= 1 && j <= 3;
+        i1.IPLASMAM(i, j) = in && i <= 2 && j <= 2 ? 1 : 0;
+        i1.IPLASMA(i, j) = in ? 1 : 0;
+      }
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) {
+        vokworkar1.DRSTEP(i, j) = 1.0e6f;
+        vokworkar1.DZSTEP(i, j) = 1.0e6f;
+      }
+    i2.IPARTMAX = 1000;
+    i2.IPINIT = 1;
+    i2.IUPDATE = 2;
+    i2.ITRF = 50;
+    vokworkbi.IBULK = 1;
+    vok_real8.DTMINDP = 1.0e-12;
+    // One energy range of one bin; nothing collides unless a test says so.
+    i2.IRANGES = 1;
+    i1.IBINS(1) = 1;
+    vokworkar1.ERANGEV(1) = 1.0e30f;
+    vokworkar1.DVRANGE(1) = 1.0e30f;
+    vokworkai.IBINRG(1, 1) = 1;
+    vokworkar1.TAUMIN(1) = 1.0e30f;
+    rnset1(45894, 7);
+    rnset1(45952, 8);
+    rnset1(46011, 3);
+    rnset1(46071, 4);
+  }
+  void TearDown() override { reset_all_state(); }
+
+  // A uniform static field E (V/cm) along the axis, as the time-averaged
+  // field of the fluid model.
+  static void uniform_axial_field(double E) {
+    workjexi2.IKINETICS = 1;
+    workjexi2.ITER = 2;
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) workglobal_vok_cells.EZC(i, j, 1) = E;
+  }
+  // Electron p at (x, y, z) with velocity v.
+  static void place(int p, double x, double y, double z, double vx, double vy, double vz) {
+    VokStore& st = vok_store;
+    st.PART(1, p) = x;
+    st.PART(5, p) = y;
+    st.PART(6, p) = z;
+    st.PART(2, p) = vx;
+    st.PART(3, p) = vy;
+    st.PART(4, p) = vz;
+    st.RPART(p) = static_cast<float>(std::sqrt(x * x + y * y));
+    st.EPART(p) = static_cast<float>(vx * vx + vy * vy + vz * vz);
+    st.WPART(p) = 1.0f;
+    st.IALIVE(p) = 1;
+    st.IRANGEP(p) = 1;
+    st.TCOLL(2, p) = 1.0;  // first collision test one mean free time away
+    st.NPUSED = std::max(st.NPUSED, p);
+    st.NLIVE += 1;
+  }
+  static double speed2(int p) {
+    const VokStore& st = vok_store;
+    return st.PART(2, p) * st.PART(2, p) + st.PART(3, p) * st.PART(3, p) + st.PART(4, p) * st.PART(4, p);
+  }
+  // Pushes the store to TOUT; returns the push calls it took.
+  static int push_to(double TOUT) {
+    int IRETURN = 0, IACTUAL0 = 0, calls = 0;
+    while (IRETURN == 0 && calls < 100000) {
+      rates(TOUT, IRETURN, IACTUAL0);
+      ++calls;
+    }
+    return calls;
+  }
+};
+
+// v^2 - v0^2 = 2 a (z - z0) under a constant acceleration, for the
+// constant-acceleration step and the predictor-corrector step, over 10^4
+// steps; TPART advances once per pass.
+TEST_F(Push, UniformStaticFieldGivesTheEnergyOfTheFallenHeight) {
+  for (const int iupdate : {1, 2}) {
+    SetUp();
+    workjexi2.IUPDATE = iupdate;
+    vok_real8.DTMC = 1.0e-10;
+    const double E = -0.01;  // V/cm: the electron is pushed towards +z
+    uniform_axial_field(E);
+    const double v0[3] = {3.0e7, -2.0e7, -1.0e7};
+    place(1, 30.0, 40.0, 100.0, v0[0], v0[1], v0[2]);
+    const double z0 = 100.0, e0 = speed2(1);
+    push_to(1.0e-6);
+    const VokStore& st = vok_store;
+    const double a = -kEm * E;
+    const double gain = speed2(1) - e0;
+    EXPECT_NEAR(gain, 2.0 * a * (st.PART(6, 1) - z0), 1.0e-12 * (e0 + std::abs(gain))) << "IUPDATE " << iupdate;
+    // The motion is that of a constant acceleration.
+    EXPECT_NEAR(st.PART(6, 1), z0 + v0[2] * st.TPART(1) + 0.5 * a * st.TPART(1) * st.TPART(1), 1.0e-9);
+    EXPECT_NEAR(st.PART(1, 1), 30.0 + v0[0] * st.TPART(1), 1.0e-9);
+    EXPECT_NEAR(st.TPART(1), 1.0e-6, 1.0e-15);
+    EXPECT_NEAR(st.TPART(1) / 1.0e-10, 1.0e4, 2.0) << "one step of DTMC per pass";
+  }
+}
+
+// Gyration in a uniform field: the predictor-corrector step gains
+// (1 + theta^4 / 4) in v^2 per step, theta the turn per step, which the
+// cyclotron limit sets to 2 pi / 100; the split step keeps |v| and turns by
+// 2 atan(theta / 2) per step, theta = 2 pi / 4.
+TEST_F(Push, UniformMagneticFieldGyration) {
+  const double B = 100.0;  // gauss
+  auto setup = [&](int split) {
+    SetUp();
+    workjexi2.IBF = 1;
+    workjexr4.BZVOK = static_cast<float>(B);
+    workjexi2.ITIMESPLIT = split;
+    vok_real8.DTMC = 1.0e-6;
+    place(1, 50.0, 0.0, 200.0, 1.0e8, 0.0, 3.0e6);
+  };
+  const double omega = 1.7563e7 * B;  // rad/s
+  {
+    setup(0);
+    const double dt = 1.0 / ((B * 2795257.0 + 1.0e-10) * 100.0);
+    const double theta = omega * dt;
+    const double v2 = speed2(1);
+    const int gyrations = 20;
+    push_to(gyrations * 100 * dt * (1.0 - 1.0e-12));
+    const double steps = vok_store.TPART(1) / dt;
+    ASSERT_NEAR(steps, gyrations * 100.0, 1.0e-6);
+    const double per_gyration = std::pow(speed2(1) / v2, 1.0 / gyrations) - 1.0;
+    EXPECT_NEAR(per_gyration, 100.0 * std::pow(theta, 4) / 4.0, 0.01 * 100.0 * std::pow(theta, 4) / 4.0);
+    EXPECT_NEAR(per_gyration, 3.9e-4, 0.05e-4);
+  }
+  {
+    setup(1);
+    const double dt = 1.0 / ((B * 2795257.0 + 1.0e-10) * 4.0);
+    const double theta = omega * dt;
+    const double v2 = speed2(1);
+    const VokStore& st = vok_store;
+    // The first step turns over half a step (no step before it), every
+    // later one by 2 atan(theta / 2); an electron turns counter-clockwise
+    // about +B.
+    const double expected = 2.0 * std::atan(theta / 2.0);
+    const int n = 1000;
+    push_to(n * dt * (1.0 - 1.0e-12));
+    ASSERT_NEAR(st.TPART(1) / dt, n, 1.0e-6);
+    const double turned = 2.0 * std::atan(theta / 4.0) + (n - 1) * expected;
+    double miss = std::atan2(st.PART(3, 1), st.PART(2, 1)) - std::remainder(turned, 2.0 * M_PI);
+    miss = std::remainder(miss, 2.0 * M_PI);
+    EXPECT_LT(std::abs(miss) / (n - 1), 1.0e-6) << "turn per step";
+    // 10^4 gyrations keep |v|.
+    push_to(40000 * dt * (1.0 - 1.0e-12));
+    ASSERT_NEAR(st.TPART(1) / dt, 40000, 1.0e-6);
+    EXPECT_NEAR(std::sqrt(speed2(1)), std::sqrt(v2), 1.0e-12 * std::sqrt(v2));
+    EXPECT_EQ(st.PART(4, 1), 3.0e6) << "the motion along B is free";
+    EXPECT_NEAR(expected / theta, 0.848, 0.001) << "gyrates at 0.848 of the cyclotron frequency";
+  }
+}
+
+// Electrons in a gas of one elastic process with a constant collision
+// frequency nu0 (a cross section falling as 1/v), heavy targets, uniform
+// field: the momentum balance gives the drift w = eE / (m nu0) and the
+// energy balance the mean squared speed 3kT/m + 2 (eE/m) w / (nu0 delta),
+// delta the mean fractional energy exchange 2m/M of a collision. Three
+// fields; batch means of the ensemble after relaxation.
+TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
+  const double nu0 = 1.0e9, M = 0.1, T = 300.0;
+  for (const double field : {5.0, 10.0, 20.0}) {
+    SetUp();
+    Workjexi2& i2 = workjexi2;
+    i2.NPROC = 1;
+    i2.IPINIT = 1;
+    vok_real8.DTMC = 1.0e-9;
+    vokworkar1.TAUMIN(1) = static_cast<float>(1.0 / nu0);
+    vokworkar1.CUMPROB(1, 1) = 1.0f;
+    vokworkar1.CUMPROB(2, 1) = 1.0f;
+    vokworkar1.XMASSP(1) = static_cast<float>(M);
+    vokworkai.ISPTARG(1) = 1;
+    vokworkbr.PI = 3.1415927f;
+    vokworkbr.TWOPI = 6.2831855f;
+    for (int j = 0; j <= 3; ++j)
+      for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = T;
+    uniform_axial_field(-field);
+    const int N = 200;
+    for (int p = 1; p <= N; ++p) {
+      const double u = (p - 0.5) / N, phi = 2.39996 * p;
+      const double s = std::sqrt(1.0 - (2.0 * u - 1.0) * (2.0 * u - 1.0));
+      place(p, 100.0, 0.0, 20.0, 1.0e8 * s * std::cos(phi), 1.0e8 * s * std::sin(phi), 1.0e8 * (2.0 * u - 1.0));
+      vok_store.TCOLL(2, p) = 1.0;
+    }
+    i2.IPARTMAX = N;
+    const double delta = 0.001091 / M;
+    const double w = kEm * field / nu0;
+    const double v2_expected = 4.544e11 * T + 2.0 * kEm * field * w / (nu0 * delta);
+    const double relax = 10.0 / (delta * nu0);  // ten energy relaxation times
+    const double dt_sample = 10.0 / nu0;
+    std::vector<double> vz, v2;
+    double t = 0.0;
+    const double t_end = relax + 4000.0 / nu0;
+    while (t < t_end) {
+      t += dt_sample;
+      push_to(t);
+      if (t < relax) continue;
+      double svz = 0.0, sv2 = 0.0;
+      for (int p = 1; p <= N; ++p) {
+        ASSERT_EQ(vok_store.IALIVE(p), 1);
+        svz += vok_store.PART(4, p);
+        sv2 += speed2(p);
+      }
+      vz.push_back(svz / N);
+      v2.push_back(sv2 / N);
+    }
+    // Batch means of 10 batches.
+    auto batch = [](const std::vector<double>& x, double& mean, double& err) {
+      const int nb = 10, len = static_cast<int>(x.size()) / nb;
+      std::vector<double> m(nb);
+      for (int b = 0; b < nb; ++b)
+        m[b] = std::accumulate(x.begin() + b * len, x.begin() + (b + 1) * len, 0.0) / len;
+      mean = std::accumulate(m.begin(), m.end(), 0.0) / nb;
+      double var = 0.0;
+      for (double v : m) var += (v - mean) * (v - mean);
+      err = std::sqrt(var / (nb - 1) / nb);
+    };
+    double w_mc = 0.0, w_err = 0.0, v2_mc = 0.0, v2_err = 0.0;
+    batch(vz, w_mc, w_err);
+    batch(v2, v2_mc, v2_err);
+    EXPECT_NEAR(w_mc, w, 3.0 * w_err) << "field " << field << " V/cm, error " << w_err / w;
+    EXPECT_NEAR(v2_mc, v2_expected, 3.0 * v2_err) << "field " << field << " V/cm, error " << v2_err / v2_expected;
+    EXPECT_LT(w_err, 0.02 * w);
+    EXPECT_LT(v2_err, 0.02 * v2_expected);
+  }
+}
+
+// A push call: an empty store, a store without a live electron, one in
+// which every electron has arrived; the block count.
+TEST_F(Push, CallBookkeeping) {
+  EXPECT_EQ(push_blocks(0), 1);
+  EXPECT_EQ(push_blocks(64), 1);
+  EXPECT_EQ(push_blocks(65), 2);
+  int IRETURN = 7, IACTUAL0 = 123;
+  rates(1.0e-9, IRETURN, IACTUAL0);
+  EXPECT_EQ(IRETURN, 0);
+  EXPECT_EQ(IACTUAL0, 123) << "untouched when no pass is completed";
+  EXPECT_EQ(vok_store.NLIVE, 0);
+
+  vok_real8.DTMC = 1.0e-10;
+  place(1, 10.0, 0.0, 10.0, 1.0e7, 0.0, 0.0);
+  place(2, 20.0, 0.0, 10.0, 1.0e7, 0.0, 0.0);
+  vok_store.IALIVE(1) = vok_store.IALIVE(2) = 0;
+  rates(1.0e-9, IRETURN, IACTUAL0);
+  EXPECT_EQ(IRETURN, 0);
+
+  vok_store.IALIVE(1) = vok_store.IALIVE(2) = 1;
+  vok_store.TPART(1) = vok_store.TPART(2) = 1.0e-9;
+  rates(1.0e-9, IRETURN, IACTUAL0);
+  EXPECT_EQ(IRETURN, 1);
+  EXPECT_EQ(vok_store.PART(1, 1), 10.0) << "nothing moved";
+}
+
+// The compaction between passes: the electrons behind the interval's end
+// first in their order, the done ones after them in reverse order, the dead
+// squeezed out.
+TEST_F(Push, CompactionPutsTheElectronsStillToMoveFirst) {
+  // Slots: 1 done, 2 behind, 3 dead, 4 done, 5 behind, 6 done.
+  for (int p = 1; p <= 6; ++p) place(p, p, 0.0, 1.0, 0.0, 0.0, 0.0);
+  const double TOUT = 1.0e-8;
+  for (int p : {1, 4, 6}) vok_store.TPART(p) = TOUT;
+  vok_store.IALIVE(3) = 0;
+  vok_store.NFREE = 1;
+  vok_store.IFREE(1) = 3;
+  int NOUT = 0;
+  shuffleb(NOUT, TOUT);
+  EXPECT_EQ(NOUT, 2);
+  EXPECT_EQ(vok_store.NPUSED, 5);
+  EXPECT_EQ(vok_store.NLIVE, 5);
+  EXPECT_EQ(vok_store.NFREE, 0);
+  const double order[] = {2.0, 5.0, 6.0, 4.0, 1.0};
+  for (int p = 1; p <= 5; ++p) EXPECT_EQ(vok_store.PART(1, p), order[p - 1]) << "slot " << p;
+  EXPECT_EQ(vok_store.IALIVE(6), 0);
+}
+
+// The step of one electron: a positive q never limits it (g(q) close to
+// 2 s), a deceleration along z limits it to vz' / |AZP|.
+TEST_F(Push, StepLengthLimits) {
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) vokworkar1.DRSTEP(i, j) = vokworkar1.DZSTEP(i, j) = 1.0e30f;
+  vok_real8.DTMC = 1.0e9;
+  place(1, 50.0, 0.0, 100.0, 0.0, 0.0, 0.0);
+  vok_push.AZP(1, 1) = 1.0e3;
+  EXPECT_NEAR(step_length(1, 1.0e9), 2.0, 1.0e-6) << "g(q) of a positive q";
+  vok_push.AZP(1, 1) = -1.0e17;
+  EXPECT_NEAR(step_length(1, 1.0e9), 2.0e6 / 1.0e17, 1.0e-6 * 2.0e-11);
+  // An electron past the interval's end does not move.
+  vok_store.TPART(1) = 2.0e9;
+  EXPECT_EQ(step_length(1, 1.0e9), 0.0);
+}
+
+// The collision kernel on a table of three inelastic processes and
+// companions: the deviate picks the process (ties to the lower), the
+// target density rejects, the special laws and a superelastic gain.
+TEST_F(Push, CollisionKernel) {
+  Workjexi2& i2 = workjexi2;
+  Vokworkar1& ar = vokworkar1;
+  i2.NPROC = 3;
+  vokworkbr.PI = 3.1415927f;
+  vokworkbr.TWOPI = 6.2831855f;
+  vokworkbr.EGASV = 4.0e13f;
+  const float loss[3] = {1.0e14f, 2.0e14f, 3.0e14f};
+  const float cum[3] = {0.2f, 0.5f, 0.9f};
+  for (int k = 1; k <= 3; ++k) {
+    ar.ELOSS(k) = loss[k - 1];
+    ar.CUMPROB(k, 1) = cum[k - 1];
+    ar.XMASSP(k) = 40.0f;
+    ar.DENMAX(k) = 1.0e14f;
+    vokworkai.ISPTARG(k) = 1;
+  }
+  const float E = 1.0e16f;
+  struct Case {
+    float R;
+    int process;
+  };
+  for (const Case c : {Case{0.1f, 1}, Case{0.2f, 1}, Case{0.3f, 2}, Case{0.5f, 2}, Case{0.6f, 3}}) {
+    place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
+    collide(1, 1, c.R);
+    EXPECT_FLOAT_EQ(vok_store.EPART(1), E - loss[c.process - 1]) << "R = " << c.R;
+    EXPECT_NEAR(speed2(1), vok_store.EPART(1), 2.0e-6 * vok_store.EPART(1)) << "the turn keeps the new speed";
+  }
+  // The density test: no target at the node rejects every collision; the
+  // largest density rejects none.
+  vokworkbi.IDENSVAR = 1;
+  rnset1(47000, 9);
+  for (const float density : {0.0f, 1.0e14f})
+    for (int n = 0; n < 50; ++n) {
+      for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i) workjexr1.DENS(i, j, 1) = density;
+      place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
+      collide(1, 1, 0.1f);
+      EXPECT_EQ(vok_store.EPART(1), density == 0.0f ? E : E - loss[0]);
+    }
+  vokworkbi.IDENSVAR = 0;
+  // Kinds 3 and 5: 20 eV above the gas-thermal energy lose 12 eV.
+  for (const int kind : {3, 5}) {
+    vokworkai.IKIND(1) = kind;
+    const float E20 = vokworkbr.EGASV + 20.0f / 2.85e-16f;
+    place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E20));
+    collide(1, 1, 0.1f);
+    EXPECT_NEAR(vok_store.EPART(1), E20 - 12.0f / 2.85e-16f, 1.0e-6 * E20) << "kind " << kind;
+  }
+  vokworkai.IKIND(1) = 0;
+  // A superelastic process gains |ELOSS|.
+  ar.ELOSS(1) = -5.0e14f;
+  place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
+  collide(1, 1, 0.1f);
+  EXPECT_FLOAT_EQ(vok_store.EPART(1), E + 5.0e14f);
+  // An elastic collision of an electron slower than the target's thermal
+  // motion gains energy, whatever the angle.
+  ar.ELOSS(1) = 0.0f;
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 4; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
+  const float slow = 0.5f * 4.544e11f * 300.0f;
+  for (int n = 0; n < 100; ++n) {
+    place(1, 50.0, 0.0, 100.0, std::sqrt(slow), 0.0, 0.0);
+    collide(1, 1, 0.1f);
+    EXPECT_GE(vok_store.EPART(1), slow);
+  }
+}
+
+// Ionisation and attachment: the secondary's energy law (its mean against
+// the truncated Lorentzian it samples), its slot (the free stack first,
+// then a new slot, none when the store is full: dropped and counted), and
+// the attached electron's slot on the free stack.
+TEST_F(Push, SecondariesAndAttachment) {
+  Workjexi2& i2 = workjexi2;
+  Vokworkar1& ar = vokworkar1;
+  VokStore& st = vok_store;
+  i2.NPROC = 2;
+  vokworkbr.PI = 3.1415927f;
+  vokworkbr.TWOPI = 6.2831855f;
+  vokworkbr.EGASV = 4.0e13f;
+  ar.CUMPROB(1, 1) = 0.5f;
+  ar.CUMPROB(2, 1) = 1.0f;
+  vokworkai.IONIZ(1) = 1;
+  vokworkai.IONIZ(2) = -1;
+  ar.ELOSS(1) = 15.76f * 3.512635e15f;
+  ar.EBAR(1) = 10.0f;
+  ar.EBION(1) = 15.76f;
+  vokworkai.ISPTARG(1) = vokworkai.ISPTARG(2) = 1;
+  rnset1(48000, 13);
+  // A 100 eV primary: secondaries on [0, (100 - 15.76) / 2] eV with a
+  // density falling as 1 / (1 + (e / 10)^2).
+  const float E = 100.0f * 3.512635e15f;
+  const double w = 10.0, top = (100.0 - 15.76) / 2.0;
+  const double mean = w * std::log(1.0 + (top / w) * (top / w)) / (2.0 * std::atan(top / w));
+  double sum = 0.0, sum2 = 0.0;
+  const int n = 20000;
+  for (int k = 0; k < n; ++k) {
+    const double e = esecnd(E, 1) / 3.512635e15;
+    ASSERT_GE(e, 0.0);
+    ASSERT_LE(e, top * (1.0 + 1.0e-6));
+    sum += e;
+    sum2 += e * e;
+  }
+  const double m = sum / n, sd = std::sqrt(sum2 / n - m * m);
+  EXPECT_NEAR(m, mean, 3.0 * sd / std::sqrt(n));
+  // No width: a thermal secondary and no draw.
+  ar.EBAR(1) = 0.0f;
+  const int draws = work_ran3i.NDRAWRN(13);
+  EXPECT_EQ(esecnd(E, 1), vokworkbr.EGASV);
+  EXPECT_EQ(work_ran3i.NDRAWRN(13), draws);
+
+  i2.IPARTMAX = 3;
+  place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
+  st.TPART(1) = 3.0e-9;
+  st.NPART = 1;
+  collide(1, 1, 0.3f);  // a new slot
+  EXPECT_EQ(st.NPART, 2);
+  EXPECT_EQ(st.IALIVE(2), 1);
+  EXPECT_EQ(st.EPART(2), vokworkbr.EGASV);
+  EXPECT_EQ(st.TCOLL(1, 2), 3.0e-9);
+  EXPECT_EQ(st.NLIVE, 2);
+  EXPECT_EQ(vokworkbi.NIONIZ, 1);
+  collide(2, 1, 0.8f);  // attachment
+  EXPECT_EQ(st.IALIVE(2), 0);
+  EXPECT_EQ(st.NFREE, 1);
+  EXPECT_EQ(st.IFREE(1), 2);
+  EXPECT_EQ(st.NLIVE, 1);
+  collide(1, 1, 0.3f);  // the freed slot
+  EXPECT_EQ(st.IALIVE(2), 1);
+  EXPECT_EQ(st.NFREE, 0);
+  collide(1, 1, 0.3f);  // the last slot
+  collide(1, 1, 0.3f);  // the store is full: dropped
+  EXPECT_EQ(st.NPART, 3);
+  EXPECT_EQ(vokworkbi.NSECDROP, 1);
+  EXPECT_EQ(st.NLIVE, 3);
+  EXPECT_EQ(st.EPART(3), vokworkbr.EGASV) << "the electron in the last slot is kept";
+}
+
+// The per-step processing: z below 0 comes back to 0; an electron on a node
+// keeps its whole cloud there; a cloud on wall nodes only has no weight; no
+// tally before TSORT; a secondary made in the call is not tested in it.
+TEST_F(Push, PerStepProcessing) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  workjexr4.TSORT = 0.0f;
+  place(1, 100.0, 0.0, -0.5, 0.0, 0.0, 0.0);
+  place(2, 100.0, 0.0, 200.0, 0.0, 0.0, 0.0);  // on node (2, 2)
+  for (int p = 1; p <= 2; ++p) w.DTPART(p) = 1.0e-9;
+  st.TPART(1) = st.TPART(2) = 1.0e-9;
+  w.NPUSH = 2;
+  vok_stats(1.0e-8);
+  EXPECT_EQ(st.PART(6, 1), 0.0);
+  EXPECT_EQ(w.WRMID(2), 1.0f);
+  EXPECT_EQ(w.WZMID(2), 1.0f);
+  EXPECT_FLOAT_EQ(w.NODEW(1, 2), 1.0e-9f);
+  float total = 0.0f;
+  for (int k = 1; k <= 9; ++k) total += w.NODEW(k, 1);
+  EXPECT_FLOAT_EQ(total, 1.0e-9f) << "the plasma nodes of a cloud carry its whole weight";
+  EXPECT_FLOAT_EQ(workglobal_vok_cells.EEDMC(2, 2, 1), 1.0e-9f);
+  // Before the statistics start, nothing is tallied.
+  workjexr4.TSORT = 1.0f;
+  vok_stats(1.0e-8);
+  EXPECT_EQ(w.TWT(2), 0.0f);
+  // A cloud on wall nodes only.
+  workjexr4.TSORT = 0.0f;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) workjexi1.IPLASMA(i, j) = 0;
+  vok_stats(1.0e-8);
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(w.NODEW(k, 2), 0.0f);
+}
+
+// A secondary born from the free stack in the call that tests its parent is
+// not tested in that call: one collision test (stream 8) for the parent.
+TEST_F(Push, SecondaryIsNotTestedInTheCallThatMadeIt) {
+  Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  i2.NPROC = 1;
+  vokworkar1.CUMPROB(1, 1) = 1.0f;
+  vokworkar1.CUMPROB(2, 1) = 1.0f;
+  vokworkai.IONIZ(1) = 1;
+  vokworkar1.TAUMIN(1) = 1.0e-9f;
+  vokworkbr.EGASV = 4.0e13f;
+  place(1, 300.0, 0.0, 100.0, 0.0, 0.0, 0.0);  // in a wall cell: lost
+  place(2, 50.0, 0.0, 100.0, 0.0, 0.0, 1.0e8);
+  st.TCOLL(2, 2) = 0.0;  // its test is due
+  st.TPART(1) = st.TPART(2) = 1.0e-9;
+  st.NPART = 2;
+  vok_push.NPUSH = 2;
+  const int tests = work_ran3i.NDRAWRN(8);
+  vok_stats(1.0e-8);
+  EXPECT_EQ(st.IALIVE(1), 1) << "the secondary took the lost electron's slot";
+  EXPECT_EQ(st.EPART(1), 4.0e13f);
+  EXPECT_EQ(work_ran3i.NDRAWRN(8), tests + 1);
+  EXPECT_EQ(st.TCOLL(1, 1), 1.0e-9);
+  EXPECT_EQ(vokworkbi.NLOST, 1);
+}
+
+// The sheath in front of a wall: electrons of a Maxwellian flux at Te
+// reaching a sheath of potential W are absorbed with the fraction
+// exp(-W / Te) (the normal energy of a flux Maxwellian is exponential with
+// mean Te); the others leave with their normal velocity reversed, inside the
+// plasma, alive and not counted. The top wall (a straight axial crossing)
+// and the outer wall (the radial crossing of the quartic).
+TEST_F(Push, SheathAbsorbsTheFluxAboveItsPotential) {
+  const double Te = 3.0, W = 6.0;
+  for (const int code : {4, 2}) {
+    SetUp();
+    Workjexi2& i2 = workjexi2;
+    Workjexi1& i1 = workjexi1;
+    Workjexr2& r2 = workjexr2;
+    VokStore& st = vok_store;
+    VokPush& w = vok_push;
+    // 5 x 5 nodes 1 cm apart: plasma cells 1..3 by 1..3.
+    i1.IRBINS = i1.IZBINS = 5;
+    r2.DR = r2.DZ = 1.0f;
+    for (int j = ILOWF; j <= IMESHZDIM + IHIGHF; ++j)
+      for (int i = ILOWF; i <= IMESHRDIM + IHIGHF; ++i) {
+        i1.IPLASMAM(i, j) = i >= 1 && i <= 3 && j >= 1 && j <= 3 ? 1 : 0;
+        i1.IPLASMA(i, j) = i >= 1 && i <= 4 && j >= 1 && j <= 4 ? 1 : 0;
+      }
+    // The wall points along the face: plasma node (i, j), wall node beyond.
+    Workjexi3& i3 = workjexi3;
+    i3.NBNDPT = 5;
+    for (int b = 1; b <= 5; ++b) {
+      i3.IBNDI(b) = code == 4 ? b : 3;
+      i3.IBNDJ(b) = code == 4 ? 3 : b;
+      i3.IBNDDIR(b) = code;
+      workjexfields.SHEATHPOTW(b, 1) = static_cast<float>(W);
+    }
+    i2.ISHEATH = 1;
+    i2.ITER = 2;
+    i2.IPARTMAX = 100000;
+    const int N = 20000;
+    for (int p = 1; p <= N; ++p) {
+      // Normal energy: the flux Maxwellian's exponential law, stratified.
+      const double en = -Te * std::log((p - 0.5) / N);
+      const double vn = std::sqrt(en / 2.85e-16);
+      const double vt = 3.0e7 * std::cos(0.7 * p);
+      const double DT = 0.02 / vn;
+      double x0, y0, z0, v[3];
+      if (code == 4) {
+        x0 = 1.5;
+        y0 = 0.3;
+        z0 = 2.99;
+        v[0] = vt;
+        v[1] = -vt;
+        v[2] = vn;
+      } else {
+        // Outward at azimuth 0.4 rad, a tangential and an axial part.
+        const double phi = 0.4;
+        x0 = 2.99 * std::cos(phi);
+        y0 = 2.99 * std::sin(phi);
+        z0 = 1.5;
+        v[0] = vn * std::cos(phi) - vt * std::sin(phi);
+        v[1] = vn * std::sin(phi) + vt * std::cos(phi);
+        v[2] = 0.5 * vt;
+      }
+      place(p, x0, y0, z0, v[0], v[1], v[2]);
+      for (int k = 0; k < 6; ++k) w.PART0(k + 1, p) = st.PART(k + 1, p);
+      st.PART(1, p) = x0 + v[0] * DT;
+      st.PART(5, p) = y0 + v[1] * DT;
+      st.PART(6, p) = z0 + v[2] * DT;
+      st.RPART(p) = static_cast<float>(std::hypot(st.PART(1, p), st.PART(5, p)));
+      w.DTPART(p) = DT;
+      st.TPART(p) = DT;
+    }
+    w.NPUSH = N;
+    st.NLIVE = N;
+    vok_stats(1.0);
+    int absorbed = 0;
+    for (int p = 1; p <= N; ++p) {
+      absorbed += w.HIT(p);
+      if (w.HIT(p) == 0) {
+        ASSERT_EQ(st.IALIVE(p), 1) << p;
+        const double r = std::hypot(st.PART(1, p), st.PART(5, p));
+        const double vr = (st.PART(2, p) * st.PART(1, p) + st.PART(3, p) * st.PART(5, p)) / r;
+        const double vn_out = code == 4 ? st.PART(4, p) : vr;
+        ASSERT_LT(vn_out, 0.0) << "turned back, electron " << p;
+        ASSERT_EQ(i1.IPLASMAM(static_cast<int>(st.RPART(p)) + 1, static_cast<int>(st.PART(6, p)) + 1), 1);
+      } else {
+        ASSERT_EQ(st.IALIVE(p), 0);
+      }
+    }
+    const double expected = N * std::exp(-W / Te);
+    EXPECT_NEAR(absorbed, expected, 3.0 * std::sqrt(expected)) << "wall code " << code;
+    EXPECT_EQ(vokworkbi.NLOST, absorbed);
+    EXPECT_EQ(st.NLIVE, N - absorbed);
+  }
+}
+
+// The quadratic's root: the straight-line time when A = 0, nothing for a
+// negative discriminant, the smaller positive root otherwise.
+TEST_F(Push, QuadraticRoot) {
+  EXPECT_DOUBLE_EQ(root2(0.0, 4.0, -10.0), 2.0);
+  EXPECT_EQ(root2(1.0, 0.0, 1.0), 0.0);
+  // A crossing under a deceleration: roots 2e-7 and -3e-7.
+  EXPECT_NEAR(root2(1.0e14, 1.0e7, -6.0), 2.0e-7, 1.0e-19);
+  EXPECT_NEAR(root4(0.0, 0.0, 1.0, 0.0, -4.0, 0.0, 3.0), 2.0, 3.0 / (1 << 20));
+  EXPECT_EQ(root4(0.0, 0.0, 1.0, 0.0, 4.0, 0.0, 3.0), 0.0);
+}
+
+// The pure electrostatic sub-step: the field of the electron's RF phase,
+// interpolated between the phase bins; in Cartesian geometry no y part.
+TEST_F(Push, PhaseResolvedFieldAlone) {
+  Workjexi2& i2 = workjexi2;
+  i2.IRIE_PURE = 1;
+  i2.IXZ = 1;
+  i2.ITRF = 10;
+  vok_real8.FREQRF = 1.0e6;
+  vok_real8.DTPHASE = 1.0e-7;
+  for (int k = 1; k <= 11; ++k)
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) {
+        workglobal_vok_cells.ERC(i, j, k) = k;
+        workglobal_vok_cells.EZC(i, j, k) = -2.0 * k;
+      }
+  place(1, 50.0, 0.0, 100.0, 1.0e7, 2.0e7, 0.0);
+  // 2.5 bins into the third cycle: between bins 3 and 4.
+  vok_store.TPART(1) = 2.0e-6 + 2.5e-7;
+  vok_push.NPUSH = 1;
+  vok_push.PWES(1) = 0.0f;
+  rates_option1(1.0, 1);
+  const double qm = -kEm;
+  EXPECT_NEAR(vok_push.AXP(1, 1), qm * 3.5, 1.0e-6 * kEm);
+  EXPECT_NEAR(vok_push.AZP(1, 1), qm * -7.0, 1.0e-6 * kEm);
+  EXPECT_EQ(vok_push.AYP(1, 1), 0.0);
+  EXPECT_NEAR(vok_push.PWES(1), 1.0e7 * qm * 3.5, 1.0e-5 * std::abs(1.0e7 * qm * 3.5)) << "no vy term";
+  EXPECT_GT(vok_push.DTPART(1), 0.0);
+}
+
+// The beam-heating kick: a random direction, the magnitude the beam's
+// heating at the node implies for the electron's speed (floored), nothing
+// where no heating is, two draws per electron in any case.
+TEST_F(Push, BeamHeatingKick) {
+  vokworkbr.PI = 3.1415927f;
+  rnset1(50000, 147);
+  rnset1(50100, 148);
+  const double H = 2.0;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) vok_ebheat.EBHEATAVE(i, j) = j == 3 ? 0.0 : H;
+  place(1, 50.0, 0.0, 100.0, 1.0e8, 0.0, 0.0);
+  place(2, 50.0, 0.0, 100.0, 1.0e6, 0.0, 0.0);   // below the floor
+  place(3, 50.0, 0.0, 390.0, 1.0e8, 0.0, 0.0);   // at a node without heating
+  vok_push.NPUSH = 3;
+  const int d147 = work_ran3i.NDRAWRN(147), d148 = work_ran3i.NDRAWRN(148);
+  ebh_acc(1);
+  auto kick = [](int n) {
+    const VokPush& w = vok_push;
+    return std::sqrt(w.AXP(n, 1) * w.AXP(n, 1) + w.AYP(n, 1) * w.AYP(n, 1) + w.AZP(n, 1) * w.AZP(n, 1));
+  };
+  EXPECT_NEAR(kick(1), 3.51263497650176e15 / 1.0e8 * H, 1.0e-6 * kick(1));
+  EXPECT_NEAR(kick(2), 3.51263497650176e15 / std::sqrt(1.0538e14) * H, 1.0e-6 * kick(2));
+  EXPECT_EQ(kick(3), 0.0);
+  EXPECT_EQ(work_ran3i.NDRAWRN(147), d147 + 3);
+  EXPECT_EQ(work_ran3i.NDRAWRN(148), d148 + 3);
+}
+
+}  // namespace
+}  // namespace duvo
