@@ -577,17 +577,10 @@ TEST_F(MonteCarloSetup, WeightControl) {
   EXPECT_EQ(st.WTAVG, wtavg);
 }
 
-// The launch: every slot live with weight 1 and clock 0, inside the plasma
-// cells, the energy range of its speed; the launch energy -TE ln(1 - R) is
-// exponential with mean TE: the mean within 3 standard errors over 1e5
-// electrons; a
-// Cartesian launch is at mid-depth with RPART = |x|; a later iteration
-// compacts the carried-over electrons.
-TEST_F(MonteCarloSetup, Launch) {
-  Workjexi2& i2 = workjexi2;
-  VokStore& st = vok_store;
+// An 11 x 11 mesh of 5 cm whose outer half of every row is wall (electrons
+// only at r < 2.5 cm), with a placement table of every node in equal steps.
+void half_plasma_placement() {
   plain_mesh(11, 11, 5.0f, 5.0f);
-  // The outer half of every row is wall: electrons only at r < 2.5 cm.
   for (int j = 1; j <= 11; ++j)
     for (int i = 6; i <= 11; ++i) workjexi1.IPLASMAM(i, j) = 0;
   vokworkbr.PI = 3.1415927f;
@@ -603,6 +596,19 @@ TEST_F(MonteCarloSetup, Launch) {
       ar.PLCZ(n) = workjexr2.ZNODE(j);
       ar.PLCCUM(n) = static_cast<float>(n) / 121.0f;
     }
+}
+
+// The launch: every slot live with weight 1 and clock 0, inside the plasma
+// cells, the energy range of its speed; the launch energy -TE ln(1 - R) is
+// exponential with mean TE: the mean within 3 standard errors over 1e5
+// electrons; a
+// Cartesian launch is at mid-depth with RPART = |x|; a later iteration
+// compacts the carried-over electrons.
+TEST_F(MonteCarloSetup, Launch) {
+  Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  half_plasma_placement();
+  Vokworkar1& ar = vokworkar1;
   i2.IRANGES = 3;
   ar.ERANGEV(1) = 1.0e14f;
   ar.ERANGEV(2) = 1.0e15f;
@@ -677,21 +683,8 @@ TEST_F(MonteCarloSetup, Launch) {
 TEST_F(MonteCarloSetup, AdvanceMakesUpTheLostElectrons) {
   Workjexi2& i2 = workjexi2;
   VokStore& st = vok_store;
-  plain_mesh(11, 11, 5.0f, 5.0f);
-  for (int j = 1; j <= 11; ++j)
-    for (int i = 6; i <= 11; ++i) workjexi1.IPLASMAM(i, j) = 0;
-  vokworkbr.PI = 3.1415927f;
-  vokworkbr.TWOPI = 6.2831855f;
+  half_plasma_placement();
   Vokworkar1& ar = vokworkar1;
-  vokworkbi.NPLCELL = 121;
-  int n = 0;
-  for (int j = 1; j <= 11; ++j)
-    for (int i = 1; i <= 11; ++i) {
-      ++n;
-      ar.PLCR(n) = workjexr2.RNODE(i);
-      ar.PLCZ(n) = workjexr2.ZNODE(j);
-      ar.PLCCUM(n) = static_cast<float>(n) / 121.0f;
-    }
   workjexr4.TE = 4.0f;
   workjexr4.RADIUS = 5.0f;
   workjexr4.HEIGHT = 5.0f;
