@@ -94,12 +94,15 @@ run_reader() {
     done
   done <"tests/fuzz/seeds/$reader.list"
   dictionary "$reader" >"$logs/$reader.dict"
+  # libFuzzer refuses an empty dictionary: a reader without words runs without.
+  local dict=()
+  [ -s "$logs/$reader.dict" ] && dict=(-dict="$logs/$reader.dict")
   local limit=(-max_total_time="$seconds")
   [ -n "$inputs" ] && limit=(-runs="$inputs")
   local status=0 marker
   marker=$(mktemp)
   "$bin/fuzz_$reader" "${limit[@]}" -timeout=20 -rss_limit_mb=4096 -close_fd_mask=3 \
-    -dict="$logs/$reader.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
+    "${dict[@]}" -artifact_prefix="$findings/" -print_final_stats=1 \
     "$corpus" >"$logs/$reader.log" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$reader.log" | tail -1)

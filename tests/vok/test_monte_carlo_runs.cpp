@@ -47,15 +47,25 @@ int run_program(std::string& error) {
   return test::run_jex_in_place(error);
 }
 
+// The ensemble of the runs: the delivered one; under the sanitizers, whose
+// push is a hundred times slower, a tenth of it (these runs check the frame
+// of the driver, not the statistics of its electrons).
+constexpr const char* kDeliveredEnsemble = "IPINIT = 2000, IPARTMAX = 5000";
+#ifdef DUVO_BOUNDS_CHECK
+constexpr const char* kEnsemble = "IPINIT = 200, IPARTMAX = 500";
+#else
+constexpr const char* kEnsemble = kDeliveredEnsemble;
+#endif
+
 // The small chamber with argon; `modules` and `extra` complete the deck.
 void write_run(const std::string& modules, const std::string& io = "",
-               const std::map<std::string, std::string>& groups = {}) {
+               const std::map<std::string, std::string>& groups = {}, const char* ensemble = kEnsemble) {
   test::Deck deck = test::meshed_deck();
   deck.groups["DATAIN_MODULES"] = modules;
   deck.groups["DATAIN_INITIAL"] = "XNEINIT = 1.0E10, TE = 3.0";
   deck.groups["DATAIN"] = "IRANGES = 2";
   deck.groups["DATAIN_VOK"] = "EMAX = 10.0, 100.0, IBINS = 20, 45";
-  deck.groups["DATAIN_CONTROL"] = "IPINIT = 2000, IPARTMAX = 5000";
+  deck.groups["DATAIN_CONTROL"] = ensemble;
   deck.groups["DATAIN_IO"] = io;
   for (const auto& [group, options] : groups) deck.groups[group] = options;
   test::write_small_run(deck);
@@ -231,7 +241,7 @@ TEST_F(MonteCarloRuns, RunTimesAlignToWholePeriods) {
 // gfortran writes the same values with the same formats.
 TEST_F(MonteCarloRuns, ReportHeaderLayout) {
   test::ScratchDir dir;
-  write_run("IVOK = 1, IKINETICS = 0, ITERATIONS = 1");
+  write_run("IVOK = 1, IKINETICS = 0, ITERATIONS = 1", "", {}, kDeliveredEnsemble);
   test::set_deck_option("PRES", "0.01, FREQ = 0.0");
   std::string error;
   ASSERT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
