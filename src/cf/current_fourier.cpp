@@ -19,6 +19,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "state_registry.h"
+#include "work_maxwell.h"
 #include "workjexd1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -34,14 +35,14 @@ DUVO_STATE_BLOCK(CurrentFourierKept, current_fourier_kept)
 
 namespace {
 
-// Frequencies kept; the arrays hold NHARDIM. Three, so that a metal driven
-// at three frequencies has all of them.
-constexpr int kUniqueFrequencies = 3;
+// Frequencies kept (IFREQUNIQUEDIM, shared with the full-wave harmonics);
+// the arrays hold NHARDIM. Three, so that a metal driven at three
+// frequencies has all of them.
 constexpr int kHarmonics = NHARDIM;
 constexpr float kTwoPiSingle = 6.2831855f;
 
 // The distinct driving frequencies, metal by metal, first then second and
-// third component (compared exactly); the first kUniqueFrequencies of them
+// third component (compared exactly); the first IFREQUNIQUEDIM of them
 // become the list. Returns how many distinct ones there are.
 int unique_frequencies() {
   const Workjexd1& d1 = workjexd1;
@@ -60,7 +61,7 @@ int unique_frequencies() {
     if (custom == -222 && d1.VRFM_3(m) != 0.0 && d1.FREQM_3(m) != 0.0) offer(d1.FREQM_3(m));
   }
   if (count == 0) return 0;  // no candidate: the list stands as it was
-  workjexi2.IFREQ_UNIQUE = std::min(count, kUniqueFrequencies);
+  workjexi2.IFREQ_UNIQUE = std::min(count, IFREQUNIQUEDIM);
   for (int k = 1; k <= NHARDIM; ++k) workjexd1.FREQ_UNIQUE(k) = k <= workjexi2.IFREQ_UNIQUE ? found[k - 1] : 0.0;
   return count;
 }
@@ -68,9 +69,9 @@ int unique_frequencies() {
 void too_many_frequencies(int count) {
   message(Sink::ReportOnly, {"", "     **** WARNING ****",
                              fformat("(5X,A,I3,A)", "The number of unique frequencies =", count, " which"),
-                             fformat("(5X,A,I3,A)", "exceeds IFREQUNIQUEDIM=", kUniqueFrequencies,
+                             fformat("(5X,A,I3,A)", "exceeds IFREQUNIQUEDIM=", IFREQUNIQUEDIM,
                                      ". Harmonics for only"),
-                             fformat("(5X,A,I3,A)", "the first ", kUniqueFrequencies, " frequencies will be computed"),
+                             fformat("(5X,A,I3,A)", "the first ", IFREQUNIQUEDIM, " frequencies will be computed"),
                              ""});
 }
 
@@ -88,7 +89,7 @@ std::complex<float> phase_factor(int h, double f, double t) {
 void current_fourier(int MODE) {
   Workjexd1& d1 = workjexd1;
   const int count = unique_frequencies();
-  if (++current_fourier_kept.ICALL_CURRENTF == 1 && count > kUniqueFrequencies) too_many_frequencies(count);
+  if (++current_fourier_kept.ICALL_CURRENTF == 1 && count > IFREQUNIQUEDIM) too_many_frequencies(count);
   for (int c = 0; c <= 16; ++c)
     for (int k = 1; k <= NHARDIM; ++k)
       for (int h = 1; h <= NHARDIM; ++h) d1.CURAMP(h, k, c) = 0.0;
@@ -97,7 +98,7 @@ void current_fourier(int MODE) {
   // Every sample carries the phase of its start time; the sums are kept in
   // single precision.
   const Workkind3& k3 = workkind3;
-  const int unique = std::clamp(workjexi2.IFREQ_UNIQUE, 0, kUniqueFrequencies);
+  const int unique = std::clamp(workjexi2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM);
   const int samples = unique >= 1 ? std::clamp(workjexi2.IFT_COUNTER, 0, IFTDIM) : 0;
   const int mats = std::clamp(workjexi3.IMATS, 0, 16);
   workkin1.PI = 3.1415927f;
