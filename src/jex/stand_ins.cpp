@@ -72,10 +72,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"ISPUTTER", "the sputtering Monte Carlo", [] { return i2().ISPUTTER != 0; }, [] { return i2().ISPUTTER; }},
       {"IRADTRANS", "resonance-radiation transport", [] { return workjexi10.IRADTRANS != 0; },
        [] { return workjexi10.IRADTRANS; }},
-      // The surface-cell Monte Carlo runs, but no deck has shown yet that the
-      // plasma at its sample radius gives it a flux to hand back.
-      {"ISURF", "the surface-cell Monte Carlo (its hand-back to the plasma is not yet verified)",
-       [] { return i2().ISURF > 0; }, [] { return i2().ISURF; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field
       // solver and the fluid module do not yet hand over the coils'
       // capacitive powers.

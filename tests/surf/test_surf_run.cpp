@@ -1,12 +1,16 @@
-// The surface-cell model run by the main program from a deck: the small
-// chamber with a wafer W under the plasma, surf.dat beside jex.nam.
+// The surface-cell model run by the main program from a deck, surf.dat beside
+// jex.nam: the small chamber with a wafer W under the plasma, and the argon
+// example's wafer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "call_trace.h"
+#include "potential_arrays.h"
+#include "workkin.h"
 #include "run_fixture.h"
 #include "surf_fixture.h"
 
@@ -98,12 +102,72 @@ TEST_F(SurfRun, StartUpRefusesLeftoversAndBadInput) {
   EXPECT_FALSE(std::filesystem::exists("jex.out"));
 }
 
-TEST_F(SurfRun, TheBuiltProgramStillRefusesTheModel) {
+// The argon example with the model on its wafer: its ions and metastables
+// strike the patch at SRADIUS with the fluxes of the fluid module's last call.
+// Ions come back as argon; a metastable is quenched to argon on half of its
+// hits and reflected on the other half, so nothing stays on the surface.
+// The model runs in iteration 2, hands its tables to every wafer material,
+// and the fluid module's call of iteration 3 applies them.
+TEST_F(SurfRun, TheExampleWaferFeedsTheModelAndTheFluidTakesItsTables) {
+  prepare_example();
+  if (HasFatalFailure()) return;
+  set_deck_option("ITERATIONS", "3, ISURF = 2");
+  shorten_fluid_calls();
+  if (HasFatalFailure()) return;
+  write_file("surf.dat", surf_dat("SRADIUS = 3.0, NPART = 4000, DISTX = 0.1, DISTY = 0.1", "A#\n",
+                                  "AR^ > AR : 1.0 ; #\nAR* > AR : 0.5 ; #\nAR* > AR* : 0.5 ; #\n"));
+  CallTraceRecorder trace;
+  std::string error;
+  ASSERT_EQ(run_jex_in_place(error), 0) << error;
+  EXPECT_TRUE(trace.stand_ins().empty());
+  const std::string report = read_file("jex.out");
+  EXPECT_EQ(report.find("NO FLUX AT SRADIUS"), std::string::npos) << "the wafer saw no flux at the patch";
+  EXPECT_EQ(count_of(read_file("surf.out"), "RETURN FRACTIONS ON WAFER AFTER ITERATION #"), 1);
+
+  const int wafer = workjexi5.IWAFER_MATIDX(1);
+  ASSERT_GE(wafer, 1);
+  const int ion = worksurfi1.ISPPLASMA(surf_species("AR^"));
+  const int metastable = worksurfi1.ISPPLASMA(surf_species("AR*"));
+  const int argon = worksurfi1.ISPPLASMA(surf_species("AR"));
+  ASSERT_GT(ion, 0);
+  ASSERT_GT(metastable, 0);
+  ASSERT_GT(argon, 0);
+  // Every ion returns as argon: none comes back as an ion.
+  EXPECT_FLOAT_EQ(workjexr6.STICK(ion, wafer), 1.0f);
+  ASSERT_EQ(workjexi5.NRETURN(ion, wafer), 1);
+  EXPECT_EQ(workjexi4.IRETURN(ion, wafer, 1), argon);
+  EXPECT_NEAR(workjexr6.FRACRET(ion, wafer, 1), 1.0, 1e-6);
+  // Metastables: the two reactions split each impact's weight evenly, so
+  // what does not come back as a metastable comes back as argon (no weight
+  // stays on the patch). A metastable that collides in the gas layer on its
+  // way down may return unquenched, one that bounces back may hit again: the
+  // quenched share stays near the half of a single impact.
+  const float stick = workjexr6.STICK(metastable, wafer);
+  ASSERT_EQ(workjexi5.NRETURN(metastable, wafer), 1);
+  EXPECT_EQ(workjexi4.IRETURN(metastable, wafer, 1), argon);
+  EXPECT_NEAR(workjexr6.FRACRET(metastable, wafer, 1), stick, 1e-5);
+  EXPECT_NEAR(stick, 0.5, 0.1);
+
+  // The fluid module's last call applied the handed-back sticking on every
+  // wafer point: the metastable flux into the wafer is that share of the flux
+  // striking it.
+  int points = 0;
+  for (int p = workjexi2.IWAFER_FIRST; p <= workjexi2.IWAFER_LAST; ++p) {
+    const int i = workjexi3.IPFLUXA(p, 1), j = workjexi3.IPFLUXA(p, 2);
+    const double striking = workglobal.FLUXZW(i, j, metastable);
+    if (!(std::abs(striking) > 0.0)) continue;
+    EXPECT_NEAR(workfluidcircuit.FLUXZ(i, j, metastable) / striking, stick, 1e-5) << "wafer point " << p;
+    ++points;
+  }
+  EXPECT_GT(points, 0);
+}
+
+TEST_F(SurfRun, TheBuiltProgramRunsTheModel) {
   write_chamber_run(2, 3);
-  ASSERT_NE(run_duvo(), 0);
-  EXPECT_NE(read_file("stdout.txt").find("ISURF = 2 switches on the surface-cell Monte Carlo"), std::string::npos)
-      << read_file("stdout.txt");
-  EXPECT_FALSE(std::filesystem::exists("surf.out"));
+  ASSERT_EQ(run_duvo(), 0) << read_file("stdout.txt");
+  EXPECT_EQ(count_of(read_file("surf.out"), "RETURN FRACTIONS ON WAFER AFTER ITERATION #"), 1);
+  EXPECT_TRUE(std::filesystem::exists("surf.pdt"));
+  EXPECT_TRUE(std::filesystem::exists("TECPLOT2D_SURF.PDT"));
 }
 
 }  // namespace
