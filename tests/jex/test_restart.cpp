@@ -54,17 +54,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Fills the bytes of `x` with a pattern that differs from word to word and
-// from seed to seed. Bit 30 of every word is cleared, so that a 32-bit real,
-// or the high word of a 64-bit one, never has the all-ones exponent of an
-// infinity or a NaN (which the reader refuses). The blocks are large at the
-// full sizes: the stores, all inside `x`, go unchecked by the address
-// sanitizer.
+// from seed to seed, with no infinity or NaN (which the reader refuses).
 template <class T>
-__attribute__((no_sanitize("address"))) void fill(T& x, std::uint32_t seed) {
+void fill(T& x, std::uint32_t seed) {
   static_assert(sizeof(T) % 4 == 0);
-  std::uint32_t* w = reinterpret_cast<std::uint32_t*>(&x);
-  for (std::size_t k = 0; k < sizeof(T) / 4; ++k)
-    w[k] = (static_cast<std::uint32_t>(k * 2654435761u) ^ seed) & ~0x40000000u;
+  test::fill_pattern(&x, sizeof(T) / 4, seed);
 }
 
 std::vector<char> bytes_of(const fs::path& p) {

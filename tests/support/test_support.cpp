@@ -85,4 +85,9 @@ std::map<std::string, std::vector<Fact>> read_facts(const std::string& relative)
   return facts;
 }
 
+__attribute__((no_sanitize("address"))) void fill_pattern(void* at, std::size_t words, std::uint32_t seed) {
+  auto* w = static_cast<std::uint32_t*>(at);
+  for (std::size_t k = 0; k < words; ++k) w[k] = (static_cast<std::uint32_t>(k * 2654435761u) ^ seed) & ~0x40000000u;
+}
+
 }  // namespace duvo::test

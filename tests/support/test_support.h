@@ -1,6 +1,8 @@
 // Helpers shared by the test suites.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,5 +49,13 @@ struct Fact {
 // The facts of a source-tree file (data/xsec/stated.txt, ...), grouped by NAME
 // in the order of the file; a file that cannot be opened is a test failure.
 std::map<std::string, std::vector<Fact>> read_facts(const std::string& relative);
+
+// Writes word k of the `words` 32-bit words at `at` as
+// (k * 2654435761) ^ seed with bit 30 cleared (so that no 32-bit real, nor
+// the high word of a 64-bit one, is an infinity or a NaN): a pattern that
+// tells every word of a state block from the next and from another seed's. Compiled optimised and without
+// the address checks, so that the checked build fills a full-size block in
+// well under a second.
+void fill_pattern(void* at, std::size_t words, std::uint32_t seed);
 
 }  // namespace duvo::test
