@@ -35,7 +35,7 @@ DUVO_STATE_RESET(velocity_box, [] {
 
 constexpr float kTwoPiF = 6.2831855f;
 
-int species_count() { return std::clamp(workjexi2.IPCMCSPEC, 0, IPCMCDIM); }
+int box_species() { return std::clamp(workjexi2.IPCMCSPEC, 0, IPCMCDIM); }
 
 }  // namespace
 
@@ -173,7 +173,7 @@ void valint_pcmcvelo() {
   b.NV = std::clamp(i2.IVELO_BINS_SH, 0, IVBINDIM_SH);
   b.NA = std::clamp(i2.IVDISANGBINS_SH, 0, IANG_DIM_SH);
   b.NP = std::clamp(i2.IPHASE_BINS_SH, 0, IPHASEDIM_SH);
-  b.NS = species_count();
+  b.NS = box_species();
   const std::size_t angles = static_cast<std::size_t>(2 * b.NA + 1);
   const std::size_t base = static_cast<std::size_t>(b.NR) * b.NZ * angles * b.NS;
   const std::size_t phased = static_cast<std::size_t>(b.NZ) * angles * b.NP * b.NS;
@@ -260,7 +260,7 @@ void writevelocity() {
   // Created by the run's first call, rewritten whole by the later ones.
   open_unit(unit, "velocity.prof", velocity_writes == 0 ? FileStatus::NewReplace : FileStatus::Replace);
   ++velocity_writes;
-  const int NS = species_count();
+  const int NS = box_species();
   write_fmt(unit, "(6I10)", i2.IPCMCSPEC);
   write_fmt(unit, "(6I10)",
             std::vector<int>{workjexi1.IRBINS, workjexi1.IZBINS, b.IDELR_SH, b.IDELZ_SH, i2.IENG_BINS_SH,
