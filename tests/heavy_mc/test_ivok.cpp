@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +313,48 @@ TEST_F(IvokBox, ThermalNeutralHasTheGasTemperatureAndMeanSpeed) {
   EXPECT_NEAR(interior_mean(workiivok4.TEMP_IVOK), kT, 0.02 * kT);
   EXPECT_NEAR(interior_mean(workiivok4.VAVG_IVOK), vbar, 0.02 * vbar);
   EXPECT_EQ(workivokkin.IVOK_RESULTS, 1);
+}
+
+
+// The plot file of the neutral distributions: only the kinds present, the
+// energy axis once, later zones sharing it (",D=(1)"), each distribution of
+// unit area; a window of 3 x 3 nodes with no averaging half-widths.
+TEST_F(IvokBox, DistributionPlotsOfTheKindsPresent) {
+  test::ScratchDir dir;
+  IvokRun run;
+  valint1_ivok(run);
+  workivokkin.DEN_IVOK = 0.5f / 200.0f;
+  ivok_edf().size(200, 1, false);
+  for (const double v : {2.0e4, 3.0e4, 4.0e4}) {
+    const PART p{4 * DEL, 0.0, 5 * DEL, v, 0.0, 0.0};
+    fluxstatsi(5, 6, 1, 1.0f, p, 1.0);
+  }
+  colf_ivok();
+  workiivok2.IPLOT_IVOK = 2;
+  workiivok1.RIVOK_PLOT(1) = 0.46f;
+  workiivok1.ZIVOK_PLOT(1) = 0.55f;
+  workiivok1.RIVOK_PLOT(2) = 0.85f;
+  workiivok1.ZIVOK_PLOT(2) = 0.85f;
+  plot_ivok_distributions();
+  EXPECT_FALSE(std::filesystem::exists("ivok_ied_tec1d.pdt"));
+  const auto lines = test::read_lines("ivok_ned_tec1d.pdt");
+  // Title, variables, one name, then per zone two header lines and lists of
+  // 199 values on 29 lines (the axis and the distribution in the first).
+  ASSERT_EQ(lines.size(), 3u + (2u + 2u * 29u) + (2u + 29u) + 3u);
+  EXPECT_EQ(lines[0], "     TITLE = \"NEUTRAL ENERGY DISTRIBUTION\"");
+  EXPECT_EQ(lines[1], "     VARIABLES=\"ENERGY (eV)\",");
+  EXPECT_EQ(lines[2], "        \"AR        \" ");
+  EXPECT_EQ(lines[3], "     ZONE  I=199, F=BLOCK,");
+  EXPECT_EQ(lines[4], "           T=\"(R,Z)= 0.5, 0.6\"");
+  EXPECT_EQ(lines[64], "           T=\"(R,Z)= 0.9, 0.9\",D=(1)");
+  // The first zone's distribution has unit area over 0.0025 eV bins.
+  double area = 0.0;
+  for (std::size_t l = 34; l < 63; ++l)
+    for (std::size_t at = 0; at + 11 <= lines[l].size(); at += 11) area += std::stod(lines[l].substr(at, 11)) * 0.0025;
+  EXPECT_NEAR(area, 1.0, 1e-3);
+  // The second window holds no tally: zeros.
+  for (std::size_t l = 65; l < 94; ++l)
+    for (std::size_t at = 0; at + 11 <= lines[l].size(); at += 11) EXPECT_EQ(std::stod(lines[l].substr(at, 11)), 0.0);
 }
 
 }  // namespace ivok_cases
