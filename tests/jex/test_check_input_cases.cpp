@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check_fixture.h"
+#include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc5.h"
@@ -732,6 +733,19 @@ const PresentCase kPresentCases[] = {
      },
      {{"", "     **** ERROR ****", "     IMOM_NMOM = 1 and IIVOK_ITER > 0. The IIVOK option",
        "     is not compatible with the IMOM_NMOM option."}}},
+    // The ion Monte Carlo: no energy bins, a species name the mechanism
+    // does not hold, a material code the mesh does not hold.
+    {"IonMonteCarloBinsAndNames",
+     [] {
+       workiivok2.IIVOK_ITER = 1;
+       workiivok2.ISPEC_IVOK = 1;
+       workiivok3.CSPEC_IVOK(1) = "XX";
+       workiivok2.IMAT_IVOK = 1;
+       workiivok3.CMAT_IVOK(1) = "Q";
+     },
+     {{"", "", "**** ERROR ****", "     IEBINS_IVOK =     0 < 1 WHICH IS NOT ALLOWED."},
+      {"", "", "**** ERROR ****", "     CSPEC_IVOK( 1) = XX NAMES NO SPECIES OF THE MECHANISM."},
+      {"", "", "**** ERROR ****", "     CMAT_IVOK( 1) = Q NAMES NO MATERIAL OF THE MESH."}}},
     {"ThreadedMonteCarloWithOnTheFlyStatistics",
      [] {
        workjexi2.IVOK_THREADS = 1;
