@@ -137,6 +137,27 @@ void check_ion_mc(CheckRun& run) {
   if (neutrals && !(workiivok1.EMAXN_IVOK > 0.0f))
     run.error("(/,/,'**** ERROR ****',/,5X,'EMAXN_IVOK = ',1PE10.3,' <= 0 WITH A NEUTRAL SPECIES IN CSPEC_IVOK.')",
               workiivok1.EMAXN_IVOK);
+  // The pump and inlet materials of the flow model (the Monte Carlo keeps
+  // five of each).
+  if (workjexi4.IFLOW == 3 || workjexi4.IFLOW == 4) {
+    int pumps = 0, inlets = 0;
+    for (int m = 1; m <= std::clamp(workjexi3.IMATS, 0, IMATERIALDIM); ++m) {
+      bool outlet = false, inlet = false;
+      for (int n = 1; n <= 5; ++n) outlet = outlet || workjexc3.CMATSA(m) == workjexc3.COUTLET(n);
+      for (int k = 1; k <= std::clamp(workjexi4.ISNUM, 0, 26); ++k)
+        for (int n = 1; n <= 4; ++n) inlet = inlet || workjexc3.CMATSA(m) == workjexc3.CFLOW(k, n);
+      pumps += outlet ? 1 : 0;
+      inlets += inlet ? 1 : 0;
+    }
+    if (pumps > 5)
+      run.error("(/,/,'**** ERROR ****',/,5X,'THE ION MONTE CARLO FOLLOWS AT MOST 5 PUMP MATERIALS;',/,5X,"
+                "'COUTLET NAMES ',I2,'.')",
+                pumps);
+    if (inlets > 5)
+      run.error("(/,/,'**** ERROR ****',/,5X,'THE ION MONTE CARLO FOLLOWS AT MOST 5 INLET MATERIALS;',/,5X,"
+                "'CFLOW NAMES ',I2,'.')",
+                inlets);
+  }
   for (int k = 1; k <= std::clamp(v.IMAT_IVOK, 0, 16); ++k) {
     bool found = false;
     for (int m = 1; m <= std::clamp(workjexi3.IMATS, 0, IMATERIALDIM) && !found; ++m)

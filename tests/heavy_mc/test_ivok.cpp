@@ -289,7 +289,7 @@ TEST_F(IvokBox, UniformSourceWithFastLossHoldsSOverNu) {
     for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 3) = static_cast<float>(n);
   for (int I = 2; I <= NR - 1; ++I)
     for (int J = 2; J <= NZ - 1; ++J) ar_source(I, J, S);
-  workiivok2.NMAX_IVOK(1) = kChecked ? 60 : 300;
+  workiivok2.NMAX_IVOK(1) = 300;
   ivok_transport();
   const double expected = S / (k * n);
   EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), expected, 0.02 * expected);
@@ -306,7 +306,7 @@ TEST_F(IvokBox, ThermalNeutralHasTheGasTemperatureAndMeanSpeed) {
   // Flights long enough (some 80 crossings) that the first flight from the
   // source, whose speeds the box holds as f(v)/v, weighs little.
   workiivok1.TIMEMAX_IVOK = 2.0e-3f;
-  workiivok2.NMAX_IVOK(1) = kChecked ? 300 : 2000;
+  workiivok2.NMAX_IVOK(1) = kChecked ? 1000 : 2000;
   ivok_transport();
   const double kT = kBoltzmannEv * 300.0;
   const double vbar = std::sqrt(8.0 * 1.380649e-23 * 300.0 / (M_PI * 40.0 * 1.66054e-27)) * 100.0;
@@ -355,6 +355,41 @@ TEST_F(IvokBox, DistributionPlotsOfTheKindsPresent) {
   // The second window holds no tally: zeros.
   for (std::size_t l = 65; l < 94; ++l)
     for (std::size_t at = 0; at + 11 <= lines[l].size(); at += 11) EXPECT_EQ(std::stod(lines[l].substr(at, 11)), 0.0);
+}
+
+
+// With IVOK_AVE 1 the distributions accumulate over the calls and the
+// density is the mean of the new value and the previous one, the first
+// taken with an all-zero previous copy: S/(2 nu), then 3 S/(4 nu).
+TEST_F(IvokBox, AveragingFromTheFirstCall) {
+  const double k = 1.0e-6, n = 1.0e14, S = 1.0e12;
+  reaction(2, 1, 3, 3, 3, k);
+  for (int I = 0; I <= NR + 1; ++I)
+    for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 3) = static_cast<float>(n);
+  for (int I = 2; I <= NR - 1; ++I)
+    for (int J = 2; J <= NZ - 1; ++J) ar_source(I, J, S);
+  workiivok2.NMAX_IVOK(1) = 200;
+  workiivok2.IVOK_AVE = 1;
+  auto edf_total = [] {
+    double t = 0.0;
+    for (float x : ivok_edf().EDF) t += x;
+    return t;
+  };
+  const double expected = S / (k * n);
+  ivok_transport();
+  EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), 0.5 * expected, 0.02 * expected);
+  const double first = edf_total();
+  const std::vector<float> kept = ivok_edf().EDF;
+  ivok_transport();
+  EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), 0.75 * expected, 0.02 * expected);
+  // Nothing of the first tally is cleared; the second adds as much again
+  // (each call's total scatters by a few per cent).
+  const std::vector<float>& now = ivok_edf().EDF;
+  ASSERT_EQ(now.size(), kept.size());
+  std::size_t lower = 0;
+  for (std::size_t n = 0; n < now.size(); ++n) lower += now[n] < kept[n] ? 1 : 0;
+  EXPECT_EQ(lower, 0u);
+  EXPECT_NEAR(edf_total(), 2.0 * first, 0.1 * first);
 }
 
 }  // namespace ivok_cases

@@ -746,6 +746,22 @@ const PresentCase kPresentCases[] = {
      {{"", "", "**** ERROR ****", "     IEBINS_IVOK =     0 < 1 WHICH IS NOT ALLOWED."},
       {"", "", "**** ERROR ****", "     CSPEC_IVOK( 1) = XX NAMES NO SPECIES OF THE MECHANISM."},
       {"", "", "**** ERROR ****", "     CMAT_IVOK( 1) = Q NAMES NO MATERIAL OF THE MESH."}}},
+    // Six inlet materials of the flow model: the Monte Carlo keeps five.
+    {"IonMonteCarloSixInletMaterials",
+     [] {
+       workiivok2.IIVOK_ITER = 1;
+       workiivok2.IEBINS_IVOK = 10;
+       workjexi4.IFLOW = 3;
+       workjexi4.ISNUM = 2;
+       workjexi3.IMATS = 6;
+       const char* codes[6] = {"A", "B", "C", "D", "E", "F"};
+       for (int m = 1; m <= 6; ++m) workjexc3.CMATSA(m) = codes[m - 1];
+       for (int n = 1; n <= 4; ++n) {
+         workjexc3.CFLOW(1, n) = codes[n - 1];
+         workjexc3.CFLOW(2, n) = codes[n + 1];
+       }
+     },
+     {{"", "", "**** ERROR ****", "     THE ION MONTE CARLO FOLLOWS AT MOST 5 INLET MATERIALS;", "     CFLOW NAMES  6."}}},
     {"ThreadedMonteCarloWithOnTheFlyStatistics",
      [] {
        workjexi2.IVOK_THREADS = 1;
