@@ -327,13 +327,15 @@ TEST_F(GasTemperature, IonMonteCarloTemperatureReplacesTheEquation) {
   };
   for (const double tmax : {1.0e20, 400.0}) {
     SCOPED_TRACE(tmax);
-    ion_column(N, 39.948f, 39.948f, 1.0e5);
+    ion_column(N, 39.948f, 39.948f, 3.0e4);  // Wannier: 144 K above the gas
     follow(2);
-    workjexd1.TIONMAX = tmax;
+    workjexd1.TIONMAX = 1.0e20;
     int times = 1;
     tionupdate(times);
-    EXPECT_GT(workjexd1.TSPEC(2, N / 2 + 2, 2), kGasTemperature + 10.0);  // the equation: Wannier heating
-    EXPECT_NE(workjexd1.TSPEC(2, N / 2 + 2, 2), std::min(11594.2 * 0.05f, tmax));
+    // The equation: Wannier heating, far from the Monte Carlo's 580 K.
+    EXPECT_GT(workjexd1.TSPEC(2, N / 2 + 2, 2), kGasTemperature + 10.0);
+    EXPECT_LT(workjexd1.TSPEC(2, N / 2 + 2, 2), 500.0);
+    workjexd1.TIONMAX = tmax;
     workiivokfluid.ITIONMC = 1;
     tionupdate(times);
     EXPECT_NEAR(workjexd1.TSPEC(2, N / 2 + 2, 2), std::min(static_cast<double>(11594.2f * 0.05f), tmax), 1e-3);
