@@ -144,5 +144,37 @@ TEST(PlasmaChemistryRun, VelocityBoxFromADeck) {
   EXPECT_FALSE(std::filesystem::exists("velocity.prof"));
 }
 
+
+// The ion Monte Carlo from a deck: from iteration 2 it follows the argon ions
+// and atoms, the next fluid step takes their temperatures and rate
+// coefficients, the last iteration writes both distribution plots and the
+// result file their densities. Builds without its storage refuse it before
+// the run.
+TEST(IonMonteCarloRun, FromADeckToTheResultFile) {
+  test::ScratchDir dir;
+  prepare("IIVOK_ITER = 2",
+          " &DATAIN_IVOK ISPEC_IVOK = 2, CSPEC_IVOK = 'AR^', 'AR', NMAX_IVOK = 4, 4, NMIN_IVOK = 1, 1,\n"
+          "    IEBINS_IVOK = 20, EMAXI_IVOK = 50.0, EMAXN_IVOK = 0.5, TIMEMAX_IVOK = 1.0E-5,\n"
+          "    IPLOT_IVOK = 1, RIVOK_PLOT = 5.0, ZIVOK_PLOT = 5.0 /\n");
+  const int rc = test::run_duvo();
+  ASSERT_TRUE(WIFEXITED(rc));
+  if (ISIZEPARAM10 != 1) {
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_NE(test::read_file("stdout.txt").find("ISIZEPARAM10=0"), std::string::npos) << test::read_file("stdout.txt");
+    return;
+  }
+  ASSERT_EQ(WEXITSTATUS(rc), 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
+  const auto ied = test::read_lines("ivok_ied_tec1d.pdt");
+  const auto ned = test::read_lines("ivok_ned_tec1d.pdt");
+  ASSERT_GE(ied.size(), 5u);
+  ASSERT_GE(ned.size(), 5u);
+  EXPECT_EQ(ied[0], "     TITLE = \"ION ENERGY DISTRIBUTION    \"");
+  EXPECT_EQ(ned[0], "     TITLE = \"NEUTRAL ENERGY DISTRIBUTION\"");
+  EXPECT_EQ(ied[3], "     ZONE  I= 19, F=BLOCK,");
+  const std::string pdt = test::read_file("jex.pdt");
+  EXPECT_NE(pdt.find("\nivokAR^       "), std::string::npos);
+  EXPECT_NE(pdt.find("\nivokAR        "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace duvo

@@ -76,7 +76,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexi2.IEF_STATIC = 2;
        },
        "     IEF_STATIC = 2 switches on the electrostatic correction of the tensor RF field solver"},
-      {"IIVOK_ITER", [] { workiivok2.IIVOK_ITER = 2; }, "     IIVOK_ITER = 2 switches on the ion Monte Carlo,"},
       {"ISPUTTER", [] { workjexi2.ISPUTTER = 3; }, "     ISPUTTER = 3 switches on the sputtering Monte Carlo,"},
       {"IRADTRANS", [] { workjexi10.IRADTRANS = 2; }, "     IRADTRANS = 2 switches on resonance-radiation transport,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo"},
@@ -127,6 +126,10 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.IPCMCVELO = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.IPCMC = workjexi2.IPCMC_START = workjexi2.ISHEATH = workjexi2.IPCMCVELO = 0;
+  // The ion Monte Carlo.
+  workiivok2.IIVOK_ITER = 2;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workiivok2.IIVOK_ITER = 0;
   // The tensor field solver (without its electrostatic correction).
   workjexi2.ITARSEL_TENSOR = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
