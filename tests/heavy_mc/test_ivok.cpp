@@ -121,6 +121,15 @@ class IvokBox : public ::testing::Test {
     reaction(1, 3, 3, 1, 3, 0.0);
     workglobal.RATE(I, J, 1) = rate;
   }
+  // AR + XX -> XX + XX of rate coefficient k in XX of density n, and a
+  // production S of AR in every plasma cell.
+  static void uniform_source_with_loss(double k, double n, double S) {
+    reaction(2, 1, 3, 3, 3, k);
+    for (int I = 0; I <= NR + 1; ++I)
+      for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 3) = static_cast<float>(n);
+    for (int I = 2; I <= NR - 1; ++I)
+      for (int J = 2; J <= NZ - 1; ++J) ar_source(I, J, S);
+  }
   // Mean of a result over the nodes at least two from the wall.
   static double interior_mean(const IvokNodeArray<float>& a) {
     double sum = 0.0;
@@ -284,11 +293,7 @@ TEST_F(IvokBox, LaunchNumbersFollowTheSourceScale) {
 // within microns of their birth, so the density is S/nu.
 TEST_F(IvokBox, UniformSourceWithFastLossHoldsSOverNu) {
   const double k = 1.0e-6, n = 1.0e14, S = 1.0e12;
-  reaction(2, 1, 3, 3, 3, k);
-  for (int I = 0; I <= NR + 1; ++I)
-    for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 3) = static_cast<float>(n);
-  for (int I = 2; I <= NR - 1; ++I)
-    for (int J = 2; J <= NZ - 1; ++J) ar_source(I, J, S);
+  uniform_source_with_loss(k, n, S);
   workiivok2.NMAX_IVOK(1) = 300;
   ivok_transport();
   const double expected = S / (k * n);
@@ -363,11 +368,7 @@ TEST_F(IvokBox, DistributionPlotsOfTheKindsPresent) {
 // taken with an all-zero previous copy: S/(2 nu), then 3 S/(4 nu).
 TEST_F(IvokBox, AveragingFromTheFirstCall) {
   const double k = 1.0e-6, n = 1.0e14, S = 1.0e12;
-  reaction(2, 1, 3, 3, 3, k);
-  for (int I = 0; I <= NR + 1; ++I)
-    for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 3) = static_cast<float>(n);
-  for (int I = 2; I <= NR - 1; ++I)
-    for (int J = 2; J <= NZ - 1; ++J) ar_source(I, J, S);
+  uniform_source_with_loss(k, n, S);
   workiivok2.NMAX_IVOK(1) = 200;
   workiivok2.IVOK_AVE = 1;
   auto edf_total = [] {
