@@ -17,6 +17,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
+#include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -287,11 +288,29 @@ double relax_temperature(const TemperatureEquation& e, FArray<double, 0, IMESHRD
   return change;
 }
 
+// A species the ion Monte Carlo follows takes 11594.2 times its effective
+// temperature (eV) once the Monte Carlo has filled its results, capped at
+// TMAX; no equation is solved for it.
+namespace {
+bool monte_carlo_temperature(int s, double TMAX) {
+  const Workiivokfluid& mc = workiivokfluid;
+  if (mc.ITIONMC != 1 || mc.ITIONSPMC(s) != 1) return false;
+  const int k = workivokkin.IVOK_INDEX(s);
+  if (k < 1 || k > ISPECDIM_IVOK) return false;
+  auto& T = workjexd1.TSPEC;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i)
+      T(i, j, s) = std::min(static_cast<double>(11594.2f * workiivok4.TEMP_IVOK(i, j, k)), TMAX);
+  return true;
+}
+}  // namespace
+
 void tgasupdate(int& ITIMES) {
   const int nspec = species_count();
   refresh_sources();
 
   for (int s = 1; s <= nspec; ++s) {
+    if (workjexi1.ICHARGE(s) == 0 && monte_carlo_temperature(s, workjexd1.TGASMAX)) continue;
     if (workjexi1.ICHARGE(s) != 0 || workkini1.ITEMPEQ(s) != 1) continue;
     const double dt = temperature_step(workjexd1.DT_TGAS, ITIMES);
     solve_species_temperature(s, dt, workjexd1.TGASMAX, "GAS", [&] {
@@ -307,6 +326,7 @@ void tionupdate(int& ITIMES) {
   refresh_sources();
 
   for (int s = 1; s <= nspec; ++s) {
+    if (workjexi1.ICHARGE(s) != 0 && s != workjexi2.IESPEC && monte_carlo_temperature(s, workjexd1.TIONMAX)) continue;
     if (workkini1.ITEMPEQ(s) != 1 || workjexi1.ICHARGE(s) == 0 || s == workjexi2.IESPEC) continue;
     const double dt = temperature_step(workjexd1.DT_TION, ITIMES);
     solve_species_temperature(s, dt, workjexd1.TIONMAX, "ION", [&] {

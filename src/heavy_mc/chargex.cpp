@@ -39,6 +39,32 @@ std::string stem(const std::string& n) { return n.size() >= 10 ? std::string() :
 
 }  // namespace
 
+int charge_transfer_partner(int k, int X) {
+  const auto& IRX = workjexi1.IRXSPEC;
+  const auto& CH = workjexi1.ICHARGE;
+  if (workjexd1.RATEA(k) == 0.0 || workjexi1.NRXREAC(k) != 2 || workjexi1.NRXPEND(k) != 7) return 0;
+  const int R1 = IRX(1, k), R2 = IRX(2, k), P1 = IRX(6, k), P2 = IRX(7, k);
+  if (R1 < 1 || R2 < 1 || P1 < 1 || P2 < 1) return 0;
+  const std::string nR1 = normal_name(R1), nR2 = normal_name(R2), nP1 = normal_name(P1), nP2 = normal_name(P2);
+  // The ion X and the other reactant Y; products: the neutral X and Y^.
+  std::string nX, nY;
+  if (X == R1) {
+    nX = nR1;
+    nY = nR2;
+  } else if (X == R2) {
+    nX = nR2;
+    nY = nR1;
+  } else {
+    return 0;
+  }
+  if (CH(P1) == 0 && CH(P2) != 0) {
+    if (nX == stem(nP1) + "^" && nP2 == stem(nY) + "^") return P1;
+  } else if (CH(P1) != 0) {
+    if (nX == stem(nP2) + "^" && nP1 == stem(nY) + "^") return P2;
+  }
+  return 0;
+}
+
 void check_name(std::string& NAME) {
   const std::size_t len = NAME.size();
   const std::string t = trim_right(NAME);
@@ -69,27 +95,7 @@ void chargex() {
     if (X < 1 || X > ISPECDIM || CH(X) == 0 || j == i2.IPCMC_EB_INDEX || j == i2.IPCMC_E_INDEX) continue;
     int matches = 0;
     for (int k = 1; k <= NREACT; ++k) {
-      if (workjexd1.RATEA(k) == 0.0 || workjexi1.NRXREAC(k) != 2 || workjexi1.NRXPEND(k) != 7) continue;
-      const int R1 = IRX(1, k), R2 = IRX(2, k), P1 = IRX(6, k), P2 = IRX(7, k);
-      if (R1 < 1 || R2 < 1 || P1 < 1 || P2 < 1) continue;
-      const std::string nR1 = normal_name(R1), nR2 = normal_name(R2), nP1 = normal_name(P1), nP2 = normal_name(P2);
-      // The ion X and the other reactant Y; products: the neutral X and Y^.
-      std::string nX, nY;
-      if (X == R1) {
-        nX = nR1;
-        nY = nR2;
-      } else if (X == R2) {
-        nX = nR2;
-        nY = nR1;
-      } else {
-        continue;
-      }
-      int partner = 0;
-      if (CH(P1) == 0 && CH(P2) != 0) {
-        if (nX == stem(nP1) + "^" && nP2 == stem(nY) + "^") partner = P1;
-      } else if (CH(P1) != 0) {
-        if (nX == stem(nP2) + "^" && nP1 == stem(nY) + "^") partner = P2;
-      }
+      const int partner = charge_transfer_partner(k, X);
       if (partner == 0) continue;
       pc.IPCMC_CXREAC(k, j) = 1;
       pc.IPCMC_CXPART(j) = partner;

@@ -10,6 +10,10 @@ namespace duvo {
 // place ("AR3S" -> "AR", "XEG" -> "XE", ...); at most one replacement.
 void check_name(std::string& NAME);
 
+// The neutral product that ion X becomes in reaction k when k is a charge
+// transfer X^ + Y -> X + Y^ (names compared after normalisation), else 0.
+int charge_transfer_partner(int k, int X);
+
 // Flags the charge transfers X^ + Y -> X + Y^ of every charged Monte Carlo
 // species (IPCMC_CXREAC, IPCMC_CXPART), then adds the rate of every other
 // reaction back to its reactants, so that the species sources hold the

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "services/mesh_lookup.h"
 #include "workcf.h"
+#include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -22,8 +24,6 @@ namespace duvo {
 
 namespace {
 
-int species_count() { return std::clamp(workjexi4.ISNUM, 0, ISPECDIM); }
-int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); }
 
 // The plasma-chemistry speed law of species i.
 SpeedLaw species_speed_law(int i) {
@@ -31,8 +31,6 @@ SpeedLaw species_speed_law(int i) {
   return speed_law(workjexr6.SPMASS(i), emax, workjexr2.TT0);
 }
 
-// Region of node (I, J) for the pair cross sections (at least 1).
-int node_region(int I, int J) { return std::clamp(workjexi1.IREGION(I, J), 1, IREGIONDIM); }
 
 }  // namespace
 
@@ -116,6 +114,7 @@ void sumcolf(const int* FLAG, int MODE) {
     if (flag(i) == 0) continue;
     const SpeedLaw law = species_speed_law(i);
     const int j_mc = workpcmc.ISPEC_PCMC(i);
+    const int s_iv = workivokkin.IVOK_INDEX(i);
     for (int J = 1; J <= IZB; ++J)
       for (int I = 1; I <= IRB; ++I) {
         if (P(I, J) == 0) continue;
@@ -129,6 +128,10 @@ void sumcolf(const int* FLAG, int MODE) {
           f.RATEL(I, J, i) += freq;
           const int k = f.ICOLREAC(n, i);
           if (MODE == 1 && j_mc >= 1 && j_mc <= IPCMCDIM && workpcmc.IPCMC_CXREAC(k, j_mc) == 1 &&
+              workjexi1.ICHARGE(i) != 0)
+            f.RATECX(I, J, i) += freq;
+          // The ion Monte Carlo's own partner tables, by its species index.
+          if (MODE == 2 && s_iv >= 1 && s_iv <= ISPECDIM_IVOK && workivokkin.IVOK_CXREAC(k, s_iv) == 1 &&
               workjexi1.ICHARGE(i) != 0)
             f.RATECX(I, J, i) += freq;
         }

@@ -61,6 +61,27 @@ double maxwell_speed(double V, double q) {
   return sigma * x;
 }
 
+double flux_maxwell_speed(double V, double q) {
+  const double sigma = V * std::sqrt(kPi / 8.0);
+  q = std::clamp(q, 0.0, 1.0);
+  if (q <= 0.0) return 0.0;
+  // In units of sigma the law is x^3 exp(-x^2/2)/2, of cumulative
+  // 1 - (1 + x^2/2) exp(-x^2/2): Newton's method inside a shrinking bracket.
+  auto cdf = [](double x) { return 1.0 - (1.0 + 0.5 * x * x) * std::exp(-0.5 * x * x); };
+  auto pdf = [](double x) { return 0.5 * x * x * x * std::exp(-0.5 * x * x); };
+  double lo = 0.0, hi = 12.0, x = std::sqrt(3.0);
+  for (int it = 0; it < 100; ++it) {
+    const double f = cdf(x) - q;
+    if (f > 0.0) hi = x; else lo = x;
+    const double d = pdf(x);
+    double xn = d > 0.0 ? x - f / d : 0.5 * (lo + hi);
+    if (!(xn > lo && xn < hi)) xn = 0.5 * (lo + hi);
+    if (std::abs(xn - x) <= 1.0e-14 * std::max(1.0, x)) { x = xn; break; }
+    x = xn;
+  }
+  return sigma * x;
+}
+
 void bath_speeds(int I, int J, int i, float& VDR, float& VDZ, double R, double Z) {
   const auto& P = workjexi1.IPLASMA;
   const auto& n = workjexr1.DENS;

@@ -17,6 +17,11 @@ inline double thermal_mean_speed(double T, double M);
 // cumulative probability is q (0 < q < 1): one deviate, inverted.
 double maxwell_speed(double V, double q);
 
+// Speed of the flux-weighted Maxwell law (the speeds of the particles that
+// cross a plane, mean energy 2kT) for the mean speed V of the gas, whose
+// cumulative probability is q: one deviate, inverted.
+double flux_maxwell_speed(double V, double q);
+
 // Radial and axial drift VDR, VDZ (cm/s) of species i at (R, Z) in cell (I, J).
 void bath_speeds(int I, int J, int i, float& VDR, float& VDZ, double R, double Z);
 

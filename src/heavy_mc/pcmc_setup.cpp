@@ -11,6 +11,7 @@
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
+#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -129,9 +130,14 @@ void valint2_pcmc(PcmcRun& run) {
     const bool charged = i >= 1 && workjexi1.ICHARGE(i) != 0;
     run.XCFAC(j) = charged ? workjexpc.XICFACPCMC : workjexpc.XNCFACPCMC;
   }
-  // 2. The sheath tables of the fluid sheath model are not kept: no sheath
-  // thickness.
-  run.SHTHKMAX = 0.0f;
+  // 2. The largest sheath thickness over the RF phases of the boundary
+  // points on top of the wafer.
+  if (i2.ISHEATH > 0) {
+    run.SHTHKMAX = 0.0f;
+    const int ITRF = std::min(i2.ITRF, ITDIM);
+    for (int b = std::max(i2.IWAFER_FIRST, 1); b <= std::min(i2.IWAFER_LAST, IPATHDIM); ++b)
+      for (int t = 1; t <= ITRF; ++t) run.SHTHKMAX = std::max(run.SHTHKMAX, workjexfields.SHEATHTHKW(b, t));
+  }
   // 3, 4. Time-step grading next to the statistics surfaces.
   for (int J = 0; J <= IZB + 1; ++J)
     for (int I = 0; I <= std::min(IRB + 1, IMESHRDIM); ++I) run.DTFAC(I, J) = 1.0f;

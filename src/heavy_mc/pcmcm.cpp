@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -13,6 +14,8 @@
 #include "heavy_mc/location.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/profiles.h"
+#include "heavy_mc/sheath.h"
+#include "heavy_mc/velocity_box.h"
 #include "potential_arrays.h"
 #include "services/mat_area.h"
 #include "state_registry.h"
@@ -129,7 +132,8 @@ RecordWindow record_window() {
 
 class Driver {
  public:
-  Driver(const PcmcRun& run, const RecordWindow& win) : run_(run), win_(win), mesh_(heavy_mesh()) {}
+  Driver(const PcmcRun& run, const RecordWindow& win)
+      : run_(run), win_(win), mesh_(heavy_mesh()), box_on_(workjexi2.IPCMCVELO > 0), box_grid_(velocity_box().grid()) {}
 
   void launch_species(int j);
   PcmcCounts counts{};
@@ -141,11 +145,39 @@ class Driver {
   void follow(History& h);
   void draw_collision_time(const History& h, double t0, double q, double VB, double& tc) const;
   void relaunch(History& h, int species, int temp_species);
+  void sheath_at_wall(History& h) const;
 
   const PcmcRun& run_;
   const RecordWindow& win_;
   HeavyMesh mesh_;
+  bool box_on_{};
+  VelocityBoxGrid box_grid_{};
 };
+
+// The sheath the mesh does not resolve, in front of the boundary point of
+// the node nearest the impact: phase by phase on an RF iteration, else
+// cycle-averaged. A node without a boundary point has no sheath table.
+void Driver::sheath_at_wall(History& h) const {
+  const double r = mesh_.IXZ == 1 ? h.p.x : std::sqrt(h.p.x * h.p.x + h.p.y * h.p.y);
+  const MeshIndex n = nodemesh(r, h.p.z, mesh_);
+  const int b = workjexfields.IBNDNODE(n.I, n.J);
+  if (b < 1 || b > IPATHDIM) return;
+  // The flight through the sheath steps by the RF phase step.
+  if (!(run_.DTPHASE > 0.0) || !std::isfinite(run_.DTPHASE)) return;
+  const Workjexi2& i2 = workjexi2;
+  const int ITRF = std::clamp(i2.ITRF, 1, ITDIM);
+  std::vector<float> V(ITRF), T(ITRF);
+  for (int k = 1; k <= ITRF; ++k) {
+    V[k - 1] = workjexfields.SHEATHPOTW(b, k);
+    T[k - 1] = workjexfields.SHEATHTHKW(b, k);
+  }
+  const SheathPoint sh{V.data(), T.data(), ITRF, workjexfields.SPOTAVE(b), workjexfields.STHKAVE(b)};
+  const bool rf = i2.IRIE != 0 && std::abs(i2.IRIE) <= i2.ITER && run_.RFPERIOD > 0.0 && run_.DTPHASE > 0.0;
+  double R = 0.0;
+  int IR = 0;
+  sheath_pcmc(h.t, run_.RFPERIOD, run_.DTPHASE, h.p, workjexi1.ICHARGE(h.i), workjexr6.SPMASS(h.i), R, IR, sh,
+              run_.SHTHKMAX, rf, mesh_.DELR);
+}
 
 void Driver::draw_collision_time(const History& h, double t0, double q, double VB, double& tc) const {
   const float emax = workjexi1.ICHARGE(h.i) != 0 ? workjexpc.EMAXIPCMC : workjexpc.EMAXNPCMC;
@@ -282,6 +314,11 @@ void Driver::follow(History& h) {
           dt = std::max(std::min({dtc, F * dtz, F * dtr}), static_cast<double>(workjexpc.DTMINPCMC));
           if (F < 0.9 && run_.IBIASFREQ == 1 && run_.DTPHASE <= dt) dt = run_.DTPHASE;
         }
+        if (box_on_ && velocity_box().IVELOMASK(c.I, c.J) == 1) {
+          const double dtrb = crossing_time(vr, Ar, fx * workjexpc.DRRPCMC_SH);
+          const double dtzb = crossing_time(std::abs(h.p.vz), std::abs(az), fx * workjexpc.DZZPCMC_SH);
+          dt = std::max(std::min({dt, dtzb, dtrb}), static_cast<double>(workjexpc.DTMINPCMC_SH));
+        }
         // Advance.
         const double vx1 = h.p.vx + ax * dt, vy1 = h.p.vy + ay * dt, vz1 = h.p.vz + az * dt;
         h.p.x += 0.5 * (h.p.vx + vx1) * run_.THINFAC_R(c.I, c.J) * dt;
@@ -311,10 +348,18 @@ void Driver::follow(History& h) {
         }
         const double r2 = mesh_.IXZ == 1 ? h.p.x : std::sqrt(h.p.x * h.p.x + h.p.y * h.p.y);
         const MeshIndex c2 = matmesh(r2, h.p.z, mesh_);
+        if (box_on_ && velocity_box().IVELOMASK(c2.I, c2.J) == 1) {
+          const MeshIndex bc = pcmcmesh(r2, h.p.z, box_grid_);
+          if (bc.I > 0 && bc.J > 0) {
+            const double V2 = h.p.vx * h.p.vx + h.p.vy * h.p.vy + h.p.vz * h.p.vz;
+            pcmcvelo(bc.I, bc.J, h.p, h.t, V2, heavy_energy_ev(workjexr6.SPMASS(h.i), V2), h.WEIGHT, dt, h.j);
+          }
+        }
         if (IM(c2.I, c2.J) != 0) {
           // E. Wall hit.
           const StatHit hit = hitmat(c2.I, c2.J);
           if (hit.IHIT == 1) {
+            if (i2.ISHEATH > 0 && i2.ISHEATH < i2.ITER && workjexi1.ICHARGE(h.i) > 0) sheath_at_wall(h);
             const bool tally = !(i2.IPCMC_MODE == 2 && i2.IPCMC_AVEON != 1 && std::abs(i2.IPCMC_PROFW_ON) != 1);
             if (tally) fluxstats(c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
           }
@@ -464,8 +509,11 @@ void pcmcm(int ICONTROL_CASE) {
   for (int s = 1; s <= ISPECDIM; ++s) flag[s - 1] = workpcmc.IPCMC_HEAVY(s);
   sumcolf(flag.data(), 1);
   calc_mat_area();
-  // The velocity box is off: its step limits never bind.
-  workjexpc.DRRPCMC_SH = workjexpc.DZZPCMC_SH = 1.0e30f;
+  // Without the velocity box its step limits never bind.
+  if (i2.IPCMCVELO < 1)
+    workjexpc.DRRPCMC_SH = workjexpc.DZZPCMC_SH = 1.0e30f;
+  else
+    valint_pcmcvelo();
   set_pcmc_sten(run);
 
   const RecordWindow win = record_window();
@@ -506,6 +554,7 @@ void pcmcm(int ICONTROL_CASE) {
   }
   (void)prof;
   (void)zolt;
+  if (i2.IPCMCVELO > 0) writevelocity();
 }
 
 }  // namespace duvo

@@ -78,6 +78,7 @@ DUVO_STATE_BLOCK(Workiivok1, workiivok1)
 DUVO_STATE_BLOCK(Workiivok2, workiivok2)
 DUVO_STATE_BLOCK(Workiivok3, workiivok3)
 DUVO_STATE_BLOCK(Workiivok4, workiivok4)
+DUVO_STATE_BLOCK(Workivokkin, workivokkin)
 DUVO_STATE_BLOCK(Workiivokfluid, workiivokfluid)
 
 }  // namespace duvo

@@ -52,11 +52,43 @@ struct Workiivok3 {
 };
 extern Workiivok3 workiivok3;
 
-// ion Monte Carlo: 32-bit floats
+// Node arrays of the ion Monte Carlo's results: one per species it follows.
+template <class T>
+using IvokNodeArray = FArray<T, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM_IVOK>;
+
+// ion Monte Carlo: the pump option and the results read by the fluid model
+// and the result file. The energy distributions it tallies live with the
+// Monte Carlo (src/heavy_mc/ivok.h): they are sized to the bins in use.
 struct Workiivok4 {
   float DPUMPPROB_IVOK{};
+  IvokNodeArray<float> DENS_IVOK{};    // density of each followed species (cm^-3)
+  IvokNodeArray<float> TEMP_IVOK{};    // effective temperature (eV): two thirds of the mean kinetic energy
+  IvokNodeArray<float> VAVG_IVOK{};    // mean speed (cm/s)
+  IvokNodeArray<float> TBIRTH_IVOK{};  // birth temperature of the charged species (K)
+  // Collision rate coefficient (cm^3/s) of followed species s with plasma
+  // species k, averaged over the energy distribution.
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM_IVOK, 1, ISPECDIM> COLR_IVOK{};
 };
 extern Workiivok4 workiivok4;
+
+// ion Monte Carlo: the species and material index tables and the
+// charge-exchange partners of its species, rebuilt by every call.
+struct Workivokkin {
+  FArray<std::int32_t, 1, 16> IVOK_MATS{};               // material index of each CMAT_IVOK code
+  FArray<std::int32_t, 1, ISPECDIM_IVOK> IVOK_SPEC{};    // plasma species of followed species s
+  FArray<std::int32_t, 1, ISPECDIM> IVOK_INDEX{};        // followed species of plasma species i
+  FArray<std::int32_t, 1, ISPECDIM> IS_IVOK{};           // 1 when plasma species i is followed
+  // The followed neutral that charged species s becomes in charge exchange
+  // (0: none) and the accepted charge-exchange reactions r of s.
+  FArray<std::int32_t, 1, ISPECDIM_IVOK> IVOK_CXPART{};
+  FArray<std::int32_t, 1, ISIFTRDIM, 1, ISPECDIM_IVOK> IVOK_CXREAC{};
+  float DEI_IVOK{};  // energy-bin width of charged species (eV)
+  float DEN_IVOK{};  // and of neutral species
+  // 1 once a call of this run has filled the results; the fluid model reads
+  // them only then.
+  std::int32_t IVOK_RESULTS{};
+};
+extern Workivokkin workivokkin;
 
 // Slots of the ion Monte Carlo's collision rate table: one group of ISPECDIM
 // fluid partners per species the Monte Carlo follows.

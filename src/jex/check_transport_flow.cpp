@@ -12,6 +12,8 @@
 #include "workjexc8.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi1.h"
 #include "workpulse.h"
 #include "workjexi4.h"
 #include "workjexr2.h"
@@ -114,6 +116,56 @@ void check_ion_mc(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'ISPEC_IVOK = ',I5,'> ISPECDIM_IVOK = ',I5,'.',/,5X,"
         "'INCREASE ISPECDIM_IVOK, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         v.ISPEC_IVOK, ISPECDIM_IVOK);
+  // Bins, energy ranges of the kinds followed, and names that must match.
+  if (v.IEBINS_IVOK < 1)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IEBINS_IVOK = ',I5,' < 1 WHICH IS NOT ALLOWED.')", v.IEBINS_IVOK);
+  bool ions = false, neutrals = false;
+  for (int s = 1; s <= std::clamp(v.ISPEC_IVOK, 0, ISPECDIM_IVOK); ++s) {
+    int found = 0;
+    for (int i = 1; i <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM) && found == 0; ++i)
+      if (workjexc1.SPNAME(i) == workiivok3.CSPEC_IVOK(s)) found = i;
+    if (found == 0) {
+      run.error("(/,/,'**** ERROR ****',/,5X,'CSPEC_IVOK(',I2,') = ',A,' NAMES NO SPECIES OF THE MECHANISM.')", s,
+                std::string(workiivok3.CSPEC_IVOK(s).trimmed()));
+      continue;
+    }
+    (workjexi1.ICHARGE(found) != 0 ? ions : neutrals) = true;
+  }
+  if (ions && !(workiivok1.EMAXI_IVOK > 0.0f))
+    run.error("(/,/,'**** ERROR ****',/,5X,'EMAXI_IVOK = ',1PE10.3,' <= 0 WITH A CHARGED SPECIES IN CSPEC_IVOK.')",
+              workiivok1.EMAXI_IVOK);
+  if (neutrals && !(workiivok1.EMAXN_IVOK > 0.0f))
+    run.error("(/,/,'**** ERROR ****',/,5X,'EMAXN_IVOK = ',1PE10.3,' <= 0 WITH A NEUTRAL SPECIES IN CSPEC_IVOK.')",
+              workiivok1.EMAXN_IVOK);
+  // The pump and inlet materials of the flow model (the Monte Carlo keeps
+  // five of each).
+  if (workjexi4.IFLOW == 3 || workjexi4.IFLOW == 4) {
+    int pumps = 0, inlets = 0;
+    for (int m = 1; m <= std::clamp(workjexi3.IMATS, 0, IMATERIALDIM); ++m) {
+      bool outlet = false, inlet = false;
+      for (int n = 1; n <= 5; ++n) outlet = outlet || workjexc3.CMATSA(m) == workjexc3.COUTLET(n);
+      for (int k = 1; k <= std::clamp(workjexi4.ISNUM, 0, 26); ++k)
+        for (int n = 1; n <= 4; ++n) inlet = inlet || workjexc3.CMATSA(m) == workjexc3.CFLOW(k, n);
+      pumps += outlet ? 1 : 0;
+      inlets += inlet ? 1 : 0;
+    }
+    if (pumps > 5)
+      run.error("(/,/,'**** ERROR ****',/,5X,'THE ION MONTE CARLO FOLLOWS AT MOST 5 PUMP MATERIALS;',/,5X,"
+                "'COUTLET NAMES ',I2,'.')",
+                pumps);
+    if (inlets > 5)
+      run.error("(/,/,'**** ERROR ****',/,5X,'THE ION MONTE CARLO FOLLOWS AT MOST 5 INLET MATERIALS;',/,5X,"
+                "'CFLOW NAMES ',I2,'.')",
+                inlets);
+  }
+  for (int k = 1; k <= std::clamp(v.IMAT_IVOK, 0, 16); ++k) {
+    bool found = false;
+    for (int m = 1; m <= std::clamp(workjexi3.IMATS, 0, IMATERIALDIM) && !found; ++m)
+      found = std::string(workjexc3.CMATSA(m).view()) == std::string(workiivok3.CMAT_IVOK(k).trimmed()).substr(0, 1);
+    if (!found)
+      run.error("(/,/,'**** ERROR ****',/,5X,'CMAT_IVOK(',I2,') = ',A,' NAMES NO MATERIAL OF THE MESH.')", k,
+                std::string(workiivok3.CMAT_IVOK(k).trimmed()));
+  }
 }
 
 // The record window of a custom-waveform run; the plasma-chemistry Monte

@@ -341,6 +341,10 @@ std::vector<LeftoverFile> loop_leftover_files(int LAST) {
         refuse(f, "case file of the surface distributions");
     }
   }
+  // The ion Monte Carlo writes its distribution plots at the last iteration.
+  if (workiivok2.IIVOK_ITER > 0 && workiivok2.IIVOK_ITER <= LAST && workiivok2.IPLOT_IVOK > 0)
+    for (const char* f : {"ivok_ied_tec1d.pdt", "ivok_ned_tec1d.pdt"})
+      if (file_exists(f)) refuse(f, "energy distributions of the ion Monte Carlo");
   return found;
 }
 

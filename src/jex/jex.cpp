@@ -23,7 +23,7 @@
 #include "services/vavuzeror.h"
 #include "cf/potential.h"
 #include "chem/aerosol_subs.h"
-#include "kin/check_pcmcvelo.h"
+#include "heavy_mc/velocity_box.h"
 #include "kin/kinetics.h"
 #include "surf/surf.h"
 #include "surface/surface.h"

@@ -7,7 +7,6 @@
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "common/units.h"
-#include "workiivok.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -61,14 +60,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       // from pass to pass instead of settling it.
       {"IEF_STATIC", "the electrostatic correction of the tensor RF field solver (it does not converge yet)",
        [] { return i2().ITARSEL_TENSOR == 1 && i2().IEF_STATIC > 0; }, [] { return i2().IEF_STATIC; }},
-      {"IIVOK_ITER", "the ion Monte Carlo", [] { return workiivok2.IIVOK_ITER > 0; },
-       [] { return workiivok2.IIVOK_ITER; }},
-      // The plasma-chemistry Monte Carlo carries ions through the sheath with
-      // the tables of the fluid sheath model, which are not kept yet.
-      {"ISHEATH", "the sheath acceleration of the plasma-chemistry Monte Carlo",
-       [] { return (i2().IPCMC != 0 || i2().IPCMC_START != 0) && i2().ISHEATH > 0; }, [] { return i2().ISHEATH; }},
-      {"IPCMCVELO", "the velocity statistics of the plasma-chemistry Monte Carlo", [] { return i2().IPCMCVELO > 0; },
-       [] { return i2().IPCMCVELO; }},
       {"ISPUTTER", "the sputtering Monte Carlo", [] { return i2().ISPUTTER != 0; }, [] { return i2().ISPUTTER; }},
       {"IRADTRANS", "resonance-radiation transport", [] { return workjexi10.IRADTRANS != 0; },
        [] { return workjexi10.IRADTRANS; }},

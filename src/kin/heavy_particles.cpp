@@ -6,8 +6,6 @@
 
 namespace duvo {
 
-void ivok_transport() { trace_stand_in("ivok_transport"); }
-void plot_ivok_distributions() { trace_stand_in("plot_ivok_distributions"); }
 void yieldsub() { trace_stand_in("yieldsub"); }
 void inflightsub() { trace_stand_in("inflightsub"); }
 void sputter() { trace_stand_in("sputter"); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "heavy_mc/chargex.h"
+#include "heavy_mc/ivok.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/profiles.h"
 
@@ -10,9 +11,7 @@ namespace duvo {
 
 // The plasma-chemistry Monte Carlo: heavy_mc/pcmc.h, heavy_mc/chargex.h and
 // heavy_mc/profiles.h.
-// Ion Monte Carlo transport of one iteration and its distribution plots.
-void ivok_transport();
-void plot_ivok_distributions();
+// The ion Monte Carlo and its distribution plots: heavy_mc/ivok.h.
 // Sputtering: yields at the surfaces, excitation of sputtered atoms in
 // flight, the sputtered-atom Monte Carlo and the sputtered fluxes.
 void yieldsub();

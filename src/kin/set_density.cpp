@@ -39,7 +39,6 @@ namespace duvo {
 namespace {
 
 constexpr int kLobesMax = 10;
-constexpr float kPi = constants::PI_F;
 
 bool photon_kind(int s) { return workjexi1.IHVSPEC(s) == 1 || workjexi1.IHVSPEC(s) == -1; }
 
@@ -169,7 +168,7 @@ double cosine_density(double peak, int i, int j) {
   // A row without a closing wall has no radial extent: no density there.
   const float x = R2 > R1 ? std::min(std::abs(r2.RNODE(i) - Rc) / (R2 - R1), 0.5f) : 0.5f;
   const float y = std::abs(Z - (Z1 + Z2) / 2.0f) / (Z2 - Z1);
-  return std::max(0.0, peak * static_cast<double>(std::cos(kPi * x) * std::cos(kPi * y / 2.0f)));
+  return std::max(0.0, peak * static_cast<double>(std::cos(constants::PI_F * x) * std::cos(constants::PI_F * y / 2.0f)));
 }
 
 // Negative ions and their neutral parents ("CL-" and "CL"); an ion without

@@ -16,6 +16,7 @@
 #include "chem/aerosol_subs.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
@@ -168,6 +169,11 @@ void species_blocks() {
                  mass);
   }
   block<float>("E-SOURCE", 1, [&](int i, int j) { return dens(i, j, ns + 1); });
+  // The densities of the ion Monte Carlo's species.
+  if (workiivok2.IIVOK_ITER > 0)
+    for (int L = 1; L <= std::clamp(workiivok2.ISPEC_IVOK, 0, ISPECDIM_IVOK); ++L)
+      block<float>("ivok" + std::string(workiivok3.CSPEC_IVOK(L).view()), 1,
+                   [&](int i, int j) { return workiivok4.DENS_IVOK(i, j, L); });
   const auto& S = workjexplot.SPSOURCE;
   for (int k = 1; k <= ns; ++k) {
     if (species(k) == "M" || workjexi1.IHVSPEC(k) != 0) continue;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workiivok.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -309,6 +311,43 @@ TEST_F(GasTemperature, DriftingIonsReachWannierTemperature) {
     EXPECT_NEAR(rise, wannier, 0.01 * wannier + 0.01);
     zero_state_blocks();
   }
+}
+
+// A species the ion Monte Carlo follows takes 11594.2 K per eV of the
+// Monte Carlo's effective temperature once the Monte Carlo has filled its
+// results (capped at TIONMAX / TGASMAX), whatever its own equation switch;
+// before that its equation is solved.
+TEST_F(GasTemperature, IonMonteCarloTemperatureReplacesTheEquation) {
+  constexpr int N = 11;
+  auto follow = [](int species) {
+    workiivokfluid.ITIONSPMC(species) = 1;
+    workivokkin.IVOK_INDEX(species) = 1;
+    for (int j = 0; j <= N + 2; ++j)
+      for (int i = 0; i <= 3; ++i) workiivok4.TEMP_IVOK(i, j, 1) = 0.05f;
+  };
+  for (const double tmax : {1.0e20, 400.0}) {
+    SCOPED_TRACE(tmax);
+    ion_column(N, 39.948f, 39.948f, 3.0e4);  // Wannier: 144 K above the gas
+    follow(2);
+    workjexd1.TIONMAX = 1.0e20;
+    int times = 1;
+    tionupdate(times);
+    // The equation: Wannier heating, far from the Monte Carlo's 580 K.
+    EXPECT_GT(workjexd1.TSPEC(2, N / 2 + 2, 2), kGasTemperature + 10.0);
+    EXPECT_LT(workjexd1.TSPEC(2, N / 2 + 2, 2), 500.0);
+    workjexd1.TIONMAX = tmax;
+    workiivokfluid.ITIONMC = 1;
+    tionupdate(times);
+    EXPECT_NEAR(workjexd1.TSPEC(2, N / 2 + 2, 2), std::min(static_cast<double>(11594.2f * 0.05f), tmax), 1e-3);
+    zero_state_blocks();
+  }
+  heated_argon_column(5, true, 300.5);
+  workkini1.ITEMPEQ(1) = 0;  // no equation of its own: the Monte Carlo's value still applies
+  follow(1);
+  workiivokfluid.ITIONMC = 1;
+  int times = 1;
+  tgasupdate(times);
+  EXPECT_NEAR(workjexd1.TSPEC(1, 3, 1), 300.5, 1e-9);
 }
 
 // Ions at rest in an inductive field far above their collision frequency

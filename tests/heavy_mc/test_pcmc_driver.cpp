@@ -13,6 +13,7 @@
 
 #include "argon_ions.h"
 #include "heavy_mc/pcmc.h"
+#include "heavy_mc/velocity_box.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "test_support.h"
@@ -214,6 +215,97 @@ TEST_F(RecordedSlab, PulsedSourcesRepeatTheWindowAndWeighItsMean) {
   const auto [weight, energy] = tally();
   EXPECT_NEAR(weight * workjexr2.AREASTAT(1), mean, 1.0e-5 * mean);
   EXPECT_NEAR(energy, 0.5 * V, 0.02 * 0.5 * V);
+}
+
+
+// The velocity box on rows 10 to 20 of the slab (z from 0.45 to 0.975 cm in
+// its box rows): ions born at rest at z0 near 2 cm fall without collisions
+// with the acceleration a of the slab's field, so each spends
+// sqrt(2 (z0 - 0.45)/a) - sqrt(2 (z0 - 0.975)/a) in it. The box tallies the
+// source times that time, all of it in the axial angle bin.
+TEST_F(Slab, VelocityBoxTalliesTheTimeSpentInIt) {
+  Workjexi2& i2 = workjexi2;
+  workglobal.SRC(2, NZ, 1) = 0.0;
+  workglobal.SRC(3, NZ, 1) = 1.0e10;  // born in column 3: every ion inside the box's columns
+  i2.IPCMCVELO = 1;
+  i2.NPCMCMAX(1) = 400;
+  Workjexpc& pc = workjexpc;
+  pc.VDISRMIN_SH = 0.06f;
+  pc.VDISRMAX_SH = 0.15f;
+  pc.VDISZMIN_SH = 0.5f;
+  pc.VDISZMAX_SH = 1.0f;
+  pc.DRRPCMC_SH = 0.05f;
+  pc.DZZPCMC_SH = 0.05f;
+  pc.VDIS_MAX_SH = 120.0f;
+  i2.IENG_BINS_SH = 121;
+  pc.VELO_MAX_SH = 3.0e6f;
+  i2.IVELO_BINS_SH = 31;
+  pc.VDISANGMAX_SH = 90.0f;
+  i2.IVDISANGBINS_SH = 3;
+  pc.DTMINPCMC_SH = 1.0e-13f;
+  check_pcmcvelo();
+  ASSERT_EQ(velocity_box().IVDISZMIN_SH, 10);
+  ASSERT_EQ(velocity_box().IVDISZMAX_SH, 20);
+  pcmcm();
+  const VelocityBox& b = velocity_box();
+  double e = 0.0, v = 0.0, axial = 0.0;
+  for (float x : b.EDIST_SH) e += x;
+  for (float x : b.VDIST_SH) v += x;
+  for (int iz = 1; iz <= b.NZ; ++iz)
+    for (int ir = 1; ir <= b.NR; ++ir)
+      for (int ie = 1; ie <= b.NE; ++ie) axial += velocity_box().EDIST_SH[b.cell(ir, iz, ie, 0, 1, b.NE)];
+  // Mean over the launch heights z0 = 2 +- 0.025 cm.
+  const double a = 9.5808e11 / 40.0 * V / s();
+  double t = 0.0;
+  const int n = 1000;
+  for (int k = 0; k < n; ++k) {
+    const double z0 = 2.0 - 0.025 + 0.05 * (k + 0.5) / n;
+    t += (std::sqrt(2.0 * (z0 - 0.45) / a) - std::sqrt(2.0 * (z0 - 0.975) / a)) / n;
+  }
+  const double expected = 1.0e10 * t;
+  EXPECT_NEAR(e, expected, 0.01 * expected);
+  EXPECT_NEAR(v, expected, 0.01 * expected);
+  EXPECT_NEAR(axial, e, 1e-6 * e);
+  EXPECT_TRUE(std::filesystem::exists("velocity.prof"));
+}
+
+// The sheath the mesh does not resolve: ions that reach the wall with the
+// slab's 10 V gain the 50 V of a cycle-averaged sheath 0.01 cm thick in
+// front of it, but only after the sheath model's start iteration.
+TEST_F(Slab, SheathAddsItsVoltageAfterItsStart) {
+  Workjexi2& i2 = workjexi2;
+  const double Vslab = 10.0;
+  for (int I = 0; I <= 5; ++I)
+    for (int J = 0; J <= NZ + 1; ++J) workpotential.EFZ(I, J) = -Vslab / s();
+  i2.NPCMCMAX(1) = 400;
+  workjexd1.FREQ = 6.0e7;  // phase steps of 1/(400 f) carry the ion through the sheath
+  i2.ITRF = 400;
+  i2.ISHEATH = 1;
+  i2.IWAFER_FIRST = i2.IWAFER_LAST = 1;
+  for (int I = 1; I <= 3; ++I) workjexfields.IBNDNODE(I, 2) = 1;
+  for (int k = 1; k <= 400; ++k) workjexfields.SHEATHTHKW(1, k) = 0.01f;
+  workjexfields.STHKAVE(1) = 0.01f;
+  workjexfields.SPOTAVE(1) = 50.0f;
+  auto mean_energy = [&] {
+    const double dE = workpcmc.DE_ION;
+    double w = 0.0, e = 0.0;
+    for (int side = 1; side <= 2; ++side)
+      for (int k = 1; k <= 100; ++k) {
+        const double x = workpcmc.DIST(k, 1, side, 1, 1);
+        w += x;
+        e += x * (k - 0.5) * dE;
+      }
+    return e / w;
+  };
+  for (const auto& [iter, gain] : std::vector<std::pair<int, double>>{{1, 0.0}, {2, 50.0}}) {
+    SCOPED_TRACE(iter);
+    for (auto& w : workpcmc.DIST) w = 0.0f;
+    std::filesystem::remove("pcmc.prof");
+    i2.ITER = iter;
+    pcmcm();
+    // Within half an energy bin (1.2 eV) and 1 %.
+    EXPECT_NEAR(mean_energy(), Vslab + gain, 0.5 * workpcmc.DE_ION + 0.01 * (Vslab + gain));
+  }
 }
 
 }  // namespace

@@ -103,5 +103,78 @@ TEST(PlasmaChemistryRun, SpeciesBeyondTheCompiledLimitAreRefused) {
   EXPECT_FALSE(std::filesystem::exists("pcmc.prof"));
 }
 
+
+// The velocity box from a deck: in a build with its storage the final run
+// fills it and writes velocity.prof and its notice; elsewhere the option
+// check refuses it before the run. An inconsistent box is refused either way.
+TEST(PlasmaChemistryRun, VelocityBoxFromADeck) {
+  const std::string box =
+      ", VDISRMIN_SH = 2.2, VDISRMAX_SH = 4.2, VDISZMIN_SH = 3.2, VDISZMAX_SH = 6.2, DRRPCMC_SH = 0.5,\n"
+      "    DZZPCMC_SH = 0.5, VDIS_MAX_SH = 50.0, IENG_BINS_SH = 11, VELO_MAX_SH = 2.0E6, IVELO_BINS_SH = 11,\n"
+      "    VDISANGMAX_SH = 90.0, IVDISANGBINS_SH = 3 /\n";
+  auto group = [&](const std::string& extra) {
+    return std::string(kPcmcGroup).replace(std::string(kPcmcGroup).find(" /\n"), 3, extra);
+  };
+  {
+    test::ScratchDir dir;
+    prepare("IPCMC = 1, IPCMCVELO = 1", group(box));
+    const int rc = test::run_duvo();
+    ASSERT_TRUE(WIFEXITED(rc));
+    if (ISIZEPARAM15 == 1) {
+      ASSERT_EQ(WEXITSTATUS(rc), 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
+      const auto lines = test::read_lines("velocity.prof");
+      ASSERT_GE(lines.size(), 8u);
+      EXPECT_EQ(lines[1], "        31        28         5         7        11        11");
+      EXPECT_EQ(lines[3], "     4.0000E+00     2.0000E+00     6.0000E+00     3.0000E+00");
+      EXPECT_EQ(lines[7].substr(0, 3), "AR^");
+      EXPECT_NE(test::read_file("jex.out").find("species are being written to \"velocity.prof\":"), std::string::npos);
+    } else {
+      EXPECT_EQ(WEXITSTATUS(rc), 1);
+      EXPECT_NE(test::read_file("stdout.txt").find("ISIZEPARAM15=0"), std::string::npos) << test::read_file("stdout.txt");
+      EXPECT_FALSE(std::filesystem::exists("velocity.prof"));
+    }
+  }
+  test::ScratchDir dir;
+  prepare("IPCMC = 1, IPCMCVELO = 1, IPCMCPHASE = 1", group(", IPHASE_BINS_SH = 9" + box));
+  const int rc = test::run_duvo();
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  const std::string out = test::read_file("stdout.txt");
+  EXPECT_NE(out.find(ISIZEPARAM15 == 1 ? "IPHASE_BINS_SH =      9" : "ISIZEPARAM15=0"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists("velocity.prof"));
+}
+
+
+// The ion Monte Carlo from a deck: from iteration 2 it follows the argon ions
+// and atoms, the next fluid step takes their temperatures and rate
+// coefficients, the last iteration writes both distribution plots and the
+// result file their densities. Builds without its storage refuse it before
+// the run.
+TEST(IonMonteCarloRun, FromADeckToTheResultFile) {
+  test::ScratchDir dir;
+  prepare("IIVOK_ITER = 2",
+          " &DATAIN_IVOK ISPEC_IVOK = 2, CSPEC_IVOK = 'AR^', 'AR', NMAX_IVOK = 4, 4, NMIN_IVOK = 1, 1,\n"
+          "    IEBINS_IVOK = 20, EMAXI_IVOK = 50.0, EMAXN_IVOK = 0.5, TIMEMAX_IVOK = 1.0E-5,\n"
+          "    IPLOT_IVOK = 1, RIVOK_PLOT = 5.0, ZIVOK_PLOT = 5.0 /\n");
+  const int rc = test::run_duvo();
+  ASSERT_TRUE(WIFEXITED(rc));
+  if (ISIZEPARAM10 != 1) {
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_NE(test::read_file("stdout.txt").find("ISIZEPARAM10=0"), std::string::npos) << test::read_file("stdout.txt");
+    return;
+  }
+  ASSERT_EQ(WEXITSTATUS(rc), 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
+  const auto ied = test::read_lines("ivok_ied_tec1d.pdt");
+  const auto ned = test::read_lines("ivok_ned_tec1d.pdt");
+  ASSERT_GE(ied.size(), 5u);
+  ASSERT_GE(ned.size(), 5u);
+  EXPECT_EQ(ied[0], "     TITLE = \"ION ENERGY DISTRIBUTION    \"");
+  EXPECT_EQ(ned[0], "     TITLE = \"NEUTRAL ENERGY DISTRIBUTION\"");
+  EXPECT_EQ(ied[3], "     ZONE  I= 19, F=BLOCK,");
+  const std::string pdt = test::read_file("jex.pdt");
+  EXPECT_NE(pdt.find("\nivokAR^       "), std::string::npos);
+  EXPECT_NE(pdt.find("\nivokAR        "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace duvo

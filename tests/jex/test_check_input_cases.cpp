@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check_fixture.h"
+#include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc5.h"
@@ -732,6 +733,35 @@ const PresentCase kPresentCases[] = {
      },
      {{"", "     **** ERROR ****", "     IMOM_NMOM = 1 and IIVOK_ITER > 0. The IIVOK option",
        "     is not compatible with the IMOM_NMOM option."}}},
+    // The ion Monte Carlo: no energy bins, a species name the mechanism
+    // does not hold, a material code the mesh does not hold.
+    {"IonMonteCarloBinsAndNames",
+     [] {
+       workiivok2.IIVOK_ITER = 1;
+       workiivok2.ISPEC_IVOK = 1;
+       workiivok3.CSPEC_IVOK(1) = "XX";
+       workiivok2.IMAT_IVOK = 1;
+       workiivok3.CMAT_IVOK(1) = "Q";
+     },
+     {{"", "", "**** ERROR ****", "     IEBINS_IVOK =     0 < 1 WHICH IS NOT ALLOWED."},
+      {"", "", "**** ERROR ****", "     CSPEC_IVOK( 1) = XX NAMES NO SPECIES OF THE MECHANISM."},
+      {"", "", "**** ERROR ****", "     CMAT_IVOK( 1) = Q NAMES NO MATERIAL OF THE MESH."}}},
+    // Six inlet materials of the flow model: the Monte Carlo keeps five.
+    {"IonMonteCarloSixInletMaterials",
+     [] {
+       workiivok2.IIVOK_ITER = 1;
+       workiivok2.IEBINS_IVOK = 10;
+       workjexi4.IFLOW = 3;
+       workjexi4.ISNUM = 2;
+       workjexi3.IMATS = 6;
+       const char* codes[6] = {"A", "B", "C", "D", "E", "F"};
+       for (int m = 1; m <= 6; ++m) workjexc3.CMATSA(m) = codes[m - 1];
+       for (int n = 1; n <= 4; ++n) {
+         workjexc3.CFLOW(1, n) = codes[n - 1];
+         workjexc3.CFLOW(2, n) = codes[n + 1];
+       }
+     },
+     {{"", "", "**** ERROR ****", "     THE ION MONTE CARLO FOLLOWS AT MOST 5 INLET MATERIALS;", "     CFLOW NAMES  6."}}},
     {"ThreadedMonteCarloWithOnTheFlyStatistics",
      [] {
        workjexi2.IVOK_THREADS = 1;

@@ -160,13 +160,17 @@ TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
   i2.ISURFACE = 1;
   run(4);
   const auto by = calls_by_iteration();
+  // The ion Monte Carlo's first call forms the reaction rates itself; later
+  // calls take those the kinetics kept.
   EXPECT_EQ(by.at(1), (std::vector<std::string>{"bfield", "tarsel", "microwave", "vok", "vokeb", "ivok_transport",
+                                                "valint1_ivok", "ratesub", "valint2_ivok", "calct_ivok", "colf_ivok",
                                                 "write70", "writemovie", "write1d", "surf", "convert_tec1",
                                                 "write1d_movie", "rerate_sf", "diag_tec", "convertec_surf"}));
   // Iteration 2 adds the photon beam, the circuit and the radiation
   // transport, and no static field.
   EXPECT_EQ(by.at(2), (std::vector<std::string>{"tarsel", "microwave", "vok", "vokeb", "vokhv", "circuit_solve",
-                                                "ivok_transport", "radiation_trapping", "write70", "writemovie",
+                                                "ivok_transport", "valint1_ivok", "valint2_ivok", "calct_ivok",
+                                                "colf_ivok", "radiation_trapping", "write70", "writemovie",
                                                 "write1d", "surf", "convert_tec1", "write1d_movie", "rerate_sf",
                                                 "diag_tec", "convertec_surf"}));
   // From the surface step after IRADTRANS on, the photon sources follow rerate_sf.

@@ -76,14 +76,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexi2.IEF_STATIC = 2;
        },
        "     IEF_STATIC = 2 switches on the electrostatic correction of the tensor RF field solver"},
-      {"IIVOK_ITER", [] { workiivok2.IIVOK_ITER = 2; }, "     IIVOK_ITER = 2 switches on the ion Monte Carlo,"},
-      {"ISHEATH",
-       [] {
-         workjexi2.IPCMC = 1;
-         workjexi2.ISHEATH = 2;
-       },
-       "     ISHEATH = 2 switches on the sheath acceleration of the plasma-chemistry Monte Carlo,"},
-      {"IPCMCVELO", [] { workjexi2.IPCMCVELO = 1; }, "     IPCMCVELO = 1 switches on"},
       {"ISPUTTER", [] { workjexi2.ISPUTTER = 3; }, "     ISPUTTER = 3 switches on the sputtering Monte Carlo,"},
       {"IRADTRANS", [] { workjexi10.IRADTRANS = 2; }, "     IRADTRANS = 2 switches on resonance-radiation transport,"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
@@ -126,11 +118,17 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.IMAXWELL = 2;  // the full-wave fields
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   // The plasma-chemistry Monte Carlo at the end and inside the kinetics,
-  // without its sheath step.
+  // with its sheath step and its velocity box.
   workjexi2.IPCMC = 1;
   workjexi2.IPCMC_START = 5;
+  workjexi2.ISHEATH = 2;
+  workjexi2.IPCMCVELO = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
-  workjexi2.IPCMC = workjexi2.IPCMC_START = 0;
+  workjexi2.IPCMC = workjexi2.IPCMC_START = workjexi2.ISHEATH = workjexi2.IPCMCVELO = 0;
+  // The ion Monte Carlo.
+  workiivok2.IIVOK_ITER = 2;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workiivok2.IIVOK_ITER = 0;
   // The tensor field solver (without its electrostatic correction).
   workjexi2.ITARSEL_TENSOR = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);

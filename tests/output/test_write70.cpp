@@ -14,6 +14,7 @@
 #include "common/units.h"
 #include "output/output_writers.h"
 #include "test_support.h"
+#include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexc2.h"
 #include "workjexd1.h"
@@ -161,6 +162,38 @@ TEST_F(ResultFile, SourceBlockNames) {
   while (std::getline(in, line))
     if (line.starts_with("SOURCE")) names += line.substr(0, 10) + "\n";
   EXPECT_EQ(names, test::read_file(kData / "jexpdt_source_names.txt"));
+}
+
+// The densities of the ion Monte Carlo's species: one "ivok" block each,
+// named by the Monte Carlo's species names, as gfortran writes them
+// (tests/output/data/ivok_blocks.f90).
+TEST_F(ResultFile, IonMonteCarloDensityBlocks) {
+  workjexi2.IKINETICS = 1;
+  workjexi4.ISNUM = 2;
+  workjexc1.SPNAME(1) = "AR^";
+  workjexc1.SPNAME(2) = "AR";
+  workjexi1.ICHARGE(1) = 1;
+  workiivok2.IIVOK_ITER = 1;
+  workiivok2.ISPEC_IVOK = 2;
+  workiivok3.CSPEC_IVOK(1) = "AR^";
+  workiivok3.CSPEC_IVOK(2) = "AR";
+  for (int L = 1; L <= 2; ++L)
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 1; i <= 3; ++i) workiivok4.DENS_IVOK(i, j, L) = pat(i, j, L, 1.0e9f);
+  std::istringstream in(write_file());
+  std::string line, blocks;
+  int take = 0;
+  while (std::getline(in, line)) {
+    if (line.starts_with("ivok")) take = 3;
+    if (take > 0) {
+      blocks += line + "\n";
+      --take;
+    }
+  }
+  EXPECT_EQ(blocks, test::read_file(kData / "ivok_blocks.golden"));
+  // Without the ion Monte Carlo no such block.
+  workiivok2.IIVOK_ITER = 0;
+  EXPECT_EQ(write_file().find("\nivok"), std::string::npos);
 }
 
 // The golden result file converted: VTK's reader finds the zone of 3 x 2
