@@ -70,8 +70,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"IPCMCVELO", "the velocity statistics of the plasma-chemistry Monte Carlo", [] { return i2().IPCMCVELO > 0; },
        [] { return i2().IPCMCVELO; }},
       {"ISPUTTER", "the sputtering Monte Carlo", [] { return i2().ISPUTTER != 0; }, [] { return i2().ISPUTTER; }},
-      {"IRADTRANS", "resonance-radiation transport", [] { return workjexi10.IRADTRANS != 0; },
-       [] { return workjexi10.IRADTRANS; }},
       // The surface-cell Monte Carlo runs, but no deck has shown yet that the
       // plasma at its sample radius gives it a flux to hand back.
       {"ISURF", "the surface-cell Monte Carlo (its hand-back to the plasma is not yet verified)",

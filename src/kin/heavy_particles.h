@@ -5,6 +5,7 @@
 #include "heavy_mc/chargex.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/profiles.h"
+#include "radiation/radiation.h"
 
 namespace duvo {
 
@@ -19,7 +20,6 @@ void yieldsub();
 void inflightsub();
 void sputter();
 void sputter_fluxsub();
-// Resonance-radiation transport of one iteration.
-void radiation_trapping();
+// Resonance-radiation transport: radiation/radiation.h.
 
 }  // namespace duvo

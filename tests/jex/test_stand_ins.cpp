@@ -85,7 +85,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
        "     ISHEATH = 2 switches on the sheath acceleration of the plasma-chemistry Monte Carlo,"},
       {"IPCMCVELO", [] { workjexi2.IPCMCVELO = 1; }, "     IPCMCVELO = 1 switches on"},
       {"ISPUTTER", [] { workjexi2.ISPUTTER = 3; }, "     ISPUTTER = 3 switches on the sputtering Monte Carlo,"},
-      {"IRADTRANS", [] { workjexi10.IRADTRANS = 2; }, "     IRADTRANS = 2 switches on resonance-radiation transport,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
@@ -136,6 +135,10 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.ITARSEL_TENSOR = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.ITARSEL_TENSOR = 0;
+  // Resonance-radiation transport.
+  workjexi10.IRADTRANS = 2;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi10.IRADTRANS = 0;
   // The static magnetic field (computed, prescribed, and asked for by the
   // electron energy equation) and the microwave field solver.
   workjexi2.IBFIELD = 1;
