@@ -689,11 +689,12 @@ const PresentCase kPresentCases[] = {
     {"RadiationIsotopesBeyondTheLimit",
      [] {
        workjexi10.IRADTRANS = 1;
-       workjexi10.INOISOTOPES(1) = 2;
+       workjexi10.INOISOTOPES(1) = IMAXISODIM + 1;
        workjexi10.IFOREIGN = 1;
        workjexc8.FOREIGNSPECIES(1) = "NE";
      },
-     {{"", "", "**** ERROR ****", "     IMAXISODIM =     1 < INOISOTOPES( 1) =   2",
+     {{"", "", "**** ERROR ****",
+       "     IMAXISODIM = " + width4(IMAXISODIM).insert(0, " ") + " < INOISOTOPES( 1) = " + width4(IMAXISODIM + 1).substr(1),
        "     Increase IMAXISODIM, write new .mac files and recompile."},
       {"", "", "**** ERROR ****", "     IRADTRANS > 0 and FOREIGNSPECIES = NE        ", "     is not in the species list."}}},
     {"RadiationLinesPartnersAndSpectrum",
