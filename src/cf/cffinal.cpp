@@ -40,7 +40,9 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr6.h"
+#include "radiation/radiation.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "workpulse.h"
 #include "worksputter.h"
 #include "worktarsel.h"
@@ -333,13 +335,19 @@ void record_source_pulses() {
         for (int j = 1; j <= IZBINS; ++j)
           for (int i = 1; i <= IRBINS; ++i) p.DXNPULSE(i, j, l, k) = 0.0f;
     p.NPULSE_SNAP = 0;
-    if (i2.IPCMC != 0)
-      for (int k = 1; k <= entries; ++k)
+    if (i2.IPCMC != 0) {
+      // A Monte Carlo species that stands for a radiating transition is fed
+      // by the extra source field NSPEC + 1.
+      rad_pcmc_specs(1);
+      for (int k = 1; k <= entries; ++k) {
         for (int s = 1; s <= nspec; ++s)
           if (workjexc1.SPNAME(s) == workjexc1.CPCMCSPEC(k)) {
             map(k) = s;
             break;
           }
+        if (k <= IPCMCLISTDIM && workrad.IPCMC_RAD(k) > 0) map(k) = nspec + 1;
+      }
+    }
   }
   if (i2.IPCMC == 0 || p.NPULSE_SNAP >= NPULSEDIM) return;
   const int l = ++p.NPULSE_SNAP;

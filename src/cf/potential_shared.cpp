@@ -7,12 +7,13 @@
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
-#include "workkin.h"
+#include "workjexi10.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workkin.h"
 
 namespace duvo {
 
@@ -103,9 +104,10 @@ void surface_charging(PotentialArray<double>& target, double sign, const MeshArr
   if (i2.ISECONDARY != 0) {
     pass([&](int i, int j) { return f * sh.SECFLUXI(i, j); });
     if (i2.ISPECSEC_NEUT > 0) pass([&](int i, int j) { return f * sh.SECFLUXN(i, j); });
-    if (sh.IRADPHOTO == 1 && i2.IPHOTO_GAMMA == 1) {
-      const double f2 = f / std::max(sh.NRADAVE, 1);
-      pass([&](int i, int j) { return f2 * sh.PHOTOFLUXS(i, j); });
+    if (workjexi10.IRADTRANS_ON == 1 && i2.IPHOTO_GAMMA == 1) {
+      const double f2 = f / std::max(workkini1.NRADAVE, 1);
+      const auto& PE = workkind1.PHOTOEMFLUX;
+      pass([&](int i, int j) { return i >= 0 && i <= IMESHRDIM && j >= 1 && j <= IMESHZDIM ? f2 * PE(i, j) : 0.0; });
     }
   }
   if (i2.IEBTHERFIELD != 0) {

@@ -79,7 +79,8 @@ void prfgendc() {
   const auto& NZ = workcfcharged.FSUMNZ;
   const auto& GI = workkin2.GAMSECI;
   const auto& GN = workkin2.GAMSECN;
-  const auto& PE = workkind1.PHOTOEMFLUX;
+  const auto& PE = workkind1.PHOTOEMFLUX;  // summed over NRADAVE iterations
+  const double pe_iterations = std::max(workkini1.NRADAVE, 1);
   const auto& r2 = workjexr2;
   for (int m = 1; m <= nmat; ++m)
     for (int side = 1; side <= 4; ++side) {
@@ -92,7 +93,7 @@ void prfgendc() {
         if (i1.IPLASMA(pi, pj) != 1) continue;
         const bool radial = side <= 2;
         const double J = material_face_current(side, radial ? XR(i, j) : XZ(i, j), radial ? GER(i, j) : GEZ(i, j), qe,
-                                               radial ? NR(i, j) : NZ(i, j), GN(mi, mj), PE(mi, mj), GI(mi, mj));
+                                               radial ? NR(i, j) : NZ(i, j), GN(mi, mj), PE(mi, mj) / pe_iterations, GI(mi, mj));
         // The axial faces above and below a cell have the same area.
         const double A = static_cast<double>(radial ? r2.AREARP(i, j) : r2.AREAZ(i, j));
         IMAT(m) += (side == 1 || side == 3) ? A * J : -A * J;

@@ -125,7 +125,7 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
   const double a = workjexi4.IDISPCUR * 4.425e-14 * std::min(N, 1);
   const double b = kd3.DTSTEP * 8.85e-14;
   const double qe = (e >= 1 ? workjexi1.ICHARGE(e) : -1) * kEoverEps0;
-  const double g = kEoverEps0 / std::max(k1.NSECAVE, 1);
+  const double g = kEoverEps0 / std::max(k1.NRADAVE, 1);
   float sumq = 0.0f;
   for (int n = 1; n <= 16; ++n) kd3.QMAT(n) = qpos(n) = 0.0;
   const auto add = [&](int n, double dq) {

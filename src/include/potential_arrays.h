@@ -188,13 +188,12 @@ extern Workpotential workpotential;
 // the mesh reader's plasma-wall list (workjexi3: NBNDPT).
 struct Worksheathpts {
   // Surface fluxes of the surface charging (cm^-2 s^-1): beam electrons,
-  // secondaries under ion and neutral impact, photo-electrons summed over
-  // NRADAVE averages, thermionic and field emission.
+  // secondaries under ion and neutral impact, thermionic and field emission
+  // (the photo-electrons are workkind1.PHOTOEMFLUX, summed over
+  // workkini1.NRADAVE iterations).
   PotentialArray<float> EBFLUXS{};
-  PotentialArray<double> SECFLUXI{}, SECFLUXN{}, PHOTOFLUXS{};
+  PotentialArray<double> SECFLUXI{}, SECFLUXN{};
   PotentialArray<float> THFLUXS{};
-  std::int32_t NRADAVE{};
-  std::int32_t IRADPHOTO{};
 };
 extern Worksheathpts worksheathpts;
 // ===========================================================================

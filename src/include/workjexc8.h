@@ -14,12 +14,12 @@ namespace duvo {
 
 // radiation transport names
 struct Workjexc8 {
-  FArray<FString<10>, 1, 1> CUP{};
-  FArray<FString<10>, 1, 1> CLO{};
+  FArray<FString<10>, 1, IMAXRADTRANSDIM * IMAXISODIM> CUP{};
+  FArray<FString<10>, 1, IMAXRADTRANSDIM * IMAXISODIM> CLO{};
   FArray<FString<10>, 1, 25> FOREIGNSPECIES{};
   FArray<FString<10>, 1, 25> SAMESPECIES{};
   FArray<FString<10>, 1, 10> FOREIGNSPECIES_ABSORB{};
-  FArray<FString<10>, 1, 1> CHVTRANS{};
+  FArray<FString<10>, 1, IMAXRADTRANSDIM> CHVTRANS{};
 };
 extern Workjexc8 workjexc8;
 

@@ -15,7 +15,7 @@ namespace duvo {
 // radiation transport 64-bit values
 struct Workjexd8 {
   double RAD_PRESET{};  // internal preset (1000.0) read by the radiation transport
-  FArray<double, 1, 1> XCENTERWAVE{};
+  FArray<double, 1, IMAXRADTRANSDIM> XCENTERWAVE{};
   FArray<double, 1, 5> XFREQSHIFT{};
   FArray<double, 1, 5> XTNATURAL{};
   double FRACLOR{};

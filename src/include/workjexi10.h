@@ -16,7 +16,7 @@ namespace duvo {
 struct Workjexi10 {
   std::int32_t IRADTRANS{};
   std::int32_t IHVTRANSITION{};
-  FArray<std::int32_t, 1, 1> INOISOTOPES{};
+  FArray<std::int32_t, 1, IMAXRADTRANSDIM> INOISOTOPES{};
   std::int32_t NUMPHOTONS_MIN{};
   std::int32_t NUMPHOTONS_MAX{};
   std::int32_t IVPNTS{};

@@ -180,9 +180,9 @@ struct Workkini1 {
   FArray<std::int32_t, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> IMETALC{};  // 1 at nodes of metal material
   // --- end of the set-up results ---
 
-  // --- Boundary charge inputs (NSECAVE by the radiation transport; the
+  // --- Boundary charge inputs (NRADAVE by the radiation transport; the
   // --- beam-collection list by the beam Monte Carlo) ---
-  std::int32_t NSECAVE{};                          // photo-emission samples summed in PHOTOEMFLUX (1 used when 0)
+  std::int32_t NRADAVE{};                          // radiation-transport iterations summed in PHOTOEMFLUX and the photon tallies (1 used when 0)
   std::int32_t NBEAMPT{};                          // beam-collection points: (i, j, material index)
   FArray<std::int32_t, 1, 3, 1, IPATHDIM> IBEAMPT{};
   // --- end of the boundary charge inputs ---

@@ -10,6 +10,7 @@
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc8.h"
+#include "workjexd8.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -51,6 +52,72 @@ bool no_code(const FString<1>& c) { return c[0] == ' ' || c[0] == '\0'; }
 
 }  // namespace
 
+// The lines of the radiation transport: their levels, lifetimes and
+// reactions, and the limits of the flat per-isotope lists (five isotopes and
+// five hyperfine components over all transitions, five lines per transition,
+// 25 broadening partners), and points enough for the combined spectra.
+static void check_radiating_lines(CheckRun& run) {
+  const Workjexi10& r = workjexi10;
+  const int nt = std::clamp(r.IHVTRANSITION, 0, IMAXRADTRANSDIM);
+  // The flat per-isotope lists hold 5 entries (CUP and CLO one per isotope
+  // of the compiled limits).
+  const int flat = std::min(5, IMAXRADTRANSDIM * IMAXISODIM);
+  int isotopes = 0;
+  for (int t = 1; t <= nt; ++t) isotopes += std::max(1, r.INOISOTOPES(t));
+  if (isotopes > flat)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and the transitions have ',I3,' isotopes (INOISOTOPES);',/,"
+              "5X,'at most ',I2,' are allowed over all transitions.')",
+              isotopes, flat);
+  int m = 0, components = 0;
+  for (int t = 1; t <= nt; ++t) {
+    const int niso = std::max(1, r.INOISOTOPES(t));
+    int lines = niso;
+    for (int k = 1; k <= niso; ++k) {
+      if (++m > 5) continue;
+      const int h = r.INOHFS(m);
+      if (h > 1) {
+        lines += h;
+        components += h;
+      }
+      if (m > flat) continue;
+      const FString<10>& up = workjexc8.CUP(m);
+      const FString<10>& lo = workjexc8.CLO(m);
+      const bool no_lower = !lo.is_unset() && lo.trimmed() == "-";
+      if (up.is_unset() || !mechanism_has_species(up))
+        run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and CUP(',I2,') = ',A10,/,5X,'is not in the species list.')",
+                  m, up.is_unset() ? FString<10>("") : up);
+      else if (!no_lower && (lo.is_unset() || !mechanism_has_species(lo)))
+        run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and CLO(',I2,') = ',A10,/,5X,"
+                  "'is not in the species list (nor \"-\").')",
+                  m, lo.is_unset() ? FString<10>("") : lo);
+      if (!(workjexd8.XTNATURAL(m) > 0.0))
+        run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and XTNATURAL(',I2,') = ',1PE10.3,"
+                  "' is not a positive lifetime.')",
+                  m, workjexd8.XTNATURAL(m));
+    }
+    if (lines > 5)
+      run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0: transition ',I2,' has ',I3,' lines (its isotopes and ',"
+                "'the hyperfine',/,5X,'components of INOHFS); at most 5 are allowed.')",
+                t, lines);
+    if (!(workjexd8.XCENTERWAVE(t) > 0.0))
+      run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and XCENTERWAVE(',I2,') = ',1PE10.3,"
+                "' is not a positive wavelength.')",
+                t, workjexd8.XCENTERWAVE(t));
+  }
+  if (components > 5)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and INOHFS asks for ',I3,' hyperfine components;',/,5X,"
+              "'XFREQHFS and HFSABUN hold 5.')",
+              components);
+  if (r.IFOREIGN + r.ISAME > 25)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and IFOREIGN + ISAME = ',I4,' broadening partners;',/,5X,"
+              "'at most 25 are allowed.')",
+              r.IFOREIGN + r.ISAME);
+  if (workjexi4.IWSPECTRUM != 0 && r.ISYNTHPNTS < 2)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and IWSPECTRUM = ',I4,' writes the escape spectra,',/,5X,"
+              "'but ISYNTHPNTS = ',I6,' is below 2 points.')",
+              workjexi4.IWSPECTRUM, r.ISYNTHPNTS);
+}
+
 void check_radiation_transport(CheckRun& run) {
   const Workjexi10& r = workjexi10;
   if (r.IRADTRANS <= 0) return;
@@ -77,6 +144,7 @@ void check_radiation_transport(CheckRun& run) {
           "(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and FOREIGNSPECIES_ABSORB = ',A10,/,5X,"
           "'is not in the species list.')",
           workjexc8.FOREIGNSPECIES_ABSORB(k));
+  check_radiating_lines(run);
 }
 
 void check_sparse_solver(CheckRun& run) {

@@ -293,6 +293,10 @@ std::vector<LeftoverFile> loop_leftover_files(int LAST) {
   // fields.pdt is created by the first kinetics call when fields are recorded.
   const bool fields_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && workjexi4.IRECFIELDS != 0 && LAST >= 1;
   if (fields_due && file_exists(kFieldsFile)) refuse(kFieldsFile, "field records of the fluid module");
+  // The radiation transport creates its escape-spectrum file at its first call.
+  const Workjexi10& i10 = workjexi10;
+  if (i10.IRADTRANS > 0 && i10.IRADTRANS <= LAST && workjexi4.IWSPECTRUM != 0 && file_exists("radspectrum_tec.pdt"))
+    refuse("radspectrum_tec.pdt", "escape spectra of the radiation transport");
   // kin.pdt is created by the fluid loop on the first iteration.
   const bool history_due = i2.IKINETICS == 1 && i2.ILOOKINIT != 1 && LAST >= 1;
   if (history_due && file_exists("kin.pdt")) refuse("kin.pdt", "time history of the fluid module");

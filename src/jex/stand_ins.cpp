@@ -7,7 +7,6 @@
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "common/units.h"
-#include "workjexi10.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr4.h"
@@ -61,8 +60,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"IEF_STATIC", "the electrostatic correction of the tensor RF field solver (it does not converge yet)",
        [] { return i2().ITARSEL_TENSOR == 1 && i2().IEF_STATIC > 0; }, [] { return i2().IEF_STATIC; }},
       {"ISPUTTER", "the sputtering Monte Carlo", [] { return i2().ISPUTTER != 0; }, [] { return i2().ISPUTTER; }},
-      {"IRADTRANS", "resonance-radiation transport", [] { return workjexi10.IRADTRANS != 0; },
-       [] { return workjexi10.IRADTRANS; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field
       // solver and the fluid module do not yet hand over the coils'
       // capacitive powers.

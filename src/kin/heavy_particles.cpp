@@ -1,4 +1,4 @@
-// The ion Monte Carlo, sputtering and radiation transport are not built yet:
+// The ion Monte Carlo and sputtering are not built yet:
 // their entries record their calls.
 #include "kin/heavy_particles.h"
 
@@ -10,6 +10,5 @@ void yieldsub() { trace_stand_in("yieldsub"); }
 void inflightsub() { trace_stand_in("inflightsub"); }
 void sputter() { trace_stand_in("sputter"); }
 void sputter_fluxsub() { trace_stand_in("sputter_fluxsub"); }
-void radiation_trapping() { trace_stand_in("radiation_trapping"); }
 
 }  // namespace duvo

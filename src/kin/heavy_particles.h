@@ -6,6 +6,7 @@
 #include "heavy_mc/ivok.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/profiles.h"
+#include "radiation/radiation.h"
 
 namespace duvo {
 
@@ -18,7 +19,6 @@ void yieldsub();
 void inflightsub();
 void sputter();
 void sputter_fluxsub();
-// Resonance-radiation transport of one iteration.
-void radiation_trapping();
+// Resonance-radiation transport: radiation/radiation.h.
 
 }  // namespace duvo

@@ -690,13 +690,34 @@ const PresentCase kPresentCases[] = {
     {"RadiationIsotopesBeyondTheLimit",
      [] {
        workjexi10.IRADTRANS = 1;
-       workjexi10.INOISOTOPES(1) = 2;
+       workjexi10.INOISOTOPES(1) = IMAXISODIM + 1;
        workjexi10.IFOREIGN = 1;
        workjexc8.FOREIGNSPECIES(1) = "NE";
      },
-     {{"", "", "**** ERROR ****", "     IMAXISODIM =     1 < INOISOTOPES( 1) =   2",
+     {{"", "", "**** ERROR ****",
+       "     IMAXISODIM = " + width4(IMAXISODIM).insert(0, " ") + " < INOISOTOPES( 1) = " + width4(IMAXISODIM + 1).substr(1),
        "     Increase IMAXISODIM, write new .mac files and recompile."},
       {"", "", "**** ERROR ****", "     IRADTRANS > 0 and FOREIGNSPECIES = NE        ", "     is not in the species list."}}},
+    {"RadiationLinesPartnersAndSpectrum",
+     [] {
+       workjexi10.IRADTRANS = 1;
+       workjexi10.IHVTRANSITION = 1;
+       workjexi10.INOISOTOPES(1) = 2;
+       workjexi10.INOHFS(1) = workjexi10.INOHFS(2) = 3;
+       workjexc8.CUP(1) = "XX";
+       workjexi10.IFOREIGN = 20;
+       workjexi10.ISAME = 10;
+       workjexi10.ISYNTHPNTS = 1;
+       workjexi4.IWSPECTRUM = -1;
+     },
+     {{"", "", "**** ERROR ****", "     IRADTRANS > 0 and CUP( 1) = XX        ", "     is not in the species list."},
+      {"", "", "**** ERROR ****", "     IRADTRANS > 0 and XTNATURAL( 1) =  0.000E+00 is not a positive lifetime."},
+      {"", "", "**** ERROR ****", "     IRADTRANS > 0: transition  1 has   8 lines (its isotopes and the hyperfine",
+       "     components of INOHFS); at most 5 are allowed."},
+      {"", "", "**** ERROR ****", "     IRADTRANS > 0 and IFOREIGN + ISAME =   30 broadening partners;",
+       "     at most 25 are allowed."},
+      {"", "", "**** ERROR ****", "     IRADTRANS > 0 and IWSPECTRUM =   -1 writes the escape spectra,",
+       "     but ISYNTHPNTS =      1 is below 2 points."}}},
     {"MovieFramesBeyondTheLimit",
      [] {
        workjexi4.IMOVIE = 1;

@@ -163,7 +163,9 @@ std::string sized_line(const std::string& line, const OptionEntry& e) {
     std::string_view key;
     int published;
   };
-  constexpr Sized kSized[] = {{"CMATSTATS", 1}, {"CPCMCSPEC", 2}, {"NPCMCMAX", 1}, {"NPCMCMIN", 1}};
+  constexpr Sized kSized[] = {{"CMATSTATS", 1},   {"CPCMCSPEC", 2}, {"NPCMCMAX", 1}, {"NPCMCMIN", 1},
+                              {"CUP", 1},         {"CLO", 1},       {"INOISOTOPES", 1}, {"XCENTERWAVE", 1},
+                              {"CHVTRANS", 1}};
   for (const Sized& k : kSized) {
     if (e.key != k.key || e.count == k.published) continue;
     const std::string count = " " + std::to_string(k.published) + " ";
@@ -189,7 +191,8 @@ std::string sized_line(const std::string& line, const OptionEntry& e) {
 
 // The whole catalogue after setdefault, line by line, against the listing
 // written from the published key lists (tests/jex/data/README.md); in the
-// full build the plasma-chemistry Monte Carlo's lists follow its sizes.
+// full build the plasma-chemistry Monte Carlo's and the radiation transport's
+// lists follow their sizes.
 TEST_F(OptionCatalogue, EveryKeyMatchesTheListing) {
   std::ifstream in(std::string(DUVO_TEST_DATA) + "/option_catalogue.txt");
   ASSERT_TRUE(in) << "option_catalogue.txt missing";

@@ -77,7 +77,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
        },
        "     IEF_STATIC = 2 switches on the electrostatic correction of the tensor RF field solver"},
       {"ISPUTTER", [] { workjexi2.ISPUTTER = 3; }, "     ISPUTTER = 3 switches on the sputtering Monte Carlo,"},
-      {"IRADTRANS", [] { workjexi10.IRADTRANS = 2; }, "     IRADTRANS = 2 switches on resonance-radiation transport,"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
   for (const Case& c : cases) {
@@ -137,6 +136,10 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.ISURF = 2;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.ISURF = 0;
+  // Resonance-radiation transport.
+  workjexi10.IRADTRANS = 2;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi10.IRADTRANS = 0;
   // The static magnetic field (computed, prescribed, and asked for by the
   // electron energy equation) and the microwave field solver.
   workjexi2.IBFIELD = 1;

@@ -1,0 +1,9 @@
+// The one definition of the radiation-transport state block.
+#include "state_registry.h"
+#include "workrad.h"
+
+namespace duvo {
+
+DUVO_STATE_BLOCK(Workrad, workrad)
+
+}  // namespace duvo
