@@ -250,6 +250,13 @@ struct WorkglobalVok {
   FArray<float, 1, NEBINDIM> FBIN{};                   // sqrt(ENBIN) DENBIN of each bin, floored
   FArray<std::int32_t, 1, IREACDIM> IPROCREAC{};  // reaction carried by each process
   FArray<std::int32_t, 1, ISIFTRDIM1> IREACFLY{};  // reaction number of each entry of the on-the-fly list
+  // Heating tallies of the push on the nodes: the weight of the electrons
+  // (STOCHCNT) and the sums of v.a of the inductive fields (STOCHSUM1) and of
+  // all fields (STOCHSUM2), weighted alike (cm^2/s^3). 64-bit: a node takes
+  // millions of deposits in an iteration, which 32-bit sums would lose.
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> STOCHCNT{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> STOCHSUM1{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> STOCHSUM2{};
 };
 extern WorkglobalVok workglobal_vok;
 
@@ -258,6 +265,7 @@ extern WorkglobalVok workglobal_vok;
 struct WorkglobalVokCells {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 0, IPHASEDIM> ERC{};  // radial field at the radial mid-points per phase
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 0, IPHASEDIM> EZC{};  // axial field at the axial mid-points per phase
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 0, IPHASEDIM> BTHC{};  // full-wave azimuthal RF B per phase (gauss)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NEBINDIM> EEDMC{};  // per-cell energy tally
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEMC{};  // rate of each reaction per cell in this run
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 0, NEBINDIM> CUMEDF{};  // cumulative energy distribution of each cell

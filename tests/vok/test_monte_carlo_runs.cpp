@@ -267,6 +267,53 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
   EXPECT_EQ(pdt[0], first) << "IRBINS, IZBINS and minus NEBIN, 20 + 45 bins";
 }
 
+// The heating tallies from the example chamber's deck with the electron
+// Monte Carlo: the push tallies each electron's v.a of the coil's field on
+// the nodes, the results turn them into a heating power per electron in
+// every plasma cell (none outside), and the iteration's power report carries
+// their sum over the electrons. The coil's field heats the electrons on
+// average.
+TEST_F(MonteCarloRuns, HeatingTalliesReachThePowerReport) {
+  test::ScratchDir dir;
+  test::prepare_example();
+  {
+    std::string deck = test::read_file("jex.nam");
+    const std::string from = "IVOK = -1, IKINETICS = 1, ITERATIONS = 300,";
+    const auto at = deck.find(from);
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, from.size(), "IVOK = 1, IKINETICS = 1, ITERATIONS = 3,");
+    std::filesystem::remove("jex.nam");
+    test::write_file("jex.nam", deck);
+  }
+  test::set_deck_option("ISHEATH", "0, ISTOCH = 1");
+  test::set_deck_option("IEE", "0, TENDITER = 5.0E-7, DTREPORT = 2.5E-7");
+  test::set_deck_option("IACCEL", std::string("30, ") + kEnsemble);
+  test::shorten_fluid_calls();
+  std::string error, terminal;
+  zero_state_blocks();
+  vavuzeror_reset();
+  ASSERT_EQ(test::run_jex_in_place(error, &terminal), 0) << error << terminal << test::read_file("jex.out");
+  double power = 0.0, count = 0.0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      const float p = workjexr1.STOCHHT(i, j);
+      ASSERT_TRUE(std::isfinite(p)) << i << " " << j;
+      ASSERT_TRUE(std::isfinite(workjexr1.STOCHTOT(i, j))) << i << " " << j;
+      if (!workjexi1.IPLASMA(i, j)) {
+        EXPECT_EQ(p, 0.0f) << i << " " << j;
+        continue;
+      }
+      power += p * workjexr2.VOLC(i, j);
+      count += workjexr2.VOLC(i, j);
+    }
+  EXPECT_GT(power / count, 0.0);
+  const std::string out = test::read_file("jex.out");
+  const auto at = out.rfind("\"KINETIC\" FROM VOK (ISTOCH > 0)");
+  ASSERT_NE(at, std::string::npos);
+  const double reported = std::stod(out.substr(at + 37, 12));
+  EXPECT_GT(reported, 0.0) << out.substr(at, 60);
+}
+
 // With a driving frequency the first iteration raises the run times to whole
 // RF periods; a time that already is a whole number of periods stays.
 TEST_F(MonteCarloRuns, RunTimesAlignToWholePeriods) {
