@@ -1,7 +1,7 @@
 // Electron steps per second of the serial push with its per-step processing
 // and collisions, on the example chamber (bench/example_chamber.h, 0.5 cm
 // nodes): 1e5 electrons at 3 eV in the plasma, the coil's 13.56 MHz field
-// falling from the window with a 2 cm skin depth, a 10 V ambipolar hill,
+// falling from the window with a 2 cm skin depth, a 20 V ambipolar hill,
 // elastic collisions with argon at a constant 1e8 /s, no optional tally.
 // One step is one electron advanced by one nominal step (every step limit
 // but the nominal step and the collision tests is out of reach here).
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "example_chamber.h"
 #include "rates/pusher.h"
@@ -67,10 +69,10 @@ void chamber() {
     for (int i = 1; i <= NR; ++i) {
       const double r = (i - 1) * kDel, z = (j - 1) * kDel;
       workjexr1.ETHAMP(i, j, 1) = static_cast<float>(10.0 * (r / rhi) * std::exp(-(zhi - z) / 2.0));
-      // V = 10 (1 - (r/R)^2)(1 - ((z - zc)/H)^2): E = -grad V.
+      // V = 20 (1 - (r/R)^2)(1 - ((z - zc)/H)^2): E = -grad V.
       const double zc = 0.5 * (zlo + zhi), H = 0.5 * (zhi - zlo);
-      workglobal_vok_cells.ERC(i, j, 1) = 20.0 * r / (rhi * rhi) * (1.0 - std::pow((z - zc) / H, 2));
-      workglobal_vok_cells.EZC(i, j, 1) = 20.0 * (z - zc) / (H * H) * (1.0 - std::pow(r / rhi, 2));
+      workglobal_vok_cells.ERC(i, j, 1) = 40.0 * r / (rhi * rhi) * (1.0 - std::pow((z - zc) / H, 2));
+      workglobal_vok_cells.EZC(i, j, 1) = 40.0 * (z - zc) / (H * H) * (1.0 - std::pow(r / rhi, 2));
     }
   i2.IPARTMAX = 2 * kElectrons;
   i2.IPINIT = 1;
@@ -94,14 +96,14 @@ void chamber() {
   vokworkbr.TWOPI = 6.2831855f;
   for (int j = 0; j <= NZ; ++j)
     for (int i = 0; i <= NR; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
-  // Electrons at 3 eV, spread over the plasma.
+  // Electrons at 3 eV, spread over the plasma's inner part.
   VokStore& st = vok_store;
   const double v = std::sqrt(3.0 * 3.512635e15);
   for (int p = 1; p <= kElectrons; ++p) {
     const double u = (p - 0.5) / kElectrons, phi = 2.39996 * p;
     const double s = std::sqrt(1.0 - (2.0 * u - 1.0) * (2.0 * u - 1.0));
-    const double r = (0.05 + 0.9 * std::fmod(p * 0.6180339887, 1.0)) * rhi;
-    const double z = zlo + (0.05 + 0.9 * std::fmod(p * 0.7548776662, 1.0)) * (zhi - zlo);
+    const double r = (0.05 + 0.6 * std::fmod(p * 0.6180339887, 1.0)) * rhi;
+    const double z = zlo + (0.2 + 0.6 * std::fmod(p * 0.7548776662, 1.0)) * (zhi - zlo);
     st.PART(1, p) = r;
     st.PART(5, p) = 0.0;
     st.PART(6, p) = z;
@@ -132,6 +134,7 @@ void BM_SerialPush(benchmark::State& state) {
       if (vok_store.NLIVE < 1) break;
     }
     steps += static_cast<long>(vok_store.NLIVE) * 100;
+    if (std::getenv("BENCH_RATES_TRACE")) std::fprintf(stderr, "t %g live %d lost %d\n", t, vok_store.NLIVE, vokworkbi.NLOST);
   }
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["live"] = vok_store.NLIVE;

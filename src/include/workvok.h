@@ -185,6 +185,16 @@ struct VokEbheat {
 };
 extern VokEbheat vok_ebheat;
 
+// What the push hands to the beam Monte Carlo: the energy-bin row of the
+// beam's cutoff energy (set by the beam set-up) and the weight of the beam
+// electrons absorbed at each node, thermalised in the plasma or collected at
+// a wall (cleared and read by the beam Monte Carlo).
+struct VokBeam {
+  std::int32_t IEGCUT{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SEBABS{};
+};
+extern VokBeam vok_beam;
+
 // The electron particle store: one record per slot p = 1..IPARTDIM, kept
 // from one outer iteration to the next. Slots 1..NPUSED hold live electrons
 // (IALIVE = 1) or free slots; the slots above NPUSED hold none.

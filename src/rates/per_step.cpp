@@ -97,6 +97,30 @@ void bins_and_nodes(int NPUSH) {
   }
 }
 
+// Beam electrons: one that has slowed below the beam's cutoff joins the
+// bulk (its weight, if it never collided, is absorbed at its node and its
+// slot freed); a primary that ends in a wall at a wall node is absorbed
+// there.
+void beam_absorption(int NPUSH) {
+  VokStore& st = vok_store;
+  const VokPush& w = vok_push;
+  VokBeam& b = vok_beam;
+  const auto& M = workjexi1.IPLASMA;
+  const int cap = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    if (st.IALIVE(n) != 1 || st.IEBIN(n) >= b.IEGCUT) continue;
+    const int I = w.INODE(n), J = w.JNODE(n);
+    b.SEBABS(I, J) += st.WPART(n) * static_cast<float>(st.IBEAMP(n) * M(I, J));
+    st.IALIVE(n) = 0;
+    st.NFREE = std::min(st.NFREE + 1, cap);
+    st.IFREE(st.NFREE) = n;
+  }
+  for (int n = 1; n <= NPUSH; ++n) {
+    const int I = w.INODE(n), J = w.JNODE(n);
+    if (w.HIT(n) == 1 && M(I, J) == 0) b.SEBABS(I, J) += static_cast<float>(st.IBEAMP(n)) * st.WPART(n);
+  }
+}
+
 // Cloud weights, tally time weight and the nine node weights; the energy
 // tally of the nodes.
 void cloud_weights(int NPUSH, double TOUT) {
@@ -219,6 +243,8 @@ void vok_stats(double TOUT) {
   sheath(NPUSH);
   if (NPUSH >= 1) wall_losses(NPUSH);
   bins_and_nodes(NPUSH);
+  const Workjexi2& i2 = workjexi2;
+  if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) beam_absorption(NPUSH);
   cloud_weights(NPUSH, TOUT);
   if (workjexi2.ISTOCH != 0) heating_tallies(NPUSH);
   collision_tests(NPUSH, TOUT);

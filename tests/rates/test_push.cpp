@@ -896,5 +896,53 @@ TEST_F(Push, AzimuthalRfMagneticFields) {
   EXPECT_EQ(vok_push.BZP(1), 0.0);
 }
 
+// Beam electrons after a pass: one slower than the beam's cutoff leaves the
+// beam, its slot freed, and only a primary's weight is absorbed at its node;
+// a primary ending in a wall at a wall node is absorbed there; faster
+// electrons and bulk runs are untouched. The absorbed weight is the weight
+// the beam lost.
+TEST_F(Push, BeamElectronsBelowTheCutoffOrInAWallAreAbsorbed) {
+  Workjexi2& i2 = workjexi2;
+  // Two bins of one range, 1e15 cm^2/s^2 wide; the cutoff at the second.
+  workjexi1.IBINS(1) = 2;
+  vokworkar1.DVRANGE(1) = 1.0e15f;
+  vokworkai.IBINRG(2, 1) = 2;
+  vok_beam.IEGCUT = 2;
+  workjexi1.IPLASMA(3, 3) = 0;
+  place(1, 60.0, 0.0, 90.0, 1.0e7, 0.0, 0.0);    // slow primary, nearest node (2, 1)
+  place(2, 50.0, 0.0, 300.0, 1.0e7, 0.0, 0.0);   // slow, has collided
+  place(3, 150.0, 0.0, 100.0, 1.0e8, 0.0, 0.0);  // fast primary
+  place(4, 250.0, 0.0, 390.0, 1.0e8, 0.0, 0.0);  // primary in the wall, wall node (3, 3)
+  place(5, 250.0, 0.0, 10.0, 1.0e8, 0.0, 0.0);   // primary in the wall, plasma node (3, 1)
+  for (int p : {1, 3, 4, 5}) vok_store.IBEAMP(p) = 1;
+  for (int p = 1; p <= 5; ++p) vok_store.WPART(p) = static_cast<float>(p);
+  vok_push.NPUSH = 5;
+  for (const int beam : {0, 1}) {
+    i2.IEBEAM = beam;
+    for (int p = 1; p <= 5; ++p) vok_store.IALIVE(p) = 1;
+    vok_store.NFREE = 0;
+    vok_beam.SEBABS = {};
+    vok_stats(1.0);
+    double absorbed = 0.0;
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) absorbed += vok_beam.SEBABS(i, j);
+    if (beam == 0) {
+      EXPECT_EQ(absorbed, 0.0);
+      EXPECT_EQ(vok_store.IALIVE(1), 1);
+      continue;
+    }
+    EXPECT_EQ(vok_store.IALIVE(1), 0);
+    EXPECT_EQ(vok_store.IALIVE(2), 0);
+    EXPECT_EQ(vok_store.IALIVE(3), 1);
+    EXPECT_FLOAT_EQ(vok_beam.SEBABS(2, 1), 1.0f) << "the slow primary at its nearest node";
+    EXPECT_FLOAT_EQ(vok_beam.SEBABS(3, 3), 4.0f) << "the primary at the wall node";
+    EXPECT_FLOAT_EQ(static_cast<float>(absorbed), 5.0f) << "the slow bulk electron and the plasma-node hit add none";
+    // Freed slots: the two wall hits, then the two slow electrons.
+    ASSERT_EQ(vok_store.NFREE, 4);
+    EXPECT_EQ(vok_store.IFREE(3), 1);
+    EXPECT_EQ(vok_store.IFREE(4), 2);
+  }
+}
+
 }  // namespace
 }  // namespace duvo
