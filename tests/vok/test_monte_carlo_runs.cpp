@@ -29,6 +29,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -71,6 +72,28 @@ void write_run(const std::string& modules, const std::string& io = "",
   deck.groups["DATAIN_IO"] = io;
   for (const auto& [group, options] : groups) deck.groups[group] = options;
   test::write_small_run(deck);
+}
+
+// Replaces `from` by `to` in jex.nam of the current directory.
+void edit_deck(const std::string& from, const std::string& to) {
+  std::string deck = test::read_file("jex.nam");
+  const auto at = deck.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  deck.replace(at, from.size(), to);
+  std::filesystem::remove("jex.nam");
+  test::write_file("jex.nam", deck);
+}
+
+// The example chamber's deck in the current directory with the electron
+// Monte Carlo for three short iterations of a small ensemble (the fluid
+// sheath model off: it does not take the Monte Carlo's temperatures).
+void example_with_monte_carlo() {
+  test::prepare_example();
+  edit_deck("IVOK = -1, IKINETICS = 1, ITERATIONS = 300,", "IVOK = 1, IKINETICS = 1, ITERATIONS = 3,");
+  edit_deck("ISHEATH = 1", "ISHEATH = 0");
+  test::set_deck_option("IEE", "0, TENDITER = 5.0E-7, DTREPORT = 2.5E-7");
+  test::set_deck_option("IACCEL", std::string("30, ") + kEnsemble);
+  test::shorten_fluid_calls();
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -275,20 +298,9 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
 // average.
 TEST_F(MonteCarloRuns, HeatingTalliesReachThePowerReport) {
   test::ScratchDir dir;
-  test::prepare_example();
-  {
-    std::string deck = test::read_file("jex.nam");
-    const std::string from = "IVOK = -1, IKINETICS = 1, ITERATIONS = 300,";
-    const auto at = deck.find(from);
-    ASSERT_NE(at, std::string::npos);
-    deck.replace(at, from.size(), "IVOK = 1, IKINETICS = 1, ITERATIONS = 3,");
-    std::filesystem::remove("jex.nam");
-    test::write_file("jex.nam", deck);
-  }
+  example_with_monte_carlo();
   test::set_deck_option("ISHEATH", "0, ISTOCH = 1");
-  test::set_deck_option("IEE", "0, TENDITER = 5.0E-7, DTREPORT = 2.5E-7");
-  test::set_deck_option("IACCEL", std::string("30, ") + kEnsemble);
-  test::shorten_fluid_calls();
+  ASSERT_FALSE(HasFatalFailure());
   std::string error, terminal;
   zero_state_blocks();
   vavuzeror_reset();
@@ -312,6 +324,45 @@ TEST_F(MonteCarloRuns, HeatingTalliesReachThePowerReport) {
   ASSERT_NE(at, std::string::npos);
   const double reported = std::stod(out.substr(at + 37, 12));
   EXPECT_GT(reported, 0.0) << out.substr(at, 60);
+}
+
+// The tensor solver's fields in the push: the example chamber in a 10 G
+// solenoid field with the tensor solver and the coils' RF magnetic field;
+// from IVOK_TENSOR = 1 on the electrons also feel the solver's radial and
+// axial RF fields and its azimuthal RF magnetic field, which changes their
+// heating (the same seeds otherwise).
+TEST_F(MonteCarloRuns, TensorFieldsReachThePush) {
+  double heating[2] = {0.0, 0.0};
+  for (const int tensor : {0, 1}) {
+    SCOPED_TRACE(tensor);
+    test::ScratchDir dir;
+    example_with_monte_carlo();
+    edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, ITARSEL_TENSOR = 1, IBFIELD = 1,");
+    edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
+              "&DATAIN_MATERIAL IMETALS = 3, IMAGM = 1, CMAGM = 'M', CMAGTYPE = 'C', RMAGM = 1.0, BNORM = 10.0, "
+              "BNORMR = 0.01, BNORMZ = 6.5,");
+    test::set_deck_option("ISHEATH", "0, ISTOCH = 1, IBF = 3, IVOK_TENSOR = " + std::to_string(tensor));
+    // A small, short ensemble: the field's gyration limits the steps.
+    test::set_deck_option("TENDITER", "2.0E-7");
+    test::set_deck_option("IPINIT", "200");
+    test::set_deck_option("IPARTMAX", "500");
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error, terminal;
+    zero_state_blocks();
+    vavuzeror_reset();
+    ASSERT_EQ(test::run_jex_in_place(error, &terminal), 0) << error << terminal << test::read_file("jex.out");
+    float er = 0.0f;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        ASSERT_TRUE(std::isfinite(workjexr1.STOCHTOT(i, j)));
+        if (workjexi1.IPLASMA(i, j)) {
+          er = std::max(er, worktarselr1.ERAMP(i, j, 1));
+          heating[tensor] += workjexr1.STOCHTOT(i, j) * workjexr2.VOLC(i, j);
+        }
+      }
+    EXPECT_GT(er, 0.0f) << "the magnetised plasma has a radial RF field";
+  }
+  EXPECT_NE(heating[0], heating[1]);
 }
 
 // With a driving frequency the first iteration raises the run times to whole
