@@ -710,12 +710,14 @@ TEST_F(Push, RfHeatingTalliesGiveTheOhmicRate) {
     bool tensor;
     double nu, E0;
   };
+  // Under the sanitizers a smaller, shorter ensemble, and a wider bound on
+  // its standard error.
 #ifdef DUVO_BOUNDS_CHECK
   const int N = 100;
-  const double span = 1.5e-6;
+  const double span = 1.5e-6, precision = 0.15;
 #else
   const int N = 300;
-  const double span = 6.0e-6;
+  const double span = 6.0e-6, precision = 0.05;
 #endif
   const double f = 13.56e6, omega = 2.0 * M_PI * f, M = 0.1;
   for (const Case& c : {Case{"inductive, nu 1e9", false, 1.0e9, 3.0}, Case{"tensor axial, nu 1e8", true, 1.0e8, 1.0},
@@ -797,7 +799,7 @@ TEST_F(Push, RfHeatingTalliesGiveTheOhmicRate) {
     const double err = std::sqrt(var / (nb - 1) / nb);
     if (c.nu > 0.0) {
       EXPECT_NEAR(mean, expected, 3.0 * err) << c.name << ": error " << err / expected;
-      EXPECT_LT(err, 0.05 * expected) << c.name;
+      EXPECT_LT(err, precision * expected) << c.name;
     } else {
       // Without collisions: nothing gained over whole cycles, against the
       // scale a0^2 / (2 omega) of the power in one quarter cycle.
