@@ -91,7 +91,11 @@ void example_with_monte_carlo() {
   test::prepare_example();
   edit_deck("IVOK = -1, IKINETICS = 1, ITERATIONS = 300,", "IVOK = 1, IKINETICS = 1, ITERATIONS = 3,");
   edit_deck("ISHEATH = 1", "ISHEATH = 0");
+#ifdef DUVO_BOUNDS_CHECK
+  test::set_deck_option("IEE", "0, TENDITER = 2.0E-7, DTREPORT = 1.0E-7");
+#else
   test::set_deck_option("IEE", "0, TENDITER = 5.0E-7, DTREPORT = 2.5E-7");
+#endif
   test::set_deck_option("IACCEL", std::string("30, ") + kEnsemble);
   test::shorten_fluid_calls();
 }
@@ -343,7 +347,11 @@ TEST_F(MonteCarloRuns, TensorFieldsReachThePush) {
               "BNORMR = 0.01, BNORMZ = 6.5,");
     test::set_deck_option("ISHEATH", "0, ISTOCH = 1, IBF = 3, IVOK_TENSOR = " + std::to_string(tensor));
     // A small, short ensemble: the field's gyration limits the steps.
+#ifdef DUVO_BOUNDS_CHECK
+    test::set_deck_option("TENDITER", "1.0E-7");
+#else
     test::set_deck_option("TENDITER", "2.0E-7");
+#endif
     test::set_deck_option("IPINIT", "200");
     test::set_deck_option("IPARTMAX", "500");
     ASSERT_FALSE(HasFatalFailure());
