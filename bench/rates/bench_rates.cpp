@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "example_chamber.h"
 #include "rates/pusher.h"
@@ -134,7 +132,6 @@ void BM_SerialPush(benchmark::State& state) {
       if (vok_store.NLIVE < 1) break;
     }
     steps += static_cast<long>(vok_store.NLIVE) * 100;
-    if (std::getenv("BENCH_RATES_TRACE")) std::fprintf(stderr, "t %g live %d lost %d\n", t, vok_store.NLIVE, vokworkbi.NLOST);
   }
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["live"] = vok_store.NLIVE;
