@@ -74,23 +74,13 @@ void write_run(const std::string& modules, const std::string& io = "",
   test::write_small_run(deck);
 }
 
-// Replaces `from` by `to` in jex.nam of the current directory.
-void edit_deck(const std::string& from, const std::string& to) {
-  std::string deck = test::read_file("jex.nam");
-  const auto at = deck.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  deck.replace(at, from.size(), to);
-  std::filesystem::remove("jex.nam");
-  test::write_file("jex.nam", deck);
-}
-
 // The example chamber's deck in the current directory with the electron
 // Monte Carlo for three short iterations of a small ensemble (the fluid
 // sheath model off: it does not take the Monte Carlo's temperatures).
 void example_with_monte_carlo() {
   test::prepare_example();
-  edit_deck("IVOK = -1, IKINETICS = 1, ITERATIONS = 300,", "IVOK = 1, IKINETICS = 1, ITERATIONS = 3,");
-  edit_deck("ISHEATH = 1", "ISHEATH = 0");
+  test::edit_deck("IVOK = -1, IKINETICS = 1, ITERATIONS = 300,", "IVOK = 1, IKINETICS = 1, ITERATIONS = 3,");
+  test::edit_deck("ISHEATH = 1", "ISHEATH = 0");
 #ifdef DUVO_BOUNDS_CHECK
   test::set_deck_option("IEE", "0, TENDITER = 2.0E-7, DTREPORT = 1.0E-7");
 #else
@@ -341,8 +331,8 @@ TEST_F(MonteCarloRuns, TensorFieldsReachThePush) {
     SCOPED_TRACE(tensor);
     test::ScratchDir dir;
     example_with_monte_carlo();
-    edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, ITARSEL_TENSOR = 1, IBFIELD = 1,");
-    edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
+    test::edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, ITARSEL_TENSOR = 1, IBFIELD = 1,");
+    test::edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
               "&DATAIN_MATERIAL IMETALS = 3, IMAGM = 1, CMAGM = 'M', CMAGTYPE = 'C', RMAGM = 1.0, BNORM = 10.0, "
               "BNORMR = 0.01, BNORMZ = 6.5,");
     test::set_deck_option("ISHEATH", "0, ISTOCH = 1, IBF = 3, IVOK_TENSOR = " + std::to_string(tensor));
