@@ -185,6 +185,16 @@ struct VokEbheat {
 };
 extern VokEbheat vok_ebheat;
 
+// What the push hands to the beam Monte Carlo: the energy-bin row of the
+// beam's cutoff energy (set by the beam set-up) and the weight of the beam
+// electrons absorbed at each node, thermalised in the plasma or collected at
+// a wall (cleared and read by the beam Monte Carlo).
+struct VokBeam {
+  std::int32_t IEGCUT{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SEBABS{};
+};
+extern VokBeam vok_beam;
+
 // The electron particle store: one record per slot p = 1..IPARTDIM, kept
 // from one outer iteration to the next. Slots 1..NPUSED hold live electrons
 // (IALIVE = 1) or free slots; the slots above NPUSED hold none.
@@ -250,6 +260,13 @@ struct WorkglobalVok {
   FArray<float, 1, NEBINDIM> FBIN{};                   // sqrt(ENBIN) DENBIN of each bin, floored
   FArray<std::int32_t, 1, IREACDIM> IPROCREAC{};  // reaction carried by each process
   FArray<std::int32_t, 1, ISIFTRDIM1> IREACFLY{};  // reaction number of each entry of the on-the-fly list
+  // Heating tallies of the push on the nodes: the weight of the electrons
+  // (STOCHCNT) and the sums of v.a of the inductive fields (STOCHSUM1) and of
+  // all fields (STOCHSUM2), weighted alike (cm^2/s^3). 64-bit: a node takes
+  // millions of deposits in an iteration, which 32-bit sums would lose.
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> STOCHCNT{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> STOCHSUM1{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> STOCHSUM2{};
 };
 extern WorkglobalVok workglobal_vok;
 
@@ -258,6 +275,7 @@ extern WorkglobalVok workglobal_vok;
 struct WorkglobalVokCells {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 0, IPHASEDIM> ERC{};  // radial field at the radial mid-points per phase
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 0, IPHASEDIM> EZC{};  // axial field at the axial mid-points per phase
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 0, IPHASEDIM> BTHC{};  // full-wave azimuthal RF B per phase (gauss)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NEBINDIM> EEDMC{};  // per-cell energy tally
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEMC{};  // rate of each reaction per cell in this run
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 0, NEBINDIM> CUMEDF{};  // cumulative energy distribution of each cell

@@ -36,8 +36,6 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().IST_HARM; }},
       {"IST_ANG", "the angular distributions of the electron Monte Carlo", [] { return mc() && i2().IST_ANG > 0; },
        [] { return i2().IST_ANG; }},
-      {"ISTOCH", "the stochastic-heating tallies of the electron Monte Carlo", [] { return mc() && i2().ISTOCH != 0; },
-       [] { return i2().ISTOCH; }},
       {"IEE", "the electron-electron collisions of the electron Monte Carlo", [] { return mc() && i2().IEE == 1; },
        [] { return i2().IEE; }},
       // The fluid's sheath model turns the Monte Carlo's temperatures into

@@ -17,8 +17,6 @@ namespace duvo {
 
 namespace {
 
-
-
 // Inner face of the node-centred cell of node k along a line of nodes
 // spaced d apart, the last face at `extent`.
 float node_face(int k, float d, float extent) {
@@ -99,6 +97,30 @@ void bins_and_nodes(int NPUSH) {
   }
 }
 
+// Beam electrons: one that has slowed below the beam's cutoff joins the
+// bulk (its weight, if it never collided, is absorbed at its node and its
+// slot freed); a primary that ends in a wall at a wall node is absorbed
+// there.
+void beam_absorption(int NPUSH) {
+  VokStore& st = vok_store;
+  const VokPush& w = vok_push;
+  VokBeam& b = vok_beam;
+  const auto& M = workjexi1.IPLASMA;
+  const int cap = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    if (st.IALIVE(n) != 1 || st.IEBIN(n) >= b.IEGCUT) continue;
+    const int I = w.INODE(n), J = w.JNODE(n);
+    b.SEBABS(I, J) += st.WPART(n) * static_cast<float>(st.IBEAMP(n) * M(I, J));
+    st.IALIVE(n) = 0;
+    st.NFREE = std::min(st.NFREE + 1, cap);
+    st.IFREE(st.NFREE) = n;
+  }
+  for (int n = 1; n <= NPUSH; ++n) {
+    const int I = w.INODE(n), J = w.JNODE(n);
+    if (w.HIT(n) == 1 && M(I, J) == 0) b.SEBABS(I, J) += static_cast<float>(st.IBEAMP(n)) * st.WPART(n);
+  }
+}
+
 // Cloud weights, tally time weight and the nine node weights; the energy
 // tally of the nodes.
 void cloud_weights(int NPUSH, double TOUT) {
@@ -150,6 +172,39 @@ void cloud_weights(int NPUSH, double TOUT) {
   }
 }
 
+// The heating of each electron over the pass onto the nodes: the inductive
+// fields' v.a, that of all fields and the electron count, each by the node
+// weights. The sums over the sub-steps of a pass become means.
+void heating_tallies(int NPUSH) {
+  const Workjexi2& i2 = workjexi2;
+  VokPush& w = vok_push;
+  const int substeps = i2.ITIMESPLIT == 0 ? std::clamp(i2.IUPDATE, 1, 2) : 1;
+  if (substeps != 1)
+    for (int n = 1; n <= NPUSH; ++n) {
+      w.PWRF(n) /= static_cast<float>(substeps);
+      w.PWES(n) /= static_cast<float>(substeps);
+    }
+  WorkglobalVok& g = workglobal_vok;
+  finite_particles(g.STOCHSUM1, w.PWRF);
+  for (int n = 1; n <= NPUSH; ++n) w.PWES(n) += w.PWRF(n);
+  finite_particles(g.STOCHSUM2, w.PWES);
+  finite_particles(g.STOCHCNT, 1.0f);
+}
+
+template <class Value>
+void deposit(NodeTally& ARR, Value value) {
+  const VokPush& w = vok_push;
+  const auto& M = workjexi1.IPLASMA;
+  const int NPUSH = std::clamp(w.NPUSH, 0, IPARTDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    const float v = value(n);
+    const int I = w.INODE(n), J = w.JNODE(n);
+    const int a[9] = {I, w.INODEHI(n), w.INODELO(n), I, I, w.INODELO(n), w.INODEHI(n), w.INODELO(n), w.INODEHI(n)};
+    const int b[9] = {J, J, J, w.JNODEHI(n), w.JNODELO(n), w.JNODEHI(n), w.JNODEHI(n), w.JNODELO(n), w.JNODELO(n)};
+    for (int k = 0; k < 9; ++k) ARR(a[k], b[k]) += static_cast<double>(M(a[k], b[k]) * v * w.NODEW(k + 1, n));
+  }
+}
+
 // Null-collision tests of the electrons whose next test is due; the flags
 // are fixed before any collision, so a secondary made here is not tested in
 // this call.
@@ -175,13 +230,23 @@ void collision_tests(int NPUSH, double TOUT) {
 
 }  // namespace
 
+void finite_particles(NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL) {
+  deposit(ARR, [&VAL](int n) { return VAL(n); });
+}
+void finite_particles(NodeTally& ARR, float VAL) {
+  deposit(ARR, [VAL](int) { return VAL; });
+}
+
 void vok_stats(double TOUT) {
   const int NPUSH = std::clamp(vok_push.NPUSH, 0, IPARTDIM);
   wall_test(NPUSH);
   sheath(NPUSH);
   if (NPUSH >= 1) wall_losses(NPUSH);
   bins_and_nodes(NPUSH);
+  const Workjexi2& i2 = workjexi2;
+  if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) beam_absorption(NPUSH);
   cloud_weights(NPUSH, TOUT);
+  if (workjexi2.ISTOCH != 0) heating_tallies(NPUSH);
   collision_tests(NPUSH, TOUT);
 }
 

@@ -55,6 +55,13 @@ double cycle_fraction(double t, double f) {
   return (t - std::trunc(f * t) / f) * f;
 }
 
+// The tensor solver's radial and axial RF fields (and its azimuthal RF
+// magnetic field) act from iteration IVOK_TENSOR on.
+bool tensor_fields_on() {
+  const Workjexi2& i2 = workjexi2;
+  return i2.IVOK_TENSOR != 0 && i2.IVOK_TENSOR <= i2.ITER;
+}
+
 bool magnetic_field_on() {
   const Workjexi2& i2 = workjexi2;
   return i2.IBF != 0 || i2.IBFIELD > 0 || (i2.IMAXWELL > 0 && i2.IMAXWELL <= i2.ITER);
@@ -115,6 +122,22 @@ void inductive_field(int NPUSH, int ISTEP) {
         w.PWRF(n) += static_cast<float>((-vx * w.SINPHI(n) + vy * w.COSPHI(n)) * a);
       }
     }
+  // The radial and axial RF fields of a magnetised plasma's tensor
+  // conductivity.
+  if (i2.IXZ == 1 || !tensor_fields_on()) return;
+  for (int IPH = 1; IPH <= sets; ++IPH)
+    for (int n = 1; n <= NPUSH; ++n) {
+      const double arg = kTwoPi * w.PHASE2(n);
+      const double ar = static_cast<double>(kQm * interp32(worktarselr1.ERAMP, n, IPH)) *
+                        std::cos(arg + interp32(worktarselr1.ERPHS, n, IPH));
+      const double az = static_cast<double>(kQm * interp32(worktarselr1.EZAMP, n, IPH)) *
+                        std::cos(arg + interp32(worktarselr1.EZPHS, n, IPH));
+      const double vx = st.PART(2, n), vy = st.PART(3, n), vz = st.PART(4, n);
+      w.AXP(n, ISTEP) += ar * w.COSPHI(n);
+      w.AYP(n, ISTEP) += ar * w.SINPHI(n);
+      w.AZP(n, ISTEP) += az;
+      w.PWRF(n) += static_cast<float>((vx * w.COSPHI(n) + vy * w.SINPHI(n)) * ar + vz * az);
+    }
 }
 
 // The electrostatic field: per RF phase bin when the phase-resolved field
@@ -164,6 +187,41 @@ void electrostatic_field(int NPUSH, int ISTEP, bool pure = false) {
   }
 }
 
+}  // namespace
+
+double full_wave_btheta(int n) {
+  const VokPush& w = vok_push;
+  const double f = vok_real8.FREQRF, dtph = vok_real8.DTPHASE;
+  if (!(f > 0.0) || !(dtph > 0.0)) return 0.0;
+  const double x = w.PHASE1(n) / f;
+  const int kmax = std::clamp(workjexi2.ITRF, 1, IPHASEDIM - 1);
+  const int k = std::min(std::max(static_cast<int>(static_cast<double>(kCellShrink) * x / dtph), 0) + 1, kmax);
+  double wt = (x - (k - 1) * dtph) / dtph;
+  if (!(wt > 0.0)) wt = 0.0;
+  const float wf = static_cast<float>(wt);
+  const auto& B = workglobal_vok_cells.BTHC;
+  auto at = [&B, &w, n](int kk) {
+    const int i1 = w.IR1(n), i2 = w.IR2(n), j1 = w.IZ1(n), j2 = w.IZ2(n);
+    const float a = B(i1, j1, kk) + (B(i2, j1, kk) - B(i1, j1, kk)) * w.WR(n);
+    const float b = B(i1, j2, kk) + (B(i2, j2, kk) - B(i1, j2, kk)) * w.WR(n);
+    return static_cast<double>(a) + (static_cast<double>(b) - a) * static_cast<double>(w.WZ(n));
+  };
+  const double v0 = at(k), v1 = at(k + 1);
+  return v0 + wf * (v1 - v0);
+}
+
+void btheta_fields() {
+  VokPush& w = vok_push;
+  const int NPUSH = std::clamp(w.NPUSH, 0, IPARTDIM);
+  for (int n = 1; n <= NPUSH; ++n) {
+    const double bt = full_wave_btheta(n);
+    w.BXP(n) -= w.SINPHI(n) * bt;
+    w.BYP(n) += w.COSPHI(n) * bt;
+  }
+}
+
+namespace {
+
 // Magnetic field at the electrons, its force into slot ISTEP (the
 // predictor-corrector push) and, at the first sub-step, the cyclotron limit
 // of the step.
@@ -200,6 +258,20 @@ void magnetic_field(int NPUSH, int ISTEP, double CYCFAC) {
           by += s * br;
         }
       }
+      if (!cartesian && tensor_fields_on())
+        for (int IPH = 1; IPH <= sets; ++IPH) {
+          const double bt = std::cos(kTwoPi * w.PHASE2(n) + interp32(worktarselr1.BTHPHS, n, IPH)) *
+                            interp32(worktarselr1.BTHAMP, n, IPH);
+          bx -= s * bt;
+          by += c * bt;
+        }
+    }
+    // The azimuthal field of the full-wave solution at the electron's RF
+    // phase.
+    if (i2.IMAXWELL > 0 && i2.IMAXWELL <= i2.ITER) {
+      const double bt = full_wave_btheta(n);
+      bx -= s * bt;
+      by += c * bt;
     }
     if (i2.IBFIELD > 0 || i2.IBF == 2) {
       const double br = interp(r2.BRS, n);

@@ -73,6 +73,12 @@ void rates_option1(double TOUT, int ISTEP);
 // 148 drawn in slot order).
 void ebh_acc(int ISTEP);
 
+// The azimuthal RF magnetic field of the full-wave solution at electron n
+// (its cell, weights and RF phase in place), from the field arrays' table of
+// phase bins; btheta_fields adds it to BXP, BYP of every pushed electron.
+double full_wave_btheta(int n);
+void btheta_fields();
+
 // The step length of electron n at the start of a pass (the sub-step
 // accelerations of slot 1 in place).
 double step_length(int n, double TOUT);
@@ -80,6 +86,13 @@ double step_length(int n, double TOUT);
 // After a pass: wall test and sheath, wall losses, energy range and bin,
 // nodes and cloud weights, the energy tally, and the collision tests.
 void vok_stats(double TOUT);
+
+// A node tally of the push (radial and axial node index from 0).
+using NodeTally = FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>;
+// Adds each pushed electron's value, spread by its nine node weights, to the
+// plasma nodes around it: VAL(n) per electron, or one value for all.
+void finite_particles(NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL);
+void finite_particles(NodeTally& ARR, float VAL);
 
 // Moves the live electrons behind TOUT to slots 1..NOUT, the done ones after
 // them in reverse order; drops the dead; resets the free stack.

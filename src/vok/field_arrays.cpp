@@ -7,6 +7,8 @@
 
 #include "potential_arrays.h"
 #include "vok/monte_carlo.h"
+#include "work_maxwell.h"
+#include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -83,6 +85,29 @@ void efarray() {
   } else if (i2.IKINETICS == 1) {
     const Workkind2& k2 = workkind2;
     phase_midpoints([&](int i, int j) { return k2.ER(i, j); }, [&](int i, int j) { return k2.EZ(i, j); }, 1);
+  }
+  if (i2.IMAXWELL > 0 && i2.IMAXWELL <= i2.ITER) full_wave_phases();
+}
+
+void full_wave_phases() {
+  const Workjexi2& i2 = workjexi2;
+  WorkglobalVokCells& c = workglobal_vok_cells;
+  const int nr = std::clamp(workjexi1.IRBINS, 0, std::min(IMESHRDIM, IMAXWELL_RHI));
+  const int nz = std::clamp(workjexi1.IZBINS, 0, std::min(IMESHZDIM, IMAXWELL_ZHI));
+  const int ntrf = std::clamp(i2.ITRF, 1, IPHASEDIM - 1);
+  // The harmonic of the full-wave field at the RF frequency, if the solver
+  // samples it: B(t) = amplitude cos(2 pi FREQ t + phase).
+  int h = 0;
+  const double f = workjexd1.FREQ;
+  for (int k = std::clamp(i2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); k >= 1; --k)
+    if (f > 0.0 && std::abs(workjexd1.FREQ_UNIQUE(k) - f) <= 1.0e-6 * f) h = k;
+  const auto& amp = work_maxwelldp1.BTHETA_AMP;
+  const auto& phs = work_maxwelldp1.BTHETA_PHASE;
+  for (int k = 1; k <= ntrf + 1; ++k) {
+    const double arg = 6.283185307179586 * static_cast<double>(k - 1) / ntrf;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i)
+        c.BTHC(i, j, k) = h == 0 ? 0.0f : static_cast<float>(amp(i, j, h) * std::cos(arg + phs(i, j, h)));
   }
 }
 

@@ -78,6 +78,9 @@ float scattering_exponent(float raw, float e, bool first_bin);
 void check_product_count(int nprod, int I, const SpeciesName& name);
 // Electric field per RF phase at the mesh mid-points.
 void efarray();
+// The full-wave solution's azimuthal RF magnetic field in the phase bins of
+// the RF cycle, from its harmonic at the RF frequency.
+void full_wave_phases();
 // Direction-cosine bins and their Legendre values.
 void ang_array();
 // Static multipole magnetic field.

@@ -275,6 +275,25 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
     }
   }
   ELOSSR = static_cast<float>(P / (1.0e-35 + vokworkbr.VOLPLASMA));
+
+  // Heating power per electron from the push's tallies of v.a (the mass in
+  // kg times 1e-4: cm^2/s^3 to W), relaxed from the fourth iteration on
+  // when averaging is asked for.
+  if (i2.ISTOCH != 0) {
+    float a = 1.0f, b = 0.0f;
+    const bool fresh = i2.ITER < i2.ISTOCH_AVE || i2.ISTOCH_AVE == 0 || i2.ITER < 4;
+    if (!fresh) {
+      a = 1.0f - r4.FSBACK_STOCH;
+      b = r4.FSBACK_STOCH;
+    }
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        if (fresh) workjexr1.STOCHHT(i, j) = workjexr1.STOCHTOT(i, j) = 0.0f;
+        const double per = 9.11e-35 * plasma(i, j) / (w.STOCHCNT(i, j) + 1.0e-20);
+        workjexr1.STOCHHT(i, j) = static_cast<float>(b * workjexr1.STOCHHT(i, j) + a * w.STOCHSUM1(i, j) * per);
+        workjexr1.STOCHTOT(i, j) = static_cast<float>(b * workjexr1.STOCHTOT(i, j) + a * w.STOCHSUM2(i, j) * per);
+      }
+  }
 }
 
 // --- hand-over to the fluid model ---

@@ -213,8 +213,8 @@ void placement_table() {
 }
 
 void clear_run_tallies() {
-  // The per-cell energy tally was cleared with the slice; the optional tallies
-  // (harmonics, angles, on-the-fly sources, stochastic heating, the
+  // The per-cell energy tally and the heating tallies were cleared with the
+  // slice; the optional tallies (harmonics, angles, on-the-fly sources, the
   // electron-current harmonic) belong to the features that fill them.
 }
 

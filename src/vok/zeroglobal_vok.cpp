@@ -53,6 +53,7 @@ void zeroglobal_vok() {
   const int phases = std::clamp(workjexi2.ITRF + 1, 0, IPHASEDIM);
   zero_cells(c.ERC, nr, nz, 0, phases);
   zero_cells(c.EZC, nr, nz, 0, phases);
+  zero_cells(c.BTHC, nr, nz, 0, phases);
   zero_cells(c.EEDMC, nr, nz, 1, NEBINDIM);
   zero_cells(c.RATEMC, nr, nz, 1, reaction_count());
   zero_cells(c.CUMEDF, nr, nz, 0, NEBINDIM);

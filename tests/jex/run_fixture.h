@@ -134,6 +134,17 @@ inline ProcessRun run_program() {
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc), read_file("stdout.txt"), read_file("stderr.txt")};
 }
 
+// Replaces the text `from` of jex.nam in the current directory by `to` (a
+// test failure when the deck does not hold it).
+inline void edit_deck(const std::string& from, const std::string& to) {
+  std::string deck = read_file("jex.nam");
+  const auto at = deck.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  deck.replace(at, from.size(), to);
+  std::filesystem::remove("jex.nam");
+  write_file("jex.nam", deck);
+}
+
 // Rewrites the value of `key` in the first "KEY = value" of jex.nam in the
 // current directory (a test failure when the deck has no such key).
 inline void set_deck_option(const std::string& key, const std::string& value) {

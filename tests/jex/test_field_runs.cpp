@@ -22,22 +22,12 @@
 namespace duvo {
 namespace {
 
-// Replaces `from` by `to` in jex.nam of the current directory.
-void edit_deck(const std::string& from, const std::string& to) {
-  std::string deck = test::read_file("jex.nam");
-  const auto at = deck.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  deck.replace(at, from.size(), to);
-  std::filesystem::remove("jex.nam");
-  test::write_file("jex.nam", deck);
-}
-
 // A direct-current winding on the chamber wall (material M: the side wall,
 // the lid and the floor, one current sheet), scaled to `gauss` on the axis
 // at mid-height.
 void add_solenoid(int gauss) {
-  edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 1, IBFIELD = 1,");
-  edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
+  test::edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 1, IBFIELD = 1,");
+  test::edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
             "&DATAIN_MATERIAL IMETALS = 3, IMAGM = 1, CMAGM = 'M', CMAGTYPE = 'C', RMAGM = 1.0, BNORM = " +
                 std::to_string(gauss) + ".0, BNORMR = 0.01, BNORMZ = 6.5,");
 }
@@ -198,8 +188,8 @@ TEST(TensorFieldRun, MagnetisedExampleRunsThroughTheTensorSolver) {
     test::prepare_example();
     if (HasFatalFailure()) return;
     add_solenoid(100);
-    edit_deck("ITARSEL = 1,", "ITARSEL = 0, ITARSEL_TENSOR = 1,");
-    edit_deck("&DATAIN_MODELS ITEVOK = 2,", "&DATAIN_MODELS ITEVOK = 2, ISPARSE = " + std::to_string(method) + ",");
+    test::edit_deck("ITARSEL = 1,", "ITARSEL = 0, ITARSEL_TENSOR = 1,");
+    test::edit_deck("&DATAIN_MODELS ITEVOK = 2,", "&DATAIN_MODELS ITEVOK = 2, ISPARSE = " + std::to_string(method) + ",");
     test::set_deck_option("ITERATIONS", "3");
     test::shorten_fluid_calls();
     if (HasFatalFailure()) return;
@@ -238,7 +228,7 @@ TEST(TensorFieldRun, UnmagnetisedExampleFollowsTheScalarSolver) {
     test::ScratchDir dir;
     test::prepare_example();
     if (HasFatalFailure()) return;
-    if (tensor == 1) edit_deck("ITARSEL = 1,", "ITARSEL = 0, ITARSEL_TENSOR = 1,");
+    if (tensor == 1) test::edit_deck("ITARSEL = 1,", "ITARSEL = 0, ITARSEL_TENSOR = 1,");
     test::set_deck_option("ITERATIONS", "3");
     test::shorten_fluid_calls();
     if (HasFatalFailure()) return;
@@ -264,8 +254,8 @@ TEST(MicrowaveRun, WaveguideFedArgonPlasma) {
   test::ScratchDir dir;
   test::prepare_example();
   if (HasFatalFailure()) return;
-  edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, IMICW = 1,");
-  edit_deck("&DATAIN_KIN", "&DATAIN_MICROWAVE IMWSOURCE = 1, CMWSOURCE = 'A', FREQMW = 2.45E9, PERCENTC = 0.3,\n"
+  test::edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, IMICW = 1,");
+  test::edit_deck("&DATAIN_KIN", "&DATAIN_MICROWAVE IMWSOURCE = 1, CMWSOURCE = 'A', FREQMW = 2.45E9, PERCENTC = 0.3,\n"
                            "    NMODE = 1 /\n &DATAIN_KIN");
   test::set_deck_option("ITERATIONS", "3");
   test::shorten_fluid_calls();

@@ -21,7 +21,9 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "work_maxwell.h"
 #include "work_ran3.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -692,6 +694,256 @@ TEST_F(Push, BeamHeatingKick) {
   EXPECT_EQ(kick(3), 0.0);
   EXPECT_EQ(work_ran3i.NDRAWRN(147), d147 + 3);
   EXPECT_EQ(work_ran3i.NDRAWRN(148), d148 + 3);
+}
+
+
+// Electrons in a uniform RF field of amplitude E0 in a gas of constant
+// collision frequency nu (elastic, heavy target): the heating tallies give
+// the ohmic rate of a Drude electron, <v.a> = (e E0 / m)^2 nu / (2 (nu^2 +
+// omega^2)); without collisions it vanishes over whole cycles. The field is
+// the inductive one (out of plane, Cartesian) or the tensor solver's axial
+// field (cylindrical). The weight tally of the nodes sums to the electrons'
+// weight times the time they were followed.
+TEST_F(Push, RfHeatingTalliesGiveTheOhmicRate) {
+  struct Case {
+    const char* name;
+    bool tensor;
+    double nu, E0;
+  };
+  // Under the sanitizers a smaller, shorter ensemble, and a wider bound on
+  // its standard error.
+#ifdef DUVO_BOUNDS_CHECK
+  const int N = 100;
+  const double span = 1.5e-6, precision = 0.15;
+#else
+  const int N = 300;
+  const double span = 6.0e-6, precision = 0.05;
+#endif
+  const double f = 13.56e6, omega = 2.0 * M_PI * f, M = 0.1;
+  for (const Case& c : {Case{"inductive, nu 1e9", false, 1.0e9, 3.0}, Case{"tensor axial, nu 1e8", true, 1.0e8, 1.0},
+                        Case{"inductive, no collisions", false, 0.0, 1.0}}) {
+    SetUp();
+    Workjexi2& i2 = workjexi2;
+    i2.ISTOCH = 1;
+    i2.ITARSEL = 1;
+    i2.ICOILP = 1;
+    i2.ICOILS = 1;
+    i2.ITER = 1;
+    workjexd1.FREQC(1) = f;
+    vok_real8.FREQRF = f;
+    vok_real8.DTMC = 1.0 / f / 100.0;
+    for (int j = ILOWF; j <= IMESHZDIM + IHIGHF; ++j)
+      for (int i = 0; i <= IMESHRDIM + IHIGHF; ++i) {
+        if (c.tensor) {
+          worktarselr1.EZAMP(i, j, 1) = static_cast<float>(c.E0);
+        } else {
+          workjexr1.ETHAMP(i, j, 1) = static_cast<float>(c.E0);
+        }
+      }
+    if (c.tensor) {
+      i2.IVOK_TENSOR = 1;
+    } else {
+      i2.IXZ = 1;
+    }
+    if (c.nu > 0.0) {
+      i2.NPROC = 1;
+      vokworkar1.TAUMIN(1) = static_cast<float>(1.0 / c.nu);
+      vokworkar1.CUMPROB(1, 1) = 1.0f;
+      vokworkar1.XMASSP(1) = static_cast<float>(M);
+      vokworkai.ISPTARG(1) = 1;
+      vokworkbr.PI = 3.1415927f;
+      vokworkbr.TWOPI = 6.2831855f;
+      for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
+    }
+    for (int p = 1; p <= N; ++p) {
+      const double u = (p - 0.5) / N, phi = 2.39996 * p;
+      const double s = std::sqrt(1.0 - (2.0 * u - 1.0) * (2.0 * u - 1.0));
+      place(p, 100.0, 0.0, 100.0, 1.0e7 * s * std::cos(phi), 1.0e7 * s * std::sin(phi), 1.0e7 * (2.0 * u - 1.0));
+    }
+    i2.IPARTMAX = N;
+    const WorkglobalVok& g = workglobal_vok;
+    auto node_sum = [](const NodeTally& a) {
+      double sum = 0.0;
+      for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) sum += a(i, j);
+      return sum;
+    };
+    // Samples of whole RF cycles after the first ten collision times.
+    const double period = 1.0 / f;
+    const double settle = c.nu > 0.0 ? std::ceil(10.0 / c.nu / period) * period : 0.0;
+    push_to(settle);
+    double s1 = node_sum(g.STOCHSUM1), cnt = node_sum(g.STOCHCNT);
+    std::vector<double> rate;
+    for (double t = settle + period; t <= settle + span + 0.5 * period; t += period) {
+      push_to(t);
+      const double s1n = node_sum(g.STOCHSUM1), cntn = node_sum(g.STOCHCNT);
+      rate.push_back((s1n - s1) / (cntn - cnt));
+      s1 = s1n;
+      cnt = cntn;
+    }
+    for (int p = 1; p <= N; ++p) ASSERT_EQ(vok_store.IALIVE(p), 1) << c.name;
+    // Weight 1 per electron over the time followed.
+    EXPECT_NEAR(cnt, N * (settle + period * rate.size()), 1.0e-3 * cnt) << c.name;
+    // Inductive heating only: the sum of all fields' heating is the same.
+    EXPECT_NEAR(node_sum(g.STOCHSUM2), s1, 1.0e-5 * std::abs(s1) + 1.0e-30) << c.name;
+    const double a0 = kEm * c.E0;
+    const double expected = a0 * a0 * c.nu / (2.0 * (c.nu * c.nu + omega * omega));
+    const int nb = 10, len = static_cast<int>(rate.size()) / nb;
+    ASSERT_GE(len, 1);
+    std::vector<double> m(nb);
+    for (int b = 0; b < nb; ++b) m[b] = std::accumulate(rate.begin() + b * len, rate.begin() + (b + 1) * len, 0.0) / len;
+    const double mean = std::accumulate(m.begin(), m.end(), 0.0) / nb;
+    double var = 0.0;
+    for (double v : m) var += (v - mean) * (v - mean);
+    const double err = std::sqrt(var / (nb - 1) / nb);
+    if (c.nu > 0.0) {
+      EXPECT_NEAR(mean, expected, 3.0 * err) << c.name << ": error " << err / expected;
+      EXPECT_LT(err, precision * expected) << c.name;
+    } else {
+      // Without collisions: nothing gained over whole cycles, against the
+      // scale a0^2 / (2 omega) of the power in one quarter cycle.
+      EXPECT_LT(std::abs(mean), 1.0e-3 * a0 * a0 / (2.0 * omega)) << c.name;
+    }
+  }
+}
+
+// The finite-size deposit spreads a value by the nine node weights onto the
+// plasma nodes only: a cloud at the mesh edge repeats a node, a cloud
+// touching a wall node gives the wall node nothing and the others the whole.
+TEST_F(Push, FiniteSizeDepositKeepsTheWeight) {
+  workjexr4.TSORT = 0.0;
+  // Node (3, 2) becomes a wall node.
+  workjexi1.IPLASMA(3, 2) = 0;
+  place(1, 0.0, 0.0, 200.0, 0.0, 0.0, 0.0);    // on the axis, on node (1, 2)
+  place(2, 160.0, 0.0, 220.0, 0.0, 0.0, 0.0);  // next to the wall node
+  place(3, 60.0, 0.0, 330.0, 0.0, 0.0, 0.0);   // between nodes
+  vok_push.NPUSH = 3;
+  for (int p = 1; p <= 3; ++p) {
+    vok_store.WPART(p) = static_cast<float>(p);
+    vok_push.DTPART(p) = 1.0e-9;
+    vok_store.TPART(p) = 1.0e-9;
+  }
+  vok_stats(1.0);
+  NodeTally a{};
+  FArray<float, 1, IPARTDIM> val{};
+  val(1) = 1.0f;
+  val(2) = 10.0f;
+  val(3) = 100.0f;
+  finite_particles(a, val);
+  double total = 0.0;
+  for (int j = 0; j <= 3; ++j)
+    for (int i = 0; i <= 3; ++i) total += a(i, j);
+  EXPECT_NEAR(total, 1.0e-9 * (1.0 * 1.0 + 2.0 * 10.0 + 3.0 * 100.0), 1.0e-6 * total);
+  EXPECT_EQ(a(3, 2), 0.0f) << "nothing on a wall node";
+  // The electron on the axis: all of its weight on node (1, 2).
+  NodeTally one{};
+  vok_push.NPUSH = 1;
+  finite_particles(one, 1.0f);
+  EXPECT_NEAR(one(1, 2), 1.0e-9, 1.0e-15);
+}
+
+// The azimuthal RF magnetic field of the full-wave solution at an electron:
+// bilinear in space, linear between the phase bins around its time in the
+// RF cycle, along (-sin phi, cos phi); the tensor solver's azimuthal RF field
+// likewise from its amplitude and phase.
+TEST_F(Push, AzimuthalRfMagneticFields) {
+  Workjexi2& i2 = workjexi2;
+  i2.ITRF = 4;
+  const double f = 1.0e6;
+  vok_real8.FREQRF = f;
+  vok_real8.DTPHASE = 1.0 / f / 4.0;
+  // B(i, j, k) = k (1 + i + 10 j): gauss.
+  for (int k = 1; k <= 5; ++k)
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) workglobal_vok_cells.BTHC(i, j, k) = static_cast<float>(k * (1 + i + 10 * j));
+  // r = 150 (half way between nodes 2 and 3), z = 100 (half way 1 to 2),
+  // phi = 90 degrees; 1.5 bins into the cycle.
+  place(1, 0.0, 150.0, 100.0, 0.0, 0.0, 0.0);
+  vok_store.TPART(1) = 3.0e-6 + 1.5 / f / 4.0;
+  i2.IMAXWELL = 1;
+  i2.ITER = 1;
+  vok_push.NPUSH = 1;
+  vok_push.DTPART(1) = 1.0;
+  vok_push.PUSHW(1) = 1.0f;
+  // One sub-step of the push sets the cell, weights and phases and adds the
+  // field.
+  workjexi2.ITIMESPLIT = 1;
+  vok_push.DTPREV(1) = 0.0;
+  int IRETURN = 0, IACTUAL0 = 0;
+  rates(3.0e-6 + 1.5 / f / 4.0 + 1.0e-12, IRETURN, IACTUAL0);
+  const double space = 1.0 + 2.5 + 10.0 * 1.5;  // bilinear at (2.5, 1.5)
+  const double expected = 2.5 * space;          // half way from bin 2 to bin 3
+  EXPECT_NEAR(vok_push.BXP(1), -expected, 1.0e-4 * expected);
+  EXPECT_NEAR(vok_push.BYP(1), 0.0, 1.0e-4 * expected);
+  EXPECT_EQ(vok_push.BZP(1), 0.0);
+  // The tensor solver's azimuthal RF field of the coils, amplitude 2 G.
+  i2.IMAXWELL = 0;
+  i2.IBF = 3;
+  i2.IVOK_TENSOR = 1;
+  i2.ICOILP = 1;
+  i2.ICOILS = 1;
+  workjexd1.FREQC(1) = 3.0e6;
+  for (int j = ILOWF; j <= 4; ++j)
+    for (int i = 0; i <= 4; ++i) {
+      worktarselr1.BTHAMP(i, j, 1) = 2.0f;
+      worktarselr1.BTHPHS(i, j, 1) = 0.5f;
+    }
+  const double t0 = vok_store.TPART(1);
+  const double cycles = 3.0e6 * t0 - std::floor(3.0e6 * t0);
+  rates(t0 + 1.0e-12, IRETURN, IACTUAL0);
+  const double bt = 2.0 * std::cos(2.0 * M_PI * cycles + 0.5);
+  EXPECT_NEAR(vok_push.BXP(1), -bt, 1.0e-5);
+  EXPECT_NEAR(vok_push.BYP(1), 0.0, 1.0e-5);
+  EXPECT_EQ(vok_push.BZP(1), 0.0);
+}
+
+// Beam electrons after a pass: one slower than the beam's cutoff leaves the
+// beam, its slot freed, and only a primary's weight is absorbed at its node;
+// a primary ending in a wall at a wall node is absorbed there; faster
+// electrons and bulk runs are untouched. The absorbed weight is the weight
+// the beam lost.
+TEST_F(Push, BeamElectronsBelowTheCutoffOrInAWallAreAbsorbed) {
+  Workjexi2& i2 = workjexi2;
+  // Two bins of one range, 1e15 cm^2/s^2 wide; the cutoff at the second.
+  workjexi1.IBINS(1) = 2;
+  vokworkar1.DVRANGE(1) = 1.0e15f;
+  vokworkai.IBINRG(2, 1) = 2;
+  vok_beam.IEGCUT = 2;
+  workjexi1.IPLASMA(3, 3) = 0;
+  place(1, 60.0, 0.0, 90.0, 1.0e7, 0.0, 0.0);    // slow primary, nearest node (2, 1)
+  place(2, 50.0, 0.0, 300.0, 1.0e7, 0.0, 0.0);   // slow, has collided
+  place(3, 150.0, 0.0, 100.0, 1.0e8, 0.0, 0.0);  // fast primary
+  place(4, 250.0, 0.0, 390.0, 1.0e8, 0.0, 0.0);  // primary in the wall, wall node (3, 3)
+  place(5, 250.0, 0.0, 10.0, 1.0e8, 0.0, 0.0);   // primary in the wall, plasma node (3, 1)
+  for (int p : {1, 3, 4, 5}) vok_store.IBEAMP(p) = 1;
+  for (int p = 1; p <= 5; ++p) vok_store.WPART(p) = static_cast<float>(p);
+  vok_push.NPUSH = 5;
+  for (const int beam : {0, 1}) {
+    i2.IEBEAM = beam;
+    for (int p = 1; p <= 5; ++p) vok_store.IALIVE(p) = 1;
+    vok_store.NFREE = 0;
+    vok_beam.SEBABS = {};
+    vok_stats(1.0);
+    double absorbed = 0.0;
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) absorbed += vok_beam.SEBABS(i, j);
+    if (beam == 0) {
+      EXPECT_EQ(absorbed, 0.0);
+      EXPECT_EQ(vok_store.IALIVE(1), 1);
+      continue;
+    }
+    EXPECT_EQ(vok_store.IALIVE(1), 0);
+    EXPECT_EQ(vok_store.IALIVE(2), 0);
+    EXPECT_EQ(vok_store.IALIVE(3), 1);
+    EXPECT_FLOAT_EQ(vok_beam.SEBABS(2, 1), 1.0f) << "the slow primary at its nearest node";
+    EXPECT_FLOAT_EQ(vok_beam.SEBABS(3, 3), 4.0f) << "the primary at the wall node";
+    EXPECT_FLOAT_EQ(static_cast<float>(absorbed), 5.0f) << "the slow bulk electron and the plasma-node hit add none";
+    // Freed slots: the two wall hits, then the two slow electrons.
+    ASSERT_EQ(vok_store.NFREE, 4);
+    EXPECT_EQ(vok_store.IFREE(3), 1);
+    EXPECT_EQ(vok_store.IFREE(4), 2);
+  }
 }
 
 }  // namespace

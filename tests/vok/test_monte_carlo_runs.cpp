@@ -29,6 +29,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -71,6 +72,22 @@ void write_run(const std::string& modules, const std::string& io = "",
   deck.groups["DATAIN_IO"] = io;
   for (const auto& [group, options] : groups) deck.groups[group] = options;
   test::write_small_run(deck);
+}
+
+// The example chamber's deck in the current directory with the electron
+// Monte Carlo for three short iterations of a small ensemble (the fluid
+// sheath model off: it does not take the Monte Carlo's temperatures).
+void example_with_monte_carlo() {
+  test::prepare_example();
+  test::edit_deck("IVOK = -1, IKINETICS = 1, ITERATIONS = 300,", "IVOK = 1, IKINETICS = 1, ITERATIONS = 3,");
+  test::edit_deck("ISHEATH = 1", "ISHEATH = 0");
+#ifdef DUVO_BOUNDS_CHECK
+  test::set_deck_option("IEE", "0, TENDITER = 2.0E-7, DTREPORT = 1.0E-7");
+#else
+  test::set_deck_option("IEE", "0, TENDITER = 5.0E-7, DTREPORT = 2.5E-7");
+#endif
+  test::set_deck_option("IACCEL", std::string("30, ") + kEnsemble);
+  test::shorten_fluid_calls();
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -265,6 +282,85 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
   char first[32];
   std::snprintf(first, sizeof first, "%5d%5d%5d", workjexi1.IRBINS, workjexi1.IZBINS, -65);
   EXPECT_EQ(pdt[0], first) << "IRBINS, IZBINS and minus NEBIN, 20 + 45 bins";
+}
+
+// The heating tallies from the example chamber's deck with the electron
+// Monte Carlo: the push tallies each electron's v.a of the coil's field on
+// the nodes, the results turn them into a heating power per electron in
+// every plasma cell (none outside), and the iteration's power report carries
+// their sum over the electrons. The coil's field heats the electrons on
+// average.
+TEST_F(MonteCarloRuns, HeatingTalliesReachThePowerReport) {
+  test::ScratchDir dir;
+  example_with_monte_carlo();
+  test::set_deck_option("ISHEATH", "0, ISTOCH = 1");
+  ASSERT_FALSE(HasFatalFailure());
+  std::string error, terminal;
+  zero_state_blocks();
+  vavuzeror_reset();
+  ASSERT_EQ(test::run_jex_in_place(error, &terminal), 0) << error << terminal << test::read_file("jex.out");
+  double power = 0.0, count = 0.0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      const float p = workjexr1.STOCHHT(i, j);
+      ASSERT_TRUE(std::isfinite(p)) << i << " " << j;
+      ASSERT_TRUE(std::isfinite(workjexr1.STOCHTOT(i, j))) << i << " " << j;
+      if (!workjexi1.IPLASMA(i, j)) {
+        EXPECT_EQ(p, 0.0f) << i << " " << j;
+        continue;
+      }
+      power += p * workjexr2.VOLC(i, j);
+      count += workjexr2.VOLC(i, j);
+    }
+  EXPECT_GT(power / count, 0.0);
+  const std::string out = test::read_file("jex.out");
+  const auto at = out.rfind("\"KINETIC\" FROM VOK (ISTOCH > 0)");
+  ASSERT_NE(at, std::string::npos);
+  const double reported = std::stod(out.substr(at + 37, 12));
+  EXPECT_GT(reported, 0.0) << out.substr(at, 60);
+}
+
+// The tensor solver's fields in the push: the example chamber in a 10 G
+// solenoid field with the tensor solver and the coils' RF magnetic field;
+// from IVOK_TENSOR = 1 on the electrons also feel the solver's radial and
+// axial RF fields and its azimuthal RF magnetic field, which changes their
+// heating (the same seeds otherwise).
+TEST_F(MonteCarloRuns, TensorFieldsReachThePush) {
+  double heating[2] = {0.0, 0.0};
+  for (const int tensor : {0, 1}) {
+    SCOPED_TRACE(tensor);
+    test::ScratchDir dir;
+    example_with_monte_carlo();
+    test::edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, ITARSEL_TENSOR = 1, IBFIELD = 1,");
+    test::edit_deck("&DATAIN_MATERIAL IMETALS = 3,",
+              "&DATAIN_MATERIAL IMETALS = 3, IMAGM = 1, CMAGM = 'M', CMAGTYPE = 'C', RMAGM = 1.0, BNORM = 10.0, "
+              "BNORMR = 0.01, BNORMZ = 6.5,");
+    test::set_deck_option("ISHEATH", "0, ISTOCH = 1, IBF = 3, IVOK_TENSOR = " + std::to_string(tensor));
+    // A small, short ensemble: the field's gyration limits the steps.
+#ifdef DUVO_BOUNDS_CHECK
+    test::set_deck_option("TENDITER", "1.0E-7");
+#else
+    test::set_deck_option("TENDITER", "2.0E-7");
+#endif
+    test::set_deck_option("IPINIT", "200");
+    test::set_deck_option("IPARTMAX", "500");
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error, terminal;
+    zero_state_blocks();
+    vavuzeror_reset();
+    ASSERT_EQ(test::run_jex_in_place(error, &terminal), 0) << error << terminal << test::read_file("jex.out");
+    float er = 0.0f;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        ASSERT_TRUE(std::isfinite(workjexr1.STOCHTOT(i, j)));
+        if (workjexi1.IPLASMA(i, j)) {
+          er = std::max(er, worktarselr1.ERAMP(i, j, 1));
+          heating[tensor] += workjexr1.STOCHTOT(i, j) * workjexr2.VOLC(i, j);
+        }
+      }
+    EXPECT_GT(er, 0.0f) << "the magnetised plasma has a radial RF field";
+  }
+  EXPECT_NE(heating[0], heating[1]);
 }
 
 // With a driving frequency the first iteration raises the run times to whole
