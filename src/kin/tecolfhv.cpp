@@ -7,6 +7,7 @@
 #include "kin/kinetics_setup.h"
 #include "kin/smoothing.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -70,6 +71,14 @@ void tecolfhv() {
     g.TEKIN(i1, j1) = g.TEKIN(i2, j2);
     g.COLFKIN(i1, j1) = g.COLFKIN(i2, j2);
   }
+
+  // The collision frequency the rates, the transport coefficients and the
+  // conductivity of the call read: the electron module's, unless the
+  // electron energy equation rebuilds it at every fluid step.
+  const bool energy_equation = workjexi2.ITEVOK == 2 && workjexi4.IVOK != 1;
+  if (!energy_equation)
+    for (int j = 0; j <= IMESHZDIM; ++j)
+      for (int i = 0; i <= IMESHRDIM; ++i) workcfcharged.NUF(i, j) = g.COLFKIN(i, j);
 
   // Photon species: the densities of the photon-beam Monte Carlo once it runs,
   // zero before it.
