@@ -73,12 +73,27 @@ void tecolfhv() {
   }
 
   // The collision frequency the rates, the transport coefficients and the
-  // conductivity of the call read: the electron module's, unless the
-  // electron energy equation rebuilds it at every fluid step.
+  // conductivity of the call read, and the plasma's mean temperature the
+  // sheath model and the wall fluxes read: the electron module's, unless the
+  // electron energy equation rebuilds them at every fluid step.
   const bool energy_equation = workjexi2.ITEVOK == 2 && workjexi4.IVOK != 1;
-  if (!energy_equation)
+  if (!energy_equation) {
+    Workcfcharged& c = workcfcharged;
     for (int j = 0; j <= IMESHZDIM; ++j)
-      for (int i = 0; i <= IMESHRDIM; ++i) workcfcharged.NUF(i, j) = g.COLFKIN(i, j);
+      for (int i = 0; i <= IMESHRDIM; ++i) c.NUF(i, j) = g.COLFKIN(i, j);
+    // Weighted by the electrons of each plasma cell; 0 without any.
+    const int e = workjexi2.IESPEC;
+    float sum_tw = 0.0f, sum_w = 0.0f;
+    if (e >= 1 && e <= ISPECDIM)
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) {
+          const float w = workjexr2.VOLC(i, j) * static_cast<float>(workjexi1.IPLASMA(i, j)) *
+                          static_cast<float>(workkind1.DEN(i, j, e));
+          sum_tw += static_cast<float>(workjexd1.TEFL(i, j)) * w;
+          sum_w += w;
+        }
+    c.TEAVG = sum_w > 0.0f ? sum_tw / sum_w : 0.0f;
+  }
 
   // Photon species: the densities of the photon-beam Monte Carlo once it runs,
   // zero before it.

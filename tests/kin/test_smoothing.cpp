@@ -122,10 +122,12 @@ TEST_F(Smoothing, RefreshFromTheElectronModule) {
 }
 
 // The collision frequency the fluid's rates, mobilities and conductivity
-// read (NUF) is the electron module's, floored and smoothed as COLFKIN,
-// unless the electron energy equation rebuilds it at every fluid step (the
-// table path with ITEVOK = 2). Left stale, the conductivity the field solver
-// reads had nothing to do with the Monte Carlo electrons' collisions.
+// read (NUF) is the electron module's, floored and smoothed as COLFKIN, and
+// the plasma's mean temperature the sheath model reads (TEAVG) is the
+// electron module's, unless the electron energy equation rebuilds both at
+// every fluid step (the table path with ITEVOK = 2). Left stale, the
+// conductivity the field solver reads had nothing to do with the Monte Carlo
+// electrons' collisions, and the sheath model divided by a temperature of 0.
 TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
   struct Case {
     const char* name;
@@ -149,10 +151,23 @@ TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
         workjexr1.COLFREQ(i, j) = 4.0e7f;
       }
     workcfcharged.NUF.fill(1.0e5f);
+    // The plasma's mean temperature, weighted by the electrons of each
+    // cell: 2 eV under 1e10 cm^-3 in one column beside 5 eV under 3e10 cm^-3
+    // in two gives 32/7 eV.
+    workjexi4.ISNUM = 1;
+    workjexi2.IESPEC = 1;
+    workcfcharged.TEAVG = 9.0f;
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= 5; ++i) {
+        workjexr2.VOLC(i, j) = 2.0f;
+        workkind1.DEN(i, j, 1) = i == 2 ? 1.0e10 : 3.0e10;
+        if (workjexi1.IPLASMA(i, j)) workjexd1.TEFL(i, j) = i == 2 ? 2.0 : 5.0;
+      }
     tecolfhv();
     for (int j = 2; j <= 3; ++j)
       for (int i = 2; i <= 4; ++i)
         EXPECT_FLOAT_EQ(workcfcharged.NUF(i, j), c.handed ? 4.0e7f : 1.0e5f) << i << " " << j;
+    EXPECT_FLOAT_EQ(workcfcharged.TEAVG, c.handed ? (2.0f * 1.0f + 5.0f * 2.0f * 3.0f) / 7.0f : 9.0f);
   }
 }
 
