@@ -285,6 +285,8 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
   char first[32];
   std::snprintf(first, sizeof first, "%5d%5d%5d", workjexi1.IRBINS, workjexi1.IZBINS, -65);
   EXPECT_EQ(pdt[0], first) << "IRBINS, IZBINS and minus NEBIN, 20 + 45 bins";
+  // Rewritten whole on each plot iteration through a temporary name.
+  EXPECT_FALSE(std::filesystem::exists("VOK.PDT.tmp"));
 }
 
 // With a driving frequency the first iteration raises the run times to whole
