@@ -231,22 +231,30 @@ struct Case {
 void check(const Case& c) {
   SCOPED_TRACE(testing::Message() << c.td << " Td");
   test::ScratchDir dir;
-  // Under the sanitizers a quarter of the ensemble: the statistics are
-  // looser, the check of the errors' size is left out.
+  // Under the sanitizers, whose push is some hundred times slower, a
+  // twentieth of the ensemble over a quarter of the relaxation and ten
+  // intervals: the statistics are looser, the check of the errors' size is
+  // left out.
 #ifdef DUVO_BOUNDS_CHECK
-  constexpr int kElectrons = 100;
+  constexpr int kElectrons = 20;
   constexpr bool kFull = false;
+  const double relax = 0.25 * c.relax;
+  const int samples = 10;
 #else
   constexpr int kElectrons = 400;
   constexpr bool kFull = true;
+  const double relax = c.relax;
+  const int samples = c.samples;
 #endif
   UniformFieldSwarm::set_up(10.0);
   if (testing::Test::HasFatalFailure()) return;
-  const Swarm s = UniformFieldSwarm::run(c.td, kElectrons, c.relax, c.dt, c.samples);
+  const Swarm s = UniformFieldSwarm::run(c.td, kElectrons, relax, c.dt, samples);
   const Reference r = two_term_reference().at(c.td);
   EXPECT_NEAR(s.energy, r.energy, 3.0 * s.energy_err + c.tol * r.energy) << s.energy_err;
   EXPECT_NEAR(s.mobility_n, r.mobility_n, 3.0 * s.mobility_err + c.tol * r.mobility_n) << s.mobility_err;
-  if (c.ionisation) EXPECT_NEAR(s.k_ion, r.k_ion, 3.0 * s.k_ion_err + 0.1 * r.k_ion) << s.k_ion_err;
+  // The short run under the sanitizers sees a few ionisations at 30 Td.
+  if (c.ionisation && (kFull || c.td >= 100))
+    EXPECT_NEAR(s.k_ion, r.k_ion, 3.0 * s.k_ion_err + 0.1 * r.k_ion) << s.k_ion_err;
   if (kFull) EXPECT_LT(s.energy_err, 0.005 * s.energy);
 }
 
