@@ -59,6 +59,7 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexi2.IEE = 1;
        },
        "     IEE = 1 switches on the electron-electron collisions of the electron Monte Carlo,"},
+      {"IVOK", [] { workjexi4.IVOK = 1; }, "     IVOK = 1 switches on the electron Monte Carlo (its plasma is not yet"},
       {"IEBEAM", [] { workjexi2.IEBEAM = 1; }, "     IEBEAM = 1 switches on the beam electron Monte Carlo,"},
       {"ISECONDARY", [] { workjexi2.ISECONDARY = -2; }, "     ISECONDARY = -2 switches on"},
       {"IEBTHERFIELD", [] { workjexi2.IEBTHERFIELD = 1; }, "     IEBTHERFIELD = 1 switches on"},
@@ -103,13 +104,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   // the run goes on.
   zero_state_blocks();
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
-  // The electron Monte Carlo with its serial push, with and without the
-  // fluid sheath model.
-  workjexi4.IVOK = 1;
-  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
-  workjexi2.ISHEATH = 1;
-  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
-  workjexi2.ISHEATH = 0;
   // Threads asked for only by the Boltzmann path are not the pusher's.
   workjexi4.IVOK = -1;
   workjexi2.IVOK_THREADS = 4;
