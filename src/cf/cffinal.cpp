@@ -526,6 +526,13 @@ void sheath_averages(double tave) {
     f.SPOTAVE(p) = workjexr1.VSHEATHAVE(p, 1);
     f.STHKAVE(p) = workjexr1.VSHEATHAVE(p, 2);
     f.POWSHEATH(p) = workjexd2.ESHEATH(p);
+    // Without the rf-bias mode the sheath is not resolved in phase: its
+    // first phase slot holds the mean drop and thickness, the wall the
+    // electron Monte Carlo turns its electrons back from.
+    if (i2.IRIE == 0) {
+      f.SHEATHPOTW(p, 1) = f.SPOTAVE(p);
+      f.SHEATHTHKW(p, 1) = f.STHKAVE(p);
+    }
     const int i = workjexi3.IPFLUXA(p, 1), j = workjexi3.IPFLUXA(p, 2);
     const float dx = workjexi3.IPFLUXA(p, 3) < 3 ? workjexr2.DRC(i) : workjexr2.DZC(j);
     if (i >= 0 && i <= IMESHRDIM && j >= IMESH_LO && j <= IMESHZDIM && dx > 0.0f)

@@ -38,13 +38,9 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().IST_ANG; }},
       {"IEE", "the electron-electron collisions of the electron Monte Carlo", [] { return mc() && i2().IEE == 1; },
        [] { return i2().IEE; }},
-      // The fluid's sheath model turns the Monte Carlo's temperatures into
-      // a field that is not a number at every node (the next push stops).
-      {"ISHEATH", "the fluid sheath model with the electron Monte Carlo", [] { return mc() && i2().ISHEATH > 0; },
-       [] { return i2().ISHEATH; }},
       // Built and run end to end, but the argon chamber on it does not yet
-      // reproduce the fluid path's plasma (the electrons take far more than
-      // the field's power): refused until that is settled.
+      // settle to a plasma close to the fluid path's (with the sheath model
+      // its bulk cools below 1 eV): refused until that is settled.
       {"IVOK", "the electron Monte Carlo (its plasma is not yet verified against the fluid path's)",
        [] { return mc(); }, [] { return workjexi4.IVOK; }},
       {"IEBEAM", "the beam electron Monte Carlo", [] { return i2().IEBEAM != 0; }, [] { return i2().IEBEAM; }},

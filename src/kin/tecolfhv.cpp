@@ -7,6 +7,7 @@
 #include "kin/kinetics_setup.h"
 #include "kin/smoothing.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -69,6 +70,29 @@ void tecolfhv() {
     const int i1 = k1.ICOPY(1, n), j1 = k1.ICOPY(2, n), i2 = k1.ICOPY(3, n), j2 = k1.ICOPY(4, n);
     g.TEKIN(i1, j1) = g.TEKIN(i2, j2);
     g.COLFKIN(i1, j1) = g.COLFKIN(i2, j2);
+  }
+
+  // The collision frequency the rates, the transport coefficients and the
+  // conductivity of the call read, and the plasma's mean temperature the
+  // sheath model and the wall fluxes read: the electron module's, unless the
+  // electron energy equation rebuilds them at every fluid step.
+  const bool energy_equation = workjexi2.ITEVOK == 2 && workjexi4.IVOK != 1;
+  if (!energy_equation) {
+    Workcfcharged& c = workcfcharged;
+    for (int j = 0; j <= IMESHZDIM; ++j)
+      for (int i = 0; i <= IMESHRDIM; ++i) c.NUF(i, j) = g.COLFKIN(i, j);
+    // Weighted by the electrons of each plasma cell; 0 without any.
+    const int e = workjexi2.IESPEC;
+    float sum_tw = 0.0f, sum_w = 0.0f;
+    if (e >= 1 && e <= ISPECDIM)
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) {
+          const float w = workjexr2.VOLC(i, j) * static_cast<float>(workjexi1.IPLASMA(i, j)) *
+                          static_cast<float>(workkind1.DEN(i, j, e));
+          sum_tw += static_cast<float>(workjexd1.TEFL(i, j)) * w;
+          sum_w += w;
+        }
+    c.TEAVG = sum_w > 0.0f ? sum_tw / sum_w : 0.0f;
   }
 
   // Photon species: the densities of the photon-beam Monte Carlo once it runs,

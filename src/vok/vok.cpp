@@ -98,8 +98,9 @@ bool open_files() {
   if (!plot_iteration()) return false;
   saved.IREWIND = i2.IWVOK_ITER < 1 || i2.IWVOK_ITER >= i2.ITER ? 1 : 0;
   if (saved.IREWIND == 1) {
-    std::remove(std::string(kVokPdtFile).c_str());
-    open_unit(kVokPlotUnit, kVokPdtFile, FileStatus::New, form);
+    // Written whole: under a temporary name, renamed over the last one when
+    // the iteration closes it (a run stopped before keeps the last one).
+    open_unit(kVokPlotUnit, kVokPdtFile, FileStatus::Replace, form);
   } else {
     open_unit(kVokPlotUnit, kVokPdtFile, FileStatus::Unknown, form, FilePosition::Append);
   }

@@ -140,6 +140,34 @@ TEST(FluidAverages, SheathValuesAverageToTheRampMidpointAndKeepTheirMaximum) {
   EXPECT_EQ(workjexr1.VSHEATHMAX(1, 1), 0.0f);
 }
 
+// Without the rf-bias mode the sheath is not resolved in phase: the first
+// phase slot holds the call's mean drop and thickness, the sheath the
+// electron Monte Carlo turns its electrons back from (left at 0, every
+// electron reaching a wall was absorbed and the plasma lost its electrons
+// some ten times faster than its ions). In the rf-bias mode the slots keep
+// their phases.
+TEST(FluidAverages, SteadySheathFillsTheFirstPhaseSlot) {
+  for (const int irie : {0, 1}) {
+    SCOPED_TRACE(irie);
+    rf_call_fixture();
+    workjexi2.IRIE = irie;
+    workjexi2.ISHEATH = 1;
+    boundary_point(1, 2, 1, 3);
+    boundary_point(2, 4, 5, 4);
+    run_steps(8, [](int, double) {
+      for (int p = 1; p <= 2; ++p) {
+        workcfcharged.VSHDROP(p) = 11.0 * p;
+        workcfcharged.SHTHICK(p) = 0.04 * p;
+      }
+    });
+    end_of_call();
+    for (int p = 1; p <= 2; ++p) {
+      EXPECT_FLOAT_EQ(workjexfields.SHEATHPOTW(p, 1), irie == 0 ? 11.0f * p : 0.0f) << p;
+      EXPECT_NEAR(workjexfields.SHEATHTHKW(p, 1), irie == 0 ? 0.04 * p : 0.0, 1e-7) << p;
+    }
+  }
+}
+
 TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
   rf_call_fixture();
   workjexi2.ISHEATH = 1;

@@ -59,12 +59,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexi2.IEE = 1;
        },
        "     IEE = 1 switches on the electron-electron collisions of the electron Monte Carlo,"},
-      {"ISHEATH",
-       [] {
-         workjexi4.IVOK = 1;
-         workjexi2.ISHEATH = 1;
-       },
-       "     ISHEATH = 1 switches on the fluid sheath model with the electron Monte Carlo,"},
       {"IVOK", [] { workjexi4.IVOK = 1; }, "     IVOK = 1 switches on the electron Monte Carlo (its plasma is not yet"},
       {"IEBEAM", [] { workjexi2.IEBEAM = 1; }, "     IEBEAM = 1 switches on the beam electron Monte Carlo,"},
       {"ISECONDARY", [] { workjexi2.ISECONDARY = -2; }, "     ISECONDARY = -2 switches on"},

@@ -10,6 +10,7 @@
 #include "kin/smoothing.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -118,6 +119,56 @@ TEST_F(Smoothing, RefreshFromTheElectronModule) {
   // The first cell of the face list takes the values of the second.
   EXPECT_FLOAT_EQ(workglobal.TEKIN(1, 2), 8.2f);
   EXPECT_EQ(call_trace().back(), "tecolfhv");
+}
+
+// The collision frequency the fluid's rates, mobilities and conductivity
+// read (NUF) is the electron module's, floored and smoothed as COLFKIN, and
+// the plasma's mean temperature the sheath model reads (TEAVG) is the
+// electron module's, unless the electron energy equation rebuilds both at
+// every fluid step (the table path with ITEVOK = 2). Left stale, the
+// conductivity the field solver reads had nothing to do with the Monte Carlo
+// electrons' collisions, and the sheath model divided by a temperature of 0.
+TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
+  struct Case {
+    const char* name;
+    int ivok, itevok;
+    bool handed;
+  };
+  for (const Case c : {Case{"Monte Carlo", 1, 0, true}, Case{"Monte Carlo with ITEVOK = 2", 1, 2, true},
+                       Case{"tables without the energy equation", -1, 0, true},
+                       Case{"tables with the energy equation", -1, 2, false}}) {
+    SCOPED_TRACE(c.name);
+    zero_state_blocks();
+    test::hand_zone({"MMMMM", "M...M", "M...M", "MMMMM"}, "M");
+    workjexr2.PRES(1) = 0.01f;
+    workjexr2.TELOWERLIM = 0.1f;
+    workjexr2.TEUPPERLIM = 1.0e30f;
+    workjexi4.IVOK = c.ivok;
+    workjexi2.ITEVOK = c.itevok;
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= 5; ++i) {
+        workjexd1.TEFL(i, j) = 3.0;
+        workjexr1.COLFREQ(i, j) = 4.0e7f;
+      }
+    workcfcharged.NUF.fill(1.0e5f);
+    // The plasma's mean temperature, weighted by the electrons of each
+    // cell: 2 eV under 1e10 cm^-3 in one column beside 5 eV under 3e10 cm^-3
+    // in two gives 32/7 eV.
+    workjexi4.ISNUM = 1;
+    workjexi2.IESPEC = 1;
+    workcfcharged.TEAVG = 9.0f;
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= 5; ++i) {
+        workjexr2.VOLC(i, j) = 2.0f;
+        workkind1.DEN(i, j, 1) = i == 2 ? 1.0e10 : 3.0e10;
+        if (workjexi1.IPLASMA(i, j)) workjexd1.TEFL(i, j) = i == 2 ? 2.0 : 5.0;
+      }
+    tecolfhv();
+    for (int j = 2; j <= 3; ++j)
+      for (int i = 2; i <= 4; ++i)
+        EXPECT_FLOAT_EQ(workcfcharged.NUF(i, j), c.handed ? 4.0e7f : 1.0e5f) << i << " " << j;
+    EXPECT_FLOAT_EQ(workcfcharged.TEAVG, c.handed ? (2.0f * 1.0f + 5.0f * 2.0f * 3.0f) / 7.0f : 9.0f);
+  }
 }
 
 TEST_F(Smoothing, PhotonSpeciesTakeThePhotonBeamDensities) {

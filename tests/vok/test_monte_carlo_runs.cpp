@@ -29,6 +29,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
 
@@ -272,6 +273,25 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
         }
     }
   EXPECT_GT(handed, 0) << "the mechanism has electron-impact reactions";
+  // The conductivity the next field solve reads is the fluid's, of its
+  // electron density with the Monte Carlo's collision frequency: the Drude
+  // conductivity n e^2 nu / (m (nu^2 + omega^2)) of the two, over the plasma
+  // (e/m and e of CODATA; the fluid adds the small electron-ion frequency).
+  // This deck has no RF field solve: the direct-current conductivity.
+  {
+    ASSERT_EQ(workjexi2.ITARSEL, 0);
+    const double omega = 0.0, e_over_m = 1.75882001e15, e = 1.602176634e-19;
+    double fluid = 0.0, drude = 0.0;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        if (!workjexi1.IPLASMA(i, j)) continue;
+        const double V = workjexr2.VOLC(i, j), nu = workjexr1.COLFREQ(i, j);
+        fluid += workjexr1.SIGMAP(i, j) * V;
+        drude += workkind1.DEN(i, j, workjexi2.IESPEC) * e * e_over_m * nu / (nu * nu + omega * omega) * V;
+      }
+    ASSERT_GT(drude, 0.0);
+    EXPECT_NEAR(fluid / drude, 1.0, 0.25);
+  }
   // The option TE is the plasma average of the relaxed cell temperatures
   // the last set-up read.
   EXPECT_GT(te / w, 0.1);
@@ -282,6 +302,8 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
   char first[32];
   std::snprintf(first, sizeof first, "%5d%5d%5d", workjexi1.IRBINS, workjexi1.IZBINS, -65);
   EXPECT_EQ(pdt[0], first) << "IRBINS, IZBINS and minus NEBIN, 20 + 45 bins";
+  // Rewritten whole on each plot iteration through a temporary name.
+  EXPECT_FALSE(std::filesystem::exists("VOK.PDT.tmp"));
 }
 
 // The heating tallies from the example chamber's deck with the electron
