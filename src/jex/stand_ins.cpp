@@ -69,7 +69,6 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return (i2().IPCMC != 0 || i2().IPCMC_START != 0) && i2().ISHEATH > 0; }, [] { return i2().ISHEATH; }},
       {"IPCMCVELO", "the velocity statistics of the plasma-chemistry Monte Carlo", [] { return i2().IPCMCVELO > 0; },
        [] { return i2().IPCMCVELO; }},
-      {"ISPUTTER", "the sputtering Monte Carlo", [] { return i2().ISPUTTER != 0; }, [] { return i2().ISPUTTER; }},
       {"IRADTRANS", "resonance-radiation transport", [] { return workjexi10.IRADTRANS != 0; },
        [] { return workjexi10.IRADTRANS; }},
       // The surface-cell Monte Carlo runs, but no deck has shown yet that the

@@ -1,5 +1,5 @@
-// The ion Monte Carlo, sputtering and radiation transport are not built yet:
-// their entries record their calls.
+// The ion Monte Carlo and radiation transport are not built yet: their
+// entries record their calls.
 #include "kin/heavy_particles.h"
 
 #include "common/test_seams.h"
@@ -8,10 +8,6 @@ namespace duvo {
 
 void ivok_transport() { trace_stand_in("ivok_transport"); }
 void plot_ivok_distributions() { trace_stand_in("plot_ivok_distributions"); }
-void yieldsub() { trace_stand_in("yieldsub"); }
-void inflightsub() { trace_stand_in("inflightsub"); }
-void sputter() { trace_stand_in("sputter"); }
-void sputter_fluxsub() { trace_stand_in("sputter_fluxsub"); }
 void radiation_trapping() { trace_stand_in("radiation_trapping"); }
 
 }  // namespace duvo

@@ -1,10 +1,11 @@
 // Entry routines of the heavy-particle Monte Carlo (plasma chemistry and
-// ions), sputtering and resonance-radiation transport.
+// ions), sputtering (sputter/sputter.h) and resonance-radiation transport.
 #pragma once
 
 #include "heavy_mc/chargex.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/profiles.h"
+#include "sputter/sputter.h"
 
 namespace duvo {
 
@@ -13,12 +14,6 @@ namespace duvo {
 // Ion Monte Carlo transport of one iteration and its distribution plots.
 void ivok_transport();
 void plot_ivok_distributions();
-// Sputtering: yields at the surfaces, excitation of sputtered atoms in
-// flight, the sputtered-atom Monte Carlo and the sputtered fluxes.
-void yieldsub();
-void inflightsub();
-void sputter();
-void sputter_fluxsub();
 // Resonance-radiation transport of one iteration.
 void radiation_trapping();
 

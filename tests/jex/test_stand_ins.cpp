@@ -84,7 +84,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
        },
        "     ISHEATH = 2 switches on the sheath acceleration of the plasma-chemistry Monte Carlo,"},
       {"IPCMCVELO", [] { workjexi2.IPCMCVELO = 1; }, "     IPCMCVELO = 1 switches on"},
-      {"ISPUTTER", [] { workjexi2.ISPUTTER = 3; }, "     ISPUTTER = 3 switches on the sputtering Monte Carlo,"},
       {"IRADTRANS", [] { workjexi10.IRADTRANS = 2; }, "     IRADTRANS = 2 switches on resonance-radiation transport,"},
       {"ISURF", [] { workjexi2.ISURF = 1; }, "     ISURF = 1 switches on the surface-cell Monte Carlo"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
@@ -132,6 +131,10 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.IPCMC_START = 5;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.IPCMC = workjexi2.IPCMC_START = 0;
+  // The sputtering Monte Carlo.
+  workjexi2.ISPUTTER = 3;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi2.ISPUTTER = 0;
   // The tensor field solver (without its electrostatic correction).
   workjexi2.ITARSEL_TENSOR = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
@@ -159,10 +162,10 @@ TEST_F(StandIns, AllRefusalsAreReported) {
   workjexi4.IVOK = 1;
   workjexi2.IVOK_THREADS = 2;
   workjexi2.IHVBEAM = 1;
-  workjexi2.ISPUTTER = 3;
+  workjexi10.IRADTRANS = 3;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IVOK_THREADS = 2", "IHVBEAM = 1", "ISPUTTER = 3"})
+  for (const char* o : {"IVOK_THREADS = 2", "IHVBEAM = 1", "IRADTRANS = 3"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
 }
 
