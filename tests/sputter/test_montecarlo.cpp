@@ -217,11 +217,12 @@ TEST_F(SputterChamber, EveryAtomEndsOnceAndTheSourcesFollowTheFaceRates) {
   EXPECT_NEAR(deposit_sum(1), 1.0, 1e-5);
   EXPECT_NEAR(deposit_sum(2), 1.0, 1e-5);
   // The fluid step's sources with new ion fluxes: the face rates follow them.
+  // (the chemistry refreshes the face rates at each step, then adds).
   bottom_face(1, 4, 6.0e15);
+  spfluxsub();
   double total = 0.0;
   for (int i = 1; i <= N; ++i)
     for (int j = 1; j <= N; ++j) total += sputter_node_source(i, j, 1);
-  spfluxsub();
   double expected = 0.0;
   for (int i = 1; i <= N; ++i)
     for (int j = 1; j <= N; ++j)
