@@ -389,22 +389,30 @@ void sputtered_flux_density() {
   const auto point = [](int m) {
     return std::array<int, 3>{workjexi3.IPFLUXA(m, 1), workjexi3.IPFLUXA(m, 2), workjexi3.IPFLUXA(m, 3)};
   };
+  // The wall tally of pair IS at a node: the source density of its thermalised
+  // atoms there (every face's end-point density times the face's rate).
+  const auto in_mesh = [](int a, int b) { return a >= 1 && a <= IMESHRDIM && b >= 1 && b <= IMESHZDIM; };
   if (i2.ISPUTEXC_ON == 0) {
-    for (int k = 1; k <= std::clamp(i2.ISPUTSPECS, 0, ISPUTDIM); ++k)
+    for (int k = 1; k <= std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM); ++k) {
+      const int faces = std::clamp(workkini1.NSPUTLOC(k), 0, ISPUTLOCSDIM);
+      const auto tally = [&, k, faces](int a, int b) {
+        if (!in_mesh(a, b)) return 0.0f;
+        float sum = 0.0f;
+        for (int q = 1; q <= faces; ++q) sum += sp.SPUTDEP(a, b, q, k) * sp.SPUTFLUX(q, k);
+        return sum;
+      };
       for (int m = 1; m <= points; ++m) {
-        const auto [i, j, side] = point(m);
-        for (int e = k; e <= std::min(k + workjexi3.NSPUTBINS(k) - 1, ISPUTDIM); ++e) {
-          const auto weighted = [&, e](int a, int b) { return sp.SPUTWALL(a, b, e) * workkin2.YIELDTAB(1, e); };
-          sp.SPUTFLUXDEN(i, j) += sputter_face_density(side, i, j, weighted);
-        }
+        const std::array<int, 3> p = point(m);
+        sp.SPUTFLUXDEN(p[0], p[1]) += sputter_face_density(p[2], p[0], p[1], tally);
       }
+    }
   } else {
-    const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+    const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPUTDIM);
     for (int m = 1; m <= points; ++m) {
-      const auto [i, j, side] = point(m);
+      const std::array<int, 3> p = point(m);
       for (int s = 1; s <= nspec; ++s) {
-        const auto tally = [&, s](int a, int b) { return sp.SPUTWALLEXC(a, b, s); };
-        sp.SPUTFLUXDEN(i, j) += sputter_face_density(side, i, j, tally);
+        const auto tally = [&, s](int a, int b) { return in_mesh(a, b) ? sp.SPUTDEX(a, b, s) : 0.0f; };
+        sp.SPUTFLUXDEN(p[0], p[1]) += sputter_face_density(p[2], p[0], p[1], tally);
       }
     }
   }

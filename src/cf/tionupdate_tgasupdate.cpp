@@ -27,6 +27,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "worksputter.h"
 
 namespace duvo {
 namespace {
@@ -148,6 +149,17 @@ void add_electron_heating(int s) {
       eq.Q(i, j) += 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
                     static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
+}
+
+// Heating of species s by the sputtered atoms that slow down in the gas
+// (W/cm^3), scaled by SPUTHEAT_FAC, while sputter heating is on.
+void sputheat_source(int s) {
+  if (workjexi2.ISPUTHEAT_ON != 1 || s < 1 || s > ISPUTDIM) return;
+  const double f = workjexd1.SPUTHEAT_FAC;
+  const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM);
+  const int nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) eq.Q(i, j) += f * static_cast<double>(worksputter.SPUTHEAT(i, j, s));
 }
 
 // Heating of ion s by the inductive field of every coil set, through its
@@ -316,6 +328,7 @@ void tgasupdate(int& ITIMES) {
     solve_species_temperature(s, dt, workjexd1.TGASMAX, "GAS", [&] {
       add_electron_heating(s);
       for_gas_partners(s, [&](int k, bool ion) { add_pair_exchange(s, k, ion, ion); });
+      sputheat_source(s);
     });
     tgas_ave();
   }
@@ -334,6 +347,7 @@ void tionupdate(int& ITIMES) {
         if (workjexi1.ICHARGE(k) == 0 && partners(s, k)) add_pair_exchange(s, k, true, false);
       add_electron_heating(s);
       add_rf_heating(s);
+      sputheat_source(s);
     });
   }
 

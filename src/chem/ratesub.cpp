@@ -14,6 +14,7 @@
 
 #include "common/test_seams.h"
 #include "chem/aerosol_subs.h"
+#include "chem/sputter_face_rates.h"
 #include "services/mesh_lookup.h"
 #include "surface/photon_sources_surface.h"
 #include "potential_arrays.h"
@@ -431,6 +432,21 @@ void pulsed_coil_afterglow(const RateSizes& z) {
   }
 }
 
+// Sources of sputtered atoms: the face rates follow the ion fluxes of this
+// fluid step, the end-point densities are those of the last sputter run.
+void sputtered_atom_sources(const RateSizes& z) {
+  const Workjexi2& i2 = workjexi2;
+  if (!(i2.ISPUTTER_START <= i2.ITER && i2.ISPUTTER != 0)) return;
+  if (i2.ISPUTEXC_ON == 0) spfluxsub();
+  auto& SRC = workglobal.SRC;
+  for (int k = 1; k <= z.ns; ++k)
+    for (int n = 0; n < z.nodes.count; ++n) {
+      int i = 0, j = 0;
+      z.nodes.at(n, i, j);
+      SRC(i, j, k) += sputter_node_source(i, j, k);
+    }
+}
+
 }  // namespace
 
 void ratesub() {
@@ -477,6 +493,7 @@ void ratesub() {
   const int nheat = std::clamp<int>(workjexi4.NHEATFL, 0, ISIFTRDIM);
   if (nheat != 0) reaction_gas_heating(z, nheat);
   reaction_species_sources(z);
+  sputtered_atom_sources(z);
   if (beam_on() && z.has_electrons) beam_slow_electrons(z);
 
   const float neglim = workjexr5.XNEGLIM;

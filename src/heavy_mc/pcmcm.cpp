@@ -12,6 +12,7 @@
 #include "heavy_mc/collision_freq.h"
 #include "heavy_mc/kinematics.h"
 #include "heavy_mc/location.h"
+#include "heavy_mc/sputter_yields.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/profiles.h"
 #include "heavy_mc/sheath.h"
@@ -33,6 +34,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "worksputter.h"
 #include "workpulse.h"
 
 namespace duvo {
@@ -362,6 +364,10 @@ void Driver::follow(History& h) {
             if (i2.ISHEATH > 0 && i2.ISHEATH < i2.ITER && workjexi1.ICHARGE(h.i) > 0) sheath_at_wall(h);
             const bool tally = !(i2.IPCMC_MODE == 2 && i2.IPCMC_AVEON != 1 && std::abs(i2.IPCMC_PROFW_ON) != 1);
             if (tally) fluxstats(c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
+            if (i2.IPCMC_MODE == 2) {
+              const MeshIndex nn = nodemesh(r2, h.p.z, mesh_);
+              sputsurfstats(nn.I, nn.J, c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
+            }
           }
           ended = true;
           break;
@@ -508,6 +514,15 @@ void pcmcm(int ICONTROL_CASE) {
   std::vector<int> flag(ISPECDIM, 0);
   for (int s = 1; s <= ISPECDIM; ++s) flag[s - 1] = workpcmc.IPCMC_HEAVY(s);
   sumcolf(flag.data(), 1);
+  // The sputter tallies of this run (kept from IYIELD_STORE on).
+  if (i2.ISPUTTER >= i2.ISPUTTER_START && i2.ISPUTTER >= i2.ITER && i2.ISPUT_PCMC == 1 &&
+      (i2.ITER < i2.IYIELD_STORE || i2.IYIELD_STORE == 0)) {
+    Worksputter& sp = worksputter;
+    sp.SPUTESUM.fill(0.0f);
+    sp.SPUTECNT.fill(0.0f);
+    sp.SPUTYSUM.fill(0.0f);
+    sp.SPUTYCNT.fill(0.0f);
+  }
   calc_mat_area();
   // Without the velocity box its step limits never bind.
   if (i2.IPCMCVELO < 1)

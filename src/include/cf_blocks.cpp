@@ -18,6 +18,9 @@ DUVO_STATE_BLOCK(WorkMgc, work_mgc)
 DUVO_STATE_BLOCK(TraceComData, trace_com_data)
 DUVO_STATE_BLOCK(Workpulse, workpulse)
 DUVO_STATE_BLOCK(Worksputter, worksputter)
+DUVO_STATE_BLOCK(Worksputter1, worksputter1)
+DUVO_STATE_BLOCK(Worksputter2a, worksputter2a)
+DUVO_STATE_BLOCK(Worksputter2b, worksputter2b)
 // The two start values that are not zero: tune the SOR factor on the first
 // solve, and no convergence-trace reference measured yet.
 DUVO_STATE_RESET(work_mg_start, [] {

@@ -89,13 +89,11 @@ extern Workcffluid workcffluid;
 // ===========================================================================
 
 // ===========================================================================
-// Written by the sputtering module (momentum given to the ions by sputtered
-// atoms) and the kinetics driver (its per-iteration switch); declared here
-// until they land.
+// Written by the sputtering module: momentum given to each species by the
+// sputtered atoms, read by the momentum updates while sputter heating is on.
 struct Workcfsputter {
   SpeciesNodeArray<float> SPUTMOMR{};  // rate of change of the radial and axial flux densities (cm^-2 s^-2)
   SpeciesNodeArray<float> SPUTMOMZ{};
-  std::int32_t ISPUTHEATACT{};         // 1 in iterations where heating by sputtered atoms is applied
 };
 extern Workcfsputter workcfsputter;
 // ===========================================================================

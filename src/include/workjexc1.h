@@ -32,11 +32,11 @@ struct Workjexc1 {
   FArray<FString<10>, 1, 125> CSPECSEC{};
   FArray<FString<10>, 1, 125> CSPECSEC_NEUT{};
   FArray<FString<10>, 1, 25> CAC_COEFFA{};
-  FArray<FString<10>, 1, 1> CSPUTSPEC{};
-  FArray<FString<10>, 1, 1> CSPUTION{};
+  FArray<FString<10>, 1, ISPUTSPECDIM> CSPUTSPEC{};
+  FArray<FString<10>, 1, ISPUTSPECDIM> CSPUTION{};
   FArray<FString<10>, 1, IPCMCLISTDIM> CPCMCSPEC{};
   // --- kinetics set-up: the distinct sputtered species ---
-  FArray<SpeciesName, 1, ISPUTDIM> CSPUTDISTINCT{};
+  FArray<SpeciesName, 1, ISPUTSPECDIM> CSPUTDISTINCT{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   // --- mechanism reader results (not options) ---
 };

@@ -41,7 +41,7 @@ struct Workjexc3 {
   FArray<FString<1>, 1, 16> CEBEAM{};
   FArray<FString<1>, 1, 16> CSECONDARY{};
   FArray<FString<1>, 1, 16> CEBTHERFIELD{};
-  FArray<FString<1>, 1, 1> CSPUTMAT{};
+  FArray<FString<1>, 1, ISPUTSPECDIM> CSPUTMAT{};
   FArray<FString<1>, 1, 16> CMWSOURCE{};
   FArray<FString<1>, 1, 16> CMWBABSORB{};
   FArray<FString<1>, 1, 16> CMWTABSORB{};

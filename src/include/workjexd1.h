@@ -47,15 +47,15 @@ struct Workjexd1 {
   FArray<double, 1, 16> VRFM_3{};
   FArray<double, 1, 16> PHASEM_3{};
   FArray<double, 1, 16> FREQM_3{};
-  FArray<double, 1, 1> ESPUTTER{};
-  FArray<double, 1, 1> SPUTSPECMOL{};
-  FArray<double, 1, 1> YIELD{};
-  FArray<double, 1, 1> YIELDFAC{};
-  FArray<double, 1, 1> YIELDQ{};
-  FArray<double, 1, 1> SPUTNORM{};
-  FArray<double, 1, 1> SPUTSPECZ{};
-  FArray<double, 1, 1> SPUTIONZ{};
-  FArray<double, 1, 1> SPUTEFAC{};
+  FArray<double, 1, ISPUTSPECDIM> ESPUTTER{};
+  FArray<double, 1, ISPUTSPECDIM> SPUTSPECMOL{};
+  FArray<double, 1, ISPUTSPECDIM> YIELD{};
+  FArray<double, 1, ISPUTSPECDIM> YIELDFAC{};
+  FArray<double, 1, ISPUTSPECDIM> YIELDQ{};
+  FArray<double, 1, ISPUTSPECDIM> SPUTNORM{};
+  FArray<double, 1, ISPUTSPECDIM> SPUTSPECZ{};
+  FArray<double, 1, ISPUTSPECDIM> SPUTIONZ{};
+  FArray<double, 1, ISPUTSPECDIM> SPUTEFAC{};
   double SPUTHEAT_FAC{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   FArray<double, 1, 16> PMETAL{};  // generator power of each metal (W)

@@ -46,8 +46,7 @@ struct Workjexfields {
   CellField<float> COLHEATCELL{};       // collision heating tally of each cell
   CellFields<float, ISIFTRDIM> EBRATE{};  // beam volumetric rate of each reaction
   // --- sputtering ---
-  CellFields<float, ISPECDIM> SPUTFLX{};  // flux of sputtered atoms
-  CellFields<float, ISPECDIM> SPUTSRC{};  // sputter source
+  CellFields<float, ISPECDIM> SPUTSRC{};  // volume source of sputtered atoms per pair, or per species with in-flight excitation (cm^-3 s^-1)
   // --- plot arrays of the fluid module's end-of-call routine ---
   CellField<double> POWRF{};   // RF power density (W/cm^3)
   CellField<double> POWRFE{};  // RF power density into electrons (W/cm^3)
@@ -63,7 +62,7 @@ struct Workjexfields {
   PotentialArray<float> SDXMESH{};        // sheath thickness over the mesh spacing at each node
   // --- wafer profiles of the sputtering and radiation modules (wafer point
   // --- k, then sputter entry, species or radiative transition) ---
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPUTDIM> SPUTFLUXW{};  // sputtered atoms of each entry (cm^-2 s^-1)
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPUTFLUXW{};  // sputtered atoms of each pair (cm^-2 s^-1)
   FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPECFLUXW{};  // gas species made by sputtering (cm^-2 s^-1)
   FArray<double, 1, IMESHRDIM + 1, 1, IMAXRADTRANSDIM> PHOTFLUXW{};  // photons summed over NRADAVE averages
   // --- surface power tables ---

@@ -35,8 +35,8 @@ inline constexpr int ICUSTOMDIM = 4;
 inline constexpr int IWAVEPTSDIM = 10;
 // Gas nozzles and pump ports.
 inline constexpr int INOZZLEDIM = 5;
-// Sputter locations of one target: every cell of the mesh with four faces.
-inline constexpr int ISPUTLOCSDIM = sized(ISIZEPARAM18, 4 * IMESHRDIM * IMESHZDIM);
+// Sputtering faces of one sputter pair.
+inline constexpr int ISPUTLOCSDIM = sized(ISIZEPARAM18, 400);
 
 template <class T>
 using CellPlane = FArray<T, 0, IMESHRDIM, 0, IMESHZDIM>;  // (0:75, 0:65)
@@ -135,13 +135,13 @@ struct Workkini1 {
   // --- Transport data, sputtering, dust ---
   std::int32_t NTRPAIR{};  // entries of the pair table of transport.dat
   std::int32_t NTRSPEC{};  // entries of the species table
-  FArray<std::int32_t, 1, ISPUTDIM> ISPUTIDX{};  // species of each sputter entry
-  FArray<std::int32_t, 1, ISPUTDIM> ISPUTMATK{};  // material index of its target
-  FArray<std::int32_t, 1, ISPUTDIM> NSPUTLOC{};   // its locations
-  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCDIR{};  // direction code 1..8
-  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCI{};    // face (i, j)
-  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCJ{};
-  FArray<std::int32_t, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPUTDIM> ISPUTLOCMAP{};  // location number of each cell
+  FArray<std::int32_t, 1, ISPUTSPECDIM> ISPUTIDX{};  // species of each sputter entry
+  FArray<std::int32_t, 1, ISPUTSPECDIM> ISPUTMATK{};  // material index of its target
+  FArray<std::int32_t, 1, ISPUTSPECDIM> NSPUTLOC{};   // its locations
+  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> LOCDIR{};  // direction code 1..8
+  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> LOCI{};    // face (i, j)
+  FArray<std::int32_t, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> LOCJ{};
+  FArray<std::int32_t, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPUTSPECDIM> ISPUTLOCMAP{};  // location number of each cell
   FArray<std::int32_t, 1, ISPECDIM> ISPUTSPECFLAG{};  // species named in CSPUTSPEC
   std::int32_t IDUSTRXE{};                             // electron-dust reaction (0: none)
   std::int32_t NDUSTRX{};                              // ion-dust reactions: (ion, reaction)
@@ -259,9 +259,8 @@ struct Workkin2 {
   FArray<float, 1, ISPECDIM> ACCOEF{};  // accommodation coefficient
   FArray<float, 1, ITRANSDIM, 1, 3> TRPAIRVAL{};  // the three values of each pair record of transport.dat
   FArray<float, 1, ITRANSDIM, 1, 2> TRSPECVAL{};  // the two values of each species record
-  FArray<float, 1, ISPECDIM, 1, ISPUTDIM> YIELDTAB{};  // sputter yield of each row
   FArray<float, 1, ISPECDIM> PUMPFRAC{};                // pumping-speed fraction
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> LOCAREA{};  // area of each sputter location (cm^2)
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> LOCAREA{};  // area of each sputter location (cm^2)
   FArray<float, 1, ISPECDIM> EIONPOT{};                 // ionisation potential (eV)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> RATEWORK{};  // cleared at set-up for the rate and yield routines
 
@@ -515,13 +514,6 @@ struct Workkinfields {
   SpeciesNodeArray<double> FLUXZDRIFT{};  // axial drift flux of the last step
   // --- species-pair table of each region (written by the coefficient set-up) ---
   FArray<float, 1, ISPECDIM, 1, ISPECDIM, 1, IREGIONDIM> PAIRREG{};
-  // --- sputtering ---
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCSRC{};  // sputter array per location
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCFLX{};   // flux on each location
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCYLD{};   // yield on each location
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTDIM> SPUTLOCRATE{};  // sputter rate of each location
-  FArray<std::int32_t, 1, 8> ISPUTTIMED{};  // timed-sputter counters (words 1 to 8)
-  FArray<float, 1, 8> SPUTTIMED{};          // timed-sputter reals
 };
 extern Workkinfields workkinfields;
 

@@ -13,6 +13,7 @@
 #include "workjexi1.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
+#include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
@@ -334,7 +335,22 @@ void check_sputtering(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'ISPUTYIELD > 0 AND ISPUTDIM =',I2,' < ISNUM =',I2,"
         "' WHICH IS NOT ALLOWED.')",
         ISPUTDIM, workjexi4.ISNUM);
-  for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTDIM); ++k) {
+  // Launch laws and pair kinds the module knows.
+  if (i2.ISENERGY < 0 || i2.ISENERGY > 2)
+    run.error("(/,/,'**** ERROR ****',/,5X,'ISENERGY =',I6,' WHICH IS NOT ALLOWED.',/,5X,'ISENERGY CAN ONLY BE 0, 1 OR 2')",
+              i2.ISENERGY);
+  if (i2.ISPUTTER_TIMED != 0 && i2.ISPUTTER_TIMED != 1)
+    run.error(
+        "(/,/,'**** ERROR ****',/,5X,'ISPUTTER_TIMED =',I6,' WHICH IS NOT ALLOWED.',/,5X,"
+        "'ISPUTTER_TIMED CAN ONLY BE 0 OR 1')",
+        i2.ISPUTTER_TIMED);
+  for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTSPECDIM); ++k)
+    if (workjexi3.ISPUTTYPE(k) != 1 && workjexi3.ISPUTTYPE(k) != 2)
+      run.error(
+          "(/,/,'**** ERROR ****',/,5X,'ISPUTTYPE(',I2,') =',I6,' WHICH IS NOT ALLOWED.',/,5X,"
+          "'ISPUTTYPE CAN ONLY BE 1 OR 2')",
+          k, workjexi3.ISPUTTYPE(k));
+  for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTSPECDIM); ++k) {
     const FString<10>& spec = workjexc1.CSPUTSPEC(k);
     const FString<10>& ion = workjexc1.CSPUTION(k);
     const FString<1>& mat = workjexc3.CSPUTMAT(k);

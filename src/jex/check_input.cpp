@@ -241,7 +241,7 @@ constexpr std::string_view kCountLayout =
     "'The list it counts has only ',I6,' entries.')";
 
 // The per-material lists of the deck hold IMATERIALDIM entries, the circuit
-// legs 16, the foreign-species lists 25 and 10, the sputter lists ISPUTDIM.
+// legs 16, the foreign-species lists 25 and 10, the sputter lists ISPUTSPECDIM.
 const CountLimit kCountLimits[] = {
     {"IMETALS", [] { return workjexi2.IMETALS; }, [] { return true; }, IMATERIALDIM, "IMATERIALDIM"},
     {"ICOILS", [] { return workjexi2.ICOILS; }, [] { return true; }, IMATERIALDIM, "IMATERIALDIM"},
@@ -254,8 +254,8 @@ const CountLimit kCountLimits[] = {
     {"INOSHEATHHEAT_VOK", [] { return workjexi2.INOSHEATHHEAT_VOK; }, [] { return true; }, IMATERIALDIM,
      "IMATERIALDIM"},
     {"NLEGS", [] { return workcsi1.NLEGS; }, [] { return true; }, 16, "legs of DATAIN_CIRCUIT"},
-    {"ISPUTSPECS", [] { return workjexi2.ISPUTSPECS; }, [] { return workjexi2.ISPUTTER > 0; }, ISPUTDIM,
-     "ISPUTDIM"},
+    {"ISPUTSPECS", [] { return workjexi2.ISPUTSPECS; }, [] { return workjexi2.ISPUTTER > 0; }, ISPUTSPECDIM,
+     "ISPUTSPECDIM"},
     {"IFOREIGN", [] { return workjexi10.IFOREIGN; }, [] { return workjexi10.IRADTRANS > 0; }, 25,
      "FOREIGNSPECIES entries"},
     {"IFOREIGN_ABSORB", [] { return workjexi10.IFOREIGN_ABSORB; }, [] { return workjexi10.IRADTRANS > 0; }, 10,

@@ -120,7 +120,7 @@ void check_pcmc_averaging(CheckRun& run) {
     // Coupling of sputtering to the PCMC statistics: a sputtering ion that the
     // PCMC follows, and then its target among the statistics materials.
     bool ion_matched = false;
-    for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTDIM); ++k) {
+    for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTSPECDIM); ++k) {
       if (among(workjexc1.CSPUTION(k), workjexc1.CPCMCSPEC, list_bound(i2.IPCMCSPEC, IPCMCLISTDIM))) {
         i2.ISPUT_PCMC = 0;
         ion_matched = true;

@@ -44,6 +44,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "worksputter.h"
 #include "worksf.h"
 #include "worktarsel.h"
 #include "workvok.h"
@@ -533,7 +534,8 @@ void restart_sputtering(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workjexfields& jf = workjexfields;
-  Workkinfields& kf = workkinfields;
+  Worksputter& sp = worksputter;
+  Worksputter2b& st = worksputter2b;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = workjexi4.ISNUM;
   using R = RestartRecord;
@@ -546,21 +548,23 @@ void restart_sputtering(RestartStream& io) {
         return fits_range("NSPUTLOC", v[0], 0, ISPUTLOCSDIM);
       });
       R rec;
-      for (int q = 1; q <= nloc; ++q) rec.plane(kf.SPUTLOCSRC, 1, nr, 1, nz, q, k);
-      io.record("sputter array of each location", rec);
-      io.record("sputter location fluxes", R().run(&kf.SPUTLOCFLX(1, k), nloc));
-      io.record("sputter location yields", R().run(&kf.SPUTLOCYLD(1, k), nloc));
-      io.record("sputter location rates", R().run(&kf.SPUTLOCRATE(1, k), nloc));
+      for (int q = 1; q <= nloc; ++q) rec.plane(sp.SPUTDEP, 1, nr, 1, nz, q, k);
+      io.record("SPUTDEP", rec);
+      io.record("SPUTFLUX", R().run(&sp.SPUTFLUX(1, k), nloc));
+      io.record("SPUTEION", R().run(&sp.SPUTEION(1, k), nloc));
+      io.record("SPUTMION", R().run(&sp.SPUTMION(1, k), nloc));
     }
     for (int s = 1; s <= nspec; ++s) {
-      io.record("SPUTFLX", R().plane(jf.SPUTFLX, 1, nr, 1, nz, s));
+      io.record("SPUTDENS", R().plane(workjexr1.DENSPUT, 1, nr, 1, nz, s));
       io.record("SPUTSRC", R().plane(jf.SPUTSRC, 1, nr, 1, nz, s));
     }
+    // The in-flight store is emptied by the first call of a restarted run:
+    // only its counters travel.
     if (i2.ISPUTTER_TIMED > 0) {
-      io.record("timed sputtering word 1", R().scalar(kf.ISPUTTIMED(1)));
-      io.record("timed sputtering reals", R().run(&kf.SPUTTIMED(1), 8));
-      io.record("timed sputtering words 5 to 7", R().run(&kf.ISPUTTIMED(5), 3));
-      io.record("timed sputtering word 4", R().scalar(kf.ISPUTTIMED(4)));
+      io.record("NSTACK", R().scalar(st.NSTACK));
+      io.record("NSTACK0", R().scalar(st.NSTACK0));
+      io.record("NINFLIGHT", R().scalar(st.NINFLIGHT));
+      io.record("NPARTLOC", R().scalar(st.NPARTLOC));
     }
   }
 }

@@ -53,7 +53,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       // from pass to pass instead of settling it.
       {"IEF_STATIC", "the electrostatic correction of the tensor RF field solver (it does not converge yet)",
        [] { return i2().ITARSEL_TENSOR == 1 && i2().IEF_STATIC > 0; }, [] { return i2().IEF_STATIC; }},
-      {"ISPUTTER", "the sputtering Monte Carlo", [] { return i2().ISPUTTER != 0; }, [] { return i2().ISPUTTER; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field
       // solver and the fluid module do not yet hand over the coils'
       // capacitive powers.

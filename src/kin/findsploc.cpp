@@ -45,7 +45,7 @@ void findsploc() {
   const Workjexr2& r2 = workjexr2;
   Workkini1& k1 = workkini1;
   Workkin2& k2 = workkin2;
-  const int entries = checked_count("ISPUTSPECS", i2.ISPUTSPECS, ISPUTDIM, "ISPUTDIM");
+  const int entries = checked_count("ISPUTSPECS", i2.ISPUTSPECS, ISPUTSPECDIM, "ISPUTSPECDIM");
   const int nr = i1.IRBINS;
   const int nz = i1.IZBINS;
   const bool cartesian = i2.IXZ == 1;

@@ -250,7 +250,7 @@ void kinetics() {
   // C13. Sputtered species for the surface kinetics.
   if (ITER == 1 && i2.ISURFACE != 0 && i2.ISPUTTER > 0) {
     const int species = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
-    const int entries = std::clamp(i2.ISPUTSPECS, 0, ISPUTDIM);
+    const int entries = std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM);
     for (int s = 1; s <= species; ++s) {
       workkini1.ISPUTSPECFLAG(s) = 0;
       for (int n = 1; n <= entries; ++n)

@@ -137,11 +137,11 @@ bool region_mole_fractions(int regions) {
   return bad;
 }
 
-// Step 20: the distinct sputtered species and the sputter yields.
+// Step 20: the distinct sputtered species.
 void sputtered_species() {
   Workjexi2& i2 = workjexi2;
   Workjexi3& i3 = workjexi3;
-  const int entries = checked_count("ISPUTSPECS", i2.ISPUTSPECS, ISPUTDIM, "ISPUTDIM");
+  const int entries = checked_count("ISPUTSPECS", i2.ISPUTSPECS, ISPUTSPECDIM, "ISPUTSPECDIM");
   i2.NSPUTSPEC = 0;
   for (int k = 1; k <= entries; ++k) {
     int found = 0;
@@ -153,9 +153,6 @@ void sputtered_species() {
     }
     i3.ISPUTDISTINCT(k) = found;
   }
-  for (int k = 1; k <= entries; ++k)
-    for (int row = k; row <= std::min(k + i3.NSPUTBINS(k) - 1, ISPUTDIM); ++row)
-      for (int s = 1; s <= ISPECDIM; ++s) workkin2.YIELDTAB(s, row) = static_cast<float>(workjexd1.YIELD(k));
 }
 
 // Step 26: per-species flags of the option lists; ITEMPEQ marks the species

@@ -179,7 +179,7 @@ void write1d(int IUNIT, int MODE) {
   if (i2.ISPUTTER != 0) {
     int form = i2.ISPUTEXC_ON;
     if (MODE == 1 && i2.ISPUTEXC > 0 && i2.ISPUTEXC <= i2.ITERATIONS) form = 1;
-    const int nsput = list_bound(i2.ISPUTSPECS, ISPUTDIM);
+    const int nsput = list_bound(i2.ISPUTSPECS, ISPUTSPECDIM);
     const auto& c1 = workjexc1;
     if (form == 0) {
       for (int s = 1; s <= nsput; ++s) {

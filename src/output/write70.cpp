@@ -33,6 +33,8 @@
 #include "work_maxwell.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "worksputter.h"
+#include "workjexc3.h"
 
 namespace duvo {
 
@@ -158,6 +160,42 @@ bool beam_on() {
   return i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
 }
 
+// Section 7, sputtering: the sources of the sputtered atoms (per species
+// they make with in-flight excitation, else per sputter pair), the wall flux
+// density, the density of the neutral atoms in flight and, with sputter
+// heating, the heating of each species.
+void sputter_blocks(int ns) {
+  const Workjexi2& i2 = workjexi2;
+  const Worksputter& sp = worksputter;
+  const auto& SRC = workjexfields.SPUTSRC;
+  const auto marked = [&](int k) { return k <= ISPECDIM && sp.ISPUTFLAG(k) != 0; };
+  if (i2.ISPUTEXC_ON == 1) {
+    for (int k = 1; k <= ns; ++k)
+      if (marked(k))
+        block<float>("SPS-" + std::string(species(k).view()), 1, [&](int i, int j) { return field_at(SRC, i, j, k); });
+  } else {
+    for (int k = 1; k <= std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM); ++k) {
+      const auto first = [](std::string_view v, std::size_t n) {
+        std::string t(v.substr(0, std::min(n, v.size())));
+        t.resize(n, ' ');
+        return t;
+      };
+      const std::string name = "P-" + first(workjexc1.CSPUTSPEC(k).view(), 5) + "-" +
+                               first(workjexc1.CSPUTION(k).view(), 4) + "-" + first(workjexc3.CSPUTMAT(k).view(), 1);
+      block<float>(name, 1, [&](int i, int j) { return field_at(SRC, i, j, k); });
+    }
+  }
+  block<float>("SPUT-SURF", 1, [&](int i, int j) { return field_at(sp.SPUTFLUXDEN, i, j); });
+  for (int k = 1; k <= ns; ++k)
+    if (marked(k) && workjexi1.ICHARGE(k) == 0)
+      block<float>("SPF-" + std::string(species(k).view()), 1,
+                   [&](int i, int j) { return field_at(workjexr1.DENSPUT, i, j, k); });
+  if (i2.ISPUTHEAT_ON != 1) return;
+  for (int k = 1; k <= ns; ++k)
+    block<float>("SPH-" + std::string(species(k).view()), 1,
+                 [&](int i, int j) { return k <= ISPUTDIM ? field_at(sp.SPUTHEAT, i, j, k) : 0.0f; });
+}
+
 // Section 7: the species of the fluid kinetics.
 void species_blocks() {
   const int ns = nspec();
@@ -174,6 +212,7 @@ void species_blocks() {
     for (int L = 1; L <= std::clamp(workiivok2.ISPEC_IVOK, 0, ISPECDIM_IVOK); ++L)
       block<float>("ivok" + std::string(workiivok3.CSPEC_IVOK(L).view()), 1,
                    [&](int i, int j) { return workiivok4.DENS_IVOK(i, j, L); });
+  if (workjexi2.ISPUTTER > 0) sputter_blocks(ns);
   const auto& S = workjexplot.SPSOURCE;
   for (int k = 1; k <= ns; ++k) {
     if (species(k) == "M" || workjexi1.IHVSPEC(k) != 0) continue;

@@ -135,7 +135,7 @@ void build_list() {
   movie.CVARTEC(2) = FString<20>("Z (cm)");
   movie.NV = 2;
   const int ns = species_count();
-  const int nsput = i2.ISPUTTER >= 1 ? list_bound(i2.ISPUTSPECS, ISPUTDIM) : 0;
+  const int nsput = i2.ISPUTTER >= 1 ? list_bound(i2.ISPUTSPECS, ISPUTSPECDIM) : 0;
   for (int k = 1; k <= 125; ++k)
     for (int j = 1; j <= ns; ++j) {
       if (!(c1.CMOVIE_JEX(k) == c1.SPNAME(j))) continue;
@@ -290,7 +290,7 @@ void write_values(int MODE, int IRPLOT) {
           over_cells([&](int i, int j) { return dens(i, j, s) * workjexr1.SPSCALE(s); });
       });
     } else {
-      emit([&] { over_cells([&](int i, int j) { return field_at(workjexfields.SPUTFLX, i, j, s); }); });
+      emit([&] { over_cells([&](int i, int j) { return field_at(workjexr1.DENSPUT, i, j, s); }); });
     }
   }
   for (int n = 1; n <= movie.NUMFLUX; ++n) {

@@ -170,7 +170,7 @@ TEST_F(CombinedMomentum, FrictionConservesMomentumAtEveryFace) {
 TEST_F(CombinedMomentum, WithoutCouplingEqualsTheSeparateUpdates) {
   const auto prepare = [] {
     mixture(1.0e-8);
-    workcfsputter.ISPUTHEATACT = 1;
+    workjexi2.ISPUTHEAT_ON = 1;
     workjexi2.IVISC = 1;
     workjexi2.IBFIELD = 1;
     full_wave_field();

@@ -578,7 +578,10 @@ TEST(FluidEndOfCall, RecordWindowKeepsASourceSnapshotPerIteration) {
 // The sputtered flux density of a wall cell comes from the tally of the cell
 // on the wall side of its boundary face: radial faces spread the cell's
 // count T V over the circumference 2 pi r at the face, axial faces take T
-// times the cell height. Every other cell holds a decoy that must not show.
+// times the cell height. The tally of a pair is the source density of its
+// atoms there (end-point density times face rate Y, unmasked); with in-flight
+// excitation the per-species sources, summed. Every other cell holds a decoy
+// that must not show.
 TEST(FluidEndOfCall, SputteredFluxDensityReadsTheWallCellOfEachFace) {
   constexpr float kDecoy = 1.0e20f, Y = 0.25f;
   constexpr double kPi = 3.14159265358979;
@@ -594,31 +597,32 @@ TEST(FluidEndOfCall, SputteredFluxDensityReadsTheWallCellOfEachFace) {
       {3, 3, 2, 3, 2, 2.0e12f, 0.3f, 2.5f, 1.0f, 0.5f, 2.0e12 * 0.5},
       {4, 3, 4, 3, 5, 6.0e12f, 0.3f, 2.5f, 1.0f, 0.2f, 6.0e12 * 0.2},
   };
+  const int excited_species = std::min(2, ISPUTDIM);
   for (int excited : {0, 1}) {
     for (const Case& c : cases) {
       rf_call_fixture();
       workjexi2.ISPUTTER = 1;
       workjexi2.ISPUTSPECS = 1;
-      workjexi3.NSPUTBINS(1) = 1;
+      workkini1.NSPUTLOC(1) = 1;
       workjexi2.ISPUTEXC_ON = excited;
       workkin1.PI = 3.1415927f;
-      workkin2.YIELDTAB(1, 1) = Y;
-      worksputter.SPUTWALL.fill(kDecoy);
-      worksputter.SPUTWALLEXC.fill(0.0f);
-      for (int s = 1; s <= 2; ++s)
+      worksputter.SPUTFLUX(1, 1) = Y;
+      worksputter.SPUTDEP.fill(kDecoy);
+      worksputter.SPUTDEX.fill(0.0f);
+      for (int s = 1; s <= excited_species; ++s)
         for (int j = 1; j <= IMESHZDIM; ++j)
-          for (int i = 1; i <= IMESHRDIM; ++i) worksputter.SPUTWALLEXC(i, j, s) = kDecoy;
+          for (int i = 1; i <= IMESHRDIM; ++i) worksputter.SPUTDEX(i, j, s) = kDecoy;
       worksputter.SPUTFLUXDEN(1, 1) = 7.0f;  // a stale value of the previous call
       boundary_point(1, c.i, c.j, c.side);
-      worksputter.SPUTWALL(c.wi, c.wj, 1) = c.T;
-      worksputter.SPUTWALLEXC(c.wi, c.wj, 1) = c.T;  // two species, no weight
-      worksputter.SPUTWALLEXC(c.wi, c.wj, 2) = -c.T;
+      worksputter.SPUTDEP(c.wi, c.wj, 1, 1) = c.T;
+      worksputter.SPUTDEX(c.wi, c.wj, 1) = c.T;  // species add, no weight
+      if (excited_species > 1) worksputter.SPUTDEX(c.wi, c.wj, 2) = -c.T;
       workjexr2.VOLC(c.wi, c.wj) = c.V;
       workjexr2.RNODE(c.wi) = c.r;
       workjexr2.DRC(c.wi) = c.dr;
       workjexr2.DZC(c.wj) = c.dz;
       end_of_call();
-      const double expected = excited == 1 ? 2.0 * c.expected : Y * c.expected;
+      const double expected = excited == 1 ? excited_species * c.expected : Y * c.expected;
       EXPECT_NEAR(worksputter.SPUTFLUXDEN(c.i, c.j), expected, 1e-5 * expected)
           << "side " << c.side << " excited " << excited;
       EXPECT_EQ(worksputter.SPUTFLUXDEN(1, 1), 0.0f);

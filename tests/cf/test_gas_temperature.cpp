@@ -18,6 +18,7 @@
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "worksputter.h"
 
 namespace duvo {
 namespace {
@@ -226,6 +227,32 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
   int times = 1;
   tgasupdate(times);
   for (int j = 2; j <= N + 1; ++j) EXPECT_LE(workjexd1.TSPEC(1, j, 1), 301.0);
+}
+
+// Heating by sputtered atoms (W/cm^3, scaled by SPUTHEAT_FAC) enters the gas
+// temperature equation while sputter heating is on: a uniform deposit gives
+// the conduction parabola; off, the column stays at the wall temperature.
+TEST_F(GasTemperature, SputterHeatingGivesTheParabolicProfile) {
+  constexpr int N = 11;
+  for (const int on : {1, 0}) {
+    heated_argon_column(N, true, 1.0e20);
+    int u = 1, flag = 1;
+    ASSERT_TRUE(calctcond(u, flag));
+    const double K = workglobal.TCONDZ(1, 5);
+    const double a = 0.5 * (N + 1);
+    const double q = 8.0 * K * 3.0 / (4.0 * a * a);  // 3 K at the centre
+    workjexd1.SPUTHEAT_FAC = 2.0;
+    workjexi2.ISPUTHEAT_ON = on;
+    for (int j = 1; j <= N + 2; ++j) worksputter.SPUTHEAT(1, j, 1) = static_cast<float>(0.5 * q);
+    int times = 1;
+    tgasupdate(times);
+    for (int j = 2; j <= N + 1; ++j) {
+      const double z = j - 0.5 * (N + 3);
+      const double expected = on == 1 ? 300.0 + q * (a * a - z * z) / (2.0 * K) : 300.0;
+      EXPECT_NEAR(workjexd1.TSPEC(1, j, 1), expected, 0.03) << j << " heating " << on;
+    }
+    zero_state_blocks();
+  }
 }
 
 // The red-black sweeps and the largest-change reduction run over rows in

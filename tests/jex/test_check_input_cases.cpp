@@ -663,9 +663,44 @@ const PresentCase kPresentCases[] = {
      {{"", "", "**** ERROR ****", "     ISPUTTER_START=   6 > ISPUTTER=   5.", "     ISPUTTER_START must be <= ISPUTTER."},
       {"", "", "**** ERROR ****", "     ISPUTYIELD > 0 AND IYIELDTYPE =  3 WHICH IS NOT ALLOWED.",
        "     IYIELDTYPE CAN ONLY BE 1 OR 2"},
-      {"", "", "**** ERROR ****", "     ISPUTYIELD > 0 AND ISPUTDIM = 1 < ISNUM = 2 WHICH IS NOT ALLOWED."},
+      // The sputter tallies hold every species in the full build.
+      ISPUTDIM < 2
+          ? Lines{"", "", "**** ERROR ****", "     ISPUTYIELD > 0 AND ISPUTDIM = 1 < ISNUM = 2 WHICH IS NOT ALLOWED."}
+          : Lines{"", "", "**** ERROR ****", "     ISPUTTER_START=   6 > ISPUTTER=   5.",
+                  "     ISPUTTER_START must be <= ISPUTTER."},
       {"", "", "**** ERROR ****", "     CSPUTSPEC( 1)=CU         which is not a species", "     in the reaction mechanism."},
       {"", "", "**** ERROR ****", "     CSPUTMAT( 1)=Q which is not a material", "     in the mesh."}}},
+    // Launch laws, pair kinds and store modes the sputter module knows; more
+    // pairs than its lists hold.
+    {"SputterOptionsOutsideTheirValues",
+     [] {
+       workjexi2.ISPUTTER = 5;
+       workjexi2.ISPUTTER_START = 1;
+       workjexi2.ISPUTSPECS = 1;
+       workjexc1.CSPUTSPEC(1) = "AR";
+       workjexc1.CSPUTION(1) = "AR^";
+       workjexc3.CSPUTMAT(1) = "M";
+       workjexi2.ISENERGY = 3;
+       workjexi3.ISPUTTYPE(1) = 0;
+       workjexi2.ISPUTTER_TIMED = 2;
+     },
+     {{"", "", "**** ERROR ****", "     ISENERGY =     3 WHICH IS NOT ALLOWED.", "     ISENERGY CAN ONLY BE 0, 1 OR 2"},
+      {"", "", "**** ERROR ****", "     ISPUTTER_TIMED =     2 WHICH IS NOT ALLOWED.",
+       "     ISPUTTER_TIMED CAN ONLY BE 0 OR 1"},
+      {"", "", "**** ERROR ****", "     ISPUTTYPE( 1) =     0 WHICH IS NOT ALLOWED.", "     ISPUTTYPE CAN ONLY BE 1 OR 2"}}},
+    {"SputterPairCountBeyondItsList",
+     [] {
+       workjexi2.ISPUTTER = 5;
+       workjexi2.ISPUTTER_START = 1;
+       workjexi2.ISPUTSPECS = ISPUTSPECDIM + 1;
+     },
+     {{"", "", "**** ERROR ****",
+       "     ISPUTSPECS =" + std::string(10 - std::to_string(ISPUTSPECDIM + 1).size(), ' ') + " " +
+           std::to_string(ISPUTSPECDIM + 1) + " > ISPUTSPECDIM =" +
+           std::string(6 - std::to_string(ISPUTSPECDIM).size(), ' ') + std::to_string(ISPUTSPECDIM) +
+           " WHICH IS NOT ALLOWED.",
+       "     The list it counts has only " + std::string(6 - std::to_string(ISPUTSPECDIM).size(), ' ') +
+           std::to_string(ISPUTSPECDIM) + " entries."}}},
     {"ImplicitElectronsNeedTheSparseSolver",
      [] {
        workjexi4.IEIMPLICIT = 2;
@@ -801,7 +836,7 @@ TEST_P(PresentCases, MessagesWrittenAndFlagSet) {
   const PresentCase& c = GetParam();
   c.change();
   const Pass r = run();
-  for (const Lines& m : c.messages) EXPECT_TRUE(has(r.outcome, m)) << m.at(m.size() > 3 ? 3 : 1);
+  for (const Lines& m : c.messages) EXPECT_TRUE(has(r.outcome, m)) << m.at(m.size() > 3 ? 3 : 1) << "\n" << r.terminal;
   EXPECT_TRUE(r.outcome.error);
 }
 

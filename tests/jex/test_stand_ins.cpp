@@ -70,7 +70,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexi2.IEF_STATIC = 2;
        },
        "     IEF_STATIC = 2 switches on the electrostatic correction of the tensor RF field solver"},
-      {"ISPUTTER", [] { workjexi2.ISPUTTER = 3; }, "     ISPUTTER = 3 switches on the sputtering Monte Carlo,"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
   for (const Case& c : cases) {
@@ -122,6 +121,10 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workiivok2.IIVOK_ITER = 2;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workiivok2.IIVOK_ITER = 0;
+  // The sputtering Monte Carlo.
+  workjexi2.ISPUTTER = 3;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi2.ISPUTTER = 0;
   // The tensor field solver (without its electrostatic correction).
   workjexi2.ITARSEL_TENSOR = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
@@ -157,10 +160,10 @@ TEST_F(StandIns, AllRefusalsAreReported) {
   workjexi4.IVOK = 1;
   workjexi2.IVOK_THREADS = 2;
   workjexi2.IHVBEAM = 1;
-  workjexi2.ISPUTTER = 3;
+  workjexi10.IRADTRANS = 3;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IVOK_THREADS = 2", "IHVBEAM = 1", "ISPUTTER = 3"})
+  for (const char* o : {"IVOK_THREADS = 2", "IHVBEAM = 1", "IRADTRANS = 3"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
 }
 

@@ -96,7 +96,8 @@ TEST_F(Kinetics, CallOrderFollowsTheSwitches) {
          workjexi2.ISPUTTER_START = 2;
          workjexi2.ISPUTEXC = 3;
        },
-       head + std::vector<std::string>{"yieldsub", "inflightsub", "sputter"} + fluid +
+       // The sputter run refreshes the material areas and the coefficients.
+       head + std::vector<std::string>{"yieldsub", "inflightsub", "sputter", "calc_mat_area", "coeffs"} + fluid +
            std::vector<std::string>{"sputter_fluxsub"} + tail},
       {"after the last sputter iteration: heating keeps it", 7,
        [] {
@@ -104,8 +105,8 @@ TEST_F(Kinetics, CallOrderFollowsTheSwitches) {
          workjexi2.ISPUTTER_START = 2;
          workjexi2.ISPUTHEAT = 6;
        },
-       head + std::vector<std::string>{"yieldsub", "sputter"} + fluid + std::vector<std::string>{"sputter_fluxsub"} +
-           tail},
+       head + std::vector<std::string>{"yieldsub", "sputter", "calc_mat_area", "coeffs"} + fluid +
+           std::vector<std::string>{"sputter_fluxsub"} + tail},
       {"after the last sputter iteration: yield only", 7,
        [] {
          workjexi2.ISPUTTER = 5;

@@ -91,15 +91,34 @@ TEST_F(Sputter, LocationsOfOneFaceEach) {
 }
 
 TEST_F(Sputter, MoreLocationsThanTheLimitStopTheRun) {
-  if (ISPUTLOCSDIM > 1) GTEST_SKIP() << "the limit of this build holds every face of the mesh";
-  zone();
-  cell(2, 2, kTarget);
-  cell(2, 3, 0);
-  cell(3, 2, 0);
+  if (ISPUTLOCSDIM == 1) {
+    zone();
+    cell(2, 2, kTarget);
+    cell(2, 3, 0);
+    cell(3, 2, 0);
+    const test::StepRun r = test::run_step(findsploc);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.report.find("****ERROR****, ISPUTLOCSDIM TOO SMALL =      1 <      2"), std::string::npos)
+        << r.report;
+    EXPECT_EQ(workkini1.NSPUTLOC(1), 1);
+    return;
+  }
+  // Target rows 2, 4, 6, 8 of 58 cells between gas rows 3, 5, 7, 9: faces
+  // above every target row and below rows 4, 6, 8, 406 in all.
+  test::hand_zone(std::vector<std::string>(10, std::string(60, 'M')), "MT", 0.5f, 0.25f, false);
+  workjexi4.ISNUM = 2;
+  workjexc1.SPNAME(1) = "AR^";
+  workjexc1.SPNAME(2) = "CU";
+  workjexi2.ISPUTSPECS = 1;
+  workjexc1.CSPUTSPEC(1) = "CU";
+  workjexc3.CSPUTMAT(1) = "T";
+  for (int j = 2; j <= 9; ++j)
+    for (int i = 2; i <= 59; ++i) cell(i, j, j % 2 == 0 ? kTarget : 0);
+  ASSERT_EQ(ISPUTLOCSDIM, 400);
   const test::StepRun r = test::run_step(findsploc);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.report.find("****ERROR****, ISPUTLOCSDIM TOO SMALL =      1 <      2"), std::string::npos) << r.report;
-  EXPECT_EQ(workkini1.NSPUTLOC(1), 1);
+  EXPECT_NE(r.report.find("****ERROR****, ISPUTLOCSDIM TOO SMALL =    400 <    406"), std::string::npos) << r.report;
+  EXPECT_EQ(workkini1.NSPUTLOC(1), 400);
 }
 
 TEST_F(Sputter, SputteringIonReturnsWhatIsLeft) {

@@ -29,6 +29,8 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "worktarsel.h"
+#include "worksputter.h"
+#include "workjexc3.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -194,6 +196,39 @@ TEST_F(ResultFile, IonMonteCarloDensityBlocks) {
   // Without the ion Monte Carlo no such block.
   workiivok2.IIVOK_ITER = 0;
   EXPECT_EQ(write_file().find("\nivok"), std::string::npos);
+}
+
+// The sputtering blocks of the species section: per sputter pair its source
+// ("P-" spec-ion-target in 14 characters), or with in-flight excitation per
+// species made ("SPS-"); the wall flux density; the neutral atoms in flight
+// ("SPF-"); with sputter heating every species' heating ("SPH-").
+TEST_F(ResultFile, SputterBlocksFollowTheElectronSource) {
+  Workjexi2& i2 = workjexi2;
+  i2.IKINETICS = 1;
+  workjexi4.ISNUM = 2;
+  workjexc1.SPNAME(1) = "AR";
+  workjexc1.SPNAME(2) = "AR^";
+  workjexi1.ICHARGE(2) = 1;
+  i2.ISPUTTER = 1;
+  i2.ISPUTSPECS = 1;
+  workjexc1.CSPUTSPEC(1) = "AR";
+  workjexc1.CSPUTION(1) = "AR^";
+  workjexc3.CSPUTMAT(1) = "W";
+  worksputter.ISPUTFLAG(1) = 1;
+  worksputter.ISPUTFLAG(2) = 1;  // an ion made in flight: no in-flight density block
+  const auto names = [&] {
+    std::istringstream in(write_file());
+    std::string line, out;
+    while (std::getline(in, line))
+      for (const char* p : {"P-AR", "SPS-", "SPUT-SURF", "SPF-", "SPH-", "E-SOURCE"})
+        if (line.starts_with(p)) out += line.substr(0, 14) + "|";
+    return out;
+  };
+  EXPECT_EQ(names(), "E-SOURCE      |P-AR   -AR^ -W|SPUT-SURF     |SPF-AR        |");
+  i2.ISPUTEXC_ON = 1;
+  i2.ISPUTHEAT_ON = 1;
+  EXPECT_EQ(names(), "E-SOURCE      |SPS-AR        |SPS-AR^       |SPUT-SURF     |SPF-AR        |SPH-AR        |"
+                     "SPH-AR^       |");
 }
 
 // The golden result file converted: VTK's reader finds the zone of 3 x 2

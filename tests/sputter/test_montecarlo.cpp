@@ -1,0 +1,325 @@
+// The sputtered-atom Monte Carlo: launch laws, thermalisation by collisions,
+// every atom ending once, the face rates, the in-flight reaction lists and
+// the hand-over of the end-point distributions to the chemistry, the wafer
+// and the surface kinetics.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "chem/sputter_face_rates.h"
+#include "rates/random_streams.h"
+#include "sputter/sputter.h"
+#include "state_registry.h"
+#include "test_support.h"
+#include "work_ran3.h"
+#include "workcf.h"
+#include "workjexc1.h"
+#include "workjexd1.h"
+#include "workjexfields.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi3.h"
+#include "workjexi4.h"
+#include "workjexr1.h"
+#include "workjexr2.h"
+#include "workjexr5.h"
+#include "workjexr6.h"
+#include "workkin.h"
+#include "worksf.h"
+#include "worksputter.h"
+
+namespace duvo {
+namespace {
+
+// Cumulative probabilities of the Thompson law and of its form cut at EMAX.
+double thompson_cdf(double E, double US) { return std::pow(E / (E + US), 2); }
+
+TEST(SputterLaunch, EnergiesFollowTheThompsonLawAndItsCutForm) {
+  std::mt19937_64 gen(7);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const int n = 20000;
+  const double US = 3.49, EMAX = 60.0;
+  std::vector<double> full(n), cut(n);
+  for (int k = 0; k < n; ++k) {
+    full[k] = thompson_energy(US, u(gen));
+    cut[k] = thompson_cut_energy(US, EMAX, u(gen));
+  }
+  std::sort(full.begin(), full.end());
+  std::sort(cut.begin(), cut.end());
+  // Kolmogorov-Smirnov distance against the laws, 0.1 % level: 1.95 / sqrt(n).
+  double dfull = 0.0, dcut = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const double emp = (k + 0.5) / n;
+    dfull = std::max(dfull, std::abs(emp - thompson_cdf(full[k], US)));
+    dcut = std::max(dcut, std::abs(emp - thompson_cdf(cut[k], US) / thompson_cdf(EMAX, US)));
+  }
+  EXPECT_LT(dfull, 1.95 / std::sqrt(n));
+  EXPECT_LT(dcut, 1.95 / std::sqrt(n));
+  EXPECT_LE(cut.back(), EMAX);
+  // The most probable energy of the law is U_s / 2.
+  EXPECT_NEAR(thompson_energy(US, 0.25), US, 1e-12);  // F(U_s) = 1/4
+}
+
+// A chamber of 12 x 12 cells of 1 cm, Cartesian, walls of material 5 around
+// it; species AR (atom), AR^ (ion). One sputter pair: AR^ sputters AR off
+// the bottom wall "C".
+class SputterChamber : public ::testing::Test {
+ protected:
+  static constexpr int N = 12;
+  void SetUp() override {
+    reset_all_state();
+    Workjexi1& i1 = workjexi1;
+    Workjexr2& r2 = workjexr2;
+    i1.IRBINS = i1.IZBINS = N;
+    r2.DR = r2.DZ = 1.0f;
+    workjexi2.IXZ = 1;
+    workjexi2.IREGIONS = 1;
+    r2.TGAS(1) = 300.0f;
+    for (int i = -2; i <= N + 2; ++i) {
+      r2.RNODE(i) = static_cast<float>(i - 1);
+      r2.ZNODE(i) = static_cast<float>(i - 1);
+      r2.DRC(i) = r2.DZC(i) = 1.0f;
+    }
+    for (int i = 0; i <= N + 1; ++i)
+      for (int j = 0; j <= N + 1; ++j) {
+        const bool wall = i <= 1 || j <= 1 || i >= N || j >= N;
+        workjexi3.IMESH(i, j) = wall ? 5 : 0;
+        i1.IPLASMA(i, j) = wall ? 0 : 1;
+        i1.IREGION(i, j) = 1;
+        r2.VOLC(i, j) = 1.0f;
+      }
+    workjexi4.ISNUM = 2;
+    workjexc1.SPNAME(1) = "AR";
+    workjexc1.SPNAME(2) = "AR^";
+    workjexr6.SPMASS(1) = workjexr6.SPMASS(2) = 39.948f;
+    i1.ICHARGE(2) = 1;
+    workkin1.PI = 3.1415927f;
+    workkin1.TWOPI = 6.2831855f;
+    Workjexi2& i2 = workjexi2;
+    i2.ISPUTTER = 10;
+    i2.ISPUTTER_START = 1;
+    i2.ITER = 3;
+    i2.ISPUTSPECS = 1;
+    i2.NPARTICLES = 400;
+    i2.ISPUTTER_BACK = 0;
+    i2.ISENERGY = 1;
+    i2.ISPUTTER_STACK = 1000;
+    workjexc1.CSPUTSPEC(1) = "AR";
+    workjexc1.CSPUTION(1) = "AR^";
+    workjexi3.ISPUTTYPE(1) = 1;
+    workjexd1.ESPUTTER(1) = 3.49;
+    workkini1.ISPUTIDX(1) = 1;
+    for (int k = 15; k <= 26; ++k) rnset1(1234 + 57 * k, k);
+  }
+  void TearDown() override { reset_all_state(); }
+  // The run's scratch files (the species table) stay in a folder of the test.
+  test::ScratchDir dir_;
+
+  // Face K of kind 3 on the bottom wall below cell (i, 2), struck by an ion
+  // flux phi (cm^-2 s^-1) at both end nodes.
+  static void bottom_face(int K, int i, double phi) {
+    Workkini1& k1 = workkini1;
+    k1.NSPUTLOC(1) = std::max(k1.NSPUTLOC(1), K);
+    k1.LOCDIR(K, 1) = 3;
+    k1.LOCI(K, 1) = i;
+    k1.LOCJ(K, 1) = 2;
+    workkin2.LOCAREA(K, 1) = 2.0f;
+    worksputter.YIELDP(2, K, 1) = 1.0f;
+    workfluidcircuit.FLUXZ(i, 2, 2) = -phi;
+    workfluidcircuit.FLUXZ(i + 1, 2, 2) = -phi;
+  }
+  // Gas AR of density n with cross section sigma everywhere.
+  static void gas(double n, float sigma) {
+    workkin2.SIGPAIR(1, 1, 1) = sigma;
+    for (int i = 0; i <= N + 1; ++i)
+      for (int j = 0; j <= N + 1; ++j) workkind1.DEN(i, j, 1) = n;
+  }
+  static double deposit_sum(int K) {
+    double sum = 0.0;
+    for (int i = 1; i <= N; ++i)
+      for (int j = 1; j <= N; ++j) sum += static_cast<double>(worksputter.SPUTDEP(i, j, K, 1)) * workjexr2.VOLC(i, j);
+    return sum;
+  }
+};
+
+// Face rates: the ion flux into the wall times area and yield, raised by half
+// the reaction lengths of the gas one cell deep; none from a flux leaving the
+// wall; SPUTNORM scales the sum to SPUTNORM T / (T + 1).
+TEST_F(SputterChamber, FaceRatesFromTheIonFluxes) {
+  if (ISPUTLOCSDIM < 3) GTEST_SKIP() << "the sputter arrays hold one face in this build";
+  bottom_face(1, 4, 3.0e15);
+  bottom_face(2, 8, 1.0e15);
+  spfluxsub();
+  EXPECT_FLOAT_EQ(worksputter.SPUTFLUX(1, 1), 2.0f * 3.0e15f);
+  EXPECT_FLOAT_EQ(worksputter.SPUTFLUX(2, 1), 2.0f * 1.0e15f);
+  // Ions flying away from the wall at both end nodes.
+  workfluidcircuit.FLUXZ(8, 2, 2) = workfluidcircuit.FLUXZ(9, 2, 2) = 1.0e15;
+  spfluxsub();
+  EXPECT_EQ(worksputter.SPUTFLUX(2, 1), 0.0f);
+  // A reacting gas: S = DZ x XSECION x n one node into the plasma.
+  worksputter.XSECION(2, 1) = 1.0e-15f;
+  gas(4.0e14, 0.0f);
+  spfluxsub();
+  EXPECT_FLOAT_EQ(worksputter.SPUTFLUX(1, 1), 2.0f * 3.0e15f * (1.0f + 0.5f * 0.4f));
+  // Normalised total.
+  workjexd1.SPUTNORM(1) = 1.0e16;
+  bottom_face(2, 8, 1.0e15);
+  gas(0.0, 0.0f);
+  spfluxsub();
+  const double T = 2 * 3.0e15 + 2 * 1.0e15;
+  EXPECT_NEAR(worksputter.SPUTFLUX(1, 1) + worksputter.SPUTFLUX(2, 1), 1.0e16 * T / (T + 1.0), 1e-6 * 1.0e16);
+  EXPECT_NEAR(worksputter.SPUTFLUX(1, 1) / worksputter.SPUTFLUX(2, 1), 3.0, 1e-6);
+}
+
+// Equal masses on partners at rest: each collision leaves a uniform fraction
+// of the energy, so an atom needs on average 1 + ln(E0 / E_th) collisions to
+// fall below the thermal threshold E_th = 2 T_gas of the flight (in the
+// flight's 4.75e-9 M v^2 measure, 0.0659 eV at 300 K). Every atom ends once.
+TEST_F(SputterChamber, EqualMassAtomsThermaliseAfterOnePlusLnCollisions) {
+  gas(1.0e16, 1.0e-14f);  // mean free path 0.01 cm
+  valint_sputter();
+  Worksputter1& a = worksputter1;
+  a.WNEW = 1.0;
+  a.TMAX_SPUT = 1.0e30;
+  a.DS_SPUT = 0.6;
+  worksputter2b.NPARTLOC = 1;
+  const double E0 = 10.0, Eth = 600.0 * 5.22e-13 / 4.75e-9;
+  const int atoms = 4000;
+  const int before = work_ran3i.NDRAWRN(22);
+  for (int n = 0; n < atoms; ++n) {
+    a.X = 6.5;
+    a.Y = 0.0;
+    a.Z = 6.5;
+    a.VX = a.VY = 0.0;
+    a.VZ = 1.39e6 * std::sqrt(E0 / 39.948f);
+    a.TFLIGHT = 0.0;
+    int ISP = 1;
+    sputter_advance(1, 1, 1, 1.0f, ISP);
+  }
+  const double mean = static_cast<double>(work_ran3i.NDRAWRN(22) - before) / atoms;
+  EXPECT_NEAR(mean, 1.0 + std::log(E0 / Eth), 0.12);
+  EXPECT_NEAR(deposit_sum(1), atoms, 1e-3 * atoms);
+}
+
+// One Monte Carlo run in an empty chamber: every launched atom ends once on
+// the walls (each face's end points sum to one atom per cm^3 x cm^3), and the
+// chemistry, the wafer and the surface kinetics receive the end points times
+// the present face rates.
+TEST_F(SputterChamber, EveryAtomEndsOnceAndTheSourcesFollowTheFaceRates) {
+  if (ISPUTLOCSDIM < 3) GTEST_SKIP() << "the sputter arrays hold one face in this build";
+  bottom_face(1, 4, 3.0e15);
+  bottom_face(2, 8, 1.0e15);
+  gas(0.0, 0.0f);
+  sputter();
+  EXPECT_NEAR(deposit_sum(1), 1.0, 1e-5);
+  EXPECT_NEAR(deposit_sum(2), 1.0, 1e-5);
+  // The fluid step's sources with new ion fluxes: the face rates follow them.
+  // (the chemistry refreshes the face rates at each step, then adds).
+  bottom_face(1, 4, 6.0e15);
+  spfluxsub();
+  double total = 0.0;
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j) total += sputter_node_source(i, j, 1);
+  double expected = 0.0;
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j)
+      expected += workjexi1.IPLASMA(i, j) * (static_cast<double>(worksputter.SPUTDEP(i, j, 1, 1)) * 1.2e16 +
+                                             static_cast<double>(worksputter.SPUTDEP(i, j, 2, 1)) * 2.0e15);
+  EXPECT_NEAR(total, expected, 1e-5 * expected);
+  // The wafer (path rows 1..3 at the top wall nodes) and a surface point.
+  workjexi2.IWAFER_FIRST = 1;
+  workjexi2.IWAFER_LAST = 3;
+  for (int n = 1; n <= 3; ++n) {
+    workjexi3.IPFLUXA(n, 1) = 3 + 2 * n;
+    workjexi3.IPFLUXA(n, 2) = N;
+  }
+  workjexi2.ISURFACE_ON = 1;
+  worksfi1.NPATH_SF = 1;
+  worksfi1.IPATH_R(1) = 5;
+  worksfi1.IPATH_Z(1) = N;
+  sputter_fluxsub();
+  for (int n = 1; n <= 3; ++n) {
+    const int i = 3 + 2 * n;
+    const float dens = worksputter.SPUTDEP(i, N, 1, 1) * worksputter.SPUTFLUX(1, 1) +
+                       worksputter.SPUTDEP(i, N, 2, 1) * worksputter.SPUTFLUX(2, 1);
+    EXPECT_FLOAT_EQ(workjexfields.SPUTFLUXW(n, 1), 1.0f * dens) << n;
+  }
+  const float d5 = worksputter.SPUTDEP(5, N, 1, 1) * worksputter.SPUTFLUX(1, 1) +
+                   worksputter.SPUTDEP(5, N, 2, 1) * worksputter.SPUTFLUX(2, 1);
+  EXPECT_GT(d5, 0.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(worksfd1.SPUTFLUX_SF(1, 1)), d5);
+  EXPECT_EQ(workjexfields.SPUTSRC(5, N, 1), 0.0f) << "the volume source is masked to the plasma";
+}
+
+// The face of largest flux launches NPARTICLES and every other face at least
+// one atom, also with the default NPARTICLES_MIN = 0 (equal fluxes included).
+TEST_F(SputterChamber, EveryFaceWithAFluxLaunches) {
+  if (ISPUTLOCSDIM < 3) GTEST_SKIP() << "the sputter arrays hold one face in this build";
+  bottom_face(1, 4, 1.0e15);
+  bottom_face(2, 8, 1.0e15);
+  bottom_face(3, 6, 1.0e11);  // far below one per cent of the largest
+  gas(0.0, 0.0f);
+  sputter();
+  for (int K = 1; K <= 3; ++K) EXPECT_NEAR(deposit_sum(K), 1.0, 1e-5) << K;
+}
+
+// The timed mode stores the atoms still in flight at the end of the time
+// span; a full store keeps ISPUTTER_STACK of them and says so.
+TEST_F(SputterChamber, TimedStoreIsCappedWithAWarning) {
+  bottom_face(1, 4, 1.0e15);
+  gas(1.0e16, 1.0e-14f);
+  workjexi2.ISPUTTER_TIMED = 1;
+  workjexi2.ISPUTTER_STACK = 5;
+  workjexi2.NPARTICLES = 50;
+  workjexr5.DTPOS = 1.0e-9f;
+  testing::internal::CaptureStdout();
+  sputter();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(worksputter2b.NSTACK, 5);
+  EXPECT_NE(out.find(" ***** WARNING *****"), std::string::npos) << out;
+  // Nearly every one of the 50 atoms is still in flight after 1 ns.
+  const std::size_t at = out.find(" inflight atoms =");
+  ASSERT_NE(at, std::string::npos) << out;
+  const int stored = std::stoi(out.substr(at + 17, 6));
+  EXPECT_GE(stored, 45);
+  EXPECT_EQ(out.substr(at + 23, 25), " > ISPUTTER_STACK=     5.") << out;
+}
+
+// In-flight reaction lists: A + e -> A* + e flies on as A*; ionisation and
+// attachment remove the atom.
+TEST(SputterInFlight, ExcitationFliesOnIonisationAndAttachmentRemove) {
+  reset_all_state();
+  workjexi4.ISNUM = 5;
+  const char* names[] = {"AR", "E", "AR*", "AR^", "AR-"};
+  for (int s = 1; s <= 5; ++s) workjexc1.SPNAME(s) = names[s - 1];
+  workjexi2.IESPEC = 2;
+  workjexi2.IRNUM = 3;
+  Workjexi1& i1 = workjexi1;
+  const int prods[3][3] = {{3, 2, 0}, {4, 2, 2}, {5, 0, 0}};
+  for (int M = 1; M <= 3; ++M) {
+    i1.IRXSPEC(1, M) = 1;
+    i1.IRXSPEC(2, M) = 2;
+    i1.NRXREAC(M) = 2;
+    int last = 5;
+    for (int q = 0; q < 3; ++q)
+      if (prods[M - 1][q] != 0) i1.IRXSPEC(++last, M) = prods[M - 1][q];
+    i1.NRXPEND(M) = last;
+  }
+  inflightsub();
+  const Worksputter& sp = worksputter;
+  EXPECT_EQ(sp.NREXC(1), 3);
+  EXPECT_EQ(sp.RXPROD(1), 3);
+  EXPECT_EQ(sp.RXLOSS(1), 0);
+  EXPECT_EQ(sp.RXPROD(2), 4);
+  EXPECT_EQ(sp.RXLOSS(2), 1);
+  EXPECT_EQ(sp.RXPROD(3), 5);
+  EXPECT_EQ(sp.RXLOSS(3), 1);
+  EXPECT_EQ(sp.NREXC(3), 0);
+  reset_all_state();
+}
+
+}  // namespace
+}  // namespace duvo
