@@ -160,10 +160,10 @@ TEST_F(StandIns, AllRefusalsAreReported) {
   workjexi4.IVOK = 1;
   workjexi2.IVOK_THREADS = 2;
   workjexi2.IHVBEAM = 1;
-  workjexi10.IRADTRANS = 3;
+  workjexi2.IRIE = -3;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IVOK_THREADS = 2", "IHVBEAM = 1", "IRADTRANS = 3"})
+  for (const char* o : {"IVOK_THREADS = 2", "IHVBEAM = 1", "IRIE = -3"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
 }
 
