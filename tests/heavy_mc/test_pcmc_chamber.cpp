@@ -23,65 +23,17 @@
 namespace duvo {
 namespace {
 
-// Eight columns by seven rows of cells (0.5 cm): the plasma (r < 3.5 cm,
-// 0.5 < z < 2.5 cm) bounded by the axis and by the wafer material W on every
-// other side, the grounded metal Z behind it (its letter wins the vertices it
-// shares with W).
-test::MeshSpec closed_chamber() {
-  test::MeshSpec s;
-  s.rows = {"ZZZZZZZZZ",   // z = 7
-            "WWWWWWWWZ",   // z = 6
-            ".......WZ",   // z = 5
-            ".......WZ",   // z = 4
-            ".......WZ",   // z = 3
-            ".......WZ",   // z = 2
-            "WWWWWWWWZ",   // z = 1
-            "ZZZZZZZZZ"};  // z = 0
-  s.irmin = 1;
-  s.izmin = 0;
-  s.irbins = 9;
-  s.izbins = 7;
-  s.eps = {{'W', 11.7f}};
-  s.cond = {{'W', 0.1f}};
-  return s;
-}
-
 constexpr int kEnergyBins = 100;
 constexpr double kEmax = 100.0;  // eV: far above any drop of the chamber's potential
 
-// Argon (AR, AR^, E) from a 3 eV start, two short iterations of the fluid
-// step with Maxwellian rate tables, the Monte Carlo of AR^ at the end.
-std::string chamber_deck() {
-  std::string d =
-      "CLOSED ARGON CHAMBER\n"
-      " &DATAIN IRANGES = 1 /\n"
-      "AR               1.0        1.0 N\n"
-      "AR^           1.0E-6\n"
-      "E             1.0E-6\n"
-      "*\n"
-      " &DATAIN_MODULES IVOK = -1, IKINETICS = 1, ITERATIONS = 2, IPCMC = 1 /\n"
-      " &DATAIN_MODELS ITEVOK = 2, IBOLTZ = -1, ISHEATH = 0 /\n"
-      " &DATAIN_CONDITIONS PRES = 0.010, TGAS = 300.0, FREQ = 13.56E6 /\n"
-      " &DATAIN_MATERIAL IMETALS = 1, CMETAL = 'Z' /\n"
-      " &DATAIN_INITIAL TE = 3.0, XNEINIT = 1.0E10 /\n"
-      " &DATAIN_GEOMETRY RADIUS = 4.0, HEIGHT = 3.0 /\n"
-      " &DATAIN_IO /\n"
-      " &DATAIN_CONTROL DTKINMAX = 1.0E-8 /\n"
-      " &DATAIN_KIN DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7 /\n"
-      " &DATAIN_VOK IEE = 0, EMAX = 100.0, IBINS = 100 /\n"
+// The closed chamber with the Monte Carlo of AR^ at the end of the run, every
+// plasma-facing wall its statistics material.
+void write_chamber_run() {
+  test::write_closed_chamber_run(
+      "CLOSED ARGON CHAMBER", "IPCMC = 1",
       " &DATAIN_PCMC IPCMCSPEC = 1, CPCMCSPEC = 'AR^', NPCMCMAX = 40, NPCMCMIN = 2,\n"
       "    IEBINSPCMC = 100, ITHBINSPCMC = 1, EMAXIPCMC = 100.0, THMAXIPCMC = 90.0,\n"
-      "    EMAXNPCMC = 1.0, THMAXNPCMC = 90.0, IMATSTATS = 1, CMATSTATS = 'W' /\n"
-      " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
-  for (const char* te : {"5.000E-01", "1.000E+00", "2.000E+00", "3.000E+00", "5.000E+00", "1.000E+01"})
-    d += std::string("   1.000E-16   ") + te + "   1.000E-08   1.200E+02\n";
-  return d;
-}
-
-void write_chamber_run() {
-  test::write_mesh(test::make_mesh(closed_chamber()));
-  test::write_file("jex.nam", chamber_deck());
-  test::write_file("jex.dat", test::argon_mechanism());
+      "    EMAXNPCMC = 1.0, THMAXNPCMC = 90.0, IMATSTATS = 1, CMATSTATS = 'W' /\n");
 }
 
 // A block of pcmc.prof: the 2 x kEnergyBins values (one angle bin, two

@@ -81,6 +81,58 @@ inline void write_small_run(const Deck& deck) {
   write_file("jex.dat", argon_mechanism());
 }
 
+// A closed argon chamber: eight columns by seven rows of cells (0.5 cm), the
+// plasma (r < 3.5 cm, 0.5 < z < 2.5 cm) bounded by the axis and by the wall
+// material W on every other side, the grounded metal Z behind it (its letter
+// wins the vertices it shares with W).
+inline MeshSpec closed_chamber() {
+  MeshSpec s;
+  s.rows = {"ZZZZZZZZZ",   // z = 7
+            "WWWWWWWWZ",   // z = 6
+            ".......WZ",   // z = 5
+            ".......WZ",   // z = 4
+            ".......WZ",   // z = 3
+            ".......WZ",   // z = 2
+            "WWWWWWWWZ",   // z = 1
+            "ZZZZZZZZZ"};  // z = 0
+  s.irmin = 1;
+  s.izmin = 0;
+  s.irbins = 9;
+  s.izbins = 7;
+  s.eps = {{'W', 11.7f}};
+  s.cond = {{'W', 0.1f}};
+  return s;
+}
+
+// Its deck, meshed, in the current directory: argon (AR, AR^, E) at
+// 10 mTorr from a 3 eV start, two short iterations of the fluid step with
+// Maxwellian rate tables; `modules` joins DATAIN_MODULES and `groups` (whole
+// namelist groups) follows the others.
+inline void write_closed_chamber_run(const std::string& title, const std::string& modules, const std::string& groups) {
+  std::string d = title + "\n"
+                  " &DATAIN IRANGES = 1 /\n"
+                  "AR               1.0        1.0 N\n"
+                  "AR^           1.0E-6\n"
+                  "E             1.0E-6\n"
+                  "*\n"
+                  " &DATAIN_MODULES IVOK = -1, IKINETICS = 1, ITERATIONS = 2, " + modules + " /\n"
+                  " &DATAIN_MODELS ITEVOK = 2, IBOLTZ = -1, ISHEATH = 0 /\n"
+                  " &DATAIN_CONDITIONS PRES = 0.010, TGAS = 300.0, FREQ = 13.56E6 /\n"
+                  " &DATAIN_MATERIAL IMETALS = 1, CMETAL = 'Z' /\n"
+                  " &DATAIN_INITIAL TE = 3.0, XNEINIT = 1.0E10 /\n"
+                  " &DATAIN_GEOMETRY RADIUS = 4.0, HEIGHT = 3.0 /\n"
+                  " &DATAIN_IO /\n"
+                  " &DATAIN_CONTROL DTKINMAX = 1.0E-8 /\n"
+                  " &DATAIN_KIN DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7 /\n"
+                  " &DATAIN_VOK IEE = 0, EMAX = 100.0, IBINS = 100 /\n" + groups +
+                  " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
+  for (const char* te : {"5.000E-01", "1.000E+00", "2.000E+00", "3.000E+00", "5.000E+00", "1.000E+01"})
+    d += std::string("   1.000E-16   ") + te + "   1.000E-08   1.200E+02\n";
+  write_mesh(make_mesh(closed_chamber()));
+  write_file("jex.nam", d);
+  write_file("jex.dat", argon_mechanism());
+}
+
 // Copies an example's deck, mechanism and map (and its transport data, where
 // it has them) into the current directory and runs the built mesh generator
 // on the map with the example's answers, leaving zoneplan.out beside the deck

@@ -18,53 +18,15 @@
 namespace duvo {
 namespace {
 
-// The chamber of the plasma-chemistry test: plasma r < 3.5 cm,
-// 0.5 < z < 2.5 cm inside the wall material W, the grounded metal Z behind.
-test::MeshSpec closed_chamber() {
-  test::MeshSpec s;
-  s.rows = {"ZZZZZZZZZ", "WWWWWWWWZ", ".......WZ", ".......WZ", ".......WZ", ".......WZ", "WWWWWWWWZ", "ZZZZZZZZZ"};
-  s.irmin = 1;
-  s.izmin = 0;
-  s.irbins = 9;
-  s.izbins = 7;
-  s.eps = {{'W', 11.7f}};
-  s.cond = {{'W', 0.1f}};
-  return s;
-}
-
-// Argon at 10 mTorr, two iterations; from the second one the ions sputter
-// argon atoms (a fixed yield of 0.5) off W, 60 pseudo-atoms for the face of
-// largest flux, tallies rebuilt each call.
-std::string chamber_deck() {
-  std::string d =
-      "SPUTTERED ARGON CHAMBER\n"
-      " &DATAIN IRANGES = 1 /\n"
-      "AR               1.0        1.0 N\n"
-      "AR^           1.0E-6\n"
-      "E             1.0E-6\n"
-      "*\n"
-      " &DATAIN_MODULES IVOK = -1, IKINETICS = 1, ITERATIONS = 2, ISPUTTER = 2, ISPUTTER_START = 1 /\n"
-      " &DATAIN_MODELS ITEVOK = 2, IBOLTZ = -1, ISHEATH = 0 /\n"
-      " &DATAIN_CONDITIONS PRES = 0.010, TGAS = 300.0, FREQ = 13.56E6 /\n"
-      " &DATAIN_MATERIAL IMETALS = 1, CMETAL = 'Z' /\n"
-      " &DATAIN_INITIAL TE = 3.0, XNEINIT = 1.0E10 /\n"
-      " &DATAIN_GEOMETRY RADIUS = 4.0, HEIGHT = 3.0 /\n"
-      " &DATAIN_IO /\n"
-      " &DATAIN_CONTROL DTKINMAX = 1.0E-8 /\n"
-      " &DATAIN_KIN DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7 /\n"
-      " &DATAIN_SPUTTER ISPUTSPECS = 1, CSPUTSPEC = 'AR', CSPUTION = 'AR^', CSPUTMAT = 'W',\n"
-      "    YIELD = 0.5, ESPUTTER = 3.0, NPARTICLES = 60, ISPUTTER_BACK = 0 /\n"
-      " &DATAIN_VOK IEE = 0, EMAX = 100.0, IBINS = 100 /\n"
-      " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
-  for (const char* te : {"5.000E-01", "1.000E+00", "2.000E+00", "3.000E+00", "5.000E+00", "1.000E+01"})
-    d += std::string("   1.000E-16   ") + te + "   1.000E-08   1.200E+02\n";
-  return d;
-}
-
+// The closed chamber of the plasma-chemistry test (plasma r < 3.5 cm,
+// 0.5 < z < 2.5 cm inside the wall material W); from the second iteration
+// the ions sputter argon atoms (a fixed yield of 0.5) off W, 60 pseudo-atoms
+// for the face of largest flux, tallies rebuilt each call.
 void write_chamber_run() {
-  test::write_mesh(test::make_mesh(closed_chamber()));
-  test::write_file("jex.nam", chamber_deck());
-  test::write_file("jex.dat", test::argon_mechanism());
+  test::write_closed_chamber_run(
+      "SPUTTERED ARGON CHAMBER", "ISPUTTER = 2, ISPUTTER_START = 1",
+      " &DATAIN_SPUTTER ISPUTSPECS = 1, CSPUTSPEC = 'AR', CSPUTION = 'AR^', CSPUTMAT = 'W',\n"
+      "    YIELD = 0.5, ESPUTTER = 3.0, NPARTICLES = 60, ISPUTTER_BACK = 0 /\n");
 }
 
 TEST(SputterChamberRun, BuiltProgramRunsTheSputteringToTheEnd) {
