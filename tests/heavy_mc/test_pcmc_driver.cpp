@@ -37,6 +37,19 @@
 namespace duvo {
 namespace {
 
+// Weight and mean energy (eV) of the statistics wall's tally of the first
+// species (one angle bin, both sides, 100 energy bins of width dE).
+std::pair<double, double> slab_tally(double dE) {
+  double w = 0.0, e = 0.0;
+  for (int side = 1; side <= 2; ++side)
+    for (int k = 1; k <= 100; ++k) {
+      const double x = workpcmc.DIST(k, 1, side, 1, 1);
+      w += x;
+      e += x * (k - 0.5) * dE;
+    }
+  return {w, w > 0.0 ? e / w : 0.0};
+}
+
 // A Cartesian slab: 3 columns by NZ rows of cells, the bottom row the
 // statistics material "W" (number 5), argon ions (species 1) and atoms
 // (species 2), a uniform downward field of V volts over the thickness s
@@ -174,17 +187,7 @@ class RecordedSlab : public Slab {
       for (int J = 1; J <= NZ + 1; ++J) workjexfields.EZPHASE(I, J, 1) = -V / s();
   }
   // Weight and mean energy (eV) of the tally.
-  std::pair<double, double> tally() const {
-    const double dE = 1.2 * V / 100.0;
-    double w = 0.0, e = 0.0;
-    for (int side = 1; side <= 2; ++side)
-      for (int k = 1; k <= 100; ++k) {
-        const double x = workpcmc.DIST(k, 1, side, 1, 1);
-        w += x;
-        e += x * (k - 0.5) * dE;
-      }
-    return {w, w > 0.0 ? e / w : 0.0};
-  }
+  std::pair<double, double> tally() const { return slab_tally(1.2 * V / 100.0); }
 };
 
 // Without the source snapshots the ions fly in the window once: the slab is
@@ -286,17 +289,7 @@ TEST_F(Slab, SheathAddsItsVoltageAfterItsStart) {
   for (int k = 1; k <= 400; ++k) workjexfields.SHEATHTHKW(1, k) = 0.01f;
   workjexfields.STHKAVE(1) = 0.01f;
   workjexfields.SPOTAVE(1) = 50.0f;
-  auto mean_energy = [&] {
-    const double dE = workpcmc.DE_ION;
-    double w = 0.0, e = 0.0;
-    for (int side = 1; side <= 2; ++side)
-      for (int k = 1; k <= 100; ++k) {
-        const double x = workpcmc.DIST(k, 1, side, 1, 1);
-        w += x;
-        e += x * (k - 0.5) * dE;
-      }
-    return e / w;
-  };
+  auto mean_energy = [] { return slab_tally(workpcmc.DE_ION).second; };
   for (const auto& [iter, gain] : std::vector<std::pair<int, double>>{{1, 0.0}, {2, 50.0}}) {
     SCOPED_TRACE(iter);
     for (auto& w : workpcmc.DIST) w = 0.0f;
