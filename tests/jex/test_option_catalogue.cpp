@@ -157,8 +157,20 @@ TEST_F(OptionCatalogue, SlotsLieInTheirBlocks) {
 }
 
 // The listing's line of a key whose list the full build lengthens: the
-// published elements, then zeros up to the compiled size.
+// published elements, then zeros up to the compiled size; the sputtering
+// lists (one element per sputter pair) repeat their one default instead.
 std::string sized_line(const std::string& line, const OptionEntry& e) {
+  constexpr std::string_view kRepeated[] = {"CSPUTSPEC", "CSPUTION", "CSPUTMAT", "ESPUTTER",  "SPUTSPECMOL",
+                                            "YIELD",     "YIELDFAC", "YIELDQ",   "SPUTNORM",  "SPUTSPECZ",
+                                            "SPUTIONZ",  "SPUTEFAC", "ISPUTTYPE", "ISPUTERG"};
+  for (std::string_view k : kRepeated) {
+    if (e.key != k || e.count == 1) continue;
+    std::string out = line;
+    out.replace(out.find(" 1 "), 3, " " + std::to_string(e.count) + " ");
+    const auto at = out.rfind(" 1-1=");
+    if (at != std::string::npos) out.replace(at, 5, " 1-" + std::to_string(e.count) + "=");
+    return out;
+  }
   struct Sized {
     std::string_view key;
     int published;
@@ -191,8 +203,8 @@ std::string sized_line(const std::string& line, const OptionEntry& e) {
 
 // The whole catalogue after setdefault, line by line, against the listing
 // written from the published key lists (tests/jex/data/README.md); in the
-// full build the plasma-chemistry Monte Carlo's and the radiation transport's
-// lists follow their sizes.
+// full build the plasma-chemistry Monte Carlo's, the radiation transport's
+// and the sputtering's lists follow their sizes.
 TEST_F(OptionCatalogue, EveryKeyMatchesTheListing) {
   std::ifstream in(std::string(DUVO_TEST_DATA) + "/option_catalogue.txt");
   ASSERT_TRUE(in) << "option_catalogue.txt missing";
