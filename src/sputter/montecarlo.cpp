@@ -339,10 +339,6 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
   }
 }
 
-namespace {
-
-// Launch energy (eV) of one pseudo-atom of face K of pair IS; false when every
-// draw of a cut law was refused.
 bool launch_energy(int K, int IS, int P_ion, double& E) {
   const Workjexi2& i2 = workjexi2;
   const Worksputter& sp = worksputter;
@@ -469,6 +465,8 @@ void place_atom(int K, int IS, double E) {
   a.Y = a.R0 * sps;
   a.Z0 = a.Z;
 }
+
+namespace {
 
 void launch_new_atoms() {
   const Workjexi2& i2 = workjexi2;

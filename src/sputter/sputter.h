@@ -31,4 +31,12 @@ void sputter_fluxsub();
 double thompson_energy(double US, double r);
 double thompson_cut_energy(double US, double EMAX, double r);
 
+// Launch energy (eV) of one pseudo-atom of face K of pair IS whose ions come
+// from ion P_ion; false when every draw of a cut law was refused.
+bool launch_energy(int K, int IS, int P_ion, double& E);
+// Places a pseudo-atom of energy E on face K of pair IS: the atom's state in
+// worksputter1 starts just inside the gas, its direction drawn by the cosine
+// law about the face normal.
+void place_atom(int K, int IS, double E);
+
 }  // namespace duvo

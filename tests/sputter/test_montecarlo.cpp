@@ -288,6 +288,108 @@ TEST_F(SputterChamber, TimedStoreIsCappedWithAWarning) {
   EXPECT_EQ(out.substr(at + 23, 25), " > ISPUTTER_STACK=     5.") << out;
 }
 
+// Launch directions: on every face kind the cosine of the angle to the face
+// normal follows the cosine law (cos^2 uniform on [0, 1]), the azimuth about
+// the normal is uniform, the speed is that of the drawn energy, and the atom
+// starts a little inside the gas on the side it flies to. The diagonal faces
+// run through (RNODE, ZNODE) along (DR, DZ) (kinds 5, 6) or (DR, -DZ) (7, 8)
+// of a cell with DR != DZ, so a swapped pair of cell sides shows.
+TEST_F(SputterChamber, LaunchDirectionsFollowTheCosineLawOnEveryFaceKind) {
+  Workjexr2& r2 = workjexr2;
+  const int LI = 5, LJ = 6;
+  r2.DRC(LI) = 1.0f;
+  r2.DZC(LJ) = 0.5f;
+  const double RF = r2.RNODE(LI), ZF = r2.ZNODE(LJ), DR = 1.0, DZ = 0.5, L = std::sqrt(DR * DR + DZ * DZ);
+  const double E = 5.0, v = 1.39e6 * std::sqrt(E / static_cast<double>(39.948f));  // SPMASS is single precision
+  Workkini1& k1 = workkini1;
+  k1.NSPUTLOC(1) = 1;
+  k1.LOCI(1, 1) = LI;
+  k1.LOCJ(1, 1) = LJ;
+  struct Kind {
+    int kind;
+    double nx, nz;   // unit normal into the gas (x, z)
+    double tx, tz;   // unit vector along the face in the (x, z) plane
+  };
+  const Kind kinds[] = {
+      {1, 1, 0, 0, 1},           {2, -1, 0, 0, 1},          {3, 0, 1, 1, 0},
+      {4, 0, -1, 1, 0},          {5, DZ / L, -DR / L, DR / L, DZ / L},
+      {6, -DZ / L, DR / L, DR / L, DZ / L}, {7, -DZ / L, -DR / L, DR / L, -DZ / L},
+      {8, DZ / L, DR / L, DR / L, -DZ / L},
+  };
+  const int n = 20000, bins = 10;
+  // chi-square 0.1 % points: 9 degrees of freedom 27.88, 7 degrees 24.32.
+  for (const Kind& c : kinds) {
+    k1.LOCDIR(1, 1) = c.kind;
+    std::vector<int> cos_bins(bins, 0), az_bins(8, 0);
+    double worst_speed = 0.0, worst_normal_offset = 1.0, worst_plane = 0.0;
+    for (int k = 0; k < n; ++k) {
+      place_atom(1, 1, E);
+      const Worksputter1& a = worksputter1;
+      const double speed = std::sqrt(a.VX * a.VX + a.VY * a.VY + a.VZ * a.VZ);
+      worst_speed = std::max(worst_speed, std::abs(speed / v - 1.0));
+      const double mu = (a.VX * c.nx + a.VZ * c.nz) / speed;
+      ASSERT_GE(mu, -1e-12) << "kind " << c.kind;
+      ++cos_bins[std::min(bins - 1, static_cast<int>(mu * mu * bins))];
+      // Azimuth about the normal: between the in-plane face direction and y.
+      const double along = (a.VX * c.tx + a.VZ * c.tz) / speed, across = a.VY / speed;
+      const double az = std::atan2(across, along) + M_PI;
+      ++az_bins[std::min(7, static_cast<int>(az / (2.0 * M_PI) * 8.0))];
+      // Signed distance of the start point from the face line.
+      const double off = (a.X - RF) * c.nx + (a.Z - ZF) * c.nz;
+      worst_normal_offset = std::min(worst_normal_offset, off);
+      worst_plane = std::max(worst_plane, std::abs(a.Y));
+    }
+    double chi_cos = 0.0, chi_az = 0.0;
+    for (int b : cos_bins) chi_cos += std::pow(b - n / bins, 2) / (n / bins);
+    for (int b : az_bins) chi_az += std::pow(b - n / 8.0, 2) / (n / 8.0);
+    EXPECT_LT(chi_cos, 27.88) << "kind " << c.kind;
+    EXPECT_LT(chi_az, 24.32) << "kind " << c.kind;
+    EXPECT_LT(worst_speed, 1e-12) << "kind " << c.kind;
+    EXPECT_GT(worst_normal_offset, 0.0) << "kind " << c.kind;
+    EXPECT_EQ(worst_plane, 0.0) << "kind " << c.kind;  // Cartesian: the atom starts in y = 0
+  }
+}
+
+// Reflected ions (pair type 2): without heating, or without an energy law,
+// the atom leaves with ESPUTTER; with a law, its energy lies between the wall's
+// thermal energy and the ion energy and tends to them at the two ends of the
+// accommodation (law 1 keeps almost nothing of a slow ion, law 2 almost all
+// of it at the lowest energies of its fit).
+TEST_F(SputterChamber, ReflectedIonEnergiesOfTheTwoAccommodationLaws) {
+  workjexi3.ISPUTTYPE(1) = 2;
+  workjexd1.ESPUTTER(1) = 0.7;
+  workjexr5.TMAT0 = 600.0f;
+  const double tw = 600.0 / 11600.0;
+  double E = 0.0;
+  for (int heat : {0, 1})
+    for (int law : {0, 3}) {
+      workjexi2.ISPUTHEAT_ON = heat;
+      workjexi3.ISPUTERG(1) = law;
+      ASSERT_TRUE(launch_energy(1, 1, 2, E));
+      EXPECT_EQ(E, 0.7) << heat << " " << law;
+    }
+  workjexi2.ISPUTHEAT_ON = 1;
+  for (int law : {1, 2})
+    for (double Ei : {1.0, 20.0, 100.0, 300.0}) {
+      workjexi3.ISPUTERG(1) = law;
+      worksputter.EIONP(2, 1, 1) = static_cast<float>(Ei);
+      ASSERT_TRUE(launch_energy(1, 1, 2, E));
+      EXPECT_GE(E, tw) << law << " " << Ei;
+      EXPECT_LE(E, Ei) << law << " " << Ei;
+      if (Ei == 1.0) {
+        if (law == 1) {
+          EXPECT_NEAR(E, tw, 0.02 * Ei);  // a slow ion accommodates
+        } else {
+          EXPECT_GT(E, 0.5 * Ei);  // the fit keeps most of it
+        }
+      }
+    }
+  // Without an ion the law has nothing to act on.
+  workjexi3.ISPUTERG(1) = 1;
+  ASSERT_TRUE(launch_energy(1, 1, 0, E));
+  EXPECT_EQ(E, 0.7);
+}
+
 // In-flight reaction lists: A + e -> A* + e flies on as A*; ionisation and
 // attachment remove the atom.
 TEST(SputterInFlight, ExcitationFliesOnIonisationAndAttachmentRemove) {
