@@ -231,6 +231,46 @@ TEST_F(ResultFile, SputterBlocksFollowTheElectronSource) {
                      "SPH-AR^       |");
 }
 
+// The values of the sputtering blocks, as gfortran writes them
+// (tests/output/data/sputter_blocks.f90): with in-flight excitation the
+// sources per species made, the wall flux density, the neutral atoms in
+// flight and the heating of each species (none kept for the ion here), each
+// from its own array.
+TEST_F(ResultFile, SputterBlockValues) {
+  Workjexi2& i2 = workjexi2;
+  i2.IKINETICS = 1;
+  workjexi4.ISNUM = 2;
+  workjexc1.SPNAME(1) = "AR";
+  workjexc1.SPNAME(2) = "AR^";
+  workjexi1.ICHARGE(2) = 1;
+  i2.ISPUTTER = 1;
+  i2.ISPUTSPECS = 1;
+  i2.ISPUTEXC_ON = 1;
+  i2.ISPUTHEAT_ON = 1;
+  worksputter.ISPUTFLAG(1) = worksputter.ISPUTFLAG(2) = 1;
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      worksputter.SPUTFLUXDEN(i, j) = pat(i, j, 1, 1.0e14f);
+      for (int n = 1; n <= 2; ++n) {
+        workjexfields.SPUTSRC(i, j, n) = pat(i, j, n, 1.0e12f);
+        workjexr1.DENSPUT(i, j, n) = pat(i, j, n, 1.0e8f);
+      }
+      worksputter.SPUTHEAT(i, j, 1) = pat(i, j, 1, 1.0e-3f);  // the table may hold one species
+    }
+  std::istringstream in(write_file());
+  std::string line, blocks;
+  int take = 0;
+  while (std::getline(in, line)) {
+    for (const char* p : {"SPS-", "SPUT-SURF", "SPF-", "SPH-"})
+      if (line.starts_with(p)) take = 3;
+    if (take > 0) {
+      blocks += line + "\n";
+      --take;
+    }
+  }
+  EXPECT_EQ(blocks, test::read_file(kData / "sputter_blocks.golden"));
+}
+
 // The golden result file converted: VTK's reader finds the zone of 3 x 2
 // points and the kept variables, and the 1-D file its wafer profiles.
 TEST_F(ResultFile, TecplotConversionOpensInVtk) {
