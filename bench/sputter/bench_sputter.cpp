@@ -8,6 +8,9 @@
 // Gases and Liquids, 1954).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "common/units.h"
 #include "sputter/sputter.h"
 #include "sputter_box.h"
 
@@ -17,13 +20,21 @@ namespace {
 constexpr int kCells = 40;
 constexpr int kAtoms = 2000;
 
-void BM_SputteredAtoms(benchmark::State& state) {
-  const double mtorr = static_cast<double>(state.range(0));
+// The box is set up once: the first call of the transport set-up writes its
+// species table as a new file.
+void box_once() {
+  static bool done = false;
+  if (done) return;
   test::sputter_box(kCells);
   workjexi2.NPARTICLES = kAtoms;
   test::sputter_bottom_face(1, kCells / 2, 1.0e16);
+  done = true;
+}
+
+void BM_SputteredAtoms(benchmark::State& state) {
+  box_once();
   // n = p / (k T) at 300 K: 3.22e14 cm^-3 per 10 mTorr.
-  test::sputter_gas(kCells, 3.22e13 * mtorr, 3.94e-15f);
+  test::sputter_gas(kCells, 3.22e13 * static_cast<double>(state.range(0)), 3.94e-15f);
   long atoms = 0;
   for (auto _ : state) {
     sputter();
@@ -36,4 +47,17 @@ BENCHMARK(BM_SputteredAtoms)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace duvo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // A scratch directory for the species table.
+  const auto dir = std::filesystem::temp_directory_path() / "duvo_bench_sputter";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  duvo::close_all_units();
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+}
