@@ -1,9 +1,10 @@
 // The escape-spectrum file against a gfortran transcript
 // (tests/radiation/data/radspectrum.f90): the end bins repeat their
 // neighbours, each spectrum has unit area, the combined spectra sample the
-// lines' bins over the transitions' band.
+// lines' bins over the transitions' band; VTK's Tecplot reader opens it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "radiation/radiation.h"
@@ -37,6 +38,14 @@ TEST(EscapeSpectrumFile, MatchesTheFortranLayout) {
   write_radspectrum();
   EXPECT_EQ(test::read_lines("radspectrum_tec.pdt"),
             test::read_lines(test::source_path("tests/radiation/data/radspectrum.golden")));
+  // VTK's Tecplot reader opens the file: both variables and the three zones
+  // (a zone whose only coordinate is the frequency gives it no points).
+  const std::string cmd = "/usr/bin/python3 " + test::source_path("tools/tecplot_vtk_summary.py").string() +
+                          " radspectrum_tec.pdt > vtk.txt 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "python3-vtk9 is installed by scripts/deps.sh";
+  EXPECT_EQ(test::read_file("vtk.txt"),
+            "VAR FREQ-FREQV0\nVAR SPECTRUM\nTITLE TRANS,ISO=( 1, 1), F0=  2.860000E+15\n"
+            "TITLE TRANS=( 1), F0=  2.860000E+15\nTITLE Total Spectrm, F0=  2.860000E+15\n");
   reset_all_state();
 }
 
