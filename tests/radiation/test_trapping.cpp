@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "common/errors.h"
 #include "potential_arrays.h"
@@ -213,6 +214,58 @@ TEST_F(CylinderFixture, EscapeBinsAndPhotoElectronSources) {
   EXPECT_EQ(sum, 5.0);
 }
 
+// Averaging over iterations (IRAD_AVE 2): two calls, on iterations 2 and 3,
+// follow the same photons as without averaging (the seeded streams go on;
+// the mechanism's rate steers no history), so the rate written after the
+// second call is the mean of the two calls' own rates, and the
+// photo-electron tallies hold both calls' sums, NRADAVE counting them.
+// Before iteration IRAD_AVE each call stands alone.
+TEST_F(CylinderFixture, RatesAndTalliesAveragedFromIRAD_AVE) {
+  struct Calls {
+    double rate[2];
+    double sources;
+    int nradave;
+  };
+  // Calls on iterations 2, 3, ... up to `calls` of a run averaging from
+  // iteration irad_ave.
+  const auto run = [&](int irad_ave, int calls) {
+    reset_all_state();
+    build(100.0, 2, 8);
+    workjexi2.ITERATIONS = 5;
+    workjexi10.IRAD_AVE = irad_ave;
+    workjexi2.IPHOTO_GAMMA = 1;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        workkin2.GAMSECP(i, j) = 0.1f;
+        workjexr2.AREARM(i, j) = workjexr2.AREARP(i, j) = workjexr2.AREAZ(i, j) = 2.0f;
+      }
+    Calls c{};
+    for (int call = 0; call < calls; ++call) {
+      workjexi2.ITER = 2 + call;
+      radiation_trapping();
+      c.rate[call] = workjexd1.RATEA(1);
+    }
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) c.sources += workkind1.PHOTOEMFLUX(i, j);
+    c.nradave = workkini1.NRADAVE;
+    return c;
+  };
+  const Calls single = run(0, 2), first = run(0, 1);
+  EXPECT_EQ(first.rate[0], single.rate[0]) << "the histories are reproducible";
+  EXPECT_NE(single.rate[0], single.rate[1]) << "the two calls follow different photons";
+  EXPECT_EQ(single.nradave, 1);
+  EXPECT_GT(first.sources, 0.0);
+  const Calls averaged = run(2, 2);
+  EXPECT_EQ(averaged.rate[0], single.rate[0]);
+  EXPECT_NEAR(averaged.rate[1], 0.5 * (single.rate[0] + single.rate[1]), 1e-12 * single.rate[1]);
+  EXPECT_EQ(averaged.nradave, 2);
+  EXPECT_NEAR(averaged.sources, first.sources + single.sources, 1e-5 * averaged.sources);
+  // Averaging from a later iteration: both calls stand alone.
+  const Calls later = run(4, 2);
+  EXPECT_EQ(later.rate[1], single.rate[1]);
+  EXPECT_EQ(later.nradave, 1);
+}
+
 // The photon species of a transition: a mechanism name with a trailing
 // lower-case "g" matches CHVTRANS; its density is the photons' track length.
 TEST_F(CylinderFixture, PhotonSpeciesDensity) {
@@ -231,6 +284,62 @@ TEST_F(CylinderFixture, PhotonSpeciesDensity) {
       total += workkind1.DEN(i, j, 3);
     }
   EXPECT_GT(total, 0.0);
+}
+
+// Two isotopes sharing the ground-state density half and half (species AR,
+// AR* and AR2, AR2*, one radiative decay each). Lines a hundred Doppler
+// widths apart trap independently: each as one line of half the depth
+// (k0R 50), which the single line at that depth gives in the same cylinder
+// and Holstein's factor confirms. Coincident lines absorb each other's
+// photons: each traps as one line of the whole depth (k0R 100).
+TEST_F(CylinderFixture, IsotopeLinesTrapApartOrTogether) {
+  if (IMAXISODIM < 2) GTEST_SKIP() << "this build holds one isotope per transition";
+  const auto single = [&](double k0R) {
+    reset_all_state();
+    build(k0R, 10, 40);
+    radiation_trapping();
+    return workrad.TRAPFACTOR(1, 1);
+  };
+  const auto two_isotopes = [&](double shift_widths) {
+    reset_all_state();
+    build(100.0, 10, 40);
+    workjexi4.ISNUM = 4;
+    workjexc1.SPNAME(3) = "AR2";
+    workjexc1.SPNAME(4) = "AR2*";
+    workjexr6.SPMASS(3) = workjexr6.SPMASS(4) = 39.95f;
+    workjexi2.IRNUM = 2;
+    Workjexi1& i1 = workjexi1;
+    i1.NRXREAC(2) = 1;
+    i1.NRXPEND(2) = 6;
+    i1.IRXSPEC(1, 2) = 4;
+    i1.IRXSPEC(6, 2) = 3;
+    workjexd1.RATEA(2) = 1.0 / kLifetime;
+    workjexi10.INOISOTOPES(1) = 2;
+    workjexi10.INOHFS(2) = 1;
+    workjexc8.CUP(2) = "AR2*";
+    workjexc8.CLO(2) = "AR2";
+    workjexd8.XTNATURAL(2) = kLifetime;
+    workjexd8.G2G1_RAD(2) = 1.0;
+    workjexd8.XFREQSHIFT(2) = shift_widths * doppler_width();
+    for (int j = 1; j <= i1.IZBINS; ++j)
+      for (int i = 1; i <= i1.IRBINS; ++i)
+        for (int s = 1; s <= 2; ++s) {
+          workjexr1.DENS(i, j, s) *= 0.5f;
+          workjexr1.DENS(i, j, s + 2) = workjexr1.DENS(i, j, s);
+          workjexd1.TSPEC(i, j, s + 2) = kTemperature;
+        }
+    radiation_trapping();
+    EXPECT_GT(workrad.NLAUNCHED(2, 1), 0);
+    return std::pair{workrad.TRAPFACTOR(1, 1), workrad.TRAPFACTOR(2, 1)};
+  };
+  const double half = single(50.0), whole = single(100.0);
+  EXPECT_NEAR(half / holstein_trap_factor(50.0), 1.0, 0.15);
+  const auto [apart1, apart2] = two_isotopes(100.0);
+  const auto [together1, together2] = two_isotopes(0.0);
+  std::printf("trap factors: single k0R 50 %.1f, 100 %.1f; apart %.1f %.1f; together %.1f %.1f\n", half, whole,
+              apart1, apart2, together1, together2);
+  for (double f : {apart1, apart2}) EXPECT_NEAR(f / half, 1.0, 0.1);
+  for (double f : {together1, together2}) EXPECT_NEAR(f / whole, 1.0, 0.1);
 }
 
 // A line whose upper level decays by no reaction of the mechanism stops the
