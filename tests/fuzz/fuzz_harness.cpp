@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,7 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 std::set<std::string> fixed_names;
+fs::path scratch;
+
+// The scratch directory goes when the fuzzer ends normally; after a crash it
+// stays with the run's last files beside the reproducer.
+void remove_scratch() {
+  std::error_code ec;
+  fs::current_path(fs::temp_directory_path(), ec);
+  fs::remove_all(scratch, ec);
 }
+}  // namespace
 
 void prepare(std::initializer_list<FixedFile> fixed) {
   std::string tmpl = (fs::temp_directory_path() / "duvo-fuzz-XXXXXX").string();
@@ -28,6 +38,8 @@ void prepare(std::initializer_list<FixedFile> fixed) {
     fixed_names.insert(f.name);
   }
   fs::current_path(tmpl);
+  scratch = tmpl;
+  std::atexit(remove_scratch);
   if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "r", stdin))
     throw std::runtime_error("cannot redirect the terminal to /dev/null");
 }
