@@ -498,7 +498,6 @@ struct Workkinfields {
   PotentialArray<double> CEIMPROW{};  // coefficient rows of the implicit electron solve (rows up to 6 kept)
   PotentialArray<double> EAMBR{};    // radial ambipolar field on the faces (V/cm)
   PotentialArray<double> EAMBZ{};    // axial ambipolar field on the faces (V/cm)
-  double FWCORNER{};                 // leading corner of the full-wave field state
   PotentialArray<double> TEMPMAT{};  // temperature of the solid materials (K)
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> NEUTFLOWCELL{};  // neutral-flow cell array read by the electron momentum solve
   FArray<float, 1, IREGIONDIM> DENREGSET{};   // first per-region value of the density set-up
