@@ -1,10 +1,12 @@
 // The implicit full-wave step: its driver (failed and unconverged solves),
 // the derived fields, the plasma terms, the field harmonics, and the physics
 // of the step checked against closed forms: the TM010 resonance of a metal
-// pillbox, the energy a lossless cavity keeps at large Courant numbers, and
-// the skin depth of a collisional plasma slab.
+// pillbox, the energy a lossless cavity keeps at large Courant numbers, the
+// skin depth of a collisional plasma slab and the standing wave of a
+// parallel plate fed at its rim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -206,6 +208,57 @@ TEST(FullWaveStep, CollisionalSlabSkinDepth) {
   const double lag = std::remainder(std::arg(harmonic[ja]) - std::arg(harmonic[jb]), 2.0 * kPi) / dzab;
   EXPECT_NEAR(decay * delta, 1.0, 0.02);
   EXPECT_NEAR(lag * delta, 1.0, 0.02);
+}
+
+// A vacuum parallel plate (two metal discs of radius R, 1 cm apart) fed at
+// its rim by E_z = sin(omega t), switched on over ten periods so that the
+// lossless gap keeps no ringing of its own modes (the lowest, at
+// 2.405 c / (2 pi R), lies at 1.6 times the drive): the gap's field stands
+// as E_z(r) = J0(k r) / J0(k R), k = omega / c, uniform across the gap.
+TEST(FullWaveStep, ParallelPlateFedAtItsRimStandsAsJ0) {
+  const int nr = 40, nz = 4;
+  const double R = 10.0, gap = 1.0, kR = 1.5;
+  std::vector<std::string> rows{std::string(nr + 1, 'A')};
+  for (int j = 0; j < nz - 1; ++j) rows.push_back(std::string(nr, '.') + "A");
+  rows.push_back(std::string(nr + 1, 'A'));
+  PointMap p{.rows = rows, .solid = "A"};
+  p.dr = static_cast<float>(R / nr);
+  p.dz = static_cast<float>(gap / nz);
+  install(p);
+  set_maxwell();
+  geomjex_maxwell();
+  clear_full_wave_fields();
+  auto& w = work_maxwelli;
+  for (int j = 1; j <= nz; ++j) w.ICABLE_ZSRC(nr + 1, j) = 1;
+  const double k = kR / R, omega = k * kLight, period = 2.0 * kPi / omega;
+  const int per_period = 100;
+  const double dt = period / per_period;
+  prepare_steps(dt);
+
+  auto& d = work_maxwelldp1;
+  std::vector<std::complex<double>> harmonic(nr + 2, 0.0);
+  const int ramp = 10 * per_period;
+  double t = 0.0;
+  for (int s = 1; s <= ramp + 4 * per_period; ++s) {
+    t += dt;
+    const double on = s < ramp ? 0.5 * (1.0 - std::cos(kPi * s / ramp)) : 1.0;
+    for (int j = 1; j <= nz; ++j) d.E2_MAXWELL(nr + 1, j) = on * std::sin(omega * t);
+    step();
+    if (s <= ramp) continue;
+    for (int i = 1; i <= nr + 1; ++i)
+      harmonic[i] += d.E2_MAXWELL(i, nz / 2) * std::exp(std::complex<double>(0.0, -omega * t));
+  }
+  const double rim = std::abs(harmonic[nr + 1]);
+  double worst = 0.0;
+  for (int i = 1; i <= nr; ++i) {
+    const double r = (i - 1) * R / nr;
+    const double expected = std::cyl_bessel_j(0.0, k * r) / std::cyl_bessel_j(0.0, kR);
+    worst = std::max(worst, std::abs(std::abs(harmonic[i]) / rim / expected - 1.0));
+  }
+  EXPECT_LT(worst, 0.01) << "largest relative departure from J0(kr) / J0(kR)";
+  // In phase with the drive everywhere (a standing wave).
+  for (int i = 1; i <= nr; ++i)
+    EXPECT_LT(std::abs(std::remainder(std::arg(harmonic[i]) - std::arg(harmonic[nr + 1]), 2.0 * kPi)), 0.01) << i;
 }
 
 // ---- Driver ------------------------------------------------------------------
