@@ -115,13 +115,14 @@ inline void set_list(FArray<FString<1>, 1, 16>& list, const std::string& codes) 
 
 // A closed vacuum pillbox of radius R and length L: metal on the axis ends
 // and round the side, nr cells across the radius (40 unless given), each
-// cell split into split x split sub-cells.
+// cell split into split x split sub-cells, its bottom row at izmin (an axial
+// split needs a mesh starting at or below row 0, or at row IZSPLIT_MAX).
 struct Pillbox {
   int nr = 40, nz = 0;
   double R = 4.0, L = 0.0, dr = 0.0, dz = 0.0;
 };
 
-inline Pillbox pillbox(double L, int nz, int nr = 40, int split = 1) {
+inline Pillbox pillbox(double L, int nz, int nr = 40, int split = 1, int izmin = 1) {
   Pillbox b;
   b.nz = nz;
   b.nr = nr;
@@ -132,7 +133,7 @@ inline Pillbox pillbox(double L, int nz, int nr = 40, int split = 1) {
   rows.push_back(std::string(b.nr + 1, 'A'));
   for (int j = 0; j < nz - 1; ++j) rows.push_back(std::string(b.nr, '.') + "A");
   rows.push_back(std::string(b.nr + 1, 'A'));
-  PointMap p{.rows = rows, .powered = "A"};
+  PointMap p{.rows = rows, .powered = "A", .izmin = izmin};
   p.dr = static_cast<float>(b.dr);
   p.dz = static_cast<float>(b.dz);
   install(p);

@@ -96,12 +96,12 @@ TEST(FullWaveStep, PillboxRingsAtTm010) {
 }
 
 // The same on a mesh twice as coarse split into 2 x 2 sub-cells: the step
-// runs on the sub-cells and the cell fields are their means. Disabled: the
-// sub-cell set-up stops on this mesh ("IZSPLIT SUBCELLS HAS NOT BEEN
-// FOUND"); the fixture's split is still to be made acceptable to it.
-TEST(FullWaveStep, DISABLED_PillboxRingsAtTm010OnSubCells) {
+// runs on the sub-cells and the cell fields are their means. The mesh starts
+// at row 0: the axial sub-cell map of a mesh starting at row 1 counts three
+// sub-cells in its first row and stops the set-up.
+TEST(FullWaveStep, PillboxRingsAtTm010OnSubCells) {
   if (IRSPLITDIM_MAX < 2) GTEST_SKIP() << "sub-cells exist only in the full-wave build";
-  const Pillbox b = pillbox(3.0, 15, 20, 2);
+  const Pillbox b = pillbox(3.0, 15, 20, 2, 0);
   const double k = 2.404825557695773 / b.R;
   auto& d = work_maxwelldp1;
   const auto& w = work_maxwelli;
