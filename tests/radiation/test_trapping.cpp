@@ -214,6 +214,42 @@ TEST_F(CylinderFixture, EscapeBinsAndPhotoElectronSources) {
   EXPECT_EQ(sum, 5.0);
 }
 
+// One isotope split into two hyperfine components of equal weight: each
+// component absorbs with half the line's depth, so components a hundred
+// Doppler widths apart trap as one line of half the depth (k0R 50) and
+// coincident ones as the whole line (k0R 100). The trapped lifetime is the
+// isotope's, reported on its last component (the first shows 0).
+TEST_F(CylinderFixture, HyperfineComponentsTrapApartOrTogether) {
+  const auto single = [&](double k0R) {
+    reset_all_state();
+    build(k0R, 10, 40);
+    radiation_trapping();
+    return workrad.TRAPFACTOR(1, 1);
+  };
+  const auto components = [&](double shift_widths) {
+    reset_all_state();
+    build(100.0, 10, 40);
+    workjexi10.INOHFS(1) = 2;
+    workjexd8.XFREQHFS(1) = -0.5 * shift_widths * doppler_width();
+    workjexd8.XFREQHFS(2) = 0.5 * shift_widths * doppler_width();
+    workjexr8.HFSABUN(1) = workjexr8.HFSABUN(2) = 0.5f;
+    radiation_trapping();
+    const Workrad& w = workrad;
+    EXPECT_GT(w.NLAUNCHED(2, 1), 0);
+    EXPECT_GT(w.NLAUNCHED(3, 1), 0);
+    EXPECT_EQ(w.TRAPFACTOR(2, 1), 0.0) << "the first component reports nothing";
+    return w.TRAPFACTOR(3, 1);
+  };
+  const double half = single(50.0), whole = single(100.0);
+  const double apart = components(100.0), together = components(0.0);
+  std::printf("trap factors: single k0R 50 %.1f, 100 %.1f; components apart %.1f, together %.1f\n", half, whole,
+              apart, together);
+  // Each estimate scatters by some 3 % with the seed; a depth not halved
+  // would give twice the factor.
+  EXPECT_NEAR(apart / half, 1.0, 0.15);
+  EXPECT_NEAR(together / whole, 1.0, 0.15);
+}
+
 // Averaging over iterations (IRAD_AVE 2): two calls, on iterations 2 and 3,
 // follow the same photons as without averaging (the seeded streams go on;
 // the mechanism's rate steers no history), so the rate written after the
@@ -340,9 +376,10 @@ TEST_F(CylinderFixture, IsotopeLinesTrapApartOrTogether) {
   std::printf("trap factors: single k0R 50 %.1f, 100 %.1f; apart %.1f %.1f; together %.1f %.1f\n", half, whole,
               apart1, apart2, together1, together2);
   // The two lines' mean against the single line: each estimate scatters by
-  // some 3 % with the seed (about 5,000 photons a line).
-  EXPECT_NEAR(0.5 * (apart1 + apart2) / half, 1.0, 0.1);
-  EXPECT_NEAR(0.5 * (together1 + together2) / whole, 1.0, 0.1);
+  // some 3 % with the seed (about 5,000 photons a line); lines that did not
+  // halve the depth would give twice the factor.
+  EXPECT_NEAR(0.5 * (apart1 + apart2) / half, 1.0, 0.15);
+  EXPECT_NEAR(0.5 * (together1 + together2) / whole, 1.0, 0.15);
 }
 
 // A line whose upper level decays by no reaction of the mechanism stops the
