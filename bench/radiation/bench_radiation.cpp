@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "common/units.h"
 #include "example_chamber.h"
 #include "radiation/radiation.h"
 #include "resonance_line.h"
+#include "scratch_main.h"
 #include "state_registry.h"
 #include "workjexi3.h"
 #include "workjexr1.h"
@@ -70,17 +70,5 @@ BENCHMARK(BM_ResonancePhotons)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace
 }  // namespace duvo
 
-int main(int argc, char** argv) {
-  // A scratch directory for the report the driver writes.
-  const auto dir = std::filesystem::temp_directory_path() / "duvo_bench_radiation";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const auto home = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  duvo::close_all_units();
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(dir);
-}
+// A scratch folder for the report the driver writes.
+int main(int argc, char** argv) { return duvo::bench::run_in_scratch("duvo_bench_radiation", argc, argv); }

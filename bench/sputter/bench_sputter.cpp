@@ -8,9 +8,8 @@
 // Gases and Liquids, 1954).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
-#include "common/units.h"
+#include "scratch_main.h"
 #include "sputter/sputter.h"
 #include "sputter_box.h"
 
@@ -47,17 +46,5 @@ BENCHMARK(BM_SputteredAtoms)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace duvo
 
-int main(int argc, char** argv) {
-  // A scratch directory for the species table.
-  const auto dir = std::filesystem::temp_directory_path() / "duvo_bench_sputter";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const auto home = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  duvo::close_all_units();
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(dir);
-}
+// A scratch folder for the species table.
+int main(int argc, char** argv) { return duvo::bench::run_in_scratch("duvo_bench_sputter", argc, argv); }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,23 @@ constexpr int kUnit = 70;
 
 // The pattern of the Fortran writer: (i + 10 j + 100 n) * 1.2345e-3 * f.
 float pat(int i, int j, int n, float f) { return static_cast<float>(i + 10 * j + 100 * n) * 1.2345e-3f * f; }
+
+// The blocks of a result file whose names start with one of the prefixes:
+// each its name record and the two value records of a 3 x 2 point mesh.
+std::string blocks_named(const std::string& text, std::initializer_list<const char*> prefixes) {
+  std::istringstream in(text);
+  std::string line, blocks;
+  int take = 0;
+  while (std::getline(in, line)) {
+    for (const char* p : prefixes)
+      if (line.starts_with(p)) take = 3;
+    if (take > 0) {
+      blocks += line + "\n";
+      --take;
+    }
+  }
+  return blocks;
+}
 
 class ResultFile : public ::testing::Test {
  protected:
@@ -182,17 +200,7 @@ TEST_F(ResultFile, IonMonteCarloDensityBlocks) {
   for (int L = 1; L <= 2; ++L)
     for (int j = 1; j <= 2; ++j)
       for (int i = 1; i <= 3; ++i) workiivok4.DENS_IVOK(i, j, L) = pat(i, j, L, 1.0e9f);
-  std::istringstream in(write_file());
-  std::string line, blocks;
-  int take = 0;
-  while (std::getline(in, line)) {
-    if (line.starts_with("ivok")) take = 3;
-    if (take > 0) {
-      blocks += line + "\n";
-      --take;
-    }
-  }
-  EXPECT_EQ(blocks, test::read_file(kData / "ivok_blocks.golden"));
+  EXPECT_EQ(blocks_named(write_file(), {"ivok"}), test::read_file(kData / "ivok_blocks.golden"));
   // Without the ion Monte Carlo no such block.
   workiivok2.IIVOK_ITER = 0;
   EXPECT_EQ(write_file().find("\nivok"), std::string::npos);
@@ -257,18 +265,8 @@ TEST_F(ResultFile, SputterBlockValues) {
       }
       worksputter.SPUTHEAT(i, j, 1) = pat(i, j, 1, 1.0e-3f);  // the table may hold one species
     }
-  std::istringstream in(write_file());
-  std::string line, blocks;
-  int take = 0;
-  while (std::getline(in, line)) {
-    for (const char* p : {"SPS-", "SPUT-SURF", "SPF-", "SPH-"})
-      if (line.starts_with(p)) take = 3;
-    if (take > 0) {
-      blocks += line + "\n";
-      --take;
-    }
-  }
-  EXPECT_EQ(blocks, test::read_file(kData / "sputter_blocks.golden"));
+  EXPECT_EQ(blocks_named(write_file(), {"SPS-", "SPUT-SURF", "SPF-", "SPH-"}),
+            test::read_file(kData / "sputter_blocks.golden"));
 }
 
 // The golden result file converted: VTK's reader finds the zone of 3 x 2

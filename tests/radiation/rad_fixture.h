@@ -14,6 +14,7 @@
 #include "common/units.h"
 #include "state_registry.h"
 #include "test_support.h"
+#include "radiation/radiation.h"
 #include "resonance_line.h"
 #include "workjexc1.h"
 #include "workjexc8.h"
@@ -29,6 +30,7 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "workjexr8.h"
+#include "workrad.h"
 
 namespace duvo {
 
@@ -89,6 +91,14 @@ class CylinderFixture : public ::testing::Test {
         workjexr2.VOLC(i, j) =
             static_cast<float>(i == 1 ? M_PI * 0.25 * DR * DR * DZ : 2.0 * M_PI * r * DR * DZ);
       }
+  }
+
+  // The trap factor of the one line at depth k0R (a fresh state).
+  double single_line_trap_factor(double k0R) {
+    reset_all_state();
+    build(k0R, 10, 40);
+    radiation_trapping();
+    return workrad.TRAPFACTOR(1, 1);
   }
 
   std::unique_ptr<test::ScratchDir> dir;

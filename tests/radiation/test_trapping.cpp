@@ -220,12 +220,6 @@ TEST_F(CylinderFixture, EscapeBinsAndPhotoElectronSources) {
 // coincident ones as the whole line (k0R 100). The trapped lifetime is the
 // isotope's, reported on its last component (the first shows 0).
 TEST_F(CylinderFixture, HyperfineComponentsTrapApartOrTogether) {
-  const auto single = [&](double k0R) {
-    reset_all_state();
-    build(k0R, 10, 40);
-    radiation_trapping();
-    return workrad.TRAPFACTOR(1, 1);
-  };
   const auto components = [&](double shift_widths) {
     reset_all_state();
     build(100.0, 10, 40);
@@ -240,7 +234,7 @@ TEST_F(CylinderFixture, HyperfineComponentsTrapApartOrTogether) {
     EXPECT_EQ(w.TRAPFACTOR(2, 1), 0.0) << "the first component reports nothing";
     return w.TRAPFACTOR(3, 1);
   };
-  const double half = single(50.0), whole = single(100.0);
+  const double half = single_line_trap_factor(50.0), whole = single_line_trap_factor(100.0);
   const double apart = components(100.0), together = components(0.0);
   std::printf("trap factors: single k0R 50 %.1f, 100 %.1f; components apart %.1f, together %.1f\n", half, whole,
               apart, together);
@@ -331,12 +325,6 @@ TEST_F(CylinderFixture, PhotonSpeciesDensity) {
 // full-size builds only (about 30 s in the checked build).
 TEST_F(CylinderFixture, IsotopeLinesTrapApartOrTogether) {
   if (IMAXISODIM < 2) GTEST_SKIP() << "this build holds one isotope per transition";
-  const auto single = [&](double k0R) {
-    reset_all_state();
-    build(k0R, 10, 40);
-    radiation_trapping();
-    return workrad.TRAPFACTOR(1, 1);
-  };
   const auto two_isotopes = [&](double shift_widths) {
     reset_all_state();
     build(100.0, 10, 40);
@@ -369,7 +357,7 @@ TEST_F(CylinderFixture, IsotopeLinesTrapApartOrTogether) {
     EXPECT_GT(workrad.NLAUNCHED(2, 1), 0);
     return std::pair{workrad.TRAPFACTOR(1, 1), workrad.TRAPFACTOR(2, 1)};
   };
-  const double half = single(50.0), whole = single(100.0);
+  const double half = single_line_trap_factor(50.0), whole = single_line_trap_factor(100.0);
   EXPECT_NEAR(half / holstein_trap_factor(50.0), 1.0, 0.15);
   const auto [apart1, apart2] = two_isotopes(100.0);
   const auto [together1, together2] = two_isotopes(0.0);
