@@ -234,12 +234,12 @@ TEST_F(IvokBox, StepTallyCloudAndBins) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  ivok_edf().size(200, 1, false);
+  workivokedf.size(200, 1, false);
   const double v = 3.0e4;  // 0.01246 eV binned: bin 5 of 0.0025 eV
   const PART centre{4 * DEL, 0.0, 5 * DEL, v, 0.0, 0.0};  // node (5, 6)
   fluxstatsi(5, 6, 1, 2.0f, centre, 0.25);
   EXPECT_FLOAT_EQ(workiivok4.DENS_IVOK(5, 6, 1), 0.5f);
-  EXPECT_FLOAT_EQ(ivok_edf().at(5, 6, 5, 1), 0.5f);
+  EXPECT_FLOAT_EQ(workivokedf.at(5, 6, 5, 1), 0.5f);
   double total = 0.0;
   for (int I = 1; I <= NR; ++I)
     for (int J = 1; J <= NZ; ++J) total += workiivok4.DENS_IVOK(I, J, 1);
@@ -261,7 +261,7 @@ TEST_F(IvokBox, OneSpeedTallyGivesItsSpeed) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  ivok_edf().size(200, 1, false);
+  workivokedf.size(200, 1, false);
   const double v = 4.1e4;
   const PART p{4 * DEL, 0.0, 5 * DEL, 0.0, v, 0.0};
   fluxstatsi(5, 6, 1, 1.0f, p, 1.0);
@@ -329,7 +329,7 @@ TEST_F(IvokBox, DistributionPlotsOfTheKindsPresent) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  ivok_edf().size(200, 1, false);
+  workivokedf.size(200, 1, false);
   for (const double v : {2.0e4, 3.0e4, 4.0e4}) {
     const PART p{4 * DEL, 0.0, 5 * DEL, v, 0.0, 0.0};
     fluxstatsi(5, 6, 1, 1.0f, p, 1.0);
@@ -373,19 +373,19 @@ TEST_F(IvokBox, AveragingFromTheFirstCall) {
   workiivok2.IVOK_AVE = 1;
   auto edf_total = [] {
     double t = 0.0;
-    for (float x : ivok_edf().EDF) t += x;
+    for (float x : workivokedf.EDF) t += x;
     return t;
   };
   const double expected = S / (k * n);
   ivok_transport();
   EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), 0.5 * expected, 0.02 * expected);
   const double first = edf_total();
-  const std::vector<float> kept = ivok_edf().EDF;
+  const std::vector<float> kept = workivokedf.EDF;
   ivok_transport();
   EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), 0.75 * expected, 0.02 * expected);
   // Nothing of the first tally is cleared; the second adds as much again
   // (each call's total scatters by a few per cent).
-  const std::vector<float>& now = ivok_edf().EDF;
+  const std::vector<float>& now = workivokedf.EDF;
   ASSERT_EQ(now.size(), kept.size());
   std::size_t lower = 0;
   for (std::size_t n = 0; n < now.size(); ++n) lower += now[n] < kept[n] ? 1 : 0;
