@@ -115,20 +115,4 @@ struct Workivokkin {
 };
 extern Workivokkin workivokkin;
 
-// Slots of the ion Monte Carlo's collision rate table: one group of ISPECDIM
-// fluid partners per species the Monte Carlo follows.
-inline constexpr int ISLOTDIM_MC = ISPECDIM_IVOK * ISPECDIM;
-
-// ion Monte Carlo results read by the fluid momentum equations. The ion
-// Monte Carlo fills them; until it runs they stay zero.
-struct Workiivokfluid {
-  // Collision rate coefficient (cm^3/s) between a followed species k and a
-  // fluid species s, at node (i, j), in slot ISLOTMC(k) + s.
-  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISLOTDIM_MC> FCOLMC{};
-  FArray<std::int32_t, 1, ISPECDIM> ITIONSPMC{};  // 1 when species k is followed by the Monte Carlo
-  FArray<std::int32_t, 1, ISPECDIM> ISLOTMC{};    // base of species k's slots in FCOLMC
-  std::int32_t ITIONMC{};                          // 1 once the Monte Carlo has reached its start iteration
-};
-extern Workiivokfluid workiivokfluid;
-
 }  // namespace duvo
