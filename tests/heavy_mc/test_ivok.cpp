@@ -51,7 +51,15 @@ class IvokBox : public ::testing::Test {
   void SetUp() override {
     reset_all_state();
     for (int k = 0; k <= 200; ++k) rnset1(7654321 + 7919 * k, k);
-    for (int k = 150; k <= 156; ++k) rnset1d(1234567 + 104729 * k, k);
+    // The collision streams seeded as the kinetics seeds them, from a seed
+    // growing by k + 56 twice per stream. (Seeds 104729 apart made the six
+    // deviates of a collision dependent: the gas partners came out some 10 %
+    // too hot.)
+    int seed = 1234567;
+    for (int k = 150; k <= 156; ++k) {
+      seed += k + 56;
+      rnset1d(seed += k + 56, k);
+    }
     Workjexi2& i2 = workjexi2;
     i2.IXZ = 1;
     i2.ITER = 2;
@@ -320,6 +328,39 @@ TEST_F(IvokBox, ThermalNeutralHasTheGasTemperatureAndMeanSpeed) {
   EXPECT_EQ(workivokkin.IVOK_RESULTS, 1);
 }
 
+
+// Argon ions born cold (10 K, from a reaction of a cold gas) in one cell of
+// a field-free box of argon at 300 K, the walls taking every ion that hits
+// them: only the elastic collisions with the gas heat them, so away from
+// their birth cell they hold the gas temperature, kT/e (within 3 %: the
+// background's speed scale 14506 sqrt(T/M) is 0.3 % below the mean speed).
+TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
+  workiivok3.CSPEC_IVOK(1) = "AR^";
+  workiivok1.EMAXI_IVOK = 0.5f;  // bins of 0.0025 eV
+  workiivok1.STICKMIN_IVOK = 1.0f;
+  reaction(1, 3, 3, 2, 3, 0.0);  // XX + XX -> AR^ + XX
+  workglobal.RATE(6, 6, 1) = 1.0e12;
+  for (int I = 0; I <= NR + 1; ++I)
+    for (int J = 0; J <= NZ + 1; ++J) {
+      workjexr1.DENS(I, J, 1) = 1.0e16f;  // mean free path 0.045 cm: ten to the walls
+      workjexd1.TSPEC(I, J, 3) = 10.0;
+    }
+  workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 500;
+  ivok_transport();
+  EXPECT_NEAR(workiivok4.TBIRTH_IVOK(6, 6, 1), 10.0f, 1e-3f);
+  double sum = 0.0, weight = 0.0;
+  for (int I = 3; I <= NR - 2; ++I)
+    for (int J = 3; J <= NZ - 2; ++J) {
+      if (std::max(std::abs(I - 6), std::abs(J - 6)) < 2) continue;
+      sum += workiivok4.DENS_IVOK(I, J, 1) * workiivok4.TEMP_IVOK(I, J, 1);
+      weight += workiivok4.DENS_IVOK(I, J, 1);
+    }
+  ASSERT_GT(weight, 0.0);
+  for (int J = 1; J <= NZ; ++J) { for (int I = 1; I <= NR; ++I) printf(" %9.3g/%6.4f", workiivok4.DENS_IVOK(I, J, 1), workiivok4.TEMP_IVOK(I, J, 1)); printf("\n"); }
+  printf("launched %ld\n", ivok_launched());
+  const double kT = kBoltzmannEv * 300.0;
+  EXPECT_NEAR(sum / weight, kT, 0.03 * kT);
+}
 
 // The plot file of the neutral distributions: only the kinds present, the
 // energy axis once, later zones sharing it (",D=(1)"), each distribution of
