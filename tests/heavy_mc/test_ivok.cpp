@@ -5,12 +5,15 @@
 // source with a fast loss holds the density S/nu.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cf/charged.h"
+#include "cf/temperature_step.h"
 #include "heavy_mc/ivok.h"
 #include "heavy_mc/rnset1d.h"
 #include "potential_arrays.h"
@@ -360,6 +363,108 @@ TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
   printf("launched %ld\n", ivok_launched());
   const double kT = kBoltzmannEv * 300.0;
   EXPECT_NEAR(sum / weight, kT, 0.03 * kT);
+}
+
+// The results reach the fluid: a followed species takes 11594.2 K per eV of
+// its effective temperature, and its collision rate coefficient with a
+// partner of constant cross section sigma (no fall-off: large TT0) is sigma
+// times the mean speed sqrt(8kT/(pi m)) of argon at 300 K.
+TEST_F(IvokBox, ResultsReachTheFluidTemperatureAndFriction) {
+  constexpr double sigma = 1.0e-15;  // cm^2
+  workkin2.SIGPAIR(1, 1, 3) = static_cast<float>(sigma);
+  workjexr2.TT0 = 1.0e10f;
+  for (int I = 0; I <= NR + 1; ++I)
+    for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 1) = 1.0e16f;
+  ar_source(6, 6, 1.0e12);
+  workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 400;
+  workkini1.IIVOK_ON = 1;
+  EXPECT_EQ(monte_carlo_index(1), 0);  // before the first call: the fluid's own values
+  ivok_transport();
+  ASSERT_EQ(monte_carlo_index(1), 1);
+  EXPECT_EQ(monte_carlo_index(2), 0);
+  const double vbar = std::sqrt(8.0 * 1.380649e-23 * 300.0 / (M_PI * 40.0 * 1.66054e-27)) * 100.0;
+  double colr = 0.0;
+  int n = 0;
+  for (int I = 4; I <= NR - 3; ++I)
+    for (int J = 4; J <= NZ - 3; ++J) {
+      colr += workiivok4.COLR_IVOK(I, J, 1, 3);
+      ++n;
+    }
+  EXPECT_NEAR(colr / n, sigma * vbar, 0.03 * sigma * vbar);
+  int times = 1;
+  workjexd1.TGASMAX = 1.0e20;
+  tgasupdate(times);
+  EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TSPEC(6, 6, 1)), 11594.2f * workiivok4.TEMP_IVOK(6, 6, 1));
+  // Away from the source cell, where fresh slow atoms linger, the gas
+  // temperature.
+  double sum = 0.0, weight = 0.0;
+  for (int I = 3; I <= NR - 2; ++I)
+    for (int J = 3; J <= NZ - 2; ++J) {
+      if (std::max(std::abs(I - 6), std::abs(J - 6)) < 2) continue;
+      sum += workiivok4.DENS_IVOK(I, J, 1) * workjexd1.TSPEC(I, J, 1);
+      weight += workiivok4.DENS_IVOK(I, J, 1);
+    }
+  EXPECT_NEAR(sum / weight, 300.0, 0.03 * 300.0);
+}
+
+// Gas inlets: an inlet cell launches NNOZMAX_IVOK particles from the face
+// it shares with its first plasma neighbour, looked for left, below, right,
+// above: they start on that face moving into the neighbour. With no flux
+// through the face the cell launches from its volume source instead.
+TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
+  workjexi3.IMATS = 2;
+  workjexc3.CMATSA(2) = "IN";
+  workjexi3.IMATSA(2) = 7;
+  workkini1.INLETMAT(2) = 1;
+  workjexr2.PRES(1) = 0.01f;
+  workjexr2.TGAS(1) = 300.0f;
+  workkind1.XMOLEREG(1, 1) = 1.0;  // fill density 3.2e14 cm^-3
+  workiivok2.NNOZMAX_IVOK = 40;
+  workiivok2.NMAX_IVOK(1) = 25;
+  workiivok1.TIMEMAX_IVOK = 2.0e-6f;  // flights of some 0.03 cm (one step of 5e-6 s at most)
+  constexpr double kFlux = 6.4e18;  // cm^-2 s^-1: a launch speed of 1e4 cm/s
+  // Centroid (r, z) of the tallied density: the inlet cell (6, 6) spans
+  // 0.5..0.6 cm both ways.
+  auto centroid = [] {
+    double n = 0.0, r = 0.0, z = 0.0;
+    for (int I = 1; I <= NR; ++I)
+      for (int J = 1; J <= NZ; ++J) {
+        const double d = workiivok4.DENS_IVOK(I, J, 1);
+        n += d;
+        r += d * (I - 1) * DEL;
+        z += d * (J - 1) * DEL;
+      }
+    return std::array<double, 2>{r / n, z / n};
+  };
+  {
+    SCOPED_TRACE("all neighbours plasma: the left face");
+    workjexi3.IMESH(6, 6) = 7;
+    workfluidcircuit.FLUXR(5, 6, 1) = -kFlux;
+    workfluidcircuit.FLUXZ(6, 5, 1) = -kFlux;
+    ivok_transport();
+    EXPECT_EQ(ivok_launched(), 40);
+    const auto [r, z] = centroid();
+    EXPECT_LT(r, 0.5);
+    EXPECT_GT(r, 0.44);
+    EXPECT_NEAR(z, 0.55, 0.02);
+  }
+  {
+    SCOPED_TRACE("a wall on the left: the face below");
+    workjexi3.IMESH(5, 6) = 5;
+    ivok_transport();
+    EXPECT_EQ(ivok_launched(), 40);
+    const auto [r, z] = centroid();
+    EXPECT_NEAR(r, 0.55, 0.02);
+    EXPECT_LT(z, 0.5);
+    EXPECT_GT(z, 0.44);
+  }
+  {
+    SCOPED_TRACE("no flux through the face below: the volume source");
+    workfluidcircuit.FLUXZ(6, 5, 1) = 0.0;
+    ar_source(6, 6, 1.0e12);
+    ivok_transport();
+    EXPECT_EQ(ivok_launched(), 25);
+  }
 }
 
 // The plot file of the neutral distributions: only the kinds present, the
