@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -506,6 +507,14 @@ TEST_F(IvokBox, DistributionPlotsOfTheKindsPresent) {
   // The second window holds no tally: zeros.
   for (std::size_t l = 65; l < 94; ++l)
     for (std::size_t at = 0; at + 11 <= lines[l].size(); at += 11) EXPECT_EQ(std::stod(lines[l].substr(at, 11)), 0.0);
+  // VTK's Tecplot reader, independent of the writer, finds the variables
+  // and both zone titles. (VTK 9.1 reads no zone data from a file whose
+  // later zones share their positions, D=(1).)
+  const std::string cmd = std::string("/usr/bin/python3 ") + DUVO_SOURCE_DIR +
+                          "/tools/tecplot_vtk_summary.py ivok_ned_tec1d.pdt > vtk.txt 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "python3-vtk9 is installed by scripts/deps.sh";
+  EXPECT_EQ(test::read_file("vtk.txt"),
+            "VAR ENERGY [eV]\nVAR AR        \nTITLE (R,Z)= 0.5, 0.6\nTITLE (R,Z)= 0.9, 0.9\n");
 }
 
 
