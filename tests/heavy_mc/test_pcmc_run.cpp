@@ -77,6 +77,47 @@ TEST(PlasmaChemistryRun, StatisticsRunsInsideTheKineticsAndAveragedProfilesAtThe
   EXPECT_NE(report.find("species are being written to \"pcmc.prof\":"), std::string::npos);
 }
 
+// Sum of the wafer distribution of the first species in pcmc.prof.
+double wafer_total() {
+  const auto lines = test::read_lines("pcmc.prof");
+  if (lines.size() < 16u) return -1.0;
+  double total = 0.0;
+  for (double v : profile_values(lines, 7, 15)) total += v;
+  return total;
+}
+
+// The recorded window of a custom-waveform run (the substrate on custom
+// waveform 1, iterations 1 to 3 recorded) reaches the Monte Carlo at the end
+// of the run: it flies the ions through the recorded fields and only for the
+// 2e-7 s the window spans, so against the same run without the window, whose
+// ions fly until they land, only the few born within millimetres of the
+// wafer reach it (1 % here).
+TEST(PlasmaChemistryRun, RecordedWindowOfACustomWaveformDrivesTheIons) {
+  double totals[2] = {}, above_first_bin = 0.0;
+  for (int window = 0; window <= 1; ++window) {
+    SCOPED_TRACE(window);
+    test::ScratchDir dir;
+    prepare("IPCMC = 1", std::string(kPcmcGroup)
+                             .replace(std::string(kPcmcGroup).find(" /\n"), 3,
+                                      window ? ", ITERREC = 1, IRECEND = 3 /\n" : " /\n"));
+    test::edit_deck("VRFM = 3*0.0,", "VRFM = 3*0.0, ICUSTOM = 0, -1, 0, ITPULSE1 = 1, 3, VPULSE1 = 2*0.0,");
+    const int rc = test::run_duvo();
+    ASSERT_TRUE(WIFEXITED(rc));
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
+    totals[window] = wafer_total();
+    if (window) {
+      const auto v = profile_values(test::read_lines("pcmc.prof"), 7, 15);  // 10 energies fastest
+      for (std::size_t k = 0; k < v.size(); ++k) above_first_bin += k % 10 != 0 ? v[k] : 0.0;
+    }
+  }
+  EXPECT_GT(totals[0], 0.0);
+  EXPECT_GT(totals[1], 0.0);
+  EXPECT_LT(totals[1], 0.1 * totals[0]);
+  // Through zero fields the ions would land with their thermal energies,
+  // all in the first 5 eV bin: the recorded fields have accelerated them.
+  EXPECT_GT(above_first_bin, 0.5 * totals[1]);
+}
+
 TEST(PlasmaChemistryRun, ZeroEnergyBinsAreRefusedBeforeTheRun) {
   test::ScratchDir dir;
   prepare("IPCMC = 1", std::string(kPcmcGroup).replace(std::string(kPcmcGroup).find("IEBINSPCMC = 10"), 15,
