@@ -1,8 +1,9 @@
 // The ion Monte Carlo on a hand-made box: its partner tables, birth
-// temperatures, step tally and moments, launch numbers and step factors,
-// and two independent checks: a neutral gas in equilibrium with walls and
-// background at 300 K has kT/e and the Maxwell mean speed, and a uniform
-// source with a fast loss holds the density S/nu.
+// temperatures, step tally and moments, launch numbers, inlets and step
+// factors, the hand-over to the fluid, its plot file, and three independent
+// checks: a neutral gas in equilibrium with walls and background at 300 K has
+// kT/e and the Maxwell mean speed, ions born cold relax to the gas
+// temperature, and a uniform source with a fast loss holds the density S/nu.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -141,6 +142,20 @@ class IvokBox : public ::testing::Test {
       for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 3) = static_cast<float>(n);
     for (int I = 2; I <= NR - 1; ++I)
       for (int J = 2; J <= NZ - 1; ++J) ar_source(I, J, S);
+  }
+  // Density-weighted mean of value(I, J) over the nodes at least two from
+  // the source cell (6, 6) and from the walls.
+  template <class F>
+  static double away_from_source(F value) {
+    double sum = 0.0, weight = 0.0;
+    for (int I = 3; I <= NR - 2; ++I)
+      for (int J = 3; J <= NZ - 2; ++J) {
+        if (std::max(std::abs(I - 6), std::abs(J - 6)) < 2) continue;
+        sum += workiivok4.DENS_IVOK(I, J, 1) * value(I, J);
+        weight += workiivok4.DENS_IVOK(I, J, 1);
+      }
+    EXPECT_GT(weight, 0.0);
+    return sum / weight;
   }
   // Mean of a result over the nodes at least two from the wall.
   static double interior_mean(const IvokNodeArray<float>& a) {
@@ -352,18 +367,8 @@ TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
   workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 500;
   ivok_transport();
   EXPECT_NEAR(workiivok4.TBIRTH_IVOK(6, 6, 1), 10.0f, 1e-3f);
-  double sum = 0.0, weight = 0.0;
-  for (int I = 3; I <= NR - 2; ++I)
-    for (int J = 3; J <= NZ - 2; ++J) {
-      if (std::max(std::abs(I - 6), std::abs(J - 6)) < 2) continue;
-      sum += workiivok4.DENS_IVOK(I, J, 1) * workiivok4.TEMP_IVOK(I, J, 1);
-      weight += workiivok4.DENS_IVOK(I, J, 1);
-    }
-  ASSERT_GT(weight, 0.0);
-  for (int J = 1; J <= NZ; ++J) { for (int I = 1; I <= NR; ++I) printf(" %9.3g/%6.4f", workiivok4.DENS_IVOK(I, J, 1), workiivok4.TEMP_IVOK(I, J, 1)); printf("\n"); }
-  printf("launched %ld\n", ivok_launched());
   const double kT = kBoltzmannEv * 300.0;
-  EXPECT_NEAR(sum / weight, kT, 0.03 * kT);
+  EXPECT_NEAR(away_from_source([](int I, int J) { return workiivok4.TEMP_IVOK(I, J, 1); }), kT, 0.03 * kT);
 }
 
 // The results reach the fluid: a followed species takes 11594.2 K per eV of
@@ -398,14 +403,7 @@ TEST_F(IvokBox, ResultsReachTheFluidTemperatureAndFriction) {
   EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TSPEC(6, 6, 1)), 11594.2f * workiivok4.TEMP_IVOK(6, 6, 1));
   // Away from the source cell, where fresh slow atoms linger, the gas
   // temperature.
-  double sum = 0.0, weight = 0.0;
-  for (int I = 3; I <= NR - 2; ++I)
-    for (int J = 3; J <= NZ - 2; ++J) {
-      if (std::max(std::abs(I - 6), std::abs(J - 6)) < 2) continue;
-      sum += workiivok4.DENS_IVOK(I, J, 1) * workjexd1.TSPEC(I, J, 1);
-      weight += workiivok4.DENS_IVOK(I, J, 1);
-    }
-  EXPECT_NEAR(sum / weight, 300.0, 0.03 * 300.0);
+  EXPECT_NEAR(away_from_source([](int I, int J) { return workjexd1.TSPEC(I, J, 1); }), 300.0, 0.03 * 300.0);
 }
 
 // Gas inlets: an inlet cell launches NNOZMAX_IVOK particles from the face

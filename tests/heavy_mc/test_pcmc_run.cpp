@@ -217,5 +217,40 @@ TEST(IonMonteCarloRun, FromADeckToTheResultFile) {
   EXPECT_NE(pdt.find("\nivokAR        "), std::string::npos);
 }
 
+// The lines of the block `name` of jex.pdt: the name line and its values.
+std::string pdt_block(const std::string& name) {
+  const auto lines = test::read_lines("jex.pdt");
+  std::string block;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (lines[l].rfind(name, 0) != 0) continue;
+    block = lines[l] + "\n";
+    for (++l; l < lines.size() && !lines[l].empty() && (lines[l][0] == ' ' || lines[l][0] == '-'); ++l)
+      block += lines[l] + "\n";
+    break;
+  }
+  return block;
+}
+
+// Through the whole loop: started at the last iteration, the Monte Carlo's
+// results reach no fluid step, so the ion densities the run writes are those
+// of the run without it; started one iteration earlier, the last fluid step
+// takes its temperatures and rate coefficients and the densities change.
+TEST(IonMonteCarloRun, FluidTakesTheResultsFromTheIterationAfterTheFirstCall) {
+  if (ISIZEPARAM10 != 1) GTEST_SKIP() << "the ion Monte Carlo needs the storage of the full-size builds";
+  auto ion_density = [](const std::string& start) {
+    test::ScratchDir dir;
+    prepare("IIVOK_ITER = " + start,
+            " &DATAIN_IVOK ISPEC_IVOK = 2, CSPEC_IVOK = 'AR^', 'AR', NMAX_IVOK = 4, 4, NMIN_IVOK = 1, 1,\n"
+            "    IEBINS_IVOK = 20, EMAXI_IVOK = 50.0, EMAXN_IVOK = 0.5, TIMEMAX_IVOK = 1.0E-5 /\n");
+    const int rc = test::run_duvo();
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
+    return pdt_block("AR^ ");
+  };
+  const std::string none = ion_density("0");
+  ASSERT_GT(none.size(), 100u);
+  EXPECT_EQ(ion_density("3"), none);
+  EXPECT_NE(ion_density("2"), none);
+}
+
 }  // namespace
 }  // namespace duvo
