@@ -16,6 +16,11 @@
 namespace duvo {
 
 
+// Sizes the energy-distribution tally (workivokedf) to NE bins and NS
+// species; keeps it when the sizes are unchanged and `keep` is set, else
+// clears it.
+void size_ivok_distributions(int NE, int NS, bool keep);
+
 // Values of one call from the set-up.
 struct IvokRun {
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> DTFAC{};  // time-step factor per node

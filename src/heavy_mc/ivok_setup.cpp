@@ -43,6 +43,15 @@ float bin_width(int s) {
 
 }  // namespace
 
+void size_ivok_distributions(int NE, int NS, bool keep) {
+  IvokDistributions& d = workivokedf;
+  const std::size_t n = static_cast<std::size_t>(IMESHRDIM + 1) * (IMESHZDIM + 1) * NE * NS;
+  if (keep && NE == d.NE && NS == d.NS && d.EDF.size() == n) return;
+  d.NE = NE;
+  d.NS = NS;
+  d.EDF.assign(n, 0.0f);
+}
+
 int ivok_species() { return std::clamp(workiivok2.ISPEC_IVOK, 0, ISPECDIM_IVOK); }
 int ivok_bins() { return std::clamp(workiivok2.IEBINS_IVOK, 0, IEBINVDIM_IVOK); }
 

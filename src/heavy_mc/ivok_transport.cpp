@@ -438,7 +438,7 @@ void ivok_transport() {
   // 1. Tallies: the distributions accumulate and the densities are averaged
   // from IVOK_AVE on.
   const bool averaging = o.IVOK_AVE != 0 && workjexi2.ITER >= o.IVOK_AVE;
-  workivokedf.size(NE, NS, averaging);
+  size_ivok_distributions(NE, NS, averaging);
   static IvokNodeArray<float> kept;
   for (int s = 1; s <= NS; ++s)
     for (int J = 1; J <= IZB; ++J)

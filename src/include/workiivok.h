@@ -77,17 +77,8 @@ extern Workiivok4 workiivok4;
 // per node, energy bin and species, sized to the bins and species in use.
 // Its instance lives with the ion Monte Carlo (src/heavy_mc/ivok_setup.cpp).
 struct IvokDistributions {
-  int NE{}, NS{};
+  int NE{}, NS{};  // bins and species the tally is sized to
   std::vector<float> EDF;
-  // Sizes the tally to NE bins and NS species; keeps it when the sizes are
-  // unchanged and `keep` is set, else clears it.
-  void size(int ne, int ns, bool keep) {
-    const std::size_t n = static_cast<std::size_t>(IMESHRDIM + 1) * (IMESHZDIM + 1) * ne * ns;
-    if (keep && ne == NE && ns == NS && EDF.size() == n) return;
-    NE = ne;
-    NS = ns;
-    EDF.assign(n, 0.0f);
-  }
   float& at(int I, int J, int e, int s) {
     return EDF[static_cast<std::size_t>(I) +
                static_cast<std::size_t>(IMESHRDIM + 1) *

@@ -261,7 +261,7 @@ TEST_F(IvokBox, StepTallyCloudAndBins) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  workivokedf.size(200, 1, false);
+  size_ivok_distributions(200, 1, false);
   const double v = 3.0e4;  // 0.01246 eV binned: bin 5 of 0.0025 eV
   const PART centre{4 * DEL, 0.0, 5 * DEL, v, 0.0, 0.0};  // node (5, 6)
   fluxstatsi(5, 6, 1, 2.0f, centre, 0.25);
@@ -288,7 +288,7 @@ TEST_F(IvokBox, OneSpeedTallyGivesItsSpeed) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  workivokedf.size(200, 1, false);
+  size_ivok_distributions(200, 1, false);
   const double v = 4.1e4;
   const PART p{4 * DEL, 0.0, 5 * DEL, 0.0, v, 0.0};
   fluxstatsi(5, 6, 1, 1.0f, p, 1.0);
@@ -474,7 +474,7 @@ TEST_F(IvokBox, DistributionPlotsOfTheKindsPresent) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  workivokedf.size(200, 1, false);
+  size_ivok_distributions(200, 1, false);
   for (const double v : {2.0e4, 3.0e4, 4.0e4}) {
     const PART p{4 * DEL, 0.0, 5 * DEL, v, 0.0, 0.0};
     fluxstatsi(5, 6, 1, 1.0f, p, 1.0);
