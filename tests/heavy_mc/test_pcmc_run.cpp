@@ -231,25 +231,28 @@ std::string pdt_block(const std::string& name) {
   return block;
 }
 
-// Through the whole loop: started at the last iteration, the Monte Carlo's
-// results reach no fluid step, so the ion densities the run writes are those
-// of the run without it; started one iteration earlier, the last fluid step
-// takes its temperatures and rate coefficients and the densities change.
+// Through the whole loop, with the ion energy and momentum equations on:
+// started at the last iteration, the Monte Carlo's results reach no fluid
+// step, so the ion temperatures the run writes are those of the run without
+// it; started one iteration earlier, the last fluid step takes the Monte
+// Carlo's temperatures (which count the ions' directed energy: a mean of
+// 7,700 K against the equation's 460 K in this chamber).
 TEST(IonMonteCarloRun, FluidTakesTheResultsFromTheIterationAfterTheFirstCall) {
   if (ISIZEPARAM10 != 1) GTEST_SKIP() << "the ion Monte Carlo needs the storage of the full-size builds";
-  auto ion_density = [](const std::string& start) {
+  auto ion_temperature = [](const std::string& start) {
     test::ScratchDir dir;
     prepare("IIVOK_ITER = " + start,
             " &DATAIN_IVOK ISPEC_IVOK = 2, CSPEC_IVOK = 'AR^', 'AR', NMAX_IVOK = 4, 4, NMIN_IVOK = 1, 1,\n"
             "    IEBINS_IVOK = 20, EMAXI_IVOK = 50.0, EMAXN_IVOK = 0.5, TIMEMAX_IVOK = 1.0E-5 /\n");
+    test::edit_deck("&DATAIN_MODELS ", "&DATAIN_MODELS IERG = 1, IMOM = 1, ");  // the ion equations, which take the results
     const int rc = test::run_duvo();
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
-    return pdt_block("AR^ ");
+    return pdt_block("T-AR^ ");
   };
-  const std::string none = ion_density("0");
+  const std::string none = ion_temperature("0");
   ASSERT_GT(none.size(), 100u);
-  EXPECT_EQ(ion_density("3"), none);
-  EXPECT_NE(ion_density("2"), none);
+  EXPECT_EQ(ion_temperature("3"), none);
+  EXPECT_NE(ion_temperature("2"), none);
 }
 
 }  // namespace
