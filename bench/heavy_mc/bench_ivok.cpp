@@ -14,7 +14,13 @@ namespace {
 
 void ion_chamber() {
   bench::chamber();
-  for (int k = 150; k <= 156; ++k) rnset1d(7654321 + 104729 * k, k);
+  // The collision streams seeded as the kinetics seeds them (seeds 104729
+  // apart made a collision's deviates dependent).
+  int seed = 7654321;
+  for (int k = 150; k <= 156; ++k) {
+    seed += k + 56;
+    rnset1d(seed += k + 56, k);
+  }
   workjexi2.ITER = 3;
   workiivok2.IIVOK_ITER = 2;  // a later call: the kept reaction rates
   workiivok2.ISPEC_IVOK = 2;

@@ -89,12 +89,13 @@ FaceFluxPair momentum_transport_face(int s, int i, int j, double dt);
 // du (cm/s) with reduced-mass factor mu and mean temperature tbar (K); 1 for a
 // pair without a temperature.
 float ion_pair_velocity_factor(float mu, float dur, float duz, float tbar);
-// Slot in FCOLMC of the ion Monte Carlo's collision rate between the
-// followed species k and species s, or 0 when the pair takes the fluid
-// momentum-transfer table (k not followed, or the Monte Carlo not yet
-// running). A slot outside the table stops the run, so callers take it
-// outside their parallel loops.
-int monte_carlo_slot(int k, int s);
+// The ion Monte Carlo's index of species k when its collision rates and
+// temperature replace the fluid's: the Monte Carlo is on this iteration
+// (IIVOK_ON), has filled its results in this run and follows k. Otherwise
+// 0: the pair takes the fluid momentum-transfer table. An index outside the
+// followed species stops the run, so callers take it outside their
+// parallel loops.
+int monte_carlo_index(int k);
 // Friction factor of a Monte Carlo pair over dt: dt m_k / (m_k + m_s) times
 // the rate, the momentum-transfer share of a collision between the masses.
 double monte_carlo_friction(double dt, float mk, float ms, float rate);

@@ -35,10 +35,10 @@ namespace {
 double pos2(double x) { return x + std::abs(x); }  // twice the positive part
 double neg2(double x) { return std::abs(x) - x; }  // twice the negative part
 
-// Friction of ion s with species k at the Monte Carlo's rate:
-// n_k Gamma_s - n_s Gamma_k = n_s n_k (v_s - v_k) on every face, from the
-// start-of-step fluxes and face densities.
-void friction_monte_carlo(int s, int k, int slot, double dt) {
+// Friction of ion s with species k, followed by the Monte Carlo as m, at
+// the Monte Carlo's rate: n_k Gamma_s - n_s Gamma_k = n_s n_k (v_s - v_k) on
+// every face, from the start-of-step fluxes and face densities.
+void friction_monte_carlo(int s, int k, int m, double dt) {
   const Workcfcharged& w = workcfcharged;
   const auto& G0r = workglobal.FLUXRH;
   const auto& G0z = workglobal.FLUXZH;
@@ -47,7 +47,7 @@ void friction_monte_carlo(int s, int k, int slot, double dt) {
   const float mk = workjexr6.SPMASS(k), ms = workjexr6.SPMASS(s);
   for (int j = 1; j <= workjexi1.IZBINS - 1; ++j)
     for (int i = 1; i <= workjexi1.IRBINS - 1; ++i) {
-      const double R = monte_carlo_friction(dt, mk, ms, workiivokfluid.FCOLMC(i, j, slot));
+      const double R = monte_carlo_friction(dt, mk, ms, workiivok4.COLR_IVOK(i, j, m, s));
       FR(i, j, s) -= R * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
       FZ(i, j, s) -= R * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
     }
@@ -55,17 +55,16 @@ void friction_monte_carlo(int s, int k, int slot, double dt) {
 
 }  // namespace
 
-int monte_carlo_slot(int k, int s) {
-  const Workiivokfluid& mc = workiivokfluid;
-  if (mc.ITIONMC != 1 || mc.ITIONSPMC(k) != 1) return 0;
-  const int slot = mc.ISLOTMC(k) + s;
-  if (slot < 1 || slot > ISLOTDIM_MC)
+int monte_carlo_index(int k) {
+  const Workivokkin& mc = workivokkin;
+  if (workkini1.IIVOK_ON != 1 || mc.IVOK_RESULTS != 1 || k < 1 || k > ISPECDIM || mc.IS_IVOK(k) != 1) return 0;
+  const int m = mc.IVOK_INDEX(k);
+  if (m < 1 || m > ISPECDIM_IVOK)
     stop_with_message(Sink::ReportFirst,
-                      {"***** ERROR *****",
-                       "Ion Monte Carlo collision rate slot " + std::to_string(slot) + " of species " +
-                           std::to_string(k) + " with species " + std::to_string(s) + " is outside 1.." +
-                           std::to_string(ISLOTDIM_MC) + "."});
-  return slot;
+                      {"***** ERROR *****", "Ion Monte Carlo index " + std::to_string(m) + " of species " +
+                                                std::to_string(k) + " is outside 1.." +
+                                                std::to_string(ISPECDIM_IVOK) + "."});
+  return m;
 }
 
 double monte_carlo_friction(double dt, float mk, float ms, float rate) {
@@ -304,8 +303,8 @@ void cpmupdate() {
     } else {
       for (int k = 1; k <= nspec; ++k) {
         if (i1.ICHARGE(k) != 0) continue;
-        if (const int slot = monte_carlo_slot(k, s); slot > 0) {
-          friction_monte_carlo(s, k, slot, dt);
+        if (const int m = monte_carlo_index(k); m > 0) {
+          friction_monte_carlo(s, k, m, dt);
           continue;
         }
 #pragma omp parallel for schedule(static)
@@ -323,8 +322,8 @@ void cpmupdate() {
     // 8. Friction with the other ions, weakened at large relative speed.
     for (int k = 1; k <= nspec; ++k) {
       if (k == s || !is_ion(k)) continue;
-      if (const int slot = monte_carlo_slot(k, s); slot > 0) {
-        friction_monte_carlo(s, k, slot, dt);
+      if (const int m = monte_carlo_index(k); m > 0) {
+        friction_monte_carlo(s, k, m, dt);
         continue;
       }
       const float mk = SPMASS(k);

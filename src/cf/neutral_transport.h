@@ -69,7 +69,7 @@ void wall_slip_and_divergence(int s);
 // the time dt: advection, pressure, sputter momentum, viscosity (when it is
 // applied this iteration) and, with `friction`, the drag of every heavy
 // partner on s alone. `monte_carlo_slots`[p], when given, is the ion Monte
-// Carlo's rate slot of partner p with s (monte_carlo_slot), 0 for a partner
+// Carlo's index of partner p (monte_carlo_index), 0 for a partner
 // that takes the fluid momentum-transfer table.
 void neutral_momentum_row(int s, int j, double dt, bool friction, std::span<const int> monte_carlo_slots = {});
 // Viscosity is applied this iteration (IVISC reached).

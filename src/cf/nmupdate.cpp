@@ -233,7 +233,7 @@ void neutral_momentum_row(int s, int j, double dt, bool friction, std::span<cons
       const double K = friction_pair_coefficient(s, p, i, j) * dt / ms;
       double Rr = K, Rz = K;
       if (slot > 0) {
-        Rr = Rz = monte_carlo_friction(dt, workjexr6.SPMASS(p), workjexr6.SPMASS(s), workiivokfluid.FCOLMC(i, j, slot));
+        Rr = Rz = monte_carlo_friction(dt, workjexr6.SPMASS(p), workjexr6.SPMASS(s), workiivok4.COLR_IVOK(i, j, slot, s));
       } else if (workjexi1.ICHARGE(p) != 0) {
         Rr = K * static_cast<double>(ion_face_factor(workkin2.TFACR, p, i, j, i + 1, j));
         Rz = K * static_cast<double>(ion_face_factor(workkin2.TFACZ, p, i, j, i, j + 1));
@@ -427,9 +427,9 @@ void nmupdate() {
     if (!transported_neutral(s)) continue;
     momentum_velocities(s);
     if (viscosity_applied()) wall_slip_and_divergence(s);
-    // The Monte Carlo's rate slots of the partners, looked up (and checked)
+    // The Monte Carlo's indices of the partners, looked up (and checked)
     // before the parallel rows.
-    for (int p = 1; p <= nspec; ++p) slots[static_cast<std::size_t>(p)] = monte_carlo_slot(p, s);
+    for (int p = 1; p <= nspec; ++p) slots[static_cast<std::size_t>(p)] = monte_carlo_index(p);
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz - 1; ++j) neutral_momentum_row(s, j, dt, true, slots);
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "cf/charged.h"
 #include "common/messages.h"
 #include "chem/heavy_species.h"
 #include "services/mesh_lookup.h"
@@ -305,10 +306,8 @@ double relax_temperature(const TemperatureEquation& e, FArray<double, 0, IMESHRD
 // TMAX; no equation is solved for it.
 namespace {
 bool monte_carlo_temperature(int s, double TMAX) {
-  const Workiivokfluid& mc = workiivokfluid;
-  if (mc.ITIONMC != 1 || mc.ITIONSPMC(s) != 1) return false;
-  const int k = workivokkin.IVOK_INDEX(s);
-  if (k < 1 || k > ISPECDIM_IVOK) return false;
+  const int k = monte_carlo_index(s);
+  if (k == 0) return false;
   auto& T = workjexd1.TSPEC;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)

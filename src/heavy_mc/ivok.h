@@ -11,24 +11,15 @@
 #include "common/farray.h"
 #include "heavy_mc/particle.h"
 #include "jexbig.h"
+#include "workiivok.h"
 
 namespace duvo {
 
-// The energy distributions of the followed species: weight times time step
-// per node, energy bin and species, sized to the bins and species in use.
-struct IvokDistributions {
-  int NE{}, NS{};
-  std::vector<float> EDF;
-  // Sizes the tally to NE bins and NS species; keeps it when the sizes are
-  // unchanged and `keep` is set, else clears it.
-  void size(int ne, int ns, bool keep);
-  float& at(int I, int J, int e, int s) {
-    return EDF[static_cast<std::size_t>(I) +
-               static_cast<std::size_t>(IMESHRDIM + 1) *
-                   (J + static_cast<std::size_t>(IMESHZDIM + 1) * (e - 1 + static_cast<std::size_t>(NE) * (s - 1)))];
-  }
-};
-IvokDistributions& ivok_edf();
+
+// Sizes the energy-distribution tally (workivokedf) to NE bins and NS
+// species; keeps it when the sizes are unchanged and `keep` is set, else
+// clears it.
+void size_ivok_distributions(int NE, int NS, bool keep);
 
 // Values of one call from the set-up.
 struct IvokRun {

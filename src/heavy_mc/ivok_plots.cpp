@@ -42,7 +42,7 @@ void plot_ivok_distributions1(int KIND, int UNIT, float DE) {
   const int NR = static_cast<int>(0.99999f * workiivok1.RIVOK_AVE / DELR);
   const int NZ = static_cast<int>(0.99999f * workiivok1.ZIVOK_AVE / DELZ);
   const int NE = std::max(ivok_bins() - 1, 0);
-  IvokDistributions& d = ivok_edf();
+  IvokDistributions& d = workivokedf;
   const auto& D = workiivok4.DENS_IVOK;
   const auto& P = workjexi1.IPLASMA;
   const int IRB = workjexi1.IRBINS, IZB = workjexi1.IZBINS;

@@ -26,10 +26,11 @@
 
 namespace duvo {
 
+IvokDistributions workivokedf;
+
 namespace {
 
-IvokDistributions edf_state;
-DUVO_STATE_RESET(ivok_distributions, [] { edf_state = IvokDistributions{}; })
+DUVO_STATE_RESET(ivok_distributions, [] { workivokedf = IvokDistributions{}; })
 
 int mesh_columns() { return std::clamp(workjexi1.IRBINS, 0, IMESHRDIM); }
 int mesh_rows() { return std::clamp(workjexi1.IZBINS, 0, IMESHZDIM); }
@@ -42,15 +43,14 @@ float bin_width(int s) {
 
 }  // namespace
 
-void IvokDistributions::size(int ne, int ns, bool keep) {
-  const std::size_t n = static_cast<std::size_t>(IMESHRDIM + 1) * (IMESHZDIM + 1) * ne * ns;
-  if (keep && ne == NE && ns == NS && EDF.size() == n) return;
-  NE = ne;
-  NS = ns;
-  EDF.assign(n, 0.0f);
+void size_ivok_distributions(int NE, int NS, bool keep) {
+  IvokDistributions& d = workivokedf;
+  const std::size_t n = static_cast<std::size_t>(IMESHRDIM + 1) * (IMESHZDIM + 1) * NE * NS;
+  if (keep && NE == d.NE && NS == d.NS && d.EDF.size() == n) return;
+  d.NE = NE;
+  d.NS = NS;
+  d.EDF.assign(n, 0.0f);
 }
-
-IvokDistributions& ivok_edf() { return edf_state; }
 
 int ivok_species() { return std::clamp(workiivok2.ISPEC_IVOK, 0, ISPECDIM_IVOK); }
 int ivok_bins() { return std::clamp(workiivok2.IEBINS_IVOK, 0, IEBINVDIM_IVOK); }
@@ -231,7 +231,7 @@ void chargexi() {
 void fluxstatsi(int IN, int JN, int S, float W, const PART& p, double DT) {
   const int i = workivokkin.IVOK_SPEC(S);
   if (i < 1) return;
-  IvokDistributions& d = edf_state;
+  IvokDistributions& d = workivokedf;
   if (S > d.NS) return;
   // 1. The bin of two thirds of the kinetic energy.
   const float M = workjexr6.SPMASS(i);
@@ -284,7 +284,7 @@ void fluxstatsi(int IN, int JN, int S, float W, const PART& p, double DT) {
 void colf_ivok_with(const IvokNodeArray<float>* kept) {
   trace_call("colf_ivok");
   Workiivok4& r = workiivok4;
-  IvokDistributions& d = edf_state;
+  IvokDistributions& d = workivokedf;
   const int IRB = mesh_columns(), IZB = mesh_rows(), NE = d.NE;
   const int NSPEC = species_count();
   const float TT0 = workjexr2.TT0;

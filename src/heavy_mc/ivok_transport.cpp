@@ -438,7 +438,7 @@ void ivok_transport() {
   // 1. Tallies: the distributions accumulate and the densities are averaged
   // from IVOK_AVE on.
   const bool averaging = o.IVOK_AVE != 0 && workjexi2.ITER >= o.IVOK_AVE;
-  ivok_edf().size(NE, NS, averaging);
+  size_ivok_distributions(NE, NS, averaging);
   static IvokNodeArray<float> kept;
   for (int s = 1; s <= NS; ++s)
     for (int J = 1; J <= IZB; ++J)
@@ -497,21 +497,9 @@ void ivok_transport() {
   for (int n = 1; n <= species_count(); ++n)
     for (int J = i2.IZMIN; J <= i2.IZMAX; ++J)
       for (int I = i2.IRMIN; I <= i2.IRMAX; ++I) workjexr1.DENS(I, J, n) *= static_cast<float>(workjexi1.IPLASMA(I, J));
+  // The fluid's momentum and temperature updates read TEMP_IVOK and
+  // COLR_IVOK from now on.
   k.IVOK_RESULTS = 1;
-  // The hand-over to the fluid's momentum and temperature updates: species
-  // k followed as s has its rate coefficients with fluid species n in slot
-  // ISLOTMC(k) + n.
-  Workiivokfluid& f = workiivokfluid;
-  for (int n = 1; n <= ISPECDIM; ++n) {
-    f.ITIONSPMC(n) = k.IS_IVOK(n);
-    const int s = k.IVOK_INDEX(n);
-    f.ISLOTMC(n) = k.IS_IVOK(n) == 1 && s >= 1 ? (s - 1) * ISPECDIM : 0;
-  }
-  for (int s = 1; s <= NS; ++s)
-    for (int n = 1; n <= ISPECDIM; ++n)
-      for (int J = 0; J <= IMESHZDIM; ++J)
-        for (int I = 0; I <= IMESHRDIM; ++I) f.FCOLMC(I, J, (s - 1) * ISPECDIM + n) = res.COLR_IVOK(I, J, s, n);
-  f.ITIONMC = 1;
 }
 
 }  // namespace duvo

@@ -135,7 +135,7 @@ RecordWindow record_window() {
 class Driver {
  public:
   Driver(const PcmcRun& run, const RecordWindow& win)
-      : run_(run), win_(win), mesh_(heavy_mesh()), box_on_(workjexi2.IPCMCVELO > 0), box_grid_(velocity_box().grid()) {}
+      : run_(run), win_(win), mesh_(heavy_mesh()), box_on_(workjexi2.IPCMCVELO > 0), box_grid_(velocity_box_grid(workpcmcvelo)) {}
 
   void launch_species(int j);
   PcmcCounts counts{};
@@ -316,7 +316,7 @@ void Driver::follow(History& h) {
           dt = std::max(std::min({dtc, F * dtz, F * dtr}), static_cast<double>(workjexpc.DTMINPCMC));
           if (F < 0.9 && run_.IBIASFREQ == 1 && run_.DTPHASE <= dt) dt = run_.DTPHASE;
         }
-        if (box_on_ && velocity_box().IVELOMASK(c.I, c.J) == 1) {
+        if (box_on_ && workpcmcvelo.IVELOMASK(c.I, c.J) == 1) {
           const double dtrb = crossing_time(vr, Ar, fx * workjexpc.DRRPCMC_SH);
           const double dtzb = crossing_time(std::abs(h.p.vz), std::abs(az), fx * workjexpc.DZZPCMC_SH);
           dt = std::max(std::min({dt, dtzb, dtrb}), static_cast<double>(workjexpc.DTMINPCMC_SH));
@@ -350,7 +350,7 @@ void Driver::follow(History& h) {
         }
         const double r2 = mesh_.IXZ == 1 ? h.p.x : std::sqrt(h.p.x * h.p.x + h.p.y * h.p.y);
         const MeshIndex c2 = matmesh(r2, h.p.z, mesh_);
-        if (box_on_ && velocity_box().IVELOMASK(c2.I, c2.J) == 1) {
+        if (box_on_ && workpcmcvelo.IVELOMASK(c2.I, c2.J) == 1) {
           const MeshIndex bc = pcmcmesh(r2, h.p.z, box_grid_);
           if (bc.I > 0 && bc.J > 0) {
             const double V2 = h.p.vx * h.p.vx + h.p.vy * h.p.vy + h.p.vz * h.p.vz;

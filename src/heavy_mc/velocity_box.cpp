@@ -24,12 +24,13 @@
 
 namespace duvo {
 
+VelocityBox workpcmcvelo;
+
 namespace {
 
-VelocityBox box_state;
 int velocity_writes = 0;  // writevelocity calls of this run
 DUVO_STATE_RESET(velocity_box, [] {
-  box_state = VelocityBox{};
+  workpcmcvelo = VelocityBox{};
   velocity_writes = 0;
 })
 
@@ -39,18 +40,16 @@ int box_species() { return std::clamp(workjexi2.IPCMCSPEC, 0, IPCMCDIM); }
 
 }  // namespace
 
-VelocityBox& velocity_box() { return box_state; }
-
-VelocityBoxGrid VelocityBox::grid() const {
+VelocityBoxGrid velocity_box_grid(const VelocityBox& b) {
   return VelocityBoxGrid{workjexpc.VDISRMIN_SH, workjexpc.VDISZMIN_SH, workjexpc.DRRPCMC_SH, workjexpc.DZZPCMC_SH,
-                         IDELR_SH, IDELZ_SH};
+                         b.IDELR_SH, b.IDELZ_SH};
 }
 
 void check_pcmcvelo() {
   trace_call("check_pcmcvelo");
   Workjexpc& pc = workjexpc;
   const Workjexi2& i2 = workjexi2;
-  VelocityBox& b = box_state;
+  VelocityBox& b = workpcmcvelo;
   const float DELR = workjexr2.DR, DELZ = workjexr2.DZ;
   const int IRBINS = workjexi1.IRBINS, IZBINS = workjexi1.IZBINS;
   // 1. Each limit moves down to the lower face of its cell.
@@ -164,7 +163,7 @@ void check_pcmcvelo() {
 
 void valint_pcmcvelo() {
   trace_call("valint_pcmcvelo");
-  VelocityBox& b = box_state;
+  VelocityBox& b = workpcmcvelo;
   const Workjexi2& i2 = workjexi2;
   // 1. Tallies of this run, sized to the counts in use.
   b.NR = std::clamp(b.IDELR_SH, 0, IDELRDIM_SH);
@@ -197,7 +196,7 @@ void valint_pcmcvelo() {
 }
 
 void pcmcvelo(int IR, int IZ, const PART& p, double T, double V2, double E, float WEIGHT, double DT, int J) {
-  VelocityBox& b = box_state;
+  VelocityBox& b = workpcmcvelo;
   if (IR < 1 || IR > b.NR || IZ < 1 || IZ > b.NZ || J < 1 || J > b.NS) return;
   const double pi = 3.141592653589793, twopi = 2.0 * pi;
   // 1. Side: 1 when the horizontal velocity points away from the axis.
@@ -253,7 +252,7 @@ void pcmcvelo(int IR, int IZ, const PART& p, double T, double V2, double E, floa
 
 void writevelocity() {
   trace_call("writevelocity");
-  const VelocityBox& b = box_state;
+  const VelocityBox& b = workpcmcvelo;
   const Workjexi2& i2 = workjexi2;
   const Workjexpc& pc = workjexpc;
   constexpr int unit = 55;
@@ -295,7 +294,7 @@ void writevelocity() {
 
   // The tallies as sized by this run's set-up; zeros beyond them (a count
   // the set-up did not see).
-  VelocityBox& t = box_state;
+  VelocityBox& t = workpcmcvelo;
   const int NR = b.IDELR_SH, NZ = b.IDELZ_SH, NE = i2.IENG_BINS_SH, NV = i2.IVELO_BINS_SH;
   const int NA = i2.IVDISANGBINS_SH, NP = i2.IPHASE_BINS_SH;
   auto in = [&](int ir, int iz, int bin, int k, int p, int nb) {

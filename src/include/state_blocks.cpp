@@ -79,6 +79,5 @@ DUVO_STATE_BLOCK(Workiivok2, workiivok2)
 DUVO_STATE_BLOCK(Workiivok3, workiivok3)
 DUVO_STATE_BLOCK(Workiivok4, workiivok4)
 DUVO_STATE_BLOCK(Workivokkin, workivokkin)
-DUVO_STATE_BLOCK(Workiivokfluid, workiivokfluid)
 
 }  // namespace duvo

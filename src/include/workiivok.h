@@ -5,7 +5,9 @@
 // bytes) until setdefault stores the option defaults.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/farray.h"
 #include "common/fstring.h"
@@ -57,8 +59,8 @@ template <class T>
 using IvokNodeArray = FArray<T, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM_IVOK>;
 
 // ion Monte Carlo: the pump option and the results read by the fluid model
-// and the result file. The energy distributions it tallies live with the
-// Monte Carlo (src/heavy_mc/ivok.h): they are sized to the bins in use.
+// and the result file. The energy distributions it tallies are a store of
+// their own (IvokDistributions), sized to the bins in use.
 struct Workiivok4 {
   float DPUMPPROB_IVOK{};
   IvokNodeArray<float> DENS_IVOK{};    // density of each followed species (cm^-3)
@@ -70,6 +72,20 @@ struct Workiivok4 {
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM_IVOK, 1, ISPECDIM> COLR_IVOK{};
 };
 extern Workiivok4 workiivok4;
+
+// The energy distributions of the followed species: weight times time step
+// per node, energy bin and species, sized to the bins and species in use.
+// Its instance lives with the ion Monte Carlo (src/heavy_mc/ivok_setup.cpp).
+struct IvokDistributions {
+  int NE{}, NS{};  // bins and species the tally is sized to
+  std::vector<float> EDF;
+  float& at(int I, int J, int e, int s) {
+    return EDF[static_cast<std::size_t>(I) +
+               static_cast<std::size_t>(IMESHRDIM + 1) *
+                   (J + static_cast<std::size_t>(IMESHZDIM + 1) * (e - 1 + static_cast<std::size_t>(NE) * (s - 1)))];
+  }
+};
+extern IvokDistributions workivokedf;
 
 // ion Monte Carlo: the species and material index tables and the
 // charge-exchange partners of its species, rebuilt by every call.
@@ -89,21 +105,5 @@ struct Workivokkin {
   std::int32_t IVOK_RESULTS{};
 };
 extern Workivokkin workivokkin;
-
-// Slots of the ion Monte Carlo's collision rate table: one group of ISPECDIM
-// fluid partners per species the Monte Carlo follows.
-inline constexpr int ISLOTDIM_MC = ISPECDIM_IVOK * ISPECDIM;
-
-// ion Monte Carlo results read by the fluid momentum equations. The ion
-// Monte Carlo fills them; until it runs they stay zero.
-struct Workiivokfluid {
-  // Collision rate coefficient (cm^3/s) between a followed species k and a
-  // fluid species s, at node (i, j), in slot ISLOTMC(k) + s.
-  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISLOTDIM_MC> FCOLMC{};
-  FArray<std::int32_t, 1, ISPECDIM> ITIONSPMC{};  // 1 when species k is followed by the Monte Carlo
-  FArray<std::int32_t, 1, ISPECDIM> ISLOTMC{};    // base of species k's slots in FCOLMC
-  std::int32_t ITIONMC{};                          // 1 once the Monte Carlo has reached its start iteration
-};
-extern Workiivokfluid workiivokfluid;
 
 }  // namespace duvo

@@ -302,14 +302,20 @@ class IonFriction : public ChargedBox {
         workjexd1.TSPEC(i, j, k) = 300.0;
       }
   }
-  // Species k followed by the ion Monte Carlo, its slots starting at base.
-  static void follow(int k, int base) {
-    workiivokfluid.ITIONSPMC(k) = 1;
-    workiivokfluid.ISLOTMC(k) = base;
+  // Species k followed by the ion Monte Carlo as its species m.
+  static void follow(int k, int m) {
+    workivokkin.IS_IVOK(k) = 1;
+    workivokkin.IVOK_INDEX(k) = m;
   }
-  static void rate(int slot, float f) {
+  // The Monte Carlo on this iteration with its results filled (or not).
+  static void running(int on) {
+    workkini1.IIVOK_ON = on;
+    workivokkin.IVOK_RESULTS = on;
+  }
+  // Rate coefficient f of followed species m with fluid species n everywhere.
+  static void rate(int m, int n, float f) {
     for (int j = 0; j <= IMESHZDIM; ++j)
-      for (int i = 0; i <= IMESHRDIM; ++i) workiivokfluid.FCOLMC(i, j, slot) = f;
+      for (int i = 0; i <= IMESHRDIM; ++i) workiivok4.COLR_IVOK(i, j, m, n) = f;
   }
   // Change of the radial and axial flux of species k at an interior face.
   static std::pair<double, double> change(int k, double r0, double z0) {
@@ -326,28 +332,32 @@ class IonFriction : public ChargedBox {
 
 TEST_F(IonFriction, MonteCarloRatesExchangeMomentumBetweenIonsWithoutLosingIt) {
   struct Case {
-    int running, follow2, follow3;
+    int running, filled, follow2, follow3;
     bool on2, on3;  // friction expected on ion 2, on ion 3
   };
   const Case cases[] = {
-      {1, 1, 1, true, true},     // both followed: the pair conserves momentum
-      {1, 0, 1, true, false},    // only 3 followed: 2 feels it, 3 takes the (empty) fluid table
-      {0, 1, 1, false, false},   // Monte Carlo not yet running
-      {1, 0, 0, false, false},   // nobody followed
+      {1, 1, 1, 1, true, true},     // both followed: the pair conserves momentum
+      {1, 1, 0, 1, true, false},    // only 3 followed: 2 feels it, 3 takes the (empty) fluid table
+      {0, 0, 1, 1, false, false},   // Monte Carlo not yet running
+      {1, 0, 1, 1, false, false},   // its first iteration, before it has filled its results
+      {0, 1, 1, 1, false, false},   // results of an earlier iteration, no longer in force
+      {1, 1, 0, 0, false, false},   // nobody followed
   };
   for (const Case& c : cases) {
     SetUp();
-    workiivokfluid.ITIONMC = c.running;
-    if (c.follow2) follow(2, 0);
-    if (c.follow3) follow(3, ISPECDIM);
-    rate(ISPECDIM + 2, static_cast<float>(kRate));  // followed 3 with fluid 2
-    rate(3, c.follow2 ? static_cast<float>(kRate) : 5.0f * static_cast<float>(kRate));  // followed 2 with 3 (a decoy when 2 is not followed)
+    running(c.running);
+    workivokkin.IVOK_RESULTS = c.filled;
+    if (c.follow2) follow(2, 1);
+    if (c.follow3) follow(3, 2);
+    rate(2, 2, static_cast<float>(kRate));  // followed 3 with fluid 2
+    rate(1, 3, c.follow2 ? static_cast<float>(kRate) : 5.0f * static_cast<float>(kRate));  // followed 2 with 3 (a decoy when 2 is not followed)
     const double r2 = workfluidcircuit.FLUXR(3, 3, 2), z2 = workfluidcircuit.FLUXZ(3, 3, 2);
     const double r3 = workfluidcircuit.FLUXR(3, 3, 3), z3 = workfluidcircuit.FLUXZ(3, 3, 3);
     cpmupdate();
     const auto [dr2, dz2] = change(2, r2, z2);
     const auto [dr3, dz3] = change(3, r3, z3);
-    const std::string label = "case " + std::to_string(c.running) + std::to_string(c.follow2) + std::to_string(c.follow3);
+    const std::string label = "case " + std::to_string(c.running) + std::to_string(c.filled) + std::to_string(c.follow2) +
+                              std::to_string(c.follow3);
     const double fr2 = relaxation(2, 3, kRate, 1.0e4 - -2.0e4), fz2 = relaxation(2, 3, kRate, -3.0e4 - 5.0e4);
     EXPECT_NEAR(dr2, c.on2 ? fr2 : 0.0, 1e-6 * std::abs(fr2)) << label;
     EXPECT_NEAR(dz2, c.on2 ? fz2 : 0.0, 1e-6 * std::abs(fz2)) << label;
@@ -366,10 +376,10 @@ TEST_F(IonFriction, MonteCarloRatesExchangeMomentumBetweenIonsWithoutLosingIt) {
 TEST_F(IonFriction, MonteCarloRatesDragIonsTowardAFollowedNeutral) {
   workjexi2.NMOM = 1;  // neutrals carry their own momentum
   workjexi2.ITER = 1;
-  workiivokfluid.ITIONMC = 1;
-  follow(4, 2 * ISPECDIM);
-  rate(2 * ISPECDIM + 2, static_cast<float>(kRate));
-  rate(2 * ISPECDIM + 3, static_cast<float>(kRate));
+  running(1);
+  follow(4, 3);
+  rate(3, 2, static_cast<float>(kRate));
+  rate(3, 3, static_cast<float>(kRate));
   drift(4, 1.0e14, 1.0e4, -3.0e4);  // the gas moves with ion 2
   const double r3 = workfluidcircuit.FLUXR(3, 3, 3), z3 = workfluidcircuit.FLUXZ(3, 3, 3);
   const double r2 = workfluidcircuit.FLUXR(3, 3, 2), z2 = workfluidcircuit.FLUXZ(3, 3, 2);
@@ -383,12 +393,14 @@ TEST_F(IonFriction, MonteCarloRatesDragIonsTowardAFollowedNeutral) {
   EXPECT_NEAR(dz3, fz, 1e-6 * std::abs(fz));
 }
 
-TEST_F(IonFriction, MonteCarloSlotOutsideTheTableStopsTheRun) {
-  workiivokfluid.ITIONMC = 1;
-  follow(3, ISLOTDIM_MC);
+TEST_F(IonFriction, MonteCarloIndexOutsideItsSpeciesStopsTheRun) {
+  running(1);
+  follow(3, ISPECDIM_IVOK + 1);
   ScratchDir dir;
   const std::string out = output_of_stop([] { cpmupdate(); });
-  EXPECT_NE(out.find("collision rate slot"), std::string::npos) << out;
+  EXPECT_NE(out.find("Ion Monte Carlo index " + std::to_string(ISPECDIM_IVOK + 1) + " of species 3 is outside"),
+            std::string::npos)
+      << out;
 }
 
 // The full-wave azimuthal field B bends the ion drift: dv/dt = (q/m) v x B,

@@ -347,7 +347,7 @@ TEST_F(GasTemperature, DriftingIonsReachWannierTemperature) {
 TEST_F(GasTemperature, IonMonteCarloTemperatureReplacesTheEquation) {
   constexpr int N = 11;
   auto follow = [](int species) {
-    workiivokfluid.ITIONSPMC(species) = 1;
+    workivokkin.IS_IVOK(species) = 1;
     workivokkin.IVOK_INDEX(species) = 1;
     for (int j = 0; j <= N + 2; ++j)
       for (int i = 0; i <= 3; ++i) workiivok4.TEMP_IVOK(i, j, 1) = 0.05f;
@@ -363,7 +363,7 @@ TEST_F(GasTemperature, IonMonteCarloTemperatureReplacesTheEquation) {
     EXPECT_GT(workjexd1.TSPEC(2, N / 2 + 2, 2), kGasTemperature + 10.0);
     EXPECT_LT(workjexd1.TSPEC(2, N / 2 + 2, 2), 500.0);
     workjexd1.TIONMAX = tmax;
-    workiivokfluid.ITIONMC = 1;
+    workkini1.IIVOK_ON = workivokkin.IVOK_RESULTS = 1;
     tionupdate(times);
     EXPECT_NEAR(workjexd1.TSPEC(2, N / 2 + 2, 2), std::min(static_cast<double>(11594.2f * 0.05f), tmax), 1e-3);
     zero_state_blocks();
@@ -371,7 +371,7 @@ TEST_F(GasTemperature, IonMonteCarloTemperatureReplacesTheEquation) {
   heated_argon_column(5, true, 300.5);
   workkini1.ITEMPEQ(1) = 0;  // no equation of its own: the Monte Carlo's value still applies
   follow(1);
-  workiivokfluid.ITIONMC = 1;
+  workkini1.IIVOK_ON = workivokkin.IVOK_RESULTS = 1;
   int times = 1;
   tgasupdate(times);
   EXPECT_NEAR(workjexd1.TSPEC(1, 3, 1), 300.5, 1e-9);

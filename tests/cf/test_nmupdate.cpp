@@ -173,14 +173,14 @@ TEST_F(Nmupdate, LimiterActsAtTheFloor) {
 // follows the ion, the gas takes the two-body momentum transfer at the Monte
 // Carlo's rate f, dGamma = dt m_p / (m_s + m_p) f n_s n_p v (reduced mass over
 // the gas mass times the collision frequency), and the fluid table no part;
-// the rate of the reverse pair's slot is a decoy. Before the Monte Carlo runs,
-// the fluid table's coefficient C gives dt C / m_s n_s n_p v. A slot beyond
-// the rate table stops the run.
+// the rate of the reverse pair is a decoy. Before the Monte Carlo runs,
+// the fluid table's coefficient C gives dt C / m_s n_s n_p v. An index beyond
+// the followed species stops the run.
 TEST_F(Nmupdate, PartnerFollowedByTheIonMonteCarloDragsAtItsRate) {
   constexpr double kDt = 1.0e-7, kRate = 3.0e-9, kTable = 4.0e-8, ng = 1.0e14, ni = 2.0e10;
   constexpr double vr = 2.0e4, vz = -5.0e4;  // cm/s
   constexpr float mg = 28.0f, mi = 39.95f;
-  const auto prepare = [&](int running, int base) {
+  const auto prepare = [&](int running, int index) {
     zero_state_blocks();
     slab(kBox, 300.0);
     test::neutral_species(1, 0, 1, mg);
@@ -195,30 +195,29 @@ TEST_F(Nmupdate, PartnerFollowedByTheIonMonteCarloDragsAtItsRate) {
       }
     workkin2.CFMOM(1, 1, 2) = workkin2.CFMOM(1, 2, 1) = static_cast<float>(kTable);
     workkind3.DTNEUT = kDt;
-    Workiivokfluid& mc = workiivokfluid;
-    mc.ITIONMC = running;
-    mc.ITIONSPMC(2) = 1;
-    mc.ISLOTMC(2) = base;
+    workkini1.IIVOK_ON = workivokkin.IVOK_RESULTS = running;
+    workivokkin.IS_IVOK(2) = 1;
+    workivokkin.IVOK_INDEX(2) = index;
     for (int j = 0; j <= IMESHZDIM; ++j)
       for (int i = 0; i <= IMESHRDIM; ++i) {
-        mc.FCOLMC(i, j, ISPECDIM + 1) = static_cast<float>(kRate);  // followed ion 2 with gas 1
-        mc.FCOLMC(i, j, 2) = 7.0f * static_cast<float>(kRate);     // the reverse pair's slot
+        workiivok4.COLR_IVOK(i, j, 2, 1) = static_cast<float>(kRate);  // followed ion 2 with gas 1
+        workiivok4.COLR_IVOK(i, j, 1, 2) = 7.0f * static_cast<float>(kRate);  // the reverse pair
       }
   };
   const double mc_share = kDt * mi / (static_cast<double>(mg) + mi) * static_cast<double>(static_cast<float>(kRate));
   const double table_share = kDt * static_cast<double>(static_cast<float>(kTable)) / mg;
   for (const auto& [running, share] : {std::pair{1, mc_share}, std::pair{0, table_share}}) {
     SCOPED_TRACE(running);
-    prepare(running, ISPECDIM);
+    prepare(running, 2);
     nmupdate();
     const double dr = share * ng * ni * vr, dz = share * ng * ni * vz;
     EXPECT_NEAR(workfluidcircuit.FLUXR(3, 3, 1), dr, 1e-6 * std::fabs(dr));
     EXPECT_NEAR(workfluidcircuit.FLUXZ(3, 3, 1), dz, 1e-6 * std::fabs(dz));
   }
-  prepare(1, ISLOTDIM_MC);
+  prepare(1, ISPECDIM_IVOK + 1);
   test::ScratchDir dir;
   const std::string out = test::output_of_stop([] { nmupdate(); });
-  EXPECT_NE(out.find("collision rate slot " + std::to_string(ISLOTDIM_MC + 1)), std::string::npos) << out;
+  EXPECT_NE(out.find("Ion Monte Carlo index " + std::to_string(ISPECDIM_IVOK + 1)), std::string::npos) << out;
 }
 
 // Viscosity with slip, friction between two moving neutrals and one fixed,

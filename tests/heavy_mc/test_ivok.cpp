@@ -1,16 +1,21 @@
 // The ion Monte Carlo on a hand-made box: its partner tables, birth
-// temperatures, step tally and moments, launch numbers and step factors,
-// and two independent checks: a neutral gas in equilibrium with walls and
-// background at 300 K has kT/e and the Maxwell mean speed, and a uniform
-// source with a fast loss holds the density S/nu.
+// temperatures, step tally and moments, launch numbers, inlets and step
+// factors, the hand-over to the fluid, its plot file, and three independent
+// checks: a neutral gas in equilibrium with walls and background at 300 K has
+// kT/e and the Maxwell mean speed, ions born cold relax to the gas
+// temperature, and a uniform source with a fast loss holds the density S/nu.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cf/charged.h"
+#include "cf/temperature_step.h"
 #include "heavy_mc/ivok.h"
 #include "heavy_mc/rnset1d.h"
 #include "potential_arrays.h"
@@ -51,7 +56,15 @@ class IvokBox : public ::testing::Test {
   void SetUp() override {
     reset_all_state();
     for (int k = 0; k <= 200; ++k) rnset1(7654321 + 7919 * k, k);
-    for (int k = 150; k <= 156; ++k) rnset1d(1234567 + 104729 * k, k);
+    // The collision streams seeded as the kinetics seeds them, from a seed
+    // growing by k + 56 twice per stream. (Seeds 104729 apart made the six
+    // deviates of a collision dependent: the gas partners came out some 10 %
+    // too hot.)
+    int seed = 1234567;
+    for (int k = 150; k <= 156; ++k) {
+      seed += k + 56;
+      rnset1d(seed += k + 56, k);
+    }
     Workjexi2& i2 = workjexi2;
     i2.IXZ = 1;
     i2.ITER = 2;
@@ -129,6 +142,20 @@ class IvokBox : public ::testing::Test {
       for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 3) = static_cast<float>(n);
     for (int I = 2; I <= NR - 1; ++I)
       for (int J = 2; J <= NZ - 1; ++J) ar_source(I, J, S);
+  }
+  // Density-weighted mean of value(I, J) over the nodes at least two from
+  // the source cell (6, 6) and from the walls.
+  template <class F>
+  static double away_from_source(F value) {
+    double sum = 0.0, weight = 0.0;
+    for (int I = 3; I <= NR - 2; ++I)
+      for (int J = 3; J <= NZ - 2; ++J) {
+        if (std::max(std::abs(I - 6), std::abs(J - 6)) < 2) continue;
+        sum += workiivok4.DENS_IVOK(I, J, 1) * value(I, J);
+        weight += workiivok4.DENS_IVOK(I, J, 1);
+      }
+    EXPECT_GT(weight, 0.0);
+    return sum / weight;
   }
   // Mean of a result over the nodes at least two from the wall.
   static double interior_mean(const IvokNodeArray<float>& a) {
@@ -234,12 +261,12 @@ TEST_F(IvokBox, StepTallyCloudAndBins) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  ivok_edf().size(200, 1, false);
+  size_ivok_distributions(200, 1, false);
   const double v = 3.0e4;  // 0.01246 eV binned: bin 5 of 0.0025 eV
   const PART centre{4 * DEL, 0.0, 5 * DEL, v, 0.0, 0.0};  // node (5, 6)
   fluxstatsi(5, 6, 1, 2.0f, centre, 0.25);
   EXPECT_FLOAT_EQ(workiivok4.DENS_IVOK(5, 6, 1), 0.5f);
-  EXPECT_FLOAT_EQ(ivok_edf().at(5, 6, 5, 1), 0.5f);
+  EXPECT_FLOAT_EQ(workivokedf.at(5, 6, 5, 1), 0.5f);
   double total = 0.0;
   for (int I = 1; I <= NR; ++I)
     for (int J = 1; J <= NZ; ++J) total += workiivok4.DENS_IVOK(I, J, 1);
@@ -261,7 +288,7 @@ TEST_F(IvokBox, OneSpeedTallyGivesItsSpeed) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  ivok_edf().size(200, 1, false);
+  size_ivok_distributions(200, 1, false);
   const double v = 4.1e4;
   const PART p{4 * DEL, 0.0, 5 * DEL, 0.0, v, 0.0};
   fluxstatsi(5, 6, 1, 1.0f, p, 1.0);
@@ -321,6 +348,124 @@ TEST_F(IvokBox, ThermalNeutralHasTheGasTemperatureAndMeanSpeed) {
 }
 
 
+// Argon ions born cold (10 K, from a reaction of a cold gas) in one cell of
+// a field-free box of argon at 300 K, the walls taking every ion that hits
+// them: only the elastic collisions with the gas heat them, so away from
+// their birth cell they hold the gas temperature, kT/e (within 3 %: the
+// background's speed scale 14506 sqrt(T/M) is 0.3 % below the mean speed).
+TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
+  workiivok3.CSPEC_IVOK(1) = "AR^";
+  workiivok1.EMAXI_IVOK = 0.5f;  // bins of 0.0025 eV
+  workiivok1.STICKMIN_IVOK = 1.0f;
+  reaction(1, 3, 3, 2, 3, 0.0);  // XX + XX -> AR^ + XX
+  workglobal.RATE(6, 6, 1) = 1.0e12;
+  for (int I = 0; I <= NR + 1; ++I)
+    for (int J = 0; J <= NZ + 1; ++J) {
+      workjexr1.DENS(I, J, 1) = 1.0e16f;  // mean free path 0.045 cm: ten to the walls
+      workjexd1.TSPEC(I, J, 3) = 10.0;
+    }
+  workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 500;
+  ivok_transport();
+  EXPECT_NEAR(workiivok4.TBIRTH_IVOK(6, 6, 1), 10.0f, 1e-3f);
+  const double kT = kBoltzmannEv * 300.0;
+  EXPECT_NEAR(away_from_source([](int I, int J) { return workiivok4.TEMP_IVOK(I, J, 1); }), kT, 0.03 * kT);
+}
+
+// The results reach the fluid: a followed species takes 11594.2 K per eV of
+// its effective temperature, and its collision rate coefficient with a
+// partner of constant cross section sigma (no fall-off: large TT0) is sigma
+// times the mean speed sqrt(8kT/(pi m)) of argon at 300 K.
+TEST_F(IvokBox, ResultsReachTheFluidTemperatureAndFriction) {
+  constexpr double sigma = 1.0e-15;  // cm^2
+  workkin2.SIGPAIR(1, 1, 3) = static_cast<float>(sigma);
+  workjexr2.TT0 = 1.0e10f;
+  for (int I = 0; I <= NR + 1; ++I)
+    for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 1) = 1.0e16f;
+  ar_source(6, 6, 1.0e12);
+  workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 400;
+  workkini1.IIVOK_ON = 1;
+  EXPECT_EQ(monte_carlo_index(1), 0);  // before the first call: the fluid's own values
+  ivok_transport();
+  ASSERT_EQ(monte_carlo_index(1), 1);
+  EXPECT_EQ(monte_carlo_index(2), 0);
+  const double vbar = std::sqrt(8.0 * 1.380649e-23 * 300.0 / (M_PI * 40.0 * 1.66054e-27)) * 100.0;
+  double colr = 0.0;
+  int n = 0;
+  for (int I = 4; I <= NR - 3; ++I)
+    for (int J = 4; J <= NZ - 3; ++J) {
+      colr += workiivok4.COLR_IVOK(I, J, 1, 3);
+      ++n;
+    }
+  EXPECT_NEAR(colr / n, sigma * vbar, 0.03 * sigma * vbar);
+  int times = 1;
+  workjexd1.TGASMAX = 1.0e20;
+  tgasupdate(times);
+  EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TSPEC(6, 6, 1)), 11594.2f * workiivok4.TEMP_IVOK(6, 6, 1));
+  // Away from the source cell, where fresh slow atoms linger, the gas
+  // temperature.
+  EXPECT_NEAR(away_from_source([](int I, int J) { return workjexd1.TSPEC(I, J, 1); }), 300.0, 0.03 * 300.0);
+}
+
+// Gas inlets: an inlet cell launches NNOZMAX_IVOK particles from the face
+// it shares with its first plasma neighbour, looked for left, below, right,
+// above: they start on that face moving into the neighbour. With no flux
+// through the face the cell launches from its volume source instead.
+TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
+  workjexi3.IMATS = 2;
+  workjexc3.CMATSA(2) = "IN";
+  workjexi3.IMATSA(2) = 7;
+  workkini1.INLETMAT(2) = 1;
+  workjexr2.PRES(1) = 0.01f;
+  workjexr2.TGAS(1) = 300.0f;
+  workkind1.XMOLEREG(1, 1) = 1.0;  // fill density 3.2e14 cm^-3
+  workiivok2.NNOZMAX_IVOK = 40;
+  workiivok2.NMAX_IVOK(1) = 25;
+  workiivok1.TIMEMAX_IVOK = 2.0e-6f;  // flights of some 0.03 cm (one step of 5e-6 s at most)
+  constexpr double kFlux = 6.4e18;  // cm^-2 s^-1: a launch speed of 1e4 cm/s
+  // Centroid (r, z) of the tallied density: the inlet cell (6, 6) spans
+  // 0.5..0.6 cm both ways.
+  auto centroid = [] {
+    double n = 0.0, r = 0.0, z = 0.0;
+    for (int I = 1; I <= NR; ++I)
+      for (int J = 1; J <= NZ; ++J) {
+        const double d = workiivok4.DENS_IVOK(I, J, 1);
+        n += d;
+        r += d * (I - 1) * DEL;
+        z += d * (J - 1) * DEL;
+      }
+    return std::array<double, 2>{r / n, z / n};
+  };
+  {
+    SCOPED_TRACE("all neighbours plasma: the left face");
+    workjexi3.IMESH(6, 6) = 7;
+    workfluidcircuit.FLUXR(5, 6, 1) = -kFlux;
+    workfluidcircuit.FLUXZ(6, 5, 1) = -kFlux;
+    ivok_transport();
+    EXPECT_EQ(ivok_launched(), 40);
+    const auto [r, z] = centroid();
+    EXPECT_LT(r, 0.5);
+    EXPECT_GT(r, 0.44);
+    EXPECT_NEAR(z, 0.55, 0.02);
+  }
+  {
+    SCOPED_TRACE("a wall on the left: the face below");
+    workjexi3.IMESH(5, 6) = 5;
+    ivok_transport();
+    EXPECT_EQ(ivok_launched(), 40);
+    const auto [r, z] = centroid();
+    EXPECT_NEAR(r, 0.55, 0.02);
+    EXPECT_LT(z, 0.5);
+    EXPECT_GT(z, 0.44);
+  }
+  {
+    SCOPED_TRACE("no flux through the face below: the volume source");
+    workfluidcircuit.FLUXZ(6, 5, 1) = 0.0;
+    ar_source(6, 6, 1.0e12);
+    ivok_transport();
+    EXPECT_EQ(ivok_launched(), 25);
+  }
+}
+
 // The plot file of the neutral distributions: only the kinds present, the
 // energy axis once, later zones sharing it (",D=(1)"), each distribution of
 // unit area; a window of 3 x 3 nodes with no averaging half-widths.
@@ -329,7 +474,7 @@ TEST_F(IvokBox, DistributionPlotsOfTheKindsPresent) {
   IvokRun run;
   valint1_ivok(run);
   workivokkin.DEN_IVOK = 0.5f / 200.0f;
-  ivok_edf().size(200, 1, false);
+  size_ivok_distributions(200, 1, false);
   for (const double v : {2.0e4, 3.0e4, 4.0e4}) {
     const PART p{4 * DEL, 0.0, 5 * DEL, v, 0.0, 0.0};
     fluxstatsi(5, 6, 1, 1.0f, p, 1.0);
@@ -360,6 +505,14 @@ TEST_F(IvokBox, DistributionPlotsOfTheKindsPresent) {
   // The second window holds no tally: zeros.
   for (std::size_t l = 65; l < 94; ++l)
     for (std::size_t at = 0; at + 11 <= lines[l].size(); at += 11) EXPECT_EQ(std::stod(lines[l].substr(at, 11)), 0.0);
+  // VTK's Tecplot reader, independent of the writer, finds the variables
+  // and both zone titles. (VTK 9.1 reads no zone data from a file whose
+  // later zones share their positions, D=(1).)
+  const std::string cmd = std::string("/usr/bin/python3 ") + DUVO_SOURCE_DIR +
+                          "/tools/tecplot_vtk_summary.py ivok_ned_tec1d.pdt > vtk.txt 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "python3-vtk9 is installed by scripts/deps.sh";
+  EXPECT_EQ(test::read_file("vtk.txt"),
+            "VAR ENERGY [eV]\nVAR AR        \nTITLE (R,Z)= 0.5, 0.6\nTITLE (R,Z)= 0.9, 0.9\n");
 }
 
 
@@ -373,19 +526,19 @@ TEST_F(IvokBox, AveragingFromTheFirstCall) {
   workiivok2.IVOK_AVE = 1;
   auto edf_total = [] {
     double t = 0.0;
-    for (float x : ivok_edf().EDF) t += x;
+    for (float x : workivokedf.EDF) t += x;
     return t;
   };
   const double expected = S / (k * n);
   ivok_transport();
   EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), 0.5 * expected, 0.02 * expected);
   const double first = edf_total();
-  const std::vector<float> kept = ivok_edf().EDF;
+  const std::vector<float> kept = workivokedf.EDF;
   ivok_transport();
   EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), 0.75 * expected, 0.02 * expected);
   // Nothing of the first tally is cleared; the second adds as much again
   // (each call's total scatters by a few per cent).
-  const std::vector<float>& now = ivok_edf().EDF;
+  const std::vector<float>& now = workivokedf.EDF;
   ASSERT_EQ(now.size(), kept.size());
   std::size_t lower = 0;
   for (std::size_t n = 0; n < now.size(); ++n) lower += now[n] < kept[n] ? 1 : 0;

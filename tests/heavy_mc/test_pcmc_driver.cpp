@@ -247,16 +247,16 @@ TEST_F(Slab, VelocityBoxTalliesTheTimeSpentInIt) {
   i2.IVDISANGBINS_SH = 3;
   pc.DTMINPCMC_SH = 1.0e-13f;
   check_pcmcvelo();
-  ASSERT_EQ(velocity_box().IVDISZMIN_SH, 10);
-  ASSERT_EQ(velocity_box().IVDISZMAX_SH, 20);
+  ASSERT_EQ(workpcmcvelo.IVDISZMIN_SH, 10);
+  ASSERT_EQ(workpcmcvelo.IVDISZMAX_SH, 20);
   pcmcm();
-  const VelocityBox& b = velocity_box();
+  const VelocityBox& b = workpcmcvelo;
   double e = 0.0, v = 0.0, axial = 0.0;
   for (float x : b.EDIST_SH) e += x;
   for (float x : b.VDIST_SH) v += x;
   for (int iz = 1; iz <= b.NZ; ++iz)
     for (int ir = 1; ir <= b.NR; ++ir)
-      for (int ie = 1; ie <= b.NE; ++ie) axial += velocity_box().EDIST_SH[b.cell(ir, iz, ie, 0, 1, b.NE)];
+      for (int ie = 1; ie <= b.NE; ++ie) axial += workpcmcvelo.EDIST_SH[b.cell(ir, iz, ie, 0, 1, b.NE)];
   // Mean over the launch heights z0 = 2 +- 0.025 cm.
   const double a = 9.5808e11 / 40.0 * V / s();
   double t = 0.0;

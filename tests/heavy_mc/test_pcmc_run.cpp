@@ -77,6 +77,47 @@ TEST(PlasmaChemistryRun, StatisticsRunsInsideTheKineticsAndAveragedProfilesAtThe
   EXPECT_NE(report.find("species are being written to \"pcmc.prof\":"), std::string::npos);
 }
 
+// Sum of the wafer distribution of the first species in pcmc.prof.
+double wafer_total() {
+  const auto lines = test::read_lines("pcmc.prof");
+  if (lines.size() < 16u) return -1.0;
+  double total = 0.0;
+  for (double v : profile_values(lines, 7, 15)) total += v;
+  return total;
+}
+
+// The recorded window of a custom-waveform run (the substrate on custom
+// waveform 1, iterations 1 to 3 recorded) reaches the Monte Carlo at the end
+// of the run: it flies the ions through the recorded fields and only for the
+// 2e-7 s the window spans, so against the same run without the window, whose
+// ions fly until they land, only the few born within millimetres of the
+// wafer reach it (1 % here).
+TEST(PlasmaChemistryRun, RecordedWindowOfACustomWaveformDrivesTheIons) {
+  double totals[2] = {}, above_first_bin = 0.0;
+  for (int window = 0; window <= 1; ++window) {
+    SCOPED_TRACE(window);
+    test::ScratchDir dir;
+    prepare("IPCMC = 1", std::string(kPcmcGroup)
+                             .replace(std::string(kPcmcGroup).find(" /\n"), 3,
+                                      window ? ", ITERREC = 1, IRECEND = 3 /\n" : " /\n"));
+    test::edit_deck("VRFM = 3*0.0,", "VRFM = 3*0.0, ICUSTOM = 0, -1, 0, ITPULSE1 = 1, 3, VPULSE1 = 2*0.0,");
+    const int rc = test::run_duvo();
+    ASSERT_TRUE(WIFEXITED(rc));
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
+    totals[window] = wafer_total();
+    if (window) {
+      const auto v = profile_values(test::read_lines("pcmc.prof"), 7, 15);  // 10 energies fastest
+      for (std::size_t k = 0; k < v.size(); ++k) above_first_bin += k % 10 != 0 ? v[k] : 0.0;
+    }
+  }
+  EXPECT_GT(totals[0], 0.0);
+  EXPECT_GT(totals[1], 0.0);
+  EXPECT_LT(totals[1], 0.1 * totals[0]);
+  // Through zero fields the ions would land with their thermal energies,
+  // all in the first 5 eV bin: the recorded fields have accelerated them.
+  EXPECT_GT(above_first_bin, 0.5 * totals[1]);
+}
+
 TEST(PlasmaChemistryRun, ZeroEnergyBinsAreRefusedBeforeTheRun) {
   test::ScratchDir dir;
   prepare("IPCMC = 1", std::string(kPcmcGroup).replace(std::string(kPcmcGroup).find("IEBINSPCMC = 10"), 15,
@@ -174,6 +215,44 @@ TEST(IonMonteCarloRun, FromADeckToTheResultFile) {
   const std::string pdt = test::read_file("jex.pdt");
   EXPECT_NE(pdt.find("\nivokAR^       "), std::string::npos);
   EXPECT_NE(pdt.find("\nivokAR        "), std::string::npos);
+}
+
+// The lines of the block `name` of jex.pdt: the name line and its values.
+std::string pdt_block(const std::string& name) {
+  const auto lines = test::read_lines("jex.pdt");
+  std::string block;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (lines[l].rfind(name, 0) != 0) continue;
+    block = lines[l] + "\n";
+    for (++l; l < lines.size() && !lines[l].empty() && (lines[l][0] == ' ' || lines[l][0] == '-'); ++l)
+      block += lines[l] + "\n";
+    break;
+  }
+  return block;
+}
+
+// Through the whole loop, with the ion energy and momentum equations on:
+// started at the last iteration, the Monte Carlo's results reach no fluid
+// step, so the ion temperatures the run writes are those of the run without
+// it; started one iteration earlier, the last fluid step takes the Monte
+// Carlo's temperatures (which count the ions' directed energy: a mean of
+// 7,700 K against the equation's 460 K in this chamber).
+TEST(IonMonteCarloRun, FluidTakesTheResultsFromTheIterationAfterTheFirstCall) {
+  if (ISIZEPARAM10 != 1) GTEST_SKIP() << "the ion Monte Carlo needs the storage of the full-size builds";
+  auto ion_temperature = [](const std::string& start) {
+    test::ScratchDir dir;
+    prepare("IIVOK_ITER = " + start,
+            " &DATAIN_IVOK ISPEC_IVOK = 2, CSPEC_IVOK = 'AR^', 'AR', NMAX_IVOK = 4, 4, NMIN_IVOK = 1, 1,\n"
+            "    IEBINS_IVOK = 20, EMAXI_IVOK = 50.0, EMAXN_IVOK = 0.5, TIMEMAX_IVOK = 1.0E-5 /\n");
+    test::edit_deck("&DATAIN_MODELS ", "&DATAIN_MODELS IERG = 1, IMOM = 1, ");  // the ion equations, which take the results
+    const int rc = test::run_duvo();
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << test::read_file("stdout.txt") << test::read_file("stderr.txt");
+    return pdt_block("T-AR^ ");
+  };
+  const std::string none = ion_temperature("0");
+  ASSERT_GT(none.size(), 100u);
+  EXPECT_EQ(ion_temperature("3"), none);
+  EXPECT_NE(ion_temperature("2"), none);
 }
 
 }  // namespace

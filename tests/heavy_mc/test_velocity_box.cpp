@@ -60,13 +60,13 @@ TEST(VelocityBoxFit, LimitsAndSpacingsFitTheMesh) {
   workjexpc.VDISRMIN_SH = 0.75f;
   fit();
   EXPECT_NEAR(workjexpc.VDISRMAX_SH, 1.0f, 1e-6f);
-  EXPECT_EQ(velocity_box().IVDISRMAX_SH, 11);
+  EXPECT_EQ(workpcmcvelo.IVDISRMAX_SH, 11);
   valid_box(0.1f, 0.2f);
   workjexpc.VDISRMAX_SH = 1.0f;
   workjexpc.VDISRMIN_SH = 0.75f;
   fit();
   EXPECT_NEAR(workjexpc.VDISRMAX_SH, 0.9f, 1e-6f);
-  EXPECT_EQ(velocity_box().IVDISRMAX_SH, 10);
+  EXPECT_EQ(workpcmcvelo.IVDISRMAX_SH, 10);
   // Spacings: radially the next multiple of a column above or fraction below,
   // axially a fraction below a row and unchanged above it.
   const std::vector<std::pair<float, float>> radial{{0.25f, 0.3f}, {0.2f, 0.2f}, {0.04f, 0.1f / 3.0f}, {0.05f, 0.05f}};
@@ -93,7 +93,7 @@ TEST(VelocityBoxFit, LimitsAndSpacingsFitTheMesh) {
     fit();
     EXPECT_NEAR(workjexpc.VDISRMIN_SH, 0.5f, 1e-6f);
     EXPECT_NEAR(workjexpc.VDISRMAX_SH, 1.5f, 1e-6f);
-    EXPECT_EQ(velocity_box().IDELR_SH, n) << dr;
+    EXPECT_EQ(workpcmcvelo.IDELR_SH, n) << dr;
   }
 }
 
@@ -151,8 +151,8 @@ class VelocityBins : public ::testing::Test {
   }
   void TearDown() override { reset_all_state(); }
   // Tallies of energy bin e, speed bin v and angle bin k after the step.
-  float energy(int e, int k) { return velocity_box().edist(1, 1, e, k, 1); }
-  float speed(int v, int k) { return velocity_box().vdist(1, 1, v, k, 1); }
+  float energy(int e, int k) { return workpcmcvelo.edist(1, 1, e, k, 1); }
+  float speed(int v, int k) { return workpcmcvelo.vdist(1, 1, v, k, 1); }
   // A step of weight 2 and length 0.5 at angle theta (degrees) from the
   // axis, moving towards the axis (vx < 0) or away from it.
   void step(double E, double theta_deg, bool away = false, double v = 5.0e4) {
@@ -167,13 +167,13 @@ TEST_F(VelocityBins, EnergySpeedAndAngleBins) {
   for (const auto& [E, bin] : std::vector<std::pair<double, int>>{{0.5, 1}, {1.0, 1}, {100.0, 100}, {101.0, 101}}) {
     step(E, 0.0);
     EXPECT_FLOAT_EQ(energy(bin, 0), 1.0f) << E;
-    velocity_box().EDIST_SH.assign(velocity_box().EDIST_SH.size(), 0.0f);
+    workpcmcvelo.EDIST_SH.assign(workpcmcvelo.EDIST_SH.size(), 0.0f);
   }
   // Beyond the last energy bin only the speed tally counts the step.
-  velocity_box().VDIST_SH.assign(velocity_box().VDIST_SH.size(), 0.0f);
+  workpcmcvelo.VDIST_SH.assign(workpcmcvelo.VDIST_SH.size(), 0.0f);
   step(101.1, 0.0);
   float all = 0.0f;
-  for (float x : velocity_box().EDIST_SH) all += x;
+  for (float x : workpcmcvelo.EDIST_SH) all += x;
   EXPECT_EQ(all, 0.0f);
   EXPECT_FLOAT_EQ(speed(1, 0), 1.0f);
   // 10 degree angle bins (30 over 3 a side): bin 0 takes up to 5 degrees,
@@ -185,16 +185,16 @@ TEST_F(VelocityBins, EnergySpeedAndAngleBins) {
     int k;
   };
   for (const A& a : std::vector<A>{{4.9, false, 0}, {5.1, false, -1}, {15.0, true, 1}, {34.9, true, 3}, {34.9, false, -3}}) {
-    velocity_box().EDIST_SH.assign(velocity_box().EDIST_SH.size(), 0.0f);
+    workpcmcvelo.EDIST_SH.assign(workpcmcvelo.EDIST_SH.size(), 0.0f);
     step(10.0, a.theta, a.away);
     EXPECT_FLOAT_EQ(energy(10, a.k), 1.0f) << a.theta << (a.away ? " away" : " towards");
   }
-  velocity_box().EDIST_SH.assign(velocity_box().EDIST_SH.size(), 0.0f);
-  velocity_box().VDIST_SH.assign(velocity_box().VDIST_SH.size(), 0.0f);
+  workpcmcvelo.EDIST_SH.assign(workpcmcvelo.EDIST_SH.size(), 0.0f);
+  workpcmcvelo.VDIST_SH.assign(workpcmcvelo.VDIST_SH.size(), 0.0f);
   step(10.0, 35.1);
   all = 0.0f;
-  for (float x : velocity_box().EDIST_SH) all += x;
-  for (float x : velocity_box().VDIST_SH) all += x;
+  for (float x : workpcmcvelo.EDIST_SH) all += x;
+  for (float x : workpcmcvelo.VDIST_SH) all += x;
   EXPECT_EQ(all, 0.0f);
 }
 
@@ -231,7 +231,7 @@ TEST(VelocityProfile, FileMatchesTheFortranTranscript) {
   workjexpc.VDIS_MAX_SH = 100.0f;
   workjexpc.VELO_MAX_SH = 1.0e6f;
   workjexpc.VDISANGMAX_SH = 30.0f;
-  VelocityBox& b = velocity_box();
+  VelocityBox& b = workpcmcvelo;
   b.IVDISRMAX_SH = 8;
   b.IVDISRMIN_SH = 5;
   b.IVDISZMAX_SH = 6;
