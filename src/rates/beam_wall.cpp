@@ -69,14 +69,18 @@ double secemt_ebm(double THETA, int IMAT, double E, float EMIN) {
   const double D = 2.0 * Ek * S2 / S1 + 1.0;
   const double X = D > 0.0 ? (S1 / S2) * S1 * (std::sqrt(D) - 1.0) : -(S1 / S2) * S1;
   const double A = X * c->alpha * std::cos(THETA);
-  double Y = 0.0;
-  // Near A = 0 the two fractions lose their digits: their limits 1 and 1/2
-  // are taken below |A| = 1e-8.
-  if (std::abs(A) > 1.0e-8) {
-    Y = c->B * ((X / S1) * (1.0 - std::exp(-A)) / A + (S2 * X * X / (S1 * S1 * S1)) * (1.0 - (A + 1.0) * std::exp(-A)) / (A * A));
+  // (1 - e^-A) / A and (1 - (A + 1) e^-A) / A^2; near A = 0 the differences
+  // lose their digits, and their series (limits 1 and 1/2 at A = 0) are
+  // taken below |A| = 1e-3.
+  double f1 = 0.0, f2 = 0.0;
+  if (std::abs(A) < 1.0e-3) {
+    f1 = 1.0 - A / 2.0 + A * A / 6.0;
+    f2 = 0.5 - A / 3.0 + A * A / 8.0;
   } else {
-    Y = c->B * (X / S1 + S2 * X * X / (2.0 * S1 * S1 * S1));
+    f1 = -std::expm1(-A) / A;
+    f2 = (-std::expm1(-A) - A * std::exp(-A)) / (A * A);
   }
+  const double Y = c->B * ((X / S1) * f1 + (S2 * X * X / (S1 * S1 * S1)) * f2);
   return std::isfinite(Y) ? std::max(Y, 0.0) : 0.0;
 }
 

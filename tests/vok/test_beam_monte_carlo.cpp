@@ -281,6 +281,18 @@ TEST_F(BeamMonteCarlo, BadOptionsStopTheStartUp) {
   }
 }
 
+// A VOKEB.PDT of an earlier run is refused at start-up, before any file is
+// made.
+TEST_F(BeamMonteCarlo, LeftoverDistributionFileIsRefused) {
+  test::ScratchDir dir;
+  write_beam_run("0.05", 2, 0, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 100.0", "IWVOK = 1");
+  test::write_file("VOKEB.PDT", "old\n");
+  std::string error, terminal;
+  EXPECT_EQ(test::run_jex_in_place(error, &terminal), 1);
+  EXPECT_NE((terminal + error).find("VOKEB.PDT"), std::string::npos) << terminal << error;
+  EXPECT_EQ(test::read_file("VOKEB.PDT"), "old\n");
+}
+
 // --- sources ---
 
 TEST(BeamSources, LaunchSpeedTurnsRelativisticAbove500eV) {
