@@ -340,7 +340,16 @@ float xionflux_gamma(int I, int J, int L, int K) {
       if (workjexc1.CSPECSEC(q) == name) term *= workjexr2.GAMMASPEC(q);
     total += term;
   }
-  // Photo-emission: zero until the radiation transport hands its sources.
+  // Photo-electrons of the resonance radiation, averaged over the
+  // iterations the radiation transport summed, at the face's end nodes.
+  if (workjexi10.IRADTRANS_ON == 1 && i2.IPHOTO_GAMMA == 1) {
+    static constexpr int kEnds[4][4] = {{1, 0, 1, 1}, {0, 0, 0, 1}, {0, 1, 1, 1}, {0, 0, 1, 0}};
+    const int* e = kEnds[std::clamp(L, 1, 4) - 1];
+    const auto& PE = workkind1.PHOTOEMFLUX;
+    auto at = [&PE](int a, int b) { return a >= 0 && a <= IMESHRDIM && b >= 1 && b <= IMESHZDIM ? PE(a, b) : 0.0; };
+    const double f = 0.5 * (at(I + e[0], J + e[1]) + at(I + e[2], J + e[3])) / std::max(workkini1.NRADAVE, 1);
+    total += static_cast<float>(f);
+  }
   return total;
 }
 
