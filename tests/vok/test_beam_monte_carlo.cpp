@@ -256,6 +256,50 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
     }
 }
 
+// The built program runs a beam deck to its end (no start-up refusal): the
+// report block of the last iteration on VOK.OUT, VOKEB.PDT with its first
+// record.
+TEST_F(BeamMonteCarlo, BuiltProgramRunsABeamDeck) {
+  test::ScratchDir dir;
+  write_beam_run("0.05", 2, 0, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 100.0", "IWVOK = 2");
+  const test::ProcessRun r = test::run_program();
+  ASSERT_EQ(r.status, 0) << r.out << r.err << test::read_file("jex.out");
+  const std::string report = test::read_file("VOK.OUT");
+  const auto beam = report.find("***** E-BEAM CALCULATION (ITERATION =    2 ) *****");
+  EXPECT_NE(beam, std::string::npos) << report;
+  EXPECT_NE(report.find("MAXIMUM INDEX="), std::string::npos);
+  const std::string pdt = test::read_file("VOKEB.PDT");
+  // The record 0 of the first iteration leads the file.
+  EXPECT_EQ(pdt.substr(0, 11), "         0\n") << pdt.substr(0, 200);
+}
+
+// With IWVOK = 5 and IWVOK_ITER = 3 the first write, on iteration 5, comes
+// after iteration 3 and appends: the record 0 followed by a body and no
+// header.
+TEST_F(BeamMonteCarlo, LateFirstWriteAppendsWithoutHeader) {
+  test::ScratchDir dir;
+  write_beam_run("1.0E-12", 0, 0, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 100.0");
+  start_up(1, 5);
+  workjexi2.IWVOK = 5;
+  workjexi2.IWVOK_ITER = 3;
+  std::vector<std::size_t> sizes;
+  for (int it = 1; it <= 5; ++it) {
+    workjexi2.ITER = it;
+    const auto run = test::run_step([] { vokeb(-1); });
+    ASSERT_EQ(run.status, 0) << run.error << run.report;
+    sizes.push_back(test::read_file("VOKEB.PDT").size());
+  }
+  EXPECT_EQ(sizes[0], 11u);
+  EXPECT_EQ(sizes[3], 11u) << "nothing written before iteration 5";
+  const std::string pdt = test::read_file("VOKEB.PDT");
+  ASSERT_GT(pdt.size(), 11u);
+  // The body starts with the distributions (reals in 1PE15.4), not with the
+  // header's integers (I5).
+  const std::string second = pdt.substr(11, pdt.find('\n', 11) - 11);
+  EXPECT_EQ(second.size(), 75u) << second;
+  EXPECT_NE(second.find("E+"), std::string::npos) << second;
+}
+
 // Bad beam options stop the start-up with status 1 and a message naming
 // the option, before any work.
 TEST_F(BeamMonteCarlo, BadOptionsStopTheStartUp) {
