@@ -190,7 +190,8 @@ TEST_F(BeamMonteCarlo, LaunchedWeightIsWallPlusCutoffPlusAlive) {
 
 // The first of several iterations with the fluid kinetics pushes nothing:
 // the report block names index 0 and zero sources, the fluid side receives
-// zeros, and VOKEB.PDT holds its single record 0.
+// zeros, and VOKEB.PDT holds its single record 0 (I10, as gfortran writes
+// it).
 TEST_F(BeamMonteCarlo, FirstOfSeveralKineticsIterationsPushesNothing) {
   test::ScratchDir dir;
   write_beam_run("0.05", 0, 1, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 100.0");
@@ -203,6 +204,8 @@ TEST_F(BeamMonteCarlo, FirstOfSeveralKineticsIterationsPushesNothing) {
   ASSERT_EQ(run.status, 0) << run.error << run.report;
   const std::string report = test::read_file("VOK.OUT");
   EXPECT_NE(report.find("     MAXIMUM INDEX=       0 (IPARTMAX=  60000)"), std::string::npos) << report;
+  // The block as gfortran writes it (tests/vok/data/vokeb_report_golden.f90).
+  EXPECT_EQ(report, test::read_file(std::string(DUVO_TEST_DATA) + "/vokeb_report.golden"));
   int rows = 0;
   for (std::size_t p = report.find("        "); p != std::string::npos; p = report.find('\n', p + 1)) {
     const std::string line = report.substr(p + 1, report.find('\n', p + 1) - p - 1);
@@ -211,7 +214,7 @@ TEST_F(BeamMonteCarlo, FirstOfSeveralKineticsIterationsPushesNothing) {
       EXPECT_NE(line.find("0.000E+00"), std::string::npos) << line;
     }
   }
-  EXPECT_GE(rows, 1) << report;
+  EXPECT_EQ(rows, 2) << report;
   EXPECT_EQ(workjexfields.EBRATE(3, 3, 1), 0.0f);
   EXPECT_EQ(beam_balance().tally, 0.0);
   EXPECT_EQ(test::read_file("VOKEB.PDT"), "         0\n");
