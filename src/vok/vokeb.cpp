@@ -276,6 +276,9 @@ void vokeb(int IVOK) {
   if (IVOK == 1) recordparts(2);
   i2.IPARTMAX = IPARTMAX;
   bi.IEBFLUX = 0;
+  // The cutoff row belongs to this run's electrons: a bulk run that follows
+  // keeps every electron.
+  vok_beam.IEGCUT = 0;
   normal_eb();
   write_plot_file();
 }

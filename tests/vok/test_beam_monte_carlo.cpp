@@ -56,24 +56,13 @@ constexpr int kElectrons = 400;
 constexpr int kElectrons = 4000;
 #endif
 
-// A closed slab: plasma 3.5 cm in radius between z = 0.5 and 2.5 cm, the
-// beam material B below it, a wall W above and beside it, metal Z behind.
+// The closed argon chamber with the beam material B in place of its wall
+// below the plasma (z = 0.5 cm).
 test::MeshSpec beam_slab() {
-  test::MeshSpec s;
-  s.rows = {"ZZZZZZZZZ",   // z = 7
-            "WWWWWWWWZ",   // z = 6
-            ".......WZ",   // z = 5
-            ".......WZ",   // z = 4
-            ".......WZ",   // z = 3
-            ".......WZ",   // z = 2
-            "BBBBBBBWZ",   // z = 1
-            "ZZZZZZZZZ"};  // z = 0
-  s.irmin = 1;
-  s.izmin = 0;
-  s.irbins = 9;
-  s.izbins = 7;
-  s.eps = {{'W', 11.7f}, {'B', 11.7f}};
-  s.cond = {{'W', 0.1f}, {'B', 0.1f}};
+  test::MeshSpec s = test::closed_chamber();
+  s.rows[6] = "BBBBBBBWZ";
+  s.eps['B'] = 11.7f;
+  s.cond['B'] = 0.1f;
   return s;
 }
 
