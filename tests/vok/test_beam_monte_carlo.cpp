@@ -18,7 +18,9 @@
 
 #include "common/units.h"
 #include "mesh_fixture.h"
+#include "chem/reaction_rates.h"
 #include "output/output_writers.h"
+#include "potential_arrays.h"
 #include "rates/pusher.h"
 #include "run_fixture.h"
 #include "services/vavuzeror.h"
@@ -226,6 +228,37 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
     }
   EXPECT_GT(rate, 0.0) << "the beam ionises and excites the argon";
   EXPECT_GT(slow, 0.0) << "the beam leaves slow electrons";
+  // The fluid chemistry adds the beam's rates to the zero-coefficient
+  // reactions of the plasma nodes: ratesub with and without them.
+  {
+    std::vector<double> rate_with;
+    ratesub();
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i)
+        for (int k = 1; k <= nreact; ++k) rate_with.push_back(workglobal.RATE(i, j, k));
+    std::vector<float> keep;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i)
+        for (int k = 1; k <= nreact; ++k) {
+          keep.push_back(workjexfields.EBRATE(i, j, k));
+          workjexfields.EBRATE(i, j, k) = 0.0f;
+        }
+    ratesub();
+    std::size_t b = 0;
+    int checked = 0;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i)
+        for (int k = 1; k <= nreact; ++k) {
+          const double added = keep[b] * static_cast<double>(workjexi1.IPLASMA(i, j));
+          if (workjexd1.RATEA(k) == 0.0 && added > 0.0) {
+            const double r0 = workglobal.RATE(i, j, k);
+            EXPECT_NEAR(rate_with[b] - r0, added, 1.0e-6 * std::max(std::abs(rate_with[b]), added)) << i << " " << j;
+            ++checked;
+          }
+          workjexfields.EBRATE(i, j, k) = keep[b++];
+        }
+    EXPECT_GT(checked, 0);
+  }
   std::vector<float> EBSRC, EBRATE;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
