@@ -228,6 +228,8 @@ void firstitereb() {
 
 void vokeb(int IVOK) {
   trace_call("vokeb");
+  // The loop's order tests run the electron Monte Carlo's double.
+  if (electron_monte_carlo_double()) return;
   Workjexi2& i2 = workjexi2;
   Vokworkbi& bi = vokworkbi;
   if (IVOK != 1) zeroglobal_vok();
