@@ -30,6 +30,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workjexr7.h"
+#include "workjexfields.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -143,7 +144,7 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
   if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0)
     for (int p = 1; p <= std::clamp(k1.NBEAMPT, 0, IPATHDIM); ++p) {
       const int i = k1.IBEAMPT(1, p), j = k1.IBEAMPT(2, p), n = k1.IBEAMPT(3, p);
-      if (n >= 1 && n <= nmat) add(n, -1.6e-19 * kd3.DTSTEP * workkind1.EBSRC(i, j) * workjexr2.VOLC(i, j));
+      if (n >= 1 && n <= nmat) add(n, -1.6e-19 * kd3.DTSTEP * workjexfields.EBSRC(i, j) * workjexr2.VOLC(i, j));
     }
   return sumq;
 }

@@ -28,6 +28,7 @@
 #include "workjexi10.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workjexfields.h"
 #include "workkin.h"
 #include "worktarsel.h"
 
@@ -281,7 +282,7 @@ void dust_charging_rates(const RateSizes& z, int r0, int ndust) {
   }
   if (beam_on())
     for (int j = 1; j <= i1.IZBINS; ++j)
-      for (int i = 1; i <= i1.IRBINS; ++i) workkinfluidin.SRCEB(i, j, r0) = 0.0f;
+      for (int i = 1; i <= i1.IRBINS; ++i) workjexfields.EBRATE(i, j, r0) = 0.0f;
   for (int n = 0; n < z.nodes.count; ++n) {
     int i = 0, j = 0;
     z.nodes.at(n, i, j);
@@ -309,7 +310,7 @@ void beam_electron_rates(const RateSizes& z) {
     for (int n = 0; n < z.nodes.count; ++n) {
       int i = 0, j = 0;
       z.nodes.at(n, i, j);
-      RATE(i, j, r) += static_cast<double>(workkinfluidin.SRCEB(i, j, r)) * static_cast<double>(IPLASMA(i, j));
+      RATE(i, j, r) += static_cast<double>(workjexfields.EBRATE(i, j, r)) * static_cast<double>(IPLASMA(i, j));
     }
   }
 }
@@ -367,7 +368,7 @@ void beam_slow_electrons(const RateSizes& z) {
   for (int n = 0; n < z.nodes.count; ++n) {
     int i = 0, j = 0;
     z.nodes.at(n, i, j);
-    SRC(i, j, z.e) += static_cast<double>(workkinfluidin.SRCEBTH(i, j)) * static_cast<double>(IPLASMA(i, j));
+    SRC(i, j, z.e) += static_cast<double>(workjexfields.EBSRC(i, j)) * static_cast<double>(IPLASMA(i, j));
   }
 }
 

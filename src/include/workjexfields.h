@@ -41,10 +41,14 @@ struct Workjexfields {
   FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMAMP{};
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMPHASE{};
   // --- beam Monte Carlo ---
-  CellFields<float, ISIFTRDIM> RATEEB{};  // per-reaction tallies of the beam Monte Carlo
-  CellField<float> EBSRC{};             // beam electron source
+  // The beam Monte Carlo's rate of each reaction per cell, relaxed across
+  // iterations (cm^-3 s^-1), and the slow electrons its electrons leave
+  // below the cutoff (cm^-3 s^-1; read by the chemistry and the boundary
+  // conditions).
+  CellFields<float, ISIFTRDIM> RATEEB{};
+  CellField<float> EBSRC{};
   CellField<float> COLHEATCELL{};       // collision heating tally of each cell
-  CellFields<float, ISIFTRDIM> EBRATE{};  // beam volumetric rate of each reaction
+  CellFields<float, ISIFTRDIM> EBRATE{};  // the fluid side's copy of RATEEB, smoothed with the kinetics on
   // --- sputtering ---
   CellFields<float, ISPECDIM> SPUTSRC{};  // volume source of sputtered atoms per pair, or per species with in-flight excitation (cm^-3 s^-1)
   // --- plot arrays of the fluid module's end-of-call routine ---

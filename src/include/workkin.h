@@ -317,9 +317,6 @@ struct Workkind1 {
   FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
   // --- end of the heavy-species transport coefficients and pressures ---
 
-  // --- Beam source read by bc (written by the beam Monte Carlo) ---
-  NodeArray<double> EBSRC{};           // beam electron source (cm^-3 s^-1)
-  // --- end of the beam source ---
   // --- Photo-emission (written by the radiation transport; declared here by
   // the conduction currents, which read it) ---
   // Photo-emission electron flux of each material cell (cm^-2 s^-1).
@@ -546,13 +543,9 @@ extern Workkineq workkineq;
 // ===========================================================================
 // Fields the reaction rates and the end-of-call bookkeeping read that other
 // modules write, declared here until their owners land, each with its
-// owner's name: the window sheath voltages VSHSUM (sheath model), the beam
-// sources SRCEB (per reaction) and
-// SRCEBTH (slow electrons) of the beam Monte Carlo.
+// owner's name: the window sheath voltages VSHSUM (sheath model).
 struct Workkinfluidin {
   FArray<float, 1, IPATHDIM> VSHSUM{};  // window-averaged sheath voltage of each boundary point (V)
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> SRCEB{};  // beam-driven rate of each reaction (cm^-3 s^-1)
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SRCEBTH{};  // slow-electron source of the beam (cm^-3 s^-1)
 };
 extern Workkinfluidin workkinfluidin;
 // ===========================================================================

@@ -192,6 +192,21 @@ extern VokEbheat vok_ebheat;
 struct VokBeam {
   std::int32_t IEGCUT{};
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SEBABS{};
+  // Electron-induced secondary emission of the beam electrons that reach a
+  // wall: the emitting model of each wall cell (0 none), its work function
+  // (eV, the least impact energy that emits) and its constant yield, built
+  // at the first beam run; the emitted flux through the radial and axial
+  // faces of each wall cell (cm^-2 s^-1, positive towards smaller r or z),
+  // cleared by every beam run and read by the next one's sources.
+  FArray<std::int32_t, 1, IMESHRDIM, 1, IMESHZDIM> SECMATTYPE{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> WFCELL{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> GAMSECCELL{};
+  FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EBFLUXR{};
+  FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EBFLUXZ{};
+  // Weight (electrons/s) of the primary beam electrons that ended in a wall
+  // and that fell below the cutoff during the current beam run.
+  double WWALLEB{};
+  double WCUTEB{};
 };
 extern VokBeam vok_beam;
 

@@ -10,7 +10,9 @@
 
 #include "jex/check_rules.h"
 #include "jexbig.h"
+#include "vok/beam.h"
 #include "workcs.h"
+#include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexi2.h"
@@ -196,6 +198,28 @@ void check_full_wave(CheckRun& run) {
 
 void check_beam_particles(CheckRun& run) {
   Workjexi2& i2 = workjexi2;
+  if (i2.ISECONDARY != 0 || i2.IEBEAM != 0 || i2.IEBTHERFIELD != 0) {
+    // The beam run launches IPINITEB electrons, or IPINIT when it is 0.
+    if (i2.IPINITEB == 0 && i2.IPINIT == 0)
+      run.error(
+          "(/,/,'**** ERROR ****',/,5X,'IEBEAM, ISECONDARY or IEBTHERFIELD is set and IPINITEB = IPINIT = 0:',/,5X,"
+          "'the beam electron Monte Carlo would launch no electron. Set IPINITEB > 0.')");
+    if (i2.ISEC_ELEC < -1 || i2.ISEC_ELEC > 1)
+      run.error(
+          "(/,/,1X,'***** ERROR *****',/,5X,'ISEC_ELEC=',I3,' which is not allowed.',/,5X,"
+          "'Allowed values are ISEC_ELEC= -1, 0, or 1.')",
+          i2.ISEC_ELEC);
+    if (i2.ISEC_ELEC == 1)
+      for (int k = 1; k <= std::min(std::abs(i2.ISECONDARY), 16); ++k) {
+        const auto kind = workjexc1.CSECMAT(k).trimmed();
+        if (kind != "-" && secondary_kind_model(kind) == 0)
+          run.error(
+              "(/,/,1X,'***** ERROR *****',/,5X,'For CSECONDARY(',I2,')=',A1,', CSECMAT(',I2,')=',A10,/,5X,"
+              "'which is not on the allowed list of materials.',/,5X,"
+              "'(AU, HC, FC, AL, BC, MG, AG, OX, or - for none)')",
+              k, workjexc3.CSECONDARY(k), k, workjexc1.CSECMAT(k));
+      }
+  }
   if (!(i2.ISECONDARY > 0 || i2.IEBEAM > 0 || i2.IEBTHERFIELD > 0)) return;
   if (i2.IPINITEB > IPARTDIM)
     run.error(

@@ -34,6 +34,7 @@
 #include "tarsel/tarsel.h"
 #include "vok/monte_carlo.h"
 #include "vok/vok.h"
+#include "vok/beam.h"
 #include "vok/vokeb.h"
 #include "workcon.h"
 #include "workcs.h"
@@ -328,6 +329,9 @@ std::vector<LeftoverFile> loop_leftover_files(int LAST) {
   // The report and plot data of the electron Monte Carlo.
   for (const std::string_view file : electron_monte_carlo_files_created(LAST))
     if (file_exists(file)) refuse(file, "electron Monte Carlo report or plot data");
+  // The report and distributions of the beam electron Monte Carlo.
+  for (const std::string_view file : beam_monte_carlo_files_created(LAST))
+    if (file_exists(file)) refuse(file, "beam electron Monte Carlo report or distributions");
   // The inductive field solver creates the circuit's matching history on iteration 1.
   if (i2.ITARSEL == 1 && i2.ILOOKINIT != 1 && file_exists(kMatchingHistoryFile))
     refuse(kMatchingHistoryFile, "matching history of the antenna circuit");

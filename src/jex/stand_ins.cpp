@@ -43,11 +43,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       // its bulk cools below 1 eV): refused until that is settled.
       {"IVOK", "the electron Monte Carlo (its plasma is not yet verified against the fluid path's)",
        [] { return mc(); }, [] { return workjexi4.IVOK; }},
-      {"IEBEAM", "the beam electron Monte Carlo", [] { return i2().IEBEAM != 0; }, [] { return i2().IEBEAM; }},
-      {"ISECONDARY", "the beam electron Monte Carlo of secondary electrons", [] { return i2().ISECONDARY != 0; },
-       [] { return i2().ISECONDARY; }},
-      {"IEBTHERFIELD", "the beam electron Monte Carlo of thermionic and field emission",
-       [] { return i2().IEBTHERFIELD != 0; }, [] { return i2().IEBTHERFIELD; }},
       {"IHVBEAM", "the photon-beam Monte Carlo", [] { return i2().IHVBEAM > 0; }, [] { return i2().IHVBEAM; }},
       // The tensor field solver's electrostatic correction grows the field
       // from pass to pass instead of settling it.

@@ -99,8 +99,8 @@ void bins_and_nodes(int NPUSH) {
 
 // Beam electrons: one that has slowed below the beam's cutoff joins the
 // bulk (its weight, if it never collided, is absorbed at its node and its
-// slot freed); a primary that ends in a wall at a wall node is absorbed
-// there.
+// slot freed); a primary that ends in a wall is counted, and at a wall node
+// absorbed there, where it knocks secondary electrons out of the wall.
 void beam_absorption(int NPUSH) {
   VokStore& st = vok_store;
   const VokPush& w = vok_push;
@@ -111,13 +111,20 @@ void beam_absorption(int NPUSH) {
     if (st.IALIVE(n) != 1 || st.IEBIN(n) >= b.IEGCUT) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
     b.SEBABS(I, J) += st.WPART(n) * static_cast<float>(st.IBEAMP(n) * M(I, J));
+    b.WCUTEB += static_cast<double>(st.WPART(n)) * st.IBEAMP(n);
     st.IALIVE(n) = 0;
     st.NFREE = std::min(st.NFREE + 1, cap);
     st.IFREE(st.NFREE) = n;
   }
+  const bool secondaries = workjexi2.ISEC_ELEC != 0;
   for (int n = 1; n <= NPUSH; ++n) {
+    if (w.HIT(n) != 1 || st.IBEAMP(n) != 1) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
-    if (w.HIT(n) == 1 && M(I, J) == 0) b.SEBABS(I, J) += static_cast<float>(st.IBEAMP(n)) * st.WPART(n);
+    b.WWALLEB += static_cast<double>(st.WPART(n));
+    if (M(I, J) != 0) continue;
+    b.SEBABS(I, J) += st.WPART(n);
+    if (secondaries)
+      flux_ebeam(st.PART(1, n), st.PART(5, n), st.PART(6, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.WPART(n));
   }
 }
 

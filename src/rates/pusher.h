@@ -114,6 +114,22 @@ double root2(double A, double B, double C);
 // have one sign).
 double root4(double A, double B, double C, double D, double E, double TLO, double THI);
 
+// --- beam electrons at the walls ---
+
+// Least impact energy (eV) at which the yield model is evaluated.
+inline constexpr double kEminSecondary = 5.0;
+// Area (cm^2) of face `face` of cell (I, J): 1 outer radial, 2 inner radial,
+// 3 upper axial, 4 lower axial.
+double beam_face_area(int I, int J, int face);
+// Secondary-electron yield of the model IMAT (the emitting-kind number of a
+// wall cell) at impact energy E (eV) and angle THETA to the normal (rad); 0
+// below EMIN (eV), evaluated at 5 eV between EMIN and 5 eV, never negative.
+double secemt_ebm(double THETA, int IMAT, double E, float EMIN);
+// The secondary flux that a beam electron of weight W ending at (X, Y, Z)
+// with velocity (VX, VY, VZ) inside a wall cell knocks out of the face of
+// that cell open to the plasma, added to EBFLUXR or EBFLUXZ of the cell.
+void flux_ebeam(double X, double Y, double Z, double VX, double VY, double VZ, float W);
+
 // --- collision kernel ---
 
 // The real collision of electron n in energy bin IE with the deviate R of

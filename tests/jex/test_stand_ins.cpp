@@ -60,9 +60,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
        },
        "     IEE = 1 switches on the electron-electron collisions of the electron Monte Carlo,"},
       {"IVOK", [] { workjexi4.IVOK = 1; }, "     IVOK = 1 switches on the electron Monte Carlo (its plasma is not yet"},
-      {"IEBEAM", [] { workjexi2.IEBEAM = 1; }, "     IEBEAM = 1 switches on the beam electron Monte Carlo,"},
-      {"ISECONDARY", [] { workjexi2.ISECONDARY = -2; }, "     ISECONDARY = -2 switches on"},
-      {"IEBTHERFIELD", [] { workjexi2.IEBTHERFIELD = 1; }, "     IEBTHERFIELD = 1 switches on"},
       {"IHVBEAM", [] { workjexi2.IHVBEAM = 3; }, "     IHVBEAM = 3 switches on the photon-beam Monte Carlo,"},
       {"IEF_STATIC",
        [] {
@@ -147,6 +144,18 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.IBFIELD = 2;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  // The beam electron Monte Carlo beside the Boltzmann path: beams,
+  // secondary emitters and thermionic emitters.
+  workjexi4.IVOK = -1;
+  workjexi2.IEBEAM = 1;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi2.IEBEAM = 0;
+  workjexi2.ISECONDARY = -2;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi2.ISECONDARY = 0;
+  workjexi2.IEBTHERFIELD = 1;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi2.IEBTHERFIELD = 0;
   // The neutral momentum equation, with the electron one and without it.
   workjexi2.NMOM = 3;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);

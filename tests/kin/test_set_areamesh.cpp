@@ -317,7 +317,8 @@ TEST_F(AreaMesh, BoundaryFaceList) {
 // the gas) x dt.
 TEST_F(AreaMesh, WallEmissionUnderNeutralsChargesTheEmittingWall) {
   test::Deck d = test::kinetics_deck();
-  d.groups["DATAIN_EBEAM"] = "ISECONDARY = 1, CSECONDARY = 'D', GAMMASEC_NEUT = 0.2, ISPECSEC_NEUT = 1, IPINITEB = 0, "
+  d.groups["DATAIN_EBEAM"] = "ISECONDARY = 1, CSECONDARY = 'D', GAMMASEC_NEUT = 0.2, ISPECSEC_NEUT = 1, IPINITEB = 10, "
+                             "IPARTMAXEB = 20, "
                              "CSPECSEC_NEUT = 'AR'";
   test::start_up(d);
   if (HasFatalFailure()) return;
