@@ -253,6 +253,11 @@ void vok_stats(const PushSlice& v, double TOUT) {
   cloud_weights(v, NPUSH, TOUT);
   if (workjexi2.ISTOCH != 0) heating_tallies(v, NPUSH);
   collision_tests(v, NPUSH, TOUT);
+  // Collisions with the bulk electrons, from the third iteration on.
+  if (i2.ITER > 2) {
+    if (i2.IEE == 1) eeprob(v, TOUT);
+    if (vokworkbi.IBULK == 0 && vokworkbi.IEBBULK == 1) ebeam_bulk(v, TOUT);
+  }
 }
 void vok_stats(double TOUT) { vok_stats(serial_slice(), TOUT); }
 void vok_stats_th(double TOUT, int ITH) { vok_stats(push_slice_of(ITH), TOUT); }

@@ -51,6 +51,7 @@ PushSlice serial_slice() {
   v.WLOSTSUM = &br.WLOSTSUM;
   v.ELOSTSUM = &br.ELOSTSUM;
   v.TANGLE = collide_last_angle();
+  v.EBHEAT = &vok_ebheat.EBHEAT;
   return v;
 }
 
@@ -83,6 +84,7 @@ struct SliceOwn {
   std::vector<float> EEDMC;
   std::unique_ptr<NodeTally> STOCHSUM1, STOCHSUM2, STOCHCNT;
   std::unique_ptr<CellTally> SEBABS;
+  std::unique_ptr<FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>> EBHEAT;
   int done = 0;
   int behind = 0;
   std::exception_ptr stop;
@@ -108,6 +110,7 @@ void size_slices(int NTH, int nbins) {
     o.STOCHSUM2 = std::make_unique<NodeTally>();
     o.STOCHCNT = std::make_unique<NodeTally>();
     o.SEBABS = std::make_unique<CellTally>();
+    o.EBHEAT = std::make_unique<FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>>();
   }
 }
 
@@ -142,6 +145,7 @@ void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
     o.STOCHCNT->fill(0.0);
   }
   o.SEBABS->fill(0.0f);
+  o.EBHEAT->fill(0.0);
   o.NLOST = o.NIONIZ = o.NSECDROP = 0;
   o.WLOSTSUM = o.ELOSTSUM = 0.0f;
   int IRETURN = 0, IACTUAL0 = 0;
@@ -175,6 +179,8 @@ void merge_tallies(int NTH) {
       add(g.STOCHCNT, *o.STOCHCNT);
     }
     for (std::size_t i = 0; i < vok_beam.SEBABS.flat().size(); ++i) vok_beam.SEBABS.data()[i] += o.SEBABS->data()[i];
+    for (std::size_t i = 0; i < vok_ebheat.EBHEAT.flat().size(); ++i)
+      vok_ebheat.EBHEAT.data()[i] += o.EBHEAT->data()[i];
     bi.NLOST += o.NLOST;
     bi.NIONIZ += o.NIONIZ;
     bi.NSECDROP += o.NSECDROP;
@@ -292,6 +298,7 @@ void divide_store(int NTH) {
     v.WLOSTSUM = &o.WLOSTSUM;
     v.ELOSTSUM = &o.ELOSTSUM;
     v.TANGLE = &o.TANGLE;
+    v.EBHEAT = o.EBHEAT.get();
   }
 }
 

@@ -87,6 +87,7 @@ struct PushSlice {
   float* WLOSTSUM = nullptr;
   float* ELOSTSUM = nullptr;
   float* TANGLE = nullptr;  // the last scattering angle (a negative exponent reuses it)
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* EBHEAT = nullptr;  // beam heating of the bulk (eV per electron)
 
   int first() const { return lo + 1; }
   float draw(int stream) const;
@@ -198,6 +199,18 @@ void collide(const PushSlice& v, int n, int IE, float R);
 float esecnd(const PushSlice& v, float E, int IPROC);
 // The angle the serial collision kernel keeps for the next collision.
 float* collide_last_angle();
+
+// Coulomb collisions of the pushed electrons with the bulk electrons, the
+// partner drawn from the cell's distribution of the last iteration (streams
+// 48, 49, 50): eeprob for the bulk electrons at their nearest node,
+// ebeam_bulk for beam electrons, which also add the energy they lose to
+// EBHEAT.
+void eeprob(const PushSlice& v, double TOUT);
+void ebeam_bulk(const PushSlice& v, double TOUT);
+void eeprob(double TOUT);
+void ebeam_bulk(double TOUT);
+void eeprob_th(double TOUT, int ITH);
+void ebeam_bulk_th(double TOUT, int ITH);
 
 // The threaded push: the store divided into IVOK_THREADS slices, each
 // pushed in its own window with its own streams and tallies, in one
