@@ -327,6 +327,7 @@ TEST_F(MonteCarloRuns, ThreadCountChangesNoResult) {
     std::string error;
     Outcome o;
     EXPECT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
+    EXPECT_EQ(workjexi2.IVOK_THREADS, 4);
     o.pdt = test::read_file("VOK.PDT");
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
