@@ -121,20 +121,26 @@ void chamber() {
   st.NLIVE = kElectrons;
 }
 
-// One RF period per iteration.
-void BM_SerialPush(benchmark::State& state) {
-  chamber();
+// One RF period per iteration of the push `push`; the steps made.
+template <class Push>
+long periods(benchmark::State& state, Push push) {
   double t = 0.0;
   long steps = 0;
   for (auto _ : state) {
     t += 1.0 / kFreq;
     int IRETURN = 0, IACTUAL0 = 0;
     while (IRETURN == 0) {
-      rates(t, IRETURN, IACTUAL0);
+      push(t, IRETURN, IACTUAL0);
       if (vok_store.NLIVE < 1) break;
     }
     steps += static_cast<long>(vok_store.NLIVE) * 100;
   }
+  return steps;
+}
+
+void BM_SerialPush(benchmark::State& state) {
+  chamber();
+  const long steps = periods(state, rates);
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["live"] = vok_store.NLIVE;
 }
@@ -150,17 +156,7 @@ void BM_ThreadedPush(benchmark::State& state) {
     for (int s : {3, 4, 7, 8, 9, 13, 147, 148}) rnset1_th(7654321 + 7919 * k + 61 * s, s, slices, k);
   const int saved = omp_get_max_threads();
   omp_set_num_threads(threads);
-  double t = 0.0;
-  long steps = 0;
-  for (auto _ : state) {
-    t += 1.0 / kFreq;
-    int IRETURN = 0, IACTUAL0 = 0;
-    while (IRETURN == 0) {
-      rates_th(t, IRETURN, IACTUAL0);
-      if (vok_store.NLIVE < 1) break;
-    }
-    steps += static_cast<long>(vok_store.NLIVE) * 100;
-  }
+  const long steps = periods(state, rates_th);
   omp_set_num_threads(saved);
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["steps/s/core"] =

@@ -166,20 +166,9 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
       vz.push_back(svz / N);
       v2.push_back(sv2 / N);
     }
-    // Batch means of 10 batches.
-    auto batch = [](const std::vector<double>& x, double& mean, double& err) {
-      const int nb = 10, len = static_cast<int>(x.size()) / nb;
-      std::vector<double> m(nb);
-      for (int b = 0; b < nb; ++b)
-        m[b] = std::accumulate(x.begin() + b * len, x.begin() + (b + 1) * len, 0.0) / len;
-      mean = std::accumulate(m.begin(), m.end(), 0.0) / nb;
-      double var = 0.0;
-      for (double v : m) var += (v - mean) * (v - mean);
-      err = std::sqrt(var / (nb - 1) / nb);
-    };
     double w_mc = 0.0, w_err = 0.0, v2_mc = 0.0, v2_err = 0.0;
-    batch(vz, w_mc, w_err);
-    batch(v2, v2_mc, v2_err);
+    test::batch_means(vz, w_mc, w_err);
+    test::batch_means(v2, v2_mc, v2_err);
     EXPECT_NEAR(w_mc, w, 3.0 * w_err) << "field " << field << " V/cm, error " << w_err / w;
     EXPECT_NEAR(v2_mc, v2_expected, 3.0 * v2_err) << "field " << field << " V/cm, error " << v2_err / v2_expected;
     EXPECT_LT(w_err, 0.02 * w);

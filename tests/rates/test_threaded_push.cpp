@@ -343,18 +343,9 @@ TEST_F(ThreadedPush, SliceCountKeepsTheSwarmOfAConstantFrequencyGas) {
       vz.push_back(svz / N);
       v2.push_back(sv2 / N);
     }
-    auto batch = [](const std::vector<double>& x, double& mean, double& err) {
-      const int nb = 10, len = static_cast<int>(x.size()) / nb;
-      std::vector<double> m(nb);
-      for (int b = 0; b < nb; ++b) m[b] = std::accumulate(x.begin() + b * len, x.begin() + (b + 1) * len, 0.0) / len;
-      mean = std::accumulate(m.begin(), m.end(), 0.0) / nb;
-      double var = 0.0;
-      for (double v : m) var += (v - mean) * (v - mean);
-      err = std::sqrt(var / (nb - 1) / nb);
-    };
     Result r{};
-    batch(vz, r.w, r.w_err);
-    batch(v2, r.v2, r.v2_err);
+    test::batch_means(vz, r.w, r.w_err);
+    test::batch_means(v2, r.v2, r.v2_err);
     return r;
   };
   const Result serial = run(0);
