@@ -210,6 +210,33 @@ TEST_F(ThreadedPush, CollisionsInASliceUseItsOwnSlotsAndStreams) {
   EXPECT_EQ(st.EPART(4) - loss, vokworkbr.EGASV);
 }
 
+// The free slots of the store go to the slice whose share holds them, in
+// stack order, renumbered into its window; a stack entry naming a live
+// electron is not handed out.
+TEST_F(ThreadedPush, FreeSlotsStayWithTheirSlice) {
+  VokStore& st = vok_store;
+  workjexi2.IVOK_THREADS = 2;
+  workjexi2.IPARTMAX = 20;  // windows of 10 slots
+  for (int p = 1; p <= 8; ++p) place(p, 10.0 * p, 0.0, 10.0, 0.0, 0.0, 1.0e7);
+  for (int p : {2, 7, 5}) st.IALIVE(p) = 0;
+  st.NFREE = 4;
+  st.IFREE(1) = 7;
+  st.IFREE(2) = 2;
+  st.IFREE(3) = 3;  // live: not free
+  st.IFREE(4) = 5;
+  divide_store(2);
+  const PushSlice& a = push_slice_of(1);
+  const PushSlice& b = push_slice_of(2);
+  ASSERT_EQ(*a.NFREE, 1);
+  EXPECT_EQ(a.free_slot(1), 2);
+  ASSERT_EQ(*b.NFREE, 2);
+  EXPECT_EQ(b.free_slot(1), 13) << "slot 7, the third of slice 2's share, in its window";
+  EXPECT_EQ(b.free_slot(2), 11) << "slot 5, the first of slice 2's share";
+  EXPECT_EQ(st.PART(1, 13), 70.0);
+  EXPECT_EQ(st.IALIVE(13), 0);
+  EXPECT_EQ(st.PART(1, 14), 80.0);
+}
+
 // A slice's re-injection: a fresh electron at rest at x = -2 in Cartesian
 // geometry (radius 2, first range, draws from the slice's streams 3, 4, 7);
 // a copy draws once, from stream 7, and leaves its source as it was.
