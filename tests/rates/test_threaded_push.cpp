@@ -335,12 +335,14 @@ TEST_F(ThreadedPush, SliceCountKeepsTheSwarmOfAConstantFrequencyGas) {
   const double delta = 0.001091 / M;
   const double w = kEm * field / nu0;
   const double v2_exact = 4.544e11 * T + 2.0 * kEm * field * w / (nu0 * delta);
+  // Under the sanitizers a small ensemble: the test keeps its power only
+  // against gross errors there.
 #ifdef DUVO_BOUNDS_CHECK
   const int N = 80;
-  const double window = 1500.0 / nu0;
+  const double window = 1500.0 / nu0, precision = 0.25;
 #else
   const int N = 200;
-  const double window = 3000.0 / nu0;
+  const double window = 3000.0 / nu0, precision = 0.05;
 #endif
   struct Result {
     double w, w_err, v2, v2_err;
@@ -383,7 +385,7 @@ TEST_F(ThreadedPush, SliceCountKeepsTheSwarmOfAConstantFrequencyGas) {
     EXPECT_NEAR(r.v2, v2_exact, 3.0 * r.v2_err) << NTH << " slices, error " << r.v2_err / v2_exact;
     EXPECT_NEAR(r.w, serial.w, 3.0 * std::hypot(r.w_err, serial.w_err)) << NTH << " slices against the serial push";
     EXPECT_NEAR(r.v2, serial.v2, 3.0 * std::hypot(r.v2_err, serial.v2_err)) << NTH << " slices against the serial push";
-    EXPECT_LT(r.w_err, 0.05 * w);
+    EXPECT_LT(r.w_err, precision * w);
   }
 }
 
