@@ -1,11 +1,13 @@
-// Electron steps per second of the serial push with its per-step processing
-// and collisions, on the example chamber (bench/example_chamber.h, 0.5 cm
-// nodes): 1e5 electrons at 3 eV in the plasma, the coil's 13.56 MHz field
+// Electron steps per second of the serial and the threaded push with their
+// per-step processing and collisions, on the example chamber
+// (bench/example_chamber.h, 0.5 cm nodes): 2e5 electrons at 3 eV in the
+// plasma, the coil's 13.56 MHz field
 // falling from the window with a 2 cm skin depth, a 20 V ambipolar hill,
 // elastic collisions with argon at a constant 1e8 /s, no optional tally.
 // One step is one electron advanced by one nominal step (every step limit
 // but the nominal step and the collision tests is out of reach here).
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +30,7 @@ namespace {
 constexpr double kDel = 0.5;     // cm
 constexpr double kFreq = 13.56e6;
 constexpr double kNu = 1.0e8;    // 1/s
-constexpr int kElectrons = 100000;
+constexpr int kElectrons = 200000;
 
 void chamber() {
   reset_all_state();
@@ -72,7 +74,7 @@ void chamber() {
       workglobal_vok_cells.ERC(i, j, 1) = 40.0 * r / (rhi * rhi) * (1.0 - std::pow((z - zc) / H, 2));
       workglobal_vok_cells.EZC(i, j, 1) = 40.0 * (z - zc) / (H * H) * (1.0 - std::pow(r / rhi, 2));
     }
-  i2.IPARTMAX = 2 * kElectrons;
+  i2.IPARTMAX = IPARTDIM;
   i2.IPINIT = 1;
   i2.IUPDATE = 2;
   i2.ITRF = 50;
@@ -119,24 +121,57 @@ void chamber() {
   st.NLIVE = kElectrons;
 }
 
-// One RF period per iteration.
-void BM_SerialPush(benchmark::State& state) {
-  chamber();
+// One RF period per iteration of the push `push`; the steps made.
+template <class Push>
+long periods(benchmark::State& state, Push push) {
   double t = 0.0;
   long steps = 0;
   for (auto _ : state) {
     t += 1.0 / kFreq;
     int IRETURN = 0, IACTUAL0 = 0;
     while (IRETURN == 0) {
-      rates(t, IRETURN, IACTUAL0);
+      push(t, IRETURN, IACTUAL0);
       if (vok_store.NLIVE < 1) break;
     }
     steps += static_cast<long>(vok_store.NLIVE) * 100;
   }
+  return steps;
+}
+
+void BM_SerialPush(benchmark::State& state) {
+  chamber();
+  const long steps = periods(state, rates);
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["live"] = vok_store.NLIVE;
 }
 BENCHMARK(BM_SerialPush)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The threaded push of state.range(0) slices on state.range(1) threads, one
+// RF period per iteration; steps/s/core divides by the threads.
+void BM_ThreadedPush(benchmark::State& state) {
+  chamber();
+  const int slices = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+  workjexi2.IVOK_THREADS = slices;
+  for (int k = 1; k <= slices; ++k)
+    for (int s : {3, 4, 7, 8, 9, 13, 147, 148}) rnset1_th(7654321 + 7919 * k + 61 * s, s, slices, k);
+  const int saved = omp_get_max_threads();
+  omp_set_num_threads(threads);
+  const long steps = periods(state, rates_th);
+  omp_set_num_threads(saved);
+  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.counters["steps/s/core"] =
+      benchmark::Counter(static_cast<double>(steps) / threads, benchmark::Counter::kIsRate);
+  state.counters["live"] = vok_store.NLIVE;
+}
+BENCHMARK(BM_ThreadedPush)
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({8, 2})
+    ->Args({8, 4})
+    ->Args({8, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace duvo

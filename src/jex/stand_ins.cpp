@@ -22,10 +22,8 @@ bool mc() { return workjexi4.IVOK == 1; }
 
 const std::vector<StandInRow>& stand_in_rows() {
   static const std::vector<StandInRow> rows{
-      // The electron Monte Carlo runs with its serial push; the threaded push
-      // and the optional tallies below are not built yet.
-      {"IVOK_THREADS", "the threaded electron pusher", [] { return mc() && i2().IVOK_THREADS > 0; },
-       [] { return i2().IVOK_THREADS; }},
+      // The electron Monte Carlo runs with its serial and threaded push; the
+      // optional tallies below are not built yet.
       {"IONTHEFLY", "the on-the-fly sources of the electron Monte Carlo", [] { return mc() && i2().IONTHEFLY != 0; },
        [] { return i2().IONTHEFLY; }},
       {"IHARMONIC", "the source harmonics of the electron Monte Carlo", [] { return mc() && i2().IHARMONIC != 0; },

@@ -32,26 +32,26 @@ DUVO_STATE_RESET(collide_saved, [] { saved = CollideSaved{}; })
 
 
 // The secondary of ionising collision of electron n with squared speed
-// ESEC; dropped (and counted) when the store has no slot left.
-void place_secondary(int n, float ESEC) {
+// ESEC; dropped (and counted) when the store, or the slice, has no slot
+// left: it never overwrites the electron in the last slot.
+void place_secondary(const PushSlice& v, int n, float ESEC) {
   VokStore& st = vok_store;
   const Vokworkbr& br = vokworkbr;
-  const int cap = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
   int L = 0;
-  if (st.NFREE < 1) {
-    if (st.NPART >= cap) {
-      vokworkbi.NSECDROP += 1;
+  if (*v.NFREE < 1) {
+    if (*v.NPART >= v.room) {
+      *v.NSECDROP += 1;
       return;
     }
-    st.NPART += 1;
-    L = st.NPART;
+    *v.NPART += 1;
+    L = v.lo + *v.NPART;
   } else {
-    L = st.IFREE(st.NFREE);
-    st.NFREE -= 1;
+    L = v.free_slot(*v.NFREE);
+    *v.NFREE -= 1;
   }
-  st.NLIVE += 1;
-  const float theta = br.PI * rnunf1(3);
-  const float phi = br.TWOPI * rnunf1(4);
+  *v.NLIVE += 1;
+  const float theta = br.PI * v.draw(3);
+  const float phi = br.TWOPI * v.draw(4);
   const float s = std::sqrt(ESEC);
   st.PART(2, L) = s * std::cos(theta);
   st.PART(3, L) = s * std::sin(theta) * std::sin(phi);
@@ -62,7 +62,7 @@ void place_secondary(int n, float ESEC) {
   st.WPART(L) = st.WPART(n);
   st.TPART(L) = st.TPART(n);
   st.TCOLL(1, L) = st.TPART(n);
-  st.TCOLL(2, L) = -std::log(rnunf1(7) + 1.0e-35f);
+  st.TCOLL(2, L) = -std::log(v.draw(7) + 1.0e-35f);
   st.EPART(L) = ESEC;
   st.IALIVE(L) = 1;
   st.IBEAMP(L) = 0;
@@ -82,14 +82,15 @@ int electron_energy_range(float v2) {
   return ranges;
 }
 
-float esecnd(float E, int IPROC) {
+float esecnd(const PushSlice& v, float E, int IPROC) {
   const float w = vokworkar1.EBAR(IPROC);
   if (w == 0.0f) return vokworkbr.EGASV;
   const float I = vokworkar1.EBION(IPROC);
   const float x = std::max(E / kEvToVsq, I);
-  const float R = rnunf1(13);
+  const float R = v.draw(13);
   return kEvToVsq * w * std::tan(R * std::atan((x - I) / (2.0f * w)));
 }
+float esecnd(float E, int IPROC) { return esecnd(serial_slice(), E, IPROC); }
 
 void specials(float E, int KIND, float& DELE, float& EXPO) {
   const float e = E * kEvPerVsq;
@@ -128,7 +129,7 @@ float xinterpa(float X, const float* XA, const float* YA, int NLO, int NHI) {
 
 float xinterp(float X, const float* XA, const float* YA, int N) { return xinterpa(X, XA, YA, 1, N); }
 
-void collide(int n, int IE, float R) {
+void collide(const PushSlice& v, int n, int IE, float R) {
   VokStore& st = vok_store;
   const Vokworkar1& ar = vokworkar1;
   const Vokworkai& ai = vokworkai;
@@ -145,7 +146,7 @@ void collide(int n, int IE, float R) {
   const int IZ = std::clamp(static_cast<int>(0.999999 * st.PART(6, n) / r2.DZ + 0.5) + 1, 1, nz);
   const int s = std::clamp(ai.ISPTARG(IC), 1, ISPECDIM);
   if (vokworkbi.IDENSVAR == 1) {
-    const float R9 = rnunf1(9);
+    const float R9 = v.draw(9);
     const float density = workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s);
     if (R9 > density / ar.DENMAX(IC)) return;
   }
@@ -154,8 +155,8 @@ void collide(int n, int IE, float R) {
   float a = ar.ANISO(IC, IE);
   if (ai.IKIND(IC) >= 1 && ai.IKIND(IC) <= 11) specials(E, ai.IKIND(IC), DELE, a);
   if (ai.IONIZ(IC) > 0) {
-    vokworkbi.NIONIZ += 1;
-    float ESEC = esecnd(E, IC);
+    *v.NIONIZ += 1;
+    float ESEC = esecnd(v, E, IC);
     DELE += ESEC;
     const float cut = vokworkbr.ECUTSEC;
     if (vokworkbi.IBULK == 0 && (workjexi2.ISECONDARY != 0 || workjexi2.IEBTHERFIELD != 0) && ESEC < cut) {
@@ -166,23 +167,23 @@ void collide(int n, int IE, float R) {
         DELE += D;
       }
     }
-    if (ESEC >= cut) place_secondary(n, ESEC);
+    if (ESEC >= cut) place_secondary(v, n, ESEC);
   } else if (ai.IONIZ(IC) < 0) {
-    st.NLIVE -= 1;
+    *v.NLIVE -= 1;
     st.IALIVE(n) = 0;
-    st.NFREE = std::min(st.NFREE + 1, std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM));
-    st.IFREE(st.NFREE) = n;
+    *v.NFREE = std::min(*v.NFREE + 1, v.room);
+    v.free_slot(*v.NFREE) = n;
     return;
   }
   // A negative exponent reuses the angle of the collision before.
-  float chi = saved.TANGLE;
+  float chi = *v.TANGLE;
   if (a > 0.0f) {
-    chi = 2.0f * std::acos(std::pow(1.0f - rnunf1(3), a));
+    chi = 2.0f * std::acos(std::pow(1.0f - v.draw(3), a));
   } else if (a == 0.0f) {
-    chi = std::acos(1.0f - 2.0f * rnunf1(3));
+    chi = std::acos(1.0f - 2.0f * v.draw(3));
   }
-  saved.TANGLE = chi;
-  const float psi = vokworkbr.TWOPI * rnunf1(4);
+  *v.TANGLE = chi;
+  const float psi = vokworkbr.TWOPI * v.draw(4);
   if (DELE == 0.0f) {
     const double T = workjexd1.TSPEC(IR, IZ, s);
     DELE = static_cast<float>((0.001091 / ar.XMASSP(IC)) * (E - 4.544e11 * T) * (1.0 - std::cos(chi)));
@@ -201,5 +202,16 @@ void collide(int n, int IE, float R) {
   st.PART(3, n) = sn * (st0 * sp0 * cc + sc * (ct0 * sp0 * cps + cp0 * sps));
   st.PART(4, n) = sn * (ct0 * cc - st0 * sc * cps);
 }
+void collide(int n, int IE, float R) { collide(serial_slice(), n, IE, R); }
+void collide_th(int IPART, int IEG, float R, int ITH) {
+  const PushSlice& v = push_slice_of(ITH);
+  collide(v, v.lo + IPART, IEG, R);
+}
+
+void specials_th(int IPART, int KIND, float& LOSS, float& ANIS, int ITH) {
+  specials(vok_store.EPART(push_slice_of(ITH).lo + IPART), KIND, LOSS, ANIS);
+}
+
+float* collide_last_angle() { return &saved.TANGLE; }
 
 }  // namespace duvo

@@ -26,12 +26,12 @@ float node_face(int k, float d, float extent) {
 
 // Wall test of every pushed electron: a step that ended in a non-plasma
 // cell takes the electron out of play and flags it.
-void wall_test(int NPUSH) {
+void wall_test(const PushSlice& v, int NPUSH) {
   VokStore& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     st.PART(6, n) = std::max(st.PART(6, n), 0.0);
     const int I = std::min(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR) + 1, nr);
     const int J = std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ) + 1, nz);
@@ -41,13 +41,14 @@ void wall_test(int NPUSH) {
   }
 }
 
-void sheath(int NPUSH) {
+void sheath(const PushSlice& v, int NPUSH) {
   const Workjexi2& i2 = workjexi2;
   if (i2.ISHEATH == 0 || i2.ISHEATH >= i2.ITER) return;
   if (i2.ITIMESPLIT != 0 && i2.ITIMESPLIT != 1) return;
   VokPush& w = vok_push;
-  sheath_node_map();
-  for (int n = 1; n <= NPUSH; ++n) {
+  // The threaded push builds the map once before its slices start.
+  if (v.ith == 0) sheath_node_map();
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (w.HIT(n) != 1) continue;
     int flag = w.HIT(n);
     if (i2.ITIMESPLIT == 0) {
@@ -60,32 +61,29 @@ void sheath(int NPUSH) {
   }
 }
 
-void wall_losses(int NPUSH) {
+void wall_losses(const PushSlice& v, int NPUSH) {
   VokStore& st = vok_store;
   const VokPush& w = vok_push;
-  Vokworkbi& bi = vokworkbi;
-  Vokworkbr& br = vokworkbr;
-  const int cap = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (w.HIT(n) != 1) continue;
-    st.NLIVE -= 1;
+    *v.NLIVE -= 1;
     // Once the stack holds IPARTMAX entries its top entry is overwritten.
-    st.NFREE = std::min(st.NFREE + 1, cap);
-    st.IFREE(st.NFREE) = n;
-    bi.NLOST += 1;
-    br.WLOSTSUM += st.WPART(n);
-    br.ELOSTSUM += st.WPART(n) * st.EPART(n);
+    *v.NFREE = std::min(*v.NFREE + 1, v.room);
+    v.free_slot(*v.NFREE) = n;
+    *v.NLOST += 1;
+    *v.WLOSTSUM += st.WPART(n);
+    *v.ELOSTSUM += st.WPART(n) * st.EPART(n);
   }
 }
 
 // Energy range and bin row of the live electrons, and the nearest nodes of
 // every pushed electron.
-void bins_and_nodes(int NPUSH) {
+void bins_and_nodes(const PushSlice& v, int NPUSH) {
   VokStore& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (st.IALIVE(n) == 1) st.IRANGEP(n) = electron_energy_range(st.EPART(n));
     const int k = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
     const float dv = vokworkar1.DVRANGE(k);
@@ -100,29 +98,32 @@ void bins_and_nodes(int NPUSH) {
 // Beam electrons: one that has slowed below the beam's cutoff joins the
 // bulk (its weight, if it never collided, is absorbed at its node and its
 // slot freed); a primary that ends in a wall is counted, and at a wall node
-// absorbed there, where it knocks secondary electrons out of the wall.
-void beam_absorption(int NPUSH) {
+// absorbed there, where it knocks secondary electrons out of the wall. The
+// wall and cutoff counts and the secondary-emission fluxes are the beam
+// block's own: the beam Monte Carlo pushes serially.
+void beam_absorption(const PushSlice& v, int NPUSH) {
   VokStore& st = vok_store;
   const VokPush& w = vok_push;
   VokBeam& b = vok_beam;
+  const int IEGCUT = b.IEGCUT;
+  auto& SEBABS = *v.SEBABS;
   const auto& M = workjexi1.IPLASMA;
-  const int cap = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
-  for (int n = 1; n <= NPUSH; ++n) {
-    if (st.IALIVE(n) != 1 || st.IEBIN(n) >= b.IEGCUT) continue;
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
+    if (st.IALIVE(n) != 1 || st.IEBIN(n) >= IEGCUT) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
-    b.SEBABS(I, J) += st.WPART(n) * static_cast<float>(st.IBEAMP(n) * M(I, J));
+    SEBABS(I, J) += st.WPART(n) * static_cast<float>(st.IBEAMP(n) * M(I, J));
     b.WCUTEB += static_cast<double>(st.WPART(n)) * st.IBEAMP(n);
     st.IALIVE(n) = 0;
-    st.NFREE = std::min(st.NFREE + 1, cap);
-    st.IFREE(st.NFREE) = n;
+    *v.NFREE = std::min(*v.NFREE + 1, v.room);
+    v.free_slot(*v.NFREE) = n;
   }
   const bool secondaries = workjexi2.ISEC_ELEC != 0;
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (w.HIT(n) != 1 || st.IBEAMP(n) != 1) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
     b.WWALLEB += static_cast<double>(st.WPART(n));
     if (M(I, J) != 0) continue;
-    b.SEBABS(I, J) += st.WPART(n);
+    SEBABS(I, J) += st.WPART(n);
     if (secondaries)
       flux_ebeam(st.PART(1, n), st.PART(5, n), st.PART(6, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.WPART(n));
   }
@@ -130,17 +131,16 @@ void beam_absorption(int NPUSH) {
 
 // Cloud weights, tally time weight and the nine node weights; the energy
 // tally of the nodes.
-void cloud_weights(int NPUSH, double TOUT) {
+void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const auto& M = workjexi1.IPLASMA;
-  auto& EEDMC = workglobal_vok_cells.EEDMC;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const float DR = r2.DR, DZ = r2.DZ;
   const float rext = static_cast<float>(nr - 1) * DR;
   const double TSORT = workjexr4.TSORT;
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const int I = w.INODE(n), J = w.JNODE(n);
     const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
     w.WZUP(n) = std::max(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f), 0.0f) / DZ;
@@ -174,7 +174,7 @@ void cloud_weights(int NPUSH, double TOUT) {
     for (int k = 0; k < 9; ++k) {
       const int ia = a[kr[k]], jb = b[kz[k]];
       w.NODEW(k + 1, n) = static_cast<float>(M(ia, jb)) * wr[kr[k]] * wz[kz[k]] * scale;
-      EEDMC(ia, jb, bin) += w.NODEW(k + 1, n);
+      v.eed(ia, jb, bin) += w.NODEW(k + 1, n);
     }
   }
 }
@@ -182,28 +182,27 @@ void cloud_weights(int NPUSH, double TOUT) {
 // The heating of each electron over the pass onto the nodes: the inductive
 // fields' v.a, that of all fields and the electron count, each by the node
 // weights. The sums over the sub-steps of a pass become means.
-void heating_tallies(int NPUSH) {
+void heating_tallies(const PushSlice& v, int NPUSH) {
   const Workjexi2& i2 = workjexi2;
   VokPush& w = vok_push;
   const int substeps = i2.ITIMESPLIT == 0 ? std::clamp(i2.IUPDATE, 1, 2) : 1;
   if (substeps != 1)
-    for (int n = 1; n <= NPUSH; ++n) {
+    for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
       w.PWRF(n) /= static_cast<float>(substeps);
       w.PWES(n) /= static_cast<float>(substeps);
     }
-  WorkglobalVok& g = workglobal_vok;
-  finite_particles(g.STOCHSUM1, w.PWRF);
-  for (int n = 1; n <= NPUSH; ++n) w.PWES(n) += w.PWRF(n);
-  finite_particles(g.STOCHSUM2, w.PWES);
-  finite_particles(g.STOCHCNT, 1.0f);
+  finite_particles(v, *v.STOCHSUM1, w.PWRF);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) w.PWES(n) += w.PWRF(n);
+  finite_particles(v, *v.STOCHSUM2, w.PWES);
+  finite_particles(v, *v.STOCHCNT, 1.0f);
 }
 
 template <class Value>
-void deposit(NodeTally& ARR, Value value) {
+void deposit(const PushSlice& v, NodeTally& ARR, Value value) {
   const VokPush& w = vok_push;
   const auto& M = workjexi1.IPLASMA;
-  const int NPUSH = std::clamp(w.NPUSH, 0, IPARTDIM);
-  for (int n = 1; n <= NPUSH; ++n) {
+  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const float v = value(n);
     const int I = w.INODE(n), J = w.JNODE(n);
     const int a[9] = {I, w.INODEHI(n), w.INODELO(n), I, I, w.INODELO(n), w.INODEHI(n), w.INODELO(n), w.INODEHI(n)};
@@ -215,46 +214,57 @@ void deposit(NodeTally& ARR, Value value) {
 // Null-collision tests of the electrons whose next test is due; the flags
 // are fixed before any collision, so a secondary made here is not tested in
 // this call.
-void collision_tests(int NPUSH, double TOUT) {
+void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
   VokStore& st = vok_store;
   const VokPush& w = vok_push;
-  static std::vector<char> due;
+  thread_local std::vector<char> due;
   due.assign(static_cast<std::size_t>(NPUSH) + 1, 0);
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const int range = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
-    due[n] = st.IALIVE(n) == 1 && st.TPART(n) - w.DTPART(n) / 2.0 < TOUT &&
+    due[n - v.lo] = st.IALIVE(n) == 1 && st.TPART(n) - w.DTPART(n) / 2.0 < TOUT &&
              st.TPART(n) >= st.TCOLL(1, n) + st.TCOLL(2, n) * vokworkar1.TAUMIN(range);
   }
   const int nproc = workjexi2.NPROC;
-  for (int n = 1; n <= NPUSH; ++n) {
-    if (!due[n]) continue;
-    const float R = rnunf1(8);
-    if (nproc >= 1 && nproc <= IREACDIM && R <= vokworkar1.CUMPROB(nproc, st.IEBIN(n))) collide(n, st.IEBIN(n), R);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
+    if (!due[n - v.lo]) continue;
+    const float R = v.draw(8);
+    if (nproc >= 1 && nproc <= IREACDIM && R <= vokworkar1.CUMPROB(nproc, st.IEBIN(n))) collide(v, n, st.IEBIN(n), R);
     st.TCOLL(1, n) = st.TPART(n);
-    st.TCOLL(2, n) = -std::log(rnunf1(7) + 1.0e-35f);
+    st.TCOLL(2, n) = -std::log(v.draw(7) + 1.0e-35f);
   }
 }
 
 }  // namespace
 
+void finite_particles(const PushSlice& v, NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL) {
+  deposit(v, ARR, [&VAL](int n) { return VAL(n); });
+}
+void finite_particles(const PushSlice& v, NodeTally& ARR, float VAL) {
+  deposit(v, ARR, [VAL](int) { return VAL; });
+}
 void finite_particles(NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL) {
-  deposit(ARR, [&VAL](int n) { return VAL(n); });
+  finite_particles(serial_slice(), ARR, VAL);
 }
-void finite_particles(NodeTally& ARR, float VAL) {
-  deposit(ARR, [VAL](int) { return VAL; });
-}
+void finite_particles(NodeTally& ARR, float VAL) { finite_particles(serial_slice(), ARR, VAL); }
 
-void vok_stats(double TOUT) {
-  const int NPUSH = std::clamp(vok_push.NPUSH, 0, IPARTDIM);
-  wall_test(NPUSH);
-  sheath(NPUSH);
-  if (NPUSH >= 1) wall_losses(NPUSH);
-  bins_and_nodes(NPUSH);
+void vok_stats(const PushSlice& v, double TOUT) {
+  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
+  wall_test(v, NPUSH);
+  sheath(v, NPUSH);
+  if (NPUSH >= 1) wall_losses(v, NPUSH);
+  bins_and_nodes(v, NPUSH);
   const Workjexi2& i2 = workjexi2;
-  if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) beam_absorption(NPUSH);
-  cloud_weights(NPUSH, TOUT);
-  if (workjexi2.ISTOCH != 0) heating_tallies(NPUSH);
-  collision_tests(NPUSH, TOUT);
+  if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) beam_absorption(v, NPUSH);
+  cloud_weights(v, NPUSH, TOUT);
+  if (workjexi2.ISTOCH != 0) heating_tallies(v, NPUSH);
+  collision_tests(v, NPUSH, TOUT);
+  // Collisions with the bulk electrons, from the third iteration on.
+  if (i2.ITER > 2) {
+    if (i2.IEE == 1) eeprob(v, TOUT);
+    if (vokworkbi.IBULK == 0 && vokworkbi.IEBBULK == 1) ebeam_bulk(v, TOUT);
+  }
 }
+void vok_stats(double TOUT) { vok_stats(serial_slice(), TOUT); }
+void vok_stats_th(double TOUT, int ITH) { vok_stats(push_slice_of(ITH), TOUT); }
 
 }  // namespace duvo

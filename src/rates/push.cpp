@@ -102,13 +102,13 @@ void cell_and_phases(int n, int ISTEP, double FCOIL) {
 }
 
 // The azimuthal RF electric field of the coil sets.
-void inductive_field(int NPUSH, int ISTEP) {
+void inductive_field(const PushSlice& v, int NPUSH, int ISTEP) {
   const Workjexi2& i2 = workjexi2;
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const int sets = std::min({i2.ICOILP, ICOILPDIM, 2});
   for (int IPH = 1; IPH <= sets; ++IPH)
-    for (int n = 1; n <= NPUSH; ++n) {
+    for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
       const float ph = interp32(worktarselr1.ETHPHS, n, IPH);
       const float amp = interp32(workjexr1.ETHAMP, n, IPH);
       const double a = static_cast<double>(kQm * amp) * std::cos(kTwoPi * w.PHASE2(n) + ph);
@@ -126,7 +126,7 @@ void inductive_field(int NPUSH, int ISTEP) {
   // conductivity.
   if (i2.IXZ == 1 || !tensor_fields_on()) return;
   for (int IPH = 1; IPH <= sets; ++IPH)
-    for (int n = 1; n <= NPUSH; ++n) {
+    for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
       const double arg = kTwoPi * w.PHASE2(n);
       const double ar = static_cast<double>(kQm * interp32(worktarselr1.ERAMP, n, IPH)) *
                         std::cos(arg + interp32(worktarselr1.ERPHS, n, IPH));
@@ -142,7 +142,7 @@ void inductive_field(int NPUSH, int ISTEP) {
 
 // The electrostatic field: per RF phase bin when the phase-resolved field
 // is on, else the time-averaged field of the fluid model.
-void electrostatic_field(int NPUSH, int ISTEP, bool pure = false) {
+void electrostatic_field(const PushSlice& v, int NPUSH, int ISTEP, bool pure = false) {
   const Workjexi2& i2 = workjexi2;
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
@@ -151,7 +151,7 @@ void electrostatic_field(int NPUSH, int ISTEP, bool pure = false) {
   if (!phased && !averaged) return;
   const double f = vok_real8.FREQRF, dtph = vok_real8.DTPHASE;
   const int kmax = std::clamp(i2.ITRF, 1, IPHASEDIM - 1);
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     double er = 0.0, ez = 0.0;
     if (phased && f > 0.0 && dtph > 0.0) {
       const double tc = w.PHASE1(n) / f;
@@ -210,29 +210,31 @@ double full_wave_btheta(int n) {
   return v0 + wf * (v1 - v0);
 }
 
-void btheta_fields() {
+void btheta_fields(const PushSlice& v) {
   VokPush& w = vok_push;
-  const int NPUSH = std::clamp(w.NPUSH, 0, IPARTDIM);
-  for (int n = 1; n <= NPUSH; ++n) {
+  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const double bt = full_wave_btheta(n);
     w.BXP(n) -= w.SINPHI(n) * bt;
     w.BYP(n) += w.COSPHI(n) * bt;
   }
 }
+void btheta_fields() { btheta_fields(serial_slice()); }
+void btheta_fields_th(int ITH) { btheta_fields(push_slice_of(ITH)); }
 
 namespace {
 
 // Magnetic field at the electrons, its force into slot ISTEP (the
 // predictor-corrector push) and, at the first sub-step, the cyclotron limit
 // of the step.
-void magnetic_field(int NPUSH, int ISTEP, double CYCFAC) {
+void magnetic_field(const PushSlice& v, int NPUSH, int ISTEP, double CYCFAC) {
   const Workjexi2& i2 = workjexi2;
   const Workjexr4& r4 = workjexr4;
   const Workjexr2& r2 = workjexr2;
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const bool cartesian = i2.IXZ == 1;
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     double bx = 0.0, by = 0.0, bz = 0.0;
     const double c = w.COSPHI(n), s = w.SINPHI(n);
     if (i2.IBF == 1) {
@@ -308,10 +310,10 @@ void magnetic_field(int NPUSH, int ISTEP, double CYCFAC) {
 
 // Position and velocity after a sub-step of the constant-acceleration
 // (IUPDATE 1) or predictor-corrector (IUPDATE 2) push.
-void heun_step(int NPUSH, int ISTEP) {
+void heun_step(const PushSlice& v, int NPUSH, int ISTEP) {
   VokStore& st = vok_store;
   VokPush& w = vok_push;
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (ISTEP == 2) {
       w.AXP(n, 1) = (w.AXP(n, 1) + w.AXP(n, 2)) * 0.5;
       w.AYP(n, 1) = (w.AYP(n, 1) + w.AYP(n, 2)) * 0.5;
@@ -330,12 +332,12 @@ void heun_step(int NPUSH, int ISTEP) {
 
 // The split step: kick over the mean of the previous and current steps
 // (with the exact turn about B), then a straight drift.
-void split_step(int NPUSH) {
+void split_step(const PushSlice& v, int NPUSH) {
   const Workjexi2& i2 = workjexi2;
   VokStore& st = vok_store;
   VokPush& w = vok_push;
   const bool rotate = !(i2.IBF == 0 && i2.IBFIELD < 1);
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const double a[3] = {w.AXP(n, 1), w.AYP(n, 1), w.AZP(n, 1)};
     double v[3] = {st.PART(2, n), st.PART(3, n), st.PART(4, n)};
     const double dtp = w.DTPREV(n), dt = w.DTPART(n);
@@ -364,33 +366,33 @@ void split_step(int NPUSH) {
   }
 }
 
-void sub_step(int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
+void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
   const Workjexi2& i2 = workjexi2;
   VokStore& st = vok_store;
   VokPush& w = vok_push;
   if (ISTEP == 1)
-    for (int n = 1; n <= NPUSH; ++n) {
+    for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
       for (int k = 1; k <= 6; ++k) w.PART0(k, n) = st.PART(k, n);
       if (i2.ISTOCH != 0) w.PWES(n) = w.PWRF(n) = 0.0f;
     }
   if (i2.IRIE_PURE == 1) {
-    rates_option1(TOUT, ISTEP);
+    rates_option1(v, TOUT, ISTEP);
   } else {
     const double FCOIL = inductive_frequency();
-    for (int n = 1; n <= NPUSH; ++n) cell_and_phases(n, ISTEP, FCOIL);
-    if (i2.ITARSEL != 0 || i2.IMICW != 0) inductive_field(NPUSH, ISTEP);
-    electrostatic_field(NPUSH, ISTEP);
+    for (int n = v.first(); n <= v.lo + NPUSH; ++n) cell_and_phases(n, ISTEP, FCOIL);
+    if (i2.ITARSEL != 0 || i2.IMICW != 0) inductive_field(v, NPUSH, ISTEP);
+    electrostatic_field(v, NPUSH, ISTEP);
     if (ISTEP == 1)
-      for (int n = 1; n <= NPUSH; ++n) w.DTPART(n) = step_length(n, TOUT);
-    if (magnetic_field_on()) magnetic_field(NPUSH, ISTEP, CYCFAC);
+      for (int n = v.first(); n <= v.lo + NPUSH; ++n) w.DTPART(n) = step_length(n, TOUT);
+    if (magnetic_field_on()) magnetic_field(v, NPUSH, ISTEP, CYCFAC);
   }
-  if (vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1) ebh_acc(ISTEP);
+  if (vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1) ebh_acc(v, ISTEP);
   if (i2.ITIMESPLIT == 0) {
-    heun_step(NPUSH, ISTEP);
+    heun_step(v, NPUSH, ISTEP);
   } else {
-    split_step(NPUSH);
+    split_step(v, NPUSH);
   }
-  for (int n = 1; n <= NPUSH; ++n) {
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const double x = st.PART(1, n), y = st.PART(5, n), vx = st.PART(2, n), vy = st.PART(3, n),
                  vz = st.PART(4, n);
     st.RPART(n) = i2.IXZ == 1 ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
@@ -398,36 +400,38 @@ void sub_step(int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
   }
 }
 
-// Live electrons behind TOUT among slots 1..NELEC.
-int behind(int NELEC, double TOUT) {
+// Live electrons behind TOUT among the first NELEC slots of the window.
+int behind(const PushSlice& v, int NELEC, double TOUT) {
   const VokStore& st = vok_store;
   int count = 0;
   // A clock that does not compare with TOUT counts as arrived.
-  for (int n = 1; n <= NELEC; ++n) count += st.IALIVE(n) * (st.TPART(n) < TOUT ? 1 : 0);
+  for (int n = v.first(); n <= v.lo + NELEC; ++n) count += st.IALIVE(n) * (st.TPART(n) < TOUT ? 1 : 0);
   return count;
 }
 
 }  // namespace
 
-void rates_option1(double TOUT, int ISTEP) {
-  const int NPUSH = std::clamp(vok_push.NPUSH, 0, IPARTDIM);
+void rates_option1(const PushSlice& v, double TOUT, int ISTEP) {
+  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
   const double FCOIL = inductive_frequency();
-  for (int n = 1; n <= NPUSH; ++n) cell_and_phases(n, ISTEP, FCOIL);
-  electrostatic_field(NPUSH, ISTEP, true);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) cell_and_phases(n, ISTEP, FCOIL);
+  electrostatic_field(v, NPUSH, ISTEP, true);
   if (ISTEP == 1)
-    for (int n = 1; n <= NPUSH; ++n) vok_push.DTPART(n) = step_length(n, TOUT);
+    for (int n = v.first(); n <= v.lo + NPUSH; ++n) vok_push.DTPART(n) = step_length(n, TOUT);
 }
+void rates_option1(double TOUT, int ISTEP) { rates_option1(serial_slice(), TOUT, ISTEP); }
+void rates_option1_th(double TOUT, int ISTEP, int ITH) { rates_option1(push_slice_of(ITH), TOUT, ISTEP); }
 
-void ebh_acc(int ISTEP) {
+void ebh_acc(const PushSlice& v, int ISTEP) {
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const float PI = vokworkbr.PI;
-  const int NPUSH = std::clamp(w.NPUSH, 0, IPARTDIM);
+  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
-  for (int n = 1; n <= NPUSH; ++n) {
-    const float R1 = rnunf1(147);
-    const float R2 = rnunf1(148);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
+    const float R1 = v.draw(147);
+    const float R2 = v.draw(148);
     const float theta = (0.5f - R1) * PI, phi = R2 * 2.0f * PI;
     w.INODE(n) = std::clamp(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR + 0.5f) + 1, 1, nr);
     w.JNODE(n) = std::clamp(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ + 0.5) + 1, 1, nz);
@@ -438,6 +442,8 @@ void ebh_acc(int ISTEP) {
     w.AZP(n, ISTEP) += std::sin(theta) * a;
   }
 }
+void ebh_acc(int ISTEP) { ebh_acc(serial_slice(), ISTEP); }
+void ebh_acc_th(int ISTEP, int ITH) { ebh_acc(push_slice_of(ITH), ISTEP); }
 
 double step_length(int n, double TOUT) {
   const VokStore& st = vok_store;
@@ -472,76 +478,95 @@ double step_length(int n, double TOUT) {
   return w.PUSHW(n) * std::max(dtmin, dt);
 }
 
-void rates(double TOUT, int& IRETURN, int& IACTUAL0) {
+namespace {
+
+// The sub-step count and cyclotron factor of the integrator; the split step
+// of a microwave run takes its step from the RF period.
+void integrator(double& CYCFAC, int& NSUB) {
   const Workjexi2& i2 = workjexi2;
-  VokStore& st = vok_store;
-  VokPush& w = vok_push;
-  double CYCFAC = 100.0;
-  int NSUB = std::clamp(i2.IUPDATE, 1, 2);
+  CYCFAC = 100.0;
+  NSUB = std::clamp(i2.IUPDATE, 1, 2);
   if (i2.ITIMESPLIT != 0) {
     CYCFAC = 4.0;
     NSUB = 1;
     if (i2.IMICW == 1 && vok_real8.FREQRF > 0.0) vok_real8.DTMC = (1.0 / vok_real8.FREQRF) / std::max(100, i2.ITRF);
   }
-  int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+}
+
+}  // namespace
+
+void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& IRETURN, int& IACTUAL0) {
+  // A slice with nothing left to push is done; the serial push reports an
+  // empty store as not done and leaves it to its caller.
+  const int idle = v.ith == 0 ? 0 : 1;
+  int NELEC = std::clamp(*v.NPUSED, 0, v.cap);
   int NOUT = NELEC;
   int b1_prev = push_blocks(NELEC), b2_prev = push_blocks(NELEC);
   for (int IPASS = 1; IPASS <= 500; ++IPASS) {
-    st.NPART = NELEC;
+    *v.NPART = NELEC;
     if (NELEC < 1) {
-      st.NLIVE = 0;
-      IRETURN = 0;
+      *v.NLIVE = 0;
+      IRETURN = idle;
       return;
     }
     int live = 0;
-    for (int n = 1; n <= NELEC; ++n) live += st.IALIVE(n);
-    st.NLIVE = live;
+    for (int n = v.first(); n <= v.lo + NELEC; ++n) live += vok_store.IALIVE(n);
+    *v.NLIVE = live;
     if (live == 0) {
-      IRETURN = 0;
+      IRETURN = idle;
       return;
     }
-    if (behind(NELEC, TOUT) == 0) {
+    if (behind(v, NELEC, TOUT) == 0) {
       IRETURN = 1;
       return;
     }
-    w.NPUSH = std::min(NELEC, NOUT);
+    *v.NPUSH = std::min(NELEC, NOUT);
     IRETURN = 0;
-    for (int ISTEP = 1; ISTEP <= NSUB; ++ISTEP) sub_step(w.NPUSH, ISTEP, TOUT, CYCFAC);
-    vok_stats(TOUT);
+    for (int ISTEP = 1; ISTEP <= NSUB; ++ISTEP) sub_step(v, *v.NPUSH, ISTEP, TOUT, CYCFAC);
+    vok_stats(v, TOUT);
     // Secondaries may have been appended above the pushed range.
-    if (st.NPART != NELEC) {
-      NELEC = std::clamp(st.NPART, 0, IPARTDIM);
+    if (*v.NPART != NELEC) {
+      NELEC = std::clamp(*v.NPART, 0, v.cap);
       NOUT = NELEC;
     }
-    st.NPUSED = NELEC;
-    IACTUAL0 = NELEC < 1 ? 0 : behind(NELEC, TOUT);
+    *v.NPUSED = NELEC;
+    IACTUAL0 = NELEC < 1 ? 0 : behind(v, NELEC, TOUT);
     const int b1 = push_blocks(NOUT), b2 = push_blocks(IACTUAL0);
     if ((b1 != b1_prev || b2 != b2_prev) && b1 != b2) {
-      shuffleb(NOUT, TOUT);
-      NELEC = st.NPUSED;
+      shuffleb(v, NOUT, TOUT);
+      NELEC = *v.NPUSED;
     }
     b1_prev = b1;
     b2_prev = b2;
     if (vokworkbi.IBULK == 1 &&
-        (NELEC >= i2.IPARTMAX || static_cast<float>(st.NLIVE) < 0.8f * static_cast<float>(i2.IPINIT)))
+        (NELEC >= v.partmax || static_cast<float>(*v.NLIVE) < 0.8f * static_cast<float>(v.pinit)))
       return;
   }
   IRETURN = 0;
 }
 
-void shuffleb(int& NOUT, double TOUT) {
+void rates(double TOUT, int& IRETURN, int& IACTUAL0) {
+  double CYCFAC = 100.0;
+  int NSUB = 1;
+  integrator(CYCFAC, NSUB);
+  push_passes(serial_slice(), TOUT, CYCFAC, NSUB, IRETURN, IACTUAL0);
+}
+
+void rates_integrator(double& CYCFAC, int& NSUB) { integrator(CYCFAC, NSUB); }
+
+void shuffleb(const PushSlice& v, int& NOUT, double TOUT) {
   VokStore& st = vok_store;
   VokPush& w = vok_push;
-  const int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+  const int NELEC = std::clamp(*v.NPUSED, 0, v.cap);
   struct Record {
     double part[6], tcoll[2], tpart, dtprev;
     float r, vsq, weight;
     int irng, ieg, primary;
   };
-  static std::vector<Record> front, done;
+  thread_local std::vector<Record> front, done;
   front.clear();
   done.clear();
-  for (int n = 1; n <= NELEC; ++n) {
+  for (int n = v.first(); n <= v.lo + NELEC; ++n) {
     if (st.IALIVE(n) == 0) continue;
     Record rec{{st.PART(1, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.PART(5, n), st.PART(6, n)},
                {st.TCOLL(1, n), st.TCOLL(2, n)},
@@ -561,7 +586,7 @@ void shuffleb(int& NOUT, double TOUT) {
     }
   }
   std::reverse(done.begin(), done.end());
-  int p = 0;
+  int p = v.lo;
   for (const auto* list : {&front, &done})
     for (const Record& rec : *list) {
       ++p;
@@ -579,11 +604,13 @@ void shuffleb(int& NOUT, double TOUT) {
       st.IALIVE(p) = 1;
     }
   NOUT = static_cast<int>(front.size());
-  st.NPUSED = p;
-  st.NFREE = 0;
-  st.NLIVE = p;
-  const int top = std::min(workjexi2.IPARTMAX, IPARTDIM);
+  *v.NPUSED = p - v.lo;
+  *v.NFREE = 0;
+  *v.NLIVE = p - v.lo;
+  const int top = v.ith == 0 ? std::min(workjexi2.IPARTMAX, IPARTDIM) : v.lo + v.cap;
   for (int n = p + 1; n <= top; ++n) st.IALIVE(n) = 0;
 }
+void shuffleb(int& NOUT, double TOUT) { shuffleb(serial_slice(), NOUT, TOUT); }
+void shuffleb_th(int& NOUT, double TOUT, int ITH) { shuffleb(push_slice_of(ITH), NOUT, TOUT); }
 
 }  // namespace duvo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "common/farray.h"
 #include "jexbig.h"
@@ -14,6 +15,9 @@ namespace duvo {
 // Work values of the push, one per store slot; recomputed in the pass or
 // step that uses them (the split step's previous step length and the
 // heating sums excepted). Not written to the restart file.
+// A node tally of the push (radial and axial node index from 0).
+using NodeTally = FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>;
+
 struct VokPush {
   FArray<double, 1, 6, 1, IPARTDIM> PART0{};  // x, vx, vy, vz, y, z at the start of the pass
   FArray<double, 1, IPARTDIM> PHASE1{};  // fraction of the RF cycle of FREQ at the electron's time
@@ -47,6 +51,54 @@ struct VokPush {
   std::int32_t NPUSH{};  // slots advanced in the current pass
 };
 extern VokPush vok_push;
+
+// The part of the store one push works on, with its counters, random
+// streams and tallies. The serial push works on the whole store, the serial
+// streams and the common tallies (serial_slice()); a slice of the threaded
+// push on the window of slots lo+1 .. lo+cap of the store, its own streams
+// and its own tallies, so that slices never write what another reads.
+struct PushSlice {
+  int ith = 0;     // 0 for the serial push, else the slice number (its streams)
+  int lo = 0;      // the window holds slots lo+1 .. lo+cap
+  int cap = 1;     // slots of the window
+  int room = 1;    // slots that secondaries and the free-slot stack may fill
+  int partmax = 0; // the share of IPARTMAX and of IPINIT the stop tests use
+  int pinit = 0;
+  // Counters: slots in use in the window (NPART during a push, NPUSED
+  // between pushes), electrons pushed in the current pass, live electrons,
+  // depth of the free-slot stack (kept at IFREE(lo+1 ..)).
+  std::int32_t* NPUSH = nullptr;
+  std::int32_t* NPART = nullptr;
+  std::int32_t* NPUSED = nullptr;
+  std::int32_t* NLIVE = nullptr;
+  std::int32_t* NFREE = nullptr;
+  // Tallies: the cells' energy tally (i, j, bin) with the common tally's
+  // strides and nbins bins; the heating tallies; the beam absorption; the
+  // wall losses, ionisations and dropped secondaries.
+  float* EEDMC = nullptr;
+  int nbins = 1;
+  NodeTally* STOCHSUM1 = nullptr;
+  NodeTally* STOCHSUM2 = nullptr;
+  NodeTally* STOCHCNT = nullptr;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>* SEBABS = nullptr;
+  std::int32_t* NLOST = nullptr;
+  std::int32_t* NIONIZ = nullptr;
+  std::int32_t* NSECDROP = nullptr;
+  float* WLOSTSUM = nullptr;
+  float* ELOSTSUM = nullptr;
+  float* TANGLE = nullptr;  // the last scattering angle (a negative exponent reuses it)
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* EBHEAT = nullptr;  // beam heating of the bulk (eV per electron)
+
+  int first() const { return lo + 1; }
+  float draw(int stream) const;
+  std::int32_t& free_slot(int k) const;
+  float& eed(int i, int j, int bin) const {
+    const int b = bin < 1 ? 1 : (bin > nbins ? nbins : bin);
+    return EEDMC[(i - 1) + IMESHRDIM * ((j - 1) + IMESHZDIM * (b - 1))];
+  }
+};
+// The whole store with the serial streams and the common tallies.
+PushSlice serial_slice();
 
 // 0.999999: keeps a position on a face inside the cell below it.
 inline constexpr float kCellShrink = 0.999999f;
@@ -87,8 +139,6 @@ double step_length(int n, double TOUT);
 // nodes and cloud weights, the energy tally, and the collision tests.
 void vok_stats(double TOUT);
 
-// A node tally of the push (radial and axial node index from 0).
-using NodeTally = FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>;
 // Adds each pushed electron's value, spread by its nine node weights, to the
 // plasma nodes around it: VAL(n) per electron, or one value for all.
 void finite_particles(NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL);
@@ -145,5 +195,72 @@ void specials(float E, int KIND, float& DELE, float& EXPO);
 // outside it).
 float xinterp(float X, const float* XA, const float* YA, int N);
 float xinterpa(float X, const float* XA, const float* YA, int NLO, int NHI);
+
+// --- the push over one slice; the threaded push ---
+
+// The pass loop over the slice v (the serial push runs it over the whole
+// store): IRETURN 1 once every live electron is at TOUT; a slice with no
+// live electron is done too.
+void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& IRETURN, int& IACTUAL0);
+// The sub-steps per pass and the cyclotron factor of the step limit.
+void rates_integrator(double& CYCFAC, int& NSUB);
+void rates_option1(const PushSlice& v, double TOUT, int ISTEP);
+void ebh_acc(const PushSlice& v, int ISTEP);
+void btheta_fields(const PushSlice& v);
+void vok_stats(const PushSlice& v, double TOUT);
+void finite_particles(const PushSlice& v, NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL);
+void finite_particles(const PushSlice& v, NodeTally& ARR, float VAL);
+void shuffleb(const PushSlice& v, int& NOUT, double TOUT);
+void collide(const PushSlice& v, int n, int IE, float R);
+float esecnd(const PushSlice& v, float E, int IPROC);
+// The angle the serial collision kernel keeps for the next collision.
+float* collide_last_angle();
+
+// Coulomb collisions of the pushed electrons with the bulk electrons, the
+// partner drawn from the cell's distribution of the last iteration (streams
+// 48, 49, 50): eeprob for the bulk electrons at their nearest node,
+// ebeam_bulk for beam electrons, which also add the energy they lose to
+// EBHEAT.
+void eeprob(const PushSlice& v, double TOUT);
+void ebeam_bulk(const PushSlice& v, double TOUT);
+void eeprob(double TOUT);
+void ebeam_bulk(double TOUT);
+void eeprob_th(double TOUT, int ITH);
+void ebeam_bulk_th(double TOUT, int ITH);
+
+// The threaded push: the store divided into IVOK_THREADS slices, each
+// pushed in its own window with its own streams and tallies, in one
+// parallel region; the slices merged back in slice order. Same contract as
+// rates. Results depend on the slice count, not on the thread count.
+void rates_th(double TOUT, int& IRETURN, int& IACTUAL0);
+
+// The two halves of rates_th around its parallel region: the store divided
+// into the slices' windows, each slice with its counters, its share of the
+// free-slot stack and its tallies; and the slices merged back.
+void divide_store(int NTH);
+void merge_slices(int NTH, double TOUT, int& IRETURN, int& IACTUAL0);
+// Slice ITH of the current threaded push (set by divide_store).
+const PushSlice& push_slice_of(int ITH);
+// The slice twins: each works on slice ITH with its streams and tallies;
+// IPART and J count the slots of the slice's window from 1.
+void rates_option1_th(double TOUT, int ISTEP, int ITH);
+void ebh_acc_th(int ISTEP, int ITH);
+void btheta_fields_th(int ITH);
+void vok_stats_th(double TOUT, int ITH);
+void shuffleb_th(int& NOUT, double TOUT, int ITH);
+void collide_th(int IPART, int IEG, float R, int ITH);
+void specials_th(int IPART, int KIND, float& LOSS, float& ANIS, int ITH);
+// Fills slot J of slice ITH: a fresh electron at (X, Y, Z) with speed SPEED
+// in a random direction (streams 3, 4, 7) when ICOPY is 0, else a copy of
+// slot ICOPY starting a new free flight (stream 7).
+void reinit_th(int J, double X, float SPEED, double T, float W, double Y, double Z, int ICOPY, int ITH);
+
+// How the threaded push divides NELEC electrons among NTH slices: slice k
+// takes slots first[k] .. first[k] + count[k] - 1 of the store; the shares
+// of IPARTMAX (the window sizes) and IPINIT.
+struct SliceShares {
+  int first = 1, count = 0, partmax = 0, pinit = 0;
+};
+std::vector<SliceShares> slice_shares(int NELEC, int NTH, int IPARTMAX, int IPINIT);
 
 }  // namespace duvo

@@ -154,9 +154,12 @@ void foeul(double& TDP, double TOUTDP) {
         st.NPUSED += 1;
       }
     }
-    // The threaded push has the serial push's contract; until it is built
-    // every run takes the serial one.
-    rates(TOUTDP, IRETURN, IACTUAL0);
+    // The threaded push has the serial push's contract.
+    if (i2.IVOK_THREADS > 0) {
+      rates_th(TOUTDP, IRETURN, IACTUAL0);
+    } else {
+      rates(TOUTDP, IRETURN, IACTUAL0);
+    }
     if (st.NPUSED >= i2.IPARTMAX) compact_store();
     if (stalled) {
       for (int p = 1; p <= std::clamp(st.NPUSED, 0, IPARTDIM); ++p) st.TPART(p) = TOUTDP;

@@ -14,6 +14,7 @@
 #include "common/units.h"
 #include "jex/jex_main.h"
 #include "jex/stand_ins.h"
+#include "jexbig.h"
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "test_support.h"
@@ -41,12 +42,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
     std::string says;
   };
   const std::vector<Case> cases{
-      {"IVOK_THREADS",
-       [] {
-         workjexi4.IVOK = 1;
-         workjexi2.IVOK_THREADS = 4;
-       },
-       "     IVOK_THREADS = 4 switches on the threaded electron pusher,"},
       {"IONTHEFLY",
        [] {
          workjexi4.IVOK = 1;
@@ -163,7 +158,8 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
-// Every module the deck switches on is named before the stop.
+// Every module the deck switches on is named before the stop; the threaded
+// push is built and is not among them.
 TEST_F(StandIns, AllRefusalsAreReported) {
   zero_state_blocks();
   workjexi4.IVOK = 1;
@@ -172,15 +168,17 @@ TEST_F(StandIns, AllRefusalsAreReported) {
   workjexi2.IRIE = -3;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IVOK_THREADS = 2", "IHVBEAM = 1", "IRIE = -3"})
+  for (const char* o : {"IVOK = 1", "IHVBEAM = 1", "IRIE = -3"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
+  EXPECT_EQ(r.report.find("IVOK_THREADS"), std::string::npos) << r.report;
 }
 
 // The built program on a deck with the electron Monte Carlo (the default
-// electron module) and the threaded pusher: refused at start-up, before any
-// set-up, with status 1; the refused start leaves no report behind, the
-// terminal has the message.
-TEST(StandInsProgram, ThreadedPusherIsRefusedAtStartUp) {
+// electron module) and the threaded pusher: builds without the per-slice
+// arrays refuse it in the option check, at start-up, before any set-up, with
+// status 1, and the refused start leaves no report behind; builds with them
+// do not name it among the modules still refused.
+TEST(StandInsProgram, ThreadedPusherNeedsTheSlicedBuild) {
   test::ScratchDir dir;
   test::Deck d = test::meshed_deck();
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 2";
@@ -188,14 +186,13 @@ TEST(StandInsProgram, ThreadedPusherIsRefusedAtStartUp) {
   test::write_small_run(d);
   const int rc = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  EXPECT_EQ(WEXITSTATUS(rc), 1) << "the electron Monte Carlo itself is still refused";
   EXPECT_FALSE(std::filesystem::exists("jex.out"));
-  // Builds without the threaded push's sizes refuse it in the option check
-  // first; the others at the refusal of stand-ins: either names the key.
   const std::string out = test::read_file("stdout.txt");
-  EXPECT_TRUE(out.find("IVOK_THREADS = 2 switches on the threaded electron pusher,") != std::string::npos ||
-              out.find("IVOK_THREADS > 0 which is not allowed.") != std::string::npos)
-      << out;
+  EXPECT_EQ(out.find("IVOK_THREADS = 2 switches on"), std::string::npos) << out;
+  if (ISIZEPARAM20 != 1 || ITHREADDIM < 2) {
+    EXPECT_NE(out.find("IVOK_THREADS > 0 which is not allowed."), std::string::npos) << out;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "push_fixture.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "state_registry.h"
@@ -29,95 +30,8 @@
 namespace duvo {
 namespace {
 
-// The system's charge-to-mass constant as the push holds it (32-bit).
-const double kEm = static_cast<double>(1.7563e15f);
-
-class Push : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_all_state();
-    Workjexi1& i1 = workjexi1;
-    Workjexi2& i2 = workjexi2;
-    Workjexr2& r2 = workjexr2;
-    // A 3 x 3 node mesh of plasma, 200 cm wide and 400 cm high: the walls
-    // are out of reach of every test.
-    i1.IRBINS = 3;
-    i1.IZBINS = 3;
-    r2.DR = 100.0f;
-    r2.DZ = 200.0f;
-    workjexr4.RADIUS = 200.0f;
-    workjexr4.HEIGHT = 400.0f;
-    for (int j = ILOWF; j <= IMESHZDIM + IHIGHF; ++j)
-      for (int i = ILOWF; i <= IMESHRDIM + IHIGHF; ++i) {
-        const bool in = i >= 1 && i <= 3 && j >= 1 && j <= 3;
-        i1.IPLASMAM(i, j) = in && i <= 2 && j <= 2 ? 1 : 0;
-        i1.IPLASMA(i, j) = in ? 1 : 0;
-      }
-    for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) {
-        vokworkar1.DRSTEP(i, j) = 1.0e6f;
-        vokworkar1.DZSTEP(i, j) = 1.0e6f;
-      }
-    i2.IPARTMAX = 1000;
-    i2.IPINIT = 1;
-    i2.IUPDATE = 2;
-    i2.ITRF = 50;
-    vokworkbi.IBULK = 1;
-    vok_real8.DTMINDP = 1.0e-12;
-    // One energy range of one bin; nothing collides unless a test says so.
-    i2.IRANGES = 1;
-    i1.IBINS(1) = 1;
-    vokworkar1.ERANGEV(1) = 1.0e30f;
-    vokworkar1.DVRANGE(1) = 1.0e30f;
-    vokworkai.IBINRG(1, 1) = 1;
-    vokworkar1.TAUMIN(1) = 1.0e30f;
-    rnset1(45894, 7);
-    rnset1(45952, 8);
-    rnset1(46011, 3);
-    rnset1(46071, 4);
-  }
-  void TearDown() override { reset_all_state(); }
-
-  // A uniform static field E (V/cm) along the axis, as the time-averaged
-  // field of the fluid model.
-  static void uniform_axial_field(double E) {
-    workjexi2.IKINETICS = 1;
-    workjexi2.ITER = 2;
-    for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) workglobal_vok_cells.EZC(i, j, 1) = E;
-  }
-  // Electron p at (x, y, z) with velocity v.
-  static void place(int p, double x, double y, double z, double vx, double vy, double vz) {
-    VokStore& st = vok_store;
-    st.PART(1, p) = x;
-    st.PART(5, p) = y;
-    st.PART(6, p) = z;
-    st.PART(2, p) = vx;
-    st.PART(3, p) = vy;
-    st.PART(4, p) = vz;
-    st.RPART(p) = static_cast<float>(std::sqrt(x * x + y * y));
-    st.EPART(p) = static_cast<float>(vx * vx + vy * vy + vz * vz);
-    st.WPART(p) = 1.0f;
-    st.IALIVE(p) = 1;
-    st.IRANGEP(p) = 1;
-    st.TCOLL(2, p) = 1.0;  // first collision test one mean free time away
-    st.NPUSED = std::max(st.NPUSED, p);
-    st.NLIVE += 1;
-  }
-  static double speed2(int p) {
-    const VokStore& st = vok_store;
-    return st.PART(2, p) * st.PART(2, p) + st.PART(3, p) * st.PART(3, p) + st.PART(4, p) * st.PART(4, p);
-  }
-  // Pushes the store to TOUT; returns the push calls it took.
-  static int push_to(double TOUT) {
-    int IRETURN = 0, IACTUAL0 = 0, calls = 0;
-    while (IRETURN == 0 && calls < 100000) {
-      rates(TOUT, IRETURN, IACTUAL0);
-      ++calls;
-    }
-    return calls;
-  }
-};
+using test::kEm;
+using test::Push;
 
 // v^2 - v0^2 = 2 a (z - z0) under a constant acceleration, for the
 // constant-acceleration step and the predictor-corrector step, over 10^4
@@ -252,20 +166,9 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
       vz.push_back(svz / N);
       v2.push_back(sv2 / N);
     }
-    // Batch means of 10 batches.
-    auto batch = [](const std::vector<double>& x, double& mean, double& err) {
-      const int nb = 10, len = static_cast<int>(x.size()) / nb;
-      std::vector<double> m(nb);
-      for (int b = 0; b < nb; ++b)
-        m[b] = std::accumulate(x.begin() + b * len, x.begin() + (b + 1) * len, 0.0) / len;
-      mean = std::accumulate(m.begin(), m.end(), 0.0) / nb;
-      double var = 0.0;
-      for (double v : m) var += (v - mean) * (v - mean);
-      err = std::sqrt(var / (nb - 1) / nb);
-    };
     double w_mc = 0.0, w_err = 0.0, v2_mc = 0.0, v2_err = 0.0;
-    batch(vz, w_mc, w_err);
-    batch(v2, v2_mc, v2_err);
+    test::batch_means(vz, w_mc, w_err);
+    test::batch_means(v2, v2_mc, v2_err);
     EXPECT_NEAR(w_mc, w, 3.0 * w_err) << "field " << field << " V/cm, error " << w_err / w;
     EXPECT_NEAR(v2_mc, v2_expected, 3.0 * v2_err) << "field " << field << " V/cm, error " << v2_err / v2_expected;
     EXPECT_LT(w_err, 0.02 * w);

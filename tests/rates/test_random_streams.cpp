@@ -3,6 +3,8 @@
 // threaded push.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "state_registry.h"
 #include "rates/random_streams.h"
 #include "test_support.h"
@@ -90,6 +92,19 @@ TEST_F(RandomStreams, SliceStreamsRepeatTheSerialGeneratorIndependently) {
   EXPECT_EQ(rnunf1_th(4, 1), rnunf1_th(4, 2));
   EXPECT_EQ(work_ran3th.ISEEDRN(4, 1), 128);
   EXPECT_EQ(work_ran3th.NDRAWRN(4, 1), 0);
+}
+
+// The tables hold 24 slices: seeding all of them writes the note once in a
+// run.
+TEST_F(RandomStreams, TwentyFourSlicesTakeOneNote) {
+  testing::internal::CaptureStdout();
+  for (int k = 1; k <= 24; ++k)
+    for (int s : {1, 147}) rnset1_th(100 + k, s, 24, k);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const auto first = out.find("**** NOTE ****");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find("**** NOTE ****", first + 1), std::string::npos) << out;
+  EXPECT_EQ(work_ran3th.ISEEDRN(147, 24), 124);
 }
 
 TEST_F(RandomStreams, MoreSlicesThanTheTablesHoldStop) {

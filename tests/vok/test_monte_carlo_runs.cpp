@@ -3,6 +3,7 @@
 // frequency, the files it writes and refuses, and a second run in one
 // process.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "call_trace.h"
 #include "common/units.h"
 #include "deck_builder.h"
+#include "jexbig.h"
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "services/vavuzeror.h"
@@ -304,6 +306,50 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
   EXPECT_EQ(pdt[0], first) << "IRBINS, IZBINS and minus NEBIN, 20 + 45 bins";
   // Rewritten whole on each plot iteration through a temporary name.
   EXPECT_FALSE(std::filesystem::exists("VOK.PDT.tmp"));
+}
+
+// The threaded push from a deck: four slices run on 1, 2 and 4 threads
+// write the same plot data, byte for byte, and hand the fluid model the same
+// temperatures, collision frequencies, conductivities and rates.
+TEST_F(MonteCarloRuns, ThreadCountChangesNoResult) {
+  if (ISIZEPARAM20 != 1 || ITHREADDIM < 4) GTEST_SKIP() << "the per-slice arrays are compiled in the full-size builds only";
+  struct Outcome {
+    std::string pdt;
+    std::vector<float> te, nu, sigma, rate;
+  };
+  auto run = [](int threads) {
+    test::ScratchDir dir;
+    write_run("IVOK = 1, IKINETICS = 1, ITERATIONS = 3", "IWVOK = 1",
+              {{"DATAIN_VOK", "EMAX = 10.0, 100.0, IBINS = 20, 45, TENDITER = 5.0E-7, DTREPORT = 2.5E-7, IVOK_THREADS = 4"},
+               {"DATAIN_KIN", "DTPOS = 1.0E-6"}});
+    test::set_deck_option("PRES", "0.01, FREQ = 13.56E6");
+    omp_set_num_threads(threads);
+    std::string error;
+    Outcome o;
+    EXPECT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
+    EXPECT_EQ(workjexi2.IVOK_THREADS, 4);
+    o.pdt = test::read_file("VOK.PDT");
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        o.te.push_back(workjexr2.TEMCREL(i, j));
+        o.nu.push_back(workjexr1.COLFREQ(i, j));
+        o.sigma.push_back(workjexr1.SIGMAP(i, j));
+        for (int r = 1; r <= workjexi2.IRNUM; ++r) o.rate.push_back(workjexr1.RATEEI(i, j, r));
+      }
+    return o;
+  };
+  const int saved = omp_get_max_threads();
+  const Outcome one = run(1);
+  ASSERT_FALSE(one.pdt.empty());
+  for (int threads : {2, 4}) {
+    const Outcome o = run(threads);
+    EXPECT_TRUE(o.pdt == one.pdt) << threads << " threads: VOK.PDT differs";
+    EXPECT_EQ(o.te, one.te) << threads << " threads";
+    EXPECT_EQ(o.nu, one.nu) << threads << " threads";
+    EXPECT_EQ(o.sigma, one.sigma) << threads << " threads";
+    EXPECT_EQ(o.rate, one.rate) << threads << " threads";
+  }
+  omp_set_num_threads(saved);
 }
 
 // The heating tallies from the example chamber's deck with the electron

@@ -1,0 +1,28 @@
+// The photons of a photon beam as pseudo-particles of the electron store:
+// straight flight, absorption by the gas, the residence tally on the nodes.
+#pragma once
+
+#include "common/farray.h"
+#include "jexbig.h"
+
+namespace duvo {
+
+// The photon tables over the mesh nodes, and the path of each photon's
+// last step.
+struct VokPhoton {
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> HVABS{};   // absorption coefficient of the gas (1/cm)
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> HVDENS{};  // sum of weight x time at the node (weight s)
+  FArray<float, 1, IPARTDIM> DSTEP{};                  // path of the last step (cm)
+};
+extern VokPhoton vok_photon;
+
+// Moves every live photon of the store in a straight line through up to 100
+// steps of a tenth of a cell crossing, attenuates its weight by
+// exp(-min(HVABS path, 80)), drops it when it leaves the plasma or its
+// weight falls below 1e-12, and adds weight x step to HVDENS at the nine
+// nodes around it. NLIVE holds the live count on return (0 when none is).
+void rateshv();
+// Moves the live photons of the store to its front, in their order.
+void shufflehv();
+
+}  // namespace duvo

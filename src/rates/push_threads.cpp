@@ -1,0 +1,410 @@
+// The threaded push: the store divided into slices, each pushed in its own
+// window of the store by the same pass loop as the serial push, with its own
+// counters, free-slot stack, random streams and tallies; after the parallel
+// region the slices are merged back in slice order, so the result depends on
+// the slice count and never on the number of threads.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "rates/pusher.h"
+#include "rates/random_streams.h"
+#include "state_registry.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workvok.h"
+
+namespace duvo {
+
+float PushSlice::draw(int stream) const { return ith == 0 ? rnunf1(stream) : rnunf1_th(stream, ith); }
+
+std::int32_t& PushSlice::free_slot(int k) const { return vok_store.IFREE(lo + k); }
+
+PushSlice serial_slice() {
+  VokStore& st = vok_store;
+  Vokworkbi& bi = vokworkbi;
+  Vokworkbr& br = vokworkbr;
+  WorkglobalVok& g = workglobal_vok;
+  PushSlice v;
+  v.ith = 0;
+  v.lo = 0;
+  v.cap = IPARTDIM;
+  v.room = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
+  v.partmax = workjexi2.IPARTMAX;
+  v.pinit = workjexi2.IPINIT;
+  v.NPUSH = &vok_push.NPUSH;
+  v.NPART = &st.NPART;
+  v.NPUSED = &st.NPUSED;
+  v.NLIVE = &st.NLIVE;
+  v.NFREE = &st.NFREE;
+  v.EEDMC = workglobal_vok_cells.EEDMC.data();
+  v.nbins = NEBINDIM;
+  v.STOCHSUM1 = &g.STOCHSUM1;
+  v.STOCHSUM2 = &g.STOCHSUM2;
+  v.STOCHCNT = &g.STOCHCNT;
+  v.SEBABS = &vok_beam.SEBABS;
+  v.NLOST = &bi.NLOST;
+  v.NIONIZ = &bi.NIONIZ;
+  v.NSECDROP = &bi.NSECDROP;
+  v.WLOSTSUM = &br.WLOSTSUM;
+  v.ELOSTSUM = &br.ELOSTSUM;
+  v.TANGLE = collide_last_angle();
+  v.EBHEAT = &vok_ebheat.EBHEAT;
+  return v;
+}
+
+std::vector<SliceShares> slice_shares(int NELEC, int NTH, int IPARTMAX, int IPINIT) {
+  std::vector<SliceShares> s(static_cast<std::size_t>(std::max(NTH, 0)));
+  if (NTH < 1) return s;
+  const int b = NELEC / NTH;
+  for (int k = 1; k <= NTH; ++k) {
+    SliceShares& x = s[static_cast<std::size_t>(k - 1)];
+    x.first = (k - 1) * b + 1;
+    x.count = k < NTH ? b : NELEC - (NTH - 1) * b;
+    x.partmax = k < NTH ? IPARTMAX / NTH : IPARTMAX - (NTH - 1) * (IPARTMAX / NTH);
+    x.pinit = k < NTH ? IPINIT / NTH : IPINIT - (NTH - 1) * (IPINIT / NTH);
+  }
+  return s;
+}
+
+namespace {
+
+using CellTally = FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>;
+
+// What one slice owns during a threaded push. The tallies are sized for the
+// run's slice count and energy bins when the first threaded push of a run
+// starts.
+struct SliceOwn {
+  std::int32_t NPUSH = 0, NPART = 0, NPUSED = 0, NLIVE = 0, NFREE = 0;
+  std::int32_t NLOST = 0, NIONIZ = 0, NSECDROP = 0;
+  float WLOSTSUM = 0.0f, ELOSTSUM = 0.0f;
+  float TANGLE = 0.0f;  // kept from one push to the next, as the serial kernel keeps its own
+  std::vector<float> EEDMC;
+  std::unique_ptr<NodeTally> STOCHSUM1, STOCHSUM2, STOCHCNT;
+  std::unique_ptr<CellTally> SEBABS;
+  std::unique_ptr<FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>> EBHEAT;
+  int done = 0;
+  int behind = 0;
+  std::exception_ptr stop;
+};
+
+struct ThreadedPush {
+  std::vector<SliceOwn> own;
+  std::vector<PushSlice> view;
+  int nbins = 0;
+};
+ThreadedPush threaded;
+DUVO_STATE_RESET(threaded_push, [] { threaded = ThreadedPush{}; })
+
+void size_slices(int NTH, int nbins) {
+  ThreadedPush& t = threaded;
+  if (static_cast<int>(t.own.size()) == NTH && t.nbins == nbins) return;
+  t.own = std::vector<SliceOwn>(static_cast<std::size_t>(NTH));
+  t.view.assign(static_cast<std::size_t>(NTH), PushSlice{});
+  t.nbins = nbins;
+  for (SliceOwn& o : t.own) {
+    o.EEDMC.assign(static_cast<std::size_t>(IMESHRDIM) * IMESHZDIM * static_cast<std::size_t>(nbins), 0.0f);
+    o.STOCHSUM1 = std::make_unique<NodeTally>();
+    o.STOCHSUM2 = std::make_unique<NodeTally>();
+    o.STOCHCNT = std::make_unique<NodeTally>();
+    o.SEBABS = std::make_unique<CellTally>();
+    o.EBHEAT = std::make_unique<FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>>();
+  }
+}
+
+// One electron's record, the part of it that travels with the electron
+// between slots.
+void move_record(int from, int to) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  for (int k = 1; k <= 6; ++k) st.PART(k, to) = st.PART(k, from);
+  st.TCOLL(1, to) = st.TCOLL(1, from);
+  st.TCOLL(2, to) = st.TCOLL(2, from);
+  st.TPART(to) = st.TPART(from);
+  st.EPART(to) = st.EPART(from);
+  st.RPART(to) = st.RPART(from);
+  st.WPART(to) = st.WPART(from);
+  st.IALIVE(to) = st.IALIVE(from);
+  st.IRANGEP(to) = st.IRANGEP(from);
+  st.IEBIN(to) = st.IEBIN(from);
+  st.IBEAMP(to) = st.IBEAMP(from);
+  w.DTPART(to) = w.DTPART(from);
+  w.DTPREV(to) = w.DTPREV(from);
+}
+
+// Slice ITH's push: clear what it owns, then the pass loop over its window.
+void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
+  SliceOwn& o = threaded.own[static_cast<std::size_t>(ITH - 1)];
+  const PushSlice& v = threaded.view[static_cast<std::size_t>(ITH - 1)];
+  std::fill(o.EEDMC.begin(), o.EEDMC.end(), 0.0f);
+  if (workjexi2.ISTOCH != 0) {
+    o.STOCHSUM1->fill(0.0);
+    o.STOCHSUM2->fill(0.0);
+    o.STOCHCNT->fill(0.0);
+  }
+  o.SEBABS->fill(0.0f);
+  o.EBHEAT->fill(0.0);
+  o.NLOST = o.NIONIZ = o.NSECDROP = 0;
+  o.WLOSTSUM = o.ELOSTSUM = 0.0f;
+  int IRETURN = 0, IACTUAL0 = 0;
+  push_passes(v, TOUT, CYCFAC, NSUB, IRETURN, IACTUAL0);
+  o.done = IRETURN;
+}
+
+// The slices' tallies into the common ones, slice after slice.
+void merge_tallies(int NTH) {
+  ThreadedPush& t = threaded;
+  const std::size_t cells = static_cast<std::size_t>(IMESHRDIM) * IMESHZDIM * static_cast<std::size_t>(t.nbins);
+  float* eed = workglobal_vok_cells.EEDMC.data();
+  // Each element sums its slices in slice order, whatever thread adds it.
+#pragma omp parallel for schedule(static)
+  for (std::ptrdiff_t c = 0; c < static_cast<std::ptrdiff_t>(cells); ++c) {
+    float s = eed[c];
+    for (int k = 0; k < NTH; ++k) s += t.own[static_cast<std::size_t>(k)].EEDMC[static_cast<std::size_t>(c)];
+    eed[c] = s;
+  }
+  WorkglobalVok& g = workglobal_vok;
+  Vokworkbi& bi = vokworkbi;
+  Vokworkbr& br = vokworkbr;
+  for (int k = 0; k < NTH; ++k) {
+    const SliceOwn& o = t.own[static_cast<std::size_t>(k)];
+    if (workjexi2.ISTOCH != 0) {
+      auto add = [](NodeTally& to, const NodeTally& from) {
+        for (std::size_t i = 0; i < to.flat().size(); ++i) to.data()[i] += from.data()[i];
+      };
+      add(g.STOCHSUM1, *o.STOCHSUM1);
+      add(g.STOCHSUM2, *o.STOCHSUM2);
+      add(g.STOCHCNT, *o.STOCHCNT);
+    }
+    for (std::size_t i = 0; i < vok_beam.SEBABS.flat().size(); ++i) vok_beam.SEBABS.data()[i] += o.SEBABS->data()[i];
+    for (std::size_t i = 0; i < vok_ebheat.EBHEAT.flat().size(); ++i)
+      vok_ebheat.EBHEAT.data()[i] += o.EBHEAT->data()[i];
+    bi.NLOST += o.NLOST;
+    bi.NIONIZ += o.NIONIZ;
+    bi.NSECDROP += o.NSECDROP;
+    br.WLOSTSUM += o.WLOSTSUM;
+    br.ELOSTSUM += o.ELOSTSUM;
+  }
+}
+
+}  // namespace
+
+const PushSlice& push_slice_of(int ITH) {
+  return threaded.view.at(static_cast<std::size_t>(ITH - 1));
+}
+
+namespace {
+
+// The windows of the current threaded push.
+struct SliceLayout {
+  std::vector<int> lo, win;
+  int end = 0;  // the last slot of the last window
+};
+SliceLayout layout;
+DUVO_STATE_RESET(threaded_push_layout, [] { layout = SliceLayout{}; })
+
+}  // namespace
+
+void divide_store(int NTH) {
+  VokStore& st = vok_store;
+  const Workjexi2& i2 = workjexi2;
+  const int nbins = std::clamp(vokworkbi.NEBIN, 1, NEBINDIM);
+  size_slices(NTH, nbins);
+  ThreadedPush& t = threaded;
+  // The windows: slice k's electrons move to the start of a window as large
+  // as its share of IPARTMAX (never smaller than its electrons, and all of
+  // them inside the store), so that the secondaries it makes stay inside it.
+  const int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+  const std::vector<SliceShares> share = slice_shares(NELEC, NTH, i2.IPARTMAX, i2.IPINIT);
+  std::vector<int>& lo = layout.lo;
+  std::vector<int>& win = layout.win;
+  lo.assign(static_cast<std::size_t>(NTH), 0);
+  win.assign(static_cast<std::size_t>(NTH), 0);
+  long total = 0;
+  for (int k = 1; k <= NTH; ++k) {
+    const SliceShares& x = share[static_cast<std::size_t>(k - 1)];
+    win[static_cast<std::size_t>(k - 1)] = std::max({x.partmax, x.count, 1});
+    total += win[static_cast<std::size_t>(k - 1)];
+  }
+  for (int k = NTH; k >= 1 && total > IPARTDIM; --k) {
+    int& w = win[static_cast<std::size_t>(k - 1)];
+    const long d = std::min<long>(w - std::max(share[static_cast<std::size_t>(k - 1)].count, 0), total - IPARTDIM);
+    w -= static_cast<int>(d);
+    total -= d;
+  }
+  for (int k = 1, base = 0; k <= NTH; ++k) {
+    lo[static_cast<std::size_t>(k - 1)] = base;
+    base += win[static_cast<std::size_t>(k - 1)];
+  }
+  layout.end = static_cast<int>(std::min<long>(total, IPARTDIM));
+  // A free slot stays with the slice whose share holds it, in stack order.
+  std::vector<std::vector<int>> stack(static_cast<std::size_t>(NTH));
+  for (int e = 1; e <= std::clamp(st.NFREE, 0, IPARTDIM); ++e) {
+    const int s = st.IFREE(e);
+    if (s < 1 || s > NELEC || st.IALIVE(s) != 0) continue;
+    for (int k = NTH; k >= 1; --k) {
+      const SliceShares& x = share[static_cast<std::size_t>(k - 1)];
+      if (s >= x.first) {
+        if (s < x.first + x.count)
+          stack[static_cast<std::size_t>(k - 1)].push_back(lo[static_cast<std::size_t>(k - 1)] + s - x.first + 1);
+        break;
+      }
+    }
+  }
+  // Move the shares into their windows, last slot first (a window never
+  // starts before its share).
+  for (int k = NTH; k >= 1; --k) {
+    const SliceShares& x = share[static_cast<std::size_t>(k - 1)];
+    const int shift = lo[static_cast<std::size_t>(k - 1)] + 1 - x.first;
+    if (shift != 0)
+      for (int j = x.count; j >= 1; --j) move_record(x.first + j - 1, x.first + j - 1 + shift);
+  }
+  for (int k = 1; k <= NTH; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    SliceOwn& o = t.own[i];
+    const SliceShares& x = share[i];
+    o.NPUSH = 0;
+    o.NPART = o.NPUSED = x.count;
+    o.NLIVE = 0;
+    o.NFREE = static_cast<int>(stack[i].size());
+    for (int e = 1; e <= o.NFREE; ++e) st.IFREE(lo[i] + e) = stack[i][static_cast<std::size_t>(e - 1)];
+    // Slots past the electrons are free for the secondaries.
+    for (int n = lo[i] + x.count + 1; n <= lo[i] + win[i]; ++n) st.IALIVE(n) = 0;
+    o.done = 0;
+    o.stop = nullptr;
+    PushSlice& v = t.view[i];
+    v.ith = k;
+    v.lo = lo[i];
+    v.cap = win[i];
+    v.room = win[i];
+    v.partmax = x.partmax;
+    v.pinit = x.pinit;
+    v.NPUSH = &o.NPUSH;
+    v.NPART = &o.NPART;
+    v.NPUSED = &o.NPUSED;
+    v.NLIVE = &o.NLIVE;
+    v.NFREE = &o.NFREE;
+    v.EEDMC = o.EEDMC.data();
+    v.nbins = nbins;
+    v.STOCHSUM1 = o.STOCHSUM1.get();
+    v.STOCHSUM2 = o.STOCHSUM2.get();
+    v.STOCHCNT = o.STOCHCNT.get();
+    v.SEBABS = o.SEBABS.get();
+    v.NLOST = &o.NLOST;
+    v.NIONIZ = &o.NIONIZ;
+    v.NSECDROP = &o.NSECDROP;
+    v.WLOSTSUM = &o.WLOSTSUM;
+    v.ELOSTSUM = &o.ELOSTSUM;
+    v.TANGLE = &o.TANGLE;
+    v.EBHEAT = o.EBHEAT.get();
+  }
+}
+
+void merge_slices(int NTH, double TOUT, int& IRETURN, int& IACTUAL0) {
+  VokStore& st = vok_store;
+  ThreadedPush& t = threaded;
+  // The live electrons of slice 1, 2, ... in order to the front of the
+  // store; the dead ones dropped.
+  int done = 0, copied = 0, behind_total = 0;
+  for (int k = 1; k <= NTH; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    SliceOwn& o = t.own[i];
+    done += o.done;
+    o.behind = 0;
+    for (int j = 1; j <= std::clamp(std::max(o.NPUSED, o.NPART), 0, t.view[i].cap); ++j) {
+      const int n = layout.lo[i] + j;
+      if (st.IALIVE(n) == 0) continue;
+      ++copied;
+      if (copied != n) move_record(n, copied);
+      o.behind += static_cast<int>(std::trunc(std::min(st.TPART(copied) / TOUT, 1.00001))) == 0 ? 1 : 0;
+    }
+    behind_total += o.behind;
+  }
+  const int top = std::max({layout.end, std::min(workjexi2.IPARTMAX, IPARTDIM), copied});
+  for (int n = copied + 1; n <= top; ++n) st.IALIVE(n) = 0;
+  IRETURN = done >= NTH ? 1 : 0;
+  IACTUAL0 = behind_total;
+  st.NLIVE = copied;
+  st.NFREE = 0;
+  st.NPUSED = copied;
+  st.NPART = copied;
+  merge_tallies(NTH);
+  int NOUT = 0;
+  shuffleb(NOUT, TOUT);
+}
+
+void rates_th(double TOUT, int& IRETURN, int& IACTUAL0) {
+  VokStore& st = vok_store;
+  const Workjexi2& i2 = workjexi2;
+  const int NTH = i2.IVOK_THREADS;
+  if (NTH < 1) {
+    IRETURN = 1;
+    IACTUAL0 = 0;
+    st.NLIVE = 0;
+    st.NFREE = 0;
+    st.NPUSED = 0;
+    int NOUT = 0;
+    shuffleb(NOUT, TOUT);
+    return;
+  }
+  double CYCFAC = 100.0;
+  int NSUB = 1;
+  rates_integrator(CYCFAC, NSUB);
+  if (i2.ISHEATH != 0 && i2.ISHEATH < i2.ITER) sheath_node_map();
+  divide_store(NTH);
+  ThreadedPush& t = threaded;
+  // A stop inside a slice is kept and raised after the region.
+#pragma omp parallel for schedule(static)
+  for (int k = 1; k <= NTH; ++k) {
+    try {
+      run_slice(k, TOUT, CYCFAC, NSUB);
+    } catch (...) {
+      t.own[static_cast<std::size_t>(k - 1)].stop = std::current_exception();
+    }
+  }
+  for (const SliceOwn& o : t.own)
+    if (o.stop) std::rethrow_exception(o.stop);
+  merge_slices(NTH, TOUT, IRETURN, IACTUAL0);
+}
+
+void reinit_th(int J, double X, float SPEED, double T, float W, double Y, double Z, int ICOPY, int ITH) {
+  const PushSlice& v = push_slice_of(ITH);
+  VokStore& st = vok_store;
+  const Vokworkbr& br = vokworkbr;
+  const int n = v.lo + J;
+  if (ICOPY == 0) {
+    const float theta = br.PI * v.draw(3);
+    st.EPART(n) = SPEED * SPEED;
+    const float phi = br.TWOPI * v.draw(4);
+    st.PART(1, n) = X;
+    st.PART(2, n) = SPEED * std::cos(theta);
+    st.PART(3, n) = SPEED * std::sin(theta) * std::sin(phi);
+    st.PART(4, n) = SPEED * std::sin(theta) * std::cos(phi);
+    st.PART(5, n) = Y;
+    st.PART(6, n) = Z;
+    st.RPART(n) = static_cast<float>(std::sqrt(X * X + Y * Y));
+    st.TPART(n) = T;
+    st.TCOLL(1, n) = T;
+    st.TCOLL(2, n) = -std::log(v.draw(7) + 1.0e-35f);
+    st.WPART(n) = W;
+    st.IRANGEP(n) = electron_energy_range(SPEED * SPEED);
+  } else {
+    const int m = v.lo + ICOPY;
+    for (int k = 1; k <= 6; ++k) st.PART(k, n) = st.PART(k, m);
+    st.RPART(n) = st.RPART(m);
+    st.TPART(n) = st.TPART(m);
+    st.TCOLL(1, n) = st.TCOLL(1, m);
+    st.WPART(n) = st.WPART(m);
+    st.IRANGEP(n) = st.IRANGEP(m);
+    st.IEBIN(n) = st.IEBIN(m);
+    // The copy starts a free flight of its own.
+    st.TCOLL(2, n) = -std::log(v.draw(7) + 1.0e-35f);
+  }
+  st.IALIVE(n) = 1;
+  st.IBEAMP(n) = 0;
+  if (workjexi2.IXZ == 1) st.RPART(n) = static_cast<float>(std::abs(st.PART(1, n)));
+}
+
+}  // namespace duvo
