@@ -64,12 +64,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
       {"ISECONDARY", [] { workjexi2.ISECONDARY = -2; }, "     ISECONDARY = -2 switches on"},
       {"IEBTHERFIELD", [] { workjexi2.IEBTHERFIELD = 1; }, "     IEBTHERFIELD = 1 switches on"},
       {"IHVBEAM", [] { workjexi2.IHVBEAM = 3; }, "     IHVBEAM = 3 switches on the photon-beam Monte Carlo,"},
-      {"IEF_STATIC",
-       [] {
-         workjexi2.ITARSEL_TENSOR = 1;
-         workjexi2.IEF_STATIC = 2;
-       },
-       "     IEF_STATIC = 2 switches on the electrostatic correction of the tensor RF field solver"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
   for (const Case& c : cases) {
@@ -125,10 +119,12 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.ISPUTTER = 3;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.ISPUTTER = 0;
-  // The tensor field solver (without its electrostatic correction).
+  // The tensor field solver and its electrostatic correction.
   workjexi2.ITARSEL_TENSOR = 1;
+  workjexi2.IEF_STATIC = 2;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.ITARSEL_TENSOR = 0;
+  workjexi2.IEF_STATIC = 0;
   // The surface-cell Monte Carlo.
   workjexi2.ISURF = 2;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
