@@ -1,6 +1,7 @@
 // The tensor field equations of one coil set solved either as one sparse
-// system by conjugate gradients, in passes with the absorbing cells and the
-// optional electrostatic correction between them, or by point
+// system by conjugate gradients, in passes with the absorbing cells updated
+// between them (with the electrostatic correction: the field and its
+// potential together, by a direct banded solve), or by point
 // over-relaxation of the three components, coupled to the antenna circuit.
 #include <algorithm>
 #include <cmath>
