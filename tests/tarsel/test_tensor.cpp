@@ -697,13 +697,13 @@ void fine_icp(int n) {
   workjexi2.ITERATIONS = 2;
 }
 
-// The electrostatic correction of the sparse passes. Without it the
+// The electrostatic correction of the sparse solve. Without it the
 // magnetised plasma's field drives a current whose divergence is several
-// per cent of the face currents: charge without a source. With it the
-// passes settle within their ten, and what divergence is left is the
-// difference between this measure (face means of the cell currents) and
-// the solver's own faces: it falls with the square of the cell size. An
-// axial field (the current along it shorts the charge) and an oblique one.
+// per cent of the face currents: charge without a source. With it what
+// divergence is left is the difference between this measure (face means of
+// the cell currents) and the solver's own faces: it falls with the square
+// of the cell size. An axial field (the current along it shorts the charge)
+// and an oblique one.
 TEST(TarselTensorCall, ElectrostaticCorrectionRemovesTheCurrentDivergence) {
   test::ReportCapture report;
   const auto run = [](int cells_per_half_cm, bool correct, float br, float bz) {
