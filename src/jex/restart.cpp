@@ -644,6 +644,31 @@ void restart_radiation(RestartStream& io) {
       io.record("radiation trapping of a transition", R().plane(jf.RADTRAP, 1, nr, 1, nz, t));
 }
 
+void restart_tensor_fields(RestartStream& io) {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const int nr = i1.IRBINS, nz = i1.IZBINS, ncoil = i2.ICOILP;
+  Worktarselp1& p = worktarselp1;
+  Worktarselr1& r = worktarselr1;
+  using R = RestartRecord;
+
+  // --- Section K: tensor-conductivity RF field ---
+  // The field phasors of each coil set (the start of the next solve) and the
+  // amplitudes and phases the electron Monte Carlo pushes with.
+  if (i2.ITARSEL == 1 && i2.ITARSEL_TENSOR == 1) {
+    io.record("ERT", R().planes(p.ERT, 1, nr, 1, nz, ncoil));
+    io.record("ETHT", R().planes(p.ETHT, 1, nr, 1, nz, ncoil));
+    io.record("EZT", R().planes(p.EZT, 1, nr, 1, nz, ncoil));
+    io.record("ERAMP", R().planes(r.ERAMP, 1, nr, 1, nz, ncoil));
+    io.record("ERPHS", R().planes(r.ERPHS, 1, nr, 1, nz, ncoil));
+    io.record("ETHPHS", R().planes(r.ETHPHS, 1, nr, 1, nz, ncoil));
+    io.record("EZAMP", R().planes(r.EZAMP, 1, nr, 1, nz, ncoil));
+    io.record("EZPHS", R().planes(r.EZPHS, 1, nr, 1, nz, ncoil));
+    io.record("BTHAMP", R().planes(r.BTHAMP, 1, nr, 1, nz, ncoil));
+    io.record("BTHPHS", R().planes(r.BTHPHS, 1, nr, 1, nz, ncoil));
+  }
+}
+
 // The data records after records 1 and 2, in file order.
 void restart_records(RestartStream& io) {
   restart_bias_coils_power(io);
@@ -657,6 +682,7 @@ void restart_records(RestartStream& io) {
   restart_sheath(io);
   restart_surface(io);
   restart_radiation(io);
+  restart_tensor_fields(io);
 }
 
 void announce(std::string_view what) {

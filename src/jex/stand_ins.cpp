@@ -42,10 +42,6 @@ const std::vector<StandInRow>& stand_in_rows() {
       {"IVOK", "the electron Monte Carlo (its plasma is not yet verified against the fluid path's)",
        [] { return mc(); }, [] { return workjexi4.IVOK; }},
       {"IHVBEAM", "the photon-beam Monte Carlo", [] { return i2().IHVBEAM > 0; }, [] { return i2().IHVBEAM; }},
-      // The tensor field solver's electrostatic correction grows the field
-      // from pass to pass instead of settling it.
-      {"IEF_STATIC", "the electrostatic correction of the tensor RF field solver (it does not converge yet)",
-       [] { return i2().ITARSEL_TENSOR == 1 && i2().IEF_STATIC > 0; }, [] { return i2().IEF_STATIC; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field
       // solver and the fluid module do not yet hand over the coils'
       // capacitive powers.

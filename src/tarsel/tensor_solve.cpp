@@ -1,10 +1,12 @@
 // The tensor field equations of one coil set solved either as one sparse
-// system by conjugate gradients, in passes with the absorbing cells and the
-// optional electrostatic correction between them, or by point
+// system by conjugate gradients, in passes with the absorbing cells updated
+// between them (with the electrostatic correction: the field and its
+// potential together, by a direct banded solve), or by point
 // over-relaxation of the three components, coupled to the antenna circuit.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -18,6 +20,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
+#include "workjexr7.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -83,25 +86,6 @@ void absorbers_into_vector() {
   }
 }
 
-// Weights of the electrostatic correction: -e (omega_pe' + i omega), with
-// the plasma frequency scaled by TMFACTOR on the fluid mesh.
-void correction_weights() {
-  TensorWork& t = tensor_work;
-  const SweepWindow win = mesh_window();
-  const float omega = tarsel_saved.OMEGA;
-  const int e = workjexi2.IESPEC;
-  for (int j = win.j0; j <= win.j1; ++j)
-    for (int i = win.i0; i <= win.i1; ++i) {
-      t.WSTT(i, j) = cplx(0.0, -1.6e-19 * omega);
-      t.DERT(i, j) = t.DEZT(i, j) = 0.0;
-    }
-  for (int j = 1; j <= fluid_rows(); ++j)
-    for (int i = 1; i <= fluid_columns(); ++i) {
-      const float n = e >= 1 && e <= ISPECDIM ? std::max(workjexr1.DENS(i, j, e), 0.0f) : 0.0f;
-      t.WSTT(i, j) = -1.6e-19 * cplx(workjexr4.TMFACTOR * 8980.0 * std::sqrt(static_cast<double>(n)), omega);
-    }
-}
-
 // The solution of a pass at cell (i, j), component c (1..3).
 cplx solution(int c, int i, int j) {
   const TensorWork& t = tensor_work;
@@ -110,56 +94,266 @@ cplx solution(int c, int i, int j) {
   return t.XSP(block * t.NNODET + t.NODET(i, j));
 }
 
-// After a pass: the charge of the divergence of the tensor current and the
-// field corrections it drives along r and z.
-void update_correction() {
-  TensorWork& t = tensor_work;
-  const auto& S = worktarselp1.SIGTEN;
+// --- Electrostatic correction ---------------------------------------------------
+//
+// The components are solved with the vector Laplacian, which is -curl curl E
+// only for a field without divergence. In a plasma the tensor current has a
+// divergence, and the charge it leaves sets up an electrostatic field that
+// the equations do not hold. The field is split as E = E_A - grad phi with
+// div E_A = 0:
+//   L E_A + i omega mu0 sigma_c grad phi = b,
+//   div (sigma_c grad phi) - div (sigma_c E_A) = 0,
+// sigma_c = SIGTEN + i omega eps0 eps_r the conduction and displacement
+// current of the cell, so that the total current sigma_c E has no divergence
+// in the plasma; no current crosses the edge of the plasma (the sheath
+// blocks it). The two are solved together, directly: solved in turn, pass
+// after pass, they diverge in a magnetised plasma (the Hall current of the
+// electrostatic field drives an azimuthal field whose own current leaves
+// more charge than the last).
+
+constexpr double kEps0 = 8.85e-14;  // F/cm
+
+// The cells of the potential: plasma cells of the fluid mesh in the window.
+struct PotentialCells {
+  SweepWindow win;
+  int i0, i1, j0, j1;
+  bool axis;  // cylindrical: the first window column is the axis
+  bool in(int i, int j) const {
+    return i >= i0 && i <= i1 && j >= j0 && j <= j1 && workjexi1.IPLASMA(i, j) == 1;
+  }
+};
+
+PotentialCells potential_cells() {
+  PotentialCells g;
+  g.win = mesh_window();
+  g.i0 = std::max(1, g.win.i0);
+  g.i1 = std::min(fluid_columns(), g.win.i1);
+  g.j0 = std::max(1, g.win.j0);
+  g.j1 = std::min(fluid_rows(), g.win.j1);
+  g.axis = workjexi2.IXZ == 0;
+  return g;
+}
+
+// Conduction and displacement current coefficient (k, l) of cell (i, j).
+cplx current_coefficient(int k, int l, int i, int j) {
+  cplx s = worktarselp1.SIGTEN(k, l, i, j);
+  if (k == l) s += cplx(0.0, static_cast<double>(tarsel_saved.OMEGA) * kEps0 * workjexr7.EPSR(i, j));
+  return s;
+}
+
+// Cell-centre coordinate along direction d (0 = r, 1 = z).
+double coordinate(int d, int i, int j) {
+  return d == 0 ? static_cast<double>(workjexr2.RNODE(i)) : static_cast<double>(workjexr2.ZNODE(j));
+}
+
+// The derivative of the potential along d at a cell as a sum of at most two
+// terms c phi(i + di, j + dj): central inside the plasma, one-sided at its
+// edge, none on the axis (no radial field there) or at an isolated cell.
+struct Term {
+  int di, dj;
+  double c;
+};
+int derivative_terms(const PotentialCells& g, int d, int i, int j, Term out[2]) {
+  if (d == 0 && g.axis && i == g.win.i0) return 0;
+  const int di = d == 0 ? 1 : 0, dj = 1 - di;
+  const bool up = g.in(i + di, j + dj), down = g.in(i - di, j - dj);
+  if (!up && !down) return 0;
+  const int ua = up ? 1 : 0, da = down ? -1 : 0;
+  const double h = coordinate(d, i + ua * di, j + ua * dj) - coordinate(d, i + da * di, j + da * dj);
+  out[0] = {ua * di, ua * dj, 1.0 / h};
+  out[1] = {da * di, da * dj, -1.0 / h};
+  return 2;
+}
+
+// Face of cell (i, j) towards direction d and side s (+1 or -1): its area
+// over the cell's volume, with the sign of the outward normal.
+double face_factor(int d, int s, int i, int j) {
   const TarselWork& w = tarsel_work;
-  const Workjexr2& r2 = workjexr2;
-  const int nr = fluid_columns(), nz = fluid_rows();
-  const auto flux = [&](int row, int i, int j) {
-    cplx sum = 0.0;
-    for (int l = 1; l <= 3; ++l) sum += S(row, l, i, j) * solution(l, i, j);
-    return t.WSTT(i, j) != 0.0 ? sum / t.WSTT(i, j) : cplx(0.0);
-  };
-  for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) t.QSTT(i, j) = 0.0;
-  for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) {
-      if (workjexi1.IPLASMA(i, j) != 1) continue;
-      cplx q = t.QSTT(i, j);
-      if (i > 1 && i < nr) {
-        const cplx f = flux(1, i, j);
-        q += -static_cast<double>(w.FACEE(i, j)) * 0.5 * (flux(1, i + 1, j) + f) +
-             static_cast<double>(w.FACEW(i, j)) * 0.5 * (flux(1, i - 1, j) + f);
-      }
-      if (j > 1 && j < nz) {
-        const cplx f = flux(3, i, j);
-        q += -static_cast<double>(w.FACEN(i, j)) * 0.5 * (flux(3, i, j + 1) + f) +
-             static_cast<double>(w.FACES(i, j)) * 0.5 * (flux(3, i, j - 1) + f);
-      }
-      t.QSTT(i, j) = q;
-    }
-  constexpr double kChargeOverEps0 = 1.807909e-6;  // 1.6e-19 / 8.85e-14
-  const auto p = [](int i, int j) { return static_cast<double>(workjexi1.IPLASMA(i, j)); };
-  for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) {
-      if (i > 1 && i < nr) {
-        const double f = p(i - 1, j) * p(i, j) * p(i + 1, j);
-        t.DERT(i, j) = 0.5 * (t.DERT(i, j) + kChargeOverEps0 / (2.0 * r2.DR) * f *
-                                                 (p(i + 1, j) * t.QSTT(i + 1, j) - p(i - 1, j) * t.QSTT(i - 1, j)));
-      }
-      if (j > 1 && j < nz) {
-        const double f = p(i, j - 1) * p(i, j) * p(i, j + 1);
-        t.DEZT(i, j) = 0.5 * (t.DEZT(i, j) + kChargeOverEps0 / (2.0 * r2.DZ) * f *
-                                                 (p(i, j + 1) * t.QSTT(i, j + 1) - p(i, j - 1) * t.QSTT(i, j - 1)));
+  if (d == 0) return s > 0 ? static_cast<double>(w.FACEE(i, j)) : -static_cast<double>(w.FACEW(i, j));
+  return s > 0 ? static_cast<double>(w.FACEN(i, j)) : -static_cast<double>(w.FACES(i, j));
+}
+
+// A banded complex matrix factored by Gaussian elimination with partial
+// pivoting; row r holds columns r - kl .. r + ku + kl.
+struct BandSystem {
+  int n = 0, kl = 0, ku = 0, width = 0;
+  std::vector<cplx> band;
+  std::vector<int> pivot;
+  void reset(int size, int lower, int upper) {
+    n = size;
+    kl = lower;
+    ku = upper;
+    width = 2 * kl + ku + 1;
+    band.assign(static_cast<std::size_t>(n) * width, cplx(0.0));
+    pivot.assign(static_cast<std::size_t>(n), 0);
+  }
+  cplx& at(int r, int c) { return band[static_cast<std::size_t>(r) * width + (c - r + kl)]; }
+  // False for a singular matrix.
+  bool factor() {
+    for (int c = 0; c < n; ++c) {
+      const int last = std::min(n - 1, c + kl), right = std::min(n - 1, c + ku + kl);
+      int p = c;
+      for (int r = c + 1; r <= last; ++r)
+        if (std::abs(at(r, c)) > std::abs(at(p, c))) p = r;
+      pivot[c] = p;
+      if (p != c)
+        for (int q = c; q <= right; ++q) std::swap(at(p, q), at(c, q));
+      const cplx d = at(c, c);
+      if (d == 0.0) return false;
+      for (int r = c + 1; r <= last; ++r) {
+        const cplx l = at(r, c) / d;
+        if (l == 0.0) continue;
+        at(r, c) = l;
+        for (int q = c + 1; q <= right; ++q) at(r, q) -= l * at(c, q);
       }
     }
-  for (int k = 1; k <= t.NNODET; ++k) {
+    return true;
+  }
+  void solve(std::vector<cplx>& x) {
+    for (int c = 0; c < n; ++c) {
+      std::swap(x[c], x[pivot[c]]);
+      for (int r = c + 1; r <= std::min(n - 1, c + kl); ++r) x[r] -= at(r, c) * x[c];
+    }
+    for (int c = n - 1; c >= 0; --c) {
+      cplx v = x[c];
+      for (int q = c + 1; q <= std::min(n - 1, c + ku + kl); ++q) v -= at(c, q) * x[q];
+      x[c] = v / at(c, c);
+    }
+  }
+};
+
+// Unknown c (1 = E_r, 2 = E_theta, 3 = E_z, 4 = phi) of node k, the four of
+// a node together: a cell's neighbours lie within 4 (NROWT + 1) + 3.
+int unknown(int k, int c) { return 4 * (k - 1) + c - 1; }
+
+// The coupled system of the field E_A and the potential over the window,
+// factored once per coil set. The field rows are those of the sparse
+// operator (an identity row at a node without equation, with its coupling
+// terms) plus the current of the electrostatic field; the potential rows
+// are div (sigma_c (grad phi - E_A)) per unit volume at a plasma cell, phi =
+// 0 elsewhere and at one cell of each connected plasma (without a current
+// through the plasma's edge only the gradient is fixed). A face current
+// uses the mean coefficient and the mean field of its two cells, the compact
+// difference across the face and the mean of the two cells' derivatives
+// along it.
+bool coupled_setup(BandSystem& sys) {
+  TensorWork& t = tensor_work;
+  const TarselWork& w = tarsel_work;
+  const Workjexi2& i2 = workjexi2;
+  const auto& S = worktarselp1.SIGTEN;
+  const PotentialCells g = potential_cells();
+  const int n = t.NNODET, row = t.NROWT;
+  const int reach = 4 * (row + 1) + 3;
+  sys.reset(4 * n, reach, reach);
+  // One pinned cell per connected plasma (four-neighbour flood fill).
+  std::vector<char> seen(static_cast<std::size_t>(n), 0), pinned(static_cast<std::size_t>(n), 0);
+  std::vector<int> stack;
+  for (int k = 1; k <= n; ++k) {
+    if (seen[k - 1] || !g.in(t.ILISTT(k), t.JLISTT(k))) continue;
+    pinned[k - 1] = seen[k - 1] = 1;
+    stack.assign(1, k);
+    while (!stack.empty()) {
+      const int c = stack.back();
+      stack.pop_back();
+      const int i = t.ILISTT(c), j = t.JLISTT(c);
+      const int nb[4][2] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}};
+      for (const auto& q : nb) {
+        if (!g.in(q[0], q[1])) continue;
+        const int m = t.NODET(q[0], q[1]);
+        if (!seen[m - 1]) {
+          seen[m - 1] = 1;
+          stack.push_back(m);
+        }
+      }
+    }
+  }
+  for (int k = 1; k <= n; ++k) {
     const int i = t.ILISTT(k), j = t.JLISTT(k);
-    t.BSP(k) = t.B0SP(k) + t.DERT(i, j);
-    t.BSP(t.IOFF3T + k) = t.B0SP(t.IOFF3T + k) + t.DEZT(i, j);
+    t.PHIST(i, j) = t.DERT(i, j) = t.DEZT(i, j) = 0.0;
+    const bool plasma = g.in(i, j);
+    // Field rows: the operator of the sparse solve.
+    for (int c = 1; c <= 3; ++c) {
+      const int r = unknown(k, c);
+      if (t.IMASKT(i, j) == 0) {
+        sys.at(r, r) += 1.0;
+      } else {
+        sys.at(r, r) -= t.DIAGT(c, i, j);
+        if (i < i2.IRMAX) sys.at(r, unknown(k + 1, c)) += static_cast<double>(w.CEFE(i, j));
+        if (i > i2.IRMIN) sys.at(r, unknown(k - 1, c)) += static_cast<double>(w.CEFW(i, j));
+        if (j < i2.IZMAX) sys.at(r, unknown(k + row, c)) += static_cast<double>(w.CEFN(i, j));
+        if (j > i2.IZMIN) sys.at(r, unknown(k - row, c)) += static_cast<double>(w.CEFS(i, j));
+        // The current of the electrostatic field, i omega mu0 sigma_c grad phi.
+        if (plasma)
+          for (int d = 0; d < 2; ++d) {
+            const cplx f = t.CIWMU * current_coefficient(c, d == 0 ? 1 : 3, i, j);
+            Term terms[2];
+            for (int q = derivative_terms(g, d, i, j, terms); q-- > 0;)
+              sys.at(r, unknown(t.NODET(i + terms[q].di, j + terms[q].dj), 4)) += f * terms[q].c;
+          }
+      }
+      for (int l = 1; l <= 3; ++l)
+        if (l != c) sys.at(r, unknown(k, l)) -= t.CIWMU * S(c, l, i, j);
+    }
+    // Potential row.
+    const int r = unknown(k, 4);
+    if (!plasma || pinned[k - 1]) {
+      sys.at(r, r) = 1.0;
+      continue;
+    }
+    const auto add = [&](int di, int dj, int c, cplx v) { sys.at(r, unknown(t.NODET(i + di, j + dj), c)) += v; };
+    for (int d = 0; d < 2; ++d)
+      for (int s = -1; s <= 1; s += 2) {
+        const int di = d == 0 ? s : 0, dj = d == 0 ? 0 : s;
+        if (!g.in(i + di, j + dj)) continue;
+        const int nc = d == 0 ? 1 : 3, ac = d == 0 ? 3 : 1;  // normal and tangential components
+        const double f = face_factor(d, s, i, j);
+        cplx sf[4];
+        for (int l = 1; l <= 3; ++l)
+          sf[l] = 0.5 * (current_coefficient(nc, l, i, j) + current_coefficient(nc, l, i + di, j + dj));
+        const double h = coordinate(d, i + di, j + dj) - coordinate(d, i, j);
+        add(di, dj, 4, f * sf[nc] / h);
+        add(0, 0, 4, -f * sf[nc] / h);
+        Term terms[2];
+        for (int q = derivative_terms(g, 1 - d, i, j, terms); q-- > 0;)
+          add(terms[q].di, terms[q].dj, 4, 0.5 * f * sf[ac] * terms[q].c);
+        for (int q = derivative_terms(g, 1 - d, i + di, j + dj, terms); q-- > 0;)
+          add(di + terms[q].di, dj + terms[q].dj, 4, 0.5 * f * sf[ac] * terms[q].c);
+        for (int l = 1; l <= 3; ++l) {
+          add(0, 0, l, -0.5 * f * sf[l]);
+          add(di, dj, l, -0.5 * f * sf[l]);
+        }
+      }
+    if (sys.at(r, r) == 0.0) sys.at(r, r) = 1.0;  // a cell without plasma neighbours
+  }
+  return sys.factor();
+}
+
+// One pass: the field E_A and the potential from the present right-hand
+// side; E_A into the solution vector, the electrostatic field -grad phi
+// into DERT and DEZT.
+void coupled_solve(BandSystem& sys) {
+  TensorWork& t = tensor_work;
+  const PotentialCells g = potential_cells();
+  const int n = t.NNODET;
+  std::vector<cplx> x(static_cast<std::size_t>(sys.n), cplx(0.0));
+  for (int k = 1; k <= n; ++k)
+    for (int c = 1; c <= 3; ++c) x[unknown(k, c)] = t.BSP((c - 1) * n + k);
+  sys.solve(x);
+  for (int k = 1; k <= n; ++k) {
+    for (int c = 1; c <= 3; ++c) t.XSP((c - 1) * n + k) = x[unknown(k, c)];
+    t.PHIST(t.ILISTT(k), t.JLISTT(k)) = x[unknown(k, 4)];
+  }
+  for (int k = 1; k <= n; ++k) {
+    const int i = t.ILISTT(k), j = t.JLISTT(k);
+    cplx e[2] = {0.0, 0.0};
+    if (g.in(i, j))
+      for (int d = 0; d < 2; ++d) {
+        Term terms[2];
+        for (int q = derivative_terms(g, d, i, j, terms); q-- > 0;)
+          e[d] -= terms[q].c * t.PHIST(i + terms[q].di, j + terms[q].dj);
+      }
+    t.DERT(i, j) = e[0];
+    t.DEZT(i, j) = e[1];
   }
 }
 
@@ -213,19 +407,28 @@ void tensor_sparse_solve(int m) {
   const bool correction = electrostatic_correction();
   const int passes = worktarseli1.NABS > 0 || correction ? kSparsePassesWithUpdates : 1;
   const bool correct = correction && i2.IBFIELD > 0;
-  if (correct) correction_weights();
+  BandSystem coupled;
+  if (correct && !coupled_setup(coupled)) {
+    s.IERROR_SPARSE = 4;
+    sparse_singular_stop();
+  }
   const int n = s.NODESTOT;
   int iters = 0;
   for (int pass = 1; pass <= passes; ++pass) {
-    s.IERROR_SPARSE = -89;
-    sparse(&t.BSP(1), n, &t.XSP(1), asub_sparse_1, atsub_sparse_1, s.RSQ_SPARSE, &t.GSP(1), &t.HSP(1), &t.RSP(1),
-           &t.QSP(1), iters, kSparseTolerance, 89, s.IERROR_SPARSE, 0);
+    if (correct) {
+      coupled_solve(coupled);
+      s.IERROR_SPARSE = 0;
+      s.RSQ_SPARSE = 0.0;
+    } else {
+      s.IERROR_SPARSE = -89;
+      sparse(&t.BSP(1), n, &t.XSP(1), asub_sparse_1, atsub_sparse_1, s.RSQ_SPARSE, &t.GSP(1), &t.HSP(1), &t.RSP(1),
+             &t.QSP(1), iters, kSparseTolerance, 89, s.IERROR_SPARSE, 0);
+    }
     for (int k = 1; k <= t.NNODET; ++k) {
       if (t.IMASKT(t.ILISTT(k), t.JLISTT(k)) != 0) continue;
       for (int c = 0; c < t.NCOMPT; ++c) t.XSP(c * t.NNODET + k) = t.BSP(c * t.NNODET + k);
     }
     absorbers_into_vector();
-    if (correct) update_correction();
   }
   s.ITERS_SPARSE = iters;
   s.PASSES_SPARSE = passes;
@@ -239,8 +442,9 @@ void tensor_sparse_solve(int m) {
     const int i = t.ILISTT(k), j = t.JLISTT(k);
     p.ETHT(i, j, m) = t.XSP(th + k);
     if (t.NCOMPT == 3) {
-      p.ERT(i, j, m) = t.XSP(k);
-      p.EZT(i, j, m) = t.XSP(t.IOFF3T + k);
+      // With the correction the field is E_A plus the electrostatic field.
+      p.ERT(i, j, m) = t.XSP(k) + (correct ? t.DERT(i, j) : 0.0);
+      p.EZT(i, j, m) = t.XSP(t.IOFF3T + k) + (correct ? t.DEZT(i, j) : 0.0);
     }
   }
 }

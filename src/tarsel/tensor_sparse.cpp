@@ -57,6 +57,11 @@ void add_coupling(const cplx* X, cplx* Y, bool transpose) {
 
 }  // namespace
 
+void sparse_singular_stop() {
+  message(Sink::ReportOnly, {"", "", " ******* SINGULAR MATRIX \"A\" IN SUBROUTINESPARSE (EXITING...) ******"});
+  error_stop();
+}
+
 void asub_sparse_1(const cplx* X, cplx* Y, int /*N*/) {
   const TensorWork& t = tensor_work;
   const TarselWork& w = tarsel_work;
@@ -146,10 +151,7 @@ void sparse(const cplx* B, int N, cplx* X, SparseApply APPLY, SparseApply APPLYT
       const cplx den = bilinear(R, R, n);
       if (den == 0.0) {
         IERR = 4;
-        if (IUNIT != 0) {
-          message(Sink::ReportOnly, {"", "", " ******* SINGULAR MATRIX \"A\" IN SUBROUTINESPARSE (EXITING...) ******"});
-          error_stop();
-        }
+        if (IUNIT != 0) sparse_singular_stop();
         return;
       }
       const cplx alpha = num / den;

@@ -50,8 +50,9 @@ struct TensorWork {
   cplx CIWMU{};  // i omega mu0, the factor of the off-diagonal coupling
   // Vectors of the sparse solve: NCOMPT blocks of NNODET values.
   FArray<cplx, 1, kTensorValues> XSP{}, BSP{}, B0SP{}, GSP{}, HSP{}, RSP{}, QSP{};
-  // Electrostatic correction of the sparse solve.
-  FieldArray<cplx> WSTT{}, QSTT{}, DERT{}, DEZT{};
+  // Electrostatic correction of the sparse solve: the potential of the last
+  // pass (V) and its field -grad phi along r and z (V/cm).
+  FieldArray<cplx> PHIST{}, DERT{}, DEZT{};
   // Fields at the start of a block of relaxation sweeps.
   FieldArray<cplx> EROLDT{}, ETHOLDT{}, EZOLDT{};
   // Fields at the start of the relaxation, kept for a restart by conjugate
@@ -91,7 +92,11 @@ using SparseApply = void (*)(const cplx*, cplx*, int);
 // go to the report and a singular system stops the run.
 void sparse(const cplx* B, int N, cplx* X, SparseApply APPLY, SparseApply APPLYT, double& RSQ, cplx* G, cplx* H,
             cplx* R, cplx* Q, int& ITERS, double TOL, int IUNIT, int& IERR, int MAXRST);
-// Numbering, right-hand side and mask of coil set m; the solve in its passes.
+// The singular-system message of the sparse solve, then the run stops.
+[[noreturn]] void sparse_singular_stop();
+// Numbering, right-hand side and mask of coil set m; the solve in its passes
+// (with the electrostatic correction a direct solve of the field and its
+// potential together).
 void tensor_number_nodes(int m);
 void tensor_sparse_solve(int m);
 

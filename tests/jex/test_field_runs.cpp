@@ -10,6 +10,7 @@
 
 #include "call_trace.h"
 #include "run_fixture.h"
+#include "tarsel/tensor_state.h"
 #include "test_support.h"
 #include "workjexd1.h"
 #include "workjexr1.h"
@@ -172,24 +173,31 @@ double plasma_field_power() {
 }
 
 // The tensor field solver in the example with the 100 G winding, for three
-// short iterations, by conjugate gradients and by relaxation: it runs every
-// iteration in place of the scalar solver, its three components couple in
-// the magnetised plasma, and the power it hands to the electrons is the
-// request.
+// short iterations, by conjugate gradients (with and without the
+// electrostatic correction from iteration 2) and by relaxation: it runs
+// every iteration in place of the scalar solver, its three components
+// couple in the magnetised plasma, and the power it hands to the electrons
+// is the request.
 TEST(TensorFieldRun, MagnetisedExampleRunsThroughTheTensorSolver) {
+  struct Method {
+    int sparse, electrostatic;
+  };
 #ifdef DUVO_BOUNDS_CHECK
-  const int methods[] = {1};  // under the sanitizers the relaxation's own tests cover it
+  const Method methods[] = {{1, 0}, {1, 2}};  // under the sanitizers the relaxation's own tests cover it
 #else
-  const int methods[] = {1, 0};
+  const Method methods[] = {{1, 0}, {1, 2}, {0, 0}};
 #endif
-  for (int method : methods) {
+  for (const Method& m : methods) {
+    const int method = m.sparse;
     SCOPED_TRACE(method);
+    SCOPED_TRACE(m.electrostatic);
     test::ScratchDir dir;
     test::prepare_example();
     if (HasFatalFailure()) return;
     add_solenoid(100);
     test::edit_deck("ITARSEL = 1,", "ITARSEL = 0, ITARSEL_TENSOR = 1,");
-    test::edit_deck("&DATAIN_MODELS ITEVOK = 2,", "&DATAIN_MODELS ITEVOK = 2, ISPARSE = " + std::to_string(method) + ",");
+    test::edit_deck("&DATAIN_MODELS ITEVOK = 2,", "&DATAIN_MODELS ITEVOK = 2, ISPARSE = " + std::to_string(method) +
+                                                      ", IEF_STATIC = " + std::to_string(m.electrostatic) + ",");
     test::set_deck_option("ITERATIONS", "3");
     test::shorten_fluid_calls();
     if (HasFatalFailure()) return;
@@ -214,6 +222,7 @@ TEST(TensorFieldRun, MagnetisedExampleRunsThroughTheTensorSolver) {
       }
     EXPECT_GT(er, 1e-3f * eth);
     EXPECT_GT(bth, 0.0f);
+    if (m.electrostatic > 0) EXPECT_EQ(tensor_saved.PASSES_SPARSE, 10);
   }
 }
 

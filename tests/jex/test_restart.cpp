@@ -396,6 +396,51 @@ TEST_F(Restart, InductivePowerMapIsCarried) {
   EXPECT_EQ(workjexr2.POWPLASTOT(7, 5), 0.0f);  // beyond the mesh: not in the file
 }
 
+// The tensor solver's fields travel with it: written after every other
+// section, read back into every coil set's cells of the mesh, and a second
+// write gives the same file.
+TEST_F(Restart, TensorFieldsAreCarried) {
+  workjexi2.ICOILP = 2;
+  workjexi2.ITARSEL = 1;
+  workjexi2.ITARSEL_TENSOR = 1;
+  const auto fill_fields = [](std::uint32_t seed) {
+    fill(worktarselp1.ERT, seed);
+    fill(worktarselp1.ETHT, seed + 1);
+    fill(worktarselp1.EZT, seed + 2);
+    fill(worktarselr1, seed + 3);
+  };
+  fill_state(5);
+  fill_fields(50);
+  const auto ert = worktarselp1.ERT;
+  const auto ezt = worktarselp1.EZT;
+  const auto r1 = worktarselr1;
+  write_read_restart(1);
+  const auto recs = records_of("jex1.res");
+  ASSERT_EQ(recs.size(), 136u + 10);
+  EXPECT_EQ(recs[136].size(), 16u * 6 * 5 * 2);  // E_r: complex, 6 x 5 cells, two coil sets
+  EXPECT_EQ(recs[145].size(), 4u * 6 * 5 * 2);   // the phase of B_theta
+  fs::copy_file("jex1.res", "restart.file");
+
+  fill_fields(90);
+  workjexi2.ITER = 1;
+  write_read_restart(2);
+  workjexi2.ITER = 7;
+  for (int m = 1; m <= 2; ++m)
+    for (int j = 1; j <= 5; ++j)
+      for (int i = 1; i <= 6; ++i) {
+        ASSERT_EQ(worktarselp1.ERT(i, j, m), ert(i, j, m)) << i << " " << j << " " << m;
+        ASSERT_EQ(worktarselp1.EZT(i, j, m), ezt(i, j, m));
+        ASSERT_EQ(worktarselr1.ERAMP(i, j, m), r1.ERAMP(i, j, m));
+        ASSERT_EQ(worktarselr1.EZPHS(i, j, m), r1.EZPHS(i, j, m));
+        ASSERT_EQ(worktarselr1.BTHAMP(i, j, m), r1.BTHAMP(i, j, m));
+        ASSERT_EQ(worktarselr1.BTHPHS(i, j, m), r1.BTHPHS(i, j, m));
+      }
+  EXPECT_NE(worktarselp1.ERT(7, 1, 1), ert(7, 1, 1));  // beyond the mesh: not in the file
+  EXPECT_NE(worktarselr1.BTHAMP(1, 6, 1), r1.BTHAMP(1, 6, 1));
+  write_read_restart(1);
+  EXPECT_EQ(bytes_of("jex1.res"), bytes_of("restart.file"));
+}
+
 // Stops the write of jex1.res after its k-th record (counting the marker
 // record of the first write), either by killing the process or by an error.
 int stop_after = 0;
@@ -604,6 +649,12 @@ TEST_F(Restart, RefusesFilesThatDoNotFitTheRun) {
        "record 135 (per-species factor of species 4): holds 36 bytes where this run expects 4"},
       {"a section the file lacks", [] {}, [] { workjexi2.ISHEATH = 1; },
        "record 137 (EWALL): cannot be read"},
+      {"the tensor fields the file lacks", [] {},
+       [] {
+         workjexi2.ITARSEL = 1;
+         workjexi2.ITARSEL_TENSOR = 1;
+       },
+       "record 137 (ERT): cannot be read"},
       {"a section this run lacks",
        [] {
          workjexi2.IHARMONIC = 1;

@@ -56,12 +56,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
        "     IEE = 1 switches on the electron-electron collisions of the electron Monte Carlo,"},
       {"IVOK", [] { workjexi4.IVOK = 1; }, "     IVOK = 1 switches on the electron Monte Carlo (its plasma is not yet"},
       {"IHVBEAM", [] { workjexi2.IHVBEAM = 3; }, "     IHVBEAM = 3 switches on the photon-beam Monte Carlo,"},
-      {"IEF_STATIC",
-       [] {
-         workjexi2.ITARSEL_TENSOR = 1;
-         workjexi2.IEF_STATIC = 2;
-       },
-       "     IEF_STATIC = 2 switches on the electrostatic correction of the tensor RF field solver"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
   for (const Case& c : cases) {
@@ -117,10 +111,12 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexi2.ISPUTTER = 3;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.ISPUTTER = 0;
-  // The tensor field solver (without its electrostatic correction).
+  // The tensor field solver and its electrostatic correction.
   workjexi2.ITARSEL_TENSOR = 1;
+  workjexi2.IEF_STATIC = 2;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.ITARSEL_TENSOR = 0;
+  workjexi2.IEF_STATIC = 0;
   // The surface-cell Monte Carlo.
   workjexi2.ISURF = 2;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);

@@ -636,6 +636,106 @@ TEST(TarselTensorCall, SparsePassesAndAxis) {
   }
 }
 
+// The divergence of the total current (conduction plus displacement) of
+// coil set 1 over the plasma cells whose four neighbours are plasma, as the
+// sum of its magnitudes over the sum of the face currents' magnitudes: a
+// field that obeys Maxwell's equations carries no charge that the current
+// does not supply, so the ratio is small.
+double total_current_divergence() {
+  constexpr double kEps0 = 8.85e-14;  // F/cm
+  const double omega = 2.0 * 3.14159265358979 * workjexd1.FREQC(1);
+  const TarselWork& w = tarsel_work;
+  const auto plasma = [](int i, int j) { return workjexi1.IPLASMA(i, j) == 1; };
+  const auto current = [&](int k, int i, int j) {
+    const cplx e[3] = {worktarselp1.ERT(i, j, 1), worktarselp1.ETHT(i, j, 1), worktarselp1.EZT(i, j, 1)};
+    cplx c = cplx(0.0, omega * kEps0 * workjexr7.EPSR(i, j)) * e[k - 1];
+    for (int l = 1; l <= 3; ++l) c += worktarselp1.SIGTEN(k, l, i, j) * e[l - 1];
+    return c;
+  };
+  double div = 0.0, flux = 0.0;
+  const auto deep = [&](int i, int j) {
+    for (int b = -2; b <= 2; ++b)
+      for (int a = -2; a <= 2; ++a)
+        if (!plasma(i + a, j + b)) return false;
+    return true;
+  };
+  for (int j = 3; j < workjexi1.IZBINS - 1; ++j)
+    for (int i = 3; i < workjexi1.IRBINS - 1; ++i) {
+      if (!deep(i, j)) continue;
+      const cplx e = static_cast<double>(w.FACEE(i, j)) * 0.5 * (current(1, i + 1, j) + current(1, i, j));
+      const cplx ww = static_cast<double>(w.FACEW(i, j)) * 0.5 * (current(1, i - 1, j) + current(1, i, j));
+      const cplx n = static_cast<double>(w.FACEN(i, j)) * 0.5 * (current(3, i, j + 1) + current(3, i, j));
+      const cplx s = static_cast<double>(w.FACES(i, j)) * 0.5 * (current(3, i, j - 1) + current(3, i, j));
+      div += std::abs(e - ww + n - s);
+      flux += std::abs(e) + std::abs(ww) + std::abs(n) + std::abs(s);
+    }
+  return div / flux;
+}
+
+// A chamber like small_icp on a mesh of `n` cells per 0.5 cm: a plasma of
+// 6 x 3.5 cm below the window.
+void fine_icp(int n) {
+  const auto cols = [n](int k) { return static_cast<std::size_t>(k * n); };
+  test::RfChamber c;
+  c.rows.push_back(std::string(cols(12), 'M'));
+  for (int r = 0; r < n; ++r) c.rows.push_back(std::string(cols(12) - 1, 'A') + "M");
+  for (int r = 0; r < n; ++r)
+    c.rows.push_back(std::string(cols(2), 'A') + std::string(cols(1), 'X') + std::string(cols(3), 'A') +
+                     std::string(cols(1), 'Y') + std::string(cols(5) - 1, 'A') + "M");
+  for (int r = 0; r < n; ++r) c.rows.push_back(std::string(cols(12) - 1, 'Q') + "M");
+  for (int r = 0; r < 7 * n; ++r) c.rows.push_back(std::string(cols(12) - 1, '.') + "M");
+  c.rows.push_back(std::string(cols(12), 'M'));
+  c.dr = c.dz = 0.5f / static_cast<float>(n);
+  c.eps = {{'Q', 3.8f}};
+  test::set_chamber(c);
+  workjexi2.IMETALS = 1;
+  workjexc3.CMETAL(1) = "M";
+  test::add_coil(1, 'X');
+  test::add_coil(2, 'Y');
+  workjexr5.PWRNORM(1) = 300.0f;
+  workjexr4.XNEINIT = 1.0e11f;
+  workjexi2.ITERATIONS = 2;
+}
+
+// The electrostatic correction of the sparse solve. Without it the
+// magnetised plasma's field drives a current whose divergence is several
+// per cent of the face currents: charge without a source. With it what
+// divergence is left is the difference between this measure (face means of
+// the cell currents) and the solver's own faces: it falls with the square
+// of the cell size. An axial field (the current along it shorts the charge)
+// and an oblique one.
+TEST(TarselTensorCall, ElectrostaticCorrectionRemovesTheCurrentDivergence) {
+  test::ReportCapture report;
+  const auto run = [](int cells_per_half_cm, bool correct, float br, float bz) {
+    fine_icp(cells_per_half_cm);
+    workjexi2.ITARSEL_TENSOR = 1;
+    workjexi2.ISPARSE = 1;
+    workjexi2.ITER = 2;
+    workjexi2.IEF_STATIC = correct ? 2 : 0;
+    test::plasma_conductivity(0.05f, 2.0e7f);
+    static_field(br, bz);
+    tarsel_tensor();
+    EXPECT_EQ(tensor_saved.PASSES_SPARSE, correct ? 10 : 1);
+    EXPECT_EQ(tensor_saved.IERROR_SPARSE, 0);
+    EXPECT_NEAR(window_power(), 300.0f, 0.03f);
+    return total_current_divergence();
+  };
+  {
+    SCOPED_TRACE("axial 100 G");
+    const double without = run(2, false, 0.0f, 100.0f), with = run(2, true, 0.0f, 100.0f);
+    EXPECT_GT(without, 0.05);
+    EXPECT_LT(with, 0.02 * without);
+  }
+  {
+    SCOPED_TRACE("oblique 10, 50 G");
+    const double without = run(2, false, 10.0f, 50.0f), with = run(2, true, 10.0f, 50.0f);
+    EXPECT_GT(without, 0.05);
+    EXPECT_LT(with, 0.4 * without);
+    const double finer = run(4, true, 10.0f, 50.0f);
+    EXPECT_LT(finer, with / 3.5);  // second order: 4
+  }
+}
+
 // Two coil sets with the antenna circuit: each set's report, and each set
 // deposits its own request.
 TEST(TarselTensorCall, AntennaCircuitWithTwoCoilSets) {
