@@ -49,8 +49,9 @@ bool beams_on() {
   return i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
 }
 
-// One call of the pusher on the beam electrons. The threaded push takes the
-// call IVOK_THREADS > 0 selects once it is built; the serial push meanwhile.
+// One call of the pusher on the beam electrons: the serial push, whatever
+// IVOK_THREADS (the beam's wall and cutoff counts and the secondary emission
+// at the walls are kept in the beam block, not per slice).
 void push_beam(double TOUT, int& IRETURN, int& IACTUAL0) { rates(TOUT, IRETURN, IACTUAL0); }
 
 // The surface-statistics switch of the beam electrons and the clearing of
