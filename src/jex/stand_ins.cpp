@@ -38,11 +38,6 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().IST_ANG; }},
       {"IEE", "the electron-electron collisions of the electron Monte Carlo", [] { return mc() && i2().IEE == 1; },
        [] { return i2().IEE; }},
-      // Built and run end to end, but the argon chamber on it does not yet
-      // settle to a plasma close to the fluid path's (with the sheath model
-      // its bulk cools below 1 eV): refused until that is settled.
-      {"IVOK", "the electron Monte Carlo (its plasma is not yet verified against the fluid path's)",
-       [] { return mc(); }, [] { return workjexi4.IVOK; }},
       {"IEBEAM", "the beam electron Monte Carlo", [] { return i2().IEBEAM != 0; }, [] { return i2().IEBEAM; }},
       {"ISECONDARY", "the beam electron Monte Carlo of secondary electrons", [] { return i2().ISECONDARY != 0; },
        [] { return i2().ISECONDARY; }},
