@@ -36,11 +36,6 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().IST_ANG; }},
       {"IEE", "the electron-electron collisions of the electron Monte Carlo", [] { return mc() && i2().IEE == 1; },
        [] { return i2().IEE; }},
-      // Built and run end to end, but the argon chamber on it does not yet
-      // settle to a plasma close to the fluid path's (with the sheath model
-      // its bulk cools below 1 eV): refused until that is settled.
-      {"IVOK", "the electron Monte Carlo (its plasma is not yet verified against the fluid path's)",
-       [] { return mc(); }, [] { return workjexi4.IVOK; }},
       {"IHVBEAM", "the photon-beam Monte Carlo", [] { return i2().IHVBEAM > 0; }, [] { return i2().IHVBEAM; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field
       // solver and the fluid module do not yet hand over the coils'

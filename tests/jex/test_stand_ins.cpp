@@ -54,7 +54,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexi2.IEE = 1;
        },
        "     IEE = 1 switches on the electron-electron collisions of the electron Monte Carlo,"},
-      {"IVOK", [] { workjexi4.IVOK = 1; }, "     IVOK = 1 switches on the electron Monte Carlo (its plasma is not yet"},
       {"IHVBEAM", [] { workjexi2.IHVBEAM = 3; }, "     IHVBEAM = 3 switches on the photon-beam Monte Carlo,"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
@@ -71,13 +70,15 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
         << r.report;
     EXPECT_EQ(r.report, r.terminal) << "the same block on the terminal";
   }
-  // Nothing switched on, or only built modules (the Boltzmann path, the
-  // circuit model, the inductive field solver, the restart, the fluid
+  // Nothing switched on, or only built modules (the electron Monte Carlo
+  // and the Boltzmann path, the circuit model, the inductive field solver, the restart, the fluid
   // kinetics, implicit electrons, the electron momentum equation, a
   // time-resolved movie of the power, the look at the initial conditions,
   // the full-wave fields):
   // the run goes on.
   zero_state_blocks();
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi4.IVOK = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   // Threads asked for only by the Boltzmann path are not the pusher's.
   workjexi4.IVOK = -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "services/vavuzeror.h"
+#include "tarsel/tarsel_state.h"
 #include "test_support.h"
 #include "vok/monte_carlo.h"
 #include "vok/vok.h"
@@ -386,6 +388,57 @@ TEST_F(MonteCarloRuns, HeatingTalliesReachThePowerReport) {
   ASSERT_NE(at, std::string::npos);
   const double reported = std::stod(out.substr(at + 37, 12));
   EXPECT_GT(reported, 0.0) << out.substr(at, 60);
+}
+
+// With ISTOCH = 2 the field solve normalises the coil to the power the
+// Monte Carlo's electrons took from the previous iteration's field (their
+// v.a tallies: collisional and collisionless heating) instead of the Drude
+// power of their collision frequency. The same deck and seeds with ISTOCH =
+// 1 (tallies reported only) and 2 agree until the third field solve; there
+// the squared coil currents differ by the correction 1 - f + f P_mc / P_ohm,
+// f the plasma's share of the deposited power, P_mc the electrons' heating
+// summed over the plasma and P_ohm the plasma's ohmic power of the last
+// solve.
+TEST_F(MonteCarloRuns, StochasticOptionNormalisesTheCoilToTheElectronsHeating) {
+  double current[3] = {0.0, 0.0, 0.0};
+  double pmc = 0.0, pohm = 0.0, share = 0.0;
+  for (const int stoch : {1, 2}) {
+    SCOPED_TRACE(stoch);
+    test::ScratchDir dir;
+    example_with_monte_carlo();
+    test::set_deck_option("ISHEATH", "0, ISTOCH = " + std::to_string(stoch));
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error, terminal;
+    zero_state_blocks();
+    vavuzeror_reset();
+    ASSERT_EQ(test::run_jex_in_place(error, &terminal), 0) << error << terminal << test::read_file("jex.out");
+    current[stoch] = tarsel_saved.XINORM1(1);
+    if (stoch == 2) {
+      pmc = tarsel_saved.POWSTOCH;
+      pohm = tarsel_saved.POWPLASMA1;
+      double all = 0.0, plasma = 0.0;
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+          all += worktarselr2.POWCELL(i, j, 1) * workjexr2.VOLC(i, j);
+          plasma += worktarselr2.POWPLAS(i, j, 1) * workjexr2.VOLC(i, j);
+        }
+      ASSERT_GT(all, 0.0);
+      share = plasma / all;
+    }
+  }
+  ASSERT_GT(pmc, 0.0) << "the electrons are heated";
+  ASSERT_GT(pohm, 0.0);
+  ASSERT_GT(current[2], 0.0);
+  const double correction = std::clamp(1.0 - share + share * pmc / pohm, 0.02, 50.0);
+  const double squared = (current[1] / current[2]) * (current[1] / current[2]);
+  // The electrons in the skin layer take more than the Drude power of their
+  // collision frequency (here some 16 % more), so the check tells the
+  // corrected normalisation from the plain one (with the delivered
+  // ensemble; the sanitizers' tenth of it is too noisy for that).
+#ifndef DUVO_BOUNDS_CHECK
+  EXPECT_GT(correction, 1.05);
+#endif
+  EXPECT_NEAR(squared, correction, 2e-3 * correction) << "P_mc " << pmc << " P_ohm " << pohm << " f " << share;
 }
 
 // The tensor solver's fields in the push: the example chamber in a 10 G
