@@ -86,14 +86,6 @@ void absorbers_into_vector() {
   }
 }
 
-// The solution of a pass at cell (i, j), component c (1..3).
-cplx solution(int c, int i, int j) {
-  const TensorWork& t = tensor_work;
-  if (t.NCOMPT == 1 && c != 2) return 0.0;
-  const int block = t.NCOMPT == 1 ? 0 : c - 1;
-  return t.XSP(block * t.NNODET + t.NODET(i, j));
-}
-
 // --- Electrostatic correction ---------------------------------------------------
 //
 // The components are solved with the vector Laplacian, which is -curl curl E
