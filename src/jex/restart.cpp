@@ -572,7 +572,6 @@ void restart_sputtering(RestartStream& io) {
 void restart_sheath(RestartStream& io) {
   const Workjexi2& i2 = workjexi2;
   Workjexfields& jf = workjexfields;
-  Workkinfields& kf = workkinfields;
   const int ntrf = i2.ITRF;
   using R = RestartRecord;
 
