@@ -155,19 +155,21 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
 }
 
-// Every module the deck switches on is named before the stop; the threaded
-// push is built and is not among them.
+// Every module the deck switches on is named before the stop; the electron
+// Monte Carlo and its threaded push are built and are not among them.
 TEST_F(StandIns, AllRefusalsAreReported) {
   zero_state_blocks();
   workjexi4.IVOK = 1;
   workjexi2.IVOK_THREADS = 2;
+  workjexi2.IONTHEFLY = 2;
   workjexi2.IHVBEAM = 1;
   workjexi2.IRIE = -3;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IVOK = 1", "IHVBEAM = 1", "IRIE = -3"})
+  for (const char* o : {"IONTHEFLY = 2", "IHVBEAM = 1", "IRIE = -3"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
   EXPECT_EQ(r.report.find("IVOK_THREADS"), std::string::npos) << r.report;
+  EXPECT_EQ(r.report.find("IVOK = 1 switches on"), std::string::npos) << r.report;
 }
 
 // The built program on a deck with the electron Monte Carlo (the default
