@@ -84,6 +84,22 @@ class ResultFile : public ::testing::Test {
     close_all_units();
     zero_state_blocks();
   }
+  // Species AR and AR^, kinetics on, one sputter pair (AR^ sputters AR off
+  // "W"), both species marked as made in flight.
+  static void sputter_case() {
+    Workjexi2& i2 = workjexi2;
+    i2.IKINETICS = 1;
+    workjexi4.ISNUM = 2;
+    workjexc1.SPNAME(1) = "AR";
+    workjexc1.SPNAME(2) = "AR^";
+    workjexi1.ICHARGE(2) = 1;
+    i2.ISPUTTER = 1;
+    i2.ISPUTSPECS = 1;
+    workjexc1.CSPUTSPEC(1) = "AR";
+    workjexc1.CSPUTION(1) = "AR^";
+    workjexc3.CSPUTMAT(1) = "W";
+    worksputter.ISPUTFLAG(1) = worksputter.ISPUTFLAG(2) = 1;
+  }
   void fill_rf_case() {
     Workjexi2& i2 = workjexi2;
     i2.ITARSEL = 1;
@@ -212,18 +228,7 @@ TEST_F(ResultFile, IonMonteCarloDensityBlocks) {
 // ("SPF-"); with sputter heating every species' heating ("SPH-").
 TEST_F(ResultFile, SputterBlocksFollowTheElectronSource) {
   Workjexi2& i2 = workjexi2;
-  i2.IKINETICS = 1;
-  workjexi4.ISNUM = 2;
-  workjexc1.SPNAME(1) = "AR";
-  workjexc1.SPNAME(2) = "AR^";
-  workjexi1.ICHARGE(2) = 1;
-  i2.ISPUTTER = 1;
-  i2.ISPUTSPECS = 1;
-  workjexc1.CSPUTSPEC(1) = "AR";
-  workjexc1.CSPUTION(1) = "AR^";
-  workjexc3.CSPUTMAT(1) = "W";
-  worksputter.ISPUTFLAG(1) = 1;
-  worksputter.ISPUTFLAG(2) = 1;  // an ion made in flight: no in-flight density block
+  sputter_case();  // the ion made in flight gets no in-flight density block
   const auto names = [&] {
     std::istringstream in(write_file());
     std::string line, out;
@@ -245,17 +250,9 @@ TEST_F(ResultFile, SputterBlocksFollowTheElectronSource) {
 // flight and the heating of each species (none kept for the ion here), each
 // from its own array.
 TEST_F(ResultFile, SputterBlockValues) {
-  Workjexi2& i2 = workjexi2;
-  i2.IKINETICS = 1;
-  workjexi4.ISNUM = 2;
-  workjexc1.SPNAME(1) = "AR";
-  workjexc1.SPNAME(2) = "AR^";
-  workjexi1.ICHARGE(2) = 1;
-  i2.ISPUTTER = 1;
-  i2.ISPUTSPECS = 1;
-  i2.ISPUTEXC_ON = 1;
-  i2.ISPUTHEAT_ON = 1;
-  worksputter.ISPUTFLAG(1) = worksputter.ISPUTFLAG(2) = 1;
+  sputter_case();
+  workjexi2.ISPUTEXC_ON = 1;
+  workjexi2.ISPUTHEAT_ON = 1;
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
       worksputter.SPUTFLUXDEN(i, j) = pat(i, j, 1, 1.0e14f);

@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "batch_means.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "state_registry.h"
@@ -112,16 +113,5 @@ class Push : public ::testing::Test {
   }
 };
 
-// The mean of a series and its standard error from the means of 10 equal
-// batches.
-inline void batch_means(const std::vector<double>& x, double& mean, double& err) {
-  const int nb = 10, len = static_cast<int>(x.size()) / nb;
-  std::vector<double> m(nb);
-  for (int b = 0; b < nb; ++b) m[b] = std::accumulate(x.begin() + b * len, x.begin() + (b + 1) * len, 0.0) / len;
-  mean = std::accumulate(m.begin(), m.end(), 0.0) / nb;
-  double var = 0.0;
-  for (double v : m) var += (v - mean) * (v - mean);
-  err = std::sqrt(var / (nb - 1) / nb);
-}
 
 }  // namespace duvo::test

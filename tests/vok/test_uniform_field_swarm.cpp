@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_means.h"
 #include "deck_builder.h"
 #include "rates/pusher.h"
 #include "run_fixture.h"
@@ -56,16 +57,6 @@ std::map<int, Reference> two_term_reference() {
   return rows;
 }
 
-// Mean and standard error of the mean of `x` by ten batch means.
-void batch_means(const std::vector<double>& x, double& mean, double& err) {
-  const int nb = 10, len = static_cast<int>(x.size()) / nb;
-  std::vector<double> m(nb);
-  for (int b = 0; b < nb; ++b) m[b] = std::accumulate(x.begin() + b * len, x.begin() + (b + 1) * len, 0.0) / len;
-  mean = std::accumulate(m.begin(), m.end(), 0.0) / nb;
-  double var = 0.0;
-  for (double v : m) var += (v - mean) * (v - mean);
-  err = std::sqrt(var / (nb - 1) / nb);
-}
 
 struct Swarm {
   double energy = 0.0, energy_err = 0.0;
@@ -201,10 +192,10 @@ class UniformFieldSwarm : public ::testing::Test {
       control();
     }
     Swarm out;
-    batch_means(energy, out.energy, out.energy_err);
+    test::batch_means(energy, out.energy, out.energy_err);
     double w = 0.0, w_err = 0.0, nu = 0.0, nu_err = 0.0;
-    batch_means(drift, w, w_err);
-    batch_means(ionisation, nu, nu_err);
+    test::batch_means(drift, w, w_err);
+    test::batch_means(ionisation, nu, nu_err);
     out.mobility_n = w / (td * kTownsend);
     out.mobility_err = w_err / (td * kTownsend);
     out.k_ion = nu / gas;
