@@ -176,8 +176,8 @@ TEST_F(StandIns, AllRefusalsAreReported) {
 // electron module) and the threaded pusher: builds without the per-slice
 // arrays refuse it in the option check, at start-up, before any set-up, with
 // status 1, and the refused start leaves no report behind; builds with them
-// do not name it among the modules still refused.
-TEST(StandInsProgram, ThreadedPusherNeedsTheSlicedBuild) {
+// run it (two iterations).
+TEST(StandInsProgram, ThreadedPusherRunsInTheSlicedBuild) {
   test::ScratchDir dir;
   test::Deck d = test::meshed_deck();
   d.groups["DATAIN_MODULES"] = "ITERATIONS = 2";
@@ -185,12 +185,14 @@ TEST(StandInsProgram, ThreadedPusherNeedsTheSlicedBuild) {
   test::write_small_run(d);
   const int rc = test::run_duvo();
   ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 1) << "the electron Monte Carlo itself is still refused";
-  EXPECT_FALSE(std::filesystem::exists("jex.out"));
   const std::string out = test::read_file("stdout.txt");
   EXPECT_EQ(out.find("IVOK_THREADS = 2 switches on"), std::string::npos) << out;
   if (ISIZEPARAM20 != 1 || ITHREADDIM < 2) {
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_FALSE(std::filesystem::exists("jex.out"));
     EXPECT_NE(out.find("IVOK_THREADS > 0 which is not allowed."), std::string::npos) << out;
+  } else {
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
   }
 }
 
