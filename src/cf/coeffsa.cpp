@@ -634,13 +634,16 @@ void set_bias_amplitudes(int ITER) {
 }
 
 // Whether this call samples the fields for the Fourier analysis of the
-// electromagnetic solve: when a result file is written after it.
+// electromagnetic solve: when a result file is written after it, and in
+// every call of a run with the electron Monte Carlo, whose push takes the
+// azimuthal RF magnetic field at each electron's phase from the harmonic of
+// the last call (without a sample it would be zero).
 int fourier_sampling_due(int ITER) {
   const Workjexi2& i2 = workjexi2;
   if (workkini1.IMAXWELL_ON != 1) return 0;
   const bool last = ITER == i2.ITERATIONS;
   const bool due = (0 < i2.IWJEX && i2.IWJEX < ITER) || (0 < i2.ITECPLOT && i2.ITECPLOT < ITER) ||
-                   ((i2.IWJEX == -1 || i2.ITECPLOT == -1) && last);
+                   ((i2.IWJEX == -1 || i2.ITECPLOT == -1) && last) || workjexi4.IVOK == 1;
   return due ? 1 : 0;
 }
 

@@ -117,15 +117,25 @@ struct MgProblem {
 // levels), V cycle of 5 sweeps per step, capacity check, first touch, all
 // factors = omega_start, and level 1 loaded from the problem; the starting
 // field is saved in p.phi_prev.
-void mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage);
+//
+// With keep_levels, storage must be the caller's for good (the drivers'
+// store9): when the last load into it had the same region, hierarchy,
+// starting factor, coefficients and hold map, its levels stay (with the SOR
+// factor they were left at) and only the source and the field are loaded;
+// the solve is the same to the last bit. Returns whether the levels were
+// kept.
+bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage,
+                     bool keep_levels = false);
 
 // Solves the potential equation of the fluid module (PHI, SORSRC, CPHI_*,
 // ISTENCIL over i = 0..IRMAX, j = IZMIN..IZMAX) into PHI with store9.
 // Returns false, leaving PHI as passed in, when MG_MAX_ATTEMPTS attempts
 // fail; the caller then rejects its step.
 [[nodiscard]] bool solve_mg(double omega_start, int maxlevels);
-// The same driver for any problem and storage.
-[[nodiscard]] bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage);
+// The same driver for any problem and storage (keep_levels: as for
+// mg_load_problem).
+[[nodiscard]] bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage,
+                                   bool keep_levels = false);
 
 // ---- Relaxation -----------------------------------------------------------------
 void mg_iterate(double* level, int nsweeps, int lev, int nsteps);

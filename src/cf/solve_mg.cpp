@@ -9,6 +9,7 @@
 // new factor, at most MG_MAX_ATTEMPTS times in all.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -41,9 +42,36 @@ bool region_finite(MgConstField f, int i1, int i2, int j1, int j2) {
 
 MgConstField cv(const MgField& f) { return MgConstField(f.data(), {f.lbound(1), f.lbound(2)}, {f.ubound(1), f.ubound(2)}); }
 
+// Compares the problem's operator over its region with the kept copy
+// (compare) or stores it there; false when the region does not fit the copy
+// or (compare) a value differs. Bitwise comparison: -0.0 and 0.0 differ, a
+// NaN never matches.
+bool kept_operator(const MgProblem& p, bool compare) {
+  auto& op = work_mg_kept.op;
+  const long n = static_cast<long>(p.i2 - p.i1 + 1) * (p.j2 - p.j1 + 1);
+  if (9 * n > MG_KEPT_CAPACITY) return false;
+  long w = 1;
+  const auto visit = [&](double v) {
+    if (!compare) {
+      op(w++) = v;
+      return true;
+    }
+    return std::memcmp(&op(w++), &v, sizeof v) == 0;
+  };
+  for (const auto& c : p.coef)
+    for (int j = p.j1; j <= p.j2; ++j)
+      for (int i = p.i1; i <= p.i2; ++i)
+        if (!visit(c(i, j))) return false;
+  for (int j = p.j1; j <= p.j2; ++j)
+    for (int i = p.i1; i <= p.i2; ++i)
+      if (!visit(static_cast<double>(p.stencil(i, j)))) return false;
+  return true;
+}
+
 }  // namespace
 
-void mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage) {
+bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage,
+                     bool keep_levels) {
   const int i1 = p.i1, i2 = p.i2, j1 = p.j1, j2 = p.j2;
   if (!(omega_start > 0.0))
     mg_fatal({"     ***** ERROR *****", "     solve_mg needs a positive starting SOR factor."});
@@ -56,6 +84,14 @@ void mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std:
   mg_calc_min_mesh_1d(j2 - j1 - 1, my, ky);
   const int nlev = std::max(1, std::min(maxlevels, std::min(kx, ky) - 1));
 
+  auto& k = work_mg_kept;
+  const bool keep = keep_levels && k.valid && k.i1 == i1 && k.i2 == i2 && k.j1 == j1 && k.j2 == j2 &&
+                    k.nlev == nlev && k.mx == mx && k.my == my && k.omega_start == omega_start &&
+                    k.storage == storage.data() && k.storage_size == storage.size() && kept_operator(p, true);
+  // The kept level 1 holds the coefficients scaled to the factor the last
+  // solve left (the configuration below resets the factor).
+  const double omega_kept = work_mgr8.omega(1);
+
   mg_init_vars_9pt();
   mg_set_2d_boundaries(-1, -1, -1, -1);
   mg_set_cycle("V", nlev, 5);
@@ -63,21 +99,47 @@ void mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std:
   gen_level_offsets(nlev, mx, my, 1, nsize);
   mg_check_capacity(storage.size());
   mg_set_subregion(i1, i2, j1, j2);
-  mg_1st_touch(storage);
-  mg_set_sor_factor(omega_start);
-  mg_select_level(1);
-
-  mg_set_factors_9pt(p.coef, i1, i2, j1, j2, storage);
-  mg_set_istencil(p.stencil, i1, i2, j1, j2, storage);
-  mg_set_source(p.source, i1, i2, j1, j2, storage);
+  if (keep) {
+    ++k.kept_loads;
+    mg_set_sor_factor(omega_kept);
+    mg_select_level(1);
+    mg_set_source(p.source, i1, i2, j1, j2, storage);
+    // The source scaled as the kept coefficients are (as the factor reset
+    // of a fresh load scales it).
+    const double ratio = omega_kept / omega_start;
+    if (ratio != 1.0) {
+      const MgLevel a = current_level(mg_level(storage, 1));
+      for (int j = 1; j <= work_mgi.nya; ++j)
+        for (int i = 1; i <= work_mgi.nxa; ++i) a(i, j, MG_S) *= ratio;
+    }
+  } else {
+    k.valid = 0;
+    k.levels_built = 0;
+    mg_1st_touch(storage);
+    mg_set_sor_factor(omega_start);
+    mg_select_level(1);
+    mg_set_factors_9pt(p.coef, i1, i2, j1, j2, storage);
+    mg_set_istencil(p.stencil, i1, i2, j1, j2, storage);
+    mg_set_source(p.source, i1, i2, j1, j2, storage);
+    if (keep_levels && kept_operator(p, false)) {
+      k.valid = 1;
+      k.i1 = i1, k.i2 = i2, k.j1 = j1, k.j2 = j2;
+      k.nlev = nlev, k.mx = mx, k.my = my;
+      k.omega_start = omega_start;
+      k.storage = storage.data();
+      k.storage_size = storage.size();
+    }
+  }
   mg_set_field(cv(p.phi), i1, i2, j1, j2, storage);
   mg_get_field(p.phi_prev, i1, i2, j1, j2, storage);
+  return keep;
 }
 
-bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage) {
+bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage,
+                     bool keep_levels) {
   auto& g = work_mgi;
   const int i1 = p.i1, i2 = p.i2, j1 = p.j1, j2 = p.j2;
-  mg_load_problem(omega_start, maxlevels, p, storage);
+  mg_load_problem(omega_start, maxlevels, p, storage, keep_levels);
 
   // A factor is tuned on the first solve and every 1000 solves; also when
   // none has been found yet (a zero factor would wipe out the equation).
@@ -148,7 +210,7 @@ bool solve_mg(double omega_start, int maxlevels) {
               workjexi2.IZMIN,
               workjexi2.IZMAX,
               workjexd2.SORERR};
-  return solve_mg_region(omega_start, maxlevels, p, work_mgr8.store9.flat());
+  return solve_mg_region(omega_start, maxlevels, p, work_mgr8.store9.flat(), true);
 }
 
 }  // namespace duvo

@@ -15,6 +15,7 @@ namespace duvo {
 DUVO_STATE_BLOCK(WorkMgi, work_mgi)
 DUVO_STATE_BLOCK(WorkMgr8, work_mgr8)
 DUVO_STATE_BLOCK(WorkMgc, work_mgc)
+DUVO_STATE_BLOCK(WorkMgKept, work_mg_kept)
 DUVO_STATE_BLOCK(TraceComData, trace_com_data)
 DUVO_STATE_BLOCK(Workpulse, workpulse)
 DUVO_STATE_BLOCK(Worksputter, worksputter)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "call_trace.h"
@@ -19,6 +20,7 @@
 #include "workjexi2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workvok.h"
 
 namespace duvo::test {
 namespace {
@@ -54,7 +56,8 @@ void take_snapshot() {
 
 // The small chamber with a cable C in the substrate row between the
 // substrate S and the wall Z; the substrate driven at 13.56 MHz.
-int run_cable_deck(const std::string& cable, std::string& error, std::string* terminal = nullptr) {
+int run_cable_deck(const std::string& cable, std::string& error, std::string* terminal = nullptr,
+                   const std::map<std::string, std::string>& changed = {}) {
   MeshSpec m = small_chamber();
   m.rows[6] = "SSSSSCCCZ";
   write_mesh(make_mesh(m));
@@ -66,6 +69,7 @@ int run_cable_deck(const std::string& cable, std::string& error, std::string* te
   d.groups["DATAIN_CONTROL"] = "ITRF = 100";
   d.groups["DATAIN_KIN"] = "DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7";
   d.groups["DATAIN_MAXWELL"] = "ICABLES = 1, CCABLE = '" + cable + "', RFFAC_MAX = 299.0";
+  for (const auto& [group, options] : changed) d.groups[group] = options;
   write_file("jex.nam", d.text());
   write_file("jex.dat", argon_mechanism());
   snap = Snapshot{};
@@ -120,6 +124,57 @@ TEST(FullWaveRun, UnknownCableStopsInTheSetUp) {
   EXPECT_EQ(run_cable_deck("Q", error, &terminal), 1);
   EXPECT_EQ(terminal.find("eimplicit_fdtd_maxwell"), std::string::npos);  // no fluid step
   EXPECT_NE(read_file("jex.out").find("CABLE Q NAMES NO MATERIAL OF THE MESH"), std::string::npos);
+}
+
+// The full wave's azimuthal RF magnetic field reaches the electron Monte
+// Carlo: the cable deck (result file at the end only) for two iterations
+// with the electrons followed (the first iteration only seeds them). The
+// push takes the field from a phase table that the second iteration builds
+// from the harmonic at the driving frequency sampled by the first
+// iteration's field steps: at every node one period of a sampled cosine
+// (zero mean, peak sqrt(2) times its rms), not zero (it was, before the
+// harmonics were sampled for the push in calls that write no result file)
+// and no larger than the field of the later steps (the drive still ramps
+// up).
+TEST(FullWaveRun, AzimuthalFieldReachesTheElectronPush) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  ScratchDir dir;
+  std::string error;
+  std::string terminal;
+  const std::map<std::string, std::string> changed = {
+      {"DATAIN_MODULES", "ITERATIONS = 2, IMAXWELL = 1, IRIE = 1, IKINETICS = 1, IVOK = 1"},
+      {"DATAIN", "IRANGES = 2"},
+      {"DATAIN_VOK", "EMAX = 10.0, 100.0, IBINS = 20, 45, TENDITER = 1.0E-7, DTREPORT = 1.0E-7"},
+      {"DATAIN_CONTROL", "ITRF = 100, IPINIT = 100, IPARTMAX = 300"}};
+  ASSERT_EQ(run_cable_deck("C", error, &terminal, changed), 0) << error << terminal;
+  const auto& B = workglobal_vok_cells.BTHC;
+  const int ntrf = workjexi2.ITRF;
+  double largest = 0.0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      double peak = 0.0, mean = 0.0, square = 0.0;
+      for (int k = 1; k <= ntrf; ++k) {
+        const double b = B(i, j, k);
+        peak = std::max(peak, std::abs(b));
+        mean += b / ntrf;
+        square += b * b / ntrf;
+      }
+      ASSERT_EQ(B(i, j, ntrf + 1), B(i, j, 1)) << i << " " << j;  // one whole period
+      if (peak == 0.0) continue;
+      // 100 phases of a period: the sampled peak within cos(pi/100) of the
+      // amplitude (float table).
+      const double amplitude = std::sqrt(2.0 * square);
+      EXPECT_LE(std::abs(mean), 1e-5 * amplitude) << i << " " << j;
+      EXPECT_NEAR(peak, amplitude, 6e-4 * amplitude) << i << " " << j;
+      largest = std::max(largest, peak);
+    }
+  double computed = 0.0;
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i)
+      computed = std::max(computed, std::abs(work_maxwelldp1.BTHETA_MAXWELL(i, j)));
+  EXPECT_GT(largest, 1e-3 * computed) << "the electrons feel the full wave's field";
+  EXPECT_LT(largest, computed);
+  EXPECT_GT(vok_store.NLIVE, 0) << "electrons were followed";
 }
 
 }  // namespace

@@ -186,6 +186,57 @@ TEST(MgSolve, SameAnswerWithOneAndEightThreads) {
   for (std::size_t i = 0; i < result[0].size(); ++i) ASSERT_EQ(result[0][i], result[1][i]) << "word " << i;
 }
 
+// Kept levels: a second solve of the same operator into the same storage
+// keeps the levels of the first and loads only its source and field; it
+// gives, to the last bit, what a fresh load of the same problem gives. A
+// changed coefficient, starting factor or hold map loads afresh.
+TEST(MgSolve, KeptLevelsSolveAsAFreshLoad) {
+  const auto solve = [](PoissonProblem& pb, std::vector<double>& st, bool keep, double omega_start = 1.0) {
+    work_mgi.nsolves_tune = 0;
+    work_mgr8.omega_new = 1.25;
+    return solve_mg_region(omega_start, 4, pb.problem(1e-10), st, keep);
+  };
+  // The second problem: another source and starting field.
+  const auto second = [](PoissonProblem& pb) {
+    for (int j = 1; j <= pb.m; ++j)
+      for (int i = 1; i <= pb.n; ++i) {
+        pb.src(i, j) *= -0.5 + 0.01 * i;
+        pb.phi(i, j) = 0.1 * j;
+      }
+  };
+  test::reset_mg_counters();
+  work_mg_kept.valid = 0;
+  PoissonProblem kept(30, 20, true);
+  auto st = kept.storage();
+  ASSERT_TRUE(solve(kept, st, true));
+  const long loads = work_mg_kept.kept_loads;
+  second(kept);
+  ASSERT_TRUE(solve(kept, st, true));
+  EXPECT_EQ(work_mg_kept.kept_loads, loads + 1);
+
+  PoissonProblem fresh(30, 20, true);
+  second(fresh);
+  auto st2 = fresh.storage();
+  ASSERT_TRUE(solve(fresh, st2, false));
+  for (int j = 0; j <= fresh.m + 1; ++j)
+    for (int i = 0; i <= fresh.n + 1; ++i) ASSERT_EQ(kept.phi(i, j), fresh.phi(i, j)) << i << " " << j;
+  EXPECT_LT(kept.max_error(kept.direct()), 1e-8);
+
+  // Any change of the operator or its starting factor: a fresh load.
+  const auto changed = [&](auto&& change) {
+    change();
+    const long before = work_mg_kept.kept_loads;
+    EXPECT_TRUE(solve(kept, st, true));
+    EXPECT_EQ(work_mg_kept.kept_loads, before);
+    EXPECT_LT(kept.max_error(kept.direct()), 1e-8);
+  };
+  changed([&] { kept.coef[5](7, 9) *= 1.0 + 1e-12; });
+  changed([&] { kept.sten(3, 4) = 0; });
+  const long before = work_mg_kept.kept_loads;
+  EXPECT_TRUE(solve(kept, st, true, 0.9));
+  EXPECT_EQ(work_mg_kept.kept_loads, before);
+}
+
 TEST(MgSolve, SolveNeedingNoTuningKeepsCountersAndFactor) {
   PoissonProblem pb(30, 20, true);
   test::reset_mg_counters();
