@@ -117,21 +117,25 @@ void BM_SolveMg(benchmark::State& state) {
 BENCHMARK(BM_SolveMg)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // A solve as a run makes most: from the last step's potential (here the
-// solution with a one-per-mille disturbance) to the drivers' tolerance,
-// with the levels loaded afresh (keep 0) or kept from the last solve of the
-// same operator (keep 1).
+// solution with a one-per-mille disturbance) to the drivers' tolerance, on
+// the fluid mesh, with the levels loaded afresh (storage of the benchmark's
+// own: keep 0) or kept from the last solve of the same operator (the
+// drivers' storage: keep 1).
 void BM_SolveMgWarm(benchmark::State& state) {
-  const Case c = kCases[state.range(0)];
-  const bool keep = state.range(1) != 0;
+  const Case c = kCases[0];
+  const bool keep = state.range(0) != 0;
   MgRun run;
   run.maxlevels = c.maxlevels;
   run.omega = tune(c.n, c.m, c.maxlevels);
   PoissonProblem pb(c.n, c.m, true);
-  auto st = pb.storage(c.maxlevels);
+  auto own = pb.storage(c.maxlevels);
+  const std::span<double> st = keep ? duvo::work_mgr8.store9.flat() : std::span<double>(own);
   duvo::work_mgr8.omega_new = run.omega;
-  (void)duvo::solve_mg_region(1.0, run.maxlevels, pb.problem(kTol), st, keep);
+  duvo::work_mgi.nsolves_tune = 0;
+  (void)duvo::solve_mg_region(1.0, run.maxlevels, pb.problem(kTol), st);
   const auto solved = pb.phi;
   constexpr double kRunTol = 1e-6;
+  const long loads = duvo::work_mg_kept.kept_loads;
   for (auto _ : state) {
     state.PauseTiming();
     for (int j = 1; j <= c.m; ++j)
@@ -139,12 +143,12 @@ void BM_SolveMgWarm(benchmark::State& state) {
     duvo::work_mgi.nsolves_tune = 0;
     duvo::work_mgi.ncycles_sum = 0;
     state.ResumeTiming();
-    if (!duvo::solve_mg_region(1.0, run.maxlevels, pb.problem(kRunTol), st, keep)) std::fprintf(stderr, "no convergence\n");
+    if (!duvo::solve_mg_region(1.0, run.maxlevels, pb.problem(kRunTol), st)) std::fprintf(stderr, "no convergence\n");
   }
   state.counters["cycles"] = duvo::work_mgi.ncycles_sum;
-  state.counters["kept_loads"] = static_cast<double>(duvo::work_mg_kept.kept_loads);
+  state.counters["kept"] = static_cast<double>(duvo::work_mg_kept.kept_loads - loads) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SolveMgWarm)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveMgWarm)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_OptimalSor(benchmark::State& state) {
   const Case c = kCases[state.range(0)];

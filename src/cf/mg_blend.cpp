@@ -246,8 +246,8 @@ void mg_reset_sor_factors_9pt(double omega_new, std::span<double> storage) {
   const double ratio = omega_new / work_mgr8.omega(1);
   // Kept levels already built at this factor: nothing to scale or build.
   auto& kept = work_mg_kept;
-  const bool kept_storage = kept.valid && kept.storage == storage.data() && kept.storage_size == storage.size();
-  if (ratio == 1.0 && kept_storage && kept.levels_built) return;
+  const bool kept_storage = storage.data() == work_mgr8.store9.data() && storage.size() == work_mgr8.store9.size();
+  if (ratio == 1.0 && kept_storage && kept.valid && kept.levels_built) return;
   for (int l = 0; l <= MG_MAXLEVELS; ++l) work_mgr8.omega(l) = omega_new;
   if (g.nlevels >= 1) {
     const MgLevel a = current_level(mg_level(storage, 1));
@@ -260,7 +260,10 @@ void mg_reset_sor_factors_9pt(double omega_new, std::span<double> storage) {
         for (int i = 1; i <= nxa; ++i) a(i, j, v) *= ratio;
   }
   rebuild_coarse_levels(storage);
-  if (kept_storage) kept.levels_built = 1;
+  if (kept_storage) {
+    kept.omega_levels = omega_new;
+    kept.levels_built = 1;
+  }
 }
 
 }  // namespace duvo

@@ -118,24 +118,22 @@ struct MgProblem {
 // factors = omega_start, and level 1 loaded from the problem; the starting
 // field is saved in p.phi_prev.
 //
-// With keep_levels, storage must be the caller's for good (the drivers'
-// store9): when the last load into it had the same region, hierarchy,
-// starting factor, coefficients and hold map, its levels stay (with the SOR
-// factor they were left at) and only the source and the field are loaded;
-// the solve is the same to the last bit. Returns whether the levels were
-// kept.
-bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage,
-                     bool keep_levels = false);
+// Into the drivers' own storage (store9 of work_mgr8), a load with the same
+// region, hierarchy, starting factor, coefficients and hold map as the last
+// one keeps its levels (with the SOR factor they were left at) and loads
+// only the source and the field; the solve is the same to the last bit.
+// Returns whether the levels were kept. (Storage of a caller's own is always
+// loaded afresh: a buffer freed and allocated again at the same address
+// would pass for the old one.)
+bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage);
 
 // Solves the potential equation of the fluid module (PHI, SORSRC, CPHI_*,
 // ISTENCIL over i = 0..IRMAX, j = IZMIN..IZMAX) into PHI with store9.
 // Returns false, leaving PHI as passed in, when MG_MAX_ATTEMPTS attempts
 // fail; the caller then rejects its step.
 [[nodiscard]] bool solve_mg(double omega_start, int maxlevels);
-// The same driver for any problem and storage (keep_levels: as for
-// mg_load_problem).
-[[nodiscard]] bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage,
-                                   bool keep_levels = false);
+// The same driver for any problem and storage.
+[[nodiscard]] bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage);
 
 // ---- Relaxation -----------------------------------------------------------------
 void mg_iterate(double* level, int nsweeps, int lev, int nsteps);

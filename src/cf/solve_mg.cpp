@@ -70,8 +70,7 @@ bool kept_operator(const MgProblem& p, bool compare) {
 
 }  // namespace
 
-bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage,
-                     bool keep_levels) {
+bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage) {
   const int i1 = p.i1, i2 = p.i2, j1 = p.j1, j2 = p.j2;
   if (!(omega_start > 0.0))
     mg_fatal({"     ***** ERROR *****", "     solve_mg needs a positive starting SOR factor."});
@@ -85,12 +84,13 @@ bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std:
   const int nlev = std::max(1, std::min(maxlevels, std::min(kx, ky) - 1));
 
   auto& k = work_mg_kept;
+  const bool keep_levels = storage.data() == work_mgr8.store9.data() && storage.size() == work_mgr8.store9.size();
   const bool keep = keep_levels && k.valid && k.i1 == i1 && k.i2 == i2 && k.j1 == j1 && k.j2 == j2 &&
                     k.nlev == nlev && k.mx == mx && k.my == my && k.omega_start == omega_start &&
-                    k.storage == storage.data() && k.storage_size == storage.size() && kept_operator(p, true);
+                    kept_operator(p, true);
   // The kept level 1 holds the coefficients scaled to the factor the last
-  // solve left (the configuration below resets the factor).
-  const double omega_kept = work_mgr8.omega(1);
+  // solve left.
+  const double omega_kept = k.omega_levels;
 
   mg_init_vars_9pt();
   mg_set_2d_boundaries(-1, -1, -1, -1);
@@ -113,8 +113,12 @@ bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std:
         for (int i = 1; i <= work_mgi.nxa; ++i) a(i, j, MG_S) *= ratio;
     }
   } else {
-    k.valid = 0;
-    k.levels_built = 0;
+    // A load into other storage leaves the kept levels alone.
+    if (keep_levels) {
+      k.valid = 0;
+      k.levels_built = 0;
+      k.omega_levels = omega_start;
+    }
     mg_1st_touch(storage);
     mg_set_sor_factor(omega_start);
     mg_select_level(1);
@@ -126,8 +130,6 @@ bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std:
       k.i1 = i1, k.i2 = i2, k.j1 = j1, k.j2 = j2;
       k.nlev = nlev, k.mx = mx, k.my = my;
       k.omega_start = omega_start;
-      k.storage = storage.data();
-      k.storage_size = storage.size();
     }
   }
   mg_set_field(cv(p.phi), i1, i2, j1, j2, storage);
@@ -135,11 +137,10 @@ bool mg_load_problem(double omega_start, int maxlevels, const MgProblem& p, std:
   return keep;
 }
 
-bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage,
-                     bool keep_levels) {
+bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std::span<double> storage) {
   auto& g = work_mgi;
   const int i1 = p.i1, i2 = p.i2, j1 = p.j1, j2 = p.j2;
-  mg_load_problem(omega_start, maxlevels, p, storage, keep_levels);
+  mg_load_problem(omega_start, maxlevels, p, storage);
 
   // A factor is tuned on the first solve and every 1000 solves; also when
   // none has been found yet (a zero factor would wipe out the equation).
@@ -210,7 +211,7 @@ bool solve_mg(double omega_start, int maxlevels) {
               workjexi2.IZMIN,
               workjexi2.IZMAX,
               workjexd2.SORERR};
-  return solve_mg_region(omega_start, maxlevels, p, work_mgr8.store9.flat(), true);
+  return solve_mg_region(omega_start, maxlevels, p, work_mgr8.store9.flat());
 }
 
 }  // namespace duvo

@@ -72,20 +72,19 @@ struct WorkMgr8 {
 };
 extern WorkMgr8 work_mgr8;
 
-// The operator of the last 9-point problem loaded, whose levels the next
-// solve keeps when it loads the same region, hierarchy, starting factor,
-// storage, coefficients and hold map (only its source and field are then
+// The operator of the last 9-point problem loaded into store9, whose levels
+// the next load keeps when it has the same region, hierarchy, starting
+// factor, coefficients and hold map (only its source and field are then
 // loaded). op holds the eight coefficient arrays and the map over the
 // region, region row after row; a region larger than op is never kept.
 inline constexpr long MG_KEPT_CAPACITY = 9L * (IMESHRDIM + 7) * (IMESHZDIM + 7 - IMESH_LO);
 struct WorkMgKept {
   std::int32_t valid = 0;         // op and the key below describe the loaded levels
-  std::int32_t levels_built = 0;  // coarse levels built from level 1 at the present factor
+  std::int32_t levels_built = 0;  // coarse levels built from level 1 at omega_levels
   std::int32_t i1 = 0, i2 = 0, j1 = 0, j2 = 0, nlev = 0, mx = 0, my = 0;
   double omega_start = 0.0;
-  const double* storage = nullptr;
-  std::uint64_t storage_size = 0;
-  std::int64_t kept_loads = 0;    // loads that kept the levels (for the benchmark)
+  double omega_levels = 0.0;      // the SOR factor level 1's coefficients are scaled to
+  std::int64_t kept_loads = 0;    // loads that kept the levels
   FArray<double, 1, MG_KEPT_CAPACITY> op{};
 };
 extern WorkMgKept work_mg_kept;

@@ -186,54 +186,65 @@ TEST(MgSolve, SameAnswerWithOneAndEightThreads) {
   for (std::size_t i = 0; i < result[0].size(); ++i) ASSERT_EQ(result[0][i], result[1][i]) << "word " << i;
 }
 
-// Kept levels: a second solve of the same operator into the same storage
-// keeps the levels of the first and loads only its source and field; it
-// gives, to the last bit, what a fresh load of the same problem gives. A
-// changed coefficient, starting factor or hold map loads afresh.
+// Kept levels: into the drivers' own storage, a solve of the operator of
+// the last load keeps that load's levels and loads only its source and
+// field; it gives, to the last bit, what a fresh load of the same problem
+// gives (here: the same problem in storage of the test's own, which is
+// always loaded afresh), and the cycles a run's solve makes from the last
+// step's potential are the same. A changed coefficient, starting factor or
+// hold map loads afresh.
 TEST(MgSolve, KeptLevelsSolveAsAFreshLoad) {
-  const auto solve = [](PoissonProblem& pb, std::vector<double>& st, bool keep, double omega_start = 1.0) {
+  std::span<double> kept_store = work_mgr8.store9.flat();
+  const auto solve = [](PoissonProblem& pb, std::span<double> st, double tol = 1e-10, double omega_start = 1.0) {
     work_mgi.nsolves_tune = 0;
+    work_mgi.ncycles_sum = 0;
     work_mgr8.omega_new = 1.25;
-    return solve_mg_region(omega_start, 4, pb.problem(1e-10), st, keep);
-  };
-  // The second problem: another source and starting field.
-  const auto second = [](PoissonProblem& pb) {
-    for (int j = 1; j <= pb.m; ++j)
-      for (int i = 1; i <= pb.n; ++i) {
-        pb.src(i, j) *= -0.5 + 0.01 * i;
-        pb.phi(i, j) = 0.1 * j;
-      }
+    const bool ok = solve_mg_region(omega_start, 4, pb.problem(tol), st);
+    return ok ? work_mgi.ncycles_sum : -1;
   };
   test::reset_mg_counters();
   work_mg_kept.valid = 0;
-  PoissonProblem kept(30, 20, true);
-  auto st = kept.storage();
-  ASSERT_TRUE(solve(kept, st, true));
-  const long loads = work_mg_kept.kept_loads;
-  second(kept);
-  ASSERT_TRUE(solve(kept, st, true));
-  EXPECT_EQ(work_mg_kept.kept_loads, loads + 1);
-
-  PoissonProblem fresh(30, 20, true);
-  second(fresh);
-  auto st2 = fresh.storage();
-  ASSERT_TRUE(solve(fresh, st2, false));
-  for (int j = 0; j <= fresh.m + 1; ++j)
-    for (int i = 0; i <= fresh.n + 1; ++i) ASSERT_EQ(kept.phi(i, j), fresh.phi(i, j)) << i << " " << j;
+  PoissonProblem kept(75, 65, true);
+  ASSERT_GT(solve(kept, kept_store), 0);
+  const FDynArray<double, 2> solved = kept.phi;
+  // From the solution disturbed by one per mille, as a run's next solve
+  // starts, three times over: each keeps the levels.
+  for (int rep = 1; rep <= 3; ++rep) {
+    PoissonProblem fresh(75, 65, true);
+    for (int j = 1; j <= kept.m; ++j)
+      for (int i = 1; i <= kept.n; ++i)
+        kept.phi(i, j) = fresh.phi(i, j) = solved(i, j) * (1.0 + 1e-3 * std::sin(0.37 * i + 0.11 * j * rep));
+    if (rep == 3) {  // another source too
+      for (int j = 1; j <= kept.m; ++j)
+        for (int i = 1; i <= kept.n; ++i) kept.src(i, j) = fresh.src(i, j) *= -0.5 + 0.01 * i;
+    }
+    const long loads = work_mg_kept.kept_loads;
+    const int kept_cycles = solve(kept, kept_store, 1e-6);
+    EXPECT_EQ(work_mg_kept.kept_loads, loads + 1);
+    auto st = fresh.storage();
+    EXPECT_EQ(kept_cycles, solve(fresh, st, 1e-6)) << rep;
+    for (int j = 0; j <= fresh.m + 1; ++j)
+      for (int i = 0; i <= fresh.n + 1; ++i) ASSERT_EQ(kept.phi(i, j), fresh.phi(i, j)) << rep << ": " << i << " " << j;
+  }
+  ASSERT_GT(solve(kept, kept_store), 0);
   EXPECT_LT(kept.max_error(kept.direct()), 1e-8);
 
-  // Any change of the operator or its starting factor: a fresh load.
+  // Any change of the operator: a fresh load, and the answer of the new
+  // operator.
   const auto changed = [&](auto&& change) {
     change();
     const long before = work_mg_kept.kept_loads;
-    EXPECT_TRUE(solve(kept, st, true));
+    EXPECT_GT(solve(kept, kept_store), 0);
     EXPECT_EQ(work_mg_kept.kept_loads, before);
     EXPECT_LT(kept.max_error(kept.direct()), 1e-8);
   };
   changed([&] { kept.coef[5](7, 9) *= 1.0 + 1e-12; });
   changed([&] { kept.sten(3, 4) = 0; });
+  // Another starting factor (the coefficients then stand for another
+  // equation): a fresh load too.
   const long before = work_mg_kept.kept_loads;
-  EXPECT_TRUE(solve(kept, st, true, 0.9));
+  work_mgr8.omega_new = 1.25;
+  (void)mg_load_problem(0.9, 4, kept.problem(1e-10), kept_store);
   EXPECT_EQ(work_mg_kept.kept_loads, before);
 }
 
