@@ -36,6 +36,9 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workjexr7.h"
+#include "workjexc8.h"
+#include "workjexi10.h"
+#include "workrad.h"
 
 namespace duvo::test {
 namespace {
@@ -573,6 +576,33 @@ TEST(FluidEndOfCall, RecordWindowKeepsASourceSnapshotPerIteration) {
     }
     reset_all_state();
   }
+}
+
+// A Monte Carlo species that is the photon species of a radiating transition
+// is fed by the extra source field NSPEC + 1: the record window links it
+// there, and its snapshots are that field's.
+TEST(FluidEndOfCall, PhotonSpeciesOfATransitionIsFedByTheExtraField) {
+  rf_call_fixture();
+  Workjexi2& i2 = workjexi2;
+  i2.ITERREC_ON = 1;
+  i2.ITERREC = 2;
+  i2.IRECEND = 4;
+  i2.ITERATIONS = 5;
+  i2.IPCMC_DXNPULSE = 1;
+  i2.IPCMC = 1;
+  i2.IPCMCSPEC = 1;
+  workjexi10.IRADTRANS = 1;
+  workjexi10.IHVTRANSITION = 1;
+  workjexc8.CHVTRANS(1) = "HVAR";
+  workjexc1.CPCMCSPEC(1) = "HVAR";
+  const int nspec = workjexi4.ISNUM;
+  i2.ITER = 2;
+  workglobal.SRC(3, 2, nspec + 1) = 4.0e14;
+  end_of_call();
+  EXPECT_EQ(workkini1.PCMCMAP(1), nspec + 1);
+  EXPECT_EQ(workrad.IPCMC_RAD(1), 1);
+  EXPECT_EQ(workpulse.DXNPULSE(3, 2, 1, 1), static_cast<float>(4.0e14));
+  reset_all_state();
 }
 
 // The sputtered flux density of a wall cell comes from the tally of the cell
