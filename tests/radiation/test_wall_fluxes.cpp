@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "cf/fluid_loop.h"
 #include "cf/potential.h"
 #include "potential_arrays.h"
 #include "rad_fixture.h"
@@ -154,12 +155,14 @@ TEST_F(WallFluxes, StatisticsMaterialTalliesEveryEscapedPhoton) {
   }
 }
 
-// The photo-electron flux next to the wall as the surface charging reads
-// it: the charge a time step deposits on the wall cells is e/eps0 dt times
-// the yield times the photon flux per face area, divided by the number of
-// averaged iterations. Two averaged calls hold both calls' tallies and the
-// charging takes their mean.
-TEST_F(WallFluxes, PhotoElectronFluxReachesTheSurfaceCharging) {
+// The photo-electron flux next to the wall as its two readers take it: the
+// surface charging (the charge a time step deposits on the wall cells is
+// e/eps0 dt times the yield times the photon flux per face area) and the
+// electrode currents of a run without rf bias (e times the yield times the
+// photon flux through the faces), each divided by the number of averaged
+// iterations. Two averaged calls hold both calls' tallies and the readers
+// take their mean.
+TEST_F(WallFluxes, PhotoElectronFluxReachesTheSurfaceChargingAndTheElectrodeCurrents) {
   for (const int calls : {1, 2}) {
     SCOPED_TRACE(calls);
     reset_all_state();
@@ -203,6 +206,21 @@ TEST_F(WallFluxes, PhotoElectronFluxReachesTheSurfaceCharging) {
     const double expected = E_OVER_EPS0 * 1e-9 * 0.2 * escaped / 4.0 / calls;
     EXPECT_GT(escaped, 0.0);
     EXPECT_NEAR(deposited, expected, 1e-5 * expected);
+
+    // The electrode currents: the walls one material, its faces those of the
+    // side wall (plasma toward -r), the bottom (plasma toward +z) and the top
+    // (plasma toward -z); nothing else carries a current.
+    workjexi3.IMATS = 1;
+    const auto face = [](int side, int i, int j) {
+      const int m = ++workkini1.NBIASLOCS(side, 1);
+      workkini1.IBIASLOCS(1, m, side, 1) = i;
+      workkini1.IBIASLOCS(2, m, side, 1) = j;
+    };
+    for (int j = 2; j < top; ++j) face(1, side - 1, j);
+    for (int i = 1; i < side; ++i) face(4, i, 1), face(3, i, top - 1);
+    prfgendc();
+    const double current = static_cast<double>(1.6e-19f) * 0.2 * escaped / calls;
+    EXPECT_NEAR(workkind3.IMAT(1), current, 1e-5 * current);
   }
 }
 
