@@ -28,8 +28,8 @@ class ForeignAbsorber : public CylinderFixture {
   // The line at depth k0R (its lower level uniform), a foreign gas "N2" of
   // opacity kf (1/cm) absorbing transition 1, and a uniform upper level in
   // the gas cells (so every cell launches the same number of photons).
-  void build_with_absorber(double k0R, double kf) {
-    build(k0R, kPhotonsPerCell, kPhotonsPerCell);
+  void build_with_absorber(double k0R, double kf, int photons = kPhotonsPerCell) {
+    build(k0R, photons, photons);
     workjexi4.ISNUM = 3;
     workjexc1.SPNAME(3) = "N2";
     workjexr6.SPMASS(3) = 28.0f;
@@ -127,8 +127,10 @@ TEST_F(ForeignAbsorber, EscapeFollowsBeerLambert) {
 // is sqrt(2) kf / k0. Without the absorber nothing is absorbed by a foreign
 // gas.
 TEST_F(ForeignAbsorber, ThinGasAbsorbsInTheRatioOfOpacities) {
+  // 200,000 photons (the thin gas is quick to cross): some 5,000 absorbed
+  // by each, the ratio within a few per cent.
   const double k0 = 0.05 / kRadius, kf = 0.05;
-  build_with_absorber(k0 * kRadius, kf);
+  build_with_absorber(k0 * kRadius, kf, 1000);
   radiation_trapping();
   const Workrad& w = workrad;
   const double ratio = w.WABSFOREIGN / w.WABSLINE;
