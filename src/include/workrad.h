@@ -102,6 +102,10 @@ struct Workrad {
   FArray<double, 1, kRadLines, 1, IMAXRADTRANSDIM> TRAPFACTOR{};
   FArray<std::int64_t, 1, kRadLines, 1, IMAXRADTRANSDIM> NLAUNCHED{};
   std::int64_t NABSORPTIONS{};  // line absorptions of the last call
+  // Weights of the photons absorbed by the lines and by the foreign gases in
+  // the last call (the escaped weights are the escape spectra's sums).
+  double WABSLINE{};
+  double WABSFOREIGN{};
 };
 extern Workrad workrad;
 

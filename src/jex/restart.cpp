@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,6 +46,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "worksputter.h"
 #include "worksf.h"
 #include "worktarsel.h"
@@ -668,6 +671,32 @@ void restart_tensor_fields(RestartStream& io) {
   }
 }
 
+void restart_radiation_averages(RestartStream& io) {
+  using R = RestartRecord;
+
+  // --- Section L: trapped decay rates averaged over iterations ---
+  // The sums and counts of the rates averaged since the last reset, so that a
+  // restarted run goes on averaging; only when the averaging is on.
+  const Workjexi10& o = workjexi10;
+  if (o.IRADTRANS > 0 && o.IRAD_AVE > 0) {
+    Workrad& w = workrad;
+    const int nr = std::clamp(workjexi2.IRNUM, 0, kRadReactions);
+    io.record("RRC_AVE", R().run(&w.RRC_AVE(1), nr));
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(nr) + 1);
+    std::copy_n(&w.INUMRRCAVE(1), nr, counts.begin());
+    counts[static_cast<std::size_t>(nr)] = w.INUMRRCAVE0;
+    io.counts("INUMRRCAVE and INUMRRCAVE0", counts, [nr](std::span<const std::int32_t> v) {
+      for (int r = 0; r < nr; ++r)
+        if (std::string why = fits_range("INUMRRCAVE", v[r], 0, std::numeric_limits<std::int32_t>::max());
+            !why.empty())
+          return why + " (reaction " + std::to_string(r + 1) + ")";
+      return fits_range("INUMRRCAVE0", v[nr], 0, 1);
+    });
+    std::copy_n(counts.begin(), nr, &w.INUMRRCAVE(1));
+    w.INUMRRCAVE0 = counts[static_cast<std::size_t>(nr)];
+  }
+}
+
 // The data records after records 1 and 2, in file order.
 void restart_records(RestartStream& io) {
   restart_bias_coils_power(io);
@@ -682,6 +711,7 @@ void restart_records(RestartStream& io) {
   restart_surface(io);
   restart_radiation(io);
   restart_tensor_fields(io);
+  restart_radiation_averages(io);
 }
 
 void announce(std::string_view what) {

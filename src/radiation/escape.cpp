@@ -22,16 +22,22 @@ namespace duvo {
 
 namespace {
 
-// The mesh point nearest to (R, Z).
 struct Cell {
   int i{}, j{};
 };
-Cell escape_point(double R, double Z) {
+Cell mesh_cell(double R, double Z, double offset) {
   const double dr = workjexr2.DR, dz = workjexr2.DZ;
   const auto idx = [](double q) { return q > -1.0 ? 1 + static_cast<int>(q) : 1; };
-  return {std::clamp(idx(0.9999 * R / dr + 0.5), 1, std::max(rad::nr(), 1)),
-          std::clamp(idx(0.9999 * Z / dz + 0.5), 1, std::max(rad::nz(), 1))};
+  return {std::clamp(idx(0.9999 * R / dr + offset), 1, std::max(rad::nr(), 1)),
+          std::clamp(idx(0.9999 * Z / dz + offset), 1, std::max(rad::nz(), 1))};
 }
+// The mesh point nearest to (R, Z): the wafer points are mesh points.
+Cell escape_point(double R, double Z) { return mesh_cell(R, Z, 0.5); }
+// The wall cell that holds the escaped photon, as the flight's wall test
+// finds it: the surface points and the photo-electron sources are wall
+// cells. (The nearest mesh point is the wall cell only on walls above or
+// beyond the gas; below or inside it, it is the gas cell next to the wall.)
+Cell wall_cell(double R, double Z) { return mesh_cell(R, Z, 0.0); }
 
 }  // namespace
 
@@ -44,8 +50,8 @@ float rad_leave_system(double NU, double WTAU, double& SUMW, double W, int ITRAN
   w.SUMWTAU += WTAU;
   const float flux = std::abs(w.ARAD(K) * static_cast<float>(W));
   w.SPECTALLY(b, K, ITRANS) += W;
-  const Cell e = escape_point(R, Z);
   if (workjexi10.IRADTRANS_ACTIVE == 1) {
+    const Cell e = wall_cell(R, Z);
     const Worksfi1& sf = worksfi1;
     for (int m = 1; m <= std::clamp(sf.NPHOTON_SF, 0, IMAXPHOTONDIM); ++m) {
       if (worksfc1.PHOTSPEC_SF(m) != workjexc8.CHVTRANS(ITRANS)) continue;
@@ -58,6 +64,7 @@ float rad_leave_system(double NU, double WTAU, double& SUMW, double W, int ITRAN
   }
   const Workjexi2& i2 = workjexi2;
   if (i2.IWAFERMAT > 0 && i2.IWAFER_FIRST >= 1 && i2.IWAFER_FIRST <= i2.IWAFER_LAST) {
+    const Cell e = escape_point(R, Z);
     for (int n = i2.IWAFER_FIRST; n <= std::min(i2.IWAFER_LAST, IPATHDIM); ++n)
       if (workjexi3.IPFLUXA(n, 1) == e.i && workjexi3.IPFLUXA(n, 2) == e.j) {
         const int k = n - i2.IWAFER_FIRST + 1;
@@ -70,7 +77,7 @@ float rad_leave_system(double NU, double WTAU, double& SUMW, double W, int ITRAN
 void fluxphoton_gammasub(double W, int K, double R, double Z) {
   Workrad& w = workrad;
   const float flux = std::abs(w.ARAD(K) * static_cast<float>(W));
-  const Cell e = escape_point(R, Z);
+  const Cell e = wall_cell(R, Z);
   const int i = e.i, j = e.j;
   const double Y = static_cast<double>(workkin2.GAMSECP(i, j));
   const double V = static_cast<double>(workjexr2.VOLC(i, j));
@@ -93,8 +100,8 @@ void fluxphoton_gammasub(double W, int K, double R, double Z) {
 void fluxstats_photon(double X, double Y, double Z, float DX, float DY, float DZ, float FLUX, int IXZ, int ISPEC) {
   if (workjexi2.IMATSTATS < 1 || ISPEC < 1) return;
   const double r = IXZ == 1 ? X : std::sqrt(X * X + Y * Y);
-  const HeavyMesh m = heavy_mesh();
-  const MeshIndex c = matmesh(r, Z, m);
+  const Cell e = wall_cell(r, Z);
+  const MeshIndex c{e.i, e.j};
   const int mat = workjexi3.IMESHM(c.I, c.J);
   for (int s = 1; s <= std::min<int>(workjexi2.IMATSTATS, IMATSTATSDIM); ++s) {
     const int k = workkini1.ISTATMAT(s);

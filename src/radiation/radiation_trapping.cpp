@@ -359,6 +359,7 @@ LineSums run_line(int t, int k0, bool stats, const FlightMesh& m) {
             if (w.NABSORB > 0 && static_cast<double>(rnunf1(97)) <= w.XKFMAX / (kmaj + w.XKFMAX) &&
                 static_cast<double>(rnunf1(98)) <= w.XKFOREIGN(ti, tj, 1) / w.XKFMAX) {
               ended = true;
+              w.WABSFOREIGN += wt;
               break;
             }
             // f: line absorption or a null collision.
@@ -372,6 +373,7 @@ LineSums run_line(int t, int k0, bool stats, const FlightMesh& m) {
             if (kappa / kmaj < static_cast<double>(rnunf1(86))) continue;
             // g: a real absorption.
             ++w.NABSORPTIONS;
+            w.WABSLINE += wt;
             tau = -std::log(static_cast<double>(rnunf1(84))) / static_cast<double>(w.ARAD(k));
             wtau += wt * tau;
             k = ifindisotope(nu, ti, tj, t);
@@ -599,7 +601,7 @@ void radiation_trapping() {
   // B4: the Monte Carlo statistics of the photon species.
   if (i2.IPCMC > 0 && w.NRAD_PCMC > 0) {
     if (workpcmc.NPCMC_CALLS == 0) valint1_pcmc();
-    calc_mat_area();
+    if (workkini1.IAREASDONE == 0) calc_mat_area();
     if (!(workpcmc.NPCMC_CALLS >= 2 && i2.IPCMC_AVEON == 1))
       for (int j = 1; j <= std::min(IPCMCLISTDIM, IPCMCDIM); ++j) {
         if (w.IPCMC_RAD(j) <= 0 || j == i2.IPCMC_EB_INDEX || j == i2.IPCMC_E_INDEX) continue;
@@ -621,6 +623,7 @@ void radiation_trapping() {
                                static_cast<double>(workjexr4.HEIGHT) * workjexr4.HEIGHT);
   w.NSPECTRA = 0;
   w.NABSORPTIONS = 0;
+  w.WABSLINE = w.WABSFOREIGN = 0.0;
   bool header = false;
   int mflat = 1, qflat = 0;
   const int nt = std::clamp(o.IHVTRANSITION, 0, IMAXRADTRANSDIM);

@@ -36,6 +36,9 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workjexr7.h"
+#include "workjexc8.h"
+#include "workjexi10.h"
+#include "workrad.h"
 
 namespace duvo::test {
 namespace {
@@ -542,19 +545,26 @@ TEST(FluidAverages, SheathHeatingIsTheCurrentThroughTheSheathLessItsStoredEnergy
 // source rate of the plasma species that feeds the Monte Carlo species (found
 // by name) as one snapshot per iteration, as many as the build keeps (three
 // with the pulsed statistics compiled in, one otherwise).
+// A fluid call recording source snapshots over iterations 2 to 4, with one
+// Monte Carlo species (when pcmc is 1).
+void record_window_fixture(int pcmc) {
+  rf_call_fixture();
+  Workjexi2& i2 = workjexi2;
+  i2.ITERREC_ON = 1;
+  i2.ITERREC = 2;
+  i2.IRECEND = 4;
+  i2.ITERATIONS = 5;
+  i2.IPCMC_DXNPULSE = 1;
+  i2.IPCMC = pcmc;
+  i2.IPCMCSPEC = 1;
+}
+
 TEST(FluidEndOfCall, RecordWindowKeepsASourceSnapshotPerIteration) {
   const float src[] = {1.0e15f, 2.0e15f, 6.0e15f};  // iterations 2, 3, 4
   const int kept = std::min(3, NPULSEDIM);
   for (int pcmc : {1, 0}) {
-    rf_call_fixture();
+    record_window_fixture(pcmc);
     Workjexi2& i2 = workjexi2;
-    i2.ITERREC_ON = 1;
-    i2.ITERREC = 2;
-    i2.IRECEND = 4;
-    i2.ITERATIONS = 5;
-    i2.IPCMC_DXNPULSE = 1;
-    i2.IPCMC = pcmc;
-    i2.IPCMCSPEC = 1;
     workjexc1.SPNAME(2) = "AR+";
     workjexc1.CPCMCSPEC(1) = "AR+";
     workpulse.DXNPULSE(3, 2, 1, 1) = 99.0f;  // a leftover of an earlier window
@@ -573,6 +583,25 @@ TEST(FluidEndOfCall, RecordWindowKeepsASourceSnapshotPerIteration) {
     }
     reset_all_state();
   }
+}
+
+// A Monte Carlo species that is the photon species of a radiating transition
+// is fed by the extra source field NSPEC + 1: the record window links it
+// there, and its snapshots are that field's.
+TEST(FluidEndOfCall, PhotonSpeciesOfATransitionIsFedByTheExtraField) {
+  record_window_fixture(1);
+  workjexi10.IRADTRANS = 1;
+  workjexi10.IHVTRANSITION = 1;
+  workjexc8.CHVTRANS(1) = "HVAR";
+  workjexc1.CPCMCSPEC(1) = "HVAR";
+  const int nspec = workjexi4.ISNUM;
+  workjexi2.ITER = 2;
+  workglobal.SRC(3, 2, nspec + 1) = 4.0e14;
+  end_of_call();
+  EXPECT_EQ(workkini1.PCMCMAP(1), nspec + 1);
+  EXPECT_EQ(workrad.IPCMC_RAD(1), 1);
+  EXPECT_EQ(workpulse.DXNPULSE(3, 2, 1, 1), static_cast<float>(4.0e14));
+  reset_all_state();
 }
 
 // The sputtered flux density of a wall cell comes from the tally of the cell

@@ -45,6 +45,7 @@
 #include "workkin.h"
 #include "worksf.h"
 #include "worktarsel.h"
+#include "workrad.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -441,6 +442,49 @@ TEST_F(Restart, TensorFieldsAreCarried) {
   EXPECT_EQ(bytes_of("jex1.res"), bytes_of("restart.file"));
 }
 
+// The trapped decay rates averaged over iterations travel with the
+// radiation transport when the averaging is on: in a section of their own
+// after every other, over the run's reactions; read back into the sums and
+// counts, and a second write gives the same file. Without averaging the
+// section is absent.
+TEST_F(Restart, RadiationRateAveragesAreCarried) {
+  workjexi10.IRADTRANS = 2;  // a started module restores to 2: the same record 2
+  workjexi10.IHVTRANSITION = 1;
+  Workrad& w = workrad;
+  const auto set_averages = [&w](double base, std::int32_t count0) {
+    for (int r = 1; r <= 5; ++r) {
+      w.RRC_AVE(r) = base * r;
+      w.INUMRRCAVE(r) = static_cast<std::int32_t>(r) % 3;
+    }
+    w.INUMRRCAVE0 = count0;
+  };
+  fill_state(5);
+  set_averages(1.0e6, 1);
+  write_read_restart(1);
+  EXPECT_EQ(records_of("jex1.res").size(), 136u + 1) << "no averaging: no rate averages";
+
+  workjexi10.IRAD_AVE = 2;
+  write_read_restart(1);
+  const auto recs = records_of("jex1.res");
+  ASSERT_EQ(recs.size(), 136u + 1 + 2);
+  EXPECT_EQ(recs[137].size(), 8u * 4);      // RRC_AVE of the 4 reactions
+  EXPECT_EQ(recs[138].size(), 4u * (4 + 1));  // their counts, then INUMRRCAVE0
+  fs::copy_file("jex1.res", "restart.file");
+
+  set_averages(3.0, 0);
+  workjexi2.ITER = 1;
+  write_read_restart(2);
+  workjexi2.ITER = 7;
+  for (int r = 1; r <= 4; ++r) {
+    EXPECT_EQ(w.RRC_AVE(r), 1.0e6 * r) << r;
+    EXPECT_EQ(w.INUMRRCAVE(r), r % 3) << r;
+  }
+  EXPECT_EQ(w.INUMRRCAVE0, 1);
+  EXPECT_EQ(w.RRC_AVE(5), 15.0) << "beyond the mechanism: not in the file";
+  write_read_restart(1);
+  EXPECT_EQ(bytes_of("jex1.res"), bytes_of("restart.file"));
+}
+
 // Stops the write of jex1.res after its k-th record (counting the marker
 // record of the first write), either by killing the process or by an error.
 int stop_after = 0;
@@ -655,6 +699,20 @@ TEST_F(Restart, RefusesFilesThatDoNotFitTheRun) {
          workjexi2.ITARSEL_TENSOR = 1;
        },
        "record 137 (ERT): cannot be read"},
+      {"the rate averages an older file lacks",
+       [] {
+         workjexi10.IRADTRANS = 1;
+         workjexi10.IHVTRANSITION = 1;
+       },
+       [] { workjexi10.IRAD_AVE = 3; }, "record 138 (RRC_AVE): cannot be read"},
+      {"a negative count of averaged rates",
+       [] {
+         workjexi10.IRADTRANS = 1;
+         workjexi10.IHVTRANSITION = 1;
+         workjexi10.IRAD_AVE = 3;
+       },
+       [] { patch_first_word("jex1.res", 138, -2); },
+       "record 139 (INUMRRCAVE and INUMRRCAVE0): INUMRRCAVE = -2 is outside 0..2147483647 (reaction 1)"},
       {"a section this run lacks",
        [] {
          workjexi2.IHARMONIC = 1;

@@ -294,6 +294,19 @@ TEST_F(CylinderFixture, RatesAndTalliesAveragedFromIRAD_AVE) {
   const Calls later = run(4, 2);
   EXPECT_EQ(later.rate[1], single.rate[1]);
   EXPECT_EQ(later.nradave, 1);
+  // A restarted run averaging from iteration 2 goes on with the sums and
+  // counts its restart file held (INUMRRCAVE0 set): its first call adds its
+  // own rate to them.
+  reset_all_state();
+  build(100.0, 2, 8);
+  workjexi2.ITERATIONS = 5;
+  workjexi10.IRAD_AVE = 2;
+  workjexi2.ITER = 2;
+  workrad.RRC_AVE(1) = 3.0 * single.rate[0] * 0.5;
+  workrad.INUMRRCAVE(1) = 3;
+  workrad.INUMRRCAVE0 = 1;
+  radiation_trapping();
+  EXPECT_NEAR(workjexd1.RATEA(1), (1.5 * single.rate[0] + single.rate[0]) / 4.0, 1e-12 * single.rate[0]);
 }
 
 // The photon species of a transition: a mechanism name with a trailing
