@@ -68,18 +68,6 @@ void notice(bool& said, std::initializer_list<std::string_view> lines) {
   message(Sink::ReportOnly, lines);
 }
 
-// Centre of face L (1 +r, 2 -r, 3 +z, 4 -z) of cell (i, j).
-void face_centre(int i, int j, int L, float& r, float& z) {
-  const float DR = workjexr2.DR, DZ = workjexr2.DZ;
-  const float rlo = static_cast<float>(i - 1) * DR, zlo = static_cast<float>(j - 1) * DZ;
-  switch (L) {
-    case 1: r = rlo + DR; z = zlo + 0.5f * DZ; break;
-    case 2: r = rlo; z = zlo + 0.5f * DZ; break;
-    case 3: r = rlo + 0.5f * DR; z = zlo + DZ; break;
-    default: r = rlo + 0.5f * DR; z = zlo; break;
-  }
-}
-
 // The emitting faces of row m: every face of a cell of an emitting material
 // that borders a plasma cell, with cumulative shares by column power times
 // area, normalised; each photon stands for w photons/s.
@@ -106,7 +94,7 @@ void emitting_faces(int m, float w) {
             }
             BeamSource b;
             b.kind = L;
-            face_centre(i, j, L, b.r, b.z);
+            beam_face_centre(i, j, L, b.r, b.z);
             P += rate * static_cast<float>(beam_face_area(i, j, L));
             b.P = P;
             b.w = w;

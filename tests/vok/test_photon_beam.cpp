@@ -28,6 +28,7 @@
 #include "vok/photon_beam.h"
 #include "vok/vokeb.h"
 #include "workjexc1.h"
+#include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -333,6 +334,35 @@ TEST(PhotonAbsorption, PhotoProcessesOfThePhotonAbsorb) {
   zero_state_blocks();
 }
 
+// The photon table: of two rows of one name the later counts; a row whose
+// four material codes are all "?" launches photons of no weight, and the
+// photon density comes out 0.
+TEST_F(PhotonBeam, PhotonTableRows) {
+  const std::string none = test::species_record("HV1", "100.0", {{"3.0", "?"}, {"1.0", "?"}, {"1.0", "?"}, {"1.0", "?"}});
+  const std::string beam = test::species_record("HV1", "100.0", {{"1.0", "B"}});
+  for (const bool later_is_dark : {false, true}) {
+    SCOPED_TRACE(later_is_dark);
+    test::ScratchDir dir;
+    write_slab_run(4, "IPINITHVB = 200", {later_is_dark ? beam : none, later_is_dark ? none : beam, "*"});
+    start_photon_run();
+    fill_argon(0.0f);
+    ASSERT_EQ(run_beam(2), 0);
+    EXPECT_EQ(photon_run().row, 2);
+    const int hv = species_index("HV1");
+    double total = 0.0;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) total += workjexr1.DENS(i, j, hv);
+    if (later_is_dark) {
+      EXPECT_EQ(photon_run().PHOTRATE, 0.0f);
+      EXPECT_EQ(total, 0.0);
+    } else {
+      EXPECT_NEAR(photon_run().PHOTRATE, 1.0 / photon_energy(100.0f), 1.0e-6 / photon_energy(100.0f));
+      EXPECT_GT(total, 0.0);
+    }
+    zero_state_blocks();
+  }
+}
+
 // --- launch ---
 
 // A side emitter, cylindrical: without spread and with the in-plane
@@ -483,7 +513,7 @@ TEST_F(PhotonBeam, FirstIterationGas) {
   workjexr4.XNEINITR(1) = 0.0f;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) workjexr1.DENS(i, j, hv) = 7.0f;
-  ASSERT_EQ(run_beam(1), 0);
+  ASSERT_EQ(test::run_step(valinthv1).status, 0);
   const float gas = 9.654e18f * 0.001f / 300.0f;
   EXPECT_FLOAT_EQ(vokworkbr.XNGASMC(1), gas);
   EXPECT_EQ(workjexr4.XNEINITR(1), 1.0e10f);
@@ -502,11 +532,10 @@ TEST_F(PhotonBeam, FirstIterationGas) {
     }
   EXPECT_GT(gas_nodes, 0);
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
-    for (int i = 1; i <= workjexi1.IRBINS; ++i) EXPECT_GE(workjexr1.DENS(i, j, hv), 0.0f);
-  EXPECT_EQ(workjexr1.DENS(1, 1, hv), 0.0f) << "the solid corner";
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) EXPECT_EQ(workjexr1.DENS(i, j, hv), 0.0f);
   // No positive species: the ion's density is 0, not 0/0.
   workjexr1.XMOLE_NAM(2, 1) = 0.0f;
-  ASSERT_EQ(run_beam(1), 0);
+  ASSERT_EQ(test::run_step(valinthv1).status, 0);
   EXPECT_EQ(workjexr1.DENS(3, 3, ion), 0.0f);
   EXPECT_FLOAT_EQ(workjexr1.DENS(3, 3, e), 1.0e10f);
 }
@@ -644,6 +673,19 @@ TEST_F(PhotonBeam, BadInputStopsTheStartUp) {
   EXPECT_NE(r.report.find("has no emitting face"), std::string::npos) << r.report;
   EXPECT_EQ(photon_run().faces, 0);
   const int hv = species_index("HV1");
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) EXPECT_EQ(workjexr1.DENS(i, j, hv), 0.0f);
+  // No photon count at all (IPINITHVB, IPINITEB and IPINIT 0): a notice,
+  // nothing launched.
+  workjexc3.CFLOW_HVB(1, 1) = "B";
+  workjexi2.IPINITHVB = 0;
+  workjexi2.IPINITEB = 0;
+  workjexi2.IPINIT = 0;
+  const auto q = test::run_step([] { vokhv(-1); });
+  ASSERT_EQ(q.status, 0);
+  EXPECT_NE(q.report.find("launches no photon"), std::string::npos) << q.report;
+  EXPECT_GT(photon_run().faces, 0);
+  EXPECT_EQ(vok_store.NPUSED, 0);
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) EXPECT_EQ(workjexr1.DENS(i, j, hv), 0.0f);
 }
