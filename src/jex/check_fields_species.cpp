@@ -15,6 +15,7 @@
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexi4.h"
+#include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
@@ -253,6 +254,39 @@ void check_species_lists(CheckRun& run, std::int32_t IHVSFLAG) {
     run.error("(/,/,'**** ERROR ****',/,/,5X,'THERE HV NO SPECIES IN jex.dat AND IHVBEAM > 0.',/)");
   if (i2.IHVBEAM != 0 && workjexi10.IRADTRANS != 0)
     run.error("(/,/,'**** ERROR ****',/,/,5X,'IHVBEAM > 0 and IRADTRANS > 0, which is not allowed.',/)");
+}
+
+void check_photon_beam(CheckRun& run) {
+  const Workjexi2& i2 = workjexi2;
+  const Workjexr2& r2 = workjexr2;
+  if (i2.IHVBEAM == 0) return;
+  if (i2.IPHOTPULSE > 100)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IPHOTPULSE = ',I6,' > 100, the points PHOTPULSE_TIME and',/,5X,"
+              "'PHOTPULSE_POWER hold.',/)",
+              i2.IPHOTPULSE);
+  if (i2.IPHOTPULSE > 0 && !(r2.PHOTPULSE_TPERIOD > 0.0f))
+    run.error("(/,/,'**** ERROR ****',/,5X,'IPHOTPULSE > 0 and PHOTPULSE_TPERIOD = ',1P,E10.3,"
+              "': the pulse period must be > 0.',/)",
+              r2.PHOTPULSE_TPERIOD);
+  // Two equal waveform times make an interval of zero width.
+  for (int i = 1; i <= std::min(i2.IPHOTPULSE, 100) - 1; ++i)
+    if (r2.PHOTPULSE_TIME(i) == r2.PHOTPULSE_TIME(i + 1))
+      run.error("(/,/,'**** ERROR ****',/,5X,'PHOTPULSE_TIME(',I3,') = PHOTPULSE_TIME(',I3,') = ',1P,E10.3,"
+                "': the waveform times',/,5X,'of the IPHOTPULSE points must differ.',/)",
+                i, i + 1, r2.PHOTPULSE_TIME(i));
+  const int photons = i2.IPINITHVB != 0 ? i2.IPINITHVB : (i2.IPINITEB != 0 ? i2.IPINITEB : i2.IPINIT);
+  if (photons > IPARTDIM)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IHVBEAM > 0 and IPINITHVB (or its fallback IPINITEB, IPINIT) = ',I8,/,5X,"
+              "'> IPARTDIM = ',I8,'.',/)",
+              photons, IPARTDIM);
+  const int rows = list_bound(i2.NSPEC_HVB, 25);
+  for (int s = 1; s <= list_bound(workjexi4.ISNUM, ISPECDIM); ++s) {
+    if (workjexi1.IHVSPEC(s) != 1) continue;
+    bool found = false;
+    for (int m = 1; m <= rows && !found; ++m) found = workjexc1.CSPEC_HVB(m) == workjexc1.SPNAME(s);
+    if (!found)
+      run.error("(/,/,5X,'*** COULD NOT FIND INFORMATION FOR ',A10,' IN PHOTON DATA *** ')", workjexc1.SPNAME(s));
+  }
 }
 
 void check_cross_terms_and_bins(CheckRun& run) {

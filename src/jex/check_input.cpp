@@ -154,6 +154,7 @@ CheckOutcome run_option_checks(std::int32_t IHVSFLAG) {
   check_electron_mc_options(run);
   check_run_settings(run);
   check_species_lists(run, IHVSFLAG);
+  check_photon_beam(run);
   check_cross_terms_and_bins(run);
   check_microwave(run);
   check_sputtering(run);

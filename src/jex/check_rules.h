@@ -98,6 +98,8 @@ void check_field_solvers(CheckRun& run);
 void check_electron_mc_options(CheckRun& run);
 void check_run_settings(CheckRun& run);
 void check_species_lists(CheckRun& run, std::int32_t IHVSFLAG);
+// The photon beam: its pulse waveform, photon count and photon table rows.
+void check_photon_beam(CheckRun& run);
 void check_cross_terms_and_bins(CheckRun& run);
 void check_microwave(CheckRun& run);
 void check_sputtering(CheckRun& run);

@@ -36,7 +36,6 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().IST_ANG; }},
       {"IEE", "the electron-electron collisions of the electron Monte Carlo", [] { return mc() && i2().IEE == 1; },
        [] { return i2().IEE; }},
-      {"IHVBEAM", "the photon-beam Monte Carlo", [] { return i2().IHVBEAM > 0; }, [] { return i2().IHVBEAM; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field
       // solver and the fluid module do not yet hand over the coils'
       // capacitive powers.

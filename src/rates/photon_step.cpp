@@ -98,8 +98,13 @@ void rateshv() {
       w.IR2(n) = i2;
       w.IZ2(n) = j2;
       int live = st.IALIVE(n) != 0 && workjexi1.IPLASMAM(i1, j1) != 0 ? 1 : 0;
-      float weight = st.WPART(n) * std::exp(-std::min(ph.HVABS(i1, j1) * ph.DSTEP(n), 80.0f)) * static_cast<float>(live);
+      const float attenuated = st.WPART(n) * std::exp(-std::min(ph.HVABS(i1, j1) * ph.DSTEP(n), 80.0f));
+      float weight = attenuated * static_cast<float>(live);
       if (weight < 1.0e-12f) live = 0;
+      if (st.IALIVE(n) != 0) {
+        ph.WABSORBED += static_cast<double>(st.WPART(n)) - static_cast<double>(attenuated);
+        if (live == 0) ph.WENDED += static_cast<double>(attenuated);
+      }
       st.WPART(n) = weight;
       st.IALIVE(n) = live;
       const float twt = static_cast<float>(weight * w.DTPART(n) * live);

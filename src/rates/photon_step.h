@@ -13,6 +13,11 @@ struct VokPhoton {
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> HVABS{};   // absorption coefficient of the gas (1/cm)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> HVDENS{};  // sum of weight x time at the node (weight s)
   FArray<float, 1, IPARTDIM> DSTEP{};                  // path of the last step (cm)
+  // Weight bookkeeping of the steps (weight units): taken by the gas along
+  // the paths flown, and carried by the photons that ended (in a cell closed
+  // to particles, or below the weight floor).
+  double WABSORBED{};
+  double WENDED{};
 };
 extern VokPhoton vok_photon;
 

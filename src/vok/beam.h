@@ -42,6 +42,9 @@ BeamSources& beam_sources();
 // ("AU", "HC", "FC", "AL", "BC", "MG", "AG", "OX"); 0 for any other text.
 int secondary_kind_model(std::string_view kind);
 
+// Centre (cm) of face L (1 +r, 2 -r, 3 +z, 4 -z) of cell (i, j).
+void beam_face_centre(int i, int j, int L, float& r, float& z);
+
 // Launch speed (cm/s) of an electron of E eV: non-relativistic up to 500 eV.
 float beam_speed(float E);
 // Thermionic and field emission current density (A/cm^2) of a surface at T

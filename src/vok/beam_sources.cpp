@@ -70,17 +70,6 @@ std::array<Neighbour, 4> neighbours(int i, int j, int ihi, int jhi) {
           Neighbour{i, std::max(j - 1, 1)}};
 }
 
-// Centre of face L of cell (i, j).
-void face_centre(int i, int j, int L, float& r, float& z) {
-  const float DR = workjexr2.DR, DZ = workjexr2.DZ;
-  const float rlo = static_cast<float>(i - 1) * DR, zlo = static_cast<float>(j - 1) * DZ;
-  switch (L) {
-    case 1: r = rlo + DR; z = zlo + DZ / 2.0f; break;
-    case 2: r = rlo; z = zlo + DZ / 2.0f; break;
-    case 3: r = rlo + DR / 2.0f; z = zlo + DZ; break;
-    default: r = rlo + DR / 2.0f; z = zlo; break;
-  }
-}
 
 [[noreturn]] void too_many_sources() {
   stop_with_message(Sink::ReportFirst,
@@ -122,7 +111,7 @@ void beam_faces() {
           const double A = beam_face_area(i, j, L);
           const double F = static_cast<double>(sources.EBCURDEN[k - 1]) * A;
           float r = 0.0f, z = 0.0f;
-          face_centre(i, j, L, r, z);
+          beam_face_centre(i, j, L, r, z);
           add_source(L, r, z, v, i2.IEBPARTTYPE == 1 ? A : F, static_cast<float>(F));
         }
       }
@@ -172,7 +161,7 @@ void thermionic_faces() {
           }
           sources.CURTOT += c;
           float r = 0.0f, z = 0.0f;
-          face_centre(i, j, L, r, z);
+          beam_face_centre(i, j, L, r, z);
           const double both = 0.5 * (static_cast<double>(J(ends[L - 1][0].i, ends[L - 1][0].j)) +
                                      J(ends[L - 1][1].i, ends[L - 1][1].j)) * A / kCharge;
           add_source(L, r, z, v, i2.IEBPARTTYPE == 1 ? A : both, static_cast<float>(c / kCharge));
@@ -200,7 +189,7 @@ void secondary_faces() {
           const double F = static_cast<double>(flux) * A;
           sources.CURTOT += F * kCharge;
           float r = 0.0f, z = 0.0f;
-          face_centre(i, j, L, r, z);
+          beam_face_centre(i, j, L, r, z);
           add_source(L, r, z, v, i2.IEBPARTTYPE == 1 ? A : F, static_cast<float>(F));
         }
       }
@@ -279,6 +268,17 @@ void clear_tallies() {
 }
 
 }  // namespace
+
+void beam_face_centre(int i, int j, int L, float& r, float& z) {
+  const float DR = workjexr2.DR, DZ = workjexr2.DZ;
+  const float rlo = static_cast<float>(i - 1) * DR, zlo = static_cast<float>(j - 1) * DZ;
+  switch (L) {
+    case 1: r = rlo + DR; z = zlo + DZ / 2.0f; break;
+    case 2: r = rlo; z = zlo + DZ / 2.0f; break;
+    case 3: r = rlo + DR / 2.0f; z = zlo + DZ; break;
+    default: r = rlo + DR / 2.0f; z = zlo; break;
+  }
+}
 
 BeamSources& beam_sources() { return sources; }
 

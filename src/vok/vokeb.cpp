@@ -286,9 +286,4 @@ void vokeb(int IVOK) {
   write_plot_file();
 }
 
-void vokhv(int IVOK) {
-  (void)IVOK;
-  trace_stand_in("vokhv");
-}
-
 }  // namespace duvo

@@ -54,7 +54,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
          workjexi2.IEE = 1;
        },
        "     IEE = 1 switches on the electron-electron collisions of the electron Monte Carlo,"},
-      {"IHVBEAM", [] { workjexi2.IHVBEAM = 3; }, "     IHVBEAM = 3 switches on the photon-beam Monte Carlo,"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
   for (const Case& c : cases) {
@@ -95,6 +94,7 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexc1.CMOVIE_JEX(3) = "POWRF";
   workjexi2.ILOOKINIT = 1;
   workjexi2.IMAXWELL = 2;  // the full-wave fields
+  workjexi2.IHVBEAM = 3;   // the photon beam
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   // The plasma-chemistry Monte Carlo at the end and inside the kinetics,
   // with its sheath step and its velocity box.
@@ -166,8 +166,9 @@ TEST_F(StandIns, AllRefusalsAreReported) {
   workjexi2.IRIE = -3;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IONTHEFLY = 2", "IHVBEAM = 1", "IRIE = -3"})
+  for (const char* o : {"IONTHEFLY = 2", "IRIE = -3"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
+  EXPECT_EQ(r.report.find("IHVBEAM"), std::string::npos) << "the photon beam is built";
   EXPECT_EQ(r.report.find("IVOK_THREADS"), std::string::npos) << r.report;
   EXPECT_EQ(r.report.find("IVOK = 1 switches on"), std::string::npos) << r.report;
 }
