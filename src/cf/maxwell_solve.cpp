@@ -429,6 +429,8 @@ void compute_emfields() {
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) d.BTHETA_MAXWELL(i, j) = d.HTHETA_MAXWELL(i, j) * to_gauss * 1.0e4;
 }
 
+const SparseStore& maxwell_last_system() { return store; }
+
 void maxwell_sparse_solver(int& IFAIL_STEP, int ITRY_STEP, int NTRY_STEP) {
   trace_call("maxwell_sparse_solver");
   workkin1.PI = 3.1415927f;
