@@ -628,6 +628,43 @@ TEST(TensorRelaxation, UnsettledAfter20000SweepsIsReportedAndTheRunGoesOn) {
                            tarsel_saved.DIFMAX);
 }
 
+// In a static field the Hall conductivity shifts the operator's diagonal
+// down by omega mu0 sigma_H (a whistler wave of that k^2); once the shift
+// passes the smallest eigenvalue of the Laplacian over the plasma
+// ((2.405/R)^2 + (pi/H)^2 for the plasma cylinder of the small chamber)
+// the system is indefinite and the point relaxation diverges; below it
+// the relaxation settles.
+TEST(TensorRelaxation, DivergesOnceAWhistlerFitsInThePlasma) {
+  test::ReportCapture report;
+  const auto setup = [](float sigma) {
+    small_icp();
+    workjexi2.ITARSEL_TENSOR = 1;
+    workjexi2.ITER = 2;
+    test::plasma_conductivity(sigma, 5.0e7f);
+    static_field(0.0f, 100.0f);
+    workjexr4.FREQRF = 13.56e6f;  // as the call sets it from the coils
+    tensor_setup();
+    coil_source(1);
+    double hall = 0.0;
+    for (int j = 1; j <= 10; ++j)
+      for (int i = 1; i <= 12; ++i)
+        if (workjexi3.IMESH(i, j) == 0)
+          hall = std::max(hall, std::abs(tensor_work.CIWMU * worktarselp1.SIGTEN(1, 2, i, j)));
+    return hall;
+  };
+  // The plasma: 11 columns by 5 rows of 0.5 cm cells.
+  const double eigenvalue = std::pow(2.405 / 5.5, 2) + std::pow(3.14159265358979 / 2.5, 2);
+  const double per_unit = setup(1.0f);  // omega mu0 sigma_H of 1 S/cm
+  for (double ratio : {0.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const float sigma = static_cast<float>(ratio * eigenvalue / per_unit);
+    EXPECT_NEAR(setup(sigma) / eigenvalue, ratio, 0.01 * ratio);
+    const bool settled = tensor_relax(1);
+    EXPECT_EQ(settled, ratio < 1.0);
+    if (settled) EXPECT_LT(tarsel_saved.ITERSTOT, 20000);
+  }
+}
+
 TEST(TarselTensorCall, FirstIterationOptionStops) {
   struct Case {
     int icoilp, isparse, icircuit;
