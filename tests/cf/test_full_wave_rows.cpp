@@ -41,7 +41,7 @@ constexpr double kDt = 2.0e-11, kDr = static_cast<double>(0.4f), kDz = 0.5;
 
 SparseStore field_system, potential_system;
 void capture(int system, int, int& iter, int& ierr) {
-  (system == 1 ? field_system : potential_system) = maxwell_last_system();
+  (system == 1 ? field_system : potential_system) = maxwell_system(system);
   iter = 0;
   ierr = 0;
 }
