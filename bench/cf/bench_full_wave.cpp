@@ -60,13 +60,9 @@ void chamber(int refine) {
   workjexr5.RFFAC_MAX = 300.0f;
   workjexd1.VRFM(1) = 100.0;  // the substrate
   workjexd1.FREQM(1) = kFreq;
-  set_maxwell();
-  geomjex_maxwell();
-  clear_full_wave_fields();
+  test::set_up_full_wave();
   // The plasma.
-  workjexi4.ISNUM = 1;
-  workjexi2.IESPEC = 1;
-  workjexi1.ICHARGE(1) = -1;
+  test::electrons_only();
   const auto& i2 = workjexi2;
   auto& f = work_maxwelli;
   const auto plasma = [&](int i, int j) {

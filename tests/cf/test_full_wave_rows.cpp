@@ -46,6 +46,15 @@ void capture(int system, int, int& iter, int& ierr) {
   ierr = 0;
 }
 
+// One step whose solves leave the systems as assembled.
+void captured_step() {
+  set_maxwell_solve_double(&capture);
+  int fail = 0;
+  maxwell_sparse_solver(fail, 1, 1);
+  set_maxwell_solve_double(nullptr);
+  ASSERT_EQ(fail, 0);
+}
+
 // Row n of a stored system: column -> value, and the column of its first entry.
 std::map<int, double> row(const SparseStore& s, int n, int& first) {
   std::map<int, double> r;
@@ -212,11 +221,7 @@ TEST(FullWaveRows, FieldSystemAgainstTheMaxwellEquations) {
                              mean(D().HTHETA_MAXWELL, F().IHT_ACTIVE)};
     const auto component = [](int n) { return (n - 1) / 9; };
     const auto expected = expected_field_rows(cross == 1);
-    set_maxwell_solve_double(&capture);
-    int fail = 0;
-    maxwell_sparse_solver(fail, 1, 1);
-    set_maxwell_solve_double(nullptr);
-    ASSERT_EQ(fail, 0);
+    ASSERT_NO_FATAL_FAILURE(captured_step());
     const SparseStore& s = field_system;
     ASSERT_EQ(s.b.size(), 27u);  // three unknowns a place
     for (const auto& [n, want] : expected) {
@@ -273,11 +278,7 @@ TEST(FullWaveRows, PotentialSystemAgainstTheFluxDivergence) {
       for (int i = 1; i <= 3; ++i) workkini1.IPOTNODE(i, j) = 1;
       workkini1.IPOTNODE(3, j) = 0;  // a metal wall
     }
-    set_maxwell_solve_double(&capture);
-    int fail = 0;
-    maxwell_sparse_solver(fail, 1, 1);
-    set_maxwell_solve_double(nullptr);
-    ASSERT_EQ(fail, 0);
+    ASSERT_NO_FATAL_FAILURE(captured_step());
     const SparseStore& s = potential_system;
     ASSERT_EQ(s.b.size(), 9u);
     const auto node = [](int i, int j) { return 3 * (j - 1) + i; };
