@@ -15,7 +15,9 @@
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/SparseLU>
 #include <algorithm>
+#include <cmath>
 #include <complex>
+#include <cstdio>
 #include <vector>
 
 #include "example_rf_chamber.h"
@@ -23,6 +25,7 @@
 #include "tarsel/tensor_state.h"
 #include "workjexc3.h"
 #include "workjexi2.h"
+#include "workjexi3.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
@@ -31,8 +34,9 @@ namespace {
 
 using namespace duvo;
 
-void magnetised_chamber(float gauss) {
+void magnetised_chamber(float gauss, float sigma = 0.05f) {
   bench::set_example_rf_deck(1);
+  if (sigma != 0.05f) test::plasma_conductivity(sigma, 5.0e7f);
   workjexi2.ITARSEL_TENSOR = 1;
   workjexi2.IBFIELD = 2;
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
@@ -156,6 +160,68 @@ BENCHMARK(BM_TensorConjugateGradients)->Arg(0)->Arg(100)->Unit(benchmark::kMilli
 BENCHMARK(BM_TensorSparseLu)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TensorBiCgStab)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// Why the point relaxation cannot solve the magnetised example: a survey of
+// the plasma conductivity at 0 and 100 G. In the static field the Hall
+// conductivity sigma_H ~ n e / B couples E_r and E_theta antisymmetrically;
+// it makes the operator indefinite (a whistler, or helicon, wave of wave
+// number k_H^2 = omega mu0 |sigma_H| propagates) once that wave fits in the
+// chamber, and no point relaxation converges on an indefinite system. Per
+// case: the relaxation from a zero field (sweeps to its rule, or the sweep
+// at which it was found diverging and its growth per sweep), the
+// conjugate gradients' iterations, the largest Hall term omega mu0
+// |sigma_H| of the plasma against the smallest eigenvalue of the Laplacian
+// of the plasma region ((2.405/R)^2 + (pi/H)^2 for a cylinder).
+void relaxation_survey() {
+  constexpr double kPiD = 3.14159265358979;
+  // The plasma's extent: the box around its cells (cm).
+  magnetised_chamber(0.0f);
+  double r = 0.0, z0 = 1.0e30, z1 = -1.0e30;
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i)
+      if (workjexi3.IMESH(i, j) == 0) {
+        r = std::max(r, static_cast<double>(workjexr2.RNODE(i) + 0.5f * workjexr2.DRC(i)));
+        z0 = std::min(z0, static_cast<double>(workjexr2.ZNODE(j) - 0.5f * workjexr2.DZC(j)));
+        z1 = std::max(z1, static_cast<double>(workjexr2.ZNODE(j) + 0.5f * workjexr2.DZC(j)));
+      }
+  // The lowest eigenvalue of -Laplacian in a cylinder of radius r, height h.
+  const double laplacian = std::pow(2.405 / r, 2) + std::pow(kPiD / (z1 - z0), 2);
+  std::printf("\nRelaxation survey: plasma radius %.2f cm, height %.2f cm, lowest Laplacian eigenvalue %.4f cm^-2\n",
+              r, z1 - z0, laplacian);
+  std::printf("%8s %10s %10s %22s %12s %12s %12s\n", "B (G)", "sigma0", "ne (cm-3)", "relaxation", "growth/sweep",
+              "CG iters", "w mu0 sH");
+  for (float gauss : {0.0f, 100.0f})
+    for (float sigma : {0.05f, 1.0f, 2.0f, 5.0f, 20.0f}) {
+      magnetised_chamber(gauss, sigma);
+      double hall = 0.0;
+      for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+        for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i)
+          if (workjexi3.IMESH(i, j) == 0)
+            hall = std::max(hall, std::abs(tensor_work.CIWMU * worktarselp1.SIGTEN(1, 2, i, j)));
+      zero_field();
+      const bool ok = tensor_relax(1);
+      const int sweeps = tarsel_saved.ITERSTOT;
+      // Divergence is declared at 1e8 times the field after the first block.
+      const double growth = ok ? 0.0 : std::pow(1.0e8, 1.0 / std::max(sweeps - 50, 1));
+      zero_field();
+      tensor_sparse_solve(1);
+      // The density whose cold-electron conductivity has the real part sigma
+      // at the fixture's collision frequency: n = sigma m (nu^2 + w^2) / (e^2 nu).
+      const double nu = 5.0e7, w = 2.0 * kPiD * 13.56e6;
+      const double ne = sigma * 100.0 * 9.11e-31 * (nu * nu + w * w) / (1.6e-19 * 1.6e-19 * nu) * 1.0e-6;
+      char what[32];
+      std::snprintf(what, sizeof what, ok ? "settled, %d sweeps" : "diverged at %d", sweeps);
+      std::printf("%8.0f %10.2f %10.2e %22s %12.4f %12d %12.4f\n", gauss, sigma, ne, what, growth,
+                  tensor_saved.ITERS_SPARSE, hall);
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  relaxation_survey();
+  return 0;
+}

@@ -40,8 +40,10 @@ constexpr double kEps0 = static_cast<double>(8.85e-14f);
 constexpr int kItmax = 40000 / 5;
 constexpr int kAttempts = 5;
 
-SparseStore store;
-DUVO_STATE_RESET(maxwell_solve_saved, [] { store = SparseStore{}; })
+// The field system and the potential system (without the electron momentum
+// unknowns) of the step.
+SparseStore field_store, potential_store;
+DUVO_STATE_RESET(maxwell_solve_saved, [] { field_store = potential_store = SparseStore{}; })
 
 double fr(float v) { return static_cast<double>(v); }
 
@@ -127,6 +129,7 @@ void assemble_fields(const M& m, const FieldScales& s, double dt) {
   const double cdt = kLight * dt;
   const bool cross = !m.subcells && workkini1.ICROSS_ON == 1;
   const auto& x = work_maxwellwork;
+  SparseStore& store = field_store;
   store.start(3 * m.places(), static_cast<std::size_t>(m.places()) * 19);
   const auto set = [&](int n, double xv, double bv) {
     store.x[static_cast<std::size_t>(n - 1)] = xv;
@@ -230,6 +233,7 @@ void assemble_fields(const M& m, const FieldScales& s, double dt) {
 
 template <class M>
 void write_fields(M& m, const FieldScales& s) {
+  const SparseStore& store = field_store;
   const auto y = [&](int c, int i, int j) { return store.x[static_cast<std::size_t>(m.unknown(c, i, j) - 1)]; };
   for (int j = m.jlo; j <= m.jhi; ++j)
     for (int i = m.ilo; i <= m.ihi; ++i) {
@@ -264,7 +268,7 @@ void cells_from_subcells() {
 SparseSolve solve(int system, int type) {
   SparseSolve r;
   if (maxwell_solve_double(system, kItmax, r.iter, r.ierr)) return r;
-  return solve_sparse_store(store, type, workjexd2.DSLUCS_TOL, kItmax, 20, workkini1.NSTEP_FLUID == 1 ? 0 : 1);
+  return solve_sparse_store(system == 1 ? field_store : potential_store, type, workjexd2.DSLUCS_TOL, kItmax, 20, workkini1.NSTEP_FLUID == 1 ? 0 : 1);
 }
 
 // The retries of an unconverged iterative solve on the caller's last
@@ -317,6 +321,7 @@ void assemble_potential() {
   };
   const double q = workkind3.DTSTEP / kEps0;
   const bool corners = workkini1.ICROSS_ON == 1;
+  SparseStore& store = potential_store;
   store.start(places, static_cast<std::size_t>(places) * 9);
   std::vector<std::pair<int, double>> off;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
@@ -362,7 +367,7 @@ void write_potential() {
   const int ni = i2.IRMAX - i2.IRMIN + 1;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i)
-      workkind2.PHI(i, j) = store.x[static_cast<std::size_t>((j - i2.IZMIN) * ni + (i - i2.IRMIN))];
+      workkind2.PHI(i, j) = potential_store.x[static_cast<std::size_t>((j - i2.IZMIN) * ni + (i - i2.IRMIN))];
 }
 
 // Potential solve without the electron momentum equation: false when it
@@ -428,6 +433,8 @@ void compute_emfields() {
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) d.BTHETA_MAXWELL(i, j) = d.HTHETA_MAXWELL(i, j) * to_gauss * 1.0e4;
 }
+
+const SparseStore& maxwell_system(int system) { return system == 1 ? field_store : potential_store; }
 
 void maxwell_sparse_solver(int& IFAIL_STEP, int ITRY_STEP, int NTRY_STEP) {
   trace_call("maxwell_sparse_solver");

@@ -32,6 +32,15 @@ void check_field_solvers(CheckRun& run) {
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'ITARSEL_TENSOR=1, IRIE< 0 and IPWRNORM_CIR=1 which is',/,5X,"
         "'which is not allowed.')");
+  // The electrostatic correction of the tensor solver is made by its sparse
+  // solve only: with the relaxation it would do nothing, except in a coil set
+  // whose relaxation diverged and was solved as a sparse system instead.
+  if (i2.ITARSEL_TENSOR == 1 && i2.ISPARSE == 0 && i2.IEF_STATIC > 0 && i2.IBFIELD > 0)
+    run.error(
+        "(/,/,'**** ERROR ****',/,5X,'IEF_STATIC =',I4,' > 0 WITH ISPARSE = 0 (ITARSEL_TENSOR=1, IBFIELD > 0).',/,5X,"
+        "'THE ELECTROSTATIC CORRECTION IS ONLY MADE BY THE SPARSE SOLVE:',/,5X,"
+        "'SET ISPARSE = 1, OR IEF_STATIC = 0.',/)",
+        i2.IEF_STATIC);
   if (i2.ITARSEL_TENSOR == 0) i2.IVOK_TENSOR = 0;
   if (!(i2.ITEVOK == 2 && i2.ITARSEL != 0 && i2.ITARSEL_TENSOR != 1)) i2.ITE_ITARSEL_TIMED = 0;
   if (i2.IWVOK != 0) {

@@ -23,6 +23,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
+#include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
@@ -101,6 +102,21 @@ inline void install(const PointMap& p) {
   }
 }
 
+// The full-wave set-up of the installed mesh (flags, coefficients, the
+// step of the fields) with the fields cleared.
+inline void set_up_full_wave() {
+  set_maxwell();
+  geomjex_maxwell();
+  clear_full_wave_fields();
+}
+
+// Electrons as the one species.
+inline void electrons_only() {
+  workjexi4.ISNUM = 1;
+  workjexi2.IESPEC = 1;
+  workjexi1.ICHARGE(1) = -1;
+}
+
 // Sets the cables, one code each.
 inline void set_cables(const std::string& codes) {
   workjexi2.ICABLES = static_cast<int>(codes.size());
@@ -138,9 +154,7 @@ inline Pillbox pillbox(double L, int nz, int nr = 40, int split = 1, int izmin =
   p.dz = static_cast<float>(b.dz);
   install(p);
   workjexi2.IRSPLIT_MAX = workjexi2.IZSPLIT_MAX = split;
-  set_maxwell();
-  geomjex_maxwell();
-  clear_full_wave_fields();
+  set_up_full_wave();
   return b;
 }
 

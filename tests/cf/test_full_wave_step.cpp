@@ -170,12 +170,8 @@ TEST(FullWaveStep, CollisionalSlabSkinDepth) {
   install(p);
   workjexi2.IXZ = 1;
   workjexi2.ISYM = 0;
-  set_maxwell();
-  geomjex_maxwell();
-  clear_full_wave_fields();
-  workjexi4.ISNUM = 1;
-  workjexi2.IESPEC = 1;
-  workjexi1.ICHARGE(1) = -1;
+  set_up_full_wave();
+  electrons_only();
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= 9; ++i) {
       workkind1.DEN(i, j, 1) = ne;
@@ -225,9 +221,7 @@ TEST(FullWaveStep, ParallelPlateFedAtItsRimStandsAsJ0) {
   p.dr = static_cast<float>(R / nr);
   p.dz = static_cast<float>(gap / nz);
   install(p);
-  set_maxwell();
-  geomjex_maxwell();
-  clear_full_wave_fields();
+  set_up_full_wave();
   auto& w = work_maxwelli;
   for (int j = 1; j <= nz; ++j) w.ICABLE_ZSRC(nr + 1, j) = 1;
   const double k = kR / R, omega = k * kLight, period = 2.0 * kPi / omega;

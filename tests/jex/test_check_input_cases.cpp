@@ -64,6 +64,30 @@ const Case kCases[] = {
       {"", "     *****WARNING****", "     ITARSEL=1 and ICOILPDIM= 2 > ICOILP= 1.",
        "     This results dimensioning large, unused arrays.", "     Recommend recompiling with ICOILPDIM= 1."}},
      true, [] { EXPECT_EQ(workjexi2.ITARSEL, 1); }},
+    // The tensor solver's electrostatic correction is made by its sparse
+    // solve alone: with the relaxation the option is refused.
+    {"ElectrostaticCorrectionWithRelaxationRefused",
+     [] {
+       workjexi2.ITARSEL_TENSOR = 1;
+       workjexi2.IBFIELD = 2;
+       workjexi2.IEF_STATIC = 2;
+     },
+     {{"", "", "**** ERROR ****", "     IEF_STATIC =   2 > 0 WITH ISPARSE = 0 (ITARSEL_TENSOR=1, IBFIELD > 0).",
+       "     THE ELECTROSTATIC CORRECTION IS ONLY MADE BY THE SPARSE SOLVE:", "     SET ISPARSE = 1, OR IEF_STATIC = 0.",
+       ""},
+      {"", "     *****WARNING****", "     ITARSEL=1 and ICOILPDIM= 2 > ICOILP= 1.",
+       "     This results dimensioning large, unused arrays.", "     Recommend recompiling with ICOILPDIM= 1."}},
+     true},
+    {"ElectrostaticCorrectionWithSparseSolve",
+     [] {
+       workjexi2.ITARSEL_TENSOR = 1;
+       workjexi2.IBFIELD = 2;
+       workjexi2.IEF_STATIC = 2;
+       workjexi2.ISPARSE = 1;
+     },
+     {{"", "     *****WARNING****", "     ITARSEL=1 and ICOILPDIM= 2 > ICOILP= 1.",
+       "     This results dimensioning large, unused arrays.", "     Recommend recompiling with ICOILPDIM= 1."}},
+     false},
     {"PushKeepsTwoSubSteps", [] { workjexi2.IUPDATE = 3; },
      {{"", "", "**** ERROR ****",
        "     IUPDATE =    3 (DATAIN_VOK) MUST BE 1 (CONSTANT ACCELERATION) OR 2 (PREDICTOR-CORRECTOR).", "", ""}},

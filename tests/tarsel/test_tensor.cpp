@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -279,6 +280,72 @@ TEST(TensorSolver, OutcomeCodes) {
   EXPECT_EQ(lines[2], " ******* SINGULAR MATRIX \"A\" IN SUBROUTINESPARSE (EXITING...) ******");
 }
 
+void expect_unsettled_message(const std::vector<std::string>& lines, const std::string& head, double value);
+
+// The pass's iteration limit, min(10 N, 50000): an uncoupled system whose
+// diagonal spreads over eight decades (the normal equations' condition
+// number 1e16) keeps the conjugate gradients from settling, so they stop
+// at the limit, not converged. The limit of 50000 needs N > 5000 and some
+// seconds; the sanitizer build leaves it to the others.
+std::vector<cplx> spread_diagonal;
+void spread_apply(const cplx* x, cplx* y, int n) {
+  for (int k = 0; k < n; ++k) y[k] = spread_diagonal[static_cast<std::size_t>(k)] * x[k];
+}
+
+TEST(TensorSolver, PassStopsAtItsIterationLimit) {
+#ifdef DUVO_BOUNDS_CHECK
+  const int sizes[] = {40};
+#else
+  const int sizes[] = {40, 5001};
+#endif
+  for (int n : sizes) {
+    SCOPED_TRACE(n);
+    spread_diagonal.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) spread_diagonal[static_cast<std::size_t>(k)] = std::pow(10.0, -8.0 * k / (n - 1));
+    std::vector<cplx> b(static_cast<std::size_t>(n), 1.0), x(b.size()), g(b.size()), h(b.size()), r(b.size()),
+        q(b.size());
+    double rsq = 0.0;
+    int iters = 0, ierr = -89;
+    sparse(b.data(), n, x.data(), spread_apply, spread_apply, rsq, g.data(), h.data(), r.data(), q.data(), iters,
+           1.0e-6, 0, ierr, 0);
+    EXPECT_EQ(ierr, 3);
+    EXPECT_EQ(iters, std::min(10 * n, 50000));
+    EXPECT_GT(rsq, 1.0e-3 * n);  // far from the tolerance
+  }
+}
+
+// The same system as a coil set's field: the pass is reported, then the
+// coil set, and the run goes on with the field the pass reached.
+TEST(TarselTensorCall, UnconvergedSparsePassIsReportedAndTheRunGoesOn) {
+  test::ReportCapture report;
+  test::set_chamber({test::plasma_map(8, 5)});
+  workjexi2.IXZ = 1;  // no axis column
+  workjexi2.ICOILP = 1;
+  TensorWork& t = tensor_work;
+  int k = 0;
+  for (int j = 1; j <= 5; ++j)
+    for (int i = 1; i <= 8; ++i, ++k) {
+      t.IEFMESHT(i, j) = 1;
+      t.DIAGT(2, i, j) = -std::pow(10.0, -8.0 * k / 39.0);
+      tarsel_work.SRCEFR(i, j) = 1.0f;  // source i at every cell
+    }
+  tensor_sparse_solve(1);
+  EXPECT_EQ(tensor_saved.NODESTOT, 40);
+  EXPECT_EQ(tensor_saved.ITERS_SPARSE, 400);
+  EXPECT_EQ(tensor_saved.IERROR_SPARSE, 3);
+  const auto lines = report.lines();
+  const auto pass = std::find(lines.begin(), lines.end(), " ******* SUBROUTINE SPARSE DID NOT CONVERGE  (RETURNING...)******");
+  ASSERT_NE(pass, lines.end());
+  ASSERT_GE(pass - lines.begin(), 2);
+  EXPECT_EQ(*(pass - 1), "");
+  EXPECT_EQ(*(pass - 2), "");
+  expect_unsettled_message(lines, "     **** TARSEL_SPARSE FOR COIL  1 DID NOT CONVERGE AFTER    400 ITERATIONS WITH RSQ=",
+                           tensor_saved.RSQ_SPARSE);
+  // The cells of large diagonal are solved (E = i / d), the others not yet.
+  EXPECT_NEAR(std::abs(worktarselp1.ETHT(1, 1, 1) - cplx(0.0, 1.0)), 0.0, 1e-6);
+  EXPECT_GT(std::abs(worktarselp1.ETHT(8, 5, 1)), 0.0);
+}
+
 // --- Whole calls on a small chamber -------------------------------------------------
 
 using test::small_icp;
@@ -488,6 +555,114 @@ TEST(TensorRelaxation, ConvergedStartStopsAfterThreeBlocks) {
   tensor_relax(1);
   EXPECT_EQ(tarsel_saved.ITERSTOT, 150);
   EXPECT_LE(tarsel_saved.DIFMAX, 1e-6f);
+}
+
+// The report lines of an unsettled solve: three blank lines, the message,
+// three blank lines. `value` in the 1PE10.3 form of the report.
+void expect_unsettled_message(const std::vector<std::string>& lines, const std::string& head, double value) {
+  char v[32];
+  std::snprintf(v, sizeof v, "%10.3E", value);
+  const std::string line = head + v + " ****";
+  const auto at = std::find(lines.begin(), lines.end(), line);
+  ASSERT_NE(at, lines.end()) << line;
+  const auto k = static_cast<std::size_t>(at - lines.begin());
+  ASSERT_GE(k, 3u);
+  ASSERT_GE(lines.size(), k + 4);
+  for (std::size_t d = 1; d <= 3; ++d) {
+    EXPECT_EQ(lines[k - d], "");
+    EXPECT_EQ(lines[k + d], "");
+  }
+}
+
+// A positive definite system just short of singular (the five-point
+// couplings of a 10 x 10 window against a diagonal 1e-5 above their largest
+// eigenvalue, 4 cos(pi/11)): the over-relaxation contracts by about
+// 1 - 4e-5 a sweep and so never settles. After 20000 sweeps the coil set is
+// reported and the solve returns the field of the last sweep, nearer the
+// solution than the start.
+TEST(TensorRelaxation, UnsettledAfter20000SweepsIsReportedAndTheRunGoesOn) {
+  test::ReportCapture report;
+  test::set_chamber({test::plasma_map(10, 10)});
+  workjexi2.IXZ = 1;  // no axis: every column solved
+  workjexi2.ISYM = 1;
+  workjexi2.ICOILP = 1;
+  TensorWork& t = tensor_work;
+  TarselWork& w = tarsel_work;
+  const double top = 4.0 * std::cos(3.14159265358979 / 11.0);
+  const double diag = top * (1.0 + 1.0e-5);
+  for (int j = 1; j <= 10; ++j)
+    for (int i = 1; i <= 10; ++i) {
+      w.CEFE(i, j) = w.CEFW(i, j) = w.CEFN(i, j) = w.CEFS(i, j) = 1.0f;
+      t.DIAGT(2, i, j) = diag;
+      t.IEFMESHT(i, j) = 1;
+    }
+  w.SRCEFR(5, 5) = 1.0f;  // source i b at one cell
+  // The direct solution of the same system.
+  Eigen::MatrixXcd A = Eigen::MatrixXcd::Zero(100, 100);
+  Eigen::VectorXcd b = Eigen::VectorXcd::Zero(100);
+  const auto node = [](int i, int j) { return (j - 1) * 10 + (i - 1); };
+  for (int j = 1; j <= 10; ++j)
+    for (int i = 1; i <= 10; ++i) {
+      A(node(i, j), node(i, j)) = -diag;
+      if (i < 10) A(node(i, j), node(i + 1, j)) = 1.0;
+      if (i > 1) A(node(i, j), node(i - 1, j)) = 1.0;
+      if (j < 10) A(node(i, j), node(i, j + 1)) = 1.0;
+      if (j > 1) A(node(i, j), node(i, j - 1)) = 1.0;
+    }
+  b(node(5, 5)) = cplx(0.0, 1.0);
+  const Eigen::VectorXcd x = A.partialPivLu().solve(b);
+  ASSERT_TRUE(tensor_relax(1));
+  EXPECT_EQ(tarsel_saved.ITERSTOT, 20000);
+  EXPECT_GT(tarsel_saved.DIFMAX, 1e-6f);
+  double err = 0.0, size = 0.0;
+  for (int j = 1; j <= 10; ++j)
+    for (int i = 1; i <= 10; ++i) {
+      const cplx e = worktarselp1.ETHT(i, j, 1);
+      ASSERT_TRUE(std::isfinite(std::abs(e)));
+      err = std::max(err, std::abs(e - x(node(i, j))));
+      size = std::max(size, std::abs(x(node(i, j))));
+    }
+  EXPECT_GT(err, 1e-3 * size);  // not settled ...
+  EXPECT_LT(err, 0.9 * size);   // ... but well on its way from 0
+  expect_unsettled_message(report.lines(), "     **** TARSEL FOR COIL  1 DID NOT CONVERGE AFTER  20000 ITERATIONS WITH DIFMAX=",
+                           tarsel_saved.DIFMAX);
+}
+
+// In a static field the Hall conductivity shifts the operator's diagonal
+// down by omega mu0 sigma_H (a whistler wave of that k^2); once the shift
+// passes the smallest eigenvalue of the Laplacian over the plasma
+// ((2.405/R)^2 + (pi/H)^2 for the plasma cylinder of the small chamber)
+// the system is indefinite and the point relaxation diverges; below it
+// the relaxation settles.
+TEST(TensorRelaxation, DivergesOnceAWhistlerFitsInThePlasma) {
+  test::ReportCapture report;
+  const auto setup = [](float sigma) {
+    small_icp();
+    workjexi2.ITARSEL_TENSOR = 1;
+    workjexi2.ITER = 2;
+    test::plasma_conductivity(sigma, 5.0e7f);
+    static_field(0.0f, 100.0f);
+    workjexr4.FREQRF = 13.56e6f;  // as the call sets it from the coils
+    tensor_setup();
+    coil_source(1);
+    double hall = 0.0;
+    for (int j = 1; j <= 10; ++j)
+      for (int i = 1; i <= 12; ++i)
+        if (workjexi3.IMESH(i, j) == 0)
+          hall = std::max(hall, std::abs(tensor_work.CIWMU * worktarselp1.SIGTEN(1, 2, i, j)));
+    return hall;
+  };
+  // The plasma: 11 columns by 5 rows of 0.5 cm cells.
+  const double eigenvalue = std::pow(2.405 / 5.5, 2) + std::pow(3.14159265358979 / 2.5, 2);
+  const double per_unit = setup(1.0f);  // omega mu0 sigma_H of 1 S/cm
+  for (double ratio : {0.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const float sigma = static_cast<float>(ratio * eigenvalue / per_unit);
+    EXPECT_NEAR(setup(sigma) / eigenvalue, ratio, 0.01 * ratio);
+    const bool settled = tensor_relax(1);
+    EXPECT_EQ(settled, ratio < 1.0);
+    if (settled) EXPECT_LT(tarsel_saved.ITERSTOT, 20000);
+  }
 }
 
 TEST(TarselTensorCall, FirstIterationOptionStops) {
