@@ -124,24 +124,27 @@ void current_harmonic_tally(const PushSlice& v) {
   const double f = vok_real8.FREQMAX;
   if (!(f > 0.0)) return;
   const int ITRF = std::clamp(i2.ITRF, 1, IPHASEDIM - 1);
-  const double TEND = vok_real8.TENDCYC, TSORT = workjexr4.TSORT;
+  const double TEND = vok_real8.TENDCYC;
   int a[9], b[9];
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
-    const double T = st.TPART(n);
+    // The step's mean velocity at its mid-time: the velocity at the end of
+    // a step would carry the drift gained over the whole free flight.
+    const double T = st.TPART(n) - 0.5 * w.DTPART(n);
+    if (!(T < TEND)) continue;
     const auto tau = static_cast<float>(T - std::trunc(f * T) / f);
     const int k = std::clamp(static_cast<int>(ITRF * f * tau), 0, ITRF - 1);
     // Where the time lies within phase bin k, for the linear interpolation
     // of the phase factor.
     const auto frac = static_cast<float>((tau - k / (ITRF * f)) * ITRF * f);
-    const double x = st.PART(1, n), y = st.PART(5, n), vx = st.PART(2, n), vy = st.PART(3, n);
+    const double x = st.PART(1, n), y = st.PART(5, n);
+    const double vx = 0.5 * (st.PART(2, n) + w.PART0(2, n)), vy = 0.5 * (st.PART(3, n) + w.PART0(3, n));
     const double vth = (vy * x - vx * y) / (static_cast<double>(st.RPART(n)) + 1.0e-30);
-    const float c = T < TEND ? 1.0f : 0.0f, s = T >= TSORT ? 1.0f : 0.0f;
-    const auto wt = static_cast<float>(c * w.DTPART(n) * st.WPART(n) * st.IALIVE(n) * s);
-    if (wt == 0.0f) continue;
     const std::complex<double> P((1.0f - frac) * W2(k) + frac * W2(k + 1));
     cloud_nodes(n, a, b);
+    // The node weights hold the electron's weight and time within the
+    // statistics window.
     for (int q = 0; q < 9; ++q) {
-      const double m = static_cast<double>(M(a[q], b[q])) * w.NODEW(q + 1, n) * wt;
+      const double m = static_cast<double>(M(a[q], b[q])) * w.NODEW(q + 1, n);
       J.VELH(a[q], b[q]) += m * vth * P;
       J.VELNORM(a[q], b[q]) += m;
     }
