@@ -197,12 +197,15 @@ TEST_F(Push, OnTheFlySourcesBlendWithTheLastValues) {
 // -(e/m) E0 / (nu + i omega), so that the current -e n v of the field solver
 // follows (its phase is the drift's plus pi).
 TEST_F(Push, CurrentHarmonicOfADrudeDrift) {
+  for (const int IXZ : {1, 0}) {
+  SetUp();
+  SCOPED_TRACE(IXZ == 1 ? "Cartesian" : "cylindrical");
 #ifdef DUVO_BOUNDS_CHECK
   const int N = 100;
   const double span = 1.5e-6;
 #else
   const int N = 300;
-  const double span = 4.0e-6;
+  const double span = 2.0e-6;
 #endif
   const double f = 13.56e6, omega = 2.0 * M_PI * f, nu = 1.0e9, E0 = 3.0;
   Workjexi2& i2 = workjexi2;
@@ -210,7 +213,7 @@ TEST_F(Push, CurrentHarmonicOfADrudeDrift) {
   i2.ICOILP = 1;
   i2.ICOILS = 1;
   i2.ITER = 1;
-  i2.IXZ = 1;
+  i2.IXZ = IXZ;
   i2.IJEVOK = 1;
   i2.ITRF = 50;
   workjexd1.FREQC(1) = f;
@@ -251,6 +254,7 @@ TEST_F(Push, CurrentHarmonicOfADrudeDrift) {
   const std::complex<double> drift = -kEm * E0 / std::complex<double>(nu, omega);
   const std::complex<double> mean = h / norm;
   EXPECT_NEAR(std::abs(2.0 * mean - drift), 0.0, 0.05 * std::abs(drift)) << 2.0 * mean << " against " << drift;
+  }
 }
 
 }  // namespace onthefly_cases
