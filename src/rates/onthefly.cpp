@@ -33,13 +33,12 @@ int tallied_reactions() { return std::clamp(reaction_count(), 0, std::max(ONFLYD
 int harmonics() { return std::clamp(workjexi2.INHARMONICS, 0, ONFLYHHDIM); }
 int listed_reactions() { return std::clamp(workjexi2.INUMBREACS, 0, ONFLYHRDIM); }
 
-// The bin of the RF phase factor table at time t for harmonic h of f: the
-// time within the current period of h f, in phase bins of 1/(ITRF h f).
-int phase_bin(double t, int h, double f, int ITRF) {
+// The phase factor exp(-i h 2 pi f t) of harmonic h of f at time t, from
+// the time within the current period of h f.
+std::complex<double> phase_factor(double t, int h, double f) {
   const double hf = h * f;
-  const auto tau = static_cast<float>(t - std::trunc(t * hf) / hf);
-  const int k = static_cast<int>(static_cast<double>(tau * static_cast<float>(h)) * f * ITRF);
-  return std::clamp(k, 0, std::max(ITRF - 1, 0));
+  const double tau = t - std::trunc(t * hf) / hf;
+  return std::polar(1.0, -6.283185307179586 * hf * tau);
 }
 
 // Rate per target particle of process p for an electron in bin g (cm^3/s).
@@ -65,7 +64,6 @@ void onthefly(const PushSlice& v) {
   const bool harm = vokworkbi.IBULK * i2.IHARMONIC != 0 && i2.IHARMONIC <= i2.ITER;
   const int nh = harm ? harmonics() : 0, nl = harm ? listed_reactions() : 0;
   const double f = vok_real8.FREQMAX;
-  const int ITRF = std::clamp(i2.ITRF, 1, IPHASEDIM);
   int a[9], b[9];
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (st.IALIVE(n) == 0) continue;
@@ -100,7 +98,7 @@ void onthefly(const PushSlice& v) {
     if (nh == 0 || !(f > 0.0)) continue;
     for (int k = 0; k < 9; ++k) t.ONFLYHW(a[k], b[k]) += m[k];
     for (int h = 1; h <= nh; ++h) {
-      const std::complex<double> W(vok_complex.W2TRANS(phase_bin(st.TPART(n), h, f, ITRF)));
+      const std::complex<double> W = phase_factor(st.TPART(n), h, f);
       for (int k = 0; k < 9; ++k) t.ONFLYHE(a[k], b[k], h) += m[k] * E * W;
       for (int l = 1; l <= nl; ++l) {
         const int r = wv.IREACFLY(l);
@@ -114,16 +112,13 @@ void onthefly(const PushSlice& v) {
 }
 
 void current_harmonic_tally(const PushSlice& v) {
-  const Workjexi2& i2 = workjexi2;
   const VokStore& st = vok_store;
   const VokPush& w = vok_push;
   const auto& M = workjexi1.IPLASMA;
   VokCurrentHarmonic& J = vok_current_harmonic;
-  const auto& W2 = vok_complex.W2TRANS;
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
   const double f = vok_real8.FREQMAX;
   if (!(f > 0.0)) return;
-  const int ITRF = std::clamp(i2.ITRF, 1, IPHASEDIM - 1);
   const double TEND = vok_real8.TENDCYC;
   int a[9], b[9];
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
@@ -131,15 +126,10 @@ void current_harmonic_tally(const PushSlice& v) {
     // a step would carry the drift gained over the whole free flight.
     const double T = st.TPART(n) - 0.5 * w.DTPART(n);
     if (!(T < TEND)) continue;
-    const auto tau = static_cast<float>(T - std::trunc(f * T) / f);
-    const int k = std::clamp(static_cast<int>(ITRF * f * tau), 0, ITRF - 1);
-    // Where the time lies within phase bin k, for the linear interpolation
-    // of the phase factor.
-    const auto frac = static_cast<float>((tau - k / (ITRF * f)) * ITRF * f);
     const double x = st.PART(1, n), y = st.PART(5, n);
     const double vx = 0.5 * (st.PART(2, n) + w.PART0(2, n)), vy = 0.5 * (st.PART(3, n) + w.PART0(3, n));
     const double vth = (vy * x - vx * y) / (static_cast<double>(st.RPART(n)) + 1.0e-30);
-    const std::complex<double> P((1.0f - frac) * W2(k) + frac * W2(k + 1));
+    const std::complex<double> P = phase_factor(T, 1, f);
     cloud_nodes(n, a, b);
     // The node weights hold the electron's weight and time within the
     // statistics window.

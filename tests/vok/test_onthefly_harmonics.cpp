@@ -37,7 +37,7 @@ class OnTheFlyHarmonics : public ::testing::Test {
     workjexi1.IZBINS = 3;
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) workjexi1.IPLASMA(i, j) = 1;
-    workjexi2.ITRF = 200;
+    workjexi2.ITRF = 1;  // a mesh without phase-resolved fields
     vok_real8.FREQMAX = 13.56e6;
     vokworkbr.PI = 3.1415927f;
     vokworkbi.IBULK = 1;
@@ -69,9 +69,7 @@ class OnTheFlyHarmonics : public ::testing::Test {
 // Reaction 1 (special number 4) on process 1 with sigma v = c E: an
 // electron energy 2 + cos(omega t + phi) eV makes the source
 // n_e c (2 + cos(omega t + phi)). Its harmonic, evaluated by the fluid at
-// any time, is n_e c cos(omega t + phi) within 2 % of the amplitude (the
-// phase factor of each bin of 1/200 period is its start's: the tally lags
-// by half a bin, 0.9 degrees, up to 1.6 % of the amplitude);
+// any time, is n_e c cos(omega t + phi) within 1 % of the amplitude;
 // the copy-back hands the mean. Before IHARMONIC the harmonic tallies stay
 // empty.
 TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
@@ -126,12 +124,12 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
   for (double T : {0.0, 1.3e-8, 3.7e-8, 1.234e-6, 5.0e-5}) {
     SCOPED_TRACE(T);
     const double expected = A * std::cos(kTwoPi * workjexd1.FREQ * T + phi);
-    EXPECT_NEAR(source_harmonic(2, 2, 1, 1, T), expected, 0.02 * A);
+    EXPECT_NEAR(source_harmonic(2, 2, 1, 1, T), expected, 0.01 * A);
   }
   // The stored phase is the angle of the mean of source x exp(-i omega t)
   // plus pi; its modulus is half the amplitude.
   EXPECT_NEAR(std::abs(workjexfields.HARMSRC(2, 2, 1, 1)), 0.5 * A, 0.01 * A);
-  EXPECT_NEAR(std::remainder(workjexfields.HARMPHA(2, 2, 1, 1) - (phi + M_PI), kTwoPi), 0.0, 0.03);
+  EXPECT_NEAR(std::remainder(workjexfields.HARMPHA(2, 2, 1, 1) - (phi + M_PI), kTwoPi), 0.0, 0.01);
 }
 
 // Electrons at x = 50 cm, y = 0 with an azimuthal velocity
