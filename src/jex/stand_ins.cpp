@@ -23,12 +23,8 @@ bool mc() { return workjexi4.IVOK == 1; }
 const std::vector<StandInRow>& stand_in_rows() {
   static const std::vector<StandInRow> rows{
       // The electron Monte Carlo runs with its serial and threaded push, its
-      // on-the-fly sources and their harmonics; the optional tallies below
-      // are not built yet, or (the electron-current harmonic) not yet
-      // consistent with the heating the push tallies in a chamber's skin
-      // layer.
-      {"IJEVOK", "the electron-current harmonic of the electron Monte Carlo",
-       [] { return mc() && i2().IJEVOK != 0; }, [] { return i2().IJEVOK; }},
+      // on-the-fly sources and their harmonics and its electron-current
+      // harmonic; the optional tallies below are not built yet.
       {"IST_HARM", "the distribution harmonics of the electron Monte Carlo", [] { return mc() && i2().IST_HARM > 0; },
        [] { return i2().IST_HARM; }},
       {"IST_ANG", "the angular distributions of the electron Monte Carlo", [] { return mc() && i2().IST_ANG > 0; },

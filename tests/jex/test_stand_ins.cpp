@@ -150,8 +150,8 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
 }
 
 // Every module the deck switches on is named before the stop; the electron
-// Monte Carlo, its threaded push, its on-the-fly sources and their harmonics
-// are built and are not among them.
+// Monte Carlo, its threaded push, its on-the-fly sources and harmonics and
+// its electron-current harmonic are built and are not among them.
 TEST_F(StandIns, AllRefusalsAreReported) {
   zero_state_blocks();
   workjexi4.IVOK = 1;
@@ -163,9 +163,9 @@ TEST_F(StandIns, AllRefusalsAreReported) {
   workjexi2.IRIE = -3;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IJEVOK = 3", "IHVBEAM = 1", "IRIE = -3"})
+  for (const char* o : {"IHVBEAM = 1", "IRIE = -3"})
     EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
-  for (const char* o : {"IVOK_THREADS", "IVOK = 1 switches on", "IONTHEFLY", "IHARMONIC"})
+  for (const char* o : {"IVOK_THREADS", "IVOK = 1 switches on", "IONTHEFLY", "IHARMONIC", "IJEVOK"})
     EXPECT_EQ(r.report.find(o), std::string::npos) << o << "\n" << r.report;
 }
 
