@@ -135,7 +135,8 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
 // Electrons at x = 50 cm, y = 0 with an azimuthal velocity
 // V cos(omega t + phi): the current per electron is e V at the phase
 // phi + pi, so that n JMCNE cos(omega t + JMCPH) = -e n v(t). From
-// IJEVOK + 2 on, with IJEVOK_AVE, the current relaxes against the last one.
+// IJEVOK + 2 on, with IJEVOK_AVE, the current relaxes against the last one;
+// times at or after the end of the run's whole periods add nothing.
 TEST_F(OnTheFlyHarmonics, OscillatingDriftGivesTheElectronCurrent) {
   Workjexi2& i2 = workjexi2;
   const double V = 2.0e7, phi = -2.0, e = 1.6022e-19;
@@ -181,6 +182,10 @@ TEST_F(OnTheFlyHarmonics, OscillatingDriftGivesTheElectronCurrent) {
   tally(V);
   EXPECT_NEAR(JA(2, 2), 2.0 * e * V, 3.0e-3 * e * V);
   EXPECT_NEAR(std::remainder(JP(2, 2) - (phi + M_PI), kTwoPi), 0.0, 1.0e-3);
+  // Nothing is tallied at or after the end of the last whole period.
+  vok_real8.TENDCYC = 0.0;
+  tally(V);
+  EXPECT_EQ(vok_current_harmonic.VELNORM(2, 2), 0.0);
 }
 
 }  // namespace onthefly_harmonics_cases
