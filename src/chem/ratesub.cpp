@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 
 #include "common/test_seams.h"
@@ -24,6 +25,7 @@
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi10.h"
 #include "workjexr2.h"
@@ -222,6 +224,35 @@ void clear_third_body(const RateSizes& z, int m_spec) {
   }
 }
 
+// The harmonics of the electron Monte Carlo's source of reaction r at the
+// current fluid time, per electron, added to its rate, which stays >= 0.
+void add_rate_harmonics(const RateSizes& z, int r) {
+  const Workjexi2& i2 = workjexi2;
+  const auto& DEN = workkind1.DEN;
+  auto& RATE = workglobal.RATE;
+  const auto& IPLASMA = workjexi1.IPLASMA;
+  const double T = workkind3.TCALL + workjexd1.TIMEKIN;
+  const int nslots = std::clamp(i2.INUMBREACS, 0, std::min(ISIFTRDIM1, NHARDIM));
+  const int nh = std::clamp(i2.INHARMONICS, 0, std::min(NHARMONICDIM1, NHARDIM));
+  bool added = false;
+  for (int u = 1; u <= nslots; ++u) {
+    if (workjexi3.IREACNUMB(u) != workjexi1.ISPECNUM(r)) continue;
+    added = true;
+    for (int h = 1; h <= nh; ++h)
+      for (int n = 0; n < z.nodes.count; ++n) {
+        int i = 0, j = 0;
+        z.nodes.at(n, i, j);
+        RATE(i, j, r) += source_harmonic(i, j, u, h, T) * static_cast<double>(IPLASMA(i, j)) / (DEN(i, j, z.e) + 1.0);
+      }
+  }
+  if (!added) return;
+  for (int n = 0; n < z.nodes.count; ++n) {
+    int i = 0, j = 0;
+    z.nodes.at(n, i, j);
+    RATE(i, j, r) = std::max(RATE(i, j, r), 0.0);
+  }
+}
+
 // 8. Electron-impact rates: the electron modules' frequency per target,
 // divided by the electron density that step 9 multiplies back in.
 void electron_impact_frequencies(const RateSizes& z) {
@@ -230,6 +261,8 @@ void electron_impact_frequencies(const RateSizes& z) {
   const auto& DEN = workkind1.DEN;
   auto& RATE = workglobal.RATE;
   const auto& IPLASMA = i1.IPLASMA;
+  const Workjexi2& i2 = workjexi2;
+  const bool harmonics = i2.IHARMONIC != 0 && i2.IHARMONIC <= i2.ITER && i2.INUMBREACS > 0;
   for (int r = 1; r <= z.nreac; ++r) {
     if (d1.RATEA(r) != 0.0) continue;
     for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
@@ -240,6 +273,7 @@ void electron_impact_frequencies(const RateSizes& z) {
         RATE(i, j, r) = static_cast<double>(workcfratee.RATEE(i, j, r)) / (DEN(i, j, z.e) + 1.0) *
                         static_cast<double>(IPLASMA(i, j));
       }
+      if (harmonics) add_rate_harmonics(z, r);
     }
   }
 }
@@ -449,6 +483,14 @@ void sputtered_atom_sources(const RateSizes& z) {
 }
 
 }  // namespace
+
+double source_harmonic(int i, int j, int slot, int h, double T) {
+  const std::complex<float> a = workjexfields.HARMSRC(i, j, slot, h);
+  const double mod = std::sqrt(static_cast<double>(a.real()) * a.real() + static_cast<double>(a.imag()) * a.imag());
+  const auto omega = static_cast<float>(static_cast<double>(static_cast<float>(h) * 6.2831855f) * workjexd1.FREQ);
+  const float theta = omega * static_cast<float>(T);
+  return 2.0 * mod * std::cos(static_cast<double>(theta + workjexfields.HARMPHA(i, j, slot, h) - 3.1415927f));
+}
 
 void ratesub() {
   trace_call("ratesub");

@@ -24,4 +24,12 @@ double rate_coefficient(int IRTYPE, double A, double B, double C, double TGAS, d
 // exp(Q0 (1 + Q1 dT + Q2 dT^2)/T) (7.3402e21/T)^IEQDN with dT = T - 300.
 double equilibrium_factor(double TGAS, double RKQ0, double RKQ1, double RKQ2, int IEQDN);
 
+// Harmonic h of the electron-impact source of slot `slot` of the harmonic
+// list (IREACNUMB) in cell (i, j) at fluid time T (s), from the electron
+// Monte Carlo's amplitude HARMSRC (the mean of the source times
+// exp(-i h omega t)) and phase HARMPHA (its angle plus pi):
+// 2 |HARMSRC| cos(h omega T + HARMPHA - pi), omega = 2 pi FREQ; the phase
+// h omega T formed in single precision.
+double source_harmonic(int i, int j, int slot, int h, double T);
+
 }  // namespace duvo

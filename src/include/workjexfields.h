@@ -37,9 +37,16 @@ struct Workjexfields {
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> COLHEATREG{};  // collision heating of each species per region (region first)
   FArray<float, 1, ISPECDIM> PULSEFAC{};  // per-species factor of the coil-pulse set-up
   FArray<float, 1, IREGIONDIM> TIONREG{};  // ion temperature kept for each region (K)
-  // --- harmonics of the electron-impact rates ---
-  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMAMP{};
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMPHASE{};
+  // --- harmonics of the electron Monte Carlo's on-the-fly tallies ---
+  // Complex amplitude (the mean of the quantity times exp(-i h 2 pi f t) over
+  // the run, i.e. half the amplitude of its harmonic h) and phase (the angle
+  // of the amplitude plus pi, 0..2 pi) of the source of each listed reaction,
+  // per cell, list slot and harmonic, and of the electron temperature per
+  // cell and harmonic; relaxed from run to run.
+  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMSRC{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMPHA{};
+  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARM{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARMPHA{};
   // --- beam Monte Carlo ---
   // The beam Monte Carlo's rate of each reaction per cell, relaxed across
   // iterations (cm^-3 s^-1), and the slow electrons its electrons leave

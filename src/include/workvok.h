@@ -177,6 +177,41 @@ struct VokComplex {
 };
 extern VokComplex vok_complex;
 
+// On-the-fly tallies of the push, per node (radial index fastest), summed
+// over the passes of one run and turned into rates by calc_source:
+//   ONFLY(i, j, 1)      time-weighted electron number,
+//   ONFLY(i, j, 2)      the same times the energy of the electron's bin (eV),
+//   ONFLY(i, j, 3)      the same times its collision frequency (1/s),
+//   ONFLY(i, j, 3 + r)  the same times its rate per target particle of
+//                       reaction r (cm^3/s).
+// The harmonics (complex, phase factor exp(-i h 2 pi FREQMAX t)) of the
+// energy (ONFLYHE) and of the rates of the listed reactions (ONFLYHR), with
+// the weight tally of the same electrons over the same runs (ONFLYHW).
+// 64-bit sums: a node takes millions of deposits in a run. Sized by the
+// on-the-fly and harmonic size switches; the option check refuses the
+// options when they are off.
+inline constexpr int ONFLYDIM = sized(ISIZEPARAM2, 3 + ISIFTRDIM);
+inline constexpr int ONFLYHRDIM = sized(ISIZEPARAM3, ISIFTRDIM1);
+inline constexpr int ONFLYHHDIM = sized(ISIZEPARAM3, NHARMONICDIM1);
+struct Vokworkonfly {
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYDIM> ONFLY{};
+  FArray<std::complex<double>, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYHHDIM> ONFLYHE{};
+  FArray<std::complex<double>, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYHRDIM, 1, ONFLYHHDIM> ONFLYHR{};
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> ONFLYHW{};
+};
+extern Vokworkonfly vokworkonfly;
+
+// Harmonic of the azimuthal electron current at FREQMAX, per node: the push
+// tallies VELH (complex, cm/s times the squared tally weight) and VELNORM
+// (its weights); calc_vel turns them into the current per electron that the
+// inductive field solver reads, relaxed against VELHOLD of the last run.
+struct VokCurrentHarmonic {
+  FArray<std::complex<double>, 0, IMESHRDIM, 0, IMESHZDIM> VELH{};
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> VELNORM{};
+  FArray<std::complex<float>, 0, IMESHRDIM, 0, IMESHZDIM> VELHOLD{};  // kept from run to run
+};
+extern VokCurrentHarmonic vok_current_harmonic;
+
 // Beam heating of the bulk electrons, per cell (double).
 struct VokEbheat {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> EBHEAT{};     // heating tallied during the current run

@@ -480,8 +480,8 @@ void restart_harmonics(RestartStream& io) {
   if (i2.IHARMONIC != 0) {
     for (int k = 1; k <= i2.INUMBREACS; ++k)
       for (int m = 1; m <= i2.INHARMONICS; ++m) {
-        io.record("HARMAMP", R().plane(jf.HARMAMP, 1, nr, 1, nz, k, m));
-        io.record("HARMPHASE", R().plane(jf.HARMPHASE, 1, nr, 1, nz, k, m));
+        io.record("HARMSRC", R().plane(jf.HARMSRC, 1, nr, 1, nz, k, m));
+        io.record("HARMPHA", R().plane(jf.HARMPHA, 1, nr, 1, nz, k, m));
       }
   }
 }

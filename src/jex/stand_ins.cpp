@@ -22,14 +22,9 @@ bool mc() { return workjexi4.IVOK == 1; }
 
 const std::vector<StandInRow>& stand_in_rows() {
   static const std::vector<StandInRow> rows{
-      // The electron Monte Carlo runs with its serial and threaded push; the
-      // optional tallies below are not built yet.
-      {"IONTHEFLY", "the on-the-fly sources of the electron Monte Carlo", [] { return mc() && i2().IONTHEFLY != 0; },
-       [] { return i2().IONTHEFLY; }},
-      {"IHARMONIC", "the source harmonics of the electron Monte Carlo", [] { return mc() && i2().IHARMONIC != 0; },
-       [] { return i2().IHARMONIC; }},
-      {"IJEVOK", "the electron-current harmonic of the electron Monte Carlo",
-       [] { return mc() && i2().IJEVOK != 0; }, [] { return i2().IJEVOK; }},
+      // The electron Monte Carlo runs with its serial and threaded push, its
+      // on-the-fly sources and their harmonics and its electron-current
+      // harmonic; the optional tallies below are not built yet.
       {"IST_HARM", "the distribution harmonics of the electron Monte Carlo", [] { return mc() && i2().IST_HARM > 0; },
        [] { return i2().IST_HARM; }},
       {"IST_ANG", "the angular distributions of the electron Monte Carlo", [] { return mc() && i2().IST_ANG > 0; },

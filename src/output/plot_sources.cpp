@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chem/reaction_rates.h"
 #include "output/plot_blocks.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
@@ -201,8 +202,8 @@ void sefunc_set() {
 
 // The harmonic tallies hold every slot and harmonic the option check lets
 // through (INUMBREACS, INHARMONICS).
-static_assert(decltype(workjexfields.HARMAMP)::hi[2] >= ISIFTRDIM1 &&
-                  decltype(workjexfields.HARMAMP)::hi[3] >= NHARMONICDIM1,
+static_assert(decltype(workjexfields.HARMSRC)::hi[2] >= ISIFTRDIM1 &&
+                  decltype(workjexfields.HARMSRC)::hi[3] >= NHARMONICDIM1,
               "harmonic tallies smaller than the option limits");
 
 void source_set_harmonic(MeshArray<float>& S, int L) {
@@ -210,26 +211,15 @@ void source_set_harmonic(MeshArray<float>& S, int L) {
   workkin1.TWOPI = 6.2831855f;
   const Workjexi2& i2 = workjexi2;
   if (i2.INUMBREACS < 1) return;
-  const auto T = static_cast<float>(workkind3.TCALL + workjexd1.TIMEKIN);
-  const auto& A = workjexfields.HARMAMP;
-  const auto& PH = workjexfields.HARMPHASE;
+  const double T = workkind3.TCALL + workjexd1.TIMEKIN;
   const auto& PLAS = workjexi1.IPLASMA;
   const int ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   for (int n = 1; n <= i2.INUMBREACS; ++n) {
     if (workjexi3.IREACNUMB(n) != workjexi1.ISPECNUM(L)) continue;
-    for (int h = 1; h <= i2.INHARMONICS; ++h) {
-      // Phase of harmonic h at time T: h omega T, formed in 32 bits.
-      const float h2pi = static_cast<float>(h) * workkin1.TWOPI;
-      const auto omega = static_cast<float>(static_cast<double>(h2pi) * workjexd1.FREQ);
-      const float theta = omega * T;
+    for (int h = 1; h <= i2.INHARMONICS; ++h)
       for (int j = 1; j <= nj; ++j)
-        for (int i = 1; i <= ni; ++i) {
-          const double re = A(i, j, n, h).real(), im = A(i, j, n, h).imag();
-          const double part = static_cast<double>(std::sin(PH(i, j, n, h) + theta)) * std::sqrt(re * re + im * im) *
-                              static_cast<double>(PLAS(i, j));
-          S(i, j) = static_cast<float>(S(i, j) + part);
-        }
-    }
+        for (int i = 1; i <= ni; ++i)
+          S(i, j) = static_cast<float>(S(i, j) + source_harmonic(i, j, n, h, T) * static_cast<double>(PLAS(i, j)));
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i) S(i, j) = std::max(S(i, j), 0.0f);
   }

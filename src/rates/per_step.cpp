@@ -202,11 +202,10 @@ void deposit(const PushSlice& v, NodeTally& ARR, Value value) {
   const VokPush& w = vok_push;
   const auto& M = workjexi1.IPLASMA;
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
+  int a[9], b[9];
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const float v = value(n);
-    const int I = w.INODE(n), J = w.JNODE(n);
-    const int a[9] = {I, w.INODEHI(n), w.INODELO(n), I, I, w.INODELO(n), w.INODEHI(n), w.INODELO(n), w.INODEHI(n)};
-    const int b[9] = {J, J, J, w.JNODEHI(n), w.JNODELO(n), w.JNODEHI(n), w.JNODEHI(n), w.JNODELO(n), w.JNODELO(n)};
+    cloud_nodes(n, a, b);
     for (int k = 0; k < 9; ++k) ARR(a[k], b[k]) += static_cast<double>(M(a[k], b[k]) * v * w.NODEW(k + 1, n));
   }
 }
@@ -256,6 +255,8 @@ void vok_stats(const PushSlice& v, double TOUT) {
   const Workjexi2& i2 = workjexi2;
   if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) beam_absorption(v, NPUSH);
   cloud_weights(v, NPUSH, TOUT);
+  if (i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK - 1) current_harmonic_tally(v);
+  if (vokworkbi.IBULK * i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER) onthefly(v);
   if (workjexi2.ISTOCH != 0) heating_tallies(v, NPUSH);
   collision_tests(v, NPUSH, TOUT);
   // Collisions with the bulk electrons, from the third iteration on.

@@ -538,6 +538,14 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
     }
     b1_prev = b1;
     b2_prev = b2;
+    // The on-the-fly sources, on the first pass of every call and then every
+    // ICOUNTONFLY passes (serial push only: the threaded push refuses them).
+    const Workjexi2& i2 = workjexi2;
+    if (v.ith == 0 && i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER && vokworkbi.IBULK == 1 &&
+        i2.ICOUNTONFLY >= 1 && (IPASS - 1) % i2.ICOUNTONFLY == 0) {
+      vokworkbi.ISRCDONE = 1;
+      calc_source();
+    }
     if (vokworkbi.IBULK == 1 &&
         (NELEC >= v.partmax || static_cast<float>(*v.NLIVE) < 0.8f * static_cast<float>(v.pinit)))
       return;

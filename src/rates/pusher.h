@@ -144,6 +144,36 @@ void vok_stats(double TOUT);
 void finite_particles(NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL);
 void finite_particles(NodeTally& ARR, float VAL);
 
+// The nodes of the nine node weights NODEW(1..9, n) of pushed electron n:
+// its nearest node, then the neighbours above and below it radially, then
+// axially, then the four corners.
+inline void cloud_nodes(int n, int (&a)[9], int (&b)[9]) {
+  const VokPush& w = vok_push;
+  const int I = w.INODE(n), J = w.JNODE(n), IH = w.INODEHI(n), IL = w.INODELO(n);
+  const int JH = w.JNODEHI(n), JL = w.JNODELO(n);
+  const int ra[9] = {I, IH, IL, I, I, IL, IH, IL, IH};
+  const int zb[9] = {J, J, J, JH, JL, JH, JH, JL, JL};
+  for (int k = 0; k < 9; ++k) {
+    a[k] = ra[k];
+    b[k] = zb[k];
+  }
+}
+
+// On-the-fly tallies of the pass: each live pushed electron's time weight,
+// energy, collision frequency and rate of every electron-impact reaction
+// (and, from iteration IHARMONIC on, their harmonics at FREQMAX) onto its
+// nine nodes.
+void onthefly(const PushSlice& v);
+// The harmonic at FREQMAX of the azimuthal velocity of the pushed electrons
+// within the statistics window, onto their nodes (VELH, VELNORM).
+void current_harmonic_tally(const PushSlice& v);
+// The electron temperature, collision frequency and reaction sources of
+// every node from the on-the-fly tallies (and their harmonics from
+// iteration IHARMONIC on), blended with the values of the last call when
+// back-averaging or a restart asks for it. A node without tally weight
+// keeps its values.
+void calc_source();
+
 // Moves the live electrons behind TOUT to slots 1..NOUT, the done ones after
 // them in reverse order; drops the dead; resets the free stack.
 void shuffleb(int& NOUT, double TOUT);

@@ -91,6 +91,9 @@ void zero_ebheating();
 void fluxpcmc_zero_vok(int MODE);
 void set_w2trans();
 void firstiter(float TE);
+// Clears the harmonic tallies of the on-the-fly sources (harmonics
+// 1..INHARMONICS, listed reactions 1..INUMBREACS, and their weights).
+void zero_harmonic_tallies();
 
 // The heavy-particle flux rule of one call: whether electron wall fluxes are
 // collected (IPCMCFLUX) and whether the tallies of the electrons' slot are
@@ -139,6 +142,11 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE);
 // the power of the field solution when the fluid kinetics runs, and the
 // rates into the fluid chemistry.
 void copyback();
+// The current per electron of the azimuthal electron current at FREQMAX
+// (JMCNE, A cm, and its phase JMCPH) that the inductive field solver reads,
+// from the push's harmonic tally, relaxed against the last run's from
+// iteration max(IJEVOK_AVE, IJEVOK + 2) on.
+void calc_vel();
 // Elastic gas-heating coefficient of every species and region.
 void colfheat();
 // Relaxed energy distribution of every plasma cell for the

@@ -5,6 +5,7 @@
 // relaxed distributions of the electron-electron model.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 
 #include "common/fortran_format.h"
@@ -16,12 +17,14 @@
 #include "vok/mesh_filters.h"
 #include "vok/monte_carlo.h"
 #include "workjexd1.h"
+#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -55,6 +58,28 @@ float inverse_path(int i, int j, int k) {
     S += w.XSEC(p, k) * (workjexr1.DENS(i, j, s) + workjexr1.DENSPUT(i, j, s)) * w.XSECFAC(p) * w.COLWT(p);
   }
   return S;
+}
+
+// The phase of a harmonic amplitude: its angle plus pi (0..2 pi), 0 for a
+// zero amplitude.
+float harmonic_phase(std::complex<float> a) {
+  if (a.real() == 0.0f && a.imag() == 0.0f) return 0.0f;
+  return std::atan2(a.imag(), a.real()) + vokworkbr.PI;
+}
+
+// The phases of the on-the-fly harmonics of the temperature and of the
+// listed reactions' sources.
+void harmonic_phases() {
+  Workjexfields& jf = workjexfields;
+  const int nr = cells_r(), nz = cells_z();
+  const int nh = std::clamp(workjexi2.INHARMONICS, 0, NHARDIM);
+  const int nl = std::clamp(workjexi2.INUMBREACS, 0, NHARDIM);
+  for (int h = 1; h <= nh; ++h)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        jf.TEHARMPHA(i, j, h) = harmonic_phase(jf.TEHARM(i, j, h));
+        for (int l = 1; l <= nl; ++l) jf.HARMPHA(i, j, l, h) = harmonic_phase(jf.HARMSRC(i, j, l, h));
+      }
 }
 
 }  // namespace
@@ -312,6 +337,7 @@ void copyback() {
   for (int m = 1; m <= nreac; ++m)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) r1.RATEEI(i, j, m) = r2.RATEMCREL(i, j, m);
+  if (i2.IHARMONIC * vokworkbi.IBULK != 0 && i2.IHARMONIC <= i2.ITER) harmonic_phases();
   if (i2.IKINETICS == 1) {
     smooth2dd(workjexd1.TEFL, 1, nr, nz, 3, 1);
     smooth2d(r1.COLFREQ, 1, nr, nz, 3, 1);
@@ -343,6 +369,29 @@ void copyback() {
     }
   }
   hand_over_electron_rates();
+}
+
+// --- electron-current harmonic ---
+
+void calc_vel() {
+  trace_call("calc_vel");
+  const Workjexi2& i2 = workjexi2;
+  VokCurrentHarmonic& J = vok_current_harmonic;
+  auto& JMCNE = worktarselr1.JMCNE;
+  auto& JMCPH = worktarselr1.JMCPH;
+  const bool relax = i2.IJEVOK_AVE != 0 && i2.ITER >= i2.IJEVOK_AVE && i2.ITER >= i2.IJEVOK + 2;
+  const float G = relax ? workjexr4.FSBACK_JEVOK : 0.0f, U = 1.0f - G;
+  if (!relax) J.VELHOLD.fill({0.0f, 0.0f});
+  // The mean of v_theta exp(-i omega t) is half the velocity amplitude; the
+  // electron's charge turns the current by pi.
+  for (int j = 0; j <= IMESHZDIM; ++j)
+    for (int i = 0; i <= IMESHRDIM; ++i) {
+      const std::complex<float> v =
+          U * std::complex<float>(J.VELH(i, j) / (J.VELNORM(i, j) + 1.0e-20)) + G * J.VELHOLD(i, j);
+      J.VELHOLD(i, j) = v;
+      JMCNE(i, j) = 2.0f * 1.6022e-19f * std::abs(v);
+      JMCPH(i, j) = harmonic_phase(v);
+    }
 }
 
 // --- gas heating ---

@@ -213,9 +213,14 @@ void placement_table() {
 }
 
 void clear_run_tallies() {
-  // The per-cell energy tally and the heating tallies were cleared with the
-  // slice; the optional tallies (harmonics, angles, on-the-fly sources, the
-  // electron-current harmonic) belong to the features that fill them.
+  // The per-cell energy tally, the heating and on-the-fly tallies were
+  // cleared with the slice. The harmonics of the on-the-fly sources start
+  // afresh every run until IBETTERSTATS, from which they gather over the
+  // runs (with their weights, so that they stay means).
+  const Workjexi2& i2 = workjexi2;
+  if ((i2.ITER < i2.IBETTERSTATS || i2.IBETTERSTATS == 0) && i2.IHARMONIC * vokworkbi.IBULK != 0 &&
+      i2.INHARMONICS > 0)
+    zero_harmonic_tallies();
 }
 
 void reaction_maps() {

@@ -16,6 +16,7 @@
 #include "common/test_seams.h"
 #include "common/timer.h"
 #include "common/units.h"
+#include "rates/pusher.h"
 #include "services/mesh_lookup.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
@@ -57,8 +58,6 @@ DUVO_STATE_RESET(vok_driver_saved, [] { saved = VokSaved{}; })
 // --- optional results whose tallies the push does not take yet (their
 // --- options are refused at start-up with the electron Monte Carlo) ---
 
-void calc_vel() { trace_stand_in("calc_vel"); }
-void calc_source() { trace_stand_in("calc_source"); }
 void calc_edf() { trace_stand_in("calc_edf"); }
 
 // --- files ---

@@ -11,6 +11,8 @@
 #include "state_registry.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
+#include "services/mesh_lookup.h"
+#include "workjexfields.h"
 #include "workjexr2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -58,6 +60,24 @@ void zeroglobal_vok() {
   zero_cells(c.RATEMC, nr, nz, 1, reaction_count());
   zero_cells(c.CUMEDF, nr, nz, 0, NEBINDIM);
   zero_cells(c.IEEBIN, nr, nz, 1, NEEDIM);
+  zero_cells(vokworkonfly.ONFLY, nr, nz, 1, std::min(3 + reaction_count(), ONFLYDIM));
+  if (workjexi2.IJEVOK != 0) {
+    vok_current_harmonic.VELH.fill({0.0, 0.0});
+    vok_current_harmonic.VELNORM.fill(0.0);
+  }
+}
+
+void zero_harmonic_tallies() {
+  Vokworkonfly& t = vokworkonfly;
+  const int nr = mesh_r(), nz = mesh_z();
+  const int nh = std::clamp(workjexi2.INHARMONICS, 0, ONFLYHHDIM);
+  const int nl = std::clamp(workjexi2.INUMBREACS, 0, ONFLYHRDIM);
+  if (nr < 1 || nz < 1) return;
+  zero_cells(t.ONFLYHE, nr, nz, 1, nh);
+  for (int h = 1; h <= nh; ++h)
+    for (int l = 1; l <= nl; ++l)
+      for (int j = 1; j <= nz; ++j) std::fill(&t.ONFLYHR(1, j, l, h), &t.ONFLYHR(1, j, l, h) + nr, 0.0);
+  for (int j = 1; j <= nz; ++j) std::fill(&t.ONFLYHW(1, j), &t.ONFLYHW(1, j) + nr, 0.0);
 }
 
 void zero_ebheating() {
@@ -145,8 +165,18 @@ void firstiter(float TE) {
     }
   vokworkbr.TEBAR = TE;
   for (int p = 1; p <= std::clamp(i2.NPROC, 0, IREACDIM); ++p) vokworkar2.RATEAV(p) = 0.0f;
-  // The on-the-fly source and harmonic tallies belong to the pusher's
-  // on-the-fly options, which are not built yet.
+  if (i2.IONTHEFLY != 0 && vokworkbi.IBULK != 0)
+    zero_cells(vokworkonfly.ONFLY, nr, nz, 1, std::min(3 + nreac, ONFLYDIM));
+  if (i2.IHARMONIC != 0 && vokworkbi.IBULK != 0) {
+    zero_harmonic_tallies();
+    Workjexfields& jf = workjexfields;
+    for (int h = 1; h <= std::clamp(i2.INHARMONICS, 0, NHARDIM); ++h)
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) {
+          jf.TEHARM(i, j, h) = {0.0f, 0.0f};
+          for (int l = 1; l <= std::clamp(i2.INUMBREACS, 0, NHARDIM); ++l) jf.HARMSRC(i, j, l, h) = {0.0f, 0.0f};
+        }
+  }
 }
 
 }  // namespace duvo

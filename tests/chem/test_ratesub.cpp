@@ -8,9 +8,11 @@
 #include <omp.h>
 
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chem/reaction_rates.h"
@@ -24,6 +26,8 @@
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workjexfields.h"
+#include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
 #include "workjexr2.h"
@@ -142,6 +146,78 @@ TEST_F(Ratesub, SourcesConserveChargeAndMass) {
   EXPECT_EQ(active, 10);
   EXPECT_GT(largest_rate, 0.0);
   EXPECT_GT(workkinrates.NEGSUM(1, 1), 0.0) << "the limiter ran";
+}
+
+// With the electron Monte Carlo's harmonics (from iteration IHARMONIC on)
+// the listed reaction's rate at the fluid's time is its mean plus twice the
+// modulus of the tallied mean of source x exp(-i omega t) times
+// cos(omega t + phase - pi), per electron; clipped at 0. A reaction not on
+// the list, and an iteration before IHARMONIC, keep the mean.
+TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
+  oxygen_argon();
+  if (HasFatalFailure()) return;
+  plasma(450.0, 3.0);
+  int r = 0, other = 0;
+  for (int m = 1; m <= workjexi2.IRNUM; ++m) {
+    if (workjexi1.ISPECNUM(m) == 305) r = m;
+    if (workjexi1.ISPECNUM(m) == 303) other = m;
+  }
+  ASSERT_GT(r, 0);
+  ASSERT_GT(other, 0);
+  Workjexi2& i2 = workjexi2;
+  i2.INUMBREACS = 1;
+  i2.INHARMONICS = 1;
+  workjexi3.IREACNUMB(1) = 305;
+  workjexd1.FREQ = 13.56e6;
+  workjexd1.TIMEKIN = 2.0e-6;
+  workkind3.TCALL = 1.7e-8;
+  const double T = 2.0e-6 + 1.7e-8, w = 2.0 * kPi * 13.56e6;
+  const int e = workjexi2.IESPEC;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      // Amplitudes around the mean source n_e RATEE: small at some nodes,
+      // larger than the mean at others.
+      const float a = 0.5f * static_cast<float>(i * j) * workcfratee.RATEE(i, j, r);
+      workjexfields.HARMSRC(i, j, 1, 1) = {0.6f * a, 0.8f * a};
+      workjexfields.HARMPHA(i, j, 1, 1) = 1.3f * static_cast<float>(i) - 0.7f * static_cast<float>(j);
+    }
+  // The rates of reactions r and other at every node (i, j, 1 or 2).
+  auto rates = [&](int ITER, int IHARMONIC) {
+    i2.ITER = ITER;
+    i2.IHARMONIC = IHARMONIC;
+    clear_sources();
+    ratesub();
+    std::map<std::tuple<int, int, int>, double> out;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        out[{i, j, r}] = workglobal.RATE(i, j, r);
+        out[{i, j, other}] = workglobal.RATE(i, j, other);
+      }
+    return [out](int i, int j, int m) { return out.at({i, j, m}); };
+  };
+  const auto plain = rates(3, 0);
+  const auto before = rates(3, 4);
+  const auto with = rates(4, 4);
+  int clipped = 0, active = 0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      SCOPED_TRACE("node " + std::to_string(i) + "," + std::to_string(j));
+      EXPECT_EQ(before(i, j, r), plain(i, j, r));
+      EXPECT_EQ(with(i, j, other), plain(i, j, other));
+      if (workjexi1.IPLASMA(i, j) == 0) continue;
+      ++active;
+      const double ne = workkind1.DEN(i, j, e);
+      const double targets = plain(i, j, r) / static_cast<double>(workcfratee.RATEE(i, j, r)) * (ne + 1.0) / ne;
+      const auto a = workjexfields.HARMSRC(i, j, 1, 1);
+      const double harmonic = 2.0 * std::abs(std::complex<double>(a.real(), a.imag())) *
+                              std::cos(w * T + workjexfields.HARMPHA(i, j, 1, 1) - kPi);
+      const double per_electron = (workcfratee.RATEE(i, j, r) + harmonic) / (ne + 1.0);
+      clipped += per_electron < 0.0;
+      EXPECT_NEAR(with(i, j, r), std::max(per_electron, 0.0) * ne * targets, 1.0e-5 * plain(i, j, r) * (1.0 + 2.0 * i * j));
+    }
+  EXPECT_EQ(active, 10);
+  EXPECT_GT(clipped, 0) << "the fixture reaches below zero somewhere";
+  EXPECT_LT(clipped, active);
 }
 
 // Pulsed coils: at the start of the period every coil set is off, and the

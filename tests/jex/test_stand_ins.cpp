@@ -42,12 +42,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
     std::string says;
   };
   const std::vector<Case> cases{
-      {"IONTHEFLY",
-       [] {
-         workjexi4.IVOK = 1;
-         workjexi2.IONTHEFLY = 2;
-       },
-       "     IONTHEFLY = 2 switches on the on-the-fly sources of the electron Monte Carlo,"},
       {"IEE",
        [] {
          workjexi4.IVOK = 1;
@@ -156,21 +150,23 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
 }
 
 // Every module the deck switches on is named before the stop; the electron
-// Monte Carlo and its threaded push are built and are not among them.
+// Monte Carlo, its threaded push, its on-the-fly sources and harmonics, its
+// electron-current harmonic and the photon beam are built and are not among
+// them.
 TEST_F(StandIns, AllRefusalsAreReported) {
   zero_state_blocks();
   workjexi4.IVOK = 1;
   workjexi2.IVOK_THREADS = 2;
   workjexi2.IONTHEFLY = 2;
+  workjexi2.IHARMONIC = 3;
+  workjexi2.IJEVOK = 3;
   workjexi2.IHVBEAM = 1;
   workjexi2.IRIE = -3;
   const test::StepRun r = test::run_step(refuse_stand_ins);
   EXPECT_EQ(r.status, 1);
-  for (const char* o : {"IONTHEFLY = 2", "IRIE = -3"})
-    EXPECT_NE(r.report.find("     " + std::string(o) + " switches on"), std::string::npos) << o;
-  EXPECT_EQ(r.report.find("IHVBEAM"), std::string::npos) << "the photon beam is built";
-  EXPECT_EQ(r.report.find("IVOK_THREADS"), std::string::npos) << r.report;
-  EXPECT_EQ(r.report.find("IVOK = 1 switches on"), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find("     IRIE = -3 switches on"), std::string::npos) << r.report;
+  for (const char* o : {"IVOK_THREADS", "IVOK = 1 switches on", "IONTHEFLY", "IHARMONIC", "IJEVOK", "IHVBEAM"})
+    EXPECT_EQ(r.report.find(o), std::string::npos) << o << "\n" << r.report;
 }
 
 // The built program on a deck with the electron Monte Carlo (the default

@@ -250,9 +250,10 @@ TEST_F(PlotSources, ElectrostaticPowerIsFluxTimesField) {
 }
 
 // Reaction 5 (process 12) is tallied in harmonic slot 2 with two harmonics of
-// amplitude |3 + 4i| = 5 and |0.6 - 0.8i| = 1; slot 1 tallies another
-// process. The rate at t = TIMEKIN + TCALL is
-//   S0 + 5 sin(phi1 + 2 pi f t) + sin(phi2 + 4 pi f t)
+// mean amplitude |3 + 4i| = 5 and |0.6 - 0.8i| = 1 (half the amplitude of
+// each harmonic); slot 1 tallies another process. The rate at
+// t = TIMEKIN + TCALL is
+//   S0 + 10 cos(phi1 + 2 pi f t - pi) + 2 cos(phi2 + 4 pi f t - pi)
 // in the plasma cells; a wall cell keeps S0; then every cell is clipped at
 // 0. A reaction that no slot tallies leaves S as it was, negative values
 // included.
@@ -267,9 +268,9 @@ TEST_F(PlotSources, RateRebuiltFromItsHarmonics) {
   workjexd1.TIMEKIN = 2.0e-6;
   workkind3.TCALL = 3.1e-8;
   const double t = 2.0e-6 + 3.1e-8, w = 2.0 * std::numbers::pi * 13.56e6;
-  const auto phi = [](int i, int j, int h) { return 0.7f * static_cast<float>(i) - 0.4f * static_cast<float>(j * h); };
+  const auto phi = [](int i, int j, int h) { return 1.0f + 0.7f * static_cast<float>(i) - 0.4f * static_cast<float>(j * h); };
   const auto s0 = [](int i, int j) { return 4.0f * static_cast<float>(i - 2) + static_cast<float>(j); };
-  auto& A = workjexfields.HARMAMP;
+  auto& A = workjexfields.HARMSRC;
   MeshArray<float> S{}, untouched{};
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
@@ -277,7 +278,7 @@ TEST_F(PlotSources, RateRebuiltFromItsHarmonics) {
       A(i, j, 2, 1) = {3.0f, 4.0f};
       A(i, j, 2, 2) = {0.6f, -0.8f};
       A(i, j, 1, 1) = A(i, j, 1, 2) = {1.0e3f, 0.0f};  // the other process
-      for (int h = 1; h <= 2; ++h) workjexfields.HARMPHASE(i, j, 2, h) = phi(i, j, h);
+      for (int h = 1; h <= 2; ++h) workjexfields.HARMPHA(i, j, 2, h) = phi(i, j, h);
       S(i, j) = untouched(i, j) = s0(i, j);
     }
   source_set_harmonic(S, 5);
@@ -287,7 +288,8 @@ TEST_F(PlotSources, RateRebuiltFromItsHarmonics) {
     for (int i = 1; i <= 4; ++i) {
       double expect = s0(i, j);
       if (workjexi1.IPLASMA(i, j) == 1)
-        expect += 5.0 * std::sin(phi(i, j, 1) + w * t) + std::sin(phi(i, j, 2) + 2.0 * w * t);
+        expect += 2.0 * 5.0 * std::cos(phi(i, j, 1) + w * t - std::numbers::pi) +
+                  2.0 * std::cos(phi(i, j, 2) + 2.0 * w * t - std::numbers::pi);
       clipped += expect < 0.0;
       EXPECT_NEAR(S(i, j), std::max(expect, 0.0), 1e-3) << i << "," << j;
     }

@@ -335,9 +335,10 @@ TEST_F(Movie, ReactionSourceOfAProcessNumber) {
 
 // In a time-resolved frame, once the harmonics are tallied (ITER at least
 // IHARMONIC), the reaction's rate carries its harmonic at the frame's time:
-// at t = 0 a phase of +pi/2 adds the full amplitude (0.5 + 0.5 = 1 at row 1)
-// and -pi/2 takes it away (0.5 - 1, clipped to 0 at row 2); times the
-// partner densities 400 and 800. The iteration movie and an earlier
+// at t = 0 a phase of pi (the mean of the rate times exp(-i omega t) real and
+// positive) adds twice the mean's modulus (0.5 + 2 x 0.5 = 1.5 at row 1) and
+// a phase of 0 takes twice its modulus away (0.5 - 2, clipped to 0 at row
+// 2); times the partner densities 400 and 800. The iteration movie and an earlier
 // iteration show the rate alone (0.5).
 TEST_F(Movie, TimeResolvedReactionSourceCarriesItsHarmonics) {
   Workjexi2& i2 = workjexi2;
@@ -353,10 +354,10 @@ TEST_F(Movie, TimeResolvedReactionSourceCarriesItsHarmonics) {
   workjexi3.IREACNUMB(1) = 7;
   workjexd1.FREQ = 13.56e6;
   const float half_pi = std::numbers::pi_v<float> / 2.0f;
-  workjexfields.HARMAMP(1, 1, 1, 1) = {0.3f, 0.4f};
-  workjexfields.HARMPHASE(1, 1, 1, 1) = half_pi;
-  workjexfields.HARMAMP(1, 2, 1, 1) = {0.6f, 0.8f};
-  workjexfields.HARMPHASE(1, 2, 1, 1) = -half_pi;
+  workjexfields.HARMSRC(1, 1, 1, 1) = {0.3f, 0.4f};
+  workjexfields.HARMPHA(1, 1, 1, 1) = 2.0f * half_pi;
+  workjexfields.HARMSRC(1, 2, 1, 1) = {0.6f, 0.8f};
+  workjexfields.HARMPHA(1, 2, 1, 1) = 0.0f;
   for (int j = 1; j <= 2; ++j) {
     workjexi1.IPLASMA(1, j) = 1;
     workjexr1.RATEEI(1, j, 1) = 0.5f;
@@ -366,7 +367,7 @@ TEST_F(Movie, TimeResolvedReactionSourceCarriesItsHarmonics) {
     int MODE, IHARMONIC;
     const char* tail;
   };
-  const Case cases[] = {{2, 1, "  4.000E+02  0.000E+00\n"},
+  const Case cases[] = {{2, 1, "  6.000E+02  0.000E+00\n"},
                         {2, 5, "  2.000E+02  4.000E+02\n"},
                         {1, 1, "  2.000E+02  4.000E+02\n"}};
   int frame = 0, IMOVIEA = 0;
