@@ -30,12 +30,9 @@ const std::vector<StandInRow>& stand_in_rows() {
        [] { return i2().IHARMONIC; }},
       {"IJEVOK", "the electron-current harmonic of the electron Monte Carlo",
        [] { return mc() && i2().IJEVOK != 0; }, [] { return i2().IJEVOK; }},
-      {"IST_HARM", "the distribution harmonics of the electron Monte Carlo", [] { return mc() && i2().IST_HARM > 0; },
-       [] { return i2().IST_HARM; }},
-      {"IST_ANG", "the angular distributions of the electron Monte Carlo", [] { return mc() && i2().IST_ANG > 0; },
-       [] { return i2().IST_ANG; }},
-      {"IEE", "the electron-electron collisions of the electron Monte Carlo", [] { return mc() && i2().IEE == 1; },
-       [] { return i2().IEE; }},
+      // The distribution harmonics are taken by the serial push only.
+      {"IST_HARM", "the distribution harmonics of the threaded electron pusher",
+       [] { return mc() && i2().IST_HARM > 0 && i2().IVOK_THREADS > 0; }, [] { return i2().IST_HARM; }},
       {"IHVBEAM", "the photon-beam Monte Carlo", [] { return i2().IHVBEAM > 0; }, [] { return i2().IHVBEAM; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field
       // solver and the fluid module do not yet hand over the coils'

@@ -257,6 +257,11 @@ void vok_stats(const PushSlice& v, double TOUT) {
   if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) beam_absorption(v, NPUSH);
   cloud_weights(v, NPUSH, TOUT);
   if (workjexi2.ISTOCH != 0) heating_tallies(v, NPUSH);
+  // The threaded push takes neither: the start-up checks refuse them there.
+  if (v.ith == 0) {
+    angular_statistics(v, NPUSH);
+    density_harmonics(v, NPUSH);
+  }
   collision_tests(v, NPUSH, TOUT);
   // Collisions with the bulk electrons, from the third iteration on.
   if (i2.ITER > 2) {
