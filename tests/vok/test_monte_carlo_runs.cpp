@@ -314,7 +314,8 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
 // angular distributions from a deck, in the builds sized for them: the run
 // with all three against one without. The collisions act from iteration 3
 // on: the plot data agree up to the last iteration's group and differ in
-// it; the option IEE is still the user's after the rate tables were made.
+// its energy distribution; the option IEE is still the user's after the
+// rate tables were made.
 // The last group carries the harmonic records (its switch, one harmonic,
 // its number, phase and amplitude per cell and bin) and the angular ones
 // (its switch, two terms, three directions), each formatted in lines of
@@ -345,7 +346,8 @@ TEST_F(MonteCarloRuns, ElectronCollisionsAndDistributionTallies) {
   EXPECT_EQ(with.size(), plain.size() + 2 * int_record + 2 * real_bytes(n) + int_record + real_bytes(6 * n));
   const auto diverge = std::mismatch(plain.begin(), plain.end(), with.begin()).first - plain.begin();
   EXPECT_GE(static_cast<std::size_t>(diverge), plain.size() - last_group) << "the same until the last iteration";
-  EXPECT_LT(static_cast<std::size_t>(diverge), plain.size()) << "the collisions change the last iteration";
+  EXPECT_LT(static_cast<std::size_t>(diverge), plain.size() - real_bytes(n / vokworkbi.NEBIN) - 2 * int_record)
+      << "the collisions change the last iteration's energy distribution";
   const VokDistributions& d = vok_distributions;
   ASSERT_EQ(d.EDFAMP.ubound(4), 1);
   ASSERT_EQ(d.ANGC.ubound(4), 2);
