@@ -29,7 +29,11 @@ struct Quenorworki {
   FArray<std::int32_t, 1, IREACDIM> ISPBOLTZ{};  // special number of the process of each table column
   std::int32_t NBINBOLTZ{};   // energy bins of the current case
   std::int32_t IUPDATBOLTZ{};  // largest number of steps of the distribution solve
-  std::int32_t IEE_BOLTZ{};   // electron-electron collisions in the solve
+  std::int32_t IEE_BOLTZ{};   // electron-electron collisions asked of the solve
+  // electron-electron collisions of the last solve: IEE_BOLTZ, or 0 for a
+  // swarm too tenuous to collide with itself (the option IEE is the electron
+  // Monte Carlo's and is left alone)
+  std::int32_t IEE_SOLVE{};
 };
 extern Quenorworki quenorworki;
 

@@ -333,4 +333,24 @@ struct WorkglobalVokCells {
 };
 extern WorkglobalVokCells workglobal_vok_cells;
 
+// The optional distribution tallies of the electron Monte Carlo, by node
+// (1..IRBINS, 1..IZBINS) and energy bin, sized for the run by its set-up
+// (empty while their options are off): the complex harmonics of the energy
+// tally at the harmonics IST_EDFHARM of the highest driving frequency, and
+// the Legendre moments, orders 1..IST_NUMTERM, of the cosines of the
+// electron velocity to the axis (direction 1), to the azimuth (2) and to the
+// radius (3). HARMSTO and ANGSTO are their running sums over the iterations
+// from IST_STORE on (kept from one run to the next); EDFAMP and EDFPHA the
+// amplitude and phase (0..2 pi) of the normalised harmonics of the last
+// iteration.
+struct VokDistributions {
+  FDynArray<std::complex<float>, 4> HARMC;    // (i, j, bin, harmonic)
+  FDynArray<std::complex<float>, 4> HARMSTO;
+  FDynArray<float, 5> ANGC;                   // (i, j, bin, order, direction)
+  FDynArray<float, 5> ANGSTO;
+  FDynArray<float, 4> EDFAMP;                 // (i, j, bin, harmonic)
+  FDynArray<float, 4> EDFPHA;
+};
+extern VokDistributions vok_distributions;
+
 }  // namespace duvo

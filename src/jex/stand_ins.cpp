@@ -23,14 +23,12 @@ bool mc() { return workjexi4.IVOK == 1; }
 const std::vector<StandInRow>& stand_in_rows() {
   static const std::vector<StandInRow> rows{
       // The electron Monte Carlo runs with its serial and threaded push, its
-      // on-the-fly sources and their harmonics and its electron-current
-      // harmonic; the optional tallies below are not built yet.
-      {"IST_HARM", "the distribution harmonics of the electron Monte Carlo", [] { return mc() && i2().IST_HARM > 0; },
-       [] { return i2().IST_HARM; }},
-      {"IST_ANG", "the angular distributions of the electron Monte Carlo", [] { return mc() && i2().IST_ANG > 0; },
-       [] { return i2().IST_ANG; }},
-      {"IEE", "the electron-electron collisions of the electron Monte Carlo", [] { return mc() && i2().IEE == 1; },
-       [] { return i2().IEE; }},
+      // on-the-fly sources and their harmonics, its electron-current harmonic,
+      // its electron-electron collisions and its angular and harmonic
+      // distributions; the distribution harmonics are taken by the serial
+      // push only.
+      {"IST_HARM", "the distribution harmonics of the threaded electron pusher",
+       [] { return mc() && i2().IST_HARM > 0 && i2().IVOK_THREADS > 0; }, [] { return i2().IST_HARM; }},
       // With IRIE < 0 the coils couple capacitively to the plasma: the field
       // solver and the fluid module do not yet hand over the coils'
       // capacitive powers.

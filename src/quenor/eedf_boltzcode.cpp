@@ -18,7 +18,6 @@
 #include "common/messages.h"
 #include "quenor/boltzmann_solver.h"
 #include "state_registry.h"
-#include "workjexi2.h"
 
 namespace duvo {
 
@@ -414,7 +413,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     F(k) = std::exp(static_cast<double>(-E(k) / T0)) * std::sqrt(E(k));
     S += F(k) * DENBIN(k);
   }
-  std::int32_t& IEE = workjexi2.IEE;
+  std::int32_t& IEE = quenorworki.IEE_SOLVE;
   IEE = XNE / XNGAS < 1.0e-9f ? 0 : IEE_BOLTZ;
   XNE = std::max(XNE, 1.0e-9f * XNGAS);
   const double ne0 = XNE;

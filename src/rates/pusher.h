@@ -246,6 +246,17 @@ float esecnd(const PushSlice& v, float E, int IPROC);
 // The angle the serial collision kernel keeps for the next collision.
 float* collide_last_angle();
 
+// The optional distribution tallies of a pass (serial push only): the
+// Legendre moments of the directions of the pushed electrons into ANGC from
+// iteration IST_ANG - 1 on, and the harmonics IST_EDFHARM of the highest
+// driving frequency into HARMC from iteration IST_HARM - 1 on, up to the
+// end of the run's last whole period; direction_bin is the fine
+// direction-cosine bin of a cosine, the first whose upper edge is at or
+// above it.
+void angular_statistics(const PushSlice& v, int NPUSH);
+void density_harmonics(const PushSlice& v, int NPUSH);
+int direction_bin(float mu);
+
 // Coulomb collisions of the pushed electrons with the bulk electrons, the
 // partner drawn from the cell's distribution of the last iteration (streams
 // 48, 49, 50): eeprob for the bulk electrons at their nearest node,

@@ -133,6 +133,19 @@ int energy_range_of(float v2);
 // initial or the fluid density, and the tally turned into the normalised
 // energy distribution of every plasma cell.
 void normal();
+// The harmonic and angular tallies of the run sized and cleared (their
+// running sums kept while the run's shape is unchanged); released while
+// their options are off.
+void size_distribution_tallies();
+// Their running sums over the iterations from IST_STORE on, copied back on
+// the last iteration (the energy tally's rule).
+void distribution_sums();
+// On the last iteration: each harmonic and angular tally of node (i, j) and
+// bin k divided by FBIN(k) WTCELL(i, j), as the energy distribution.
+void normalise_distribution_tallies();
+// Amplitude EDFAMP and phase EDFPHA (atan2 + pi, 0 for a zero harmonic) of
+// every normalised harmonic.
+void calc_edf();
 // Cell temperature, collision frequency, conductivity and reaction rates
 // from the distributions, relaxed into the values handed over; the mean
 // inverse free path, the collisional loss per electron and the mean

@@ -135,6 +135,7 @@ void normal() {
           if (i2.ITER == i2.ITERATIONS) EEDMC(i, j, k) = EEDSTO(i, j, k);
         }
   }
+  distribution_sums();
 
   // Energy distribution of each cell, normalised by the cell's tally.
   for (int k = 1; k <= nb; ++k)
@@ -150,6 +151,7 @@ void normal() {
       w.WTCELL(i, j) = wt;
       for (int k = 1; k <= nb; ++k) EEDMC(i, j, k) /= wt;
     }
+  normalise_distribution_tallies();
 }
 
 // --- cell rates ---

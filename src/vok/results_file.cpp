@@ -84,11 +84,45 @@ void write_vok(int IST_HARMA, int IST_ANGA, int IREWIND) {
     for (int i = 1; i <= nr; ++i) ne.push_back(workglobal_vok.ENEMC(i, j));
   pdt_record(eed);
   pdt_record(ne);
-  // The harmonic and angular records follow their switches; the push takes
-  // no harmonic or angular tallies yet (their options are refused with the
-  // electron Monte Carlo), so the driver passes 0 for both.
+  // The harmonic and angular records follow their switches; a switch whose
+  // tallies this run did not take writes zeros of the run's shape.
+  const VokDistributions& d = vok_distributions;
+  auto cells = [nr, nz, nb](auto&& value, int last) {
+    Reals out;
+    out.reserve(static_cast<std::size_t>(nr) * nz * nb * last);
+    for (int h = 1; h <= last; ++h)
+      for (int k = 1; k <= nb; ++k)
+        for (int j = 1; j <= nz; ++j)
+          for (int i = 1; i <= nr; ++i) out.push_back(value(i, j, k, h));
+    return out;
+  };
+  auto holds = [nr, nz, nb](const auto& A, int last) {
+    return A.size() != 0 && A.ubound(1) >= nr && A.ubound(2) >= nz && A.ubound(3) >= nb && A.ubound(4) >= last;
+  };
   pdt_record(Ints{IST_HARMA});
+  if (IST_HARMA != 0) {
+    const int nh = std::clamp(i2.IST_NUMHARM, 0, IST_NUMHARMDIM);
+    pdt_record(Ints{nh});
+    Ints numbers;
+    for (int h = 1; h <= nh; ++h) numbers.push_back(i2.IST_EDFHARM(h));
+    pdt_record(numbers);
+    const bool have = holds(d.EDFPHA, nh) && holds(d.EDFAMP, nh);
+    pdt_record(cells([&](int i, int j, int k, int h) { return have ? d.EDFPHA(i, j, k, h) : 0.0f; }, nh));
+    pdt_record(cells([&](int i, int j, int k, int h) { return have ? d.EDFAMP(i, j, k, h) : 0.0f; }, nh));
+  }
   pdt_record(Ints{IST_ANGA});
+  if (IST_ANGA != 0) {
+    const int terms = std::clamp(i2.IST_NUMTERM, 0, IST_NUMTERMDIM);
+    pdt_record(Ints{terms});
+    const bool have = holds(d.ANGC, terms);
+    // Orders 1..IST_NUMTERM of direction 1, then of 2 and 3.
+    pdt_record(cells(
+        [&](int i, int j, int k, int tc) {
+          const int t = (tc - 1) % std::max(terms, 1) + 1, c = (tc - 1) / std::max(terms, 1) + 1;
+          return have ? d.ANGC(i, j, k, t, c) : 0.0f;
+        },
+        3 * terms));
+  }
 }
 
 void report(double TIME) {

@@ -317,6 +317,7 @@ void valint2() {
   crossx();
   efarray();
   if (i2.IST_ANG != 0) ang_array();
+  size_distribution_tallies();
   if (i2.IBF == 2 && workjexr4.XMAGFALL != 0.0f) bfield_vok();
   reaction_maps();
 }

@@ -58,7 +58,6 @@ DUVO_STATE_RESET(vok_driver_saved, [] { saved = VokSaved{}; })
 // --- optional results whose tallies the push does not take yet (their
 // --- options are refused at start-up with the electron Monte Carlo) ---
 
-void calc_edf() { trace_stand_in("calc_edf"); }
 
 // --- files ---
 
@@ -335,6 +334,10 @@ void vok() {
     set_w2trans();
   write_header();
   write_field_block();
+  if ((i2.IST_HARM != 0 || i2.IST_ANG != 0) && i2.ITER < i2.ITERATIONS)
+    write_fmt(kVokReportUnit, "(/,5X,A,I5,A,/,5X,A)",
+              "DISTRIBUTION HARMONICS AND ANGULAR DISTRIBUTIONS GO TO VOK.PDT ON ITERATION", i2.ITERATIONS,
+              " ONLY;", "A CASE THAT CONVERGES BEFORE IT DOES NOT WRITE THEM.");
   if (!real_frequency)
     write_fmt(kVokReportUnit, "(/,5X,A,/,5X,A)", "NO DRIVING FREQUENCY (FREQ = 0, NO RF ON METALS OR COILS, NO",
               "MICROWAVE): THE RUN TIMES ARE NOT ALIGNED TO RF PERIODS.");
@@ -360,6 +363,10 @@ void vok() {
 
   copyback();
   if (i2.IERG > 0 || i2.NERG > 0) colfheat();
+  // The harmonic and angular records are those of the last iteration.
+  const bool last = i2.ITER == i2.ITERATIONS;
+  saved.IST_HARMA = last && i2.IST_HARM != 0 ? i2.IST_HARM : 0;
+  saved.IST_ANGA = last && i2.IST_ANG != 0 ? i2.IST_ANG : 0;
   if (plot) write_vok(saved.IST_HARMA, saved.IST_ANGA, saved.IREWIND);
   timer(0, saved.ISECS);
   write_cpu_line();

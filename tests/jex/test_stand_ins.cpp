@@ -42,12 +42,13 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
     std::string says;
   };
   const std::vector<Case> cases{
-      {"IEE",
+      {"IST_HARM",
        [] {
          workjexi4.IVOK = 1;
-         workjexi2.IEE = 1;
+         workjexi2.IST_HARM = 3;
+         workjexi2.IVOK_THREADS = 2;
        },
-       "     IEE = 1 switches on the electron-electron collisions of the electron Monte Carlo,"},
+       "     IST_HARM = 3 switches on the distribution harmonics of the threaded electron pusher,"},
       {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
   };
   for (const Case& c : cases) {
@@ -73,6 +74,13 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi4.IVOK = 1;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  // Electron-electron collisions, the distribution harmonics of the serial
+  // push and the angular distributions.
+  workjexi2.IEE = 1;
+  workjexi2.IST_HARM = 3;
+  workjexi2.IST_ANG = 3;
+  EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
+  workjexi2.IEE = workjexi2.IST_HARM = workjexi2.IST_ANG = 0;
   // Threads asked for only by the Boltzmann path are not the pusher's.
   workjexi4.IVOK = -1;
   workjexi2.IVOK_THREADS = 4;

@@ -113,19 +113,23 @@ TEST_F(SolverState, ElectronElectronCollisionsThermalise) {
     o.iee = c.iee;
     o.xne = c.xne;
     o.dt = 1.0e-5f;
+    workjexi2.IEE = 1;
     o.max_steps = 60;
     testing::internal::CaptureStdout();
     const auto s = solve(o);
     testing::internal::GetCapturedStdout();
     EXPECT_LT(s.DELTAF, 1.0e-2f);
-    EXPECT_EQ(workjexi2.IEE, c.iee);
+    EXPECT_EQ(quenorworki.IEE_SOLVE, c.iee);
+    EXPECT_EQ(workjexi2.IEE, 1) << "the electron Monte Carlo's switch is the user's";
     EXPECT_NEAR(moment(2) / (moment(1) * moment(1)), c.ratio, 0.01 * c.ratio);
   }
 }
 
 // Electron-electron collisions are off for a swarm of fewer than 1e-9
-// electrons per atom, whatever was asked.
+// electrons per atom, whatever was asked; the electron Monte Carlo's own
+// switch IEE is not the solver's and keeps the user's value.
 TEST_F(SolverState, TenuousSwarmSwitchesElectronElectronOff) {
+  workjexi2.IEE = 1;
   test::uniform_grid(100, 0.2f);
   test::elastic_collisions(100, [](double) { return kNu; }, 1.0e-3);
   SolveOptions o;
@@ -135,7 +139,8 @@ TEST_F(SolverState, TenuousSwarmSwitchesElectronElectronOff) {
   o.tgas_ev = 0.5f;
   o.dt = 1.0e-6f;  // the loss through the top of the grid in the last step stays small
   solve(o);
-  EXPECT_EQ(workjexi2.IEE, 0);
+  EXPECT_EQ(quenorworki.IEE_SOLVE, 0);
+  EXPECT_EQ(workjexi2.IEE, 1) << "the Monte Carlo's switch";
   EXPECT_NEAR(quenorworkr.XNEBOLTZ, 1.0e7f, 1.0e5f) << "the density is raised to 1e-9 of the gas";
 }
 

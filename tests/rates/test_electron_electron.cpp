@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "push_fixture.h"
 #include "rates/pusher.h"
@@ -38,7 +41,7 @@ class CoulombCollisions : public test::Push {
         workglobal_vok_cells.IEEBIN(i, j, 1) = 1;
         workglobal_vok_cells.CUMEDF(i, j, 1) = 1.0f;
         workglobal_vok_cells.CUMEDF(i, j, 2) = 1.0f;
-        workglobal_vok.TEMC(i, j) = 3.0f;
+        workjexr2.TEMCREL(i, j) = 3.0f;
         workjexr1.DENS(i, j, 1) = ne;
         workjexr2.VOLC(i, j) = 2.0f;
       }
@@ -161,6 +164,137 @@ TEST_F(CoulombCollisions, SliceDrawsItsOwnStreams) {
   int IRETURN = 0, IACTUAL0 = 0;
   merge_slices(2, 1.0e-6, IRETURN, IACTUAL0);
   EXPECT_GT(vok_ebheat.EBHEAT(2, 2), 0.0);
+}
+
+// An isolated ensemble with a flat energy distribution (0..3 Te), no gas
+// and no field, colliding only with itself: the bulk distribution of every
+// step is the ensemble's own histogram (as the cell distribution is renewed
+// from the tallies between iterations). Each collision draws a new partner,
+// so energy is conserved on average, not per collision: the mean energy
+// stays within 4 standard deviations of the summed random changes. The
+// ensemble relaxes to the Maxwellian of its mean energy: <E^2>/<E>^2 goes
+// from 4/3 to 5/3 and the histogram passes a chi-square test against it.
+// The relaxation is Coulombic: its 1/e time tau, against the NRL Plasma
+// Formulary's electron collision rate nu_ee = 2.91e-6 ne lnL Te^-3/2 (ne in
+// cm^-3, Te in eV, lnL = 23 - ln(ne^1/2 Te^-3/2)), keeps tau nu_ee constant
+// within 25 % when ne is quadrupled and Te doubled (tau 2.4 times shorter),
+// and lies between 1 and 10: nu_ee is the thermal 90-degree deflection rate,
+// while the second moment is carried by the tail (up to 3 Te here), which
+// collides (3 / 1.5)^3/2 = 2.8 times less often than an electron of the mean
+// energy. (Measured: tau nu_ee 4.6 at 2 eV, 4.2 at 4 eV; the mean energy drifts up
+// by 1 to 2 standard deviations, a small heating by the partners' speeds
+// taken at bin centres.)
+TEST_F(CoulombCollisions, IsolatedEnsembleRelaxesToAMaxwellian) {
+  static constexpr int N = 20000, kBins = 300, kSteps = 600;
+  static constexpr double kV2 = 3.51263497650176e15;
+  struct Result {
+    double tau_nu = 0.0, drift = 0.0, sigma = 0.0, ratio = 0.0, chi2 = 0.0;
+  };
+  auto relax = [&](double Te, double ne) {
+    SetUp();
+    bulk(0.0f, static_cast<float>(ne));
+    const double de = Te / 20.0;
+    workjexi2.NEE = 1;
+    vokworkbi.NEBIN = kBins;
+    for (int l = 1; l <= kBins; ++l) vokworkar1.VBIN(l) = static_cast<float>(std::sqrt(kV2 * (l - 0.5) * de));
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) workjexr2.TEMCREL(i, j) = static_cast<float>(Te);
+    rnset1(4711, 7);
+    for (int p = 1; p <= N; ++p) {
+      const double e = 3.0 * Te * (p - 0.5) / N, s = std::sqrt(kV2 * e);
+      const double mu = 1.0 - 2.0 * rnunf1(7), phi = 6.283185307179586 * rnunf1(7);
+      const double sn = std::sqrt(1.0 - mu * mu);
+      place(p, 100.0, 0.0, 200.0, s * mu, s * sn * std::cos(phi), s * sn * std::sin(phi));
+      vok_push.INODE(p) = vok_push.JNODE(p) = 2;
+    }
+    vok_push.NPUSH = N;
+    auto energies = [] {
+      std::vector<double> e(N);
+      for (int p = 1; p <= N; ++p) e[p - 1] = speed2(p) / kV2;
+      return e;
+    };
+    auto ratio = [](const std::vector<double>& e) {
+      double m1 = 0.0, m2 = 0.0;
+      for (double x : e) m1 += x, m2 += x * x;
+      m1 /= e.size();
+      m2 /= e.size();
+      return m2 / (m1 * m1);
+    };
+    // The bulk distribution of node (2, 2): the ensemble's histogram.
+    auto renew_bulk = [&](const std::vector<double>& e) {
+      std::vector<double> h(kBins + 1, 0.0);
+      for (double x : e) h[std::clamp(static_cast<int>(x / de) + 1, 1, kBins)] += 1.0;
+      double c = 0.0;
+      for (int l = 1; l <= kBins; ++l) {
+        c += h[l] / N;
+        workglobal_vok_cells.CUMEDF(2, 2, l) = static_cast<float>(c);
+      }
+      workglobal_vok_cells.CUMEDF(2, 2, kBins) = 1.0f;
+    };
+    const double lnL = 23.0 - std::log(std::sqrt(ne) * std::pow(Te, -1.5));
+    const double nu_ee = 2.91e-6 * ne * lnL * std::pow(Te, -1.5);
+    const double dt = 0.02 / nu_ee;
+    std::vector<double> e = energies();
+    const double r0 = ratio(e), r_inf = 5.0 / 3.0, target = r_inf - (r_inf - r0) / std::exp(1.0);
+    EXPECT_NEAR(r0, 4.0 / 3.0, 1.0e-3);
+    Result out;
+    double var = 0.0, r_prev = r0, mean = 0.0;
+    for (double x : e) mean += x;
+    for (int step = 1; step <= kSteps; ++step) {
+      renew_bulk(e);
+      for (int p = 1; p <= N; ++p) {
+        vok_store.TPART(p) = dt;
+        vok_push.DTPART(p) = dt;
+      }
+      eeprob(1.0);
+      const std::vector<double> after = energies();
+      for (int p = 0; p < N; ++p) {
+        out.drift += after[p] - e[p];
+        var += (after[p] - e[p]) * (after[p] - e[p]);
+      }
+      e = after;
+      // The 1/e time of the ratio's distance from 5/3, interpolated.
+      const double r = ratio(e);
+      if (out.tau_nu == 0.0 && r >= target) out.tau_nu = 0.02 * (step - 1 + (target - r_prev) / (r - r_prev));
+      r_prev = r;
+    }
+    out.sigma = std::sqrt(var);
+    out.drift /= mean;
+    out.sigma /= mean;
+    out.ratio = ratio(e);
+    // Chi-square of the histogram in 0.5 Te classes up to 5 Te (and the
+    // rest) against the Maxwellian of the final mean energy.
+    double m = 0.0;
+    for (double x : e) m += x;
+    const double T = 2.0 * m / N / 3.0;
+    auto cdf = [T](double x) {  // Maxwellian energy distribution: P(3/2, x/T)
+      const double y = x / T;
+      return std::erf(std::sqrt(y)) - 2.0 * std::sqrt(y / 3.141592653589793) * std::exp(-y);
+    };
+    constexpr int kClasses = 11;
+    double obs[kClasses] = {};
+    for (double x : e) obs[std::min(static_cast<int>(x / (0.5 * Te)), kClasses - 1)] += 1.0;
+    for (int c = 0; c < kClasses; ++c) {
+      const double lo = cdf(c * 0.5 * Te), hi = c == kClasses - 1 ? 1.0 : cdf((c + 1) * 0.5 * Te);
+      out.chi2 += (obs[c] - N * (hi - lo)) * (obs[c] - N * (hi - lo)) / (N * (hi - lo));
+    }
+    return out;
+  };
+  const Result base = relax(2.0, 1.0e12);
+  for (const auto& [Te, ne] : {std::pair{2.0, 1.0e12}, std::pair{4.0, 4.0e12}}) {
+    const Result r = Te == 2.0 && ne == 1.0e12 ? base : relax(Te, ne);
+    SCOPED_TRACE(::testing::Message() << "Te " << Te << " eV, ne " << ne);
+    RecordProperty("tau_nu_ee_at_" + std::to_string(static_cast<int>(Te)) + "_eV", std::to_string(r.tau_nu));
+    RecordProperty("drift_over_sigma_at_" + std::to_string(static_cast<int>(Te)) + "_eV", std::to_string(r.drift / r.sigma));
+    EXPECT_LE(std::abs(r.drift), 4.0 * r.sigma) << "mean energy changed by " << r.drift;
+    ASSERT_GT(r.tau_nu, 0.0) << "never relaxed";
+    EXPECT_GT(r.tau_nu, 1.0);
+    EXPECT_LT(r.tau_nu, 10.0);
+    EXPECT_NEAR(r.tau_nu / base.tau_nu, 1.0, 0.25) << "tau nu_ee " << r.tau_nu << " against " << base.tau_nu;
+    EXPECT_NEAR(r.ratio, 5.0 / 3.0, 0.06) << "3 standard errors of the ratio of 20,000 electrons";
+    // 10 degrees of freedom: the 0.999 quantile is 29.6.
+    EXPECT_LT(r.chi2, 29.6);
+  }
 }
 
 }  // namespace electron_electron_cases

@@ -310,6 +310,55 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
   EXPECT_FALSE(std::filesystem::exists("VOK.PDT.tmp"));
 }
 
+// Electron-electron collisions, the energy-distribution harmonics and the
+// angular distributions from a deck, in the builds sized for them: the run
+// with all three against one without. The collisions act from iteration 3
+// on: the plot data agree up to the last iteration's group and differ in
+// its energy distribution; the option IEE is still the user's after the
+// rate tables were made.
+// The last group carries the harmonic records (its switch, one harmonic,
+// its number, phase and amplitude per cell and bin) and the angular ones
+// (its switch, two terms, three directions), each formatted in lines of
+// five 15-column reals; the amplitudes and the first angular term are not
+// all zero.
+TEST_F(MonteCarloRuns, ElectronCollisionsAndDistributionTallies) {
+  if (ISIZEPARAM4 != 1 || ISIZEPARAM6 != 1 || ISIZEPARAM9 != 1)
+    GTEST_SKIP() << "the electron-electron, harmonic and angular arrays are compiled in the full-size builds only";
+  auto run = [](const std::string& extra) {
+    test::ScratchDir dir;
+    write_run("IVOK = 1, IKINETICS = 1, ITERATIONS = 3", "IWVOK = 1",
+              {{"DATAIN_VOK", "EMAX = 10.0, 100.0, IBINS = 20, 45, TENDITER = 5.0E-7, DTREPORT = 2.5E-7" + extra},
+               {"DATAIN_KIN", "DTPOS = 1.0E-6"}});
+    test::set_deck_option("PRES", "0.01, FREQ = 13.56E6");
+    std::string error;
+    EXPECT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
+    return test::read_file("VOK.PDT");
+  };
+  const std::string plain = run("");
+  const std::string with = run(
+      ", IEE = 1, IST_HARM = 2, IST_NUMHARM = 1, IST_EDFHARM = 1, IST_ANG = 2, IST_NUMTERM = 2, IMUMAX = 41, NMU = 8");
+  EXPECT_EQ(workjexi2.IEE, 1);
+  const std::size_t n = static_cast<std::size_t>(workjexi1.IRBINS) * workjexi1.IZBINS * vokworkbi.NEBIN;
+  auto real_bytes = [](std::size_t values) { return 15 * values + (values + 4) / 5; };
+  const std::size_t int_record = 6;
+  const std::size_t last_group = real_bytes(n) + real_bytes(n / vokworkbi.NEBIN) + 2 * int_record;
+  ASSERT_GT(plain.size(), last_group);
+  EXPECT_EQ(with.size(), plain.size() + 2 * int_record + 2 * real_bytes(n) + int_record + real_bytes(6 * n));
+  const auto diverge = std::mismatch(plain.begin(), plain.end(), with.begin()).first - plain.begin();
+  EXPECT_GE(static_cast<std::size_t>(diverge), plain.size() - last_group) << "the same until the last iteration";
+  EXPECT_LT(static_cast<std::size_t>(diverge), plain.size() - real_bytes(n / vokworkbi.NEBIN) - 2 * int_record)
+      << "the collisions change the last iteration's energy distribution";
+  const VokDistributions& d = vok_distributions;
+  ASSERT_EQ(d.EDFAMP.ubound(4), 1);
+  ASSERT_EQ(d.ANGC.ubound(4), 2);
+  EXPECT_GT(*std::max_element(d.EDFAMP.flat().begin(), d.EDFAMP.flat().end()), 0.0f);
+  float first_term = 0.0f;
+  for (int k = 1; k <= vokworkbi.NEBIN; ++k)
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) first_term = std::max(first_term, std::abs(d.ANGC(i, j, k, 1, 1)));
+  EXPECT_GT(first_term, 0.0f);
+}
+
 // The threaded push from a deck: four slices run on 1, 2 and 4 threads
 // write the same plot data, byte for byte, and hand the fluid model the same
 // temperatures, collision frequencies, conductivities and rates.
@@ -322,7 +371,7 @@ TEST_F(MonteCarloRuns, ThreadCountChangesNoResult) {
   auto run = [](int threads) {
     test::ScratchDir dir;
     write_run("IVOK = 1, IKINETICS = 1, ITERATIONS = 3", "IWVOK = 1",
-              {{"DATAIN_VOK", "EMAX = 10.0, 100.0, IBINS = 20, 45, TENDITER = 5.0E-7, DTREPORT = 2.5E-7, IVOK_THREADS = 4"},
+              {{"DATAIN_VOK", "EMAX = 10.0, 100.0, IBINS = 20, 45, TENDITER = 5.0E-7, DTREPORT = 2.5E-7, IVOK_THREADS = 4, IEE = 1"},
                {"DATAIN_KIN", "DTPOS = 1.0E-6"}});
     test::set_deck_option("PRES", "0.01, FREQ = 13.56E6");
     omp_set_num_threads(threads);
