@@ -15,18 +15,6 @@ namespace duvo {
 
 namespace {
 
-// The nine nodes of electron n's cloud, in the order of its node weights.
-struct CloudNodes {
-  int a[9];
-  int b[9];
-};
-CloudNodes cloud_nodes(int n) {
-  const VokPush& w = vok_push;
-  const int I = w.INODE(n), J = w.JNODE(n);
-  return {{I, w.INODEHI(n), w.INODELO(n), I, I, w.INODELO(n), w.INODEHI(n), w.INODELO(n), w.INODEHI(n)},
-          {J, J, J, w.JNODEHI(n), w.JNODELO(n), w.JNODEHI(n), w.JNODEHI(n), w.JNODELO(n), w.JNODELO(n)}};
-}
-
 // A cloud node outside the run's tally (a wall row the cloud never weighs).
 bool in_tally(int a, int b, int nr, int nz) { return a >= 1 && a <= nr && b >= 1 && b <= nz; }
 
@@ -68,11 +56,12 @@ void angular_statistics(const PushSlice& v, int NPUSH) {
                          static_cast<float>((vy * cphi - vx * sphi) * shrink / vperp),
                          static_cast<float>((vx * cphi + vy * sphi) * shrink / vperp)};
     const int bin = std::clamp(st.IEBIN(n), 1, nb);
-    const CloudNodes c = cloud_nodes(n);
+    int ca[9], cb[9];
+    cloud_nodes(n, ca, cb);
     for (int d = 1; d <= 3; ++d) {
       const int fb = direction_bin(mu[d - 1]);
       for (int k = 0; k < 9; ++k) {
-        const int a = c.a[k], b = c.b[k];
+        const int a = ca[k], b = cb[k];
         if (!in_tally(a, b, nr, nz)) continue;
         const float wt = static_cast<float>(M(a, b)) * w.NODEW(k + 1, n);
         for (int t = 1; t <= terms; ++t) ANGC(a, b, bin, t, d) += wt * PLEG(t, fb);
@@ -108,9 +97,10 @@ void density_harmonics(const PushSlice& v, int NPUSH) {
                                itrf - 1);
       const std::complex<float> p = W2(k);
       const int bin = std::clamp(st.IEBIN(n), 1, nb);
-      const CloudNodes c = cloud_nodes(n);
+      int ca[9], cb[9];
+      cloud_nodes(n, ca, cb);
       for (int q = 0; q < 9; ++q) {
-        const int a = c.a[q], b = c.b[q];
+        const int a = ca[q], b = cb[q];
         if (!in_tally(a, b, nr, nz)) continue;
         HARMC(a, b, bin, h) += static_cast<float>(M(a, b)) * w.NODEW(q + 1, n) * p;
       }
