@@ -173,6 +173,66 @@ BENCHMARK(BM_ThreadedPush)
     ->Iterations(5)
     ->UseRealTime();
 
+// One beam run per iteration: state.range(0) beam electrons of 100 eV leave
+// the chamber's floor upwards and are pushed, as the beam Monte Carlo pushes
+// them (the serial push, its end time out of reach), until fewer than
+// 0.25 % are in flight; the elastic collisions scatter them until they
+// reach a wall. beam electrons/s counts the launched electrons per second.
+void BM_BeamRun(benchmark::State& state) {
+  const int N = static_cast<int>(state.range(0));
+  long pushed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    chamber();
+    Workjexi2& i2 = workjexi2;
+    i2.IEBEAM = 1;
+    vokworkbi.IBULK = 0;
+    vok_beam.IEGCUT = 1;
+    VokStore& st = vok_store;
+    const double v = std::sqrt(100.0 * 3.512635e15);
+    double rhi = 0.0, zlo = 1.0e30;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i)
+        if (workjexi1.IPLASMAM(i, j) != 0) {
+          rhi = std::max(rhi, i * kDel);
+          zlo = std::min(zlo, (j - 1) * kDel);
+        }
+    for (int p = 1; p <= IPARTDIM; ++p) st.IALIVE(p) = 0;
+    for (int p = 1; p <= N; ++p) {
+      const double r = (0.05 + 0.9 * std::fmod(p * 0.6180339887, 1.0)) * rhi;
+      st.PART(1, p) = r;
+      st.PART(5, p) = 0.0;
+      st.PART(6, p) = zlo + 0.01 * kDel;
+      st.PART(2, p) = st.PART(3, p) = 0.0;
+      st.PART(4, p) = v;
+      st.RPART(p) = static_cast<float>(r);
+      st.EPART(p) = static_cast<float>(v * v);
+      st.TPART(p) = 0.0;
+      st.WPART(p) = 1.0f;
+      st.IALIVE(p) = 1;
+      st.IBEAMP(p) = 1;
+      st.IRANGEP(p) = 1;
+      st.TCOLL(1, p) = 0.0;
+      st.TCOLL(2, p) = 1.0;
+    }
+    st.NPUSED = st.NLIVE = N;
+    st.NFREE = 0;
+    i2.IPINIT = N;
+    state.ResumeTiming();
+    int alive = N;
+    while (alive >= 1 && static_cast<float>(alive) / static_cast<float>(N) >= 0.0025f) {
+      int IRETURN = 0, IACTUAL0 = 0;
+      rates(1000.0, IRETURN, IACTUAL0);
+      alive = 0;
+      for (int p = 1; p <= st.NPUSED; ++p) alive += st.IALIVE(p);
+    }
+    pushed += N;
+  }
+  state.counters["beam electrons/s"] = benchmark::Counter(static_cast<double>(pushed), benchmark::Counter::kIsRate);
+  state.counters["at walls"] = vok_beam.WWALLEB;
+}
+BENCHMARK(BM_BeamRun)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 }  // namespace duvo
 

@@ -21,6 +21,7 @@
 #include "workcf.h"
 #include "workjex_limits.h"
 #include "workjexd1.h"
+#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -200,7 +201,7 @@ void te_power_source(const TeContext& x, float FBEAM) {
     const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
     const int MR = std::max(i1.IPLASMA(im, j) * i1.IPLASMA(i, j) * i1.IPLASMA(i + 1, j), x.i2.ISHEATHHEAT);
     const int MZ = std::max(i1.IPLASMA(i, j + 1) * i1.IPLASMA(i, j) * i1.IPLASMA(i, jm), x.i2.ISHEATHHEAT);
-    double s = static_cast<double>(PIND(i, j)) + static_cast<double>(FBEAM * workcffluid.RBEAM(i, j)) +
+    double s = static_cast<double>(PIND(i, j)) + static_cast<double>(FBEAM * workjexfields.EBSRC(i, j)) +
                QE * MR * (x.FR(im, j, e) * EFR(im, j) + x.FR(i, j, e) * EFR(i, j)) +
                QE * MZ * (x.FZ(i, j, e) * EFZ(i, j) + x.FZ(i, jm, e) * EFZ(i, jm));
     SRCTE(i, j) = static_cast<double>(workkinrates.POWHEAT(i, j)) + x.plasma(i, j) * s;

@@ -142,8 +142,10 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
         add(n, face_charge(s, k1.IBIASLOCS(1, l, s, n), k1.IBIASLOCS(2, l, s, n), a, b, qe, g));
   const auto& i2 = workjexi2;
   if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0)
-    for (int p = 1; p <= std::clamp(k1.NBEAMPT, 0, IPATHDIM); ++p) {
-      const int i = k1.IBEAMPT(1, p), j = k1.IBEAMPT(2, p), n = k1.IBEAMPT(3, p);
+    // The beam electrons the walls collect, at the bounding points of the
+    // metals.
+    for (int p = 1; p <= std::clamp(k1.NMETPTS, 0, IPATHDIM); ++p) {
+      const int i = k1.IMETPTS(1, p), j = k1.IMETPTS(2, p), n = k1.IMETPTS(3, p);
       if (n >= 1 && n <= nmat) add(n, -1.6e-19 * kd3.DTSTEP * workjexfields.EBSRC(i, j) * workjexr2.VOLC(i, j));
     }
   return sumq;

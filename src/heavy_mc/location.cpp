@@ -148,4 +148,12 @@ void fluxstats(int I, int J, int ISPEC, int IMAT, float WEIGHT, const PART& p) {
     pc.DIST(IE, ITH, side, i2.IPCMCSPEC + 1, IMAT) += w;
 }
 
+void electron_wall_stats(const ElectronWallHit& hit) {
+  const PART p{hit.P[0], hit.P[1], hit.P[2], hit.P[3], hit.P[4], hit.P[5]};
+  const double r = workjexi2.IXZ == 1 ? p.x : std::sqrt(p.x * p.x + p.y * p.y);
+  const MeshIndex c = matmesh(r, p.z, heavy_mesh());
+  const StatHit h = hitmat(c.I, c.J);
+  if (h.IHIT != 0) fluxstats(c.I, c.J, hit.ISPEC, h.IMAT, hit.W, p);
+}
+
 }  // namespace duvo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "heavy_mc/particle.h"
+#include "rates/pusher.h"
 
 namespace duvo {
 
@@ -55,5 +56,11 @@ float find_loc_surf(int IMAT);
 // material IMAT in wall cell (I, J) to DIST (weight per cm^2 of the material's
 // area); charged heavy species also to the summed slot.
 void fluxstats(int I, int J, int ISPEC, int IMAT, float WEIGHT, const PART& p);
+
+// The surface statistics step of an electron the pushers find at a wall: the
+// cell of its end point, and when that cell is a statistics material its
+// hit in DIST under the electron's Monte Carlo slot. The program hands it to
+// the pushers at start-up (set_electron_wall_stats).
+void electron_wall_stats(const ElectronWallHit& hit);
 
 }  // namespace duvo

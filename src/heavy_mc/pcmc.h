@@ -25,6 +25,11 @@ struct PcmcRun {
 
 // Index tables, averaging counters, bin widths and the sources of the run.
 void valint1_pcmc();
+// The energy and angle bin widths of the surface distributions (DE_ION,
+// DE_NEUT, DTH_ION, DTH_NEUT), from the options; the kinetics set-up sets
+// them first, for the electrons that the Monte Carlo pushers tally before
+// the first plasma-chemistry run.
+void pcmc_bin_widths();
 // The per-run quantities (all of `run` except the launch mask).
 void valint2_pcmc(PcmcRun& run);
 // The launch mask of the run.

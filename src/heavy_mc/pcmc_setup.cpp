@@ -38,6 +38,18 @@ int stat_number(int m) {
 
 }  // namespace
 
+void pcmc_bin_widths() {
+  // The option check refuses counts below 1 with the Monte Carlo on.
+  const Workjexi2& i2 = workjexi2;
+  Workpcmc& pc = workpcmc;
+  const int ne = std::max(i2.IEBINSPCMC, 1), na = std::max(i2.ITHBINSPCMC, 1);
+  const double pi = 3.141592653589793;
+  pc.DE_ION = workjexpc.EMAXIPCMC / ne;
+  pc.DE_NEUT = workjexpc.EMAXNPCMC / ne;
+  pc.DTH_ION = static_cast<float>(static_cast<double>(workjexpc.THMAXIPCMC / 180.0f) * pi / na);
+  pc.DTH_NEUT = static_cast<float>(static_cast<double>(workjexpc.THMAXNPCMC / 180.0f) * pi / na);
+}
+
 void valint1_pcmc() {
   trace_call("valint1_pcmc");
   Workpcmc& pc = workpcmc;
@@ -83,13 +95,8 @@ void valint1_pcmc() {
       }
     pc.NPCMC_AVE = 1;
   }
-  // 8. Bin widths (the option check refuses counts below 1 with the Monte Carlo on).
-  const int ne = std::max(i2.IEBINSPCMC, 1), na = std::max(i2.ITHBINSPCMC, 1);
-  const double pi = 3.141592653589793;
-  pc.DE_ION = workjexpc.EMAXIPCMC / ne;
-  pc.DE_NEUT = workjexpc.EMAXNPCMC / ne;
-  pc.DTH_ION = static_cast<float>(static_cast<double>(workjexpc.THMAXIPCMC / 180.0f) * pi / na);
-  pc.DTH_NEUT = static_cast<float>(static_cast<double>(workjexpc.THMAXNPCMC / 180.0f) * pi / na);
+  // 8. Bin widths.
+  pcmc_bin_widths();
   // 9. Sources. While the RF bias is being resolved the kinetics keeps the
   // rates of its last step, and its species sources then hold the gross
   // production: the net source is rebuilt from the kept rates, so that the

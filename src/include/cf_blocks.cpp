@@ -39,7 +39,6 @@ DUVO_STATE_BLOCK(WorkEimplicitr, work_eimplicitr)
 
 DUVO_STATE_BLOCK(Workcfcharged, workcfcharged)
 DUVO_STATE_BLOCK(Workcfratee, workcfratee)
-DUVO_STATE_BLOCK(Workcffluid, workcffluid)
 DUVO_STATE_BLOCK(Workcfsputter, workcfsputter)
 
 }  // namespace duvo

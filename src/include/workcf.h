@@ -80,15 +80,6 @@ extern Workcfratee workcfratee;
 // ===========================================================================
 
 // ===========================================================================
-// Beam term of the electron energy equation, written by the beam Monte
-// Carlo (declared here until it lands).
-struct Workcffluid {
-  NodeArray<float> RBEAM{};    // rate at which beam electrons join the bulk (cm^-3 s^-1)
-};
-extern Workcffluid workcffluid;
-// ===========================================================================
-
-// ===========================================================================
 // Written by the sputtering module: momentum given to each species by the
 // sputtered atoms, read by the momentum updates while sputter heating is on.
 struct Workcfsputter {

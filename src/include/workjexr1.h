@@ -43,7 +43,6 @@ struct Workjexr1 {
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> FRQ_EN{};
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEEI{};  // electron-impact rate of each reaction per cell
   FArray<float, 1, ISPECDIM, 1, IREGIONDIM> ELHEAT{};  // elastic gas-heating coefficient per species and region (cm^3/s)
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> EBSOURCE{};  // rate at which beam electrons join the bulk (cm^-3 s^-1)
   // Electron particle flux through the radial face between cells k and k+1
   // of row j (EFLUXR(k, j)) and the axial face between rows k and k+1 of
   // column i (EFLUXZ(i, k)), positive towards larger index (cm^-2 s^-1).

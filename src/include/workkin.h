@@ -180,11 +180,8 @@ struct Workkini1 {
   FArray<std::int32_t, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> IMETALC{};  // 1 at nodes of metal material
   // --- end of the set-up results ---
 
-  // --- Boundary charge inputs (NRADAVE by the radiation transport; the
-  // --- beam-collection list by the beam Monte Carlo) ---
+  // --- Boundary charge inputs (NRADAVE by the radiation transport) ---
   std::int32_t NRADAVE{};                          // radiation-transport iterations summed in PHOTOEMFLUX and the photon tallies (1 used when 0)
-  std::int32_t NBEAMPT{};                          // beam-collection points: (i, j, material index)
-  FArray<std::int32_t, 1, 3, 1, IPATHDIM> IBEAMPT{};
   // --- end of the boundary charge inputs ---
 };
 extern Workkini1 workkini1;
@@ -200,8 +197,6 @@ struct Workkin1 {
   FArray<float, 1, INOZZLEDIM> FLUXIN{};  // feed flux of each nozzle (cm^-2 s^-1)
   float TAVE{};      // mean electron temperature of the history record (eV)
   float SCCMTOT{};   // total feed (sccm)
-  float DEPCMC{};    // energy-bin width of the Monte Carlo surface distributions (eV)
-  float DTHPCMC{};   // their angle-bin width (rad)
 
   // --- Heavy-species transport coefficients (written by coeffs, xmobisub,
   // --- callions and difcoeff) ---

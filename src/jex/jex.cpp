@@ -23,6 +23,7 @@
 #include "services/vavuzeror.h"
 #include "cf/potential.h"
 #include "chem/aerosol_subs.h"
+#include "heavy_mc/location.h"
 #include "heavy_mc/velocity_box.h"
 #include "kin/kinetics.h"
 #include "surf/surf.h"
@@ -259,8 +260,10 @@ void jex() {
   Workjexi2& i2 = workjexi2;
   JexMain& m = jexmain;
 
-  // Start-up.
+  // Start-up. The electron pushers enter the wall hits of electrons into
+  // the heavy-particle Monte Carlo's surface statistics.
   set_flush_to_zero();
+  set_electron_wall_stats(electron_wall_stats);
   timer(1, m.ISECS);
   open_input(kDeckUnit, "jex.nam");
   open_input(kMechanismUnit, "jex.dat");

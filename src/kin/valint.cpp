@@ -16,6 +16,7 @@
 #include "common/test_seams.h"
 #include "services/checked_count.h"
 #include "chem/heavy_species.h"
+#include "heavy_mc/pcmc.h"
 #include "kin/kinetics.h"
 #include "kin/kinetics_setup.h"
 #include "services/mat_area.h"
@@ -33,7 +34,6 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
-#include "workjexpc.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
@@ -103,10 +103,7 @@ void pcmc_links() {
     k1.PCMCMAP(k) = i2.IESPEC;
     k1.IPCMCFLAG(k) = 0;
     calc_mat_area();
-    const Workjexpc& pc = workjexpc;
-    workkin1.DEPCMC = i2.IEBINSPCMC > 0 ? pc.EMAXIPCMC / static_cast<float>(i2.IEBINSPCMC) : 0.0f;
-    workkin1.DTHPCMC =
-        i2.ITHBINSPCMC > 0 ? pc.THMAXIPCMC / 180.0f * workkin1.PI / static_cast<float>(i2.ITHBINSPCMC) : 0.0f;
+    pcmc_bin_widths();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "vok/electron_setup.h"
 #include "potential_arrays.h"
 #include "workjexd1.h"
+#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
@@ -130,7 +131,7 @@ void sorte_boltz() {
         const float L = efinboltz(TERZIJ, -3, 2, R);
         const int m = i1.IPLASMA(i, j) * i1.IPLASMA(i + 1, j) * i1.IPLASMA(i - 1, j) * i1.IPLASMA(i, j + 1) *
                       i1.IPLASMA(i, j - 1);
-        const double power = static_cast<double>(r2.POWPLASTOT(i, j)) + a * workjexr1.EBSOURCE(i, j) +
+        const double power = static_cast<double>(r2.POWPLASTOT(i, j)) + a * workjexfields.EBSRC(i, j) +
                              g * workglobal.PESAVE(i, j) + o * std::max(m, i2.ISHEATHHEAT) * workjexd1.PEJEAVE(i, j) -
                              static_cast<double>(L) * 1.6e-19 * N * ne;
         w.SETE(i, j) = static_cast<float>(i1.IPLASMA(i, j) * power);

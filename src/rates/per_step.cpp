@@ -95,6 +95,39 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
   }
 }
 
+ElectronWallStats wall_stats_step = nullptr;
+
+// The surface statistics of wall hit n in slot ISPEC: entered at once by the
+// serial push, kept for the merge by a slice of the threaded push.
+void wall_statistics(const PushSlice& v, int n, int ISPEC) {
+  const VokStore& st = vok_store;
+  ElectronWallHit h;
+  h.P[0] = st.PART(1, n);
+  h.P[1] = st.PART(5, n);
+  h.P[2] = st.PART(6, n);
+  h.P[3] = st.PART(2, n);
+  h.P[4] = st.PART(3, n);
+  h.P[5] = st.PART(4, n);
+  h.W = st.WPART(n);
+  h.ISPEC = ISPEC;
+  if (v.WALLHITS != nullptr) {
+    v.WALLHITS->push_back(h);
+  } else {
+    wall_stats_step(h);
+  }
+}
+
+// The slot of the surface statistics when they are collected in this run:
+// the beam electrons' (IEBFLUX) or the bulk electrons' (IPCMCFLUX); 0 when
+// not.
+int statistics_slot(bool beam) {
+  const Workjexi2& i2 = workjexi2;
+  if (wall_stats_step == nullptr) return 0;
+  const int on = beam ? vokworkbi.IEBFLUX : vokworkbi.IPCMCFLUX;
+  const int slot = beam ? i2.IPCMC_EB_INDEX : i2.IPCMC_E_INDEX;
+  return on == 1 && slot >= 1 && slot <= IPCMCDIM + 1 ? slot : 0;
+}
+
 // Beam electrons: one that has slowed below the beam's cutoff joins the
 // bulk (its weight, if it never collided, is absorbed at its node and its
 // slot freed); a primary that ends in a wall is counted, and at a wall node
@@ -118,6 +151,7 @@ void beam_absorption(const PushSlice& v, int NPUSH) {
     v.free_slot(*v.NFREE) = n;
   }
   const bool secondaries = workjexi2.ISEC_ELEC != 0;
+  const int slot = statistics_slot(true);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (w.HIT(n) != 1 || st.IBEAMP(n) != 1) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
@@ -126,7 +160,19 @@ void beam_absorption(const PushSlice& v, int NPUSH) {
     SEBABS(I, J) += st.WPART(n);
     if (secondaries)
       flux_ebeam(st.PART(1, n), st.PART(5, n), st.PART(6, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.WPART(n));
+    if (slot != 0) wall_statistics(v, n, slot);
   }
+}
+
+// Bulk electrons that end at a wall node enter the surface statistics,
+// whatever the beam options.
+void bulk_wall_statistics(const PushSlice& v, int NPUSH) {
+  const int slot = statistics_slot(false);
+  if (slot == 0) return;
+  const VokPush& w = vok_push;
+  const auto& M = workjexi1.IPLASMA;
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n)
+    if (w.HIT(n) == 1 && M(w.INODE(n), w.JNODE(n)) == 0) wall_statistics(v, n, slot);
 }
 
 // Cloud weights, tally time weight and the nine node weights; the energy
@@ -254,6 +300,7 @@ void vok_stats(const PushSlice& v, double TOUT) {
   bins_and_nodes(v, NPUSH);
   const Workjexi2& i2 = workjexi2;
   if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) beam_absorption(v, NPUSH);
+  bulk_wall_statistics(v, NPUSH);
   cloud_weights(v, NPUSH, TOUT);
   if (i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK - 1) current_harmonic_tally(v);
   if (vokworkbi.IBULK * i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER) onthefly(v);
@@ -271,6 +318,9 @@ void vok_stats(const PushSlice& v, double TOUT) {
   }
 }
 void vok_stats(double TOUT) { vok_stats(serial_slice(), TOUT); }
+
+void set_electron_wall_stats(ElectronWallStats step) { wall_stats_step = step; }
+ElectronWallStats electron_wall_stats_step() { return wall_stats_step; }
 void vok_stats_th(double TOUT, int ITH) { vok_stats(push_slice_of(ITH), TOUT); }
 
 }  // namespace duvo

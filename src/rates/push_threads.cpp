@@ -85,6 +85,7 @@ struct SliceOwn {
   std::unique_ptr<NodeTally> STOCHSUM1, STOCHSUM2, STOCHCNT;
   std::unique_ptr<CellTally> SEBABS;
   std::unique_ptr<FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>> EBHEAT;
+  std::vector<ElectronWallHit> WALLHITS;  // the slice's wall hits for the surface statistics
   int done = 0;
   int behind = 0;
   std::exception_ptr stop;
@@ -146,6 +147,7 @@ void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
   }
   o.SEBABS->fill(0.0f);
   o.EBHEAT->fill(0.0);
+  o.WALLHITS.clear();
   o.NLOST = o.NIONIZ = o.NSECDROP = 0;
   o.WLOSTSUM = o.ELOSTSUM = 0.0f;
   int IRETURN = 0, IACTUAL0 = 0;
@@ -187,6 +189,11 @@ void merge_tallies(int NTH) {
     br.WLOSTSUM += o.WLOSTSUM;
     br.ELOSTSUM += o.ELOSTSUM;
   }
+  // The wall hits enter the shared surface statistics here, outside the
+  // parallel region: slice 1's in its order, then slice 2's, ...
+  if (const ElectronWallStats step = electron_wall_stats_step(); step != nullptr)
+    for (int k = 0; k < NTH; ++k)
+      for (const ElectronWallHit& h : t.own[static_cast<std::size_t>(k)].WALLHITS) step(h);
 }
 
 }  // namespace
@@ -299,6 +306,7 @@ void divide_store(int NTH) {
     v.ELOSTSUM = &o.ELOSTSUM;
     v.TANGLE = &o.TANGLE;
     v.EBHEAT = o.EBHEAT.get();
+    v.WALLHITS = &o.WALLHITS;
   }
 }
 

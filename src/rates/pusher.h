@@ -12,6 +12,26 @@
 
 namespace duvo {
 
+// --- surface statistics of the electrons that strike the walls ---
+
+// One wall hit for the surface statistics: the electron's position and
+// velocity at the end of its step (x, y, z, vx, vy, vz), its weight and the
+// Monte Carlo species slot it is tallied in.
+struct ElectronWallHit {
+  double P[6]{};
+  float W = 0.0f;
+  int ISPEC = 0;
+};
+// The statistics step that enters a wall hit into the energy-angle tables of
+// the heavy-particle Monte Carlo. That module lies above the pusher and hands
+// its step to the pusher at the program's start-up; without it (null) wall
+// hits are not tallied. A threaded push collects the hits of each slice and
+// enters them after its parallel region, slice after slice, so the tables
+// never depend on the number of threads.
+using ElectronWallStats = void (*)(const ElectronWallHit& hit);
+void set_electron_wall_stats(ElectronWallStats step);
+ElectronWallStats electron_wall_stats_step();
+
 // Work values of the push, one per store slot; recomputed in the pass or
 // step that uses them (the split step's previous step length and the
 // heating sums excepted). Not written to the restart file.
@@ -88,6 +108,9 @@ struct PushSlice {
   float* ELOSTSUM = nullptr;
   float* TANGLE = nullptr;  // the last scattering angle (a negative exponent reuses it)
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* EBHEAT = nullptr;  // beam heating of the bulk (eV per electron)
+  // Wall hits kept for the surface statistics until the slices merge (null
+  // in the serial push, which enters each hit at once).
+  std::vector<ElectronWallHit>* WALLHITS = nullptr;
 
   int first() const { return lo + 1; }
   float draw(int stream) const;

@@ -90,12 +90,14 @@ void colratesubeb() {
     saved.SRCEBAVE[k - 1] = static_cast<float>(T / (1.0e-20 + vplasma));
   }
   // Slow electrons: the weight of the beam electrons that fell below the
-  // cutoff at each plasma node, per volume.
+  // cutoff at each plasma node, and of the primaries each wall node
+  // collected, per volume (the fluid's readers take the plasma nodes, the
+  // electrodes' charge the wall nodes).
   auto& SRCEBTH = workjexfields.EBSRC;
   for (int j = 1; j <= NZ; ++j)
     for (int i = 1; i <= NR; ++i) {
       const float V = VOL(i, j);
-      const float th = V > 0.0f ? mask(i, j) * vok_beam.SEBABS(i, j) / V : 0.0f;
+      const float th = V > 0.0f ? vok_beam.SEBABS(i, j) / V : 0.0f;
       SRCEBTH(i, j) = a * SRCEBTH(i, j) + (1.0f - a) * th;
     }
   // The beam weight collected by each wall node, per area, charges the

@@ -304,9 +304,13 @@ void vok() {
       pcmc_flux_rule(i2.IPCMC, pcmc_flux_slot(), i2.ITER, i2.ITERATIONS, i2.IPCMC_START, i2.IPCMC_PROF_AVE);
   bi.IPCMCFLUX = flux.collect;
   if (flux.clear) fluxpcmc_zero_vok(2);
-  const int IEBEAM = i2.IEBEAM, ISECONDARY = i2.ISECONDARY;
+  // The beam switches are off while the bulk electrons are pushed (the
+  // pusher's beam steps are for the beam run); all three, so that thermionic
+  // and field emission alone do not leave them on.
+  const int IEBEAM = i2.IEBEAM, ISECONDARY = i2.ISECONDARY, IEBTHERFIELD = i2.IEBTHERFIELD;
   i2.IEBEAM = 0;
   i2.ISECONDARY = 0;
+  i2.IEBTHERFIELD = 0;
   bi.IDENSVAR = 0;
   if (!(r4.DTREPORT > 0.0f))
     stop_with_message(Sink::ReportFirst,
@@ -370,11 +374,13 @@ void vok() {
   if (plot) write_vok(saved.IST_HARMA, saved.IST_ANGA, saved.IREWIND);
   timer(0, saved.ISECS);
   write_cpu_line();
-  if (IEBEAM == 0 && ISECONDARY == 0) close_unit(kVokReportUnit);
+  // The beam run that follows writes on to the open report.
+  if (IEBEAM == 0 && ISECONDARY == 0 && IEBTHERFIELD == 0) close_unit(kVokReportUnit);
   if (plot) close_unit(kVokPlotUnit);
   shuffle();
   i2.IEBEAM = IEBEAM;
   i2.ISECONDARY = ISECONDARY;
+  i2.IEBTHERFIELD = IEBTHERFIELD;
   bi.IPCMCFLUX = 0;
 }
 

@@ -131,6 +131,40 @@ TEST_F(HeavyLocation, OutOfRangeAndEnclosedHitsAreNotTallied) {
   EXPECT_EQ(sum, 0.0);
 }
 
+// The pushers' statistics step for electrons: a hit whose end point lies in
+// the statistics material enters the electrons' slot (an electron of 25 eV
+// coming down at 15 degrees), never the summed slot of the ions; an end
+// point in a plasma cell or in a wall that is not a statistics material
+// enters nothing.
+TEST_F(HeavyLocation, ElectronWallHitsEnterTheElectronSlot) {
+  workjexr6.SPMASS(1) = 5.4858e-4f;
+  workjexi1.ICHARGE(1) = -1;
+  workjexi2.IPCMC_E_INDEX = 1;
+  const double v = std::sqrt(25.0 / (5.22e-13 * 5.4858e-4));
+  const double th = 15.0 * M_PI / 180.0;
+  ElectronWallHit h;
+  // At r = 0.35 cm off the x axis (x, y) = (0.21, 0.28), moving outward.
+  h.P[0] = 0.21;
+  h.P[1] = 0.28;
+  h.P[2] = 0.19;
+  h.P[3] = v * std::sin(th) * 0.6;
+  h.P[4] = v * std::sin(th) * 0.8;
+  h.P[5] = -v * std::cos(th);
+  h.W = 6.0f;
+  h.ISPEC = 1;
+  electron_wall_stats(h);
+  EXPECT_FLOAT_EQ(workpcmc.DIST(3, 2, 1, 1, 1), 3.0f);
+  EXPECT_EQ(workpcmc.DIST(3, 2, 1, 2, 1), 0.0f) << "electrons stay out of the ions' sum";
+  h.P[2] = 0.5;  // a plasma cell
+  electron_wall_stats(h);
+  workjexi3.IMESH(4, 1) = 5;  // a wall of another material
+  h.P[2] = 0.19;
+  electron_wall_stats(h);
+  double sum = 0.0;
+  for (float w : workpcmc.DIST) sum += w;
+  EXPECT_EQ(sum, 3.0);
+}
+
 // Every particle weight that reaches the tally within the bins comes back as
 // DIST times the material area, in the species slot and, for an ion, in the
 // summed slot; a neutral never reaches the summed slot.

@@ -18,6 +18,7 @@
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workjexr4.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -321,6 +322,76 @@ TEST_F(ThreadedPush, ResultsDoNotDependOnTheThreadCount) {
     EXPECT_EQ(std::memcmp(o.part.data(), one.part.data(), o.part.size() * sizeof(double)), 0) << threads;
     EXPECT_EQ(std::memcmp(o.tpart.data(), one.tpart.data(), o.tpart.size() * sizeof(double)), 0) << threads;
     EXPECT_EQ(std::memcmp(o.eed.data(), one.eed.data(), o.eed.size() * sizeof(float)), 0) << threads;
+  }
+  omp_set_num_threads(saved);
+}
+
+// The wall hits that the surface statistics receive, in the order they come.
+std::vector<ElectronWallHit> recorded_hits;
+void record_hit(const ElectronWallHit& h) { recorded_hits.push_back(h); }
+
+// Bulk electrons that reach the top wall while the surface statistics are
+// collected: each one lost is entered once, with its weight, and the hits
+// reach the statistics in the same order, bit for bit, on 1, 2 and 4
+// threads; the serial push enters every lost electron too.
+TEST_F(ThreadedPush, WallHitsReachTheSurfaceStatisticsWhateverTheThreadCount) {
+  const int N = 400, NTH = 4;
+  struct Outcome {
+    std::vector<ElectronWallHit> hits;
+    int nlost = 0;
+    float wlost = 0.0f;
+  };
+  auto run = [&](int threads) {
+    SetUp();
+    constant_frequency_gas(1.0e8, 10.0, true);
+    Workjexi2& i2 = workjexi2;
+    i2.IVOK_THREADS = threads > 0 ? NTH : 0;
+    i2.IPARTMAX = 2000;
+    i2.IPCMC_E_INDEX = 1;
+    vokworkbi.IPCMCFLUX = 1;
+    workjexr4.TSORT = 0.0f;
+    vokworkbi.NEBIN = 1;
+    // The top row of nodes is wall: the field drives the electrons, 2 cm
+    // below it with a mean free path of 1 cm, there.
+    for (int i = 1; i <= 3; ++i) workjexi1.IPLASMA(i, 3) = 0;
+    seed_slices(NTH);
+    swarm(N);
+    for (int p = 1; p <= N; ++p) vok_store.PART(6, p) = 398.0;
+    recorded_hits.clear();
+    set_electron_wall_stats(record_hit);
+    if (threads > 0) omp_set_num_threads(threads);
+    for (int k = 1; k <= 20; ++k) {
+      if (threads > 0) {
+        push_threaded_to(5.0e-9 * k);
+      } else {
+        push_to(5.0e-9 * k);
+      }
+    }
+    set_electron_wall_stats(nullptr);
+    Outcome o;
+    o.hits = recorded_hits;
+    o.nlost = vokworkbi.NLOST;
+    o.wlost = vokworkbr.WLOSTSUM;
+    return o;
+  };
+  const int saved = omp_get_max_threads();
+  for (int threads : {0, 1}) {
+    const Outcome o = run(threads);
+    EXPECT_GT(o.nlost, 200) << threads << " threads: electrons reach the wall";
+    ASSERT_EQ(static_cast<int>(o.hits.size()), o.nlost) << threads << " threads";
+    double w = 0.0;
+    for (const ElectronWallHit& h : o.hits) {
+      w += h.W;
+      EXPECT_EQ(h.ISPEC, 1);
+      EXPECT_GE(h.P[2], 400.0) << "the end point lies in the wall cell";
+    }
+    EXPECT_NEAR(w, o.wlost, 1.0e-6 * w) << threads << " threads";
+  }
+  const Outcome one = run(1);
+  for (int threads : {2, 4}) {
+    const Outcome o = run(threads);
+    ASSERT_EQ(o.hits.size(), one.hits.size()) << threads << " threads";
+    EXPECT_EQ(std::memcmp(o.hits.data(), one.hits.data(), o.hits.size() * sizeof(ElectronWallHit)), 0) << threads;
   }
   omp_set_num_threads(saved);
 }

@@ -18,6 +18,7 @@
 
 #include "common/units.h"
 #include "mesh_fixture.h"
+#include "chem/fluid_step.h"
 #include "chem/reaction_rates.h"
 #include "output/output_writers.h"
 #include "potential_arrays.h"
@@ -39,6 +40,8 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workpcmc.h"
+#include "workkin.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -70,9 +73,12 @@ test::MeshSpec beam_slab() {
 
 // The slab's deck in the current directory: argon at PRES torr, the
 // Boltzmann path, the fluid kinetics (IKINETICS), ITERATIONS iterations;
-// `beam` holds the options of DATAIN_EBEAM, `io` those of DATAIN_IO.
+// `beam` holds the options of DATAIN_EBEAM, `io` those of DATAIN_IO,
+// `modules` more of DATAIN_MODULES; `groups` (whole namelist groups) follows
+// the others; `mesh` is the slab's mesh.
 void write_beam_run(const std::string& pres, int iterations, int kinetics, const std::string& beam,
-                    const std::string& io = "") {
+                    const std::string& io = "", const std::string& modules = "", const std::string& groups = "",
+                    const test::MeshSpec& mesh = beam_slab()) {
   std::string d = "Beam slab\n"
                   " &DATAIN IRANGES = 2 /\n"
                   "AR               1.0        1.0 N\n"
@@ -80,7 +86,7 @@ void write_beam_run(const std::string& pres, int iterations, int kinetics, const
                   "E             1.0E-6\n"
                   "*\n"
                   " &DATAIN_MODULES IVOK = -1, IKINETICS = " + std::to_string(kinetics) +
-                  ", ITERATIONS = " + std::to_string(iterations) + " /\n"
+                  ", ITERATIONS = " + std::to_string(iterations) + " " + modules + " /\n"
                   " &DATAIN_MODELS ITEVOK = 2, IBOLTZ = -1, ISHEATH = 0 /\n"
                   " &DATAIN_CONDITIONS PRES = " + pres + ", TGAS = 300.0, FREQ = 13.56E6 /\n"
                   " &DATAIN_MATERIAL IMETALS = 1, CMETAL = 'Z' /\n"
@@ -91,10 +97,10 @@ void write_beam_run(const std::string& pres, int iterations, int kinetics, const
                   " &DATAIN_KIN DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7 /\n"
                   " &DATAIN_VOK IEE = 0, EMAX = 100.0, 200000.0, IBINS = 100, 100 /\n"
                   " &DATAIN_EBEAM IPINITEB = " + std::to_string(kElectrons) + ", IPARTMAXEB = 60000, " + beam + " /\n" +
-                  " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
+                  groups + " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
   for (const char* te : {"5.000E-01", "1.000E+00", "2.000E+00", "3.000E+00", "5.000E+00", "1.000E+01"})
     d += std::string("   1.000E-16   ") + te + "   1.000E-08   1.200E+02\n";
-  test::write_mesh(test::make_mesh(beam_slab()));
+  test::write_mesh(test::make_mesh(mesh));
   test::write_file("jex.nam", d);
   test::write_file("jex.dat", test::argon_mechanism());
 }
@@ -281,6 +287,88 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
     }
 }
 
+// The surface statistics of the plasma-chemistry Monte Carlo with the beam
+// electrons ("EB-") on the wall material W: a 100 keV beam (its mean free
+// path in 0.05 torr of argon is metres) leaves the inner half of the floor,
+// so its primaries reach the lid away from the corners (whose cells border
+// no plasma cell and take no hit). On the last of two iterations every
+// primary the walls collect enters the distributions: their sum times the
+// statistics area is the beam's wall weight, the whole beam current, to the
+// rounding of the 32-bit tallies.
+TEST_F(BeamMonteCarlo, WallWeightReachesTheSurfaceStatistics) {
+  test::ScratchDir dir;
+  test::MeshSpec inner = beam_slab();
+  inner.rows[6] = "BBBBWWWWZ";
+  write_beam_run("0.05", 2, 1, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 1.0E5", "", ", IPCMC = 1",
+                 " &DATAIN_PCMC IMATSTATS = 1, CMATSTATS = 'W', IPCMCSPEC = 1, CPCMCSPEC = 'EB-', NPCMCMAX = 1000,\n"
+                 "   NPCMCMIN = 100, IEBINSPCMC = 100, EMAXIPCMC = 2.0E5, EMAXNPCMC = 10.0, ITHBINSPCMC = 18, THMAXIPCMC = 90.0,\n"
+                 "   THMAXNPCMC = 90.0 /\n",
+                 inner);
+  std::string error;
+  ASSERT_EQ(test::run_jex_in_place(error), 0) << error << test::read_file("jex.out");
+  const int slot = workjexi2.IPCMC_EB_INDEX;
+  ASSERT_EQ(slot, 1);
+  double sum = 0.0;
+  for (int e = 1; e <= 100; ++e)
+    for (int a = 1; a <= 18; ++a)
+      for (int side = 1; side <= 2; ++side) sum += workpcmc.DIST(e, a, side, slot, 1);
+  const double wall = vok_beam.WWALLEB;
+  EXPECT_NEAR(wall * 1.6e-19 / 1.0e-3, 1.0, 1.0e-4);
+  EXPECT_NEAR(sum * workjexr2.AREASTAT(1), wall, 1.0e-4 * wall);
+}
+
+// The bulk electron Monte Carlo with a beam run after it, three iterations
+// of the fluid kinetics, from the built program: an electron beam, and
+// thermionic emission alone. The bulk run leaves the report open for the
+// beam run, which writes its block after the bulk electrons' results.
+TEST_F(BeamMonteCarlo, BulkMonteCarloFollowedByTheBeamRun) {
+  for (const char* beam : {"IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 100.0",
+                           "IEBTHERFIELD = 1, CEBTHERFIELD = 'B', WKFUN = 0.5, FIELDGAMMA = 1.0, EBENG = 2.0"}) {
+    SCOPED_TRACE(beam);
+    test::ScratchDir dir;
+    write_beam_run("0.05", 3, 1, beam);
+    test::edit_deck("IVOK = -1", "IVOK = 1");
+    test::edit_deck("IPARTMAX = 60000", "IPARTMAX = 5000, IPINIT = 1000");
+    test::set_deck_option("IEE", "0, TEND = 2.0E-7, TENDITER = 2.0E-7, DTREPORT = 1.0E-7");
+    const test::ProcessRun r = test::run_program();
+    ASSERT_EQ(r.status, 0) << r.out << r.err << test::read_file("jex.out");
+    const std::string report = test::read_file("VOK.OUT");
+    const auto bulk = report.find("FINAL VALUES");
+    const auto eb = report.find("***** E-BEAM CALCULATION (ITERATION =    3 ) *****");
+    ASSERT_NE(bulk, std::string::npos) << report;
+    ASSERT_NE(eb, std::string::npos) << report;
+    EXPECT_LT(bulk, eb);
+  }
+}
+
+// A 100 keV beam crosses the slab (0.05 torr of argon: its mean free path is
+// metres) onto a metal lid: in the electrodes' charge balance of a fluid
+// step the metal collects the beam current, dq = -I dt, to the 1 % or so the
+// gas scatters.
+TEST_F(BeamMonteCarlo, MetalCollectsTheBeamCurrent) {
+  test::ScratchDir dir;
+  test::MeshSpec lid = beam_slab();
+  lid.rows[1] = "ZZZZZZZZZ";
+  write_beam_run("0.05", 2, 1, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 1.0E5", "", "", "", lid);
+  std::string error;
+  ASSERT_EQ(test::run_jex_in_place(error), 0) << error << test::read_file("jex.out");
+  int metal = 0;
+  for (int p = 1; p <= workkini1.NMETPTS; ++p) metal = workkini1.IMETPTS(3, p);
+  ASSERT_GE(metal, 1) << "the lid has bounding points";
+  // The beam's part of the charge: one step with the beam's electrons and
+  // one without.
+  const double dt = workkind3.DTSTEP;
+  ASSERT_GT(dt, 0.0);
+  bc();
+  const double with_beam = workkind3.QMAT(metal);
+  const auto kept = workjexfields.EBSRC;
+  workjexfields.EBSRC.fill(0.0f);
+  bc();
+  const double without = workkind3.QMAT(metal);
+  workjexfields.EBSRC = kept;
+  EXPECT_NEAR((with_beam - without) / (-1.0e-3 * dt), 1.0, 0.02);
+}
+
 // The built program runs a beam deck to its end (no start-up refusal): the
 // report block of the last iteration on VOK.OUT, VOKEB.PDT with its first
 // record.
@@ -323,6 +411,28 @@ TEST_F(BeamMonteCarlo, LateFirstWriteAppendsWithoutHeader) {
   const std::string second = pdt.substr(11, pdt.find('\n', 11) - 11);
   EXPECT_EQ(second.size(), 75u) << second;
   EXPECT_NE(second.find("E+"), std::string::npos) << second;
+}
+
+// VOKEB.PDT of five iterations with IWVOK 5 and IWVOK_ITER 3, as gfortran
+// writes it (tests/vok/data/vokeb_pdt_golden.f90): the record 0 of the first
+// iteration, nothing on iterations 2 to 4, the distributions of the fifth
+// appended without the header. The beam's material is not in the mesh, so
+// nothing is launched and every value is 0.
+TEST_F(BeamMonteCarlo, DistributionFileAgainstGfortran) {
+  test::ScratchDir dir;
+  write_beam_run("0.05", 0, 0, "IEBEAM = 1, CEBEAM = 'Q', EBCUR = 1.0E-3, EBENG = 100.0");
+  test::edit_deck("IBINS = 100, 100", "IBINS = 10, 10");
+  start_up(1, 5);
+  workjexi2.IWVOK = 5;
+  workjexi2.IWVOK_ITER = 3;
+  for (int it = 1; it <= 5; ++it) {
+    workjexi2.ITER = it;
+    const auto run = test::run_step([] { vokeb(-1); });
+    ASSERT_EQ(run.status, 0) << run.error << run.report;
+  }
+  ASSERT_EQ(beam_balance().launched, 0.0);
+  EXPECT_EQ(test::read_file("VOKEB.PDT"), test::read_file(std::string(DUVO_TEST_DATA) + "/vokeb_pdt.golden"))
+      << workjexi1.IRBINS << " x " << workjexi1.IZBINS << " x " << vokworkbi.NEBIN;
 }
 
 // Bad beam options stop the start-up with status 1 and a message naming
