@@ -208,6 +208,32 @@ TEST_F(MonteCarloRuns, DirectCurrentDeckTwiceInOneProcess) {
   EXPECT_EQ(without_cpu_line(reports[1]), without_cpu_line(reports[0]));
 }
 
+// The Monte Carlo example run twice in one process (three short iterations
+// of a small ensemble): the second run starts from a clean state and writes
+// the same files, byte for byte but for the lines of the computer times.
+TEST_F(MonteCarloRuns, ExampleTwiceInOneProcessWritesTheSameFiles) {
+  const char* files[] = {"VOK.OUT", "VOK.PDT", "jex.out", "jex.pdt", "TECPLOT2D.PDT"};
+  std::map<std::string, std::string> first;
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n == 0 ? "first run" : "second run");
+    test::ScratchDir dir;
+    example_with_monte_carlo();
+    std::string error;
+    ASSERT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
+    for (const char* f : files) {
+      ASSERT_EQ(std::filesystem::exists(f), n == 0 ? std::filesystem::exists(f) : first.count(f) == 1) << f;
+      if (!std::filesystem::exists(f)) continue;
+      std::string text;
+      for (const auto& l : lines_of(test::read_file(f)))
+        if (l.find("CPU") == std::string::npos && l.find("COMPUTER TIME USED") == std::string::npos) text += l + "\n";
+      if (n == 0)
+        first[f] = text;
+      else
+        EXPECT_TRUE(text == first[f]) << f << " differs in the second run";
+    }
+  }
+}
+
 // Plot data from iteration IWVOK on (and on the last), the report-interval
 // loop over the run length in steps of DTREPORT, and the frame's entries in
 // their order within an iteration.
