@@ -21,6 +21,7 @@ DUVO_STATE_BLOCK(Vokworkonfly, vokworkonfly)
 DUVO_STATE_BLOCK(VokCurrentHarmonic, vok_current_harmonic)
 DUVO_STATE_BLOCK(VokBeam, vok_beam)
 DUVO_STATE_BLOCK(VokStore, vok_store)
+DUVO_STATE_BLOCK(VokPhotonSaved, vok_photon_saved)
 DUVO_STATE_BLOCK(WorkglobalVok, workglobal_vok)
 DUVO_STATE_BLOCK(WorkglobalVokCells, workglobal_vok_cells)
 // Sized at each run's set-up, so not a plain block: a reset empties it.

@@ -353,4 +353,34 @@ struct VokDistributions {
 };
 extern VokDistributions vok_distributions;
 
+// The photon beam's figures of its last photon species run (for the report
+// and the tests): table row, emitting faces, pusher calls, photon rate and
+// pulse factor, the rate of each power column, and the weight (photons/s)
+// launched, absorbed in flight, ended in a wall or below the weight floor,
+// and still in flight after the loop.
+struct PhotonRun {
+  std::int32_t row{};
+  std::int32_t faces{};
+  std::int32_t pushes{};
+  float PHOTRATE{};
+  float PULSEFAC{};
+  FArray<float, 1, 4> HVBCUR{};
+  double launched{}, absorbed{}, ended{}, alive{};
+};
+
+// Values the photon beam keeps from one call to the next within a run: the
+// waveform interval used last, the face and in-plane speed of the last photon
+// launched, the notices already given, and the last photon run.
+struct VokPhotonSaved {
+  std::int32_t II{};
+  std::int32_t ICELL{};
+  double VRHV{};
+  bool no_face_said{};
+  bool no_photons_said{};
+  bool overrun_said{};
+  PhotonRun run{};
+};
+extern VokPhotonSaved vok_photon_saved;
+
 }  // namespace duvo
+

@@ -46,18 +46,8 @@ constexpr float kGasDensityPerTorrK = 9.654e18f;  // cm^-3 per torr/K
 // is open to particles would otherwise keep a photon in flight for ever.
 constexpr int kMaxPhotonPushes = 10000;
 
-// Values kept from one call to the next, for one run of the program.
-struct PhotonSaved {
-  int II = 0;          // waveform interval used last
-  int ICELL = 0;       // face of the last photon launched
-  double VRHV = 0.0;   // in-plane speed of the last photon launched (cm/s)
-  bool no_face_said = false;
-  bool no_photons_said = false;
-  bool overrun_said = false;
-  PhotonRun run;
-};
-PhotonSaved saved;
-DUVO_STATE_RESET(photon_beam_saved, [] { saved = PhotonSaved{}; })
+// The values kept between calls (a block, cleared with every run).
+VokPhotonSaved& saved = vok_photon_saved;
 
 int nr() { return std::clamp(workjexi1.IRBINS, 0, IMESHRDIM); }
 int nz() { return std::clamp(workjexi1.IZBINS, 0, IMESHZDIM); }
@@ -79,7 +69,7 @@ void emitting_faces(int m, float w) {
   for (int k = 1; k <= material_count(); ++k)
     for (int q = 1; q <= 4; ++q) {
       if (!(workjexc3.CFLOW_HVB(m, q) == workjexc3.CMATSA(k))) continue;
-      const float rate = saved.run.HVBCUR[q - 1];
+      const float rate = saved.run.HVBCUR(q);
       for (int j = 1; j <= jhi; ++j)
         for (int i = 1; i <= ihi; ++i) {
           if (workjexi3.IMESHM(i, j) == 0 || workjexi3.IMESHK(i, j) != k) continue;
@@ -260,11 +250,11 @@ void valinthv2(int ISPEC) {
   for (int q = 1; q <= 4; ++q) {
     if (workjexc3.CFLOW_HVB(m, q) == "?") {
       workjexr2.XFLOW_HVB(m, q) = 0.0f;
-      run.HVBCUR[q - 1] = 0.0f;
+      run.HVBCUR(q) = 0.0f;
     } else {
-      run.HVBCUR[q - 1] = workjexr2.XFLOW_HVB(m, q) / EPHOT;
+      run.HVBCUR(q) = workjexr2.XFLOW_HVB(m, q) / EPHOT;
     }
-    PHOTRATE += run.HVBCUR[q - 1];
+    PHOTRATE += run.HVBCUR(q);
   }
   run.PULSEFAC = photon_pulse_factor(workjexd1.TIMEKIN, saved.II);
   if (i2.IPHOTPULSE > 0) PHOTRATE *= run.PULSEFAC;

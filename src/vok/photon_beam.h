@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "workvok.h"
+
 namespace duvo {
 
 inline constexpr float kPhotonSpeed = 3.0e10f;  // cm/s
@@ -48,17 +50,6 @@ void foeulhv();
 // (The entry, vokhv, is declared with the beam entry in vok/vokeb.h.)
 
 // Values of the last photon run, for the report and the tests.
-struct PhotonRun {
-  int row = 0;                         // photon table row used
-  int faces = 0;                       // emitting faces listed
-  int pushes = 0;                      // pusher calls of the push loop
-  float PHOTRATE = 0.0f;               // photons/s entering the gas, pulse factor applied
-  float PULSEFAC = 1.0f;               // pulse factor applied
-  std::array<float, 4> HVBCUR{};       // photon rate of each power column (photons/s)
-  // Weight (photons/s) launched, absorbed in flight, ended in a wall or
-  // dropped below the weight floor, and still in flight after the loop.
-  double launched = 0.0, absorbed = 0.0, ended = 0.0, alive = 0.0;
-};
 const PhotonRun& photon_run();
 // The waveform interval kept between calls (0 while none has been found).
 int photon_pulse_interval();
