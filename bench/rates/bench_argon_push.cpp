@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include "common/threads.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -93,6 +95,7 @@ void BM_ArgonPush(benchmark::State& state) {
   const int slices = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
   const int saved = omp_get_max_threads();
   omp_set_num_threads(threads);
+  set_particle_threads(threads);
   long steps = 0;
   if (slices == 0) {
     steps = periods(state, s, rates);
@@ -102,6 +105,7 @@ void BM_ArgonPush(benchmark::State& state) {
     workjexi2.IVOK_THREADS = 0;
   }
   omp_set_num_threads(saved);
+  set_particle_threads(0);
   bench::push_counters(state, steps, threads);
 }
 BENCHMARK(BM_ArgonPush)

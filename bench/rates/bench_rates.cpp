@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include "common/threads.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -156,8 +158,10 @@ void BM_ThreadedPush(benchmark::State& state) {
   bench::seed_slices(slices);
   const int saved = omp_get_max_threads();
   omp_set_num_threads(threads);
+  set_particle_threads(threads);
   const long steps = periods(state, rates_th);
   omp_set_num_threads(saved);
+  set_particle_threads(0);
   bench::push_counters(state, steps, threads);
 }
 BENCHMARK(BM_ThreadedPush)

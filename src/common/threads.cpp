@@ -37,6 +37,21 @@ int set_threads_for_mesh(long nodes) {
   return n;
 }
 
+int threads_for_parts(int parts, int available, int requested) {
+  const int wanted = requested > 0 ? requested : std::max(available, 1);
+  return std::max(1, std::min(wanted, parts));
+}
+
+namespace {
+int particle_threads = 0;
+}  // namespace
+
+void set_particle_threads(int n) { particle_threads = std::max(n, 0); }
+
+int threads_for_parts(int parts) {
+  return threads_for_parts(parts, omp_get_num_procs(), particle_threads > 0 ? particle_threads : requested_threads());
+}
+
 bool team_shared() { return omp_get_max_threads() > 1 && omp_in_parallel() == 0; }
 
 void wait_passively(char** argv) {

@@ -17,6 +17,21 @@ int threads_for_mesh(long nodes, int available, int requested);
 // count of OMP_NUM_THREADS when it is set; returns the team size.
 int set_threads_for_mesh(long nodes);
 
+// The team size of work cut into `parts` independent pieces of their own
+// size (the threaded electron push's slices): the user's count (requested >
+// 0) or the processors at hand, no more than the pieces, at least one. The
+// mesh does not bound it: a piece is a share of the ensemble, not of the mesh.
+int threads_for_parts(int parts, int available, int requested);
+
+// threads_for_parts with this machine's processors and the count of
+// set_particle_threads, or else of OMP_NUM_THREADS.
+int threads_for_parts(int parts);
+
+// Fixes the count threads_for_parts takes as requested (0: OMP_NUM_THREADS
+// again). The run's set-up caps the OpenMP team by the mesh; callers that
+// drive the push in-process choose its threads here.
+void set_particle_threads(int n);
+
 // Waiting threads that spin take the processor from the threads they wait
 // for when other programs keep the cores busy. The OpenMP runtime reads its
 // wait policy once, before main: unless OMP_WAIT_POLICY is set, the program

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/threads.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "state_registry.h"
@@ -185,8 +186,9 @@ void merge_tallies(int NTH) {
   ThreadedPush& t = threaded;
   const std::size_t cells = static_cast<std::size_t>(IMESHRDIM) * IMESHZDIM * static_cast<std::size_t>(t.nbins);
   float* eed = workglobal_vok_cells.EEDMC.data();
+  const int team = threads_for_parts(NTH);
   // Each element sums its slices in slice order, whatever thread adds it.
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(team)
   for (std::ptrdiff_t c = 0; c < static_cast<std::ptrdiff_t>(cells); ++c) {
     float s = eed[c];
     for (int k = 0; k < NTH; ++k) s += t.own[static_cast<std::size_t>(k)].EEDMC[static_cast<std::size_t>(c)];
@@ -196,7 +198,7 @@ void merge_tallies(int NTH) {
   const bool harm_sized = std::all_of(t.own.begin(), t.own.begin() + NTH,
                                       [&harm](const SliceOwn& o) { return o.HARMC.size() == harm.size(); });
   if (!harm.empty() && harm_sized && density_harmonics_on()) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(team)
     for (std::ptrdiff_t c = 0; c < static_cast<std::ptrdiff_t>(harm.size()); ++c) {
       std::complex<float> s = harm[static_cast<std::size_t>(c)];
       for (int k = 0; k < NTH; ++k) s += t.own[static_cast<std::size_t>(k)].HARMC.data()[c];
@@ -401,8 +403,11 @@ void rates_th(double TOUT, int& IRETURN, int& IACTUAL0) {
   if (i2.ISHEATH != 0 && i2.ISHEATH < i2.ITER) sheath_node_map();
   divide_store(NTH);
   ThreadedPush& t = threaded;
-  // A stop inside a slice is kept and raised after the region.
-#pragma omp parallel for schedule(static)
+  // The slices take their own team: the run's loops are sized by the mesh,
+  // which says nothing of the ensemble's work. A stop inside a slice is kept
+  // and raised after the region.
+  const int team = threads_for_parts(NTH);
+#pragma omp parallel for schedule(static) num_threads(team)
   for (int k = 1; k <= NTH; ++k) {
     try {
       run_slice(k, TOUT, CYCFAC, NSUB);

@@ -33,6 +33,26 @@ TEST(ThreadsForMesh, CappedByTheMeshAndNeverBelowOne) {
         << c.nodes << " nodes, " << c.available << " processors, " << c.requested << " requested";
 }
 
+// The threaded push's team: the user's count or the processors, no more than
+// the slices; the mesh plays no part.
+TEST(ThreadsForParts, TheUsersCountOrTheProcessorsUpToThePieces) {
+  struct Case {
+    int parts, available, requested, expected;
+  };
+  const Case cases[] = {
+      {8, 8, 0, 8},   // every processor, one slice each
+      {8, 8, 4, 4},   // the user's smaller count holds
+      {8, 8, 16, 8},  // no more threads than slices
+      {24, 8, 0, 8},  // more slices than processors
+      {3, 8, 0, 3},
+      {8, 0, 0, 1},   // no processor reported
+      {0, 8, 0, 1},   // nothing to share
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(threads_for_parts(c.parts, c.available, c.requested), c.expected)
+        << c.parts << " parts, " << c.available << " processors, " << c.requested << " requested";
+}
+
 // A loop over a team of one runs in order on the calling thread, without a
 // parallel region; a larger team shares it, every index once.
 TEST(ParallelFor, OneThreadInOrderATeamEveryIndexOnce) {

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <vector>
 
+#include "common/threads.h"
 #include "push_fixture.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
@@ -312,6 +313,7 @@ TEST_F(ThreadedPush, ResultsDoNotDependOnTheThreadCount) {
     seed_slices(NTH);
     swarm(N);
     omp_set_num_threads(threads);
+    set_particle_threads(threads);
     for (int k = 1; k <= 20; ++k) push_threaded_to(1.0e-9 * k);
     Outcome o;
     const VokStore& st = vok_store;
@@ -347,6 +349,7 @@ TEST_F(ThreadedPush, ResultsDoNotDependOnTheThreadCount) {
     EXPECT_EQ(std::memcmp(o.harm.data(), one.harm.data(), o.harm.size() * sizeof(o.harm[0])), 0) << threads;
   }
   omp_set_num_threads(saved);
+  set_particle_threads(0);
 }
 
 // The wall hits that the surface statistics receive, in the order they come.
@@ -383,6 +386,7 @@ TEST_F(ThreadedPush, WallHitsReachTheSurfaceStatisticsWhateverTheThreadCount) {
     recorded_hits.clear();
     set_electron_wall_stats(record_hit);
     if (threads > 0) omp_set_num_threads(threads);
+    set_particle_threads(threads);
     for (int k = 1; k <= 20; ++k) {
       if (threads > 0) {
         push_threaded_to(5.0e-9 * k);
@@ -417,6 +421,7 @@ TEST_F(ThreadedPush, WallHitsReachTheSurfaceStatisticsWhateverTheThreadCount) {
     EXPECT_EQ(std::memcmp(o.hits.data(), one.hits.data(), o.hits.size() * sizeof(ElectronWallHit)), 0) << threads;
   }
   omp_set_num_threads(saved);
+  set_particle_threads(0);
 }
 
 // Electrons in a gas of one elastic process of constant collision frequency

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "call_trace.h"
+#include "common/threads.h"
 #include "common/units.h"
 #include "deck_builder.h"
 #include "jexbig.h"
@@ -406,6 +407,7 @@ TEST_F(MonteCarloRuns, ThreadCountChangesNoResult) {
                {"DATAIN_KIN", "DTPOS = 1.0E-6"}});
     test::set_deck_option("PRES", "0.01, FREQ = 13.56E6");
     omp_set_num_threads(threads);
+    set_particle_threads(threads);  // the run's set-up caps the team by the mesh, not the slices'
     std::string error;
     Outcome o;
     EXPECT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
@@ -440,6 +442,7 @@ TEST_F(MonteCarloRuns, ThreadCountChangesNoResult) {
     EXPECT_EQ(o.rate, one.rate) << threads << " threads";
   }
   omp_set_num_threads(saved);
+  set_particle_threads(0);
 }
 
 // The heating tallies from the example chamber's deck with the electron
