@@ -18,9 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -161,10 +163,19 @@ std::uint64_t density_hash() {
 }
 
 constexpr int kCalls = 10;
+constexpr int kMostCalls = 400;
+
+// The calls timed per case: kCalls, or DUVO_FLUID_CALLS (up to kMostCalls)
+// for a profile of the timed part.
+int timed_calls() {
+  const char* v = std::getenv("DUVO_FLUID_CALLS");
+  const int n = v != nullptr ? std::atoi(v) : 0;
+  return n > 0 ? std::min(n, kMostCalls) : kCalls;
+}
 
 // What one case measured, sent from its process to the benchmark's.
 struct CaseResult {
-  double seconds[kCalls];  // wall time of each call of the fluid loop
+  double seconds[kMostCalls];  // wall time of each call of the fluid loop
   long steps;
   long nodes;
   std::uint64_t hash;
@@ -187,7 +198,8 @@ CaseResult run_case(int threads) {
   workjexi4.IACCEL = 0;
   workkind2.DTKIN = 2.0e-7;
   omp_set_num_threads(threads);
-  for (double& t : r.seconds) {
+  for (int k = 0; k < timed_calls(); ++k) {
+    double& t = r.seconds[k];
     const auto start = std::chrono::steady_clock::now();
     coeffsa();
     t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -253,7 +265,7 @@ void BM_FluidStep(benchmark::State& state) {
   state.counters["ms_per_step"] = r.steps > 0 ? 1.0e3 * total / static_cast<double>(r.steps) : 0.0;
   state.counters["hash"] = static_cast<double>(r.hash % 1000000007ULL);
 }
-BENCHMARK(BM_FluidStep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(kCalls)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FluidStep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(timed_calls())->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The cost of one parallel region of state.range(0) threads whose body does
 // nothing, with the wait policy of the program (passive unless set): what
