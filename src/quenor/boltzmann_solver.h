@@ -63,7 +63,10 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
 // the first sub-diagonal (no superelastic collisions) the factors come from
 // an elimination between neighbouring rows whose work is the non-zeros of
 // the factors (returns true); otherwise from ludcmp_boltzcode (false).
-bool factorise_time_step(int N, double theta_dt);
+// With `parts` (the gain kernel RGAIN by its parts, TMAT being its band plus
+// RGAIN) the gains into the rows below the lowest threshold are taken from
+// the parts: work by the kernel's structure instead of its stored entries.
+bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts = nullptr);
 // Solves SMAT x = B with the factors of the last factorise_time_step; B is
 // replaced by x.
 void solve_time_step(int N, DistArray& B);

@@ -229,11 +229,39 @@ void collision_sums_boltzcode() {
   // secondary's share and its gain of the bin in hand.
   std::vector<float> weight(ITOTBINSDIMB + 1), running(ITOTBINSDIMB + 1), share(ITOTBINSDIMB + 1),
       secondary(ITOTBINSDIMB + 1);
+  // The kernel by its parts as well (see GainKernelParts).
+  GainKernelParts& parts = gain_kernel_parts;
+  parts.NBINS = N;
+  parts.NION = 0;
+  parts.NENT = 0;
+  const auto add_entry = [&parts](int row, int col, double value) {
+    if (parts.NBINS == 0) return;
+    if (parts.NENT == IGAINENTDIM) {
+      parts.NBINS = 0;
+      return;
+    }
+    const int e = ++parts.NENT;
+    parts.EROW(e) = row;
+    parts.ECOL(e) = col;
+    parts.EVAL(e) = value;
+  };
   for (int p = 1; p <= workjexi2.NPROC; ++p) {
     const float th = ar.THRESH(p);
     const int ion = ai.IONIZ(p);
     const float W = ar.EBAR(p) <= 0.0f ? 12.5f : ar.EBAR(p);
     int weighted = 0;  // bins with their weight and running sum
+    int q = 0;         // its secondaries in the parts
+    if (th > 0.0f && ion > 0 && parts.NBINS != 0) {
+      if (parts.NION == IGAINIONDIM) {
+        parts.NBINS = 0;
+      } else {
+        q = ++parts.NION;
+        for (int k = 1; k <= N; ++k) {
+          parts.SCALE(k, q) = 0.0;
+          parts.NSEC(k, q) = 0;
+        }
+      }
+    }
     for (int k = 1; k <= N; ++k) {
       const float E = ar.ENBIN(k);
       const float F = ar.DENMAX(p) * ar.VBIN(k) * wv.XSEC(p, k);
@@ -250,7 +278,9 @@ void collision_sums_boltzcode() {
       if (th != 0.0f && ion == 0) {
         // The scattered electron of an excitation or de-excitation.
         const int m = E - th <= 0.0f ? 1 : std::min(boltz_bin_of(E - th), N);
-        wb.RGAIN(m, k) += F * ar.DENBIN(k) / ar.DENBIN(m);
+        const float gain = F * ar.DENBIN(k) / ar.DENBIN(m);
+        wb.RGAIN(m, k) += gain;
+        add_entry(m, k, gain);
       } else if (th > 0.0f && ion > 0) {
         // Ionisation: the secondary takes up to half the energy left, with the
         // weight 1 / (1 + (Es/W)^2); the primary keeps the rest.
@@ -260,17 +290,34 @@ void collision_sums_boltzcode() {
           const int n = weighted + 1;
           weight[n] = 1.0f + (ar.ENBIN(n) / W) * (ar.ENBIN(n) / W);
           running[n] = running[n - 1] + ar.DENBIN(n) / weight[n];
+          if (q != 0) parts.SHAPE(n, q) = 1.0 / static_cast<double>(weight[n]);
         }
         const float Z = running[NB];
         for (int n = 1; n <= NB; ++n) {
           share[n] = F * ar.DENBIN(n) / weight[n] / Z;
           secondary[n] = share[n] * ar.DENBIN(k) / ar.DENBIN(n);
         }
+        // The primaries of neighbouring secondary bins often share a bin: one
+        // entry each.
+        int m_open = 0;
+        double primary = 0.0;
         for (int n = 1; n <= NB; ++n) {
           const float Ep = std::max(E - th - ar.ENBIN(n), 0.0f);
           const int m = boltz_bin_of(Ep);
-          wb.RGAIN(m, k) += share[n] * ar.DENBIN(k) / ar.DENBIN(m);
+          const float gain = share[n] * ar.DENBIN(k) / ar.DENBIN(m);
+          wb.RGAIN(m, k) += gain;
           wb.RGAIN(n, k) += secondary[n];
+          if (m != m_open) {
+            if (m_open != 0) add_entry(m_open, k, primary);
+            m_open = m;
+            primary = 0.0;
+          }
+          primary += gain;
+        }
+        if (m_open != 0) add_entry(m_open, k, primary);
+        if (q != 0) {
+          parts.SCALE(k, q) = static_cast<double>(F) * ar.DENBIN(k) / static_cast<double>(Z);
+          parts.NSEC(k, q) = NB;
         }
       }
     }

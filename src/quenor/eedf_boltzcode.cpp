@@ -78,6 +78,17 @@ struct SolveSaved {
   FArray<double, 1, ITOTBINSDIMB * ITOTBINSDIMB / 4> CVAL{};
   double THETA_DT = 0.0;
   FArray<double, 1, ITOTBINSDIMB> GSUM{};
+  // T(L, H) by the parts of the gain kernel (factor_hessenberg with parts):
+  // the parts, the entries in the block row by row (column, value; the band
+  // entry T(K0 - 1, K0) among them) and, per ionisation process, the highest
+  // secondary bin below K0 of every column from K0 on.
+  const GainKernelParts* PARTS = nullptr;
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1> LHSTART{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1> LHNEXT{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> LHCOL{};
+  FArray<double, 1, IGAINENTDIM + 1> LHVAL{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> LHTOP{};
+  FArray<double, 0, ITOTBINSDIMB> SECSUM{};
 };
 SolveSaved saved;
 DUVO_STATE_RESET(eedf_boltzcode_saved, [] { std::memset(static_cast<void*>(&saved), 0, sizeof saved); })
@@ -296,6 +307,104 @@ void copy_step_rows(int lo, int N, double theta_dt) {
   }
 }
 
+// The entries of T(L, H) (rows below K0, columns from K0 on) from the parts of
+// the gain kernel: the parts' entries in the block, the band entry
+// T(K0 - 1, K0) (TMAT less its kernel entry) and the highest secondary bin
+// below K0 of every column.
+void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
+  const WorkglobalBoltz& w = workglobal_boltz;
+  // Entries per row first, then each row's place: rows 1..K0 - 1 from
+  // LHSTART(i) to LHSTART(i + 1) - 1, in the order of the parts.
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& start = saved.LHSTART;
+  for (int i = 1; i <= K0; ++i) start(i) = 0;
+  const double band = w.TMAT(K0 - 1, K0) - static_cast<double>(w.RGAIN(K0 - 1, K0));
+  if (band != 0.0) ++start(K0 - 1);
+  const auto in_block = [&](int e) { return parts.EROW(e) < K0 && parts.ECOL(e) >= K0 && parts.ECOL(e) <= N; };
+  for (int e = 1; e <= parts.NENT; ++e)
+    if (in_block(e)) ++start(parts.EROW(e));
+  int at = 1;
+  for (int i = 1; i <= K0; ++i) {
+    const int count = start(i);
+    start(i) = at;
+    at += count;
+  }
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& next = saved.LHNEXT;
+  for (int i = 1; i < K0; ++i) next(i) = start(i);
+  const auto put = [&](int row, int col, double value) {
+    const int e = next(row)++;
+    saved.LHCOL(e) = col;
+    saved.LHVAL(e) = value;
+  };
+  if (band != 0.0) put(K0 - 1, K0, band);
+  for (int e = 1; e <= parts.NENT; ++e)
+    if (in_block(e)) put(parts.EROW(e), parts.ECOL(e), parts.EVAL(e));
+  for (int q = 1; q <= parts.NION; ++q)
+    for (int j = K0; j <= N; ++j) saved.LHTOP(j, q) = std::min(static_cast<int>(parts.NSEC(j, q)), K0 - 1);
+}
+
+// r(j) = sum over i < K0 of u(i) T(i, j) for j = K0..N from the parts (u:
+// USCHUR); returns the last column with a gain, K0 if none.
+int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
+  const GainKernelParts& parts = *saved.PARTS;
+  const FArray<double, 1, ITOTBINSDIMB>& u = saved.USCHUR;
+  int last = K0;
+  for (int i = 1; i < K0; ++i)
+    for (int e = saved.LHSTART(i); e < saved.LHSTART(i + 1); ++e) {
+      r(saved.LHCOL(e)) += u(i) * saved.LHVAL(e);
+      last = std::max(last, static_cast<int>(saved.LHCOL(e)));
+    }
+  // Secondaries: sum over i <= top of u(i) SHAPE(i), a running sum.
+  FArray<double, 0, ITOTBINSDIMB>& prefix = saved.SECSUM;
+  for (int q = 1; q <= parts.NION; ++q) {
+    prefix(0) = 0.0;
+    for (int i = 1; i < K0; ++i) prefix(i) = prefix(i - 1) + u(i) * parts.SHAPE(i, q);
+    for (int j = K0; j <= N; ++j) {
+      const int top = saved.LHTOP(j, q);
+      if (top == 0 || parts.SCALE(j, q) == 0.0) continue;
+      r(j) += parts.SCALE(j, q) * prefix(top);
+      last = std::max(last, j);
+    }
+  }
+  return last;
+}
+
+// g(i) = sum over j >= K0 of T(i, j) x(j) for the rows i < K0, from the parts:
+// the entries, then the secondaries of each ionisation as a running sum from
+// the top (SHAPE(i) times the sum of SCALE(j) x(j) over the columns whose
+// secondaries reach bin i).
+inline void gain_product_from_parts(int K0, int N, const double* x, FArray<double, 1, ITOTBINSDIMB>& g) {
+  const GainKernelParts& parts = *saved.PARTS;
+  const std::int32_t* col = saved.LHCOL.data();
+  const double* val = saved.LHVAL.data();
+  for (int i = 1; i < K0; ++i) {
+    // Four partial sums over the row's entries.
+    const int end = saved.LHSTART(i + 1) - 1;
+    int e = saved.LHSTART(i) - 1;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (; e + 4 <= end; e += 4) {
+      s0 += val[e] * x[col[e]];
+      s1 += val[e + 1] * x[col[e + 1]];
+      s2 += val[e + 2] * x[col[e + 2]];
+      s3 += val[e + 3] * x[col[e + 3]];
+    }
+    for (; e < end; ++e) s0 += val[e] * x[col[e]];
+    g(i) = (s0 + s1) + (s2 + s3);
+  }
+  FArray<double, 0, ITOTBINSDIMB>& at = saved.SECSUM;
+  for (int q = 1; q <= parts.NION; ++q) {
+    for (int i = 0; i < K0; ++i) at(i) = 0.0;
+    const double* scale = &parts.SCALE(1, q) - 1;
+    const std::int32_t* top = &saved.LHTOP(1, q) - 1;
+    for (int j = K0; j <= N; ++j) at(top[j]) += scale[j] * x[j];
+    const double* shape = &parts.SHAPE(1, q) - 1;
+    double running = 0.0;
+    for (int i = K0 - 1; i >= 1; --i) {
+      running += at(i);
+      g(i) += shape[i] * running;
+    }
+  }
+}
+
 // SMAT = I - theta dt TMAT for an upper Hessenberg TMAT whose columns below
 // K0 hold only the band (no process starts below K0 bins): the rows and
 // columns below K0 (block L) are then tridiagonal, and the only entry of the
@@ -308,7 +417,7 @@ void copy_step_rows(int lo, int N, double theta_dt) {
 // its entries that single precision does not hold exactly (the gain kernel
 // is formed in single precision: in practice only the super-diagonal entry).
 // Without such a split (K0 = 1) all rows form the H block.
-void factor_hessenberg(int N, double theta_dt) {
+void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   WorkglobalBoltz& w = workglobal_boltz;
   const SquareMatrix& T = w.TMAT;
   SquareMatrix& U = w.LUROWS;
@@ -347,7 +456,15 @@ void factor_hessenberg(int N, double theta_dt) {
     saved.GLAST(i) = 0;
     saved.GMAX(i) = 0.0;
   }
-  for (int j = K0; j <= N && K0 > 1; ++j) {
+  saved.PARTS = K0 > 1 ? parts : nullptr;
+  if (saved.PARTS != nullptr) {
+    for (int j = K0; j <= N; ++j) {
+      const double* col = &T(0, j);
+      for (int i = 1; i < K0; ++i) saved.GMAX(i) = std::max(saved.GMAX(i), std::abs(col[i]));
+    }
+    gather_gain_parts(*parts, K0, N);
+  }
+  for (int j = K0; j <= N && K0 > 1 && saved.PARTS == nullptr; ++j) {
     const double* col = &T(0, j);
     for (int i = 1; i < K0; ++i) {
       const double v = col[i];
@@ -394,13 +511,17 @@ void factor_hessenberg(int N, double theta_dt) {
   FArray<double, 1, ITOTBINSDIMB>& r = saved.GSUM;
   for (int j = K0; j <= N; ++j) r(j) = 0.0;
   int last = saved.HLAST(K0);
-  for (int i = 1; i < K0; ++i) {
-    if (u(i) == 0.0 || saved.GLAST(i) < K0) continue;
-    const float* g = &saved.GAINF((i - 1) * W);
-    for (int j = K0; j <= saved.GLAST(i); ++j) r(j) += u(i) * static_cast<double>(g[j - K0]);
-    last = std::max(last, static_cast<int>(saved.GLAST(i)));
+  if (saved.PARTS != nullptr) {
+    last = std::max(last, schur_gains_from_parts(K0, N, r));
+  } else {
+    for (int i = 1; i < K0; ++i) {
+      if (u(i) == 0.0 || saved.GLAST(i) < K0) continue;
+      const float* g = &saved.GAINF((i - 1) * W);
+      for (int j = K0; j <= saved.GLAST(i); ++j) r(j) += u(i) * static_cast<double>(g[j - K0]);
+      last = std::max(last, static_cast<int>(saved.GLAST(i)));
+    }
+    for (int c = 1; c <= saved.NCORR; ++c) r(saved.CCOL(c)) += u(saved.CROW(c)) * saved.CVAL(c);
   }
-  for (int c = 1; c <= saved.NCORR; ++c) r(saved.CCOL(c)) += u(saved.CROW(c)) * saved.CVAL(c);
   const double f = saved.SUB * theta_dt;
   for (int j = K0; j <= last; ++j) first[j] += f * r(j);
   saved.HLAST(K0) = last;
@@ -431,24 +552,28 @@ void solve_hessenberg(int N, DistArray& B) {
   x[K0] -= saved.SUB * dot(&saved.USCHUR(1), x + 1, K0 - 1);
   substitute_hessenberg(K0, N, x);
   // The gains of the H bins into L, then the L rows.
-  const int W = N - K0 + 1;
   FArray<double, 1, ITOTBINSDIMB>& g = saved.GSUM;
-  for (int i = 1; i < K0; ++i) {
-    const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
-    g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
+  if (saved.PARTS != nullptr) {
+    gain_product_from_parts(K0, N, x, g);
+  } else {
+    const int W = N - K0 + 1;
+    for (int i = 1; i < K0; ++i) {
+      const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
+      g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
+    }
+    for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
   }
-  for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
   for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
   substitute_hessenberg(1, K0 - 1, x);
 }
 
 }  // namespace
 
-bool factorise_time_step(int N, double theta_dt) {
+bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts) {
   WorkglobalBoltz& w = workglobal_boltz;
   saved.hessenberg = upper_hessenberg(w.TMAT, N);
   if (saved.hessenberg) {
-    factor_hessenberg(N, theta_dt);
+    factor_hessenberg(N, theta_dt, parts);
     return true;
   }
   for (int j = 1; j <= N; ++j)
@@ -678,11 +803,13 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   std::vector<double> diagonal(static_cast<std::size_t>(N) + 1);
   for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
 
-  // 8. First factorisation.
+  // 8. First factorisation. The gains into the rows below the lowest
+  // threshold are applied from the parts of the kernel when they describe it.
+  const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
   double step = dt;  // the step in use: DTAA, or shorter (kGrowthLimit)
   double theta_dt = static_cast<double>(theta) * step;
   double explicit_dt = (1.0 - static_cast<double>(theta)) * step;
-  factorise_time_step(N, theta_dt);
+  factorise_time_step(N, theta_dt, parts);
   TEDF = 0.0f;
   IUP = 1;
   for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
@@ -708,7 +835,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       const double remaining = static_cast<double>(budget - IUP) / factor;
       budget = std::min(static_cast<long>(IUP) + static_cast<long>(std::ceil(remaining)),
                         kStepBudgetGrowth * IUPDATBOLTZ);
-      if (IEE != 1) factorise_time_step(N, theta_dt);  // with IEE = 1 every step factorises
+      if (IEE != 1) factorise_time_step(N, theta_dt, parts);  // with IEE = 1 every step factorises
     };
     // 9. Steps.
     while (true) {
@@ -734,7 +861,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         for (int j = 1; j <= N; ++j)
           for (int i = 1; i <= N; ++i) w.TMAT(i, j) = w.BMAT(i, j) + w.CMAT(i, j);
         for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
-        factorise_time_step(N, theta_dt);
+        factorise_time_step(N, theta_dt, parts);
       }
 
       for (int i = 1; i <= N; ++i) w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);
