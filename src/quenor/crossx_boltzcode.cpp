@@ -322,6 +322,22 @@ void collision_sums_boltzcode() {
       }
     }
   }
+  // Where the gains lie: the split of the step solve and its row scaling.
+  parts.KGAIN = N + 1;
+  parts.KUP = 0;
+  for (int m = 1; m <= N; ++m) parts.GROWMAX(m) = 0.0f;
+  for (int k = 3; k <= N; ++k) {
+    const float* g = &wb.RGAIN(1, k);  // g[m - 1]: bin m
+    float* top = &parts.GROWMAX(1);
+    bool any = false;
+    for (int m = 0; m < k - 2; ++m) {
+      top[m] = std::max(top[m], std::abs(g[m]));
+      any = any || g[m] != 0.0f;
+    }
+    if (any && parts.KGAIN > N) parts.KGAIN = k;
+  }
+  for (int e = 1; e <= parts.NENT; ++e)
+    if (parts.EROW(e) >= parts.ECOL(e) + 2 && parts.EVAL(e) != 0.0) parts.KUP = 1;
 }
 
 void normal_boltzcode() {

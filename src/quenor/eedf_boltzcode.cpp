@@ -62,9 +62,14 @@ struct SolveSaved {
   FArray<double, 1, ITOTBINSDIMB> USCHUR{};
   FArray<std::int32_t, 1, ITOTBINSDIMB> GLAST{};
   FArray<std::int32_t, 1, ITOTBINSDIMB> GFIRST{};  // the first, 0 if none
-  // Row i of U from column i + 1 to HLAST(i), packed from ULEAD(i) on in the
-  // order the steps read them.
-  FArray<std::int32_t, 1, ITOTBINSDIMB> ULEAD{};
+  // U above its diagonal column by column: column j, rows CFIRST(j)..j - 1
+  // (zeros past a row's last non-zero column included), from CLEAD(j) on;
+  // rows whose U holds at most two entries right of the diagonal (the
+  // tridiagonal block) as those two, UB1 and UB2.
+  FArray<std::int32_t, 1, ITOTBINSDIMB> CLEAD{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB> CFIRST{};
+  FArray<double, 1, ITOTBINSDIMB> UB1{};
+  FArray<double, 1, ITOTBINSDIMB> UB2{};
   FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2> PACKED{};
   // T(L, H) row by row in single precision (row i from GAINF((i - 1) W),
   // W = N - K0 + 1), the largest magnitude of each row, the remainders
@@ -268,26 +273,75 @@ void eliminate_hessenberg(int lo, int hi) {
   for (int i = lo; i <= hi; ++i) saved.HRINV(i) = 1.0 / U(i, i);
 }
 
-// Solves for rows lo..hi with the factors of eliminate_hessenberg; x (global
-// bin numbers) is replaced by the solution there.
-inline void substitute_hessenberg(int lo, int hi, double* x) {
+// The forward part of a solve for rows lo..hi with the factors of
+// eliminate_hessenberg: the interchanges and multipliers in order.
+inline void forward_hessenberg(int lo, int hi, double* x) {
   for (int k = lo; k < hi; ++k) {
     if (saved.HSWAP(k) != 0) std::swap(x[k], x[k + 1]);
     x[k + 1] -= saved.HL(k) * x[k];
   }
-  for (int i = hi; i >= lo; --i) {
-    const double* row = saved.PACKED.data() + saved.ULEAD(i);
-    x[i] = (x[i] - dot(row, x + i + 1, saved.HLAST(i) - i)) * saved.HRINV(i);
+}
+
+// Solves for rows lo..hi with the factors of eliminate_hessenberg packed by
+// pack_u_columns; x (global bin numbers) is replaced by the solution there.
+// Each solved value is taken out of the rows above it at once, a column of U
+// at a time.
+inline void substitute_hessenberg(int lo, int hi, double* x) {
+  forward_hessenberg(lo, hi, x);
+  const double* packed = saved.PACKED.data();
+  for (int j = hi; j >= lo; --j) {
+    const double xj = x[j] * saved.HRINV(j);
+    x[j] = xj;
+    const int first = saved.CFIRST(j);
+    const double* c = packed + saved.CLEAD(j) - first;  // c[i] = U(i, j)
+    for (int i = first; i < j; ++i) x[i] -= c[i] * xj;
   }
 }
 
-// Packs row i of U, columns i + 1..HLAST(i), from `at` on; returns the next
-// free place.
-int pack_u_row(int i, int at) {
-  const double* row = &workglobal_boltz.LUROWS(0, i);
-  saved.ULEAD(i) = at;
-  for (int j = i + 1; j <= saved.HLAST(i); ++j) saved.PACKED(at++) = row[j];
+// The same for rows lo..hi whose U holds at most two entries right of the
+// diagonal (packed by pack_u_band).
+inline void substitute_band(int lo, int hi, double* x) {
+  forward_hessenberg(lo, hi, x);
+  const double* u1 = &saved.UB1(1) - 1;
+  const double* u2 = &saved.UB2(1) - 1;
+  const double* rinv = &saved.HRINV(1) - 1;
+  // The last two rows reach no further than hi.
+  x[hi] *= rinv[hi];
+  if (hi - 1 >= lo) x[hi - 1] = (x[hi - 1] - u1[hi - 1] * x[hi]) * rinv[hi - 1];
+  for (int i = hi - 2; i >= lo; --i) x[i] = (x[i] - (u1[i] * x[i + 1] + u2[i] * x[i + 2])) * rinv[i];
+}
+
+// Packs U of rows lo..hi by columns (see SolveSaved) from PACKED(at) on;
+// returns the next free place.
+int pack_u_columns(int lo, int hi, int at) {
+  const SquareMatrix& U = workglobal_boltz.LUROWS;
+  for (int j = lo; j <= hi; ++j) saved.CFIRST(j) = j;
+  int reached = lo;  // columns up to here have their first row
+  for (int i = lo; i <= hi; ++i) {
+    const int last = std::min(static_cast<int>(saved.HLAST(i)), hi);
+    for (int j = std::max(reached, i) + 1; j <= last; ++j) saved.CFIRST(j) = i;
+    reached = std::max(reached, last);
+  }
+  for (int j = lo; j <= hi; ++j) {
+    saved.CLEAD(j) = at;
+    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = 0.0;
+  }
+  for (int i = lo; i <= hi; ++i) {
+    const double* row = &U(0, i);
+    for (int j = i + 1; j <= std::min(static_cast<int>(saved.HLAST(i)), hi); ++j)
+      saved.PACKED(saved.CLEAD(j) + (i - saved.CFIRST(j))) = row[j];
+  }
   return at;
+}
+
+// Keeps U of rows lo..hi, at most two entries right of the diagonal each.
+void pack_u_band(int lo, int hi) {
+  const SquareMatrix& U = workglobal_boltz.LUROWS;
+  for (int i = lo; i <= hi; ++i) {
+    const int last = saved.HLAST(i);
+    saved.UB1(i) = last >= i + 1 ? U(i + 1, i) : 0.0;
+    saved.UB2(i) = last >= i + 2 ? U(i + 2, i) : 0.0;
+  }
 }
 
 // Rows lo..N of SMAT = I - theta dt TMAT from column i - 1 on into LUROWS,
@@ -422,7 +476,7 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   const SquareMatrix& T = w.TMAT;
   SquareMatrix& U = w.LUROWS;
   FArray<double, 1, 1000>& VV = saved.VV;
-  int K0 = first_gain_column(T, N);
+  int K0 = parts != nullptr ? parts->KGAIN : first_gain_column(T, N);
   if (K0 < 2 || K0 > N) K0 = 1;
   saved.K0 = K0;
   saved.THETA_DT = theta_dt;
@@ -458,10 +512,10 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   }
   saved.PARTS = K0 > 1 ? parts : nullptr;
   if (saved.PARTS != nullptr) {
-    for (int j = K0; j <= N; ++j) {
-      const double* col = &T(0, j);
-      for (int i = 1; i < K0; ++i) saved.GMAX(i) = std::max(saved.GMAX(i), std::abs(col[i]));
-    }
+    // The gains two or more bins down are those of the kernel; the row
+    // below K0 meets the band in column K0 as well.
+    for (int i = 1; i < K0; ++i) saved.GMAX(i) = parts->GROWMAX(i);
+    saved.GMAX(K0 - 1) = std::max(saved.GMAX(K0 - 1), std::abs(T(K0 - 1, K0)));
     gather_gain_parts(*parts, K0, N);
   }
   for (int j = K0; j <= N && K0 > 1 && saved.PARTS == nullptr; ++j) {
@@ -490,7 +544,7 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   }
   if (K0 == 1) {
     eliminate_hessenberg(1, N);
-    for (int i = N, at = 0; i >= 1; --i) at = pack_u_row(i, at);
+    pack_u_columns(1, N, 0);
     return;
   }
   eliminate_hessenberg(1, K0 - 1);
@@ -530,9 +584,8 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   if (big == 0.0) zero_row_stop(K0, N);
   VV(K0) = 1.0 / big;
   eliminate_hessenberg(K0, N);
-  int at = 0;
-  for (int i = N; i >= K0; --i) at = pack_u_row(i, at);
-  for (int i = K0 - 1; i >= 1; --i) at = pack_u_row(i, at);
+  pack_u_columns(K0, N, 0);
+  pack_u_band(1, K0 - 1);
 }
 
 // Solves SMAT x = B with the factors of factor_hessenberg; B is replaced by x.
@@ -564,14 +617,14 @@ void solve_hessenberg(int N, DistArray& B) {
     for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
   }
   for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
-  substitute_hessenberg(1, K0 - 1, x);
+  substitute_band(1, K0 - 1, x);
 }
 
 }  // namespace
 
 bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts) {
   WorkglobalBoltz& w = workglobal_boltz;
-  saved.hessenberg = upper_hessenberg(w.TMAT, N);
+  saved.hessenberg = parts != nullptr ? parts->KUP == 0 : upper_hessenberg(w.TMAT, N);
   if (saved.hessenberg) {
     factor_hessenberg(N, theta_dt, parts);
     return true;
