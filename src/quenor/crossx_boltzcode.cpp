@@ -41,19 +41,43 @@ inline void add_single(float& sum, double term) { sum = static_cast<float>(stati
 
 }  // namespace
 
-int boltz_bin_of(float X) {
-  const int ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);
-  const Quenorworkr& r = quenorworkr;
-  int R = ranges;
-  for (int q = 1; q <= ranges; ++q)
-    if (X < workjexr1.EMAX(q)) {
-      R = q;
-      break;
+namespace {
+
+// The bin search of boltz_bin_of with the grid's ranges held locally (a
+// search per gain entry: no reload of the blocks between searches).
+struct BinSearch {
+  int ranges = 1;
+  float emax[IRANGEDIM + 1] = {};
+  float elow[IRANGEDIM + 1] = {};
+  float width[IRANGEDIM + 1] = {};
+  int bins[IRANGEDIM + 1] = {};
+  const FArray<std::int32_t, 1, IMAXBINS, 1, IRANGEDIM>* global = nullptr;
+
+  BinSearch() {
+    ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);
+    for (int q = 1; q <= ranges; ++q) {
+      emax[q] = workjexr1.EMAX(q);
+      elow[q] = quenorworkr.ELOWRANGE(q);
+      width[q] = quenorworkr.DERANGE(q);
+      bins[q] = std::max(workjexi1.IBINS(q), 1);
     }
-  const int b = std::clamp(static_cast<int>((std::max(X, r.ELOWRANGE(R)) - r.ELOWRANGE(R)) * 0.99999f / r.DERANGE(R)) + 1,
-                           1, std::max(workjexi1.IBINS(R), 1));
-  return vokworkai.IBINRG(b, R);
-}
+    global = &vokworkai.IBINRG;
+  }
+  int operator()(float X) const {
+    int R = ranges;
+    for (int q = 1; q <= ranges; ++q)
+      if (X < emax[q]) {
+        R = q;
+        break;
+      }
+    const int b = std::clamp(static_cast<int>((std::max(X, elow[R]) - elow[R]) * 0.99999f / width[R]) + 1, 1, bins[R]);
+    return (*global)(b, R);
+  }
+};
+
+}  // namespace
+
+int boltz_bin_of(float X) { return BinSearch()(X); }
 
 void valint_boltzcode(int IREG) {
   Quenorworkr& r = quenorworkr;
@@ -245,6 +269,8 @@ void collision_sums_boltzcode() {
     parts.ECOL(e) = col;
     parts.EVAL(e) = value;
   };
+  const BinSearch bin_of;
+  std::vector<int> primary_bin(ITOTBINSDIMB + 1);
   for (int p = 1; p <= workjexi2.NPROC; ++p) {
     const float th = ar.THRESH(p);
     const int ion = ai.IONIZ(p);
@@ -277,7 +303,7 @@ void collision_sums_boltzcode() {
       if (!(wv.XSEC(p, k) > 0.0f)) continue;
       if (th != 0.0f && ion == 0) {
         // The scattered electron of an excitation or de-excitation.
-        const int m = E - th <= 0.0f ? 1 : std::min(boltz_bin_of(E - th), N);
+        const int m = E - th <= 0.0f ? 1 : std::min(bin_of(E - th), N);
         const float gain = F * ar.DENBIN(k) / ar.DENBIN(m);
         wb.RGAIN(m, k) += gain;
         add_entry(m, k, gain);
@@ -285,7 +311,7 @@ void collision_sums_boltzcode() {
         // Ionisation: the secondary takes up to half the energy left, with the
         // weight 1 / (1 + (Es/W)^2); the primary keeps the rest.
         const float Es = std::max(0.5f * (E - th), 0.0f);
-        const int NB = boltz_bin_of(Es);
+        const int NB = bin_of(Es);
         for (; weighted < NB; ++weighted) {
           const int n = weighted + 1;
           weight[n] = 1.0f + (ar.ENBIN(n) / W) * (ar.ENBIN(n) / W);
@@ -301,9 +327,9 @@ void collision_sums_boltzcode() {
         // entry each.
         int m_open = 0;
         double primary = 0.0;
+        for (int n = 1; n <= NB; ++n) primary_bin[n] = bin_of(std::max(E - th - ar.ENBIN(n), 0.0f));
         for (int n = 1; n <= NB; ++n) {
-          const float Ep = std::max(E - th - ar.ENBIN(n), 0.0f);
-          const int m = boltz_bin_of(Ep);
+          const int m = primary_bin[n];
           const float gain = share[n] * ar.DENBIN(k) / ar.DENBIN(m);
           wb.RGAIN(m, k) += gain;
           wb.RGAIN(n, k) += secondary[n];
@@ -329,12 +355,11 @@ void collision_sums_boltzcode() {
   for (int k = 3; k <= N; ++k) {
     const float* g = &wb.RGAIN(1, k);  // g[m - 1]: bin m
     float* top = &parts.GROWMAX(1);
-    bool any = false;
     for (int m = 0; m < k - 2; ++m) {
-      top[m] = std::max(top[m], std::abs(g[m]));
-      any = any || g[m] != 0.0f;
+      const float a = std::abs(g[m]);
+      top[m] = top[m] < a ? a : top[m];
     }
-    if (any && parts.KGAIN > N) parts.KGAIN = k;
+    if (parts.KGAIN > N && std::any_of(g, g + (k - 2), [](float v) { return v != 0.0f; })) parts.KGAIN = k;
   }
   for (int e = 1; e <= parts.NENT; ++e)
     if (parts.EROW(e) >= parts.ECOL(e) + 2 && parts.EVAL(e) != 0.0) parts.KUP = 1;
