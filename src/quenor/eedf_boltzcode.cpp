@@ -93,6 +93,22 @@ struct SolveSaved {
   FArray<std::int32_t, 1, IGAINENTDIM + 1> LHCOL{};
   FArray<double, 1, IGAINENTDIM + 1> LHVAL{};
   FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> LHTOP{};
+  // The same entries for the step's product, column by column: runs of
+  // neighbouring rows as dense segments (column, first row, length, place of
+  // the values, zeros in the short gaps), the other entries alone.
+  int NSEG = 0;
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGCOL{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGROW{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGLEN{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGAT{};
+  FArray<double, 0, 4 * (IGAINENTDIM + 1)> SEGVAL{};
+  int NONE = 0;
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> ONEROW{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> ONECOL{};
+  FArray<double, 1, IGAINENTDIM + 1> ONEVAL{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1> COLSTART{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> BYCOLROW{};
+  FArray<double, 1, IGAINENTDIM + 1> BYCOLVAL{};
   FArray<double, 0, ITOTBINSDIMB> SECSUM{};
 };
 SolveSaved saved;
@@ -293,8 +309,11 @@ inline void substitute_hessenberg(int lo, int hi, double* x) {
     const double xj = x[j] * saved.HRINV(j);
     x[j] = xj;
     const int first = saved.CFIRST(j);
+    if (first == j) continue;
     const double* c = packed + saved.CLEAD(j) - first;  // c[i] = U(i, j)
-    for (int i = first; i < j; ++i) x[i] -= c[i] * xj;
+    // The row solved next first: the next column need not wait for the rest.
+    x[j - 1] -= c[j - 1] * xj;
+    for (int i = first; i < j - 1; ++i) x[i] -= c[i] * xj;
   }
 }
 
@@ -361,6 +380,64 @@ void copy_step_rows(int lo, int N, double theta_dt) {
   }
 }
 
+// The entries of T(L, H) gathered by gather_gain_parts, column by column,
+// as segments and single entries (SolveSaved). Rows of a column closer than
+// kGap + 1 form one run; runs of at least kRun rows become segments.
+void gain_segments(int K0, int N) {
+  constexpr int kGap = 3;
+  constexpr int kRun = 4;
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& start = saved.COLSTART;
+  for (int j = K0; j <= N + 1; ++j) start(j) = 0;
+  for (int e = 1; e < saved.LHSTART(K0); ++e) ++start(saved.LHCOL(e));
+  int at = 1;
+  for (int j = K0; j <= N + 1; ++j) {
+    const int count = start(j);
+    start(j) = at;
+    at += count;
+  }
+  // Rows ascending within each column (the rows are read in order).
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& next = saved.LHNEXT;
+  for (int j = K0; j <= N; ++j) next(j) = start(j);
+  for (int i = 1; i < K0; ++i)
+    for (int e = saved.LHSTART(i); e < saved.LHSTART(i + 1); ++e) {
+      const int c = next(saved.LHCOL(e))++;
+      saved.BYCOLROW(c) = i;
+      saved.BYCOLVAL(c) = saved.LHVAL(e);
+    }
+  saved.NSEG = 0;
+  saved.NONE = 0;
+  int values = 0;
+  for (int j = K0; j <= N; ++j) {
+    int e = start(j);
+    const int end = start(j + 1);
+    while (e < end) {
+      // One run: e..f - 1.
+      int f = e + 1;
+      while (f < end && saved.BYCOLROW(f) <= saved.BYCOLROW(f - 1) + kGap + 1) ++f;
+      const int first = saved.BYCOLROW(e);
+      const int length = saved.BYCOLROW(f - 1) - first + 1;
+      if (length >= kRun) {
+        const int s = ++saved.NSEG;
+        saved.SEGCOL(s) = j;
+        saved.SEGROW(s) = first;
+        saved.SEGLEN(s) = length;
+        saved.SEGAT(s) = values;
+        for (int t = 0; t < length; ++t) saved.SEGVAL(values + t) = 0.0;
+        for (int c = e; c < f; ++c) saved.SEGVAL(values + saved.BYCOLROW(c) - first) += saved.BYCOLVAL(c);
+        values += length;
+      } else {
+        for (int c = e; c < f; ++c) {
+          const int o = ++saved.NONE;
+          saved.ONEROW(o) = saved.BYCOLROW(c);
+          saved.ONECOL(o) = j;
+          saved.ONEVAL(o) = saved.BYCOLVAL(c);
+        }
+      }
+      e = f;
+    }
+  }
+}
+
 // The entries of T(L, H) (rows below K0, columns from K0 on) from the parts of
 // the gain kernel: the parts' entries in the block, the band entry
 // T(K0 - 1, K0) (TMAT less its kernel entry) and the highest secondary bin
@@ -394,6 +471,7 @@ void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
     if (in_block(e)) put(parts.EROW(e), parts.ECOL(e), parts.EVAL(e));
   for (int q = 1; q <= parts.NION; ++q)
     for (int j = K0; j <= N; ++j) saved.LHTOP(j, q) = std::min(static_cast<int>(parts.NSEC(j, q)), K0 - 1);
+  gain_segments(K0, N);
 }
 
 // r(j) = sum over i < K0 of u(i) T(i, j) for j = K0..N from the parts (u:
@@ -428,22 +506,16 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
 // secondaries reach bin i).
 inline void gain_product_from_parts(int K0, int N, const double* x, FArray<double, 1, ITOTBINSDIMB>& g) {
   const GainKernelParts& parts = *saved.PARTS;
-  const std::int32_t* col = saved.LHCOL.data();
-  const double* val = saved.LHVAL.data();
-  for (int i = 1; i < K0; ++i) {
-    // Four partial sums over the row's entries.
-    const int end = saved.LHSTART(i + 1) - 1;
-    int e = saved.LHSTART(i) - 1;
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    for (; e + 4 <= end; e += 4) {
-      s0 += val[e] * x[col[e]];
-      s1 += val[e + 1] * x[col[e + 1]];
-      s2 += val[e + 2] * x[col[e + 2]];
-      s3 += val[e + 3] * x[col[e + 3]];
-    }
-    for (; e < end; ++e) s0 += val[e] * x[col[e]];
-    g(i) = (s0 + s1) + (s2 + s3);
+  double* gg = &g(1) - 1;
+  for (int i = 1; i < K0; ++i) gg[i] = 0.0;
+  for (int s = 1; s <= saved.NSEG; ++s) {
+    const double xs = x[saved.SEGCOL(s)];
+    const double* v = saved.SEGVAL.data() + saved.SEGAT(s);
+    double* to = gg + saved.SEGROW(s);
+    const int length = saved.SEGLEN(s);
+    for (int t = 0; t < length; ++t) to[t] += v[t] * xs;
   }
+  for (int o = 1; o <= saved.NONE; ++o) gg[saved.ONEROW(o)] += saved.ONEVAL(o) * x[saved.ONECOL(o)];
   FArray<double, 0, ITOTBINSDIMB>& at = saved.SECSUM;
   for (int q = 1; q <= parts.NION; ++q) {
     for (int i = 0; i < K0; ++i) at(i) = 0.0;
