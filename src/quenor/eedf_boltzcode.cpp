@@ -65,7 +65,7 @@ struct SolveSaved {
   // U above its diagonal column by column: column j, rows CFIRST(j)..j - 1
   // (zeros past a row's last non-zero column included), from CLEAD(j) on;
   // rows whose U holds at most two entries right of the diagonal (the
-  // tridiagonal block) as those two, UB1 and UB2.
+  // tridiagonal block) as those two divided by the pivot, UB1 and UB2.
   FArray<std::int32_t, 1, ITOTBINSDIMB> CLEAD{};
   FArray<std::int32_t, 1, ITOTBINSDIMB> CFIRST{};
   FArray<double, 1, ITOTBINSDIMB> UB1{};
@@ -324,10 +324,12 @@ inline void substitute_band(int lo, int hi, double* x) {
   const double* u1 = &saved.UB1(1) - 1;
   const double* u2 = &saved.UB2(1) - 1;
   const double* rinv = &saved.HRINV(1) - 1;
-  // The last two rows reach no further than hi.
+  // The entries are kept divided by the pivot: each row waits for the one
+  // below by a product and a difference only. The last two rows reach no
+  // further than hi.
   x[hi] *= rinv[hi];
-  if (hi - 1 >= lo) x[hi - 1] = (x[hi - 1] - u1[hi - 1] * x[hi]) * rinv[hi - 1];
-  for (int i = hi - 2; i >= lo; --i) x[i] = (x[i] - (u1[i] * x[i + 1] + u2[i] * x[i + 2])) * rinv[i];
+  if (hi - 1 >= lo) x[hi - 1] = x[hi - 1] * rinv[hi - 1] - u1[hi - 1] * x[hi];
+  for (int i = hi - 2; i >= lo; --i) x[i] = (x[i] * rinv[i] - u2[i] * x[i + 2]) - u1[i] * x[i + 1];
 }
 
 // Packs U of rows lo..hi by columns (see SolveSaved) from PACKED(at) on;
@@ -353,13 +355,14 @@ int pack_u_columns(int lo, int hi, int at) {
   return at;
 }
 
-// Keeps U of rows lo..hi, at most two entries right of the diagonal each.
+// Keeps U of rows lo..hi, at most two entries right of the diagonal each,
+// divided by the row's pivot.
 void pack_u_band(int lo, int hi) {
   const SquareMatrix& U = workglobal_boltz.LUROWS;
   for (int i = lo; i <= hi; ++i) {
     const int last = saved.HLAST(i);
-    saved.UB1(i) = last >= i + 1 ? U(i + 1, i) : 0.0;
-    saved.UB2(i) = last >= i + 2 ? U(i + 2, i) : 0.0;
+    saved.UB1(i) = last >= i + 1 ? U(i + 1, i) * saved.HRINV(i) : 0.0;
+    saved.UB2(i) = last >= i + 2 ? U(i + 2, i) * saved.HRINV(i) : 0.0;
   }
 }
 
