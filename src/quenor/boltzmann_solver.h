@@ -30,6 +30,10 @@ void valint_boltzcode(int IREG);
 // Energy grid, bins used, process list with cross sections, collision sums
 // and gain kernel of the current case ICASE.
 void crossx_boltzcode();
+// Where the gains of RGAIN (rows and columns 1..N) lie, into KGAIN, KUP and
+// GROWMAX of gain_kernel_parts (its entries read as well): the split of the
+// step solve and its row scaling.
+void locate_gains(int N);
 // The momentum-transfer floor of every species with an elastic process.
 void correct_boltzcode();
 // From the process tables (thresholds, kinds, target densities DENMAX and

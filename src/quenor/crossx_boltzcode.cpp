@@ -348,7 +348,12 @@ void collision_sums_boltzcode() {
       }
     }
   }
-  // Where the gains lie: the split of the step solve and its row scaling.
+  locate_gains(N);
+}
+
+void locate_gains(int N) {
+  GainKernelParts& parts = gain_kernel_parts;
+  const WorkglobalBoltz& wb = workglobal_boltz;
   parts.KGAIN = N + 1;
   parts.KUP = 0;
   for (int m = 1; m <= N; ++m) parts.GROWMAX(m) = 0.0f;
