@@ -125,13 +125,22 @@ void not_converged_warning(int ICASE, float en) {
 // Ionisation frequency of the distribution F (1/s).
 double ionisation_frequency(int N, const BinArray& DENBIN, const DistArray& F) {
   const BinArray& QION = quenorworkr.QION;
-  double s0 = 0.0, s1 = 0.0;
-  for (int k = 1; k <= N; ++k) {
+  // Four partial sums of each.
+  double s0[4] = {}, s1[4] = {};
+  int k = 1;
+  for (; k + 3 <= N; k += 4)
+    for (int l = 0; l < 4; ++l) {
+      const double w = F(k + l) * DENBIN(k + l);
+      s0[l] += w;
+      s1[l] += static_cast<double>(QION(k + l)) * w;
+    }
+  for (; k <= N; ++k) {
     const double w = F(k) * DENBIN(k);
-    s0 += w;
-    s1 += static_cast<double>(QION(k)) * w;
+    s0[0] += w;
+    s1[0] += static_cast<double>(QION(k)) * w;
   }
-  return s0 > 0.0 ? s1 / s0 : 0.0;
+  const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
+  return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
 void step_shortened_note(int ICASE, float en, float requested, double used) {
