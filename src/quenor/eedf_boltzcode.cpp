@@ -919,22 +919,17 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   }
 
   // 7. The operator: transport, losses and the gain kernel.
-  // Column by column: the gain kernel, the band added to it.
+  // Column by column: the gain kernel, the band added to it. BMAT, the part
+  // that electron-electron collisions do not change, is kept only when they
+  // are on (TMAT is then formed anew every step).
   for (int j = 1; j <= N; ++j) {
-    double* b = &w.BMAT(0, j);
     double* t = &w.TMAT(0, j);
     const float* g = &w.RGAIN(1, j);  // g[i - 1]: bin i
-    for (int i = 1; i <= N; ++i) b[i] = t[i] = g[i - 1];
-    b[j] = static_cast<double>(w.ELDIA(j)) + (w.FLDU(j - 1) - w.FLDD(j)) / DENBIN(j) - NUINEL(j) + g[j - 1];
-    t[j] = b[j];
-    if (j < N) {
-      b[j + 1] = static_cast<double>(w.ELLOW(j + 1)) + w.FLDD(j) / DENBIN(j + 1) + g[j];
-      t[j + 1] = b[j + 1];
-    }
-    if (j > 1) {
-      b[j - 1] = static_cast<double>(w.ELUPP(j - 1)) - w.FLDU(j - 1) / DENBIN(j - 1) + g[j - 2];
-      t[j - 1] = b[j - 1];
-    }
+    for (int i = 1; i <= N; ++i) t[i] = g[i - 1];
+    t[j] = static_cast<double>(w.ELDIA(j)) + (w.FLDU(j - 1) - w.FLDD(j)) / DENBIN(j) - NUINEL(j) + g[j - 1];
+    if (j < N) t[j + 1] = static_cast<double>(w.ELLOW(j + 1)) + w.FLDD(j) / DENBIN(j + 1) + g[j];
+    if (j > 1) t[j - 1] = static_cast<double>(w.ELUPP(j - 1)) - w.FLDU(j - 1) / DENBIN(j - 1) + g[j - 2];
+    if (IEE == 1) std::copy(t + 1, t + N + 1, &w.BMAT(1, j));
   }
   // The diagonal of TMAT, read by every step.
   std::vector<double> diagonal(static_cast<std::size_t>(N) + 1);
