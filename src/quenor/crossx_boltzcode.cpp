@@ -258,7 +258,7 @@ void collision_sums_boltzcode() {
   parts.NBINS = N;
   parts.NION = 0;
   parts.NENT = 0;
-  const auto add_entry = [&parts](int row, int col, double value) {
+  const auto add_entry = [&](int row, int col, double value) {
     if (parts.NBINS == 0) return;
     if (parts.NENT == IGAINENTDIM) {
       parts.NBINS = 0;
