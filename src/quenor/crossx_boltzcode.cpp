@@ -395,7 +395,10 @@ void normal_boltzcode() {
   r.EBARBOLTZ = ebar;
 }
 
-void zeroglobal_boltzcode() { std::memset(static_cast<void*>(&workglobal_boltz), 0, sizeof workglobal_boltz); }
+void zeroglobal_boltzcode() {
+  std::memset(static_cast<void*>(&workglobal_boltz), 0, sizeof workglobal_boltz);
+  gain_kernel_parts.NBINS = 0;  // they described the kernel cleared
+}
 
 void source_boltzcode() {}
 
