@@ -55,7 +55,8 @@ int boltz_bin_of(float X);
 
 // Steady two-term distribution of case ICASE by implicit time integration to
 // the dominant mode, rescaled to the electron density after every step;
-// ends with transport_boltz. RGAIN is read from the solver's work slice.
+// ends with transport_boltz. RGAIN is read from the solver's work slice, and
+// its parts (gain_kernel_parts) when they were formed for NBIN bins.
 void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, float& XNE, float XNGAS,
                     float TGASEV, float AIMPL, int IUPDATBOLTZ, const CaseArray& ENBOLTZ, const CaseArray& TE0BOLTZ,
                     const CaseArray& DTAA, GridArray& ENBIN, const BinArray& DENBIN, DistArray& FBOLTZ,
