@@ -112,4 +112,35 @@ struct WorkglobalBoltz {
 };
 extern WorkglobalBoltz workglobal_boltz;
 
+// The gain kernel RGAIN of the current case by its parts, as
+// collision_sums_boltzcode forms it, for a product whose work follows its
+// structure: the secondary electrons of each ionisation process q,
+// SHAPE(n, q) SCALE(k, q) into every bin n = 1..NSEC(k, q) per electron in
+// bin k, and every other gain (the scattered electron of an excitation, the
+// primary of an ionisation) as entries (EROW, ECOL, EVAL), repeated
+// positions adding. RGAIN is their sum up to the rounding of its
+// single-precision sums. NBINS = 0: not formed for the bins in use (more
+// ionisation processes or entries than the block holds). With them: the
+// first column with a gain two or more bins down (KGAIN, NBINS + 1 if none),
+// whether a gain moves electrons two or more bins up (KUP, superelastic
+// collisions), and the largest gain of each row from the columns two or more
+// bins above it (GROWMAX).
+inline constexpr int IGAINIONDIM = 8;
+inline constexpr int IGAINENTDIM = 64 * ITOTBINSDIMB;
+struct GainKernelParts {
+  std::int32_t NBINS{};  // bins described, 0 when not formed
+  std::int32_t NION{};   // ionisation processes
+  FArray<double, 1, ITOTBINSDIMB, 1, IGAINIONDIM> SHAPE{};  // per secondary bin: 1 / (1 + (E/W)^2)
+  FArray<double, 1, ITOTBINSDIMB, 1, IGAINIONDIM> SCALE{};  // per primary bin: frequency x width / norm
+  FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> NSEC{};  // highest secondary bin, 0 if none
+  std::int32_t KGAIN{};
+  std::int32_t KUP{};
+  FArray<float, 1, ITOTBINSDIMB> GROWMAX{};
+  std::int32_t NENT{};
+  FArray<std::int32_t, 1, IGAINENTDIM> EROW{};
+  FArray<std::int32_t, 1, IGAINENTDIM> ECOL{};
+  FArray<double, 1, IGAINENTDIM> EVAL{};
+};
+extern GainKernelParts gain_kernel_parts;
+
 }  // namespace duvo

@@ -30,6 +30,10 @@ void valint_boltzcode(int IREG);
 // Energy grid, bins used, process list with cross sections, collision sums
 // and gain kernel of the current case ICASE.
 void crossx_boltzcode();
+// Where the gains of RGAIN (rows and columns 1..N) lie, into KGAIN, KUP and
+// GROWMAX of gain_kernel_parts (its entries read as well): the split of the
+// step solve and its row scaling.
+void locate_gains(int N);
 // The momentum-transfer floor of every species with an elastic process.
 void correct_boltzcode();
 // From the process tables (thresholds, kinds, target densities DENMAX and
@@ -51,7 +55,8 @@ int boltz_bin_of(float X);
 
 // Steady two-term distribution of case ICASE by implicit time integration to
 // the dominant mode, rescaled to the electron density after every step;
-// ends with transport_boltz. RGAIN is read from the solver's work slice.
+// ends with transport_boltz. RGAIN is read from the solver's work slice, and
+// its parts (gain_kernel_parts) when they were formed for NBIN bins.
 void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, float& XNE, float XNGAS,
                     float TGASEV, float AIMPL, int IUPDATBOLTZ, const CaseArray& ENBOLTZ, const CaseArray& TE0BOLTZ,
                     const CaseArray& DTAA, GridArray& ENBIN, const BinArray& DENBIN, DistArray& FBOLTZ,
@@ -63,7 +68,10 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
 // the first sub-diagonal (no superelastic collisions) the factors come from
 // an elimination between neighbouring rows whose work is the non-zeros of
 // the factors (returns true); otherwise from ludcmp_boltzcode (false).
-bool factorise_time_step(int N, double theta_dt);
+// With `parts` (the gain kernel RGAIN by its parts, TMAT being its band plus
+// RGAIN) the gains into the rows below the lowest threshold are taken from
+// the parts: work by the kernel's structure instead of its stored entries.
+bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts = nullptr);
 // Solves SMAT x = B with the factors of the last factorise_time_step; B is
 // replaced by x.
 void solve_time_step(int N, DistArray& B);

@@ -41,19 +41,43 @@ inline void add_single(float& sum, double term) { sum = static_cast<float>(stati
 
 }  // namespace
 
-int boltz_bin_of(float X) {
-  const int ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);
-  const Quenorworkr& r = quenorworkr;
-  int R = ranges;
-  for (int q = 1; q <= ranges; ++q)
-    if (X < workjexr1.EMAX(q)) {
-      R = q;
-      break;
+namespace {
+
+// The bin search of boltz_bin_of with the grid's ranges held locally (a
+// search per gain entry: no reload of the blocks between searches).
+struct BinSearch {
+  int ranges = 1;
+  float emax[IRANGEDIM + 1] = {};
+  float elow[IRANGEDIM + 1] = {};
+  float width[IRANGEDIM + 1] = {};
+  int bins[IRANGEDIM + 1] = {};
+  const FArray<std::int32_t, 1, IMAXBINS, 1, IRANGEDIM>* global = nullptr;
+
+  BinSearch() {
+    ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);
+    for (int q = 1; q <= ranges; ++q) {
+      emax[q] = workjexr1.EMAX(q);
+      elow[q] = quenorworkr.ELOWRANGE(q);
+      width[q] = quenorworkr.DERANGE(q);
+      bins[q] = std::max(workjexi1.IBINS(q), 1);
     }
-  const int b = std::clamp(static_cast<int>((std::max(X, r.ELOWRANGE(R)) - r.ELOWRANGE(R)) * 0.99999f / r.DERANGE(R)) + 1,
-                           1, std::max(workjexi1.IBINS(R), 1));
-  return vokworkai.IBINRG(b, R);
-}
+    global = &vokworkai.IBINRG;
+  }
+  int operator()(float X) const {
+    int R = ranges;
+    for (int q = 1; q <= ranges; ++q)
+      if (X < emax[q]) {
+        R = q;
+        break;
+      }
+    const int b = std::clamp(static_cast<int>((std::max(X, elow[R]) - elow[R]) * 0.99999f / width[R]) + 1, 1, bins[R]);
+    return (*global)(b, R);
+  }
+};
+
+}  // namespace
+
+int boltz_bin_of(float X) { return BinSearch()(X); }
 
 void valint_boltzcode(int IREG) {
   Quenorworkr& r = quenorworkr;
@@ -229,11 +253,41 @@ void collision_sums_boltzcode() {
   // secondary's share and its gain of the bin in hand.
   std::vector<float> weight(ITOTBINSDIMB + 1), running(ITOTBINSDIMB + 1), share(ITOTBINSDIMB + 1),
       secondary(ITOTBINSDIMB + 1);
+  // The kernel by its parts as well (see GainKernelParts).
+  GainKernelParts& parts = gain_kernel_parts;
+  parts.NBINS = N;
+  parts.NION = 0;
+  parts.NENT = 0;
+  const auto add_entry = [&](int row, int col, double value) {
+    if (parts.NBINS == 0) return;
+    if (parts.NENT == IGAINENTDIM) {
+      parts.NBINS = 0;
+      return;
+    }
+    const int e = ++parts.NENT;
+    parts.EROW(e) = row;
+    parts.ECOL(e) = col;
+    parts.EVAL(e) = value;
+  };
+  const BinSearch bin_of;
+  std::vector<int> primary_bin(ITOTBINSDIMB + 1);
   for (int p = 1; p <= workjexi2.NPROC; ++p) {
     const float th = ar.THRESH(p);
     const int ion = ai.IONIZ(p);
     const float W = ar.EBAR(p) <= 0.0f ? 12.5f : ar.EBAR(p);
     int weighted = 0;  // bins with their weight and running sum
+    int q = 0;         // its secondaries in the parts
+    if (th > 0.0f && ion > 0 && parts.NBINS != 0) {
+      if (parts.NION == IGAINIONDIM) {
+        parts.NBINS = 0;
+      } else {
+        q = ++parts.NION;
+        for (int k = 1; k <= N; ++k) {
+          parts.SCALE(k, q) = 0.0;
+          parts.NSEC(k, q) = 0;
+        }
+      }
+    }
     for (int k = 1; k <= N; ++k) {
       const float E = ar.ENBIN(k);
       const float F = ar.DENMAX(p) * ar.VBIN(k) * wv.XSEC(p, k);
@@ -249,32 +303,71 @@ void collision_sums_boltzcode() {
       if (!(wv.XSEC(p, k) > 0.0f)) continue;
       if (th != 0.0f && ion == 0) {
         // The scattered electron of an excitation or de-excitation.
-        const int m = E - th <= 0.0f ? 1 : std::min(boltz_bin_of(E - th), N);
-        wb.RGAIN(m, k) += F * ar.DENBIN(k) / ar.DENBIN(m);
+        const int m = E - th <= 0.0f ? 1 : std::min(bin_of(E - th), N);
+        const float gain = F * ar.DENBIN(k) / ar.DENBIN(m);
+        wb.RGAIN(m, k) += gain;
+        add_entry(m, k, gain);
       } else if (th > 0.0f && ion > 0) {
         // Ionisation: the secondary takes up to half the energy left, with the
         // weight 1 / (1 + (Es/W)^2); the primary keeps the rest.
         const float Es = std::max(0.5f * (E - th), 0.0f);
-        const int NB = boltz_bin_of(Es);
+        const int NB = bin_of(Es);
         for (; weighted < NB; ++weighted) {
           const int n = weighted + 1;
           weight[n] = 1.0f + (ar.ENBIN(n) / W) * (ar.ENBIN(n) / W);
           running[n] = running[n - 1] + ar.DENBIN(n) / weight[n];
+          if (q != 0) parts.SHAPE(n, q) = 1.0 / static_cast<double>(weight[n]);
         }
         const float Z = running[NB];
         for (int n = 1; n <= NB; ++n) {
           share[n] = F * ar.DENBIN(n) / weight[n] / Z;
           secondary[n] = share[n] * ar.DENBIN(k) / ar.DENBIN(n);
         }
+        // The primaries of neighbouring secondary bins often share a bin: one
+        // entry each.
+        int m_open = 0;
+        double primary = 0.0;
+        for (int n = 1; n <= NB; ++n) primary_bin[n] = bin_of(std::max(E - th - ar.ENBIN(n), 0.0f));
         for (int n = 1; n <= NB; ++n) {
-          const float Ep = std::max(E - th - ar.ENBIN(n), 0.0f);
-          const int m = boltz_bin_of(Ep);
-          wb.RGAIN(m, k) += share[n] * ar.DENBIN(k) / ar.DENBIN(m);
+          const int m = primary_bin[n];
+          const float gain = share[n] * ar.DENBIN(k) / ar.DENBIN(m);
+          wb.RGAIN(m, k) += gain;
           wb.RGAIN(n, k) += secondary[n];
+          if (m != m_open) {
+            if (m_open != 0) add_entry(m_open, k, primary);
+            m_open = m;
+            primary = 0.0;
+          }
+          primary += gain;
+        }
+        if (m_open != 0) add_entry(m_open, k, primary);
+        if (q != 0) {
+          parts.SCALE(k, q) = static_cast<double>(F) * ar.DENBIN(k) / static_cast<double>(Z);
+          parts.NSEC(k, q) = NB;
         }
       }
     }
   }
+  locate_gains(N);
+}
+
+void locate_gains(int N) {
+  GainKernelParts& parts = gain_kernel_parts;
+  const WorkglobalBoltz& wb = workglobal_boltz;
+  parts.KGAIN = N + 1;
+  parts.KUP = 0;
+  for (int m = 1; m <= N; ++m) parts.GROWMAX(m) = 0.0f;
+  for (int k = 3; k <= N; ++k) {
+    const float* g = &wb.RGAIN(1, k);  // g[m - 1]: bin m
+    float* top = &parts.GROWMAX(1);
+    for (int m = 0; m < k - 2; ++m) {
+      const float a = std::abs(g[m]);
+      top[m] = top[m] < a ? a : top[m];
+    }
+    if (parts.KGAIN > N && std::any_of(g, g + (k - 2), [](float v) { return v != 0.0f; })) parts.KGAIN = k;
+  }
+  for (int e = 1; e <= parts.NENT; ++e)
+    if (parts.EROW(e) >= parts.ECOL(e) + 2 && parts.EVAL(e) != 0.0) parts.KUP = 1;
 }
 
 void normal_boltzcode() {
@@ -302,7 +395,10 @@ void normal_boltzcode() {
   r.EBARBOLTZ = ebar;
 }
 
-void zeroglobal_boltzcode() { std::memset(static_cast<void*>(&workglobal_boltz), 0, sizeof workglobal_boltz); }
+void zeroglobal_boltzcode() {
+  std::memset(static_cast<void*>(&workglobal_boltz), 0, sizeof workglobal_boltz);
+  gain_kernel_parts.NBINS = 0;  // they described the kernel cleared
+}
 
 void source_boltzcode() {}
 

@@ -62,9 +62,14 @@ struct SolveSaved {
   FArray<double, 1, ITOTBINSDIMB> USCHUR{};
   FArray<std::int32_t, 1, ITOTBINSDIMB> GLAST{};
   FArray<std::int32_t, 1, ITOTBINSDIMB> GFIRST{};  // the first, 0 if none
-  // Row i of U from column i + 1 to HLAST(i), packed from ULEAD(i) on in the
-  // order the steps read them.
-  FArray<std::int32_t, 1, ITOTBINSDIMB> ULEAD{};
+  // U above its diagonal column by column: column j, rows CFIRST(j)..j - 1
+  // (zeros past a row's last non-zero column included), from CLEAD(j) on;
+  // rows whose U holds at most two entries right of the diagonal (the
+  // tridiagonal block) as those two divided by the pivot, UB1 and UB2.
+  FArray<std::int32_t, 1, ITOTBINSDIMB> CLEAD{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB> CFIRST{};
+  FArray<double, 1, ITOTBINSDIMB> UB1{};
+  FArray<double, 1, ITOTBINSDIMB> UB2{};
   FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2> PACKED{};
   // T(L, H) row by row in single precision (row i from GAINF((i - 1) W),
   // W = N - K0 + 1), the largest magnitude of each row, the remainders
@@ -78,6 +83,33 @@ struct SolveSaved {
   FArray<double, 1, ITOTBINSDIMB * ITOTBINSDIMB / 4> CVAL{};
   double THETA_DT = 0.0;
   FArray<double, 1, ITOTBINSDIMB> GSUM{};
+  // T(L, H) by the parts of the gain kernel (factor_hessenberg with parts):
+  // the parts, the entries in the block row by row (column, value; the band
+  // entry T(K0 - 1, K0) among them) and, per ionisation process, the highest
+  // secondary bin below K0 of every column from K0 on.
+  const GainKernelParts* PARTS = nullptr;
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1> LHSTART{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1> LHNEXT{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> LHCOL{};
+  FArray<double, 1, IGAINENTDIM + 1> LHVAL{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> LHTOP{};
+  // The same entries for the step's product, column by column: runs of
+  // neighbouring rows as dense segments (column, first row, length, place of
+  // the values, zeros in the short gaps), the other entries alone.
+  int NSEG = 0;
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGCOL{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGROW{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGLEN{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGAT{};
+  FArray<double, 0, 4 * (IGAINENTDIM + 1)> SEGVAL{};
+  int NONE = 0;
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> ONEROW{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> ONECOL{};
+  FArray<double, 1, IGAINENTDIM + 1> ONEVAL{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1> COLSTART{};
+  FArray<std::int32_t, 1, IGAINENTDIM + 1> BYCOLROW{};
+  FArray<double, 1, IGAINENTDIM + 1> BYCOLVAL{};
+  FArray<double, 0, ITOTBINSDIMB> SECSUM{};
 };
 SolveSaved saved;
 DUVO_STATE_RESET(eedf_boltzcode_saved, [] { std::memset(static_cast<void*>(&saved), 0, sizeof saved); })
@@ -93,13 +125,22 @@ void not_converged_warning(int ICASE, float en) {
 // Ionisation frequency of the distribution F (1/s).
 double ionisation_frequency(int N, const BinArray& DENBIN, const DistArray& F) {
   const BinArray& QION = quenorworkr.QION;
-  double s0 = 0.0, s1 = 0.0;
-  for (int k = 1; k <= N; ++k) {
+  // Four partial sums of each.
+  double s0[4] = {}, s1[4] = {};
+  int k = 1;
+  for (; k + 3 <= N; k += 4)
+    for (int l = 0; l < 4; ++l) {
+      const double w = F(k + l) * DENBIN(k + l);
+      s0[l] += w;
+      s1[l] += static_cast<double>(QION(k + l)) * w;
+    }
+  for (; k <= N; ++k) {
     const double w = F(k) * DENBIN(k);
-    s0 += w;
-    s1 += static_cast<double>(QION(k)) * w;
+    s0[0] += w;
+    s1[0] += static_cast<double>(QION(k)) * w;
   }
-  return s0 > 0.0 ? s1 / s0 : 0.0;
+  const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
+  return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
 void step_shortened_note(int ICASE, float en, float requested, double used) {
@@ -257,26 +298,81 @@ void eliminate_hessenberg(int lo, int hi) {
   for (int i = lo; i <= hi; ++i) saved.HRINV(i) = 1.0 / U(i, i);
 }
 
-// Solves for rows lo..hi with the factors of eliminate_hessenberg; x (global
-// bin numbers) is replaced by the solution there.
-inline void substitute_hessenberg(int lo, int hi, double* x) {
+// The forward part of a solve for rows lo..hi with the factors of
+// eliminate_hessenberg: the interchanges and multipliers in order.
+inline void forward_hessenberg(int lo, int hi, double* x) {
   for (int k = lo; k < hi; ++k) {
     if (saved.HSWAP(k) != 0) std::swap(x[k], x[k + 1]);
     x[k + 1] -= saved.HL(k) * x[k];
   }
-  for (int i = hi; i >= lo; --i) {
-    const double* row = saved.PACKED.data() + saved.ULEAD(i);
-    x[i] = (x[i] - dot(row, x + i + 1, saved.HLAST(i) - i)) * saved.HRINV(i);
+}
+
+// Solves for rows lo..hi with the factors of eliminate_hessenberg packed by
+// pack_u_columns; x (global bin numbers) is replaced by the solution there.
+// Each solved value is taken out of the rows above it at once, a column of U
+// at a time.
+inline void substitute_hessenberg(int lo, int hi, double* x) {
+  forward_hessenberg(lo, hi, x);
+  const double* packed = saved.PACKED.data();
+  for (int j = hi; j >= lo; --j) {
+    const double xj = x[j] * saved.HRINV(j);
+    x[j] = xj;
+    const int first = saved.CFIRST(j);
+    if (first == j) continue;
+    const double* c = packed + saved.CLEAD(j) - first;  // c[i] = U(i, j)
+    // The row solved next first: the next column need not wait for the rest.
+    x[j - 1] -= c[j - 1] * xj;
+    for (int i = first; i < j - 1; ++i) x[i] -= c[i] * xj;
   }
 }
 
-// Packs row i of U, columns i + 1..HLAST(i), from `at` on; returns the next
-// free place.
-int pack_u_row(int i, int at) {
-  const double* row = &workglobal_boltz.LUROWS(0, i);
-  saved.ULEAD(i) = at;
-  for (int j = i + 1; j <= saved.HLAST(i); ++j) saved.PACKED(at++) = row[j];
+// The same for rows lo..hi whose U holds at most two entries right of the
+// diagonal (packed by pack_u_band).
+inline void substitute_band(int lo, int hi, double* x) {
+  forward_hessenberg(lo, hi, x);
+  const double* u1 = &saved.UB1(1) - 1;
+  const double* u2 = &saved.UB2(1) - 1;
+  const double* rinv = &saved.HRINV(1) - 1;
+  // The entries are kept divided by the pivot: each row waits for the one
+  // below by a product and a difference only. The last two rows reach no
+  // further than hi.
+  x[hi] *= rinv[hi];
+  if (hi - 1 >= lo) x[hi - 1] = x[hi - 1] * rinv[hi - 1] - u1[hi - 1] * x[hi];
+  for (int i = hi - 2; i >= lo; --i) x[i] = (x[i] * rinv[i] - u2[i] * x[i + 2]) - u1[i] * x[i + 1];
+}
+
+// Packs U of rows lo..hi by columns (see SolveSaved) from PACKED(at) on;
+// returns the next free place.
+int pack_u_columns(int lo, int hi, int at) {
+  const SquareMatrix& U = workglobal_boltz.LUROWS;
+  for (int j = lo; j <= hi; ++j) saved.CFIRST(j) = j;
+  int reached = lo;  // columns up to here have their first row
+  for (int i = lo; i <= hi; ++i) {
+    const int last = std::min(static_cast<int>(saved.HLAST(i)), hi);
+    for (int j = std::max(reached, i) + 1; j <= last; ++j) saved.CFIRST(j) = i;
+    reached = std::max(reached, last);
+  }
+  for (int j = lo; j <= hi; ++j) {
+    saved.CLEAD(j) = at;
+    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = 0.0;
+  }
+  for (int i = lo; i <= hi; ++i) {
+    const double* row = &U(0, i);
+    for (int j = i + 1; j <= std::min(static_cast<int>(saved.HLAST(i)), hi); ++j)
+      saved.PACKED(saved.CLEAD(j) + (i - saved.CFIRST(j))) = row[j];
+  }
   return at;
+}
+
+// Keeps U of rows lo..hi, at most two entries right of the diagonal each,
+// divided by the row's pivot.
+void pack_u_band(int lo, int hi) {
+  const SquareMatrix& U = workglobal_boltz.LUROWS;
+  for (int i = lo; i <= hi; ++i) {
+    const int last = saved.HLAST(i);
+    saved.UB1(i) = last >= i + 1 ? U(i + 1, i) * saved.HRINV(i) : 0.0;
+    saved.UB2(i) = last >= i + 2 ? U(i + 2, i) * saved.HRINV(i) : 0.0;
+  }
 }
 
 // Rows lo..N of SMAT = I - theta dt TMAT from column i - 1 on into LUROWS,
@@ -296,6 +392,157 @@ void copy_step_rows(int lo, int N, double theta_dt) {
   }
 }
 
+// The entries of T(L, H) gathered by gather_gain_parts, column by column,
+// as segments and single entries (SolveSaved). Rows of a column closer than
+// kGap + 1 form one run; runs of at least kRun rows become segments.
+void gain_segments(int K0, int N) {
+  constexpr int kGap = 3;
+  constexpr int kRun = 4;
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& start = saved.COLSTART;
+  for (int j = K0; j <= N + 1; ++j) start(j) = 0;
+  for (int e = 1; e < saved.LHSTART(K0); ++e) ++start(saved.LHCOL(e));
+  int at = 1;
+  for (int j = K0; j <= N + 1; ++j) {
+    const int count = start(j);
+    start(j) = at;
+    at += count;
+  }
+  // Rows ascending within each column (the rows are read in order).
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& next = saved.LHNEXT;
+  for (int j = K0; j <= N; ++j) next(j) = start(j);
+  for (int i = 1; i < K0; ++i)
+    for (int e = saved.LHSTART(i); e < saved.LHSTART(i + 1); ++e) {
+      const int c = next(saved.LHCOL(e))++;
+      saved.BYCOLROW(c) = i;
+      saved.BYCOLVAL(c) = saved.LHVAL(e);
+    }
+  saved.NSEG = 0;
+  saved.NONE = 0;
+  int values = 0;
+  for (int j = K0; j <= N; ++j) {
+    int e = start(j);
+    const int end = start(j + 1);
+    while (e < end) {
+      // One run: e..f - 1.
+      int f = e + 1;
+      while (f < end && saved.BYCOLROW(f) <= saved.BYCOLROW(f - 1) + kGap + 1) ++f;
+      const int first = saved.BYCOLROW(e);
+      const int length = saved.BYCOLROW(f - 1) - first + 1;
+      if (length >= kRun) {
+        const int s = ++saved.NSEG;
+        saved.SEGCOL(s) = j;
+        saved.SEGROW(s) = first;
+        saved.SEGLEN(s) = length;
+        saved.SEGAT(s) = values;
+        for (int t = 0; t < length; ++t) saved.SEGVAL(values + t) = 0.0;
+        for (int c = e; c < f; ++c) saved.SEGVAL(values + saved.BYCOLROW(c) - first) += saved.BYCOLVAL(c);
+        values += length;
+      } else {
+        for (int c = e; c < f; ++c) {
+          const int o = ++saved.NONE;
+          saved.ONEROW(o) = saved.BYCOLROW(c);
+          saved.ONECOL(o) = j;
+          saved.ONEVAL(o) = saved.BYCOLVAL(c);
+        }
+      }
+      e = f;
+    }
+  }
+}
+
+// The entries of T(L, H) (rows below K0, columns from K0 on) from the parts of
+// the gain kernel: the parts' entries in the block, the band entry
+// T(K0 - 1, K0) (TMAT less its kernel entry) and the highest secondary bin
+// below K0 of every column.
+void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
+  const WorkglobalBoltz& w = workglobal_boltz;
+  // Entries per row first, then each row's place: rows 1..K0 - 1 from
+  // LHSTART(i) to LHSTART(i + 1) - 1, in the order of the parts.
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& start = saved.LHSTART;
+  for (int i = 1; i <= K0; ++i) start(i) = 0;
+  const double band = w.TMAT(K0 - 1, K0) - static_cast<double>(w.RGAIN(K0 - 1, K0));
+  if (band != 0.0) ++start(K0 - 1);
+  const auto in_block = [&](int e) { return parts.EROW(e) < K0 && parts.ECOL(e) >= K0 && parts.ECOL(e) <= N; };
+  for (int e = 1; e <= parts.NENT; ++e)
+    if (in_block(e)) ++start(parts.EROW(e));
+  int at = 1;
+  for (int i = 1; i <= K0; ++i) {
+    const int count = start(i);
+    start(i) = at;
+    at += count;
+  }
+  FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& next = saved.LHNEXT;
+  for (int i = 1; i < K0; ++i) next(i) = start(i);
+  const auto put = [&](int row, int col, double value) {
+    const int e = next(row)++;
+    saved.LHCOL(e) = col;
+    saved.LHVAL(e) = value;
+  };
+  if (band != 0.0) put(K0 - 1, K0, band);
+  for (int e = 1; e <= parts.NENT; ++e)
+    if (in_block(e)) put(parts.EROW(e), parts.ECOL(e), parts.EVAL(e));
+  for (int q = 1; q <= parts.NION; ++q)
+    for (int j = K0; j <= N; ++j) saved.LHTOP(j, q) = std::min(static_cast<int>(parts.NSEC(j, q)), K0 - 1);
+  gain_segments(K0, N);
+}
+
+// r(j) = sum over i < K0 of u(i) T(i, j) for j = K0..N from the parts (u:
+// USCHUR); returns the last column with a gain, K0 if none.
+int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
+  const GainKernelParts& parts = *saved.PARTS;
+  const FArray<double, 1, ITOTBINSDIMB>& u = saved.USCHUR;
+  int last = K0;
+  for (int i = 1; i < K0; ++i)
+    for (int e = saved.LHSTART(i); e < saved.LHSTART(i + 1); ++e) {
+      r(saved.LHCOL(e)) += u(i) * saved.LHVAL(e);
+      last = std::max(last, static_cast<int>(saved.LHCOL(e)));
+    }
+  // Secondaries: sum over i <= top of u(i) SHAPE(i), a running sum.
+  FArray<double, 0, ITOTBINSDIMB>& prefix = saved.SECSUM;
+  for (int q = 1; q <= parts.NION; ++q) {
+    prefix(0) = 0.0;
+    for (int i = 1; i < K0; ++i) prefix(i) = prefix(i - 1) + u(i) * parts.SHAPE(i, q);
+    for (int j = K0; j <= N; ++j) {
+      const int top = saved.LHTOP(j, q);
+      if (top == 0 || parts.SCALE(j, q) == 0.0) continue;
+      r(j) += parts.SCALE(j, q) * prefix(top);
+      last = std::max(last, j);
+    }
+  }
+  return last;
+}
+
+// g(i) = sum over j >= K0 of T(i, j) x(j) for the rows i < K0, from the parts:
+// the entries, then the secondaries of each ionisation as a running sum from
+// the top (SHAPE(i) times the sum of SCALE(j) x(j) over the columns whose
+// secondaries reach bin i).
+inline void gain_product_from_parts(int K0, int N, const double* x, FArray<double, 1, ITOTBINSDIMB>& g) {
+  const GainKernelParts& parts = *saved.PARTS;
+  double* gg = &g(1) - 1;
+  for (int i = 1; i < K0; ++i) gg[i] = 0.0;
+  for (int s = 1; s <= saved.NSEG; ++s) {
+    const double xs = x[saved.SEGCOL(s)];
+    const double* v = saved.SEGVAL.data() + saved.SEGAT(s);
+    double* to = gg + saved.SEGROW(s);
+    const int length = saved.SEGLEN(s);
+    for (int t = 0; t < length; ++t) to[t] += v[t] * xs;
+  }
+  for (int o = 1; o <= saved.NONE; ++o) gg[saved.ONEROW(o)] += saved.ONEVAL(o) * x[saved.ONECOL(o)];
+  FArray<double, 0, ITOTBINSDIMB>& at = saved.SECSUM;
+  for (int q = 1; q <= parts.NION; ++q) {
+    for (int i = 0; i < K0; ++i) at(i) = 0.0;
+    const double* scale = &parts.SCALE(1, q) - 1;
+    const std::int32_t* top = &saved.LHTOP(1, q) - 1;
+    for (int j = K0; j <= N; ++j) at(top[j]) += scale[j] * x[j];
+    const double* shape = &parts.SHAPE(1, q) - 1;
+    double running = 0.0;
+    for (int i = K0 - 1; i >= 1; --i) {
+      running += at(i);
+      g(i) += shape[i] * running;
+    }
+  }
+}
+
 // SMAT = I - theta dt TMAT for an upper Hessenberg TMAT whose columns below
 // K0 hold only the band (no process starts below K0 bins): the rows and
 // columns below K0 (block L) are then tridiagonal, and the only entry of the
@@ -308,12 +555,12 @@ void copy_step_rows(int lo, int N, double theta_dt) {
 // its entries that single precision does not hold exactly (the gain kernel
 // is formed in single precision: in practice only the super-diagonal entry).
 // Without such a split (K0 = 1) all rows form the H block.
-void factor_hessenberg(int N, double theta_dt) {
+void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   WorkglobalBoltz& w = workglobal_boltz;
   const SquareMatrix& T = w.TMAT;
   SquareMatrix& U = w.LUROWS;
   FArray<double, 1, 1000>& VV = saved.VV;
-  int K0 = first_gain_column(T, N);
+  int K0 = parts != nullptr ? parts->KGAIN : first_gain_column(T, N);
   if (K0 < 2 || K0 > N) K0 = 1;
   saved.K0 = K0;
   saved.THETA_DT = theta_dt;
@@ -347,7 +594,15 @@ void factor_hessenberg(int N, double theta_dt) {
     saved.GLAST(i) = 0;
     saved.GMAX(i) = 0.0;
   }
-  for (int j = K0; j <= N && K0 > 1; ++j) {
+  saved.PARTS = K0 > 1 ? parts : nullptr;
+  if (saved.PARTS != nullptr) {
+    // The gains two or more bins down are those of the kernel; the row
+    // below K0 meets the band in column K0 as well.
+    for (int i = 1; i < K0; ++i) saved.GMAX(i) = parts->GROWMAX(i);
+    saved.GMAX(K0 - 1) = std::max(saved.GMAX(K0 - 1), std::abs(T(K0 - 1, K0)));
+    gather_gain_parts(*parts, K0, N);
+  }
+  for (int j = K0; j <= N && K0 > 1 && saved.PARTS == nullptr; ++j) {
     const double* col = &T(0, j);
     for (int i = 1; i < K0; ++i) {
       const double v = col[i];
@@ -373,7 +628,7 @@ void factor_hessenberg(int N, double theta_dt) {
   }
   if (K0 == 1) {
     eliminate_hessenberg(1, N);
-    for (int i = N, at = 0; i >= 1; --i) at = pack_u_row(i, at);
+    pack_u_columns(1, N, 0);
     return;
   }
   eliminate_hessenberg(1, K0 - 1);
@@ -394,13 +649,17 @@ void factor_hessenberg(int N, double theta_dt) {
   FArray<double, 1, ITOTBINSDIMB>& r = saved.GSUM;
   for (int j = K0; j <= N; ++j) r(j) = 0.0;
   int last = saved.HLAST(K0);
-  for (int i = 1; i < K0; ++i) {
-    if (u(i) == 0.0 || saved.GLAST(i) < K0) continue;
-    const float* g = &saved.GAINF((i - 1) * W);
-    for (int j = K0; j <= saved.GLAST(i); ++j) r(j) += u(i) * static_cast<double>(g[j - K0]);
-    last = std::max(last, static_cast<int>(saved.GLAST(i)));
+  if (saved.PARTS != nullptr) {
+    last = std::max(last, schur_gains_from_parts(K0, N, r));
+  } else {
+    for (int i = 1; i < K0; ++i) {
+      if (u(i) == 0.0 || saved.GLAST(i) < K0) continue;
+      const float* g = &saved.GAINF((i - 1) * W);
+      for (int j = K0; j <= saved.GLAST(i); ++j) r(j) += u(i) * static_cast<double>(g[j - K0]);
+      last = std::max(last, static_cast<int>(saved.GLAST(i)));
+    }
+    for (int c = 1; c <= saved.NCORR; ++c) r(saved.CCOL(c)) += u(saved.CROW(c)) * saved.CVAL(c);
   }
-  for (int c = 1; c <= saved.NCORR; ++c) r(saved.CCOL(c)) += u(saved.CROW(c)) * saved.CVAL(c);
   const double f = saved.SUB * theta_dt;
   for (int j = K0; j <= last; ++j) first[j] += f * r(j);
   saved.HLAST(K0) = last;
@@ -409,9 +668,8 @@ void factor_hessenberg(int N, double theta_dt) {
   if (big == 0.0) zero_row_stop(K0, N);
   VV(K0) = 1.0 / big;
   eliminate_hessenberg(K0, N);
-  int at = 0;
-  for (int i = N; i >= K0; --i) at = pack_u_row(i, at);
-  for (int i = K0 - 1; i >= 1; --i) at = pack_u_row(i, at);
+  pack_u_columns(K0, N, 0);
+  pack_u_band(1, K0 - 1);
 }
 
 // Solves SMAT x = B with the factors of factor_hessenberg; B is replaced by x.
@@ -431,24 +689,28 @@ void solve_hessenberg(int N, DistArray& B) {
   x[K0] -= saved.SUB * dot(&saved.USCHUR(1), x + 1, K0 - 1);
   substitute_hessenberg(K0, N, x);
   // The gains of the H bins into L, then the L rows.
-  const int W = N - K0 + 1;
   FArray<double, 1, ITOTBINSDIMB>& g = saved.GSUM;
-  for (int i = 1; i < K0; ++i) {
-    const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
-    g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
+  if (saved.PARTS != nullptr) {
+    gain_product_from_parts(K0, N, x, g);
+  } else {
+    const int W = N - K0 + 1;
+    for (int i = 1; i < K0; ++i) {
+      const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
+      g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
+    }
+    for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
   }
-  for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
   for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
-  substitute_hessenberg(1, K0 - 1, x);
+  substitute_band(1, K0 - 1, x);
 }
 
 }  // namespace
 
-bool factorise_time_step(int N, double theta_dt) {
+bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts) {
   WorkglobalBoltz& w = workglobal_boltz;
-  saved.hessenberg = upper_hessenberg(w.TMAT, N);
+  saved.hessenberg = parts != nullptr ? parts->KUP == 0 : upper_hessenberg(w.TMAT, N);
   if (saved.hessenberg) {
-    factor_hessenberg(N, theta_dt);
+    factor_hessenberg(N, theta_dt, parts);
     return true;
   }
   for (int j = 1; j <= N; ++j)
@@ -657,32 +919,29 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   }
 
   // 7. The operator: transport, losses and the gain kernel.
-  // Column by column: the gain kernel, the band added to it.
+  // Column by column: the gain kernel, the band added to it. BMAT, the part
+  // that electron-electron collisions do not change, is kept only when they
+  // are on (TMAT is then formed anew every step).
   for (int j = 1; j <= N; ++j) {
-    double* b = &w.BMAT(0, j);
     double* t = &w.TMAT(0, j);
     const float* g = &w.RGAIN(1, j);  // g[i - 1]: bin i
-    for (int i = 1; i <= N; ++i) b[i] = t[i] = g[i - 1];
-    b[j] = static_cast<double>(w.ELDIA(j)) + (w.FLDU(j - 1) - w.FLDD(j)) / DENBIN(j) - NUINEL(j) + g[j - 1];
-    t[j] = b[j];
-    if (j < N) {
-      b[j + 1] = static_cast<double>(w.ELLOW(j + 1)) + w.FLDD(j) / DENBIN(j + 1) + g[j];
-      t[j + 1] = b[j + 1];
-    }
-    if (j > 1) {
-      b[j - 1] = static_cast<double>(w.ELUPP(j - 1)) - w.FLDU(j - 1) / DENBIN(j - 1) + g[j - 2];
-      t[j - 1] = b[j - 1];
-    }
+    for (int i = 1; i <= N; ++i) t[i] = g[i - 1];
+    t[j] = static_cast<double>(w.ELDIA(j)) + (w.FLDU(j - 1) - w.FLDD(j)) / DENBIN(j) - NUINEL(j) + g[j - 1];
+    if (j < N) t[j + 1] = static_cast<double>(w.ELLOW(j + 1)) + w.FLDD(j) / DENBIN(j + 1) + g[j];
+    if (j > 1) t[j - 1] = static_cast<double>(w.ELUPP(j - 1)) - w.FLDU(j - 1) / DENBIN(j - 1) + g[j - 2];
+    if (IEE == 1) std::copy(t + 1, t + N + 1, &w.BMAT(1, j));
   }
   // The diagonal of TMAT, read by every step.
   std::vector<double> diagonal(static_cast<std::size_t>(N) + 1);
   for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
 
-  // 8. First factorisation.
+  // 8. First factorisation. The gains into the rows below the lowest
+  // threshold are applied from the parts of the kernel when they describe it.
+  const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
   double step = dt;  // the step in use: DTAA, or shorter (kGrowthLimit)
   double theta_dt = static_cast<double>(theta) * step;
   double explicit_dt = (1.0 - static_cast<double>(theta)) * step;
-  factorise_time_step(N, theta_dt);
+  factorise_time_step(N, theta_dt, parts);
   TEDF = 0.0f;
   IUP = 1;
   for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
@@ -708,7 +967,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       const double remaining = static_cast<double>(budget - IUP) / factor;
       budget = std::min(static_cast<long>(IUP) + static_cast<long>(std::ceil(remaining)),
                         kStepBudgetGrowth * IUPDATBOLTZ);
-      if (IEE != 1) factorise_time_step(N, theta_dt);  // with IEE = 1 every step factorises
+      if (IEE != 1) factorise_time_step(N, theta_dt, parts);  // with IEE = 1 every step factorises
     };
     // 9. Steps.
     while (true) {
@@ -734,7 +993,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         for (int j = 1; j <= N; ++j)
           for (int i = 1; i <= N; ++i) w.TMAT(i, j) = w.BMAT(i, j) + w.CMAT(i, j);
         for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
-        factorise_time_step(N, theta_dt);
+        factorise_time_step(N, theta_dt, parts);
       }
 
       for (int i = 1; i <= N; ++i) w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);

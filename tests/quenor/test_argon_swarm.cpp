@@ -258,7 +258,9 @@ double raizer_alpha_n(double en) {
 // 300 Td is E/p = 106 V/(cm Torr). The solver, given the Phelps argon set (a
 // set adjusted to measured swarm data), must give alpha/N within 15 % of
 // Raizer's law.
-TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
+// The Phelps argon set as the solver's process list on the grid of five
+// ranges up to 75 eV, with its collision sums and gain kernel.
+void phelps_argon_processes() {
   const auto tables = phelps_argon();
   ASSERT_EQ(tables.size(), 3u);
   // The grid of five ranges up to 75 eV; no species: the process list is
@@ -292,6 +294,11 @@ TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
   vokworkar2.ELFRAC(1) = 0.001091f / 39.95f;
   correct_boltzcode();
   collision_sums_boltzcode();
+}
+
+TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
+  phelps_argon_processes();
+  const float gas = 3.218e16f;
   test::SolveOptions o;
   o.xngas = gas;
   o.en = 3.0e-15;
@@ -303,6 +310,42 @@ TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
   const double alpha_n = quenorworkr.ALPHABOLTZ / kLoschmidt;
   const double measured = raizer_alpha_n(3.0e-15);
   EXPECT_NEAR(alpha_n, measured, 0.15 * measured);
+}
+
+// The gain kernel by its parts (secondaries as shape times scale, the other
+// gains as entries) sums to RGAIN up to the rounding of RGAIN's
+// single-precision sums, entry by entry; the split of the step solve lies at
+// the first bin the excitations reach from.
+TEST_F(ArgonSwarm, GainKernelPartsSumToTheKernel) {
+  phelps_argon_processes();
+  const int N = quenorworki.NBINBOLTZ;
+  const GainKernelParts& parts = gain_kernel_parts;
+  ASSERT_EQ(parts.NBINS, N);
+  ASSERT_EQ(parts.NION, 1);
+  static SquareMatrix D;
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) D(i, j) = 0.0;
+  for (int e = 1; e <= parts.NENT; ++e) D(parts.EROW(e), parts.ECOL(e)) += parts.EVAL(e);
+  for (int k = 1; k <= N; ++k)
+    for (int n = 1; n <= parts.NSEC(k, 1); ++n) D(n, k) += parts.SHAPE(n, 1) * parts.SCALE(k, 1);
+  double worst = 0.0;
+  int gains = 0;
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) {
+      const double g = workglobal_boltz.RGAIN(i, j);
+      if (g == 0.0 && D(i, j) == 0.0) continue;
+      ++gains;
+      worst = std::max(worst, std::abs(D(i, j) - g) / std::abs(g));
+    }
+  EXPECT_GT(gains, 10000);
+  EXPECT_LT(worst, 1e-6);
+  // No gain moves electrons up; the first gain two or more bins down comes
+  // from the first bin above the excitation threshold.
+  EXPECT_EQ(parts.KUP, 0);
+  const double threshold = phelps_argon()[1].threshold;
+  int first = 1;
+  while (vokworkar1.ENBIN(first) <= threshold) ++first;
+  EXPECT_EQ(parts.KGAIN, first);
 }
 
 // Swarm of the built-in argon against the swarm of the Phelps argon set (a

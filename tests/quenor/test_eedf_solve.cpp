@@ -311,6 +311,111 @@ TEST_F(SolverState, StepMatrixWithGainsAboveAThresholdSolvedByBlocks) {
   }
 }
 
+// The gains into the rows below the lowest threshold applied from the parts
+// of the kernel (secondaries of two ionisation processes reaching into both
+// blocks, shifted excitation entries, runs of primary entries with gaps),
+// against the general LU of the same matrix. The parts' values are dyadic:
+// RGAIN, their single-precision sum, then holds them exactly and the matrix
+// is the same for both. Then the gains of TMAT below the threshold are
+// spoilt: the solve with the parts must not see it. Last, a gain two bins up
+// (superelastic) sends the matrix to the general LU.
+TEST_F(SolverState, StepMatrixWithGainsByTheirPartsSolvedByBlocks) {
+  constexpr int N = 120;
+  constexpr double theta_dt = 0.3;
+  auto& T = workglobal_boltz.TMAT;
+  auto& G = workglobal_boltz.RGAIN;
+  GainKernelParts& parts = gain_kernel_parts;
+  static SquareMatrix S, ST, D;
+  static DistArray b, lu;
+  const auto reference = [&](DistArray& x) {
+    for (int j = 1; j <= N; ++j)
+      for (int i = 1; i <= N; ++i) S(i, j) = (i == j ? 1.0 : 0.0) - theta_dt * T(i, j);
+    PivotArray indx{};
+    float d = 0.0f;
+    ludcmp_boltzcode(S, N, indx, d);
+    transpose_factors(S, N, ST);
+    lubksb_boltzcode(ST, N, indx, x);
+  };
+  for (const int first_gain : {3, 40, N - 12}) {
+    for (const bool superelastic : {false, true}) {
+      unsigned state = 77u + static_cast<unsigned>(first_gain);
+      const auto uniform = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+      };
+      // The parts.
+      parts = GainKernelParts{};
+      parts.NBINS = N;
+      parts.NION = 2;
+      const auto entry = [&](int row, int col, double v) {
+        if (row < 1 || row > N) return;
+        const int e = ++parts.NENT;
+        parts.EROW(e) = row;
+        parts.ECOL(e) = col;
+        parts.EVAL(e) = v;
+      };
+      for (int q = 1; q <= 2; ++q) {
+        const int from = first_gain + 4 * q;
+        for (int n = 1; n <= N; ++n) parts.SHAPE(n, q) = (1 + (n + q) % 5) / 8.0;
+        for (int k = from; k <= N; ++k) {
+          parts.SCALE(k, q) = (1 + k % 3) / 64.0;
+          parts.NSEC(k, q) = (k - from) / 2 + 1;
+        }
+      }
+      for (int k = first_gain; k <= N; ++k) {
+        entry(k - 10, k, (1 + k % 4) / 128.0);                  // excitation
+        for (int t = 0; t < 4; ++t) entry(k - 20 - t, k, (1 + t) / 256.0);  // primaries, a run
+        entry(k - 30, k, 3.0 / 512.0);                         // and one apart
+        entry(k - 20, k, 1.0 / 1024.0);                        // a repeated position
+      }
+      if (superelastic) entry(N / 2 + 2, N / 2, 0.25);
+      // Their dense sum, RGAIN and TMAT = band + RGAIN.
+      for (int j = 1; j <= N; ++j)
+        for (int i = 1; i <= N; ++i) D(i, j) = 0.0;
+      for (int e = 1; e <= parts.NENT; ++e) D(parts.EROW(e), parts.ECOL(e)) += parts.EVAL(e);
+      for (int q = 1; q <= 2; ++q)
+        for (int k = 1; k <= N; ++k)
+          for (int n = 1; n <= parts.NSEC(k, q); ++n) D(n, k) += parts.SHAPE(n, q) * parts.SCALE(k, q);
+      for (int j = 0; j <= N + 1; ++j)
+        for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
+      for (int j = 1; j <= N; ++j) {
+        for (int i = 1; i <= N; ++i) {
+          G(i, j) = static_cast<float>(D(i, j));
+          ASSERT_EQ(static_cast<double>(G(i, j)), D(i, j));
+          T(i, j) = G(i, j);
+        }
+        T(j, j) += -1.0 - 2.0 * uniform();
+        if (j < N) T(j + 1, j) += 9.0 * uniform();
+        if (j > 1) T(j - 1, j) += uniform();
+      }
+      locate_gains(N);
+      ASSERT_EQ(parts.KUP, superelastic ? 1 : 0);
+      ASSERT_GT(parts.KGAIN, 1);
+      for (int i = 1; i <= N; ++i) {
+        b(i) = std::cos(0.21 * i) + 1.5;
+        lu(i) = b(i);
+      }
+      b(N + 1) = lu(N + 1) = 0.0;
+      reference(lu);
+      EXPECT_EQ(factorise_time_step(N, theta_dt, &parts), !superelastic);
+      solve_time_step(N, b);
+      double worst = 0.0;
+      for (int i = 1; i <= N; ++i) worst = std::max(worst, std::abs(b(i) - lu(i)) / std::abs(lu(i)));
+      EXPECT_LT(worst, 1e-10) << "gains from column " << first_gain << ", superelastic " << superelastic;
+      if (superelastic) continue;
+      // TMAT's gains below the split spoilt: the parts hold them.
+      for (int j = parts.KGAIN; j <= N; ++j)
+        for (int i = 1; i <= std::min(j - 2, parts.KGAIN - 1); ++i) T(i, j) *= 3.0;
+      for (int i = 1; i <= N; ++i) b(i) = std::cos(0.21 * i) + 1.5;
+      factorise_time_step(N, theta_dt, &parts);
+      solve_time_step(N, b);
+      worst = 0.0;
+      for (int i = 1; i <= N; ++i) worst = std::max(worst, std::abs(b(i) - lu(i)) / std::abs(lu(i)));
+      EXPECT_LT(worst, 1e-10) << "gains from column " << first_gain << " taken from TMAT";
+    }
+  }
+}
+
 // A zero row of the step matrix stops the run naming it, on either side of
 // the split of the rows below the lowest threshold.
 TEST_F(SolverState, ZeroStepRowStopsTheRun) {
