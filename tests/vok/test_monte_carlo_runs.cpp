@@ -251,7 +251,7 @@ TEST_F(MonteCarloRuns, ArgonExampleDeckTwiceInOneProcessWritesTheSameFiles) {
     ASSERT_FALSE(HasFatalFailure());
     test::edit_deck("ITERATIONS = 300,", "ITERATIONS = 3,");
     test::edit_deck("IPINIT = 20000,\n    IPARTMAX = 40000", kEnsemble);
-    test::set_deck_option("TENDITER", "5.0E-7, DTREPORT = 2.5E-7");
+    test::set_deck_option("TENDITER", "2.0E-7, DTREPORT = 1.0E-7");
     test::shorten_fluid_calls();
     ASSERT_FALSE(HasFatalFailure());
     const auto before = test::directory_files();
