@@ -45,21 +45,37 @@ def read_tecplot2d(path):
     return blocks, ni, nj
 
 
+def density_tables(path):
+    """Every density table of jex.out, in order: (iteration, {species:
+    (reactor average, its fractional change, density and fractional change
+    at the most varying location)})."""
+    tables, iteration, current = [], 0, None
+    for l in open(path).read().splitlines():
+        m = re.match(r"^  ITERATION=\s*(\d+):", l)
+        if m:
+            iteration = int(m.group(1))
+        if "REACTOR AVERAGE" in l:
+            current = {}
+            tables.append((iteration, current))
+            continue
+        if current is None:
+            continue
+        m = re.match(r"^   (\S+)\s+([0-9.E+-]+),\s*([0-9.E+-]+)(?:\s+\(R,Z=[^)]*\)\s+([0-9.E+-]+),\s*([0-9.E+-]+))?", l)
+        if m:
+            current[m.group(1)] = tuple(float(m.group(k) or "nan") for k in range(2, 6))
+        elif current:
+            current = None
+    return tables
+
+
 def last_averages(path):
     """Reactor average and its fractional change per iteration of each
     species in the density table of the last full iteration of jex.out (the
     one before the last: the last iteration of a run spans only DTPOSLAST,
     or ten rf periods)."""
-    lines = open(path).read().splitlines()
-    tables = [i for i, l in enumerate(lines) if "REACTOR AVERAGE" in l]
-    start = tables[-2] if len(tables) > 1 else tables[-1]
-    out = {}
-    for l in lines[start + 2:]:
-        m = re.match(r"^   (\S+)\s+([0-9.E+-]+),\s*([0-9.E+-]+)", l)
-        if not m:
-            break
-        out[m.group(1)] = (float(m.group(2)), float(m.group(3)))
-    return out
+    tables = density_tables(path)
+    _, table = tables[-2] if len(tables) > 1 else tables[-1]
+    return {name: (v[0], v[1]) for name, v in table.items()}
 
 
 def last_changes(path):

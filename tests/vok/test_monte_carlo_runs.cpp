@@ -18,6 +18,7 @@
 #include "common/threads.h"
 #include "common/units.h"
 #include "deck_builder.h"
+#include "jex/stand_ins.h"
 #include "jexbig.h"
 #include "mesh_fixture.h"
 #include "run_fixture.h"
@@ -232,6 +233,53 @@ TEST_F(MonteCarloRuns, ExampleTwiceInOneProcessWritesTheSameFiles) {
       else
         EXPECT_TRUE(text == first[f]) << f << " differs in the second run";
     }
+  }
+}
+
+// The Monte Carlo argon example's own deck (sheath model, coil normalised to
+// the electrons' heating, relaxed results, VOK.PDT on every iteration), cut
+// to three short iterations of a small ensemble, run twice in one process:
+// the deck switches on no module still a stand-in, the third iteration
+// passes the relaxation's start, and the second run writes every file of
+// the first (report, plot files, histories, restart file), byte for byte
+// but for the lines of the computer times.
+TEST_F(MonteCarloRuns, ArgonExampleDeckTwiceInOneProcessWritesTheSameFiles) {
+  std::map<std::string, std::string> first;
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n == 0 ? "first run" : "second run");
+    test::ScratchDir dir;
+    test::prepare_example("icp_argon_mc");
+    ASSERT_FALSE(HasFatalFailure());
+    test::edit_deck("ITERATIONS = 300,", "ITERATIONS = 3,");
+    test::edit_deck("IPINIT = 20000,\n    IPARTMAX = 40000", kEnsemble);
+    test::set_deck_option("TENDITER", "2.0E-7, DTREPORT = 1.0E-7");
+    test::shorten_fluid_calls();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto before = test::directory_files();
+    std::string error;
+    ASSERT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
+    for (const auto& row : stand_in_rows()) EXPECT_FALSE(row.switched_on()) << row.option << " " << row.module;
+    EXPECT_NE(test::read_file("VOK.OUT").find("ITERATION =    3"), std::string::npos);
+    std::map<std::string, std::string> files;
+    for (const auto& [name, text] : test::directory_files()) {
+      if (before.count(name) != 0 && before.at(name) == text) continue;  // the inputs
+      std::string kept;
+      for (const auto& l : lines_of(text))
+        if (l.find("CPU") == std::string::npos && l.find("COMPUTER TIME USED") == std::string::npos) kept += l + "\n";
+      files[name] = kept;
+    }
+    for (const char* f : {"VOK.OUT", "VOK.PDT", "jex.out", "jex.pdt", "jex1.res", "kin.pdt"})
+      EXPECT_EQ(files.count(f), 1u) << f << " not written";
+    if (n == 0) {
+      first = files;
+      continue;
+    }
+    std::vector<std::string> names, first_names;
+    for (const auto& [name, text] : files) names.push_back(name);
+    for (const auto& [name, text] : first) first_names.push_back(name);
+    EXPECT_EQ(names, first_names);
+    for (const auto& [name, text] : files)
+      if (first.count(name) != 0) EXPECT_TRUE(text == first.at(name)) << name << " differs in the second run";
   }
 }
 
