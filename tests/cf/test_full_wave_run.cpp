@@ -326,7 +326,7 @@ double gauss_mismatch() {
 
 // The field of a full-wave step is the wave field minus the gradient of the
 // potential, and the charge that field encloses after the step is the charge
-// the step's transport left. The capacitive deck below, one short
+// the step's transport left. The capacitive deck above, one short
 // electrostatic iteration and then one with the full wave (270 steps): after
 // the last step Gauss's law holds within 1 % of the electron charge at the
 // nodes away from the metals (the transport's own linearisation over the
@@ -348,8 +348,9 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
 // iteration 2): 4 cm, far below the wavelength and the skin depth delta (60
 // cm at 1e9 cm^-3), the inductive field is some (L / delta)^2 < 1e-2 of the
 // electrostatic one, so the peak electron density and the temperature there
-// agree within 3 %; the full-wave run writes the field harmonics. Disabled: the full-wave run of this deck
-// diverges in its first full-wave iteration (README, what it does not do yet).
+// agree within 3 %; the full-wave run writes the field harmonics. Disabled:
+// neither run converges in 400 iterations, and the electrostatic one ends
+// cold (README, what it does not do yet).
 TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
