@@ -20,6 +20,7 @@
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "potential_arrays.h"
+#include "services/mesh_lookup.h"
 #include "state_registry.h"
 #include "work_maxwell.h"
 #include "workcf.h"
@@ -344,8 +345,9 @@ FaceSum wave_displacement(int i, int j, const MaxwellArray<double>& e1, const Ma
 FaceSum wave_field_source(int i, int j) {
   const auto& i2 = workjexi2;
   const auto& i1 = workjexi1;
-  if (i < 1 || i > std::min(i1.IRBINS, IMESHRDIM) || j < 1 || j > std::min(i1.IZBINS, IMESHZDIM) || i1.IPLASMA(i, j) != 1 ||
-      !(workkind1.DEN(i, j, i2.IESPEC) > 0.0))
+  const int e = i2.IESPEC;
+  if (e < 1 || e > species_count() || i < 1 || i > std::min(i1.IRBINS, IMESHRDIM) || j < 1 ||
+      j > std::min(i1.IZBINS, IMESHZDIM) || i1.IPLASMA(i, j) != 1 || !(workkind1.DEN(i, j, e) > 0.0))
     return {};
   const auto& k1 = workkind1;
   const auto& r2 = workjexr2;
