@@ -4,8 +4,9 @@
 // their currents), and the coefficients are the permittivity ones plus the
 // conduction currents; the coefficients are left unnormalised for the
 // coupled sparse solve. With the full-wave fields the source holds the whole
-// charge, the heavy species' change over the step, and the conduction and
-// electron currents of the full-wave potential.
+// charge, every charged species' change over the step at its present flux,
+// and the change of the conduction and electron currents the new full-wave
+// potential makes.
 #include <algorithm>
 
 #include "cf/potential.h"
@@ -26,10 +27,11 @@ namespace {
 // Single-precision e and eps0, widened, as the terms of both branches use.
 constexpr double kCharge = 1.599999949224836e-19, kEps0 = 8.850000132688482e-14;
 
-// The charge the heavy charged species bring over the step (their flux
-// divergence and volume source), and the second-order term of the ions'
-// acceleration, added to SORSRC over the species mesh.
-void add_heavy_species_change(double dt) {
+// The charge the charged species bring over the step (their flux divergence
+// and volume source; the electrons' only with `electrons`), and the
+// second-order term of the ions' acceleration, added to SORSRC over the
+// species mesh.
+void add_species_change(double dt, bool electrons) {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
@@ -39,7 +41,7 @@ void add_heavy_species_change(double dt) {
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   for (int k = 1; k <= species_count(); ++k) {
-    if (k == e || i1.ICHARGE(k) == 0) continue;
+    if ((k == e && !electrons) || i1.ICHARGE(k) == 0) continue;
     const double f = i1.ICHARGE(k) * dt * 1.8079094843415078e-6;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
@@ -76,7 +78,7 @@ void electron_momentum_branch(double dt) {
     for (int i = 1; i <= nr; ++i) k2.SORSRC(i, j) -= k1.DEN(i, j, e) * i1.ICHARGE(e) * kCharge / kEps0;
 
   // 3-4. Charge the heavy charged species bring during the step.
-  add_heavy_species_change(dt);
+  add_species_change(dt, false);
 
   // 5. Coefficients: permittivity, plus the conduction currents.
   const bool conduction = workjexi4.ICONDUCTION == 1;
@@ -143,10 +145,17 @@ void full_wave_branch(double dt) {
       if (fz(i, j) == 1) wp.SIGEZ(i, j) = static_cast<double>(sig.SIGZ(i, j) * 8.85e-14f / r2.DZC(j));
     }
 
-  // 3. The whole charge, and what the heavy species bring over the step.
+  // 3. The whole charge, and what every charged species brings over the
+  // step: the electrons too, with their flux at the start of the step (drift
+  // in the present field and diffusion) and their source, as the
+  // electrostatic source has them; steps 4 and 5 below only add the change
+  // of the drift current that the new potential makes. Without the
+  // electrons' own term the potential would see their charge move only by
+  // that change, and Gauss's law of the step's field would miss the charge
+  // their diffusion and present drift carry.
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) k2.SORSRC(i, j) = wp.RHO(i, j);
-  add_heavy_species_change(dt);
+  add_species_change(dt, true);
 
   // 4. Conduction current of the conducting faces in the present field.
   const auto s = [](float v) { return static_cast<double>(v); };

@@ -20,6 +20,7 @@
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "potential_arrays.h"
+#include "services/mesh_lookup.h"
 #include "state_registry.h"
 #include "work_maxwell.h"
 #include "workcf.h"
@@ -299,11 +300,105 @@ bool field_step(M& m, int type, int ITRY, int NTRY, double dt) {
   }
 }
 
+// The wave field on a face where the face field takes it (active or a cable
+// source), 0 on the faces the face field does not derive.
+double wave_r(const MaxwellArray<double>& e1, int i, int j) {
+  const auto& i2 = workjexi2;
+  if (i < 1 || i > i2.IRMAX - 1 || j < i2.IZMIN || j > i2.IZMAX - 1) return 0.0;
+  return std::max(work_maxwelli.IER_ACTIVE(i, j), work_maxwelli.ICABLE_RSRC(i, j)) * e1(i, j);
+}
+double wave_z(const MaxwellArray<double>& e2, int i, int j) {
+  const auto& i2 = workjexi2;
+  if (i < 1 || i > i2.IRMAX - 1 || j < i2.IZMIN || j > i2.IZMAX - 1) return 0.0;
+  return std::max(work_maxwelli.IEZ_ACTIVE(i, j), work_maxwelli.ICABLE_ZSRC(i, j)) * e2(i, j);
+}
+
+// The divergence of four outward face terms, and the sum of their sizes.
+struct FaceSum {
+  double net = 0.0, gross = 0.0;
+};
+FaceSum face_sum(double east, double west, double north, double south) {
+  return {east - west + north - south, std::abs(east) + std::abs(west) + std::abs(north) + std::abs(south)};
+}
+
+// Divergence of the wave field's displacement at node (i, j) in the
+// potential row's own units and face weights (eps0 divided out).
+FaceSum wave_displacement(int i, int j, const MaxwellArray<double>& e1, const MaxwellArray<double>& e2) {
+  const auto& k2 = workkind2;
+  const auto& r2 = workjexr2;
+  const int im = std::max(i - 1, workjexi2.IRMIN), jm = std::max(j - 1, workjexi2.IZMIN);
+  return face_sum(k2.CEPS_IP(i, j) * fr(r2.DRC(i)) * wave_r(e1, i, j), k2.CEPS_IM(i, j) * fr(r2.DRC(im)) * wave_r(e1, i - 1, j),
+                  k2.CEPS_JP(i, j) * fr(r2.DZC(j)) * wave_z(e2, i, j), k2.CEPS_JM(i, j) * fr(r2.DZC(jm)) * wave_z(e2, i, j - 1));
+}
+
+// What the new wave field adds to the source of the potential row of plasma
+// node (i, j): the face field is the wave field minus the potential's
+// gradient, so for Gauss's law of that field the potential takes the charge
+// less the divergence of the wave field's displacement (the wave equations'
+// plasma currents already put their own longitudinal part there, which the
+// charge of the source holds as well); and the electron current the change
+// of the wave field over the step drives, which the charge the source
+// expects at the end of the step must carry as it carries the change of the
+// potential's drift. The plasma currents flow only between plasma nodes, so
+// nothing changes the wave field's divergence elsewhere, nor in a plasma
+// zone without electrons (a vacuum). Returned with the size of its terms.
+FaceSum wave_field_source(int i, int j) {
+  const auto& i2 = workjexi2;
+  const auto& i1 = workjexi1;
+  const int e = i2.IESPEC;
+  if (e < 1 || e > species_count() || i < 1 || i > std::min(i1.IRBINS, IMESHRDIM) || j < 1 ||
+      j > std::min(i1.IZBINS, IMESHZDIM) || i1.IPLASMA(i, j) != 1 || !(workkind1.DEN(i, j, e) > 0.0))
+    return {};
+  const auto& k1 = workkind1;
+  const auto& r2 = workjexr2;
+  const auto& wp = workpotential;
+  const auto& d = work_maxwelldp1;
+  const auto rface = [&](int a, int b) {
+    return a >= i2.IRMIN && a < i2.IRMAX && b >= i2.IZMIN && b <= i2.IZMAX ? wp.SIGER(a, b) * fr(r2.DRC(a)) : 0.0;
+  };
+  const auto zface = [&](int a, int b) {
+    return a >= i2.IRMIN && a <= i2.IRMAX && b >= i2.IZMIN && b < i2.IZMAX ? wp.SIGEZ(a, b) * fr(r2.DZC(b)) : 0.0;
+  };
+  const auto dr = [&](int a, int b) { return wave_r(d.E1_MAXWELL, a, b) - wave_r(d.E1_OLD, a, b); };
+  const auto dz = [&](int a, int b) { return wave_z(d.E2_MAXWELL, a, b) - wave_z(d.E2_OLD, a, b); };
+  const FaceSum current =
+      face_sum(k1.DIVW_IP(i, j) * rface(i, j) * dr(i, j), k1.DIVW_IM(i, j) * rface(i - 1, j) * dr(i - 1, j),
+               k1.DIVW_JP(i, j) * zface(i, j) * dz(i, j), k1.DIVW_JM(i, j) * zface(i, j - 1) * dz(i, j - 1));
+  const FaceSum displacement = wave_displacement(i, j, d.E1_MAXWELL, d.E2_MAXWELL);
+  const double q = workkind3.DTSTEP / kEps0;
+  return {-displacement.net - q * current.net, displacement.gross + q * current.gross};
+}
+
+// The wave field's part of the potential source at every place (0 at held
+// ones). A divergence below what the field solve resolves (a hundred times
+// its tolerance times the largest size of the terms: the tolerance holds for
+// the whole solution, not each place) is the solve's error on a
+// divergence-free field and no source: the potential solve would chase it
+// to its own relative tolerance.
+std::vector<double> wave_field_sources() {
+  const auto& i2 = workjexi2;
+  const int ni = i2.IRMAX - i2.IRMIN + 1;
+  std::vector<double> out(static_cast<std::size_t>(ni) * (i2.IZMAX - i2.IZMIN + 1), 0.0);
+  double largest = 0.0;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      if (workkini1.IPOTNODE(i, j) == 0) continue;
+      const std::size_t n = static_cast<std::size_t>((j - i2.IZMIN) * ni + (i - i2.IRMIN));
+      const FaceSum s = wave_field_source(i, j);
+      out[n] = s.net;
+      largest = std::max(largest, s.gross);
+    }
+  const double resolved = 100.0 * workjexd2.DSLUCS_TOL * largest;
+  for (std::size_t n = 0; n < out.size(); ++n)
+    if (std::abs(out[n]) <= resolved) out[n] = 0.0;
+  return out;
+}
+
 // The potential rows without the electron momentum equation: the potential
 // equation with the permittivity coefficients, minus dt/eps0 times the
 // divergence of the electron drift current the new potential drives (the
 // cross derivatives on the side neighbours always, on the corners with the
-// cross-field terms).
+// cross-field terms); the source with the wave field's part.
 void assemble_potential() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
@@ -323,6 +418,7 @@ void assemble_potential() {
   const bool corners = workkini1.ICROSS_ON == 1;
   SparseStore& store = potential_store;
   store.start(places, static_cast<std::size_t>(places) * 9);
+  const std::vector<double> wave = wave_field_sources();
   std::vector<std::pair<int, double>> off;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
@@ -333,7 +429,7 @@ void assemble_potential() {
         store.add(n, n, 1.0);
         continue;
       }
-      store.b[static_cast<std::size_t>(n - 1)] = k2.SORSRC(i, j);
+      store.b[static_cast<std::size_t>(n - 1)] = k2.SORSRC(i, j) + wave[static_cast<std::size_t>(n - 1)];
       const double gr = k1.DIVW_IP(i, j), gl = k1.DIVW_IM(i, j), gt = k1.DIVW_JP(i, j), gb = k1.DIVW_JM(i, j);
       const double xr = rface(wp.SIGERZ, i, j), xl = rface(wp.SIGERZ, i - 1, j);
       const double xt = zface(wp.SIGEZR, i, j), xb = zface(wp.SIGEZR, i, j - 1);

@@ -126,10 +126,11 @@ TEST_F(FullWave, FaceConductivity) {
   EXPECT_EQ(w.SIGERZ(4, 4), 0.0);
 }
 
-// The currents only move charge between nodes: in a closed box the change
-// of the source summed over the node volumes is zero, whatever the
-// potentials, the tensor conductivity and the conducting faces; a uniform
-// full-wave potential moves no charge at all.
+// The currents only move charge between nodes: in a closed box without a
+// volume source the change of the source summed over the node volumes is
+// zero, whatever the potentials, the electrons' present fluxes, the tensor
+// conductivity and the conducting faces; a uniform full-wave potential with
+// the electrons at rest moves no charge at all.
 TEST_F(FullWave, CurrentsConserveCharge) {
   auto& k1 = workkind1;
   const int nr = p.nr, nz = p.nz;
@@ -142,6 +143,9 @@ TEST_F(FullWave, CurrentsConserveCharge) {
     for (int i = 0; i <= nr + 1; ++i) {
       workglobal.FLUXRH(i, j, 1) = (i + j) % 3 == 0 ? -1e14 : 1e14;
       workglobal.FLUXZH(i, j, 1) = (i * j) % 2 == 0 ? -1e14 : 1e14;
+      workfluidcircuit.FLUXR(i, j, 1) = 1e13 * ((i + 2 * j) % 5);
+      workfluidcircuit.FLUXZ(i, j, 1) = -1e13 * ((3 * i + j) % 4);
+      workglobal.SRC(i, j, 1) = 0.0;
     }
   for (auto [i, j] : {std::pair{2, 3}, {6, 5}, {3, 7}}) {
     work_maxwelli.IDIEL_FACE_R(i, j) = work_maxwelli.IDIEL_FACE_Z(i, j) = 1;
@@ -171,6 +175,7 @@ TEST_F(FullWave, CurrentsConserveCharge) {
     for (int i = 0; i <= nr + 1; ++i) {
       mw(i, j) = 40.0;
       workpotential.EFR(i, j) = workpotential.EFZ(i, j) = 0.0;
+      workfluidcircuit.FLUXR(i, j, 1) = workfluidcircuit.FLUXZ(i, j, 1) = 0.0;
     }
   eimplicit_poisson();
   for (int j = 1; j <= nz; ++j)

@@ -23,6 +23,8 @@
 #include "workjexi1.h"
 #include "workjexd1.h"
 #include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
 #include "workvok.h"
@@ -232,7 +234,8 @@ TEST(FullWaveRun, RestartCarriesTheFieldOn) {
 // 22 m wavelength. The electron energy equation with Maxwellian rate
 // tables, the potential with the semi-implicit electrons (ITAVEK = 3),
 // 100 steps per RF period; `modules` joins DATAIN_MODULES.
-void write_capacitive_run(const std::string& modules) {
+void write_capacitive_run(const std::string& modules,
+                          const std::string& kin = "DTPOS = 1.0E-6, DTPOSFIRST = 1.0E-6, DTPOSLAST = 1.0E-6") {
   MeshSpec m = small_chamber();
   m.rows[1] = "ZZZZZZZZZ";
   write_mesh(make_mesh(m));
@@ -250,7 +253,7 @@ void write_capacitive_run(const std::string& modules) {
                   " &DATAIN_GEOMETRY RADIUS = 4.0, HEIGHT = 3.0 /\n"
                   " &DATAIN_IO IWJEX = -1, IWMAXWELL = 1 /\n"
                   " &DATAIN_CONTROL DTKINMAX = 1.0E-8, ITRF = 100, RFFAC = 100.0, IACCEL = 30 /\n"
-                  " &DATAIN_KIN ITAVEK = 3, DTPOS = 1.0E-6, DTPOSFIRST = 1.0E-6, DTPOSLAST = 1.0E-6 /\n"
+                  " &DATAIN_KIN ITAVEK = 3, " + kin + " /\n"
                   " &DATAIN_VOK IEE = 0, EMAX = 100.0, IBINS = 100 /\n"
                   " &DATAIN_MAXWELL RFFAC_MAX = 100.0 /\n"
                   " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
@@ -269,8 +272,11 @@ struct Discharge {
   std::string error, terminal, stand_ins;
 };
 
-Discharge run_capacitive(const std::string& modules) {
-  write_capacitive_run(modules);
+Discharge run_capacitive(const std::string& modules, const std::string& kin = "") {
+  if (kin.empty())
+    write_capacitive_run(modules);
+  else
+    write_capacitive_run(modules, kin);
   CallTraceRecorder trace;
   Discharge r;
   r.status = run_jex_in_place(r.error, &r.terminal);
@@ -288,12 +294,63 @@ Discharge run_capacitive(const std::string& modules) {
   return r;
 }
 
+// Gauss's law of the face field after the last fluid step of a run, at the
+// plasma nodes none of whose neighbours is a metal: the face field's flux out
+// of the node, in the potential equation's weights (permittivity over the
+// node spacing times the spacing of the face), against the charge of the
+// densities that step left, e/eps0 times the sum of the charge numbers times
+// the densities. Returned is the largest mismatch relative to the
+// electrons' own charge e ne/eps0 at the node.
+double gauss_mismatch() {
+  const auto& k1 = workkind1;
+  const auto& k2 = workkind2;
+  const auto& r2 = workjexr2;
+  const auto& wp = workpotential;
+  const auto& node = workkini1.IPOTNODE;
+  const int e = workjexi2.IESPEC;
+  constexpr double e_over_eps0 = 1.6e-19 / 8.85e-14;
+  double worst = 0.0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      if (workjexi1.IPLASMA(i, j) != 1 || k1.DEN(i, j, e) <= 0.0) continue;
+      if (node(i, j) + node(i + 1, j) + node(std::max(i - 1, 1), j) + node(i, j + 1) + node(i, j - 1) != 5) continue;
+      const double flux = k2.CEPS_IP(i, j) * r2.DRC(i) * wp.EFR(i, j) -
+                          k2.CEPS_IM(i, j) * r2.DRC(std::max(i - 1, 1)) * wp.EFR(i - 1, j) +
+                          k2.CEPS_JP(i, j) * r2.DZC(j) * wp.EFZ(i, j) - k2.CEPS_JM(i, j) * r2.DZC(j - 1) * wp.EFZ(i, j - 1);
+      double rho = 0.0;
+      for (int k = 1; k <= workjexi4.ISNUM; ++k) rho += workjexi1.ICHARGE(k) * k1.DEN(i, j, k);
+      worst = std::max(worst, std::abs(flux - e_over_eps0 * rho) / (e_over_eps0 * k1.DEN(i, j, e)));
+    }
+  return worst;
+}
+
+// The field of a full-wave step is the wave field minus the gradient of the
+// potential, and the charge that field encloses after the step is the charge
+// the step's transport left. The capacitive deck above, one short
+// electrostatic iteration and then one with the full wave (270 steps): after
+// the last step Gauss's law holds within 1 % of the electron charge at the
+// nodes away from the metals (the transport's own linearisation over the
+// step). It missed by 4 % when the potential counted the electrons' charge
+// as moving only by the change of their drift (no diffusion, no drift in the
+// present field) and took the whole charge while the wave equations' ion and
+// diffusion currents put a divergence of their own into the wave field.
+TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  ScratchDir dir;
+  const Discharge fw =
+      run_capacitive("ITERATIONS = 2, IMAXWELL = 2", "DTPOS = 2.0E-7, DTPOSFIRST = 2.0E-7, DTPOSLAST = 2.0E-7");
+  ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
+  EXPECT_EQ(fw.stand_ins, "");
+  EXPECT_LT(gauss_mismatch(), 1e-2);
+}
+
 // The capacitive discharge converged with and without the full wave (from
 // iteration 2): 4 cm, far below the wavelength and the skin depth delta (60
 // cm at 1e9 cm^-3), the inductive field is some (L / delta)^2 < 1e-2 of the
 // electrostatic one, so the peak electron density and the temperature there
-// agree within 3 %; the full-wave run writes the field harmonics. Disabled: the full-wave run of this deck
-// diverges in its first full-wave iteration (README, what it does not do yet).
+// agree within 3 %; the full-wave run writes the field harmonics. Disabled:
+// neither run converges in 400 iterations, and the electrostatic one ends
+// cold (README, what it does not do yet).
 TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
