@@ -26,7 +26,7 @@ double increasing_root(Residual&& residual, double lo, double hi, RootGuess gues
   const auto close = [tol](double u, double v) { return std::abs(u - v) <= tol * std::max(u, 1.0); };
   double x = guess.x, fx = guess.r;
   if (!(x >= lo && x <= hi)) {
-    x = std::clamp(x, lo, hi);
+    x = std::isnan(x) ? lo : std::clamp(x, lo, hi);
     fx = residual(x);
   }
   if (fx == 0.0) return x;

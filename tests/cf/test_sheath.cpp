@@ -113,6 +113,7 @@ TEST(IncreasingRoot, FindsTheRootOrTheEndFromAnyGuess) {
       {"cubic, no slope", cubic, 0.0, 5.0, 1.0, 0.0, 2.0, 16},
       {"cubic, guess above the interval", cubic, 0.0, 5.0, 9.0, 100.0, 2.0, 16},
       {"cubic, guess below the interval", cubic, 0.0, 5.0, -3.0, -1.0, 2.0, 16},
+      {"cubic, no guess", cubic, 0.0, 5.0, std::nan(""), 0.0, 2.0, 16},
       {"stiff, guess at the last root", stiff, 0.0, 50.0, E0, 1.0 + a / b * std::exp(-E0 / b), 0.0, 8},
       {"positive throughout: the lower end", shifted, 0.0, 5.0, 2.0, 1.0, 0.0, 2},
       {"negative throughout: the upper end", low, 0.0, 5.0, 2.0, 1.0, 5.0, 2},
