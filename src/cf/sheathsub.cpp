@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cf/charged.h"
+#include "cf/increasing_root.h"
 #include "common/test_seams.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -37,10 +38,11 @@ constexpr double kEps0OverE = 553750.0;  // eps0/e in the voltage equation
 constexpr double kEps0OverEThick = 553400.0;
 constexpr float kChargeOverAmu = 9.5e11f;
 
-}  // namespace
-
-double deltav(double& SD, double& SN, double& E, double& TE, double& NE, double& VP, double& VW, float& DX,
-              double& VA) {
+// The drop from the start value `start` of its Newton iteration; deltav
+// starts from the drop without electrons, a caller that knows the drop at a
+// nearby field starts from that (one cycle instead of two or three).
+double sheath_drop(double SD, double SN, double E, double TE, double NE, double VP, double VW, float DX, double VA,
+                   const double* start) {
   if (E <= 0.0) return 0.0;
   const double dx = static_cast<double>(DX);
   const double D = SD + 1.0e-10;
@@ -57,16 +59,20 @@ double deltav(double& SD, double& SN, double& E, double& TE, double& NE, double&
   const double V0 = std::max(0.0, B / G);
   if (C < 1.0e-25) return V0;
   const double L = std::max({0.0, V0, TE * std::log(static_cast<double>(1.6e-19f) * NE / (D * G))});
-  double V = V0;
+  double V = start ? std::max(std::min(*start, VP - VW), L) : V0;
   for (int cycle = 1; cycle <= 50; ++cycle) {
     const double before = V;
     for (int s = 0; s < 3; ++s) {
       const double x = std::exp(-V / TE);
       const double F = G * V - B + C * (x - 1.0);
       const double dF = G + 1.0e-10 - NE * x / D;
+      const double last = V;
       V -= F / dF;
       V = std::min(V, VP - VW);
       V = std::max(V, L);
+      // A step this short leaves the next ones below rounding (Newton
+      // squares the error): the cycle's end would be the same.
+      if (std::abs(V - last) <= 1.0e-9 * (V + 1.0e-5)) break;
     }
     if (std::abs(before - V) / (V + 1.0e-5 + before) < 1.0e-4) return V;
   }
@@ -77,68 +83,66 @@ double deltav(double& SD, double& SN, double& E, double& TE, double& NE, double&
   return V;
 }
 
+}  // namespace
+
+double deltav(double& SD, double& SN, double& E, double& TE, double& NE, double& VP, double& VW, float& DX,
+              double& VA) {
+  return sheath_drop(SD, SN, E, TE, NE, VP, VW, DX, VA, nullptr);
+}
+
+namespace {
+
 // The wall field relaxes on the sheath's charging time, eps0 dV/dE over the
 // electron current that crosses the sheath. In a dense plasma that time is
 // far shorter than a fluid step (1e11 cm^-3 and 10 ns steps: some forty
 // times), and there the Runge-Kutta step runs away to the field cap. A step
 // that is not stable for it is taken backward (implicit Euler), which is
 // stable for any step and lands on the balance of the currents through the
-// sheath when the step is long.
-void runge(double& SD, double& SN, double& E, double& TE, float& DX, double& VP, double& VW, double& NE,
-           double& JE, double& JTH, double& DT, double& VA) {
+// sheath when the step is long. `drop` is the drop at the field the step
+// ends on (each drop's Newton iteration starts from the one before).
+void wall_field_step(double SD, double SN, double& E, double TE, float DX, double VP, double VW, double NE, double JE,
+                     double JTH, double DT, double VA, double& drop) {
+  bool have_drop = false;
   const auto f = [&](double x) {
-    const double V = deltav(SD, SN, x, TE, NE, VP, VW, DX, VA);
-    return DT * (JE + JTH * std::exp(-V / TE)) / kEps0;
+    drop = sheath_drop(SD, SN, x, TE, NE, VP, VW, DX, VA, have_drop ? &drop : nullptr);
+    have_drop = true;
+    return DT * (JE + JTH * std::exp(-drop / TE)) / kEps0;
   };
-  // The step times the relaxation rate of the field at x; fx is f(x).
-  const auto stiffness = [&](double x, double& fx) {
+  // The slope of f at x, by a forward difference; fx is f(x). The step
+  // times the relaxation rate of the field there is its magnitude.
+  const auto slope = [&](double x, double& fx) {
     const double d = 1.0e-6 * std::max(x, 1.0);
     const double up = f(x + d);
     fx = f(x);
-    return std::abs(up - fx) / d;
+    return (up - fx) / d;
   };
   const double cap = static_cast<double>(1.81e-6f * DX) * SN;
   const double E0 = E;
   constexpr double kStable = 2.0;  // the explicit step is stable below 2.78
   double f0 = 0.0;
-  if (stiffness(E0, f0) <= kStable) {
+  const double slope0 = slope(E0, f0);
+  if (std::abs(slope0) <= kStable) {
     const double k1 = f0;
     const double k2 = f(E + 0.5 * k1);
     const double k3 = f(E + 0.5 * k2);
     const double k4 = f(E + k3);
     E = std::min(std::max(0.0, E + k1 / 6.0 + k2 / 3.0 + k3 / 3.0 + k4 / 6.0), cap);
     double fE = 0.0;
-    if (stiffness(E, fE) <= kStable) return;
+    if (std::abs(slope(E, fE)) <= kStable) return;
   }
-  // E1 = E0 + f(E1): f falls as the field rises, so the root is bracketed
-  // by the field's bounds 0 and the cap; regula falsi with the Illinois
-  // halving finds it.
+  // E1 = E0 + f(E1): f falls as the field rises, so the root lies between
+  // the field's bounds 0 and the cap; the search starts from E0, where the
+  // residual is -f(E0) and its slope 1 - f'(E0).
   const auto residual = [&](double x) { return x - E0 - f(x); };
-  double a = 0.0, b = cap, fa = residual(a), fb = residual(b);
-  if (fa >= 0.0 || fb <= 0.0) {
-    E = fa >= 0.0 ? a : b;
-    return;
-  }
-  int side = 0;
-  double c = a;
-  for (int it = 0; it < 200; ++it) {
-    const double last = c;
-    c = (a * fb - b * fa) / (fb - fa);
-    const double fc = residual(c);
-    if (fc == 0.0 || std::abs(c - last) <= 1.0e-10 * std::max(c, 1.0)) break;
-    if (fc > 0.0) {
-      b = c;
-      fb = fc;
-      if (side == -1) fa *= 0.5;
-      side = -1;
-    } else {
-      a = c;
-      fa = fc;
-      if (side == 1) fb *= 0.5;
-      side = 1;
-    }
-  }
-  E = c;
+  E = increasing_root(residual, 0.0, cap, {E0, -f0, 1.0 - slope0}, 1.0e-10);
+}
+
+}  // namespace
+
+void runge(double& SD, double& SN, double& E, double& TE, float& DX, double& VP, double& VW, double& NE,
+           double& JE, double& JTH, double& DT, double& VA) {
+  double drop = 0.0;
+  wall_field_step(SD, SN, E, TE, DX, VP, VW, NE, JE, JTH, DT, VA, drop);
 }
 
 void sheathsub() {
@@ -190,10 +194,11 @@ void sheathsub() {
     double JTH = static_cast<double>(4.0e-20f) * NE *
                  static_cast<double>(std::sqrt(teave * 7.6e12f / 3.14159274f / SPMASS(e)));
     const double E0 = c.EWALL(b);
-    runge(SD, SN, c.EWALL(b), TE, DX, VP, VW, NE, JE, JTH, DT, c.VSHAVG(b));
+    double drop = 0.0;
+    wall_field_step(SD, SN, c.EWALL(b), TE, DX, VP, VW, NE, JE, JTH, DT, c.VSHAVG(b), drop);
     if (i2.IRIE == 0 || i2.ITER < std::abs(i2.IRIE)) c.EWALL(b) = 0.5 * (c.EWALL(b) + E0);
     c.DEWALL(b) = c.EWALL(b) - E0;
-    c.VSHDROP(b) = deltav(SD, SN, c.EWALL(b), TE, NE, VP, VW, DX, c.VSHAVG(b));
+    c.VSHDROP(b) = sheath_drop(SD, SN, c.EWALL(b), TE, NE, VP, VW, DX, c.VSHAVG(b), &drop);
     c.SHTHICK(b) = std::min(static_cast<double>(DX), std::max(0.0, kEps0OverEThick * c.EWALL(b) / (SN + 1.0)));
     c.VSHAVG(b) -= (DT / static_cast<double>(workjexr5.TAUAVE)) * (c.VSHAVG(b) - c.VSHDROP(b));
   }

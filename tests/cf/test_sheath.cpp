@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "cf/charged.h"
+#include "cf/increasing_root.h"
 #include "cf/potential.h"
 #include "charged_fixture.h"
 #include "potential_arrays.h"
@@ -80,6 +82,69 @@ TEST(SheathRunge, ExactOnAConstantRightHandSideAndFourthOrderOnASmoothOne) {
   EXPECT_NEAR(std::log2(err[1] / err[2]), 4.0, 0.3);
   // A field driven below zero stops at zero.
   EXPECT_EQ(step(1.0, 1.0e-9, -1.0, 0.0), 0.0);
+}
+
+// The root search from a guess: roots inside the interval to the step
+// tolerance (against bisection to rounding), the ends when the function
+// keeps its sign over the interval, guesses outside it or without a slope,
+// and few evaluations from a good guess.
+double bisect(const std::function<double(double)>& r, double lo, double hi) {
+  for (int k = 0; k < 200 && hi - lo > 1e-15 * std::max(hi, 1.0); ++k) {
+    const double m = 0.5 * (lo + hi);
+    (r(m) < 0.0 ? lo : hi) = m;
+  }
+  return 0.5 * (lo + hi);
+}
+
+TEST(IncreasingRoot, FindsTheRootOrTheEndFromAnyGuess) {
+  const auto cubic = [](double x) { return x * x * x + x - 10.0; };  // root 2
+  // The backward step of a stiff field equation: x - E0 - a exp(-x / b).
+  const double E0 = 3.0, a = 400.0, b = 0.7;
+  const auto stiff = [&](double x) { return x - E0 - a * std::exp(-x / b); };
+  const auto shifted = [](double x) { return x + 1.0; };  // positive on [0, 5]
+  const auto low = [](double x) { return x - 10.0; };     // negative on [0, 5]
+  struct Case {
+    const char* name;
+    std::function<double(double)> r;
+    double lo, hi, guess, slope, root;
+    int most_evals;
+  } cases[] = {
+      {"cubic, exact slope", cubic, 0.0, 5.0, 1.9, 3.0 * 1.9 * 1.9 + 1.0, 2.0, 6},
+      {"cubic, no slope", cubic, 0.0, 5.0, 1.0, 0.0, 2.0, 16},
+      {"cubic, guess above the interval", cubic, 0.0, 5.0, 9.0, 100.0, 2.0, 16},
+      {"cubic, guess below the interval", cubic, 0.0, 5.0, -3.0, -1.0, 2.0, 16},
+      {"cubic, no guess", cubic, 0.0, 5.0, std::nan(""), 0.0, 2.0, 16},
+      {"stiff, guess at the last root", stiff, 0.0, 50.0, E0, 1.0 + a / b * std::exp(-E0 / b), 0.0, 8},
+      {"positive throughout: the lower end", shifted, 0.0, 5.0, 2.0, 1.0, 0.0, 2},
+      {"negative throughout: the upper end", low, 0.0, 5.0, 2.0, 1.0, 5.0, 2},
+      {"negative throughout, flat slope", low, 0.0, 5.0, 2.0, 1e-30, 5.0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int evals = 0;
+    const auto counted = [&](double x) {
+      ++evals;
+      return c.r(x);
+    };
+    const double root = c.root != 0.0 ? c.root : bisect(c.r, c.lo, c.hi);
+    const double x = increasing_root(counted, c.lo, c.hi, {c.guess, c.r(c.guess), c.slope}, 1e-10);
+    EXPECT_NEAR(x, root, 1e-9 * std::max(root, 1.0));
+    EXPECT_LE(evals, c.most_evals) << evals;
+  }
+}
+
+// A function with a kink and a flat stretch still ends in the bracket.
+TEST(IncreasingRoot, KinkedFunctionAndAGuessOnTheRoot) {
+  const auto kinked = [](double x) { return x < 1.0 ? 1e-3 * (x - 1.0) - 1.0 : 50.0 * (x - 1.2); };
+  const double x = increasing_root(kinked, 0.0, 4.0, {0.5, kinked(0.5), 1e-3}, 1e-12);
+  EXPECT_NEAR(x, 1.2, 1e-10);
+  int evals = 0;
+  const auto line = [&](double x) {
+    ++evals;
+    return x - 0.25;
+  };
+  EXPECT_EQ(increasing_root(line, 0.0, 1.0, {0.25, 0.0, 1.0}, 1e-10), 0.25);
+  EXPECT_EQ(evals, 0);
 }
 
 // One boundary point of direction 1: wall node (2, 2), plasma node (3, 2).
