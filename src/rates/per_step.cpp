@@ -31,10 +31,12 @@ void wall_test(const PushSlice& v, int NPUSH) {
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float rDR = 1.0f / r2.DR;
+  const double rDZ = 1.0 / static_cast<double>(r2.DZ);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     st.PART(6, n) = std::max(st.PART(6, n), 0.0);
-    const int I = std::min(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR) + 1, nr);
-    const int J = std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ) + 1, nz);
+    const int I = std::min(static_cast<int>(st.RPART(n) * kCellShrink * rDR) + 1, nr);
+    const int J = std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) * rDZ) + 1, nz);
     const int p = workjexi1.IPLASMAM(I, J) != 0 ? 1 : 0;
     w.HIT(n) = (1 - p) * st.IALIVE(n);
     st.IALIVE(n) = p * st.IALIVE(n);
@@ -83,6 +85,8 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float rDR = 1.0f / r2.DR;
+  const double rDZ = 1.0 / static_cast<double>(r2.DZ);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (st.IALIVE(n) == 1) st.IRANGEP(n) = electron_energy_range(st.EPART(n));
     const int k = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
@@ -90,8 +94,8 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
     int e = dv > 0.0f ? static_cast<int>((st.EPART(n) - vokworkar2.ERANGEVLO(k)) * kCellShrink / dv) + 1 : 1;
     e = std::max(std::min(e, std::clamp(workjexi1.IBINS(k), 1, IMAXBINS)), 1);
     st.IEBIN(n) = std::clamp(vokworkai.IBINRG(e, k), 1, NEBINDIM);
-    w.JNODE(n) = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ + 0.5) + 1, nz), 1);
-    w.INODE(n) = std::max(std::min(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR + 0.5f) + 1, nr), 1);
+    w.JNODE(n) = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) * rDZ + 0.5) + 1, nz), 1);
+    w.INODE(n) = std::max(std::min(static_cast<int>(st.RPART(n) * kCellShrink * rDR + 0.5f) + 1, nr), 1);
   }
 }
 
@@ -183,16 +187,16 @@ void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
   const Workjexr2& r2 = workjexr2;
   const auto& M = workjexi1.IPLASMA;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
-  const float DR = r2.DR, DZ = r2.DZ;
+  const float DR = r2.DR, DZ = r2.DZ, rDR = 1.0f / DR, rDZ = 1.0f / DZ;
   const float rext = static_cast<float>(nr - 1) * DR;
   const double TSORT = workjexr4.TSORT;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const int I = w.INODE(n), J = w.JNODE(n);
     const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
-    w.WZUP(n) = std::max(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f), 0.0f) / DZ;
-    w.WZDN(n) = std::max(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z, 0.0f) / DZ;
-    w.WRUP(n) = std::max(R + DR / 2.0f - node_face(I + 1, DR, rext), 0.0f) / DR;
-    w.WRDN(n) = std::max(node_face(I, DR, rext) + DR / 2.0f - R, 0.0f) / DR;
+    w.WZUP(n) = std::max(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f), 0.0f) * rDZ;
+    w.WZDN(n) = std::max(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z, 0.0f) * rDZ;
+    w.WRUP(n) = std::max(R + DR / 2.0f - node_face(I + 1, DR, rext), 0.0f) * rDR;
+    w.WRDN(n) = std::max(node_face(I, DR, rext) + DR / 2.0f - R, 0.0f) * rDR;
     const double in_window = st.TPART(n) >= TSORT ? 1.0 : 0.0;
     const double in_interval = st.TPART(n) - w.DTPART(n) / 2.0 < TOUT ? 1.0 : 0.0;
     w.TWT(n) = static_cast<float>(static_cast<double>(st.WPART(n)) * w.DTPART(n) * st.IALIVE(n) * in_window * in_interval);
