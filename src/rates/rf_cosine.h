@@ -4,9 +4,9 @@
 // finding out that this one is small; here the argument is reduced by the
 // nearest multiple of pi/2 in two parts (exact for |x| below 2^19) and the
 // cosine or sine of the remainder taken from the minimax polynomials of the
-// classic public-domain kernels (Sun's fdlibm), within one unit in the last
-// place of the library's value. Arguments beyond 1e5 rad or not finite go to
-// the library cosine.
+// classic public-domain kernels (Sun's fdlibm): at most 2.3e-16 from the
+// library's value, one unit in the last place of a value near 1. Arguments
+// beyond 1e5 rad or not finite go to the library cosine.
 #pragma once
 
 #include <cmath>
