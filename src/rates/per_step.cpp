@@ -31,10 +31,12 @@ void wall_test(const PushSlice& v, int NPUSH) {
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float rDR = 1.0f / r2.DR;
+  const double rDZ = 1.0 / static_cast<double>(r2.DZ);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     st.PART(6, n) = std::max(st.PART(6, n), 0.0);
-    const int I = std::min(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR) + 1, nr);
-    const int J = std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ) + 1, nz);
+    const int I = std::min(static_cast<int>(st.RPART(n) * kCellShrink * rDR) + 1, nr);
+    const int J = std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) * rDZ) + 1, nz);
     const int p = workjexi1.IPLASMAM(I, J) != 0 ? 1 : 0;
     w.HIT(n) = (1 - p) * st.IALIVE(n);
     st.IALIVE(n) = p * st.IALIVE(n);
@@ -83,6 +85,8 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float rDR = 1.0f / r2.DR;
+  const double rDZ = 1.0 / static_cast<double>(r2.DZ);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (st.IALIVE(n) == 1) st.IRANGEP(n) = electron_energy_range(st.EPART(n));
     const int k = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
@@ -90,8 +94,8 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
     int e = dv > 0.0f ? static_cast<int>((st.EPART(n) - vokworkar2.ERANGEVLO(k)) * kCellShrink / dv) + 1 : 1;
     e = std::max(std::min(e, std::clamp(workjexi1.IBINS(k), 1, IMAXBINS)), 1);
     st.IEBIN(n) = std::clamp(vokworkai.IBINRG(e, k), 1, NEBINDIM);
-    w.JNODE(n) = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) / r2.DZ + 0.5) + 1, nz), 1);
-    w.INODE(n) = std::max(std::min(static_cast<int>(st.RPART(n) * kCellShrink / r2.DR + 0.5f) + 1, nr), 1);
+    w.JNODE(n) = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) * rDZ + 0.5) + 1, nz), 1);
+    w.INODE(n) = std::max(std::min(static_cast<int>(st.RPART(n) * kCellShrink * rDR + 0.5f) + 1, nr), 1);
   }
 }
 
@@ -183,44 +187,58 @@ void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
   const Workjexr2& r2 = workjexr2;
   const auto& M = workjexi1.IPLASMA;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
-  const float DR = r2.DR, DZ = r2.DZ;
+  const float DR = r2.DR, DZ = r2.DZ, rDR = 1.0f / DR, rDZ = 1.0f / DZ;
   const float rext = static_cast<float>(nr - 1) * DR;
   const double TSORT = workjexr4.TSORT;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const int I = w.INODE(n), J = w.JNODE(n);
     const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
-    w.WZUP(n) = std::max(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f), 0.0f) / DZ;
-    w.WZDN(n) = std::max(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z, 0.0f) / DZ;
-    w.WRUP(n) = std::max(R + DR / 2.0f - node_face(I + 1, DR, rext), 0.0f) / DR;
-    w.WRDN(n) = std::max(node_face(I, DR, rext) + DR / 2.0f - R, 0.0f) / DR;
+    const float wzup = std::max(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f), 0.0f) * rDZ;
+    const float wzdn = std::max(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z, 0.0f) * rDZ;
+    const float wrup = std::max(R + DR / 2.0f - node_face(I + 1, DR, rext), 0.0f) * rDR;
+    const float wrdn = std::max(node_face(I, DR, rext) + DR / 2.0f - R, 0.0f) * rDR;
     const double in_window = st.TPART(n) >= TSORT ? 1.0 : 0.0;
     const double in_interval = st.TPART(n) - w.DTPART(n) / 2.0 < TOUT ? 1.0 : 0.0;
-    w.TWT(n) = static_cast<float>(static_cast<double>(st.WPART(n)) * w.DTPART(n) * st.IALIVE(n) * in_window * in_interval);
-    w.WZMID(n) = std::max(1.0f - w.WZUP(n) - w.WZDN(n), 0.0f);
-    w.WRMID(n) = std::max(1.0f - w.WRUP(n) - w.WRDN(n), 0.0f);
-    w.JNODELO(n) = std::max(J - 1, 1);
-    w.JNODEHI(n) = std::min(J + 1, nz);
-    w.INODELO(n) = std::max(I - 1, 1);
-    w.INODEHI(n) = std::min(I + 1, nr);
-    const int a[3] = {I, w.INODEHI(n), w.INODELO(n)};
-    const int b[3] = {J, w.JNODEHI(n), w.JNODELO(n)};
-    const float wr[3] = {w.WRMID(n), w.WRUP(n), w.WRDN(n)};
-    const float wz[3] = {w.WZMID(n), w.WZUP(n), w.WZDN(n)};
+    const float twt = static_cast<float>(static_cast<double>(st.WPART(n)) * w.DTPART(n) * st.IALIVE(n) * in_window * in_interval);
+    const float wzmid = std::max(1.0f - wzup - wzdn, 0.0f);
+    const float wrmid = std::max(1.0f - wrup - wrdn, 0.0f);
+    const int a[3] = {I, std::min(I + 1, nr), std::max(I - 1, 1)};
+    const int b[3] = {J, std::min(J + 1, nz), std::max(J - 1, 1)};
+    const float wr[3] = {wrmid, wrup, wrdn};
+    const float wz[3] = {wzmid, wzup, wzdn};
+    // The plasma-masked products of the radial and axial shares, each taken
+    // once for the sum and the node weights.
+    float prod[3][3];
     float sum = 0.0f;
     for (int p = 0; p < 3; ++p)
-      for (int q = 0; q < 3; ++q) sum += static_cast<float>(M(a[p], b[q])) * wr[p] * wz[q];
-    w.WSUM(n) = sum + 1.0e-30f;
+      for (int q = 0; q < 3; ++q) {
+        prod[p][q] = static_cast<float>(M(a[p], b[q])) * wr[p] * wz[q];
+        sum += prod[p][q];
+      }
+    const float wsum = sum + 1.0e-30f;
+    w.WZUP(n) = wzup;
+    w.WZDN(n) = wzdn;
+    w.WRUP(n) = wrup;
+    w.WRDN(n) = wrdn;
+    w.WZMID(n) = wzmid;
+    w.WRMID(n) = wrmid;
+    w.TWT(n) = twt;
+    w.WSUM(n) = wsum;
+    w.INODEHI(n) = a[1];
+    w.INODELO(n) = a[2];
+    w.JNODEHI(n) = b[1];
+    w.JNODELO(n) = b[2];
     // (radial, axial) choice of each of the nine entries: 0 own, 1 above,
     // 2 below.
     static constexpr int kr[9] = {0, 1, 2, 0, 0, 2, 1, 2, 1};
     static constexpr int kz[9] = {0, 0, 0, 1, 2, 1, 1, 2, 2};
-    const float scale = w.TWT(n) / w.WSUM(n);
+    const float scale = twt / wsum;
     const int bin = st.IEBIN(n);
     // The weights are kept masked: a cloud wholly on wall nodes has none.
     for (int k = 0; k < 9; ++k) {
-      const int ia = a[kr[k]], jb = b[kz[k]];
-      w.NODEW(k + 1, n) = static_cast<float>(M(ia, jb)) * wr[kr[k]] * wz[kz[k]] * scale;
-      v.eed(ia, jb, bin) += w.NODEW(k + 1, n);
+      const float nw = prod[kr[k]][kz[k]] * scale;
+      w.NODEW(k + 1, n) = nw;
+      v.eed(a[kr[k]], b[kz[k]], bin) += nw;
     }
   }
 }

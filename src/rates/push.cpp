@@ -8,6 +8,7 @@
 
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
+#include "rates/rf_cosine.h"
 #include "state_registry.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -52,7 +53,8 @@ template <class T>
 // The fraction of the cycle of f at time t; 0 without a frequency.
 double cycle_fraction(double t, double f) {
   if (!(f > 0.0)) return 0.0;
-  return (t - std::trunc(f * t) / f) * f;
+  const double cycles = f * t;
+  return cycles - std::trunc(cycles);
 }
 
 // The tensor solver's radial and axial RF fields (and its azimuthal RF
@@ -83,6 +85,8 @@ struct SubStep {
   int ISTEP = 1;
   int nr = 1, nz = 1;
   float DR = 1.0f, DZ = 1.0f;
+  float rDR = 1.0f;   // 1 / DR
+  double rDZ = 1.0;   // 1 / DZ
   double FREQRF = 0.0, FCOIL = 0.0;
   bool one_frequency = false;  // the inductive fields run at the RF frequency
   int sets = 0;                // coil sets of the azimuthal field
@@ -101,6 +105,8 @@ SubStep sub_step_constants(int ISTEP, bool pure) {
   c.nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   c.DR = workjexr2.DR;
   c.DZ = workjexr2.DZ;
+  c.rDR = 1.0f / c.DR;
+  c.rDZ = 1.0 / static_cast<double>(c.DZ);
   c.FREQRF = vok_real8.FREQRF;
   c.FCOIL = inductive_frequency();
   c.one_frequency = c.FCOIL == c.FREQRF;
@@ -120,16 +126,17 @@ void cell_and_phases(int n, const SubStep& c) {
   VokPush& w = vok_push;
   const float R = st.RPART(n);
   const double z = st.PART(6, n);
-  const int i1 = std::min(std::max(static_cast<int>(R * kCellShrink / c.DR), 0) + 1, c.nr);
-  const int j1 = std::min(std::max(static_cast<int>(z * static_cast<double>(kCellShrink) / c.DZ), 0) + 1, c.nz);
+  const int i1 = std::min(std::max(static_cast<int>(R * kCellShrink * c.rDR), 0) + 1, c.nr);
+  const int j1 = std::min(std::max(static_cast<int>(z * static_cast<double>(kCellShrink) * c.rDZ), 0) + 1, c.nz);
   w.IR1(n) = i1;
   w.IR2(n) = std::min(i1 + 1, c.nr);
   w.IZ1(n) = j1;
   w.IZ2(n) = std::min(j1 + 1, c.nz);
-  w.WR(n) = std::max(0.0f, (R - static_cast<float>(i1 - 1) * c.DR) / c.DR);
-  w.WZ(n) = static_cast<float>(std::max(0.0, (z - (j1 - 1) * static_cast<double>(c.DZ)) / c.DZ));
-  w.COSPHI(n) = static_cast<float>(st.PART(1, n)) / (R + 1.0e-30f);
-  w.SINPHI(n) = static_cast<float>(st.PART(5, n)) / (R + 1.0e-30f);
+  w.WR(n) = std::max(0.0f, (R - static_cast<float>(i1 - 1) * c.DR) * c.rDR);
+  w.WZ(n) = static_cast<float>(std::max(0.0, (z - (j1 - 1) * static_cast<double>(c.DZ)) * c.rDZ));
+  const float rR = 1.0f / (R + 1.0e-30f);
+  w.COSPHI(n) = static_cast<float>(st.PART(1, n)) * rR;
+  w.SINPHI(n) = static_cast<float>(st.PART(5, n)) * rR;
   const double t = st.TPART(n);
   const double phase1 = cycle_fraction(t, c.FREQRF);
   w.PHASE1(n) = phase1;
@@ -148,7 +155,7 @@ void inductive_field(int n, const SubStep& c) {
   for (int IPH = 1; IPH <= c.sets; ++IPH) {
     const float ph = interp32(worktarselr1.ETHPHS, n, IPH);
     const float amp = interp32(workjexr1.ETHAMP, n, IPH);
-    const double a = static_cast<double>(kQm * amp) * std::cos(kTwoPi * w.PHASE2(n) + ph);
+    const double a = static_cast<double>(kQm * amp) * rf_cos(kTwoPi * w.PHASE2(n) + ph);
     const double vx = st.PART(2, n), vy = st.PART(3, n);
     if (c.cartesian) {
       w.AYP(n, ISTEP) += a;
@@ -163,9 +170,9 @@ void inductive_field(int n, const SubStep& c) {
   for (int IPH = 1; IPH <= c.sets; ++IPH) {
     const double arg = kTwoPi * w.PHASE2(n);
     const double ar = static_cast<double>(kQm * interp32(worktarselr1.ERAMP, n, IPH)) *
-                      std::cos(arg + interp32(worktarselr1.ERPHS, n, IPH));
+                      rf_cos(arg + interp32(worktarselr1.ERPHS, n, IPH));
     const double az = static_cast<double>(kQm * interp32(worktarselr1.EZAMP, n, IPH)) *
-                      std::cos(arg + interp32(worktarselr1.EZPHS, n, IPH));
+                      rf_cos(arg + interp32(worktarselr1.EZPHS, n, IPH));
     const double vx = st.PART(2, n), vy = st.PART(3, n), vz = st.PART(4, n);
     w.AXP(n, ISTEP) += ar * w.COSPHI(n);
     w.AYP(n, ISTEP) += ar * w.SINPHI(n);
@@ -280,8 +287,8 @@ void magnetic_field(int n, int ISTEP, double CYCFAC) {
     const int sets = std::min(i2.ICOILP, ICOILPDIM);
     for (int IPH = 1; IPH <= sets; ++IPH) {
       const double arg = kTwoPi * w.PHASE2(n);
-      bz += std::cos(arg + interp32(worktarselr1.BZPHS, n, IPH)) * interp32(worktarselr1.BZAMP, n, IPH);
-      const double br = std::cos(arg + interp32(worktarselr1.BRPHS, n, IPH)) * interp32(worktarselr1.BRAMP, n, IPH);
+      bz += rf_cos(arg + interp32(worktarselr1.BZPHS, n, IPH)) * interp32(worktarselr1.BZAMP, n, IPH);
+      const double br = rf_cos(arg + interp32(worktarselr1.BRPHS, n, IPH)) * interp32(worktarselr1.BRAMP, n, IPH);
       if (cartesian) {
         bx += br;
       } else {
@@ -291,7 +298,7 @@ void magnetic_field(int n, int ISTEP, double CYCFAC) {
     }
     if (!cartesian && tensor_fields_on())
       for (int IPH = 1; IPH <= sets; ++IPH) {
-        const double bt = std::cos(kTwoPi * w.PHASE2(n) + interp32(worktarselr1.BTHPHS, n, IPH)) *
+        const double bt = rf_cos(kTwoPi * w.PHASE2(n) + interp32(worktarselr1.BTHPHS, n, IPH)) *
                           interp32(worktarselr1.BTHAMP, n, IPH);
         bx -= s * bt;
         by += c * bt;
@@ -491,28 +498,43 @@ double step_length(int n, double TOUT) {
   w.PUSHW(n) = st.IALIVE(n) == 1 && t < TOUT ? 1.0f : 0.0f;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const double shrink = kCellShrink;
-  const int i = std::clamp(static_cast<int>(st.RPART(n) * shrink / r2.DR + 0.5) + 1, 1, nr);
-  const int j = std::clamp(static_cast<int>(st.PART(6, n) * shrink / r2.DZ + 0.5) + 1, 1, nz);
+  // The reciprocals of the spacings hang on no electron's value: they are
+  // taken beside the electron's own chain of operations, not in it.
+  const double rDR = 1.0 / static_cast<double>(r2.DR), rDZ = 1.0 / static_cast<double>(r2.DZ);
+  const int i = std::clamp(static_cast<int>(st.RPART(n) * shrink * rDR + 0.5) + 1, 1, nr);
+  const int j = std::clamp(static_cast<int>(st.PART(6, n) * shrink * rDZ + 0.5) + 1, 1, nz);
   const double tiny = 1.0e-20f;
   const double dtmin = vok_real8.DTMINDP;
   const double vx = st.PART(2, n), vy = st.PART(3, n), vz = st.PART(4, n);
   const double ax = w.AXP(n, 1), ay = w.AYP(n, 1), az = w.AZP(n, 1);
-  // Radial: half the time to cover half the step limit under the larger of
-  // the acceleration and the speed.
+  // Radial: half the time to cover half the step limit D under the larger
+  // A of the acceleration and the speed v, (v / 2(A + 1)) (sqrt(v^2 + D (A +
+  // 1)) / v - 1), taken as D / 2 (sqrt(v^2 + D (A + 1)) + v): one division
+  // and no cancellation.
   const double vp = std::max(std::sqrt(vx * vx + vy * vy), 2.0e6);
   const double ap = std::sqrt((ax * ax + ay * ay) * 1.0e-20) * 1.0e10;
   const double A = std::max(ap, vp);
-  const double qr = vp / (A + tiny);
-  const double tr = (0.5 * vp / (A + 1.0)) * (std::sqrt(vp * vp + vokworkar1.DRSTEP(i, j) * (A + 1.0)) / vp - 1.0);
+  const double Dr = vokworkar1.DRSTEP(i, j);
+  const double tr = 0.5 * Dr / (std::sqrt(vp * vp + Dr * (A + 1.0)) + vp);
   const double vzp = std::max(std::abs(vz), 2.0e6);
   const double Az = std::max(std::abs(az), vzp);
-  const double qz = vzp / (az + tiny);
-  const double tz = (0.5 * vzp / (Az + 1.0)) * (std::sqrt(vzp * vzp + vokworkar1.DZSTEP(i, j) * (Az + 1.0)) / vzp - 1.0);
+  const double Dz = vokworkar1.DZSTEP(i, j);
+  const double tz = 0.5 * Dz / (std::sqrt(vzp * vzp + Dz * (Az + 1.0)) + vzp);
   const double tout = (TOUT - t) * 1.0000001;
   const int range = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
   const double tcol = (st.TCOLL(1, n) + st.TCOLL(2, n) * vokworkar1.TAUMIN(range) - t) * 1.0000001;
+  double dt = std::min({vok_real8.DTMC, tr, tcol, tout, tz});
+  // The limits of the speed over the acceleration, q = v / a: g(q) = |q| for
+  // a decelerating axial field (q < 0), 2q / (q + dtmin) otherwise, which is
+  // at least 1 s once q >= dtmin and then never the shortest. Each is taken
+  // only where it may limit (the tests keep a factor 2 of margin for the
+  // rounding of the divisions they avoid).
   auto g = [dtmin](double q) { return std::max(0.0, (std::abs(q) - q) * 0.5 + (q + std::abs(q)) / (std::abs(q) + dtmin)); };
-  const double dt = std::min({vok_real8.DTMC, tr, tcol, tout, tz, g(qr), g(qz)});
+  const double Ar = A + tiny;
+  if (!(dt < 1.0) || !(vp > 2.0 * dtmin * Ar)) dt = std::min(dt, g(vp / Ar));
+  const double azt = az + tiny;
+  if (!(dt < 1.0) || !(azt > 0.0 ? vzp > 2.0 * dtmin * azt : azt < 0.0 && vzp > 2.0 * dt * -azt))
+    dt = std::min(dt, g(vzp / azt));
   return w.PUSHW(n) * std::max(dtmin, dt);
 }
 

@@ -240,6 +240,41 @@ TEST_F(Push, StepLengthLimits) {
   EXPECT_EQ(step_length(1, 1.0e9), 0.0);
 }
 
+// The spatial limit of the step: half the time t in which an electron of
+// speed v under the acceleration a covers half the step limit D, from
+// a t^2 / 2 + v t = D / 2 with a = A + 1 (A the larger of the acceleration
+// and the speed): t = D / (v + sqrt(v^2 + a D)). A fast electron in a weak
+// field is where a difference of nearly equal roots loses its digits; the
+// limit must keep them.
+TEST_F(Push, SpatialStepLimitKeepsItsDigits) {
+  vok_real8.DTMC = 1.0e-6;
+  struct Case {
+    double vr, vz, ar, az, D;
+  };
+  const Case cases[] = {
+      {1.0e8, 3.0e8, 0.0, 0.0, 0.1},     // fast, no field: A is the speed
+      {3.0e7, 1.0e8, 1.0e16, -2.0e15, 0.2},  // a field above the speed
+      {0.0, 0.0, 0.0, 0.0, 0.05},        // at rest: the speed's floor of 2e6
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    vok_real8.DTMC = 1.0e-6;
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) {
+        vokworkar1.DRSTEP(i, j) = static_cast<float>(c.D);
+        vokworkar1.DZSTEP(i, j) = 1.0e30f;
+      }
+    place(1, 1.0, 0.0, 1.0, c.vr, 0.0, c.vz);
+    vok_push.AXP(1, 1) = c.ar;
+    vok_push.AZP(1, 1) = c.az;
+    const long double v = std::max(static_cast<long double>(c.vr), 2.0e6L);
+    const long double A = std::max(static_cast<long double>(std::abs(c.ar)), v) + 1.0L;
+    const long double D = static_cast<float>(c.D);
+    const long double t = D / (v + std::sqrt(v * v + A * D)) / 2.0L;
+    EXPECT_NEAR(step_length(1, 1.0), static_cast<double>(t), 1.0e-14 * static_cast<double>(t)) << c.vr;
+  }
+}
+
 // The collision kernel on a table of three inelastic processes and
 // companions: the deviate picks the process (ties to the lower), the
 // target density rejects, the special laws and a superelastic gain.

@@ -1,0 +1,64 @@
+// The cosine of an RF phase, 2 pi (fraction of the cycle) + the field's
+// phase, taken once per electron and field set in every sub-step of the push.
+// The library cosine handles any argument and spends most of its time
+// finding out that this one is small; here the argument is reduced by the
+// nearest multiple of pi/2 in two parts (exact for |x| below 2^19) and the
+// cosine or sine of the remainder taken from the minimax polynomials of the
+// classic public-domain kernels (Sun's fdlibm): at most 2.3e-16 from the
+// library's value, one unit in the last place of a value near 1. Arguments
+// beyond 1e5 rad or not finite go to the library cosine.
+#pragma once
+
+#include <cmath>
+
+namespace duvo {
+
+namespace rf_cosine_detail {
+
+// cos(x + y) for |x + y| <= pi/4, y the tail of x.
+[[gnu::always_inline]] inline double kernel_cos(double x, double y) {
+  constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03,
+                   C3 = 2.48015872894767294178e-05, C4 = -2.75573143513906633035e-07,
+                   C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
+  const double z = x * x;
+  const double w = z * z;
+  const double r = z * (C1 + z * (C2 + z * C3)) + w * w * (C4 + z * (C5 + z * C6));
+  const double hz = 0.5 * z;
+  const double one_minus = 1.0 - hz;
+  return one_minus + (((1.0 - one_minus) - hz) + (z * r - x * y));
+}
+
+// sin(x + y) for |x + y| <= pi/4, y the tail of x.
+[[gnu::always_inline]] inline double kernel_sin(double x, double y) {
+  constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
+                   S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
+                   S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+  const double z = x * x;
+  const double w = z * z;
+  const double r = S2 + z * (S3 + z * S4) + z * w * (S5 + z * S6);
+  const double v = z * x;
+  return x - ((z * (0.5 * y - v * r) - y) - v * S1);
+}
+
+}  // namespace rf_cosine_detail
+
+[[gnu::always_inline]] inline double rf_cos(double x) {
+  using namespace rf_cosine_detail;
+  if (!(std::abs(x) <= 1.0e5)) return std::cos(x);
+  constexpr double inv_pio2 = 6.36619772367581382433e-01;
+  constexpr double pio2_hi = 1.57079632673412561417e+00;  // first 33 bits of pi/2
+  constexpr double pio2_lo = 6.07710050650619224932e-11;  // pi/2 - pio2_hi
+  const double k = std::nearbyint(x * inv_pio2);
+  const double r = x - k * pio2_hi;  // exact: k has at most 17 bits
+  const double t = k * pio2_lo;
+  const double y0 = r - t;
+  const double y1 = (r - y0) - t;
+  switch (static_cast<long>(k) & 3) {
+    case 0: return kernel_cos(y0, y1);
+    case 1: return -kernel_sin(y0, y1);
+    case 2: return -kernel_cos(y0, y1);
+    default: return kernel_sin(y0, y1);
+  }
+}
+
+}  // namespace duvo
