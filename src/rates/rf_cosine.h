@@ -4,9 +4,20 @@
 // finding out that this one is small; here the argument is reduced by the
 // nearest multiple of pi/2 in two parts (exact for |x| below 2^19) and the
 // cosine or sine of the remainder taken from the minimax polynomials of the
-// classic public-domain kernels (Sun's fdlibm): at most 2.3e-16 from the
-// library's value, one unit in the last place of a value near 1. Arguments
-// beyond 1e5 rad or not finite go to the library cosine.
+// classic freely distributable kernels (Sun's fdlibm, k_cos.c and k_sin.c):
+// at most 2.3e-16 from the library's value, one unit in the last place of a
+// value near 1. Arguments beyond 1e5 rad or not finite go to the library
+// cosine.
+//
+// The kernels' coefficients and form come from fdlibm, whose notice follows:
+// ====================================================
+// Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//
+// Developed at SunPro, a Sun Microsystems, Inc. business.
+// Permission to use, copy, modify, and distribute this
+// software is freely granted, provided that this notice
+// is preserved.
+// ====================================================
 #pragma once
 
 #include <cmath>
