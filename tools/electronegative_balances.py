@@ -28,11 +28,14 @@ and over the faces between a plasma node and a solid one:
              electron impact (S-) and by heavy-particle reactions against
              the sticking on the walls (gamma n v/4, v/4 = 3627 sqrt(T/M)
              cm/s, on every wall face but the pump port's), the pumping
-             (the port removes SCCMOUT particles per second, each neutral by
-             its share of the particles in the cells above the port: the
-             outlet of a deck without pressure control, IPRESSTYPE = 0) and
+             (each neutral by its share of the particles in the cells above
+             the port; the port removes SCCMOUT particles per second without
+             pressure control, IPRESSTYPE 0 or 1, and the mass fed through
+             the nozzle, SCCM of the feed's mixture, with IPRESSTYPE 2 or
+             3) and
              their growth in the chamber (jex.out's reactor averages and
-             their change in the last full iteration, over DTPOS).
+             their change in the last full iteration, over its neutral
+             time: DTPOS, or XMULTDTN times it up to iteration IACCELN).
 
 The pump port of the examples lies under the annulus between the substrate
 and the side wall: the downward faces of the nodes at r = 10..14 cm below
@@ -45,9 +48,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from electronegative_global_model import heavy_reactions  # noqa: E402
-from electronegative_summary import dtpos, last_averages, read_tecplot2d, report_lines  # noqa: E402
+from electronegative_summary import last_averages, neutral_time, read_tecplot2d, report_lines  # noqa: E402
 
-SCCM = 4.4778e17  # molecules per second in one sccm (273.15 K, 1 atm)
+SCCM = 4.07e17  # particles per second in one sccm, as the program feeds and pumps them
 
 POOLS = {
     "o2ar": dict(atoms={"O": 1, "O*": 1, "O+": 1, "O-": 1},
@@ -76,9 +79,13 @@ def read_deck(rundir):
     species = {}
     for name, mass, stick in re.findall(r"^(\S+)\s*:\s*-?\d+\s*;\s*([0-9.Ee+-]+)\s*&\s*([0-9.Ee+-]+)", dat, re.M):
         species[plot_name(name)] = (float(mass), float(stick))
-    sccm = float(re.search(r"\bSCCMOUT\s*=\s*([0-9.Ee+-]+)", nam).group(1))
+    sccm_out = float(re.search(r"\bSCCMOUT\s*=\s*([0-9.Ee+-]+)", nam).group(1))
+    sccm_in = float(re.search(r"\bSCCM\s*=\s*([0-9.Ee+-]+)", nam).group(1))
+    m = re.search(r"\bIPRESSTYPE\s*=\s*(-?\d+)", nam)
+    presstype = int(m.group(1)) if m else 0
     requested = float(re.search(r"PWRNORM\s*=\s*([0-9.Ee+-]+)", nam).group(1))
-    return feed, species, sccm, requested
+    pump = dict(sccm_out=sccm_out, sccm_in=sccm_in, mass_following=presstype in (2, 3))
+    return feed, species, pump, requested
 
 
 class Mesh:
@@ -156,7 +163,7 @@ def main():
     a = ap.parse_args()
     pool = POOLS[a.mix]
     d, ni, nj = read_tecplot2d(os.path.join(a.rundir, "TECPLOT2D.PDT"))
-    feed, species, sccm, requested = read_deck(a.rundir)
+    feed, species, pump, requested = read_deck(a.rundir)
     heavy = read_heavy(os.path.join(a.rundir, "jex.dat"))
     neutrals = [s for s in species if s in d and not s.endswith("+") and not s.endswith("-") and s != "E"]
     mesh = Mesh(d, ni, nj, neutrals)
@@ -215,11 +222,17 @@ def main():
     port = [(i, j, area) for i, j, key, area in faces if is_port(i, j, key)]
     port_area = sum(area for _, _, area in port)
     share = lambda s: sum(area * d[s][j][i] / sum(d[n][j][i] for n in neutrals) for i, j, area in port) / port_area
-    pumped = sccm * SCCM * sum(share(s) for s in pool["neutral_atoms"])
+    if pump["mass_following"]:
+        # The port's factor makes the mass pumped follow the mass fed.
+        fed_mass = pump["sccm_in"] * SCCM * sum(x * species[s][0] for s, x in feed.items()) / sum(feed.values())
+        port_mass = sum(share(n) * species[n][0] for n in neutrals)
+        pumped = fed_mass / port_mass * sum(share(s) for s in pool["neutral_atoms"])
+    else:
+        pumped = pump["sccm_out"] * SCCM * sum(share(s) for s in pool["neutral_atoms"])
     averages = {plot_name(k): v for k, v in last_averages(os.path.join(a.rundir, "jex.out")).items()}
-    growth = sum(averages[s][0] * averages[s][1] for s in atoms if s in averages) * integral(lambda i, j: 1.0) / dtpos(
-        a.rundir)
-    print("atoms, every form (%s; S-, deck heavy rates, sticking, SCCMOUT, jex.out; %d port faces):"
+    growth = sum(averages[s][0] * averages[s][1] for s in atoms if s in averages) * integral(lambda i, j: 1.0) / \
+        neutral_time(a.rundir)
+    print("atoms, every form (%s; S-, deck heavy rates, sticking, the pump, jex.out; %d port faces):"
           % (", ".join(atoms), len(port)))
     line("net gain (electron impact + heavy particles)", ei + hv,
          [("wall recombination (sticking)", stick),

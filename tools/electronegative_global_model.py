@@ -8,7 +8,7 @@ examples, for comparison with the centre of a two-dimensional run.
 RUNDIR is a finished run of the example (examples/icp_o2ar or icp_cl2ar):
 the model takes its electron-impact rate coefficients and the electrons'
 collisional energy loss per species from the run's rate tables (VOK.OUT,
-the Maxwellian cases of its last iteration), its heavy-particle rates and
+the Maxwellian or two-term cases of its last iteration), its heavy-particle rates and
 the atoms' wall sticking from the run's jex.dat, and its mixture and
 pressure from jex.nam. So the model has the run's rate set and table
 choice, and none of its transport or geometry: the comparison tests the
@@ -75,14 +75,17 @@ M_AR = 39.948
 
 
 def read_tables(path):
-    """The Maxwellian cases of the last iteration of VOK.OUT: a list of
-    (Te, {title: rate}, {species: loss coefficient eV cm^3/s})."""
+    """The rate cases of the last iteration of VOK.OUT, Maxwellian or
+    two-term: a list of (Te, {title: rate}, {species: loss coefficient
+    eV cm^3/s}), Te being the Maxwellian's temperature or two thirds of the
+    two-term distribution's mean energy."""
     with open(path) as f:
         text = f.read()
     last = text.split("ITERATION,IREGION")[-1]
     cases = []
-    for block in last.split("MAXWELLIAN CASE=")[1:]:
-        te = float(re.search(r"ELECTRON TEMPERATURE=\s*([0-9.Ee+-]+)", block).group(1))
+    for block in last.split("CASE=")[1:]:
+        m = re.search(r"EQUIVALENT ELECTRON TEMPERATURE=\s*([0-9.Ee+-]+)", block)
+        te = float((m or re.search(r"ELECTRON TEMPERATURE=\s*([0-9.Ee+-]+)", block)).group(1))
         fracs = dict(re.findall(r"^\s+\d+\s+(\S+)\s+([0-9.Ee+-]+)\s*$",
                                 block.split("TRANSPORT COEFFICIENTS")[0], re.M))
         rates = {}
@@ -95,7 +98,7 @@ def read_tables(path):
         loss = {s: float(share[s]) * total / float(x) for s, x in fracs.items() if s in share and float(x) > 0}
         cases.append((te, rates, loss))
     if not cases:
-        raise SystemExit("%s: no Maxwellian rate cases (the decks use IBOLTZ = -1)" % path)
+        raise SystemExit("%s: no rate cases" % path)
     return sorted(cases)
 
 
@@ -184,9 +187,10 @@ def solve(mix, cases, heavy, feed, mtorr, tgas, power, radius, length, gamma, sc
     k_ct_ar_atom = k_heavy(heavy, "AR^", c["atom"])
     k_ct_atomion_mol = k_heavy(heavy, c["atom_ion"], c["mol"])
     k_arm_mol = 0.0  # Ar* is not tracked
-    # Pumping: 1 sccm = 4.4783e17 particles/s; the residence time of the
-    # whole chamber's gas (volume `volume`, the plasma zone of the mesh).
-    pump = sccm * 4.4783e17 / (ntot * (volume or V)) if sccm > 0 else 0.0
+    # Pumping: 1 sccm = 4.07e17 particles/s, as the program feeds and pumps
+    # them; the residence time of the whole chamber's gas (volume `volume`,
+    # the plasma zone of the mesh).
+    pump = sccm * 4.07e17 / (ntot * (volume or V)) if sccm > 0 else 0.0
 
     n_atom, alpha, ne, te = 0.1 * n_feed, 1.0, 1e10, 3.0
     frac = {"AR^": 0.3, c["mol_ion"]: 0.6, c["atom_ion"]: 0.1}

@@ -88,6 +88,17 @@ def dtpos(rundir):
     return float(re.search(r"DTPOS\s*=\s*([0-9.Ee+-]+)", open(os.path.join(rundir, "jex.nam")).read()).group(1))
 
 
+def neutral_time(rundir):
+    """Neutral time of the last full iteration (the one before the last):
+    DTPOS, or XMULTDTN times it while the neutrals were still advanced
+    faster (up to iteration IACCELN)."""
+    nam = open(os.path.join(rundir, "jex.nam")).read()
+    opt = lambda key, default: float(m.group(1)) if (m := re.search(r"\b%s\s*=\s*([0-9.Ee+-]+)" % key, nam)) else default
+    its = report_lines(os.path.join(rundir, "jex.out"))[2]
+    faster = its - 1 <= opt("IACCELN", 0.0)
+    return dtpos(rundir) * (opt("XMULTDTN", 1.0) if faster else 1.0)
+
+
 def report_lines(path):
     lines = open(path).read().splitlines()
     last = lambda key: [l for l in lines if l.startswith(key)][-1]
@@ -140,7 +151,7 @@ def main():
     # from one outer iteration (DTPOS of plasma time) to the next.
     change = last_changes(os.path.join(a.rundir, "jex.out"))
     print("atoms: reactor-average change in the last full iteration (%.1e s): %s %+.2e, %s %+.2e"
-          % (dtpos(a.rundir), s["atom"], change.get(s["atom"], float("nan")), s["mol"],
+          % (neutral_time(a.rundir), s["atom"], change.get(s["atom"], float("nan")), s["mol"],
              change.get(s["mol"], float("nan"))))
     print("radial profile at z = %.1f cm (r, ne, %s, alpha, Te):" % (Z[jc][0], s["neg"]))
     for i in range(0, ni, 2):
@@ -149,8 +160,11 @@ def main():
             continue
         print("  %5.1f  %.3e  %.3e  %6.2f  %.2f" % (R[jc][i], e, at(s["neg"], i), at(s["neg"], i) / e, at("TE", i)))
     if a.model:
+        # The model at the gas temperature of the 2-D centre: the decks hold
+        # the pressure of the gas as it is, not as it started.
+        tgas = ["--tgas", "%.1f" % at("TG-AVE")] if "TG-AVE" in d else []
         out = subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "electronegative_global_model.py"),
-                              a.mix, a.rundir], capture_output=True, text=True, check=True).stdout
+                              a.mix, a.rundir] + tgas, capture_output=True, text=True, check=True).stdout
         val = lambda key: float(re.search(re.escape(key) + r" = ([0-9.e+-]+)", out).group(1))
         print("global model: " + " ".join(out.splitlines()[1:]))
         for label, two_d, model in (("Te", te, val("Te")), ("ne", ne, val("ne")), ("alpha0", neg / ne, val("alpha0")),

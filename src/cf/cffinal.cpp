@@ -132,7 +132,8 @@ void pressure_control() {
     const float pset = workjexr2.PRES(r);
     if (kin2.VOL2(r) <= 0.0f || !(pset > 0.0f)) continue;
     const double nbar = static_cast<double>(kin2.INV2(r)) / static_cast<double>(kin2.VOL2(r));
-    const double p = workkind3.TGASKIN(r) * nbar / 9.654e18;
+    // The region's gas temperature as the gas-temperature model last left it.
+    const double p = static_cast<double>(workjexr2.TGAS(r)) * nbar / 9.654e18;
     F(r) = pressure_factor(pset, p, i2.IMAGNETRON);
     workkind2.PRESREL = (static_cast<double>(pset) - p) / static_cast<double>(pset);
     workkind2.PRESDEL = F(r) - 1.0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "cf/fluid.h"
 #include "common/fortran_format.h"
@@ -126,6 +127,20 @@ TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
     cffinal(IESONLY, 2);
     EXPECT_NEAR(workkind1.DEN(3, 3, 2) / n, c.factor, 1e-6) << c.ratio;
     EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 1), 1.0e10);  // charged species untouched
+  }
+  // The measured pressure takes the region's gas temperature as the gas
+  // heats or cools, not its start value: gas at the set density of 300 K
+  // that has cooled to 280 K reads 28/30 of the set pressure and is topped
+  // up by 1/15; heated to 330 K it reads 1.1 and is thinned.
+  for (const auto& [tgas, factor] : {std::pair{280.0f, 1.0 + 1.0 / 15.0}, std::pair{330.0f, 0.9}}) {
+    const double n = 0.02 * 9.654e18 / 300.0;
+    fluid_fixture(1.0e10, n);
+    workjexr2.PRES(1) = 0.02f;
+    workjexr2.TGAS(1) = tgas;
+    workjexi4.IPRESSTYPE = 3;
+    int IESONLY = 0;
+    cffinal(IESONLY, 2);
+    EXPECT_NEAR(workkind1.DEN(3, 3, 2) / n, factor, 1e-6) << tgas;
   }
   // A region without set pressure, and the inventory rule without a set-up
   // inventory, leave the gas as it is.
