@@ -329,34 +329,29 @@ bool cgs_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<doub
 }
 
 // GMRES on the current values, preconditioned from the right by the kept
-// factors of earlier values. It starts from the caller's x corrected by one
-// solve with the kept factors (x + M^-1 (b - A x)): a system that moved a
-// little since its last step starts near its answer, and a zero x starts
-// from M^-1 b. Converged when the normwise backward error of x is at most
-// kKeptTarget; its returns the preconditioned products after the first
-// solve.
+// factors of earlier values, from x = (kept factors)^-1 b. (Starting from the
+// caller's x, the step before's solution, was tried: over a whole run it
+// left long stretches of steps at 14 iterations.) Converged when the
+// normwise backward error of x is at most kKeptTarget; its returns the
+// preconditioned products after the first solve.
 bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<double> x, int& its) {
   const auto n = static_cast<std::size_t>(s.n);
   its = 0;
+  std::copy(b.begin(), b.begin() + s.n, x.begin());
+  if (!apply_factors(s, x.first(n))) return false;
+  if (!std::all_of(x.begin(), x.begin() + s.n, [](double v) { return std::isfinite(v); })) return false;
   std::vector<double>& r = s.residual;
   r.resize(n);
-  const auto x0 = x.first(n);
-  const auto finite = [x0] { return std::all_of(x0.begin(), x0.end(), [](double v) { return std::isfinite(v); }); };
-  if (!finite()) std::fill(x0.begin(), x0.end(), 0.0);
-  if (backward_error(s, b, x0, r) <= kKeptTarget) return true;
-  if (!apply_factors(s, r)) return false;
-  for (std::size_t i = 0; i < n; ++i) x0[i] += r[i];
-  if (!finite()) return false;
-  if (backward_error(s, b, x0, r) <= kKeptTarget) return true;
+  if (backward_error(s, b, x, r) <= kKeptTarget) return true;
   // The 2-norm of the residual bounds its maximum norm; the backward error
   // of the result decides.
-  const double tol = kKeptTarget * (s.norm_inf * norm_inf(x0) + norm_inf(b.first(n)));
+  const double tol = kKeptTarget * (s.norm_inf * norm_inf(x.first(n)) + norm_inf(b.first(n)));
   const Preconditioner kept = [&s](std::span<const double> v, std::span<double> z) {
     std::copy(v.begin(), v.end(), z.begin());
     return apply_factors(s, z);
   };
-  return fgmres(s.csr, kept, b.first(n), x0, tol, kKeptMaxIterations, its, s.gmres_work) == 0 &&
-         backward_error(s, b, x0, r) <= kKeptTarget;
+  return fgmres(s.csr, kept, b.first(n), x.first(n), tol, kKeptMaxIterations, its, s.gmres_work) == 0 &&
+         backward_error(s, b, x, r) <= kKeptTarget;
 }
 
 // Books a step solved on the kept factors with its iterations, and decides

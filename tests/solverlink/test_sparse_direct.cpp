@@ -227,42 +227,6 @@ TEST_F(DirectSolver, KeptFactorsGiveWayToRefactoring) {
   EXPECT_EQ(after.gmres_failures, before.gmres_failures) << "refreshed before GMRES failed";
 }
 
-// The kept-factor solve starts from the caller's x: the previous step's
-// solution, 1 % away, takes no more GMRES iterations than a zero start; the
-// exact solution is taken as it stands; a start that is not finite is
-// replaced by zero. Every start gives the independent LU's solution.
-TEST_F(DirectSolver, KeptFactorsStartFromTheCallersSolution) {
-  const TriadSystem s0 = test::convection_diffusion(40, 40, 5.0);
-  const TriadSystem s1 = test::convection_diffusion(40, 40, 5.0, 0.01);
-  const std::vector<double> previous = test::direct_solve(s0), reference = test::direct_solve(s1);
-  ASSERT_FALSE(previous.empty());
-  ASSERT_FALSE(reference.empty());
-  const auto from = [&](std::vector<double> x) {
-    Solve r;
-    r.ierr = direct(s0, 0).ierr;
-    if (r.ierr != 0) return r;
-    r.x = std::move(x);
-    sparse_direct(s1.n, s1.b, r.x, s1.nelt(), s1.ia, s1.ja, s1.a, kDirectKeptFactors, r.ierr, r.iparm, 0);
-    return r;
-  };
-  std::vector<Solve> runs;
-  for (const std::vector<double>& x0 :
-       {std::vector<double>(previous.size(), 0.0), previous, reference,
-        std::vector<double>(previous.size(), std::numeric_limits<double>::quiet_NaN())}) {
-    const DirectSolverCounts before = direct_solver_counts();
-    const Solve r = from(x0);
-    ASSERT_EQ(r.ierr, 0);
-    EXPECT_LT(test::relative_difference(r.x, reference), 1e-12);
-    const DirectSolverCounts after = direct_solver_counts();
-    EXPECT_EQ(after.gmres_solves, before.gmres_solves + 1);
-    EXPECT_EQ(after.refactorisations, before.refactorisations);
-    runs.push_back(r);
-  }
-  EXPECT_LE(runs[1].iparm[19], runs[0].iparm[19]);
-  EXPECT_EQ(runs[2].iparm[19], 0) << "the exact solution needs no iteration";
-  EXPECT_EQ(runs[3].iparm[19], runs[0].iparm[19]);
-}
-
 // Factors that are a poor preconditioner from their first kept step on
 // (values 10 % away, every step alike): once those steps have cost a
 // factorisation more than steps on fresh factors would, the next step
