@@ -71,7 +71,13 @@ struct KluSystem {
   double factor_ops = 0.0, apply_ops = 0.0, spent_ops = 0.0;
   long kept_steps = 0;
   bool refresh = false;
+  // Cost of the first step on factors made for the step before it (what a
+  // refactorisation buys), measured after each refactorisation on the kept
+  // path; zero until the first.
+  double reference_ops = 0.0;
+  bool measure_reference = false;
   FgmresWork gmres_work;
+  std::vector<double> residual;
 
   KluSystem() { klu_defaults(&common); }
   ~KluSystem() { release(); }
@@ -159,18 +165,40 @@ int factor(KluSystem& s) {
   return 0;
 }
 
+int solve_refined(KluSystem& s, std::span<const double> b, std::span<double> x, double& omega, int& steps);
+
+// Orderings, KLU's pivot threshold (a diagonal pivot is taken unless it is
+// below that fraction of its column's largest entry) and the relaxed one.
+constexpr int kAmd = 0, kColamd = 1;
+constexpr double kPivotThreshold = 0.001, kDiagonalPreference = 1e-6;
+
+// Whether the factors solve A x = A 1 to the backward error a
+// refactorisation must reach.
+bool factors_accurate(KluSystem& s) {
+  const auto n = static_cast<std::size_t>(s.n);
+  std::vector<double> ones(n, 1.0), b(n), x(n);
+  csr_multiply(s.csr, ones, b);
+  double omega = 0.0;
+  int steps = 0;
+  return solve_refined(s, b, x, omega, steps) == 0 && omega <= kRefactorTrusted;
+}
+
 // Partial pivoting can undo an ordering made for the pattern alone (AMD on
 // the pattern of A + A^T): when the factors came out much fuller than the
-// ordering foresaw, the column ordering that bounds the fill for any row
-// interchanges (COLAMD) is tried, and kept for this system when its factors
-// cost fewer operations.
+// ordering foresaw, the same ordering is factored again with a preference
+// for diagonal pivots, and kept when its factors cost fewer operations and
+// solve accurately; otherwise the column ordering that bounds the fill for
+// any row interchanges (COLAMD) is tried, and kept for this system when its
+// factors cost fewer operations.
 int check_fill(KluSystem& s) {
-  constexpr int kAmd = 0, kColamd = 1;
   constexpr double kFillAllowance = 1.5;
-  if (s.common.ordering != kAmd) return 0;
+  if (s.common.ordering != kAmd || s.common.tol != kPivotThreshold) return 0;
   const double foreseen = s.symbolic->lnz + s.symbolic->unz;
   if (static_cast<double>(s.numeric->lnz) + s.numeric->unz <= kFillAllowance * foreseen) return 0;
   const double amd_ops = s.factor_ops;
+  s.common.tol = kDiagonalPreference;
+  if (factor(s) == 0 && s.factor_ops < amd_ops && factors_accurate(s)) return 0;
+  s.common.tol = kPivotThreshold;
   s.common.ordering = kColamd;
   if (analyse(s) == 0 && factor(s) == 0 && s.factor_ops < amd_ops) return 0;
   s.common.ordering = kAmd;
@@ -301,7 +329,9 @@ bool cgs_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<doub
 }
 
 // GMRES on the current values, preconditioned from the right by the kept
-// factors of earlier values, from x = (kept factors)^-1 b. Converged when the
+// factors of earlier values, from x = (kept factors)^-1 b. (Starting from the
+// caller's x, the step before's solution, was tried: over a whole run it
+// left long stretches of steps at 14 iterations.) Converged when the
 // normwise backward error of x is at most kKeptTarget; its returns the
 // preconditioned products after the first solve.
 bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<double> x, int& its) {
@@ -310,7 +340,8 @@ bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<do
   std::copy(b.begin(), b.begin() + s.n, x.begin());
   if (!apply_factors(s, x.first(n))) return false;
   if (!std::all_of(x.begin(), x.begin() + s.n, [](double v) { return std::isfinite(v); })) return false;
-  std::vector<double> r(n);
+  std::vector<double>& r = s.residual;
+  r.resize(n);
   if (backward_error(s, b, x, r) <= kKeptTarget) return true;
   // The 2-norm of the residual bounds its maximum norm; the backward error
   // of the result decides.
@@ -325,12 +356,19 @@ bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<do
 
 // Books a step solved on the kept factors with its iterations, and decides
 // whether the next step refactors: when one more step like this one would
-// cost more than the mean cost of the steps since the factorisation.
+// cost more than the mean cost of the steps since the factorisation, or
+// when the steps since the factorisation have cost a factorisation more
+// than as many steps right after a refactorisation (factors that were a poor
+// preconditioner from their first step on, such as those of a step of
+// another length, are not kept for the rest of the call).
 void book_kept_step(KluSystem& s, int its) {
   const double ops = (its + 1) * s.apply_ops + 2.0 * s.n * its * (its + 5);
+  if (s.kept_steps == 0 && s.measure_reference) s.reference_ops = ops;
+  s.measure_reference = false;
   s.spent_ops += ops;
   ++s.kept_steps;
-  s.refresh = ops * static_cast<double>(s.kept_steps) > s.spent_ops;
+  const double k = static_cast<double>(s.kept_steps);
+  s.refresh = ops * k > s.spent_ops || s.spent_ops - s.factor_ops - k * s.reference_ops > s.factor_ops;
 }
 
 // The system of this pattern, kept or new (the least recently used one
@@ -423,6 +461,7 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
     }
     phase = kFactorisation;
     if ((code = refactor(*s)) != 0) return code;
+    s->measure_reference = mode == kDirectKeptFactors;
     phase = kSolve;
     if ((code = solve_refined(*s, b, x, omega, steps)) == 0 && omega <= kRefactorTrusted) {
       iparm[6] = steps;
@@ -433,6 +472,15 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
   }
   phase = kSolve;
   if ((code = solve_refined(*s, b, x, omega, steps)) != 0) return code;
+  if (omega > kRefactorTrusted && s->common.tol != kPivotThreshold) {
+    // Factors with diagonal pivots that no longer solve accurately: the
+    // system goes back to the full pivot threshold.
+    s->common.tol = kPivotThreshold;
+    phase = kFactorisation;
+    if ((code = factor(*s)) != 0 || (code = check_fill(*s)) != 0) return code;
+    phase = kSolve;
+    if ((code = solve_refined(*s, b, x, omega, steps)) != 0) return code;
+  }
   iparm[6] = steps;
   return omega > kFactorFailed ? -4 : 0;
 }

@@ -227,6 +227,29 @@ TEST_F(DirectSolver, KeptFactorsGiveWayToRefactoring) {
   EXPECT_EQ(after.gmres_failures, before.gmres_failures) << "refreshed before GMRES failed";
 }
 
+// Factors that are a poor preconditioner from their first kept step on
+// (values 10 % away, every step alike): once those steps have cost a
+// factorisation more than steps on fresh factors would, the next step
+// refactors, and the steps after it solve on exact factors.
+TEST_F(DirectSolver, FactorsPoorFromTheirFirstStepAreRefreshed) {
+  ASSERT_EQ(direct(test::convection_diffusion(30, 30, 5.0), 0).ierr, 0);
+  const TriadSystem s = test::convection_diffusion(30, 30, 5.0, 0.1);
+  const std::vector<double> reference = test::direct_solve(s);
+  const DirectSolverCounts before = direct_solver_counts();
+  const Solve first = direct(s, kDirectKeptFactors);
+  ASSERT_EQ(first.ierr, 0);
+  ASSERT_GE(first.iparm[19], 5) << "not a poor preconditioner";
+  for (int step = 2; step <= 30; ++step) {
+    const Solve r = direct(s, kDirectKeptFactors);
+    ASSERT_EQ(r.ierr, 0) << step;
+    ASSERT_LT(test::relative_difference(r.x, reference), 1e-10) << step;
+  }
+  const DirectSolverCounts after = direct_solver_counts();
+  EXPECT_EQ(after.refactorisations, before.refactorisations + 1);
+  EXPECT_EQ(after.gmres_failures, before.gmres_failures);
+  EXPECT_GE(after.kept_solves - before.kept_solves, 20);
+}
+
 TEST_F(DirectSolver, ModeTwoRefactorsWithoutCgsAndKeepsTheControls) {
   const TriadSystem s0 = test::convection_diffusion(20, 20, 5.0);
   const TriadSystem s1 = test::convection_diffusion(20, 20, 5.0, 0.01);
