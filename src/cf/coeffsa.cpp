@@ -663,6 +663,71 @@ void clear_field_harmonics(bool sampling) {
       }
 }
 
+// The electron mobilities and diffusion coefficients the potential of the
+// step was set up with. The rates and transport coefficients are refreshed
+// after the potential and electron-energy solves, before the species
+// updates; but the potential was solved for the charge that the electron
+// fluxes of the set-up's coefficients move over the step. In a quasi-neutral
+// bulk the electron drift and diffusion fluxes nearly cancel, so
+// coefficients a fraction of a percent apart change the net flux, and the
+// charge of the new densities against the one the potential expected, by as
+// much as the net charge itself: Gauss's law fails at every step and the
+// discharge runs away. The electron update therefore moves the electrons with
+// the coefficients the potential was solved with; the refreshed ones serve
+// everything else and are back in place when it returns.
+struct HeldElectronTransport {
+  bool held = false;
+  NodeArray<float> XMOBR{}, XMOBZ{}, DIFR{}, DIFZ{};
+};
+HeldElectronTransport held_transport;
+
+// True when the potential's set-up carries the electron fluxes semi-
+// implicitly in a form whose update reads only the four diagonal
+// coefficients: drift-diffusion without cross-field terms, or
+// Scharfetter-Gummel.
+bool potential_carries_electron_fluxes() {
+  const Workkini1& k = workkini1;
+  if (k.IAMBI_ON == 1 || k.IEMOM_ON == 1 || k.IMAXWELL_ON == 1 || k.IEIMPLICIT_ON == 1) return false;
+  return k.ITAVEK_ACT == 2 || (k.ITAVEK_ACT == 1 && k.ICROSS_ON == 0);
+}
+
+void hold_electron_transport() {
+  HeldElectronTransport& h = held_transport;
+  h.held = potential_carries_electron_fluxes();
+  if (!h.held) return;
+  const int e = workjexi2.IESPEC;
+  const auto& g = workglobal;
+  for (int j = 0; j <= IMESHZDIM + 1; ++j)
+    for (int i = 0; i <= IMESHRDIM + 1; ++i) {
+      h.XMOBR(i, j) = g.XMOBR(i, j, e);
+      h.XMOBZ(i, j) = g.XMOBZ(i, j, e);
+      h.DIFR(i, j) = g.DIFR(i, j, e);
+      h.DIFZ(i, j) = g.DIFZ(i, j, e);
+    }
+}
+
+// Exchanges the held electron coefficients with the current ones.
+void swap_electron_transport() {
+  HeldElectronTransport& h = held_transport;
+  const int e = workjexi2.IESPEC;
+  auto& g = workglobal;
+  for (int j = 0; j <= IMESHZDIM + 1; ++j)
+    for (int i = 0; i <= IMESHRDIM + 1; ++i) {
+      std::swap(h.XMOBR(i, j), g.XMOBR(i, j, e));
+      std::swap(h.XMOBZ(i, j), g.XMOBZ(i, j, e));
+      std::swap(h.DIFR(i, j), g.DIFR(i, j, e));
+      std::swap(h.DIFZ(i, j), g.DIFZ(i, j, e));
+    }
+}
+
+void update_electrons() {
+  const bool held = held_transport.held;
+  held_transport.held = false;
+  if (held) swap_electron_transport();
+  electron_update();
+  if (held) swap_electron_transport();
+}
+
 // S1 to S7: one time step of the fluid loop, its length and the potential,
 // tried until an attempt succeeds or the last one is accepted. Each failed
 // attempt halves the step and restores the surface charges.
@@ -693,6 +758,7 @@ void attempt_time_step(bool plasma, int& IFIRST, int& ITREC, int& ICYC) {
     if (plasma) {
       if (i2.ISECONDARY != 0) fluxneutralion_gammasub();
       sorfactors();
+      hold_electron_transport();
       // The field before the solve, for the displacement current.
       if (workjexi4.IDISPCUR == 1)
         for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
@@ -748,7 +814,7 @@ void step_charged_species(bool combined, int ITER) {
   } else {
     cpmupdate();
   }
-  electron_update();
+  update_electrons();
   if (i2.ISHEATH != 0 && ITER >= i2.ISHEATH) sheathsub();
   rhosub();
 }

@@ -300,8 +300,11 @@ Discharge run_capacitive(const std::string& modules, const std::string& kin = ""
 // node spacing times the spacing of the face), against the charge of the
 // densities that step left, e/eps0 times the sum of the charge numbers times
 // the densities. Returned is the largest mismatch relative to the
-// electrons' own charge e ne/eps0 at the node.
-double gauss_mismatch() {
+// electrons' own charge e ne/eps0 at the node. With `beside_electrons`
+// only the nodes whose four neighbours hold electrons count: a face to an
+// empty node carries no electrons out of it in the update, whatever the
+// field the potential expected there.
+double gauss_mismatch(bool beside_electrons = false) {
   const auto& k1 = workkind1;
   const auto& k2 = workkind2;
   const auto& r2 = workjexr2;
@@ -314,6 +317,9 @@ double gauss_mismatch() {
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       if (workjexi1.IPLASMA(i, j) != 1 || k1.DEN(i, j, e) <= 0.0) continue;
       if (node(i, j) + node(i + 1, j) + node(std::max(i - 1, 1), j) + node(i, j + 1) + node(i, j - 1) != 5) continue;
+      if (beside_electrons && std::min({k1.DEN(i + 1, j, e), k1.DEN(std::max(i - 1, 1), j, e), k1.DEN(i, j + 1, e),
+                                        k1.DEN(i, j - 1, e)}) <= 0.0)
+        continue;
       const double flux = k2.CEPS_IP(i, j) * r2.DRC(i) * wp.EFR(i, j) -
                           k2.CEPS_IM(i, j) * r2.DRC(std::max(i - 1, 1)) * wp.EFR(i - 1, j) +
                           k2.CEPS_JP(i, j) * r2.DZC(j) * wp.EFZ(i, j) - k2.CEPS_JM(i, j) * r2.DZC(j - 1) * wp.EFZ(i, j - 1);
@@ -342,6 +348,24 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
   ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
   EXPECT_EQ(fw.stand_ins, "");
   EXPECT_LT(gauss_mismatch(), 1e-2);
+}
+
+// The same check without the full wave: the potential with the electrons'
+// semi-implicit drift and diffusion (the deck's ITAVEK = 3, drift-diffusion
+// without cross-field terms), two short iterations, at the nodes whose
+// neighbours all hold electrons. The transport coefficients are refreshed
+// between the potential solve and the electron update; the update moves the
+// electrons with the coefficients the potential was solved with, so the
+// charge the step leaves is the charge the field encloses (3e-5 of the
+// electron charge). Moved with the refreshed coefficients, whose drift and
+// diffusion fluxes nearly cancel in the bulk, it missed by 1e-3 here, and by
+// the whole net charge later in the run, which then ran away.
+TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
+  ScratchDir dir;
+  const Discharge es = run_capacitive("ITERATIONS = 2", "DTPOS = 2.0E-7, DTPOSFIRST = 2.0E-7, DTPOSLAST = 2.0E-7");
+  ASSERT_EQ(es.status, 0) << es.error << es.terminal;
+  EXPECT_EQ(es.stand_ins, "");
+  EXPECT_LT(gauss_mismatch(true), 2e-4);
 }
 
 // The capacitive discharge converged with and without the full wave (from
