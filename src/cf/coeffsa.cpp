@@ -681,14 +681,13 @@ struct HeldElectronTransport {
 };
 HeldElectronTransport held_transport;
 
-// True when the potential's set-up carries the electron fluxes semi-
-// implicitly in a form whose update reads only the four diagonal
-// coefficients: drift-diffusion without cross-field terms, or
-// Scharfetter-Gummel.
+// True when the potential's set-up carries the electron drift-diffusion
+// fluxes semi-implicitly and the update forms them from the four diagonal
+// coefficients alone (no cross-field terms).
 bool potential_carries_electron_fluxes() {
   const Workkini1& k = workkini1;
   if (k.IAMBI_ON == 1 || k.IEMOM_ON == 1 || k.IMAXWELL_ON == 1 || k.IEIMPLICIT_ON == 1) return false;
-  return k.ITAVEK_ACT == 2 || (k.ITAVEK_ACT == 1 && k.ICROSS_ON == 0);
+  return k.ITAVEK_ACT == 1 && k.ICROSS_ON == 0;
 }
 
 void hold_electron_transport() {
