@@ -373,8 +373,11 @@ TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
 // cm at 1e9 cm^-3), the inductive field is some (L / delta)^2 < 1e-2 of the
 // electrostatic one, so the peak electron density and the temperature there
 // agree within 3 %; the full-wave run writes the field harmonics. Disabled:
-// neither run converges in 400 iterations, and the electrostatic one ends
-// cold (README, what it does not do yet).
+// neither run converges in 400 iterations (README, what it does not do
+// yet). The electrostatic one stays hot but its relaxation solves stop at
+// their iteration limit; with the sparse potential solve it converges at
+// iteration 287 (1.40e9 cm^-3, 2.82 eV), the full-wave one then not (1.29e9
+// cm^-3, 2.72 eV after 400).
 TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
