@@ -11,9 +11,6 @@
 //   bench/rates/argon_restart.sh /tmp/argon_restart
 //   DUVO_ARGON_RESTART=/tmp/argon_restart bench_argon_push
 #include <benchmark/benchmark.h>
-#include <omp.h>
-
-#include "common/threads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -93,19 +90,17 @@ void BM_ArgonPush(benchmark::State& state) {
     return;
   }
   const int slices = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
-  const int saved = omp_get_max_threads();
-  omp_set_num_threads(threads);
-  set_particle_threads(threads);
   long steps = 0;
-  if (slices == 0) {
-    steps = periods(state, s, rates);
-  } else {
-    bench::seed_slices(slices);
-    steps = periods(state, s, rates_th);
-    workjexi2.IVOK_THREADS = 0;
+  {
+    const bench::PushThreads team(threads);
+    if (slices == 0) {
+      steps = periods(state, s, rates);
+    } else {
+      bench::seed_slices(slices);
+      steps = periods(state, s, rates_th);
+      workjexi2.IVOK_THREADS = 0;
+    }
   }
-  omp_set_num_threads(saved);
-  set_particle_threads(0);
   bench::push_counters(state, steps, threads);
 }
 BENCHMARK(BM_ArgonPush)

@@ -7,9 +7,6 @@
 // One step is one electron advanced by one nominal step (every step limit
 // but the nominal step and the collision tests is out of reach here).
 #include <benchmark/benchmark.h>
-#include <omp.h>
-
-#include "common/threads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,12 +153,11 @@ void BM_ThreadedPush(benchmark::State& state) {
   chamber();
   const int slices = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
   bench::seed_slices(slices);
-  const int saved = omp_get_max_threads();
-  omp_set_num_threads(threads);
-  set_particle_threads(threads);
-  const long steps = periods(state, rates_th);
-  omp_set_num_threads(saved);
-  set_particle_threads(0);
+  long steps = 0;
+  {
+    const bench::PushThreads team(threads);
+    steps = periods(state, rates_th);
+  }
   bench::push_counters(state, steps, threads);
 }
 BENCHMARK(BM_ThreadedPush)

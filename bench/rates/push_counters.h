@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <omp.h>
+
+#include "common/threads.h"
 #include "rates/random_streams.h"
 #include "workjexi2.h"
 #include "workvok.h"
@@ -49,5 +52,24 @@ inline void seed_slices(int slices) {
   for (int k = 1; k <= slices; ++k)
     for (int r : {3, 4, 7, 8, 9, 13, 147, 148}) rnset1_th(7654321 + 7919 * k + 61 * r, r, slices, k);
 }
+
+// The push's threads for one benchmark case: the OpenMP team and the
+// slices' team set to `threads`, both put back at the end of the case.
+class PushThreads {
+ public:
+  explicit PushThreads(int threads) : saved_(omp_get_max_threads()) {
+    omp_set_num_threads(threads);
+    set_particle_threads(threads);
+  }
+  ~PushThreads() {
+    omp_set_num_threads(saved_);
+    set_particle_threads(0);
+  }
+  PushThreads(const PushThreads&) = delete;
+  PushThreads& operator=(const PushThreads&) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace duvo::bench
