@@ -31,6 +31,7 @@
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -663,23 +664,18 @@ void clear_field_harmonics(bool sampling) {
       }
 }
 
-// The electron mobilities and diffusion coefficients the potential of the
-// step was set up with. The rates and transport coefficients are refreshed
-// after the potential and electron-energy solves, before the species
-// updates; but the potential was solved for the charge that the electron
-// fluxes of the set-up's coefficients move over the step. In a quasi-neutral
-// bulk the electron drift and diffusion fluxes nearly cancel, so
-// coefficients a fraction of a percent apart change the net flux, and the
-// charge of the new densities against the one the potential expected, by as
-// much as the net charge itself: Gauss's law fails at every step and the
-// discharge runs away. The electron update therefore moves the electrons with
-// the coefficients the potential was solved with; the refreshed ones serve
-// everything else and are back in place when it returns.
-struct HeldElectronTransport {
-  bool held = false;
-  NodeArray<float> XMOBR{}, XMOBZ{}, DIFR{}, DIFZ{};
-};
-HeldElectronTransport held_transport;
+// The electron update moves the electrons with the mobilities and diffusion
+// coefficients the potential of the step was set up with. The rates and
+// transport coefficients are refreshed after the potential and
+// electron-energy solves, before the species updates; but the potential was
+// solved for the charge that the electron fluxes of the set-up's
+// coefficients move over the step. In a quasi-neutral bulk the electron drift
+// and diffusion fluxes nearly cancel, so coefficients a fraction of a percent
+// apart change the net flux, and the charge of the new densities against the
+// one the potential expected, by as much as the net charge itself: Gauss's
+// law fails at every step and the discharge runs away. The refreshed
+// coefficients serve everything else and are back in place when the update
+// returns.
 
 // True when the potential's set-up carries the electron drift-diffusion
 // fluxes semi-implicitly and the update forms them from the four diagonal
@@ -690,10 +686,12 @@ bool potential_carries_electron_fluxes() {
   return k.ITAVEK_ACT == 1 && k.ICROSS_ON == 0;
 }
 
+// Holds the set-up's electron coefficients (once the potential's set-up has
+// formed them) for the step's electron update.
 void hold_electron_transport() {
-  HeldElectronTransport& h = held_transport;
-  h.held = potential_carries_electron_fluxes();
-  if (!h.held) return;
+  Workcfhold& h = workcfhold;
+  h.IHELD = potential_carries_electron_fluxes() ? 1 : 0;
+  if (h.IHELD == 0) return;
   const int e = workjexi2.IESPEC;
   const auto& g = workglobal;
   for (int j = 0; j <= IMESHZDIM + 1; ++j)
@@ -707,7 +705,7 @@ void hold_electron_transport() {
 
 // Exchanges the held electron coefficients with the current ones.
 void swap_electron_transport() {
-  HeldElectronTransport& h = held_transport;
+  Workcfhold& h = workcfhold;
   const int e = workjexi2.IESPEC;
   auto& g = workglobal;
   for (int j = 0; j <= IMESHZDIM + 1; ++j)
@@ -719,9 +717,11 @@ void swap_electron_transport() {
     }
 }
 
+// The step's electron update, with the held coefficients when the step holds
+// them; they are taken once.
 void update_electrons() {
-  const bool held = held_transport.held;
-  held_transport.held = false;
+  const bool held = workcfhold.IHELD == 1;
+  workcfhold.IHELD = 0;
   if (held) swap_electron_transport();
   electron_update();
   if (held) swap_electron_transport();
@@ -738,6 +738,7 @@ void attempt_time_step(bool plasma, int& IFIRST, int& ITREC, int& ICYC) {
   static PotentialArray<double> qsurf_saved;
   ++k1.NSTEPKIN;
   ++k1.NSTEP_FLUID;
+  workcfhold.IHELD = 0;
   double XFAC = 1.0;
   int IHIT = 0;
   if (k1.IEIMPLICIT_ON == 1) for_surface_nodes([&](int i, int j) { qsurf_saved(i, j) = qsurf(i, j); });

@@ -77,6 +77,16 @@ struct Workcfratee {
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM> RATEE{};
 };
 extern Workcfratee workcfratee;
+
+// The electron mobilities and diffusion coefficients the step's potential was
+// set up with, held by the step driver for the step's electron update (the
+// rates are refreshed in between). IHELD is 1 from the set-up to the update
+// that takes them, 0 otherwise.
+struct Workcfhold {
+  int IHELD{};
+  NodeArray<float> XMOBR{}, XMOBZ{}, DIFR{}, DIFZ{};
+};
+extern Workcfhold workcfhold;
 // ===========================================================================
 
 // ===========================================================================
