@@ -686,6 +686,11 @@ bool potential_carries_electron_fluxes() {
   return k.ITAVEK_ACT == 1 && k.ICROSS_ON == 0;
 }
 
+// The nodes the electron update reads coefficients at: the mesh in use and
+// one node beyond it.
+int held_last_r() { return std::min(std::max(workjexi1.IRBINS, workjexi2.IRMAX) + 1, IMESHRDIM + 1); }
+int held_last_z() { return std::min(std::max(workjexi1.IZBINS, workjexi2.IZMAX) + 1, IMESHZDIM + 1); }
+
 // Holds the set-up's electron coefficients (once the potential's set-up has
 // formed them) for the step's electron update.
 void hold_electron_transport() {
@@ -694,8 +699,9 @@ void hold_electron_transport() {
   if (h.IHELD == 0) return;
   const int e = workjexi2.IESPEC;
   const auto& g = workglobal;
-  for (int j = 0; j <= IMESHZDIM + 1; ++j)
-    for (int i = 0; i <= IMESHRDIM + 1; ++i) {
+  const int nr = held_last_r(), nz = held_last_z();
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nr; ++i) {
       h.XMOBR(i, j) = g.XMOBR(i, j, e);
       h.XMOBZ(i, j) = g.XMOBZ(i, j, e);
       h.DIFR(i, j) = g.DIFR(i, j, e);
@@ -708,8 +714,9 @@ void swap_electron_transport() {
   Workcfhold& h = workcfhold;
   const int e = workjexi2.IESPEC;
   auto& g = workglobal;
-  for (int j = 0; j <= IMESHZDIM + 1; ++j)
-    for (int i = 0; i <= IMESHRDIM + 1; ++i) {
+  const int nr = held_last_r(), nz = held_last_z();
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nr; ++i) {
       std::swap(h.XMOBR(i, j), g.XMOBR(i, j, e));
       std::swap(h.XMOBZ(i, j), g.XMOBZ(i, j, e));
       std::swap(h.DIFR(i, j), g.DIFR(i, j, e));
