@@ -372,25 +372,31 @@ TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
 // iteration 2): 4 cm, far below the wavelength and the skin depth delta (60
 // cm at 1e9 cm^-3), the inductive field is some (L / delta)^2 < 1e-2 of the
 // electrostatic one, so the peak electron density and the temperature there
-// agree within 3 %; the full-wave run writes the field harmonics. Disabled:
-// neither run converges in 400 iterations (README, what it does not do
-// yet). The electrostatic one stays hot but its relaxation solves stop at
-// their iteration limit; with the sparse potential solve it converges at
-// iteration 287 (1.40e9 cm^-3, 2.82 eV), the full-wave one then not (1.29e9
-// cm^-3, 2.72 eV after 400).
+// agree within 3 %; the full-wave run writes the field harmonics. Every
+// iteration is 14 RF periods long, so that each ends at the same phase:
+// the electrons in the sheaths follow the RF, and iterations of 13.56
+// periods (1 us) ended at phases that moved the reactor-average electron
+// density by up to 15 % from one iteration to the next, so a run met 1e-3
+// only when two phases happened to agree. Disabled (README, what it does
+// not do yet): the electrostatic run converges at iteration 31 (1.37e9
+// cm^-3, 2.87 eV at the peak), the full-wave one does not in 400 iterations
+// (its electron and ion averages move by some 8 % an iteration, with
+// drops of up to a quarter; 1.26e9 cm^-3, 2.96 eV after 400).
 TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
+  const std::string kin = "IPOISSON_SPARSE = 1, IPOISSON_SPARSE_TYPE = 1, DTPOS = 1.03244838E-6, "
+                          "DTPOSFIRST = 1.03244838E-6, DTPOSLAST = 1.03244838E-6";
   Discharge es;
   {
     ScratchDir dir;
-    es = run_capacitive(loop);
+    es = run_capacitive(loop, kin);
   }
   ASSERT_EQ(es.status, 0) << es.error << es.terminal;
   EXPECT_EQ(es.stand_ins, "");
   EXPECT_TRUE(es.converged);
   ScratchDir dir;
-  const Discharge fw = run_capacitive(loop + ", IMAXWELL = 2");
+  const Discharge fw = run_capacitive(loop + ", IMAXWELL = 2", kin);
   ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
   EXPECT_EQ(fw.stand_ins, "");
   EXPECT_TRUE(fw.converged);
