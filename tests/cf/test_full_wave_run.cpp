@@ -381,7 +381,11 @@ TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
 // not do yet): the electrostatic run converges at iteration 31 (1.37e9
 // cm^-3, 2.87 eV at the peak), the full-wave one does not in 400 iterations
 // (its electron and ion averages move by some 8 % an iteration, with
-// drops of up to a quarter; 1.26e9 cm^-3, 2.96 eV after 400).
+// drops of up to a quarter; 1.26e9 cm^-3, 2.96 eV after 400). Both depend
+// on the step: at 200 and 400 steps a period (RFFAC_MAX, and DTKINMAX of
+// the electrostatic run) the full wave's mean electron density is 4 % below
+// and 0.4 % above the electrostatic one's, and moves by 4 % and 2.4 % an
+// iteration.
 TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
