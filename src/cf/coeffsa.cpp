@@ -643,7 +643,9 @@ int fourier_sampling_due(int ITER) {
   const Workjexi2& i2 = workjexi2;
   if (workkini1.IMAXWELL_ON != 1) return 0;
   const bool last = ITER == i2.ITERATIONS;
-  const bool due = (0 < i2.IWJEX && i2.IWJEX < ITER) || (0 < i2.ITECPLOT && i2.ITECPLOT < ITER) ||
+  // The plot files are written from iteration IWJEX (ITECPLOT) on, that one
+  // included; the start-up has replaced -1 (the last) by ITERATIONS.
+  const bool due = (0 < i2.IWJEX && i2.IWJEX <= ITER) || (0 < i2.ITECPLOT && i2.ITECPLOT <= ITER) ||
                    ((i2.IWJEX == -1 || i2.ITECPLOT == -1) && last) || workjexi4.IVOK == 1;
   return due ? 1 : 0;
 }

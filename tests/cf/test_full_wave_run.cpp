@@ -83,6 +83,24 @@ int run_cable_deck(const std::string& cable, std::string& error, std::string* te
   return run_jex_in_place(error, terminal);
 }
 
+// The harmonics a run writes are those of its last two periods, sampled in
+// the iteration that writes the result file (with IWJEX = -1 the last one):
+// not zero where the fields are not.
+void expect_sampled_harmonics() {
+  double b = 0.0, b_amp = 0.0, e = 0.0, e_amp = 0.0;
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
+      b = std::max(b, std::abs(work_maxwelldp1.BTHETA_MAXWELL(i, j)));
+      e = std::max(e, std::abs(work_maxwelldp1.E2_MAXWELL(i, j)));
+      b_amp = std::max(b_amp, work_maxwelldp1.BTHETA_AMP(i, j, 1));
+      e_amp = std::max(e_amp, work_maxwelldp1.E2_AMP(i, j, 1));
+    }
+  ASSERT_GT(b, 0.0);
+  ASSERT_GT(e, 0.0);
+  EXPECT_GT(b_amp, 1e-3 * b);
+  EXPECT_GT(e_amp, 1e-3 * e);
+}
+
 TEST(FullWaveRun, SetUpAndStartFromADeck) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   ScratchDir dir;
@@ -121,6 +139,7 @@ TEST(FullWaveRun, SetUpAndStartFromADeck) {
   const std::string plot = read_file("jex.pdt");
   for (const char* name : {"BTHETA", "ERM", "EZM", "BT_FT_014", "BT_PHASE_014", "EZM_PHASE_014"})
     EXPECT_NE(plot.find(name), std::string::npos) << name;
+  expect_sampled_harmonics();
 }
 
 TEST(FullWaveRun, UnknownCableStopsInTheSetUp) {
@@ -348,6 +367,7 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
   ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
   EXPECT_EQ(fw.stand_ins, "");
   EXPECT_LT(gauss_mismatch(), 1e-2);
+  expect_sampled_harmonics();
 }
 
 // The same check without the full wave: the potential with the electrons'
