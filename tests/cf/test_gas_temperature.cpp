@@ -229,6 +229,63 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
   for (int j = 2; j <= N + 1; ++j) EXPECT_LE(workjexd1.TSPEC(1, j, 1), 301.0);
 }
 
+// A radial strip of argon on the axis of a cylindrical mesh, one node high
+// between two metal rows, expanding as v_r = a r (div v = 2a everywhere, the
+// axis included) with nothing else to heat or cool it: every node away from
+// the outer wall does the same work p div v and loses heat only to the metal
+// above and below, so the gas takes one temperature along the strip, below
+// the walls'. Face factors of the node cells spanning r - dr/2 .. r + dr/2
+// (the axis node 0 .. dr/2); the cells between two nodes, whose factors the
+// momentum equations use, give the axis node half the divergence and the
+// next node 5/6 of it.
+TEST_F(GasTemperature, ExpansionWorkIsTheSameOnTheAxis) {
+  constexpr int N = 20;  // gas nodes 1..19 and a metal column
+  test::neutral_zone({std::string(N, 'M'), std::string(N - 1, '.') + "M", std::string(N, 'M')}, "MD");
+  test::neutral_species(1, 0, 1, 39.948f);
+  workkin2.LJDIAM(1) = 3.64f;
+  workkin2.GAMSP(1) = 5.0f / 3.0f;
+  workkin2.ACCOEF(1) = 1.0f;
+  workkin1.PI = 3.1415927f;
+  workjexd2.XDENMIN = 1.0e4;
+  workkini1.ITEMPEQ(1) = 1;
+  workkind3.XMOLFR(1) = 0.25;
+  workjexd2.XMOLEF_TG = 0.5;
+  workjexd1.TGASMAX = 1.0e20;
+  workjexi2.IREGIONS = 1;
+  const double n = 3.2e16;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= N; ++i) {
+      workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) * n;
+      workjexd1.TSPEC(i, j, 1) = workglobal.TSPECOLD(i, j, 1) = 300.0;
+      workkini1.IMETALC(i, j) = workjexi1.IPLASMA(i, j) == 0 ? 1 : 0;
+    }
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= N + 1; ++i) {
+      const double r = std::max(i - 1, 0);
+      const double rp = r + 0.5, rm = std::max(r - 0.5, 0.0);
+      workkind1.DIVW_IP(i, j) = 2.0 * rp / (rp * rp - rm * rm);
+      workkind1.DIVW_IM(i, j) = 2.0 * rm / (rp * rp - rm * rm);
+      workkind1.CONDW_IP(i, j) = workkind1.DIVW_IP(i, j);
+      workkind1.CONDW_IM(i, j) = workkind1.DIVW_IM(i, j);
+    }
+  for (int i = 1; i <= N; ++i) {
+    workkin2.RFACP(i) = 2.0f * i / (2.0f * i - 1.0f);
+    workkin2.RFACM(i) = 2.0f * (i - 1) / (2.0f * i - 1.0f);
+  }
+  workkin2.SIGPAIR(1, 1, 1) = kArgonSigma;
+  // a such that the work n kB 2a is a quarter of the conduction to the walls.
+  int u = 1, flag = 1;
+  ASSERT_TRUE(calctcond(u, flag));
+  const double a = 0.25 * 2.0 * workglobal.TCONDZ(3, 2) / (2.0 * n * 1.3807e-23);
+  for (int i = 1; i <= N - 2; ++i) workglobal.FLUXRH(i, 2, 1) = n * a * (i - 0.5);
+  int times = 1;
+  tgasupdate(times);
+  // Uniform but for the last nodes, which feel the metal beside them.
+  const double t = workjexd1.TSPEC(5, 2, 1);
+  EXPECT_LT(t, 299.0);
+  for (int i = 1; i <= 8; ++i) EXPECT_NEAR(workjexd1.TSPEC(i, 2, 1), t, 1.0e-2) << i;
+}
+
 // Heating by sputtered atoms (W/cm^3, scaled by SPUTHEAT_FAC) enters the gas
 // temperature equation while sputter heating is on: a uniform deposit gives
 // the conduction parabola; off, the column stays at the wall temperature.
