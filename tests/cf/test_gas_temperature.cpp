@@ -30,14 +30,9 @@ class GasTemperature : public test::OneThreadTest {};
 // Liquids, Wiley 1954, table 8.4-1), as the pair cross section.
 constexpr float kArgonSigma = 3.14159265f * 3.64e-8f * 3.64e-8f;
 
-// A column of gas nodes (i = 1) between two rows of metal (or dielectric)
-// nodes; beside it the mesh's edge and a last column of gas that conducts
-// only into it (the faces along the mesh's last column carry nothing), so
-// that the column is one-dimensional; argon alone, uniform density n and
-// temperature T.
-void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
-  std::vector<std::string> rows(static_cast<std::size_t>(gas_nodes + 2), "..");
-  rows.front() = rows.back() = metal_walls ? "MM" : "DD";
+// Argon alone in the zone of `rows` (codes M, D), uniform density n and
+// temperature T on the gas nodes.
+void argon_zone(const std::vector<std::string>& rows, double n, double T) {
   test::neutral_zone(rows, "MD");
   test::neutral_species(1, 0, 1, 39.948f);
   workkin2.SIGPAIR(1, 1, 1) = kArgonSigma;
@@ -48,8 +43,8 @@ void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
   workkind3.XMOLFR(1) = 1.0;
   workjexd2.XMOLEF_TG = 0.0;
   workjexd2.XDENMIN = 1.0e4;
-  for (int j = 1; j <= gas_nodes + 2; ++j)
-    for (int i = 1; i <= 2; ++i) {
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) * n;
       workjexd1.TSPEC(i, j, 1) = T;
       workglobal.TSPECOLD(i, j, 1) = T;
@@ -57,17 +52,32 @@ void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
     }
 }
 
-// The column at 300 K with its own temperature equation, conducting but not
-// relaxing toward its start values (conduction partners count at the
-// threshold, exchange partners only above it), heated by one reaction whose
-// energy goes to argon; the caller sets the reaction rate.
-void heated_argon_column(int gas_nodes, bool metal_walls, double tgasmax) {
-  argon_column(gas_nodes, 3.2e16, 300.0, metal_walls);
+// A column of gas nodes (i = 1) between two rows of metal (or dielectric)
+// nodes; beside it the mesh's edge and a last column of gas that conducts
+// only into it (the faces along the mesh's last column carry nothing), so
+// that the column is one-dimensional.
+void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
+  std::vector<std::string> rows(static_cast<std::size_t>(gas_nodes + 2), "..");
+  rows.front() = rows.back() = metal_walls ? "MM" : "DD";
+  argon_zone(rows, n, T);
+}
+
+// Argon with its own temperature equation, conducting but not relaxing
+// toward its start values (conduction partners count at the threshold,
+// exchange partners only above it).
+void own_temperature_equation(double tgasmax) {
   workkini1.ITEMPEQ(1) = 1;
   workkind3.XMOLFR(1) = 0.25;
   workjexd2.XMOLEF_TG = 0.5;
   workjexd1.TGASMAX = tgasmax;
   workjexi2.IREGIONS = 1;
+}
+
+// The column at 300 K with its own temperature equation, heated by one
+// reaction whose energy goes to argon; the caller sets the reaction rate.
+void heated_argon_column(int gas_nodes, bool metal_walls, double tgasmax) {
+  argon_column(gas_nodes, 3.2e16, 300.0, metal_walls);
+  own_temperature_equation(tgasmax);
   workjexi2.IRNUM = 1;
   workjexr1.RXNENER(1) = 1.0f;
   workjexi1.NRXPEND(1) = 6;
@@ -240,25 +250,9 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
 // next node 5/6 of it.
 TEST_F(GasTemperature, ExpansionWorkIsTheSameOnTheAxis) {
   constexpr int N = 20;  // gas nodes 1..19 and a metal column
-  test::neutral_zone({std::string(N, 'M'), std::string(N - 1, '.') + "M", std::string(N, 'M')}, "MD");
-  test::neutral_species(1, 0, 1, 39.948f);
-  workkin2.LJDIAM(1) = 3.64f;
-  workkin2.GAMSP(1) = 5.0f / 3.0f;
-  workkin2.ACCOEF(1) = 1.0f;
-  workkin1.PI = 3.1415927f;
-  workjexd2.XDENMIN = 1.0e4;
-  workkini1.ITEMPEQ(1) = 1;
-  workkind3.XMOLFR(1) = 0.25;
-  workjexd2.XMOLEF_TG = 0.5;
-  workjexd1.TGASMAX = 1.0e20;
-  workjexi2.IREGIONS = 1;
   const double n = 3.2e16;
-  for (int j = 1; j <= 3; ++j)
-    for (int i = 1; i <= N; ++i) {
-      workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) * n;
-      workjexd1.TSPEC(i, j, 1) = workglobal.TSPECOLD(i, j, 1) = 300.0;
-      workkini1.IMETALC(i, j) = workjexi1.IPLASMA(i, j) == 0 ? 1 : 0;
-    }
+  argon_zone({std::string(N, 'M'), std::string(N - 1, '.') + "M", std::string(N, 'M')}, n, 300.0);
+  own_temperature_equation(1.0e20);
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= N + 1; ++i) {
       const double r = std::max(i - 1, 0);
@@ -272,7 +266,6 @@ TEST_F(GasTemperature, ExpansionWorkIsTheSameOnTheAxis) {
     workkin2.RFACP(i) = 2.0f * i / (2.0f * i - 1.0f);
     workkin2.RFACM(i) = 2.0f * (i - 1) / (2.0f * i - 1.0f);
   }
-  workkin2.SIGPAIR(1, 1, 1) = kArgonSigma;
   // a such that the work n kB 2a is a quarter of the conduction to the walls.
   int u = 1, flag = 1;
   ASSERT_TRUE(calctcond(u, flag));
