@@ -246,8 +246,12 @@ void assemble_transport_terms(int s, double C) {
       const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
       const int ip = std::min(i + 1, nr), jp = std::min(j + 1, nz);
       const double dz = static_cast<double>(workjexr2.DZC(j));
-      const double ar = static_cast<double>(workkin2.RFACM(i));
-      const double ar2 = static_cast<double>(workkin2.RFACP(i));
+      // Face area over volume of the node's own cell, as the conduction and
+      // the continuity of the species use: the radial factors of the cell
+      // between two nodes would give a flow of zero divergence (r v = const)
+      // a divergence on the axis and beside it.
+      const double ar = k1.DIVW_IM(i, j);
+      const double ar2 = k1.DIVW_IP(i, j);
       const double n = den(i, j, s);
       const double ce = static_cast<double>(g.TCONDR(i, j)) * k1.CONDW_IP(i, j);
       const double cn = static_cast<double>(g.TCONDZ(i, j)) * k1.CONDW_JP(i, j);

@@ -431,7 +431,7 @@ bool outer_iteration(int& previous_seconds) {
   if (i2.ISURF > 0 && i2.ITER >= i2.ISURF && i2.ITER != i2.ITERATIONS) surf();
 
   bool converged = false;
-  if (kinetics_statistics && global_convergence(m.CONVERGE)) {
+  if (kinetics_statistics && global_convergence(m.CONVERGE) && !equation_start_pending(i2.ITER)) {
     converged_ending();
     converged = true;
   }
@@ -465,6 +465,14 @@ bool global_convergence(float CONVERGE) {
     }
   }
   return true;
+}
+
+bool equation_start_pending(int ITER) {
+  const Workjexi2& i2 = workjexi2;
+  // A start at or before this iteration has had an iteration of its own
+  // only once ITER is past it; a start beyond the run never comes.
+  const auto pending = [&](int start) { return start > 0 && start <= i2.ITERATIONS && ITER <= start; };
+  return pending(i2.NMOM) || pending(i2.NERG) || pending(i2.IMOM) || pending(i2.IERG);
 }
 
 void run_iterations(int LAST) {

@@ -29,4 +29,10 @@ void run_iterations(int LAST);
 // Also sets the previous-snapshot slot IOTHER.
 bool global_convergence(float CONVERGE);
 
+// True while a momentum or temperature equation scheduled to start within the
+// run (NMOM, NERG, IMOM, IERG from 1 to ITERATIONS) has not yet had a whole
+// iteration on: densities that settle before the model is complete do not end
+// the run as converged.
+bool equation_start_pending(int ITER);
+
 }  // namespace duvo

@@ -30,14 +30,9 @@ class GasTemperature : public test::OneThreadTest {};
 // Liquids, Wiley 1954, table 8.4-1), as the pair cross section.
 constexpr float kArgonSigma = 3.14159265f * 3.64e-8f * 3.64e-8f;
 
-// A column of gas nodes (i = 1) between two rows of metal (or dielectric)
-// nodes; beside it the mesh's edge and a last column of gas that conducts
-// only into it (the faces along the mesh's last column carry nothing), so
-// that the column is one-dimensional; argon alone, uniform density n and
-// temperature T.
-void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
-  std::vector<std::string> rows(static_cast<std::size_t>(gas_nodes + 2), "..");
-  rows.front() = rows.back() = metal_walls ? "MM" : "DD";
+// Argon alone in the zone of `rows` (codes M, D), uniform density n and
+// temperature T on the gas nodes.
+void argon_zone(const std::vector<std::string>& rows, double n, double T) {
   test::neutral_zone(rows, "MD");
   test::neutral_species(1, 0, 1, 39.948f);
   workkin2.SIGPAIR(1, 1, 1) = kArgonSigma;
@@ -48,8 +43,8 @@ void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
   workkind3.XMOLFR(1) = 1.0;
   workjexd2.XMOLEF_TG = 0.0;
   workjexd2.XDENMIN = 1.0e4;
-  for (int j = 1; j <= gas_nodes + 2; ++j)
-    for (int i = 1; i <= 2; ++i) {
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) * n;
       workjexd1.TSPEC(i, j, 1) = T;
       workglobal.TSPECOLD(i, j, 1) = T;
@@ -57,17 +52,32 @@ void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
     }
 }
 
-// The column at 300 K with its own temperature equation, conducting but not
-// relaxing toward its start values (conduction partners count at the
-// threshold, exchange partners only above it), heated by one reaction whose
-// energy goes to argon; the caller sets the reaction rate.
-void heated_argon_column(int gas_nodes, bool metal_walls, double tgasmax) {
-  argon_column(gas_nodes, 3.2e16, 300.0, metal_walls);
+// A column of gas nodes (i = 1) between two rows of metal (or dielectric)
+// nodes; beside it the mesh's edge and a last column of gas that conducts
+// only into it (the faces along the mesh's last column carry nothing), so
+// that the column is one-dimensional.
+void argon_column(int gas_nodes, double n, double T, bool metal_walls = true) {
+  std::vector<std::string> rows(static_cast<std::size_t>(gas_nodes + 2), "..");
+  rows.front() = rows.back() = metal_walls ? "MM" : "DD";
+  argon_zone(rows, n, T);
+}
+
+// Argon with its own temperature equation, conducting but not relaxing
+// toward its start values (conduction partners count at the threshold,
+// exchange partners only above it).
+void own_temperature_equation(double tgasmax) {
   workkini1.ITEMPEQ(1) = 1;
   workkind3.XMOLFR(1) = 0.25;
   workjexd2.XMOLEF_TG = 0.5;
   workjexd1.TGASMAX = tgasmax;
   workjexi2.IREGIONS = 1;
+}
+
+// The column at 300 K with its own temperature equation, heated by one
+// reaction whose energy goes to argon; the caller sets the reaction rate.
+void heated_argon_column(int gas_nodes, bool metal_walls, double tgasmax) {
+  argon_column(gas_nodes, 3.2e16, 300.0, metal_walls);
+  own_temperature_equation(tgasmax);
   workjexi2.IRNUM = 1;
   workjexr1.RXNENER(1) = 1.0f;
   workjexi1.NRXPEND(1) = 6;
@@ -227,6 +237,46 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
   int times = 1;
   tgasupdate(times);
   for (int j = 2; j <= N + 1; ++j) EXPECT_LE(workjexd1.TSPEC(1, j, 1), 301.0);
+}
+
+// A radial strip of argon on the axis of a cylindrical mesh, one node high
+// between two metal rows, expanding as v_r = a r (div v = 2a everywhere, the
+// axis included) with nothing else to heat or cool it: every node away from
+// the outer wall does the same work p div v and loses heat only to the metal
+// above and below, so the gas takes one temperature along the strip, below
+// the walls'. Face factors of the node cells spanning r - dr/2 .. r + dr/2
+// (the axis node 0 .. dr/2); the cells between two nodes, whose factors the
+// momentum equations use, give the axis node half the divergence and the
+// next node 5/6 of it.
+TEST_F(GasTemperature, ExpansionWorkIsTheSameOnTheAxis) {
+  constexpr int N = 20;  // gas nodes 1..19 and a metal column
+  const double n = 3.2e16;
+  argon_zone({std::string(N, 'M'), std::string(N - 1, '.') + "M", std::string(N, 'M')}, n, 300.0);
+  own_temperature_equation(1.0e20);
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= N + 1; ++i) {
+      const double r = std::max(i - 1, 0);
+      const double rp = r + 0.5, rm = std::max(r - 0.5, 0.0);
+      workkind1.DIVW_IP(i, j) = 2.0 * rp / (rp * rp - rm * rm);
+      workkind1.DIVW_IM(i, j) = 2.0 * rm / (rp * rp - rm * rm);
+      workkind1.CONDW_IP(i, j) = workkind1.DIVW_IP(i, j);
+      workkind1.CONDW_IM(i, j) = workkind1.DIVW_IM(i, j);
+    }
+  for (int i = 1; i <= N; ++i) {
+    workkin2.RFACP(i) = 2.0f * i / (2.0f * i - 1.0f);
+    workkin2.RFACM(i) = 2.0f * (i - 1) / (2.0f * i - 1.0f);
+  }
+  // a such that the work n kB 2a is a quarter of the conduction to the walls.
+  int u = 1, flag = 1;
+  ASSERT_TRUE(calctcond(u, flag));
+  const double a = 0.25 * 2.0 * workglobal.TCONDZ(3, 2) / (2.0 * n * 1.3807e-23);
+  for (int i = 1; i <= N - 2; ++i) workglobal.FLUXRH(i, 2, 1) = n * a * (i - 0.5);
+  int times = 1;
+  tgasupdate(times);
+  // Uniform but for the last nodes, which feel the metal beside them.
+  const double t = workjexd1.TSPEC(5, 2, 1);
+  EXPECT_LT(t, 299.0);
+  for (int i = 1; i <= 8; ++i) EXPECT_NEAR(workjexd1.TSPEC(i, 2, 1), t, 1.0e-2) << i;
 }
 
 // Heating by sputtered atoms (W/cm^3, scaled by SPUTHEAT_FAC) enters the gas

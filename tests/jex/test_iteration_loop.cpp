@@ -454,6 +454,54 @@ TEST_F(IterationLoop, ChangingDensitiesRunEveryIteration) {
   for (const auto& l : report_) EXPECT_EQ(l.find("DUVO IS ENDING"), std::string::npos);
 }
 
+// Densities that have settled before a scheduled equation has started do not
+// end the run: the gas temperature equation from iteration 4 lets the run end
+// on iteration 5, the first whose change was made wholly with it on; a start
+// beyond the run's last iteration does not hold it back.
+TEST_F(IterationLoop, ConvergenceWaitsForEveryScheduledEquation) {
+  workjexi2.IKINETICS = 1;
+  jexmain.CONVERGE = 1.0E-3f;
+  densities(1.0E10f, 1.0E10f);
+  workjexi2.NERG = 4;
+  run(20);
+  EXPECT_EQ(workjexi2.ITER, 5);
+  ASSERT_GE(report_.size(), 1u);
+  EXPECT_EQ(report_.back(), "     ******* DUVO IS ENDING BASED ON GLOBAL CONVERGENCE OF  1.000E-03. ******");
+
+  workjexi2.NERG = 30;
+  densities(1.0E10f, 1.0E10f);
+  run(20);
+  EXPECT_EQ(workjexi2.ITER, 2);
+}
+
+TEST(GlobalConvergence, EquationStartsPendingUntilPastTheirIteration) {
+  struct Case {
+    const char* name;
+    int nmom, nerg, imom, ierg, iter;
+    bool pending;
+  };
+  const Case cases[] = {
+      {"none scheduled", 0, 0, 0, 0, 2, false},
+      {"gas temperature before its start", 1, 201, 0, 0, 200, true},
+      {"gas temperature on its start iteration", 1, 201, 0, 0, 201, true},
+      {"gas temperature one iteration on", 1, 201, 0, 0, 202, false},
+      {"ion momentum still ahead", 0, 0, 50, 0, 30, true},
+      {"ion temperature still ahead", 0, 0, 0, 120, 119, true},
+      {"neutral momentum from the first iteration", 1, 0, 0, 0, 2, false},
+      {"a start beyond the last iteration", 0, 400, 0, 0, 250, false},
+  };
+  for (const Case& c : cases) {
+    test::clear_loop_state();
+    workjexi2.ITERATIONS = 300;
+    workjexi2.NMOM = c.nmom;
+    workjexi2.NERG = c.nerg;
+    workjexi2.IMOM = c.imom;
+    workjexi2.IERG = c.ierg;
+    EXPECT_EQ(equation_start_pending(c.iter), c.pending) << c.name;
+  }
+  test::clear_loop_state();
+}
+
 TEST(GlobalConvergence, FractionalChangeOfEveryRegionAndSpecies) {
   test::clear_loop_state();
   workjexi2.IREGIONS = 1;
