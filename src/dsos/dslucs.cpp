@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/farray.h"
 #include "common/fortran_format.h"
@@ -203,6 +204,91 @@ void ldu_solve(int n, const double* b, double* x, const int* il, const int* jl, 
   }
 }
 
+// The matrix by rows and the U factor by rows, so that the products and
+// the backward solve of an iteration gather into one sum per row instead of
+// scattering column by column. Each row lists its terms in the order the
+// column-wise loops add them (the matrix by increasing column, U by
+// decreasing column), so that every sum is formed with the same operations
+// in the same order: the results are those of dsmv and dslui.
+struct RowForms {
+  std::vector<int> arow, acol;  // 0-based row starts, 0-based columns
+  std::vector<double> aval;
+  std::vector<int> urow, ucol;
+  std::vector<double> uval;
+};
+
+// Rows of a column-format matrix (1-based IA, JA) with their entries in
+// column order, each column's entries in stored order.
+void matrix_rows(int n, const int* ia, const int* ja, const double* a, std::vector<int>& row, std::vector<int>& col,
+                 std::vector<double>& val) {
+  const int nelt = ja[n] - 1;
+  row.assign(sz(n + 1), 0);
+  for (int k = 0; k < nelt; ++k) ++row[sz(ia[k])];
+  for (int i = 0; i < n; ++i) row[sz(i + 1)] += row[sz(i)];
+  col.resize(sz(nelt));
+  val.resize(sz(nelt));
+  std::vector<int> next(row.begin(), row.end() - 1);
+  for (int c = 1; c <= n; ++c)
+    for (int k = ja[c - 1]; k < ja[c]; ++k) {
+      const std::size_t at = sz(next[sz(ia[k - 1] - 1)]++);
+      col[at] = c - 1;
+      val[at] = a[k - 1];
+    }
+}
+
+// Rows of U (stored by columns in IU, JU, U, 1-based) with their entries in
+// decreasing column order, each column's entries in stored order.
+void upper_rows(int n, const int* iu, const int* ju, const double* u, std::vector<int>& row, std::vector<int>& col,
+                std::vector<double>& val) {
+  const int nu = ju[n] - 1;
+  row.assign(sz(n + 1), 0);
+  for (int k = 0; k < nu; ++k) ++row[sz(iu[k])];
+  for (int i = 0; i < n; ++i) row[sz(i + 1)] += row[sz(i)];
+  col.resize(sz(nu));
+  val.resize(sz(nu));
+  std::vector<int> next(row.begin(), row.end() - 1);
+  for (int c = n; c >= 1; --c)
+    for (int k = ju[c - 1]; k < ju[c]; ++k) {
+      const std::size_t at = sz(next[sz(iu[k - 1] - 1)]++);
+      col[at] = c - 1;
+      val[at] = u[k - 1];
+    }
+}
+
+// y = A x by rows.
+void rows_product(int n, const RowForms& f, const double* x, double* y) {
+  const int* row = f.arow.data();
+  const int* col = f.acol.data();
+  const double* val = f.aval.data();
+  for (int i = 0; i < n; ++i) {
+    double s = 0.0;
+    for (int k = row[i]; k < row[i + 1]; ++k) s = s + val[k] * x[col[k]];
+    y[i] = s;
+  }
+}
+
+// x = (L D U)^-1 b with L by rows (IL, JL, L, 1-based) and U from the row
+// form; b and x may be the same array.
+void ldu_solve_rows(int n, const double* b, double* x, const int* il, const int* jl, const double* l,
+                    const double* dinv, const RowForms& f) {
+  if (x != b)
+    for (int i = 0; i < n; ++i) x[i] = b[i];
+  for (int irow = 2; irow <= n; ++irow) {
+    const int jbgn = il[irow - 1], jend = il[irow] - 1;
+    double s = x[irow - 1];
+    for (int j = jbgn; j <= jend; ++j) s = s - l[j - 1] * x[jl[j - 1] - 1];
+    x[irow - 1] = s;
+  }
+  const int* row = f.urow.data();
+  const int* col = f.ucol.data();
+  const double* val = f.uval.data();
+  for (int i = n - 1; i >= 0; --i) {
+    double s = x[i] * dinv[i];
+    for (int k = row[i]; k < row[i + 1]; ++k) s = s - val[k] * x[col[k]];
+    x[i] = s;
+  }
+}
+
 }  // namespace
 
 void dslui2(int n, std::span<const double> b, std::span<double> x, std::span<const int> il, std::span<const int> jl,
@@ -240,23 +326,25 @@ void dslui(int n, std::span<const double> b, std::span<double> x, int nelt, std:
   (void)isym;
 }
 
-int isdcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
-           std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve,
-           int itol, double tol, int itmax, int iter, double& err, int& ierr, int iunit, std::span<double> r,
-           std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
-           std::span<double> v2, std::span<double> rwork, std::span<int> iwork, double ak, double bk, double& bnrm,
-           double& solnrm) {
+namespace {
+
+// The stop test of the CGS iteration with the product mv(x, y) and the
+// preconditioner ms(r, z) as callables.
+template <class MatVec, class MSolve>
+int cgs_stop_test(int n, std::span<const double> b, std::span<double> x, MatVec& mv, MSolve& ms, int itol, double tol,
+                  int iter, double& err, int& ierr, int iunit, std::span<double> r, std::span<double> v2, double ak,
+                  double bk, double& bnrm, double& solnrm) {
   // A zero scale (zero right-hand side, or a zero true solution) gives 0 for
   // a zero numerator and the largest double otherwise, never 0/0.
   const auto ratio = [](double num, double den) { return den > 0.0 ? num / den : (num == 0.0 ? 0.0 : d1mach(2)); };
   if (itol == 1) {
     if (iter == 0) bnrm = dnrm2_dum(n, b, 1);
-    matvec(n, x, v2, nelt, ia, ja, a, isym);
+    mv(x, v2);
     for (int i = 0; i < n; ++i) v2[sz(i)] = v2[sz(i)] - b[sz(i)];
     err = ratio(dnrm2_dum(n, v2, 1), bnrm);
   } else if (itol == 2) {
     if (iter == 0) {
-      msolve(n, b, v2, nelt, ia, ja, a, isym, rwork, iwork);
+      ms(b, v2);
       bnrm = dnrm2_dum(n, v2, 1);
     }
     err = ratio(dnrm2_dum(n, r, 1), bnrm);
@@ -285,21 +373,16 @@ int isdcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std:
       slatec_write(iunit, fformat("(1X,I4,1X,D16.7,1X,D16.7,1X,D16.7)", iter, err, ak, bk));
     }
   }
-  (void)tol;
-  (void)itmax;
-  (void)r0;
-  (void)p;
-  (void)q;
-  (void)u;
-  (void)v1;
   return err <= tol ? 1 : 0;
 }
 
-void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
-          std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve, int itol,
-          double& tol, int itmax, int& iter, double& err, int& ierr, int iunit, std::span<double> r,
-          std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
-          std::span<double> v2, std::span<double> rwork, std::span<int> iwork) {
+// The CGS iteration with the product mv(x, y) and the preconditioner
+// ms(r, z) as callables.
+template <class MatVec, class MSolve>
+void cgs_iterate(int n, std::span<const double> b, std::span<double> x, MatVec&& mv, MSolve&& ms, int itol,
+                 double& tol, int itmax, int& iter, double& err, int& ierr, int iunit, std::span<double> r,
+                 std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u,
+                 std::span<double> v1, std::span<double> v2) {
   double ak = 0.0, bk = 0.0, bnrm = 0.0, solnrm = 0.0;
   iter = 0;
   if (n < 1) {
@@ -314,13 +397,12 @@ void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::
   }
 
   // r = M^-1 (A x - b).
-  matvec(n, x, r, nelt, ia, ja, a, isym);
+  mv(x, r);
   for (int i = 0; i < n; ++i) v1[sz(i)] = r[sz(i)] - b[sz(i)];
-  msolve(n, v1, r, nelt, ia, ja, a, isym, rwork, iwork);
+  ms(v1, r);
 
   const auto test = [&] {
-    return isdcgs(n, b, x, nelt, ia, ja, a, isym, matvec, msolve, itol, tol, itmax, iter, err, ierr, iunit, r, r0, p,
-                  q, u, v1, v2, rwork, iwork, ak, bk, bnrm, solnrm);
+    return cgs_stop_test(n, b, x, mv, ms, itol, tol, iter, err, ierr, iunit, r, v2, ak, bk, bnrm, solnrm);
   };
   if (test() != 0) return;
   if (ierr != 0) return;
@@ -362,8 +444,8 @@ void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::
         p[j] = u[j] + bk * v1[j];
       }
     }
-    matvec(n, p, v2, nelt, ia, ja, a, isym);
-    msolve(n, v2, v1, nelt, ia, ja, a, isym, rwork, iwork);
+    mv(p, v2);
+    ms(v2, v1);
     const double sigma = ddot_dum(n, r0, 1, v1, 1);
     if (std::fabs(sigma) < fuzz || !std::isfinite(sigma)) {
       ierr = 6;
@@ -380,14 +462,48 @@ void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::
       v1[j] = u[j] + q[j];
     }
     daxpy_dum(n, akm, v1, 1, x, 1);
-    matvec(n, v1, v2, nelt, ia, ja, a, isym);
-    msolve(n, v2, v1, nelt, ia, ja, a, isym, rwork, iwork);
+    mv(v1, v2);
+    ms(v2, v1);
     daxpy_dum(n, akm, v1, 1, r, 1);
     if (test() != 0) return;
     rhonm1 = rhon;
   }
   iter = itmax + 1;
   ierr = 2;
+}
+
+}  // namespace
+
+int isdcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+           std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve,
+           int itol, double tol, int itmax, int iter, double& err, int& ierr, int iunit, std::span<double> r,
+           std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
+           std::span<double> v2, std::span<double> rwork, std::span<int> iwork, double ak, double bk, double& bnrm,
+           double& solnrm) {
+  auto mv = [&](std::span<const double> in, std::span<double> out) { matvec(n, in, out, nelt, ia, ja, a, isym); };
+  auto ms = [&](std::span<const double> in, std::span<double> out) {
+    msolve(n, in, out, nelt, ia, ja, a, isym, rwork, iwork);
+  };
+  (void)itmax;
+  (void)r0;
+  (void)p;
+  (void)q;
+  (void)u;
+  (void)v1;
+  return cgs_stop_test(n, b, x, mv, ms, itol, tol, iter, err, ierr, iunit, r, v2, ak, bk, bnrm, solnrm);
+}
+
+void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+          std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve, int itol,
+          double& tol, int itmax, int& iter, double& err, int& ierr, int iunit, std::span<double> r,
+          std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
+          std::span<double> v2, std::span<double> rwork, std::span<int> iwork) {
+  cgs_iterate(
+      n, b, x, [&](std::span<const double> in, std::span<double> out) { matvec(n, in, out, nelt, ia, ja, a, isym); },
+      [&](std::span<const double> in, std::span<double> out) {
+        msolve(n, in, out, nelt, ia, ja, a, isym, rwork, iwork);
+      },
+      itol, tol, itmax, iter, err, ierr, iunit, r, r0, p, q, u, v1, v2);
 }
 
 void ilu_entry_counts(int n, std::span<const int> ia, std::span<const int> ja, int isym, int& nl, int& nu) {
@@ -485,8 +601,28 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   if (!ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork, iter, err, ierr)) return;
 
   const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
-  dcgs(n, b, x, nelt, ia, ja, a, isym, dsmv, dslui, itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n),
-       rsub(locr0, n), rsub(locp, n), rsub(locq, n), rsub(locu, n), rsub(locv1, n), rsub(locv2, n), rwork, iwork);
+  if (isym != 0) {
+    dcgs(n, b, x, nelt, ia, ja, a, isym, dsmv, dslui, itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n),
+         rsub(locr0, n), rsub(locp, n), rsub(locq, n), rsub(locu, n), rsub(locv1, n), rsub(locv2, n), rwork, iwork);
+    return;
+  }
+  // Without symmetric storage the iteration gathers by rows: the same sums
+  // in the same order as dsmv and dslui.
+  RowForms rows;
+  matrix_rows(n, ia.data(), ja.data(), a.data(), rows.arow, rows.acol, rows.aval);
+  const int* il = iwork.data() + f.locil - 1;
+  const int* jl = iwork.data() + f.locjl - 1;
+  const double* l = rwork.data() + f.locl - 1;
+  const double* dinv = rwork.data() + f.locdin - 1;
+  upper_rows(n, iwork.data() + f.lociu - 1, iwork.data() + f.locju - 1, rwork.data() + f.locu - 1, rows.urow,
+             rows.ucol, rows.uval);
+  cgs_iterate(
+      n, b, x, [&](std::span<const double> in, std::span<double> out) { rows_product(n, rows, in.data(), out.data()); },
+      [&](std::span<const double> in, std::span<double> out) {
+        ldu_solve_rows(n, in.data(), out.data(), il, jl, l, dinv, rows);
+      },
+      itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n), rsub(locr0, n), rsub(locp, n), rsub(locq, n),
+      rsub(locu, n), rsub(locv1, n), rsub(locv2, n));
 }
 
 }  // namespace duvo
