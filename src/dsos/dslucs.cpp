@@ -204,17 +204,25 @@ void ldu_solve(int n, const double* b, double* x, const int* il, const int* jl, 
   }
 }
 
-// The matrix by rows and the U factor by rows, so that the products and
-// the backward solve of an iteration gather into one sum per row instead of
-// scattering column by column. Each row lists its terms in the order the
-// column-wise loops add them (the matrix by increasing column, U by
-// decreasing column), so that every sum is formed with the same operations
-// in the same order: the results are those of dsmv and dslui.
+// The matrix by rows, and the factors by rows in an order of independent
+// rows, so that the products and the triangular solves of an iteration
+// gather into one sum per row. Each row lists its terms in the order the
+// column-wise loops take them (the matrix by increasing column, L as stored,
+// U by decreasing column), so that every sum is formed with the same
+// operations in the same order: the results are those of dsmv and dslui.
+
+// Rows of a factor in the order they are solved, each with its terms.
+struct LevelRows {
+  std::vector<int> row;    // 0-based row solved at each position
+  std::vector<int> start;  // its terms: start[p] .. start[p + 1] - 1
+  std::vector<int> col;    // 0-based columns of the terms
+  std::vector<double> val;
+};
+
 struct RowForms {
   std::vector<int> arow, acol;  // 0-based row starts, 0-based columns
   std::vector<double> aval;
-  std::vector<int> urow, ucol;
-  std::vector<double> uval;
+  LevelRows lower, upper;
 };
 
 // Rows of a column-format matrix (1-based IA, JA) with their entries in
@@ -255,6 +263,72 @@ void upper_rows(int n, const int* iu, const int* ju, const double* u, std::vecto
     }
 }
 
+// Orders the rows of a triangular factor (0-based row starts PTR, columns
+// COL, values VAL) by level: a row comes after every row it reads, and the
+// rows of one level, which read none of each other, follow one another in
+// the order of the plain sweep (upward for L, downward for U), so that the
+// processor overlaps their sums instead of waiting on each in turn. A term
+// in the row's own column reads the row's value before its update, as in
+// the plain sweep, and does not order it.
+void order_by_level(int n, const int* ptr, const int* col, const double* val, bool lower, LevelRows& out) {
+  std::vector<int> level(sz(n), 0);
+  int top = 0;
+  const auto visit = [&](int r) {
+    int lv = 0;
+    for (int k = ptr[r]; k < ptr[r + 1]; ++k)
+      if (col[k] != r) lv = std::max(lv, level[sz(col[k])] + 1);
+    level[sz(r)] = lv;
+    top = std::max(top, lv);
+  };
+  if (lower) {
+    for (int r = 0; r < n; ++r) visit(r);
+  } else {
+    for (int r = n - 1; r >= 0; --r) visit(r);
+  }
+  std::vector<int> first(sz(top + 2), 0);
+  for (int r = 0; r < n; ++r) ++first[sz(level[sz(r)] + 1)];
+  for (int v = 0; v <= top; ++v) first[sz(v + 1)] += first[sz(v)];
+  out.row.resize(sz(n));
+  if (lower) {
+    for (int r = 0; r < n; ++r) out.row[sz(first[sz(level[sz(r)])]++)] = r;
+  } else {
+    for (int r = n - 1; r >= 0; --r) out.row[sz(first[sz(level[sz(r)])]++)] = r;
+  }
+  out.start.resize(sz(n + 1));
+  out.col.resize(sz(ptr[n]));
+  out.val.resize(sz(ptr[n]));
+  int p = 0;
+  for (int q = 0; q < n; ++q) {
+    const int r = out.row[sz(q)];
+    out.start[sz(q)] = p;
+    for (int k = ptr[r]; k < ptr[r + 1]; ++k, ++p) {
+      out.col[sz(p)] = col[k];
+      out.val[sz(p)] = val[k];
+    }
+  }
+  out.start[sz(n)] = p;
+}
+
+// The factor of dsilus by rows in solve order: L from IL, JL, L (1-based;
+// the plain sweep starts at row 2) and U from its columns IU, JU, U.
+void factor_rows(int n, const int* il, const int* jl, const double* l, const int* iu, const int* ju, const double* u,
+                 RowForms& f) {
+  std::vector<int> ptr(sz(n + 1)), col;
+  std::vector<double> val;
+  ptr[0] = 0;
+  for (int r = 0; r < n; ++r) ptr[sz(r + 1)] = r == 0 ? 0 : il[r + 1] - il[1];
+  const int nl = ptr[sz(n)];
+  col.resize(sz(nl));
+  val.resize(sz(nl));
+  for (int k = 0; k < nl; ++k) {
+    col[sz(k)] = jl[il[1] - 1 + k] - 1;
+    val[sz(k)] = l[il[1] - 1 + k];
+  }
+  order_by_level(n, ptr.data(), col.data(), val.data(), true, f.lower);
+  upper_rows(n, iu, ju, u, ptr, col, val);
+  order_by_level(n, ptr.data(), col.data(), val.data(), false, f.upper);
+}
+
 // y = A x by rows.
 void rows_product(int n, const RowForms& f, const double* x, double* y) {
   const int* row = f.arow.data();
@@ -267,24 +341,30 @@ void rows_product(int n, const RowForms& f, const double* x, double* y) {
   }
 }
 
-// x = (L D U)^-1 b with L by rows (IL, JL, L, 1-based) and U from the row
-// form; b and x may be the same array.
-void ldu_solve_rows(int n, const double* b, double* x, const int* il, const int* jl, const double* l,
-                    const double* dinv, const RowForms& f) {
+// x = (L D U)^-1 b on the factor by rows; b and x may be the same array.
+void ldu_solve_rows(int n, const double* b, double* x, const double* dinv, const RowForms& f) {
   if (x != b)
     for (int i = 0; i < n; ++i) x[i] = b[i];
-  for (int irow = 2; irow <= n; ++irow) {
-    const int jbgn = il[irow - 1], jend = il[irow] - 1;
-    double s = x[irow - 1];
-    for (int j = jbgn; j <= jend; ++j) s = s - l[j - 1] * x[jl[j - 1] - 1];
-    x[irow - 1] = s;
+  {
+    const int* row = f.lower.row.data();
+    const int* start = f.lower.start.data();
+    const int* col = f.lower.col.data();
+    const double* val = f.lower.val.data();
+    for (int q = 0; q < n; ++q) {
+      const int i = row[q];
+      double s = x[i];
+      for (int k = start[q]; k < start[q + 1]; ++k) s = s - val[k] * x[col[k]];
+      x[i] = s;
+    }
   }
-  const int* row = f.urow.data();
-  const int* col = f.ucol.data();
-  const double* val = f.uval.data();
-  for (int i = n - 1; i >= 0; --i) {
+  const int* row = f.upper.row.data();
+  const int* start = f.upper.start.data();
+  const int* col = f.upper.col.data();
+  const double* val = f.upper.val.data();
+  for (int q = 0; q < n; ++q) {
+    const int i = row[q];
     double s = x[i] * dinv[i];
-    for (int k = row[i]; k < row[i + 1]; ++k) s = s - val[k] * x[col[k]];
+    for (int k = start[q]; k < start[q + 1]; ++k) s = s - val[k] * x[col[k]];
     x[i] = s;
   }
 }
@@ -610,17 +690,12 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   // in the same order as dsmv and dslui.
   RowForms rows;
   matrix_rows(n, ia.data(), ja.data(), a.data(), rows.arow, rows.acol, rows.aval);
-  const int* il = iwork.data() + f.locil - 1;
-  const int* jl = iwork.data() + f.locjl - 1;
-  const double* l = rwork.data() + f.locl - 1;
+  factor_rows(n, iwork.data() + f.locil - 1, iwork.data() + f.locjl - 1, rwork.data() + f.locl - 1,
+              iwork.data() + f.lociu - 1, iwork.data() + f.locju - 1, rwork.data() + f.locu - 1, rows);
   const double* dinv = rwork.data() + f.locdin - 1;
-  upper_rows(n, iwork.data() + f.lociu - 1, iwork.data() + f.locju - 1, rwork.data() + f.locu - 1, rows.urow,
-             rows.ucol, rows.uval);
   cgs_iterate(
       n, b, x, [&](std::span<const double> in, std::span<double> out) { rows_product(n, rows, in.data(), out.data()); },
-      [&](std::span<const double> in, std::span<double> out) {
-        ldu_solve_rows(n, in.data(), out.data(), il, jl, l, dinv, rows);
-      },
+      [&](std::span<const double> in, std::span<double> out) { ldu_solve_rows(n, in.data(), out.data(), dinv, rows); },
       itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n), rsub(locr0, n), rsub(locp, n), rsub(locq, n),
       rsub(locu, n), rsub(locv1, n), rsub(locv2, n));
 }

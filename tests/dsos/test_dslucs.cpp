@@ -110,7 +110,8 @@ TEST_F(Dslucs, SameIteratesAsTheColumnWiseKernels) {
   TriadSystem repeated = test::scharfetter_gummel(11, 9, 2.0);
   repeated.add(5, 17, -0.25);  // a second entry at a filled position
   repeated.add(17, 5, 0.125);
-  repeated.add(40, 40, 0.5);  // and a second diagonal part
+  repeated.add(40, 40, 0.5);  // and a second diagonal part,
+  repeated.add(1, 1, 0.75);   // also in the first row
   repeated.finish();
   for (TriadSystem* s : {&drift, &repeated})
     for (int itol : {1, 2}) {
