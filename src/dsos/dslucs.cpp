@@ -216,61 +216,51 @@ struct LevelRows {
   std::vector<int> row;    // 0-based row solved at each position
   std::vector<int> start;  // its terms: start[p] .. start[p + 1] - 1
   std::vector<int> col;    // 0-based columns of the terms
+  std::vector<int> src;    // where each term's value is stored (0-based)
   std::vector<double> val;
 };
 
+// The row forms depend only on the matrix's pattern (the factor without
+// fill-in has the pattern of the matrix): they are kept for the next solve
+// of a matrix with the same pattern, which only gathers the new values.
 struct RowForms {
-  std::vector<int> arow, acol;  // 0-based row starts, 0-based columns
+  std::vector<int> arow, acol, asrc;  // 0-based row starts, columns, stored positions
   std::vector<double> aval;
   LevelRows lower, upper;
+  std::vector<int> ia, ja;  // the column-format pattern they were built for
 };
 
-// Rows of a column-format matrix (1-based IA, JA) with their entries in
-// column order, each column's entries in stored order.
-void matrix_rows(int n, const int* ia, const int* ja, const double* a, std::vector<int>& row, std::vector<int>& col,
-                 std::vector<double>& val) {
-  const int nelt = ja[n] - 1;
+// Rows of a matrix stored by columns (1-based row indices IDX, column starts
+// PTR) with their entries in increasing column order, or in decreasing
+// column order when DESCENDING, each column's entries in stored order; SRC
+// holds each entry's stored position (0-based).
+void columns_to_rows(int n, const int* idx, const int* ptr, bool descending, std::vector<int>& row,
+                     std::vector<int>& col, std::vector<int>& src) {
+  const int nz = ptr[n] - 1;
   row.assign(sz(n + 1), 0);
-  for (int k = 0; k < nelt; ++k) ++row[sz(ia[k])];
+  for (int k = 0; k < nz; ++k) ++row[sz(idx[k])];
   for (int i = 0; i < n; ++i) row[sz(i + 1)] += row[sz(i)];
-  col.resize(sz(nelt));
-  val.resize(sz(nelt));
+  col.resize(sz(nz));
+  src.resize(sz(nz));
   std::vector<int> next(row.begin(), row.end() - 1);
-  for (int c = 1; c <= n; ++c)
-    for (int k = ja[c - 1]; k < ja[c]; ++k) {
-      const std::size_t at = sz(next[sz(ia[k - 1] - 1)]++);
+  for (int m = 1; m <= n; ++m) {
+    const int c = descending ? n + 1 - m : m;
+    for (int k = ptr[c - 1]; k < ptr[c]; ++k) {
+      const std::size_t at = sz(next[sz(idx[k - 1] - 1)]++);
       col[at] = c - 1;
-      val[at] = a[k - 1];
+      src[at] = k - 1;
     }
-}
-
-// Rows of U (stored by columns in IU, JU, U, 1-based) with their entries in
-// decreasing column order, each column's entries in stored order.
-void upper_rows(int n, const int* iu, const int* ju, const double* u, std::vector<int>& row, std::vector<int>& col,
-                std::vector<double>& val) {
-  const int nu = ju[n] - 1;
-  row.assign(sz(n + 1), 0);
-  for (int k = 0; k < nu; ++k) ++row[sz(iu[k])];
-  for (int i = 0; i < n; ++i) row[sz(i + 1)] += row[sz(i)];
-  col.resize(sz(nu));
-  val.resize(sz(nu));
-  std::vector<int> next(row.begin(), row.end() - 1);
-  for (int c = n; c >= 1; --c)
-    for (int k = ju[c - 1]; k < ju[c]; ++k) {
-      const std::size_t at = sz(next[sz(iu[k - 1] - 1)]++);
-      col[at] = c - 1;
-      val[at] = u[k - 1];
-    }
+  }
 }
 
 // Orders the rows of a triangular factor (0-based row starts PTR, columns
-// COL, values VAL) by level: a row comes after every row it reads, and the
-// rows of one level, which read none of each other, follow one another in
-// the order of the plain sweep (upward for L, downward for U), so that the
-// processor overlaps their sums instead of waiting on each in turn. A term
-// in the row's own column reads the row's value before its update, as in
-// the plain sweep, and does not order it.
-void order_by_level(int n, const int* ptr, const int* col, const double* val, bool lower, LevelRows& out) {
+// COL, stored positions SRC) by level: a row comes after every row it reads,
+// and the rows of one level, which read none of each other, follow one
+// another in the order of the plain sweep (upward for L, downward for U), so
+// that the processor overlaps their sums instead of waiting on each in turn.
+// A term in the row's own column reads the row's value before its update,
+// as in the plain sweep, and does not order it.
+void order_by_level(int n, const int* ptr, const int* col, const int* src, bool lower, LevelRows& out) {
   std::vector<int> level(sz(n), 0);
   int top = 0;
   const auto visit = [&](int r) {
@@ -296,6 +286,7 @@ void order_by_level(int n, const int* ptr, const int* col, const double* val, bo
   }
   out.start.resize(sz(n + 1));
   out.col.resize(sz(ptr[n]));
+  out.src.resize(sz(ptr[n]));
   out.val.resize(sz(ptr[n]));
   int p = 0;
   for (int q = 0; q < n; ++q) {
@@ -303,30 +294,48 @@ void order_by_level(int n, const int* ptr, const int* col, const double* val, bo
     out.start[sz(q)] = p;
     for (int k = ptr[r]; k < ptr[r + 1]; ++k, ++p) {
       out.col[sz(p)] = col[k];
-      out.val[sz(p)] = val[k];
+      out.src[sz(p)] = src[k];
     }
   }
   out.start[sz(n)] = p;
 }
 
-// The factor of dsilus by rows in solve order: L from IL, JL, L (1-based;
-// the plain sweep starts at row 2) and U from its columns IU, JU, U.
-void factor_rows(int n, const int* il, const int* jl, const double* l, const int* iu, const int* ju, const double* u,
-                 RowForms& f) {
-  std::vector<int> ptr(sz(n + 1)), col;
-  std::vector<double> val;
+// The row forms of a column-format matrix (IA, JA) and of its factor by
+// dsilus: L from IL, JL (1-based; the plain sweep starts at row 2) and U
+// from its columns IU, JU.
+void build_row_forms(int n, std::span<const int> ia, std::span<const int> ja, const int* il, const int* jl,
+                     const int* iu, const int* ju, RowForms& f) {
+  columns_to_rows(n, ia.data(), ja.data(), false, f.arow, f.acol, f.asrc);
+  f.aval.resize(f.asrc.size());
+  std::vector<int> ptr(sz(n + 1)), col, src;
   ptr[0] = 0;
   for (int r = 0; r < n; ++r) ptr[sz(r + 1)] = r == 0 ? 0 : il[r + 1] - il[1];
   const int nl = ptr[sz(n)];
   col.resize(sz(nl));
-  val.resize(sz(nl));
+  src.resize(sz(nl));
   for (int k = 0; k < nl; ++k) {
     col[sz(k)] = jl[il[1] - 1 + k] - 1;
-    val[sz(k)] = l[il[1] - 1 + k];
+    src[sz(k)] = il[1] - 1 + k;
   }
-  order_by_level(n, ptr.data(), col.data(), val.data(), true, f.lower);
-  upper_rows(n, iu, ju, u, ptr, col, val);
-  order_by_level(n, ptr.data(), col.data(), val.data(), false, f.upper);
+  order_by_level(n, ptr.data(), col.data(), src.data(), true, f.lower);
+  columns_to_rows(n, iu, ju, true, ptr, col, src);
+  order_by_level(n, ptr.data(), col.data(), src.data(), false, f.upper);
+  const int nelt = ja[sz(n)] - 1;
+  f.ia.assign(ia.begin(), ia.begin() + nelt);
+  f.ja.assign(ja.begin(), ja.begin() + n + 1);
+}
+
+// Whether the forms were built for this pattern.
+bool same_pattern(const RowForms& f, int n, std::span<const int> ia, std::span<const int> ja) {
+  if (f.ja.size() != sz(n + 1) || !std::equal(f.ja.begin(), f.ja.end(), ja.begin())) return false;
+  return std::equal(f.ia.begin(), f.ia.end(), ia.begin());
+}
+
+// The values of this solve's matrix and factor in the forms' places.
+void gather_values(RowForms& f, const double* a, const double* l, const double* u) {
+  for (std::size_t p = 0; p < f.aval.size(); ++p) f.aval[p] = a[f.asrc[p]];
+  for (std::size_t p = 0; p < f.lower.val.size(); ++p) f.lower.val[p] = l[f.lower.src[p]];
+  for (std::size_t p = 0; p < f.upper.val.size(); ++p) f.upper.val[p] = u[f.upper.src[p]];
 }
 
 // y = A x by rows.
@@ -688,10 +697,14 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   }
   // Without symmetric storage the iteration gathers by rows: the same sums
   // in the same order as dsmv and dslui.
-  RowForms rows;
-  matrix_rows(n, ia.data(), ja.data(), a.data(), rows.arow, rows.acol, rows.aval);
-  factor_rows(n, iwork.data() + f.locil - 1, iwork.data() + f.locjl - 1, rwork.data() + f.locl - 1,
-              iwork.data() + f.lociu - 1, iwork.data() + f.locju - 1, rwork.data() + f.locu - 1, rows);
+  // Kept per thread for the next solve; rebuilt when the pattern changes.
+  thread_local RowForms rows;
+  const int* il = iwork.data() + f.locil - 1;
+  const int* jl = iwork.data() + f.locjl - 1;
+  const int* iu = iwork.data() + f.lociu - 1;
+  const int* ju = iwork.data() + f.locju - 1;
+  if (!same_pattern(rows, n, ia, ja)) build_row_forms(n, ia, ja, il, jl, iu, ju, rows);
+  gather_values(rows, a.data(), rwork.data() + f.locl - 1, rwork.data() + f.locu - 1);
   const double* dinv = rwork.data() + f.locdin - 1;
   cgs_iterate(
       n, b, x, [&](std::span<const double> in, std::span<double> out) { rows_product(n, rows, in.data(), out.data()); },

@@ -104,7 +104,8 @@ TEST_F(Dslucs, TrueResidualStopTestAndSecondCallOnConvertedArrays) {
 // The driver's iteration against the same iteration through the public
 // column-wise product and preconditioner (dsmv, dslui) on the same factor:
 // the iterates, counts and error estimates agree to the last bit, with
-// repeated entries in a column and a start away from zero.
+// repeated entries in a column, a start away from zero, and new values on a
+// pattern solved before.
 TEST_F(Dslucs, SameIteratesAsTheColumnWiseKernels) {
   TriadSystem drift = test::scharfetter_gummel(23, 17, 8.0);
   TriadSystem repeated = test::scharfetter_gummel(11, 9, 2.0);
@@ -116,6 +117,10 @@ TEST_F(Dslucs, SameIteratesAsTheColumnWiseKernels) {
   for (TriadSystem* s : {&drift, &repeated})
     for (int itol : {1, 2}) {
       SCOPED_TRACE("n " + std::to_string(s->n) + " itol " + std::to_string(itol));
+      // The second solve of a system has the pattern of the first and new
+      // values.
+      if (itol == 2)
+        for (std::size_t k = 0; k < s->a.size(); ++k) s->a[k] *= 1.0 + 0.01 * std::cos(static_cast<double>(k));
       std::vector<double> x0(static_cast<std::size_t>(s->n));
       for (int i = 0; i < s->n; ++i) x0[static_cast<std::size_t>(i)] = 0.01 * std::sin(0.37 * i);
       Result r = solve(*s, itol, 1e-11, 400, x0);
