@@ -7,6 +7,12 @@
 // so that both solves end at equal residual. Each case reports the residual
 // and iteration count; the summary after the run prints the time ratio
 // dslucs / Eigen per system (below 1: dslucs is faster).
+//
+// dslucs_columnwise runs the same solve through the public column-wise
+// product and preconditioner (dsmv, dslui) that dslucs's iteration by rows
+// reproduces bit for bit: the ratio of the two is what the row forms gain.
+// The 900-unknown cases are the size of the example chamber's potential
+// system (31 x 29 nodes).
 #include <benchmark/benchmark.h>
 
 #include <Eigen/IterativeLinearSolvers>
@@ -17,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +40,9 @@ struct Case {
   bool drift;
   int nx, ny;
 };
-const Case kCases[] = {{"Poisson5k", false, 70, 72},
+const Case kCases[] = {{"Poisson900", false, 31, 29},
+                       {"DriftDiffusion900", true, 31, 29},
+                       {"Poisson5k", false, 70, 72},
                        {"Poisson50k", false, 224, 224},
                        {"DriftDiffusion5k", true, 70, 72},
                        {"DriftDiffusion50k", true, 224, 224}};
@@ -70,6 +79,31 @@ DslucsRun run_dslucs(const TriadSystem& s0, std::vector<double>& x) {
   return r;
 }
 
+// The same solve through the column-wise kernels: conversion, factor,
+// then the CGS iteration with dsmv and dslui.
+DslucsRun run_columnwise(const TriadSystem& s0, std::vector<double>& x) {
+  TriadSystem s = s0;
+  const int n = s.n;
+  duvo::ds2y(n, s.nelt(), s.ia, s.ja, s.a, 0);
+  int nl = 0, nu = 0;
+  duvo::ilu_entry_counts(n, s.ia, s.ja, 0, nl, nu);
+  const duvo::IluWorkLayout f = duvo::ilu_work_layout(n, nl, nu, 11);
+  std::vector<double> rw(static_cast<std::size_t>(f.locrfree - 1 + 7 * n));
+  std::vector<int> iw(static_cast<std::size_t>(f.lociw));
+  x.assign(static_cast<std::size_t>(n), 0.0);
+  double tol = 1e-10, err = 0;
+  DslucsRun r;
+  if (!duvo::ilu_factor_in_work(f, f.locrfree + 7 * n, n, s.nelt(), s.ia, s.ja, s.a, 0, nl, nu, rw, iw, r.iter, err,
+                                r.ierr))
+    return r;
+  const std::span<double> w(rw);
+  const std::size_t z = static_cast<std::size_t>(f.locrfree - 1), zn = static_cast<std::size_t>(n);
+  duvo::dcgs(n, s.b, x, s.nelt(), s.ia, s.ja, s.a, 0, duvo::dsmv, duvo::dslui, 2, tol, 10000, r.iter, err, r.ierr, 0,
+             w.subspan(z, zn), w.subspan(z + zn, zn), w.subspan(z + 2 * zn, zn), w.subspan(z + 3 * zn, zn),
+             w.subspan(z + 4 * zn, zn), w.subspan(z + 5 * zn, zn), w.subspan(z + 6 * zn, zn), rw, iw);
+  return r;
+}
+
 Eigen::SparseMatrix<double, Eigen::RowMajor> to_eigen(const TriadSystem& s) {
   std::vector<Eigen::Triplet<double>> t;
   for (std::size_t k = 0; k < s.a.size(); ++k) t.emplace_back(s.ia[k] - 1, s.ja[k] - 1, s.a[k]);
@@ -100,16 +134,19 @@ EigenRun run_eigen(const Eigen::SparseMatrix<double, Eigen::RowMajor>& m, const 
 
 std::map<std::string, double> g_target;  // residual dslucs reached, per case
 
-void BM_dslucs(benchmark::State& state, Case c) {
+// Times one way of the solve; the solve by dslucs itself records the
+// residual that Eigen is asked for.
+template <DslucsRun (*Run)(const TriadSystem&, std::vector<double>&), bool Record>
+void BM_solve(benchmark::State& state, Case c) {
   const TriadSystem s = make(c);
   std::vector<double> x;
   DslucsRun r;
   for (auto _ : state) {
-    r = run_dslucs(s, x);
+    r = Run(s, x);
     benchmark::DoNotOptimize(x.data());
   }
   r.residual = true_residual(s, x);
-  g_target[c.name] = r.residual;
+  if (Record) g_target[c.name] = r.residual;
   state.counters["iterations"] = r.iter;
   state.counters["residual"] = r.residual;
   state.counters["ierr"] = r.ierr;
@@ -151,7 +188,9 @@ double best_time(const std::function<void()>& f, int reps = 3) {
 
 int main(int argc, char** argv) {
   for (const Case& c : kCases) {
-    benchmark::RegisterBenchmark((std::string("dslucs/") + c.name).c_str(), BM_dslucs, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("dslucs/") + c.name).c_str(), BM_solve<run_dslucs, true>, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("dslucs_columnwise/") + c.name).c_str(), BM_solve<run_columnwise, false>, c)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("eigen_bicgstab_ilut/") + c.name).c_str(), BM_eigen_bicgstab_ilut, c)
         ->Unit(benchmark::kMillisecond);
   }

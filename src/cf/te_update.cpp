@@ -39,11 +39,14 @@ namespace {
 
 // Work arrays of one step, cleared at its end.
 NodeArray<double> KCONDR, KCONDZ, SRCTE, CTERP, CTERM, CTEZP, CTEZM, DIAGTE, TESTEP, TECHK;
+// What a relaxation sweep reads unchanged at every node: the stored energy
+// of the step's start, the denominator, the plasma and held-node factors.
+NodeArray<double> TESTORED, TEDENOM, TEPLASMA, TEHOLD;
 NodeArray<float> PIND;
 long unconverged_steps = 0;
 DUVO_STATE_RESET(te_update_saved, [] {
   KCONDR = {}; KCONDZ = {}; SRCTE = {}; CTERP = {}; CTERM = {}; CTEZP = {}; CTEZM = {}; DIAGTE = {};
-  TESTEP = {}; TECHK = {}; PIND = {};
+  TESTEP = {}; TECHK = {}; PIND = {}; TESTORED = {}; TEDENOM = {}; TEPLASMA = {}; TEHOLD = {};
   unconverged_steps = 0;
 })
 
@@ -251,15 +254,22 @@ void te_relax(const TeContext& x) {
   const double lo = static_cast<double>(workjexr2.TELOWERLIM);
   double up = std::min(static_cast<double>(workjexr2.TEUPPERLIM), 1.0e30);
   if (x.i2.IMAGNETRON == 1) up = 7.5;
+  // The terms that do not change from sweep to sweep, formed once with the
+  // same operations the update uses.
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const double ne = x.DEN(i, j, e);
+      TESTORED(i, j) = kCe * ne * TESTEP(i, j);
+      TEDENOM(i, j) = kCe * ne + 1.0e-30 + dt * DIAGTE(i, j);
+      TEPLASMA(i, j) = x.plasma(i, j);
+      TEHOLD(i, j) = workkini1.IHOLDNODE(i, j);
+    }
   const auto relax = [&](int i, int j) {
     const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
-    const double ne = x.DEN(i, j, e);
     const double t = TEL(i, j);
-    const double num = kCe * ne * TESTEP(i, j) +
-                       dt * (CTERP(i, j) * TEL(i + 1, j) + CTERM(i, j) * TEL(im, j) + CTEZP(i, j) * TEL(i, j + 1) +
-                             CTEZM(i, j) * TEL(i, jm) + SRCTE(i, j));
-    const double den = kCe * ne + 1.0e-30 + dt * DIAGTE(i, j);
-    const double v = x.plasma(i, j) * ((1.0 - kOmega) * t + kOmega * num / den) + workkini1.IHOLDNODE(i, j) * t;
+    const double num = TESTORED(i, j) + dt * (CTERP(i, j) * TEL(i + 1, j) + CTERM(i, j) * TEL(im, j) +
+                                              CTEZP(i, j) * TEL(i, j + 1) + CTEZM(i, j) * TEL(i, jm) + SRCTE(i, j));
+    const double v = TEPLASMA(i, j) * ((1.0 - kOmega) * t + kOmega * num / TEDENOM(i, j)) + TEHOLD(i, j) * t;
     TEL(i, j) = std::min(std::max(v, lo), up);
   };
   const int mode = workjexi4.IPARALLEL_OPENMP;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/farray.h"
 #include "common/fortran_format.h"
@@ -203,6 +204,180 @@ void ldu_solve(int n, const double* b, double* x, const int* il, const int* jl, 
   }
 }
 
+// The matrix by rows, and the factors by rows in an order of independent
+// rows, so that the products and the triangular solves of an iteration
+// gather into one sum per row. Each row lists its terms in the order the
+// column-wise loops take them (the matrix by increasing column, L as stored,
+// U by decreasing column), so that every sum is formed with the same
+// operations in the same order: the results are those of dsmv and dslui.
+
+// Rows of a factor in the order they are solved, each with its terms.
+struct LevelRows {
+  std::vector<int> row;    // 0-based row solved at each position
+  std::vector<int> start;  // its terms: start[p] .. start[p + 1] - 1
+  std::vector<int> col;    // 0-based columns of the terms
+  std::vector<int> src;    // where each term's value is stored (0-based)
+  std::vector<double> val;
+};
+
+// The row forms depend only on the matrix's pattern (the factor without
+// fill-in has the pattern of the matrix): they are kept for the next solve
+// of a matrix with the same pattern, which only gathers the new values.
+struct RowForms {
+  std::vector<int> arow, acol, asrc;  // 0-based row starts, columns, stored positions
+  std::vector<double> aval;
+  LevelRows lower, upper;
+  std::vector<int> ia, ja;  // the column-format pattern they were built for
+};
+
+// Rows of a matrix stored by columns (1-based row indices IDX, column starts
+// PTR) with their entries in increasing column order, or in decreasing
+// column order when DESCENDING, each column's entries in stored order; SRC
+// holds each entry's stored position (0-based).
+void columns_to_rows(int n, const int* idx, const int* ptr, bool descending, std::vector<int>& row,
+                     std::vector<int>& col, std::vector<int>& src) {
+  const int nz = ptr[n] - 1;
+  row.assign(sz(n + 1), 0);
+  for (int k = 0; k < nz; ++k) ++row[sz(idx[k])];
+  for (int i = 0; i < n; ++i) row[sz(i + 1)] += row[sz(i)];
+  col.resize(sz(nz));
+  src.resize(sz(nz));
+  std::vector<int> next(row.begin(), row.end() - 1);
+  for (int m = 1; m <= n; ++m) {
+    const int c = descending ? n + 1 - m : m;
+    for (int k = ptr[c - 1]; k < ptr[c]; ++k) {
+      const std::size_t at = sz(next[sz(idx[k - 1] - 1)]++);
+      col[at] = c - 1;
+      src[at] = k - 1;
+    }
+  }
+}
+
+// Orders the rows of a triangular factor (0-based row starts PTR, columns
+// COL, stored positions SRC) by level: a row comes after every row it reads,
+// and the rows of one level, which read none of each other, follow one
+// another in the order of the plain sweep (upward for L, downward for U), so
+// that the processor overlaps their sums instead of waiting on each in turn.
+// A term in the row's own column reads the row's value before its update,
+// as in the plain sweep, and does not order it.
+void order_by_level(int n, const int* ptr, const int* col, const int* src, bool lower, LevelRows& out) {
+  std::vector<int> level(sz(n), 0);
+  int top = 0;
+  const auto visit = [&](int r) {
+    int lv = 0;
+    for (int k = ptr[r]; k < ptr[r + 1]; ++k)
+      if (col[k] != r) lv = std::max(lv, level[sz(col[k])] + 1);
+    level[sz(r)] = lv;
+    top = std::max(top, lv);
+  };
+  if (lower) {
+    for (int r = 0; r < n; ++r) visit(r);
+  } else {
+    for (int r = n - 1; r >= 0; --r) visit(r);
+  }
+  std::vector<int> first(sz(top + 2), 0);
+  for (int r = 0; r < n; ++r) ++first[sz(level[sz(r)] + 1)];
+  for (int v = 0; v <= top; ++v) first[sz(v + 1)] += first[sz(v)];
+  out.row.resize(sz(n));
+  if (lower) {
+    for (int r = 0; r < n; ++r) out.row[sz(first[sz(level[sz(r)])]++)] = r;
+  } else {
+    for (int r = n - 1; r >= 0; --r) out.row[sz(first[sz(level[sz(r)])]++)] = r;
+  }
+  out.start.resize(sz(n + 1));
+  out.col.resize(sz(ptr[n]));
+  out.src.resize(sz(ptr[n]));
+  out.val.resize(sz(ptr[n]));
+  int p = 0;
+  for (int q = 0; q < n; ++q) {
+    const int r = out.row[sz(q)];
+    out.start[sz(q)] = p;
+    for (int k = ptr[r]; k < ptr[r + 1]; ++k, ++p) {
+      out.col[sz(p)] = col[k];
+      out.src[sz(p)] = src[k];
+    }
+  }
+  out.start[sz(n)] = p;
+}
+
+// The row forms of a column-format matrix (IA, JA) and of its factor by
+// dsilus: L from IL, JL (1-based; the plain sweep starts at row 2) and U
+// from its columns IU, JU.
+void build_row_forms(int n, std::span<const int> ia, std::span<const int> ja, const int* il, const int* jl,
+                     const int* iu, const int* ju, RowForms& f) {
+  columns_to_rows(n, ia.data(), ja.data(), false, f.arow, f.acol, f.asrc);
+  f.aval.resize(f.asrc.size());
+  std::vector<int> ptr(sz(n + 1)), col, src;
+  ptr[0] = 0;
+  for (int r = 0; r < n; ++r) ptr[sz(r + 1)] = r == 0 ? 0 : il[r + 1] - il[1];
+  const int nl = ptr[sz(n)];
+  col.resize(sz(nl));
+  src.resize(sz(nl));
+  for (int k = 0; k < nl; ++k) {
+    col[sz(k)] = jl[il[1] - 1 + k] - 1;
+    src[sz(k)] = il[1] - 1 + k;
+  }
+  order_by_level(n, ptr.data(), col.data(), src.data(), true, f.lower);
+  columns_to_rows(n, iu, ju, true, ptr, col, src);
+  order_by_level(n, ptr.data(), col.data(), src.data(), false, f.upper);
+  const int nelt = ja[sz(n)] - 1;
+  f.ia.assign(ia.begin(), ia.begin() + nelt);
+  f.ja.assign(ja.begin(), ja.begin() + n + 1);
+}
+
+// Whether the forms were built for this pattern.
+bool same_pattern(const RowForms& f, int n, std::span<const int> ia, std::span<const int> ja) {
+  if (f.ja.size() != sz(n + 1) || !std::equal(f.ja.begin(), f.ja.end(), ja.begin())) return false;
+  return std::equal(f.ia.begin(), f.ia.end(), ia.begin());
+}
+
+// The values of this solve's matrix and factor in the forms' places.
+void gather_values(RowForms& f, const double* a, const double* l, const double* u) {
+  for (std::size_t p = 0; p < f.aval.size(); ++p) f.aval[p] = a[f.asrc[p]];
+  for (std::size_t p = 0; p < f.lower.val.size(); ++p) f.lower.val[p] = l[f.lower.src[p]];
+  for (std::size_t p = 0; p < f.upper.val.size(); ++p) f.upper.val[p] = u[f.upper.src[p]];
+}
+
+// y = A x by rows.
+void rows_product(int n, const RowForms& f, const double* x, double* y) {
+  const int* row = f.arow.data();
+  const int* col = f.acol.data();
+  const double* val = f.aval.data();
+  for (int i = 0; i < n; ++i) {
+    double s = 0.0;
+    for (int k = row[i]; k < row[i + 1]; ++k) s = s + val[k] * x[col[k]];
+    y[i] = s;
+  }
+}
+
+// x = (L D U)^-1 b on the factor by rows; b and x may be the same array.
+void ldu_solve_rows(int n, const double* b, double* x, const double* dinv, const RowForms& f) {
+  if (x != b)
+    for (int i = 0; i < n; ++i) x[i] = b[i];
+  {
+    const int* row = f.lower.row.data();
+    const int* start = f.lower.start.data();
+    const int* col = f.lower.col.data();
+    const double* val = f.lower.val.data();
+    for (int q = 0; q < n; ++q) {
+      const int i = row[q];
+      double s = x[i];
+      for (int k = start[q]; k < start[q + 1]; ++k) s = s - val[k] * x[col[k]];
+      x[i] = s;
+    }
+  }
+  const int* row = f.upper.row.data();
+  const int* start = f.upper.start.data();
+  const int* col = f.upper.col.data();
+  const double* val = f.upper.val.data();
+  for (int q = 0; q < n; ++q) {
+    const int i = row[q];
+    double s = x[i] * dinv[i];
+    for (int k = start[q]; k < start[q + 1]; ++k) s = s - val[k] * x[col[k]];
+    x[i] = s;
+  }
+}
+
 }  // namespace
 
 void dslui2(int n, std::span<const double> b, std::span<double> x, std::span<const int> il, std::span<const int> jl,
@@ -240,23 +415,25 @@ void dslui(int n, std::span<const double> b, std::span<double> x, int nelt, std:
   (void)isym;
 }
 
-int isdcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
-           std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve,
-           int itol, double tol, int itmax, int iter, double& err, int& ierr, int iunit, std::span<double> r,
-           std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
-           std::span<double> v2, std::span<double> rwork, std::span<int> iwork, double ak, double bk, double& bnrm,
-           double& solnrm) {
+namespace {
+
+// The stop test of the CGS iteration with the product mv(x, y) and the
+// preconditioner ms(r, z) as callables.
+template <class MatVec, class MSolve>
+int cgs_stop_test(int n, std::span<const double> b, std::span<double> x, MatVec& mv, MSolve& ms, int itol, double tol,
+                  int iter, double& err, int& ierr, int iunit, std::span<double> r, std::span<double> v2, double ak,
+                  double bk, double& bnrm, double& solnrm) {
   // A zero scale (zero right-hand side, or a zero true solution) gives 0 for
   // a zero numerator and the largest double otherwise, never 0/0.
   const auto ratio = [](double num, double den) { return den > 0.0 ? num / den : (num == 0.0 ? 0.0 : d1mach(2)); };
   if (itol == 1) {
     if (iter == 0) bnrm = dnrm2_dum(n, b, 1);
-    matvec(n, x, v2, nelt, ia, ja, a, isym);
+    mv(x, v2);
     for (int i = 0; i < n; ++i) v2[sz(i)] = v2[sz(i)] - b[sz(i)];
     err = ratio(dnrm2_dum(n, v2, 1), bnrm);
   } else if (itol == 2) {
     if (iter == 0) {
-      msolve(n, b, v2, nelt, ia, ja, a, isym, rwork, iwork);
+      ms(b, v2);
       bnrm = dnrm2_dum(n, v2, 1);
     }
     err = ratio(dnrm2_dum(n, r, 1), bnrm);
@@ -285,21 +462,16 @@ int isdcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std:
       slatec_write(iunit, fformat("(1X,I4,1X,D16.7,1X,D16.7,1X,D16.7)", iter, err, ak, bk));
     }
   }
-  (void)tol;
-  (void)itmax;
-  (void)r0;
-  (void)p;
-  (void)q;
-  (void)u;
-  (void)v1;
   return err <= tol ? 1 : 0;
 }
 
-void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
-          std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve, int itol,
-          double& tol, int itmax, int& iter, double& err, int& ierr, int iunit, std::span<double> r,
-          std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
-          std::span<double> v2, std::span<double> rwork, std::span<int> iwork) {
+// The CGS iteration with the product mv(x, y) and the preconditioner
+// ms(r, z) as callables.
+template <class MatVec, class MSolve>
+void cgs_iterate(int n, std::span<const double> b, std::span<double> x, MatVec&& mv, MSolve&& ms, int itol,
+                 double& tol, int itmax, int& iter, double& err, int& ierr, int iunit, std::span<double> r,
+                 std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u,
+                 std::span<double> v1, std::span<double> v2) {
   double ak = 0.0, bk = 0.0, bnrm = 0.0, solnrm = 0.0;
   iter = 0;
   if (n < 1) {
@@ -314,13 +486,12 @@ void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::
   }
 
   // r = M^-1 (A x - b).
-  matvec(n, x, r, nelt, ia, ja, a, isym);
+  mv(x, r);
   for (int i = 0; i < n; ++i) v1[sz(i)] = r[sz(i)] - b[sz(i)];
-  msolve(n, v1, r, nelt, ia, ja, a, isym, rwork, iwork);
+  ms(v1, r);
 
   const auto test = [&] {
-    return isdcgs(n, b, x, nelt, ia, ja, a, isym, matvec, msolve, itol, tol, itmax, iter, err, ierr, iunit, r, r0, p,
-                  q, u, v1, v2, rwork, iwork, ak, bk, bnrm, solnrm);
+    return cgs_stop_test(n, b, x, mv, ms, itol, tol, iter, err, ierr, iunit, r, v2, ak, bk, bnrm, solnrm);
   };
   if (test() != 0) return;
   if (ierr != 0) return;
@@ -362,8 +533,8 @@ void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::
         p[j] = u[j] + bk * v1[j];
       }
     }
-    matvec(n, p, v2, nelt, ia, ja, a, isym);
-    msolve(n, v2, v1, nelt, ia, ja, a, isym, rwork, iwork);
+    mv(p, v2);
+    ms(v2, v1);
     const double sigma = ddot_dum(n, r0, 1, v1, 1);
     if (std::fabs(sigma) < fuzz || !std::isfinite(sigma)) {
       ierr = 6;
@@ -380,14 +551,48 @@ void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::
       v1[j] = u[j] + q[j];
     }
     daxpy_dum(n, akm, v1, 1, x, 1);
-    matvec(n, v1, v2, nelt, ia, ja, a, isym);
-    msolve(n, v2, v1, nelt, ia, ja, a, isym, rwork, iwork);
+    mv(v1, v2);
+    ms(v2, v1);
     daxpy_dum(n, akm, v1, 1, r, 1);
     if (test() != 0) return;
     rhonm1 = rhon;
   }
   iter = itmax + 1;
   ierr = 2;
+}
+
+}  // namespace
+
+int isdcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+           std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve,
+           int itol, double tol, int itmax, int iter, double& err, int& ierr, int iunit, std::span<double> r,
+           std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
+           std::span<double> v2, std::span<double> rwork, std::span<int> iwork, double ak, double bk, double& bnrm,
+           double& solnrm) {
+  auto mv = [&](std::span<const double> in, std::span<double> out) { matvec(n, in, out, nelt, ia, ja, a, isym); };
+  auto ms = [&](std::span<const double> in, std::span<double> out) {
+    msolve(n, in, out, nelt, ia, ja, a, isym, rwork, iwork);
+  };
+  (void)itmax;
+  (void)r0;
+  (void)p;
+  (void)q;
+  (void)u;
+  (void)v1;
+  return cgs_stop_test(n, b, x, mv, ms, itol, tol, iter, err, ierr, iunit, r, v2, ak, bk, bnrm, solnrm);
+}
+
+void dcgs(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
+          std::span<const int> ja, std::span<const double> a, int isym, SlapMatVec matvec, SlapMSolve msolve, int itol,
+          double& tol, int itmax, int& iter, double& err, int& ierr, int iunit, std::span<double> r,
+          std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u, std::span<double> v1,
+          std::span<double> v2, std::span<double> rwork, std::span<int> iwork) {
+  cgs_iterate(
+      n, b, x, [&](std::span<const double> in, std::span<double> out) { matvec(n, in, out, nelt, ia, ja, a, isym); },
+      [&](std::span<const double> in, std::span<double> out) {
+        msolve(n, in, out, nelt, ia, ja, a, isym, rwork, iwork);
+      },
+      itol, tol, itmax, iter, err, ierr, iunit, r, r0, p, q, u, v1, v2);
 }
 
 void ilu_entry_counts(int n, std::span<const int> ia, std::span<const int> ja, int isym, int& nl, int& nu) {
@@ -485,8 +690,27 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   if (!ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork, iter, err, ierr)) return;
 
   const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
-  dcgs(n, b, x, nelt, ia, ja, a, isym, dsmv, dslui, itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n),
-       rsub(locr0, n), rsub(locp, n), rsub(locq, n), rsub(locu, n), rsub(locv1, n), rsub(locv2, n), rwork, iwork);
+  if (isym != 0) {
+    dcgs(n, b, x, nelt, ia, ja, a, isym, dsmv, dslui, itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n),
+         rsub(locr0, n), rsub(locp, n), rsub(locq, n), rsub(locu, n), rsub(locv1, n), rsub(locv2, n), rwork, iwork);
+    return;
+  }
+  // Without symmetric storage the iteration gathers by rows: the same sums
+  // in the same order as dsmv and dslui.
+  // Kept per thread for the next solve; rebuilt when the pattern changes.
+  thread_local RowForms rows;
+  const int* il = iwork.data() + f.locil - 1;
+  const int* jl = iwork.data() + f.locjl - 1;
+  const int* iu = iwork.data() + f.lociu - 1;
+  const int* ju = iwork.data() + f.locju - 1;
+  if (!same_pattern(rows, n, ia, ja)) build_row_forms(n, ia, ja, il, jl, iu, ju, rows);
+  gather_values(rows, a.data(), rwork.data() + f.locl - 1, rwork.data() + f.locu - 1);
+  const double* dinv = rwork.data() + f.locdin - 1;
+  cgs_iterate(
+      n, b, x, [&](std::span<const double> in, std::span<double> out) { rows_product(n, rows, in.data(), out.data()); },
+      [&](std::span<const double> in, std::span<double> out) { ldu_solve_rows(n, in.data(), out.data(), dinv, rows); },
+      itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n), rsub(locr0, n), rsub(locp, n), rsub(locq, n),
+      rsub(locu, n), rsub(locv1, n), rsub(locv2, n));
 }
 
 }  // namespace duvo

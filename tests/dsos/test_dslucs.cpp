@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dsos/dslucs.h"
@@ -98,6 +99,54 @@ TEST_F(Dslucs, TrueResidualStopTestAndSecondCallOnConvertedArrays) {
   EXPECT_EQ(s.ja, ja);
   EXPECT_EQ(r2.x, r1.x);
   EXPECT_EQ(r2.iter, r1.iter);
+}
+
+// The driver's iteration against the same iteration through the public
+// column-wise product and preconditioner (dsmv, dslui) on the same factor:
+// the iterates, counts and error estimates agree to the last bit, with
+// repeated entries in a column, a start away from zero, and new values on a
+// pattern solved before.
+TEST_F(Dslucs, SameIteratesAsTheColumnWiseKernels) {
+  TriadSystem drift = test::scharfetter_gummel(23, 17, 8.0);
+  TriadSystem repeated = test::scharfetter_gummel(11, 9, 2.0);
+  repeated.add(5, 17, -0.25);  // a second entry at a filled position
+  repeated.add(17, 5, 0.125);
+  repeated.add(40, 40, 0.5);  // and a second diagonal part,
+  repeated.add(1, 1, 0.75);   // also in the first row
+  repeated.finish();
+  for (TriadSystem* s : {&drift, &repeated})
+    for (int itol : {1, 2}) {
+      SCOPED_TRACE("n " + std::to_string(s->n) + " itol " + std::to_string(itol));
+      // The second solve of a system has the pattern of the first and new
+      // values.
+      if (itol == 2)
+        for (std::size_t k = 0; k < s->a.size(); ++k) s->a[k] *= 1.0 + 0.01 * std::cos(static_cast<double>(k));
+      std::vector<double> x0(static_cast<std::size_t>(s->n));
+      for (int i = 0; i < s->n; ++i) x0[static_cast<std::size_t>(i)] = 0.01 * std::sin(0.37 * i);
+      Result r = solve(*s, itol, 1e-11, 400, x0);
+      ASSERT_EQ(r.ierr, 0);
+
+      // The reference on the converted arrays the driver left.
+      int nl = 0, nu = 0;
+      ilu_entry_counts(s->n, s->ia, s->ja, 0, nl, nu);
+      Work w(s->n, s->nelt(), 0);
+      const IluWorkLayout f = ilu_work_layout(s->n, nl, nu, 11);
+      const int n = s->n;
+      const std::size_t z = static_cast<std::size_t>(f.locrfree - 1), zn = static_cast<std::size_t>(n);
+      int iter = 0, ierr = 0;
+      double err = 0.0, tol = 1e-11;
+      ASSERT_TRUE(ilu_factor_in_work(f, f.locrfree + 7 * n, n, s->nelt(), s->ia, s->ja, s->a, 0, nl, nu, w.rw, w.iw,
+                                     iter, err, ierr));
+      std::vector<double> x = x0;
+      const std::span<double> rw(w.rw);
+      dcgs(n, s->b, x, s->nelt(), s->ia, s->ja, s->a, 0, dsmv, dslui, itol, tol, 400, iter, err, ierr, 0,
+           rw.subspan(z, zn), rw.subspan(z + zn, zn), rw.subspan(z + 2 * zn, zn), rw.subspan(z + 3 * zn, zn),
+           rw.subspan(z + 4 * zn, zn), rw.subspan(z + 5 * zn, zn), rw.subspan(z + 6 * zn, zn), w.rw, w.iw);
+      EXPECT_EQ(ierr, r.ierr);
+      EXPECT_EQ(iter, r.iter);
+      EXPECT_EQ(err, r.err);
+      EXPECT_EQ(x, r.x);
+    }
 }
 
 TEST_F(Dslucs, WorkLengthsFromNAndNeltAreExactWithoutSymmetry) {
