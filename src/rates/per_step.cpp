@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rates/branch_free.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "workjexi1.h"
@@ -193,10 +194,12 @@ void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const int I = w.INODE(n), J = w.JNODE(n);
     const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
-    const float wzup = std::max(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f), 0.0f) * rDZ;
-    const float wzdn = std::max(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z, 0.0f) * rDZ;
-    const float wrup = std::max(R + DR / 2.0f - node_face(I + 1, DR, rext), 0.0f) * rDR;
-    const float wrdn = std::max(node_face(I, DR, rext) + DR / 2.0f - R, 0.0f) * rDR;
+    // Whether the cloud reaches above or below its node is random from
+    // electron to electron: no branch on it.
+    const float wzup = positive_part(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f)) * rDZ;
+    const float wzdn = positive_part(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z) * rDZ;
+    const float wrup = positive_part(R + DR / 2.0f - node_face(I + 1, DR, rext)) * rDR;
+    const float wrdn = positive_part(node_face(I, DR, rext) + DR / 2.0f - R) * rDR;
     const double in_window = st.TPART(n) >= TSORT ? 1.0 : 0.0;
     const double in_interval = st.TPART(n) - w.DTPART(n) / 2.0 < TOUT ? 1.0 : 0.0;
     const float twt = static_cast<float>(static_cast<double>(st.WPART(n)) * w.DTPART(n) * st.IALIVE(n) * in_window * in_interval);

@@ -423,10 +423,17 @@ void option1_fields(int n, const SubStep& c, double TOUT) {
   if (c.ISTEP == 1) vok_push.DTPART(n) = step_length(n, TOUT);
 }
 
-// One sub-step of every pushed electron: each electron goes through the
-// whole sub-step (fields, step length, kick, move) before the next one, so
-// that its working values stay in cache; electrons never read one
-// another's values, and the beam heating's draws stay in slot order.
+// Electrons taken through each stage of a sub-step together: enough for the
+// processor to overlap the chains of square roots, divisions and cosines of
+// different electrons, few enough that their work values stay in L1.
+constexpr int kStageBlock = 32;
+
+// One sub-step of every pushed electron, in blocks of kStageBlock
+// electrons: each stage (cell and phases, inductive field, electrostatic
+// field, step length, magnetic field, kick, move) runs over the block before
+// the next stage starts. Electrons never read one another's values, so each
+// electron's arithmetic is that of a push one electron at a time; the beam
+// heating's draws stay in slot order.
 void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
   const Workjexi2& i2 = workjexi2;
   VokStore& st = vok_store;
@@ -438,29 +445,35 @@ void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCF
   const bool kick = vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1;
   const bool split = i2.ITIMESPLIT != 0;
   const bool rotate = !(i2.IBF == 0 && i2.IBFIELD < 1);
-  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
+  const int last = v.lo + NPUSH;
+  for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) {
+    const int n1 = std::min(n0 + kStageBlock - 1, last);
     if (ISTEP == 1)
-      for (int k = 1; k <= 6; ++k) w.PART0(k, n) = st.PART(k, n);
-    if (zero_heating) w.PWES(n) = w.PWRF(n) = 0.0f;
-    if (pure) {
-      option1_fields(n, c, TOUT);
-    } else {
-      cell_and_phases(n, c);
-      inductive_field(n, c);
-      electrostatic_field(n, c);
-      if (ISTEP == 1) w.DTPART(n) = step_length(n, TOUT);
-      if (magnetic) magnetic_field(n, ISTEP, CYCFAC);
-    }
-    if (kick) beam_heating_kick(v, n, ISTEP);
+      for (int n = n0; n <= n1; ++n)
+        for (int k = 1; k <= 6; ++k) w.PART0(k, n) = st.PART(k, n);
+    if (zero_heating)
+      for (int n = n0; n <= n1; ++n) w.PWES(n) = w.PWRF(n) = 0.0f;
+    for (int n = n0; n <= n1; ++n) cell_and_phases(n, c);
+    if (!pure)
+      for (int n = n0; n <= n1; ++n) inductive_field(n, c);
+    for (int n = n0; n <= n1; ++n) electrostatic_field(n, c);
+    if (ISTEP == 1)
+      for (int n = n0; n <= n1; ++n) w.DTPART(n) = step_length(n, TOUT);
+    if (magnetic)
+      for (int n = n0; n <= n1; ++n) magnetic_field(n, ISTEP, CYCFAC);
+    if (kick)
+      for (int n = n0; n <= n1; ++n) beam_heating_kick(v, n, ISTEP);
     if (split) {
-      split_step(n, rotate);
+      for (int n = n0; n <= n1; ++n) split_step(n, rotate);
     } else {
-      heun_step(n, ISTEP);
+      for (int n = n0; n <= n1; ++n) heun_step(n, ISTEP);
     }
-    const double x = st.PART(1, n), y = st.PART(5, n), vx = st.PART(2, n), vy = st.PART(3, n),
-                 vz = st.PART(4, n);
-    st.RPART(n) = c.cartesian ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
-    st.EPART(n) = static_cast<float>(vx * vx + vy * vy + vz * vz);
+    for (int n = n0; n <= n1; ++n) {
+      const double x = st.PART(1, n), y = st.PART(5, n), vx = st.PART(2, n), vy = st.PART(3, n),
+                   vz = st.PART(4, n);
+      st.RPART(n) = c.cartesian ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
+      st.EPART(n) = static_cast<float>(vx * vx + vy * vy + vz * vz);
+    }
   }
 }
 
