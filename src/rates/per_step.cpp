@@ -191,7 +191,20 @@ void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
   const float DR = r2.DR, DZ = r2.DZ, rDR = 1.0f / DR, rDZ = 1.0f / DZ;
   const float rext = static_cast<float>(nr - 1) * DR;
   const double TSORT = workjexr4.TSORT;
-  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
+  // Each electron adds into the tally's rows at its own energy bin, a few
+  // megabytes apart from its neighbour's: the rows of the electron kAhead
+  // slots on are asked for from memory while this one is worked out.
+  constexpr int kAhead = 8;
+  const int last = v.lo + NPUSH;
+  for (int n = v.first(); n <= last; ++n) {
+    if (n + kAhead <= last) {
+      const int m = n + kAhead;
+      const int Im = std::clamp(w.INODE(m) - 1, 1, IMESHRDIM), Jm = std::clamp(w.JNODE(m), 1, IMESHZDIM);
+      const int bm = st.IEBIN(m);
+      __builtin_prefetch(&v.eed(Im, std::max(Jm - 1, 1), bm), 1);
+      __builtin_prefetch(&v.eed(Im, Jm, bm), 1);
+      __builtin_prefetch(&v.eed(Im, std::min(Jm + 1, IMESHZDIM), bm), 1);
+    }
     const int I = w.INODE(n), J = w.JNODE(n);
     const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
     // Whether the cloud reaches above or below its node is random from
