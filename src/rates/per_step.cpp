@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rates/branch_free.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "workjexi1.h"
@@ -190,13 +191,28 @@ void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
   const float DR = r2.DR, DZ = r2.DZ, rDR = 1.0f / DR, rDZ = 1.0f / DZ;
   const float rext = static_cast<float>(nr - 1) * DR;
   const double TSORT = workjexr4.TSORT;
-  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
+  // Each electron adds into the tally's rows at its own energy bin, a few
+  // megabytes apart from its neighbour's: the rows of the electron kAhead
+  // slots on are asked for from memory while this one is worked out.
+  constexpr int kAhead = 8;
+  const int last = v.lo + NPUSH;
+  for (int n = v.first(); n <= last; ++n) {
+    if (n + kAhead <= last) {
+      const int m = n + kAhead;
+      const int Im = std::clamp(w.INODE(m) - 1, 1, IMESHRDIM), Jm = std::clamp(w.JNODE(m), 1, IMESHZDIM);
+      const int bm = st.IEBIN(m);
+      __builtin_prefetch(&v.eed(Im, std::max(Jm - 1, 1), bm), 1);
+      __builtin_prefetch(&v.eed(Im, Jm, bm), 1);
+      __builtin_prefetch(&v.eed(Im, std::min(Jm + 1, IMESHZDIM), bm), 1);
+    }
     const int I = w.INODE(n), J = w.JNODE(n);
     const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
-    const float wzup = std::max(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f), 0.0f) * rDZ;
-    const float wzdn = std::max(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z, 0.0f) * rDZ;
-    const float wrup = std::max(R + DR / 2.0f - node_face(I + 1, DR, rext), 0.0f) * rDR;
-    const float wrdn = std::max(node_face(I, DR, rext) + DR / 2.0f - R, 0.0f) * rDR;
+    // Whether the cloud reaches above or below its node is random from
+    // electron to electron: no branch on it.
+    const float wzup = positive_part(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f)) * rDZ;
+    const float wzdn = positive_part(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z) * rDZ;
+    const float wrup = positive_part(R + DR / 2.0f - node_face(I + 1, DR, rext)) * rDR;
+    const float wrdn = positive_part(node_face(I, DR, rext) + DR / 2.0f - R) * rDR;
     const double in_window = st.TPART(n) >= TSORT ? 1.0 : 0.0;
     const double in_interval = st.TPART(n) - w.DTPART(n) / 2.0 < TOUT ? 1.0 : 0.0;
     const float twt = static_cast<float>(static_cast<double>(st.WPART(n)) * w.DTPART(n) * st.IALIVE(n) * in_window * in_interval);

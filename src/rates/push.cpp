@@ -121,7 +121,7 @@ SubStep sub_step_constants(int ISTEP, bool pure) {
 }
 
 // Cell corners, interpolation weights, azimuth and phases of electron n.
-void cell_and_phases(int n, const SubStep& c) {
+[[gnu::always_inline]] inline void cell_and_phases(int n, const SubStep& c) {
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const float R = st.RPART(n);
@@ -184,7 +184,7 @@ void inductive_field(int n, const SubStep& c) {
 // The electrostatic field at electron n: per RF phase bin when the
 // phase-resolved field is on, else the time-averaged field of the fluid
 // model.
-void electrostatic_field(int n, const SubStep& c) {
+[[gnu::always_inline]] inline void electrostatic_field(int n, const SubStep& c) {
   if (!c.phased && !c.averaged) return;
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
@@ -415,82 +415,9 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
   w.AZP(n, ISTEP) += std::sin(theta) * a;
 }
 
-// Cells, phases, fields and (at the first sub-step) step length of electron
-// n when the phase-resolved electrostatic field alone acts.
-void option1_fields(int n, const SubStep& c, double TOUT) {
-  cell_and_phases(n, c);
-  electrostatic_field(n, c);
-  if (c.ISTEP == 1) vok_push.DTPART(n) = step_length(n, TOUT);
-}
-
-// One sub-step of every pushed electron: each electron goes through the
-// whole sub-step (fields, step length, kick, move) before the next one, so
-// that its working values stay in cache; electrons never read one
-// another's values, and the beam heating's draws stay in slot order.
-void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
-  const Workjexi2& i2 = workjexi2;
-  VokStore& st = vok_store;
-  VokPush& w = vok_push;
-  const bool pure = i2.IRIE_PURE == 1;
-  const SubStep c = sub_step_constants(ISTEP, pure);
-  const bool zero_heating = ISTEP == 1 && i2.ISTOCH != 0;
-  const bool magnetic = !pure && magnetic_field_on();
-  const bool kick = vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1;
-  const bool split = i2.ITIMESPLIT != 0;
-  const bool rotate = !(i2.IBF == 0 && i2.IBFIELD < 1);
-  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
-    if (ISTEP == 1)
-      for (int k = 1; k <= 6; ++k) w.PART0(k, n) = st.PART(k, n);
-    if (zero_heating) w.PWES(n) = w.PWRF(n) = 0.0f;
-    if (pure) {
-      option1_fields(n, c, TOUT);
-    } else {
-      cell_and_phases(n, c);
-      inductive_field(n, c);
-      electrostatic_field(n, c);
-      if (ISTEP == 1) w.DTPART(n) = step_length(n, TOUT);
-      if (magnetic) magnetic_field(n, ISTEP, CYCFAC);
-    }
-    if (kick) beam_heating_kick(v, n, ISTEP);
-    if (split) {
-      split_step(n, rotate);
-    } else {
-      heun_step(n, ISTEP);
-    }
-    const double x = st.PART(1, n), y = st.PART(5, n), vx = st.PART(2, n), vy = st.PART(3, n),
-                 vz = st.PART(4, n);
-    st.RPART(n) = c.cartesian ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
-    st.EPART(n) = static_cast<float>(vx * vx + vy * vy + vz * vz);
-  }
-}
-
-// Live electrons behind TOUT among the first NELEC slots of the window.
-int behind(const PushSlice& v, int NELEC, double TOUT) {
-  const VokStore& st = vok_store;
-  int count = 0;
-  // A clock that does not compare with TOUT counts as arrived.
-  for (int n = v.first(); n <= v.lo + NELEC; ++n) count += st.IALIVE(n) * (st.TPART(n) < TOUT ? 1 : 0);
-  return count;
-}
-
-}  // namespace
-
-void rates_option1(const PushSlice& v, double TOUT, int ISTEP) {
-  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
-  const SubStep c = sub_step_constants(ISTEP, true);
-  for (int n = v.first(); n <= v.lo + NPUSH; ++n) option1_fields(n, c, TOUT);
-}
-void rates_option1(double TOUT, int ISTEP) { rates_option1(serial_slice(), TOUT, ISTEP); }
-void rates_option1_th(double TOUT, int ISTEP, int ITH) { rates_option1(push_slice_of(ITH), TOUT, ISTEP); }
-
-void ebh_acc(const PushSlice& v, int ISTEP) {
-  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
-  for (int n = v.first(); n <= v.lo + NPUSH; ++n) beam_heating_kick(v, n, ISTEP);
-}
-void ebh_acc(int ISTEP) { ebh_acc(serial_slice(), ISTEP); }
-void ebh_acc_th(int ISTEP, int ITH) { ebh_acc(push_slice_of(ITH), ISTEP); }
-
-double step_length(int n, double TOUT) {
+// The step length of electron n, inlined into the sub-step's stage so that
+// the mesh's reciprocals are taken once per stage, not once per electron.
+[[gnu::always_inline]] inline double step_length_of(int n, double TOUT) {
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
@@ -537,6 +464,96 @@ double step_length(int n, double TOUT) {
     dt = std::min(dt, g(vzp / azt));
   return w.PUSHW(n) * std::max(dtmin, dt);
 }
+
+// Cells, phases, fields and (at the first sub-step) step length of electron
+// n when the phase-resolved electrostatic field alone acts.
+void option1_fields(int n, const SubStep& c, double TOUT) {
+  cell_and_phases(n, c);
+  electrostatic_field(n, c);
+  if (c.ISTEP == 1) vok_push.DTPART(n) = step_length_of(n, TOUT);
+}
+
+// Electrons taken through each stage of a sub-step together: enough for the
+// processor to overlap the chains of square roots, divisions and cosines of
+// different electrons, few enough that their work values stay in L1.
+constexpr int kStageBlock = 32;
+
+// One sub-step of every pushed electron, in blocks of kStageBlock
+// electrons: each stage (cell and phases, inductive field, electrostatic
+// field, step length, magnetic field, kick, move) runs over the block before
+// the next stage starts. Electrons never read one another's values, so each
+// electron's arithmetic is that of a push one electron at a time; the beam
+// heating's draws stay in slot order.
+void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
+  const Workjexi2& i2 = workjexi2;
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const bool pure = i2.IRIE_PURE == 1;
+  const SubStep c = sub_step_constants(ISTEP, pure);
+  const bool zero_heating = ISTEP == 1 && i2.ISTOCH != 0;
+  const bool magnetic = !pure && magnetic_field_on();
+  const bool kick = vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1;
+  const bool split = i2.ITIMESPLIT != 0;
+  const bool rotate = !(i2.IBF == 0 && i2.IBFIELD < 1);
+  const int last = v.lo + NPUSH;
+  for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) {
+    const int n1 = std::min(n0 + kStageBlock - 1, last);
+    if (ISTEP == 1)
+      for (int n = n0; n <= n1; ++n)
+        for (int k = 1; k <= 6; ++k) w.PART0(k, n) = st.PART(k, n);
+    if (zero_heating)
+      for (int n = n0; n <= n1; ++n) w.PWES(n) = w.PWRF(n) = 0.0f;
+    for (int n = n0; n <= n1; ++n) cell_and_phases(n, c);
+    if (!pure)
+      for (int n = n0; n <= n1; ++n) inductive_field(n, c);
+    for (int n = n0; n <= n1; ++n) electrostatic_field(n, c);
+    if (ISTEP == 1)
+      for (int n = n0; n <= n1; ++n) w.DTPART(n) = step_length_of(n, TOUT);
+    if (magnetic)
+      for (int n = n0; n <= n1; ++n) magnetic_field(n, ISTEP, CYCFAC);
+    if (kick)
+      for (int n = n0; n <= n1; ++n) beam_heating_kick(v, n, ISTEP);
+    if (split) {
+      for (int n = n0; n <= n1; ++n) split_step(n, rotate);
+    } else {
+      for (int n = n0; n <= n1; ++n) heun_step(n, ISTEP);
+    }
+    for (int n = n0; n <= n1; ++n) {
+      const double x = st.PART(1, n), y = st.PART(5, n), vx = st.PART(2, n), vy = st.PART(3, n),
+                   vz = st.PART(4, n);
+      st.RPART(n) = c.cartesian ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
+      st.EPART(n) = static_cast<float>(vx * vx + vy * vy + vz * vz);
+    }
+  }
+}
+
+// Live electrons behind TOUT among the first NELEC slots of the window.
+int behind(const PushSlice& v, int NELEC, double TOUT) {
+  const VokStore& st = vok_store;
+  int count = 0;
+  // A clock that does not compare with TOUT counts as arrived.
+  for (int n = v.first(); n <= v.lo + NELEC; ++n) count += st.IALIVE(n) * (st.TPART(n) < TOUT ? 1 : 0);
+  return count;
+}
+
+}  // namespace
+
+void rates_option1(const PushSlice& v, double TOUT, int ISTEP) {
+  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
+  const SubStep c = sub_step_constants(ISTEP, true);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) option1_fields(n, c, TOUT);
+}
+void rates_option1(double TOUT, int ISTEP) { rates_option1(serial_slice(), TOUT, ISTEP); }
+void rates_option1_th(double TOUT, int ISTEP, int ITH) { rates_option1(push_slice_of(ITH), TOUT, ISTEP); }
+
+void ebh_acc(const PushSlice& v, int ISTEP) {
+  const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) beam_heating_kick(v, n, ISTEP);
+}
+void ebh_acc(int ISTEP) { ebh_acc(serial_slice(), ISTEP); }
+void ebh_acc_th(int ISTEP, int ITH) { ebh_acc(push_slice_of(ITH), ISTEP); }
+
+double step_length(int n, double TOUT) { return step_length_of(n, TOUT); }
 
 namespace {
 

@@ -20,7 +20,9 @@
 // ====================================================
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace duvo {
 
@@ -59,17 +61,24 @@ namespace rf_cosine_detail {
   constexpr double inv_pio2 = 6.36619772367581382433e-01;
   constexpr double pio2_hi = 1.57079632673412561417e+00;  // first 33 bits of pi/2
   constexpr double pio2_lo = 6.07710050650619224932e-11;  // pi/2 - pio2_hi
-  const double k = std::nearbyint(x * inv_pio2);
+  // The nearest integer to x / (pi/2), ties to even as nearbyint rounds:
+  // adding and taking away 1.5 * 2^52 leaves no fraction bits (|x / (pi/2)|
+  // is far below 2^51), and needs no call into the library.
+  constexpr double round_shift = 6755399441055744.0;
+  const double k = (x * inv_pio2 + round_shift) - round_shift;
   const double r = x - k * pio2_hi;  // exact: k has at most 17 bits
   const double t = k * pio2_lo;
   const double y0 = r - t;
   const double y1 = (r - y0) - t;
-  switch (static_cast<long>(k) & 3) {
-    case 0: return kernel_cos(y0, y1);
-    case 1: return -kernel_sin(y0, y1);
-    case 2: return -kernel_cos(y0, y1);
-    default: return kernel_sin(y0, y1);
-  }
+  // Both kernels, then the quadrant's choice and sign by bit masks: the
+  // quadrant of an electron's phase is random, and a branch on it would be
+  // mispredicted every other time.
+  const auto q = static_cast<std::uint64_t>(static_cast<std::int64_t>(k));
+  const std::uint64_t pick_sin = 0 - (q & 1);         // quadrants 1 and 3: the sine
+  const std::uint64_t negate = ((q + 1) & 2) << 62;   // quadrants 1 and 2: negated
+  const auto c = std::bit_cast<std::uint64_t>(kernel_cos(y0, y1));
+  const auto s = std::bit_cast<std::uint64_t>(kernel_sin(y0, y1));
+  return std::bit_cast<double>(((s & pick_sin) | (c & ~pick_sin)) ^ negate);
 }
 
 }  // namespace duvo
