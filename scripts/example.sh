@@ -6,11 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
 example=${1:-icp_argon}
 src=examples/$example
 [ -d "$src" ] || { echo "no example named $example" >&2; exit 1; }
+# An example that needs the full sizes (the Monte Carlo example's threaded
+# push and electron-electron collisions) names its build preset in a file.
+preset=default
+[ -f "$src/preset" ] && preset=$(tr -d '[:space:]' < "$src/preset")
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"
 run=run/$example
 rm -rf "$run"
 mkdir -p "$run"
@@ -22,14 +26,14 @@ cd "$run"
 if [ -f zoneplan.dat ]; then
   # The mesh: the generator answers its questions from the example's answers.
   echo "=== zoneplan (dialogue in $run/zoneplan.log)"
-  ../../build/default/src/app/zoneplan < "../../$src/zoneplan.answers" > zoneplan.log
+  "../../build/$preset/src/app/zoneplan" < "../../$src/zoneplan.answers" > zoneplan.log
   [ -f zoneplan.out ] || { echo "zoneplan wrote no zoneplan.out; see $run/zoneplan.log" >&2; exit 1; }
 fi
 echo "=== duvo"
 # The program sizes its thread team by the mesh (the example's 31 by 28
 # points run on one thread) and lets waiting threads sleep.
 start=$SECONDS
-../../build/default/src/app/duvo
+"../../build/$preset/src/app/duvo"
 echo "=== duvo took $((SECONDS - start)) s (wall time)"
 echo "=== end of jex.out"
 tail -n 20 jex.out

@@ -237,7 +237,8 @@ TEST_F(MonteCarloRuns, ExampleTwiceInOneProcessWritesTheSameFiles) {
 }
 
 // The Monte Carlo argon example's own deck (sheath model, coil normalised to
-// the electrons' heating, relaxed results, VOK.PDT on every iteration), cut
+// the electrons' heating, relaxed results, VOK.PDT on every iteration,
+// electron-electron collisions and eight slices where the build holds them), cut
 // to three short iterations of a small ensemble, run twice in one process:
 // the deck switches on no module still a stand-in, the third iteration
 // passes the relaxation's start, and the second run writes every file of
@@ -252,6 +253,9 @@ TEST_F(MonteCarloRuns, ArgonExampleDeckTwiceInOneProcessWritesTheSameFiles) {
     ASSERT_FALSE(HasFatalFailure());
     test::edit_deck("ITERATIONS = 300,", "ITERATIONS = 3,");
     test::edit_deck("IPINIT = 20000,\n    IPARTMAX = 40000", kEnsemble);
+    // The delivered sizes hold neither the electron-electron tallies nor the
+    // push's slices: there the deck runs the serial push without them.
+    if (ISIZEPARAM4 != 1 || ISIZEPARAM20 != 1 || ITHREADDIM < 8) test::edit_deck("IEE = 1, IVOK_THREADS = 8, ", "");
     test::set_deck_option("TENDITER", "2.0E-7, DTREPORT = 1.0E-7");
     test::shorten_fluid_calls();
     ASSERT_FALSE(HasFatalFailure());
