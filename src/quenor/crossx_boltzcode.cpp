@@ -392,6 +392,10 @@ void locate_gains(int N) {
   }
   for (int e = 1; e <= parts.NENT; ++e)
     if (parts.EROW(e) >= parts.ECOL(e) + 2 && parts.EVAL(e) != 0.0) parts.KUP = 1;
+  // A number no earlier forming had: what the solve derives from the parts
+  // is kept while they hold the same forming.
+  static std::int32_t formings = 0;
+  parts.FORMED = ++formings;
 }
 
 void normal_boltzcode() {

@@ -84,9 +84,9 @@ struct SolveSaved {
   double THETA_DT = 0.0;
   FArray<double, 1, ITOTBINSDIMB> GSUM{};
   // T(L, H) by the parts of the gain kernel (factor_hessenberg with parts):
-  // the parts, the entries in the block row by row (column, value; the band
-  // entry T(K0 - 1, K0) among them) and, per ionisation process, the highest
-  // secondary bin below K0 of every column from K0 on.
+  // the parts, the kernel's entries in the block row by row (column, value;
+  // the band entry T(K0 - 1, K0) is BAND below) and, per ionisation process,
+  // the highest secondary bin below K0 of every column from K0 on.
   const GainKernelParts* PARTS = nullptr;
   FArray<std::int32_t, 1, ITOTBINSDIMB + 1> LHSTART{};
   FArray<std::int32_t, 1, ITOTBINSDIMB + 1> LHNEXT{};
@@ -110,6 +110,13 @@ struct SolveSaved {
   FArray<std::int32_t, 1, IGAINENTDIM + 1> BYCOLROW{};
   FArray<double, 1, IGAINENTDIM + 1> BYCOLVAL{};
   FArray<double, 0, ITOTBINSDIMB> SECSUM{};
+  // The forming of the parts, K0 and N the entries above were gathered for
+  // (they do not depend on the field), and the band entry T(K0 - 1, K0) of
+  // the operator in hand, which does.
+  std::int32_t GATHERED = 0;
+  int GATHERED_K0 = 0;
+  int GATHERED_N = 0;
+  double BAND = 0.0;
 };
 SolveSaved saved;
 DUVO_STATE_RESET(eedf_boltzcode_saved, [] { std::memset(static_cast<void*>(&saved), 0, sizeof saved); })
@@ -451,17 +458,13 @@ void gain_segments(int K0, int N) {
 }
 
 // The entries of T(L, H) (rows below K0, columns from K0 on) from the parts of
-// the gain kernel: the parts' entries in the block, the band entry
-// T(K0 - 1, K0) (TMAT less its kernel entry) and the highest secondary bin
-// below K0 of every column.
+// the gain kernel: the parts' entries in the block and the highest secondary
+// bin below K0 of every column (the band entry T(K0 - 1, K0) is BAND).
 void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
-  const WorkglobalBoltz& w = workglobal_boltz;
   // Entries per row first, then each row's place: rows 1..K0 - 1 from
   // LHSTART(i) to LHSTART(i + 1) - 1, in the order of the parts.
   FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& start = saved.LHSTART;
   for (int i = 1; i <= K0; ++i) start(i) = 0;
-  const double band = w.TMAT(K0 - 1, K0) - static_cast<double>(w.RGAIN(K0 - 1, K0));
-  if (band != 0.0) ++start(K0 - 1);
   const auto in_block = [&](int e) { return parts.EROW(e) < K0 && parts.ECOL(e) >= K0 && parts.ECOL(e) <= N; };
   for (int e = 1; e <= parts.NENT; ++e)
     if (in_block(e)) ++start(parts.EROW(e));
@@ -478,7 +481,6 @@ void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
     saved.LHCOL(e) = col;
     saved.LHVAL(e) = value;
   };
-  if (band != 0.0) put(K0 - 1, K0, band);
   for (int e = 1; e <= parts.NENT; ++e)
     if (in_block(e)) put(parts.EROW(e), parts.ECOL(e), parts.EVAL(e));
   for (int q = 1; q <= parts.NION; ++q)
@@ -492,6 +494,7 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
   const GainKernelParts& parts = *saved.PARTS;
   const FArray<double, 1, ITOTBINSDIMB>& u = saved.USCHUR;
   int last = K0;
+  r(K0) += u(K0 - 1) * saved.BAND;
   for (int i = 1; i < K0; ++i)
     for (int e = saved.LHSTART(i); e < saved.LHSTART(i + 1); ++e) {
       r(saved.LHCOL(e)) += u(i) * saved.LHVAL(e);
@@ -528,6 +531,7 @@ inline void gain_product_from_parts(int K0, int N, const double* x, FArray<doubl
     for (int t = 0; t < length; ++t) to[t] += v[t] * xs;
   }
   for (int o = 1; o <= saved.NONE; ++o) gg[saved.ONEROW(o)] += saved.ONEVAL(o) * x[saved.ONECOL(o)];
+  gg[K0 - 1] += saved.BAND * x[K0];
   FArray<double, 0, ITOTBINSDIMB>& at = saved.SECSUM;
   for (int q = 1; q <= parts.NION; ++q) {
     for (int i = 0; i < K0; ++i) at(i) = 0.0;
@@ -600,7 +604,13 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
     // below K0 meets the band in column K0 as well.
     for (int i = 1; i < K0; ++i) saved.GMAX(i) = parts->GROWMAX(i);
     saved.GMAX(K0 - 1) = std::max(saved.GMAX(K0 - 1), std::abs(T(K0 - 1, K0)));
-    gather_gain_parts(*parts, K0, N);
+    saved.BAND = T(K0 - 1, K0) - static_cast<double>(w.RGAIN(K0 - 1, K0));
+    if (parts->FORMED == 0 || saved.GATHERED != parts->FORMED || saved.GATHERED_K0 != K0 || saved.GATHERED_N != N) {
+      gather_gain_parts(*parts, K0, N);
+      saved.GATHERED = parts->FORMED;
+      saved.GATHERED_K0 = K0;
+      saved.GATHERED_N = N;
+    }
   }
   for (int j = K0; j <= N && K0 > 1 && saved.PARTS == nullptr; ++j) {
     const double* col = &T(0, j);
@@ -922,10 +932,20 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   // Column by column: the gain kernel, the band added to it. BMAT, the part
   // that electron-electron collisions do not change, is kept only when they
   // are on (TMAT is then formed anew every step).
+  // The gains into the rows below the lowest threshold are applied from the
+  // parts of the kernel when they describe it (8.). Fully implicit steps of
+  // such an operator without superelastic gains then read of TMAT only the
+  // band with the second super-diagonal, and the rows from the threshold on
+  // up to the first sub-diagonal: only those entries are formed.
+  const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
+  const bool read_in_part = parts != nullptr && parts->KUP == 0 && parts->KGAIN >= 2 && parts->KGAIN <= N &&
+                            theta == 1.0f && IEE != 1;
   for (int j = 1; j <= N; ++j) {
     double* t = &w.TMAT(0, j);
     const float* g = &w.RGAIN(1, j);  // g[i - 1]: bin i
-    for (int i = 1; i <= N; ++i) t[i] = g[i - 1];
+    const int first = read_in_part ? std::max(1, std::min(j - 2, static_cast<int>(parts->KGAIN))) : 1;
+    const int last = read_in_part ? std::min(j + 1, N) : N;
+    for (int i = first; i <= last; ++i) t[i] = g[i - 1];
     t[j] = static_cast<double>(w.ELDIA(j)) + (w.FLDU(j - 1) - w.FLDD(j)) / DENBIN(j) - NUINEL(j) + g[j - 1];
     if (j < N) t[j + 1] = static_cast<double>(w.ELLOW(j + 1)) + w.FLDD(j) / DENBIN(j + 1) + g[j];
     if (j > 1) t[j - 1] = static_cast<double>(w.ELUPP(j - 1)) - w.FLDU(j - 1) / DENBIN(j - 1) + g[j - 2];
@@ -935,9 +955,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   std::vector<double> diagonal(static_cast<std::size_t>(N) + 1);
   for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
 
-  // 8. First factorisation. The gains into the rows below the lowest
-  // threshold are applied from the parts of the kernel when they describe it.
-  const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
+  // 8. First factorisation.
   double step = dt;  // the step in use: DTAA, or shorter (kGrowthLimit)
   double theta_dt = static_cast<double>(theta) * step;
   double explicit_dt = (1.0 - static_cast<double>(theta)) * step;
