@@ -70,6 +70,9 @@ struct SolveSaved {
   FArray<std::int32_t, 1, ITOTBINSDIMB> CFIRST{};
   FArray<double, 1, ITOTBINSDIMB> UB1{};
   FArray<double, 1, ITOTBINSDIMB> UB2{};
+  // For those rows the forward part two steps at a time (forward_band): the
+  // product of the factors the carried value takes in steps k and k + 1.
+  FArray<double, 1, ITOTBINSDIMB> HPAIR{};
   FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2> PACKED{};
   // T(L, H) row by row in single precision (row i from GAINF((i - 1) W),
   // W = N - K0 + 1), the largest magnitude of each row, the remainders
@@ -333,10 +336,43 @@ inline void substitute_hessenberg(int lo, int hi, double* x) {
   }
 }
 
+// forward_hessenberg for rows lo..hi packed by pack_u_band. Step k maps the
+// value carried at row k, c, on the one carried at row k + 1: without an
+// interchange row k keeps c and carries x(k + 1) - l c, with one row k takes
+// x(k + 1) and carries c - l x(k + 1); either is a c + b. Two steps at a time
+// the carried value waits for one product and one sum (HPAIR: a of step k + 1
+// times a of step k), the rows' own values are formed aside.
+inline void forward_band(int lo, int hi, double* x) {
+  const double* l = &saved.HL(1) - 1;
+  const std::int32_t* swapped = &saved.HSWAP(1) - 1;
+  const double* pair = &saved.HPAIR(1) - 1;
+  double c = x[lo];
+  int k = lo;
+  for (; k + 2 <= hi; k += 2) {
+    const double x1 = x[k + 1];
+    const double x2 = x[k + 2];
+    const double b0 = swapped[k] != 0 ? -l[k] * x1 : x1;
+    const double a1 = swapped[k + 1] != 0 ? 1.0 : -l[k + 1];
+    const double b1 = swapped[k + 1] != 0 ? -l[k + 1] * x2 : x2;
+    const double c1 = (swapped[k] != 0 ? c : -l[k] * c) + b0;
+    x[k] = swapped[k] != 0 ? x1 : c;
+    x[k + 1] = swapped[k + 1] != 0 ? x2 : c1;
+    c = pair[k] * c + (a1 * b0 + b1);
+  }
+  if (k < hi) {
+    const double x1 = x[k + 1];
+    const double b0 = swapped[k] != 0 ? -l[k] * x1 : x1;
+    x[k] = swapped[k] != 0 ? x1 : c;
+    c = (swapped[k] != 0 ? c : -l[k] * c) + b0;
+    ++k;
+  }
+  x[k] = c;
+}
+
 // The same for rows lo..hi whose U holds at most two entries right of the
 // diagonal (packed by pack_u_band).
 inline void substitute_band(int lo, int hi, double* x) {
-  forward_hessenberg(lo, hi, x);
+  forward_band(lo, hi, x);
   const double* u1 = &saved.UB1(1) - 1;
   const double* u2 = &saved.UB2(1) - 1;
   const double* rinv = &saved.HRINV(1) - 1;
@@ -380,6 +416,8 @@ void pack_u_band(int lo, int hi) {
     saved.UB1(i) = last >= i + 1 ? U(i + 1, i) * saved.HRINV(i) : 0.0;
     saved.UB2(i) = last >= i + 2 ? U(i + 2, i) * saved.HRINV(i) : 0.0;
   }
+  const auto carried = [](int k) { return saved.HSWAP(k) != 0 ? 1.0 : -saved.HL(k); };
+  for (int k = lo; k + 1 < hi; ++k) saved.HPAIR(k) = carried(k + 1) * carried(k);
 }
 
 // Rows lo..N of SMAT = I - theta dt TMAT from column i - 1 on into LUROWS,
