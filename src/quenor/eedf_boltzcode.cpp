@@ -132,25 +132,32 @@ void not_converged_warning(int ICASE, float en) {
                                           "Derivuzad solver did not converge for ICASE,E/N =", ICASE, ",", en, "."));
 }
 
-// Ionisation frequency of the distribution F (1/s).
-double ionisation_frequency(int N, const BinArray& DENBIN, const DistArray& F) {
+// Ionisation frequency (1/s) of the distribution whose value in bin k is
+// value(k), called once per bin in increasing order (it may form the value).
+template <class Value>
+double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
   const BinArray& QION = quenorworkr.QION;
   // Four partial sums of each.
   double s0[4] = {}, s1[4] = {};
   int k = 1;
   for (; k + 3 <= N; k += 4)
     for (int l = 0; l < 4; ++l) {
-      const double w = F(k + l) * DENBIN(k + l);
+      const double w = value(k + l) * DENBIN(k + l);
       s0[l] += w;
       s1[l] += static_cast<double>(QION(k + l)) * w;
     }
   for (; k <= N; ++k) {
-    const double w = F(k) * DENBIN(k);
+    const double w = value(k) * DENBIN(k);
     s0[0] += w;
     s1[0] += static_cast<double>(QION(k)) * w;
   }
   const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
+}
+
+// Ionisation frequency of the distribution F (1/s).
+double ionisation_frequency(int N, const BinArray& DENBIN, const DistArray& F) {
+  return ionisation_frequency_of(N, DENBIN, [&F](int k) { return F(k); });
 }
 
 void step_shortened_note(int ICASE, float en, float requested, double used) {
@@ -1033,12 +1040,14 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
       }
       XNE = NE;
-      for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / NE;
+      // F scaled to the electron density, and its ionisation frequency in the
+      // same pass.
+      const double nu_ion = ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
       const float EBAR = ES / NE;
       const float TE = 0.6666667f * EBAR;
 
       // The growth over the coming step must be small.
-      growth = step * ionisation_frequency(N, DENBIN, F);
+      growth = step * nu_ion;
       if (growth >= kGrowthLimit) {
         shorten(0.25 * kGrowthLimit / growth);
         continue;
@@ -1052,20 +1061,25 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         factorise_time_step(N, theta_dt, parts);
       }
 
-      for (int i = 1; i <= N; ++i) w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);
+      for (int i = 1; i <= N; ++i) {
+        w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);
+        start[static_cast<std::size_t>(i)] = F(i);
+      }
       if (explicit_dt != 0.0) {
         for (int j = 1; j <= N; ++j)
           for (int i = 1; i <= N; ++i)
             if (i != j) w.RHS(i) += explicit_dt * w.TMAT(i, j) * F(j);
       }
-      for (int k = 1; k <= N; ++k) start[static_cast<std::size_t>(k)] = F(k);
       solve_time_step(N, w.RHS);
+      // The new distribution, negative rounding as 0 (F is restored from
+      // start if the step is refused).
       double FMAX = 0.0, FMIN = 0.0;
       bool finite = true;
       for (int k = 1; k <= N; ++k) {
         finite = finite && std::isfinite(w.RHS(k));
         FMAX = std::max(FMAX, w.RHS(k));
         FMIN = std::min(FMIN, w.RHS(k));
+        F(k) = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;
       }
       // A fully implicit step below the growth time maps a positive
       // distribution on a positive one: a negative value beyond rounding, or
@@ -1076,7 +1090,6 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         continue;
       }
       TEDF += static_cast<float>(step);
-      for (int k = 1; k <= N; ++k) F(k) = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;  // negative rounding: 0
 
       float DMAX = 0.0f;
       for (int k = 2; k <= N; ++k) {
