@@ -137,6 +137,7 @@ struct GainKernelParts {
   std::int32_t KUP{};
   FArray<float, 1, ITOTBINSDIMB> GROWMAX{};
   std::int32_t NENT{};
+  std::int32_t FORMED{};  // which forming they hold (set by locate_gains, unique within a run), 0 if none
   FArray<std::int32_t, 1, IGAINENTDIM> EROW{};
   FArray<std::int32_t, 1, IGAINENTDIM> ECOL{};
   FArray<double, 1, IGAINENTDIM> EVAL{};

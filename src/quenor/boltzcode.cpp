@@ -328,6 +328,11 @@ void boltzcode() {
     check_region_gas(IR);
     if (i2.IWVOKOUT == 1)
       write_fmt(kVokReportUnit, "(/,/,25X,A,I4,A,I4,A)", "*****  ITERATION,IREGION =", i2.ITER, ",", IR, " ******");
+    // The region's cases share their processes (see keep_case_processes).
+    struct KeepProcesses {
+      KeepProcesses() { keep_case_processes(true); }
+      ~KeepProcesses() { keep_case_processes(false); }
+    } keep;
     for (qi.ICASE = 1; qi.ICASE <= qi.IENBOLTZ; ++qi.ICASE) {
       solve_case(IR);
       const float Te = 0.6666667f * r.EBARBOLTZ;

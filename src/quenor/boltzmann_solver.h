@@ -30,6 +30,10 @@ void valint_boltzcode(int IREG);
 // Energy grid, bins used, process list with cross sections, collision sums
 // and gain kernel of the current case ICASE.
 void crossx_boltzcode();
+// While on, crossx_boltzcode keeps the processes it set up (they depend on
+// the region's gas and the bins used, not on the field) and a later case with
+// the same bins reuses them. Turning it on or off forgets what was kept.
+void keep_case_processes(bool on);
 // Where the gains of RGAIN (rows and columns 1..N) lie, into KGAIN, KUP and
 // GROWMAX of gain_kernel_parts (its entries read as well): the split of the
 // step solve and its row scaling.

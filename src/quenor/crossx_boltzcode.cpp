@@ -12,6 +12,7 @@
 #include "quenor/boltzmann_solver.h"
 #include "sigmabank/sigmabank.h"
 #include "sigmabank_state.h"
+#include "state_registry.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
 #include "workjexc1.h"
@@ -78,6 +79,26 @@ struct BinSearch {
 }  // namespace
 
 int boltz_bin_of(float X) { return BinSearch()(X); }
+
+namespace {
+
+// The processes of the last case set up (list, cross sections on the bins,
+// collision sums, gain kernel) depend on the region's gas and the bins used,
+// not on the case's field: while the driver keeps them (one region's cases)
+// a case with the same bins reuses them.
+struct KeptProcesses {
+  bool allowed = false;
+  int bins = 0;  // bins of the processes set up, 0 when none are kept
+};
+KeptProcesses kept;
+DUVO_STATE_RESET(crossx_boltzcode_kept, [] { kept = {}; })
+
+}  // namespace
+
+void keep_case_processes(bool on) {
+  kept.allowed = on;
+  kept.bins = 0;
+}
 
 void valint_boltzcode(int IREG) {
   Quenorworkr& r = quenorworkr;
@@ -194,6 +215,8 @@ void crossx_boltzcode() {
     }
   const int N = qi.NBINBOLTZ;
   r.EMAXBOLTZ(ICASE) = 0.5f * ar.DENBIN(N) + ar.ENBIN(N);
+  if (kept.allowed && kept.bins == N) return;
+  kept.bins = 0;
 
   // 5. The process count within the tables.
   const int nspec = species_count();
@@ -232,6 +255,7 @@ void crossx_boltzcode() {
   // 7. Momentum-transfer floor; 8. collision sums and gain kernel.
   correct_boltzcode();
   collision_sums_boltzcode();
+  if (kept.allowed) kept.bins = N;
 }
 
 void collision_sums_boltzcode() {
@@ -368,6 +392,10 @@ void locate_gains(int N) {
   }
   for (int e = 1; e <= parts.NENT; ++e)
     if (parts.EROW(e) >= parts.ECOL(e) + 2 && parts.EVAL(e) != 0.0) parts.KUP = 1;
+  // A number no earlier forming had: what the solve derives from the parts
+  // is kept while they hold the same forming.
+  static std::int32_t formings = 0;
+  parts.FORMED = ++formings;
 }
 
 void normal_boltzcode() {

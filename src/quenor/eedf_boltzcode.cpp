@@ -70,6 +70,9 @@ struct SolveSaved {
   FArray<std::int32_t, 1, ITOTBINSDIMB> CFIRST{};
   FArray<double, 1, ITOTBINSDIMB> UB1{};
   FArray<double, 1, ITOTBINSDIMB> UB2{};
+  // For those rows the forward part two steps at a time (forward_band): the
+  // product of the factors the carried value takes in steps k and k + 1.
+  FArray<double, 1, ITOTBINSDIMB> HPAIR{};
   FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2> PACKED{};
   // T(L, H) row by row in single precision (row i from GAINF((i - 1) W),
   // W = N - K0 + 1), the largest magnitude of each row, the remainders
@@ -84,9 +87,9 @@ struct SolveSaved {
   double THETA_DT = 0.0;
   FArray<double, 1, ITOTBINSDIMB> GSUM{};
   // T(L, H) by the parts of the gain kernel (factor_hessenberg with parts):
-  // the parts, the entries in the block row by row (column, value; the band
-  // entry T(K0 - 1, K0) among them) and, per ionisation process, the highest
-  // secondary bin below K0 of every column from K0 on.
+  // the parts, the kernel's entries in the block row by row (column, value;
+  // the band entry T(K0 - 1, K0) is BAND below) and, per ionisation process,
+  // the highest secondary bin below K0 of every column from K0 on.
   const GainKernelParts* PARTS = nullptr;
   FArray<std::int32_t, 1, ITOTBINSDIMB + 1> LHSTART{};
   FArray<std::int32_t, 1, ITOTBINSDIMB + 1> LHNEXT{};
@@ -110,6 +113,13 @@ struct SolveSaved {
   FArray<std::int32_t, 1, IGAINENTDIM + 1> BYCOLROW{};
   FArray<double, 1, IGAINENTDIM + 1> BYCOLVAL{};
   FArray<double, 0, ITOTBINSDIMB> SECSUM{};
+  // The forming of the parts, K0 and N the entries above were gathered for
+  // (they do not depend on the field), and the band entry T(K0 - 1, K0) of
+  // the operator in hand, which does.
+  std::int32_t GATHERED = 0;
+  int GATHERED_K0 = 0;
+  int GATHERED_N = 0;
+  double BAND = 0.0;
 };
 SolveSaved saved;
 DUVO_STATE_RESET(eedf_boltzcode_saved, [] { std::memset(static_cast<void*>(&saved), 0, sizeof saved); })
@@ -122,25 +132,32 @@ void not_converged_warning(int ICASE, float en) {
                                           "Derivuzad solver did not converge for ICASE,E/N =", ICASE, ",", en, "."));
 }
 
-// Ionisation frequency of the distribution F (1/s).
-double ionisation_frequency(int N, const BinArray& DENBIN, const DistArray& F) {
+// Ionisation frequency (1/s) of the distribution whose value in bin k is
+// value(k), called once per bin in increasing order (it may form the value).
+template <class Value>
+double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
   const BinArray& QION = quenorworkr.QION;
   // Four partial sums of each.
   double s0[4] = {}, s1[4] = {};
   int k = 1;
   for (; k + 3 <= N; k += 4)
     for (int l = 0; l < 4; ++l) {
-      const double w = F(k + l) * DENBIN(k + l);
+      const double w = value(k + l) * DENBIN(k + l);
       s0[l] += w;
       s1[l] += static_cast<double>(QION(k + l)) * w;
     }
   for (; k <= N; ++k) {
-    const double w = F(k) * DENBIN(k);
+    const double w = value(k) * DENBIN(k);
     s0[0] += w;
     s1[0] += static_cast<double>(QION(k)) * w;
   }
   const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
+}
+
+// Ionisation frequency of the distribution F (1/s).
+double ionisation_frequency(int N, const BinArray& DENBIN, const DistArray& F) {
+  return ionisation_frequency_of(N, DENBIN, [&F](int k) { return F(k); });
 }
 
 void step_shortened_note(int ICASE, float en, float requested, double used) {
@@ -326,10 +343,43 @@ inline void substitute_hessenberg(int lo, int hi, double* x) {
   }
 }
 
+// forward_hessenberg for rows lo..hi packed by pack_u_band. Step k maps the
+// value carried at row k, c, on the one carried at row k + 1: without an
+// interchange row k keeps c and carries x(k + 1) - l c, with one row k takes
+// x(k + 1) and carries c - l x(k + 1); either is a c + b. Two steps at a time
+// the carried value waits for one product and one sum (HPAIR: a of step k + 1
+// times a of step k), the rows' own values are formed aside.
+inline void forward_band(int lo, int hi, double* x) {
+  const double* l = &saved.HL(1) - 1;
+  const std::int32_t* swapped = &saved.HSWAP(1) - 1;
+  const double* pair = &saved.HPAIR(1) - 1;
+  double c = x[lo];
+  int k = lo;
+  for (; k + 2 <= hi; k += 2) {
+    const double x1 = x[k + 1];
+    const double x2 = x[k + 2];
+    const double b0 = swapped[k] != 0 ? -l[k] * x1 : x1;
+    const double a1 = swapped[k + 1] != 0 ? 1.0 : -l[k + 1];
+    const double b1 = swapped[k + 1] != 0 ? -l[k + 1] * x2 : x2;
+    const double c1 = (swapped[k] != 0 ? c : -l[k] * c) + b0;
+    x[k] = swapped[k] != 0 ? x1 : c;
+    x[k + 1] = swapped[k + 1] != 0 ? x2 : c1;
+    c = pair[k] * c + (a1 * b0 + b1);
+  }
+  if (k < hi) {
+    const double x1 = x[k + 1];
+    const double b0 = swapped[k] != 0 ? -l[k] * x1 : x1;
+    x[k] = swapped[k] != 0 ? x1 : c;
+    c = (swapped[k] != 0 ? c : -l[k] * c) + b0;
+    ++k;
+  }
+  x[k] = c;
+}
+
 // The same for rows lo..hi whose U holds at most two entries right of the
 // diagonal (packed by pack_u_band).
 inline void substitute_band(int lo, int hi, double* x) {
-  forward_hessenberg(lo, hi, x);
+  forward_band(lo, hi, x);
   const double* u1 = &saved.UB1(1) - 1;
   const double* u2 = &saved.UB2(1) - 1;
   const double* rinv = &saved.HRINV(1) - 1;
@@ -373,6 +423,8 @@ void pack_u_band(int lo, int hi) {
     saved.UB1(i) = last >= i + 1 ? U(i + 1, i) * saved.HRINV(i) : 0.0;
     saved.UB2(i) = last >= i + 2 ? U(i + 2, i) * saved.HRINV(i) : 0.0;
   }
+  const auto carried = [](int k) { return saved.HSWAP(k) != 0 ? 1.0 : -saved.HL(k); };
+  for (int k = lo; k + 1 < hi; ++k) saved.HPAIR(k) = carried(k + 1) * carried(k);
 }
 
 // Rows lo..N of SMAT = I - theta dt TMAT from column i - 1 on into LUROWS,
@@ -451,17 +503,13 @@ void gain_segments(int K0, int N) {
 }
 
 // The entries of T(L, H) (rows below K0, columns from K0 on) from the parts of
-// the gain kernel: the parts' entries in the block, the band entry
-// T(K0 - 1, K0) (TMAT less its kernel entry) and the highest secondary bin
-// below K0 of every column.
+// the gain kernel: the parts' entries in the block and the highest secondary
+// bin below K0 of every column (the band entry T(K0 - 1, K0) is BAND).
 void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
-  const WorkglobalBoltz& w = workglobal_boltz;
   // Entries per row first, then each row's place: rows 1..K0 - 1 from
   // LHSTART(i) to LHSTART(i + 1) - 1, in the order of the parts.
   FArray<std::int32_t, 1, ITOTBINSDIMB + 1>& start = saved.LHSTART;
   for (int i = 1; i <= K0; ++i) start(i) = 0;
-  const double band = w.TMAT(K0 - 1, K0) - static_cast<double>(w.RGAIN(K0 - 1, K0));
-  if (band != 0.0) ++start(K0 - 1);
   const auto in_block = [&](int e) { return parts.EROW(e) < K0 && parts.ECOL(e) >= K0 && parts.ECOL(e) <= N; };
   for (int e = 1; e <= parts.NENT; ++e)
     if (in_block(e)) ++start(parts.EROW(e));
@@ -478,7 +526,6 @@ void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
     saved.LHCOL(e) = col;
     saved.LHVAL(e) = value;
   };
-  if (band != 0.0) put(K0 - 1, K0, band);
   for (int e = 1; e <= parts.NENT; ++e)
     if (in_block(e)) put(parts.EROW(e), parts.ECOL(e), parts.EVAL(e));
   for (int q = 1; q <= parts.NION; ++q)
@@ -492,6 +539,7 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
   const GainKernelParts& parts = *saved.PARTS;
   const FArray<double, 1, ITOTBINSDIMB>& u = saved.USCHUR;
   int last = K0;
+  r(K0) += u(K0 - 1) * saved.BAND;
   for (int i = 1; i < K0; ++i)
     for (int e = saved.LHSTART(i); e < saved.LHSTART(i + 1); ++e) {
       r(saved.LHCOL(e)) += u(i) * saved.LHVAL(e);
@@ -528,6 +576,7 @@ inline void gain_product_from_parts(int K0, int N, const double* x, FArray<doubl
     for (int t = 0; t < length; ++t) to[t] += v[t] * xs;
   }
   for (int o = 1; o <= saved.NONE; ++o) gg[saved.ONEROW(o)] += saved.ONEVAL(o) * x[saved.ONECOL(o)];
+  gg[K0 - 1] += saved.BAND * x[K0];
   FArray<double, 0, ITOTBINSDIMB>& at = saved.SECSUM;
   for (int q = 1; q <= parts.NION; ++q) {
     for (int i = 0; i < K0; ++i) at(i) = 0.0;
@@ -600,7 +649,13 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
     // below K0 meets the band in column K0 as well.
     for (int i = 1; i < K0; ++i) saved.GMAX(i) = parts->GROWMAX(i);
     saved.GMAX(K0 - 1) = std::max(saved.GMAX(K0 - 1), std::abs(T(K0 - 1, K0)));
-    gather_gain_parts(*parts, K0, N);
+    saved.BAND = T(K0 - 1, K0) - static_cast<double>(w.RGAIN(K0 - 1, K0));
+    if (parts->FORMED == 0 || saved.GATHERED != parts->FORMED || saved.GATHERED_K0 != K0 || saved.GATHERED_N != N) {
+      gather_gain_parts(*parts, K0, N);
+      saved.GATHERED = parts->FORMED;
+      saved.GATHERED_K0 = K0;
+      saved.GATHERED_N = N;
+    }
   }
   for (int j = K0; j <= N && K0 > 1 && saved.PARTS == nullptr; ++j) {
     const double* col = &T(0, j);
@@ -922,10 +977,20 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   // Column by column: the gain kernel, the band added to it. BMAT, the part
   // that electron-electron collisions do not change, is kept only when they
   // are on (TMAT is then formed anew every step).
+  // The gains into the rows below the lowest threshold are applied from the
+  // parts of the kernel when they describe it (8.). Fully implicit steps of
+  // such an operator without superelastic gains then read of TMAT only the
+  // band with the second super-diagonal, and the rows from the threshold on
+  // up to the first sub-diagonal: only those entries are formed.
+  const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
+  const bool read_in_part = parts != nullptr && parts->KUP == 0 && parts->KGAIN >= 2 && parts->KGAIN <= N &&
+                            theta == 1.0f && IEE != 1;
   for (int j = 1; j <= N; ++j) {
     double* t = &w.TMAT(0, j);
     const float* g = &w.RGAIN(1, j);  // g[i - 1]: bin i
-    for (int i = 1; i <= N; ++i) t[i] = g[i - 1];
+    const int first = read_in_part ? std::max(1, std::min(j - 2, static_cast<int>(parts->KGAIN))) : 1;
+    const int last = read_in_part ? std::min(j + 1, N) : N;
+    for (int i = first; i <= last; ++i) t[i] = g[i - 1];
     t[j] = static_cast<double>(w.ELDIA(j)) + (w.FLDU(j - 1) - w.FLDD(j)) / DENBIN(j) - NUINEL(j) + g[j - 1];
     if (j < N) t[j + 1] = static_cast<double>(w.ELLOW(j + 1)) + w.FLDD(j) / DENBIN(j + 1) + g[j];
     if (j > 1) t[j - 1] = static_cast<double>(w.ELUPP(j - 1)) - w.FLDU(j - 1) / DENBIN(j - 1) + g[j - 2];
@@ -935,9 +1000,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   std::vector<double> diagonal(static_cast<std::size_t>(N) + 1);
   for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
 
-  // 8. First factorisation. The gains into the rows below the lowest
-  // threshold are applied from the parts of the kernel when they describe it.
-  const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
+  // 8. First factorisation.
   double step = dt;  // the step in use: DTAA, or shorter (kGrowthLimit)
   double theta_dt = static_cast<double>(theta) * step;
   double explicit_dt = (1.0 - static_cast<double>(theta)) * step;
@@ -977,12 +1040,14 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
       }
       XNE = NE;
-      for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / NE;
+      // F scaled to the electron density, and its ionisation frequency in the
+      // same pass.
+      const double nu_ion = ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
       const float EBAR = ES / NE;
       const float TE = 0.6666667f * EBAR;
 
       // The growth over the coming step must be small.
-      growth = step * ionisation_frequency(N, DENBIN, F);
+      growth = step * nu_ion;
       if (growth >= kGrowthLimit) {
         shorten(0.25 * kGrowthLimit / growth);
         continue;
@@ -996,20 +1061,25 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         factorise_time_step(N, theta_dt, parts);
       }
 
-      for (int i = 1; i <= N; ++i) w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);
+      for (int i = 1; i <= N; ++i) {
+        w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);
+        start[static_cast<std::size_t>(i)] = F(i);
+      }
       if (explicit_dt != 0.0) {
         for (int j = 1; j <= N; ++j)
           for (int i = 1; i <= N; ++i)
             if (i != j) w.RHS(i) += explicit_dt * w.TMAT(i, j) * F(j);
       }
-      for (int k = 1; k <= N; ++k) start[static_cast<std::size_t>(k)] = F(k);
       solve_time_step(N, w.RHS);
+      // The new distribution, negative rounding as 0 (F is restored from
+      // start if the step is refused).
       double FMAX = 0.0, FMIN = 0.0;
       bool finite = true;
       for (int k = 1; k <= N; ++k) {
         finite = finite && std::isfinite(w.RHS(k));
         FMAX = std::max(FMAX, w.RHS(k));
         FMIN = std::min(FMIN, w.RHS(k));
+        F(k) = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;
       }
       // A fully implicit step below the growth time maps a positive
       // distribution on a positive one: a negative value beyond rounding, or
@@ -1020,7 +1090,6 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         continue;
       }
       TEDF += static_cast<float>(step);
-      for (int k = 1; k <= N; ++k) F(k) = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;  // negative rounding: 0
 
       float DMAX = 0.0f;
       for (int k = 2; k <= N; ++k) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -310,6 +311,32 @@ TEST_F(ArgonSwarm, PhelpsArgonSetGivesTheMeasuredIonisationCoefficient) {
   const double alpha_n = quenorworkr.ALPHABOLTZ / kLoschmidt;
   const double measured = raizer_alpha_n(3.0e-15);
   EXPECT_NEAR(alpha_n, measured, 0.15 * measured);
+}
+
+// The solve forms every entry of the operator that it reads: what the work
+// matrices held before (here not-a-number everywhere) does not change the
+// distribution, to the last bit.
+TEST_F(ArgonSwarm, SolveReadsNoEntryItDidNotForm) {
+  phelps_argon_processes();
+  const int N = quenorworki.NBINBOLTZ;
+  test::SolveOptions o;
+  o.xngas = 3.218e16f;
+  o.en = 1.0e-15;
+  o.tgas_ev = 300.0f / 11594.2f;
+  o.dt = 1.0e-8f;
+  o.max_steps = 300;
+  std::vector<std::vector<double>> runs;
+  for (const double before : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+    auto& w = workglobal_boltz;
+    for (int j = 0; j <= N + 1; ++j)
+      for (int i = 0; i <= N + 1; ++i) w.TMAT(i, j) = w.SMAT(i, j) = w.LUROWS(i, j) = before;
+    test::solve(o);
+    std::vector<double> f;
+    for (int k = 1; k <= N; ++k) f.push_back(vok_real8.FBOLTZ(k));
+    runs.push_back(f);
+  }
+  EXPECT_GT(runs[0][N / 2], 0.0);
+  EXPECT_EQ(runs[1], runs[0]);
 }
 
 // The gain kernel by its parts (secondaries as shape times scale, the other

@@ -2,6 +2,8 @@
 // temperature check and the rate table file over the iterations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "solver_fixture.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -179,6 +182,50 @@ TEST_F(Driver, ReportOffWritesOnlyItsNotice) {
   const auto lines = test::read_lines("VOK.OUT");
   EXPECT_EQ(lines, (std::vector<std::string>{"", "     *** ITERATION =    1 ***", "     *** NOT WRITING BOLTZ DATA TO VOK.OUT ***"}));
   EXPECT_EQ(quenorworki.IENBOLTZ, 1);
+}
+
+// The cases of a region share their processes while their bins agree: every
+// case of a table, after a table of another gas, equals that case solved
+// alone (the second case reuses the first's processes, the third has fewer
+// bins, the second table follows one of another gas).
+TEST_F(Driver, CasesSharingProcessesEqualTheCasesAlone) {
+  const std::vector<std::string> records = {test::boltz_case(1e-16, 1.0, 1e-5, 30.0),
+                                            test::boltz_case(2e-16, 1.0, 1e-5, 30.0),
+                                            test::boltz_case(3e-16, 1.0, 5e-6, 20.0)};
+  const std::vector<test::BoltzmannSpecies> argon{{"AR", 1.0f, 3.2e14f}, {"HE", 1.0e-6f, 3.2e8f}, {"E", 1.0e-6f, 1.0e10f}};
+  const std::vector<test::BoltzmannSpecies> mixture{{"AR", 0.5f, 1.6e14f}, {"HE", 0.5f, 1.6e14f}, {"E", 1.0e-6f, 1.0e10f}};
+  int iteration = 0;  // VOK.OUT is created on the first
+  const auto table = [&](const std::vector<test::BoltzmannSpecies>& gas, const std::vector<std::string>& cases) {
+    test::BoltzmannSetup s;
+    s.species = gas;
+    s.group = "IENBOLTZ = " + std::to_string(cases.size()) + ", IUPDATBOLTZ = 3000";
+    s.cases = cases;
+    test::boltzmann_state(s);
+    workjexi2.IBOLTZ = 2;
+    vokworkbi.IDENSVAR = 1;  // the densities as given
+    EXPECT_EQ(run(++iteration), 0) << terminal_;
+    std::vector<std::vector<float>> columns;
+    for (int c = 1; c <= static_cast<int>(cases.size()); ++c) {
+      std::vector<float> column;
+      for (int p = 1; p <= workjexi2.NPROC + 3; ++p) column.push_back(quenorworkr.RATETAB(c, p, 1));
+      columns.push_back(column);
+    }
+    return columns;
+  };
+  std::vector<std::vector<float>> alone;
+  for (const auto& r : records) alone.push_back(table(mixture, {r})[0]);
+  table(argon, records);
+  const auto together = table(mixture, records);
+  // The tables hold log10 of the rates; a case of a table starts from the
+  // electron density its predecessor left, the last digits differ.
+  for (std::size_t c = 0; c < records.size(); ++c) {
+    SCOPED_TRACE(c + 1);
+    ASSERT_EQ(together[c].size(), alone[c].size());
+    for (std::size_t p = 0; p < alone[c].size(); ++p)
+      EXPECT_NEAR(together[c][p], alone[c][p], 1e-5 * std::max(1.0f, std::abs(alone[c][p])));
+  }
+  // The field changes the rates: the cases are not copies of one another.
+  EXPECT_NE(alone[0], alone[1]);
 }
 
 // boltz.rates is created on iteration IWBOLTZ and rewritten from its start on

@@ -325,7 +325,7 @@ TEST_F(SolverState, StepMatrixWithGainsByTheirPartsSolvedByBlocks) {
   auto& T = workglobal_boltz.TMAT;
   auto& G = workglobal_boltz.RGAIN;
   GainKernelParts& parts = gain_kernel_parts;
-  static SquareMatrix S, ST, D;
+  static SquareMatrix S, ST, D, band;
   static DistArray b, lu;
   const auto reference = [&](DistArray& x) {
     for (int j = 1; j <= N; ++j)
@@ -377,18 +377,24 @@ TEST_F(SolverState, StepMatrixWithGainsByTheirPartsSolvedByBlocks) {
         for (int k = 1; k <= N; ++k)
           for (int n = 1; n <= parts.NSEC(k, q); ++n) D(n, k) += parts.SHAPE(n, q) * parts.SCALE(k, q);
       for (int j = 0; j <= N + 1; ++j)
-        for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
+        for (int i = 0; i <= N + 1; ++i) band(i, j) = 0.0;
       for (int j = 1; j <= N; ++j) {
-        for (int i = 1; i <= N; ++i) {
-          G(i, j) = static_cast<float>(D(i, j));
-          ASSERT_EQ(static_cast<double>(G(i, j)), D(i, j));
-          T(i, j) = G(i, j);
-        }
-        T(j, j) += -1.0 - 2.0 * uniform();
-        if (j < N) T(j + 1, j) += 9.0 * uniform();
-        if (j > 1) T(j - 1, j) += uniform();
+        band(j, j) = -1.0 - 2.0 * uniform();
+        if (j < N) band(j + 1, j) = 9.0 * uniform();
+        if (j > 1) band(j - 1, j) = uniform();
       }
-      locate_gains(N);
+      const auto form_operator = [&] {
+        for (int j = 0; j <= N + 1; ++j)
+          for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
+        for (int j = 1; j <= N; ++j)
+          for (int i = 1; i <= N; ++i) {
+            G(i, j) = static_cast<float>(D(i, j));
+            ASSERT_EQ(static_cast<double>(G(i, j)), D(i, j));
+            T(i, j) = G(i, j) + band(i, j);
+          }
+        locate_gains(N);
+      };
+      form_operator();
       ASSERT_EQ(parts.KUP, superelastic ? 1 : 0);
       ASSERT_GT(parts.KGAIN, 1);
       for (int i = 1; i <= N; ++i) {
@@ -412,6 +418,21 @@ TEST_F(SolverState, StepMatrixWithGainsByTheirPartsSolvedByBlocks) {
       worst = 0.0;
       for (int i = 1; i <= N; ++i) worst = std::max(worst, std::abs(b(i) - lu(i)) / std::abs(lu(i)));
       EXPECT_LT(worst, 1e-10) << "gains from column " << first_gain << " taken from TMAT";
+      // The kernel formed anew with twice its values (the same shape): what
+      // the solve derived from the parts before must not be reused.
+      for (int e = 1; e <= parts.NENT; ++e) parts.EVAL(e) *= 2.0;
+      for (int q = 1; q <= 2; ++q)
+        for (int k = 1; k <= N; ++k) parts.SCALE(k, q) *= 2.0;
+      for (int j = 1; j <= N; ++j)
+        for (int i = 1; i <= N; ++i) D(i, j) *= 2.0;
+      form_operator();
+      for (int i = 1; i <= N; ++i) b(i) = lu(i) = std::cos(0.21 * i) + 1.5;
+      reference(lu);
+      factorise_time_step(N, theta_dt, &parts);
+      solve_time_step(N, b);
+      worst = 0.0;
+      for (int i = 1; i <= N; ++i) worst = std::max(worst, std::abs(b(i) - lu(i)) / std::abs(lu(i)));
+      EXPECT_LT(worst, 1e-10) << "gains from column " << first_gain << " formed anew";
     }
   }
 }
