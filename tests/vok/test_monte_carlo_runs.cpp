@@ -593,7 +593,8 @@ TEST_F(MonteCarloRuns, StochasticOptionNormalisesTheCoilToTheElectronsHeating) {
 // the run itself takes from it (its sixth iteration); normalised to PWRNORM
 // of Drude power instead, the coil current would jump by the square root of
 // the saved state's heating-to-Drude ratio, and with a freshly launched
-// ensemble the heating and the density would jump with it.
+// ensemble, or without the collisions among the electrons for an
+// iteration, the heating and the density would jump with it.
 TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
   struct State {
     double current, drude, heating, density;
@@ -617,6 +618,11 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
     test::edit_deck("ITERATIONS = 300,", "ITERATIONS = " + iterations + (restart ? ", IRESTART = 1," : ","));
     test::edit_deck("IPINIT = 20000,\n    IPARTMAX = 40000", kEnsemble);
     test::set_deck_option("TENDITER", "2.0E-7, DTREPORT = 1.0E-7");
+    // Each iteration's heating unrelaxed, comparable across the runs.
+    test::set_deck_option("ISTOCH_AVE", "0");
+    // With the collisions among the electrons where the build's sizes hold
+    // them: the restarted run takes them up at once.
+    if (ISIZEPARAM4 == 1) test::edit_deck("&DATAIN_VOK ", "&DATAIN_VOK IEE = 1, ");
     test::shorten_fluid_calls();
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     if (restart) std::filesystem::copy_file("../saved/jex1.res", "restart.file");
