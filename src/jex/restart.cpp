@@ -508,6 +508,11 @@ void restart_monte_carlo(RestartStream& io) {
         return fits_range("NPART", v[0], 0, IPARTDIM);
       });
       st.NPUSED = head[0];
+      // The next iteration's launch takes its slots in use from NPUSEDSV,
+      // which the first iteration of this run left at the ten electrons
+      // of its seed: without it the ensemble read here would be dropped
+      // and the Monte Carlo start again from freshly launched electrons.
+      vokworkbi.NPUSEDSV = head[0];
       std::memcpy(&st.RESTARTSPARE(1), &head[1], 8);
     }
     const int np = st.NPUSED;

@@ -90,11 +90,7 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
   const double rDZ = 1.0 / static_cast<double>(r2.DZ);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (st.IALIVE(n) == 1) st.IRANGEP(n) = electron_energy_range(st.EPART(n));
-    const int k = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
-    const float dv = vokworkar1.DVRANGE(k);
-    int e = dv > 0.0f ? static_cast<int>((st.EPART(n) - vokworkar2.ERANGEVLO(k)) * kCellShrink / dv) + 1 : 1;
-    e = std::max(std::min(e, std::clamp(workjexi1.IBINS(k), 1, IMAXBINS)), 1);
-    st.IEBIN(n) = std::clamp(vokworkai.IBINRG(e, k), 1, NEBINDIM);
+    st.IEBIN(n) = electron_energy_bin(st.EPART(n), st.IRANGEP(n));
     w.JNODE(n) = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) * rDZ + 0.5) + 1, nz), 1);
     w.INODE(n) = std::max(std::min(static_cast<int>(st.RPART(n) * kCellShrink * rDR + 0.5f) + 1, nr), 1);
   }
@@ -344,16 +340,28 @@ void vok_stats(const PushSlice& v, double TOUT) {
   if (v.ith == 0) angular_statistics(v, NPUSH);
   density_harmonics(v, NPUSH);
   collision_tests(v, NPUSH, TOUT);
-  // Collisions with the bulk electrons, from the third iteration on.
-  if (i2.ITER > 2) {
-    if (i2.IEE == 1) eeprob(v, TOUT);
-    if (vokworkbi.IBULK == 0 && vokworkbi.IEBBULK == 1) ebeam_bulk(v, TOUT);
-  }
+  // Collisions with the bulk electrons, from the third iteration on (the
+  // collisions among them, electron_collisions_on).
+  if (electron_collisions_on()) eeprob(v, TOUT);
+  if (i2.ITER > 2 && vokworkbi.IBULK == 0 && vokworkbi.IEBBULK == 1) ebeam_bulk(v, TOUT);
 }
 void vok_stats(double TOUT) { vok_stats(serial_slice(), TOUT); }
 
 void set_electron_wall_stats(ElectronWallStats step) { wall_stats_step = step; }
 ElectronWallStats electron_wall_stats_step() { return wall_stats_step; }
 void vok_stats_th(double TOUT, int ITH) { vok_stats(push_slice_of(ITH), TOUT); }
+
+bool electron_collisions_on() {
+  const Workjexi2& i2 = workjexi2;
+  return i2.IEE == 1 && (i2.ITER > 2 || (i2.ITER == 2 && i2.IRESTART == 1));
+}
+
+int electron_energy_bin(float v2, int k) {
+  k = std::clamp(k, 1, IRANGEDIM);
+  const float dv = vokworkar1.DVRANGE(k);
+  int e = dv > 0.0f ? static_cast<int>((v2 - vokworkar2.ERANGEVLO(k)) * kCellShrink / dv) + 1 : 1;
+  e = std::max(std::min(e, std::clamp(workjexi1.IBINS(k), 1, IMAXBINS)), 1);
+  return std::clamp(vokworkai.IBINRG(e, k), 1, NEBINDIM);
+}
 
 }  // namespace duvo

@@ -134,6 +134,16 @@ inline constexpr float kEvPerVsq = 2.85e-16f;  // eV per squared speed (cm^2/s^2
 // The energy range of a squared speed: the first range whose upper edge is
 // above it, else the last.
 int electron_energy_range(float v2);
+// The energy bin (1..NEBIN, over all ranges) of a squared speed v2 in
+// energy range k.
+int electron_energy_bin(float v2, int k);
+// Whether the collisions among the electrons (IEE = 1) act in this
+// iteration. They act against each cell's energy distribution of the
+// iteration before: from the third iteration of a run on, and in a
+// restarted run from its second, the first after the read, against the
+// distribution of the ensemble read (the restart file carries the electrons,
+// not the tallies of their distribution).
+bool electron_collisions_on();
 
 // 64-electron blocks of x slots: trunc((x - 1) / 64) + 1.
 constexpr int push_blocks(int x) { return (x - 1) / 64 + 1; }

@@ -106,6 +106,19 @@ void stochastic_sums() {
     }
 }
 
+float restored_heating_target(int m, bool plasma_only) {
+  const Workjexi2& i2 = workjexi2;
+  if (!(i2.ISTOCH == 2 && i2.IRESTART == 1 && i2.ITER == 2)) return -1.0f;
+  const SweepWindow win = mesh_window();
+  float sum = 0.0f;
+  for (int j = win.j0; j <= win.j1; ++j)
+    for (int i = win.i0; i <= win.i1; ++i) {
+      const float plasma = plasma_only ? static_cast<float>(workjexi1.IPLASMA(i, j)) : 1.0f;
+      sum += worktarselr2.POWCELL(i, j, m) * workjexr2.VOLC(i, j) * plasma;
+    }
+  return sum;
+}
+
 void deposit_and_normalise(int k) {
   TarselSaved& s = tarsel_saved;
   const TarselWork& w = tarsel_work;
@@ -115,6 +128,8 @@ void deposit_and_normalise(int k) {
   const Workjexr2& r2 = workjexr2;
   const SweepWindow win = mesh_window();
   const float fmc = monte_carlo_current() ? 1.0f : 0.0f;
+  // Read before the deposit below overwrites the restored power densities.
+  const float restored = restored_heating_target(k, false);
   float PSUM = 0.0f, PPLAS = 0.0f, PMAX = 0.0f;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
@@ -177,7 +192,11 @@ void deposit_and_normalise(int k) {
                          ". ****", "(No conductivity in its field, or no coil current: RELCURC.)",
                          "The field is kept as solved; nothing is scaled to the requested power."));
   } else {
-    const float S = r5.DEPFAC(k) * r5.PWRNORM(k) / P;
+    // The first solve after a restart of a run normalised to the electrons'
+    // heating scales the field to the restored power (see
+    // restored_heating_target); the push of this iteration then tallies the
+    // heating the next solve normalises to.
+    const float S = restored > 0.0f && PSUM > 0.0f ? restored / PSUM : r5.DEPFAC(k) * r5.PWRNORM(k) / P;
     s.POWMAX = PMAX * S;
     s.XNORM(k) = std::sqrt(S);
     s.XINORM1(k) = s.XICUR(k) * s.XNORM(k);

@@ -160,6 +160,14 @@ void rf_magnetic_field(int m);
 
 // --- Power --------------------------------------------------------------------
 void stochastic_sums();
+// The power density of coil set m that a restarted run read with the rest
+// of its state, summed over the window (plasma cells only when
+// plasma_only), when the call is the first field solve after the read of a
+// run that normalises the coil to the electrons' heating (ISTOCH = 2): the
+// file does not carry the push's heating, so that solve scales its field to
+// this power, the coil keeping the current it had when the file was
+// written. -1 in every other call.
+float restored_heating_target(int m, bool plasma_only);
 void deposit_and_normalise(int m);
 void power_totals();
 

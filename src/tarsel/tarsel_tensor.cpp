@@ -134,6 +134,8 @@ void deposit_and_normalise_tensor(int m) {
   const SweepWindow win = mesh_window();
   float omega = s.OMEGA;
   int mode = m;
+  // Read before powerall overwrites the restored power densities.
+  const float restored = restored_heating_target(m, true);
   powerall(omega, mode);
   const bool mc = monte_carlo_current();
   float psum = 0.0f, pmax = 0.0f;
@@ -156,7 +158,9 @@ void deposit_and_normalise_tensor(int m) {
     // Nothing absorbs (or a sum that a passive plasma cannot give): no scale.
     s.XNORM(m) = s.XINORM1(m) = s.POWMAX = 0.0f;
   } else {
-    const double S = static_cast<double>(r5.DEPFAC(m)) * r5.PWRNORM(m) / P;
+    // The first solve after a restart normalised to the electrons' heating
+    // keeps the restored power (restored_heating_target).
+    const double S = restored > 0.0f ? restored / P : static_cast<double>(r5.DEPFAC(m)) * r5.PWRNORM(m) / P;
     s.XNORM(m) = static_cast<float>(std::sqrt(S));
     s.XINORM1(m) = s.XICUR(m) * s.XNORM(m);
     s.POWMAX = static_cast<float>(S * s.POWMAX);

@@ -169,6 +169,12 @@ void colfheat();
 // Relaxed energy distribution of every plasma cell for the
 // electron-electron model.
 void eedstore();
+// Each node's energy distribution of the electrons in the store (their
+// weights by nearest node and energy bin, normalised over the node's bins)
+// into the distributions the collisions among the electrons act against:
+// a restarted run's stand-in for the tallies of the iteration before, which
+// the restart file does not carry.
+void ensemble_distributions();
 // The results of the run on VOK.PDT (unit 10, open in the form IWVOK
 // selects): the header when IREWIND = 1, then one result group.
 void write_vok(int IST_HARMA, int IST_ANGA, int IREWIND);

@@ -11,6 +11,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
+#include "rates/pusher.h"
 #include "sigmabank/sigmabank.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
@@ -261,7 +262,10 @@ void crossx() {
     }
   }
   const Workjexi2& i2 = workjexi2;
-  if (i2.IEE == 1 && i2.ITER >= 3 && workjexi1.IZBINS >= 1) probeed();
+  if (electron_collisions_on() && workjexi1.IZBINS >= 1) {
+    if (i2.ITER == 2) ensemble_distributions();
+    probeed();
+  }
   vokworkbi.NPROCNUL = workjexi2.NPROC + 1;
   null_collision_tables();
   if (workjexi2.NPROC >= 1) scattering_exponents();

@@ -11,6 +11,7 @@
 #include "common/fortran_format.h"
 #include "common/test_seams.h"
 #include "common/units.h"
+#include "rates/pusher.h"
 #include "services/mesh_lookup.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
@@ -441,6 +442,35 @@ void colfheat() {
 }
 
 // --- distributions of the electron-electron model ---
+
+void ensemble_distributions() {
+  trace_call("ensemble_distributions");
+  auto& F = vokworkar1.EEDFCELL;
+  const VokStore& st = vok_store;
+  const Workjexr2& r2 = workjexr2;
+  const int nr = cells_r(), nz = cells_z(), nb = bins();
+  for (int k = 1; k <= nb; ++k)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) F(i, j, k) = 0.0f;
+  if (nr < 1 || nz < 1) return;
+  const double rDZ = 1.0 / static_cast<double>(r2.DZ);
+  const float rDR = 1.0f / r2.DR;
+  for (int n = 1; n <= std::clamp(st.NPUSED, 0, IPARTDIM); ++n) {
+    if (st.IALIVE(n) != 1) continue;
+    const int k = electron_energy_bin(st.EPART(n), electron_energy_range(st.EPART(n)));
+    if (k > nb) continue;
+    const int j = std::clamp(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) * rDZ + 0.5) + 1, 1, nz);
+    const int i = std::clamp(static_cast<int>(st.RPART(n) * kCellShrink * rDR + 0.5f) + 1, 1, nr);
+    F(i, j, k) += st.WPART(n);
+  }
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      float S = 1.0e-30f;
+      for (int k = 1; k <= nb; ++k) S += F(i, j, k);
+      for (int k = 1; k <= nb; ++k) F(i, j, k) /= S;
+    }
+}
+
 
 void eedstore() {
   trace_call("eedstore");

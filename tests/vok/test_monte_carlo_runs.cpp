@@ -18,6 +18,7 @@
 #include "common/threads.h"
 #include "common/units.h"
 #include "deck_builder.h"
+#include "jex/jex_main.h"
 #include "jex/stand_ins.h"
 #include "jexbig.h"
 #include "mesh_fixture.h"
@@ -35,6 +36,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workjexr5.h"
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
@@ -582,6 +584,80 @@ TEST_F(MonteCarloRuns, StochasticOptionNormalisesTheCoilToTheElectronsHeating) {
   EXPECT_GT(correction, 1.05);
 #endif
   EXPECT_NEAR(squared, correction, 2e-3 * correction) << "P_mc " << pmc << " P_ohm " << pohm << " f " << share;
+}
+
+// A run normalised to the electrons' heating (ISTOCH = 2) continues on
+// restart: its restart file carries the field, its power density and the
+// electron ensemble but not the push's heating tallies, so the first field
+// solve after the read (the restarted run's second iteration) scales the
+// field to the power the saved field deposited instead of the requested
+// Drude power, and the push goes on with the electrons read. The restarted
+// run's first step from the saved state moves the coil current, the
+// electrons' heating and the mean electron density no more than the step
+// the run itself takes from it (its sixth iteration); normalised to PWRNORM
+// of Drude power instead, the coil current would jump by the square root of
+// the saved state's heating-to-Drude ratio, and with a freshly launched
+// ensemble, or without the collisions among the electrons for an
+// iteration, the heating and the density would jump with it.
+TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
+  struct State {
+    double current, drude, heating, density;
+  };
+  const auto state = [] {
+    double drude = 0.0, ne = 0.0, volume = 0.0;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+        drude += worktarselr2.POWCELL(i, j, 1) * workjexr2.VOLC(i, j);
+        if (workjexi1.IPLASMA(i, j) != 1) continue;
+        ne += workjexr1.DENS(i, j, workjexi2.IESPEC) * workjexr2.VOLC(i, j);
+        volume += workjexr2.VOLC(i, j);
+      }
+    return State{workjexr5.XICOIL, drude, jexmain.POWSTOCH, ne / volume};
+  };
+  const auto run = [](const std::string& folder, const std::string& iterations, bool restart) {
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    test::prepare_example("icp_argon_mc");
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    test::edit_deck("ITERATIONS = 300,", "ITERATIONS = " + iterations + (restart ? ", IRESTART = 1," : ","));
+    test::edit_deck("IPINIT = 20000,\n    IPARTMAX = 40000", kEnsemble);
+    test::set_deck_option("TENDITER", "2.0E-7, DTREPORT = 1.0E-7");
+    // Each iteration's heating unrelaxed, comparable across the runs.
+    test::set_deck_option("ISTOCH_AVE", "0");
+    // With the collisions among the electrons where the build's sizes hold
+    // them: the restarted run takes them up at once.
+    if (ISIZEPARAM4 == 1) test::edit_deck("&DATAIN_VOK ", "&DATAIN_VOK IEE = 1, ");
+    test::shorten_fluid_calls();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    if (restart) std::filesystem::copy_file("../saved/jex1.res", "restart.file");
+    std::string error;
+    const int status = run_program(error);
+    std::filesystem::current_path("..");
+    ASSERT_EQ(status, 0) << error << test::read_file(folder + "/jex.out");
+  };
+  test::ScratchDir dir;
+  run("saved", "5", false);
+  ASSERT_FALSE(HasFatalFailure());
+  const State saved = state();
+  const float requested = workjexr5.PWRNORM(1);
+  run("continued", "6", false);
+  ASSERT_FALSE(HasFatalFailure());
+  const State continued = state();
+  run("restarted", "2", true);
+  ASSERT_FALSE(HasFatalFailure());
+  const State restarted = state();
+  SCOPED_TRACE(::testing::Message() << "saved, continued, restarted: coil " << saved.current << ", "
+                                    << continued.current << ", " << restarted.current << " A; heating "
+                                    << saved.heating << ", " << continued.heating << ", " << restarted.heating
+                                    << " W; ne " << saved.density << ", " << continued.density << ", "
+                                    << restarted.density);
+  // The saved field deposits well off the requested power: the plain
+  // normalisation would move the coil.
+  ASSERT_GT(std::abs(saved.drude / requested - 1.0), 0.1);
+  const auto step = [&](double State::*q, const State& to) { return std::abs(to.*q / saved.*q - 1.0); };
+  for (const auto& [q, name] : {std::pair{&State::current, "coil current"}, std::pair{&State::heating, "heating"},
+                                std::pair{&State::density, "mean electron density"}})
+    EXPECT_LE(step(q, restarted), 2.0 * step(q, continued) + 0.01) << name;
 }
 
 // The tensor solver's fields in the push: the example chamber in a 10 G
