@@ -624,9 +624,10 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
     test::set_deck_option("TENDITER", "2.0E-7, DTREPORT = 1.0E-7");
     // Each iteration's heating unrelaxed, comparable across the runs.
     test::set_deck_option("ISTOCH_AVE", "0");
-    // With the collisions among the electrons where the build's sizes hold
-    // them: the restarted run takes them up at once.
-    if (ISIZEPARAM4 == 1) test::edit_deck("&DATAIN_VOK ", "&DATAIN_VOK IEE = 1, ");
+    // With the deck's collisions among the electrons and slices where the
+    // build's sizes hold them (the restarted run takes the collisions up at
+    // once), without them where they do not.
+    if (ISIZEPARAM4 != 1 || ISIZEPARAM20 != 1 || ITHREADDIM < 8) test::edit_deck("IEE = 1, IVOK_THREADS = 8, ", "");
     test::shorten_fluid_calls();
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     if (restart) std::filesystem::copy_file("../saved/jex1.res", "restart.file");
