@@ -316,36 +316,9 @@ void eliminate_hessenberg(int lo, int hi) {
 }
 
 // The forward part of a solve for rows lo..hi with the factors of
-// eliminate_hessenberg: the interchanges and multipliers in order.
-inline void forward_hessenberg(int lo, int hi, double* x) {
-  for (int k = lo; k < hi; ++k) {
-    if (saved.HSWAP(k) != 0) std::swap(x[k], x[k + 1]);
-    x[k + 1] -= saved.HL(k) * x[k];
-  }
-}
-
-// Solves for rows lo..hi with the factors of eliminate_hessenberg packed by
-// pack_u_columns; x (global bin numbers) is replaced by the solution there.
-// Each solved value is taken out of the rows above it at once, a column of U
-// at a time.
-inline void substitute_hessenberg(int lo, int hi, double* x) {
-  forward_hessenberg(lo, hi, x);
-  const double* packed = saved.PACKED.data();
-  for (int j = hi; j >= lo; --j) {
-    const double xj = x[j] * saved.HRINV(j);
-    x[j] = xj;
-    const int first = saved.CFIRST(j);
-    if (first == j) continue;
-    const double* c = packed + saved.CLEAD(j) - first;  // c[i] = U(i, j)
-    // The row solved next first: the next column need not wait for the rest.
-    x[j - 1] -= c[j - 1] * xj;
-    for (int i = first; i < j - 1; ++i) x[i] -= c[i] * xj;
-  }
-}
-
-// forward_hessenberg for rows lo..hi packed by pack_u_band. Step k maps the
-// value carried at row k, c, on the one carried at row k + 1: without an
-// interchange row k keeps c and carries x(k + 1) - l c, with one row k takes
+// eliminate_hessenberg, the interchanges and multipliers in order (HPAIR from
+// pair_steps). Step k maps the value carried at row k, c, on the one carried
+// at row k + 1: without an interchange row k keeps c and carries x(k + 1) - l c, with one row k takes
 // x(k + 1) and carries c - l x(k + 1); either is a c + b. Two steps at a time
 // the carried value waits for one product and one sum (HPAIR: a of step k + 1
 // times a of step k), the rows' own values are formed aside.
@@ -376,6 +349,70 @@ inline void forward_band(int lo, int hi, double* x) {
   x[k] = c;
 }
 
+// Columns of U taken together by substitute_hessenberg.
+constexpr int kPanel = 8;
+
+// x(i) -= c0(i) x0, then c1(i) x1, ... c7(i) x7, for i = 0..n-1: the
+// updates of eight solved values in the rows above their columns, each row's
+// differences in the order of the columns.
+[[gnu::always_inline]] inline void panel_update(double* __restrict x, const double* const* c, const double* xs, int n) {
+  const double* __restrict c0 = c[0];
+  const double* __restrict c1 = c[1];
+  const double* __restrict c2 = c[2];
+  const double* __restrict c3 = c[3];
+  const double* __restrict c4 = c[4];
+  const double* __restrict c5 = c[5];
+  const double* __restrict c6 = c[6];
+  const double* __restrict c7 = c[7];
+  const double x0 = xs[0], x1 = xs[1], x2 = xs[2], x3 = xs[3];
+  const double x4 = xs[4], x5 = xs[5], x6 = xs[6], x7 = xs[7];
+  for (int i = 0; i < n; ++i) {
+    double v = x[i];
+    v -= c0[i] * x0;
+    v -= c1[i] * x1;
+    v -= c2[i] * x2;
+    v -= c3[i] * x3;
+    v -= c4[i] * x4;
+    v -= c5[i] * x5;
+    v -= c6[i] * x6;
+    v -= c7[i] * x7;
+    x[i] = v;
+  }
+}
+
+// Solves for rows lo..hi with the factors of eliminate_hessenberg packed by
+// pack_u_columns; x (global bin numbers) is replaced by the solution there.
+// Each solved value is taken out of the rows above it, every row receiving
+// the columns' differences from the last column down, as a column sweep
+// would. The columns go in groups of kPanel from hi down: each group's own
+// triangle column by column, each column taken at once out of the rows of
+// the next group as well (the next triangle waits for those only); the rows
+// of the group after that take the group's columns together next, and the
+// rows further up once the next triangle has been started.
+[[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x) {
+  forward_band(lo, hi, x);
+  const double* packed = saved.PACKED.data();
+  const double* rinv = &saved.HRINV(1) - 1;
+  for (int top = hi; top >= lo; top -= kPanel) {
+    const int bottom = std::max(lo, top - kPanel + 1);
+    const double* c[kPanel];
+    double xs[kPanel];
+    for (int j = top; j >= bottom; --j) {
+      const double xj = x[j] * rinv[j];
+      x[j] = xj;
+      const int first = saved.CFIRST(j);
+      const double* cj = packed + saved.CLEAD(j) - first;  // cj[i] = U(i, j)
+      for (int i = j - 1; i >= std::max(first, bottom); --i) x[i] -= cj[i] * xj;
+      c[top - j] = cj;
+      xs[top - j] = xj;
+    }
+    const int first = saved.CFIRST(top);
+    if (top - bottom + 1 < kPanel || first >= bottom) continue;
+    for (int k = 0; k < kPanel; ++k) c[k] += first;
+    panel_update(x + first, c, xs, bottom - first);
+  }
+}
+
 // The same for rows lo..hi whose U holds at most two entries right of the
 // diagonal (packed by pack_u_band).
 inline void substitute_band(int lo, int hi, double* x) {
@@ -402,6 +439,13 @@ int pack_u_columns(int lo, int hi, int at) {
     for (int j = std::max(reached, i) + 1; j <= last; ++j) saved.CFIRST(j) = i;
     reached = std::max(reached, last);
   }
+  // The columns of each full group of substitute_hessenberg from the
+  // group's first row (zeros above a column's own first row).
+  for (int top = hi; top - kPanel + 1 >= lo; top -= kPanel) {
+    int first = top;
+    for (int j = top - kPanel + 1; j <= top; ++j) first = std::min(first, static_cast<int>(saved.CFIRST(j)));
+    for (int j = top - kPanel + 1; j <= top; ++j) saved.CFIRST(j) = first;
+  }
   for (int j = lo; j <= hi; ++j) {
     saved.CLEAD(j) = at;
     for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = 0.0;
@@ -414,6 +458,12 @@ int pack_u_columns(int lo, int hi, int at) {
   return at;
 }
 
+// HPAIR of rows lo..hi for forward_band.
+void pair_steps(int lo, int hi) {
+  const auto carried = [](int k) { return saved.HSWAP(k) != 0 ? 1.0 : -saved.HL(k); };
+  for (int k = lo; k + 1 < hi; ++k) saved.HPAIR(k) = carried(k + 1) * carried(k);
+}
+
 // Keeps U of rows lo..hi, at most two entries right of the diagonal each,
 // divided by the row's pivot.
 void pack_u_band(int lo, int hi) {
@@ -423,8 +473,7 @@ void pack_u_band(int lo, int hi) {
     saved.UB1(i) = last >= i + 1 ? U(i + 1, i) * saved.HRINV(i) : 0.0;
     saved.UB2(i) = last >= i + 2 ? U(i + 2, i) * saved.HRINV(i) : 0.0;
   }
-  const auto carried = [](int k) { return saved.HSWAP(k) != 0 ? 1.0 : -saved.HL(k); };
-  for (int k = lo; k + 1 < hi; ++k) saved.HPAIR(k) = carried(k + 1) * carried(k);
+  pair_steps(lo, hi);
 }
 
 // Rows lo..N of SMAT = I - theta dt TMAT from column i - 1 on into LUROWS,
@@ -684,6 +733,7 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   if (K0 == 1) {
     eliminate_hessenberg(1, N);
     pack_u_columns(1, N, 0);
+    pair_steps(1, N);
     return;
   }
   eliminate_hessenberg(1, K0 - 1);
@@ -724,6 +774,7 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   VV(K0) = 1.0 / big;
   eliminate_hessenberg(K0, N);
   pack_u_columns(K0, N, 0);
+  pair_steps(K0, N);
   pack_u_band(1, K0 - 1);
 }
 
