@@ -1083,17 +1083,40 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
                         kStepBudgetGrowth * IUPDATBOLTZ);
       if (IEE != 1) factorise_time_step(N, theta_dt, parts);  // with IEE = 1 every step factorises
     };
+    // A fully implicit step without electron-electron collisions solves for
+    // F itself: (1 + 0 x diagonal) F is F while the diagonal is finite.
+    const bool rhs_is_f = explicit_dt == 0.0 && IEE != 1 &&
+                          std::all_of(diagonal.begin() + 1, diagonal.end(), [](double d) { return std::isfinite(d); });
+    // The sums of the distribution as the last accepted step left it, formed
+    // with that step's clipping (the same terms in the same order).
+    bool summed = false;
+    float NE_next = 0.0f, ES_next = 0.0f;
     // 9. Steps.
     while (true) {
       float NE = 0.0f, ES = 0.0f;
-      for (int k = 1; k <= N; ++k) {
-        add_single(NE, F(k) * DENBIN(k));
-        add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
+      if (summed) {
+        NE = NE_next;
+        ES = ES_next;
+      } else {
+        for (int k = 1; k <= N; ++k) {
+          add_single(NE, F(k) * DENBIN(k));
+          add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
+        }
       }
+      summed = false;
       XNE = NE;
       // F scaled to the electron density, and its ionisation frequency in the
-      // same pass.
-      const double nu_ion = ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
+      // same pass (with the right-hand side of the step where it is F).
+      const double nu_ion =
+          rhs_is_f ? ionisation_frequency_of(N, DENBIN,
+                                             [&](int k) {
+                                               const double f = ne0 * F(k) / NE;
+                                               F(k) = f;
+                                               w.RHS(k) = f;
+                                               start[static_cast<std::size_t>(k)] = f;
+                                               return f;
+                                             })
+                   : ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
       const float EBAR = ES / NE;
       const float TE = 0.6666667f * EBAR;
 
@@ -1112,7 +1135,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         factorise_time_step(N, theta_dt, parts);
       }
 
-      for (int i = 1; i <= N; ++i) {
+      for (int i = 1; i <= N && !rhs_is_f; ++i) {
         w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);
         start[static_cast<std::size_t>(i)] = F(i);
       }
@@ -1126,11 +1149,16 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       // start if the step is refused).
       double FMAX = 0.0, FMIN = 0.0;
       bool finite = true;
+      NE_next = 0.0f;
+      ES_next = 0.0f;
       for (int k = 1; k <= N; ++k) {
         finite = finite && std::isfinite(w.RHS(k));
         FMAX = std::max(FMAX, w.RHS(k));
         FMIN = std::min(FMIN, w.RHS(k));
-        F(k) = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;
+        const double f = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;
+        F(k) = f;
+        add_single(NE_next, f * DENBIN(k));
+        add_single(ES_next, static_cast<double>(E(k)) * f * DENBIN(k));
       }
       // A fully implicit step below the growth time maps a positive
       // distribution on a positive one: a negative value beyond rounding, or
@@ -1140,6 +1168,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         shorten(0.25);
         continue;
       }
+      summed = true;
       TEDF += static_cast<float>(step);
 
       float DMAX = 0.0f;
