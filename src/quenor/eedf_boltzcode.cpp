@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -104,7 +105,19 @@ struct SolveSaved {
   FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGROW{};
   FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGLEN{};
   FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGAT{};
-  FArray<double, 0, 4 * (IGAINENTDIM + 1)> SEGVAL{};
+  // The segments and the single entries by groups of four rows (rows
+  // 4q + 1..4q + 4 form group q): the terms of group q are GBCOL(e), with the
+  // four values GBVAL(4e..4e + 3) (zeros in rows the term does not reach),
+  // for e = GBSTART(q)..GBSTART(q + 1) - 1, every row's terms in the order of
+  // the segments, then of the single entries.
+  int NGROUP = 0;
+  FArray<std::int32_t, 0, ITOTBINSDIMB / 4 + 2> GBSTART{};
+  FArray<std::int32_t, 0, IGAINENTDIM + 1> GBCOL{};
+  FArray<double, 0, 4 * (IGAINENTDIM + 1) + 3> GBVAL{};
+  // Per ionisation process the highest secondary bins of the columns, each
+  // once, from the highest down (NTOPS of them).
+  FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> TOPS{};
+  FArray<std::int32_t, 1, IGAINIONDIM> NTOPS{};
   int NONE = 0;
   FArray<std::int32_t, 1, IGAINENTDIM + 1> ONEROW{};
   FArray<std::int32_t, 1, IGAINENTDIM + 1> ONECOL{};
@@ -520,6 +533,7 @@ void gain_segments(int K0, int N) {
   saved.NSEG = 0;
   saved.NONE = 0;
   int values = 0;
+  std::vector<double> segval;
   for (int j = K0; j <= N; ++j) {
     int e = start(j);
     const int end = start(j + 1);
@@ -535,8 +549,9 @@ void gain_segments(int K0, int N) {
         saved.SEGROW(s) = first;
         saved.SEGLEN(s) = length;
         saved.SEGAT(s) = values;
-        for (int t = 0; t < length; ++t) saved.SEGVAL(values + t) = 0.0;
-        for (int c = e; c < f; ++c) saved.SEGVAL(values + saved.BYCOLROW(c) - first) += saved.BYCOLVAL(c);
+        segval.resize(static_cast<std::size_t>(values + length), 0.0);
+        for (int c = e; c < f; ++c)
+          segval[static_cast<std::size_t>(values + saved.BYCOLROW(c) - first)] += saved.BYCOLVAL(c);
         values += length;
       } else {
         for (int c = e; c < f; ++c) {
@@ -549,6 +564,29 @@ void gain_segments(int K0, int N) {
       e = f;
     }
   }
+  // By groups of four rows.
+  saved.NGROUP = (K0 - 1 + 3) / 4;
+  int terms = 0;
+  const auto term = [&](int col, int q, auto&& value_of_row) {
+    saved.GBCOL(terms) = col;
+    for (int r = 0; r < 4; ++r) saved.GBVAL(4 * terms + r) = value_of_row(4 * q + 1 + r);
+    ++terms;
+  };
+  for (int q = 0; q < saved.NGROUP; ++q) {
+    saved.GBSTART(q) = terms;
+    const int lo = 4 * q + 1, hi = 4 * q + 4;
+    for (int s = 1; s <= saved.NSEG; ++s) {
+      const int first = saved.SEGROW(s), last = first + saved.SEGLEN(s) - 1;
+      if (last < lo || first > hi) continue;
+      term(saved.SEGCOL(s), q, [&](int i) {
+        return i >= first && i <= last ? segval[static_cast<std::size_t>(saved.SEGAT(s) + i - first)] : 0.0;
+      });
+    }
+    for (int o = 1; o <= saved.NONE; ++o)
+      if (saved.ONEROW(o) >= lo && saved.ONEROW(o) <= hi)
+        term(saved.ONECOL(o), q, [&](int i) { return i == saved.ONEROW(o) ? saved.ONEVAL(o) : 0.0; });
+  }
+  saved.GBSTART(saved.NGROUP) = terms;
 }
 
 // The entries of T(L, H) (rows below K0, columns from K0 on) from the parts of
@@ -577,8 +615,16 @@ void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
   };
   for (int e = 1; e <= parts.NENT; ++e)
     if (in_block(e)) put(parts.EROW(e), parts.ECOL(e), parts.EVAL(e));
-  for (int q = 1; q <= parts.NION; ++q)
+  for (int q = 1; q <= parts.NION; ++q) {
     for (int j = K0; j <= N; ++j) saved.LHTOP(j, q) = std::min(static_cast<int>(parts.NSEC(j, q)), K0 - 1);
+    std::vector<int> tops;
+    for (int j = K0; j <= N; ++j)
+      if (saved.LHTOP(j, q) > 0) tops.push_back(saved.LHTOP(j, q));
+    std::sort(tops.begin(), tops.end(), std::greater<>());
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    saved.NTOPS(q) = static_cast<int>(tops.size());
+    for (std::size_t t = 0; t < tops.size(); ++t) saved.TOPS(static_cast<int>(t) + 1, q) = tops[t];
+  }
   gain_segments(K0, N);
 }
 
@@ -616,28 +662,60 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
 inline void gain_product_from_parts(int K0, int N, const double* x, FArray<double, 1, ITOTBINSDIMB>& g) {
   const GainKernelParts& parts = *saved.PARTS;
   double* gg = &g(1) - 1;
-  for (int i = 1; i < K0; ++i) gg[i] = 0.0;
-  for (int s = 1; s <= saved.NSEG; ++s) {
-    const double xs = x[saved.SEGCOL(s)];
-    const double* v = saved.SEGVAL.data() + saved.SEGAT(s);
-    double* to = gg + saved.SEGROW(s);
-    const int length = saved.SEGLEN(s);
-    for (int t = 0; t < length; ++t) to[t] += v[t] * xs;
+  // The segments and single entries: four rows at a time, each row's sum
+  // from 0 in the order of the terms (a zero value adds nothing).
+  const std::int32_t* col = saved.GBCOL.data();
+  const double* val = saved.GBVAL.data();
+  for (int q = 0; q < saved.NGROUP; ++q) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int e = saved.GBSTART(q); e < saved.GBSTART(q + 1); ++e) {
+      const double xs = x[col[e]];
+      const double* v = val + 4 * e;
+      s0 += v[0] * xs;
+      s1 += v[1] * xs;
+      s2 += v[2] * xs;
+      s3 += v[3] * xs;
+    }
+    double* to = gg + 4 * q + 1;
+    to[0] = s0;
+    to[1] = s1;
+    to[2] = s2;
+    to[3] = s3;
   }
-  for (int o = 1; o <= saved.NONE; ++o) gg[saved.ONEROW(o)] += saved.ONEVAL(o) * x[saved.ONECOL(o)];
   gg[K0 - 1] += saved.BAND * x[K0];
+  // The secondaries of each ionisation from the highest bin down: the sum of
+  // SCALE(j) x(j) over the columns whose secondaries reach bin i changes only
+  // at the columns' highest secondary bins.
   FArray<double, 0, ITOTBINSDIMB>& at = saved.SECSUM;
   for (int q = 1; q <= parts.NION; ++q) {
-    for (int i = 0; i < K0; ++i) at(i) = 0.0;
+    const std::int32_t* tops = &saved.TOPS(1, q) - 1;
+    const int ntops = saved.NTOPS(q);
+    at(0) = 0.0;
+    for (int t = 1; t <= ntops; ++t) at(tops[t]) = 0.0;
     const double* scale = &parts.SCALE(1, q) - 1;
     const std::int32_t* top = &saved.LHTOP(1, q) - 1;
-    for (int j = K0; j <= N; ++j) at(top[j]) += scale[j] * x[j];
+    // Neighbouring columns mostly share their highest bin: their sum is
+    // carried in a register from one to the next (the same additions).
+    int bin = top[K0];
+    double sum = at(bin);
+    for (int j = K0; j <= N; ++j) {
+      if (top[j] != bin) {
+        at(bin) = sum;
+        bin = top[j];
+        sum = at(bin);
+      }
+      sum += scale[j] * x[j];
+    }
+    at(bin) = sum;
     const double* shape = &parts.SHAPE(1, q) - 1;
     double running = 0.0;
-    for (int i = K0 - 1; i >= 1; --i) {
-      running += at(i);
-      g(i) += shape[i] * running;
+    int i = K0 - 1;
+    for (int t = 1; t <= ntops; ++t) {
+      const int bin = tops[t];
+      for (; i > bin; --i) gg[i] += shape[i] * running;
+      running += at(bin);
     }
+    for (; i >= 1; --i) gg[i] += shape[i] * running;
   }
 }
 
