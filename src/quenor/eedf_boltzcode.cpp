@@ -168,6 +168,54 @@ double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
+// F scaled by ne0 / NE, copied into RHS and start; returns the ionisation
+// frequency of the scaled F. Built for the wider vector unit as well where
+// the processor has one (the same operations, the same result).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+double scale_to_density(int N, const BinArray& DENBIN, double ne0, float NE, DistArray& F, DistArray& RHS,
+                        double* start) {
+  // The sums of ionisation_frequency_of, four partial sums of each: lane l
+  // of the vectors below.
+  using Double4 = double __attribute__((vector_size(32)));
+  using Float4 = float __attribute__((vector_size(16)));
+  double* f = &F(1);
+  double* r = &RHS(1);
+  double* st = start + 1;
+  const float* den = &DENBIN(1);
+  const float* qion = &quenorworkr.QION(1);
+  const double ne = NE;
+  Double4 n4 = {0.0, 0.0, 0.0, 0.0}, q4 = {0.0, 0.0, 0.0, 0.0};
+  int k = 0;
+  for (; k + 4 <= N; k += 4) {
+    Double4 v;
+    std::memcpy(&v, f + k, sizeof v);
+    v = ne0 * v / ne;
+    std::memcpy(f + k, &v, sizeof v);
+    std::memcpy(r + k, &v, sizeof v);
+    std::memcpy(st + k, &v, sizeof v);
+    Float4 d, q;
+    std::memcpy(&d, den + k, sizeof d);
+    std::memcpy(&q, qion + k, sizeof q);
+    const Double4 w = v * __builtin_convertvector(d, Double4);
+    n4 += w;
+    q4 += __builtin_convertvector(q, Double4) * w;
+  }
+  double s0[4] = {n4[0], n4[1], n4[2], n4[3]}, s1[4] = {q4[0], q4[1], q4[2], q4[3]};
+  for (; k < N; ++k) {
+    const double v = ne0 * f[k] / ne;
+    f[k] = v;
+    r[k] = v;
+    st[k] = v;
+    const double w = v * den[k];
+    s0[0] += w;
+    s1[0] += static_cast<double>(qion[k]) * w;
+  }
+  const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
+  return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
+}
+
 // Ionisation frequency of the distribution F (1/s).
 double ionisation_frequency(int N, const BinArray& DENBIN, const DistArray& F) {
   return ionisation_frequency_of(N, DENBIN, [&F](int k) { return F(k); });
@@ -1186,14 +1234,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       // F scaled to the electron density, and its ionisation frequency in the
       // same pass (with the right-hand side of the step where it is F).
       const double nu_ion =
-          rhs_is_f ? ionisation_frequency_of(N, DENBIN,
-                                             [&](int k) {
-                                               const double f = ne0 * F(k) / NE;
-                                               F(k) = f;
-                                               w.RHS(k) = f;
-                                               start[static_cast<std::size_t>(k)] = f;
-                                               return f;
-                                             })
+          rhs_is_f ? scale_to_density(N, DENBIN, ne0, NE, F, w.RHS, start.data())
                    : ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
       const float EBAR = ES / NE;
       const float TE = 0.6666667f * EBAR;
