@@ -437,6 +437,47 @@ TEST_F(SolverState, StepMatrixWithGainsByTheirPartsSolvedByBlocks) {
   }
 }
 
+// Above the threshold the columns of U start at different rows when the
+// gains enter the upper rows at different bins: here gains from bins 30, 41
+// and 44 into rows 12, 27 and 33 (the columns from 31 on start at row 27,
+// those from 42 on at row 33, the last at its own row), and in the
+// second case the same without the gain below the threshold, so that every
+// row forms one block. The solve takes the columns in groups (full ones and
+// a short one at the first row): against the general LU, with interchanges
+// where the sub-diagonal outweighs the diagonal.
+TEST_F(SolverState, StepMatrixWithColumnsStartingAtDifferentRows) {
+  constexpr int N = 45;
+  constexpr double theta_dt = 0.4;
+  auto& T = workglobal_boltz.TMAT;
+  static SquareMatrix S, ST;
+  static DistArray b, lu;
+  for (const bool split : {true, false}) {
+    for (int j = 0; j <= N + 1; ++j)
+      for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
+    for (int j = 1; j <= N; ++j) {
+      T(j, j) = -1.0 - 0.03 * j;
+      if (j < N) T(j + 1, j) = j % 3 == 0 ? 6.0 : 0.7;
+      if (j > 1) T(j - 1, j) = 0.2 + 0.01 * j;
+    }
+    if (split) T(2, 5) = 0.125;
+    T(12, 30) = 0.25;
+    T(27, 41) = 0.375;
+    T(33, 44) = 0.5;
+    for (int j = 1; j <= N; ++j)
+      for (int i = 1; i <= N; ++i) S(i, j) = (i == j ? 1.0 : 0.0) - theta_dt * T(i, j);
+    for (int i = 1; i <= N; ++i) b(i) = lu(i) = std::sin(0.3 * i) + 1.2;
+    PivotArray indx{};
+    float d = 0.0f;
+    ludcmp_boltzcode(S, N, indx, d);
+    transpose_factors(S, N, ST);
+    lubksb_boltzcode(ST, N, indx, lu);
+    EXPECT_TRUE(factorise_time_step(N, theta_dt));
+    solve_time_step(N, b);
+    for (int i = 1; i <= N; ++i)
+      EXPECT_NEAR(b(i), lu(i), 1e-12 * std::max(1.0, std::abs(lu(i)))) << "x(" << i << "), split " << split;
+  }
+}
+
 // A zero row of the step matrix stops the run naming it, on either side of
 // the split of the rows below the lowest threshold.
 TEST_F(SolverState, ZeroStepRowStopsTheRun) {
