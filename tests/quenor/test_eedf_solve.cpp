@@ -257,6 +257,20 @@ TEST_F(SolverState, StepMatrixSolvedWithAndWithoutTheBandedElimination) {
   }
 }
 
+// x replaced by the solution of (I - theta_dt TMAT) y = x (rows and columns
+// 1..N) by the general LU.
+void solve_by_general_lu(int N, double theta_dt, DistArray& x) {
+  static SquareMatrix S, ST;
+  const auto& T = workglobal_boltz.TMAT;
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) S(i, j) = (i == j ? 1.0 : 0.0) - theta_dt * T(i, j);
+  PivotArray indx{};
+  float d = 0.0f;
+  ludcmp_boltzcode(S, N, indx, d);
+  transpose_factors(S, N, ST);
+  lubksb_boltzcode(ST, N, indx, x);
+}
+
 // The rows below the lowest threshold of a case are tridiagonal: the solve
 // takes them apart and applies the gains into them as a product. T here:
 // gains (single precision, as the kernel is formed) from every column from
@@ -325,17 +339,9 @@ TEST_F(SolverState, StepMatrixWithGainsByTheirPartsSolvedByBlocks) {
   auto& T = workglobal_boltz.TMAT;
   auto& G = workglobal_boltz.RGAIN;
   GainKernelParts& parts = gain_kernel_parts;
-  static SquareMatrix S, ST, D, band;
+  static SquareMatrix D, band;
   static DistArray b, lu;
-  const auto reference = [&](DistArray& x) {
-    for (int j = 1; j <= N; ++j)
-      for (int i = 1; i <= N; ++i) S(i, j) = (i == j ? 1.0 : 0.0) - theta_dt * T(i, j);
-    PivotArray indx{};
-    float d = 0.0f;
-    ludcmp_boltzcode(S, N, indx, d);
-    transpose_factors(S, N, ST);
-    lubksb_boltzcode(ST, N, indx, x);
-  };
+  const auto reference = [&](DistArray& x) { solve_by_general_lu(N, theta_dt, x); };
   for (const int first_gain : {3, 40, N - 12}) {
     for (const bool superelastic : {false, true}) {
       unsigned state = 77u + static_cast<unsigned>(first_gain);
@@ -449,7 +455,6 @@ TEST_F(SolverState, StepMatrixWithColumnsStartingAtDifferentRows) {
   constexpr int N = 45;
   constexpr double theta_dt = 0.4;
   auto& T = workglobal_boltz.TMAT;
-  static SquareMatrix S, ST;
   static DistArray b, lu;
   for (const bool split : {true, false}) {
     for (int j = 0; j <= N + 1; ++j)
@@ -463,14 +468,8 @@ TEST_F(SolverState, StepMatrixWithColumnsStartingAtDifferentRows) {
     T(12, 30) = 0.25;
     T(27, 41) = 0.375;
     T(33, 44) = 0.5;
-    for (int j = 1; j <= N; ++j)
-      for (int i = 1; i <= N; ++i) S(i, j) = (i == j ? 1.0 : 0.0) - theta_dt * T(i, j);
     for (int i = 1; i <= N; ++i) b(i) = lu(i) = std::sin(0.3 * i) + 1.2;
-    PivotArray indx{};
-    float d = 0.0f;
-    ludcmp_boltzcode(S, N, indx, d);
-    transpose_factors(S, N, ST);
-    lubksb_boltzcode(ST, N, indx, lu);
+    solve_by_general_lu(N, theta_dt, lu);
     EXPECT_TRUE(factorise_time_step(N, theta_dt));
     solve_time_step(N, b);
     for (int i = 1; i <= N; ++i)
