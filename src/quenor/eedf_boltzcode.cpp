@@ -379,10 +379,11 @@ void eliminate_hessenberg(int lo, int hi) {
 // The forward part of a solve for rows lo..hi with the factors of
 // eliminate_hessenberg, the interchanges and multipliers in order (HPAIR from
 // pair_steps). Step k maps the value carried at row k, c, on the one carried
-// at row k + 1: without an interchange row k keeps c and carries x(k + 1) - l c, with one row k takes
-// x(k + 1) and carries c - l x(k + 1); either is a c + b. Two steps at a time
-// the carried value waits for one product and one sum (HPAIR: a of step k + 1
-// times a of step k), the rows' own values are formed aside.
+// at row k + 1: without an interchange row k keeps c and carries
+// x(k + 1) - l c, with one row k takes x(k + 1) and carries c - l x(k + 1);
+// either is a c + b. Two steps at a time the carried value waits for one
+// product and one sum (HPAIR: a of step k + 1 times a of step k), the rows'
+// own values are formed aside.
 inline void forward_band(int lo, int hi, double* x) {
   const double* l = &saved.HL(1) - 1;
   const std::int32_t* swapped = &saved.HSWAP(1) - 1;
@@ -446,10 +447,8 @@ constexpr int kPanel = 8;
 // Each solved value is taken out of the rows above it, every row receiving
 // the columns' differences from the last column down, as a column sweep
 // would. The columns go in groups of kPanel from hi down: each group's own
-// triangle column by column, each column taken at once out of the rows of
-// the next group as well (the next triangle waits for those only); the rows
-// of the group after that take the group's columns together next, and the
-// rows further up once the next triangle has been started.
+// triangle column by column, then the rows above it take the group's
+// columns together (panel_update), a row loaded and stored once per group.
 [[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x) {
   forward_band(lo, hi, x);
   const double* packed = saved.PACKED.data();
