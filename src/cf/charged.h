@@ -66,6 +66,9 @@ void efinboltz_source();
 void te_update(int& IFIRST);
 void electron_update();
 void force_elec();
+// An empty node emits no electrons: the radial and axial face fluxes fr, fz
+// of node (i, j) of species e, limited where a node of the face is empty.
+void empty_node_emits_nothing(int i, int j, int e, double& fr, double& fz);
 double em_rflux(int I, int J, int K);
 double em_zflux(int I, int J, int K);
 double em_rflux_cross(int I, int J, int K);

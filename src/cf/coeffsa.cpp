@@ -681,10 +681,12 @@ void clear_field_harmonics(bool sampling) {
 
 // True when the potential's set-up carries the electron drift-diffusion
 // fluxes semi-implicitly and the update forms them from the four diagonal
-// coefficients alone (no cross-field terms).
+// coefficients alone (no cross-field terms); with the full-wave fields too,
+// whose potential counts the charge the update's fluxes move and whose field
+// rows take the set-up's conductivity.
 bool potential_carries_electron_fluxes() {
   const Workkini1& k = workkini1;
-  if (k.IAMBI_ON == 1 || k.IEMOM_ON == 1 || k.IMAXWELL_ON == 1 || k.IEIMPLICIT_ON == 1) return false;
+  if (k.IAMBI_ON == 1 || k.IEMOM_ON == 1 || k.IEIMPLICIT_ON == 1) return false;
   return k.ITAVEK_ACT == 1 && k.ICROSS_ON == 0;
 }
 

@@ -9,9 +9,11 @@
 // potential makes.
 #include <algorithm>
 
+#include "cf/charged.h"
 #include "cf/potential.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
+#include "workjex_limits.h"
 #include "work_maxwell.h"
 #include "workcf.h"
 #include "workkin.h"
@@ -27,10 +29,39 @@ namespace {
 // Single-precision e and eps0, widened, as the terms of both branches use.
 constexpr double kCharge = 1.599999949224836e-19, kEps0 = 8.850000132688482e-14;
 
+// The electron fluxes the step's electron update forms at the present
+// densities and face field (the faces it writes; the others keep the stored
+// flux, as the update leaves them): with the new field the update adds the
+// change of the drift current, which the potential carries. The stored
+// fluxes are those of the step before, of the densities before it.
+void electron_fluxes_now(PotentialArray<double>& FR, PotentialArray<double>& FZ) {
+  const auto& i1 = workjexi1;
+  const auto& fl = workfluidcircuit;
+  const int e = workjexi2.IESPEC;
+  const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nr; ++i) {
+      FR(i, j) = fl.FLUXR(i, j, e);
+      FZ(i, j) = fl.FLUXZ(i, j, e);
+    }
+  const bool cross = workkini1.ICROSS_ON == 1;
+  const auto face = [&](int i, int j) {
+    FR(i, j) = cross ? em_rflux_cross(i, j, e) : em_rflux(i, j, e);
+    FZ(i, j) = cross ? em_zflux_cross(i, j, e) : em_zflux(i, j, e);
+    empty_node_emits_nothing(i, j, e, FR(i, j), FZ(i, j));
+  };
+  if (workjexi2.INODE_LIST == 1) {
+    for (int n = 1; n <= std::clamp(workjexi2.NFACE_CELL, 0, kFaceListDim); ++n) face(i1.ICELL_F(n), i1.JCELL_F(n));
+  } else {
+    for (int j = 1; j <= nz - 1; ++j)
+      for (int i = 1; i <= nr - 1; ++i) face(i, j);
+  }
+}
+
 // The charge the charged species bring over the step (their flux divergence
-// and volume source; the electrons' only with `electrons`), and the
-// second-order term of the ions' acceleration, added to SORSRC over the
-// species mesh.
+// and volume source; the electrons' only with `electrons`, at the fluxes the
+// electron update forms now), and the second-order term of the ions'
+// acceleration, added to SORSRC over the species mesh.
 void add_species_change(double dt, bool electrons) {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
@@ -40,13 +71,17 @@ void add_species_change(double dt, bool electrons) {
   auto& k2 = workkind2;
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
+  static PotentialArray<double> efr, efz;
+  if (electrons && e >= 1 && e <= species_count()) electron_fluxes_now(efr, efz);
   for (int k = 1; k <= species_count(); ++k) {
     if ((k == e && !electrons) || i1.ICHARGE(k) == 0) continue;
     const double f = i1.ICHARGE(k) * dt * 1.8079094843415078e-6;
+    const auto FR = [&](int i, int j) { return k == e ? efr(i, j) : fl.FLUXR(i, j, k); };
+    const auto FZ = [&](int i, int j) { return k == e ? efz(i, j) : fl.FLUXZ(i, j, k); };
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
-        k2.SORSRC(i, j) += f * (k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) -
-                                k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) + k1.DIVW_JM(i, j) * fl.FLUXZ(i, j - 1, k) +
+        k2.SORSRC(i, j) += f * (k1.DIVW_IM(i, j) * FR(i - 1, j) - k1.DIVW_IP(i, j) * FR(i, j) -
+                                k1.DIVW_JP(i, j) * FZ(i, j) + k1.DIVW_JM(i, j) * FZ(i, j - 1) +
                                 workglobal.SRC(i, j, k));
   }
   for (int j = 1; j <= nz; ++j) {
@@ -146,8 +181,9 @@ void full_wave_branch(double dt) {
     }
 
   // 3. The whole charge, and what every charged species brings over the
-  // step: the electrons too, with their flux at the start of the step (drift
-  // in the present field and diffusion) and their source, as the
+  // step: the electrons too, with the flux the electron update forms at the
+  // start of the step (drift in the present field and diffusion at the
+  // present densities) and their source, as the
   // electrostatic source has them; steps 4 and 5 below only add the change
   // of the drift current that the new potential makes. Without the
   // electrons' own term the potential would see their charge move only by

@@ -78,6 +78,16 @@ double scharfetter_gummel_flux(double drift, double Dsum, double h, double na, d
   return 0.5 * Dsum * (x / h) * (nb - X * na) / (1.0 - X);
 }
 
+void empty_node_emits_nothing(int i, int j, int e, double& fr, double& fz) {
+  const auto& n = workkind1.DEN;
+  if (n(i + 1, j, e) < 1.0e-20) fr = std::max(fr, 0.0);
+  if (n(i, j + 1, e) < 1.0e-20) fz = std::max(fz, 0.0);
+  if (n(i, j, e) < 1.0e-20) {
+    fr = std::min(fr, 0.0);
+    fz = std::min(fz, 0.0);
+  }
+}
+
 double em_rflux(int I, int J, int K) {
   const auto& c = workglobal;
   const int ip = std::min(I + 1, workjexi2.IRMAX);
@@ -246,15 +256,7 @@ void electron_update() {
     }
   });
 
-  // An empty node emits no electrons.
-  for_faces(fi, fj, [&](int i, int j) {
-    if (n(i + 1, j, e) < 1.0e-20) FR(i, j, e) = std::max(FR(i, j, e), 0.0);
-    if (n(i, j + 1, e) < 1.0e-20) FZ(i, j, e) = std::max(FZ(i, j, e), 0.0);
-    if (n(i, j, e) < 1.0e-20) {
-      FR(i, j, e) = std::min(FR(i, j, e), 0.0);
-      FZ(i, j, e) = std::min(FZ(i, j, e), 0.0);
-    }
-  });
+  for_faces(fi, fj, [&](int i, int j) { empty_node_emits_nothing(i, j, e, FR(i, j, e), FZ(i, j, e)); });
 
   // Wall-flux cap: the flux from the wall node into the plasma is bounded by
   // a tenth of the thermal flux of the plasma node.

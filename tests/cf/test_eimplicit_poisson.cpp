@@ -130,7 +130,7 @@ TEST_F(FullWave, FaceConductivity) {
 // volume source the change of the source summed over the node volumes is
 // zero, whatever the potentials, the electrons' present fluxes, the tensor
 // conductivity and the conducting faces; a uniform full-wave potential with
-// the electrons at rest moves no charge at all.
+// the electrons at rest (no field, a uniform density) moves no charge at all.
 TEST_F(FullWave, CurrentsConserveCharge) {
   auto& k1 = workkind1;
   const int nr = p.nr, nz = p.nz;
@@ -170,10 +170,12 @@ TEST_F(FullWave, CurrentsConserveCharge) {
   EXPECT_GT(gross, 0.0);
   EXPECT_NEAR(net, 0.0, 1e-12 * gross);
 
-  // A uniform potential, no field: no current, the source is the charge.
+  // A uniform potential, no field, a uniform density: no current, the
+  // source is the charge.
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= nr + 1; ++i) {
-      mw(i, j) = 40.0;
+      mw(i, j) = workkind2.PHI(i, j) = 40.0;
+      k1.DEN(i, j, 1) = 1e10;
       workpotential.EFR(i, j) = workpotential.EFZ(i, j) = 0.0;
       workfluidcircuit.FLUXR(i, j, 1) = workfluidcircuit.FLUXZ(i, j, 1) = 0.0;
     }

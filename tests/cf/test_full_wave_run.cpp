@@ -358,7 +358,14 @@ double gauss_mismatch(bool beside_electrons = false) {
 // step). It missed by 4 % when the potential counted the electrons' charge
 // as moving only by the change of their drift (no diffusion, no drift in the
 // present field) and took the whole charge while the wave equations' ion and
-// diffusion currents put a divergence of their own into the wave field.
+// diffusion currents put a divergence of their own into the wave field. At
+// the nodes whose neighbours all hold electrons it holds to 1e-5 (3e-7
+// here): the potential counts the electrons' charge as moving by the fluxes
+// the update forms at the present densities, and the update moves them with
+// the coefficients the potential was set up with. It missed by 1.4e-4 when
+// the potential took the stored fluxes (the step before's, of the densities
+// before it) and the update the coefficients refreshed after the energy
+// equation, and by 2e-2 after six iterations of 14 periods (1e-5 now).
 TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   ScratchDir dir;
@@ -367,6 +374,7 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
   ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
   EXPECT_EQ(fw.stand_ins, "");
   EXPECT_LT(gauss_mismatch(), 1e-2);
+  EXPECT_LT(gauss_mismatch(true), 1e-5);
   expect_sampled_harmonics();
 }
 
@@ -398,14 +406,17 @@ TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
 // periods (1 us) ended at phases that moved the reactor-average electron
 // density by up to 15 % from one iteration to the next, so a run met 1e-3
 // only when two phases happened to agree. Disabled (README, what it does
-// not do yet): the electrostatic run converges at iteration 31 (1.37e9
-// cm^-3, 2.87 eV at the peak), the full-wave one does not in 400 iterations
-// (its electron and ion averages move by some 8 % an iteration, with
-// drops of up to a quarter; 1.26e9 cm^-3, 2.96 eV after 400). Both depend
-// on the step: at 200 and 400 steps a period (RFFAC_MAX, and DTKINMAX of
-// the electrostatic run) the full wave's mean electron density is 4 % below
-// and 0.4 % above the electrostatic one's, and moves by 4 % and 2.4 % an
-// iteration.
+// not do yet): neither run is converged in its step at 100 steps a period,
+// and they converge to answers some 10 % apart. Forty iterations at 100,
+// 200, 400 and 800 steps a period (RFFAC_MAX, and DTKINMAX of the
+// electrostatic run; peak ne of the last ten): electrostatic 1.37, 1.54,
+// 1.61, 1.66e9 cm^-3; full wave 1.41, 1.63, 1.78, 1.84e9, moving by 6.5,
+// 0.7, 0.4, 0.2 % an iteration. At 100
+// steps the time-centred field step (Courant number c dt/dz of 50) keeps
+// its unresolved light modes: the wave field alternates from step to step
+// by 1.6 V/cm in the bulk and the electrode-to-electrode integral of E_z by
+// 1 V, and the iterations jump; a fully implicit field step (tried, not
+// kept: it damps the lossless cavity) converges there too (1.67e9, 1.8 %).
 TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
