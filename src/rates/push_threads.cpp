@@ -86,7 +86,11 @@ struct SliceOwn {
   std::int32_t NLOST = 0, NIONIZ = 0, NSECDROP = 0;
   float WLOSTSUM = 0.0f, ELOSTSUM = 0.0f;
   float TANGLE = 0.0f;  // kept from one push to the next, as the serial kernel keeps its own
-  std::vector<float> EEDMC;
+  // The energy tally (some 5 MB): cleared on the team's threads when it is
+  // allocated and by the slice itself at the start of each push, so that its
+  // pages are not first written one slice after another before the region.
+  std::unique_ptr<float[]> EEDMC;
+  std::size_t eedmc_size = 0;
   std::unique_ptr<NodeTally> STOCHSUM1, STOCHSUM2, STOCHCNT;
   std::unique_ptr<CellTally> SEBABS;
   std::unique_ptr<FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>> EBHEAT;
@@ -112,12 +116,19 @@ void size_slices(int NTH, int nbins) {
   t.view.assign(static_cast<std::size_t>(NTH), PushSlice{});
   t.nbins = nbins;
   for (SliceOwn& o : t.own) {
-    o.EEDMC.assign(static_cast<std::size_t>(IMESHRDIM) * IMESHZDIM * static_cast<std::size_t>(nbins), 0.0f);
+    o.eedmc_size = static_cast<std::size_t>(IMESHRDIM) * IMESHZDIM * static_cast<std::size_t>(nbins);
+    o.EEDMC.reset(new float[o.eedmc_size]);
     o.STOCHSUM1 = std::make_unique<NodeTally>();
     o.STOCHSUM2 = std::make_unique<NodeTally>();
     o.STOCHCNT = std::make_unique<NodeTally>();
     o.SEBABS = std::make_unique<CellTally>();
     o.EBHEAT = std::make_unique<FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>>();
+  }
+  const int team = threads_for_parts(NTH);
+#pragma omp parallel for schedule(static) num_threads(team)
+  for (int k = 0; k < NTH; ++k) {
+    SliceOwn& o = t.own[static_cast<std::size_t>(k)];
+    std::fill_n(o.EEDMC.get(), o.eedmc_size, 0.0f);
   }
 }
 
@@ -142,29 +153,84 @@ void size_harmonics(HarmonicTally& own, const HarmonicTally& common) {
 
 // One electron's record, the part of it that travels with the electron
 // between slots.
-void move_record(int from, int to) {
+struct ElectronRecord {
+  double part[6], tcoll[2], tpart, dtpart, dtprev;
+  float vsq, r, weight;
+  std::int32_t live, irng, ieg, primary;
+};
+
+ElectronRecord load_record(int n) {
+  const VokStore& st = vok_store;
+  const VokPush& w = vok_push;
+  ElectronRecord rec{};
+  for (int k = 0; k < 6; ++k) rec.part[k] = st.PART(k + 1, n);
+  rec.tcoll[0] = st.TCOLL(1, n);
+  rec.tcoll[1] = st.TCOLL(2, n);
+  rec.tpart = st.TPART(n);
+  rec.dtpart = w.DTPART(n);
+  rec.dtprev = w.DTPREV(n);
+  rec.vsq = st.EPART(n);
+  rec.r = st.RPART(n);
+  rec.weight = st.WPART(n);
+  rec.live = st.IALIVE(n);
+  rec.irng = st.IRANGEP(n);
+  rec.ieg = st.IEBIN(n);
+  rec.primary = st.IBEAMP(n);
+  return rec;
+}
+
+void store_record(const ElectronRecord& rec, int n) {
   VokStore& st = vok_store;
   VokPush& w = vok_push;
-  for (int k = 1; k <= 6; ++k) st.PART(k, to) = st.PART(k, from);
-  st.TCOLL(1, to) = st.TCOLL(1, from);
-  st.TCOLL(2, to) = st.TCOLL(2, from);
-  st.TPART(to) = st.TPART(from);
-  st.EPART(to) = st.EPART(from);
-  st.RPART(to) = st.RPART(from);
-  st.WPART(to) = st.WPART(from);
-  st.IALIVE(to) = st.IALIVE(from);
-  st.IRANGEP(to) = st.IRANGEP(from);
-  st.IEBIN(to) = st.IEBIN(from);
-  st.IBEAMP(to) = st.IBEAMP(from);
-  w.DTPART(to) = w.DTPART(from);
-  w.DTPREV(to) = w.DTPREV(from);
+  for (int k = 0; k < 6; ++k) st.PART(k + 1, n) = rec.part[k];
+  st.TCOLL(1, n) = rec.tcoll[0];
+  st.TCOLL(2, n) = rec.tcoll[1];
+  st.TPART(n) = rec.tpart;
+  w.DTPART(n) = rec.dtpart;
+  w.DTPREV(n) = rec.dtprev;
+  st.EPART(n) = rec.vsq;
+  st.RPART(n) = rec.r;
+  st.WPART(n) = rec.weight;
+  st.IALIVE(n) = rec.live;
+  st.IRANGEP(n) = rec.irng;
+  st.IEBIN(n) = rec.ieg;
+  st.IBEAMP(n) = rec.primary;
 }
+
+void move_record(int from, int to) { store_record(load_record(from), to); }
+
+// Where the electron in slot s (1 <= s <= NELEC) goes when the store is
+// dealt to NTH slices: of the first NTH * b slots (b = NELEC / NTH) every
+// NTH-th to the same share, the remainder staying in the last share.
+int dealt_slot(int s, int NELEC, int NTH) {
+  const int b = NTH > 0 ? NELEC / NTH : 0;
+  if (b < 1 || s > NTH * b) return s;
+  return ((s - 1) % NTH) * b + (s - 1) / NTH + 1;
+}
+
+}  // namespace
+
+void deal_store(int NTH) {
+  VokStore& st = vok_store;
+  const int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+  if (NTH < 2 || NELEC / NTH < 1) return;
+  thread_local std::vector<ElectronRecord> dealt;
+  dealt.resize(static_cast<std::size_t>(NELEC));
+  for (int s = 1; s <= NELEC; ++s) dealt[static_cast<std::size_t>(dealt_slot(s, NELEC, NTH) - 1)] = load_record(s);
+  for (int s = 1; s <= NELEC; ++s) store_record(dealt[static_cast<std::size_t>(s - 1)], s);
+  for (int e = 1; e <= std::clamp(st.NFREE, 0, IPARTDIM); ++e) {
+    const int s = st.IFREE(e);
+    if (s >= 1 && s <= NELEC) st.IFREE(e) = dealt_slot(s, NELEC, NTH);
+  }
+}
+
+namespace {
 
 // Slice ITH's push: clear what it owns, then the pass loop over its window.
 void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
   SliceOwn& o = threaded.own[static_cast<std::size_t>(ITH - 1)];
   const PushSlice& v = threaded.view[static_cast<std::size_t>(ITH - 1)];
-  std::fill(o.EEDMC.begin(), o.EEDMC.end(), 0.0f);
+  std::fill_n(o.EEDMC.get(), o.eedmc_size, 0.0f);
   if (workjexi2.ISTOCH != 0) {
     o.STOCHSUM1->fill(0.0);
     o.STOCHSUM2->fill(0.0);
@@ -332,7 +398,7 @@ void divide_store(int NTH) {
     v.NPUSED = &o.NPUSED;
     v.NLIVE = &o.NLIVE;
     v.NFREE = &o.NFREE;
-    v.EEDMC = o.EEDMC.data();
+    v.EEDMC = o.EEDMC.get();
     v.nbins = nbins;
     v.STOCHSUM1 = o.STOCHSUM1.get();
     v.STOCHSUM2 = o.STOCHSUM2.get();
@@ -401,6 +467,7 @@ void rates_th(double TOUT, int& IRETURN, int& IACTUAL0) {
   int NSUB = 1;
   rates_integrator(CYCFAC, NSUB);
   if (i2.ISHEATH != 0 && i2.ISHEATH < i2.ITER) sheath_node_map();
+  deal_store(NTH);
   divide_store(NTH);
   ThreadedPush& t = threaded;
   // The slices take their own team: the run's loops are sized by the mesh,

@@ -314,6 +314,14 @@ void ebeam_bulk_th(double TOUT, int ITH);
 // rates. Results depend on the slice count, not on the thread count.
 void rates_th(double TOUT, int& IRETURN, int& IACTUAL0);
 
+// Before the store is divided, its electrons are dealt to the slices by
+// stride: of the first NTH * trunc(NPUSED / NTH) slots, slots k, k + NTH,
+// k + 2 NTH, ... move to slice k's share, in that order; the rest stay at
+// the end (the last share). Where an electron sits in the store says much of
+// its work (electrons placed together in the cold centre stay together and
+// take many short steps), so contiguous shares of the store are unequal
+// work; dealt shares are not. The free-slot stack follows its slots.
+void deal_store(int NTH);
 // The two halves of rates_th around its parallel region: the store divided
 // into the slices' windows, each slice with its counters, its share of the
 // free-slot stack and its tallies; and the slices merged back.

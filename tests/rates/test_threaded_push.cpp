@@ -253,6 +253,57 @@ TEST_F(ThreadedPush, FreeSlotsStayWithTheirSlice) {
   EXPECT_EQ(st.PART(1, 14), 80.0);
 }
 
+// The store dealt to the slices by stride before the division: slice k
+// takes electrons k, k + NTH, ... of the first NTH * trunc(NPUSED / NTH),
+// the last slice the rest as well; records, dead slots and the free-slot
+// stack move together. One slice, or fewer electrons than slices, leaves
+// the store as it is.
+TEST_F(ThreadedPush, StoreIsDealtToTheSlicesByStride) {
+  VokStore& st = vok_store;
+  workjexi2.IPARTMAX = 30;
+  auto fill = [&st](int n) {
+    st.NPUSED = 0;
+    for (int p = 1; p <= n; ++p) {
+      place(p, 10.0 * p, 0.0, 10.0, 0.0, 0.0, 1.0e7);
+      vok_push.DTPREV(p) = 1.0e-12 * p;
+      st.IEBIN(p) = 100 + p;
+    }
+    st.NFREE = 0;
+  };
+  auto order = [&st](int n) {
+    std::vector<int> o;
+    for (int p = 1; p <= n; ++p) o.push_back(static_cast<int>(std::lround(st.PART(1, p) / 10.0)));
+    return o;
+  };
+  fill(11);
+  st.IALIVE(4) = 0;
+  st.NFREE = 1;
+  st.IFREE(1) = 4;
+  deal_store(3);
+  EXPECT_EQ(order(11), (std::vector<int>{1, 4, 7, 2, 5, 8, 3, 6, 9, 10, 11}));
+  EXPECT_EQ(st.IALIVE(2), 0) << "the dead slot moved with its electron";
+  EXPECT_EQ(st.IFREE(1), 2) << "and the free stack with it";
+  EXPECT_EQ(st.IEBIN(4), 102);
+  EXPECT_EQ(vok_push.DTPREV(6), 8.0e-12);
+  // The division that follows gives slice 2 electrons 2, 5, 8 and slice 3
+  // electrons 3, 6, 9, 10, 11; dead electron 4 is slice 1's free slot.
+  divide_store(3);
+  const PushSlice& b = push_slice_of(2);
+  const PushSlice& c = push_slice_of(3);
+  ASSERT_EQ(*b.NPUSED, 3);
+  ASSERT_EQ(*c.NPUSED, 5);
+  EXPECT_EQ(st.PART(1, b.lo + 2), 50.0);
+  EXPECT_EQ(st.PART(1, c.lo + 5), 110.0);
+  EXPECT_EQ(*push_slice_of(1).NFREE, 1);
+  for (const auto& [n, nth] : std::vector<std::pair<int, int>>{{11, 1}, {3, 4}}) {
+    fill(n);
+    deal_store(nth);
+    std::vector<int> same(static_cast<std::size_t>(n));
+    std::iota(same.begin(), same.end(), 1);
+    EXPECT_EQ(order(n), same) << n << " electrons, " << nth << " slices";
+  }
+}
+
 // A slice's re-injection: a fresh electron at rest at x = -2 in Cartesian
 // geometry (radius 2, first range, draws from the slice's streams 3, 4, 7);
 // a copy draws once, from stream 7, and leaves its source as it was.
