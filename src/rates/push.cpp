@@ -9,6 +9,7 @@
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "rates/rf_cosine.h"
+#include "rates/sub_step.h"
 #include "state_registry.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -78,24 +79,6 @@ double inductive_frequency() {
   for (int k = 1; k <= std::clamp(i2.ICOILS, 0, 16); ++k) f = std::max(f, workjexd1.FREQC(k));
   return f > 0.0 ? f : workjexd1.FREQ;
 }
-
-// What a sub-step reads besides the electron itself: options, mesh and
-// frequencies, taken once per sub-step rather than once per electron.
-struct SubStep {
-  int ISTEP = 1;
-  int nr = 1, nz = 1;
-  float DR = 1.0f, DZ = 1.0f;
-  float rDR = 1.0f;   // 1 / DR
-  double rDZ = 1.0;   // 1 / DZ
-  double FREQRF = 0.0, FCOIL = 0.0;
-  bool one_frequency = false;  // the inductive fields run at the RF frequency
-  int sets = 0;                // coil sets of the azimuthal field
-  bool cartesian = false;
-  bool tensor = false;         // radial and axial RF fields of the tensor solver
-  bool phased = false, averaged = false;
-  double dtph = 0.0;
-  int kmax = 1;
-};
 
 SubStep sub_step_constants(int ISTEP, bool pure) {
   const Workjexi2& i2 = workjexi2;
@@ -473,11 +456,6 @@ void option1_fields(int n, const SubStep& c, double TOUT) {
   if (c.ISTEP == 1) vok_push.DTPART(n) = step_length_of(n, TOUT);
 }
 
-// Electrons taken through each stage of a sub-step together: enough for the
-// processor to overlap the chains of square roots, divisions and cosines of
-// different electrons, few enough that their work values stay in L1.
-constexpr int kStageBlock = 32;
-
 // One sub-step of every pushed electron, in blocks of kStageBlock
 // electrons: each stage (cell and phases, inductive field, electrostatic
 // field, step length, magnetic field, kick, move) runs over the block before
@@ -496,6 +474,13 @@ void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCF
   const bool split = i2.ITIMESPLIT != 0;
   const bool rotate = !(i2.IBF == 0 && i2.IBFIELD < 1);
   const int last = v.lo + NPUSH;
+  // The options allowing, the block loops run the sub-step.
+  SubStep cb = c;
+  if (pure) cb.sets = 0;
+  if (const BlockSubStep blocks = block_sub_step_for(cb, magnetic, kick, split)) {
+    for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) blocks(cb, n0, std::min(kStageBlock, last - n0 + 1), TOUT, zero_heating);
+    return;
+  }
   for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) {
     const int n1 = std::min(n0 + kStageBlock - 1, last);
     if (ISTEP == 1)
