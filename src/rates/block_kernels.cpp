@@ -65,10 +65,15 @@ Plane<typename A::value_type> plane(const A& F, K... k) {
   return {&F(1, 1, k...), A::stride[1]};
 }
 
+// The fields of a store record.
+constexpr int kX = 0, kVX = 1, kVY = 2, kVZ = 3, kY = 4, kZ = 5;
+
 // The block's own copies of what its stages read and write.
 struct Block {
-  alignas(64) double x[B], vx[B], vy[B], vz[B], y[B], z[B];
-  alignas(64) double x0[B], vx0[B], vy0[B], vz0[B], y0[B], z0[B];  // at the start of the pass
+  // Position and velocity in the order of the store's records (kX .. kZ),
+  // now and at the start of the pass.
+  alignas(64) double r[6][B];
+  alignas(64) double r0[6][B];
   alignas(64) double ax[B], ay[B], az[B];
   alignas(64) double phase2[B];
   alignas(64) double arg[B], amp[B], cosv[B];
@@ -132,24 +137,13 @@ template <bool Cart, int ES>
 
   // The block's records, and their copy at the start of the pass.
   double* P = &st.PART(1, n0);
-  for (int i = 0; i < nb; ++i) {
-    b.x[i] = P[6 * i];
-    b.vx[i] = P[6 * i + 1];
-    b.vy[i] = P[6 * i + 2];
-    b.vz[i] = P[6 * i + 3];
-    b.y[i] = P[6 * i + 4];
-    b.z[i] = P[6 * i + 5];
-  }
   double* P0 = &w.PART0(1, n0);
   if (ISTEP == 1) std::memcpy(P0, P, sizeof(double) * 6 * static_cast<std::size_t>(nb));
-  for (int i = 0; i < nb; ++i) {
-    b.x0[i] = P0[6 * i];
-    b.vx0[i] = P0[6 * i + 1];
-    b.vy0[i] = P0[6 * i + 2];
-    b.vz0[i] = P0[6 * i + 3];
-    b.y0[i] = P0[6 * i + 4];
-    b.z0[i] = P0[6 * i + 5];
-  }
+  for (int i = 0; i < nb; ++i)
+    for (int k = 0; k < 6; ++k) {
+      b.r[k][i] = P[6 * i + k];
+      b.r0[k][i] = P0[6 * i + k];
+    }
   float* PWES = &w.PWES(n0);
   float* PWRF = &w.PWRF(n0);
   if (zero_heating)
@@ -169,7 +163,7 @@ template <bool Cart, int ES>
 #pragma omp simd
     for (int i = 0; i < nb; ++i) {
       const float r = R[i];
-      const double z = b.z[i];
+      const double z = b.r[kZ][i];
       const int i1 = min_of(max_of(static_cast<int>(r * shrink * rDR), 0) + 1, nr);
       const int j1 = min_of(max_of(static_cast<int>(z * static_cast<double>(shrink) * rDZ), 0) + 1, nz);
       b.i1[i] = i1;
@@ -179,8 +173,8 @@ template <bool Cart, int ES>
       b.wr[i] = max_of(0.0f, (r - static_cast<float>(i1 - 1) * DR) * rDR);
       b.wz[i] = static_cast<float>(max_of(0.0, (z - (j1 - 1) * DZ) * rDZ));
       const float rR = 1.0f / (r + 1.0e-30f);
-      b.cosphi[i] = static_cast<float>(b.x[i]) * rR;
-      b.sinphi[i] = static_cast<float>(b.y[i]) * rR;
+      b.cosphi[i] = static_cast<float>(b.r[kX][i]) * rR;
+      b.sinphi[i] = static_cast<float>(b.r[kY][i]) * rR;
       const double t = T[i];
       // Both fractions taken for every electron, then selected: a loop
       // without branches.
@@ -219,11 +213,11 @@ template <bool Cart, int ES>
       const double a = b.amp[i] * b.cosv[i];
       if constexpr (Cart) {
         b.ay[i] += a;
-        PWRF[i] += static_cast<float>(b.vy[i] * a);
+        PWRF[i] += static_cast<float>(b.r[kVY][i] * a);
       } else {
         b.ax[i] -= a * b.sinphi[i];
         b.ay[i] += a * b.cosphi[i];
-        PWRF[i] += static_cast<float>((-b.vx[i] * b.sinphi[i] + b.vy[i] * b.cosphi[i]) * a);
+        PWRF[i] += static_cast<float>((-b.r[kVX][i] * b.sinphi[i] + b.r[kVY][i] * b.cosphi[i]) * a);
       }
     }
   }
@@ -255,12 +249,12 @@ template <bool Cart, int ES>
       if constexpr (Cart) {
         b.ax[i] += ar;
         b.az[i] += az;
-        PWES[i] += static_cast<float>(b.vx[i] * ar + b.vz[i] * az);
+        PWES[i] += static_cast<float>(b.r[kVX][i] * ar + b.r[kVZ][i] * az);
       } else {
         b.ax[i] += ar * b.cosphi[i];
         b.ay[i] += ar * b.sinphi[i];
         b.az[i] += az;
-        PWES[i] += static_cast<float>((b.vx[i] * b.cosphi[i] + b.vy[i] * b.sinphi[i]) * ar + b.vz[i] * az);
+        PWES[i] += static_cast<float>((b.r[kVX][i] * b.cosphi[i] + b.r[kVY][i] * b.sinphi[i]) * ar + b.r[kVZ][i] * az);
       }
     }
   }
@@ -297,8 +291,8 @@ template <bool Cart, int ES>
       const float pw = alive[i] == 1 ? behind : 0.0f;
       PUSHW[i] = pw;
       const int ii = clamp_of(static_cast<int>(R[i] * shrink * rDR + 0.5) + 1, 1, nr);
-      const int jj = clamp_of(static_cast<int>(b.z[i] * shrink * rDZ + 0.5) + 1, 1, nz);
-      const double vx = b.vx[i], vy = b.vy[i], vz = b.vz[i];
+      const int jj = clamp_of(static_cast<int>(b.r[kZ][i] * shrink * rDZ + 0.5) + 1, 1, nz);
+      const double vx = b.r[kVX][i], vy = b.r[kVY][i], vz = b.r[kVZ][i];
       const double ax = b.ax[i], ay = b.ay[i], az = b.az[i];
       const double vp = max_of(std::sqrt(vx * vx + vy * vy), 2.0e6);
       const double ap = std::sqrt((ax * ax + ay * ay) * 1.0e-20) * 1.0e10;
@@ -355,30 +349,25 @@ template <bool Cart, int ES>
     for (int i = 0; i < nb; ++i) {
       const double dt = DTPART[i];
       const double ax = AX1[i], ay = AY1[i], az = AZ1[i];
-      const double x0 = b.x0[i], vx0 = b.vx0[i], vy0 = b.vy0[i], vz0 = b.vz0[i], y0 = b.y0[i], z0 = b.z0[i];
+      const double x0 = b.r0[kX][i], vx0 = b.r0[kVX][i], vy0 = b.r0[kVY][i], vz0 = b.r0[kVZ][i];
+      const double y0 = b.r0[kY][i], z0 = b.r0[kZ][i];
       const double x = x0 + (vx0 + 0.5 * ax * dt) * dt, vx = vx0 + ax * dt;
       const double y = y0 + (vy0 + 0.5 * ay * dt) * dt, vy = vy0 + ay * dt;
       const double z = z0 + (vz0 + 0.5 * az * dt) * dt, vz = vz0 + az * dt;
-      b.x[i] = x;
-      b.vx[i] = vx;
-      b.vy[i] = vy;
-      b.vz[i] = vz;
-      b.y[i] = y;
-      b.z[i] = z;
+      b.r[kX][i] = x;
+      b.r[kVX][i] = vx;
+      b.r[kVY][i] = vy;
+      b.r[kVZ][i] = vz;
+      b.r[kY][i] = y;
+      b.r[kZ][i] = z;
       R[i] = Cart ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
       E[i] = static_cast<float>(vx * vx + vy * vy + vz * vz);
     }
     if (ISTEP == 1)
       for (int i = 0; i < nb; ++i) T[i] += DTPART[i];
   }
-  for (int i = 0; i < nb; ++i) {
-    P[6 * i] = b.x[i];
-    P[6 * i + 1] = b.vx[i];
-    P[6 * i + 2] = b.vy[i];
-    P[6 * i + 3] = b.vz[i];
-    P[6 * i + 4] = b.y[i];
-    P[6 * i + 5] = b.z[i];
-  }
+  for (int i = 0; i < nb; ++i)
+    for (int k = 0; k < 6; ++k) P[6 * i + k] = b.r[k][i];
 }
 
 template <bool Cart, int ES>
