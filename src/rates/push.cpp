@@ -474,13 +474,6 @@ void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCF
   const bool split = i2.ITIMESPLIT != 0;
   const bool rotate = !(i2.IBF == 0 && i2.IBFIELD < 1);
   const int last = v.lo + NPUSH;
-  // The options allowing, the block loops run the sub-step.
-  SubStep cb = c;
-  if (pure) cb.sets = 0;
-  if (const BlockSubStep blocks = block_sub_step_for(cb, magnetic, kick, split)) {
-    for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) blocks(cb, n0, std::min(kStageBlock, last - n0 + 1), TOUT, zero_heating);
-    return;
-  }
   for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) {
     const int n1 = std::min(n0 + kStageBlock - 1, last);
     if (ISTEP == 1)
@@ -509,6 +502,38 @@ void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCF
       st.RPART(n) = c.cartesian ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
       st.EPART(n) = static_cast<float>(vx * vx + vy * vy + vz * vz);
     }
+  }
+}
+
+// The NSUB sub-steps of a pass. Where the options allow the block loops,
+// each block of electrons goes through all its sub-steps before the next
+// block starts, so that its values stay in the cache from one sub-step to
+// the next (no stage reads another electron's values, nor draws a random
+// number); else each sub-step runs over all electrons in turn.
+void sub_steps(const PushSlice& v, int NPUSH, int NSUB, double TOUT, double CYCFAC) {
+  const Workjexi2& i2 = workjexi2;
+  const bool pure = i2.IRIE_PURE == 1;
+  const bool magnetic = !pure && magnetic_field_on();
+  const bool kick = vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1;
+  const bool split = i2.ITIMESPLIT != 0;
+  SubStep c[2];
+  BlockSubStep blocks[2] = {nullptr, nullptr};
+  bool all = NSUB >= 1 && NSUB <= 2;
+  for (int s = 0; all && s < NSUB; ++s) {
+    c[s] = sub_step_constants(s + 1, pure);
+    if (pure) c[s].sets = 0;  // no coil fields in a purely capacitive run
+    blocks[s] = block_sub_step_for(c[s], magnetic, kick, split);
+    all = blocks[s] != nullptr;
+  }
+  if (!all) {
+    for (int ISTEP = 1; ISTEP <= NSUB; ++ISTEP) sub_step(v, NPUSH, ISTEP, TOUT, CYCFAC);
+    return;
+  }
+  const bool zero_heating = i2.ISTOCH != 0;
+  const int last = v.lo + NPUSH;
+  for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) {
+    const int nb = std::min(kStageBlock, last - n0 + 1);
+    for (int s = 0; s < NSUB; ++s) blocks[s](c[s], n0, nb, TOUT, s == 0 && zero_heating);
   }
 }
 
@@ -584,7 +609,7 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
     }
     *v.NPUSH = std::min(NELEC, NOUT);
     IRETURN = 0;
-    for (int ISTEP = 1; ISTEP <= NSUB; ++ISTEP) sub_step(v, *v.NPUSH, ISTEP, TOUT, CYCFAC);
+    sub_steps(v, *v.NPUSH, NSUB, TOUT, CYCFAC);
     vok_stats(v, TOUT);
     // Secondaries may have been appended above the pushed range.
     if (*v.NPART != NELEC) {
