@@ -24,6 +24,13 @@ namespace {
 
 using test::Push;
 
+// RF periods of each push: one under the sanitizers (some hundred passes).
+#ifdef DUVO_BOUNDS_CHECK
+constexpr double kPeriods = 1.0;
+#else
+constexpr double kPeriods = 4.0;
+#endif
+
 struct Options {
   const char* name;
   bool cartesian;
@@ -103,7 +110,7 @@ class PushKernels : public Push {
   }
 
   // 77 electrons spread over the mesh (two whole blocks and a part), pushed
-  // over four RF periods with `kernel`.
+  // over kPeriods RF periods with `kernel`.
   Snapshot run(const Options& o, PushKernel kernel) {
     SetUp();
     varied_fields(o);
@@ -118,7 +125,7 @@ class PushKernels : public Push {
       vok_store.TPART(p) = 1.0e-9 * (p % 5);
     }
     set_push_kernel(kernel);
-    push_to(4.0 / vok_real8.FREQRF);
+    push_to(kPeriods / vok_real8.FREQRF);
     set_push_kernel(PushKernel::automatic);
     const VokStore& st = vok_store;
     const VokPush& w = vok_push;
@@ -152,7 +159,7 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
     const Snapshot ref = run(o, PushKernel::per_electron);
     ASSERT_GT(ref.nlive, 0) << o.name;
     // The electrons moved, over many passes.
-    EXPECT_GT(ref.t1, 3.0 / vok_real8.FREQRF) << o.name;
+    EXPECT_GT(ref.t1, (kPeriods - 1.0) / vok_real8.FREQRF) << o.name;
     for (const PushKernel k : kernels) {
       const std::string what = std::string(o.name) + (k == PushKernel::blocks ? ", baseline" : ", AVX2");
       const Snapshot got = run(o, k);
