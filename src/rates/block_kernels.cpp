@@ -10,8 +10,6 @@
 // in the same order as in the push one electron at a time (no contraction
 // into fused multiply-adds: the AVX2 form carries no FMA), so both forms
 // give the same electrons bit for bit.
-#include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
