@@ -5,8 +5,10 @@
 // partial blocks and compactions.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,12 @@ struct Options {
 };
 
 // The state a push leaves in the slots in use: the store, the work values
-// the per-step processing and the heating tallies read, and the energy
-// tally, as raw bytes.
+// the per-step processing and the heating tallies read as raw bytes, and a
+// hash of the energy tally's bits.
 struct Snapshot {
   int npused = 0, nlive = 0;
   double t1 = 0.0;
+  std::uint64_t eed_hash = 0;
   std::vector<std::vector<unsigned char>> arrays;
 };
 
@@ -137,8 +140,11 @@ class PushKernels : public Push {
     s.arrays = {record_bytes_of(st.PART, 6, n), record_bytes_of(st.TCOLL, 2, n), bytes_of(st.TPART, 1, n),
                 bytes_of(st.EPART, 1, n),       bytes_of(st.RPART, 1, n),         bytes_of(st.IALIVE, 1, n),
                 bytes_of(w.DTPART, 1, n),       bytes_of(w.PWRF, 1, n),           bytes_of(w.PWES, 1, n),
-                bytes_of(w.PHASE2, 1, n),       bytes_of(w.WR, 1, n),             bytes_of(w.WZ, 1, n),
-                record_bytes_of(workglobal_vok_cells.EEDMC, static_cast<int>(workglobal_vok_cells.EEDMC.size()), 1)};
+                bytes_of(w.PHASE2, 1, n),       bytes_of(w.WR, 1, n),             bytes_of(w.WZ, 1, n)};
+    // The energy tally is large in the full build: its bits by a hash.
+    std::uint64_t h = 1469598103934665603ull;
+    for (const float e : workglobal_vok_cells.EEDMC.flat()) h = (h ^ std::bit_cast<std::uint32_t>(e)) * 1099511628211ull;
+    s.eed_hash = h;
     for (int k = 1; k <= 2; ++k)
       for (const auto* a : {&w.AXP, &w.AYP, &w.AZP}) s.arrays.push_back(bytes_of_column(*a, k, n));
     return s;
@@ -165,6 +171,7 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
       const Snapshot got = run(o, k);
       EXPECT_EQ(ref.npused, got.npused) << what;
       EXPECT_EQ(ref.nlive, got.nlive) << what;
+      EXPECT_EQ(ref.eed_hash, got.eed_hash) << what << ": energy tally";
       ASSERT_EQ(ref.arrays.size(), got.arrays.size());
       for (std::size_t a = 0; a < ref.arrays.size(); ++a) EXPECT_TRUE(ref.arrays[a] == got.arrays[a]) << what << ", array " << a;
     }
