@@ -8,11 +8,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 
 #include <omp.h>
 
 #include "common/threads.h"
 #include "rates/random_streams.h"
+#include "rates/sub_step.h"
 #include "workjexi2.h"
 #include "workvok.h"
 
@@ -60,10 +63,23 @@ class PushThreads {
   explicit PushThreads(int threads) : saved_(omp_get_max_threads()) {
     omp_set_num_threads(threads);
     set_particle_threads(threads);
+    set_push_kernel(kernel_from_environment());
   }
   ~PushThreads() {
     omp_set_num_threads(saved_);
     set_particle_threads(0);
+    set_push_kernel(PushKernel::automatic);
+  }
+  // DUVO_PUSH_KERNEL = per_electron, blocks or blocks_avx2 forces the loops
+  // of the sub-step (before and after figures of one binary); unset or
+  // anything else: the program's own choice.
+  static PushKernel kernel_from_environment() {
+    const char* e = std::getenv("DUVO_PUSH_KERNEL");
+    const std::string_view k = e == nullptr ? "" : e;
+    if (k == "per_electron") return PushKernel::per_electron;
+    if (k == "blocks") return PushKernel::blocks;
+    if (k == "blocks_avx2") return PushKernel::blocks_avx2;
+    return PushKernel::automatic;
   }
   PushThreads(const PushThreads&) = delete;
   PushThreads& operator=(const PushThreads&) = delete;

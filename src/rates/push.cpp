@@ -9,6 +9,7 @@
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "rates/rf_cosine.h"
+#include "rates/sub_step.h"
 #include "state_registry.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -78,24 +79,6 @@ double inductive_frequency() {
   for (int k = 1; k <= std::clamp(i2.ICOILS, 0, 16); ++k) f = std::max(f, workjexd1.FREQC(k));
   return f > 0.0 ? f : workjexd1.FREQ;
 }
-
-// What a sub-step reads besides the electron itself: options, mesh and
-// frequencies, taken once per sub-step rather than once per electron.
-struct SubStep {
-  int ISTEP = 1;
-  int nr = 1, nz = 1;
-  float DR = 1.0f, DZ = 1.0f;
-  float rDR = 1.0f;   // 1 / DR
-  double rDZ = 1.0;   // 1 / DZ
-  double FREQRF = 0.0, FCOIL = 0.0;
-  bool one_frequency = false;  // the inductive fields run at the RF frequency
-  int sets = 0;                // coil sets of the azimuthal field
-  bool cartesian = false;
-  bool tensor = false;         // radial and axial RF fields of the tensor solver
-  bool phased = false, averaged = false;
-  double dtph = 0.0;
-  int kmax = 1;
-};
 
 SubStep sub_step_constants(int ISTEP, bool pure) {
   const Workjexi2& i2 = workjexi2;
@@ -473,11 +456,6 @@ void option1_fields(int n, const SubStep& c, double TOUT) {
   if (c.ISTEP == 1) vok_push.DTPART(n) = step_length_of(n, TOUT);
 }
 
-// Electrons taken through each stage of a sub-step together: enough for the
-// processor to overlap the chains of square roots, divisions and cosines of
-// different electrons, few enough that their work values stay in L1.
-constexpr int kStageBlock = 32;
-
 // One sub-step of every pushed electron, in blocks of kStageBlock
 // electrons: each stage (cell and phases, inductive field, electrostatic
 // field, step length, magnetic field, kick, move) runs over the block before
@@ -524,6 +502,38 @@ void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCF
       st.RPART(n) = c.cartesian ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
       st.EPART(n) = static_cast<float>(vx * vx + vy * vy + vz * vz);
     }
+  }
+}
+
+// The NSUB sub-steps of a pass. Where the options allow the block loops,
+// each block of electrons goes through all its sub-steps before the next
+// block starts, so that its values stay in the cache from one sub-step to
+// the next (no stage reads another electron's values, nor draws a random
+// number); else each sub-step runs over all electrons in turn.
+void sub_steps(const PushSlice& v, int NPUSH, int NSUB, double TOUT, double CYCFAC) {
+  const Workjexi2& i2 = workjexi2;
+  const bool pure = i2.IRIE_PURE == 1;
+  const bool magnetic = !pure && magnetic_field_on();
+  const bool kick = vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1;
+  const bool split = i2.ITIMESPLIT != 0;
+  SubStep c[2];
+  BlockSubStep blocks[2] = {nullptr, nullptr};
+  bool all = NSUB >= 1 && NSUB <= 2;
+  for (int s = 0; all && s < NSUB; ++s) {
+    c[s] = sub_step_constants(s + 1, pure);
+    if (pure) c[s].sets = 0;  // no coil fields in a purely capacitive run
+    blocks[s] = block_sub_step_for(c[s], magnetic, kick, split);
+    all = blocks[s] != nullptr;
+  }
+  if (!all) {
+    for (int ISTEP = 1; ISTEP <= NSUB; ++ISTEP) sub_step(v, NPUSH, ISTEP, TOUT, CYCFAC);
+    return;
+  }
+  const bool zero_heating = i2.ISTOCH != 0;
+  const int last = v.lo + NPUSH;
+  for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) {
+    const int nb = std::min(kStageBlock, last - n0 + 1);
+    for (int s = 0; s < NSUB; ++s) blocks[s](c[s], n0, nb, TOUT, s == 0 && zero_heating);
   }
 }
 
@@ -599,7 +609,7 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
     }
     *v.NPUSH = std::min(NELEC, NOUT);
     IRETURN = 0;
-    for (int ISTEP = 1; ISTEP <= NSUB; ++ISTEP) sub_step(v, *v.NPUSH, ISTEP, TOUT, CYCFAC);
+    sub_steps(v, *v.NPUSH, NSUB, TOUT, CYCFAC);
     vok_stats(v, TOUT);
     // Secondaries may have been appended above the pushed range.
     if (*v.NPART != NELEC) {

@@ -55,17 +55,25 @@ namespace rf_cosine_detail {
 
 }  // namespace rf_cosine_detail
 
-[[gnu::always_inline]] inline double rf_cos(double x) {
+// Arguments up to this size are reduced here; larger ones (and those not
+// finite) go to the library's cosine.
+inline constexpr double kRfCosReach = 1.0e5;
+
+// The cosine of x for |x| <= kRfCosReach: no branch, so that a loop over
+// many arguments runs in vector registers.
+[[gnu::always_inline]] inline double rf_cos_reduced(double x) {
   using namespace rf_cosine_detail;
-  if (!(std::abs(x) <= 1.0e5)) return std::cos(x);
   constexpr double inv_pio2 = 6.36619772367581382433e-01;
   constexpr double pio2_hi = 1.57079632673412561417e+00;  // first 33 bits of pi/2
   constexpr double pio2_lo = 6.07710050650619224932e-11;  // pi/2 - pio2_hi
-  // The nearest integer to x / (pi/2), ties to even as nearbyint rounds:
+  // The nearest integer k to x / (pi/2), ties to even as nearbyint rounds:
   // adding and taking away 1.5 * 2^52 leaves no fraction bits (|x / (pi/2)|
-  // is far below 2^51), and needs no call into the library.
+  // is far below 2^51), and needs no call into the library. The sum's
+  // lowest mantissa bits are k's own (two's complement), which gives the
+  // quadrant without a conversion to an integer.
   constexpr double round_shift = 6755399441055744.0;
-  const double k = (x * inv_pio2 + round_shift) - round_shift;
+  const double shifted = x * inv_pio2 + round_shift;
+  const double k = shifted - round_shift;
   const double r = x - k * pio2_hi;  // exact: k has at most 17 bits
   const double t = k * pio2_lo;
   const double y0 = r - t;
@@ -73,12 +81,17 @@ namespace rf_cosine_detail {
   // Both kernels, then the quadrant's choice and sign by bit masks: the
   // quadrant of an electron's phase is random, and a branch on it would be
   // mispredicted every other time.
-  const auto q = static_cast<std::uint64_t>(static_cast<std::int64_t>(k));
+  const auto q = std::bit_cast<std::uint64_t>(shifted);
   const std::uint64_t pick_sin = 0 - (q & 1);         // quadrants 1 and 3: the sine
   const std::uint64_t negate = ((q + 1) & 2) << 62;   // quadrants 1 and 2: negated
   const auto c = std::bit_cast<std::uint64_t>(kernel_cos(y0, y1));
   const auto s = std::bit_cast<std::uint64_t>(kernel_sin(y0, y1));
   return std::bit_cast<double>(((s & pick_sin) | (c & ~pick_sin)) ^ negate);
+}
+
+[[gnu::always_inline]] inline double rf_cos(double x) {
+  if (!(std::abs(x) <= kRfCosReach)) return std::cos(x);
+  return rf_cos_reduced(x);
 }
 
 }  // namespace duvo

@@ -1,0 +1,415 @@
+// The sub-step of the push as stage loops over a block of electrons, for
+// the common case of the deck's options (no magnetic field, no kick, no
+// split step, no tensor fields). The block's positions and velocities are
+// copied out of the store's interleaved records into arrays of their own
+// once per block, every stage is one loop without branches over the block
+// (selections by compare and blend, the loop picked per option before the
+// block starts), so that the compiler runs them in vector registers; the
+// same loops are compiled once for the baseline x86-64 target and once for
+// AVX2, chosen at run time. Every value is computed by the same operations
+// in the same order as in the push one electron at a time (no contraction
+// into fused multiply-adds: the AVX2 form carries no FMA), so both forms
+// give the same electrons bit for bit.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "rates/pusher.h"
+#include "rates/rf_cosine.h"
+#include "rates/sub_step.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "worktarsel.h"
+#include "workvok.h"
+
+namespace duvo {
+
+// A namespace of its own: the library compiles its files in batches, and
+// these names stay apart from the other files' local names.
+namespace block_loops {
+namespace {
+
+constexpr float kQm = -1.7563e15f;        // charge over mass of the electron (cm/s^2 per V/cm)
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int B = kStageBlock;
+
+// std::min, std::max and std::clamp by value, with the same comparisons
+// (the standard ones return references, and a load through a selected
+// reference keeps a branch in the loop).
+template <class T>
+[[gnu::always_inline]] inline T min_of(T a, T b) {
+  return b < a ? b : a;
+}
+template <class T>
+[[gnu::always_inline]] inline T max_of(T a, T b) {
+  return a < b ? b : a;
+}
+template <class T>
+[[gnu::always_inline]] inline T clamp_of(T v, T lo, T hi) {
+  return v < lo ? lo : (hi < v ? hi : v);
+}
+
+// A table of nodes (i, j) from 1, as a base pointer and the stride of j: the
+// value at (i, j) is p[(i - 1) + ld (j - 1)].
+template <class T>
+struct Plane {
+  const T* p;
+  std::ptrdiff_t ld;
+};
+template <class A, class... K>
+Plane<typename A::value_type> plane(const A& F, K... k) {
+  return {&F(1, 1, k...), A::stride[1]};
+}
+
+// The fields of a store record.
+constexpr int kX = 0, kVX = 1, kVY = 2, kVZ = 3, kY = 4, kZ = 5;
+
+// The block's own copies of what its stages read and write.
+struct Block {
+  // Position and velocity in the order of the store's records (kX .. kZ),
+  // now and at the start of the pass.
+  alignas(64) double r[6][B];
+  alignas(64) double r0[6][B];
+  alignas(64) double ax[B], ay[B], az[B];
+  alignas(64) double phase2[B];
+  alignas(64) double arg[B], amp[B], cosv[B];
+  alignas(64) float cosphi[B], sinphi[B], wr[B], wz[B];
+  alignas(64) std::int32_t i1[B], i2[B], j1[B], j2[B];
+};
+
+// Bilinear interpolation of a node table at block electron i: the same
+// operations as the push one electron at a time (a 32-bit table in 32-bit
+// arithmetic, a 64-bit table in 64-bit).
+// `shift` moves every read by that many values (another phase bin's plane).
+template <class T>
+[[gnu::always_inline]] inline double interp(const Block& b, Plane<T> F, int i, std::ptrdiff_t shift = 0) {
+  const std::ptrdiff_t r1 = b.i1[i] - 1 + shift, r2 = b.i2[i] - 1 + shift;
+  const std::ptrdiff_t z1 = (b.j1[i] - 1) * F.ld, z2 = (b.j2[i] - 1) * F.ld;
+  const T f11 = F.p[r1 + z1], f21 = F.p[r2 + z1], f12 = F.p[r1 + z2], f22 = F.p[r2 + z2];
+  const double lo = f11 + (f21 - f11) * b.wr[i];
+  const double hi = f12 + (f22 - f12) * b.wr[i];
+  return lo + (hi - lo) * static_cast<double>(b.wz[i]);
+}
+// The offsets in 32 bits, as wide as the values: the loads then vectorise
+// as gathers.
+[[gnu::always_inline]] inline float interp32(const Block& b, Plane<float> F, int i) {
+  const int ld = static_cast<int>(F.ld);
+  const int r1 = b.i1[i] - 1, r2 = b.i2[i] - 1, z1 = (b.j1[i] - 1) * ld, z2 = (b.j2[i] - 1) * ld;
+  const float f11 = F.p[r1 + z1], f21 = F.p[r2 + z1], f12 = F.p[r1 + z2], f22 = F.p[r2 + z2];
+  const float lo = f11 + (f21 - f11) * b.wr[i];
+  const float hi = f12 + (f22 - f12) * b.wr[i];
+  return lo + (hi - lo) * b.wz[i];
+}
+
+// The fraction of the cycle of f at time t (f > 0).
+[[gnu::always_inline]] inline double cycle_fraction(double t, double f) {
+  const double cycles = f * t;
+  return cycles - std::trunc(cycles);
+}
+
+// cos of b.arg into b.cosv over the block: the reduced form in the loop,
+// then the library's cosine for an argument the reduction does not take
+// (none in a push whose phases are fractions of a cycle).
+[[gnu::always_inline]] inline void block_cos(Block& b, int nb) {
+  int outside = 0;
+#pragma omp simd reduction(| : outside)
+  for (int i = 0; i < nb; ++i) {
+    b.cosv[i] = rf_cos_reduced(b.arg[i]);
+    outside |= !(std::abs(b.arg[i]) <= kRfCosReach);
+  }
+  if (outside != 0)
+    for (int i = 0; i < nb; ++i)
+      if (!(std::abs(b.arg[i]) <= kRfCosReach)) b.cosv[i] = std::cos(b.arg[i]);
+}
+
+// ES: 0 no electrostatic field, 1 the time-averaged field, 2 the field per
+// RF phase bin.
+template <bool Cart, int ES>
+[[gnu::always_inline]] inline void block_stages(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const int ISTEP = c.ISTEP;
+  Block b;
+
+  // The block's records, and their copy at the start of the pass.
+  double* P = &st.PART(1, n0);
+  double* P0 = &w.PART0(1, n0);
+  if (ISTEP == 1) std::memcpy(P0, P, sizeof(double) * 6 * static_cast<std::size_t>(nb));
+  for (int i = 0; i < nb; ++i)
+    for (int k = 0; k < 6; ++k) {
+      b.r[k][i] = P[6 * i + k];
+      b.r0[k][i] = P0[6 * i + k];
+    }
+  float* PWES = &w.PWES(n0);
+  float* PWRF = &w.PWRF(n0);
+  if (zero_heating)
+    for (int i = 0; i < nb; ++i) PWES[i] = PWRF[i] = 0.0f;
+
+  // Cells, weights, azimuth and phases.
+  {
+    const float* R = &st.RPART(n0);
+    const double* T = &st.TPART(n0);
+    double* PH1 = &w.PHASE1(n0);
+    double* PH2 = &w.PHASE2(n0);
+    const float shrink = kCellShrink, rDR = c.rDR, DR = c.DR;
+    const double rDZ = c.rDZ, DZ = c.DZ;
+    const int nr = c.nr, nz = c.nz;
+    const double frf = c.FREQRF, fcoil = c.FCOIL;
+    const bool rf = frf > 0.0, coil = fcoil > 0.0, one = c.one_frequency;
+#pragma omp simd
+    for (int i = 0; i < nb; ++i) {
+      const float r = R[i];
+      const double z = b.r[kZ][i];
+      const int i1 = min_of(max_of(static_cast<int>(r * shrink * rDR), 0) + 1, nr);
+      const int j1 = min_of(max_of(static_cast<int>(z * static_cast<double>(shrink) * rDZ), 0) + 1, nz);
+      b.i1[i] = i1;
+      b.i2[i] = min_of(i1 + 1, nr);
+      b.j1[i] = j1;
+      b.j2[i] = min_of(j1 + 1, nz);
+      b.wr[i] = max_of(0.0f, (r - static_cast<float>(i1 - 1) * DR) * rDR);
+      b.wz[i] = static_cast<float>(max_of(0.0, (z - (j1 - 1) * DZ) * rDZ));
+      const float rR = 1.0f / (r + 1.0e-30f);
+      b.cosphi[i] = static_cast<float>(b.r[kX][i]) * rR;
+      b.sinphi[i] = static_cast<float>(b.r[kY][i]) * rR;
+      const double t = T[i];
+      // Both fractions taken for every electron, then selected: a loop
+      // without branches.
+      const double f1 = cycle_fraction(t, frf), f2 = cycle_fraction(t, fcoil);
+      const double p1 = rf ? f1 : 0.0;
+      const double p2 = coil ? f2 : 0.0;
+      PH1[i] = p1;
+      b.phase2[i] = one ? p1 : p2;
+      PH2[i] = b.phase2[i];
+      b.ax[i] = 0.0;
+      b.ay[i] = 0.0;
+      b.az[i] = 0.0;
+    }
+    std::memcpy(&w.IR1(n0), b.i1, sizeof(std::int32_t) * static_cast<std::size_t>(nb));
+    std::memcpy(&w.IR2(n0), b.i2, sizeof(std::int32_t) * static_cast<std::size_t>(nb));
+    std::memcpy(&w.IZ1(n0), b.j1, sizeof(std::int32_t) * static_cast<std::size_t>(nb));
+    std::memcpy(&w.IZ2(n0), b.j2, sizeof(std::int32_t) * static_cast<std::size_t>(nb));
+    std::memcpy(&w.WR(n0), b.wr, sizeof(float) * static_cast<std::size_t>(nb));
+    std::memcpy(&w.WZ(n0), b.wz, sizeof(float) * static_cast<std::size_t>(nb));
+    std::memcpy(&w.COSPHI(n0), b.cosphi, sizeof(float) * static_cast<std::size_t>(nb));
+    std::memcpy(&w.SINPHI(n0), b.sinphi, sizeof(float) * static_cast<std::size_t>(nb));
+  }
+
+  // The azimuthal RF electric field of the coil sets.
+  for (int IPH = 1; IPH <= c.sets; ++IPH) {
+    const Plane<float> phs = plane(worktarselr1.ETHPHS, IPH), amp = plane(workjexr1.ETHAMP, IPH);
+#pragma omp simd
+    for (int i = 0; i < nb; ++i) {
+      const float ph = interp32(b, phs, i);
+      b.amp[i] = static_cast<double>(kQm * interp32(b, amp, i));
+      b.arg[i] = kTwoPi * b.phase2[i] + ph;
+    }
+    block_cos(b, nb);
+#pragma omp simd
+    for (int i = 0; i < nb; ++i) {
+      const double a = b.amp[i] * b.cosv[i];
+      if constexpr (Cart) {
+        b.ay[i] += a;
+        PWRF[i] += static_cast<float>(b.r[kVY][i] * a);
+      } else {
+        b.ax[i] -= a * b.sinphi[i];
+        b.ay[i] += a * b.cosphi[i];
+        PWRF[i] += static_cast<float>((-b.r[kVX][i] * b.sinphi[i] + b.r[kVY][i] * b.cosphi[i]) * a);
+      }
+    }
+  }
+
+  // The electrostatic field.
+  if constexpr (ES != 0) {
+    const auto& cells = workglobal_vok_cells;
+    const Plane<double> er0 = plane(cells.ERC, ES == 2 ? 0 : 1), ez0 = plane(cells.EZC, ES == 2 ? 0 : 1);
+    const std::ptrdiff_t ldk = std::remove_reference_t<decltype(cells.ERC)>::stride[2];
+    const double* PH1 = &w.PHASE1(n0);
+    const double f = c.FREQRF, dtph = c.dtph;
+    const int kmax = c.kmax;
+#pragma omp simd
+    for (int i = 0; i < nb; ++i) {
+      double er = 0.0, ez = 0.0;
+      if constexpr (ES == 2) {
+        const double tc = PH1[i] / f;
+        const int k = min_of(max_of(static_cast<int>(tc * static_cast<double>(kCellShrink) / dtph), 0) + 1, kmax);
+        const double wt = max_of(0.0, (tc - (k - 1) * dtph) / dtph);
+        const std::ptrdiff_t s0 = ldk * k, s1 = ldk * (k + 1);
+        const double e0 = interp(b, er0, i, s0), g0 = interp(b, ez0, i, s0);
+        er = e0 + (interp(b, er0, i, s1) - e0) * wt;
+        ez = g0 + (interp(b, ez0, i, s1) - g0) * wt;
+      } else {
+        er = interp(b, er0, i);
+        ez = interp(b, ez0, i);
+      }
+      const double ar = static_cast<double>(kQm) * er, az = static_cast<double>(kQm) * ez;
+      if constexpr (Cart) {
+        b.ax[i] += ar;
+        b.az[i] += az;
+        PWES[i] += static_cast<float>(b.r[kVX][i] * ar + b.r[kVZ][i] * az);
+      } else {
+        b.ax[i] += ar * b.cosphi[i];
+        b.ay[i] += ar * b.sinphi[i];
+        b.az[i] += az;
+        PWES[i] += static_cast<float>((b.r[kVX][i] * b.cosphi[i] + b.r[kVY][i] * b.sinphi[i]) * ar + b.r[kVZ][i] * az);
+      }
+    }
+  }
+  std::memcpy(&w.AXP(n0, ISTEP), b.ax, sizeof(double) * static_cast<std::size_t>(nb));
+  std::memcpy(&w.AYP(n0, ISTEP), b.ay, sizeof(double) * static_cast<std::size_t>(nb));
+  std::memcpy(&w.AZP(n0, ISTEP), b.az, sizeof(double) * static_cast<std::size_t>(nb));
+
+  double* DTPART = &w.DTPART(n0);
+  // The step length at the first sub-step (the forms and their reasons:
+  // step_length in push.cpp). Both limits of the speed over the
+  // acceleration are taken for every electron and kept where that push
+  // takes them.
+  if (ISTEP == 1) {
+    const float* R = &st.RPART(n0);
+    const double* T = &st.TPART(n0);
+    const std::int32_t* alive = &st.IALIVE(n0);
+    const std::int32_t* range = &st.IRANGEP(n0);
+    const double* TC = &st.TCOLL(1, n0);
+    float* PUSHW = &w.PUSHW(n0);
+    const Plane<float> drs = plane(vokworkar1.DRSTEP), dzs = plane(vokworkar1.DZSTEP);
+    const float* TAUMIN = &vokworkar1.TAUMIN(1);
+    const int nr = c.nr, nz = c.nz;
+    const double shrink = kCellShrink;
+    const double rDR = 1.0 / static_cast<double>(c.DR), rDZ = 1.0 / static_cast<double>(c.DZ);
+    const double tiny = 1.0e-20f;
+    const double dtmin = vok_real8.DTMINDP, dtmc = vok_real8.DTMC;
+    auto g = [dtmin](double q) { return max_of(0.0, (std::abs(q) - q) * 0.5 + (q + std::abs(q)) / (std::abs(q) + dtmin)); };
+#pragma omp simd
+    for (int i = 0; i < nb; ++i) {
+      const double t = T[i];
+      // Selections one comparison at a time: each blends by the mask of its
+      // own comparison.
+      const float behind = t < TOUT ? 1.0f : 0.0f;
+      const float pw = alive[i] == 1 ? behind : 0.0f;
+      PUSHW[i] = pw;
+      const int ii = clamp_of(static_cast<int>(R[i] * shrink * rDR + 0.5) + 1, 1, nr);
+      const int jj = clamp_of(static_cast<int>(b.r[kZ][i] * shrink * rDZ + 0.5) + 1, 1, nz);
+      const double vx = b.r[kVX][i], vy = b.r[kVY][i], vz = b.r[kVZ][i];
+      const double ax = b.ax[i], ay = b.ay[i], az = b.az[i];
+      const double vp = max_of(std::sqrt(vx * vx + vy * vy), 2.0e6);
+      const double ap = std::sqrt((ax * ax + ay * ay) * 1.0e-20) * 1.0e10;
+      const double A = max_of(ap, vp);
+      const int node = (ii - 1) + static_cast<int>(drs.ld) * (jj - 1);
+      const double Dr = drs.p[node];
+      const double tr = 0.5 * Dr / (std::sqrt(vp * vp + Dr * (A + 1.0)) + vp);
+      const double vzp = max_of(std::abs(vz), 2.0e6);
+      const double Az = max_of(std::abs(az), vzp);
+      const double Dz = dzs.p[node];
+      const double tz = 0.5 * Dz / (std::sqrt(vzp * vzp + Dz * (Az + 1.0)) + vzp);
+      const double tout = (TOUT - t) * 1.0000001;
+      const int rg = clamp_of(range[i], 1, IRANGEDIM);
+      const double tcol = (TC[2 * i] + TC[2 * i + 1] * TAUMIN[rg - 1] - t) * 1.0000001;
+      // The first of the smallest, as std::min over the list takes it.
+      double dt = dtmc;
+      dt = tr < dt ? tr : dt;
+      dt = tcol < dt ? tcol : dt;
+      dt = tout < dt ? tout : dt;
+      dt = tz < dt ? tz : dt;
+      // Every operation is done for every electron and its result
+      // selected: the loop has no branch. The limit g is taken unless dt < 1
+      // and the speed is clearly above what g could bind.
+      const double Ar = A + tiny;
+      const double mr = min_of(dt, g(vp / Ar));
+      const double keep_r = vp > 2.0 * dtmin * Ar ? dt : mr;
+      dt = dt < 1.0 ? keep_r : mr;
+      const double azt = az + tiny;
+      const double mz = min_of(dt, g(vzp / azt));
+      const double keep_neg = vzp > 2.0 * dt * -azt ? dt : mz;
+      const double keep_z0 = azt < 0.0 ? keep_neg : mz;
+      const double keep_pos = vzp > 2.0 * dtmin * azt ? dt : mz;
+      const double keep_z = azt > 0.0 ? keep_pos : keep_z0;
+      dt = dt < 1.0 ? keep_z : mz;
+      DTPART[i] = pw * max_of(dtmin, dt);
+    }
+  }
+
+  // The move: the constant-acceleration or predictor-corrector step.
+  {
+    double* AX1 = &w.AXP(n0, 1);
+    double* AY1 = &w.AYP(n0, 1);
+    double* AZ1 = &w.AZP(n0, 1);
+    if (ISTEP == 2)
+      for (int i = 0; i < nb; ++i) {
+        AX1[i] = (AX1[i] + b.ax[i]) * 0.5;
+        AY1[i] = (AY1[i] + b.ay[i]) * 0.5;
+        AZ1[i] = (AZ1[i] + b.az[i]) * 0.5;
+      }
+    double* T = &st.TPART(n0);
+    float* R = &st.RPART(n0);
+    float* E = &st.EPART(n0);
+#pragma omp simd
+    for (int i = 0; i < nb; ++i) {
+      const double dt = DTPART[i];
+      const double ax = AX1[i], ay = AY1[i], az = AZ1[i];
+      const double x0 = b.r0[kX][i], vx0 = b.r0[kVX][i], vy0 = b.r0[kVY][i], vz0 = b.r0[kVZ][i];
+      const double y0 = b.r0[kY][i], z0 = b.r0[kZ][i];
+      const double x = x0 + (vx0 + 0.5 * ax * dt) * dt, vx = vx0 + ax * dt;
+      const double y = y0 + (vy0 + 0.5 * ay * dt) * dt, vy = vy0 + ay * dt;
+      const double z = z0 + (vz0 + 0.5 * az * dt) * dt, vz = vz0 + az * dt;
+      b.r[kX][i] = x;
+      b.r[kVX][i] = vx;
+      b.r[kVY][i] = vy;
+      b.r[kVZ][i] = vz;
+      b.r[kY][i] = y;
+      b.r[kZ][i] = z;
+      R[i] = Cart ? static_cast<float>(std::abs(x)) : static_cast<float>(std::sqrt(x * x + y * y));
+      E[i] = static_cast<float>(vx * vx + vy * vy + vz * vz);
+    }
+    if (ISTEP == 1)
+      for (int i = 0; i < nb; ++i) T[i] += DTPART[i];
+  }
+  for (int i = 0; i < nb; ++i)
+    for (int k = 0; k < 6; ++k) P[6 * i + k] = b.r[k][i];
+}
+
+template <bool Cart, int ES>
+void stages_baseline(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
+  block_stages<Cart, ES>(c, n0, nb, TOUT, zero_heating);
+}
+template <bool Cart, int ES>
+[[gnu::target("avx2")]] void stages_avx2(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
+  block_stages<Cart, ES>(c, n0, nb, TOUT, zero_heating);
+}
+
+template <bool AVX2>
+BlockSubStep pick(bool cart, int es) {
+  using F = BlockSubStep;
+  constexpr F table[2][3] = {
+      {AVX2 ? F(stages_avx2<false, 0>) : F(stages_baseline<false, 0>),
+       AVX2 ? F(stages_avx2<false, 1>) : F(stages_baseline<false, 1>),
+       AVX2 ? F(stages_avx2<false, 2>) : F(stages_baseline<false, 2>)},
+      {AVX2 ? F(stages_avx2<true, 0>) : F(stages_baseline<true, 0>),
+       AVX2 ? F(stages_avx2<true, 1>) : F(stages_baseline<true, 1>),
+       AVX2 ? F(stages_avx2<true, 2>) : F(stages_baseline<true, 2>)}};
+  return table[cart ? 1 : 0][es];
+}
+
+PushKernel kernel_choice = PushKernel::automatic;
+
+}  // namespace
+}  // namespace block_loops
+
+void set_push_kernel(PushKernel kernel) { block_loops::kernel_choice = kernel; }
+PushKernel push_kernel() { return block_loops::kernel_choice; }
+
+bool push_kernel_avx2_available() {
+  static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+  return avx2;
+}
+
+BlockSubStep block_sub_step_for(const SubStep& c, bool magnetic, bool kick, bool split) {
+  using namespace block_loops;
+  if (kernel_choice == PushKernel::per_electron || magnetic || kick || split || c.tensor) return nullptr;
+  const bool phase_bins = c.phased && c.FREQRF > 0.0 && c.dtph > 0.0;
+  const int es = !c.phased && !c.averaged ? 0 : (phase_bins ? 2 : 1);
+  const bool avx2 = kernel_choice != PushKernel::blocks && push_kernel_avx2_available();
+  return avx2 ? pick<true>(c.cartesian, es) : pick<false>(c.cartesian, es);
+}
+
+}  // namespace duvo

@@ -1,0 +1,51 @@
+// What one sub-step of the push reads besides the electrons (options, mesh,
+// frequencies), and the stage loops over blocks of electrons that run the
+// sub-step for the common case of the deck's options: no magnetic field, no
+// beam-heating kick, the predictor-corrector or constant-acceleration step,
+// no tensor fields. The block loops give bit for bit the values of the push
+// one electron at a time.
+#pragma once
+
+namespace duvo {
+
+// Electrons taken through each stage of a sub-step together: enough for the
+// processor to overlap the chains of square roots, divisions and cosines of
+// different electrons (and for the compiler to run them in vector
+// registers), few enough that their work values stay in L1.
+inline constexpr int kStageBlock = 32;
+
+struct SubStep {
+  int ISTEP = 1;
+  int nr = 1, nz = 1;
+  float DR = 1.0f, DZ = 1.0f;
+  float rDR = 1.0f;   // 1 / DR
+  double rDZ = 1.0;   // 1 / DZ
+  double FREQRF = 0.0, FCOIL = 0.0;
+  bool one_frequency = false;  // the inductive fields run at the RF frequency
+  int sets = 0;                // coil sets of the azimuthal field
+  bool cartesian = false;
+  bool tensor = false;         // radial and axial RF fields of the tensor solver
+  bool phased = false, averaged = false;
+  double dtph = 0.0;
+  int kmax = 1;
+};
+
+// Which loops run the sub-step. `automatic` takes the block loops in the
+// widest form the processor runs (AVX2 where it has it) whenever the
+// options allow them, else the push one electron at a time; the others
+// force one form (tests and benchmarks compare them). A form the processor
+// cannot run falls back to the baseline block loops.
+enum class PushKernel { automatic, per_electron, blocks, blocks_avx2 };
+void set_push_kernel(PushKernel kernel);
+PushKernel push_kernel();
+// Whether this processor runs the AVX2 block loops.
+bool push_kernel_avx2_available();
+
+// The block loops for the sub-step's options, or null when the options need
+// the push one electron at a time (magnetic field, kick, split step, tensor
+// fields) or that push is forced. Called once per sub-step, never per
+// electron.
+using BlockSubStep = void (*)(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating);
+BlockSubStep block_sub_step_for(const SubStep& c, bool magnetic, bool kick, bool split);
+
+}  // namespace duvo

@@ -1,0 +1,183 @@
+// The sub-step's block loops (baseline and AVX2) against the push one
+// electron at a time: the same electrons, bit for bit, for every option the
+// block loops take (geometry, coil sets, time-averaged or phase-resolved
+// electrostatic field, either step, collisions), over many passes with
+// partial blocks and compactions.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "push_fixture.h"
+#include "rates/pusher.h"
+#include "rates/sub_step.h"
+#include "workjexd1.h"
+#include "workjexi2.h"
+#include "workjexr1.h"
+#include "worktarsel.h"
+#include "workvok.h"
+
+namespace duvo {
+namespace {
+
+using test::Push;
+
+// RF periods of each push: one under the sanitizers (some hundred passes).
+#ifdef DUVO_BOUNDS_CHECK
+constexpr double kPeriods = 1.0;
+#else
+constexpr double kPeriods = 4.0;
+#endif
+
+struct Options {
+  const char* name;
+  bool cartesian;
+  int coil_sets;   // 0: no coil field
+  int es;          // 0 none, 1 time-averaged, 2 per RF phase bin
+  int iupdate;
+  bool collisions;
+};
+
+// The state a push leaves in the slots in use: the store, the work values
+// the per-step processing and the heating tallies read as raw bytes, and a
+// hash of the energy tally's bits.
+struct Snapshot {
+  int npused = 0, nlive = 0;
+  double t1 = 0.0;
+  std::uint64_t eed_hash = 0;
+  std::vector<std::vector<unsigned char>> arrays;
+};
+
+template <class A>
+std::vector<unsigned char> bytes_of(const A& a, int first, int count) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&a(first));
+  return {p, p + sizeof(typename A::value_type) * static_cast<std::size_t>(count)};
+}
+template <class A>
+std::vector<unsigned char> bytes_of_column(const A& a, int k, int count) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&a(1, k));
+  return {p, p + sizeof(typename A::value_type) * static_cast<std::size_t>(count)};
+}
+template <class A>
+std::vector<unsigned char> record_bytes_of(const A& a, int rows, int slots) {
+  const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+  return {p, p + sizeof(typename A::value_type) * static_cast<std::size_t>(rows * slots)};
+}
+
+class PushKernels : public Push {
+ protected:
+  // Fields that vary from node to node (and from phase bin to phase bin), so
+  // that every electron interpolates its own values.
+  static void varied_fields(const Options& o) {
+    Workjexi2& i2 = workjexi2;
+    const double f = 13.56e6;
+    vok_real8.FREQRF = f;
+    vok_real8.DTMC = 1.0 / f / 100.0;
+    if (o.coil_sets > 0) {
+      i2.ITARSEL = 1;
+      i2.ICOILP = o.coil_sets;
+      i2.ICOILS = 1;
+      workjexd1.FREQC(1) = f;
+      for (int k = 1; k <= o.coil_sets; ++k)
+        for (int j = ILOWF; j <= IMESHZDIM + IHIGHF; ++j)
+          for (int i = 0; i <= IMESHRDIM + IHIGHF; ++i) {
+            workjexr1.ETHAMP(i, j, k) = static_cast<float>(0.2 + 0.07 * i - 0.03 * j + 0.01 * k);
+            if (i <= kRfIHi && j >= kRfJLo && j <= kRfJHi)
+              worktarselr1.ETHPHS(i, j, k) = static_cast<float>(0.7 * i + 1.3 * j + 2.0 * k);
+          }
+    }
+    if (o.es > 0) {
+      i2.IKINETICS = 1;
+      i2.ITER = 2;
+      for (int k = 0; k <= IPHASEDIM; ++k)
+        for (int j = 1; j <= 3; ++j)
+          for (int i = 1; i <= 3; ++i) {
+            workglobal_vok_cells.ERC(i, j, k) = 0.02 * i - 0.015 * j + 0.003 * k;
+            workglobal_vok_cells.EZC(i, j, k) = -0.01 * i + 0.025 * j - 0.002 * k;
+          }
+    }
+    if (o.es == 2) {
+      i2.IRIE = 1;
+      i2.ITER = 3;
+      i2.ITRF = 10;
+      vok_real8.DTPHASE = 1.0 / f / 10.0;
+    }
+    i2.IXZ = o.cartesian ? 1 : 0;
+    i2.IUPDATE = o.iupdate;
+    i2.ISTOCH = 1;
+    if (o.collisions) constant_frequency_collisions(3.0e8);
+  }
+
+  // 77 electrons spread over the mesh (two whole blocks and a part), pushed
+  // over kPeriods RF periods with `kernel`.
+  Snapshot run(const Options& o, PushKernel kernel) {
+    SetUp();
+    varied_fields(o);
+    const int N = 77;
+    workjexi2.IPARTMAX = 100;
+    for (int p = 1; p <= N; ++p) {
+      const double u = (p - 0.5) / N, phi = 2.39996 * p;
+      const double s = std::sqrt(1.0 - (2.0 * u - 1.0) * (2.0 * u - 1.0));
+      const double speed = 2.0e7 + 1.0e6 * (p % 7);
+      place(p, 20.0 + 1.9 * p * std::cos(phi), 1.9 * p * std::sin(phi), 30.0 + 4.3 * p, speed * s * std::cos(phi),
+            speed * s * std::sin(phi), speed * (2.0 * u - 1.0));
+      vok_store.TPART(p) = 1.0e-9 * (p % 5);
+    }
+    set_push_kernel(kernel);
+    push_to(kPeriods / vok_real8.FREQRF);
+    set_push_kernel(PushKernel::automatic);
+    const VokStore& st = vok_store;
+    const VokPush& w = vok_push;
+    const int n = 100;
+    Snapshot s;
+    s.npused = st.NPUSED;
+    s.nlive = st.NLIVE;
+    s.t1 = st.TPART(1);
+    s.arrays = {record_bytes_of(st.PART, 6, n), record_bytes_of(st.TCOLL, 2, n), bytes_of(st.TPART, 1, n),
+                bytes_of(st.EPART, 1, n),       bytes_of(st.RPART, 1, n),         bytes_of(st.IALIVE, 1, n),
+                bytes_of(w.DTPART, 1, n),       bytes_of(w.PWRF, 1, n),           bytes_of(w.PWES, 1, n),
+                bytes_of(w.PHASE2, 1, n),       bytes_of(w.WR, 1, n),             bytes_of(w.WZ, 1, n)};
+    // The energy tally is large in the full build: its bits by a hash.
+    std::uint64_t h = 1469598103934665603ull;
+    for (const float e : workglobal_vok_cells.EEDMC.flat()) h = (h ^ std::bit_cast<std::uint32_t>(e)) * 1099511628211ull;
+    s.eed_hash = h;
+    for (int k = 1; k <= 2; ++k)
+      for (const auto* a : {&w.AXP, &w.AYP, &w.AZP}) s.arrays.push_back(bytes_of_column(*a, k, n));
+    return s;
+  }
+};
+
+TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
+  const Options cases[] = {
+      {"cylindrical, one coil set, averaged field, predictor-corrector", false, 1, 1, 2, true},
+      {"cylindrical, two coil sets, phase bins, constant acceleration", false, 2, 2, 1, true},
+      {"cylindrical, coil only, no collisions", false, 1, 0, 2, false},
+      {"Cartesian, one coil set, averaged field", true, 1, 1, 2, true},
+      {"Cartesian, phase bins, no coil", true, 0, 2, 2, false},
+  };
+  std::vector<PushKernel> kernels = {PushKernel::blocks};
+  if (push_kernel_avx2_available()) kernels.push_back(PushKernel::blocks_avx2);
+  for (const Options& o : cases) {
+    const Snapshot ref = run(o, PushKernel::per_electron);
+    ASSERT_GT(ref.nlive, 0) << o.name;
+    // The electrons moved, over many passes.
+    EXPECT_GT(ref.t1, (kPeriods - 1.0) / vok_real8.FREQRF) << o.name;
+    for (const PushKernel k : kernels) {
+      const std::string what = std::string(o.name) + (k == PushKernel::blocks ? ", baseline" : ", AVX2");
+      const Snapshot got = run(o, k);
+      EXPECT_EQ(ref.npused, got.npused) << what;
+      EXPECT_EQ(ref.nlive, got.nlive) << what;
+      EXPECT_EQ(ref.eed_hash, got.eed_hash) << what << ": energy tally";
+      ASSERT_EQ(ref.arrays.size(), got.arrays.size());
+      for (std::size_t a = 0; a < ref.arrays.size(); ++a) EXPECT_TRUE(ref.arrays[a] == got.arrays[a]) << what << ", array " << a;
+    }
+  }
+  if (!push_kernel_avx2_available()) GTEST_SKIP() << "no AVX2 on this processor: the baseline block loops alone";
+}
+
+}  // namespace
+}  // namespace duvo
