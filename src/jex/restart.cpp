@@ -386,6 +386,19 @@ void restart_regions_and_faces(RestartStream& io) {
   io.record("PHIKIN", R().plane(workkind2.PHI, 1, irmax, izmin, izmax));
   io.record("ERFACE", R().plane(workpotential.EFR, 0, irmax, izmin, izmax));
   io.record("EZFACE", R().plane(workpotential.EFZ, 0, irmax, izmin, izmax));
+  if (!io.writing()) {
+    // The node field, which the next electron Monte Carlo run pushes its
+    // electrons in, is the field the last fluid call left; the file does not
+    // carry it, and the fluid call of this run's first iteration made it from
+    // the deck's initial state. The saved run's last potential solve stands
+    // for it, as it does in the run that wrote the file until its fluid call
+    // averages it.
+    for (int j = izmin; j <= izmax; ++j)
+      for (int i = 0; i <= irmax; ++i) {
+        workkind2.ER(i, j) = workpotential.EFR(i, j);
+        workkind2.EZ(i, j) = workpotential.EFZ(i, j);
+      }
+  }
   io.record("radial field at each RF phase", R().planes(jf.ERPHASE, 1, nr, 1, nz, ntrf));
   io.record("axial field at each RF phase", R().planes(jf.EZPHASE, 1, nr, 1, nz, ntrf));
   io.record("EAMBR", R().plane(kf.EAMBR, irmin, irmax, izmin, izmax));

@@ -46,7 +46,7 @@ void wall_test(const PushSlice& v, int NPUSH) {
 
 void sheath(const PushSlice& v, int NPUSH) {
   const Workjexi2& i2 = workjexi2;
-  if (i2.ISHEATH == 0 || i2.ISHEATH >= i2.ITER) return;
+  if (!sheath_handoff_on()) return;
   if (i2.ITIMESPLIT != 0 && i2.ITIMESPLIT != 1) return;
   VokPush& w = vok_push;
   // The threaded push builds the map once before its slices start.
@@ -354,6 +354,12 @@ void vok_stats_th(double TOUT, int ITH) { vok_stats(push_slice_of(ITH), TOUT); }
 bool electron_collisions_on() {
   const Workjexi2& i2 = workjexi2;
   return i2.IEE == 1 && (i2.ITER > 2 || (i2.ITER == 2 && i2.IRESTART == 1));
+}
+
+bool sheath_handoff_on() {
+  const Workjexi2& i2 = workjexi2;
+  if (i2.ISHEATH == 0) return false;
+  return i2.ISHEATH < i2.ITER || (i2.ITER == 2 && i2.IRESTART == 1 && i2.ISHEATH == 2);
 }
 
 int electron_energy_bin(float v2, int k) {

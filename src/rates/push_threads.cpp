@@ -466,7 +466,7 @@ void rates_th(double TOUT, int& IRETURN, int& IACTUAL0) {
   double CYCFAC = 100.0;
   int NSUB = 1;
   rates_integrator(CYCFAC, NSUB);
-  if (i2.ISHEATH != 0 && i2.ISHEATH < i2.ITER) sheath_node_map();
+  if (sheath_handoff_on()) sheath_node_map();
   deal_store(NTH);
   divide_store(NTH);
   ThreadedPush& t = threaded;

@@ -144,6 +144,13 @@ int electron_energy_bin(float v2, int k);
 // distribution of the ensemble read (the restart file carries the electrons,
 // not the tallies of their distribution).
 bool electron_collisions_on();
+// Whether the sheath model turns back the electrons that reach a wall
+// (ISHEATH). The push acts against the sheath the fluid call before it
+// left: from the iteration after the one the sheath model starts in, and in
+// a restarted run whose file carries a started sheath (ISHEATH restored to
+// 2) from its second iteration, the first after the read, against the
+// sheath read.
+bool sheath_handoff_on();
 
 // 64-electron blocks of x slots: trunc((x - 1) / 64) + 1.
 constexpr int push_blocks(int x) { return (x - 1) / 64 + 1; }

@@ -128,7 +128,7 @@ void ciniteb() {
   const float DR = r2.DR, DZ = r2.DZ;
   const double fmax = vok_real8.FREQMAX > 0.0 ? vok_real8.FREQMAX : 1.0;
   const bool emitters = i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
-  const bool sheath = emitters && i2.ISHEATH != 0 && i2.ISHEATH < i2.ITER;
+  const bool sheath = emitters && sheath_handoff_on();
   for (int k = 1; k <= N; ++k) {
     st.IBEAMP(k) = 1;
     const float R = rnunf1(10);

@@ -261,6 +261,36 @@ TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
   }
 }
 
+// The node field that the next electron Monte Carlo run pushes its
+// electrons in is not in the file; after the read it is the saved run's last
+// potential solve (its face fields, which the file carries), over the node
+// range of the potential, not the field that the restarted run's first
+// fluid call made from the deck's initial state.
+TEST_F(Restart, NodeFieldIsTheSavedRunsLastSolve) {
+  fill_state(0x1000);
+  const auto efr = workpotential.EFR;
+  const auto efz = workpotential.EFZ;
+  write_read_restart(1);
+  fs::copy_file("jex1.res", "restart.file");
+
+  fill_state(0x2000);
+  fill(workkind2.ER, 0x3000);
+  fill(workkind2.EZ, 0x3001);
+  const auto er = workkind2.ER;
+  const auto ez = workkind2.EZ;
+  workjexi2.ITER = 1;
+  write_read_restart(2);
+  const Workjexi2& i2 = workjexi2;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 0; i <= i2.IRMAX; ++i) {
+      ASSERT_EQ(workkind2.ER(i, j), efr(i, j)) << i << " " << j;
+      ASSERT_EQ(workkind2.EZ(i, j), efz(i, j)) << i << " " << j;
+    }
+  // Beyond the potential's nodes nothing is written.
+  EXPECT_EQ(workkind2.ER(i2.IRMAX + 1, 1), er(i2.IRMAX + 1, 1));
+  EXPECT_EQ(workkind2.EZ(1, i2.IZMAX + 1), ez(1, i2.IZMAX + 1));
+}
+
 // With 3 species, one region and the electron Monte Carlo off: records 1
 // and 2, 33 records of section A, 33 per species, and the region's
 // species-pair table twice, byte for byte.

@@ -586,33 +586,47 @@ TEST_F(MonteCarloRuns, StochasticOptionNormalisesTheCoilToTheElectronsHeating) {
   EXPECT_NEAR(squared, correction, 2e-3 * correction) << "P_mc " << pmc << " P_ohm " << pohm << " f " << share;
 }
 
-// A run normalised to the electrons' heating (ISTOCH = 2) continues on
-// restart: its restart file carries the field, its power density and the
-// electron ensemble but not the push's heating tallies, so the first field
-// solve after the read (the restarted run's second iteration) scales the
-// field to the power the saved field deposited instead of the requested
-// Drude power, and the push goes on with the electrons read. The restarted
-// run's first step from the saved state moves the coil current, the
-// electrons' heating and the mean electron density no more than the step
-// the run itself takes from it (its sixth iteration); normalised to PWRNORM
-// of Drude power instead, the coil current would jump by the square root of
-// the saved state's heating-to-Drude ratio, and with a freshly launched
-// ensemble, or without the collisions among the electrons for an
-// iteration, the heating and the density would jump with it.
+// A run normalised to the electrons' heating (ISTOCH = 2), whose sheath
+// model turns back the electrons that reach a wall below its drop
+// (ISHEATH = 1), continues on restart: its restart file carries the field,
+// its power density, the sheath and the electron ensemble but not the push's
+// heating tallies, so the first field solve after the read (the restarted
+// run's second iteration) scales the field to the power the saved field
+// deposited instead of the requested Drude power, and the push goes on with
+// the electrons read, turned back at the walls by the sheath read. The
+// restarted run's first step from the saved state moves the coil current,
+// the electrons' heating, the Monte Carlo's ensemble and its mean electron
+// temperature and the mean electron density no more than the step the run
+// itself takes from it (its sixth iteration). Normalised to PWRNORM of Drude
+// power instead, the coil current would jump by the square root of the saved
+// state's heating-to-Drude ratio; with a freshly launched ensemble, without
+// the collisions among the electrons for an iteration, or with every
+// electron that reaches a wall lost in that push (the sheath model, which
+// the read restores to start at the second iteration, acting on the push
+// only from the third), the ensemble, its temperature and the heating would
+// jump with it.
 TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
   struct State {
-    double current, drude, heating, density;
+    double current, drude, heating, density, ensemble, temperature, rates;
   };
   const auto state = [] {
-    double drude = 0.0, ne = 0.0, volume = 0.0;
+    double drude = 0.0, ne = 0.0, volume = 0.0, rates = 0.0;
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
         drude += worktarselr2.POWCELL(i, j, 1) * workjexr2.VOLC(i, j);
         if (workjexi1.IPLASMA(i, j) != 1) continue;
-        ne += workjexr1.DENS(i, j, workjexi2.IESPEC) * workjexr2.VOLC(i, j);
+        const double n = workjexr1.DENS(i, j, workjexi2.IESPEC) * workjexr2.VOLC(i, j);
+        ne += n;
         volume += workjexr2.VOLC(i, j);
+        for (int m = 1; m <= workjexi2.IRNUM; ++m) rates += workjexr1.RATEEI(i, j, m) * n;
       }
-    return State{workjexr5.XICOIL, drude, jexmain.POWSTOCH, ne / volume};
+    // The Monte Carlo's live electrons and their mean temperature over the
+    // last push; the electron-impact rates handed to the fluid, summed over
+    // its electrons (the rates that make the density of the iterations to
+    // come: the fluid call of these runs is too short for the density to
+    // follow them).
+    return State{workjexr5.XICOIL, drude, jexmain.POWSTOCH, ne / volume, static_cast<double>(vok_store.NLIVE),
+                 workjexr4.TE, rates};
   };
   const auto run = [](const std::string& folder, const std::string& iterations, bool restart) {
     std::filesystem::create_directory(folder);
@@ -651,14 +665,28 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
                                     << continued.current << ", " << restarted.current << " A; heating "
                                     << saved.heating << ", " << continued.heating << ", " << restarted.heating
                                     << " W; ne " << saved.density << ", " << continued.density << ", "
-                                    << restarted.density);
+                                    << restarted.density << "; electrons " << saved.ensemble << ", "
+                                    << continued.ensemble << ", " << restarted.ensemble << "; Te "
+                                    << saved.temperature << ", " << continued.temperature << ", "
+                                    << restarted.temperature << " eV; rates " << saved.rates << ", "
+                                    << continued.rates << ", " << restarted.rates);
   // The saved field deposits well off the requested power: the plain
   // normalisation would move the coil.
   ASSERT_GT(std::abs(saved.drude / requested - 1.0), 0.1);
   const auto step = [&](double State::*q, const State& to) { return std::abs(to.*q / saved.*q - 1.0); };
-  for (const auto& [q, name] : {std::pair{&State::current, "coil current"}, std::pair{&State::heating, "heating"},
-                                std::pair{&State::density, "mean electron density"}})
-    EXPECT_LE(step(q, restarted), 2.0 * step(q, continued) + 0.01) << name;
+  // The Monte Carlo's own figures carry the noise of a few hundred to a few
+  // thousand electrons: within 10 % (a first push that loses every electron
+  // reaching a wall moves them by 35 to 45 %).
+  struct Figure {
+    double State::*q;
+    const char* name;
+    double noise;
+  };
+  for (const auto& [q, name, noise] :
+       {Figure{&State::current, "coil current", 0.01}, Figure{&State::heating, "heating", 0.01},
+        Figure{&State::density, "mean electron density", 0.01}, Figure{&State::ensemble, "Monte Carlo electrons", 0.1},
+        Figure{&State::temperature, "Monte Carlo temperature", 0.1}, Figure{&State::rates, "electron-impact rates", 0.1}})
+    EXPECT_LE(step(q, restarted), 2.0 * step(q, continued) + noise) << name;
 }
 
 // The tensor solver's fields in the push: the example chamber in a 10 G
