@@ -10,9 +10,10 @@
 // far), the matrix is factored again with fresh pivoting.
 //
 // Mode 3 solves a system whose values moved a little since its last
-// factorisation by GMRES preconditioned with the kept factors, to a
-// backward error a hundred times below the one a refactorisation must
-// reach. It refactors when GMRES does not get there, and ahead of the step
+// factorisation by GMRES preconditioned with the kept factors, from the
+// caller's solution of the step before, to a backward error a hundred times
+// below the one a refactorisation must reach. It refactors when GMRES does
+// not get there in a few iterations, and ahead of the step
 // after one that cost more than the mean cost of a step since the
 // factorisation (refactorisation included). Costs are counted in
 // floating-point operations.
