@@ -37,11 +37,6 @@ SparseStore store;
 // Electron density at the start of the step (the old value of the
 // continuity rows in every pass).
 std::vector<double> den_start;
-DUVO_STATE_RESET(emom_es_sparse_saved, [] {
-  icall_sparse_emom_poi = kmatrixt = 0;
-  store = SparseStore{};
-  den_start.clear();
-})
 
 constexpr int kItmax = 8000;
 constexpr int kPasses = 5;
@@ -79,14 +74,53 @@ bool active_z(int i, int j, int nr, int nz) {
          has_potential(i, j + 1);
 }
 
-// One row being built: its entries per column, merged, each times the
-// column's scale over the row's. One Row serves every row of a system
-// (begin starts the next row and keeps the storage).
+// The columns of the unknowns a row may reach, 0 where there is none: the
+// flux of an active face, the density of a plasma node, for every node
+// 0..nr+1, 0..nz+1 (a neighbour beyond the mesh has none).
+struct Columns {
+  int nr = 0, nz = 0;
+  std::vector<int> flux_r, flux_z, density;
+  int at(const std::vector<int>& map, int i, int j) const {
+    return i < 0 || i > nr + 1 || j < 0 || j > nz + 1 ? 0 : map[static_cast<std::size_t>(j * (nr + 2) + i)];
+  }
+  int r(int i, int j) const { return at(flux_r, i, j); }
+  int z(int i, int j) const { return at(flux_z, i, j); }
+  int n(int i, int j) const { return at(density, i, j); }
+};
+Columns columns;
+
+void find_columns(int nr, int nz) {
+  columns.nr = nr;
+  columns.nz = nz;
+  const auto size = static_cast<std::size_t>((nr + 2) * (nz + 2));
+  for (auto* map : {&columns.flux_r, &columns.flux_z, &columns.density}) map->assign(size, 0);
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      const auto at = static_cast<std::size_t>(j * (nr + 2) + i);
+      if (active_r(i, j, nr, nz)) columns.flux_r[at] = imapvtr_sparse(i, j);
+      if (active_z(i, j, nr, nz)) columns.flux_z[at] = imapvtz_sparse(i, j);
+      if (workjexi1.IPLASMA(i, j) == 1) columns.density[at] = imapxne_sparse(i, j);
+    }
+}
+
+DUVO_STATE_RESET(emom_es_sparse_saved, [] {
+  icall_sparse_emom_poi = kmatrixt = 0;
+  store = SparseStore{};
+  den_start.clear();
+  columns = Columns{};
+})
+
+// One row being built: its entries per column, merged in the order they
+// come, each times the column's scale over the row's. One Row serves every
+// row of a system (begin starts the next row and keeps the storage; where
+// holds each column's place in the row being built, -1 for none).
 struct Row {
   int k = 0;
   double s = 1.0;
   std::vector<std::pair<int, double>> cols;
+  std::vector<int> where;
   Row& begin(int row, double scale) {
+    for (const auto& e : cols) where[static_cast<std::size_t>(e.first)] = -1;
     k = row;
     s = scale;
     cols.clear();
@@ -95,11 +129,13 @@ struct Row {
   void add(int col, double scale, double a) {
     if (col <= 0) return;
     const double v = a * scale / s;
-    for (auto& [c, x] : cols)
-      if (c == col) {
-        x += v;
-        return;
-      }
+    if (static_cast<std::size_t>(col) >= where.size()) where.resize(static_cast<std::size_t>(col) + 1, -1);
+    int& at = where[static_cast<std::size_t>(col)];
+    if (at >= 0) {
+      cols[static_cast<std::size_t>(at)].second += v;
+      return;
+    }
+    at = static_cast<int>(cols.size());
     cols.emplace_back(col, v);
   }
   void store_into(SparseStore& st) const {
@@ -156,16 +192,12 @@ Scales emom_scales(int nr, int nz) {
 // a radial face, even for an axial one), the force of the present field on
 // the new density, the pressure difference and the force of the new
 // potential on the present density.
-void momentum_row(Row& row, bool radial, int i, int j, int nr, int nz, const Scales& sc, double dt,
-                  const FaceFields& ff) {
+void momentum_row(Row& row, bool radial, int i, int j, const Scales& sc, double dt, const FaceFields& ff) {
   const auto& w = work_emom;
-  const auto col_flux = [&](EmomInputs::Kind kind, int a, int b) {
-    if (kind == EmomInputs::Kind::FluxR) return active_r(a, b, nr, nz) ? imapvtr_sparse(a, b) : 0;
-    return active_z(a, b, nr, nz) ? imapvtz_sparse(a, b) : 0;
+  const auto col_flux = [](EmomInputs::Kind kind, int a, int b) {
+    return kind == EmomInputs::Kind::FluxR ? columns.r(a, b) : columns.z(a, b);
   };
-  const auto col_n = [&](int a, int b) {
-    return a >= 1 && a <= nr && b >= 1 && b <= nz && workjexi1.IPLASMA(a, b) == 1 ? imapxne_sparse(a, b) : 0;
-  };
+  const auto col_n = [](int a, int b) { return columns.n(a, b); };
   const auto col_v = [&](int a, int b) { return imappot_sparse(a, b); };
   row.add(row.k, row.s, 1.0);
   for (const EmomSlot& s : kEmomSlots) {
@@ -206,14 +238,14 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         const int k = radial ? imapvtr_sparse(i, j) : imapvtz_sparse(i, j);
-        if (!(radial ? active_r(i, j, nr, nz) : active_z(i, j, nr, nz))) {
+        if ((radial ? columns.r(i, j) : columns.z(i, j)) == 0) {
           identity(k, 0.0, 0.0);
           continue;
         }
         const double s = radial ? sc.gr : sc.gz;
         store.x[k - 1] = (radial ? workfluidcircuit.FLUXR(i, j, e) : workfluidcircuit.FLUXZ(i, j, e)) / s;
         store.b[k - 1] = (radial ? w.EMRHSR(i, j) : w.EMRHSZ(i, j)) / s;
-        momentum_row(row.begin(k, s), radial == 1, i, j, nr, nz, sc, dt, ff);
+        momentum_row(row.begin(k, s), radial == 1, i, j, sc, dt, ff);
         row.store_into(store);
       }
 
@@ -228,10 +260,10 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
       store.x[k - 1] = k1.DEN(i, j, e) / sc.n;
       store.b[k - 1] = (n0 + workglobal.SRC(i, j, e) * dt) / sc.n;
       row.begin(k, sc.n).add(k, sc.n, 1.0);
-      if (active_r(i, j, nr, nz)) row.add(imapvtr_sparse(i, j), sc.gr, k1.DIVW_IP(i, j) * dt);
-      if (active_r(i - 1, j, nr, nz)) row.add(imapvtr_sparse(i - 1, j), sc.gr, -k1.DIVW_IM(i, j) * dt);
-      if (active_z(i, j, nr, nz)) row.add(imapvtz_sparse(i, j), sc.gz, k1.DIVW_JP(i, j) * dt);
-      if (active_z(i, j - 1, nr, nz)) row.add(imapvtz_sparse(i, j - 1), sc.gz, -k1.DIVW_JM(i, j) * dt);
+      if (columns.r(i, j) != 0) row.add(columns.r(i, j), sc.gr, k1.DIVW_IP(i, j) * dt);
+      if (columns.r(i - 1, j) != 0) row.add(columns.r(i - 1, j), sc.gr, -k1.DIVW_IM(i, j) * dt);
+      if (columns.z(i, j) != 0) row.add(columns.z(i, j), sc.gz, k1.DIVW_JP(i, j) * dt);
+      if (columns.z(i, j - 1) != 0) row.add(columns.z(i, j - 1), sc.gz, -k1.DIVW_JM(i, j) * dt);
       row.store_into(store);
     }
 
@@ -253,13 +285,13 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
       if (j > i2.IZMIN) row.add(imappot_sparse(i, j - 1), sc.v, -k2.CPHI_JM(i, j));
       // Electron charge carried onto a surface cell during the step.
       if (work_eimpliciti.IWALLE(i, j) == 1) {
-        if (i1.IPLASMA(i + 1, j) == 1 && active_r(i, j, nr, nz))
+        if (i1.IPLASMA(i + 1, j) == 1 && columns.r(i, j) != 0)
           row.add(imapvtr_sparse(i, j), sc.gr, -q * k1.DIVW_IP(i, j));
-        if (i1.IPLASMA(i - 1, j) == 1 && active_r(i - 1, j, nr, nz))
+        if (i1.IPLASMA(i - 1, j) == 1 && columns.r(i - 1, j) != 0)
           row.add(imapvtr_sparse(i - 1, j), sc.gr, q * k1.DIVW_IM(i, j));
-        if (i1.IPLASMA(i, j + 1) == 1 && active_z(i, j, nr, nz))
+        if (i1.IPLASMA(i, j + 1) == 1 && columns.z(i, j) != 0)
           row.add(imapvtz_sparse(i, j), sc.gz, -q * k1.DIVW_JP(i, j));
-        if (i1.IPLASMA(i, j - 1) == 1 && active_z(i, j - 1, nr, nz))
+        if (i1.IPLASMA(i, j - 1) == 1 && columns.z(i, j - 1) != 0)
           row.add(imapvtz_sparse(i, j - 1), sc.gz, q * k1.DIVW_JM(i, j));
       }
       if (i1.IPLASMA(i, j) == 1 && i >= 1 && i <= nr && j >= 1 && j <= nz)
@@ -328,6 +360,7 @@ bool emom_coupled_solve(int NATT, int NATTMAX, const PotentialArray<double>& fie
 
   const Scales sc = emom_scales(nr, nz);
   if (icall_sparse_emom_poi == 0) number_unknowns(nr, nz);
+  find_columns(nr, nz);
   den_start.resize(static_cast<std::size_t>(nr) * nz);
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) den_start[static_cast<std::size_t>((j - 1) * nr + (i - 1))] = workkind1.DEN(i, j, e);

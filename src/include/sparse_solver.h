@@ -31,7 +31,8 @@ void sparse_fgmres(int n, std::span<const double> b, std::span<double> x, int ne
 // refactors on the kept analysis of this system (or, with ipcgs != 0, first
 // tries CGS preconditioned by its last factors) and solves; 3
 // (kDirectKeptFactors) first tries GMRES preconditioned by the last factors
-// of this system, to the accuracy of a refactorisation, and refactors when
+// of this system, starting from the x given (a non-finite x counts as none),
+// to the accuracy of a refactorisation, and refactors when
 // that fails or has grown dearer than refactoring; 2 and above 3 refactor
 // and solve without CGS; -1 releases every kept factorisation;
 // any other negative mode does nothing and leaves ierr alone. One analysis

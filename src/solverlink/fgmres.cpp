@@ -30,8 +30,59 @@ int fgmres(const CsrMatrix& a, const IlutFactors& m, std::span<const double> b, 
   return fgmres(a, ilut, b, x, tol, itmax, iterations, work);
 }
 
+namespace {
+
+double norm_max(std::span<const double> u) {
+  double m = 0.0;
+  for (double e : u) m = std::max(m, std::fabs(e));
+  return m;
+}
+
+// The convergence test of a cycle: a 2-norm below tol, or a normwise
+// backward error at most its bound.
+struct Convergence {
+  const BackwardErrorTest* backward = nullptr;
+  double tol = 0.0, b_norm = 0.0, x_norm = 0.0, root_n = 0.0;
+
+  // The running 2-norm estimate below which a trial is formed: the largest
+  // 2-norm a residual passing the test can have, taken with the size of the
+  // last iterate judged.
+  double check() const {
+    return backward ? root_n * backward->bound * (backward->a_norm * x_norm + b_norm) : tol;
+  }
+  // Whether the iterate u with residual r (of 2-norm r2) passes.
+  bool passes(std::span<const double> u, std::span<const double> r, double r2) {
+    if (!backward) return r2 < tol;
+    x_norm = norm_max(u);
+    return norm_max(r) <= backward->bound * (backward->a_norm * x_norm + b_norm);
+  }
+};
+
+int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const double> b, std::span<double> x,
+                  Convergence test, int itmax, int& iterations, FgmresWork& work);
+
+}  // namespace
+
 int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> b, std::span<double> x, double tol,
            int itmax, int& iterations, FgmresWork& work) {
+  Convergence test;
+  test.tol = tol;
+  return fgmres_cycles(a, m, b, x, test, itmax, iterations, work);
+}
+
+int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> b, std::span<double> x,
+           const BackwardErrorTest& backward, int itmax, int& iterations, FgmresWork& work) {
+  Convergence test;
+  test.backward = &backward;
+  test.b_norm = norm_max(b);
+  test.root_n = std::sqrt(static_cast<double>(a.n));
+  return fgmres_cycles(a, m, b, x, test, itmax, iterations, work);
+}
+
+namespace {
+
+int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const double> b, std::span<double> x,
+                  Convergence test, int itmax, int& iterations, FgmresWork& work) {
   const int n = a.n;
   constexpr int mr = kFgmresRestart;
   // Arnoldi basis V (mr + 1 vectors), preconditioned vectors Z (mr), the
@@ -64,7 +115,7 @@ int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> 
 
   iterations = 0;
   double beta = residual(x);
-  if (beta < tol) return 0;
+  if (test.passes(x, r, beta)) return 0;
   for (;;) {
     auto v0 = vec(work.v, 0);
     for (int i = 0; i < n; ++i) v0[i] = r[i] / beta;
@@ -101,7 +152,7 @@ int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> 
       // The new vector vanishes (relative to A z): the Krylov space is
       // invariant and this cycle can go no further.
       const bool breakdown = hnext <= kDegenerate * wnorm;
-      if (std::fabs(g[j + 1]) < tol || breakdown || iterations == itmax || j == mr - 1) {
+      if (std::fabs(g[j + 1]) < test.check() || breakdown || iterations == itmax || j == mr - 1) {
         for (int i = j; i >= 0; --i) {
           double s = g[i];
           for (int k = i + 1; k <= j; ++k) s -= H(i, k) * y[k];
@@ -113,7 +164,7 @@ int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> 
           for (int i = 0; i < n; ++i) trial[i] += y[k] * zk[i];
         }
         last = residual(trial);
-        const bool done = last < tol, out_of_steps = iterations == itmax;
+        const bool done = test.passes(trial, r, last), out_of_steps = iterations == itmax;
         if (done || out_of_steps) {
           std::copy(trial.begin(), trial.end(), x.begin());
           return done ? 0 : -1;
@@ -129,5 +180,7 @@ int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> 
     beta = last;
   }
 }
+
+}  // namespace
 
 }  // namespace duvo

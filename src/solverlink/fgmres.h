@@ -34,6 +34,18 @@ struct FgmresWork {
 using Preconditioner = std::function<bool(std::span<const double> v, std::span<double> z)>;
 int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> b, std::span<double> x, double tol,
            int itmax, int& iterations, FgmresWork& work);
+
+// The same, converged when the normwise backward error of x,
+// |b - a x|_inf / (a_norm |x|_inf + |b|_inf) with a_norm = |a|_inf, is at most
+// `bound`: each iterate is judged by its own size (a bound fixed from the
+// starting guess is too lax when that guess is far too large, and too strict
+// when it is far too small). A trial is formed once the running estimate of
+// the residual's 2-norm could meet the test.
+struct BackwardErrorTest {
+  double bound, a_norm;
+};
+int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> b, std::span<double> x,
+           const BackwardErrorTest& test, int itmax, int& iterations, FgmresWork& work);
 int fgmres(const CsrMatrix& a, const IlutFactors& m, std::span<const double> b, std::span<double> x, double tol,
            int itmax, int& iterations, FgmresWork& work);
 

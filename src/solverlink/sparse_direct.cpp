@@ -10,9 +10,10 @@
 // far), the matrix is factored again with fresh pivoting.
 //
 // Mode 3 solves a system whose values moved a little since its last
-// factorisation by GMRES preconditioned with the kept factors, to a
-// backward error a hundred times below the one a refactorisation must
-// reach. It refactors when GMRES does not get there, and ahead of the step
+// factorisation by GMRES preconditioned with the kept factors, from the
+// caller's solution of the step before, to a backward error a hundred times
+// below the one a refactorisation must reach. It refactors when GMRES does
+// not get there in a few iterations, and ahead of the step
 // after one that cost more than the mean cost of a step since the
 // factorisation (refactorisation included). Costs are counted in
 // floating-point operations.
@@ -50,7 +51,7 @@ constexpr int kCgsMaxIterations = 50;
 // factorisation with refinement gives; and its most iterations before the
 // matrix is refactored.
 constexpr double kKeptTarget = 1e-14;
-constexpr int kKeptMaxIterations = 40;
+constexpr int kKeptMaxIterations = 12;
 
 struct KluSystem {
   int n = 0, nelt = 0;
@@ -329,29 +330,39 @@ bool cgs_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<doub
 }
 
 // GMRES on the current values, preconditioned from the right by the kept
-// factors of earlier values, from x = (kept factors)^-1 b. (Starting from the
-// caller's x, the step before's solution, was tried: over a whole run it
-// left long stretches of steps at 14 iterations.) Converged when the
-// normwise backward error of x is at most kKeptTarget; its returns the
+// factors of earlier values. It starts from the caller's x (the step
+// before's solution) corrected by one solve with the kept factors, or from
+// (kept factors)^-1 b when x is not finite. Converged when the normwise
+// backward error of an iterate, taken with that iterate's own size, is at
+// most kKeptTarget (a bound taken from the size of the starting guess lets a
+// far-off guess pass too early, and the step then refactors after all).
+// More than kKeptMaxIterations iterations mean the values have moved too far
+// from the factored ones: the step refactors. its returns the
 // preconditioned products after the first solve.
 bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<double> x, int& its) {
   const auto n = static_cast<std::size_t>(s.n);
+  const auto finite = [n](std::span<const double> v) {
+    return std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), [](double e) { return std::isfinite(e); });
+  };
   its = 0;
-  std::copy(b.begin(), b.begin() + s.n, x.begin());
-  if (!apply_factors(s, x.first(n))) return false;
-  if (!std::all_of(x.begin(), x.begin() + s.n, [](double v) { return std::isfinite(v); })) return false;
   std::vector<double>& r = s.residual;
   r.resize(n);
+  if (finite(x)) {
+    backward_error(s, b, x, r);
+    if (!apply_factors(s, r)) return false;
+    for (std::size_t i = 0; i < n; ++i) x[i] += r[i];
+  } else {
+    std::copy(b.begin(), b.begin() + s.n, x.begin());
+    if (!apply_factors(s, x.first(n))) return false;
+  }
+  if (!finite(x)) return false;
   if (backward_error(s, b, x, r) <= kKeptTarget) return true;
-  // The 2-norm of the residual bounds its maximum norm; the backward error
-  // of the result decides.
-  const double tol = kKeptTarget * (s.norm_inf * norm_inf(x.first(n)) + norm_inf(b.first(n)));
   const Preconditioner kept = [&s](std::span<const double> v, std::span<double> z) {
     std::copy(v.begin(), v.end(), z.begin());
     return apply_factors(s, z);
   };
-  return fgmres(s.csr, kept, b.first(n), x.first(n), tol, kKeptMaxIterations, its, s.gmres_work) == 0 &&
-         backward_error(s, b, x, r) <= kKeptTarget;
+  return fgmres(s.csr, kept, b.first(n), x.first(n), BackwardErrorTest{kKeptTarget, s.norm_inf}, kKeptMaxIterations,
+                its, s.gmres_work) == 0;
 }
 
 // Books a step solved on the kept factors with its iterations, and decides

@@ -29,9 +29,10 @@ struct Solve {
   std::string terminal;
 };
 
-Solve direct(const TriadSystem& s, int mode, int ipcgs = 0, std::array<int, 64> iparm = {}) {
+Solve direct(const TriadSystem& s, int mode, int ipcgs = 0, std::array<int, 64> iparm = {},
+             std::vector<double> x0 = {}) {
   Solve r;
-  r.x.assign(static_cast<std::size_t>(s.n), 0.0);
+  r.x = x0.empty() ? std::vector<double>(static_cast<std::size_t>(s.n), 0.0) : x0;
   r.iparm = iparm;
   testing::internal::CaptureStdout();
   sparse_direct(s.n, s.b, r.x, s.nelt(), s.ia, s.ja, s.a, mode, r.ierr, r.iparm, ipcgs);
@@ -196,6 +197,32 @@ TEST_F(DirectSolver, KeptFactorsSolveASmallChangeAsAFreshFactorisationWould) {
   EXPECT_EQ(after.analyses, before.analyses);
 }
 
+// Mode 3 starts from the x given, the step before's solution: the answer is
+// the same as from no guess (an independent LU's to round-off) in no more
+// iterations, and the solution itself as the guess needs no GMRES iteration;
+// a guess that is not finite counts as none.
+TEST_F(DirectSolver, KeptFactorsStartFromTheGivenSolution) {
+  const TriadSystem s0 = test::convection_diffusion(40, 40, 5.0);
+  const TriadSystem s1 = test::convection_diffusion(40, 40, 5.0, 0.01);
+  const std::vector<double> reference = test::direct_solve(s1);
+  ASSERT_FALSE(reference.empty());
+  const std::vector<double> before = test::direct_solve(s0);
+  const std::vector<double> nan(static_cast<std::size_t>(s1.n), std::numeric_limits<double>::quiet_NaN());
+  int from_zero = 0;
+  for (const auto& guess : {std::vector<double>{}, before, nan, reference}) {
+    reset_all_state();
+    ASSERT_EQ(direct(s0, 0).ierr, 0);
+    const Solve r = direct(s1, kDirectKeptFactors, 0, {}, guess);
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(direct_solver_counts().gmres_solves, 1);
+    EXPECT_LT(test::relative_residual(s1, r.x), 1e-12);
+    EXPECT_LT(test::relative_difference(r.x, reference), 1e-12);
+    if (guess.empty()) from_zero = r.iparm[19];
+    EXPECT_LE(r.iparm[19], from_zero) << "GMRES iterations";
+    if (guess == reference) EXPECT_EQ(r.iparm[19], 0) << "GMRES iterations from the solution";
+  }
+}
+
 // Values far from the factored ones: GMRES cannot reach the accuracy in its
 // iterations, and the step refactors. Over a run of steps whose values
 // drift away from the factored ones, the kept factors are refreshed before
@@ -228,12 +255,12 @@ TEST_F(DirectSolver, KeptFactorsGiveWayToRefactoring) {
 }
 
 // Factors that are a poor preconditioner from their first kept step on
-// (values 10 % away, every step alike): once those steps have cost a
+// (values 5 % away, every step alike): once those steps have cost a
 // factorisation more than steps on fresh factors would, the next step
 // refactors, and the steps after it solve on exact factors.
 TEST_F(DirectSolver, FactorsPoorFromTheirFirstStepAreRefreshed) {
   ASSERT_EQ(direct(test::convection_diffusion(30, 30, 5.0), 0).ierr, 0);
-  const TriadSystem s = test::convection_diffusion(30, 30, 5.0, 0.1);
+  const TriadSystem s = test::convection_diffusion(30, 30, 5.0, 0.05);
   const std::vector<double> reference = test::direct_solve(s);
   const DirectSolverCounts before = direct_solver_counts();
   const Solve first = direct(s, kDirectKeptFactors);

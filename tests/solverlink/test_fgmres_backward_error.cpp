@@ -1,0 +1,114 @@
+// FGMRES stopped on the normwise backward error of each iterate: with a
+// starting guess far too large (a bound taken from its size would accept an
+// iterate long before it is accurate) and far too small, the answer meets
+// the bound with its own size and agrees with an independent LU.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "binding_test_util.h"
+#include "solver_systems.h"
+#include "solverlink/csr_matrix.h"
+#include "solverlink/fgmres.h"
+#include "sparse_oracle.h"
+
+namespace duvo {
+namespace fgmres_backward_error_cases {
+
+using test::TriadSystem;
+
+CsrMatrix csr_of(const TriadSystem& s) {
+  CsrMatrix m;
+  std::vector<int> slot;
+  EXPECT_EQ(csr_pattern(s.n, s.nelt(), s.ia, s.ja, m, slot).kind, TriadCheck::Ok);
+  EXPECT_EQ(csr_values(s.a, slot, m).kind, TriadCheck::Ok);
+  return m;
+}
+
+double max_abs(std::span<const double> v) {
+  double m = 0.0;
+  for (double e : v) m = std::max(m, std::fabs(e));
+  return m;
+}
+
+double row_sum_norm(const CsrMatrix& m) {
+  double norm = 0.0;
+  for (int i = 0; i < m.n; ++i) {
+    double row = 0.0;
+    for (int p = m.rowptr[i]; p < m.rowptr[i + 1]; ++p) row += std::fabs(m.val[p]);
+    norm = std::max(norm, row);
+  }
+  return norm;
+}
+
+// |b - A x|_inf / (|A|_inf |x|_inf + |b|_inf)
+double backward_error(const CsrMatrix& m, const std::vector<double>& b, const std::vector<double>& x) {
+  std::vector<double> r(b.size());
+  csr_multiply(m, x, r);
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = b[i] - r[i];
+  return max_abs(r) / (row_sum_norm(m) * max_abs(x) + max_abs(b));
+}
+
+struct GuessCase {
+  const char* name;
+  double scale;  // the starting guess is scale times the solution
+};
+
+void PrintTo(const GuessCase& c, std::ostream* os) { *os << c.name; }
+
+class FgmresBackwardError : public test::BindingTest, public ::testing::WithParamInterface<GuessCase> {};
+
+TEST_P(FgmresBackwardError, EachIterateIsJudgedByItsOwnSize) {
+  const TriadSystem s = test::convection_diffusion(24, 20, 5.0);
+  const CsrMatrix m = csr_of(s);
+  const std::vector<double> reference = test::direct_solve(s);
+  ASSERT_FALSE(reference.empty());
+  std::vector<double> x(reference);
+  for (double& v : x) v *= GetParam().scale;
+  // Diagonal scaling only: many iterations, so an early stop shows.
+  std::vector<double> diagonal(static_cast<std::size_t>(s.n), 1.0);
+  for (int i = 0; i < m.n; ++i)
+    for (int p = m.rowptr[i]; p < m.rowptr[i + 1]; ++p)
+      if (m.col[p] == i) diagonal[i] = m.val[p];
+  const Preconditioner jacobi = [&diagonal](std::span<const double> v, std::span<double> z) {
+    for (std::size_t i = 0; i < v.size(); ++i) z[i] = v[i] / diagonal[i];
+    return true;
+  };
+  constexpr double kBound = 1e-10;
+  FgmresWork work;
+  int iterations = 0;
+  ASSERT_EQ(fgmres(m, jacobi, s.b, x, BackwardErrorTest{kBound, row_sum_norm(m)}, 2000, iterations, work), 0);
+  EXPECT_GT(iterations, 1);
+  EXPECT_LE(backward_error(m, s.b, x), kBound);
+  EXPECT_LT(test::relative_difference(x, reference), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guesses, FgmresBackwardError,
+                         ::testing::Values(GuessCase{"FarTooLarge", 1e6}, GuessCase{"FarTooSmall", 1e-6},
+                                           GuessCase{"Zero", 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A starting guess that already meets the bound is returned unchanged.
+TEST_F(FgmresBackwardError, AnAccurateGuessIsKept) {
+  const TriadSystem s = test::convection_diffusion(12, 10, 2.0);
+  const CsrMatrix m = csr_of(s);
+  std::vector<double> x = test::direct_solve(s);
+  ASSERT_LE(backward_error(m, s.b, x), 1e-12);
+  const std::vector<double> before = x;
+  const Preconditioner identity = [](std::span<const double> v, std::span<double> z) {
+    std::copy(v.begin(), v.end(), z.begin());
+    return true;
+  };
+  FgmresWork work;
+  int iterations = -1;
+  EXPECT_EQ(fgmres(m, identity, s.b, x, BackwardErrorTest{1e-12, row_sum_norm(m)}, 50, iterations, work), 0);
+  EXPECT_EQ(iterations, 0);
+  EXPECT_EQ(x, before);
+}
+
+}  // namespace fgmres_backward_error_cases
+}  // namespace duvo
