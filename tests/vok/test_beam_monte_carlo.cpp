@@ -652,6 +652,7 @@ TEST_F(BeamMonteCarlo, NormalisedDistributionsSumToOne) {
 // checks within 5 electrons below 5 % ends it with the notice; at check 500
 // with 0.25 % the next check reports 0 particles.
 TEST_F(BeamMonteCarlo, PushLoopEndsAndReportsAsItShould) {
+  test::ScratchDir dir;  // the report jex.out: other test processes share the build directory
   {
     BeamLoop L;
     const auto r = test::run_step([&L] {
@@ -757,6 +758,7 @@ TEST_F(BeamMonteCarlo, RecordFileRestoresTheStoreBitForBit) {
 // More sources than the list holds stop the run with a message naming the
 // limit.
 TEST_F(BeamMonteCarlo, TooManySourcesStopTheRun) {
+  test::ScratchDir dir;  // the report jex.out: other test processes share the build directory
   workjexi1.IRBINS = IMESHRDIM;
   workjexi1.IZBINS = IMESHZDIM;
   workjexi2.IEB_VOLSOURCE = 1;
