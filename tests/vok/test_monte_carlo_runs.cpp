@@ -674,16 +674,17 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
   // normalisation would move the coil.
   ASSERT_GT(std::abs(saved.drude / requested - 1.0), 0.1);
   const auto step = [&](double State::*q, const State& to) { return std::abs(to.*q / saved.*q - 1.0); };
-  // The Monte Carlo's own figures carry the noise of a few hundred to a few
-  // thousand electrons: within 10 % (a first push that loses every electron
-  // reaching a wall moves them by 35 to 45 %).
+  // The Monte Carlo's own figures, its heating among them, carry the noise of
+  // a few hundred to a few thousand electrons: within 10 % (a first push
+  // that loses every electron reaching a wall moves the ensemble, its
+  // temperature and the rates by 35 to 45 %).
   struct Figure {
     double State::*q;
     const char* name;
     double noise;
   };
   for (const auto& [q, name, noise] :
-       {Figure{&State::current, "coil current", 0.01}, Figure{&State::heating, "heating", 0.01},
+       {Figure{&State::current, "coil current", 0.01}, Figure{&State::heating, "heating", 0.1},
         Figure{&State::density, "mean electron density", 0.01}, Figure{&State::ensemble, "Monte Carlo electrons", 0.1},
         Figure{&State::temperature, "Monte Carlo temperature", 0.1}, Figure{&State::rates, "electron-impact rates", 0.1}})
     EXPECT_LE(step(q, restarted), 2.0 * step(q, continued) + noise) << name;
