@@ -30,13 +30,13 @@ int fgmres(const CsrMatrix& a, const IlutFactors& m, std::span<const double> b, 
   return fgmres(a, ilut, b, x, tol, itmax, iterations, work);
 }
 
-namespace {
-
-double norm_max(std::span<const double> u) {
+double norm_inf(std::span<const double> v) {
   double m = 0.0;
-  for (double e : u) m = std::max(m, std::fabs(e));
+  for (double e : v) m = std::max(m, std::fabs(e));
   return m;
 }
+
+namespace {
 
 // The convergence test of a cycle: a 2-norm below tol, or a normwise
 // backward error at most its bound.
@@ -53,8 +53,8 @@ struct Convergence {
   // Whether the iterate u with residual r (of 2-norm r2) passes.
   bool passes(std::span<const double> u, std::span<const double> r, double r2) {
     if (!backward) return r2 < tol;
-    x_norm = norm_max(u);
-    return norm_max(r) <= backward->bound * (backward->a_norm * x_norm + b_norm);
+    x_norm = norm_inf(u);
+    return norm_inf(r) <= backward->bound * (backward->a_norm * x_norm + b_norm);
   }
 };
 
@@ -74,7 +74,7 @@ int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> 
            const BackwardErrorTest& backward, int itmax, int& iterations, FgmresWork& work) {
   Convergence test;
   test.backward = &backward;
-  test.b_norm = norm_max(b);
+  test.b_norm = norm_inf(b);
   test.root_n = std::sqrt(static_cast<double>(a.n));
   return fgmres_cycles(a, m, b, x, test, itmax, iterations, work);
 }

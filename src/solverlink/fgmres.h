@@ -44,6 +44,8 @@ int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> 
 struct BackwardErrorTest {
   double bound, a_norm;
 };
+// The largest magnitude of v (the max-norm the backward error is taken in).
+double norm_inf(std::span<const double> v);
 int fgmres(const CsrMatrix& a, const Preconditioner& m, std::span<const double> b, std::span<double> x,
            const BackwardErrorTest& test, int itmax, int& iterations, FgmresWork& work);
 int fgmres(const CsrMatrix& a, const IlutFactors& m, std::span<const double> b, std::span<double> x, double tol,

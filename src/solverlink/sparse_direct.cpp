@@ -225,12 +225,6 @@ bool apply_factors(KluSystem& s, std::span<double> z) {
   return klu_tsolve(s.symbolic, s.numeric, s.n, 1, z.data(), &s.common) != 0;
 }
 
-double norm_inf(std::span<const double> v) {
-  double m = 0.0;
-  for (double e : v) m = std::max(m, std::fabs(e));
-  return m;
-}
-
 double norm2(std::span<const double> v) {
   double s = 0.0;
   for (double e : v) s += e * e;
