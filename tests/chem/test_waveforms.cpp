@@ -145,6 +145,9 @@ TEST_F(Waveforms, SetUpCheck) {
       {"one-shot table without one", 0, -2, {}, "has 0 point(s)"},
       {"table kind without the bias model: constant drive", 0, 7, {}, nullptr},
   };
+  // The report goes to a directory of this case's own: the suite's other
+  // processes write theirs beside it.
+  test::ScratchDir dir;
   for (const Case& c : cases) {
     zero_state_blocks();
     workjexi2.IRIE = c.irie;
