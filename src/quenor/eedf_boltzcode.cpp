@@ -140,6 +140,11 @@ DUVO_STATE_RESET(eedf_boltzcode_saved, [] { std::memset(static_cast<void*>(&save
 // Running sum kept in single precision, each term formed and added in double.
 inline void add_single(float& sum, double term) { sum = static_cast<float>(static_cast<double>(sum) + term); }
 
+// Four lanes of a vector unit (GCC and clang vector extensions).
+using Double4 = double __attribute__((vector_size(32)));
+using Float4 = float __attribute__((vector_size(16)));
+using Long4 = long long __attribute__((vector_size(32)));
+
 void not_converged_warning(int ICASE, float en) {
   message(Sink::ReportFirst, format_lines("(/,5X,A,/,5X,A,I4,A,1P,E12.3,A,/)", "***** WARNING *****",
                                           "Derivuzad solver did not converge for ICASE,E/N =", ICASE, ",", en, "."));
@@ -168,33 +173,24 @@ double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
-// F scaled by ne0 / NE, copied into RHS and start; returns the ionisation
-// frequency of the scaled F. Built for the wider vector unit as well where
-// the processor has one (the same operations, the same result).
+// F copied into RHS; returns the ionisation frequency of F (the sums of
+// ionisation_frequency_of, four partial sums of each: lane l of the vectors
+// below). Built for the wider vector unit as well where the processor has one
+// (the same operations, the same result).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
-double scale_to_density(int N, const BinArray& DENBIN, double ne0, float NE, DistArray& F, DistArray& RHS,
-                        double* start) {
-  // The sums of ionisation_frequency_of, four partial sums of each: lane l
-  // of the vectors below.
-  using Double4 = double __attribute__((vector_size(32)));
-  using Float4 = float __attribute__((vector_size(16)));
-  double* f = &F(1);
+double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray& RHS) {
+  const double* f = &F(1);
   double* r = &RHS(1);
-  double* st = start + 1;
   const float* den = &DENBIN(1);
   const float* qion = &quenorworkr.QION(1);
-  const double ne = NE;
   Double4 n4 = {0.0, 0.0, 0.0, 0.0}, q4 = {0.0, 0.0, 0.0, 0.0};
   int k = 0;
   for (; k + 4 <= N; k += 4) {
     Double4 v;
     std::memcpy(&v, f + k, sizeof v);
-    v = ne0 * v / ne;
-    std::memcpy(f + k, &v, sizeof v);
     std::memcpy(r + k, &v, sizeof v);
-    std::memcpy(st + k, &v, sizeof v);
     Float4 d, q;
     std::memcpy(&d, den + k, sizeof d);
     std::memcpy(&q, qion + k, sizeof q);
@@ -204,16 +200,64 @@ double scale_to_density(int N, const BinArray& DENBIN, double ne0, float NE, Dis
   }
   double s0[4] = {n4[0], n4[1], n4[2], n4[3]}, s1[4] = {q4[0], q4[1], q4[2], q4[3]};
   for (; k < N; ++k) {
-    const double v = ne0 * f[k] / ne;
-    f[k] = v;
-    r[k] = v;
-    st[k] = v;
-    const double w = v * den[k];
+    r[k] = f[k];
+    const double w = f[k] * den[k];
     s0[0] += w;
     s1[0] += static_cast<double>(qion[k]) * w;
   }
   const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
+}
+
+// The new distribution of a step from the solution x (bins 1..N), scaled by
+// ne0 / ne when `scale` is set (as (ne0 x) / ne): negative values and values
+// that are not numbers as 0 into F, with the largest and the least value of
+// the scaled x and whether all of it is finite. Built for the wider vector
+// unit as well where the processor has one (the same operations, the same
+// result).
+struct ClippedStep {
+  double fmax = 0.0, fmin = 0.0;
+  bool finite = true;
+};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+ClippedStep clip_step(int N, const double* x, double* F, bool scale, double ne0, double ne) {
+  ClippedStep c;
+  const Double4 zero = {0.0, 0.0, 0.0, 0.0};
+  const double big = std::numeric_limits<double>::max();
+  const Double4 largest = {big, big, big, big};
+  Double4 hi = zero, lo = zero;
+  Long4 bad = {0, 0, 0, 0};
+  int k = 0;
+  for (; k + 4 <= N; k += 4) {
+    Double4 v;
+    std::memcpy(&v, x + k, sizeof v);
+    if (scale) v = ne0 * v / ne;
+    // Each lane as the scalar std::max, std::min and clipping take it: a
+    // value that is not a number changes neither bound and is clipped to 0.
+    const Long4 above = v > hi;
+    hi = reinterpret_cast<Double4>((reinterpret_cast<Long4>(v) & above) | (reinterpret_cast<Long4>(hi) & ~above));
+    const Long4 below = v < lo;
+    lo = reinterpret_cast<Double4>((reinterpret_cast<Long4>(v) & below) | (reinterpret_cast<Long4>(lo) & ~below));
+    const Double4 a = reinterpret_cast<Double4>(reinterpret_cast<Long4>(v) & ~reinterpret_cast<Long4>(-zero));
+    bad |= ~(a <= largest);
+    const Double4 f = reinterpret_cast<Double4>(reinterpret_cast<Long4>(v) & (v > zero));
+    std::memcpy(F + k, &f, sizeof f);
+  }
+  for (int l = 0; l < 4; ++l) {
+    c.fmax = std::max(c.fmax, hi[l]);
+    c.fmin = std::min(c.fmin, lo[l]);
+    c.finite = c.finite && bad[l] == 0;
+  }
+  for (; k < N; ++k) {
+    const double v = scale ? ne0 * x[k] / ne : x[k];
+    c.finite = c.finite && std::isfinite(v);
+    c.fmax = std::max(c.fmax, v);
+    c.fmin = std::min(c.fmin, v);
+    F[k] = v > 0.0 ? v : 0.0;
+  }
+  return c;
 }
 
 // Ionisation frequency of the distribution F (1/s).
@@ -383,8 +427,13 @@ void eliminate_hessenberg(int lo, int hi) {
 // x(k + 1) - l c, with one row k takes x(k + 1) and carries c - l x(k + 1);
 // either is a c + b. Two steps at a time the carried value waits for one
 // product and one sum (HPAIR: a of step k + 1 times a of step k), the rows'
-// own values are formed aside.
-inline void forward_band(int lo, int hi, double* x) {
+// own values are formed aside. `beside()` runs once per two rows (other work
+// whose chain overlaps this one).
+struct Nothing {
+  void operator()() const {}
+};
+template <class Beside = Nothing>
+[[gnu::always_inline]] inline void forward_band(int lo, int hi, double* x, Beside&& beside = {}) {
   const double* l = &saved.HL(1) - 1;
   const std::int32_t* swapped = &saved.HSWAP(1) - 1;
   const double* pair = &saved.HPAIR(1) - 1;
@@ -400,6 +449,7 @@ inline void forward_band(int lo, int hi, double* x) {
     x[k] = swapped[k] != 0 ? x1 : c;
     x[k + 1] = swapped[k + 1] != 0 ? x2 : c1;
     c = pair[k] * c + (a1 * b0 + b1);
+    beside();
   }
   if (k < hi) {
     const double x1 = x[k + 1];
@@ -449,8 +499,8 @@ constexpr int kPanel = 8;
 // would. The columns go in groups of kPanel from hi down: each group's own
 // triangle column by column, then the rows above it take the group's
 // columns together (panel_update), a row loaded and stored once per group.
-[[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x) {
-  forward_band(lo, hi, x);
+[[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x, DensitySum& density) {
+  forward_band(lo, hi, x, [&density] { density.next(); });
   const double* packed = saved.PACKED.data();
   const double* rinv = &saved.HRINV(1) - 1;
   for (int top = hi; top >= lo; top -= kPanel) {
@@ -463,6 +513,7 @@ constexpr int kPanel = 8;
       const int first = saved.CFIRST(j);
       const double* cj = packed + saved.CLEAD(j) - first;  // cj[i] = U(i, j)
       for (int i = j - 1; i >= std::max(first, bottom); --i) x[i] -= cj[i] * xj;
+      density.next();
       c[top - j] = cj;
       xs[top - j] = xj;
     }
@@ -475,8 +526,8 @@ constexpr int kPanel = 8;
 
 // The same for rows lo..hi whose U holds at most two entries right of the
 // diagonal (packed by pack_u_band).
-inline void substitute_band(int lo, int hi, double* x) {
-  forward_band(lo, hi, x);
+[[gnu::always_inline]] inline void substitute_band(int lo, int hi, double* x, DensitySum& d) {
+  forward_band(lo, hi, x, [&d] { d.next(); });
   const double* u1 = &saved.UB1(1) - 1;
   const double* u2 = &saved.UB2(1) - 1;
   const double* rinv = &saved.HRINV(1) - 1;
@@ -485,7 +536,10 @@ inline void substitute_band(int lo, int hi, double* x) {
   // further than hi.
   x[hi] *= rinv[hi];
   if (hi - 1 >= lo) x[hi - 1] = x[hi - 1] * rinv[hi - 1] - u1[hi - 1] * x[hi];
-  for (int i = hi - 2; i >= lo; --i) x[i] = (x[i] * rinv[i] - u2[i] * x[i + 2]) - u1[i] * x[i + 1];
+  for (int i = hi - 2; i >= lo; --i) {
+    x[i] = (x[i] * rinv[i] - u2[i] * x[i + 2]) - u1[i] * x[i + 1];
+    d.next();
+  }
 }
 
 // Packs U of rows lo..hi by columns (see SolveSaved) from PACKED(at) on;
@@ -909,16 +963,21 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
-void solve_hessenberg(int N, DistArray& B) {
+void solve_hessenberg(int N, DistArray& B, DensitySum* density) {
   double* x = &B(0);
   const int K0 = saved.K0;
+  // The density's running sum is advanced a bin at a time between the
+  // operations of the solve, from a copy kept in registers.
+  DensitySum d = density != nullptr ? *density : DensitySum{};
   if (K0 == 1) {
-    substitute_hessenberg(1, N, x);
+    substitute_hessenberg(1, N, x, d);
+    d.finish();
+    if (density != nullptr) *density = d;
     return;
   }
   // x(K0 - 1) of the L rows alone, u^T B(L), enters row K0.
   x[K0] -= saved.SUB * dot(&saved.USCHUR(1), x + 1, K0 - 1);
-  substitute_hessenberg(K0, N, x);
+  substitute_hessenberg(K0, N, x, d);
   // The gains of the H bins into L, then the L rows.
   FArray<double, 1, ITOTBINSDIMB>& g = saved.GSUM;
   if (saved.PARTS != nullptr) {
@@ -932,7 +991,9 @@ void solve_hessenberg(int N, DistArray& B) {
     for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
   }
   for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
-  substitute_band(1, K0 - 1, x);
+  substitute_band(1, K0 - 1, x, d);
+  d.finish();
+  if (density != nullptr) *density = d;
 }
 
 }  // namespace
@@ -951,11 +1012,13 @@ bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts) {
   return false;
 }
 
-void solve_time_step(int N, DistArray& B) {
-  if (saved.hessenberg)
-    solve_hessenberg(N, B);
-  else
-    lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
+void solve_time_step(int N, DistArray& B, DensitySum* density) {
+  if (saved.hessenberg) {
+    solve_hessenberg(N, B, density);
+    return;
+  }
+  if (density != nullptr) density->finish();
+  lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
 }
 
 void ludcmp_boltzcode(SquareMatrix& A, int N, PivotArray& INDX, float& D) {
@@ -1212,31 +1275,28 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     // F itself: (1 + 0 x diagonal) F is F while the diagonal is finite.
     const bool rhs_is_f = explicit_dt == 0.0 && IEE != 1 &&
                           std::all_of(diagonal.begin() + 1, diagonal.end(), [](double d) { return std::isfinite(d); });
-    // The sums of the distribution as the last accepted step left it, formed
-    // with that step's clipping (the same terms in the same order).
-    bool summed = false;
-    float NE_next = 0.0f, ES_next = 0.0f;
     // 9. Steps.
     while (true) {
+      // The electron density of F. A step that solves for F itself forms it
+      // along the solve and scales the solution instead of F (the step is
+      // linear in F): its running sum, a long chain of roundings, then runs
+      // beside the chains of the solve.
+      DensitySum density{&F(1), &DENBIN(1), N};
       float NE = 0.0f, ES = 0.0f;
-      if (summed) {
-        NE = NE_next;
-        ES = ES_next;
+      double nu_ion = 0.0;
+      if (rhs_is_f) {
+        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS);
       } else {
-        for (int k = 1; k <= N; ++k) {
-          add_single(NE, F(k) * DENBIN(k));
-          add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
-        }
+        density.finish();
+        NE = density.sum;
+        XNE = NE;
+        // The energy sum (single precision as the density's), read with
+        // electron-electron collisions only.
+        if (IEE == 1)
+          for (int k = 1; k <= N; ++k) add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
+        // F scaled to the electron density, and its ionisation frequency.
+        nu_ion = ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
       }
-      summed = false;
-      XNE = NE;
-      // F scaled to the electron density, and its ionisation frequency in the
-      // same pass (with the right-hand side of the step where it is F).
-      const double nu_ion =
-          rhs_is_f ? scale_to_density(N, DENBIN, ne0, NE, F, w.RHS, start.data())
-                   : ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
-      const float EBAR = ES / NE;
-      const float TE = 0.6666667f * EBAR;
 
       // The growth over the coming step must be small.
       growth = step * nu_ion;
@@ -1246,6 +1306,8 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       }
 
       if (IEE == 1) {
+        const float EBAR = ES / NE;
+        const float TE = 0.6666667f * EBAR;
         electron_electron_operator(N, DENBIN, F, NE, EBAR, TE, Tprev);
         for (int j = 1; j <= N; ++j)
           for (int i = 1; i <= N; ++i) w.TMAT(i, j) = w.BMAT(i, j) + w.CMAT(i, j);
@@ -1262,31 +1324,26 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
           for (int i = 1; i <= N; ++i)
             if (i != j) w.RHS(i) += explicit_dt * w.TMAT(i, j) * F(j);
       }
-      solve_time_step(N, w.RHS);
-      // The new distribution, negative rounding as 0 (F is restored from
-      // start if the step is refused).
-      double FMAX = 0.0, FMIN = 0.0;
-      bool finite = true;
-      NE_next = 0.0f;
-      ES_next = 0.0f;
-      for (int k = 1; k <= N; ++k) {
-        finite = finite && std::isfinite(w.RHS(k));
-        FMAX = std::max(FMAX, w.RHS(k));
-        FMIN = std::min(FMIN, w.RHS(k));
-        const double f = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;
-        F(k) = f;
-        add_single(NE_next, f * DENBIN(k));
-        add_single(ES_next, static_cast<double>(E(k)) * f * DENBIN(k));
+      solve_time_step(N, w.RHS, rhs_is_f ? &density : nullptr);
+      if (rhs_is_f) {
+        NE = density.sum;
+        XNE = NE;
       }
+      // The new distribution (scaled to the electron density where F was
+      // not), negative rounding as 0 (F is restored if the step is refused).
+      const ClippedStep clipped = clip_step(N, &w.RHS(1), &F(1), rhs_is_f, ne0, NE);
+      const double FMAX = clipped.fmax, FMIN = clipped.fmin;
+      const bool finite = clipped.finite;
       // A fully implicit step below the growth time maps a positive
       // distribution on a positive one: a negative value beyond rounding, or
       // no electron left, shows the step too long for the growing mode.
       if (!finite || !(FMAX > 0.0) || (theta >= 1.0f && IEE != 1 && FMIN < -1.0e-8 * FMAX)) {
-        for (int k = 1; k <= N; ++k) F(k) = start[static_cast<std::size_t>(k)];
+        // Where the step solved for F itself F was not scaled: it is FOLD,
+        // the distribution of the last accepted step.
+        for (int k = 1; k <= N; ++k) F(k) = rhs_is_f ? w.FOLD(k) : start[static_cast<std::size_t>(k)];
         shorten(0.25);
         continue;
       }
-      summed = true;
       TEDF += static_cast<float>(step);
 
       float DMAX = 0.0f;
