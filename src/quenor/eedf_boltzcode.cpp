@@ -71,6 +71,11 @@ struct SolveSaved {
   FArray<std::int32_t, 1, ITOTBINSDIMB> CFIRST{};
   FArray<double, 1, ITOTBINSDIMB> UB1{};
   FArray<double, 1, ITOTBINSDIMB> UB2{};
+  // For those rows the backward part four rows at a time (substitute_band):
+  // each row of a block as c + UA y1 + UC y2, y1 and y2 the two solved values
+  // below the block, c its value for y1 = y2 = 0.
+  FArray<double, 1, ITOTBINSDIMB> UA{};
+  FArray<double, 1, ITOTBINSDIMB> UC{};
   // For those rows the forward part two steps at a time (forward_band): the
   // product of the factors the carried value takes in steps k and k + 1.
   FArray<double, 1, ITOTBINSDIMB> HPAIR{};
@@ -531,12 +536,39 @@ constexpr int kPanel = 8;
   const double* u1 = &saved.UB1(1) - 1;
   const double* u2 = &saved.UB2(1) - 1;
   const double* rinv = &saved.HRINV(1) - 1;
-  // The entries are kept divided by the pivot: each row waits for the one
-  // below by a product and a difference only. The last two rows reach no
+  const double* ua = &saved.UA(1) - 1;
+  const double* uc = &saved.UC(1) - 1;
+  // The entries are kept divided by the pivot. The last two rows reach no
   // further than hi.
   x[hi] *= rinv[hi];
   if (hi - 1 >= lo) x[hi - 1] = x[hi - 1] * rinv[hi - 1] - u1[hi - 1] * x[hi];
-  for (int i = hi - 2; i >= lo; --i) {
+  // Blocks of four rows from hi - 2 down: each row's value for
+  // zero values below the block (c, a chain of its own per block), then
+  // c + UA y1 + UC y2. The solved values wait for the two below the block by
+  // a product and two sums per four rows.
+  int i = hi - 2;
+  if (i - 3 >= lo) {
+    double y1 = x[i + 1], y2 = x[i + 2];
+    for (; i - 3 >= lo; i -= 4) {
+      const double c0 = x[i] * rinv[i];
+      const double c1 = x[i - 1] * rinv[i - 1] - u1[i - 1] * c0;
+      const double c2 = (x[i - 2] * rinv[i - 2] - u2[i - 2] * c0) - u1[i - 2] * c1;
+      const double c3 = (x[i - 3] * rinv[i - 3] - u2[i - 3] * c1) - u1[i - 3] * c2;
+      const double x2 = (c2 + ua[i - 2] * y1) + uc[i - 2] * y2;
+      const double x3 = (c3 + ua[i - 3] * y1) + uc[i - 3] * y2;
+      x[i] = (c0 + ua[i] * y1) + uc[i] * y2;
+      x[i - 1] = (c1 + ua[i - 1] * y1) + uc[i - 1] * y2;
+      x[i - 2] = x2;
+      x[i - 3] = x3;
+      y1 = x3;
+      y2 = x2;
+      d.next();
+      d.next();
+      d.next();
+      d.next();
+    }
+  }
+  for (; i >= lo; --i) {
     x[i] = (x[i] * rinv[i] - u2[i] * x[i + 2]) - u1[i] * x[i + 1];
     d.next();
   }
@@ -586,6 +618,25 @@ void pack_u_band(int lo, int hi) {
     const int last = saved.HLAST(i);
     saved.UB1(i) = last >= i + 1 ? U(i + 1, i) * saved.HRINV(i) : 0.0;
     saved.UB2(i) = last >= i + 2 ? U(i + 2, i) * saved.HRINV(i) : 0.0;
+  }
+  // UA and UC of the blocks of substitute_band: row r of a block takes
+  // -UB1(r) times row r + 1 and -UB2(r) times row r + 2, the rows below the
+  // block being y1 (coefficients 1, 0) and y2 (0, 1).
+  for (int i = hi - 2; i - 3 >= lo; i -= 4) {
+    const double* u1 = &saved.UB1(1) - 1;
+    const double* u2 = &saved.UB2(1) - 1;
+    double a1 = 0.0, c1 = 1.0;  // y2 = x(i + 2)
+    double a0 = 1.0, c0 = 0.0;  // y1 = x(i + 1)
+    for (int r = i; r >= i - 3; --r) {
+      const double a = -u1[r] * a0 - u2[r] * a1;
+      const double c = -u1[r] * c0 - u2[r] * c1;
+      saved.UA(r) = a;
+      saved.UC(r) = c;
+      a1 = a0;
+      c1 = c0;
+      a0 = a;
+      c0 = c;
+    }
   }
   pair_steps(lo, hi);
 }
