@@ -370,7 +370,7 @@ bool upper_hessenberg(const SquareMatrix& T, int N) {
 // Sum of a[j] x[j] for j = 0..n-1 in eight partial sums; a in double or in
 // single precision.
 template <class Entry>
-inline double dot(const Entry* a, const double* x, int n) {
+[[gnu::always_inline]] inline double dot(const Entry* a, const double* x, int n) {
   double s[8] = {};
   int j = 0;
   for (; j + 8 <= n; j += 8)
@@ -810,8 +810,11 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
 // g(i) = sum over j >= K0 of T(i, j) x(j) for the rows i < K0, from the parts:
 // the entries, then the secondaries of each ionisation as a running sum from
 // the top (SHAPE(i) times the sum of SCALE(j) x(j) over the columns whose
-// secondaries reach bin i).
-inline void gain_product_from_parts(int K0, int N, const double* x, FArray<double, 1, ITOTBINSDIMB>& g) {
+// secondaries reach bin i). Inlined, as the other kernels of the solve:
+// called out of the solve's wider-vector build it would run the baseline
+// build's code (measured four times slower).
+[[gnu::always_inline]] inline void gain_product_from_parts(int K0, int N, const double* x,
+                                                           FArray<double, 1, ITOTBINSDIMB>& g) {
   const GainKernelParts& parts = *saved.PARTS;
   double* gg = &g(1) - 1;
   // The segments and single entries: four rows at a time, each row's sum
