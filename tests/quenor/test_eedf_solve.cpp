@@ -257,6 +257,29 @@ TEST_F(SolverState, StepMatrixSolvedWithAndWithoutTheBandedElimination) {
   }
 }
 
+// TMAT (rows and columns 0..N + 1) of a random step operator: a tridiagonal
+// band whose sub-diagonal at times outweighs the diagonal (interchanges), and
+// gains (single precision, as the kernel is formed) from every column from
+// `first_gain` on into the rows two and more below it.
+void random_step_operator(int N, int first_gain, unsigned seed) {
+  auto& T = workglobal_boltz.TMAT;
+  unsigned state = seed;
+  const auto uniform = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+  };
+  for (int j = 0; j <= N + 1; ++j)
+    for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
+  for (int j = 1; j <= N; ++j) {
+    T(j, j) = -1.0 - 2.0 * uniform();
+    if (j < N) T(j + 1, j) = 9.0 * uniform();
+    if (j > 1) T(j - 1, j) = uniform();
+    if (j >= first_gain)
+      for (int i = 1; i <= j - 2; ++i)
+        if (uniform() < 0.6) T(i, j) = static_cast<float>(0.05 * uniform());
+  }
+}
+
 // The electron density of the distribution is summed along the step solve,
 // a bin at a time between the solve's own operations: the sum must be the
 // plain running sum of every bin in order (single precision, to the last
@@ -279,21 +302,7 @@ TEST_F(SolverState, DensitySummedAlongTheStepSolve) {
     expected = static_cast<float>(static_cast<double>(expected) +
                                   f[static_cast<std::size_t>(k)] * static_cast<double>(den[static_cast<std::size_t>(k)]));
   for (const int first_gain : {N + 1, 3, 40, -1}) {
-    unsigned state = 99u + static_cast<unsigned>(first_gain);
-    const auto uniform = [&state] {
-      state = state * 1664525u + 1013904223u;
-      return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
-    };
-    for (int j = 0; j <= N + 1; ++j)
-      for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
-    for (int j = 1; j <= N; ++j) {
-      T(j, j) = -1.0 - 2.0 * uniform();
-      if (j < N) T(j + 1, j) = 9.0 * uniform();
-      if (j > 1) T(j - 1, j) = uniform();
-      if (first_gain > 0 && j >= first_gain)
-        for (int i = 1; i <= j - 2; ++i)
-          if (uniform() < 0.6) T(i, j) = static_cast<float>(0.05 * uniform());
-    }
+    random_step_operator(N, first_gain > 0 ? first_gain : N + 1, 99u + static_cast<unsigned>(first_gain));
     if (first_gain < 0) T(N / 2 + 2, N / 2) = 0.4;
     EXPECT_EQ(factorise_time_step(N, theta_dt), first_gain > 0);
     for (int i = 1; i <= N; ++i) plain(i) = b(i) = std::cos(0.21 * i) + 1.5;
@@ -334,21 +343,7 @@ TEST_F(SolverState, StepMatrixWithGainsAboveAThresholdSolvedByBlocks) {
   static SquareMatrix S, ST;
   static DistArray b, lu;
   for (const int first_gain : {3, 4, 40, N - 1, N, N + 1}) {
-    unsigned state = 2024u + static_cast<unsigned>(first_gain);
-    const auto uniform = [&state] {
-      state = state * 1664525u + 1013904223u;
-      return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
-    };
-    for (int j = 0; j <= N + 1; ++j)
-      for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
-    for (int j = 1; j <= N; ++j) {
-      T(j, j) = -1.0 - 2.0 * uniform();
-      if (j < N) T(j + 1, j) = 9.0 * uniform();
-      if (j > 1) T(j - 1, j) = uniform();
-      if (j >= first_gain)
-        for (int i = 1; i <= j - 2; ++i)
-          if (uniform() < 0.6) T(i, j) = static_cast<float>(0.05 * uniform());
-    }
+    random_step_operator(N, first_gain, 2024u + static_cast<unsigned>(first_gain));
     if (first_gain + 3 <= N) T(2, first_gain + 3) = 0.1;  // not held exactly in single precision
     for (int j = 1; j <= N; ++j)
       for (int i = 1; i <= N; ++i) S(i, j) = (i == j ? 1.0 : 0.0) - theta_dt * T(i, j);
