@@ -896,16 +896,18 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   saved.K0 = K0;
   saved.THETA_DT = theta_dt;
   copy_step_rows(K0, N, theta_dt);
+  // The largest magnitude of every H row (in four partial maxima: the same
+  // maximum, without a branch per entry) and its last non-zero column.
   for (int i = K0; i <= N; ++i) {
     const double* row = &U(0, i);
-    double big = 0.0;
-    int last = i;
-    for (int j = std::max(1, i - 1); j <= N; ++j)
-      if (row[j] != 0.0) {
-        last = std::max(last, j);
-        big = std::max(big, std::abs(row[j]));
-      }
-    VV(i) = big;
+    double big[4] = {};
+    int j = std::max(1, i - 1);
+    for (; j + 3 <= N; j += 4)
+      for (int l = 0; l < 4; ++l) big[l] = std::max(big[l], std::abs(row[j + l]));
+    for (; j <= N; ++j) big[0] = std::max(big[0], std::abs(row[j]));
+    VV(i) = std::max(std::max(big[0], big[1]), std::max(big[2], big[3]));
+    int last = N;
+    while (last > i && row[last] == 0.0) --last;
     saved.HLAST(i) = last;
   }
   // The L rows: their band, and T(L, H) column by column.
