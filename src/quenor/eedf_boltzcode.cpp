@@ -592,14 +592,12 @@ int pack_u_columns(int lo, int hi, int at) {
     for (int j = top - kPanel + 1; j <= top; ++j) first = std::min(first, static_cast<int>(saved.CFIRST(j)));
     for (int j = top - kPanel + 1; j <= top; ++j) saved.CFIRST(j) = first;
   }
+  // Column by column (each column written in order; the rows' entries of
+  // neighbouring columns share their cache lines), zeros past a row's last
+  // non-zero column.
   for (int j = lo; j <= hi; ++j) {
     saved.CLEAD(j) = at;
-    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = 0.0;
-  }
-  for (int i = lo; i <= hi; ++i) {
-    const double* row = &U(0, i);
-    for (int j = i + 1; j <= std::min(static_cast<int>(saved.HLAST(i)), hi); ++j)
-      saved.PACKED(saved.CLEAD(j) + (i - saved.CFIRST(j))) = row[j];
+    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = saved.HLAST(i) >= j ? U(j, i) : 0.0;
   }
   return at;
 }
