@@ -76,9 +76,32 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
 // RGAIN) the gains into the rows below the lowest threshold are taken from
 // the parts: work by the kernel's structure instead of its stored entries.
 bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts = nullptr);
+// The electron density of a distribution f (bins 1..N, f[0] is bin 1): the
+// sum of f DENBIN, a running sum kept in single precision, each term formed
+// and added in double, bin by bin from bin 1. `next` adds one bin (none once
+// all are in), `finish` the rest: the sum can be advanced between the
+// operations of other work (its chain of roundings is long) and comes out
+// the same.
+struct DensitySum {
+  const double* f = nullptr;
+  const float* den = nullptr;
+  int n = 0;
+  int k = 0;  // bins added
+  float sum = 0.0f;
+  [[gnu::always_inline]] inline void next() {
+    if (k >= n) return;
+    sum = static_cast<float>(static_cast<double>(sum) + f[k] * static_cast<double>(den[k]));
+    ++k;
+  }
+  void finish() {
+    while (k < n) next();
+  }
+};
+
 // Solves SMAT x = B with the factors of the last factorise_time_step; B is
-// replaced by x.
-void solve_time_step(int N, DistArray& B);
+// replaced by x. With `density` (of an array other than B) its bins are
+// added along the solve, and all of them by its end.
+void solve_time_step(int N, DistArray& B, DensitySum* density = nullptr);
 
 // LU factorisation in place of rows and columns 1..N of A (Crout's method with
 // implicit partial pivoting): INDX receives the pivot rows, D the parity of

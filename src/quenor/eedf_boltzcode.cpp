@@ -71,6 +71,11 @@ struct SolveSaved {
   FArray<std::int32_t, 1, ITOTBINSDIMB> CFIRST{};
   FArray<double, 1, ITOTBINSDIMB> UB1{};
   FArray<double, 1, ITOTBINSDIMB> UB2{};
+  // For those rows the backward part four rows at a time (substitute_band):
+  // each row of a block as c + UA y1 + UC y2, y1 and y2 the two solved values
+  // below the block, c its value for y1 = y2 = 0.
+  FArray<double, 1, ITOTBINSDIMB> UA{};
+  FArray<double, 1, ITOTBINSDIMB> UC{};
   // For those rows the forward part two steps at a time (forward_band): the
   // product of the factors the carried value takes in steps k and k + 1.
   FArray<double, 1, ITOTBINSDIMB> HPAIR{};
@@ -140,6 +145,11 @@ DUVO_STATE_RESET(eedf_boltzcode_saved, [] { std::memset(static_cast<void*>(&save
 // Running sum kept in single precision, each term formed and added in double.
 inline void add_single(float& sum, double term) { sum = static_cast<float>(static_cast<double>(sum) + term); }
 
+// Four lanes of a vector unit (GCC and clang vector extensions).
+using Double4 = double __attribute__((vector_size(32)));
+using Float4 = float __attribute__((vector_size(16)));
+using Long4 = long long __attribute__((vector_size(32)));
+
 void not_converged_warning(int ICASE, float en) {
   message(Sink::ReportFirst, format_lines("(/,5X,A,/,5X,A,I4,A,1P,E12.3,A,/)", "***** WARNING *****",
                                           "Derivuzad solver did not converge for ICASE,E/N =", ICASE, ",", en, "."));
@@ -168,33 +178,24 @@ double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
-// F scaled by ne0 / NE, copied into RHS and start; returns the ionisation
-// frequency of the scaled F. Built for the wider vector unit as well where
-// the processor has one (the same operations, the same result).
+// F copied into RHS; returns the ionisation frequency of F (the sums of
+// ionisation_frequency_of, four partial sums of each: lane l of the vectors
+// below). Built for the wider vector unit as well where the processor has one
+// (the same operations, the same result).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
-double scale_to_density(int N, const BinArray& DENBIN, double ne0, float NE, DistArray& F, DistArray& RHS,
-                        double* start) {
-  // The sums of ionisation_frequency_of, four partial sums of each: lane l
-  // of the vectors below.
-  using Double4 = double __attribute__((vector_size(32)));
-  using Float4 = float __attribute__((vector_size(16)));
-  double* f = &F(1);
+double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray& RHS) {
+  const double* f = &F(1);
   double* r = &RHS(1);
-  double* st = start + 1;
   const float* den = &DENBIN(1);
   const float* qion = &quenorworkr.QION(1);
-  const double ne = NE;
   Double4 n4 = {0.0, 0.0, 0.0, 0.0}, q4 = {0.0, 0.0, 0.0, 0.0};
   int k = 0;
   for (; k + 4 <= N; k += 4) {
     Double4 v;
     std::memcpy(&v, f + k, sizeof v);
-    v = ne0 * v / ne;
-    std::memcpy(f + k, &v, sizeof v);
     std::memcpy(r + k, &v, sizeof v);
-    std::memcpy(st + k, &v, sizeof v);
     Float4 d, q;
     std::memcpy(&d, den + k, sizeof d);
     std::memcpy(&q, qion + k, sizeof q);
@@ -204,16 +205,64 @@ double scale_to_density(int N, const BinArray& DENBIN, double ne0, float NE, Dis
   }
   double s0[4] = {n4[0], n4[1], n4[2], n4[3]}, s1[4] = {q4[0], q4[1], q4[2], q4[3]};
   for (; k < N; ++k) {
-    const double v = ne0 * f[k] / ne;
-    f[k] = v;
-    r[k] = v;
-    st[k] = v;
-    const double w = v * den[k];
+    r[k] = f[k];
+    const double w = f[k] * den[k];
     s0[0] += w;
     s1[0] += static_cast<double>(qion[k]) * w;
   }
   const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
+}
+
+// The new distribution of a step from the solution x (bins 1..N), scaled by
+// ne0 / ne when `scale` is set (as (ne0 x) / ne): negative values and values
+// that are not numbers as 0 into F, with the largest and the least value of
+// the scaled x and whether all of it is finite. Built for the wider vector
+// unit as well where the processor has one (the same operations, the same
+// result).
+struct ClippedStep {
+  double fmax = 0.0, fmin = 0.0;
+  bool finite = true;
+};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+ClippedStep clip_step(int N, const double* x, double* F, bool scale, double ne0, double ne) {
+  ClippedStep c;
+  const Double4 zero = {0.0, 0.0, 0.0, 0.0};
+  const double big = std::numeric_limits<double>::max();
+  const Double4 largest = {big, big, big, big};
+  Double4 hi = zero, lo = zero;
+  Long4 bad = {0, 0, 0, 0};
+  int k = 0;
+  for (; k + 4 <= N; k += 4) {
+    Double4 v;
+    std::memcpy(&v, x + k, sizeof v);
+    if (scale) v = ne0 * v / ne;
+    // Each lane as the scalar std::max, std::min and clipping take it: a
+    // value that is not a number changes neither bound and is clipped to 0.
+    const Long4 above = v > hi;
+    hi = reinterpret_cast<Double4>((reinterpret_cast<Long4>(v) & above) | (reinterpret_cast<Long4>(hi) & ~above));
+    const Long4 below = v < lo;
+    lo = reinterpret_cast<Double4>((reinterpret_cast<Long4>(v) & below) | (reinterpret_cast<Long4>(lo) & ~below));
+    const Double4 a = reinterpret_cast<Double4>(reinterpret_cast<Long4>(v) & ~reinterpret_cast<Long4>(-zero));
+    bad |= ~(a <= largest);
+    const Double4 f = reinterpret_cast<Double4>(reinterpret_cast<Long4>(v) & (v > zero));
+    std::memcpy(F + k, &f, sizeof f);
+  }
+  for (int l = 0; l < 4; ++l) {
+    c.fmax = std::max(c.fmax, hi[l]);
+    c.fmin = std::min(c.fmin, lo[l]);
+    c.finite = c.finite && bad[l] == 0;
+  }
+  for (; k < N; ++k) {
+    const double v = scale ? ne0 * x[k] / ne : x[k];
+    c.finite = c.finite && std::isfinite(v);
+    c.fmax = std::max(c.fmax, v);
+    c.fmin = std::min(c.fmin, v);
+    F[k] = v > 0.0 ? v : 0.0;
+  }
+  return c;
 }
 
 // Ionisation frequency of the distribution F (1/s).
@@ -321,7 +370,7 @@ bool upper_hessenberg(const SquareMatrix& T, int N) {
 // Sum of a[j] x[j] for j = 0..n-1 in eight partial sums; a in double or in
 // single precision.
 template <class Entry>
-inline double dot(const Entry* a, const double* x, int n) {
+[[gnu::always_inline]] inline double dot(const Entry* a, const double* x, int n) {
   double s[8] = {};
   int j = 0;
   for (; j + 8 <= n; j += 8)
@@ -383,8 +432,13 @@ void eliminate_hessenberg(int lo, int hi) {
 // x(k + 1) - l c, with one row k takes x(k + 1) and carries c - l x(k + 1);
 // either is a c + b. Two steps at a time the carried value waits for one
 // product and one sum (HPAIR: a of step k + 1 times a of step k), the rows'
-// own values are formed aside.
-inline void forward_band(int lo, int hi, double* x) {
+// own values are formed aside. `beside()` runs once per two rows (other work
+// whose chain overlaps this one).
+struct Nothing {
+  void operator()() const {}
+};
+template <class Beside = Nothing>
+[[gnu::always_inline]] inline void forward_band(int lo, int hi, double* x, Beside&& beside = {}) {
   const double* l = &saved.HL(1) - 1;
   const std::int32_t* swapped = &saved.HSWAP(1) - 1;
   const double* pair = &saved.HPAIR(1) - 1;
@@ -400,6 +454,7 @@ inline void forward_band(int lo, int hi, double* x) {
     x[k] = swapped[k] != 0 ? x1 : c;
     x[k + 1] = swapped[k + 1] != 0 ? x2 : c1;
     c = pair[k] * c + (a1 * b0 + b1);
+    beside();
   }
   if (k < hi) {
     const double x1 = x[k + 1];
@@ -449,8 +504,8 @@ constexpr int kPanel = 8;
 // would. The columns go in groups of kPanel from hi down: each group's own
 // triangle column by column, then the rows above it take the group's
 // columns together (panel_update), a row loaded and stored once per group.
-[[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x) {
-  forward_band(lo, hi, x);
+[[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x, DensitySum& density) {
+  forward_band(lo, hi, x, [&density] { density.next(); });
   const double* packed = saved.PACKED.data();
   const double* rinv = &saved.HRINV(1) - 1;
   for (int top = hi; top >= lo; top -= kPanel) {
@@ -463,6 +518,7 @@ constexpr int kPanel = 8;
       const int first = saved.CFIRST(j);
       const double* cj = packed + saved.CLEAD(j) - first;  // cj[i] = U(i, j)
       for (int i = j - 1; i >= std::max(first, bottom); --i) x[i] -= cj[i] * xj;
+      density.next();
       c[top - j] = cj;
       xs[top - j] = xj;
     }
@@ -475,17 +531,47 @@ constexpr int kPanel = 8;
 
 // The same for rows lo..hi whose U holds at most two entries right of the
 // diagonal (packed by pack_u_band).
-inline void substitute_band(int lo, int hi, double* x) {
-  forward_band(lo, hi, x);
+[[gnu::always_inline]] inline void substitute_band(int lo, int hi, double* x, DensitySum& d) {
+  forward_band(lo, hi, x, [&d] { d.next(); });
   const double* u1 = &saved.UB1(1) - 1;
   const double* u2 = &saved.UB2(1) - 1;
   const double* rinv = &saved.HRINV(1) - 1;
-  // The entries are kept divided by the pivot: each row waits for the one
-  // below by a product and a difference only. The last two rows reach no
+  const double* ua = &saved.UA(1) - 1;
+  const double* uc = &saved.UC(1) - 1;
+  // The entries are kept divided by the pivot. The last two rows reach no
   // further than hi.
   x[hi] *= rinv[hi];
   if (hi - 1 >= lo) x[hi - 1] = x[hi - 1] * rinv[hi - 1] - u1[hi - 1] * x[hi];
-  for (int i = hi - 2; i >= lo; --i) x[i] = (x[i] * rinv[i] - u2[i] * x[i + 2]) - u1[i] * x[i + 1];
+  // Blocks of four rows from hi - 2 down: each row's value for
+  // zero values below the block (c, a chain of its own per block), then
+  // c + UA y1 + UC y2. The solved values wait for the two below the block by
+  // a product and two sums per four rows.
+  int i = hi - 2;
+  if (i - 3 >= lo) {
+    double y1 = x[i + 1], y2 = x[i + 2];
+    for (; i - 3 >= lo; i -= 4) {
+      const double c0 = x[i] * rinv[i];
+      const double c1 = x[i - 1] * rinv[i - 1] - u1[i - 1] * c0;
+      const double c2 = (x[i - 2] * rinv[i - 2] - u2[i - 2] * c0) - u1[i - 2] * c1;
+      const double c3 = (x[i - 3] * rinv[i - 3] - u2[i - 3] * c1) - u1[i - 3] * c2;
+      const double x2 = (c2 + ua[i - 2] * y1) + uc[i - 2] * y2;
+      const double x3 = (c3 + ua[i - 3] * y1) + uc[i - 3] * y2;
+      x[i] = (c0 + ua[i] * y1) + uc[i] * y2;
+      x[i - 1] = (c1 + ua[i - 1] * y1) + uc[i - 1] * y2;
+      x[i - 2] = x2;
+      x[i - 3] = x3;
+      y1 = x3;
+      y2 = x2;
+      d.next();
+      d.next();
+      d.next();
+      d.next();
+    }
+  }
+  for (; i >= lo; --i) {
+    x[i] = (x[i] * rinv[i] - u2[i] * x[i + 2]) - u1[i] * x[i + 1];
+    d.next();
+  }
 }
 
 // Packs U of rows lo..hi by columns (see SolveSaved) from PACKED(at) on;
@@ -506,14 +592,12 @@ int pack_u_columns(int lo, int hi, int at) {
     for (int j = top - kPanel + 1; j <= top; ++j) first = std::min(first, static_cast<int>(saved.CFIRST(j)));
     for (int j = top - kPanel + 1; j <= top; ++j) saved.CFIRST(j) = first;
   }
+  // Column by column (each column written in order; the rows' entries of
+  // neighbouring columns share their cache lines), zeros past a row's last
+  // non-zero column.
   for (int j = lo; j <= hi; ++j) {
     saved.CLEAD(j) = at;
-    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = 0.0;
-  }
-  for (int i = lo; i <= hi; ++i) {
-    const double* row = &U(0, i);
-    for (int j = i + 1; j <= std::min(static_cast<int>(saved.HLAST(i)), hi); ++j)
-      saved.PACKED(saved.CLEAD(j) + (i - saved.CFIRST(j))) = row[j];
+    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = saved.HLAST(i) >= j ? U(j, i) : 0.0;
   }
   return at;
 }
@@ -532,6 +616,25 @@ void pack_u_band(int lo, int hi) {
     const int last = saved.HLAST(i);
     saved.UB1(i) = last >= i + 1 ? U(i + 1, i) * saved.HRINV(i) : 0.0;
     saved.UB2(i) = last >= i + 2 ? U(i + 2, i) * saved.HRINV(i) : 0.0;
+  }
+  // UA and UC of the blocks of substitute_band: row r of a block takes
+  // -UB1(r) times row r + 1 and -UB2(r) times row r + 2, the rows below the
+  // block being y1 (coefficients 1, 0) and y2 (0, 1).
+  for (int i = hi - 2; i - 3 >= lo; i -= 4) {
+    const double* u1 = &saved.UB1(1) - 1;
+    const double* u2 = &saved.UB2(1) - 1;
+    double a1 = 0.0, c1 = 1.0;  // y2 = x(i + 2)
+    double a0 = 1.0, c0 = 0.0;  // y1 = x(i + 1)
+    for (int r = i; r >= i - 3; --r) {
+      const double a = -u1[r] * a0 - u2[r] * a1;
+      const double c = -u1[r] * c0 - u2[r] * c1;
+      saved.UA(r) = a;
+      saved.UC(r) = c;
+      a1 = a0;
+      c1 = c0;
+      a0 = a;
+      c0 = c;
+    }
   }
   pair_steps(lo, hi);
 }
@@ -705,8 +808,11 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
 // g(i) = sum over j >= K0 of T(i, j) x(j) for the rows i < K0, from the parts:
 // the entries, then the secondaries of each ionisation as a running sum from
 // the top (SHAPE(i) times the sum of SCALE(j) x(j) over the columns whose
-// secondaries reach bin i).
-inline void gain_product_from_parts(int K0, int N, const double* x, FArray<double, 1, ITOTBINSDIMB>& g) {
+// secondaries reach bin i). Inlined, as the other kernels of the solve:
+// called out of the solve's wider-vector build it would run the baseline
+// build's code (measured four times slower).
+[[gnu::always_inline]] inline void gain_product_from_parts(int K0, int N, const double* x,
+                                                           FArray<double, 1, ITOTBINSDIMB>& g) {
   const GainKernelParts& parts = *saved.PARTS;
   double* gg = &g(1) - 1;
   // The segments and single entries: four rows at a time, each row's sum
@@ -788,16 +894,18 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   saved.K0 = K0;
   saved.THETA_DT = theta_dt;
   copy_step_rows(K0, N, theta_dt);
+  // The largest magnitude of every H row (in four partial maxima: the same
+  // maximum, without a branch per entry) and its last non-zero column.
   for (int i = K0; i <= N; ++i) {
     const double* row = &U(0, i);
-    double big = 0.0;
-    int last = i;
-    for (int j = std::max(1, i - 1); j <= N; ++j)
-      if (row[j] != 0.0) {
-        last = std::max(last, j);
-        big = std::max(big, std::abs(row[j]));
-      }
-    VV(i) = big;
+    double big[4] = {};
+    int j = std::max(1, i - 1);
+    for (; j + 3 <= N; j += 4)
+      for (int l = 0; l < 4; ++l) big[l] = std::max(big[l], std::abs(row[j + l]));
+    for (; j <= N; ++j) big[0] = std::max(big[0], std::abs(row[j]));
+    VV(i) = std::max(std::max(big[0], big[1]), std::max(big[2], big[3]));
+    int last = N;
+    while (last > i && row[last] == 0.0) --last;
     saved.HLAST(i) = last;
   }
   // The L rows: their band, and T(L, H) column by column.
@@ -909,16 +1017,21 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
-void solve_hessenberg(int N, DistArray& B) {
+void solve_hessenberg(int N, DistArray& B, DensitySum* density) {
   double* x = &B(0);
   const int K0 = saved.K0;
+  // The density's running sum is advanced a bin at a time between the
+  // operations of the solve, from a copy kept in registers.
+  DensitySum d = density != nullptr ? *density : DensitySum{};
   if (K0 == 1) {
-    substitute_hessenberg(1, N, x);
+    substitute_hessenberg(1, N, x, d);
+    d.finish();
+    if (density != nullptr) *density = d;
     return;
   }
   // x(K0 - 1) of the L rows alone, u^T B(L), enters row K0.
   x[K0] -= saved.SUB * dot(&saved.USCHUR(1), x + 1, K0 - 1);
-  substitute_hessenberg(K0, N, x);
+  substitute_hessenberg(K0, N, x, d);
   // The gains of the H bins into L, then the L rows.
   FArray<double, 1, ITOTBINSDIMB>& g = saved.GSUM;
   if (saved.PARTS != nullptr) {
@@ -932,7 +1045,9 @@ void solve_hessenberg(int N, DistArray& B) {
     for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
   }
   for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
-  substitute_band(1, K0 - 1, x);
+  substitute_band(1, K0 - 1, x, d);
+  d.finish();
+  if (density != nullptr) *density = d;
 }
 
 }  // namespace
@@ -951,11 +1066,13 @@ bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts) {
   return false;
 }
 
-void solve_time_step(int N, DistArray& B) {
-  if (saved.hessenberg)
-    solve_hessenberg(N, B);
-  else
-    lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
+void solve_time_step(int N, DistArray& B, DensitySum* density) {
+  if (saved.hessenberg) {
+    solve_hessenberg(N, B, density);
+    return;
+  }
+  if (density != nullptr) density->finish();
+  lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
 }
 
 void ludcmp_boltzcode(SquareMatrix& A, int N, PivotArray& INDX, float& D) {
@@ -1212,31 +1329,28 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     // F itself: (1 + 0 x diagonal) F is F while the diagonal is finite.
     const bool rhs_is_f = explicit_dt == 0.0 && IEE != 1 &&
                           std::all_of(diagonal.begin() + 1, diagonal.end(), [](double d) { return std::isfinite(d); });
-    // The sums of the distribution as the last accepted step left it, formed
-    // with that step's clipping (the same terms in the same order).
-    bool summed = false;
-    float NE_next = 0.0f, ES_next = 0.0f;
     // 9. Steps.
     while (true) {
+      // The electron density of F. A step that solves for F itself forms it
+      // along the solve and scales the solution instead of F (the step is
+      // linear in F): its running sum, a long chain of roundings, then runs
+      // beside the chains of the solve.
+      DensitySum density{&F(1), &DENBIN(1), N};
       float NE = 0.0f, ES = 0.0f;
-      if (summed) {
-        NE = NE_next;
-        ES = ES_next;
+      double nu_ion = 0.0;
+      if (rhs_is_f) {
+        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS);
       } else {
-        for (int k = 1; k <= N; ++k) {
-          add_single(NE, F(k) * DENBIN(k));
-          add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
-        }
+        density.finish();
+        NE = density.sum;
+        XNE = NE;
+        // The energy sum (single precision as the density's), read with
+        // electron-electron collisions only.
+        if (IEE == 1)
+          for (int k = 1; k <= N; ++k) add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
+        // F scaled to the electron density, and its ionisation frequency.
+        nu_ion = ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
       }
-      summed = false;
-      XNE = NE;
-      // F scaled to the electron density, and its ionisation frequency in the
-      // same pass (with the right-hand side of the step where it is F).
-      const double nu_ion =
-          rhs_is_f ? scale_to_density(N, DENBIN, ne0, NE, F, w.RHS, start.data())
-                   : ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
-      const float EBAR = ES / NE;
-      const float TE = 0.6666667f * EBAR;
 
       // The growth over the coming step must be small.
       growth = step * nu_ion;
@@ -1246,6 +1360,8 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       }
 
       if (IEE == 1) {
+        const float EBAR = ES / NE;
+        const float TE = 0.6666667f * EBAR;
         electron_electron_operator(N, DENBIN, F, NE, EBAR, TE, Tprev);
         for (int j = 1; j <= N; ++j)
           for (int i = 1; i <= N; ++i) w.TMAT(i, j) = w.BMAT(i, j) + w.CMAT(i, j);
@@ -1262,31 +1378,26 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
           for (int i = 1; i <= N; ++i)
             if (i != j) w.RHS(i) += explicit_dt * w.TMAT(i, j) * F(j);
       }
-      solve_time_step(N, w.RHS);
-      // The new distribution, negative rounding as 0 (F is restored from
-      // start if the step is refused).
-      double FMAX = 0.0, FMIN = 0.0;
-      bool finite = true;
-      NE_next = 0.0f;
-      ES_next = 0.0f;
-      for (int k = 1; k <= N; ++k) {
-        finite = finite && std::isfinite(w.RHS(k));
-        FMAX = std::max(FMAX, w.RHS(k));
-        FMIN = std::min(FMIN, w.RHS(k));
-        const double f = w.RHS(k) > 0.0 ? w.RHS(k) : 0.0;
-        F(k) = f;
-        add_single(NE_next, f * DENBIN(k));
-        add_single(ES_next, static_cast<double>(E(k)) * f * DENBIN(k));
+      solve_time_step(N, w.RHS, rhs_is_f ? &density : nullptr);
+      if (rhs_is_f) {
+        NE = density.sum;
+        XNE = NE;
       }
+      // The new distribution (scaled to the electron density where F was
+      // not), negative rounding as 0 (F is restored if the step is refused).
+      const ClippedStep clipped = clip_step(N, &w.RHS(1), &F(1), rhs_is_f, ne0, NE);
+      const double FMAX = clipped.fmax, FMIN = clipped.fmin;
+      const bool finite = clipped.finite;
       // A fully implicit step below the growth time maps a positive
       // distribution on a positive one: a negative value beyond rounding, or
       // no electron left, shows the step too long for the growing mode.
       if (!finite || !(FMAX > 0.0) || (theta >= 1.0f && IEE != 1 && FMIN < -1.0e-8 * FMAX)) {
-        for (int k = 1; k <= N; ++k) F(k) = start[static_cast<std::size_t>(k)];
+        // Where the step solved for F itself F was not scaled: it is FOLD,
+        // the distribution of the last accepted step.
+        for (int k = 1; k <= N; ++k) F(k) = rhs_is_f ? w.FOLD(k) : start[static_cast<std::size_t>(k)];
         shorten(0.25);
         continue;
       }
-      summed = true;
       TEDF += static_cast<float>(step);
 
       float DMAX = 0.0f;

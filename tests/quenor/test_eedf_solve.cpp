@@ -257,6 +257,64 @@ TEST_F(SolverState, StepMatrixSolvedWithAndWithoutTheBandedElimination) {
   }
 }
 
+// TMAT (rows and columns 0..N + 1) of a random step operator: a tridiagonal
+// band whose sub-diagonal at times outweighs the diagonal (interchanges), and
+// gains (single precision, as the kernel is formed) from every column from
+// `first_gain` on into the rows two and more below it.
+void random_step_operator(int N, int first_gain, unsigned seed) {
+  auto& T = workglobal_boltz.TMAT;
+  unsigned state = seed;
+  const auto uniform = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+  };
+  for (int j = 0; j <= N + 1; ++j)
+    for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
+  for (int j = 1; j <= N; ++j) {
+    T(j, j) = -1.0 - 2.0 * uniform();
+    if (j < N) T(j + 1, j) = 9.0 * uniform();
+    if (j > 1) T(j - 1, j) = uniform();
+    if (j >= first_gain)
+      for (int i = 1; i <= j - 2; ++i)
+        if (uniform() < 0.6) T(i, j) = static_cast<float>(0.05 * uniform());
+  }
+}
+
+// The electron density of the distribution is summed along the step solve,
+// a bin at a time between the solve's own operations: the sum must be the
+// plain running sum of every bin in order (single precision, to the last
+// bit), and the solution the one without it. Cases: all rows one block (no
+// gains), a split near the bottom and in the middle, and a superelastic entry
+// (the general LU).
+TEST_F(SolverState, DensitySummedAlongTheStepSolve) {
+  constexpr int N = 120;
+  constexpr double theta_dt = 0.3;
+  auto& T = workglobal_boltz.TMAT;
+  static DistArray b, plain;
+  std::vector<double> f(N);
+  std::vector<float> den(N);
+  for (int k = 0; k < N; ++k) {
+    f[static_cast<std::size_t>(k)] = std::exp(-0.05 * k) * (1.0 + 0.3 * std::sin(1.7 * k));
+    den[static_cast<std::size_t>(k)] = 0.01f * static_cast<float>(1 + k % 9);
+  }
+  float expected = 0.0f;
+  for (int k = 0; k < N; ++k)
+    expected = static_cast<float>(static_cast<double>(expected) +
+                                  f[static_cast<std::size_t>(k)] * static_cast<double>(den[static_cast<std::size_t>(k)]));
+  for (const int first_gain : {N + 1, 3, 40, -1}) {
+    random_step_operator(N, first_gain > 0 ? first_gain : N + 1, 99u + static_cast<unsigned>(first_gain));
+    if (first_gain < 0) T(N / 2 + 2, N / 2) = 0.4;
+    EXPECT_EQ(factorise_time_step(N, theta_dt), first_gain > 0);
+    for (int i = 1; i <= N; ++i) plain(i) = b(i) = std::cos(0.21 * i) + 1.5;
+    solve_time_step(N, plain);
+    DensitySum density{f.data(), den.data(), N};
+    solve_time_step(N, b, &density);
+    EXPECT_EQ(density.k, N) << "gains from column " << first_gain;
+    EXPECT_EQ(density.sum, expected) << "gains from column " << first_gain;
+    for (int i = 1; i <= N; ++i) ASSERT_EQ(b(i), plain(i)) << "x(" << i << "), gains from column " << first_gain;
+  }
+}
+
 // x replaced by the solution of (I - theta_dt TMAT) y = x (rows and columns
 // 1..N) by the general LU.
 void solve_by_general_lu(int N, double theta_dt, DistArray& x) {
@@ -285,21 +343,7 @@ TEST_F(SolverState, StepMatrixWithGainsAboveAThresholdSolvedByBlocks) {
   static SquareMatrix S, ST;
   static DistArray b, lu;
   for (const int first_gain : {3, 4, 40, N - 1, N, N + 1}) {
-    unsigned state = 2024u + static_cast<unsigned>(first_gain);
-    const auto uniform = [&state] {
-      state = state * 1664525u + 1013904223u;
-      return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
-    };
-    for (int j = 0; j <= N + 1; ++j)
-      for (int i = 0; i <= N + 1; ++i) T(i, j) = 0.0;
-    for (int j = 1; j <= N; ++j) {
-      T(j, j) = -1.0 - 2.0 * uniform();
-      if (j < N) T(j + 1, j) = 9.0 * uniform();
-      if (j > 1) T(j - 1, j) = uniform();
-      if (j >= first_gain)
-        for (int i = 1; i <= j - 2; ++i)
-          if (uniform() < 0.6) T(i, j) = static_cast<float>(0.05 * uniform());
-    }
+    random_step_operator(N, first_gain, 2024u + static_cast<unsigned>(first_gain));
     if (first_gain + 3 <= N) T(2, first_gain + 3) = 0.1;  // not held exactly in single precision
     for (int j = 1; j <= N; ++j)
       for (int i = 1; i <= N; ++i) S(i, j) = (i == j ? 1.0 : 0.0) - theta_dt * T(i, j);
