@@ -1,6 +1,6 @@
 // The electron momentum equation of one fluid step: the momentum fluxes of
 // the electron flux through the sides of the momentum cells, their Newton
-// linearisation by forward-mode differentiation (jacobians_emom), and the face
+// linearisation by finite differences (jacobians_emom), and the face
 // coefficients and right-hand sides of the flux equations (eimplicit_emom)
 // that the coupled sparse solve assembles.
 #include <algorithm>
@@ -19,98 +19,60 @@
 
 namespace duvo {
 
-namespace {
-
-template <class In>
-auto dfv_zmom_of(const In& in, int I, int J) {
+double dfv_zmom(const EmomInputs& in, int I, int J) {
   return emom_end_flux(in.gz(I, J - 1), in.gz(I, J), in.gz(I, J), in.fz(I, J - 1) == 1, in.bounded(I, J, I, J),
                        in.bounded(I, J, I, J + 1), in.fac);
 }
 
-template <class In>
-auto cfv_zmom_of(const In& in, int I, int J) {
+double cfv_zmom(const EmomInputs& in, int I, int J) {
   return emom_end_flux(in.gz(I, J), in.gz(I, J + 1), in.gz(I, J), in.fz(I, J + 1) == 1,
                        in.bounded(I, J + 1, I, J + 1), in.bounded(I, J, I, J), in.fac);
 }
 
-template <class In>
-auto bfv_rmom_of(const In& in, int I, int J) {
+double bfv_rmom(const EmomInputs& in, int I, int J) {
   return emom_end_flux(in.gr(I - 1, J), in.gr(I, J), in.gr(I, J), in.fr(I - 1, J) == 1, in.bounded(I, J, I, J),
                        in.bounded(I, J, I + 1, J), in.fac);
 }
 
-template <class In>
-auto afv_rmom_of(const In& in, int I, int J) {
+double afv_rmom(const EmomInputs& in, int I, int J) {
   return emom_end_flux(in.gr(I, J), in.gr(I + 1, J), in.gr(I, J), in.fr(I + 1, J) == 1,
                        in.bounded(I + 1, J, I + 1, J), in.bounded(I, J, I, J), in.fac);
 }
 
-template <class In>
-auto afv_zmom_of(const In& in, int I, int J) {
+double afv_zmom(const EmomInputs& in, int I, int J) {
   return emom_corner_flux(in.fr(I, J), in.gr(I, J), in.pair(I, J, I + 1, J), in.fr(I, J + 1), in.gr(I, J + 1),
                           in.pair(I, J + 1, I + 1, J + 1), 1e-10, in.gz(I, J), in.gz(I + 1, J), in.fac);
 }
 
-template <class In>
-auto bfv_zmom_of(const In& in, int I, int J) {
+double bfv_zmom(const EmomInputs& in, int I, int J) {
   return emom_corner_flux(in.fr(I - 1, J), in.gr(I - 1, J), in.pair(I, J, I - 1, J), in.fr(I - 1, J + 1),
                           in.gr(I - 1, J + 1), in.pair(I, J + 1, I - 1, J + 1), 1e-05, in.gz(I - 1, J), in.gz(I, J),
                           in.fac);
 }
 
-template <class In>
-auto cfv_rmom_of(const In& in, int I, int J) {
+double cfv_rmom(const EmomInputs& in, int I, int J) {
   return emom_corner_flux(in.fz(I, J), in.gz(I, J), in.pair(I, J, I, J + 1), in.fz(I + 1, J), in.gz(I + 1, J),
                           in.pair(I + 1, J, I + 1, J + 1), 1e-10, in.gr(I, J), in.gr(I, J + 1), in.fac);
 }
 
-template <class In>
-auto dfv_rmom_of(const In& in, int I, int J) {
+double dfv_rmom(const EmomInputs& in, int I, int J) {
   return emom_corner_flux(in.fz(I, J - 1), in.gz(I, J - 1), in.pair(I, J, I, J - 1), in.fz(I + 1, J - 1),
                           in.gz(I + 1, J - 1), in.pair(I + 1, J, I + 1, J - 1), 1e-10, in.gr(I, J - 1), in.gr(I, J),
                           in.fac);
 }
 
-template <class In>
-auto emom_term_of(const In& in, int term, int I, int J) {
-  using T = decltype(in.gr(I, J));
+double emom_term(const EmomInputs& in, int term, int I, int J) {
   switch (term) {
-    case 1: return T(static_cast<double>(in.fr(I, J)) * afv_rmom_of(in, I, J));
-    case 2: return T(static_cast<double>(in.fz(I, J)) * afv_zmom_of(in, I, J));
-    case 3: return T(static_cast<double>(in.fr(I, J)) * bfv_rmom_of(in, I, J));
-    case 4: return T(static_cast<double>(in.fz(I, J)) * bfv_zmom_of(in, I, J));
-    case 5: return T(static_cast<double>(in.fr(I, J)) * cfv_rmom_of(in, I, J));
-    case 6: return T(static_cast<double>(in.fz(I, J)) * cfv_zmom_of(in, I, J));
-    case 7: return T(static_cast<double>(in.fr(I, J)) * dfv_rmom_of(in, I, J));
-    default: return T(static_cast<double>(in.fz(I, J)) * dfv_zmom_of(in, I, J));
+    case 1: return in.fr(I, J) * afv_rmom(in, I, J);
+    case 2: return in.fz(I, J) * afv_zmom(in, I, J);
+    case 3: return in.fr(I, J) * bfv_rmom(in, I, J);
+    case 4: return in.fz(I, J) * bfv_zmom(in, I, J);
+    case 5: return in.fr(I, J) * cfv_rmom(in, I, J);
+    case 6: return in.fz(I, J) * cfv_zmom(in, I, J);
+    case 7: return in.fr(I, J) * dfv_rmom(in, I, J);
+    default: return in.fz(I, J) * dfv_zmom(in, I, J);
   }
 }
-
-}  // namespace
-
-double dfv_zmom(const EmomInputs& in, int I, int J) { return dfv_zmom_of(in, I, J); }
-double cfv_zmom(const EmomInputs& in, int I, int J) { return cfv_zmom_of(in, I, J); }
-double bfv_rmom(const EmomInputs& in, int I, int J) { return bfv_rmom_of(in, I, J); }
-double afv_rmom(const EmomInputs& in, int I, int J) { return afv_rmom_of(in, I, J); }
-double afv_zmom(const EmomInputs& in, int I, int J) { return afv_zmom_of(in, I, J); }
-double bfv_zmom(const EmomInputs& in, int I, int J) { return bfv_zmom_of(in, I, J); }
-double cfv_rmom(const EmomInputs& in, int I, int J) { return cfv_rmom_of(in, I, J); }
-double dfv_rmom(const EmomInputs& in, int I, int J) { return dfv_rmom_of(in, I, J); }
-
-double emom_term(const EmomInputs& in, int term, int I, int J) { return emom_term_of(in, term, I, J); }
-EmomGrad<kEmomTermSlots> emom_term(const EmomSeededInputs<kEmomTermSlots>& in, int term, int I, int J) { return emom_term_of(in, term, I, J); }
-
-// Slots of the term with the most: what one seeded evaluation must carry.
-constexpr int most_slots_of_a_term() {
-  int most = 0;
-  for (int term = 1; term <= 8; ++term) {
-    int n = 0;
-    for (const EmomSlot& s : kEmomSlots) n += s.term == term ? 1 : 0;
-    most = std::max(most, n);
-  }
-  return most;
-}
-static_assert(most_slots_of_a_term() <= kEmomTermSlots);
 
 void jacobians_emom() {
   const auto& i1 = workjexi1;
@@ -146,31 +108,24 @@ void jacobians_emom() {
       for (int t = 1; t <= 8; ++t) w.EMFLUX(i, j, t) = emom_term(in, t, i, j);
 
   // 3-4. Derivatives of the terms of every momentum cell whose face is
-  // active and carries a flux: each term evaluated once with its inputs
-  // seeded (the shared arrays are only read, so rows can be done on several
-  // threads at once).
+  // active and carries a flux, each input perturbed on a private copy.
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const bool radial = in.fr(i, j) == 1 && in.gr(i, j) != 0.0;
       const bool axial = in.fz(i, j) == 1 && in.gz(i, j) != 0.0;
-      for (int term = 1; term <= 8; ++term) {
-        if (!(term % 2 == 1 ? radial : axial)) continue;
-        EmomSeededInputs<kEmomTermSlots> seeded{in};
-        std::array<const EmomSlot*, kEmomTermSlots> slot{};
-        for (const EmomSlot& s : kEmomSlots) {
-          if (s.term != term) continue;
-          if (cylinder && i == 1 && s.L == 2) continue;
-          if ((s.di != 0 || s.dj != 0 || s.kind == EmomInputs::Kind::Density) && !emom_slot_exists(in, s, i, j))
-            continue;
-          slot[static_cast<std::size_t>(seeded.count)] = &s;
-          seeded.seeds[static_cast<std::size_t>(seeded.count++)] = {s.kind, i + s.di, j + s.dj};
-        }
-        if (seeded.count == 0) continue;
-        const EmomGrad<kEmomTermSlots> t = emom_term(seeded, term, i, j);
-        for (int m = 0; m < seeded.count; ++m)
-          w.EMJAC(i, j, slot[static_cast<std::size_t>(m)]->K, slot[static_cast<std::size_t>(m)]->L) =
-              t.d[static_cast<std::size_t>(m)];
+      for (const EmomSlot& s : kEmomSlots) {
+        if (!(s.term % 2 == 1 ? radial : axial)) continue;
+        if (cylinder && i == 1 && s.L == 2) continue;
+        if ((s.di != 0 || s.dj != 0 || s.kind == EmomInputs::Kind::Density) && !emom_slot_exists(in, s, i, j))
+          continue;
+        EmomInputs p = in;
+        const double x = emom_slot_value(in, s, i, j);
+        p.kind = s.kind;
+        p.pi = i + s.di;
+        p.pj = j + s.dj;
+        p.delta = s.kind == EmomInputs::Kind::Density ? emom_density_step(x) : emom_flux_step(x);
+        w.EMJAC(i, j, s.K, s.L) = (emom_term(p, s.term, i, j) - w.EMFLUX(i, j, s.term)) / p.delta;
       }
     }
 }
