@@ -11,8 +11,8 @@
 //
 // Mode 3 solves a system whose values moved a little since its last
 // factorisation by GMRES preconditioned with the kept factors, from the
-// caller's solution of the step before, to a backward error a hundred times
-// below the one a refactorisation must reach. It refactors when GMRES does
+// caller's solution of the step before, to a normwise backward error of
+// 1e-10 (kDirectKeptBackwardError). It refactors when GMRES does
 // not get there in a few iterations, and ahead of the step
 // after one that cost more than the mean cost of a step since the
 // factorisation (refactorisation included). Costs are counted in
@@ -46,11 +46,9 @@ constexpr int kAnalysis = 11, kFactorisation = 22, kSolve = 33;
 constexpr double kRefactorTrusted = 1e-12, kFactorFailed = 1e-8;
 constexpr int kRefinementSteps = 2;
 constexpr int kCgsMaxIterations = 50;
-// Normwise backward error GMRES on kept factors must reach: a hundred
-// times below what a refactorisation must reach, near what a fresh
-// factorisation with refinement gives; and its most iterations before the
-// matrix is refactored.
-constexpr double kKeptTarget = 1e-14;
+// Normwise backward error GMRES on kept factors must reach, and its most
+// iterations before the matrix is refactored.
+constexpr double kKeptTarget = kDirectKeptBackwardError;
 constexpr int kKeptMaxIterations = 12;
 
 struct KluSystem {
@@ -456,7 +454,9 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
     if (mode == kDirectKeptFactors && s->numeric && !s->refresh) {
       phase = kSolve;
       int its = 0;
-      if (gmres_on_kept_factors(*s, b, x, its)) {
+      const bool converged = gmres_on_kept_factors(*s, b, x, its);
+      counts.gmres_iterations += its;
+      if (converged) {
         iparm[19] = its;
         ++counts.gmres_solves;
         book_kept_step(*s, its);

@@ -2,7 +2,8 @@
 // diagnostics): pattern analyses, factorisations with fresh pivoting,
 // refactorisations on a kept pivot order, solves on kept factors of
 // unchanged values, CGS and GMRES solves on kept factors of earlier values
-// (and their failures), and the systems it keeps now.
+// (and their failures, and GMRES's iterations in all), and the systems it
+// keeps now.
 #pragma once
 
 namespace duvo {
@@ -16,10 +17,17 @@ struct DirectSolverCounts {
   long cgs_failures = 0;
   long gmres_solves = 0;
   long gmres_failures = 0;
+  long gmres_iterations = 0;
   int kept_systems = 0;
 };
 
 DirectSolverCounts direct_solver_counts();
+
+// Normwise backward error, |b - A x|_inf / (|A|_inf |x|_inf + |b|_inf), a
+// solve by GMRES on kept factors must reach: far below the error of the
+// linearised steps the kept factors serve, whose matrices are themselves
+// only the linearisation of the step.
+inline constexpr double kDirectKeptBackwardError = 1e-10;
 
 // Systems kept at once; the least recently used one goes first.
 inline constexpr int kDirectSystemsKept = 8;
