@@ -330,6 +330,10 @@ struct WorkglobalVokCells {
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEMC{};  // rate of each reaction per cell in this run
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 0, NEBINDIM> CUMEDF{};  // cumulative energy distribution of each cell
   FArray<std::int32_t, 1, IMESHRDIM, 1, IMESHZDIM, 1, NEEDIM> IEEBIN{};  // energy bin of each quantile level
+  // CUMEDF with the bins of a cell side by side (bin fastest), written with
+  // it: the partner search of the collisions among the electrons reads a
+  // cell's bins from one or two cache lines instead of one page a bin.
+  FArray<float, 0, NEBINDIM, 1, IMESHRDIM, 1, IMESHZDIM> CUMEDFCELL{};
 };
 extern WorkglobalVokCells workglobal_vok_cells;
 

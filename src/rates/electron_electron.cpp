@@ -5,7 +5,10 @@
 // electrons also book the energy they give to the bulk.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <span>
 
+#include "rates/partner_search.h"
 #include "rates/pusher.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -45,13 +48,13 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
     // Live, at a plasma node, and the middle of its last step before TOUT.
     const double middle = (st.TPART(n) - w.DTPART(n) / 2.0) / TOUT;
     if (st.IALIVE(n) == 0 || M(i, j) == 0 || !(std::trunc(middle) == 0.0)) continue;
-    // The partner's speed from the cell's cumulative distribution, the
-    // search started at the quantile level below the deviate.
+    // The partner's speed from the cell's cumulative distribution (its copy
+    // with the bins side by side), the search started at the quantile level
+    // below the deviate.
     const float R1 = v.draw(48);
-    int m = 1;
-    while (m < nee && static_cast<float>(m) / static_cast<float>(nee) < R1) ++m;
-    int l = std::clamp(c.IEEBIN(i, j, m), 1, top);
-    while (l < top && R1 > c.CUMEDF(i, j, l)) ++l;
+    const int m = partner_level(R1, nee);
+    const std::span<const float> row(&c.CUMEDFCELL(0, i, j), static_cast<std::size_t>(top) + 1);
+    const int l = partner_bin(row, std::clamp(c.IEEBIN(i, j, m), 1, top), top, R1);
     const float s = vokworkar1.VBIN(l);
     const float mu = 1.0f - 2.0f * v.draw(49);
     const float phi = br.TWOPI * v.draw(50);

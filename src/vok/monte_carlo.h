@@ -62,7 +62,8 @@ void valint2();
 void crossx();
 // The cumulative energy distribution CUMEDF of every plasma cell from its
 // relaxed distribution EEDFCELL, and the bins IEEBIN at which it first
-// passes the levels 1/NEE, 2/NEE, ... (bin 1 for the first level).
+// passes the levels 1/NEE, 2/NEE, ... (bin 1 for the first level); with
+// CUMEDF its copy CUMEDFCELL, the bins of a cell side by side.
 void probeed();
 // The largest total collision frequency of every energy range (COLFRANGE,
 // capped at COLFREQMAX; TAUMIN its reciprocal, 1e30 s for a range in which

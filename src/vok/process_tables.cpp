@@ -247,6 +247,8 @@ void probeed() {
           level += step;
         }
       }
+      // The copy the partner search reads, bins side by side.
+      for (int k = 0; k <= nbin; ++k) c.CUMEDFCELL(k, i, j) = c.CUMEDF(i, j, k);
     }
 }
 

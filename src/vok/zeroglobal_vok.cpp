@@ -60,6 +60,7 @@ void zeroglobal_vok() {
   zero_cells(c.RATEMC, nr, nz, 1, reaction_count());
   zero_cells(c.CUMEDF, nr, nz, 0, NEBINDIM);
   zero_cells(c.IEEBIN, nr, nz, 1, NEEDIM);
+  for (int j = 1; j <= nz; ++j) std::fill(&c.CUMEDFCELL(0, 1, j), &c.CUMEDFCELL(0, 1, j) + (NEBINDIM + 1) * nr, 0.0f);
   zero_cells(vokworkonfly.ONFLY, nr, nz, 1, std::min(3 + reaction_count(), ONFLYDIM));
   if (workjexi2.IJEVOK != 0) {
     vok_current_harmonic.VELH.fill({0.0, 0.0});

@@ -39,8 +39,8 @@ class CoulombCollisions : public test::Push {
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) {
         workglobal_vok_cells.IEEBIN(i, j, 1) = 1;
-        workglobal_vok_cells.CUMEDF(i, j, 1) = 1.0f;
-        workglobal_vok_cells.CUMEDF(i, j, 2) = 1.0f;
+        workglobal_vok_cells.CUMEDFCELL(1, i, j) = 1.0f;
+        workglobal_vok_cells.CUMEDFCELL(2, i, j) = 1.0f;
         workjexr2.TEMCREL(i, j) = 3.0f;
         workjexr1.DENS(i, j, 1) = ne;
         workjexr2.VOLC(i, j) = 2.0f;
@@ -227,9 +227,9 @@ TEST_F(CoulombCollisions, IsolatedEnsembleRelaxesToAMaxwellian) {
       double c = 0.0;
       for (int l = 1; l <= kBins; ++l) {
         c += h[l] / N;
-        workglobal_vok_cells.CUMEDF(2, 2, l) = static_cast<float>(c);
+        workglobal_vok_cells.CUMEDFCELL(l, 2, 2) = static_cast<float>(c);
       }
-      workglobal_vok_cells.CUMEDF(2, 2, kBins) = 1.0f;
+      workglobal_vok_cells.CUMEDFCELL(kBins, 2, 2) = 1.0f;
     };
     const double lnL = 23.0 - std::log(std::sqrt(ne) * std::pow(Te, -1.5));
     const double nu_ee = 2.91e-6 * ne * lnL * std::pow(Te, -1.5);

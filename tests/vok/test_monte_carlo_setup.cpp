@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <map>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "test_support.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
+#include "rates/partner_search.h"
 #include "rates/random_streams.h"
 #include "work_ran3.h"
 #include "workjexc1.h"
@@ -509,6 +513,88 @@ TEST_F(MonteCarloSetup, EnergyQuantilesOfACell) {
   probeed();
   EXPECT_EQ(c.IEEBIN(1, 1, 1), 1);
   EXPECT_EQ(c.IEEBIN(1, 1, 2), 0);
+}
+
+// The partner search of the collisions among the electrons reads the copy of
+// a cell's cumulative distribution with its bins side by side: for every
+// deviate it must give the bin that the search up CUMEDF from the quantile
+// level gives. Cells with empty bins at the start and end, flat stretches,
+// all in one bin, a negative share, and deviates at, just beside and beyond
+// every cumulative value.
+TEST_F(MonteCarloSetup, PartnerSearchOverTheCopyPicksTheBinOfTheSearchUpTheCells) {
+  Workjexi2& i2 = workjexi2;
+  constexpr int kBins = 12;
+  plain_mesh(5, 2, 4.0f, 4.0f);
+  vokworkbi.NEBIN = kBins;
+  i2.NEE = 5;
+  auto& F = vokworkar1.EEDFCELL;
+  auto& c = workglobal_vok_cells;
+  const float shares[5][kBins] = {
+      {0, 0, 0, 1, 2, 3, 3, 2, 1, 0, 0, 0},     // empty bins at both ends
+      {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1},     // flat stretches between four bins
+      {0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0},     // all in one bin: it crosses every level
+      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},     // even
+      {2, 1, -1, 3, 0, 1, 0, 0, 2, 1, 0, 1}};   // a negative share: the distribution falls once
+  for (int i = 1; i <= 5; ++i)
+    for (int k = 1; k <= kBins; ++k) F(i, 1, k) = shares[i - 1][k - 1];
+  probeed();
+  // The search as the collision pass made it before the copy: the level by
+  // counting up, then up CUMEDF with the cell fastest.
+  auto search_up_cumedf = [&](int i, float R1) {
+    int m = 1;
+    while (m < i2.NEE && static_cast<float>(m) / static_cast<float>(i2.NEE) < R1) ++m;
+    int l = std::clamp(c.IEEBIN(i, 1, m), 1, kBins);
+    while (l < kBins && R1 > c.CUMEDF(i, 1, l)) ++l;
+    return l;
+  };
+  for (int i = 1; i <= 5; ++i) {
+    std::vector<float> deviates = {0.0f, 1.0e-30f, 0.1f, 0.5f, 0.99999994f, 1.0f, 1.5f};
+    for (int k = 0; k <= kBins; ++k) {
+      const float v = c.CUMEDF(i, 1, k);
+      deviates.insert(deviates.end(), {v, std::nextafter(v, 0.0f), std::nextafter(v, 2.0f)});
+    }
+    for (int m = 1; m <= i2.NEE; ++m) {
+      const float q = static_cast<float>(m) / static_cast<float>(i2.NEE);
+      deviates.insert(deviates.end(), {q, std::nextafter(q, 0.0f), std::nextafter(q, 2.0f)});
+    }
+    const std::span<const float> row(&c.CUMEDFCELL(0, i, 1), kBins + 1);
+    for (float R1 : deviates) {
+      const int l = partner_bin(row, std::clamp(c.IEEBIN(i, 1, partner_level(R1, i2.NEE)), 1, kBins), kBins, R1);
+      EXPECT_EQ(l, search_up_cumedf(i, R1)) << "cell " << i << ", R1 = " << R1;
+    }
+  }
+  // The ends: a deviate above the last cumulative value takes the last bin;
+  // one at the first non-empty bin's value takes that bin.
+  const std::span<const float> first(&c.CUMEDFCELL(0, 1, 1), kBins + 1);
+  EXPECT_EQ(partner_bin(first, 1, kBins, 1.5f), kBins);
+  EXPECT_EQ(partner_bin(first, 1, kBins, c.CUMEDF(1, 1, 4)), 4);
+  // The copy is cleared with the tallies.
+  zeroglobal_vok();
+  EXPECT_EQ(c.CUMEDFCELL(kBins, 2, 1), 0.0f);
+}
+
+// The quantile level the partner search starts from, taken from the deviate
+// times NEE, is the level counting up from 1 gives: every NEE, deviates at
+// and beside every level's share, the ends, values outside [0, 1], NaN.
+TEST(PartnerLevel, IsTheLevelCountingUpGives) {
+  std::vector<float> deviates = {0.0f,  -0.0f,   1.0e-45f, 1.0e-38f, 1.0f,   1.5f, -1.0f,
+                                 3.0e38f, std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (int n = 1; n <= 20; ++n)
+    for (int m = 0; m <= n; ++m) {
+      const float q = static_cast<float>(m) / static_cast<float>(n);
+      float v = std::nextafter(std::nextafter(q, 0.0f), 0.0f);
+      for (int k = 0; k < 5; ++k, v = std::nextafter(v, 2.0f)) deviates.push_back(v);
+    }
+  std::mt19937 gen(4711);
+  std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+  for (int k = 0; k < 20000; ++k) deviates.push_back(uniform(gen));
+  for (int nee = 1; nee <= NEEDIM; ++nee)
+    for (float R1 : deviates) {
+      int m = 1;
+      while (m < nee && static_cast<float>(m) / static_cast<float>(nee) < R1) ++m;
+      ASSERT_EQ(partner_level(R1, nee), m) << "NEE " << nee << ", R1 = " << R1;
+    }
 }
 
 // Weight control: the relaxation of single weights, the cap, and the total
