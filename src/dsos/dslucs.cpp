@@ -42,6 +42,7 @@ using DView = FView<double, 1>;
 // column of U in increasing row order.
 void ilu_copy(int n, CIView ia, CIView ja, FView<const double, 1> a, int isym, IView il, IView jl, DView l,
               DView dinv, IView iu, IView ju, DView u, IView nrow, IView ncol) {
+  // Count the entries of each row of L and each column of U.
   for (int i = 1; i <= n; ++i) {
     nrow(i) = 0;
     ncol(i) = 0;
@@ -65,6 +66,7 @@ void ilu_copy(int n, CIView ia, CIView ja, FView<const double, 1> a, int isym, I
     ncol(icol) = ju(icol);
   }
 
+  // Copy the matrix into L (by rows), D and U (by columns).
   for (int icol = 1; icol <= n; ++icol) {
     dinv(icol) = a(ja(icol));
     for (int j = ja(icol) + 1; j <= ja(icol + 1) - 1; ++j) {
@@ -86,6 +88,7 @@ void ilu_copy(int n, CIView ia, CIView ja, FView<const double, 1> a, int isym, I
     }
   }
 
+  // Each column of U in increasing row order.
   for (int k = 2; k <= n; ++k) {
     const int jbgn = ju(k), jend = ju(k + 1) - 1;
     if (jbgn < jend) {
