@@ -1,6 +1,7 @@
 #include "dsos/dslucs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -760,13 +761,26 @@ bool ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::
   // The factor of a pattern factored before replays its recorded
   // elimination (kept per thread); a new pattern is recorded first. The
   // plan needs L, D and U one after the other, as the layout places them.
-  thread_local IluPlan plan;
+  // A few patterns are kept, so that callers that take turns with two
+  // systems (the full-wave field and potential) do not record at every call.
+  thread_local std::array<IluPlan, 4> plans;
+  thread_local std::size_t next_plan = 0;
   int bad = 0;
   const bool contiguous = w.locdin == w.locl + nl && w.locu == w.locdin + n;
   if (contiguous && n >= 1 && nelt >= 1) {
-    if (!plan_fits(plan, n, ia, ja, isym, nl, nu)) record_plan(plan, w, n, ia, ja, isym, nl, nu);
-    std::copy(plan.ints.begin(), plan.ints.end(), iwork.begin() + (w.locil - 1));
-    bad = replay_plan(plan, a.data(), rwork.data() + (w.locl - 1));
+    IluPlan* plan = nullptr;
+    for (IluPlan& p : plans)
+      if (plan_fits(p, n, ia, ja, isym, nl, nu)) {
+        plan = &p;
+        break;
+      }
+    if (!plan) {
+      plan = &plans[next_plan];
+      next_plan = (next_plan + 1) % plans.size();
+      record_plan(*plan, w, n, ia, ja, isym, nl, nu);
+    }
+    std::copy(plan->ints.begin(), plan->ints.end(), iwork.begin() + (w.locil - 1));
+    bad = replay_plan(*plan, a.data(), rwork.data() + (w.locl - 1));
   } else {
     const auto isub = [&](int loc, int len) { return iwork.subspan(sz(loc - 1), sz(len)); };
     const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
