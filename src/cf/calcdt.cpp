@@ -2,6 +2,7 @@
 // the charged species, a Courant limit of the species fluxes, a fraction of
 // the rf period and the option limits, with a floor and the attempt factor.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -56,17 +57,24 @@ double courant_limit(Take take, bool parallel) {
   const int IZBINS = i1.IZBINS;
   const float hr = workkin1.DRUNIF / 2.0f;
   const float hz = workkin1.DZUNIF / 2.0f;
-  // The smallest limit over the faces of species k, folded into dt.
+  // The smallest limit over the faces of species k, folded into dt. The
+  // terms of a row are formed first (independent divisions the compiler can
+  // pair), then folded: the smallest of a set does not depend on the order
+  // it is taken in, and a term that is not a number is passed over either way.
   const auto species_limit = [&](int k, double& dt) {
     if (!take(k)) return;
+    std::array<double, IMESHRDIM + 1> cr{}, cz{};
+    const int n = std::min(IRBINS - 1, IMESHRDIM + 1);
     for (int j = 2; j <= IZBINS - 1; ++j) {
-      for (int i = 1; i <= IRBINS - 1; ++i) {
-        const double cr = courant_term(k1.ISOLID(i, j), k1.ISOLID(i + 1, j), i1.IPLASMA(i, j), i1.IPLASMA(i + 1, j), hr,
-                                       fl.FLUXR(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i + 1, j, k));
-        const double cz = courant_term(k1.ISOLID(i, j), k1.ISOLID(i, j + 1), i1.IPLASMA(i, j), i1.IPLASMA(i, j + 1), hz,
-                                       fl.FLUXZ(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i, j + 1, k));
-        dt = std::min({dt, cr, cz});
+      for (int i = 1; i <= n; ++i) {
+        cr[static_cast<std::size_t>(i - 1)] =
+            courant_term(k1.ISOLID(i, j), k1.ISOLID(i + 1, j), i1.IPLASMA(i, j), i1.IPLASMA(i + 1, j), hr,
+                         fl.FLUXR(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i + 1, j, k));
+        cz[static_cast<std::size_t>(i - 1)] =
+            courant_term(k1.ISOLID(i, j), k1.ISOLID(i, j + 1), i1.IPLASMA(i, j), i1.IPLASMA(i, j + 1), hz,
+                         fl.FLUXZ(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i, j + 1, k));
       }
+      for (int i = 0; i < n; ++i) dt = std::min({dt, cr[static_cast<std::size_t>(i)], cz[static_cast<std::size_t>(i)]});
     }
   };
   double dtcour = 1.0;

@@ -27,9 +27,13 @@ namespace {
 // number and the special number under which the tables carry it. Sized from
 // the reaction count, so any number of them fits.
 std::vector<int> ereact_num;
+// The table column of each listed reaction, found again at every call (the
+// tables are rebuilt between calls).
+std::vector<int> ereact_column;
 bool listed = false;
 DUVO_STATE_RESET(efinboltz_source_saved, [] {
   ereact_num.clear();
+  ereact_column.clear();
   listed = false;
 })
 
@@ -78,6 +82,8 @@ void efinboltz_source() {
   const auto& TEL = workjexd1.TEFL;
   const auto& DEN = workkind1.DEN;
   const int nr = static_cast<int>(ereact_num.size());
+  ereact_column.resize(ereact_num.size());
+  for (std::size_t k = 0; k < ereact_num.size(); ++k) ereact_column[k] = table_column(workjexi1.ISPECNUM(ereact_num[k]));
   parallel_for_dynamic(1, i1.IZBINS, [&](int j) {
     TableBracket b;  // each row brackets with its own copy
     for (int i = 1; i <= i1.IRBINS; ++i) {
@@ -85,11 +91,11 @@ void efinboltz_source() {
       const float T = static_cast<float>(TEL(i, j));
       const int R = i1.IREGION(i, j);
       const double ne = DEN(i, j, e);
+      // One bracket of the temperature serves every reaction of the node.
+      table_bracket(b, T, 2, R);
       for (int k = 0; k < nr; ++k) {
-        const int r = ereact_num[static_cast<std::size_t>(k)];
-        // The first reaction brackets the temperature; the others reuse it.
-        const float coef = efinboltz(b, T, workjexi1.ISPECNUM(r), k == 0 ? 2 : 0, R);
-        RATEE(i, j, r) = static_cast<float>(static_cast<double>(coef) * ne);
+        const float coef = table_rate(b, ereact_column[static_cast<std::size_t>(k)], R);
+        RATEE(i, j, ereact_num[static_cast<std::size_t>(k)]) = static_cast<float>(static_cast<double>(coef) * ne);
       }
     }
   });

@@ -41,21 +41,37 @@ constexpr float kChargeOverAmu = 9.5e11f;
 // The drop from the start value `start` of its Newton iteration; deltav
 // starts from the drop without electrons, a caller that knows the drop at a
 // nearby field starts from that (one cycle instead of two or three).
-double sheath_drop(double SD, double SN, double E, double TE, double NE, double VP, double VW, float DX, double VA,
-                   const double* start) {
+// The terms of the drop's balance that do not depend on the wall field, formed
+// once for all the fields a wall-field step tries.
+struct SheathPoint {
+  double D;         // SD + 1e-10
+  double Ddx;       // D DX
+  double slope;     // (VP - VW) / DX
+  double ions;      // the ions' part of the balance's slope
+  double C;         // TE NE / D
+  SheathPoint(double SD, double SN, double TE, double NE, double VP, double VW, float DX, double VA) {
+    const double dx = static_cast<double>(DX);
+    D = SD + 1.0e-10;
+    Ddx = D * dx;
+    slope = (VP - VW) / dx;
+    // (sqrt(1 + 2 VA / a) - 1) / (VA + 1e-10) with a = SD / SN, written
+    // without the difference of two near-equal numbers.
+    const double a = SD / (SN + 1.0e-10) + 1.0e-10;
+    const double x2 = 2.0 * VA / a;
+    ions = x2 / ((std::sqrt(x2 + 1.0) + 1.0) * (VA + 1.0e-10));
+    C = TE * NE / D;
+  }
+};
+
+double sheath_drop(const SheathPoint& p, double E, double TE, double NE, double VP, double VW, const double* start) {
   if (E <= 0.0) return 0.0;
-  const double dx = static_cast<double>(DX);
-  const double D = SD + 1.0e-10;
-  const double B = (0.5 * E + (VP - VW) / dx) * E * kEps0OverE / D;
-  // The ions' part, (sqrt(1 + 2 VA / a) - 1) / (VA + 1e-10) with
-  // a = SD / SN, written without the difference of two near-equal numbers.
-  const double a = SD / (SN + 1.0e-10) + 1.0e-10;
-  const double x2 = 2.0 * VA / a;
-  const double G = kEps0OverE * E / (D * dx) + x2 / ((std::sqrt(x2 + 1.0) + 1.0) * (VA + 1.0e-10));
+  const double D = p.D;
+  const double B = (0.5 * E + p.slope) * E * kEps0OverE / D;
+  const double G = kEps0OverE * E / p.Ddx + p.ions;
   // A field too weak for its term to be told from 0, with no averaged drop
   // either: no sheath (the balance below would have no root).
   if (!(G > 0.0)) return 0.0;
-  const double C = TE * NE / D;
+  const double C = p.C;
   const double V0 = std::max(0.0, B / G);
   if (C < 1.0e-25) return V0;
   const double L = std::max({0.0, V0, TE * std::log(static_cast<double>(1.6e-19f) * NE / (D * G))});
@@ -87,7 +103,7 @@ double sheath_drop(double SD, double SN, double E, double TE, double NE, double 
 
 double deltav(double& SD, double& SN, double& E, double& TE, double& NE, double& VP, double& VW, float& DX,
               double& VA) {
-  return sheath_drop(SD, SN, E, TE, NE, VP, VW, DX, VA, nullptr);
+  return sheath_drop(SheathPoint(SD, SN, TE, NE, VP, VW, DX, VA), E, TE, NE, VP, VW, nullptr);
 }
 
 namespace {
@@ -103,8 +119,9 @@ namespace {
 void wall_field_step(double SD, double SN, double& E, double TE, float DX, double VP, double VW, double NE, double JE,
                      double JTH, double DT, double VA, double& drop) {
   bool have_drop = false;
+  const SheathPoint point(SD, SN, TE, NE, VP, VW, DX, VA);
   const auto f = [&](double x) {
-    drop = sheath_drop(SD, SN, x, TE, NE, VP, VW, DX, VA, have_drop ? &drop : nullptr);
+    drop = sheath_drop(point, x, TE, NE, VP, VW, have_drop ? &drop : nullptr);
     have_drop = true;
     return DT * (JE + JTH * std::exp(-drop / TE)) / kEps0;
   };
@@ -198,7 +215,7 @@ void sheathsub() {
     wall_field_step(SD, SN, c.EWALL(b), TE, DX, VP, VW, NE, JE, JTH, DT, c.VSHAVG(b), drop);
     if (i2.IRIE == 0 || i2.ITER < std::abs(i2.IRIE)) c.EWALL(b) = 0.5 * (c.EWALL(b) + E0);
     c.DEWALL(b) = c.EWALL(b) - E0;
-    c.VSHDROP(b) = sheath_drop(SD, SN, c.EWALL(b), TE, NE, VP, VW, DX, c.VSHAVG(b), &drop);
+    c.VSHDROP(b) = sheath_drop(SheathPoint(SD, SN, TE, NE, VP, VW, DX, c.VSHAVG(b)), c.EWALL(b), TE, NE, VP, VW, &drop);
     c.SHTHICK(b) = std::min(static_cast<double>(DX), std::max(0.0, kEps0OverEThick * c.EWALL(b) / (SN + 1.0)));
     c.VSHAVG(b) -= (DT / static_cast<double>(workjexr5.TAUAVE)) * (c.VSHAVG(b) - c.VSHDROP(b));
   }

@@ -26,9 +26,11 @@ SparseSolve solve_sparse_store(SparseStore& s, int type, double tol, int itmax, 
   double err = 0.0;
   switch (type) {
     case 1: {
+      // dslucs writes every word of its work before it reads it: the arrays
+      // of the last solve are reused as they stand.
       const auto len = dslucs_work_lengths(n, nelt, 0);
-      s.rwork.assign(static_cast<std::size_t>(len.lenw), 0.0);
-      s.iwork.assign(static_cast<std::size_t>(len.leniw), 0);
+      s.rwork.resize(static_cast<std::size_t>(len.lenw));
+      s.iwork.resize(static_cast<std::size_t>(len.leniw));
       dslucs(n, s.b, s.x, nelt, s.ia, s.ja, s.a, 0, 2, tol, itmax, r.iter, err, r.ierr, 0, s.rwork, len.lenw,
              s.iwork, len.leniw);
       break;

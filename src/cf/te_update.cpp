@@ -37,7 +37,7 @@ namespace duvo {
 
 namespace {
 
-// Work arrays of one step, cleared at its end.
+// Work arrays of one step, every node of the box set at its start.
 NodeArray<double> KCONDR, KCONDZ, SRCTE, CTERP, CTERM, CTEZP, CTEZM, DIAGTE, TESTEP, TECHK;
 // What a relaxation sweep reads unchanged at every node: the stored energy
 // of the step's start, the denominator, the plasma and held-node factors.
@@ -342,15 +342,6 @@ void te_derived_fields(const TeContext& x) {
   }
 }
 
-void te_clear_work(const TeContext& x) {
-  const int nr = x.nr, nz = x.nz;
-  parallel_for(0, nz + 1, [&](int j) {
-    for (int i = 0; i <= nr + 1; ++i)
-      KCONDR(i, j) = KCONDZ(i, j) = SRCTE(i, j) = CTERP(i, j) = CTERM(i, j) = CTEZP(i, j) = CTEZM(i, j) =
-          DIAGTE(i, j) = TESTEP(i, j) = TECHK(i, j) = 0.0;
-  });
-}
-
 }  // namespace
 
 void te_update(int& IFIRST) {
@@ -367,7 +358,6 @@ void te_update(int& IFIRST) {
   te_relax(x);
   te_derived_fields(x);
   efinboltz_source();  // electron-impact frequencies
-  te_clear_work(x);
 }
 
 }  // namespace duvo

@@ -1,6 +1,7 @@
 #include "dsos/dslucs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -31,15 +32,17 @@ void require_length(std::size_t have, long need, const char* routine, const char
 
 void dslblk_set_solution(std::span<const double> soln) { dslblk.SOLN.assign(soln.begin(), soln.end()); }
 
-int dsilus(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_, std::span<const double> a_, int isym,
-           int nl, std::span<int> il_, std::span<int> jl_, std::span<double> l_, std::span<double> dinv_, int nu,
-           std::span<int> iu_, std::span<int> ju_, std::span<double> u_, std::span<int> nrow_, std::span<int> ncol_) {
-  const FView<const int, 1> ia(ia_);
-  const FView<const int, 1> ja(ja_);
-  const FView<const double, 1> a(a_);
-  const FView<int, 1> il(il_), jl(jl_.first(sz(nl))), iu(iu_.first(sz(nu))), ju(ju_), nrow(nrow_), ncol(ncol_);
-  const FView<double, 1> l(l_.first(sz(nl))), dinv(dinv_), u(u_.first(sz(nu)));
+namespace {
 
+using IView = FView<int, 1>;
+using CIView = FView<const int, 1>;
+using DView = FView<double, 1>;
+
+// The factor's pattern and A's values in it: the entries of each row of L
+// and each column of U counted, L filled by rows, D and U by columns, each
+// column of U in increasing row order.
+void ilu_copy(int n, CIView ia, CIView ja, FView<const double, 1> a, int isym, IView il, IView jl, DView l,
+              DView dinv, IView iu, IView ju, DView u, IView nrow, IView ncol) {
   // Count the entries of each row of L and each column of U.
   for (int i = 1; i <= n; ++i) {
     nrow(i) = 0;
@@ -100,11 +103,22 @@ int dsilus(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_, 
       }
     }
   }
+}
 
-  // The factorisation row by row; DINV holds D until the end. A pivot that
-  // is zero (or not finite) stops it: later rows would divide by it.
-  const auto bad_pivot = [](double d) { return d == 0.0 || !std::isfinite(d); };
-  if (n >= 1 && bad_pivot(dinv(1))) return 1;
+// Which array an operation of the elimination writes.
+enum class IluPart { L, D, U };
+
+// The elimination row by row over the factor's pattern; D stays in DINV (not
+// yet inverted). The arithmetic goes through the callables, so that one loop
+// both factors and records the operations of a pattern:
+//   update(part, t, r, k, c): entry t of part -= L(r) D(k) U(c)
+//   divide(part, t, k):       entry t of part /= D(k)
+//   stop(i):                  pivot i is final; true ends the elimination
+// Returns 0, or the row whose pivot stopped it.
+template <class Ints, class Update, class Divide, class Stop>
+int ilu_eliminate(int n, const Ints& il, const Ints& jl, const Ints& iu, const Ints& ju, Update&& update,
+                  Divide&& divide, Stop&& stop) {
+  if (n >= 1 && stop(1)) return 1;
   for (int i = 2; i <= n; ++i) {
     // Row i of L.
     {
@@ -122,13 +136,13 @@ int dsilus(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_, 
             } else if (kr < kc) {
               ++indxr1;
             } else {
-              l(indx) = l(indx) - l(indxr1) * dinv(kc) * u(indxc1);
+              update(IluPart::L, indx, indxr1, kc, indxc1);
               ++indxr1;
               ++indxc1;
             }
           }
         }
-        l(indx) = l(indx) / dinv(jl(indx));
+        divide(IluPart::L, indx, jl(indx));
       }
     }
     // Column i of U.
@@ -147,13 +161,13 @@ int dsilus(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_, 
             } else if (kr < kc) {
               ++indxr1;
             } else {
-              u(indx) = u(indx) - l(indxr1) * dinv(kc) * u(indxc1);
+              update(IluPart::U, indx, indxr1, kc, indxc1);
               ++indxr1;
               ++indxc1;
             }
           }
         }
-        u(indx) = u(indx) / dinv(iu(indx));
+        divide(IluPart::U, indx, iu(indx));
       }
     }
     // Pivot i.
@@ -169,14 +183,39 @@ int dsilus(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_, 
         } else if (kr < kc) {
           ++indxr1;
         } else {
-          dinv(i) = dinv(i) - l(indxr1) * dinv(kc) * u(indxc1);
+          update(IluPart::D, i, indxr1, kc, indxc1);
           ++indxr1;
           ++indxc1;
         }
       }
     }
-    if (bad_pivot(dinv(i))) return i;
+    if (stop(i)) return i;
   }
+  return 0;
+}
+
+// A zero (or not finite) pivot stops the factorisation: later rows would
+// divide by it.
+bool bad_pivot(double d) { return d == 0.0 || !std::isfinite(d); }
+
+}  // namespace
+
+int dsilus(int n, int nelt, std::span<const int> ia_, std::span<const int> ja_, std::span<const double> a_, int isym,
+           int nl, std::span<int> il_, std::span<int> jl_, std::span<double> l_, std::span<double> dinv_, int nu,
+           std::span<int> iu_, std::span<int> ju_, std::span<double> u_, std::span<int> nrow_, std::span<int> ncol_) {
+  const CIView ia(ia_);
+  const CIView ja(ja_);
+  const FView<const double, 1> a(a_);
+  const IView il(il_), jl(jl_.first(sz(nl))), iu(iu_.first(sz(nu))), ju(ju_), nrow(nrow_), ncol(ncol_);
+  const DView l(l_.first(sz(nl))), dinv(dinv_), u(u_.first(sz(nu)));
+  ilu_copy(n, ia, ja, a, isym, il, jl, l, dinv, iu, ju, u, nrow, ncol);
+  const auto part = [&](IluPart p, int t) -> double& { return p == IluPart::L ? l(t) : p == IluPart::D ? dinv(t) : u(t); };
+  const int bad = ilu_eliminate(
+      n, il, jl, iu, ju,
+      [&](IluPart p, int t, int r, int k, int c) { part(p, t) = part(p, t) - l(r) * dinv(k) * u(c); },
+      [&](IluPart p, int t, int k) { part(p, t) = part(p, t) / dinv(k); },
+      [&](int i) { return bad_pivot(dinv(i)); });
+  if (bad != 0) return bad;
   for (int i = 1; i <= n; ++i) dinv(i) = 1.0 / dinv(i);
   (void)nelt;
   return 0;
@@ -626,6 +665,87 @@ IluWorkLayout ilu_work_layout(int n, int nl, int nu, int locil) {
   return w;
 }
 
+namespace {
+
+// The incomplete factorisation of one pattern, recorded: the integer arrays
+// dsilus leaves (IL, JL, IU, JU and its scratch), where each value of L, D
+// and U comes from in A, and the elimination's operations on the block L, D,
+// U (offsets from the first value of L). Replaying them on a matrix of the
+// same pattern performs dsilus's operations in dsilus's order, without its
+// searches: the same factor to the last bit.
+struct IluPlan {
+  struct Op {
+    int t, a, b, c;  // c >= 0: w[t] -= w[a] w[b] w[c]; c == -1: w[t] /= w[a]; c == -2: pivot w[t] of row a
+  };
+  int n = -1, nl = 0, nu = 0, isym = 0;
+  std::vector<int> ia, ja;  // the column-format pattern it was recorded for
+  std::vector<int> ints;    // IWORK(LOCIL .. LOCIW - 1) after dsilus
+  std::vector<int> src;     // 0-based position in A of each value of L, D, U
+  std::vector<Op> ops;
+};
+
+bool plan_fits(const IluPlan& p, int n, std::span<const int> ia, std::span<const int> ja, int isym, int nl, int nu) {
+  if (p.n != n || p.isym != isym || p.nl != nl || p.nu != nu) return false;
+  if (ja.size() < sz(n + 1) || !std::equal(p.ja.begin(), p.ja.end(), ja.begin())) return false;
+  return ia.size() >= p.ia.size() && std::equal(p.ia.begin(), p.ia.end(), ia.begin());
+}
+
+void record_plan(IluPlan& p, const IluWorkLayout& w, int n, std::span<const int> ia, std::span<const int> ja, int isym,
+                 int nl, int nu) {
+  const int nelt = ja[sz(n)] - 1;
+  p.n = n;
+  p.isym = isym;
+  p.nl = nl;
+  p.nu = nu;
+  p.ia.assign(ia.begin(), ia.begin() + nelt);
+  p.ja.assign(ja.begin(), ja.begin() + n + 1);
+  // The copy run on the positions of A instead of its values.
+  std::vector<double> pos(sz(nelt));
+  for (int k = 0; k < nelt; ++k) pos[sz(k)] = k;
+  std::vector<double> vals(sz(nl + n + nu));
+  p.ints.assign(sz(w.lociw - w.locil), 0);
+  const auto isub = [&](int loc, int len) { return IView(std::span<int>(p.ints).subspan(sz(loc - w.locil), sz(len))); };
+  const std::span<double> v(vals);
+  const IView il = isub(w.locil, n + 1), jl = isub(w.locjl, nl), iu = isub(w.lociu, nu), ju = isub(w.locju, n + 1);
+  ilu_copy(n, CIView(ia), CIView(ja), FView<const double, 1>(std::span<const double>(pos)), isym, il, jl,
+           DView(v.first(sz(nl))), DView(v.subspan(sz(nl), sz(n))), iu, ju, DView(v.subspan(sz(nl + n), sz(nu))),
+           isub(w.locnr, n), isub(w.locnc, n));
+  p.src.resize(vals.size());
+  for (std::size_t k = 0; k < vals.size(); ++k) p.src[k] = static_cast<int>(vals[k]);
+  const auto at = [&](IluPart part, int t) { return part == IluPart::L ? t - 1 : part == IluPart::D ? nl + t - 1 : nl + n + t - 1; };
+  p.ops.clear();
+  ilu_eliminate(
+      n, il, jl, iu, ju,
+      [&](IluPart part, int t, int r, int k, int c) {
+        p.ops.push_back({at(part, t), at(IluPart::L, r), at(IluPart::D, k), at(IluPart::U, c)});
+      },
+      [&](IluPart part, int t, int k) { p.ops.push_back({at(part, t), at(IluPart::D, k), -1, -1}); },
+      [&](int i) {
+        p.ops.push_back({at(IluPart::D, i), i, -2, -2});
+        return false;
+      });
+}
+
+// Replays the plan on A's values into the block L, D, U; 0 or the row of a
+// bad pivot, as dsilus.
+int replay_plan(const IluPlan& p, const double* a, double* wv) {
+  for (std::size_t k = 0; k < p.src.size(); ++k) wv[k] = a[p.src[k]];
+  for (const IluPlan::Op& o : p.ops) {
+    if (o.c >= 0) {
+      wv[o.t] = wv[o.t] - wv[o.a] * wv[o.b] * wv[o.c];
+    } else if (o.c == -1) {
+      wv[o.t] = wv[o.t] / wv[o.a];
+    } else if (bad_pivot(wv[o.t])) {
+      return o.a;
+    }
+  }
+  double* dinv = wv + p.nl;
+  for (int i = 0; i < p.n; ++i) dinv[i] = 1.0 / dinv[i];
+  return 0;
+}
+
+}  // namespace
+
 bool ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::span<const int> ia,
                         std::span<const int> ja, std::span<const double> a, int isym, int nl, int nu,
                         std::span<double> rwork, std::span<int> iwork, int& iter, double& err, int& ierr) {
@@ -638,11 +758,36 @@ bool ilu_factor_in_work(const IluWorkLayout& w, int locw, int n, int nelt, std::
   iwork[6] = w.locu;
   iwork[8] = w.lociw;
   iwork[9] = locw;
-  const auto isub = [&](int loc, int len) { return iwork.subspan(sz(loc - 1), sz(len)); };
-  const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
-  const int bad = dsilus(n, nelt, ia, ja, a, isym, nl, isub(w.locil, n + 1), isub(w.locjl, nl), rsub(w.locl, nl),
-                         rsub(w.locdin, n), nu, isub(w.lociu, nu), isub(w.locju, n + 1), rsub(w.locu, nu),
-                         isub(w.locnr, n), isub(w.locnc, n));
+  // The factor of a pattern factored before replays its recorded
+  // elimination (kept per thread); a new pattern is recorded first. The
+  // plan needs L, D and U one after the other, as the layout places them.
+  // A few patterns are kept, so that callers that take turns with two
+  // systems (the full-wave field and potential) do not record at every call.
+  thread_local std::array<IluPlan, 4> plans;
+  thread_local std::size_t next_plan = 0;
+  int bad = 0;
+  const bool contiguous = w.locdin == w.locl + nl && w.locu == w.locdin + n;
+  if (contiguous && n >= 1 && nelt >= 1) {
+    IluPlan* plan = nullptr;
+    for (IluPlan& p : plans)
+      if (plan_fits(p, n, ia, ja, isym, nl, nu)) {
+        plan = &p;
+        break;
+      }
+    if (!plan) {
+      plan = &plans[next_plan];
+      next_plan = (next_plan + 1) % plans.size();
+      record_plan(*plan, w, n, ia, ja, isym, nl, nu);
+    }
+    std::copy(plan->ints.begin(), plan->ints.end(), iwork.begin() + (w.locil - 1));
+    bad = replay_plan(*plan, a.data(), rwork.data() + (w.locl - 1));
+  } else {
+    const auto isub = [&](int loc, int len) { return iwork.subspan(sz(loc - 1), sz(len)); };
+    const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
+    bad = dsilus(n, nelt, ia, ja, a, isym, nl, isub(w.locil, n + 1), isub(w.locjl, nl), rsub(w.locl, nl),
+                 rsub(w.locdin, n), nu, isub(w.lociu, nu), isub(w.locju, n + 1), rsub(w.locu, nu), isub(w.locnr, n),
+                 isub(w.locnc, n));
+  }
   if (bad != 0) {
     // Zero pivot: the preconditioner does not exist; nothing is solved.
     iter = 0;

@@ -35,7 +35,7 @@ void bracket_in(TableBracket& b, float f, int N, Axis a) {
 
 }  // namespace
 
-float efinboltz(TableBracket& b, float X, int KIND, int MODE, int IREG) {
+void table_bracket(TableBracket& b, float X, int MODE, int IREG) {
   const Quenorworki& qi = quenorworki;
   const Quenorworkr& r = quenorworkr;
   const int N = std::clamp(qi.IENBOLTZ, 1, IENBOLTZDIM);
@@ -44,6 +44,30 @@ float efinboltz(TableBracket& b, float X, int KIND, int MODE, int IREG) {
   } else if (MODE == 2) {
     bracket_in(b, X, N, [&](int i) { return r.TEBOLTZ(i, IREG); });
   }
+}
+
+int table_column(int KIND) {
+  const Quenorworki& qi = quenorworki;
+  for (int k = 1; k <= qi.IRSBOLTZ; ++k)
+    if (qi.ISPBOLTZ(k) == KIND) return k;
+  return 0;
+}
+
+float table_rate(TableBracket& b, int k, int IREG) {
+  const Quenorworkr& r = quenorworkr;
+  if (k >= 1) {
+    const int a = std::max(b.IPOSM1, 1);
+    const int c = std::max(b.IPOS, 1);
+    const float lo = r.RATETAB(a, k, IREG), hi = r.RATETAB(c, k, IREG);
+    b.RATEBOLTZ = lo + (hi - lo) * b.DEBOLTZ;
+  }
+  return std::pow(10.0f, std::max(b.RATEBOLTZ, -30.0f));
+}
+
+float efinboltz(TableBracket& b, float X, int KIND, int MODE, int IREG) {
+  const Quenorworki& qi = quenorworki;
+  const Quenorworkr& r = quenorworkr;
+  table_bracket(b, X, MODE, IREG);
   const int a = std::max(b.IPOSM1, 1);
   const int c = std::max(b.IPOS, 1);
   const float d = b.DEBOLTZ;
@@ -55,13 +79,7 @@ float efinboltz(TableBracket& b, float X, int KIND, int MODE, int IREG) {
     }
     case -2: return interp(r.TEBOLTZ(a, IREG), r.TEBOLTZ(c, IREG));
     case -3: return std::pow(10.0f, interp(r.PLOSSLOG(a, IREG), r.PLOSSLOG(c, IREG)));
-    default:
-      for (int k = 1; k <= qi.IRSBOLTZ; ++k)
-        if (qi.ISPBOLTZ(k) == KIND) {
-          b.RATEBOLTZ = interp(r.RATETAB(a, k, IREG), r.RATETAB(c, k, IREG));
-          break;
-        }
-      return std::pow(10.0f, std::max(b.RATEBOLTZ, -30.0f));
+    default: return table_rate(b, table_column(KIND), IREG);
   }
 }
 

@@ -20,6 +20,14 @@ struct TableBracket {
 // coefficient of the process with that special number. Interpolation is
 // linear in log10 of the rate (in Te for KIND -2); ends are clamped.
 float efinboltz(TableBracket& bracket, float X, int KIND, int MODE, int IREG);
+// The lookup in two parts, for callers that read many processes at one
+// point: the bracket of X alone (MODE as above), the table column of the
+// process with special number KIND (0 when the tables lack it), and the rate
+// coefficient of column k at a bracket, as efinboltz returns it (column 0:
+// the last process value of the bracket).
+void table_bracket(TableBracket& bracket, float X, int MODE, int IREG);
+int table_column(int KIND);
+float table_rate(TableBracket& bracket, int k, int IREG);
 // The same with the saved bracket of the run (serial callers only; threads
 // use their own TableBracket).
 float efinboltz(float X, int KIND, int MODE, int IREG);

@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "cf/charged.h"
 #include "chem/reaction_rates.h"
+#include "quenor/table_rates.h"
 #include "charged_fixture.h"
 #include "test_support.h"
 #include "work_maxwell.h"
@@ -286,6 +288,34 @@ TEST_F(TableRates, InterpolateInTemperatureClampAtTheEndsAndFloorTheRate) {
   quenorworkr.PLOSSLOG(3, 1) = -7.0f;
   EXPECT_FLOAT_EQ(efinboltz_powerloss(3.0f, 1), std::pow(10.0f, -7.5f));
   EXPECT_FLOAT_EQ(efinboltz_powerloss(0.1f, 1), 1.0e-9f);
+}
+
+TEST_F(TableRates, EveryReactionEqualsItsOwnLookupAlsoAfterTheTablesAreRebuilt) {
+  // The step brackets each node's temperature once for all its reactions;
+  // each frequency must be the one the lookup of that reaction alone gives,
+  // to the last bit, also when rebuilt tables carry the processes in
+  // another order.
+  auto& TEL = workjexd1.TEFL;
+  const double temps[4] = {0.7, 1.37, 2.9, 3.999};
+  for (int i = 1; i <= 4; ++i) TEL(i, 1) = temps[i - 1];
+  for (int i = 1; i <= 4; ++i) workkind1.DEN(i, 1, 1) = 3.3e9 * i;
+  for (int rebuilt = 0; rebuilt < 2; ++rebuilt) {
+    SCOPED_TRACE(rebuilt ? "columns swapped" : "first tables");
+    if (rebuilt) {
+      Quenorworkr& r = quenorworkr;
+      std::swap(quenorworki.ISPBOLTZ(1), quenorworki.ISPBOLTZ(2));
+      for (int n = 1; n <= 3; ++n) std::swap(r.RATETAB(n, 1, 1), r.RATETAB(n, 2, 1));
+      r.RATETAB(2, 1, 1) = -33.5f;  // and a new value
+    }
+    efinboltz_source();
+    for (int i = 1; i <= 4; ++i)
+      for (int reac = 1; reac <= 2; ++reac) {
+        TableBracket b;
+        const float k = efinboltz(b, static_cast<float>(TEL(i, 1)), workjexi1.ISPECNUM(reac), 2, 1);
+        EXPECT_EQ(workcfratee.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 1, 1)))
+            << "node " << i << " reaction " << reac;
+      }
+  }
 }
 
 TEST_F(TableRates, OnePointTableGivesItsValue) {

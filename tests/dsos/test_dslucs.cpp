@@ -149,6 +149,68 @@ TEST_F(Dslucs, SameIteratesAsTheColumnWiseKernels) {
     }
 }
 
+TEST_F(Dslucs, KeptFactorisationOfAPatternEqualsDsilus) {
+  // The driver's factorisation replays the elimination it recorded for the
+  // pattern: the factor and its integer arrays must be dsilus's to the last
+  // bit, for the pattern's first matrix, for new values on it, for another
+  // pattern after it and back, with repeated entries and with the lower
+  // triangle mirrored (ISYM).
+  TriadSystem drift = test::scharfetter_gummel(13, 11, 6.0);
+  TriadSystem repeated = test::scharfetter_gummel(9, 7, 2.0);
+  repeated.add(5, 17, -0.25);
+  repeated.add(17, 5, 0.125);
+  repeated.add(30, 30, 0.5);
+  repeated.add(1, 1, 0.75);
+  repeated.finish();
+  TriadSystem lower;
+  {
+    const TriadSystem full = test::poisson5(7, 6);
+    lower.n = full.n;
+    for (std::size_t k = 0; k < full.a.size(); ++k)
+      if (full.ia[k] >= full.ja[k]) lower.add(full.ia[k], full.ja[k], full.a[k]);
+    lower.b = full.b;
+    lower.finish();
+  }
+  struct Case {
+    TriadSystem* s;
+    int isym;
+  };
+  for (TriadSystem* s : {&drift, &repeated, &lower}) ds2y(s->n, s->nelt(), s->ia, s->ja, s->a, s == &lower ? 1 : 0);
+  const std::vector<Case> order = {{&drift, 0}, {&drift, 0}, {&repeated, 0}, {&lower, 1}, {&drift, 0}, {&repeated, 0}};
+  for (std::size_t round = 0; round < order.size(); ++round) {
+    TriadSystem& s = *order[round].s;
+    const int isym = order[round].isym, n = s.n, nelt = s.nelt();
+    SCOPED_TRACE("round " + std::to_string(round));
+    // New values on the pattern at every round.
+    for (std::size_t k = 0; k < s.a.size(); ++k) s.a[k] *= 1.0 + 0.03 * std::sin(1.7 * static_cast<double>(k + round));
+    int nl = 0, nu = 0;
+    ilu_entry_counts(n, s.ia, s.ja, isym, nl, nu);
+    const IluWorkLayout f = ilu_work_layout(n, nl, nu, 11);
+    Work w(n, nelt, isym);
+    int iter = 0, ierr = 0;
+    double err = 0.0;
+    ASSERT_TRUE(ilu_factor_in_work(f, f.locrfree + 7 * n, n, nelt, s.ia, s.ja, s.a, isym, nl, nu, w.rw, w.iw, iter,
+                                   err, ierr));
+    const auto z = [](int k) { return static_cast<std::size_t>(k); };
+    std::vector<int> il(z(n + 1)), jl(z(nl)), iu(z(nu)), ju(z(n + 1)), nr(z(n)), nc(z(n));
+    std::vector<double> l(z(nl)), dinv(z(n)), u(z(nu));
+    ASSERT_EQ(dsilus(n, nelt, s.ia, s.ja, s.a, isym, nl, il, jl, l, dinv, nu, iu, ju, u, nr, nc), 0);
+    const auto ints = [&](int loc, int len) { return std::vector<int>(w.iw.begin() + loc - 1, w.iw.begin() + loc - 1 + len); };
+    const auto reals = [&](int loc, int len) {
+      return std::vector<double>(w.rw.begin() + loc - 1, w.rw.begin() + loc - 1 + len);
+    };
+    EXPECT_EQ(ints(f.locil, n + 1), il);
+    EXPECT_EQ(ints(f.locjl, nl), jl);
+    EXPECT_EQ(ints(f.lociu, nu), iu);
+    EXPECT_EQ(ints(f.locju, n + 1), ju);
+    EXPECT_EQ(ints(f.locnr, n), nr);
+    EXPECT_EQ(ints(f.locnc, n), nc);
+    EXPECT_EQ(reals(f.locl, nl), l);
+    EXPECT_EQ(reals(f.locdin, n), dinv);
+    EXPECT_EQ(reals(f.locu, nu), u);
+  }
+}
+
 TEST_F(Dslucs, WorkLengthsFromNAndNeltAreExactWithoutSymmetry) {
   // LOCIW = NL + NU + 4N + 13 and LOCW = NL + NU + 8N + 1 with NL + NU =
   // NELT - N: the lengths from N and NELT are the least that pass.
