@@ -440,14 +440,14 @@ TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
 // mesh explains. Forty iterations (peak ne of the last, average ne of the
 // last ten) at 400 steps a period (RFFAC_MAX, and DTKINMAX of the
 // electrostatic run) on this mesh and on it split 2 x 2 and 4 x 4 (`f`):
-// electrostatic 1.57e9 / 3.1e8, 3.6e9 / 7.1e8, - / 1.35e10 cm^-3; full wave
-// 1.77e9 / 3.3e8, 3.1e9 / 5.5e8, - / 1.07e10 (the last from scratch and
-// from the electrostatic run's state alike). The mesh here is far from
-// converged (two or three plasma nodes across the gap), and the full wave
-// sits 10 % above the electrostatic run on it but 20-30 % below it on the
-// finer meshes. In the step the electrostatic run is settled from 100
-// steps a period on (peak 1.52, 1.57, 1.68, 1.64e9 at 100, 400, 800, 1600),
-// the full wave from 800 on (1.42, 1.77, 1.85, 1.84e9). At 100 steps the
+// electrostatic 1.57e9 / 3.1e8, 3.6e9 / 7.1e8, 4.3e10 / 1.36e10 cm^-3;
+// full wave 1.77e9 / 3.3e8, 3.1e9 / 5.5e8, - / 1.05e10 (the last after 23
+// iterations from the start and after 14 from the electrostatic run's
+// state). The mesh here is far from converged (two or three plasma nodes
+// across the gap), and the full wave sits 10 % above the electrostatic run
+// on it but 20-30 % below it on the finer meshes. Against the step, on this
+// mesh: electrostatic peak 1.52, 1.57, 1.68, 1.64e9 at 100, 400, 800, 1600
+// steps a period; full wave 1.42, 1.77, 1.85, 1.84e9. At 100 steps the
 // time-centred field step (Courant number c dt/dz of 50) keeps its
 // unresolved light modes: the wave field alternates from step to step by
 // 1.6 V/cm in the bulk and the electrode-to-electrode integral of E_z by
