@@ -41,6 +41,15 @@ bool drift_diffusion_mode(int k) {
   return k == workjexi2.IESPEC || workjexi2.IMOM == 0 || workjexi2.ITER < workjexi2.IMOM;
 }
 
+// True when the electron update's empty-node limit holds the flux of a face
+// between nodes a and b (densities na, nb; face drift velocity v, diffusion
+// sum dsum, spacing h): the drift-diffusion flux at the present field comes
+// out of a node without electrons.
+bool held_by_empty_node(double na, double nb, double v, double dsum, double h) {
+  const double f = drift_diffusion_flux(v, na, nb, dsum, h);
+  return (nb < 1.0e-20 && f < 0.0) || (na < 1.0e-20 && f > 0.0);
+}
+
 // Conduction currents of conducting materials added to the direct
 // coefficients (base: the permittivity-only coefficients, or the current ones).
 void conduction_terms(bool from_eps) {
@@ -337,17 +346,42 @@ void eimplicit() {
     const double ck = q * workkind3.DTSTEP * 1.6e-19 / 8.85e-14;
     if (drift_diffusion_mode(k)) {
       const double a = 0.25 * q * ck, b = 0.5 * ck;
+      // The electron update holds every flux out of a node without
+      // electrons (a metal or dielectric node beside the plasma): a face
+      // whose flux at the present field comes out of such a node moves no
+      // electrons in the step, so its drift and diffusion stay out of the
+      // equation too. Counted, they put into the field a charge the step
+      // never moves (up to 70 % of the electrons' charge at the plasma node
+      // beside a grounded plate in a sheath phase at 100 steps a period).
+      const bool limited = k == workjexi2.IESPEC && !cross && !electrons_close_over_sheath();
+      const auto open_r = [&](int i, int j) {
+        if (!limited || i < 1 || i > nr - 1 || j > nz - 1) return 1.0;
+        return held_by_empty_node(n(i, j, k), n(i + 1, j, k),
+                                  q * 0.5 * fsum(c.XMOBR(i, j, k), c.XMOBR(i + 1, j, k)) * workpotential.EFR(i, j),
+                                  fsum(c.DIFR(i, j, k), c.DIFR(i + 1, j, k)), dr(i))
+                   ? 0.0
+                   : 1.0;
+      };
+      const auto open_z = [&](int i, int j) {
+        if (!limited || j < 1 || j > nz - 1 || i > nr - 1) return 1.0;
+        return held_by_empty_node(n(i, j, k), n(i, j + 1, k),
+                                  q * 0.5 * fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, j + 1, k)) * workpotential.EFZ(i, j),
+                                  fsum(c.DIFZ(i, j, k), c.DIFZ(i, j + 1, k)), dz(j))
+                   ? 0.0
+                   : 1.0;
+      };
       parallel_for(2, nz, [&](int j) {
         for (int i = 1; i <= nr; ++i) {
-          k2.CPHI_IP(i, j) += a * k1.CONDW_IP(i, j) * fsum(c.XMOBR(i, j, k), c.XMOBR(i + 1, j, k)) * (n(i, j, k) + n(i + 1, j, k));
-          k2.CPHI_IM(i, j) += a * k1.CONDW_IM(i, j) * fsum(c.XMOBR(i - 1, j, k), c.XMOBR(i, j, k)) * (n(i - 1, j, k) + n(i, j, k));
-          k2.CPHI_JP(i, j) += a * k1.CONDW_JP(i, j) * fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, j + 1, k)) * (n(i, j, k) + n(i, j + 1, k));
-          k2.CPHI_JM(i, j) += a * k1.CONDW_JM(i, j) * fsum(c.XMOBZ(i, j - 1, k), c.XMOBZ(i, j, k)) * (n(i, j - 1, k) + n(i, j, k));
+          const double oe = open_r(i, j), ow = open_r(i - 1, j), on = open_z(i, j), os = open_z(i, j - 1);
+          k2.CPHI_IP(i, j) += oe * a * k1.CONDW_IP(i, j) * fsum(c.XMOBR(i, j, k), c.XMOBR(i + 1, j, k)) * (n(i, j, k) + n(i + 1, j, k));
+          k2.CPHI_IM(i, j) += ow * a * k1.CONDW_IM(i, j) * fsum(c.XMOBR(i - 1, j, k), c.XMOBR(i, j, k)) * (n(i - 1, j, k) + n(i, j, k));
+          k2.CPHI_JP(i, j) += on * a * k1.CONDW_JP(i, j) * fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, j + 1, k)) * (n(i, j, k) + n(i, j + 1, k));
+          k2.CPHI_JM(i, j) += os * a * k1.CONDW_JM(i, j) * fsum(c.XMOBZ(i, j - 1, k), c.XMOBZ(i, j, k)) * (n(i, j - 1, k) + n(i, j, k));
           k2.SORSRC(i, j) +=
-              b * (k1.CONDW_IP(i, j) * fsum(c.DIFR(i + 1, j, k), c.DIFR(i, j, k)) * (n(i + 1, j, k) - n(i, j, k)) -
-                   k1.CONDW_IM(i, j) * fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)) * (n(i, j, k) - n(i - 1, j, k)) +
-                   k1.CONDW_JP(i, j) * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) -
-                   k1.CONDW_JM(i, j) * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j, k) - n(i, j - 1, k)));
+              b * (oe * k1.CONDW_IP(i, j) * fsum(c.DIFR(i + 1, j, k), c.DIFR(i, j, k)) * (n(i + 1, j, k) - n(i, j, k)) -
+                   ow * k1.CONDW_IM(i, j) * fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)) * (n(i, j, k) - n(i - 1, j, k)) +
+                   on * k1.CONDW_JP(i, j) * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) -
+                   os * k1.CONDW_JM(i, j) * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j, k) - n(i, j - 1, k)));
           k2.SORSRC(i, j) += ck * c.SRC(i, j, k);
         }
       });

@@ -247,17 +247,40 @@ TEST(FullWaveRun, RestartCarriesTheFieldOn) {
       ASSERT_TRUE(std::isfinite(work_maxwelldp1.BTHETA_MAXWELL(i, j))) << i << " " << j;
 }
 
+// The cell map of the chamber with every cell split into f x f: the same
+// material surfaces, node spacing 0.5/f cm. Cell c spans nodes c .. c + 1,
+// so the fine cells (c - 1) f + 1 .. c f make it up (the bottom row, cell 0,
+// is the wall below the substrate).
+MeshSpec refined(const MeshSpec& coarse, int f) {
+  MeshSpec m = coarse;
+  const int columns = static_cast<int>(coarse.rows[0].size());
+  const int rows = static_cast<int>(coarse.rows.size());
+  const auto coarse_cell = [f](int k) { return k <= 0 ? k : (k + f - 1) / f; };
+  m.irbins = f * (coarse.irbins - 1) + 1;
+  m.izbins = f * (coarse.izbins - 1) + 1;
+  const int irmax = f * (coarse.irmin + columns - 2) + 1, izmax = f * (coarse.izmin + rows - 2) + 1;
+  m.rows.assign(static_cast<std::size_t>(izmax - m.izmin + 1), std::string(static_cast<std::size_t>(irmax - m.irmin + 1), '.'));
+  for (int z = m.izmin; z <= izmax; ++z)
+    for (int r = m.irmin; r <= irmax; ++r)
+      m.rows[static_cast<std::size_t>(izmax - z)][static_cast<std::size_t>(r - m.irmin)] =
+          coarse.rows[static_cast<std::size_t>(coarse.izmin + rows - 1 - coarse_cell(z))]
+                     [static_cast<std::size_t>(coarse_cell(r) - coarse.irmin)];
+  return m;
+}
+
 // A small argon capacitive discharge at 13.56 MHz: a powered substrate S
 // (100 V) below a grounded plate Z 2.5 cm above it, the grounded side wall,
 // the wafer W on part of the substrate; 4 cm across, far smaller than the
 // 22 m wavelength. The electron energy equation with Maxwellian rate
 // tables, the potential with the semi-implicit electrons (ITAVEK = 3),
-// 100 steps per RF period; `modules` joins DATAIN_MODULES.
+// 100 steps per RF period; `modules` joins DATAIN_MODULES; `f` splits every
+// cell of the mesh into f x f.
 void write_capacitive_run(const std::string& modules,
-                          const std::string& kin = "DTPOS = 1.0E-6, DTPOSFIRST = 1.0E-6, DTPOSLAST = 1.0E-6") {
+                          const std::string& kin = "DTPOS = 1.0E-6, DTPOSFIRST = 1.0E-6, DTPOSLAST = 1.0E-6",
+                          int f = 1) {
   MeshSpec m = small_chamber();
   m.rows[1] = "ZZZZZZZZZ";
-  write_mesh(make_mesh(m));
+  write_mesh(make_mesh(refined(m, f)));
   std::string d = "CCP ARGON 100 MTORR 100 V 13.56 MHZ\n"
                   " &DATAIN IRANGES = 1 /\n"
                   "AR               1.0        1.0 N\n"
@@ -314,16 +337,16 @@ Discharge run_capacitive(const std::string& modules, const std::string& kin = ""
 }
 
 // Gauss's law of the face field after the last fluid step of a run, at the
-// plasma nodes none of whose neighbours is a metal: the face field's flux out
-// of the node, in the potential equation's weights (permittivity over the
-// node spacing times the spacing of the face), against the charge of the
-// densities that step left, e/eps0 times the sum of the charge numbers times
-// the densities. Returned is the largest mismatch relative to the
-// electrons' own charge e ne/eps0 at the node. With `beside_electrons`
-// only the nodes whose four neighbours hold electrons count: a face to an
-// empty node carries no electrons out of it in the update, whatever the
-// field the potential expected there.
-double gauss_mismatch(bool beside_electrons = false) {
+// plasma nodes with electrons: the face field's flux out of the node, in the
+// potential equation's weights (permittivity over the node spacing times the
+// spacing of the face), against the charge of the densities that step left,
+// e/eps0 times the sum of the charge numbers times the densities. Returned
+// is the largest mismatch relative to the electrons' own charge e ne/eps0 at
+// the node. Which nodes count: those none of whose neighbours is a metal;
+// only those whose four neighbours hold electrons; or every one, beside the
+// metals and dielectrics too.
+enum class GaussNodes { AwayFromMetals, BesideElectrons, Every };
+double gauss_mismatch(GaussNodes nodes = GaussNodes::AwayFromMetals) {
   const auto& k1 = workkind1;
   const auto& k2 = workkind2;
   const auto& r2 = workjexr2;
@@ -335,12 +358,13 @@ double gauss_mismatch(bool beside_electrons = false) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       if (workjexi1.IPLASMA(i, j) != 1 || k1.DEN(i, j, e) <= 0.0) continue;
-      if (node(i, j) + node(i + 1, j) + node(std::max(i - 1, 1), j) + node(i, j + 1) + node(i, j - 1) != 5) continue;
-      if (beside_electrons && std::min({k1.DEN(i + 1, j, e), k1.DEN(std::max(i - 1, 1), j, e), k1.DEN(i, j + 1, e),
-                                        k1.DEN(i, j - 1, e)}) <= 0.0)
+      const int im = std::max(i - 1, 1);
+      if (nodes != GaussNodes::Every && node(i, j) + node(i + 1, j) + node(im, j) + node(i, j + 1) + node(i, j - 1) != 5)
         continue;
-      const double flux = k2.CEPS_IP(i, j) * r2.DRC(i) * wp.EFR(i, j) -
-                          k2.CEPS_IM(i, j) * r2.DRC(std::max(i - 1, 1)) * wp.EFR(i - 1, j) +
+      if (nodes == GaussNodes::BesideElectrons &&
+          std::min({k1.DEN(i + 1, j, e), k1.DEN(im, j, e), k1.DEN(i, j + 1, e), k1.DEN(i, j - 1, e)}) <= 0.0)
+        continue;
+      const double flux = k2.CEPS_IP(i, j) * r2.DRC(i) * wp.EFR(i, j) - k2.CEPS_IM(i, j) * r2.DRC(im) * wp.EFR(i - 1, j) +
                           k2.CEPS_JP(i, j) * r2.DZC(j) * wp.EFZ(i, j) - k2.CEPS_JM(i, j) * r2.DZC(j - 1) * wp.EFZ(i, j - 1);
       double rho = 0.0;
       for (int k = 1; k <= workjexi4.ISNUM; ++k) rho += workjexi1.ICHARGE(k) * k1.DEN(i, j, k);
@@ -374,7 +398,7 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
   ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
   EXPECT_EQ(fw.stand_ins, "");
   EXPECT_LT(gauss_mismatch(), 1e-2);
-  EXPECT_LT(gauss_mismatch(true), 1e-5);
+  EXPECT_LT(gauss_mismatch(GaussNodes::BesideElectrons), 1e-5);
   expect_sampled_harmonics();
 }
 
@@ -387,13 +411,19 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
 // charge the step leaves is the charge the field encloses (3e-5 of the
 // electron charge). Moved with the refreshed coefficients, whose drift and
 // diffusion fluxes nearly cancel in the bulk, it missed by 1e-3 here, and by
-// the whole net charge later in the run, which then ran away.
+// the whole net charge later in the run, which then ran away. Beside the
+// metals and the wafer it holds as well (within 1e-3): the potential leaves
+// out the electrons of a face whose flux at the present field would come out
+// of the empty node, as the update's empty-node limit does. Counted, they
+// made Gauss's law miss by up to 73 % of the electron charge at the nodes
+// under the grounded plate, 28 % beside the wafer.
 TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
   ScratchDir dir;
   const Discharge es = run_capacitive("ITERATIONS = 2", "DTPOS = 2.0E-7, DTPOSFIRST = 2.0E-7, DTPOSLAST = 2.0E-7");
   ASSERT_EQ(es.status, 0) << es.error << es.terminal;
   EXPECT_EQ(es.stand_ins, "");
-  EXPECT_LT(gauss_mismatch(true), 2e-4);
+  EXPECT_LT(gauss_mismatch(GaussNodes::BesideElectrons), 2e-4);
+  EXPECT_LT(gauss_mismatch(GaussNodes::Every), 1e-3);
 }
 
 // The capacitive discharge converged with and without the full wave (from
@@ -406,15 +436,21 @@ TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
 // periods (1 us) ended at phases that moved the reactor-average electron
 // density by up to 15 % from one iteration to the next, so a run met 1e-3
 // only when two phases happened to agree. Disabled (README, what it does
-// not do yet): neither run is converged in its step at 100 steps a period,
-// and they converge to answers some 10 % apart. Forty iterations at 100,
-// 200, 400 and 800 steps a period (RFFAC_MAX, and DTKINMAX of the
-// electrostatic run; peak ne of the last ten): electrostatic 1.37, 1.54,
-// 1.61, 1.66e9 cm^-3; full wave 1.41, 1.63, 1.78, 1.84e9, moving by 6.5,
-// 0.7, 0.4, 0.2 % an iteration. At 100
-// steps the time-centred field step (Courant number c dt/dz of 50) keeps
-// its unresolved light modes: the wave field alternates from step to step
-// by 1.6 V/cm in the bulk and the electrode-to-electrode integral of E_z by
+// not do yet): the two runs settle to answers that differ by more than the
+// mesh explains. Forty iterations (peak ne of the last, average ne of the
+// last ten) at 400 steps a period (RFFAC_MAX, and DTKINMAX of the
+// electrostatic run) on this mesh and on it split 2 x 2 and 4 x 4 (`f`):
+// electrostatic 1.57e9 / 3.1e8, 3.6e9 / 7.1e8, 4.3e10 / 1.36e10 cm^-3;
+// full wave 1.77e9 / 3.3e8, 3.1e9 / 5.5e8, - / 1.05e10 (the last after 23
+// iterations from the start and after 14 from the electrostatic run's
+// state). The mesh here is far from converged (two or three plasma nodes
+// across the gap), and the full wave sits 10 % above the electrostatic run
+// on it but 20-30 % below it on the finer meshes. Against the step, on this
+// mesh: electrostatic peak 1.52, 1.57, 1.68, 1.64e9 at 100, 400, 800, 1600
+// steps a period; full wave 1.42, 1.77, 1.85, 1.84e9. At 100 steps the
+// time-centred field step (Courant number c dt/dz of 50) keeps its
+// unresolved light modes: the wave field alternates from step to step by
+// 1.6 V/cm in the bulk and the electrode-to-electrode integral of E_z by
 // 1 V, and the iterations jump; a fully implicit field step (tried, not
 // kept: it damps the lossless cavity) converges there too (1.67e9, 1.8 %).
 TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
