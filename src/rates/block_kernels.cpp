@@ -16,6 +16,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "rates/branch_free.h"
 #include "rates/pusher.h"
 #include "rates/rf_cosine.h"
 #include "rates/sub_step.h"
@@ -35,32 +36,15 @@ constexpr float kQm = -1.7563e15f;        // charge over mass of the electron (c
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int B = kStageBlock;
 
-// std::min, std::max and std::clamp by value, with the same comparisons
-// (the standard ones return references, and a load through a selected
-// reference keeps a branch in the loop).
-template <class T>
-[[gnu::always_inline]] inline T min_of(T a, T b) {
-  return b < a ? b : a;
-}
-template <class T>
-[[gnu::always_inline]] inline T max_of(T a, T b) {
-  return a < b ? b : a;
-}
-template <class T>
-[[gnu::always_inline]] inline T clamp_of(T v, T lo, T hi) {
-  return v < lo ? lo : (hi < v ? hi : v);
-}
-
-// A table of nodes (i, j) from 1, as a base pointer and the stride of j: the
-// value at (i, j) is p[(i - 1) + ld (j - 1)].
-template <class T>
-struct Plane {
-  const T* p;
-  std::ptrdiff_t ld;
-};
-template <class A, class... K>
-Plane<typename A::value_type> plane(const A& F, K... k) {
-  return {&F(1, 1, k...), A::stride[1]};
+// Copies the nb values of a block: a whole block's copy has a size the
+// compiler knows and becomes a few vector moves, not a library call.
+template <class T, int N = 1>
+[[gnu::always_inline]] inline void copy_block(T* dst, const T* src, int nb) {
+  if (nb == B) {
+    std::memcpy(dst, src, sizeof(T) * N * B);
+  } else {
+    std::memcpy(dst, src, sizeof(T) * N * static_cast<std::size_t>(nb));
+  }
 }
 
 // The fields of a store record.
@@ -136,7 +120,7 @@ template <bool Cart, int ES>
   // The block's records, and their copy at the start of the pass.
   double* P = &st.PART(1, n0);
   double* P0 = &w.PART0(1, n0);
-  if (ISTEP == 1) std::memcpy(P0, P, sizeof(double) * 6 * static_cast<std::size_t>(nb));
+  if (ISTEP == 1) copy_block<double, 6>(P0, P, nb);
   for (int i = 0; i < nb; ++i)
     for (int k = 0; k < 6; ++k) {
       b.r[k][i] = P[6 * i + k];
@@ -186,14 +170,14 @@ template <bool Cart, int ES>
       b.ay[i] = 0.0;
       b.az[i] = 0.0;
     }
-    std::memcpy(&w.IR1(n0), b.i1, sizeof(std::int32_t) * static_cast<std::size_t>(nb));
-    std::memcpy(&w.IR2(n0), b.i2, sizeof(std::int32_t) * static_cast<std::size_t>(nb));
-    std::memcpy(&w.IZ1(n0), b.j1, sizeof(std::int32_t) * static_cast<std::size_t>(nb));
-    std::memcpy(&w.IZ2(n0), b.j2, sizeof(std::int32_t) * static_cast<std::size_t>(nb));
-    std::memcpy(&w.WR(n0), b.wr, sizeof(float) * static_cast<std::size_t>(nb));
-    std::memcpy(&w.WZ(n0), b.wz, sizeof(float) * static_cast<std::size_t>(nb));
-    std::memcpy(&w.COSPHI(n0), b.cosphi, sizeof(float) * static_cast<std::size_t>(nb));
-    std::memcpy(&w.SINPHI(n0), b.sinphi, sizeof(float) * static_cast<std::size_t>(nb));
+    copy_block(&w.IR1(n0), b.i1, nb);
+    copy_block(&w.IR2(n0), b.i2, nb);
+    copy_block(&w.IZ1(n0), b.j1, nb);
+    copy_block(&w.IZ2(n0), b.j2, nb);
+    copy_block(&w.WR(n0), b.wr, nb);
+    copy_block(&w.WZ(n0), b.wz, nb);
+    copy_block(&w.COSPHI(n0), b.cosphi, nb);
+    copy_block(&w.SINPHI(n0), b.sinphi, nb);
   }
 
   // The azimuthal RF electric field of the coil sets.
@@ -256,9 +240,9 @@ template <bool Cart, int ES>
       }
     }
   }
-  std::memcpy(&w.AXP(n0, ISTEP), b.ax, sizeof(double) * static_cast<std::size_t>(nb));
-  std::memcpy(&w.AYP(n0, ISTEP), b.ay, sizeof(double) * static_cast<std::size_t>(nb));
-  std::memcpy(&w.AZP(n0, ISTEP), b.az, sizeof(double) * static_cast<std::size_t>(nb));
+  copy_block(&w.AXP(n0, ISTEP), b.ax, nb);
+  copy_block(&w.AYP(n0, ISTEP), b.ay, nb);
+  copy_block(&w.AZP(n0, ISTEP), b.az, nb);
 
   double* DTPART = &w.DTPART(n0);
   // The step length at the first sub-step (the forms and their reasons:

@@ -16,4 +16,21 @@ namespace duvo {
   return std::bit_cast<float>(b & ~(b >> 31));
 }
 
+// std::min, std::max and std::clamp by value, with the same comparisons
+// (the standard ones return references, and a load through a selected
+// reference keeps a branch in a loop that would otherwise run in vector
+// registers).
+template <class T>
+[[gnu::always_inline]] inline T min_of(T a, T b) {
+  return b < a ? b : a;
+}
+template <class T>
+[[gnu::always_inline]] inline T max_of(T a, T b) {
+  return a < b ? b : a;
+}
+template <class T>
+[[gnu::always_inline]] inline T clamp_of(T v, T lo, T hi) {
+  return v < lo ? lo : (hi < v ? hi : v);
+}
+
 }  // namespace duvo

@@ -8,6 +8,7 @@
 #include "rates/branch_free.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
+#include "rates/sub_step.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
@@ -324,14 +325,31 @@ void finite_particles(NodeTally& ARR, float VAL) { finite_particles(serial_slice
 
 void vok_stats(const PushSlice& v, double TOUT) {
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
-  wall_test(v, NPUSH);
+  // The arithmetic in block loops unless the push one electron at a time is
+  // asked for; the same values either way.
+  const PerStepBlocks blocks = per_step_blocks();
+  if (blocks.wall_test != nullptr) {
+    blocks.wall_test(v, NPUSH);
+  } else {
+    wall_test(v, NPUSH);
+  }
   sheath(v, NPUSH);
   if (NPUSH >= 1) wall_losses(v, NPUSH);
-  bins_and_nodes(v, NPUSH);
   const Workjexi2& i2 = workjexi2;
-  if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) beam_absorption(v, NPUSH);
-  bulk_wall_statistics(v, NPUSH);
-  cloud_weights(v, NPUSH, TOUT);
+  const bool beam = i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
+  if (blocks.cloud != nullptr && !beam) {
+    // Bins, nodes, weights and tally in one pass over the electrons; the
+    // wall statistics after it read the nodes and change no electron.
+    blocks.cloud(v, NPUSH, TOUT);
+    bulk_wall_statistics(v, NPUSH);
+  } else {
+    // The beam's absorption takes electrons out of play between the bins
+    // and the weights.
+    bins_and_nodes(v, NPUSH);
+    if (beam) beam_absorption(v, NPUSH);
+    bulk_wall_statistics(v, NPUSH);
+    cloud_weights(v, NPUSH, TOUT);
+  }
   if (i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK - 1) current_harmonic_tally(v);
   if (vokworkbi.IBULK * i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER) onthefly(v);
   if (workjexi2.ISTOCH != 0) heating_tallies(v, NPUSH);

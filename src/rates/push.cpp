@@ -658,47 +658,60 @@ void shuffleb(const PushSlice& v, int& NOUT, double TOUT) {
     float r, vsq, weight;
     int irng, ieg, primary;
   };
-  thread_local std::vector<Record> front, done;
-  front.clear();
+  // The electrons still behind TOUT move down in place (an electron never
+  // moves up, so none is overwritten before it is read); only the done
+  // ones wait aside, to follow in reverse order.
+  thread_local std::vector<Record> done;
   done.clear();
+  int p = v.lo;
   for (int n = v.first(); n <= v.lo + NELEC; ++n) {
     if (st.IALIVE(n) == 0) continue;
-    Record rec{{st.PART(1, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.PART(5, n), st.PART(6, n)},
-               {st.TCOLL(1, n), st.TCOLL(2, n)},
-               st.TPART(n),
-               w.DTPREV(n),
-               st.RPART(n),
-               st.EPART(n),
-               st.WPART(n),
-               st.IRANGEP(n),
-               st.IEBIN(n),
-               st.IBEAMP(n)};
     // A clock that does not compare is done too.
     if (st.TPART(n) < TOUT) {
-      front.push_back(rec);
-    } else {
-      done.push_back(rec);
-    }
-  }
-  std::reverse(done.begin(), done.end());
-  int p = v.lo;
-  for (const auto* list : {&front, &done})
-    for (const Record& rec : *list) {
       ++p;
-      for (int k = 0; k < 6; ++k) st.PART(k + 1, p) = rec.part[k];
-      st.TCOLL(1, p) = rec.tcoll[0];
-      st.TCOLL(2, p) = rec.tcoll[1];
-      st.TPART(p) = rec.tpart;
-      w.DTPREV(p) = rec.dtprev;
-      st.RPART(p) = rec.r;
-      st.EPART(p) = rec.vsq;
-      st.WPART(p) = rec.weight;
-      st.IRANGEP(p) = rec.irng;
-      st.IEBIN(p) = rec.ieg;
-      st.IBEAMP(p) = rec.primary;
+      if (p != n) {
+        for (int k = 1; k <= 6; ++k) st.PART(k, p) = st.PART(k, n);
+        st.TCOLL(1, p) = st.TCOLL(1, n);
+        st.TCOLL(2, p) = st.TCOLL(2, n);
+        st.TPART(p) = st.TPART(n);
+        w.DTPREV(p) = w.DTPREV(n);
+        st.RPART(p) = st.RPART(n);
+        st.EPART(p) = st.EPART(n);
+        st.WPART(p) = st.WPART(n);
+        st.IRANGEP(p) = st.IRANGEP(n);
+        st.IEBIN(p) = st.IEBIN(n);
+        st.IBEAMP(p) = st.IBEAMP(n);
+      }
       st.IALIVE(p) = 1;
+      continue;
     }
-  NOUT = static_cast<int>(front.size());
+    done.push_back({{st.PART(1, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.PART(5, n), st.PART(6, n)},
+                    {st.TCOLL(1, n), st.TCOLL(2, n)},
+                    st.TPART(n),
+                    w.DTPREV(n),
+                    st.RPART(n),
+                    st.EPART(n),
+                    st.WPART(n),
+                    st.IRANGEP(n),
+                    st.IEBIN(n),
+                    st.IBEAMP(n)});
+  }
+  NOUT = p - v.lo;
+  for (auto rec = done.rbegin(); rec != done.rend(); ++rec) {
+    ++p;
+    for (int k = 0; k < 6; ++k) st.PART(k + 1, p) = rec->part[k];
+    st.TCOLL(1, p) = rec->tcoll[0];
+    st.TCOLL(2, p) = rec->tcoll[1];
+    st.TPART(p) = rec->tpart;
+    w.DTPREV(p) = rec->dtprev;
+    st.RPART(p) = rec->r;
+    st.EPART(p) = rec->vsq;
+    st.WPART(p) = rec->weight;
+    st.IRANGEP(p) = rec->irng;
+    st.IEBIN(p) = rec->ieg;
+    st.IBEAMP(p) = rec->primary;
+    st.IALIVE(p) = 1;
+  }
   *v.NPUSED = p - v.lo;
   *v.NFREE = 0;
   *v.NLIVE = p - v.lo;

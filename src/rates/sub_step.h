@@ -6,7 +6,25 @@
 // one electron at a time.
 #pragma once
 
+#include <cstddef>
+
 namespace duvo {
+
+struct PushSlice;
+
+// A table of nodes (i, j) from 1, as a base pointer and the stride of j: the
+// value at (i, j) is p[(i - 1) + ld (j - 1)]. Block loops read their tables
+// through it (32-bit offsets where the values are 32 bits wide, so that the
+// loads vectorise as gathers).
+template <class T>
+struct Plane {
+  const T* p;
+  std::ptrdiff_t ld;
+};
+template <class A, class... K>
+Plane<typename A::value_type> plane(const A& F, K... k) {
+  return {&F(1, 1, k...), A::stride[1]};
+}
 
 // Electrons taken through each stage of a sub-step together: enough for the
 // processor to overlap the chains of square roots, divisions and cosines of
@@ -47,5 +65,19 @@ bool push_kernel_avx2_available();
 // electron.
 using BlockSubStep = void (*)(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating);
 BlockSubStep block_sub_step_for(const SubStep& c, bool magnetic, bool kick, bool split);
+
+// The per-step processing's arithmetic over blocks of electrons, in the form
+// the push kernel picks (null for the push one electron at a time): the
+// wall test of the pushed electrons, and their energy range and bin,
+// nearest nodes, cloud and node weights with the energy tally. The tally's
+// adds stay in electron order, each electron's nine in node order, so the
+// sums are those of the loops one electron at a time bit for bit.
+using BlockWallTest = void (*)(const PushSlice& v, int NPUSH);
+using BlockCloud = void (*)(const PushSlice& v, int NPUSH, double TOUT);
+struct PerStepBlocks {
+  BlockWallTest wall_test = nullptr;
+  BlockCloud cloud = nullptr;
+};
+PerStepBlocks per_step_blocks();
 
 }  // namespace duvo

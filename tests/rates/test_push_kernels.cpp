@@ -2,7 +2,10 @@
 // electron at a time: the same electrons, bit for bit, for every option the
 // block loops take (geometry, coil sets, time-averaged or phase-resolved
 // electrostatic field, either step, collisions), over many passes with
-// partial blocks and compactions.
+// partial blocks and compactions; and the per-step processing's block loops
+// (wall test, energy range and bin, nodes, cloud and node weights, the
+// energy tally) against its loops one electron at a time, also behind a
+// sub-step that runs one electron at a time (magnetic field).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -16,8 +19,10 @@
 #include "rates/pusher.h"
 #include "rates/sub_step.h"
 #include "workjexd1.h"
+#include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
+#include "workjexr4.h"
 #include "worktarsel.h"
 #include "workvok.h"
 
@@ -40,6 +45,7 @@ struct Options {
   int es;          // 0 none, 1 time-averaged, 2 per RF phase bin
   int iupdate;
   bool collisions;
+  bool magnetic = false;  // a static axial field: the sub-step one electron at a time
 };
 
 // The state a push leaves in the slots in use: the store, the work values
@@ -49,6 +55,7 @@ struct Snapshot {
   int npused = 0, nlive = 0;
   double t1 = 0.0;
   std::uint64_t eed_hash = 0;
+  int tally_entries = 0;  // nonzero entries of the energy tally
   std::vector<std::vector<unsigned char>> arrays;
 };
 
@@ -110,6 +117,33 @@ class PushKernels : public Push {
     i2.IUPDATE = o.iupdate;
     i2.ISTOCH = 1;
     if (o.collisions) constant_frequency_collisions(3.0e8);
+    if (o.magnetic) {
+      i2.IBF = 1;
+      workjexr4.BZVOK = 20.0f;
+    }
+    // Three energy ranges of 10, 20 and 15 bins across the electrons'
+    // energies (the last clamps), nodes off the plasma at the mesh's top
+    // corner and edge, and a statistics window that opens half-way.
+    const float edge[3] = {5.0e14f, 8.0e14f, 1.0e30f}, lo[3] = {0.0f, 5.0e14f, 8.0e14f};
+    const float width[3] = {5.0e13f, 1.5e13f, 6.0e13f};
+    const int bins[3] = {10, 20, 15};
+    i2.IRANGES = 3;
+    int first = 0;
+    for (int k = 1; k <= 3; ++k) {
+      vokworkar1.ERANGEV(k) = edge[k - 1];
+      vokworkar2.ERANGEVLO(k) = lo[k - 1];
+      vokworkar1.DVRANGE(k) = width[k - 1];
+      workjexi1.IBINS(k) = bins[k - 1];
+      vokworkar1.TAUMIN(k) = vokworkar1.TAUMIN(1);
+      for (int e = 1; e <= bins[k - 1]; ++e) {
+        vokworkai.IBINRG(e, k) = first + e;
+        vokworkar1.CUMPROB(1, first + e) = vokworkar1.CUMPROB(1, 1);
+      }
+      first += bins[k - 1];
+    }
+    workjexi1.IPLASMA(3, 3) = 0;
+    workjexi1.IPLASMA(3, 2) = 0;
+    workjexr4.TSORT = static_cast<float>(kPeriods / 2.0 / f);
   }
 
   // 77 electrons spread over the mesh (two whole blocks and a part), pushed
@@ -147,6 +181,16 @@ class PushKernels : public Push {
     s.eed_hash = h;
     for (int k = 1; k <= 2; ++k)
       for (const auto* a : {&w.AXP, &w.AYP, &w.AZP}) s.arrays.push_back(bytes_of_column(*a, k, n));
+    // What the per-step processing leaves after the last pass.
+    for (const auto* a : {&st.IRANGEP, &st.IEBIN, &w.HIT, &w.INODE, &w.JNODE, &w.INODEHI, &w.INODELO, &w.JNODEHI,
+                          &w.JNODELO})
+      s.arrays.push_back(bytes_of(*a, 1, n));
+    for (const auto* a : {&w.WRUP, &w.WRDN, &w.WRMID, &w.WZUP, &w.WZDN, &w.WZMID, &w.WSUM, &w.TWT})
+      s.arrays.push_back(bytes_of(*a, 1, n));
+    s.arrays.push_back(record_bytes_of(w.NODEW, 9, n));
+    int binned = 0;
+    for (const float e : workglobal_vok_cells.EEDMC.flat()) binned += e != 0.0f ? 1 : 0;
+    s.tally_entries = binned;
     return s;
   }
 };
@@ -158,6 +202,7 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
       {"cylindrical, coil only, no collisions", false, 1, 0, 2, false},
       {"Cartesian, one coil set, averaged field", true, 1, 1, 2, true},
       {"Cartesian, phase bins, no coil", true, 0, 2, 2, false},
+      {"cylindrical, static axial magnetic field, averaged field", false, 1, 1, 2, true, true},
   };
   std::vector<PushKernel> kernels = {PushKernel::blocks};
   if (push_kernel_avx2_available()) kernels.push_back(PushKernel::blocks_avx2);
@@ -166,6 +211,8 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
     ASSERT_GT(ref.nlive, 0) << o.name;
     // The electrons moved, over many passes.
     EXPECT_GT(ref.t1, (kPeriods - 1.0) / vok_real8.FREQRF) << o.name;
+    // The tally spreads over many nodes and bins, not one entry.
+    EXPECT_GT(ref.tally_entries, 30) << o.name;
     for (const PushKernel k : kernels) {
       const std::string what = std::string(o.name) + (k == PushKernel::blocks ? ", baseline" : ", AVX2");
       const Snapshot got = run(o, k);

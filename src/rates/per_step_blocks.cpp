@@ -1,0 +1,277 @@
+// The arithmetic of the processing after each pass of the push as loops
+// without branches over the pushed electrons: the wall test, and over blocks
+// of electrons their energy range and bin, nearest nodes, cloud and node
+// weights, with the energy tally. Like the sub-step's block loops the loops
+// are compiled once for the baseline x86-64 target and once for AVX2 (no
+// fused multiply-adds), and every value comes from the same operations in
+// the same order as in the loops one electron at a time (per_step.cpp).
+// The tally's adds are scattered over a 9.75 MB array and stay one electron
+// after the other, each electron's nine in node order, so every sum is added
+// in the same order: the tally is the same bit for bit. While a block's adds
+// run, the tally rows of the next block are already asked for from memory.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "rates/branch_free.h"
+#include "rates/pusher.h"
+#include "rates/sub_step.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "workvok.h"
+
+namespace duvo {
+
+// A namespace of its own: the library compiles its files in batches.
+namespace step_loops {
+namespace {
+
+constexpr int B = kStageBlock;
+
+// Inner face of the node-centred cell of node k along a line of nodes
+// spaced d apart, the last face at `extent`.
+[[gnu::always_inline]] inline float node_face(int k, float d, float extent) {
+  const float face = min_of((static_cast<float>(k) - 1.5f) * d, extent);
+  return k <= 1 ? 0.0f : face;
+}
+
+// A step that ended in a non-plasma cell takes the electron out of play and
+// flags it (the axial position clamped at 0 first).
+[[gnu::always_inline]] inline void wall_test_loop(const PushSlice& v, int NPUSH) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const int count = NPUSH;
+  if (count < 1) return;
+  const int n0 = v.first();
+  const int nr = clamp_of(workjexi1.IRBINS, 1, IMESHRDIM), nz = clamp_of(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float rDR = 1.0f / workjexr2.DR, shrink = kCellShrink;
+  const double rDZ = 1.0 / static_cast<double>(workjexr2.DZ);
+  const Plane<std::int32_t> M = plane(workjexi1.IPLASMAM);
+  const int ld = static_cast<int>(M.ld);
+  double* P = &st.PART(1, n0);
+  const float* R = &st.RPART(n0);
+  std::int32_t* alive = &st.IALIVE(n0);
+  std::int32_t* HIT = &w.HIT(n0);
+#pragma omp simd
+  for (int i = 0; i < count; ++i) {
+    const double z = max_of(P[6 * i + 5], 0.0);
+    P[6 * i + 5] = z;
+    const int I = min_of(static_cast<int>(R[i] * shrink * rDR) + 1, nr);
+    const int J = min_of(static_cast<int>(z * static_cast<double>(shrink) * rDZ) + 1, nz);
+    const int p = M.p[(I - 1) + ld * (J - 1)] != 0 ? 1 : 0;
+    HIT[i] = (1 - p) * alive[i];
+    alive[i] = p * alive[i];
+  }
+}
+
+// What a block's adds into the energy tally need: the offsets of the three
+// radial nodes and of the three axial nodes at the electron's bin (their
+// sums address the nine nodes), and the nine node weights.
+struct CloudBlock {
+  alignas(64) std::int32_t off_r[3][B];
+  alignas(64) std::int32_t off_z[3][B];
+  alignas(64) float nw[9][B];
+  int n0 = 0, nb = 0;
+};
+
+// The per-range constants of the energy bin, read once per call.
+struct Ranges {
+  float edge[IRANGEDIM];  // upper edge (squared speed); NaN past the ranges in use
+  float lo[IRANGEDIM], dv[IRANGEDIM];
+  std::int32_t bins[IRANGEDIM];
+  int ranges = 1;
+};
+
+Ranges ranges_of_deck() {
+  Ranges g;
+  g.ranges = clamp_of(workjexi2.IRANGES, 1, IRANGEDIM);
+  for (int k = 1; k <= IRANGEDIM; ++k) {
+    g.edge[k - 1] = k <= g.ranges ? vokworkar1.ERANGEV(k) : std::numeric_limits<float>::quiet_NaN();
+    g.lo[k - 1] = vokworkar2.ERANGEVLO(k);
+    g.dv[k - 1] = vokworkar1.DVRANGE(k);
+    g.bins[k - 1] = clamp_of(workjexi1.IBINS(k), 1, IMAXBINS);
+  }
+  return g;
+}
+
+// Energy range and bin row, nearest nodes, cloud and node weights of the
+// block of nb electrons from n0, and their tally offsets into c.
+[[gnu::always_inline]] inline void cloud_arithmetic(const Ranges& g, int n0, int nb, double TOUT, int nbins,
+                                                    CloudBlock& c) {
+  VokStore& st = vok_store;
+  VokPush& w = vok_push;
+  const Workjexr2& r2 = workjexr2;
+  const int nr = clamp_of(workjexi1.IRBINS, 1, IMESHRDIM), nz = clamp_of(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float DR = r2.DR, DZ = r2.DZ, rDR = 1.0f / DR, rDZ = 1.0f / DZ, shrink = kCellShrink;
+  const double rDZd = 1.0 / static_cast<double>(DZ);
+  const float rext = static_cast<float>(nr - 1) * DR;
+  const double TSORT = workjexr4.TSORT;
+  const Plane<std::int32_t> M = plane(workjexi1.IPLASMA);
+  const int ld = static_cast<int>(M.ld);
+  const std::int32_t* IBINRG = &vokworkai.IBINRG(1, 1);
+  const double* P = &st.PART(1, n0);
+  const float* R = &st.RPART(n0);
+  const float* E = &st.EPART(n0);
+  const float* W = &st.WPART(n0);
+  const double* T = &st.TPART(n0);
+  const double* DT = &w.DTPART(n0);
+  const std::int32_t* alive = &st.IALIVE(n0);
+  std::int32_t* IRANGEP = &st.IRANGEP(n0);
+  std::int32_t* IEBIN = &st.IEBIN(n0);
+  std::int32_t* INODE = &w.INODE(n0);
+  std::int32_t* JNODE = &w.JNODE(n0);
+  std::int32_t* INODEHI = &w.INODEHI(n0);
+  std::int32_t* INODELO = &w.INODELO(n0);
+  std::int32_t* JNODEHI = &w.JNODEHI(n0);
+  std::int32_t* JNODELO = &w.JNODELO(n0);
+  float* WZUP = &w.WZUP(n0);
+  float* WZDN = &w.WZDN(n0);
+  float* WRUP = &w.WRUP(n0);
+  float* WRDN = &w.WRDN(n0);
+  float* WZMID = &w.WZMID(n0);
+  float* WRMID = &w.WRMID(n0);
+  float* TWT = &w.TWT(n0);
+  float* WSUM = &w.WSUM(n0);
+  c.n0 = n0;
+  c.nb = nb;
+#pragma omp simd
+  for (int i = 0; i < nb; ++i) {
+    // The energy range (only a live electron's changes): the first whose
+    // upper edge is above the squared speed, else the last in use.
+    const float e = E[i];
+    int k = g.ranges;
+    for (int q = IRANGEDIM; q >= 1; --q) k = e < g.edge[q - 1] ? q : k;
+    const int rg = alive[i] == 1 ? k : IRANGEP[i];
+    IRANGEP[i] = rg;
+    // The bin row over all ranges.
+    const int kc = clamp_of(rg, 1, IRANGEDIM);
+    const float dv = g.dv[kc - 1];
+    const int eb = static_cast<int>((e - g.lo[kc - 1]) * kCellShrink / dv) + 1;
+    const int e1 = dv > 0.0f ? eb : 1;
+    const int ec = max_of(min_of(e1, g.bins[kc - 1]), 1);
+    const int bin = clamp_of(IBINRG[(ec - 1) + IMAXBINS * (kc - 1)], 1, NEBINDIM);
+    IEBIN[i] = bin;
+    // The nearest node and its neighbours.
+    const double zd = P[6 * i + 5];
+    const float r = R[i];
+    const int J = max_of(min_of(static_cast<int>(zd * static_cast<double>(shrink) * rDZd + 0.5) + 1, nz), 1);
+    const int I = max_of(min_of(static_cast<int>(r * shrink * rDR + 0.5f) + 1, nr), 1);
+    JNODE[i] = J;
+    INODE[i] = I;
+    // The shares of the cell-wide cloud above and below its node.
+    const float z = static_cast<float>(zd);
+    const float wzup = positive_part(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f)) * rDZ;
+    const float wzdn = positive_part(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z) * rDZ;
+    const float wrup = positive_part(r + DR / 2.0f - node_face(I + 1, DR, rext)) * rDR;
+    const float wrdn = positive_part(node_face(I, DR, rext) + DR / 2.0f - r) * rDR;
+    const double t = T[i], dt = DT[i];
+    const double in_window = t >= TSORT ? 1.0 : 0.0;
+    const double in_interval = t - dt / 2.0 < TOUT ? 1.0 : 0.0;
+    const float twt = static_cast<float>(static_cast<double>(W[i]) * dt * alive[i] * in_window * in_interval);
+    const float wzmid = max_of(1.0f - wzup - wzdn, 0.0f);
+    const float wrmid = max_of(1.0f - wrup - wrdn, 0.0f);
+    const int a[3] = {I, min_of(I + 1, nr), max_of(I - 1, 1)};
+    const int b[3] = {J, min_of(J + 1, nz), max_of(J - 1, 1)};
+    const float wr[3] = {wrmid, wrup, wrdn};
+    const float wz[3] = {wzmid, wzup, wzdn};
+    float prod[3][3];
+    float sum = 0.0f;
+    for (int p = 0; p < 3; ++p)
+      for (int q = 0; q < 3; ++q) {
+        prod[p][q] = static_cast<float>(M.p[(a[p] - 1) + ld * (b[q] - 1)]) * wr[p] * wz[q];
+        sum += prod[p][q];
+      }
+    const float wsum = sum + 1.0e-30f;
+    WZUP[i] = wzup;
+    WZDN[i] = wzdn;
+    WRUP[i] = wrup;
+    WRDN[i] = wrdn;
+    WZMID[i] = wzmid;
+    WRMID[i] = wrmid;
+    TWT[i] = twt;
+    WSUM[i] = wsum;
+    INODEHI[i] = a[1];
+    INODELO[i] = a[2];
+    JNODEHI[i] = b[1];
+    JNODELO[i] = b[2];
+    // The nine entries in node order (own, radial above and below, axial
+    // above and below, the corners); kept masked.
+    const float scale = twt / wsum;
+    c.nw[0][i] = prod[0][0] * scale;
+    c.nw[1][i] = prod[1][0] * scale;
+    c.nw[2][i] = prod[2][0] * scale;
+    c.nw[3][i] = prod[0][1] * scale;
+    c.nw[4][i] = prod[0][2] * scale;
+    c.nw[5][i] = prod[2][1] * scale;
+    c.nw[6][i] = prod[1][1] * scale;
+    c.nw[7][i] = prod[2][2] * scale;
+    c.nw[8][i] = prod[1][2] * scale;
+    const int bc = clamp_of(bin, 1, nbins);
+    for (int p = 0; p < 3; ++p) {
+      c.off_r[p][i] = a[p] - 1;
+      c.off_z[p][i] = IMESHRDIM * ((b[p] - 1) + IMESHZDIM * (bc - 1));
+    }
+  }
+}
+
+// The radial and axial choice (0 own, 1 above, 2 below) of each of the nine
+// node weights, as cloud_nodes lists them.
+constexpr int kr[9] = {0, 1, 2, 0, 0, 2, 1, 2, 1};
+constexpr int kz[9] = {0, 0, 0, 1, 2, 1, 1, 2, 2};
+
+// Asks for the tally rows (the three axial rows at the lowest radial node)
+// of every electron of the block, with write intent.
+[[gnu::always_inline]] inline void prefetch_rows(const CloudBlock& c, float* EED) {
+  for (int i = 0; i < c.nb; ++i)
+    for (int q = 0; q < 3; ++q) __builtin_prefetch(EED + c.off_r[2][i] + c.off_z[q][i], 1);
+}
+
+// The block's node weights into NODEW and its adds into the tally, one
+// electron after the other.
+[[gnu::always_inline]] inline void cloud_adds(const CloudBlock& c, float* EED) {
+  VokPush& w = vok_push;
+  float* NODEW = &w.NODEW(1, c.n0);
+  for (int i = 0; i < c.nb; ++i)
+    for (int k = 0; k < 9; ++k) {
+      const float nw = c.nw[k][i];
+      NODEW[9 * i + k] = nw;
+      EED[c.off_r[kr[k]][i] + c.off_z[kz[k]][i]] += nw;
+    }
+}
+
+[[gnu::always_inline]] inline void cloud_loop(const PushSlice& v, int NPUSH, double TOUT) {
+  const Ranges g = ranges_of_deck();
+  const int last = v.lo + NPUSH;
+  CloudBlock c[2];
+  int k = 0;
+  bool pending = false;
+  for (int n0 = v.first(); n0 <= last; n0 += B) {
+    const int nb = min_of(B, last - n0 + 1);
+    cloud_arithmetic(g, n0, nb, TOUT, v.nbins, c[k]);
+    prefetch_rows(c[k], v.EEDMC);
+    if (pending) cloud_adds(c[1 - k], v.EEDMC);
+    pending = true;
+    k = 1 - k;
+  }
+  if (pending) cloud_adds(c[1 - k], v.EEDMC);
+}
+
+void wall_test_baseline(const PushSlice& v, int NPUSH) { wall_test_loop(v, NPUSH); }
+[[gnu::target("avx2")]] void wall_test_avx2(const PushSlice& v, int NPUSH) { wall_test_loop(v, NPUSH); }
+void cloud_baseline(const PushSlice& v, int NPUSH, double TOUT) { cloud_loop(v, NPUSH, TOUT); }
+[[gnu::target("avx2")]] void cloud_avx2(const PushSlice& v, int NPUSH, double TOUT) { cloud_loop(v, NPUSH, TOUT); }
+
+}  // namespace
+}  // namespace step_loops
+
+PerStepBlocks per_step_blocks() {
+  using namespace step_loops;
+  const PushKernel kernel = push_kernel();
+  if (kernel == PushKernel::per_electron) return {};
+  if (kernel != PushKernel::blocks && push_kernel_avx2_available()) return {wall_test_avx2, cloud_avx2};
+  return {wall_test_baseline, cloud_baseline};
+}
+
+}  // namespace duvo
