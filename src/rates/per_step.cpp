@@ -19,13 +19,6 @@ namespace duvo {
 
 namespace {
 
-// Inner face of the node-centred cell of node k along a line of nodes
-// spaced d apart, the last face at `extent`.
-float node_face(int k, float d, float extent) {
-  if (k <= 1) return 0.0f;
-  return std::min((static_cast<float>(k) - 1.5f) * d, extent);
-}
-
 // Wall test of every pushed electron: a step that ended in a non-plasma
 // cell takes the electron out of play and flags it.
 void wall_test(const PushSlice& v, int NPUSH) {
@@ -206,15 +199,10 @@ void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
     const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
     // Whether the cloud reaches above or below its node is random from
     // electron to electron: no branch on it.
-    const float wzup = positive_part(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f)) * rDZ;
-    const float wzdn = positive_part(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z) * rDZ;
-    const float wrup = positive_part(R + DR / 2.0f - node_face(I + 1, DR, rext)) * rDR;
-    const float wrdn = positive_part(node_face(I, DR, rext) + DR / 2.0f - R) * rDR;
+    const auto [wzup, wzdn, wrup, wrdn, wzmid, wrmid] = cloud_shares(z, R, I, J, DZ, DR, rDZ, rDR, rext);
     const double in_window = st.TPART(n) >= TSORT ? 1.0 : 0.0;
     const double in_interval = st.TPART(n) - w.DTPART(n) / 2.0 < TOUT ? 1.0 : 0.0;
     const float twt = static_cast<float>(static_cast<double>(st.WPART(n)) * w.DTPART(n) * st.IALIVE(n) * in_window * in_interval);
-    const float wzmid = std::max(1.0f - wzup - wzdn, 0.0f);
-    const float wrmid = std::max(1.0f - wrup - wrdn, 0.0f);
     const int a[3] = {I, std::min(I + 1, nr), std::max(I - 1, 1)};
     const int b[3] = {J, std::min(J + 1, nz), std::max(J - 1, 1)};
     const float wr[3] = {wrmid, wrup, wrdn};

@@ -30,13 +30,6 @@ namespace {
 
 constexpr int B = kStageBlock;
 
-// Inner face of the node-centred cell of node k along a line of nodes
-// spaced d apart, the last face at `extent`.
-[[gnu::always_inline]] inline float node_face(int k, float d, float extent) {
-  const float face = min_of((static_cast<float>(k) - 1.5f) * d, extent);
-  return k <= 1 ? 0.0f : face;
-}
-
 // A step that ended in a non-plasma cell takes the electron out of play and
 // flags it (the axial position clamped at 0 first).
 [[gnu::always_inline]] inline void wall_test_loop(const PushSlice& v, int NPUSH) {
@@ -162,16 +155,11 @@ Ranges ranges_of_deck() {
     INODE[i] = I;
     // The shares of the cell-wide cloud above and below its node.
     const float z = static_cast<float>(zd);
-    const float wzup = positive_part(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f)) * rDZ;
-    const float wzdn = positive_part(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z) * rDZ;
-    const float wrup = positive_part(r + DR / 2.0f - node_face(I + 1, DR, rext)) * rDR;
-    const float wrdn = positive_part(node_face(I, DR, rext) + DR / 2.0f - r) * rDR;
+    const auto [wzup, wzdn, wrup, wrdn, wzmid, wrmid] = cloud_shares(z, r, I, J, DZ, DR, rDZ, rDR, rext);
     const double t = T[i], dt = DT[i];
     const double in_window = t >= TSORT ? 1.0 : 0.0;
     const double in_interval = t - dt / 2.0 < TOUT ? 1.0 : 0.0;
     const float twt = static_cast<float>(static_cast<double>(W[i]) * dt * alive[i] * in_window * in_interval);
-    const float wzmid = max_of(1.0f - wzup - wzdn, 0.0f);
-    const float wrmid = max_of(1.0f - wrup - wrdn, 0.0f);
     const int a[3] = {I, min_of(I + 1, nr), max_of(I - 1, 1)};
     const int b[3] = {J, min_of(J + 1, nz), max_of(J - 1, 1)};
     const float wr[3] = {wrmid, wrup, wrdn};

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "rates/branch_free.h"
+
 namespace duvo {
 
 struct PushSlice;
@@ -24,6 +26,33 @@ struct Plane {
 template <class A, class... K>
 Plane<typename A::value_type> plane(const A& F, K... k) {
   return {&F(1, 1, k...), A::stride[1]};
+}
+
+// Inner face of the node-centred cell of node k along a line of nodes
+// spaced d apart, the last face at `extent`.
+[[gnu::always_inline]] inline float node_face(int k, float d, float extent) {
+  const float face = min_of((static_cast<float>(k) - 1.5f) * d, extent);
+  return k <= 1 ? 0.0f : face;
+}
+
+// The shares of an electron's cloud, one cell wide and centred on the
+// electron at (z, r), that reach past the faces of its node (I, J)'s cell
+// above (up) and below (dn) in z and in r, and what stays in the middle.
+// The per-step processing of one electron and of a block take them from
+// here, so both give the same bits.
+struct CloudShares {
+  float zup, zdn, rup, rdn, zmid, rmid;
+};
+[[gnu::always_inline]] inline CloudShares cloud_shares(float z, float r, int I, int J, float DZ, float DR, float rDZ,
+                                                       float rDR, float rext) {
+  CloudShares c;
+  c.zup = positive_part(z + DZ / 2.0f - node_face(J + 1, DZ, 1.0e30f)) * rDZ;
+  c.zdn = positive_part(node_face(J, DZ, 1.0e30f) + DZ / 2.0f - z) * rDZ;
+  c.rup = positive_part(r + DR / 2.0f - node_face(I + 1, DR, rext)) * rDR;
+  c.rdn = positive_part(node_face(I, DR, rext) + DR / 2.0f - r) * rDR;
+  c.zmid = max_of(1.0f - c.zup - c.zdn, 0.0f);
+  c.rmid = max_of(1.0f - c.rup - c.rdn, 0.0f);
+  return c;
 }
 
 // Electrons taken through each stage of a sub-step together: enough for the
