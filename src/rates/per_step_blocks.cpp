@@ -141,7 +141,10 @@ Ranges ranges_of_deck() {
     // The bin row over all ranges.
     const int kc = clamp_of(rg, 1, IRANGEDIM);
     const float dv = g.dv[kc - 1];
-    const int eb = static_cast<int>((e - g.lo[kc - 1]) * kCellShrink / dv) + 1;
+    // A range without width takes bin 1; it is not divided by (the bin of
+    // 0/0 would not be an integer).
+    const float width = dv > 0.0f ? dv : 1.0f;
+    const int eb = static_cast<int>((e - g.lo[kc - 1]) * kCellShrink / width) + 1;
     const int e1 = dv > 0.0f ? eb : 1;
     const int ec = max_of(min_of(e1, g.bins[kc - 1]), 1);
     const int bin = clamp_of(IBINRG[(ec - 1) + IMAXBINS * (kc - 1)], 1, NEBINDIM);
