@@ -649,19 +649,51 @@ void rates(double TOUT, int& IRETURN, int& IACTUAL0) {
 
 void rates_integrator(double& CYCFAC, int& NSUB) { integrator(CYCFAC, NSUB); }
 
-void shuffleb(const PushSlice& v, int& NOUT, double TOUT) {
+ElectronRecord load_record(int n) {
+  const VokStore& st = vok_store;
+  const VokPush& w = vok_push;
+  ElectronRecord rec{};
+  for (int k = 0; k < 6; ++k) rec.part[k] = st.PART(k + 1, n);
+  rec.tcoll[0] = st.TCOLL(1, n);
+  rec.tcoll[1] = st.TCOLL(2, n);
+  rec.tpart = st.TPART(n);
+  rec.dtpart = w.DTPART(n);
+  rec.dtprev = w.DTPREV(n);
+  rec.vsq = st.EPART(n);
+  rec.r = st.RPART(n);
+  rec.weight = st.WPART(n);
+  rec.live = st.IALIVE(n);
+  rec.irng = st.IRANGEP(n);
+  rec.ieg = st.IEBIN(n);
+  rec.primary = st.IBEAMP(n);
+  return rec;
+}
+
+void store_record(const ElectronRecord& rec, int n) {
   VokStore& st = vok_store;
   VokPush& w = vok_push;
+  for (int k = 0; k < 6; ++k) st.PART(k + 1, n) = rec.part[k];
+  st.TCOLL(1, n) = rec.tcoll[0];
+  st.TCOLL(2, n) = rec.tcoll[1];
+  st.TPART(n) = rec.tpart;
+  w.DTPART(n) = rec.dtpart;
+  w.DTPREV(n) = rec.dtprev;
+  st.EPART(n) = rec.vsq;
+  st.RPART(n) = rec.r;
+  st.WPART(n) = rec.weight;
+  st.IALIVE(n) = rec.live;
+  st.IRANGEP(n) = rec.irng;
+  st.IEBIN(n) = rec.ieg;
+  st.IBEAMP(n) = rec.primary;
+}
+
+void shuffleb(const PushSlice& v, int& NOUT, double TOUT) {
+  VokStore& st = vok_store;
   const int NELEC = std::clamp(*v.NPUSED, 0, v.cap);
-  struct Record {
-    double part[6], tcoll[2], tpart, dtprev;
-    float r, vsq, weight;
-    int irng, ieg, primary;
-  };
   // The electrons still behind TOUT move down in place (an electron never
   // moves up, so none is overwritten before it is read); only the done
   // ones wait aside, to follow in reverse order.
-  thread_local std::vector<Record> done;
+  thread_local std::vector<ElectronRecord> done;
   done.clear();
   int p = v.lo;
   for (int n = v.first(); n <= v.lo + NELEC; ++n) {
@@ -669,47 +701,15 @@ void shuffleb(const PushSlice& v, int& NOUT, double TOUT) {
     // A clock that does not compare is done too.
     if (st.TPART(n) < TOUT) {
       ++p;
-      if (p != n) {
-        for (int k = 1; k <= 6; ++k) st.PART(k, p) = st.PART(k, n);
-        st.TCOLL(1, p) = st.TCOLL(1, n);
-        st.TCOLL(2, p) = st.TCOLL(2, n);
-        st.TPART(p) = st.TPART(n);
-        w.DTPREV(p) = w.DTPREV(n);
-        st.RPART(p) = st.RPART(n);
-        st.EPART(p) = st.EPART(n);
-        st.WPART(p) = st.WPART(n);
-        st.IRANGEP(p) = st.IRANGEP(n);
-        st.IEBIN(p) = st.IEBIN(n);
-        st.IBEAMP(p) = st.IBEAMP(n);
-      }
+      if (p != n) store_record(load_record(n), p);
       st.IALIVE(p) = 1;
       continue;
     }
-    done.push_back({{st.PART(1, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.PART(5, n), st.PART(6, n)},
-                    {st.TCOLL(1, n), st.TCOLL(2, n)},
-                    st.TPART(n),
-                    w.DTPREV(n),
-                    st.RPART(n),
-                    st.EPART(n),
-                    st.WPART(n),
-                    st.IRANGEP(n),
-                    st.IEBIN(n),
-                    st.IBEAMP(n)});
+    done.push_back(load_record(n));
   }
   NOUT = p - v.lo;
   for (auto rec = done.rbegin(); rec != done.rend(); ++rec) {
-    ++p;
-    for (int k = 0; k < 6; ++k) st.PART(k + 1, p) = rec->part[k];
-    st.TCOLL(1, p) = rec->tcoll[0];
-    st.TCOLL(2, p) = rec->tcoll[1];
-    st.TPART(p) = rec->tpart;
-    w.DTPREV(p) = rec->dtprev;
-    st.RPART(p) = rec->r;
-    st.EPART(p) = rec->vsq;
-    st.WPART(p) = rec->weight;
-    st.IRANGEP(p) = rec->irng;
-    st.IEBIN(p) = rec->ieg;
-    st.IBEAMP(p) = rec->primary;
+    store_record(*rec, ++p);
     st.IALIVE(p) = 1;
   }
   *v.NPUSED = p - v.lo;

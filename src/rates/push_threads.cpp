@@ -151,52 +151,6 @@ void size_harmonics(HarmonicTally& own, const HarmonicTally& common) {
   own.allocate(lo, hi);
 }
 
-// One electron's record, the part of it that travels with the electron
-// between slots.
-struct ElectronRecord {
-  double part[6], tcoll[2], tpart, dtpart, dtprev;
-  float vsq, r, weight;
-  std::int32_t live, irng, ieg, primary;
-};
-
-ElectronRecord load_record(int n) {
-  const VokStore& st = vok_store;
-  const VokPush& w = vok_push;
-  ElectronRecord rec{};
-  for (int k = 0; k < 6; ++k) rec.part[k] = st.PART(k + 1, n);
-  rec.tcoll[0] = st.TCOLL(1, n);
-  rec.tcoll[1] = st.TCOLL(2, n);
-  rec.tpart = st.TPART(n);
-  rec.dtpart = w.DTPART(n);
-  rec.dtprev = w.DTPREV(n);
-  rec.vsq = st.EPART(n);
-  rec.r = st.RPART(n);
-  rec.weight = st.WPART(n);
-  rec.live = st.IALIVE(n);
-  rec.irng = st.IRANGEP(n);
-  rec.ieg = st.IEBIN(n);
-  rec.primary = st.IBEAMP(n);
-  return rec;
-}
-
-void store_record(const ElectronRecord& rec, int n) {
-  VokStore& st = vok_store;
-  VokPush& w = vok_push;
-  for (int k = 0; k < 6; ++k) st.PART(k + 1, n) = rec.part[k];
-  st.TCOLL(1, n) = rec.tcoll[0];
-  st.TCOLL(2, n) = rec.tcoll[1];
-  st.TPART(n) = rec.tpart;
-  w.DTPART(n) = rec.dtpart;
-  w.DTPREV(n) = rec.dtprev;
-  st.EPART(n) = rec.vsq;
-  st.RPART(n) = rec.r;
-  st.WPART(n) = rec.weight;
-  st.IALIVE(n) = rec.live;
-  st.IRANGEP(n) = rec.irng;
-  st.IEBIN(n) = rec.ieg;
-  st.IBEAMP(n) = rec.primary;
-}
-
 void move_record(int from, int to) { store_record(load_record(from), to); }
 
 // Where the electron in slot s (1 <= s <= NELEC) goes when the store is

@@ -315,6 +315,16 @@ void ebeam_bulk(double TOUT);
 void eeprob_th(double TOUT, int ITH);
 void ebeam_bulk_th(double TOUT, int ITH);
 
+// One electron's record: what travels with the electron when it changes
+// slot (compaction, dealing the store, the slices' merge).
+struct ElectronRecord {
+  double part[6], tcoll[2], tpart, dtpart, dtprev;
+  float vsq, r, weight;
+  std::int32_t live, irng, ieg, primary;
+};
+ElectronRecord load_record(int n);
+void store_record(const ElectronRecord& rec, int n);
+
 // The threaded push: the store divided into IVOK_THREADS slices, each
 // pushed in its own window with its own streams and tallies, in one
 // parallel region; the slices merged back in slice order. Same contract as

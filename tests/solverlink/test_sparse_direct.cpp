@@ -241,7 +241,9 @@ TEST_F(DirectSolver, KeptFactorsStartFromTheGivenSolution) {
     EXPECT_LT(test::relative_difference(r.x, reference), 1e-8);
     if (guess.empty()) from_zero = r.iparm[19];
     EXPECT_LE(r.iparm[19], from_zero) << "GMRES iterations";
-    if (guess == reference) EXPECT_EQ(r.iparm[19], 0) << "GMRES iterations from the solution";
+    if (guess == reference) {
+      EXPECT_EQ(r.iparm[19], 0) << "GMRES iterations from the solution";
+    }
   }
 }
 
