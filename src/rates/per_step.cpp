@@ -200,9 +200,7 @@ void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
     // Whether the cloud reaches above or below its node is random from
     // electron to electron: no branch on it.
     const auto [wzup, wzdn, wrup, wrdn, wzmid, wrmid] = cloud_shares(z, R, I, J, DZ, DR, rDZ, rDR, rext);
-    const double in_window = st.TPART(n) >= TSORT ? 1.0 : 0.0;
-    const double in_interval = st.TPART(n) - w.DTPART(n) / 2.0 < TOUT ? 1.0 : 0.0;
-    const float twt = static_cast<float>(static_cast<double>(st.WPART(n)) * w.DTPART(n) * st.IALIVE(n) * in_window * in_interval);
+    const float twt = time_weight(st.WPART(n), w.DTPART(n), st.IALIVE(n), st.TPART(n), TSORT, TOUT);
     const int a[3] = {I, std::min(I + 1, nr), std::max(I - 1, 1)};
     const int b[3] = {J, std::min(J + 1, nz), std::max(J - 1, 1)};
     const float wr[3] = {wrmid, wrup, wrdn};

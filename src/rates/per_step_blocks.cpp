@@ -159,10 +159,7 @@ Ranges ranges_of_deck() {
     // The shares of the cell-wide cloud above and below its node.
     const float z = static_cast<float>(zd);
     const auto [wzup, wzdn, wrup, wrdn, wzmid, wrmid] = cloud_shares(z, r, I, J, DZ, DR, rDZ, rDR, rext);
-    const double t = T[i], dt = DT[i];
-    const double in_window = t >= TSORT ? 1.0 : 0.0;
-    const double in_interval = t - dt / 2.0 < TOUT ? 1.0 : 0.0;
-    const float twt = static_cast<float>(static_cast<double>(W[i]) * dt * alive[i] * in_window * in_interval);
+    const float twt = time_weight(W[i], DT[i], alive[i], T[i], TSORT, TOUT);
     const int a[3] = {I, min_of(I + 1, nr), max_of(I - 1, 1)};
     const int b[3] = {J, min_of(J + 1, nz), max_of(J - 1, 1)};
     const float wr[3] = {wrmid, wrup, wrdn};

@@ -55,6 +55,16 @@ struct CloudShares {
   return c;
 }
 
+// An electron's time weight in the statistics: its weight times its step,
+// counted when it is live, its clock is inside the statistics window (from
+// TSORT) and the middle of its step lies before TOUT. Both forms of the
+// per-step processing take it from here.
+[[gnu::always_inline]] inline float time_weight(float W, double dt, int alive, double t, double TSORT, double TOUT) {
+  const double in_window = t >= TSORT ? 1.0 : 0.0;
+  const double in_interval = t - dt / 2.0 < TOUT ? 1.0 : 0.0;
+  return static_cast<float>(static_cast<double>(W) * dt * alive * in_window * in_interval);
+}
+
 // Electrons taken through each stage of a sub-step together: enough for the
 // processor to overlap the chains of square roots, divisions and cosines of
 // different electrons (and for the compiler to run them in vector
