@@ -746,19 +746,25 @@ void gain_segments(int K0, int N) {
     for (int r = 0; r < 4; ++r) saved.GBVAL(4 * terms + r) = value_of_row(4 * q + 1 + r);
     ++terms;
   };
+  // The segments and the single entries that reach each group, each list in
+  // its own order (one pass over each, not one per group).
+  std::vector<std::vector<int>> segments_of(static_cast<std::size_t>(saved.NGROUP));
+  std::vector<std::vector<int>> singles_of(static_cast<std::size_t>(saved.NGROUP));
+  for (int s = 1; s <= saved.NSEG; ++s) {
+    const int first = saved.SEGROW(s), last = first + saved.SEGLEN(s) - 1;
+    for (int q = (first - 1) / 4; q <= (last - 1) / 4; ++q) segments_of[static_cast<std::size_t>(q)].push_back(s);
+  }
+  for (int o = 1; o <= saved.NONE; ++o) singles_of[static_cast<std::size_t>((saved.ONEROW(o) - 1) / 4)].push_back(o);
   for (int q = 0; q < saved.NGROUP; ++q) {
     saved.GBSTART(q) = terms;
-    const int lo = 4 * q + 1, hi = 4 * q + 4;
-    for (int s = 1; s <= saved.NSEG; ++s) {
+    for (const int s : segments_of[static_cast<std::size_t>(q)]) {
       const int first = saved.SEGROW(s), last = first + saved.SEGLEN(s) - 1;
-      if (last < lo || first > hi) continue;
       term(saved.SEGCOL(s), q, [&](int i) {
         return i >= first && i <= last ? segval[static_cast<std::size_t>(saved.SEGAT(s) + i - first)] : 0.0;
       });
     }
-    for (int o = 1; o <= saved.NONE; ++o)
-      if (saved.ONEROW(o) >= lo && saved.ONEROW(o) <= hi)
-        term(saved.ONECOL(o), q, [&](int i) { return i == saved.ONEROW(o) ? saved.ONEVAL(o) : 0.0; });
+    for (const int o : singles_of[static_cast<std::size_t>(q)])
+      term(saved.ONECOL(o), q, [&](int i) { return i == saved.ONEROW(o) ? saved.ONEVAL(o) : 0.0; });
   }
   saved.GBSTART(saved.NGROUP) = terms;
 }
