@@ -61,9 +61,9 @@ struct SolveSaved {
   // kilobytes instead of a page of LUROWS per row.
   FArray<double, 0, 4 * ITOTBINSDIMB + 3> LBAND{};
   // An operator formed in part (eedf_boltzcode): the band of every column j,
-  // T(j - 2 .. j + 1, j), as OBAND(4 j) .. OBAND(4 j + 3), TMAT holding only
-  // the columns from K0 - 1 on. OPERATOR_BAND: the factorisations read the
-  // band of the rows below K0 from OBAND.
+  // T(j - 2 .. j + 1, j), as OBAND(4 j) .. OBAND(4 j + 3); its other entries
+  // that a factorisation reads are those of RGAIN, and TMAT is not formed.
+  // OPERATOR_BAND: the factorisations read the operator so.
   FArray<double, 0, 4 * ITOTBINSDIMB + 3> OBAND{};
   bool OPERATOR_BAND = false;
   // The split of factor_hessenberg: first row of the H block, S(K0, K0 - 1),
@@ -663,19 +663,30 @@ void pack_u_band(int lo, int hi) {
   pair_steps(lo, hi);
 }
 
-// Rows lo..N of SMAT = I - theta dt TMAT from column i - 1 on into LUROWS,
-// by tiles (TMAT is held by columns, LUROWS by rows).
+// Rows lo..N of SMAT = I - theta dt T from column i - 1 on into LUROWS, by
+// tiles (the operator is held by columns, LUROWS by rows). T is TMAT, or for
+// an operator formed in part (OPERATOR_BAND) RGAIN above the band and OBAND
+// on it: the same values.
 void copy_step_rows(int lo, int N, double theta_dt) {
   const SquareMatrix& T = workglobal_boltz.TMAT;
+  const auto& RGAIN = workglobal_boltz.RGAIN;
   SquareMatrix& U = workglobal_boltz.LUROWS;
   constexpr int kTile = 8;
   for (int jb = std::max(1, lo - 1); jb <= N; jb += kTile) {
     const int je = std::min(jb + kTile - 1, N);
     for (int ib = lo; ib <= std::min(N, je + 1); ib += kTile)
       for (int j = jb; j <= je; ++j) {
-        const double* col = &T(0, j);
-        for (int i = ib; i <= std::min({ib + kTile - 1, N, j + 1}); ++i)
-          U(j, i) = (i == j ? 1.0 : 0.0) - theta_dt * col[i];
+        const int top = std::min({ib + kTile - 1, N, j + 1});
+        if (!saved.OPERATOR_BAND) {
+          const double* col = &T(0, j);
+          for (int i = ib; i <= top; ++i) U(j, i) = (i == j ? 1.0 : 0.0) - theta_dt * col[i];
+          continue;
+        }
+        const float* gain = &RGAIN(1, j);           // gain[i - 1]: row i
+        const double* band = &saved.OBAND(4 * j);  // band[i - j + 2]: rows j - 2 .. j + 1
+        int i = ib;
+        for (; i <= std::min(top, j - 2); ++i) U(j, i) = 0.0 - theta_dt * static_cast<double>(gain[i - 1]);
+        for (; i <= top; ++i) U(j, i) = (i == j ? 1.0 : 0.0) - theta_dt * band[i - j + 2];
       }
   }
 }
@@ -965,8 +976,9 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
     // The gains two or more bins down are those of the kernel; the row
     // below K0 meets the band in column K0 as well.
     for (int i = 1; i < K0; ++i) saved.GMAX(i) = parts->GROWMAX(i);
-    saved.GMAX(K0 - 1) = std::max(saved.GMAX(K0 - 1), std::abs(T(K0 - 1, K0)));
-    saved.BAND = T(K0 - 1, K0) - static_cast<double>(w.RGAIN(K0 - 1, K0));
+    const double t = saved.OPERATOR_BAND ? saved.OBAND(4 * K0 + 1) : T(K0 - 1, K0);
+    saved.GMAX(K0 - 1) = std::max(saved.GMAX(K0 - 1), std::abs(t));
+    saved.BAND = t - static_cast<double>(w.RGAIN(K0 - 1, K0));
     if (parts->FORMED == 0 || saved.GATHERED != parts->FORMED || saved.GATHERED_K0 != K0 || saved.GATHERED_N != N) {
       gather_gain_parts(*parts, K0, N);
       saved.GATHERED = parts->FORMED;
@@ -1311,11 +1323,10 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   // are on (TMAT is then formed anew every step).
   // The gains into the rows below the lowest threshold are applied from the
   // parts of the kernel when they describe it (8.). Fully implicit steps of
-  // such an operator without superelastic gains then read of TMAT only the
+  // such an operator without superelastic gains then read of it only the
   // band with the second super-diagonal, and the rows from the threshold on
-  // up to the first sub-diagonal: only those entries are formed.
-  // Those columns below K0 - 1 hold only the band, kept apart (OBAND) and
-  // not in TMAT: a column of TMAT is a page of memory.
+  // up to the first sub-diagonal: the band is formed (OBAND), the rest is
+  // RGAIN's, and TMAT is not formed (a column of it is a page of memory).
   const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
   const bool read_in_part = parts != nullptr && parts->KUP == 0 && parts->KGAIN >= 2 && parts->KGAIN <= N &&
                             theta == 1.0f && IEE != 1;
@@ -1337,12 +1348,10 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       b[1] = above;
       b[2] = diag;
       b[3] = below;
-      if (j < parts->KGAIN - 1) continue;
+      continue;
     }
     double* t = &w.TMAT(0, j);
-    const int first = read_in_part ? std::max(1, std::min(j - 2, static_cast<int>(parts->KGAIN))) : 1;
-    const int last = read_in_part ? std::min(j + 1, N) : N;
-    for (int i = first; i <= last; ++i) t[i] = g[i - 1];
+    for (int i = 1; i <= N; ++i) t[i] = g[i - 1];
     t[j] = diag;
     if (j < N) t[j + 1] = below;
     if (j > 1) t[j - 1] = above;
