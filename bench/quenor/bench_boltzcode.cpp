@@ -102,9 +102,9 @@ void run_tables(benchmark::State& state, const char* gas, const std::vector<test
   for (auto _ : state) {
     boltzcode();
     ++tables;
-    // A copy: DoNotOptimize may hand a float through an integer register and
-    // store it back altered (it once turned the table's last entry of its
-    // first column into 0 or a NaN).
+    // A copy: given the table's entry itself (a read-write operand),
+    // DoNotOptimize stored it back altered, 0 in one build and a NaN in
+    // another.
     float last = quenorworkr.RATETAB(kCases, 1, 1);
     benchmark::DoNotOptimize(last);
     if (tables == 1) after_first = std::clock();
