@@ -616,12 +616,29 @@ int pack_u_columns(int lo, int hi, int at) {
     for (int j = top - kPanel + 1; j <= top; ++j) first = std::min(first, static_cast<int>(saved.CFIRST(j)));
     for (int j = top - kPanel + 1; j <= top; ++j) saved.CFIRST(j) = first;
   }
-  // Column by column (each column written in order; the rows' entries of
-  // neighbouring columns share their cache lines), zeros past a row's last
+  // Each column from CLEAD(j) on, its rows in order, zeros past a row's last
   // non-zero column.
   for (int j = lo; j <= hi; ++j) {
     saved.CLEAD(j) = at;
-    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = saved.HLAST(i) >= j ? U(j, i) : 0.0;
+    at += j - saved.CFIRST(j);
+  }
+  const auto entry = [&U](int i, int j) { return saved.HLAST(i) >= j ? U(j, i) : 0.0; };
+  // The full groups row by row: a row's entries in the group's eight
+  // columns are neighbours in LUROWS (one page instead of eight reads of
+  // it), each written to its column's place.
+  int grouped = hi + 1;  // the columns from here on are packed
+  for (int top = hi; top - kPanel + 1 >= lo; top -= kPanel) {
+    const int bottom = top - kPanel + 1;
+    const int first = saved.CFIRST(bottom);  // the group's columns all start there
+    int place[kPanel];                       // PACKED(place[c] + i): row i of column bottom + c
+    for (int c = 0; c < kPanel; ++c) place[c] = saved.CLEAD(bottom + c) - first;
+    for (int i = first; i < top; ++i)
+      for (int c = std::max(0, i + 1 - bottom); c < kPanel; ++c) saved.PACKED(place[c] + i) = entry(i, bottom + c);
+    grouped = bottom;
+  }
+  for (int j = lo; j < grouped; ++j) {
+    int e = saved.CLEAD(j);
+    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(e++) = entry(i, j);
   }
   return at;
 }
