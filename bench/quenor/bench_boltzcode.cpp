@@ -3,7 +3,10 @@
 // an argon-helium mixture (1 Torr, 300 K). Each benchmark iteration is one
 // call of the driver (set-up, 60 distribution solves, transport coefficients,
 // rates, report and the lookup tables). The CPU time per table is printed at
-// the end.
+// the end: over all tables, of the first table of each benchmark (which
+// follows a clearing of every state block, as the first table of a run
+// follows the program's start: its work arrays are touched for the first
+// time) and of the tables after it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -67,6 +70,8 @@ void prepare(const std::vector<test::BoltzmannSpecies>& species) {
 struct Timing {
   const char* gas;
   double seconds_per_table;
+  double first_table;    // s
+  double later_tables;   // s per table
 };
 std::vector<Timing> timings;
 // With --table_out=FILE the rate table of each gas (all columns of region 1,
@@ -93,18 +98,26 @@ void run_tables(benchmark::State& state, const char* gas, const std::vector<test
   dup2(null, 1);
   int tables = 0;
   const std::clock_t t0 = std::clock();
+  std::clock_t after_first = t0;
   for (auto _ : state) {
     boltzcode();
     ++tables;
-    benchmark::DoNotOptimize(quenorworkr.RATETAB(kCases, 1, 1));
+    // A copy: given the table's entry itself (a read-write operand),
+    // DoNotOptimize stored it back altered, 0 in one build and a NaN in
+    // another.
+    float last = quenorworkr.RATETAB(kCases, 1, 1);
+    benchmark::DoNotOptimize(last);
+    if (tables == 1) after_first = std::clock();
   }
-  const double s = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+  const std::clock_t t1 = std::clock();
+  const double s = static_cast<double>(t1 - t0) / CLOCKS_PER_SEC;
   std::fflush(stdout);
   dup2(terminal, 1);
   close(terminal);
   close(null);
   close_all_units();
-  timings.push_back({gas, s / std::max(tables, 1)});
+  timings.push_back({gas, s / std::max(tables, 1), static_cast<double>(after_first - t0) / CLOCKS_PER_SEC,
+                     tables > 1 ? static_cast<double>(t1 - after_first) / CLOCKS_PER_SEC / (tables - 1) : 0.0});
   write_table(gas);
   state.counters["cases"] = kCases;
   state.counters["bins"] = quenorworki.NBINBOLTZ;
@@ -126,7 +139,9 @@ int main(int argc, char** argv) {
   // The floating-point mode of the program (denormal results flushed).
   set_flush_to_zero();
   // A scratch directory: the driver reads jex.nam and writes its reports there.
-  const auto dir = std::filesystem::temp_directory_path() / "duvo_bench_boltzcode";
+  // One per process: two runs at once (two builds compared) do not share it.
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("duvo_bench_boltzcode_" + std::to_string(static_cast<long>(getpid())));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto home = std::filesystem::current_path();
@@ -139,7 +154,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::filesystem::current_path(home);
   std::filesystem::remove_all(dir);
-  std::printf("\nCPU time per rate table of %d cases (500 bins):\n", kCases);
-  for (const auto& t : timings) std::printf("  %-18s %8.3f s\n", t.gas, t.seconds_per_table);
+  std::printf("\nCPU time per rate table of %d cases (500 bins):   all   first  later\n", kCases);
+  for (const auto& t : timings)
+    std::printf("  %-18s %8.3f s %6.3f %6.3f\n", t.gas, t.seconds_per_table, t.first_table, t.later_tables);
   return 0;
 }

@@ -77,14 +77,17 @@ struct Quenorworkr {
 };
 extern Quenorworkr quenorworkr;
 
+inline constexpr int IEEDIMB = ITOTBINSDIMB + 1;
 // The Boltzmann solver's slice of the shared work block: the gain kernel, the
 // operators of the distribution solve and the electron-electron tables.
-inline constexpr int IEEDIMB = ITOTBINSDIMB + 1;
+// The two operators used only with electron-electron collisions, BMAT and
+// CMAT, come first and last: whatever the block's place in memory, the
+// arrays every case writes then lie in its 2 MB-aligned interior, which the
+// solver asks the system to hold in large pages (state_blocks.cpp).
 struct WorkglobalBoltz {
-  FArray<float, 1, ITOTBINSDIMB, 1, ITOTBINSDIMB> RGAIN{};  // gain into bin `to` per electron in bin `from`
   // Operators, (row, column) = (bin whose rate changes, bin of the value it multiplies).
   FArray<double, 0, ITOTBINSDIMB, 0, ITOTBINSDIMB> BMAT{};  // field, elastic and inelastic part
-  FArray<double, 0, ITOTBINSDIMB, 0, ITOTBINSDIMB> CMAT{};  // electron-electron part
+  FArray<float, 1, ITOTBINSDIMB, 1, ITOTBINSDIMB> RGAIN{};  // gain into bin `to` per electron in bin `from`
   FArray<double, 0, ITOTBINSDIMB, 0, ITOTBINSDIMB> TMAT{};  // BMAT + CMAT
   FArray<double, 0, ITOTBINSDIMB, 0, ITOTBINSDIMB> SMAT{};  // I - theta dt TMAT, factorised in place
   FArray<double, 0, ITOTBINSDIMB> RHS{};                    // right-hand side, then the step's solution
@@ -109,6 +112,7 @@ struct WorkglobalBoltz {
   FArray<float, 1, ITOTBINSDIMB> EEDOWN{};
   // The LU factors of SMAT copied row by row, for fast substitutions.
   FArray<double, 0, ITOTBINSDIMB, 0, ITOTBINSDIMB> LUROWS{};
+  FArray<double, 0, ITOTBINSDIMB, 0, ITOTBINSDIMB> CMAT{};  // electron-electron part
 };
 extern WorkglobalBoltz workglobal_boltz;
 

@@ -55,6 +55,17 @@ struct SolveSaved {
   FArray<std::int32_t, 1, ITOTBINSDIMB> HSWAP{};
   FArray<std::int32_t, 1, ITOTBINSDIMB> HLAST{};
   FArray<double, 1, ITOTBINSDIMB> HRINV{};  // 1 / U(i, i)
+  // The rows below K0 (the tridiagonal block) while they are eliminated: row
+  // i as its entries in columns i - 1 .. i + 2 (LBAND(4 i) .. LBAND(4 i + 3));
+  // an interchange fills column i + 2, nothing reaches further. Sixteen
+  // kilobytes instead of a page of LUROWS per row.
+  FArray<double, 0, 4 * ITOTBINSDIMB + 3> LBAND{};
+  // An operator formed in part (eedf_boltzcode): the band of every column j,
+  // T(j - 2 .. j + 1, j), as OBAND(4 j) .. OBAND(4 j + 3); its other entries
+  // that a factorisation reads are those of RGAIN, and TMAT is not formed.
+  // OPERATOR_BAND: the factorisations read the operator so.
+  FArray<double, 0, 4 * ITOTBINSDIMB + 3> OBAND{};
+  bool OPERATOR_BAND = false;
   // The split of factor_hessenberg: first row of the H block, S(K0, K0 - 1),
   // u, and the last and first non-zero columns from K0 on of every row
   // below K0.
@@ -391,19 +402,31 @@ int first_gain_column(const SquareMatrix& T, int N) {
   return N + 1;
 }
 
+// Rows of the step matrix by where they are held during the elimination:
+// row(k)[j - origin(k)] is the entry in column j of row k.
+struct FullRows {  // LUROWS, every column
+  double* row(int k) const { return &workglobal_boltz.LUROWS(0, k); }
+  static int origin(int) { return 0; }
+};
+struct BandRows {  // LBAND, columns k - 1 .. k + 2
+  double* row(int k) const { return &saved.LBAND(4 * k); }
+  static int origin(int k) { return k - 1; }
+};
+
 // Elimination between neighbouring rows of rows and columns lo..hi of an
-// upper Hessenberg matrix held row by row in LUROWS (HLAST(i): the last column
-// of row i taking part, at most hi). Each step has two candidate pivot rows,
-// k and k + 1 (the rows below have no entry in column k); the larger entry
+// upper Hessenberg matrix held row by row (HLAST(i): the last column of row i
+// taking part, at most hi). Each step has two candidate pivot rows, k and
+// k + 1 (the rows below have no entry in column k); the larger entry
 // relative to its row's largest one (VV) is taken, as the implicit partial
 // pivoting of the general factorisation takes it. U keeps the band of every
 // row up to its last non-zero entry: the work is that of the non-zeros.
-void eliminate_hessenberg(int lo, int hi) {
-  SquareMatrix& U = workglobal_boltz.LUROWS;
+template <class Rows>
+void eliminate_hessenberg(int lo, int hi, const Rows& rows) {
   FArray<double, 1, 1000>& VV = saved.VV;
   for (int k = lo; k < hi; ++k) {
-    double* a = &U(0, k);
-    double* b = &U(0, k + 1);
+    // a[j], b[j]: column j of rows k and k + 1.
+    double* a = rows.row(k) - Rows::origin(k);
+    double* b = rows.row(k + 1) - Rows::origin(k + 1);
     std::int32_t& la = saved.HLAST(k);
     std::int32_t& lb = saved.HLAST(k + 1);
     saved.HSWAP(k) = 0;
@@ -421,8 +444,9 @@ void eliminate_hessenberg(int lo, int hi) {
     for (int j = k + 1; j <= la; ++j) b[j] -= l * a[j];
     lb = std::max(lb, la);
   }
-  if (U(hi, hi) == 0.0) U(hi, hi) = 1.0e-20;
-  for (int i = lo; i <= hi; ++i) saved.HRINV(i) = 1.0 / U(i, i);
+  double& last = rows.row(hi)[hi - Rows::origin(hi)];
+  if (last == 0.0) last = 1.0e-20;
+  for (int i = lo; i <= hi; ++i) saved.HRINV(i) = 1.0 / rows.row(i)[i - Rows::origin(i)];
 }
 
 // The forward part of a solve for rows lo..hi with the factors of
@@ -592,12 +616,29 @@ int pack_u_columns(int lo, int hi, int at) {
     for (int j = top - kPanel + 1; j <= top; ++j) first = std::min(first, static_cast<int>(saved.CFIRST(j)));
     for (int j = top - kPanel + 1; j <= top; ++j) saved.CFIRST(j) = first;
   }
-  // Column by column (each column written in order; the rows' entries of
-  // neighbouring columns share their cache lines), zeros past a row's last
+  // Each column from CLEAD(j) on, its rows in order, zeros past a row's last
   // non-zero column.
   for (int j = lo; j <= hi; ++j) {
     saved.CLEAD(j) = at;
-    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(at++) = saved.HLAST(i) >= j ? U(j, i) : 0.0;
+    at += j - saved.CFIRST(j);
+  }
+  const auto entry = [&U](int i, int j) { return saved.HLAST(i) >= j ? U(j, i) : 0.0; };
+  // The full groups row by row: a row's entries in the group's eight
+  // columns are neighbours in LUROWS (one page instead of eight reads of
+  // it), each written to its column's place.
+  int grouped = hi + 1;  // the columns from here on are packed
+  for (int top = hi; top - kPanel + 1 >= lo; top -= kPanel) {
+    const int bottom = top - kPanel + 1;
+    const int first = saved.CFIRST(bottom);  // the group's columns all start there
+    int place[kPanel];                       // PACKED(place[c] + i): row i of column bottom + c
+    for (int c = 0; c < kPanel; ++c) place[c] = saved.CLEAD(bottom + c) - first;
+    for (int i = first; i < top; ++i)
+      for (int c = std::max(0, i + 1 - bottom); c < kPanel; ++c) saved.PACKED(place[c] + i) = entry(i, bottom + c);
+    grouped = bottom;
+  }
+  for (int j = lo; j < grouped; ++j) {
+    int e = saved.CLEAD(j);
+    for (int i = saved.CFIRST(j); i < j; ++i) saved.PACKED(e++) = entry(i, j);
   }
   return at;
 }
@@ -608,14 +649,14 @@ void pair_steps(int lo, int hi) {
   for (int k = lo; k + 1 < hi; ++k) saved.HPAIR(k) = carried(k + 1) * carried(k);
 }
 
-// Keeps U of rows lo..hi, at most two entries right of the diagonal each,
-// divided by the row's pivot.
+// Keeps U of rows lo..hi (held in LBAND), at most two entries right of the
+// diagonal each, divided by the row's pivot.
 void pack_u_band(int lo, int hi) {
-  const SquareMatrix& U = workglobal_boltz.LUROWS;
   for (int i = lo; i <= hi; ++i) {
     const int last = saved.HLAST(i);
-    saved.UB1(i) = last >= i + 1 ? U(i + 1, i) * saved.HRINV(i) : 0.0;
-    saved.UB2(i) = last >= i + 2 ? U(i + 2, i) * saved.HRINV(i) : 0.0;
+    const double* row = BandRows().row(i) - BandRows::origin(i);
+    saved.UB1(i) = last >= i + 1 ? row[i + 1] * saved.HRINV(i) : 0.0;
+    saved.UB2(i) = last >= i + 2 ? row[i + 2] * saved.HRINV(i) : 0.0;
   }
   // UA and UC of the blocks of substitute_band: row r of a block takes
   // -UB1(r) times row r + 1 and -UB2(r) times row r + 2, the rows below the
@@ -639,19 +680,30 @@ void pack_u_band(int lo, int hi) {
   pair_steps(lo, hi);
 }
 
-// Rows lo..N of SMAT = I - theta dt TMAT from column i - 1 on into LUROWS,
-// by tiles (TMAT is held by columns, LUROWS by rows).
+// Rows lo..N of SMAT = I - theta dt T from column i - 1 on into LUROWS, by
+// tiles (the operator is held by columns, LUROWS by rows). T is TMAT, or for
+// an operator formed in part (OPERATOR_BAND) RGAIN above the band and OBAND
+// on it: the same values.
 void copy_step_rows(int lo, int N, double theta_dt) {
   const SquareMatrix& T = workglobal_boltz.TMAT;
+  const auto& RGAIN = workglobal_boltz.RGAIN;
   SquareMatrix& U = workglobal_boltz.LUROWS;
   constexpr int kTile = 8;
   for (int jb = std::max(1, lo - 1); jb <= N; jb += kTile) {
     const int je = std::min(jb + kTile - 1, N);
     for (int ib = lo; ib <= std::min(N, je + 1); ib += kTile)
       for (int j = jb; j <= je; ++j) {
-        const double* col = &T(0, j);
-        for (int i = ib; i <= std::min({ib + kTile - 1, N, j + 1}); ++i)
-          U(j, i) = (i == j ? 1.0 : 0.0) - theta_dt * col[i];
+        const int top = std::min({ib + kTile - 1, N, j + 1});
+        if (!saved.OPERATOR_BAND) {
+          const double* col = &T(0, j);
+          for (int i = ib; i <= top; ++i) U(j, i) = (i == j ? 1.0 : 0.0) - theta_dt * col[i];
+          continue;
+        }
+        const float* gain = &RGAIN(1, j);           // gain[i - 1]: row i
+        const double* band = &saved.OBAND(4 * j);  // band[i - j + 2]: rows j - 2 .. j + 1
+        int i = ib;
+        for (; i <= std::min(top, j - 2); ++i) U(j, i) = 0.0 - theta_dt * static_cast<double>(gain[i - 1]);
+        for (; i <= top; ++i) U(j, i) = (i == j ? 1.0 : 0.0) - theta_dt * band[i - j + 2];
       }
   }
 }
@@ -722,19 +774,25 @@ void gain_segments(int K0, int N) {
     for (int r = 0; r < 4; ++r) saved.GBVAL(4 * terms + r) = value_of_row(4 * q + 1 + r);
     ++terms;
   };
+  // The segments and the single entries that reach each group, each list in
+  // its own order (one pass over each, not one per group).
+  std::vector<std::vector<int>> segments_of(static_cast<std::size_t>(saved.NGROUP));
+  std::vector<std::vector<int>> singles_of(static_cast<std::size_t>(saved.NGROUP));
+  for (int s = 1; s <= saved.NSEG; ++s) {
+    const int first = saved.SEGROW(s), last = first + saved.SEGLEN(s) - 1;
+    for (int q = (first - 1) / 4; q <= (last - 1) / 4; ++q) segments_of[static_cast<std::size_t>(q)].push_back(s);
+  }
+  for (int o = 1; o <= saved.NONE; ++o) singles_of[static_cast<std::size_t>((saved.ONEROW(o) - 1) / 4)].push_back(o);
   for (int q = 0; q < saved.NGROUP; ++q) {
     saved.GBSTART(q) = terms;
-    const int lo = 4 * q + 1, hi = 4 * q + 4;
-    for (int s = 1; s <= saved.NSEG; ++s) {
+    for (const int s : segments_of[static_cast<std::size_t>(q)]) {
       const int first = saved.SEGROW(s), last = first + saved.SEGLEN(s) - 1;
-      if (last < lo || first > hi) continue;
       term(saved.SEGCOL(s), q, [&](int i) {
         return i >= first && i <= last ? segval[static_cast<std::size_t>(saved.SEGAT(s) + i - first)] : 0.0;
       });
     }
-    for (int o = 1; o <= saved.NONE; ++o)
-      if (saved.ONEROW(o) >= lo && saved.ONEROW(o) <= hi)
-        term(saved.ONECOL(o), q, [&](int i) { return i == saved.ONEROW(o) ? saved.ONEVAL(o) : 0.0; });
+    for (const int o : singles_of[static_cast<std::size_t>(q)])
+      term(saved.ONECOL(o), q, [&](int i) { return i == saved.ONEROW(o) ? saved.ONEVAL(o) : 0.0; });
   }
   saved.GBSTART(saved.NGROUP) = terms;
 }
@@ -908,15 +966,20 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
     while (last > i && row[last] == 0.0) --last;
     saved.HLAST(i) = last;
   }
-  // The L rows: their band, and T(L, H) column by column.
+  // The L rows: their band (into LBAND), and T(L, H) column by column.
   const int W = N - K0 + 1;
   saved.NCORR = 0;
   for (int i = 1; i < K0; ++i) {
-    double* row = &U(0, i);
+    double* row = BandRows().row(i) - BandRows::origin(i);
     double big = 0.0;
-    // Column i + 2 (zero) as well: an interchange moves it.
+    // Column i + 2 (zero) as well: an interchange moves it. Columns outside
+    // the block hold zeros.
+    for (int j = i - 1; j <= i + 2; ++j) row[j] = 0.0;
+    // band[3 (j - i) + 2] is T(i, j) (OBAND).
+    const double* band = saved.OPERATOR_BAND ? &saved.OBAND(4 * i) : nullptr;
     for (int j = std::max(1, i - 1); j <= std::min(i + 2, K0 - 1); ++j) {
-      row[j] = (i == j ? 1.0 : 0.0) - theta_dt * T(i, j);
+      const double t = band != nullptr ? band[3 * (j - i) + 2] : T(i, j);
+      row[j] = (i == j ? 1.0 : 0.0) - theta_dt * t;
       big = std::max(big, std::abs(row[j]));
     }
     VV(i) = big;
@@ -930,8 +993,9 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
     // The gains two or more bins down are those of the kernel; the row
     // below K0 meets the band in column K0 as well.
     for (int i = 1; i < K0; ++i) saved.GMAX(i) = parts->GROWMAX(i);
-    saved.GMAX(K0 - 1) = std::max(saved.GMAX(K0 - 1), std::abs(T(K0 - 1, K0)));
-    saved.BAND = T(K0 - 1, K0) - static_cast<double>(w.RGAIN(K0 - 1, K0));
+    const double t = saved.OPERATOR_BAND ? saved.OBAND(4 * K0 + 1) : T(K0 - 1, K0);
+    saved.GMAX(K0 - 1) = std::max(saved.GMAX(K0 - 1), std::abs(t));
+    saved.BAND = t - static_cast<double>(w.RGAIN(K0 - 1, K0));
     if (parts->FORMED == 0 || saved.GATHERED != parts->FORMED || saved.GATHERED_K0 != K0 || saved.GATHERED_N != N) {
       gather_gain_parts(*parts, K0, N);
       saved.GATHERED = parts->FORMED;
@@ -964,18 +1028,18 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
     VV(i) = 1.0 / VV(i);
   }
   if (K0 == 1) {
-    eliminate_hessenberg(1, N);
+    eliminate_hessenberg(1, N, FullRows());
     pack_u_columns(1, N, 0);
     pair_steps(1, N);
     return;
   }
-  eliminate_hessenberg(1, K0 - 1);
+  eliminate_hessenberg(1, K0 - 1, BandRows());
   // u: S(L, L)^T u = e(K0 - 1). With S(L, L) = E^-1 U (E the interchanges and
   // multipliers of the elimination in order), u = E^T U^-T e(K0 - 1), and
   // U^-T e(K0 - 1) is e(K0 - 1) / U(K0 - 1, K0 - 1).
   FArray<double, 1, ITOTBINSDIMB>& u = saved.USCHUR;
   for (int i = 1; i < K0 - 1; ++i) u(i) = 0.0;
-  u(K0 - 1) = 1.0 / U(K0 - 1, K0 - 1);
+  u(K0 - 1) = 1.0 / (BandRows().row(K0 - 1) - BandRows::origin(K0 - 1))[K0 - 1];
   for (int k = K0 - 2; k >= 1; --k) {
     u(k) -= saved.HL(k) * u(k + 1);
     if (saved.HSWAP(k) != 0) std::swap(u(k), u(k + 1));
@@ -1005,7 +1069,7 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   for (int j = K0; j <= last; ++j) big = std::max(big, std::abs(first[j]));
   if (big == 0.0) zero_row_stop(K0, N);
   VV(K0) = 1.0 / big;
-  eliminate_hessenberg(K0, N);
+  eliminate_hessenberg(K0, N, FullRows());
   pack_u_columns(K0, N, 0);
   pair_steps(K0, N);
   pack_u_band(1, K0 - 1);
@@ -1184,8 +1248,8 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   const float kT = TGASEV;
 
   // 1. Clearing of the work arrays of rows and columns in use (BMAT, TMAT and
-  // SMAT are written whole before they are read, CMAT whenever it is used).
-  clear_border(w.BMAT, N);
+  // SMAT are written whole before they are read, CMAT whenever it is used;
+  // the border of BMAT below, when electron-electron collisions use it).
   for (int k = 0; k <= std::min(N + 1, ITOTBINSDIMB); ++k) {
     w.EFAC(k) = 0.0;
     w.FLDD(k) = 0.0;
@@ -1229,8 +1293,12 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   const double ne0 = XNE;
   for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / S;
 
-  // 4. Electron-electron tables.
-  if (IEE == 1) electron_electron_tables(N, E, DENBIN, DEL);
+  // 4. Electron-electron tables. BMAT, kept only for them, is cleared only
+  // then: its border alone touches a page of memory per column.
+  if (IEE == 1) {
+    clear_border(w.BMAT, N);
+    electron_electron_tables(N, E, DENBIN, DEL);
+  }
 
   // 5. Field heating: FH = (2/3)(e/m) E^2.
   const float en = XNGAS * ENBOLTZ(ICASE);
@@ -1272,26 +1340,43 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   // are on (TMAT is then formed anew every step).
   // The gains into the rows below the lowest threshold are applied from the
   // parts of the kernel when they describe it (8.). Fully implicit steps of
-  // such an operator without superelastic gains then read of TMAT only the
+  // such an operator without superelastic gains then read of it only the
   // band with the second super-diagonal, and the rows from the threshold on
-  // up to the first sub-diagonal: only those entries are formed.
+  // up to the first sub-diagonal: the band is formed (OBAND), the rest is
+  // RGAIN's, and TMAT is not formed (a column of it is a page of memory).
   const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
   const bool read_in_part = parts != nullptr && parts->KUP == 0 && parts->KGAIN >= 2 && parts->KGAIN <= N &&
                             theta == 1.0f && IEE != 1;
+  struct OperatorBand {
+    explicit OperatorBand(bool on) { saved.OPERATOR_BAND = on; }
+    ~OperatorBand() { saved.OPERATOR_BAND = false; }
+    OperatorBand(const OperatorBand&) = delete;
+    OperatorBand& operator=(const OperatorBand&) = delete;
+  } operator_band(read_in_part);
   for (int j = 1; j <= N; ++j) {
-    double* t = &w.TMAT(0, j);
     const float* g = &w.RGAIN(1, j);  // g[i - 1]: bin i
-    const int first = read_in_part ? std::max(1, std::min(j - 2, static_cast<int>(parts->KGAIN))) : 1;
-    const int last = read_in_part ? std::min(j + 1, N) : N;
-    for (int i = first; i <= last; ++i) t[i] = g[i - 1];
-    t[j] = static_cast<double>(w.ELDIA(j)) + (w.FLDU(j - 1) - w.FLDD(j)) / DENBIN(j) - NUINEL(j) + g[j - 1];
-    if (j < N) t[j + 1] = static_cast<double>(w.ELLOW(j + 1)) + w.FLDD(j) / DENBIN(j + 1) + g[j];
-    if (j > 1) t[j - 1] = static_cast<double>(w.ELUPP(j - 1)) - w.FLDU(j - 1) / DENBIN(j - 1) + g[j - 2];
+    const double diag =
+        static_cast<double>(w.ELDIA(j)) + (w.FLDU(j - 1) - w.FLDD(j)) / DENBIN(j) - NUINEL(j) + g[j - 1];
+    const double below = j < N ? static_cast<double>(w.ELLOW(j + 1)) + w.FLDD(j) / DENBIN(j + 1) + g[j] : 0.0;
+    const double above = j > 1 ? static_cast<double>(w.ELUPP(j - 1)) - w.FLDU(j - 1) / DENBIN(j - 1) + g[j - 2] : 0.0;
+    if (read_in_part) {
+      double* b = &saved.OBAND(4 * j);
+      b[0] = j > 2 ? static_cast<double>(g[j - 3]) : 0.0;
+      b[1] = above;
+      b[2] = diag;
+      b[3] = below;
+      continue;
+    }
+    double* t = &w.TMAT(0, j);
+    for (int i = 1; i <= N; ++i) t[i] = g[i - 1];
+    t[j] = diag;
+    if (j < N) t[j + 1] = below;
+    if (j > 1) t[j - 1] = above;
     if (IEE == 1) std::copy(t + 1, t + N + 1, &w.BMAT(1, j));
   }
-  // The diagonal of TMAT, read by every step.
+  // The diagonal of the operator, read by every step.
   std::vector<double> diagonal(static_cast<std::size_t>(N) + 1);
-  for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
+  for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = read_in_part ? saved.OBAND(4 * k + 2) : w.TMAT(k, k);
 
   // 8. First factorisation.
   double step = dt;  // the step in use: DTAA, or shorter (kGrowthLimit)

@@ -77,13 +77,21 @@ void crtsub_boltzcode(int IREG) {
     r.RATE(p) = 0.0f;
     r.FRACP(p) = 0.0f;
   }
+  // Each sum is kept in single precision, its terms added process by process,
+  // bin by bin: the sums are chains of roundings. A bin whose two terms are
+  // both exactly zero (below the process's threshold) leaves every sum as it
+  // was (none of them is ever -0) and is passed over.
+  float speed[ITOTBINSDIMB + 1];  // sqrt(E) dE v of each bin, in single precision as before
+  for (int k = 1; k <= N; ++k) speed[k] = std::sqrt(ar.ENBIN(k)) * ar.DENBIN(k) * ar.VBIN(k);
   for (int p = 1; p <= NPROC; ++p) {
     const float x = r.XFRAC(ai.ISPTARG(p));
     for (int k = 1; k <= N; ++k) {
-      const double w = static_cast<double>(std::sqrt(ar.ENBIN(k)) * ar.DENBIN(k) * ar.VBIN(k)) * XSEC(p, k);
-      add_single(r.RATE(p), r.FEEDF(k) * w);
+      const double w = static_cast<double>(speed[k]) * XSEC(p, k);
+      const double rate = r.FEEDF(k) * w;
       const double q = ar.THRESH(p) == 0.0f ? w * vokworkar2.ELFRAC(p) * x * r.FEEDF(k) * ar.ENBIN(k)
                                             : w * ar.THRESH(p) * x * r.FEEDF(k);
+      if (rate == 0.0 && q == 0.0) continue;
+      add_single(r.RATE(p), rate);
       add_single(r.FRACP(p), q);
       add_single(r.PLOSSBOLTZ, q);
     }

@@ -131,5 +131,57 @@ TEST_F(SolverState, MaxwellianRateOfAStepCrossSection) {
   EXPECT_FLOAT_EQ(quenorworkr.RATETAB(1, 3, 1), 0.66667f * quenorworkr.EBARBOLTZ);
 }
 
+// The rates, the power shares and the power loss are sums of every bin's
+// term kept in single precision, process by process, bin by bin; the bins
+// whose terms are both zero are passed over, which leaves each sum as the
+// plain one to the last bit. One process loses no power where its rate is
+// not zero (a zero loss fraction), one starts above a threshold, and the top
+// bins hold no electrons.
+TEST_F(SolverState, RateSumsEqualThePlainSingleSums) {
+  const int N = 300;
+  test::uniform_grid(N, 0.1f);
+  quenorworki.ICASE = 1;
+  workjexi2.NPROC = 3;
+  workjexi4.ISNUM = 1;
+  quenorworkr.XFRAC(1) = 1.0f;
+  const float threshold[] = {0.0f, 11.5f, 0.0f};
+  const float loss_fraction[] = {2.7e-5f, 0.0f, 0.0f};
+  for (int p = 1; p <= 3; ++p) {
+    vokworkar1.THRESH(p) = threshold[p - 1];
+    vokworkar2.ELFRAC(p) = loss_fraction[p - 1];
+    vokworkai.IONIZ(p) = 1;  // no reverse rate
+    vokworkai.ISPTARG(p) = 1;
+  }
+  for (int k = 1; k <= N; ++k) {
+    const float E = vokworkar1.ENBIN(k);
+    workglobal_vok.XSEC(1, k) = 1.0e-15f / (1.0f + E);
+    workglobal_vok.XSEC(2, k) = E > 11.5f ? 3.0e-17f * (E - 11.5f) / (1.0f + E) : 0.0f;
+    workglobal_vok.XSEC(3, k) = 2.0e-16f;
+    vok_real8.FBOLTZ(k) = k <= 250 ? std::sqrt(E) * std::exp(-E / 3.0) : 0.0;
+  }
+  normal_boltzcode();
+  crtsub_boltzcode(1);
+  const auto add = [](float& sum, double term) { sum = static_cast<float>(static_cast<double>(sum) + term); };
+  float rate[3] = {}, share[3] = {}, loss = 1.0e-35f;
+  for (int p = 1; p <= 3; ++p)
+    for (int k = 1; k <= N; ++k) {
+      const double w = static_cast<double>(std::sqrt(vokworkar1.ENBIN(k)) * vokworkar1.DENBIN(k) * vokworkar1.VBIN(k)) *
+                       workglobal_vok.XSEC(p, k);
+      const float f = quenorworkr.FEEDF(k);
+      add(rate[p - 1], f * w);
+      const double q = threshold[p - 1] == 0.0f ? w * loss_fraction[p - 1] * 1.0f * f * vokworkar1.ENBIN(k)
+                                                : w * threshold[p - 1] * 1.0f * f;
+      add(share[p - 1], q);
+      add(loss, q);
+    }
+  EXPECT_GT(rate[1], 0.0f);
+  EXPECT_GT(rate[2], 0.0f);
+  EXPECT_EQ(quenorworkr.PLOSSBOLTZ, loss);
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(quenorworkr.RATE(p), rate[p - 1]) << "process " << p;
+    EXPECT_EQ(quenorworkr.FRACP(p), share[p - 1] / loss) << "process " << p;
+  }
+}
+
 }  // namespace
 }  // namespace duvo
