@@ -164,7 +164,10 @@ void BM_solve(benchmark::State& state, Solver which, Case c) {
   Outcome o;
   for (auto _ : state) {
     o = solve(which, s, m, tol);
-    benchmark::DoNotOptimize(o.residual);
+    // A copy: DoNotOptimize may store a value back altered (seen with a
+    // float of the Boltzmann table), and the residual is reported below.
+    double kept = o.residual;
+    benchmark::DoNotOptimize(kept);
   }
   state.counters["iterations"] = o.iter;
   state.counters["residual"] = o.residual;
