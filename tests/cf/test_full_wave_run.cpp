@@ -524,7 +524,12 @@ TEST(FullWaveRun, StepDeliversTheElectrostaticPowerFromTheSamePlasma) {
 // jumped by 19 %. Forty iterations now: split 2 x 2, peak ne 3.617e9 and
 // 3.615e9, Te 2.826 and 2.836 eV; here at 100 steps a period, 1.523e9 and
 // 1.494e9 (1.9 %), the average density of the last ten iterations 0.9 %
-// apart and moving by 0.9 % (the electrostatic run's by 3 %).
+// apart and moving by 0.9 % (the electrostatic run's by 3 %). Split 4 x 4
+// the deck has two states at one density (1.36e10 and 1.38e10 cm^-3 on
+// average, some 7 and 14 W from the generator), between which the
+// electrostatic run itself moves; the full wave started from the
+// electrostatic run's state stays in it (eleven iterations: peak ne 0.9 %,
+// Te 2.2 % apart).
 TEST(FullWaveRun, CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
