@@ -1,8 +1,9 @@
 // Plasma terms of the full-wave field equations for one fluid step: the
 // electron drift conductivity of the edges (taken implicitly by the field
 // solve), and the right-hand sides of the E1, E2 and HTHETA rows with the
-// explicit ion and electron diffusion currents and the old-field terms of the
-// time-centred update; on the sub-cells when the mesh is split.
+// old-field terms of the time-centred update and, with the electron momentum
+// unknowns, the explicit ion and electron currents; on the sub-cells when the
+// mesh is split.
 #include <algorithm>
 
 #include "cf/full_wave.h"
@@ -68,6 +69,20 @@ double plasma_current(const Weights& w, bool radial, int I, int J) {
   return sum;
 }
 
+// Whether the wave field's rows take the explicit ion and electron currents.
+// Without the electron momentum unknowns they do not: the wave field's own
+// conduction is the electron drift in it (the conductivity above), while the
+// ions, the electrons' diffusion and their drift in the potential's field
+// move charge that the potential equation carries in full. Those currents
+// nearly balance each other (the ions and the electrons' diffusion against
+// their drift in the potential's field, the conduction of the bulk against
+// the displacement of the sheaths); taken without their balance, the
+// ions' and the diffusion's were a source of a wave field of their own, some
+// 10 V/cm at the sheath edges of a capacitive discharge far smaller than
+// the skin depth, and the step then put half the electrostatic step's field
+// into the bulk from the same plasma.
+bool wave_takes_plasma_currents() { return workkini1.IEMOM_ON != 0; }
+
 bool mirrored_first_column() { return workjexi2.IXZ == 0 || workjexi2.ISYM == 1; }
 
 // Right-hand sides on the cell mesh, and the cross-field terms.
@@ -86,7 +101,7 @@ void mesh_rows(const Weights& w) {
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) (*a)(i, j) = 0.0;
 
   // Currents of the plasma faces.
-  for (int j = 1; j <= nz; ++j)
+  for (int j = 1; j <= nz && wave_takes_plasma_currents(); ++j)
     for (int i = 1; i <= nr; ++i) {
       if (f.IER_ACTIVE(i, j) * f.IPLASMA_INNER_R(i, j) != 0) x.RHS_E1(i, j) -= plasma_current(w, true, i, j);
       if (f.IEZ_ACTIVE(i, j) * f.IPLASMA_INNER_Z(i, j) != 0) x.RHS_E2(i, j) -= plasma_current(w, false, i, j);
@@ -186,7 +201,8 @@ void subcell_rows(const Weights& w) {
       const auto [I, J] = parent(ii, jj);
       const int im = std::max(ii - 1, ilo), ip = std::min(ii + 1, ihi);
       double r1 = 0.0, r2 = 0.0, rh = 0.0;
-      const bool in_r = I >= 1 && I <= workjexi1.IRBINS && J >= 1 && J <= workjexi1.IZBINS;
+      const bool in_r =
+          wave_takes_plasma_currents() && I >= 1 && I <= workjexi1.IRBINS && J >= 1 && J <= workjexi1.IZBINS;
       if (in_r && f.ISUB_ER_ACTIVE(ii, jj) * f.ISUB_INNER_R(ii, jj) != 0) r1 -= plasma_current(w, true, I, J);
       if (in_r && f.ISUB_EZ_ACTIVE(ii, jj) * f.ISUB_INNER_Z(ii, jj) != 0) r2 -= plasma_current(w, false, I, J);
       if (f.ISUB_ER_ACTIVE(ii, jj) != 0)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -25,6 +26,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr2.h"
+#include "workjexr4.h"
 #include "workjexr5.h"
 #include "workkin.h"
 #include "workvok.h"
@@ -268,36 +270,49 @@ MeshSpec refined(const MeshSpec& coarse, int f) {
   return m;
 }
 
+std::string scientific(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.8E", v);
+  return text;
+}
+
 // A small argon capacitive discharge at 13.56 MHz: a powered substrate S
 // (100 V) below a grounded plate Z 2.5 cm above it, the grounded side wall,
 // the wafer W on part of the substrate; 4 cm across, far smaller than the
 // 22 m wavelength. The electron energy equation with Maxwellian rate
-// tables, the potential with the semi-implicit electrons (ITAVEK = 3),
-// 100 steps per RF period; `modules` joins DATAIN_MODULES; `f` splits every
-// cell of the mesh into f x f.
-void write_capacitive_run(const std::string& modules,
-                          const std::string& kin = "DTPOS = 1.0E-6, DTPOSFIRST = 1.0E-6, DTPOSLAST = 1.0E-6",
-                          int f = 1) {
+// tables, the potential with the semi-implicit electrons (ITAVEK = 3).
+struct CapacitiveDeck {
+  std::string modules;  // joins DATAIN_MODULES
+  std::string kin = "DTPOS = 1.0E-6, DTPOSFIRST = 1.0E-6, DTPOSLAST = 1.0E-6";
+  int steps = 100;     // steps per RF period
+  int f = 1;           // every cell of the mesh split into f x f
+  bool cable = false;  // a cable C from the substrate to the side wall in place of the ring F
+};
+
+void write_capacitive_run(const CapacitiveDeck& c) {
   MeshSpec m = small_chamber();
   m.rows[1] = "ZZZZZZZZZ";
-  write_mesh(make_mesh(refined(m, f)));
+  if (c.cable) m.rows[6] = "SSSSSCCCZ";
+  write_mesh(make_mesh(refined(m, c.f)));
+  const std::string dtkin = c.steps == 100 ? std::string("1.0E-8") : scientific(1.0 / 13.56e6 / c.steps);
   std::string d = "CCP ARGON 100 MTORR 100 V 13.56 MHZ\n"
                   " &DATAIN IRANGES = 1 /\n"
                   "AR               1.0        1.0 N\n"
                   "AR^           1.0E-6\n"
                   "E             1.0E-6\n"
                   "*\n"
-                  " &DATAIN_MODULES IVOK = -1, IKINETICS = 1, IRIE = 1, " + modules + " /\n"
+                  " &DATAIN_MODULES IVOK = -1, IKINETICS = 1, IRIE = 1, " + c.modules + " /\n"
                   " &DATAIN_MODELS ITEVOK = 2, IBOLTZ = -1, ISHEATH = 0, ICONDUCTION = 1 /\n"
                   " &DATAIN_CONDITIONS PRES = 0.100, TGAS = 300.0, FREQ = 13.56E6 /\n"
                   " &DATAIN_MATERIAL IMETALS = 2, CMETAL = 'Z', 'S', VRFM = 0.0, 100.0, FREQM = 13.56E6, 13.56E6 /\n"
                   " &DATAIN_INITIAL TE = 3.0, XNEINIT = 1.0E10 /\n"
                   " &DATAIN_GEOMETRY RADIUS = 4.0, HEIGHT = 3.0 /\n"
                   " &DATAIN_IO IWJEX = -1, IWMAXWELL = 1 /\n"
-                  " &DATAIN_CONTROL DTKINMAX = 1.0E-8, ITRF = 100, RFFAC = 100.0, IACCEL = 30 /\n"
-                  " &DATAIN_KIN ITAVEK = 3, " + kin + " /\n"
+                  " &DATAIN_CONTROL DTKINMAX = " + dtkin + ", ITRF = 100, RFFAC = 100.0, IACCEL = 30 /\n"
+                  " &DATAIN_KIN ITAVEK = 3, " + c.kin + " /\n"
                   " &DATAIN_VOK IEE = 0, EMAX = 100.0, IBINS = 100 /\n"
-                  " &DATAIN_MAXWELL RFFAC_MAX = 100.0 /\n"
+                  " &DATAIN_MAXWELL " + std::string(c.cable ? "ICABLES = 1, CCABLE = 'C', " : "") +
+                  "RFFAC_MAX = " + std::to_string(c.steps) + ".0 /\n"
                   " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
   for (const char* te : {"5.000E-01", "1.000E+00", "2.000E+00", "3.000E+00", "5.000E+00", "1.000E+01"})
     d += std::string("   1.000E-16   ") + te + "   1.000E-08   1.200E+02\n";
@@ -314,11 +329,8 @@ struct Discharge {
   std::string error, terminal, stand_ins;
 };
 
-Discharge run_capacitive(const std::string& modules, const std::string& kin = "") {
-  if (kin.empty())
-    write_capacitive_run(modules);
-  else
-    write_capacitive_run(modules, kin);
+Discharge run_capacitive(const CapacitiveDeck& c) {
+  write_capacitive_run(c);
   CallTraceRecorder trace;
   Discharge r;
   r.status = run_jex_in_place(r.error, &r.terminal);
@@ -376,30 +388,50 @@ double gauss_mismatch(GaussNodes nodes = GaussNodes::AwayFromMetals) {
 // The field of a full-wave step is the wave field minus the gradient of the
 // potential, and the charge that field encloses after the step is the charge
 // the step's transport left. The capacitive deck above, one short
-// electrostatic iteration and then one with the full wave (270 steps): after
-// the last step Gauss's law holds within 1 % of the electron charge at the
-// nodes away from the metals (the transport's own linearisation over the
-// step). It missed by 4 % when the potential counted the electrons' charge
-// as moving only by the change of their drift (no diffusion, no drift in the
-// present field) and took the whole charge while the wave equations' ion and
-// diffusion currents put a divergence of their own into the wave field. At
-// the nodes whose neighbours all hold electrons it holds to 1e-5 (3e-7
-// here): the potential counts the electrons' charge as moving by the fluxes
-// the update forms at the present densities, and the update moves them with
-// the coefficients the potential was set up with. It missed by 1.4e-4 when
-// the potential took the stored fluxes (the step before's, of the densities
-// before it) and the update the coefficients refreshed after the energy
-// equation, and by 2e-2 after six iterations of 14 periods (1e-5 now).
+// electrostatic iteration and then one with the full wave (270 steps); the
+// wave field driven by the plasma's own conduction alone (it stays zero: no
+// current at these sizes drives it) and by a cable from the substrate to the
+// side wall as well. After the last step Gauss's law holds within 1 % of the
+// electron charge at the nodes away from the metals (the transport's own
+// linearisation over the step; 1.3 % with the cable's field). It missed by
+// 4 % when the potential counted the electrons' charge as moving only by the
+// change of their drift (no diffusion, no drift in the present field) and
+// took the whole charge while the wave equations' ion and diffusion currents
+// put a divergence of their own into the wave field. At the nodes whose
+// neighbours all hold electrons it holds to 1e-5 (3e-7 here; 5e-5 with the
+// cable, whose field's divergence in the plasma lies close to the field
+// solve's tolerance of the cable's own terms): the potential counts the
+// electrons' charge as moving by the fluxes the update forms at the present
+// densities, and the update moves them with the coefficients the potential
+// was set up with. It missed by 1.4e-4 when the potential took the stored
+// fluxes (the step before's, of the densities before it) and the update the
+// coefficients refreshed after the energy equation, and by 2e-2 after six
+// iterations of 14 periods (1e-5 now).
 TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
-  ScratchDir dir;
-  const Discharge fw =
-      run_capacitive("ITERATIONS = 2, IMAXWELL = 2", "DTPOS = 2.0E-7, DTPOSFIRST = 2.0E-7, DTPOSLAST = 2.0E-7");
-  ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
-  EXPECT_EQ(fw.stand_ins, "");
-  EXPECT_LT(gauss_mismatch(), 1e-2);
-  EXPECT_LT(gauss_mismatch(GaussNodes::BesideElectrons), 1e-5);
-  expect_sampled_harmonics();
+  struct Case {
+    bool cable;
+    double away, beside;
+  };
+  for (const Case c : {Case{false, 1e-2, 1e-5}, Case{true, 2e-2, 1e-4}}) {
+    ScratchDir dir;
+    const Discharge fw = run_capacitive({.modules = "ITERATIONS = 2, IMAXWELL = 2",
+                                         .kin = "DTPOS = 2.0E-7, DTPOSFIRST = 2.0E-7, DTPOSLAST = 2.0E-7",
+                                         .cable = c.cable});
+    ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
+    EXPECT_EQ(fw.stand_ins, "");
+      EXPECT_LT(gauss_mismatch(), c.away) << c.cable;
+    EXPECT_LT(gauss_mismatch(GaussNodes::BesideElectrons), c.beside) << c.cable;
+    if (c.cable) {
+      expect_sampled_harmonics();
+    } else {
+      for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+        for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
+          ASSERT_EQ(work_maxwelldp1.E1_MAXWELL(i, j), 0.0) << i << " " << j;
+          ASSERT_EQ(work_maxwelldp1.E2_MAXWELL(i, j), 0.0) << i << " " << j;
+        }
+    }
+  }
 }
 
 // The same check without the full wave: the potential with the electrons'
@@ -419,11 +451,59 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
 // under the grounded plate, 28 % beside the wafer.
 TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
   ScratchDir dir;
-  const Discharge es = run_capacitive("ITERATIONS = 2", "DTPOS = 2.0E-7, DTPOSFIRST = 2.0E-7, DTPOSLAST = 2.0E-7");
+  const Discharge es =
+      run_capacitive({.modules = "ITERATIONS = 2", .kin = "DTPOS = 2.0E-7, DTPOSFIRST = 2.0E-7, DTPOSLAST = 2.0E-7"});
   ASSERT_EQ(es.status, 0) << es.error << es.terminal;
   EXPECT_EQ(es.stand_ins, "");
   EXPECT_LT(gauss_mismatch(GaussNodes::BesideElectrons), 2e-4);
   EXPECT_LT(gauss_mismatch(GaussNodes::Every), 1e-3);
+}
+
+// What the last iteration of a capacitive run delivered: the power into the
+// electrons, the generator's power and the temperature at the density peak.
+struct Delivered {
+  double electrons = 0.0, generator = 0.0, te = 0.0;
+};
+
+// The full-wave step and the electrostatic step from the same plasma: the
+// capacitive deck settled by forty electrostatic iterations at 400 steps a
+// period, then restarted from its restart file for six RF periods, with and
+// without the full wave (from the restarted iteration on). At 4 cm, far
+// below the skin depth, the wave field adds some (L / delta)^2 < 1e-2 to the
+// field: the power into the electrons and the generator's power agree within
+// 1 % (0.3 % and 0.01 %), the temperature at the density peak within 3 %
+// (1.6 %: the two potential equations differ at the sheaths). The wave
+// field's rows took the ions' and the electrons' diffusion currents, which
+// in the plasma the electrons' drift in the potential's field balances (the
+// potential equation carries all three): the wave field then reached 10-15
+// V/cm at the sheath edges, the bulk field fell to half of the electrostatic
+// step's, and the power into the electrons fell by 16 % here (to a fifth on
+// the mesh split 4 x 4) and the generator's by 9 % within the six periods.
+TEST(FullWaveRun, StepDeliversTheElectrostaticPowerFromTheSamePlasma) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  ScratchDir dir;
+  const std::string settle = "DTPOS = 1.03244838E-6, DTPOSFIRST = 1.03244838E-6, DTPOSLAST = 1.03244838E-6";
+  const Discharge es = run_capacitive({.modules = "ITERATIONS = 40", .kin = settle, .steps = 400});
+  ASSERT_EQ(es.status, 0) << es.error << es.terminal;
+  std::filesystem::copy_file("jex1.res", "settled.res");
+  const auto restarted = [&](const std::string& modules) {
+    for (const auto& f : std::filesystem::directory_iterator("."))
+      if (f.path().filename() != "settled.res") std::filesystem::remove(f.path());
+    std::filesystem::copy_file("settled.res", "restart.file");
+    const Discharge r = run_capacitive({.modules = "ITERATIONS = 2, IRESTART = 1" + modules,
+                                        .kin = "DTPOS = 1.03244838E-6, DTPOSFIRST = 1.0E-7, DTPOSLAST = 4.42477876E-7",
+                                        .steps = 400});
+    EXPECT_EQ(r.status, 0) << r.error << r.terminal;
+    EXPECT_EQ(r.stand_ins, "");
+    return Delivered{workjexr4.PJEKINT, workjexd1.PMETAL(2), r.te_bulk};
+  };
+  const Delivered a = restarted("");
+  const Delivered b = restarted(", IMAXWELL = 2");
+  ASSERT_GT(a.electrons, 0.0);
+  ASSERT_GT(a.generator, 0.0);
+  EXPECT_NEAR(b.electrons, a.electrons, 0.01 * a.electrons);
+  EXPECT_NEAR(b.generator, a.generator, 0.01 * a.generator);
+  EXPECT_NEAR(b.te, a.te, 0.03 * a.te);
 }
 
 // The capacitive discharge converged with and without the full wave (from
@@ -435,25 +515,22 @@ TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
 // the electrons in the sheaths follow the RF, and iterations of 13.56
 // periods (1 us) ended at phases that moved the reactor-average electron
 // density by up to 15 % from one iteration to the next, so a run met 1e-3
-// only when two phases happened to agree. Disabled (README, what it does
-// not do yet): the two runs settle to answers that differ by more than the
-// mesh explains. Forty iterations (peak ne of the last, average ne of the
-// last ten) at 400 steps a period (RFFAC_MAX, and DTKINMAX of the
-// electrostatic run) on this mesh and on it split 2 x 2 and 4 x 4 (`f`):
-// electrostatic 1.57e9 / 3.1e8, 3.6e9 / 7.1e8, 4.3e10 / 1.36e10 cm^-3;
-// full wave 1.77e9 / 3.3e8, 3.1e9 / 5.5e8, - / 1.05e10 (the last after 23
-// iterations from the start and after 14 from the electrostatic run's
-// state). The mesh here is far from converged (two or three plasma nodes
-// across the gap), and the full wave sits 10 % above the electrostatic run
-// on it but 20-30 % below it on the finer meshes. Against the step, on this
-// mesh: electrostatic peak 1.52, 1.57, 1.68, 1.64e9 at 100, 400, 800, 1600
-// steps a period; full wave 1.42, 1.77, 1.85, 1.84e9. At 100 steps the
-// time-centred field step (Courant number c dt/dz of 50) keeps its
-// unresolved light modes: the wave field alternates from step to step by
-// 1.6 V/cm in the bulk and the electrode-to-electrode integral of E_z by
-// 1 V, and the iterations jump; a fully implicit field step (tried, not
-// kept: it damps the lossless cavity) converges there too (1.67e9, 1.8 %).
-TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
+// only when two phases happened to agree. At 400 steps a period both meet
+// 1e-3 after 19 iterations: peak ne 1.584e9 and 1.568e9 cm^-3 (1.0 %), Te
+// there 3.02 and 3.01 eV. While the field rows took the ions' and the
+// electrons' diffusion currents (the step's test above), the full wave sat
+// 10 % above the electrostatic run here and 20-30 % below it on this mesh
+// split 2 x 2 and 4 x 4 (`f`), and at 100 steps a period its iterations
+// jumped by 19 %. Forty iterations now: split 2 x 2, peak ne 3.617e9 and
+// 3.615e9, Te 2.826 and 2.836 eV; here at 100 steps a period, 1.523e9 and
+// 1.494e9 (1.9 %), the average density of the last ten iterations 0.9 %
+// apart and moving by 0.9 % (the electrostatic run's by 3 %). Split 4 x 4
+// the deck has two states at one density (1.36e10 and 1.38e10 cm^-3 on
+// average, some 7 and 14 W from the generator), between which the
+// electrostatic run itself moves; the full wave started from the
+// electrostatic run's state stays in it (eleven iterations: peak ne 0.9 %,
+// Te 2.2 % apart).
+TEST(FullWaveRun, CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
   const std::string kin = "IPOISSON_SPARSE = 1, IPOISSON_SPARSE_TYPE = 1, DTPOS = 1.03244838E-6, "
@@ -461,13 +538,13 @@ TEST(FullWaveRun, DISABLED_CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   Discharge es;
   {
     ScratchDir dir;
-    es = run_capacitive(loop, kin);
+    es = run_capacitive({.modules = loop, .kin = kin, .steps = 400});
   }
   ASSERT_EQ(es.status, 0) << es.error << es.terminal;
   EXPECT_EQ(es.stand_ins, "");
   EXPECT_TRUE(es.converged);
   ScratchDir dir;
-  const Discharge fw = run_capacitive(loop + ", IMAXWELL = 2", kin);
+  const Discharge fw = run_capacitive({.modules = loop + ", IMAXWELL = 2", .kin = kin, .steps = 400});
   ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
   EXPECT_EQ(fw.stand_ins, "");
   EXPECT_TRUE(fw.converged);

@@ -404,13 +404,16 @@ TEST(FullWaveStep, FluxesTheStepDoesNotSolveForStayAsTheyWere) {
 // One plasma face between two plasma nodes of a uniform 4 x 4 plasma with
 // an ion flux and an electron flux, with and without the electron momentum
 // weights, and with the drive's ramp at 0: the conductivity and the current
-// the E1 row subtracts, against e n mu and the charge flux.
+// the E1 row subtracts, against e n mu and the charge flux. Without the
+// momentum unknowns the row subtracts no current (the potential equation
+// carries the charge the ions and the electrons move; the wave field's own
+// conduction is the electron drift the conductivity gives it).
 TEST(FullWaveStep, PlasmaConductivityAndCurrents) {
   struct Case {
     int emom;
     double ramp, fac;
   };
-  for (const Case c : {Case{0, 1.0, 1.0}, Case{1, 1.0, 0.5}, Case{0, 0.0, 1.0}}) {
+  for (const Case c : {Case{0, 1.0, 1.0}, Case{1, 1.0, 0.5}, Case{1, 0.0, 0.5}}) {
     install({.rows = {"AAAAAA", "A....A", "A....A", "A....A", "A....A", "AAAAAA"}, .solid = "A"});
     set_maxwell();
     geomjex_maxwell();
@@ -441,7 +444,7 @@ TEST(FullWaveStep, PlasmaConductivityAndCurrents) {
     // Diffusion flux -D dn/dr; with momentum its mean with 2 F - F_prev.
     const double diffusion = -2.0e6 * (workkind1.DEN(i + 1, j, 1) - workkind1.DEN(i, j, 1)) / 1.0;
     const double electron = c.fac * diffusion + (1.0 - c.fac) * (2.0 * 3.0e15 - 1.0e15);
-    const double current = c.ramp * e * (5.0e14 - electron);
+    const double current = c.emom == 1 ? c.ramp * e * (5.0e14 - electron) : 0.0;
     const auto& d = work_maxwelldp1;
     const double old_terms = (d.CDIAG_E1(i, j) - 0.5 * d.CSIG_E1(i, j)) * d.E1_OLD(i, j);
     EXPECT_NEAR(work_maxwellwork.RHS_E1(i, j), old_terms - current, 1e-9 * std::abs(e * 5.0e14) + 1e-30)
