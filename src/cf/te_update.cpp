@@ -6,6 +6,7 @@
 // mean temperature and the electron-impact frequencies.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "cf/charged.h"
@@ -243,6 +244,37 @@ void te_coefficients(const TeContext& x) {
   });
 }
 
+// What one over-relaxed update of a node reads: the temperature (updated in
+// place), the terms formed once per step and the coefficients, all arrays of
+// the node shape, addressed from their first word.
+struct RelaxTerms {
+  double* tel;
+  const double *stored, *denom, *plasma, *hold, *crp, *crm, *czp, *czm, *src;
+  double dt, lo, up;
+};
+
+using NodeShape = NodeArray<double>;
+constexpr std::ptrdiff_t kNodeRow = NodeShape::stride[1];
+
+// Offset of node (i, j) from the first word of a node array.
+constexpr std::ptrdiff_t node_offset(int i, int j) {
+  return (i - NodeShape::lo[0]) * NodeShape::stride[0] + (j - NodeShape::lo[1]) * kNodeRow;
+}
+
+// The update of node (i, j), reading its left and lower neighbours' values of
+// this sweep and its right and upper neighbours' of the last; a node on the
+// first column or row reads itself in place of the missing neighbour.
+[[gnu::always_inline]] inline void relax_node(const RelaxTerms& k, int i, int j) {
+  const std::ptrdiff_t p = node_offset(i, j);
+  const std::ptrdiff_t west = i > 1 ? p - 1 : p, south = j > 1 ? p - kNodeRow : p;
+  double* tel = k.tel;
+  const double t = tel[p];
+  const double num = k.stored[p] + k.dt * (k.crp[p] * tel[p + 1] + k.crm[p] * tel[west] + k.czp[p] * tel[p + kNodeRow] +
+                                           k.czm[p] * tel[south] + k.src[p]);
+  const double v = k.plasma[p] * ((1.0 - kOmega) * t + kOmega * num / k.denom[p]) + k.hold[p] * t;
+  tel[p] = std::min(std::max(v, k.lo), k.up);
+}
+
 // Over-relaxed sweeps of the implicit step until the temperature changes by
 // less than 1e-5 (relative) over five sweeps, at most 1000 sweeps; an
 // unconverged step keeps its last sweep and says so once per run.
@@ -264,14 +296,9 @@ void te_relax(const TeContext& x) {
       TEPLASMA(i, j) = x.plasma(i, j);
       TEHOLD(i, j) = workkini1.IHOLDNODE(i, j);
     }
-  const auto relax = [&](int i, int j) {
-    const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
-    const double t = TEL(i, j);
-    const double num = TESTORED(i, j) + dt * (CTERP(i, j) * TEL(i + 1, j) + CTERM(i, j) * TEL(im, j) +
-                                              CTEZP(i, j) * TEL(i, j + 1) + CTEZM(i, j) * TEL(i, jm) + SRCTE(i, j));
-    const double v = TEPLASMA(i, j) * ((1.0 - kOmega) * t + kOmega * num / TEDENOM(i, j)) + TEHOLD(i, j) * t;
-    TEL(i, j) = std::min(std::max(v, lo), up);
-  };
+  const RelaxTerms terms{TEL.data(), TESTORED.data(), TEDENOM.data(), TEPLASMA.data(), TEHOLD.data(),
+                         CTERP.data(), CTERM.data(), CTEZP.data(), CTEZM.data(), SRCTE.data(), dt, lo, up};
+  const auto relax = [&terms](int i, int j) { relax_node(terms, i, j); };
   const int mode = workjexi4.IPARALLEL_OPENMP;
   bool converged = false;
   for (int sweep = 1; sweep <= 1000; ++sweep) {

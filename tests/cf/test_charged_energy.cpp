@@ -216,6 +216,31 @@ TEST_F(Conduction, FullWaveFieldReducesTheConductivityAcrossIt) {
   }
 }
 
+// The first node of the line lies on the axis: with no node before it, its
+// update reads itself in place of its left neighbour, so no heat crosses the
+// axis and the ring node outside the mesh plays no part: a step gives the
+// same temperatures to the last bit whatever the ring holds.
+TEST_F(Conduction, TheAxisNodeClosesOnItselfWithoutTheRingNode) {
+  workjexi1.IPLASMA(1, 2) = 1;
+  workkini1.IHOLDNODE(1, 2) = 0;
+  workkinrates.POWHEAT(1, 2) = static_cast<float>(kP);
+  std::vector<std::vector<double>> runs;
+  for (const double ring : {kT0, 50.0}) {
+    for (int i = 0; i <= kNodes + 1; ++i)
+      for (int j = 0; j <= 4; ++j) workjexd1.TEFL(i, j) = kT0;
+    for (int j = 0; j <= 4; ++j) workjexd1.TEFL(0, j) = ring;
+    int first = 1;
+    te_update(first);
+    auto& out = runs.emplace_back();
+    for (int i = 1; i <= kNodes; ++i) out.push_back(workjexd1.TEFL(i, 2));
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  // Heat leaves by the held end only: the temperature falls from the axis
+  // to it, and the axis is the hottest node.
+  for (std::size_t i = 1; i < runs[0].size(); ++i) EXPECT_LT(runs[0][i], runs[0][i - 1]) << "node " << i + 1;
+  EXPECT_GT(runs[0][0], kT0 + 1.0);
+}
+
 TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
   workjexi4.IPARALLEL_OPENMP = 1;
   const int saved = omp_get_max_threads();
