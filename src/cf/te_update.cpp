@@ -44,10 +44,13 @@ NodeArray<double> KCONDR, KCONDZ, SRCTE, CTERP, CTERM, CTEZP, CTEZM, DIAGTE, TES
 // of the step's start, the denominator, the plasma and held-node factors.
 NodeArray<double> TESTORED, TEDENOM, TEPLASMA, TEHOLD;
 NodeArray<float> PIND;
+// The bracket of every node's new temperature in the rate tables.
+NodeArray<TableBracket> TEBRACKET;
 long unconverged_steps = 0;
 DUVO_STATE_RESET(te_update_saved, [] {
   KCONDR = {}; KCONDZ = {}; SRCTE = {}; CTERP = {}; CTERM = {}; CTEZP = {}; CTEZM = {}; DIAGTE = {};
   TESTEP = {}; TECHK = {}; PIND = {}; TESTORED = {}; TEDENOM = {}; TEPLASMA = {}; TEHOLD = {};
+  TEBRACKET = {};
   unconverged_steps = 0;
 })
 
@@ -345,12 +348,15 @@ void te_derived_fields(const TeContext& x) {
   float sum_tw = 0.0f, sum_w = 0.0f;
   auto& TEKIN = workglobal.TEKIN;
   const float tmin = workjexr2.TELOWERLIM, tmax = workjexr2.TEUPPERLIM;
-  TableBracket b;
   for (int j = 1; j <= x.nz; ++j)
     for (int i = 1; i <= x.nr; ++i) {
       const int R = x.i1.IREGION(i, j);
       const float t = static_cast<float>(x.TEL(i, j));
-      c.NUCELL(i, j) = efinboltz(b, t, -1, 2, R) * c.GASDEN(i, j);
+      // The bracket is kept for the electron-impact frequencies at the same
+      // temperature.
+      TableBracket& b = TEBRACKET(i, j);
+      table_bracket(b, t, 2, R);
+      c.NUCELL(i, j) = efinboltz(b, t, -1, 0, R) * c.GASDEN(i, j);
       TEKIN(i, j) = std::min(std::max(t, tmin), tmax);
       c.NUF(i, j) = std::max(c.NUCELL(i, j), 1.0e7f * workjexr2.PRES(R));
       const float w =
@@ -384,7 +390,7 @@ void te_update(int& IFIRST) {
   te_coefficients(x);
   te_relax(x);
   te_derived_fields(x);
-  efinboltz_source();  // electron-impact frequencies
+  efinboltz_source(TEBRACKET);  // electron-impact frequencies
 }
 
 }  // namespace duvo

@@ -241,6 +241,37 @@ TEST_F(Conduction, TheAxisNodeClosesOnItselfWithoutTheRingNode) {
   EXPECT_GT(runs[0][0], kT0 + 1.0);
 }
 
+// The step's electron-impact frequencies are those of each node's new
+// temperature: every one equals the lookup of its reaction alone at that
+// node, to the last bit, along a line whose temperature differs from node to
+// node.
+TEST_F(Conduction, ImpactFrequenciesOfTheStepAreThoseOfEachNodesNewTemperature) {
+  Quenorworki& qi = quenorworki;
+  Quenorworkr& r = quenorworkr;
+  qi.IRSBOLTZ = 1;
+  qi.ISPBOLTZ(1) = 11;
+  for (int n = 1; n <= 2; ++n) {
+    r.RATETAB(n, 1, 1) = n == 1 ? -9.0f : -8.0f;  // the reaction
+    r.RATETAB(n, 2, 1) = -7.0f;                   // the momentum transfer after it
+  }
+  workjexi2.IRNUM = 1;
+  workjexi1.ISPECNUM(1) = 11;
+  workjexd1.RATEA(1) = 0.0;
+  int first = 1;
+  te_update(first);
+  int checked = 0;
+  for (int i = 1; i <= kNodes; ++i) {
+    if (workjexi1.IPLASMA(i, 2) != 1) continue;
+    TableBracket b;
+    const float k = efinboltz(b, static_cast<float>(workjexd1.TEFL(i, 2)), 11, 2, 1);
+    EXPECT_EQ(workcfratee.RATEE(i, 2, 1), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 2, 1)))
+        << "node " << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, kNodes - 2);
+  EXPECT_NE(workcfratee.RATEE(2, 2, 1), workcfratee.RATEE(kNodes / 2, 2, 1));
+}
+
 TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
   workjexi4.IPARALLEL_OPENMP = 1;
   const int saved = omp_get_max_threads();
