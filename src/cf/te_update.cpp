@@ -40,16 +40,20 @@ namespace {
 
 // Work arrays of one step, every node of the box set at its start.
 NodeArray<double> KCONDR, KCONDZ, SRCTE, CTERP, CTERM, CTEZP, CTEZM, DIAGTE, TESTEP, TECHK;
-// What a relaxation sweep reads unchanged at every node: the stored energy
-// of the step's start, the denominator, the plasma and held-node factors.
-NodeArray<double> TESTORED, TEDENOM, TEPLASMA, TEHOLD;
+// What a relaxation sweep reads unchanged at a node: the stored energy of
+// the step's start, the denominator, the plasma and held-node factors, the
+// four neighbour coefficients and the source, side by side.
+struct RelaxNode {
+  double stored, denom, plasma, hold, crp, crm, czp, czm, src;
+};
+NodeArray<RelaxNode> TERELAX;
 NodeArray<float> PIND;
 // The bracket of every node's new temperature in the rate tables.
 NodeArray<TableBracket> TEBRACKET;
 long unconverged_steps = 0;
 DUVO_STATE_RESET(te_update_saved, [] {
   KCONDR = {}; KCONDZ = {}; SRCTE = {}; CTERP = {}; CTERM = {}; CTEZP = {}; CTEZM = {}; DIAGTE = {};
-  TESTEP = {}; TECHK = {}; PIND = {}; TESTORED = {}; TEDENOM = {}; TEPLASMA = {}; TEHOLD = {};
+  TESTEP = {}; TECHK = {}; PIND = {}; TERELAX = {};
   TEBRACKET = {};
   unconverged_steps = 0;
 })
@@ -247,15 +251,6 @@ void te_coefficients(const TeContext& x) {
   });
 }
 
-// What one over-relaxed update of a node reads: the temperature (updated in
-// place), the terms formed once per step and the coefficients, all arrays of
-// the node shape, addressed from their first word.
-struct RelaxTerms {
-  double* tel;
-  const double *stored, *denom, *plasma, *hold, *crp, *crm, *czp, *czm, *src;
-  double dt, lo, up;
-};
-
 using NodeShape = NodeArray<double>;
 constexpr std::ptrdiff_t kNodeRow = NodeShape::stride[1];
 
@@ -267,15 +262,17 @@ constexpr std::ptrdiff_t node_offset(int i, int j) {
 // The update of node (i, j), reading its left and lower neighbours' values of
 // this sweep and its right and upper neighbours' of the last; a node on the
 // first column or row reads itself in place of the missing neighbour.
-[[gnu::always_inline]] inline void relax_node(const RelaxTerms& k, int i, int j) {
+// tel and terms address the first words of the temperature and of TERELAX.
+[[gnu::always_inline]] inline void relax_node(double* tel, const RelaxNode* terms, double dt, double lo, double up,
+                                              int i, int j) {
   const std::ptrdiff_t p = node_offset(i, j);
   const std::ptrdiff_t west = i > 1 ? p - 1 : p, south = j > 1 ? p - kNodeRow : p;
-  double* tel = k.tel;
+  const RelaxNode& k = terms[p];
   const double t = tel[p];
-  const double num = k.stored[p] + k.dt * (k.crp[p] * tel[p + 1] + k.crm[p] * tel[west] + k.czp[p] * tel[p + kNodeRow] +
-                                           k.czm[p] * tel[south] + k.src[p]);
-  const double v = k.plasma[p] * ((1.0 - kOmega) * t + kOmega * num / k.denom[p]) + k.hold[p] * t;
-  tel[p] = std::min(std::max(v, k.lo), k.up);
+  const double num =
+      k.stored + dt * (k.crp * tel[p + 1] + k.crm * tel[west] + k.czp * tel[p + kNodeRow] + k.czm * tel[south] + k.src);
+  const double v = k.plasma * ((1.0 - kOmega) * t + kOmega * num / k.denom) + k.hold * t;
+  tel[p] = std::min(std::max(v, lo), up);
 }
 
 // Over-relaxed sweeps of the implicit step until the temperature changes by
@@ -294,14 +291,19 @@ void te_relax(const TeContext& x) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double ne = x.DEN(i, j, e);
-      TESTORED(i, j) = kCe * ne * TESTEP(i, j);
-      TEDENOM(i, j) = kCe * ne + 1.0e-30 + dt * DIAGTE(i, j);
-      TEPLASMA(i, j) = x.plasma(i, j);
-      TEHOLD(i, j) = workkini1.IHOLDNODE(i, j);
+      TERELAX(i, j) = {kCe * ne * TESTEP(i, j),
+                       kCe * ne + 1.0e-30 + dt * DIAGTE(i, j),
+                       x.plasma(i, j),
+                       static_cast<double>(workkini1.IHOLDNODE(i, j)),
+                       CTERP(i, j),
+                       CTERM(i, j),
+                       CTEZP(i, j),
+                       CTEZM(i, j),
+                       SRCTE(i, j)};
     }
-  const RelaxTerms terms{TEL.data(), TESTORED.data(), TEDENOM.data(), TEPLASMA.data(), TEHOLD.data(),
-                         CTERP.data(), CTERM.data(), CTEZP.data(), CTEZM.data(), SRCTE.data(), dt, lo, up};
-  const auto relax = [&terms](int i, int j) { relax_node(terms, i, j); };
+  double* tel = TEL.data();
+  const RelaxNode* terms = TERELAX.data();
+  const auto relax = [=](int i, int j) { relax_node(tel, terms, dt, lo, up, i, j); };
   const int mode = workjexi4.IPARALLEL_OPENMP;
   bool converged = false;
   for (int sweep = 1; sweep <= 1000; ++sweep) {
