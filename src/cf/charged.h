@@ -3,6 +3,9 @@
 // the small kernels they are built from.
 #pragma once
 
+#include "jexa.h"
+#include "quenor/table_rates.h"
+
 namespace duvo {
 
 // --- Face-flux kernels (h the node spacing, cm) ---
@@ -60,6 +63,10 @@ bool electrons_close_over_sheath();
 float efinboltz_powerloss(float T, int IREG);
 // Electron-impact frequency of every table-driven reaction at every plasma node.
 void efinboltz_source();
+// The same with the bracket of every node's temperature in the tables
+// already found (by table_bracket in the temperatures, MODE 2, of the node's
+// region, at the temperature the frequencies are for).
+void efinboltz_source(const NodeArray<TableBracket>& brackets);
 
 // --- Electron energy and continuity ---
 

@@ -74,7 +74,12 @@ float efinboltz_powerloss(float T, int IREG) {
   return efinboltz(b, T, -3, 2, IREG);
 }
 
-void efinboltz_source() {
+namespace {
+
+// The frequencies of every plasma node; bracket(b, T, R, i, j) sets b to the
+// bracket of the node's temperature T in region R.
+template <class Bracket>
+void table_frequencies(Bracket&& bracket) {
   if (!listed) list_table_reactions();
   const Workjexi1& i1 = workjexi1;
   const int e = workjexi2.IESPEC;
@@ -92,12 +97,28 @@ void efinboltz_source() {
       const int R = i1.IREGION(i, j);
       const double ne = DEN(i, j, e);
       // One bracket of the temperature serves every reaction of the node.
-      table_bracket(b, T, 2, R);
+      bracket(b, T, R, i, j);
       for (int k = 0; k < nr; ++k) {
         const float coef = table_rate(b, ereact_column[static_cast<std::size_t>(k)], R);
         RATEE(i, j, ereact_num[static_cast<std::size_t>(k)]) = static_cast<float>(static_cast<double>(coef) * ne);
       }
     }
+  });
+}
+
+}  // namespace
+
+void efinboltz_source() {
+  table_frequencies([](TableBracket& b, float T, int R, int, int) { table_bracket(b, T, 2, R); });
+}
+
+void efinboltz_source(const NodeArray<TableBracket>& brackets) {
+  // The bracket alone: the last process value stays the row's own.
+  table_frequencies([&brackets](TableBracket& b, float, int, int i, int j) {
+    const TableBracket& found = brackets(i, j);
+    b.IPOS = found.IPOS;
+    b.IPOSM1 = found.IPOSM1;
+    b.DEBOLTZ = found.DEBOLTZ;
   });
 }
 

@@ -6,6 +6,7 @@
 // mean temperature and the electron-impact frequencies.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "cf/charged.h"
@@ -39,14 +40,21 @@ namespace {
 
 // Work arrays of one step, every node of the box set at its start.
 NodeArray<double> KCONDR, KCONDZ, SRCTE, CTERP, CTERM, CTEZP, CTEZM, DIAGTE, TESTEP, TECHK;
-// What a relaxation sweep reads unchanged at every node: the stored energy
-// of the step's start, the denominator, the plasma and held-node factors.
-NodeArray<double> TESTORED, TEDENOM, TEPLASMA, TEHOLD;
+// What a relaxation sweep reads unchanged at a node: the stored energy of
+// the step's start, the denominator, the plasma and held-node factors, the
+// four neighbour coefficients and the source, side by side.
+struct RelaxNode {
+  double stored, denom, plasma, hold, crp, crm, czp, czm, src;
+};
+NodeArray<RelaxNode> TERELAX;
 NodeArray<float> PIND;
+// The bracket of every node's new temperature in the rate tables.
+NodeArray<TableBracket> TEBRACKET;
 long unconverged_steps = 0;
 DUVO_STATE_RESET(te_update_saved, [] {
   KCONDR = {}; KCONDZ = {}; SRCTE = {}; CTERP = {}; CTERM = {}; CTEZP = {}; CTEZM = {}; DIAGTE = {};
-  TESTEP = {}; TECHK = {}; PIND = {}; TESTORED = {}; TEDENOM = {}; TEPLASMA = {}; TEHOLD = {};
+  TESTEP = {}; TECHK = {}; PIND = {}; TERELAX = {};
+  TEBRACKET = {};
   unconverged_steps = 0;
 })
 
@@ -243,6 +251,30 @@ void te_coefficients(const TeContext& x) {
   });
 }
 
+using NodeShape = NodeArray<double>;
+constexpr std::ptrdiff_t kNodeRow = NodeShape::stride[1];
+
+// Offset of node (i, j) from the first word of a node array.
+constexpr std::ptrdiff_t node_offset(int i, int j) {
+  return (i - NodeShape::lo[0]) * NodeShape::stride[0] + (j - NodeShape::lo[1]) * kNodeRow;
+}
+
+// The update of node (i, j), reading its left and lower neighbours' values of
+// this sweep and its right and upper neighbours' of the last; a node on the
+// first column or row reads itself in place of the missing neighbour.
+// tel and terms address the first words of the temperature and of TERELAX.
+[[gnu::always_inline]] inline void relax_node(double* tel, const RelaxNode* terms, double dt, double lo, double up,
+                                              int i, int j) {
+  const std::ptrdiff_t p = node_offset(i, j);
+  const std::ptrdiff_t west = i > 1 ? p - 1 : p, south = j > 1 ? p - kNodeRow : p;
+  const RelaxNode& k = terms[p];
+  const double t = tel[p];
+  const double num =
+      k.stored + dt * (k.crp * tel[p + 1] + k.crm * tel[west] + k.czp * tel[p + kNodeRow] + k.czm * tel[south] + k.src);
+  const double v = k.plasma * ((1.0 - kOmega) * t + kOmega * num / k.denom) + k.hold * t;
+  tel[p] = std::min(std::max(v, lo), up);
+}
+
 // Over-relaxed sweeps of the implicit step until the temperature changes by
 // less than 1e-5 (relative) over five sweeps, at most 1000 sweeps; an
 // unconverged step keeps its last sweep and says so once per run.
@@ -259,19 +291,19 @@ void te_relax(const TeContext& x) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double ne = x.DEN(i, j, e);
-      TESTORED(i, j) = kCe * ne * TESTEP(i, j);
-      TEDENOM(i, j) = kCe * ne + 1.0e-30 + dt * DIAGTE(i, j);
-      TEPLASMA(i, j) = x.plasma(i, j);
-      TEHOLD(i, j) = workkini1.IHOLDNODE(i, j);
+      TERELAX(i, j) = {kCe * ne * TESTEP(i, j),
+                       kCe * ne + 1.0e-30 + dt * DIAGTE(i, j),
+                       x.plasma(i, j),
+                       static_cast<double>(workkini1.IHOLDNODE(i, j)),
+                       CTERP(i, j),
+                       CTERM(i, j),
+                       CTEZP(i, j),
+                       CTEZM(i, j),
+                       SRCTE(i, j)};
     }
-  const auto relax = [&](int i, int j) {
-    const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
-    const double t = TEL(i, j);
-    const double num = TESTORED(i, j) + dt * (CTERP(i, j) * TEL(i + 1, j) + CTERM(i, j) * TEL(im, j) +
-                                              CTEZP(i, j) * TEL(i, j + 1) + CTEZM(i, j) * TEL(i, jm) + SRCTE(i, j));
-    const double v = TEPLASMA(i, j) * ((1.0 - kOmega) * t + kOmega * num / TEDENOM(i, j)) + TEHOLD(i, j) * t;
-    TEL(i, j) = std::min(std::max(v, lo), up);
-  };
+  double* tel = TEL.data();
+  const RelaxNode* terms = TERELAX.data();
+  const auto relax = [=](int i, int j) { relax_node(tel, terms, dt, lo, up, i, j); };
   const int mode = workjexi4.IPARALLEL_OPENMP;
   bool converged = false;
   for (int sweep = 1; sweep <= 1000; ++sweep) {
@@ -318,12 +350,15 @@ void te_derived_fields(const TeContext& x) {
   float sum_tw = 0.0f, sum_w = 0.0f;
   auto& TEKIN = workglobal.TEKIN;
   const float tmin = workjexr2.TELOWERLIM, tmax = workjexr2.TEUPPERLIM;
-  TableBracket b;
   for (int j = 1; j <= x.nz; ++j)
     for (int i = 1; i <= x.nr; ++i) {
       const int R = x.i1.IREGION(i, j);
       const float t = static_cast<float>(x.TEL(i, j));
-      c.NUCELL(i, j) = efinboltz(b, t, -1, 2, R) * c.GASDEN(i, j);
+      // The bracket is kept for the electron-impact frequencies at the same
+      // temperature.
+      TableBracket& b = TEBRACKET(i, j);
+      table_bracket(b, t, 2, R);
+      c.NUCELL(i, j) = efinboltz(b, t, -1, 0, R) * c.GASDEN(i, j);
       TEKIN(i, j) = std::min(std::max(t, tmin), tmax);
       c.NUF(i, j) = std::max(c.NUCELL(i, j), 1.0e7f * workjexr2.PRES(R));
       const float w =
@@ -357,7 +392,7 @@ void te_update(int& IFIRST) {
   te_coefficients(x);
   te_relax(x);
   te_derived_fields(x);
-  efinboltz_source();  // electron-impact frequencies
+  efinboltz_source(TEBRACKET);  // electron-impact frequencies
 }
 
 }  // namespace duvo

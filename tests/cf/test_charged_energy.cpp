@@ -216,6 +216,62 @@ TEST_F(Conduction, FullWaveFieldReducesTheConductivityAcrossIt) {
   }
 }
 
+// The first node of the line lies on the axis: with no node before it, its
+// update reads itself in place of its left neighbour, so no heat crosses the
+// axis and the ring node outside the mesh plays no part: a step gives the
+// same temperatures to the last bit whatever the ring holds.
+TEST_F(Conduction, TheAxisNodeClosesOnItselfWithoutTheRingNode) {
+  workjexi1.IPLASMA(1, 2) = 1;
+  workkini1.IHOLDNODE(1, 2) = 0;
+  workkinrates.POWHEAT(1, 2) = static_cast<float>(kP);
+  std::vector<std::vector<double>> runs;
+  for (const double ring : {kT0, 50.0}) {
+    for (int i = 0; i <= kNodes + 1; ++i)
+      for (int j = 0; j <= 4; ++j) workjexd1.TEFL(i, j) = kT0;
+    for (int j = 0; j <= 4; ++j) workjexd1.TEFL(0, j) = ring;
+    int first = 1;
+    te_update(first);
+    auto& out = runs.emplace_back();
+    for (int i = 1; i <= kNodes; ++i) out.push_back(workjexd1.TEFL(i, 2));
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  // Heat leaves by the held end only: the temperature falls from the axis
+  // to it, and the axis is the hottest node.
+  for (std::size_t i = 1; i < runs[0].size(); ++i) EXPECT_LT(runs[0][i], runs[0][i - 1]) << "node " << i + 1;
+  EXPECT_GT(runs[0][0], kT0 + 1.0);
+}
+
+// The step's electron-impact frequencies are those of each node's new
+// temperature: every one equals the lookup of its reaction alone at that
+// node, to the last bit, along a line whose temperature differs from node to
+// node.
+TEST_F(Conduction, ImpactFrequenciesOfTheStepAreThoseOfEachNodesNewTemperature) {
+  Quenorworki& qi = quenorworki;
+  Quenorworkr& r = quenorworkr;
+  qi.IRSBOLTZ = 1;
+  qi.ISPBOLTZ(1) = 11;
+  for (int n = 1; n <= 2; ++n) {
+    r.RATETAB(n, 1, 1) = n == 1 ? -9.0f : -8.0f;  // the reaction
+    r.RATETAB(n, 2, 1) = -7.0f;                   // the momentum transfer after it
+  }
+  workjexi2.IRNUM = 1;
+  workjexi1.ISPECNUM(1) = 11;
+  workjexd1.RATEA(1) = 0.0;
+  int first = 1;
+  te_update(first);
+  int checked = 0;
+  for (int i = 1; i <= kNodes; ++i) {
+    if (workjexi1.IPLASMA(i, 2) != 1) continue;
+    TableBracket b;
+    const float k = efinboltz(b, static_cast<float>(workjexd1.TEFL(i, 2)), 11, 2, 1);
+    EXPECT_EQ(workcfratee.RATEE(i, 2, 1), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 2, 1)))
+        << "node " << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, kNodes - 2);
+  EXPECT_NE(workcfratee.RATEE(2, 2, 1), workcfratee.RATEE(kNodes / 2, 2, 1));
+}
+
 TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
   workjexi4.IPARALLEL_OPENMP = 1;
   const int saved = omp_get_max_threads();
