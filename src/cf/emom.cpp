@@ -148,8 +148,7 @@ void jacobians_emom() {
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      const bool radial = in.fr(i, j) == 1 && in.gr(i, j) != 0.0;
-      const bool axial = in.fz(i, j) == 1 && in.gz(i, j) != 0.0;
+      const bool radial = emom_cell_has_slots(in, true, i, j), axial = emom_cell_has_slots(in, false, i, j);
       for (int t = 1; t <= 8; ++t) {
         const int L = (t + 1) / 2;
         if (!(t % 2 == 1 ? radial : axial) || (cylinder && i == 1 && L == 2)) {
@@ -334,10 +333,17 @@ void eimplicit_emom() {
         rhs[(t + 1) % 2] -= emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t)) * w.EMFLUX(i, j, t);
 
       // 7. Constant part of the Newton linearisation: minus the derivative
-      // times the present inputs.
-      for (const EmomSlot& s : kEmomSlots)
-        rhs[(s.term + 1) % 2] += emom_term_sign(s.term) * w.EMDIVW(i, j, emom_weight_plane(s.term)) *
-                                  w.EMJAC(i, j, s.K, s.L) * emom_slot_value(in, s, i, j);
+      // times the present inputs (a cell without derivatives adds nothing).
+      const bool has_slots[2] = {emom_cell_has_slots(in, true, i, j), emom_cell_has_slots(in, false, i, j)};
+      for (int t = 1; t <= 8; ++t) {
+        if (!has_slots[(t + 1) % 2]) continue;
+        const double weight = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
+        const auto [first, count] = kEmomTermSlots[static_cast<std::size_t>(t - 1)];
+        for (int k = first; k < first + count; ++k) {
+          const EmomSlot& s = kEmomSlots[static_cast<std::size_t>(k)];
+          rhs[(t + 1) % 2] += weight * w.EMJAC(i, j, s.K, s.L) * emom_slot_value(in, s, i, j);
+        }
+      }
 
       // 8. The present flux and the force of the present field on the
       // present density: the face field of the potential, or with the

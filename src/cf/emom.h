@@ -127,6 +127,13 @@ inline constexpr std::array<EmomSlotRange, 8> kEmomTermSlots = [] {
   return r;
 }();
 
+// Whether the momentum cell of the radial (or axial) face of node (i, j) has
+// derivatives: its face is active and carries a flux. Elsewhere its slots
+// hold 0.
+inline bool emom_cell_has_slots(const EmomInputs& in, bool radial, int i, int j) {
+  return radial ? in.fr(i, j) == 1 && in.gr(i, j) != 0.0 : in.fz(i, j) == 1 && in.gz(i, j) != 0.0;
+}
+
 // Value of a slot's input at node (i, j) and whether that input exists.
 inline double emom_slot_value(const EmomInputs& in, const EmomSlot& s, int i, int j) {
   const int a = i + s.di, b = j + s.dj;

@@ -200,13 +200,17 @@ void momentum_row(Row& row, bool radial, int i, int j, const Scales& sc, double 
   const auto col_n = [](int a, int b) { return columns.n(a, b); };
   const auto col_v = [&](int a, int b) { return imappot_sparse(a, b); };
   row.add(row.k, row.s, 1.0);
-  for (const EmomSlot& s : kEmomSlots) {
-    if ((s.term % 2 == 1) != radial) continue;
-    const double a = emom_term_sign(s.term) * w.EMDIVW(i, j, emom_weight_plane(s.term)) * w.EMJAC(i, j, s.K, s.L);
-    if (s.kind == EmomInputs::Kind::Density)
-      row.add(col_n(i + s.di, j + s.dj), sc.n, a);
-    else
-      row.add(col_flux(s.kind, i + s.di, j + s.dj), s.kind == EmomInputs::Kind::FluxR ? sc.gr : sc.gz, a);
+  for (int t = radial ? 1 : 2; t <= 8; t += 2) {
+    const double weight = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
+    const auto [first, count] = kEmomTermSlots[static_cast<std::size_t>(t - 1)];
+    for (int k = first; k < first + count; ++k) {
+      const EmomSlot& s = kEmomSlots[static_cast<std::size_t>(k)];
+      const double a = weight * w.EMJAC(i, j, s.K, s.L);
+      if (s.kind == EmomInputs::Kind::Density)
+        row.add(col_n(i + s.di, j + s.dj), sc.n, a);
+      else
+        row.add(col_flux(s.kind, i + s.di, j + s.dj), s.kind == EmomInputs::Kind::FluxR ? sc.gr : sc.gz, a);
+    }
   }
   const int i2 = radial ? i + 1 : i, j2 = radial ? j : j + 1;
   const double field = (radial ? ff.r(i, j) : ff.z(i, j)) * KE * dt;
