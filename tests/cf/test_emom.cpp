@@ -759,6 +759,49 @@ void never_converges(int itmax, int& iter, int& ierr) {
   ierr = 2;
 }
 
+// While the pattern of the coupled system stays, its values are written
+// into the places of the kept pattern: the same system as an assembly from
+// scratch. A cell that changes the pattern (a dielectric surface taking the
+// electrons that reach it) makes the system assembled afresh.
+TEST_F(CollisionalSlab, KeptPatternGivesTheSystemOfAFreshAssembly) {
+  step();
+  // Assembled only: the solver fails with a retry left, so nothing is
+  // written back and every assembly below sees the same state.
+  set_emom_solve_double(never_converges);
+  const auto assembled = [] {
+    eimplicit_emom();
+    int ifail = 0;
+    emom_es_sparse(ifail, 1, 5);
+    EXPECT_EQ(ifail, 1);
+    return emom_system();
+  };
+  const auto bottom_row = [](int on) {
+    for (int i = 1; i <= nr; ++i) {
+      workglobal.ISTENCIL(i, 1) = on;
+      work_eimpliciti.IWALLE(i, 1) = on;
+    }
+  };
+  const long kept_before = emom_assemblies_on_kept_pattern();
+  const SparseStore kept = assembled();
+  EXPECT_EQ(emom_assemblies_on_kept_pattern(), kept_before + 1);
+  bottom_row(1);
+  const SparseStore surface = assembled();
+  bottom_row(0);
+  const SparseStore fresh = assembled();
+  EXPECT_EQ(emom_assemblies_on_kept_pattern(), kept_before + 1);
+
+  // The surface rows are solved and take the electron fluxes of the faces
+  // above them: more entries than the held electrodes' identity rows.
+  EXPECT_EQ(surface.b.size(), kept.b.size());
+  EXPECT_GT(surface.a.size(), kept.a.size() + 3 * nr);
+  EXPECT_EQ(fresh.ia, kept.ia);
+  EXPECT_EQ(fresh.ja, kept.ja);
+  EXPECT_EQ(fresh.a, kept.a);
+  EXPECT_EQ(fresh.b, kept.b);
+  EXPECT_EQ(fresh.x, kept.x);
+  set_emom_solve_double(nullptr);
+}
+
 TEST_F(CollisionalSlab, UnconvergedSolveRetriesTheStepOrMakesFivePasses) {
   solver_calls = 0;
   set_emom_solve_double(never_converges);
