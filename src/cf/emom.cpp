@@ -152,7 +152,9 @@ void jacobians_emom() {
       for (int t = 1; t <= 8; ++t) {
         const int L = (t + 1) / 2;
         if (!(t % 2 == 1 ? radial : axial) || (cylinder && i == 1 && L == 2)) {
-          w.EMFLUX(i, j, t) = emom_term(in, t, i, j);
+          // A term of an inactive face is 0 (its flag times a finite flux).
+          const bool active = (t % 2 == 1 ? in.fr(i, j) : in.fz(i, j)) != 0;
+          w.EMFLUX(i, j, t) = active ? emom_term(in, t, i, j) : 0.0;
           continue;
         }
         const EmomTermDerivs d = emom_term_derivs(in, t, i, j);

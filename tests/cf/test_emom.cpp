@@ -384,6 +384,25 @@ struct MomentumForces : MomentumSetup {
   }
 };
 
+// At the outer edge of the mesh the corner terms of the (inactive) last
+// radial faces would divide by pair densities beyond the mesh, which have
+// no floor: those terms are 0, and every right-hand side is finite.
+TEST_F(MomentumForces, InactiveFacesAtTheMeshEdgeHaveNoTermsAndFiniteRightHandSides) {
+  workjexi2.ITER = 5;
+  workjexi2.NMOM = 9;
+  set_rates(static_cast<float>(NU), 0.0f);
+  for (int j = 0; j <= 7; ++j) work_emom.NEFLOOR(7, j) = 0.0;
+  rhs();
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) {
+      EXPECT_TRUE(std::isfinite(work_emom.EMRHSR(i, j))) << i << "," << j;
+      EXPECT_TRUE(std::isfinite(work_emom.EMRHSZ(i, j))) << i << "," << j;
+      for (int t = 1; t <= 8; ++t)
+        if ((t % 2 == 1 ? workkini1.IFACER(i, j) : workkini1.IFACEZ(i, j)) == 0)
+          EXPECT_EQ(work_emom.EMFLUX(i, j, t), 0.0) << i << "," << j << " term " << t;
+    }
+}
+
 // The drag is proportional to the electrons' velocity relative to the heavy
 // species: the full friction against a group at rest (times the reduced
 // mass factor M/(m_e + M)), none against a group that moves with them.
