@@ -1,6 +1,6 @@
 // The electron momentum equation of one fluid step: the momentum fluxes of
 // the electron flux through the sides of the momentum cells, their Newton
-// linearisation by finite differences (jacobians_emom), and the face
+// linearisation by their derivatives (jacobians_emom), and the face
 // coefficients and right-hand sides of the flux equations (eimplicit_emom)
 // that the coupled sparse solve assembles.
 #include <algorithm>
@@ -19,60 +19,101 @@
 
 namespace duvo {
 
-double dfv_zmom(const EmomInputs& in, int I, int J) {
-  return emom_end_flux(in.gz(I, J - 1), in.gz(I, J), in.gz(I, J), in.fz(I, J - 1) == 1, in.bounded(I, J, I, J),
-                       in.bounded(I, J, I, J + 1), in.fac);
+namespace {
+
+// The terms with their derivatives, slots in the order of kEmomSlots. An end
+// term's own flux is also its lower (outer and upper ends) or upper (inner
+// and lower ends) value; a corner term's density slots sit in its first or
+// second pair density.
+EmomTermDerivs outer_end(const EmomEndDerivs& e) { return {e.value, {e.dlower + e.down, e.dupper, e.dden, 0.0}}; }
+EmomTermDerivs inner_end(const EmomEndDerivs& e) { return {e.value, {e.dupper + e.down, e.dlower, e.dden, 0.0}}; }
+
+EmomTermDerivs afv_rmom_derivs(const EmomInputs& in, int I, int J) {
+  return outer_end(emom_end_flux_derivs(in.gr(I, J), in.gr(I + 1, J), in.gr(I, J), in.fr(I + 1, J) == 1,
+                                        in.bounded(I + 1, J, I + 1, J), in.bounded_free(I + 1, J, I + 1, J),
+                                        in.bounded(I, J, I, J), in.fac));
 }
 
-double cfv_zmom(const EmomInputs& in, int I, int J) {
-  return emom_end_flux(in.gz(I, J), in.gz(I, J + 1), in.gz(I, J), in.fz(I, J + 1) == 1,
-                       in.bounded(I, J + 1, I, J + 1), in.bounded(I, J, I, J), in.fac);
+EmomTermDerivs bfv_rmom_derivs(const EmomInputs& in, int I, int J) {
+  return inner_end(emom_end_flux_derivs(in.gr(I - 1, J), in.gr(I, J), in.gr(I, J), in.fr(I - 1, J) == 1,
+                                        in.bounded(I, J, I, J), in.bounded_free(I, J, I, J),
+                                        in.bounded(I, J, I + 1, J), in.fac));
 }
 
-double bfv_rmom(const EmomInputs& in, int I, int J) {
-  return emom_end_flux(in.gr(I - 1, J), in.gr(I, J), in.gr(I, J), in.fr(I - 1, J) == 1, in.bounded(I, J, I, J),
-                       in.bounded(I, J, I + 1, J), in.fac);
+EmomTermDerivs cfv_zmom_derivs(const EmomInputs& in, int I, int J) {
+  return outer_end(emom_end_flux_derivs(in.gz(I, J), in.gz(I, J + 1), in.gz(I, J), in.fz(I, J + 1) == 1,
+                                        in.bounded(I, J + 1, I, J + 1), in.bounded_free(I, J + 1, I, J + 1),
+                                        in.bounded(I, J, I, J), in.fac));
 }
 
-double afv_rmom(const EmomInputs& in, int I, int J) {
-  return emom_end_flux(in.gr(I, J), in.gr(I + 1, J), in.gr(I, J), in.fr(I + 1, J) == 1,
-                       in.bounded(I + 1, J, I + 1, J), in.bounded(I, J, I, J), in.fac);
+EmomTermDerivs dfv_zmom_derivs(const EmomInputs& in, int I, int J) {
+  return inner_end(emom_end_flux_derivs(in.gz(I, J - 1), in.gz(I, J), in.gz(I, J), in.fz(I, J - 1) == 1,
+                                        in.bounded(I, J, I, J), in.bounded_free(I, J, I, J),
+                                        in.bounded(I, J, I, J + 1), in.fac));
 }
 
-double afv_zmom(const EmomInputs& in, int I, int J) {
-  return emom_corner_flux(in.fr(I, J), in.gr(I, J), in.pair(I, J, I + 1, J), in.fr(I, J + 1), in.gr(I, J + 1),
-                          in.pair(I, J + 1, I + 1, J + 1), 1e-10, in.gz(I, J), in.gz(I + 1, J), in.fac);
+EmomTermDerivs afv_zmom_derivs(const EmomInputs& in, int I, int J) {
+  const EmomCornerDerivs c =
+      emom_corner_flux_derivs(in.fr(I, J), in.gr(I, J), in.pair(I, J, I + 1, J), in.fr(I, J + 1), in.gr(I, J + 1),
+                              in.pair(I, J + 1, I + 1, J + 1), 1e-10, in.gz(I, J), in.gz(I + 1, J), in.fac);
+  const double dn = c.dd1 * in.pair_slope(I, J, I + 1, J);
+  return {c.value, {c.dlower, c.dupper, dn, dn}};
 }
 
-double bfv_zmom(const EmomInputs& in, int I, int J) {
-  return emom_corner_flux(in.fr(I - 1, J), in.gr(I - 1, J), in.pair(I, J, I - 1, J), in.fr(I - 1, J + 1),
-                          in.gr(I - 1, J + 1), in.pair(I, J + 1, I - 1, J + 1), 1e-05, in.gz(I - 1, J), in.gz(I, J),
-                          in.fac);
+EmomTermDerivs bfv_zmom_derivs(const EmomInputs& in, int I, int J) {
+  const EmomCornerDerivs c = emom_corner_flux_derivs(
+      in.fr(I - 1, J), in.gr(I - 1, J), in.pair(I, J, I - 1, J), in.fr(I - 1, J + 1), in.gr(I - 1, J + 1),
+      in.pair(I, J + 1, I - 1, J + 1), 1e-05, in.gz(I - 1, J), in.gz(I, J), in.fac);
+  const double dn = c.dd1 * in.pair_slope(I, J, I - 1, J);
+  return {c.value, {c.dupper, c.dlower, dn, dn}};
 }
 
-double cfv_rmom(const EmomInputs& in, int I, int J) {
-  return emom_corner_flux(in.fz(I, J), in.gz(I, J), in.pair(I, J, I, J + 1), in.fz(I + 1, J), in.gz(I + 1, J),
-                          in.pair(I + 1, J, I + 1, J + 1), 1e-10, in.gr(I, J), in.gr(I, J + 1), in.fac);
+EmomTermDerivs cfv_rmom_derivs(const EmomInputs& in, int I, int J) {
+  const EmomCornerDerivs c =
+      emom_corner_flux_derivs(in.fz(I, J), in.gz(I, J), in.pair(I, J, I, J + 1), in.fz(I + 1, J), in.gz(I + 1, J),
+                              in.pair(I + 1, J, I + 1, J + 1), 1e-10, in.gr(I, J), in.gr(I, J + 1), in.fac);
+  return {c.value,
+          {c.dlower, c.dupper, c.dd1 * in.pair_slope(I, J, I, J + 1), c.dd2 * in.pair_slope(I + 1, J, I + 1, J + 1)}};
 }
 
-double dfv_rmom(const EmomInputs& in, int I, int J) {
-  return emom_corner_flux(in.fz(I, J - 1), in.gz(I, J - 1), in.pair(I, J, I, J - 1), in.fz(I + 1, J - 1),
-                          in.gz(I + 1, J - 1), in.pair(I + 1, J, I + 1, J - 1), 1e-10, in.gr(I, J - 1), in.gr(I, J),
-                          in.fac);
+EmomTermDerivs dfv_rmom_derivs(const EmomInputs& in, int I, int J) {
+  const EmomCornerDerivs c = emom_corner_flux_derivs(
+      in.fz(I, J - 1), in.gz(I, J - 1), in.pair(I, J, I, J - 1), in.fz(I + 1, J - 1), in.gz(I + 1, J - 1),
+      in.pair(I + 1, J, I + 1, J - 1), 1e-10, in.gr(I, J - 1), in.gr(I, J), in.fac);
+  return {c.value,
+          {c.dupper, c.dlower, c.dd1 * in.pair_slope(I, J, I, J - 1), c.dd2 * in.pair_slope(I + 1, J, I + 1, J - 1)}};
 }
 
-double emom_term(const EmomInputs& in, int term, int I, int J) {
+}  // namespace
+
+double dfv_zmom(const EmomInputs& in, int I, int J) { return dfv_zmom_derivs(in, I, J).value; }
+double cfv_zmom(const EmomInputs& in, int I, int J) { return cfv_zmom_derivs(in, I, J).value; }
+double bfv_rmom(const EmomInputs& in, int I, int J) { return bfv_rmom_derivs(in, I, J).value; }
+double afv_rmom(const EmomInputs& in, int I, int J) { return afv_rmom_derivs(in, I, J).value; }
+double afv_zmom(const EmomInputs& in, int I, int J) { return afv_zmom_derivs(in, I, J).value; }
+double bfv_zmom(const EmomInputs& in, int I, int J) { return bfv_zmom_derivs(in, I, J).value; }
+double cfv_rmom(const EmomInputs& in, int I, int J) { return cfv_rmom_derivs(in, I, J).value; }
+double dfv_rmom(const EmomInputs& in, int I, int J) { return dfv_rmom_derivs(in, I, J).value; }
+
+EmomTermDerivs emom_term_derivs(const EmomInputs& in, int term, int I, int J) {
+  EmomTermDerivs t{};
+  int flag = 0;
   switch (term) {
-    case 1: return in.fr(I, J) * afv_rmom(in, I, J);
-    case 2: return in.fz(I, J) * afv_zmom(in, I, J);
-    case 3: return in.fr(I, J) * bfv_rmom(in, I, J);
-    case 4: return in.fz(I, J) * bfv_zmom(in, I, J);
-    case 5: return in.fr(I, J) * cfv_rmom(in, I, J);
-    case 6: return in.fz(I, J) * cfv_zmom(in, I, J);
-    case 7: return in.fr(I, J) * dfv_rmom(in, I, J);
-    default: return in.fz(I, J) * dfv_zmom(in, I, J);
+    case 1: t = afv_rmom_derivs(in, I, J), flag = in.fr(I, J); break;
+    case 2: t = afv_zmom_derivs(in, I, J), flag = in.fz(I, J); break;
+    case 3: t = bfv_rmom_derivs(in, I, J), flag = in.fr(I, J); break;
+    case 4: t = bfv_zmom_derivs(in, I, J), flag = in.fz(I, J); break;
+    case 5: t = cfv_rmom_derivs(in, I, J), flag = in.fr(I, J); break;
+    case 6: t = cfv_zmom_derivs(in, I, J), flag = in.fz(I, J); break;
+    case 7: t = dfv_rmom_derivs(in, I, J), flag = in.fr(I, J); break;
+    default: t = dfv_zmom_derivs(in, I, J), flag = in.fz(I, J); break;
   }
+  t.value *= flag;
+  for (double& d : t.d) d *= flag;
+  return t;
 }
+
+double emom_term(const EmomInputs& in, int term, int I, int J) { return emom_term_derivs(in, term, I, J).value; }
 
 void jacobians_emom() {
   const auto& i1 = workjexi1;
@@ -101,31 +142,30 @@ void jacobians_emom() {
       w.NEFLOOR(i, j) = std::max(w.NEFLOOR(i, j), 100000.0);
     }
 
-  // 2. The eight momentum-flux terms of every node.
-#pragma omp parallel for schedule(static)
-  for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i)
-      for (int t = 1; t <= 8; ++t) w.EMFLUX(i, j, t) = emom_term(in, t, i, j);
-
-  // 3-4. Derivatives of the terms of every momentum cell whose face is
-  // active and carries a flux, each input perturbed on a private copy.
+  // 2-4. The eight momentum-flux terms of every node, and the derivatives
+  // of the terms of every momentum cell whose face is active and carries a
+  // flux, evaluated with them.
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      const bool radial = in.fr(i, j) == 1 && in.gr(i, j) != 0.0;
-      const bool axial = in.fz(i, j) == 1 && in.gz(i, j) != 0.0;
-      for (const EmomSlot& s : kEmomSlots) {
-        if (!(s.term % 2 == 1 ? radial : axial)) continue;
-        if (cylinder && i == 1 && s.L == 2) continue;
-        if ((s.di != 0 || s.dj != 0 || s.kind == EmomInputs::Kind::Density) && !emom_slot_exists(in, s, i, j))
+      const bool radial = emom_cell_has_slots(in, true, i, j), axial = emom_cell_has_slots(in, false, i, j);
+      for (int t = 1; t <= 8; ++t) {
+        const int L = (t + 1) / 2;
+        if (!(t % 2 == 1 ? radial : axial) || (cylinder && i == 1 && L == 2)) {
+          // A term of an inactive face is 0 (its flag times a finite flux).
+          const bool active = (t % 2 == 1 ? in.fr(i, j) : in.fz(i, j)) != 0;
+          w.EMFLUX(i, j, t) = active ? emom_term(in, t, i, j) : 0.0;
           continue;
-        EmomInputs p = in;
-        const double x = emom_slot_value(in, s, i, j);
-        p.kind = s.kind;
-        p.pi = i + s.di;
-        p.pj = j + s.dj;
-        p.delta = s.kind == EmomInputs::Kind::Density ? emom_density_step(x) : emom_flux_step(x);
-        w.EMJAC(i, j, s.K, s.L) = (emom_term(p, s.term, i, j) - w.EMFLUX(i, j, s.term)) / p.delta;
+        }
+        const EmomTermDerivs d = emom_term_derivs(in, t, i, j);
+        w.EMFLUX(i, j, t) = d.value;
+        const auto [first, count] = kEmomTermSlots[static_cast<std::size_t>(t - 1)];
+        for (int k = 0; k < count; ++k) {
+          const EmomSlot& s = kEmomSlots[static_cast<std::size_t>(first + k)];
+          if ((s.di != 0 || s.dj != 0 || s.kind == EmomInputs::Kind::Density) && !emom_slot_exists(in, s, i, j))
+            continue;
+          w.EMJAC(i, j, s.K, s.L) = d.d[static_cast<std::size_t>(k)];
+        }
       }
     }
 }
@@ -295,10 +335,17 @@ void eimplicit_emom() {
         rhs[(t + 1) % 2] -= emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t)) * w.EMFLUX(i, j, t);
 
       // 7. Constant part of the Newton linearisation: minus the derivative
-      // times the present inputs.
-      for (const EmomSlot& s : kEmomSlots)
-        rhs[(s.term + 1) % 2] += emom_term_sign(s.term) * w.EMDIVW(i, j, emom_weight_plane(s.term)) *
-                                  w.EMJAC(i, j, s.K, s.L) * emom_slot_value(in, s, i, j);
+      // times the present inputs (a cell without derivatives adds nothing).
+      const bool has_slots[2] = {emom_cell_has_slots(in, true, i, j), emom_cell_has_slots(in, false, i, j)};
+      for (int t = 1; t <= 8; ++t) {
+        if (!has_slots[(t + 1) % 2]) continue;
+        const double weight = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
+        const auto [first, count] = kEmomTermSlots[static_cast<std::size_t>(t - 1)];
+        for (int k = first; k < first + count; ++k) {
+          const EmomSlot& s = kEmomSlots[static_cast<std::size_t>(k)];
+          rhs[(t + 1) % 2] += weight * w.EMJAC(i, j, s.K, s.L) * emom_slot_value(in, s, i, j);
+        }
+      }
 
       // 8. The present flux and the force of the present field on the
       // present density: the face field of the potential, or with the

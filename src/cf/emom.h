@@ -29,24 +29,6 @@ inline double emom_upwind(double vc, double lower, double upper, double fac) {
   return 0.5 * ((vc + std::abs(vc) * fac) * lower + (vc - std::abs(vc) * fac) * upper);
 }
 
-// Momentum flux through an end of a momentum cell, along the flux direction:
-// the velocity is the mean of the two faces beside the end over den_mean
-// when the far face is active, else the cell's own flux over den_own.
-inline double emom_end_flux(double lower, double upper, double own, bool far_active, double den_mean,
-                            double den_own, double fac) {
-  const double v = far_active ? 0.5 * (lower + upper) / den_mean : own / den_own;
-  return emom_upwind(emom_speed_cap(v), lower, upper, fac);
-}
-
-// Momentum flux through an edge of a momentum cell, across the flux
-// direction: the transverse velocity of the corner is the flag-weighted mean
-// of the velocities g1/d1 and g2/d2 of the two transverse faces beside it.
-inline double emom_corner_flux(int a, double g1, double d1, int b, double g2, double d2, double eps,
-                               double lower, double upper, double fac) {
-  const double v = (a * g1 / d1 + b * g2 / d2) / (a + b + eps);
-  return emom_upwind(emom_speed_cap(v), lower, upper, fac);
-}
-
 // What the momentum-flux functions read: the electron fluxes and density of
 // the shared arrays, the density floor, the face and plasma masks, with at
 // most one input changed privately (a Jacobian perturbation never touches
@@ -73,6 +55,13 @@ struct EmomInputs {
   // density of its plasma nodes.
   double pair(int a, int b, int c, int d) const {
     return std::max(floor(a, b) + floor(c, d), (n(a, b) + n(c, d)) / (plasma(a, b) + plasma(c, d) + 1e-10));
+  }
+  // Whether bounded(a, b, c, d) is the density, not the floor.
+  bool bounded_free(int a, int b, int c, int d) const { return floor(a, b) < n(c, d); }
+  // Derivative of pair(a, b, c, d) by either density: 0 on the floor.
+  double pair_slope(int a, int b, int c, int d) const {
+    const double p = plasma(a, b) + plasma(c, d) + 1e-10;
+    return floor(a, b) + floor(c, d) < (n(a, b) + n(c, d)) / p ? 1.0 / p : 0.0;
   }
 };
 
@@ -123,6 +112,28 @@ inline constexpr std::array<EmomSlot, 28> kEmomSlots{{
     {4, 6, 8, EmomInputs::Kind::FluxZ, 0, -1},  {4, 7, 8, EmomInputs::Kind::Density, 0, 0},
 }};
 
+// The slots of each term (1..8): the first one's place in kEmomSlots and
+// their number (a term's slots follow one another there).
+struct EmomSlotRange {
+  int first, count;
+};
+inline constexpr std::array<EmomSlotRange, 8> kEmomTermSlots = [] {
+  std::array<EmomSlotRange, 8> r{};
+  for (int k = 27; k >= 0; --k) {
+    auto& t = r[static_cast<std::size_t>(kEmomSlots[static_cast<std::size_t>(k)].term - 1)];
+    t.first = k;
+    ++t.count;
+  }
+  return r;
+}();
+
+// Whether the momentum cell of the radial (or axial) face of node (i, j) has
+// derivatives: its face is active and carries a flux. Elsewhere its slots
+// hold 0.
+inline bool emom_cell_has_slots(const EmomInputs& in, bool radial, int i, int j) {
+  return radial ? in.fr(i, j) == 1 && in.gr(i, j) != 0.0 : in.fz(i, j) == 1 && in.gz(i, j) != 0.0;
+}
+
 // Value of a slot's input at node (i, j) and whether that input exists.
 inline double emom_slot_value(const EmomInputs& in, const EmomSlot& s, int i, int j) {
   const int a = i + s.di, b = j + s.dj;
@@ -146,12 +157,70 @@ inline bool emom_slot_exists(const EmomInputs& in, const EmomSlot& s, int i, int
 inline int emom_weight_plane(int term) { return term % 2 == 1 ? (term + 1) / 2 : 4 + term / 2; }
 inline double emom_term_sign(int term) { return (term == 3 || term == 4 || term == 7 || term == 8) ? -1.0 : 1.0; }
 
-// Perturbations of the finite-difference derivatives.
-inline double emom_flux_step(double g) {
-  const double d = std::max(static_cast<double>(0.005f) * std::abs(g), 100000.0);
-  return g < 0.0 ? -d : d;
+// The derivatives of the momentum-flux terms are written out by hand. Where
+// a term is not differentiable they are one-sided: the upwind product is
+// differentiated on the side its velocity's sign selects (a zero velocity
+// counts as positive, the side a step from a zero flux goes to), the speed
+// cap passes no change once a velocity has reached it, and a density below
+// its floor (max(floor, n)) passes none either.
+
+// A blended-upwind product and its derivatives by the velocity and by the
+// lower and upper values.
+struct EmomUpwindDerivs {
+  double value, dv, dlower, dupper;
+};
+inline EmomUpwindDerivs emom_upwind_derivs(double vc, double lower, double upper, double fac) {
+  const double a = std::abs(vc) * fac, s = vc < 0.0 ? -fac : fac;
+  return {emom_upwind(vc, lower, upper, fac), 0.5 * ((1.0 + s) * lower + (1.0 - s) * upper), 0.5 * (vc + a),
+          0.5 * (vc - a)};
 }
-inline double emom_density_step(double n) { return std::max(static_cast<double>(0.005f) * n, 1000.0); }
+
+// Derivative of the capped velocity by the velocity.
+inline double emom_speed_cap_slope(double v) { return std::abs(v) < kEmomSpeedCap ? 1.0 : 0.0; }
+
+// Momentum flux through an end of a momentum cell, along the flux direction:
+// the velocity is the mean of the two faces beside the end over den_mean
+// when the far face is active, else the cell's own flux over den_own. With
+// its derivatives by the lower, upper and own flux and by the density inside
+// den_mean (mean_free: den_mean is that density, not its floor); the density
+// of den_own has no derivative slot.
+struct EmomEndDerivs {
+  double value, dlower, dupper, down, dden;
+};
+inline EmomEndDerivs emom_end_flux_derivs(double lower, double upper, double own, bool far_active, double den_mean,
+                                          bool mean_free, double den_own, double fac) {
+  const double v = far_active ? 0.5 * (lower + upper) / den_mean : own / den_own;
+  const EmomUpwindDerivs u = emom_upwind_derivs(emom_speed_cap(v), lower, upper, fac);
+  const double dv = u.dv * emom_speed_cap_slope(v);
+  if (far_active)
+    return {u.value, u.dlower + dv * 0.5 / den_mean, u.dupper + dv * 0.5 / den_mean, 0.0,
+            mean_free ? -dv * v / den_mean : 0.0};
+  return {u.value, u.dlower, u.dupper, dv / den_own, 0.0};
+}
+
+// Momentum flux through an edge of a momentum cell, across the flux
+// direction: the transverse velocity of the corner is the flag-weighted mean
+// of the velocities g1/d1 and g2/d2 of the two transverse faces beside it.
+// With its derivatives by the lower and upper value and by the two pair
+// densities d1 and d2.
+struct EmomCornerDerivs {
+  double value, dlower, dupper, dd1, dd2;
+};
+inline EmomCornerDerivs emom_corner_flux_derivs(int a, double g1, double d1, int b, double g2, double d2, double eps,
+                                                double lower, double upper, double fac) {
+  const double v = (a * g1 / d1 + b * g2 / d2) / (a + b + eps);
+  const EmomUpwindDerivs u = emom_upwind_derivs(emom_speed_cap(v), lower, upper, fac);
+  const double dv = u.dv * emom_speed_cap_slope(v) / (a + b + eps);
+  return {u.value, u.dlower, u.dupper, -dv * (a * g1 / d1) / d1, -dv * (b * g2 / d2) / d2};
+}
+
+// A momentum-flux term (as emom_term gives it) and its derivatives by the
+// inputs of its slots, in the order of kEmomSlots.
+struct EmomTermDerivs {
+  double value;
+  std::array<double, 4> d;
+};
+EmomTermDerivs emom_term_derivs(const EmomInputs& in, int term, int I, int J);
 
 // Density floor of a plasma node: a tenth of the summed density of its 3x3
 // block over one plus its number of plasma neighbours.

@@ -89,6 +89,38 @@ struct Columns {
 };
 Columns columns;
 
+// The entries of a system depend on its pattern only: the columns above, the
+// potential box and which of its cells are solved for or take surface
+// charge, and the plasma nodes. The plan of a pattern holds, for every
+// entry the assembly adds in its order, its place among the triads; while
+// the pattern stays, the assembly writes each value straight into its place
+// (replay) instead of merging rows and appending triads.
+struct AssemblyPlan {
+  std::vector<int> key, place;
+  // The triads' rows and columns as recorded (the iterative solvers reorder
+  // the triads they are given in place).
+  std::vector<int> ia, ja;
+  bool replay = false;
+  std::size_t next = 0;
+  long replays = 0;
+};
+AssemblyPlan plan;
+
+std::vector<int> pattern_key(int nr, int nz) {
+  const auto& i2 = workjexi2;
+  std::vector<int> key{nr, nz, kmatrixt, i2.IRMIN, i2.IRMAX, i2.IZMIN, i2.IZMAX};
+  for (const auto* map : {&columns.flux_r, &columns.flux_z, &columns.density})
+    key.insert(key.end(), map->begin(), map->end());
+  const auto& p = workjexi1.IPLASMA;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      const int wall = work_eimpliciti.IWALLE(i, j);
+      key.push_back(workglobal.ISTENCIL(i, j) + 2 * wall + 4 * p(i, j));
+      if (wall == 1) key.push_back(p(i + 1, j) + 2 * p(i - 1, j) + 4 * p(i, j + 1) + 8 * p(i, j - 1));
+    }
+  return key;
+}
+
 void find_columns(int nr, int nz) {
   columns.nr = nr;
   columns.nz = nz;
@@ -101,6 +133,12 @@ void find_columns(int nr, int nz) {
       if (active_z(i, j, nr, nz)) columns.flux_z[at] = imapvtz_sparse(i, j);
       if (workjexi1.IPLASMA(i, j) == 1) columns.density[at] = imapxne_sparse(i, j);
     }
+  std::vector<int> key = pattern_key(nr, nz);
+  plan.replay = !store.a.empty() && key == plan.key;
+  if (plan.replay)
+    ++plan.replays;
+  else
+    plan.key = std::move(key);
 }
 
 DUVO_STATE_RESET(emom_es_sparse_saved, [] {
@@ -108,17 +146,20 @@ DUVO_STATE_RESET(emom_es_sparse_saved, [] {
   store = SparseStore{};
   den_start.clear();
   columns = Columns{};
+  plan = AssemblyPlan{};
 })
 
 // One row being built: its entries per column, merged in the order they
 // come, each times the column's scale over the row's. One Row serves every
-// row of a system (begin starts the next row and keeps the storage; where
-// holds each column's place in the row being built, -1 for none).
+// row of a system of n unknowns (begin starts the next row and keeps the
+// storage; where holds each column's place in the row being built, -1 for
+// none).
 struct Row {
   int k = 0;
   double s = 1.0;
   std::vector<std::pair<int, double>> cols;
   std::vector<int> where;
+  explicit Row(int n) : where(static_cast<std::size_t>(n) + 1, -1) {}
   Row& begin(int row, double scale) {
     for (const auto& e : cols) where[static_cast<std::size_t>(e.first)] = -1;
     k = row;
@@ -129,16 +170,21 @@ struct Row {
   void add(int col, double scale, double a) {
     if (col <= 0) return;
     const double v = a * scale / s;
-    if (static_cast<std::size_t>(col) >= where.size()) where.resize(static_cast<std::size_t>(col) + 1, -1);
-    int& at = where[static_cast<std::size_t>(col)];
-    if (at >= 0) {
-      cols[static_cast<std::size_t>(at)].second += v;
+    if (plan.replay) {
+      store.a[static_cast<std::size_t>(plan.place[plan.next++])] += v;
       return;
     }
-    at = static_cast<int>(cols.size());
-    cols.emplace_back(col, v);
+    int& at = where[static_cast<std::size_t>(col)];
+    if (at < 0) {
+      at = static_cast<int>(cols.size());
+      cols.emplace_back(col, 0.0);
+    }
+    cols[static_cast<std::size_t>(at)].second += v;
+    plan.place.push_back(static_cast<int>(store.a.size()) + at);
   }
+  // The row's triads (a replay has written its values already).
   void store_into(SparseStore& st) const {
+    if (plan.replay) return;
     for (const auto& [c, x] : cols) st.add(k, c, x);
   }
 };
@@ -200,13 +246,17 @@ void momentum_row(Row& row, bool radial, int i, int j, const Scales& sc, double 
   const auto col_n = [](int a, int b) { return columns.n(a, b); };
   const auto col_v = [&](int a, int b) { return imappot_sparse(a, b); };
   row.add(row.k, row.s, 1.0);
-  for (const EmomSlot& s : kEmomSlots) {
-    if ((s.term % 2 == 1) != radial) continue;
-    const double a = emom_term_sign(s.term) * w.EMDIVW(i, j, emom_weight_plane(s.term)) * w.EMJAC(i, j, s.K, s.L);
-    if (s.kind == EmomInputs::Kind::Density)
-      row.add(col_n(i + s.di, j + s.dj), sc.n, a);
-    else
-      row.add(col_flux(s.kind, i + s.di, j + s.dj), s.kind == EmomInputs::Kind::FluxR ? sc.gr : sc.gz, a);
+  for (int t = radial ? 1 : 2; t <= 8; t += 2) {
+    const double weight = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
+    const auto [first, count] = kEmomTermSlots[static_cast<std::size_t>(t - 1)];
+    for (int k = first; k < first + count; ++k) {
+      const EmomSlot& s = kEmomSlots[static_cast<std::size_t>(k)];
+      const double a = weight * w.EMJAC(i, j, s.K, s.L);
+      if (s.kind == EmomInputs::Kind::Density)
+        row.add(col_n(i + s.di, j + s.dj), sc.n, a);
+      else
+        row.add(col_flux(s.kind, i + s.di, j + s.dj), s.kind == EmomInputs::Kind::FluxR ? sc.gr : sc.gz, a);
+    }
   }
   const int i2 = radial ? i + 1 : i, j2 = radial ? j : j + 1;
   const double field = (radial ? ff.r(i, j) : ff.z(i, j)) * KE * dt;
@@ -226,12 +276,23 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
   const int e = i2.IESPEC;
   // At most 15 entries in a momentum row, 5 in a density row, 10 in a
   // potential row.
-  store.start(kmatrixt, static_cast<std::size_t>(kmatrixt) * 15);
-  Row row;
+  if (plan.replay) {
+    store.ia = plan.ia;
+    store.ja = plan.ja;
+    store.a.assign(plan.ia.size(), 0.0);
+    store.b.assign(static_cast<std::size_t>(kmatrixt), 0.0);
+    store.x.assign(static_cast<std::size_t>(kmatrixt), 0.0);
+  } else {
+    store.start(kmatrixt, static_cast<std::size_t>(kmatrixt) * 15);
+    plan.place.clear();
+  }
+  plan.next = 0;
+  Row row(kmatrixt);
   const auto identity = [&](int k, double x, double b) {
     store.x[k - 1] = x;
     store.b[k - 1] = b;
-    store.add(k, k, 1.0);
+    row.begin(k, 1.0).add(k, 1.0, 1.0);
+    row.store_into(store);
   };
 
   for (int radial = 1; radial >= 0; --radial)
@@ -298,6 +359,10 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
         row.add(imapxne_sparse(i, j), sc.n, kChargeOverEps0);
       row.store_into(store);
     }
+  if (!plan.replay) {
+    plan.ia = store.ia;
+    plan.ja = store.ja;
+  }
 }
 
 // The solution written back with its scales, then no flux out of a cell
@@ -385,6 +450,8 @@ bool emom_coupled_solve(int NATT, int NATTMAX, const PotentialArray<double>& fie
 }
 
 const SparseStore& emom_system() { return store; }
+
+long emom_assemblies_on_kept_pattern() { return plan.replays; }
 
 void emom_es_sparse(int& IFAIL, int NATT, int NATTMAX) {
   trace_call("emom_es_sparse");

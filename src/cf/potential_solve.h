@@ -23,6 +23,9 @@ bool emom_coupled_solve(int NATT, int NATTMAX, const PotentialArray<double>& fie
 // inspection.
 struct SparseStore;
 const SparseStore& emom_system();
+// Assemblies of the coupled system since the run began that found its
+// pattern unchanged and wrote the values into the kept places.
+long emom_assemblies_on_kept_pattern();
 void maxwell_sparse_solver(int& IERR, int NTRY, int NTRYMAX);
 
 }  // namespace duvo

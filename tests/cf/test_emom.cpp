@@ -270,6 +270,65 @@ TEST_F(MomentumSetup, EverySlotIsTheDerivativeOfItsTermByItsInput) {
   }
 }
 
+// The derivatives, written out by hand, against central differences of the
+// terms at every node of a plasma whose fluxes turn from face to face (both
+// upwind sides in use), with a face whose velocity is past the speed cap,
+// two nodes whose densities lie below their floors, cell ends whose far face
+// is inactive, for donor-cell, blended and central forms. Slots not formed
+// stay 0.
+TEST_F(MomentumSetup, DerivativesAgreeWithCentralDifferencesOfTheTerms) {
+  for (int j = 0; j <= 6; ++j)
+    for (int i = 0; i <= 6; ++i) {
+      workfluidcircuit.FLUXR(i, j, 1) = 1e15 * std::sin(1.3 * i + 0.7 * j + 0.2);
+      workfluidcircuit.FLUXZ(i, j, 1) = 2e15 * std::cos(0.9 * i - 1.1 * j + 0.1);
+    }
+  workfluidcircuit.FLUXR(4, 2, 1) = 5e18;                    // 2.5e9 cm/s at the outer end: capped
+  workkind1.DEN(2, 4, 1) = workkind1.DEN(3, 4, 1) = 1e3;  // on the floor, alone and as a pair
+  int formed = 0, capped = 0, floored = 0, far_inactive = 0;
+  for (const double fac : {1.0, 0.5, 0.0}) {
+    workjexd1.FAC_UPWIND = fac;
+    jacobians_emom();
+    const EmomInputs in{};
+    for (int J = 1; J <= 6; ++J)
+      for (int I = 1; I <= 6; ++I)
+        for (const EmomSlot& s : kEmomSlots) {
+          const bool radial = s.term % 2 == 1;
+          const bool cell = radial ? in.fr(I, J) == 1 && in.gr(I, J) != 0.0 : in.fz(I, J) == 1 && in.gz(I, J) != 0.0;
+          const bool own = s.di == 0 && s.dj == 0 && s.kind != Kind::Density;
+          const double got = work_emom.EMJAC(I, J, s.K, s.L);
+          if (!cell || !(own || emom_slot_exists(in, s, I, J))) {
+            EXPECT_EQ(got, 0.0) << I << "," << J << " K" << s.K << " L" << s.L;
+            continue;
+          }
+          ++formed;
+          const double x = emom_slot_value(in, s, I, J);
+          EmomInputs up = in, down = in;
+          for (auto* p : {&up, &down}) {
+            p->kind = s.kind;
+            p->pi = I + s.di;
+            p->pj = J + s.dj;
+          }
+          // Steps and scale relative to the input, an input no smaller than
+          // the density floor or the fixture's flux amplitude.
+          const double least = s.kind == Kind::Density ? work_emom.NEFLOOR(I + s.di, J + s.dj) : 1e15;
+          const double h = 1e-7 * std::max(std::abs(x), least);
+          up.delta = h;
+          down.delta = -h;
+          const double fd = (emom_term(up, s.term, I, J) - emom_term(down, s.term, I, J)) / (2 * h);
+          const double scale = std::max(std::abs(fd), std::abs(work_emom.EMFLUX(I, J, s.term)) / std::max(std::abs(x), least));
+          EXPECT_NEAR(got, fd, 1e-5 * scale) << "fac " << fac << " node " << I << "," << J << " K" << s.K << " L" << s.L;
+          if (I == 4 && J == 2 && s.term == 1) ++capped;
+          if (s.kind == Kind::Density && (J + s.dj) == 4 && (I + s.di == 2 || I + s.di == 3)) ++floored;
+          if ((s.term == 1 && I == 5) || (s.term == 6 && J == 5)) ++far_inactive;
+        }
+  }
+  // The fixture reaches the special cases it is meant to.
+  EXPECT_GT(formed, 3 * 300);
+  EXPECT_GT(capped, 0);
+  EXPECT_GT(floored, 0);
+  EXPECT_GT(far_inactive, 0);
+}
+
 // The forces on the electron flux other than the field: drag on the gas and
 // on the ions, and the Lorentz force of a static magnetic field. Electrons
 // (1), argon atoms (2) and argon ions (3) at uniform densities, uniform
@@ -324,6 +383,25 @@ struct MomentumForces : MomentumSetup {
       }
   }
 };
+
+// At the outer edge of the mesh the corner terms of the (inactive) last
+// radial faces would divide by pair densities beyond the mesh, which have
+// no floor: those terms are 0, and every right-hand side is finite.
+TEST_F(MomentumForces, InactiveFacesAtTheMeshEdgeHaveNoTermsAndFiniteRightHandSides) {
+  workjexi2.ITER = 5;
+  workjexi2.NMOM = 9;
+  set_rates(static_cast<float>(NU), 0.0f);
+  for (int j = 0; j <= 7; ++j) work_emom.NEFLOOR(7, j) = 0.0;
+  rhs();
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) {
+      EXPECT_TRUE(std::isfinite(work_emom.EMRHSR(i, j))) << i << "," << j;
+      EXPECT_TRUE(std::isfinite(work_emom.EMRHSZ(i, j))) << i << "," << j;
+      for (int t = 1; t <= 8; ++t)
+        if ((t % 2 == 1 ? workkini1.IFACER(i, j) : workkini1.IFACEZ(i, j)) == 0)
+          EXPECT_EQ(work_emom.EMFLUX(i, j, t), 0.0) << i << "," << j << " term " << t;
+    }
+}
 
 // The drag is proportional to the electrons' velocity relative to the heavy
 // species: the full friction against a group at rest (times the reduced
@@ -698,6 +776,49 @@ void never_converges(int itmax, int& iter, int& ierr) {
   ++solver_calls;
   iter = itmax;
   ierr = 2;
+}
+
+// While the pattern of the coupled system stays, its values are written
+// into the places of the kept pattern: the same system as an assembly from
+// scratch. A cell that changes the pattern (a dielectric surface taking the
+// electrons that reach it) makes the system assembled afresh.
+TEST_F(CollisionalSlab, KeptPatternGivesTheSystemOfAFreshAssembly) {
+  step();
+  // Assembled only: the solver fails with a retry left, so nothing is
+  // written back and every assembly below sees the same state.
+  set_emom_solve_double(never_converges);
+  const auto assembled = [] {
+    eimplicit_emom();
+    int ifail = 0;
+    emom_es_sparse(ifail, 1, 5);
+    EXPECT_EQ(ifail, 1);
+    return emom_system();
+  };
+  const auto bottom_row = [](int on) {
+    for (int i = 1; i <= nr; ++i) {
+      workglobal.ISTENCIL(i, 1) = on;
+      work_eimpliciti.IWALLE(i, 1) = on;
+    }
+  };
+  const long kept_before = emom_assemblies_on_kept_pattern();
+  const SparseStore kept = assembled();
+  EXPECT_EQ(emom_assemblies_on_kept_pattern(), kept_before + 1);
+  bottom_row(1);
+  const SparseStore surface = assembled();
+  bottom_row(0);
+  const SparseStore fresh = assembled();
+  EXPECT_EQ(emom_assemblies_on_kept_pattern(), kept_before + 1);
+
+  // The surface rows are solved and take the electron fluxes of the faces
+  // above them: more entries than the held electrodes' identity rows.
+  EXPECT_EQ(surface.b.size(), kept.b.size());
+  EXPECT_GT(surface.a.size(), kept.a.size() + 3 * nr);
+  EXPECT_EQ(fresh.ia, kept.ia);
+  EXPECT_EQ(fresh.ja, kept.ja);
+  EXPECT_EQ(fresh.a, kept.a);
+  EXPECT_EQ(fresh.b, kept.b);
+  EXPECT_EQ(fresh.x, kept.x);
+  set_emom_solve_double(nullptr);
 }
 
 TEST_F(CollisionalSlab, UnconvergedSolveRetriesTheStepOrMakesFivePasses) {
