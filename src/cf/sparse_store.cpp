@@ -24,6 +24,12 @@ SparseSolve solve_sparse_store(SparseStore& s, int type, double tol, int itmax, 
   const int n = static_cast<int>(s.b.size());
   const int nelt = static_cast<int>(s.a.size());
   double err = 0.0;
+  // dslucs and dslugm turn the triads into columns in place: JA then holds
+  // the n + 1 column starts and a closing word, more values than the triads
+  // themselves when the system has fewer than n + 2 entries (a system of
+  // identity rows only).
+  if ((type == 1 || type == 2) && s.ja.size() < static_cast<std::size_t>(n) + 2)
+    s.ja.resize(static_cast<std::size_t>(n) + 2, 0);
   switch (type) {
     case 1: {
       // dslucs writes every word of its work before it reads it: the arrays

@@ -7,8 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
+#include "cf/fluid.h"
+#include "common/errors.h"
 #include "jex/check_rules.h"
+#include "jex/jex_main.h"
+#include "jex/restart.h"
 #include "jexbig.h"
 #include "vok/beam.h"
 #include "workcs.h"
@@ -194,6 +199,28 @@ void check_full_wave(CheckRun& run) {
     run.warning(
         "(/,/,'****WARNING****',/,5X,'ISIZEPARAM11=1 and IMAXWELL=0 which creates',/,5X,'large unused arrays.',/,"
         "5X,'Set ISIZEPARAM11=0, rewrite JEXBIG.MAC,JEXA.MAC ','and recompile.')");
+}
+
+void start_full_wave_after_restart(std::int32_t deck_imaxwell) {
+  const std::int32_t restored = workjexi2.IMAXWELL;
+  if (deck_imaxwell > 0 || restored <= 0) return;
+  CheckRun run;
+  if (!deck_gives_full_wave_options()) run.error("(/,5X,'***** ERROR: DID NOT FIND DATAIN_MAXWELL ****')");
+  check_full_wave(run);
+  check_ion_pumping(run);
+  if (run.failed()) {
+    run.error(
+        "(/,5X,'***** ERROR *****',/,5X,A,' switches the full-wave option on: IMAXWELL =',I4,' from the file,',I4,"
+        "' in the deck;',/,5X,'the options above do not allow it. Change them, or restart from a',/,5X,"
+        "'file of a run without the full-wave option.',/)",
+        std::string(kRestartReadFile), restored, deck_imaxwell);
+    error_stop();
+  }
+  const auto lines = format_lines("(/,5X,'IMAXWELL =',I4,' from ',A,' (',I4,' in the deck): the full-wave option is set up.',/)",
+                                  restored, std::string(kRestartReadFile), deck_imaxwell);
+  message(Sink::ReportFirst, std::span<const std::string>(lines));
+  set_maxwell();
+  geomjex_maxwell();
 }
 
 void check_beam_particles(CheckRun& run) {

@@ -36,6 +36,14 @@ CheckOutcome run_option_checks(std::int32_t IHVSFLAG);
 // written, close jex.out and stop the run with exit status 1.
 void check_input(std::int32_t& IHVSFLAG);
 
+// The full-wave option switched on by the restart read: the deck's IMAXWELL
+// (deck_imaxwell) was not positive, so the start-up neither checked nor set
+// the option up, and the file's start iteration made it positive. Runs the
+// option's checks on the options now in force and then its once-per-run
+// set-up; options that do not allow it stop the run (exit status 1) with a
+// message naming IMAXWELL and the restart file. Nothing to do otherwise.
+void start_full_wave_after_restart(std::int32_t deck_imaxwell);
+
 // Number of initial-density centres that the profile lists hold; IRZCENTERS
 // is clamped to 1..kRZCentersMax by the checks, and any reader of RCENTER,
 // ZCENTER or ZFALL before them must not go past it.

@@ -16,6 +16,7 @@
 #include "jex/jex_main.h"
 #include "jex/option_catalogue.h"
 #include "jexbig.h"
+#include "state_registry.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
@@ -46,6 +47,10 @@ struct DeckGroup {
 };
 
 bool always() { return true; }
+
+// Whether the deck gave the full-wave options.
+bool full_wave_group = false;
+DUVO_STATE_RESET(input_deck_full_wave_group, [] { full_wave_group = false; })
 
 // The integer options of a group as read. The most negative 32-bit integer
 // has no magnitude, and options are taken by their magnitude in places
@@ -241,11 +246,18 @@ void read_input_deck() {
 
   bool missing = false;
   for (const auto& g : kDeckGroups) {
+    const bool full_wave = g.name == "DATAIN_MAXWELL";
     if (g.sought()) {
-      if (!read_group(g.name, true)) {
+      const bool found = read_group(g.name, true);
+      if (full_wave) full_wave_group = found;
+      if (!found) {
         message(Sink::ReportOnly, {"", "", "     " + std::string(g.missing)});
         if (g.required) missing = true;
       }
+    } else if (full_wave && workjexi2.IRESTART == 1) {
+      // The restart file may switch the full wave on: its options are read
+      // when the deck gives them, without a message when it does not.
+      full_wave_group = read_group(g.name, true);
     }
     if (g.name == "DATAIN_CONDITIONS" && std::abs(workjexi2.IREGIONS) > 1) read_region_table();
     if (g.name == "DATAIN_HV" && workjexi2.IHVBEAM != 0) read_photon_table();
@@ -256,5 +268,7 @@ void read_input_deck() {
   if (workjexi2.IRESTART == 1) message(Sink::TerminalFirst, {" *** THIS IS A RESTART ***", "", ""});
   if (missing) error_stop();
 }
+
+bool deck_gives_full_wave_options() { return full_wave_group; }
 
 }  // namespace duvo

@@ -17,6 +17,7 @@
 #include "common/timer.h"
 #include "common/units.h"
 #include "common/test_seams.h"
+#include "jex/check_input.h"
 #include "jex/iteration_report.h"
 #include "services/checked_count.h"
 #include "jex/jex_main.h"
@@ -239,7 +240,11 @@ void cpu_time_lines(int& previous_seconds) {
 // iteration once writing has started.
 void restart_file() {
   Workjexi2& i2 = workjexi2;
-  if (i2.ITER == 1 && i2.IRESTART == 1) write_read_restart(2);
+  if (i2.ITER == 1 && i2.IRESTART == 1) {
+    const std::int32_t deck_imaxwell = i2.IMAXWELL;
+    write_read_restart(2);
+    start_full_wave_after_restart(deck_imaxwell);
+  }
   if (i2.IRESTART == -1) return;
   if (i2.ITER == i2.ITERATIONS && i2.IRESTART_WRITE == -1) {
     write_read_restart(1);

@@ -54,6 +54,9 @@ void setdefault(float& CONVERGE);
 // (unit 5, open and at its start; jex.out open on unit 89). Closes unit 5.
 // Stops the run when a required group is missing.
 void read_input_deck();
+// Whether jex.nam gave the full-wave options (DATAIN_MAXWELL): read when
+// IMAXWELL is on, and on a restart, whose file may switch the option on.
+bool deck_gives_full_wave_options();
 
 // Sets every global state block that holds options, and the main program's
 // values, to zero (strings to zero bytes): the state at process start.

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "call_trace.h"
 #include "test_support.h"
 #include "cf/full_wave.h"
+#include "cf/sparse_store.h"
 #include "run_fixture.h"
 #include "jex/jex_main.h"
 #include "potential_arrays.h"
@@ -552,6 +554,97 @@ TEST(FullWaveRun, CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   EXPECT_NEAR(fw.te_bulk, es.te_bulk, 0.03 * es.te_bulk);
   const std::string plot = read_file("jex.pdt");
   for (const char* name : {"BT_FT_014", "ERM_FT_014", "EZM_FT_014"}) EXPECT_NE(plot.find(name), std::string::npos) << name;
+}
+
+// An electrostatic deck restarted from a full-wave run's restart file: the
+// file's start iteration switches the full wave on from iteration 2 (the
+// deck has no IMAXWELL), so the run checks and sets up the option after the
+// read, from the deck's full-wave options, and its second iteration takes
+// full-wave steps on a real field system (it stopped on the solver's
+// internal error, the field system having only identity rows). A deck
+// without the full-wave options, or with an option the full wave does not
+// allow, stops the run after the read, naming IMAXWELL and the file, before
+// any field step.
+TEST(FullWaveRun, ElectrostaticDeckRestartsFromAFullWaveRun) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  const std::string kin = "DTPOS = 1.0E-7, DTPOSFIRST = 1.0E-7, DTPOSLAST = 1.0E-7";
+  ScratchDir dir;
+  const Discharge fw = run_capacitive({.modules = "ITERATIONS = 1, IMAXWELL = 1", .kin = kin, .cable = true});
+  ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
+  std::filesystem::rename("jex1.res", "first.res");
+  struct Restarted {
+    int status = 0;
+    long field_solves = 0;
+    std::string error, terminal, stand_ins, report;
+  };
+  // The electrostatic deck (no IMAXWELL) restarted from the first run's file
+  // for two iterations; `drop_full_wave` leaves the full-wave options out.
+  const auto restarted = [&](const std::string& more_kin, bool drop_full_wave) {
+    for (const auto& f : std::filesystem::directory_iterator("."))
+      if (f.path().filename() != "first.res") std::filesystem::remove(f.path());
+    std::filesystem::copy_file("first.res", "restart.file");
+    write_capacitive_run({.modules = "ITERATIONS = 2, IRESTART = 1", .kin = kin + more_kin, .cable = true});
+    if (drop_full_wave) {
+      std::string deck = read_file("jex.nam");
+      const auto at = deck.find(" &DATAIN_MAXWELL");
+      deck.erase(at, deck.find('\n', at) + 1 - at);
+      write_file("jex.nam", deck);
+    }
+    CallTraceRecorder trace;
+    Restarted r;
+    r.status = run_jex_in_place(r.error, &r.terminal);
+    for (const auto& s : trace.stand_ins()) r.stand_ins += s + " ";
+    r.field_solves = std::count(trace.calls().begin(), trace.calls().end(), std::string("maxwell_sparse_solver"));
+    r.report = read_file("jex.out");
+    return r;
+  };
+
+  const Restarted es = restarted("", false);
+  ASSERT_EQ(es.status, 0) << es.error << es.terminal;
+  EXPECT_EQ(es.stand_ins, "");
+  EXPECT_NE(es.report.find("ITERATION    2-"), std::string::npos);
+  EXPECT_EQ(workjexi2.IMAXWELL, 2);
+  EXPECT_NE(es.report.find("IMAXWELL =   2 from restart.file (   0 in the deck): the full-wave option is set up."),
+            std::string::npos);
+  EXPECT_GT(es.field_solves, 100);
+  // The set-up's products: the field step of the deck's 100 steps per
+  // period (299 when the deck's options were not read), the cable, and a
+  // field system with more than identity rows; the cable drives the field.
+  EXPECT_NEAR(work_maxwelldp1.DTRF_MAXWELL, 1.0 / 13.56e6 / 100.0, 1e-20);
+  EXPECT_EQ(work_maxwelli.ICABLE_DIR(1), 1);
+  const SparseStore& field = maxwell_system(1);
+  EXPECT_GT(field.a.size(), 2 * field.b.size());
+  double emax = 0.0;
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
+      ASSERT_TRUE(std::isfinite(work_maxwelldp1.E2_MAXWELL(i, j))) << i << " " << j;
+      emax = std::max(emax, std::abs(work_maxwelldp1.E2_MAXWELL(i, j)));
+    }
+  EXPECT_GT(emax, 0.0);
+
+  struct Refusal {
+    const char* name;
+    std::string more_kin;
+    bool drop_full_wave;
+    const char* why;
+  };
+  const Refusal refusals[] = {
+      {"no full-wave options", "", true, "DID NOT FIND DATAIN_MAXWELL"},
+      // The implicit electrons (from an iteration the run does not reach).
+      {"implicit electrons", ", IPOISSON_SPARSE = 1, IPOISSON_SPARSE_TYPE = 1, IEIMPLICIT = 5", false,
+       "IEIMPLICIT > 0 and IMAXWELL > 0 which is not"},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.name);
+    const Restarted r = restarted(c.more_kin, c.drop_full_wave);
+    EXPECT_EQ(r.status, 1) << r.error << r.terminal;
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.field_solves, 0);
+    EXPECT_NE(r.report.find(c.why), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("restart.file switches the full-wave option on: IMAXWELL =   2 from the file,   0 in the deck;"),
+              std::string::npos)
+        << r.report;
+  }
 }
 
 }  // namespace
