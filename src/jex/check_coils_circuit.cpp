@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "cf/fluid.h"
 #include "common/errors.h"
@@ -15,6 +16,8 @@
 #include "jex/jex_main.h"
 #include "jex/restart.h"
 #include "jexbig.h"
+#include "jex/readmesh.h"
+#include "kin/kinetics_setup.h"
 #include "vok/beam.h"
 #include "workcs.h"
 #include "workjexc1.h"
@@ -201,26 +204,73 @@ void check_full_wave(CheckRun& run) {
         "5X,'Set ISIZEPARAM11=0, rewrite JEXBIG.MAC,JEXA.MAC ','and recompile.')");
 }
 
-void start_full_wave_after_restart(std::int32_t deck_imaxwell) {
-  const std::int32_t restored = workjexi2.IMAXWELL;
-  if (deck_imaxwell > 0 || restored <= 0) return;
+void start_options_after_restart(const DeckStarts& deck) {
+  const Workjexi2& i2 = workjexi2;
+  // The electron Monte Carlo switches that restored options contradict are
+  // reset as at start-up (each rule's correction ends its own condition, so
+  // only rules the read made applicable write their warning again).
+  {
+    CheckRun corrections;
+    check_electron_mc_options(corrections);
+  }
+  struct Switched {
+    const char* option;
+    const char* what;
+    std::int32_t restored, deck;
+  };
+  std::vector<Switched> on;
+  const auto note = [&](const char* option, const char* what, std::int32_t restored, std::int32_t in_deck) {
+    if (in_deck <= 0 && restored > 0) on.push_back({option, what, restored, in_deck});
+  };
+  note("IMAXWELL", "the full-wave option", i2.IMAXWELL, deck.IMAXWELL);
+  note("IEMOM", "the electron momentum option", i2.IEMOM, deck.IEMOM);
+  note("IEIMPLICIT", "the implicit electron option", workjexi4.IEIMPLICIT, deck.IEIMPLICIT);
+  note("ISHEATH", "the sheath model", i2.ISHEATH, deck.ISHEATH);
+  if (on.empty()) return;
+
+  // The rules that hold these options against the others, on the options
+  // now in force.
   CheckRun run;
-  if (!deck_gives_full_wave_options()) run.error("(/,5X,'***** ERROR: DID NOT FIND DATAIN_MAXWELL ****')");
-  check_full_wave(run);
+  if (deck.IMAXWELL <= 0 && i2.IMAXWELL > 0 && !deck_gives_full_wave_options())
+    run.error("(/,5X,'***** ERROR: DID NOT FIND DATAIN_MAXWELL ****')");
+  check_itavek(run);
+  check_low_frequency(run);
   check_ion_pumping(run);
+  check_implicit_electrons(run);
+  check_full_wave(run);
+  if (i2.IEMOM > 0) check_electron_momentum(run);
   if (run.failed()) {
-    run.error(
-        "(/,5X,'***** ERROR *****',/,5X,A,' switches the full-wave option on: IMAXWELL =',I4,' from the file,',I4,"
-        "' in the deck;',/,5X,'the options above do not allow it. Change them, or restart from a',/,5X,"
-        "'file of a run without the full-wave option.',/)",
-        std::string(kRestartReadFile), restored, deck_imaxwell);
+    for (const Switched& s : on)
+      run.error(
+          "(/,5X,'***** ERROR *****',/,5X,A,' switches ',A,' on: ',A,' =',I4,' from the file,',I4,"
+          "' in the deck;',/,5X,'the options above do not allow it. Change them, or restart from a',/,5X,"
+          "'file of a run without ',A,'.',/)",
+          std::string(kRestartReadFile), std::string(s.what), std::string(s.option), s.restored, s.deck,
+          std::string(s.what));
     error_stop();
   }
-  const auto lines = format_lines("(/,5X,'IMAXWELL =',I4,' from ',A,' (',I4,' in the deck): the full-wave option is set up.',/)",
-                                  restored, std::string(kRestartReadFile), deck_imaxwell);
-  message(Sink::ReportFirst, std::span<const std::string>(lines));
-  set_maxwell();
-  geomjex_maxwell();
+  for (const Switched& s : on) {
+    const auto lines = format_lines("(/,5X,A,' =',I4,' from ',A,' (',I4,' in the deck): ',A,' is set up.',/)",
+                                    std::string(s.option), s.restored, std::string(kRestartReadFile), s.deck,
+                                    std::string(s.what));
+    message(Sink::ReportFirst, std::span<const std::string>(lines));
+  }
+
+  // The once-per-run set-up that start-up gives each option.
+  if (deck.IMAXWELL <= 0 && i2.IMAXWELL > 0) {
+    set_maxwell();
+    geomjex_maxwell();
+  }
+  // The electron momentum unknowns and the implicit electrons solve over the
+  // cells of the implicit-electron store.
+  if ((deck.IEMOM <= 0 && i2.IEMOM > 0) || (deck.IEIMPLICIT <= 0 && workjexi4.IEIMPLICIT > 0)) set_eimplicit();
+  // The sheath model finds its wall points through the mesh's path map and
+  // relaxes each point's sheath voltage from a starting value.
+  if (deck.ISHEATH <= 0 && i2.ISHEATH > 0) {
+    create_map();
+    start_sheath_voltages();
+    workjexi4.IRESSHEATH = 0;
+  }
 }
 
 void check_beam_particles(CheckRun& run) {

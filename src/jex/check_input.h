@@ -36,13 +36,28 @@ CheckOutcome run_option_checks(std::int32_t IHVSFLAG);
 // written, close jex.out and stop the run with exit status 1.
 void check_input(std::int32_t& IHVSFLAG);
 
-// The full-wave option switched on by the restart read: the deck's IMAXWELL
-// (deck_imaxwell) was not positive, so the start-up neither checked nor set
-// the option up, and the file's start iteration made it positive. Runs the
-// option's checks on the options now in force and then its once-per-run
-// set-up; options that do not allow it stop the run (exit status 1) with a
-// message naming IMAXWELL and the restart file. Nothing to do otherwise.
-void start_full_wave_after_restart(std::int32_t deck_imaxwell);
+// The deck's start iterations of the options that need a once-per-run
+// set-up, taken before the restart read.
+struct DeckStarts {
+  std::int32_t IMAXWELL = 0;
+  std::int32_t IEMOM = 0;
+  std::int32_t IEIMPLICIT = 0;
+  std::int32_t ISHEATH = 0;
+};
+
+// Options switched on by the restart read: the deck had them off (not
+// positive), so start-up neither checked nor set them up, and the file's
+// start iterations made them positive. For the full-wave option (IMAXWELL),
+// the electron momentum equations (IEMOM), the implicit electron solve
+// (IEIMPLICIT) and the sheath model (ISHEATH), runs the rules that hold them
+// against the other options, on the options now in force, and then each
+// one's once-per-run set-up; options that do not allow them stop the run
+// (exit status 1) with a message naming each option and the restart file.
+// Nothing else to do otherwise.
+// Before that, the electron Monte Carlo switches that restored options
+// contradict (ITIMESPLIT with IJEVOK, ITHINSHEATH with ISHEATH, ...) are reset
+// with their warnings, as the start-up checks reset them.
+void start_options_after_restart(const DeckStarts& deck);
 
 // Number of initial-density centres that the profile lists hold; IRZCENTERS
 // is clamped to 1..kRZCentersMax by the checks, and any reader of RCENTER,

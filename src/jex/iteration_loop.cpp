@@ -241,9 +241,9 @@ void cpu_time_lines(int& previous_seconds) {
 void restart_file() {
   Workjexi2& i2 = workjexi2;
   if (i2.ITER == 1 && i2.IRESTART == 1) {
-    const std::int32_t deck_imaxwell = i2.IMAXWELL;
+    const DeckStarts deck{i2.IMAXWELL, i2.IEMOM, workjexi4.IEIMPLICIT, i2.ISHEATH};
     write_read_restart(2);
-    start_full_wave_after_restart(deck_imaxwell);
+    start_options_after_restart(deck);
   }
   if (i2.IRESTART == -1) return;
   if (i2.ITER == i2.ITERATIONS && i2.IRESTART_WRITE == -1) {

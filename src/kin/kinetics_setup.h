@@ -37,6 +37,9 @@ void check_heat_capacity_ratios();
 void initbias();
 // The implicit-electron index store.
 void set_eimplicit();
+// The starting value of the time-relaxed sheath voltage of every plasma-wall
+// point: half the largest RF amplitude of the metals plus the initial Te.
+void start_sheath_voltages();
 // The electron temperature and collision frequency of a kinetics call, and
 // their smoothing.
 void tecolfhv();

@@ -185,6 +185,14 @@ void species_flags() {
 
 }  // namespace
 
+void start_sheath_voltages() {
+  double v0 = 0.0;
+  for (int m = 1; m <= checked_count("IMETALS", workjexi2.IMETALS, IMATERIALDIM, "IMATERIALDIM"); ++m)
+    v0 = std::max(v0, 0.5 * std::abs(workjexd1.VRFM(m)));
+  v0 += static_cast<double>(workjexr4.TE);
+  for (int p = 1; p <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++p) workcfcharged.VSHAVG(p) = v0;
+}
+
 void valint() {
   trace_call("valint");
   Workjexi1& i1 = workjexi1;
@@ -261,13 +269,7 @@ void valint() {
   // voltage of each plasma-wall point.
   initbias();
   k1.ITERSOLV = workjexi4.ITMAX;
-  if (i2.ISHEATH != 0) {
-    double v0 = 0.0;
-    for (int m = 1; m <= checked_count("IMETALS", i2.IMETALS, IMATERIALDIM, "IMATERIALDIM"); ++m)
-      v0 = std::max(v0, 0.5 * std::abs(workjexd1.VRFM(m)));
-    v0 += static_cast<double>(workjexr4.TE);
-    for (int p = 1; p <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++p) workcfcharged.VSHAVG(p) = v0;
-  }
+  if (i2.ISHEATH != 0) start_sheath_voltages();
 
   // 19, 20. Transport data; sputter locations and sputtered species.
   set_transdata();

@@ -397,6 +397,116 @@ TEST(ExampleRun, ElectronMomentumKeepsTheShortRunQuasiNeutral) {
       }
 }
 
+// A deck without the electron momentum equation, restarted from the file of
+// a run that had it: the file's start iteration switches the equation on
+// from iteration 2 (restored, not the deck's), so the run checks the options
+// and fills the implicit-electron store after the read. Without that store
+// the coupled system had no electron unknowns: every solve failed, each step
+// was halved to its last attempt, and the run went on in steps of 1e-16 s.
+// A deck whose options do not allow the equation stops after the read,
+// naming IEMOM and the file.
+TEST(ExampleRun, ElectronMomentumSwitchedOnByTheRestartFileIsSetUp) {
+  if (ISIZEPARAM13 != 1) GTEST_SKIP() << "electron-momentum store not sized in this build (ISIZEPARAM13 = 0)";
+  // The example with `models` (its ISHEATH and what follows on that line)
+  // for `iterations`, from `restart` when it is given; returns the status.
+  struct Ran {
+    int status = 0;
+    std::string error, terminal, report, written;
+    bool momentum_solved = false;
+  };
+  const auto run = [&](const std::string& models, const std::string& iterations, const std::string& restart) {
+    Ran r;
+    test::ScratchDir dir;
+    test::prepare_example();
+    if (HasFatalFailure()) return r;
+    test::set_deck_option("ISHEATH", models);
+    test::set_deck_option("ITERATIONS", iterations);
+    test::shorten_fluid_calls();
+    if (HasFatalFailure()) return r;
+    if (!restart.empty()) test::write_file("restart.file", restart);
+    CallTraceRecorder trace;
+    r.status = test::run_jex_in_place(r.error, &r.terminal);
+    r.report = test::read_file("jex.out");
+    if (std::filesystem::exists("jex1.res")) r.written = test::read_file("jex1.res");
+    r.momentum_solved =
+        std::find(trace.calls().begin(), trace.calls().end(), "emom_es_sparse") != trace.calls().end();
+    return r;
+  };
+  const Ran saved = run("0, ICONDUCTION = 1, IEMOM = 2", "2", "");
+  ASSERT_EQ(saved.status, 0) << saved.error << saved.terminal;
+  ASSERT_TRUE(saved.momentum_solved);
+
+  const Ran continued = run("0, ICONDUCTION = 1", "2, IRESTART = 1", saved.written);
+  ASSERT_EQ(continued.status, 0) << continued.error << continued.terminal;
+  EXPECT_EQ(workjexi2.IEMOM, 2);
+  EXPECT_NE(continued.report.find("IEMOM =   2 from restart.file (   0 in the deck): the electron momentum option "
+                                  "is set up."),
+            std::string::npos);
+  EXPECT_TRUE(continued.momentum_solved);
+  EXPECT_EQ(continued.report.find("Solver did not converge"), std::string::npos);
+  const Workjexi1& i1 = workjexi1;
+  const auto& n = workkind1.DEN;
+  const int e = workjexi2.IESPEC;
+  double ne_max = 0.0;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i)
+      if (i1.IPLASMA(i, j) == 1) {
+        ASSERT_TRUE(std::isfinite(n(i, j, e)) && n(i, j, e) >= 0.0) << i << " " << j << ": " << n(i, j, e);
+        ne_max = std::max(ne_max, n(i, j, e));
+      }
+  EXPECT_GT(ne_max, 1e10);
+
+  // Conduction off: the momentum equation needs the materials' currents.
+  const Ran refused = run("0, ICONDUCTION = 0", "2, IRESTART = 1", saved.written);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.report.find("ICONDUCTION <= 0 and IEMOM > 0"), std::string::npos);
+  EXPECT_NE(refused.report.find("restart.file switches the electron momentum option on: IEMOM =   2 from the file,"),
+            std::string::npos);
+  EXPECT_FALSE(refused.momentum_solved);
+}
+
+// The example (sheath model from iteration 1) continued from its restart
+// file by a deck without the sheath model: the file switches the model on
+// from iteration 2, and the continued run is the same, to the last bit of its
+// own restart file, as one whose deck asks for the model from iteration 2.
+// Without the set-up after the read the model ran without its map of wall
+// points and its starting sheath voltages (the densities moved by 0.1 % in
+// the first iteration) and without the thin-sheath switch that start-up
+// turns on with it.
+TEST(ExampleRun, SheathModelSwitchedOnByTheRestartFileIsSetUp) {
+  const auto run = [&](const std::string& sheath, const std::string& iterations, const std::string& restart,
+                       std::string& written, std::string& report) {
+    test::ScratchDir dir;
+    test::prepare_example();
+    if (HasFatalFailure()) return;
+    test::set_deck_option("ISHEATH", sheath);
+    test::set_deck_option("ITERATIONS", iterations);
+    test::shorten_fluid_calls();
+    if (HasFatalFailure()) return;
+    if (!restart.empty()) test::write_file("restart.file", restart);
+    std::string error, terminal;
+    ASSERT_EQ(test::run_jex_in_place(error, &terminal), 0) << error << terminal;
+    written = test::read_file("jex1.res");
+    report = test::read_file("jex.out");
+  };
+  std::string saved, restored, asked, report, unused;
+  run("1", "2", "", saved, unused);
+  if (HasFatalFailure()) return;
+  run("0", "2, IRESTART = 1", saved, restored, report);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(workjexi2.ISHEATH, 2);
+  EXPECT_NE(report.find("ISHEATH =   2 from restart.file (   0 in the deck): the sheath model is set up."),
+            std::string::npos);
+  // The start-up's correction of the thin-sheath switch, made for the
+  // restored model.
+  EXPECT_NE(report.find("ITHINSHEATH=0 WHILE ISHEATH > 0. THIS IS INCONSISTENT."), std::string::npos);
+  EXPECT_EQ(workjexi2.ITHINSHEATH, 1);
+  run("2", "2, IRESTART = 1", saved, asked, unused);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(restored.size(), asked.size());
+  EXPECT_TRUE(restored == asked) << "the restored sheath model's run differs from the deck's";
+}
+
 // The example with the gas and ion temperature equations and the material
 // temperature solve (the quartz window conducting 0.014 W/(cm K)), three
 // short iterations. The solve has heat sources only (the particles striking
