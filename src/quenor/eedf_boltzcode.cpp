@@ -521,35 +521,76 @@ constexpr int kPanel = 8;
   }
 }
 
+// The triangle of a full group of columns bottom..bottom + kPanel - 1 of U
+// (all from row `first` of the packed columns): its values held in registers
+// while each column, from the last down, is solved and taken out of the
+// group's rows above it (those from `first` on: the rows below hold no entry
+// of the group). c and xs receive each column and its solved value, from the
+// last column on, for panel_update.
+[[gnu::always_inline]] inline void group_triangle(double* x, int bottom, int first, const double* packed,
+                                                  const double* rinv, const std::int32_t* clead, DensitySum& density,
+                                                  const double** c, double* xs) {
+  double v[kPanel];
+#pragma GCC unroll 8
+  for (int r = 0; r < kPanel; ++r) v[r] = x[bottom + r];
+  const int lo = std::max(first - bottom, 0);
+#pragma GCC unroll 8
+  for (int col = kPanel - 1; col >= 0; --col) {
+    const int j = bottom + col;
+    const double xj = v[col] * rinv[j];
+    v[col] = xj;
+    const double* cj = packed + clead[j] - first;  // cj[i] = U(i, j)
+#pragma GCC unroll 8
+    for (int r = col - 1; r >= 0; --r)
+      if (r >= lo) v[r] -= cj[bottom + r] * xj;
+    density.next();
+    c[kPanel - 1 - col] = cj;
+    xs[kPanel - 1 - col] = xj;
+  }
+#pragma GCC unroll 8
+  for (int r = 0; r < kPanel; ++r) x[bottom + r] = v[r];
+}
+
 // Solves for rows lo..hi with the factors of eliminate_hessenberg packed by
 // pack_u_columns; x (global bin numbers) is replaced by the solution there.
 // Each solved value is taken out of the rows above it, every row receiving
 // the columns' differences from the last column down, as a column sweep
 // would. The columns go in groups of kPanel from hi down: each group's own
-// triangle column by column, then the rows above it take the group's
-// columns together (panel_update), a row loaded and stored once per group.
+// triangle (group_triangle), then the rows above it take the group's
+// columns together (panel_update), a row loaded and stored once per group;
+// the rows of the next group first, so that its triangle, a chain of
+// dependent operations, can start while the other rows are updated.
 [[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x, DensitySum& density) {
   forward_band(lo, hi, x, [&density] { density.next(); });
   const double* packed = saved.PACKED.data();
   const double* rinv = &saved.HRINV(1) - 1;
+  const std::int32_t* clead = &saved.CLEAD(1) - 1;
   for (int top = hi; top >= lo; top -= kPanel) {
     const int bottom = std::max(lo, top - kPanel + 1);
     const double* c[kPanel];
     double xs[kPanel];
-    for (int j = top; j >= bottom; --j) {
-      const double xj = x[j] * rinv[j];
-      x[j] = xj;
-      const int first = saved.CFIRST(j);
-      const double* cj = packed + saved.CLEAD(j) - first;  // cj[i] = U(i, j)
-      for (int i = j - 1; i >= std::max(first, bottom); --i) x[i] -= cj[i] * xj;
-      density.next();
-      c[top - j] = cj;
-      xs[top - j] = xj;
-    }
     const int first = saved.CFIRST(top);
-    if (top - bottom + 1 < kPanel || first >= bottom) continue;
+    if (top - bottom + 1 == kPanel) {
+      group_triangle(x, bottom, first, packed, rinv, clead, density, c, xs);
+    } else {
+      for (int j = top; j >= bottom; --j) {
+        const double xj = x[j] * rinv[j];
+        x[j] = xj;
+        const int from = saved.CFIRST(j);
+        const double* cj = packed + saved.CLEAD(j) - from;  // cj[i] = U(i, j)
+        for (int i = j - 1; i >= std::max(from, bottom); --i) x[i] -= cj[i] * xj;
+        density.next();
+      }
+      continue;
+    }
+    if (first >= bottom) continue;
     for (int k = 0; k < kPanel; ++k) c[k] += first;
-    panel_update(x + first, c, xs, bottom - first);
+    // The next group's rows, then the others.
+    const int next = std::max(first, bottom - kPanel);
+    const double* cn[kPanel];
+    for (int k = 0; k < kPanel; ++k) cn[k] = c[k] + (next - first);
+    panel_update(x + next, cn, xs, bottom - next);
+    panel_update(x + first, c, xs, next - first);
   }
 }
 
@@ -874,24 +915,38 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
   const GainKernelParts& parts = *saved.PARTS;
   double* gg = &g(1) - 1;
   // The segments and single entries: four rows at a time, each row's sum
-  // from 0 in the order of the terms (a zero value adds nothing).
+  // from 0 in the order of the terms (a zero value adds nothing). Two groups
+  // side by side: their sums are two chains of additions, not one.
   const std::int32_t* col = saved.GBCOL.data();
   const double* val = saved.GBVAL.data();
-  for (int q = 0; q < saved.NGROUP; ++q) {
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    for (int e = saved.GBSTART(q); e < saved.GBSTART(q + 1); ++e) {
-      const double xs = x[col[e]];
-      const double* v = val + 4 * e;
-      s0 += v[0] * xs;
-      s1 += v[1] * xs;
-      s2 += v[2] * xs;
-      s3 += v[3] * xs;
+  const std::int32_t* start = saved.GBSTART.data();
+  struct Sums {
+    double s[4] = {0.0, 0.0, 0.0, 0.0};
+    [[gnu::always_inline]] void add(const double* v, double xs) {
+      for (int r = 0; r < 4; ++r) s[r] += v[r] * xs;
     }
-    double* to = gg + 4 * q + 1;
-    to[0] = s0;
-    to[1] = s1;
-    to[2] = s2;
-    to[3] = s3;
+    [[gnu::always_inline]] void store(double* to) const {
+      for (int r = 0; r < 4; ++r) to[r] = s[r];
+    }
+  };
+  int q = 0;
+  for (; q + 2 <= saved.NGROUP; q += 2) {
+    Sums a, b;
+    int ea = start[q], eb = start[q + 1];
+    const int enda = start[q + 1], endb = start[q + 2];
+    for (; ea < enda && eb < endb; ++ea, ++eb) {
+      a.add(val + 4 * ea, x[col[ea]]);
+      b.add(val + 4 * eb, x[col[eb]]);
+    }
+    for (; ea < enda; ++ea) a.add(val + 4 * ea, x[col[ea]]);
+    for (; eb < endb; ++eb) b.add(val + 4 * eb, x[col[eb]]);
+    a.store(gg + 4 * q + 1);
+    b.store(gg + 4 * q + 5);
+  }
+  for (; q < saved.NGROUP; ++q) {
+    Sums a;
+    for (int e = start[q]; e < start[q + 1]; ++e) a.add(val + 4 * e, x[col[e]]);
+    a.store(gg + 4 * q + 1);
   }
   gg[K0 - 1] += saved.BAND * x[K0];
   // The secondaries of each ionisation from the highest bin down: the sum of
