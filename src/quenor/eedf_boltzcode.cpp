@@ -91,6 +91,15 @@ struct SolveSaved {
   // product of the factors the carried value takes in steps k and k + 1.
   FArray<double, 1, ITOTBINSDIMB> HPAIR{};
   FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2> PACKED{};
+  // The rows above each full group of columns of substitute_hessenberg (the
+  // group's columns top, top - 1, .., top - 7 from its first row up to the
+  // group's bottom row) in blocks of four rows from the bottom up, each
+  // block's entries column by column, from PANEL(PANELAT(top)) on: one
+  // stream of values in the order panel_blocks reads them (zeros in the
+  // rows of the last block below the first row). Their places in PACKED
+  // are not written.
+  FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2 + 4 * ITOTBINSDIMB> PANEL{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB> PANELAT{};
   // T(L, H) row by row in single precision (row i from GAINF((i - 1) W),
   // W = N - K0 + 1), the largest magnitude of each row, the remainders
   // T - single(T) that are not zero (row, column, value), theta dt, and a
@@ -493,30 +502,28 @@ template <class Beside = Nothing>
 // Columns of U taken together by substitute_hessenberg.
 constexpr int kPanel = 8;
 
-// x(i) -= c0(i) x0, then c1(i) x1, ... c7(i) x7, for i = 0..n-1: the
-// updates of eight solved values in the rows above their columns, each row's
-// differences in the order of the columns.
-[[gnu::always_inline]] inline void panel_update(double* __restrict x, const double* const* c, const double* xs, int n) {
-  const double* __restrict c0 = c[0];
-  const double* __restrict c1 = c[1];
-  const double* __restrict c2 = c[2];
-  const double* __restrict c3 = c[3];
-  const double* __restrict c4 = c[4];
-  const double* __restrict c5 = c[5];
-  const double* __restrict c6 = c[6];
-  const double* __restrict c7 = c[7];
-  const double x0 = xs[0], x1 = xs[1], x2 = xs[2], x3 = xs[3];
-  const double x4 = xs[4], x5 = xs[5], x6 = xs[6], x7 = xs[7];
-  for (int i = 0; i < n; ++i) {
+// x(i) -= c0(i) x0, then c1(i) x1, ... c7(i) x7 for the rows i from first
+// up to bottom - 1 (PANEL, from p on): the updates of eight solved values
+// in the rows above their columns, each row's differences in the order of
+// the columns, four rows at a time from the bottom up (the next group's rows
+// first).
+[[gnu::always_inline]] inline void panel_blocks(double* x, int bottom, int first, const double* p, const double* xs) {
+  Double4 s[kPanel] = {};
+  for (int k = 0; k < kPanel; ++k) s[k] = Double4{xs[k], xs[k], xs[k], xs[k]};
+  int row = bottom - 4;
+  for (; row >= first; row -= 4, p += 4 * kPanel) {
+    Double4 v;
+    std::memcpy(&v, x + row, sizeof v);
+    for (int k = 0; k < kPanel; ++k) {
+      Double4 c;
+      std::memcpy(&c, p + 4 * k, sizeof c);
+      v -= c * s[k];
+    }
+    std::memcpy(x + row, &v, sizeof v);
+  }
+  for (int i = first; i < row + 4; ++i) {
     double v = x[i];
-    v -= c0[i] * x0;
-    v -= c1[i] * x1;
-    v -= c2[i] * x2;
-    v -= c3[i] * x3;
-    v -= c4[i] * x4;
-    v -= c5[i] * x5;
-    v -= c6[i] * x6;
-    v -= c7[i] * x7;
+    for (int k = 0; k < kPanel; ++k) v -= p[4 * k + (i - row)] * xs[k];
     x[i] = v;
   }
 }
@@ -525,11 +532,11 @@ constexpr int kPanel = 8;
 // (all from row `first` of the packed columns): its values held in registers
 // while each column, from the last down, is solved and taken out of the
 // group's rows above it (those from `first` on: the rows below hold no entry
-// of the group). c and xs receive each column and its solved value, from the
-// last column on, for panel_update.
+// of the group). xs receives the solved values from the last column on, for
+// panel_blocks.
 [[gnu::always_inline]] inline void group_triangle(double* x, int bottom, int first, const double* packed,
                                                   const double* rinv, const std::int32_t* clead, DensitySum& density,
-                                                  const double** c, double* xs) {
+                                                  double* xs) {
   double v[kPanel];
 #pragma GCC unroll 8
   for (int r = 0; r < kPanel; ++r) v[r] = x[bottom + r];
@@ -544,7 +551,6 @@ constexpr int kPanel = 8;
     for (int r = col - 1; r >= 0; --r)
       if (r >= lo) v[r] -= cj[bottom + r] * xj;
     density.next();
-    c[kPanel - 1 - col] = cj;
     xs[kPanel - 1 - col] = xj;
   }
 #pragma GCC unroll 8
@@ -557,7 +563,7 @@ constexpr int kPanel = 8;
 // the columns' differences from the last column down, as a column sweep
 // would. The columns go in groups of kPanel from hi down: each group's own
 // triangle (group_triangle), then the rows above it take the group's
-// columns together (panel_update), a row loaded and stored once per group;
+// columns together (panel_blocks), a row loaded and stored once per group;
 // the rows of the next group first, so that its triangle, a chain of
 // dependent operations, can start while the other rows are updated.
 [[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x, DensitySum& density) {
@@ -565,13 +571,13 @@ constexpr int kPanel = 8;
   const double* packed = saved.PACKED.data();
   const double* rinv = &saved.HRINV(1) - 1;
   const std::int32_t* clead = &saved.CLEAD(1) - 1;
+  const double* panel = saved.PANEL.data();
   for (int top = hi; top >= lo; top -= kPanel) {
     const int bottom = std::max(lo, top - kPanel + 1);
-    const double* c[kPanel];
     double xs[kPanel];
     const int first = saved.CFIRST(top);
     if (top - bottom + 1 == kPanel) {
-      group_triangle(x, bottom, first, packed, rinv, clead, density, c, xs);
+      group_triangle(x, bottom, first, packed, rinv, clead, density, xs);
     } else {
       for (int j = top; j >= bottom; --j) {
         const double xj = x[j] * rinv[j];
@@ -583,14 +589,7 @@ constexpr int kPanel = 8;
       }
       continue;
     }
-    if (first >= bottom) continue;
-    for (int k = 0; k < kPanel; ++k) c[k] += first;
-    // The next group's rows, then the others.
-    const int next = std::max(first, bottom - kPanel);
-    const double* cn[kPanel];
-    for (int k = 0; k < kPanel; ++k) cn[k] = c[k] + (next - first);
-    panel_update(x + next, cn, xs, bottom - next);
-    panel_update(x + first, c, xs, next - first);
+    if (first < bottom) panel_blocks(x, bottom, first, panel + saved.PANELAT(top), xs);
   }
 }
 
@@ -668,13 +667,25 @@ int pack_u_columns(int lo, int hi, int at) {
   // columns are neighbours in LUROWS (one page instead of eight reads of
   // it), each written to its column's place.
   int grouped = hi + 1;  // the columns from here on are packed
+  int panel_at = 0;
   for (int top = hi; top - kPanel + 1 >= lo; top -= kPanel) {
     const int bottom = top - kPanel + 1;
     const int first = saved.CFIRST(bottom);  // the group's columns all start there
     int place[kPanel];                       // PACKED(place[c] + i): row i of column bottom + c
     for (int c = 0; c < kPanel; ++c) place[c] = saved.CLEAD(bottom + c) - first;
-    for (int i = first; i < top; ++i)
-      for (int c = std::max(0, i + 1 - bottom); c < kPanel; ++c) saved.PACKED(place[c] + i) = entry(i, bottom + c);
+    // The group's own triangle.
+    for (int i = std::max(first, bottom); i < top; ++i)
+      for (int c = i + 1 - bottom; c < kPanel; ++c) saved.PACKED(place[c] + i) = entry(i, bottom + c);
+    // The rows above the group in PANEL's blocks: row i in block b, place r.
+    saved.PANELAT(top) = panel_at;
+    const int blocks = (std::max(bottom - first, 0) + 3) / 4;
+    for (int i = bottom - 4 * blocks; i < bottom; ++i) {
+      const int b = (bottom - 1 - i) / 4;
+      const int r = i - (bottom - 4 * (b + 1));
+      double* to = &saved.PANEL(panel_at + 4 * kPanel * b + r);
+      for (int k = 0; k < kPanel; ++k) to[4 * k] = i >= first ? entry(i, top - k) : 0.0;
+    }
+    panel_at += 4 * kPanel * blocks;
     grouped = bottom;
   }
   for (int j = lo; j < grouped; ++j) {
