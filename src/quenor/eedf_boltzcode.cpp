@@ -143,6 +143,11 @@ struct SolveSaved {
   // once, from the highest down (NTOPS of them).
   FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> TOPS{};
   FArray<std::int32_t, 1, IGAINIONDIM> NTOPS{};
+  // Per bin below K0 and ionisation process, how many of those highest bins
+  // lie at or above it (the secondaries' running sum it takes), and the
+  // running sums of a step.
+  FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> LHSEG{};
+  FArray<double, 0, ITOTBINSDIMB> SECRUN{};
   int NONE = 0;
   FArray<std::int32_t, 1, IGAINENTDIM + 1> ONEROW{};
   FArray<std::int32_t, 1, IGAINENTDIM + 1> ONECOL{};
@@ -198,16 +203,18 @@ double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
-// F copied into RHS; returns the ionisation frequency of F (the sums of
+// F copied into RHS and FOLD; returns the ionisation frequency of F (the sums of
 // ionisation_frequency_of, four partial sums of each: lane l of the vectors
 // below). Built for the wider vector unit as well where the processor has one
 // (the same operations, the same result).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
-double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray& RHS) {
+double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray& RHS,
+                   FArray<double, 1, ITOTBINSDIMB>& FOLD) {
   const double* f = &F(1);
   double* r = &RHS(1);
+  double* old = &FOLD(1);
   const float* den = &DENBIN(1);
   const float* qion = &quenorworkr.QION(1);
   Double4 n4 = {0.0, 0.0, 0.0, 0.0}, q4 = {0.0, 0.0, 0.0, 0.0};
@@ -216,6 +223,7 @@ double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray&
     Double4 v;
     std::memcpy(&v, f + k, sizeof v);
     std::memcpy(r + k, &v, sizeof v);
+    std::memcpy(old + k, &v, sizeof v);
     Float4 d, q;
     std::memcpy(&d, den + k, sizeof d);
     std::memcpy(&q, qion + k, sizeof q);
@@ -226,6 +234,7 @@ double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray&
   double s0[4] = {n4[0], n4[1], n4[2], n4[3]}, s1[4] = {q4[0], q4[1], q4[2], q4[3]};
   for (; k < N; ++k) {
     r[k] = f[k];
+    old[k] = f[k];
     const double w = f[k] * den[k];
     s0[0] += w;
     s1[0] += static_cast<double>(qion[k]) * w;
@@ -508,8 +517,6 @@ constexpr int kPanel = 8;
 // the columns, four rows at a time from the bottom up (the next group's rows
 // first).
 [[gnu::always_inline]] inline void panel_blocks(double* x, int bottom, int first, const double* p, const double* xs) {
-  Double4 s[kPanel] = {};
-  for (int k = 0; k < kPanel; ++k) s[k] = Double4{xs[k], xs[k], xs[k], xs[k]};
   int row = bottom - 4;
   for (; row >= first; row -= 4, p += 4 * kPanel) {
     Double4 v;
@@ -517,7 +524,7 @@ constexpr int kPanel = 8;
     for (int k = 0; k < kPanel; ++k) {
       Double4 c;
       std::memcpy(&c, p + 4 * k, sizeof c);
-      v -= c * s[k];
+      v -= c * Double4{xs[k], xs[k], xs[k], xs[k]};
     }
     std::memcpy(x + row, &v, sizeof v);
   }
@@ -884,6 +891,12 @@ void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
     tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
     saved.NTOPS(q) = static_cast<int>(tops.size());
     for (std::size_t t = 0; t < tops.size(); ++t) saved.TOPS(static_cast<int>(t) + 1, q) = tops[t];
+    // LHSEG(i, q): how many of the highest bins lie at or above bin i.
+    int above = 0;
+    for (int i = K0 - 1; i >= 1; --i) {
+      while (above < saved.NTOPS(q) && saved.TOPS(above + 1, q) >= i) ++above;
+      saved.LHSEG(i, q) = above;
+    }
   }
   gain_segments(K0, N);
 }
@@ -984,15 +997,14 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
       sum += scale[j] * x[j];
     }
     at(bin) = sum;
+    // The running sum from the top, one value per highest bin; bin i takes
+    // the one of the highest bins at or above it (LHSEG).
+    double* run = saved.SECRUN.data();
+    run[0] = 0.0;
+    for (int t = 1; t <= ntops; ++t) run[t] = run[t - 1] + at(tops[t]);
     const double* shape = &parts.SHAPE(1, q) - 1;
-    double running = 0.0;
-    int i = K0 - 1;
-    for (int t = 1; t <= ntops; ++t) {
-      const int bin = tops[t];
-      for (; i > bin; --i) gg[i] += shape[i] * running;
-      running += at(bin);
-    }
-    for (; i >= 1; --i) gg[i] += shape[i] * running;
+    const std::int32_t* seg = &saved.LHSEG(1, q) - 1;
+    for (int i = 1; i < K0; ++i) gg[i] += shape[i] * run[seg[i]];
   }
 }
 
@@ -1490,7 +1502,9 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       float NE = 0.0f, ES = 0.0f;
       double nu_ion = 0.0;
       if (rhs_is_f) {
-        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS);
+        // FOLD, the distribution of the last accepted step, written here:
+        // F is that distribution until the step's solution replaces it.
+        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD);
       } else {
         density.finish();
         NE = density.sum;
@@ -1562,9 +1576,13 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       // Converged, unless the growth over the last step was not small: the
       // next step then shortens and goes on.
       if (DMAX <= tolerance && step * ionisation_frequency(N, DENBIN, F) < kGrowthLimit) break;
-      for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
+      // (A step that solves for F itself writes FOLD with its copy of F.)
+      if (!rhs_is_f)
+        for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
       IUP += 1;
       if (IUP > budget) {
+        if (rhs_is_f)
+          for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
         not_converged_warning(ICASE, ENBOLTZ(ICASE));
         break;
       }
