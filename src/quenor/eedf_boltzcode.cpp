@@ -1192,6 +1192,60 @@ void solve_hessenberg(int N, DistArray& B, DensitySum* density) {
   if (density != nullptr) *density = d;
 }
 
+// The solve of solve_hessenberg in its plainest order, for tests of the
+// grouped kernels: U of the H block column by column from LUROWS (each row
+// from its column's first packed row, as the groups take it), the gains into
+// the L rows one group of four rows after another and the secondaries bin by
+// bin from the top. Every operation on every value is that of
+// solve_hessenberg, so the result is the same to the last bit.
+void solve_hessenberg_by_columns(int N, DistArray& B) {
+  double* x = &B(0);
+  const int K0 = saved.K0;
+  const SquareMatrix& U = workglobal_boltz.LUROWS;
+  DensitySum none{};
+  const int lo = K0;
+  if (K0 > 1) x[K0] -= saved.SUB * dot(&saved.USCHUR(1), x + 1, K0 - 1);
+  forward_band(lo, N, x);
+  for (int j = N; j >= lo; --j) {
+    const double xj = x[j] * saved.HRINV(j);
+    x[j] = xj;
+    for (int i = j - 1; i >= saved.CFIRST(j); --i) x[i] -= (saved.HLAST(i) >= j ? U(j, i) : 0.0) * xj;
+  }
+  if (K0 == 1) return;
+  FArray<double, 1, ITOTBINSDIMB>& g = saved.GSUM;
+  if (saved.PARTS != nullptr) {
+    const GainKernelParts& parts = *saved.PARTS;
+    for (int q = 0; q < saved.NGROUP; ++q)
+      for (int r = 0; r < 4; ++r) {
+        double sum = 0.0;
+        for (int e = saved.GBSTART(q); e < saved.GBSTART(q + 1); ++e) sum += saved.GBVAL(4 * e + r) * x[saved.GBCOL(e)];
+        g(4 * q + 1 + r) = sum;
+      }
+    g(K0 - 1) += saved.BAND * x[K0];
+    for (int p = 1; p <= parts.NION; ++p) {
+      // SCALE(j) x(j) summed per highest secondary bin, columns in order.
+      std::vector<double> at(static_cast<std::size_t>(K0), 0.0);
+      for (int j = K0; j <= N; ++j) at[static_cast<std::size_t>(saved.LHTOP(j, p))] += parts.SCALE(j, p) * x[j];
+      double running = 0.0;
+      int i = K0 - 1;
+      for (int t = 1; t <= saved.NTOPS(p); ++t) {
+        for (; i > saved.TOPS(t, p); --i) g(i) += parts.SHAPE(i, p) * running;
+        running += at[static_cast<std::size_t>(saved.TOPS(t, p))];
+      }
+      for (; i >= 1; --i) g(i) += parts.SHAPE(i, p) * running;
+    }
+  } else {
+    const int W = N - K0 + 1;
+    for (int i = 1; i < K0; ++i) {
+      const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
+      g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
+    }
+    for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
+  }
+  for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
+  substitute_band(1, K0 - 1, x, none);
+}
+
 }  // namespace
 
 bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts) {
@@ -1214,6 +1268,14 @@ void solve_time_step(int N, DistArray& B, DensitySum* density) {
     return;
   }
   if (density != nullptr) density->finish();
+  lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
+}
+
+void solve_time_step_by_columns(int N, DistArray& B) {
+  if (saved.hessenberg) {
+    solve_hessenberg_by_columns(N, B);
+    return;
+  }
   lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
 }
 
