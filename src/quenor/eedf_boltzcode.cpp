@@ -1008,6 +1008,18 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
   }
 }
 
+// g(i) = sum over j >= K0 of T(i, j) x(j) for the rows i < K0, from the
+// stored T(L, H) (single precision and the remainders).
+[[gnu::always_inline]] inline void gain_product_stored(int K0, int N, const double* x,
+                                                       FArray<double, 1, ITOTBINSDIMB>& g) {
+    const int W = N - K0 + 1;
+    for (int i = 1; i < K0; ++i) {
+      const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
+      g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
+    }
+    for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
+}
+
 // SMAT = I - theta dt TMAT for an upper Hessenberg TMAT whose columns below
 // K0 hold only the band (no process starts below K0 bins): the rows and
 // columns below K0 (block L) are then tridiagonal, and the only entry of the
@@ -1179,12 +1191,7 @@ void solve_hessenberg(int N, DistArray& B, DensitySum* density) {
   if (saved.PARTS != nullptr) {
     gain_product_from_parts(K0, N, x, g);
   } else {
-    const int W = N - K0 + 1;
-    for (int i = 1; i < K0; ++i) {
-      const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
-      g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
-    }
-    for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
+    gain_product_stored(K0, N, x, g);
   }
   for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
   substitute_band(1, K0 - 1, x, d);
@@ -1235,12 +1242,7 @@ void solve_hessenberg_by_columns(int N, DistArray& B) {
       for (; i >= 1; --i) g(i) += parts.SHAPE(i, p) * running;
     }
   } else {
-    const int W = N - K0 + 1;
-    for (int i = 1; i < K0; ++i) {
-      const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
-      g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
-    }
-    for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
+    gain_product_stored(K0, N, x, g);
   }
   for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
   substitute_band(1, K0 - 1, x, none);
