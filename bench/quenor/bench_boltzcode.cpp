@@ -6,14 +6,19 @@
 // the end: over all tables, of the first table of each benchmark (which
 // follows a clearing of every state block, as the first table of a run
 // follows the program's start: its work arrays are touched for the first
-// time) and of the tables after it.
+// time) and of the tables after it, with the least and the median CPU time
+// of a later table (the least is the table's cost with the least
+// interference from other work on the machine). --tables=N sets the tables
+// of each benchmark (3 by default).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,11 +77,20 @@ struct Timing {
   double seconds_per_table;
   double first_table;    // s
   double later_tables;   // s per table
+  double later_least;    // s, the least of the later tables
+  double later_median;   // s
 };
 std::vector<Timing> timings;
 // With --table_out=FILE the rate table of each gas (all columns of region 1,
 // 17 digits) is written to FILE, to compare two builds' tables.
 std::string table_out;
+int tables_per_benchmark = 3;
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1.0e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void write_table(const char* gas) {
   if (table_out.empty()) return;
@@ -99,8 +113,11 @@ void run_tables(benchmark::State& state, const char* gas, const std::vector<test
   int tables = 0;
   const std::clock_t t0 = std::clock();
   std::clock_t after_first = t0;
+  std::vector<double> later;  // CPU time of each table after the first
   for (auto _ : state) {
+    const double c0 = cpu_seconds();
     boltzcode();
+    if (tables > 0) later.push_back(cpu_seconds() - c0);
     ++tables;
     // A copy: given the table's entry itself (a read-write operand),
     // DoNotOptimize stored it back altered, 0 in one build and a NaN in
@@ -116,8 +133,10 @@ void run_tables(benchmark::State& state, const char* gas, const std::vector<test
   close(terminal);
   close(null);
   close_all_units();
+  std::sort(later.begin(), later.end());
   timings.push_back({gas, s / std::max(tables, 1), static_cast<double>(after_first - t0) / CLOCKS_PER_SEC,
-                     tables > 1 ? static_cast<double>(t1 - after_first) / CLOCKS_PER_SEC / (tables - 1) : 0.0});
+                     tables > 1 ? static_cast<double>(t1 - after_first) / CLOCKS_PER_SEC / (tables - 1) : 0.0,
+                     later.empty() ? 0.0 : later.front(), later.empty() ? 0.0 : later[later.size() / 2]});
   write_table(gas);
   state.counters["cases"] = kCases;
   state.counters["bins"] = quenorworki.NBINBOLTZ;
@@ -130,8 +149,6 @@ void BM_ArgonHeliumTable(benchmark::State& state) {
   run_tables(state, "argon-helium 1:1",
              {{"AR", 0.5f, 1.609e16f}, {"HE", 0.5f, 1.609e16f}, {"E", 1.0e-6f, 1.0e8f}});
 }
-BENCHMARK(BM_ArgonTable)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ArgonHeliumTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -148,14 +165,24 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]).rfind("--table_out=", 0) == 0)
       table_out = std::filesystem::absolute(std::string(argv[i]).substr(12)).string();
+    else if (std::string(argv[i]).rfind("--tables=", 0) == 0)
+      tables_per_benchmark = std::max(1, std::atoi(argv[i] + 9));
+  benchmark::RegisterBenchmark("BM_ArgonTable", BM_ArgonTable)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(tables_per_benchmark);
+  benchmark::RegisterBenchmark("BM_ArgonHeliumTable", BM_ArgonHeliumTable)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(tables_per_benchmark);
   std::filesystem::current_path(dir);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::current_path(home);
   std::filesystem::remove_all(dir);
-  std::printf("\nCPU time per rate table of %d cases (500 bins):   all   first  later\n", kCases);
+  std::printf("\nCPU time per rate table of %d cases (500 bins):   all   first  later  (later: least, median)\n",
+              kCases);
   for (const auto& t : timings)
-    std::printf("  %-18s %8.3f s %6.3f %6.3f\n", t.gas, t.seconds_per_table, t.first_table, t.later_tables);
+    std::printf("  %-18s %8.3f s %6.3f %6.3f  (%6.4f %6.4f)\n", t.gas, t.seconds_per_table, t.first_table,
+                t.later_tables, t.later_least, t.later_median);
   return 0;
 }

@@ -103,6 +103,12 @@ struct DensitySum {
 // added along the solve, and all of them by its end.
 void solve_time_step(int N, DistArray& B, DensitySum* density = nullptr);
 
+// The solve of solve_time_step in its plainest order (U column by column,
+// the gains into the rows below the lowest threshold row by row), every
+// operation on every value the same: the same result to the last bit. For
+// tests of the grouped kernels of solve_time_step.
+void solve_time_step_by_columns(int N, DistArray& B);
+
 // LU factorisation in place of rows and columns 1..N of A (Crout's method with
 // implicit partial pivoting): INDX receives the pivot rows, D the parity of
 // the interchanges. An all-zero row stops the run ("SINGULAR MATRIX"); a

@@ -91,6 +91,15 @@ struct SolveSaved {
   // product of the factors the carried value takes in steps k and k + 1.
   FArray<double, 1, ITOTBINSDIMB> HPAIR{};
   FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2> PACKED{};
+  // The rows above each full group of columns of substitute_hessenberg (the
+  // group's columns top, top - 1, .., top - 7 from its first row up to the
+  // group's bottom row) in blocks of four rows from the bottom up, each
+  // block's entries column by column, from PANEL(PANELAT(top)) on: one
+  // stream of values in the order panel_blocks reads them (zeros in the
+  // rows of the last block below the first row). Their places in PACKED
+  // are not written.
+  FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2 + 4 * ITOTBINSDIMB> PANEL{};
+  FArray<std::int32_t, 1, ITOTBINSDIMB> PANELAT{};
   // T(L, H) row by row in single precision (row i from GAINF((i - 1) W),
   // W = N - K0 + 1), the largest magnitude of each row, the remainders
   // T - single(T) that are not zero (row, column, value), theta dt, and a
@@ -134,6 +143,11 @@ struct SolveSaved {
   // once, from the highest down (NTOPS of them).
   FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> TOPS{};
   FArray<std::int32_t, 1, IGAINIONDIM> NTOPS{};
+  // Per bin below K0 and ionisation process, how many of those highest bins
+  // lie at or above it (the secondaries' running sum it takes), and the
+  // running sums of a step.
+  FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> LHSEG{};
+  FArray<double, 0, ITOTBINSDIMB> SECRUN{};
   int NONE = 0;
   FArray<std::int32_t, 1, IGAINENTDIM + 1> ONEROW{};
   FArray<std::int32_t, 1, IGAINENTDIM + 1> ONECOL{};
@@ -189,16 +203,18 @@ double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
-// F copied into RHS; returns the ionisation frequency of F (the sums of
+// F copied into RHS and FOLD; returns the ionisation frequency of F (the sums of
 // ionisation_frequency_of, four partial sums of each: lane l of the vectors
 // below). Built for the wider vector unit as well where the processor has one
 // (the same operations, the same result).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
-double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray& RHS) {
+double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray& RHS,
+                   FArray<double, 1, ITOTBINSDIMB>& FOLD) {
   const double* f = &F(1);
   double* r = &RHS(1);
+  double* old = &FOLD(1);
   const float* den = &DENBIN(1);
   const float* qion = &quenorworkr.QION(1);
   Double4 n4 = {0.0, 0.0, 0.0, 0.0}, q4 = {0.0, 0.0, 0.0, 0.0};
@@ -207,6 +223,7 @@ double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray&
     Double4 v;
     std::memcpy(&v, f + k, sizeof v);
     std::memcpy(r + k, &v, sizeof v);
+    std::memcpy(old + k, &v, sizeof v);
     Float4 d, q;
     std::memcpy(&d, den + k, sizeof d);
     std::memcpy(&q, qion + k, sizeof q);
@@ -217,6 +234,7 @@ double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray&
   double s0[4] = {n4[0], n4[1], n4[2], n4[3]}, s1[4] = {q4[0], q4[1], q4[2], q4[3]};
   for (; k < N; ++k) {
     r[k] = f[k];
+    old[k] = f[k];
     const double w = f[k] * den[k];
     s0[0] += w;
     s1[0] += static_cast<double>(qion[k]) * w;
@@ -493,32 +511,57 @@ template <class Beside = Nothing>
 // Columns of U taken together by substitute_hessenberg.
 constexpr int kPanel = 8;
 
-// x(i) -= c0(i) x0, then c1(i) x1, ... c7(i) x7, for i = 0..n-1: the
-// updates of eight solved values in the rows above their columns, each row's
-// differences in the order of the columns.
-[[gnu::always_inline]] inline void panel_update(double* __restrict x, const double* const* c, const double* xs, int n) {
-  const double* __restrict c0 = c[0];
-  const double* __restrict c1 = c[1];
-  const double* __restrict c2 = c[2];
-  const double* __restrict c3 = c[3];
-  const double* __restrict c4 = c[4];
-  const double* __restrict c5 = c[5];
-  const double* __restrict c6 = c[6];
-  const double* __restrict c7 = c[7];
-  const double x0 = xs[0], x1 = xs[1], x2 = xs[2], x3 = xs[3];
-  const double x4 = xs[4], x5 = xs[5], x6 = xs[6], x7 = xs[7];
-  for (int i = 0; i < n; ++i) {
+// x(i) -= c0(i) x0, then c1(i) x1, ... c7(i) x7 for the rows i from first
+// up to bottom - 1 (PANEL, from p on): the updates of eight solved values
+// in the rows above their columns, each row's differences in the order of
+// the columns, four rows at a time from the bottom up (the next group's rows
+// first).
+[[gnu::always_inline]] inline void panel_blocks(double* x, int bottom, int first, const double* p, const double* xs) {
+  int row = bottom - 4;
+  for (; row >= first; row -= 4, p += 4 * kPanel) {
+    Double4 v;
+    std::memcpy(&v, x + row, sizeof v);
+    for (int k = 0; k < kPanel; ++k) {
+      Double4 c;
+      std::memcpy(&c, p + 4 * k, sizeof c);
+      v -= c * Double4{xs[k], xs[k], xs[k], xs[k]};
+    }
+    std::memcpy(x + row, &v, sizeof v);
+  }
+  for (int i = first; i < row + 4; ++i) {
     double v = x[i];
-    v -= c0[i] * x0;
-    v -= c1[i] * x1;
-    v -= c2[i] * x2;
-    v -= c3[i] * x3;
-    v -= c4[i] * x4;
-    v -= c5[i] * x5;
-    v -= c6[i] * x6;
-    v -= c7[i] * x7;
+    for (int k = 0; k < kPanel; ++k) v -= p[4 * k + (i - row)] * xs[k];
     x[i] = v;
   }
+}
+
+// The triangle of a full group of columns bottom..bottom + kPanel - 1 of U
+// (all from row `first` of the packed columns): its values held in registers
+// while each column, from the last down, is solved and taken out of the
+// group's rows above it (those from `first` on: the rows below hold no entry
+// of the group). xs receives the solved values from the last column on, for
+// panel_blocks.
+[[gnu::always_inline]] inline void group_triangle(double* x, int bottom, int first, const double* packed,
+                                                  const double* rinv, const std::int32_t* clead, DensitySum& density,
+                                                  double* xs) {
+  double v[kPanel];
+#pragma GCC unroll 8
+  for (int r = 0; r < kPanel; ++r) v[r] = x[bottom + r];
+  const int lo = std::max(first - bottom, 0);
+#pragma GCC unroll 8
+  for (int col = kPanel - 1; col >= 0; --col) {
+    const int j = bottom + col;
+    const double xj = v[col] * rinv[j];
+    v[col] = xj;
+    const double* cj = packed + clead[j] - first;  // cj[i] = U(i, j)
+#pragma GCC unroll 8
+    for (int r = col - 1; r >= 0; --r)
+      if (r >= lo) v[r] -= cj[bottom + r] * xj;
+    density.next();
+    xs[kPanel - 1 - col] = xj;
+  }
+#pragma GCC unroll 8
+  for (int r = 0; r < kPanel; ++r) x[bottom + r] = v[r];
 }
 
 // Solves for rows lo..hi with the factors of eliminate_hessenberg packed by
@@ -526,30 +569,34 @@ constexpr int kPanel = 8;
 // Each solved value is taken out of the rows above it, every row receiving
 // the columns' differences from the last column down, as a column sweep
 // would. The columns go in groups of kPanel from hi down: each group's own
-// triangle column by column, then the rows above it take the group's
-// columns together (panel_update), a row loaded and stored once per group.
+// triangle (group_triangle), then the rows above it take the group's
+// columns together (panel_blocks), a row loaded and stored once per group;
+// the rows of the next group first, so that its triangle, a chain of
+// dependent operations, can start while the other rows are updated.
 [[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x, DensitySum& density) {
   forward_band(lo, hi, x, [&density] { density.next(); });
   const double* packed = saved.PACKED.data();
   const double* rinv = &saved.HRINV(1) - 1;
+  const std::int32_t* clead = &saved.CLEAD(1) - 1;
+  const double* panel = saved.PANEL.data();
   for (int top = hi; top >= lo; top -= kPanel) {
     const int bottom = std::max(lo, top - kPanel + 1);
-    const double* c[kPanel];
     double xs[kPanel];
-    for (int j = top; j >= bottom; --j) {
-      const double xj = x[j] * rinv[j];
-      x[j] = xj;
-      const int first = saved.CFIRST(j);
-      const double* cj = packed + saved.CLEAD(j) - first;  // cj[i] = U(i, j)
-      for (int i = j - 1; i >= std::max(first, bottom); --i) x[i] -= cj[i] * xj;
-      density.next();
-      c[top - j] = cj;
-      xs[top - j] = xj;
-    }
     const int first = saved.CFIRST(top);
-    if (top - bottom + 1 < kPanel || first >= bottom) continue;
-    for (int k = 0; k < kPanel; ++k) c[k] += first;
-    panel_update(x + first, c, xs, bottom - first);
+    if (top - bottom + 1 == kPanel) {
+      group_triangle(x, bottom, first, packed, rinv, clead, density, xs);
+    } else {
+      for (int j = top; j >= bottom; --j) {
+        const double xj = x[j] * rinv[j];
+        x[j] = xj;
+        const int from = saved.CFIRST(j);
+        const double* cj = packed + saved.CLEAD(j) - from;  // cj[i] = U(i, j)
+        for (int i = j - 1; i >= std::max(from, bottom); --i) x[i] -= cj[i] * xj;
+        density.next();
+      }
+      continue;
+    }
+    if (first < bottom) panel_blocks(x, bottom, first, panel + saved.PANELAT(top), xs);
   }
 }
 
@@ -627,13 +674,25 @@ int pack_u_columns(int lo, int hi, int at) {
   // columns are neighbours in LUROWS (one page instead of eight reads of
   // it), each written to its column's place.
   int grouped = hi + 1;  // the columns from here on are packed
+  int panel_at = 0;
   for (int top = hi; top - kPanel + 1 >= lo; top -= kPanel) {
     const int bottom = top - kPanel + 1;
     const int first = saved.CFIRST(bottom);  // the group's columns all start there
     int place[kPanel];                       // PACKED(place[c] + i): row i of column bottom + c
     for (int c = 0; c < kPanel; ++c) place[c] = saved.CLEAD(bottom + c) - first;
-    for (int i = first; i < top; ++i)
-      for (int c = std::max(0, i + 1 - bottom); c < kPanel; ++c) saved.PACKED(place[c] + i) = entry(i, bottom + c);
+    // The group's own triangle.
+    for (int i = std::max(first, bottom); i < top; ++i)
+      for (int c = i + 1 - bottom; c < kPanel; ++c) saved.PACKED(place[c] + i) = entry(i, bottom + c);
+    // The rows above the group in PANEL's blocks: row i in block b, place r.
+    saved.PANELAT(top) = panel_at;
+    const int blocks = (std::max(bottom - first, 0) + 3) / 4;
+    for (int i = bottom - 4 * blocks; i < bottom; ++i) {
+      const int b = (bottom - 1 - i) / 4;
+      const int r = i - (bottom - 4 * (b + 1));
+      double* to = &saved.PANEL(panel_at + 4 * kPanel * b + r);
+      for (int k = 0; k < kPanel; ++k) to[4 * k] = i >= first ? entry(i, top - k) : 0.0;
+    }
+    panel_at += 4 * kPanel * blocks;
     grouped = bottom;
   }
   for (int j = lo; j < grouped; ++j) {
@@ -832,6 +891,12 @@ void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
     tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
     saved.NTOPS(q) = static_cast<int>(tops.size());
     for (std::size_t t = 0; t < tops.size(); ++t) saved.TOPS(static_cast<int>(t) + 1, q) = tops[t];
+    // LHSEG(i, q): how many of the highest bins lie at or above bin i.
+    int above = 0;
+    for (int i = K0 - 1; i >= 1; --i) {
+      while (above < saved.NTOPS(q) && saved.TOPS(above + 1, q) >= i) ++above;
+      saved.LHSEG(i, q) = above;
+    }
   }
   gain_segments(K0, N);
 }
@@ -874,24 +939,38 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
   const GainKernelParts& parts = *saved.PARTS;
   double* gg = &g(1) - 1;
   // The segments and single entries: four rows at a time, each row's sum
-  // from 0 in the order of the terms (a zero value adds nothing).
+  // from 0 in the order of the terms (a zero value adds nothing). Two groups
+  // side by side: their sums are two chains of additions, not one.
   const std::int32_t* col = saved.GBCOL.data();
   const double* val = saved.GBVAL.data();
-  for (int q = 0; q < saved.NGROUP; ++q) {
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    for (int e = saved.GBSTART(q); e < saved.GBSTART(q + 1); ++e) {
-      const double xs = x[col[e]];
-      const double* v = val + 4 * e;
-      s0 += v[0] * xs;
-      s1 += v[1] * xs;
-      s2 += v[2] * xs;
-      s3 += v[3] * xs;
+  const std::int32_t* start = saved.GBSTART.data();
+  struct Sums {
+    double s[4] = {0.0, 0.0, 0.0, 0.0};
+    [[gnu::always_inline]] void add(const double* v, double xs) {
+      for (int r = 0; r < 4; ++r) s[r] += v[r] * xs;
     }
-    double* to = gg + 4 * q + 1;
-    to[0] = s0;
-    to[1] = s1;
-    to[2] = s2;
-    to[3] = s3;
+    [[gnu::always_inline]] void store(double* to) const {
+      for (int r = 0; r < 4; ++r) to[r] = s[r];
+    }
+  };
+  int q = 0;
+  for (; q + 2 <= saved.NGROUP; q += 2) {
+    Sums a, b;
+    int ea = start[q], eb = start[q + 1];
+    const int enda = start[q + 1], endb = start[q + 2];
+    for (; ea < enda && eb < endb; ++ea, ++eb) {
+      a.add(val + 4 * ea, x[col[ea]]);
+      b.add(val + 4 * eb, x[col[eb]]);
+    }
+    for (; ea < enda; ++ea) a.add(val + 4 * ea, x[col[ea]]);
+    for (; eb < endb; ++eb) b.add(val + 4 * eb, x[col[eb]]);
+    a.store(gg + 4 * q + 1);
+    b.store(gg + 4 * q + 5);
+  }
+  for (; q < saved.NGROUP; ++q) {
+    Sums a;
+    for (int e = start[q]; e < start[q + 1]; ++e) a.add(val + 4 * e, x[col[e]]);
+    a.store(gg + 4 * q + 1);
   }
   gg[K0 - 1] += saved.BAND * x[K0];
   // The secondaries of each ionisation from the highest bin down: the sum of
@@ -918,16 +997,27 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
       sum += scale[j] * x[j];
     }
     at(bin) = sum;
+    // The running sum from the top, one value per highest bin; bin i takes
+    // the one of the highest bins at or above it (LHSEG).
+    double* run = saved.SECRUN.data();
+    run[0] = 0.0;
+    for (int t = 1; t <= ntops; ++t) run[t] = run[t - 1] + at(tops[t]);
     const double* shape = &parts.SHAPE(1, q) - 1;
-    double running = 0.0;
-    int i = K0 - 1;
-    for (int t = 1; t <= ntops; ++t) {
-      const int bin = tops[t];
-      for (; i > bin; --i) gg[i] += shape[i] * running;
-      running += at(bin);
-    }
-    for (; i >= 1; --i) gg[i] += shape[i] * running;
+    const std::int32_t* seg = &saved.LHSEG(1, q) - 1;
+    for (int i = 1; i < K0; ++i) gg[i] += shape[i] * run[seg[i]];
   }
+}
+
+// g(i) = sum over j >= K0 of T(i, j) x(j) for the rows i < K0, from the
+// stored T(L, H) (single precision and the remainders).
+[[gnu::always_inline]] inline void gain_product_stored(int K0, int N, const double* x,
+                                                       FArray<double, 1, ITOTBINSDIMB>& g) {
+    const int W = N - K0 + 1;
+    for (int i = 1; i < K0; ++i) {
+      const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
+      g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
+    }
+    for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
 }
 
 // SMAT = I - theta dt TMAT for an upper Hessenberg TMAT whose columns below
@@ -1101,17 +1191,61 @@ void solve_hessenberg(int N, DistArray& B, DensitySum* density) {
   if (saved.PARTS != nullptr) {
     gain_product_from_parts(K0, N, x, g);
   } else {
-    const int W = N - K0 + 1;
-    for (int i = 1; i < K0; ++i) {
-      const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
-      g(i) = dot(&saved.GAINF((i - 1) * W + (from - K0)), x + from, saved.GLAST(i) - from + 1);
-    }
-    for (int c = 1; c <= saved.NCORR; ++c) g(saved.CROW(c)) += saved.CVAL(c) * x[saved.CCOL(c)];
+    gain_product_stored(K0, N, x, g);
   }
   for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
   substitute_band(1, K0 - 1, x, d);
   d.finish();
   if (density != nullptr) *density = d;
+}
+
+// The solve of solve_hessenberg in its plainest order, for tests of the
+// grouped kernels: U of the H block column by column from LUROWS (each row
+// from its column's first packed row, as the groups take it), the gains into
+// the L rows one group of four rows after another and the secondaries bin by
+// bin from the top. Every operation on every value is that of
+// solve_hessenberg, so the result is the same to the last bit.
+void solve_hessenberg_by_columns(int N, DistArray& B) {
+  double* x = &B(0);
+  const int K0 = saved.K0;
+  const SquareMatrix& U = workglobal_boltz.LUROWS;
+  DensitySum none{};
+  const int lo = K0;
+  if (K0 > 1) x[K0] -= saved.SUB * dot(&saved.USCHUR(1), x + 1, K0 - 1);
+  forward_band(lo, N, x);
+  for (int j = N; j >= lo; --j) {
+    const double xj = x[j] * saved.HRINV(j);
+    x[j] = xj;
+    for (int i = j - 1; i >= saved.CFIRST(j); --i) x[i] -= (saved.HLAST(i) >= j ? U(j, i) : 0.0) * xj;
+  }
+  if (K0 == 1) return;
+  FArray<double, 1, ITOTBINSDIMB>& g = saved.GSUM;
+  if (saved.PARTS != nullptr) {
+    const GainKernelParts& parts = *saved.PARTS;
+    for (int q = 0; q < saved.NGROUP; ++q)
+      for (int r = 0; r < 4; ++r) {
+        double sum = 0.0;
+        for (int e = saved.GBSTART(q); e < saved.GBSTART(q + 1); ++e) sum += saved.GBVAL(4 * e + r) * x[saved.GBCOL(e)];
+        g(4 * q + 1 + r) = sum;
+      }
+    g(K0 - 1) += saved.BAND * x[K0];
+    for (int p = 1; p <= parts.NION; ++p) {
+      // SCALE(j) x(j) summed per highest secondary bin, columns in order.
+      std::vector<double> at(static_cast<std::size_t>(K0), 0.0);
+      for (int j = K0; j <= N; ++j) at[static_cast<std::size_t>(saved.LHTOP(j, p))] += parts.SCALE(j, p) * x[j];
+      double running = 0.0;
+      int i = K0 - 1;
+      for (int t = 1; t <= saved.NTOPS(p); ++t) {
+        for (; i > saved.TOPS(t, p); --i) g(i) += parts.SHAPE(i, p) * running;
+        running += at[static_cast<std::size_t>(saved.TOPS(t, p))];
+      }
+      for (; i >= 1; --i) g(i) += parts.SHAPE(i, p) * running;
+    }
+  } else {
+    gain_product_stored(K0, N, x, g);
+  }
+  for (int i = 1; i < K0; ++i) x[i] += saved.THETA_DT * g(i);
+  substitute_band(1, K0 - 1, x, none);
 }
 
 }  // namespace
@@ -1136,6 +1270,14 @@ void solve_time_step(int N, DistArray& B, DensitySum* density) {
     return;
   }
   if (density != nullptr) density->finish();
+  lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
+}
+
+void solve_time_step_by_columns(int N, DistArray& B) {
+  if (saved.hessenberg) {
+    solve_hessenberg_by_columns(N, B);
+    return;
+  }
   lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
 }
 
@@ -1424,7 +1566,9 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       float NE = 0.0f, ES = 0.0f;
       double nu_ion = 0.0;
       if (rhs_is_f) {
-        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS);
+        // FOLD, the distribution of the last accepted step, written here:
+        // F is that distribution until the step's solution replaces it.
+        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD);
       } else {
         density.finish();
         NE = density.sum;
@@ -1496,9 +1640,13 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       // Converged, unless the growth over the last step was not small: the
       // next step then shortens and goes on.
       if (DMAX <= tolerance && step * ionisation_frequency(N, DENBIN, F) < kGrowthLimit) break;
-      for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
+      // (A step that solves for F itself writes FOLD with its copy of F.)
+      if (!rhs_is_f)
+        for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
       IUP += 1;
       if (IUP > budget) {
+        if (rhs_is_f)
+          for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
         not_converged_warning(ICASE, ENBOLTZ(ICASE));
         break;
       }

@@ -315,6 +315,17 @@ TEST_F(SolverState, DensitySummedAlongTheStepSolve) {
   }
 }
 
+// The step solve with the factors in hand against the same solve in its
+// plainest order (U column by column, the gains row by row): the grouped
+// kernels must give every value to the last bit.
+void expect_same_bits_as_by_columns(int N, const DistArray& rhs, const std::string& what) {
+  static DistArray grouped, plain;
+  for (int i = 0; i <= N + 1; ++i) grouped(i) = plain(i) = rhs(i);
+  solve_time_step(N, grouped);
+  solve_time_step_by_columns(N, plain);
+  for (int i = 1; i <= N; ++i) ASSERT_EQ(grouped(i), plain(i)) << "x(" << i << "), " << what;
+}
+
 // x replaced by the solution of (I - theta_dt TMAT) y = x (rows and columns
 // 1..N) by the general LU.
 void solve_by_general_lu(int N, double theta_dt, DistArray& x) {
@@ -357,6 +368,7 @@ TEST_F(SolverState, StepMatrixWithGainsAboveAThresholdSolvedByBlocks) {
     transpose_factors(S, N, ST);
     lubksb_boltzcode(ST, N, indx, lu);
     EXPECT_TRUE(factorise_time_step(N, theta_dt));
+    expect_same_bits_as_by_columns(N, b, "gains from column " + std::to_string(first_gain));
     solve_time_step(N, b);
     double worst = 0.0;
     for (int i = 1; i <= N; ++i) worst = std::max(worst, std::abs(b(i) - lu(i)) / std::abs(lu(i)));
@@ -454,6 +466,7 @@ TEST_F(SolverState, StepMatrixWithGainsByTheirPartsSolvedByBlocks) {
       b(N + 1) = lu(N + 1) = 0.0;
       reference(lu);
       EXPECT_EQ(factorise_time_step(N, theta_dt, &parts), !superelastic);
+      expect_same_bits_as_by_columns(N, b, "parts, gains from column " + std::to_string(first_gain));
       solve_time_step(N, b);
       double worst = 0.0;
       for (int i = 1; i <= N; ++i) worst = std::max(worst, std::abs(b(i) - lu(i)) / std::abs(lu(i)));
@@ -515,6 +528,7 @@ TEST_F(SolverState, StepMatrixWithColumnsStartingAtDifferentRows) {
     for (int i = 1; i <= N; ++i) b(i) = lu(i) = std::sin(0.3 * i) + 1.2;
     solve_by_general_lu(N, theta_dt, lu);
     EXPECT_TRUE(factorise_time_step(N, theta_dt));
+    expect_same_bits_as_by_columns(N, b, split ? "split" : "one block");
     solve_time_step(N, b);
     for (int i = 1; i <= N; ++i)
       EXPECT_NEAR(b(i), lu(i), 1e-12 * std::max(1.0, std::abs(lu(i)))) << "x(" << i << "), split " << split;
