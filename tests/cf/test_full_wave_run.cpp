@@ -675,5 +675,38 @@ TEST(FullWaveRun, CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   for (const char* name : {"BT_FT_014", "ERM_FT_014", "EZM_FT_014"}) EXPECT_NE(plot.find(name), std::string::npos) << name;
 }
 
+// The full wave with the electron momentum unknowns (IEMOM) on the
+// capacitive deck, from its start for half an RF period (the full wave from
+// iteration 1): without a cable nothing drives a wave field in a discharge
+// far smaller than the skin depth and the wavelength, and it stays 0. The
+// field rows took the ions' current, the electrons' diffusion and half of
+// their momentum flux extrapolated from the steps before (their drift in the
+// potential's field thus half counted), with half the conductivity: the
+// wave field reached 1 V/cm within the half period (2.4 V/cm from the
+// converged electrostatic state), more than the drift-diffusion step's rows
+// grew before they were mended.
+TEST(FullWaveRun, MomentumStepDrivesNoWaveFieldWithoutACable) {
+  if (ISIZEPARAM11 != 1 || ISIZEPARAM13 != 1) GTEST_SKIP() << "the full-wave and momentum arrays are sized only in the full build";
+  ScratchDir dir;
+  write_capacitive_run({.modules = "ITERATIONS = 1, IMAXWELL = 1",
+                        .models = ", IEMOM = 1",
+                        .kin = "DTPOS = 4.0E-8, DTPOSFIRST = 4.0E-8, DTPOSLAST = 4.0E-8"});
+  CallTraceRecorder trace;
+  std::string error, terminal;
+  ASSERT_EQ(run_jex_in_place(error, &terminal), 0) << error << terminal;
+  EXPECT_TRUE(trace.stand_ins().empty());
+  EXPECT_NE(std::find(trace.calls().begin(), trace.calls().end(), "maxwell_sparse_solver"), trace.calls().end());
+  EXPECT_EQ(workkini1.IEMOM_ON, 1);
+  double ne = 0.0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) ne = std::max(ne, workkind1.DEN(i, j, workjexi2.IESPEC));
+  EXPECT_GT(ne, 1e9);
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
+      ASSERT_EQ(work_maxwelldp1.E1_MAXWELL(i, j), 0.0) << i << " " << j;
+      ASSERT_EQ(work_maxwelldp1.E2_MAXWELL(i, j), 0.0) << i << " " << j;
+    }
+}
+
 }  // namespace
 }  // namespace duvo::test
