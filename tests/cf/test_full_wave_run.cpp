@@ -417,9 +417,9 @@ const Settled& settled_electrostatic() {
 
 // A run of the capacitive deck at 400 steps a period restarted from the
 // settled state (in the current directory).
-Discharge restarted_from_settled(const std::string& modules, const std::string& kin, const std::string& models = "") {
+Discharge restarted_from_settled(const std::string& modules, const std::string& kin) {
   write_file("restart.file", settled_electrostatic().restart);
-  return run_capacitive({.modules = modules + ", IRESTART = 1", .models = models, .kin = kin, .steps = 400});
+  return run_capacitive({.modules = modules + ", IRESTART = 1", .kin = kin, .steps = 400});
 }
 
 // What the last iteration of a capacitive run delivered: the power into the
