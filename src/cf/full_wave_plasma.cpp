@@ -1,9 +1,24 @@
 // Plasma terms of the full-wave field equations for one fluid step: the
 // electron drift conductivity of the edges (taken implicitly by the field
 // solve), and the right-hand sides of the E1, E2 and HTHETA rows with the
-// old-field terms of the time-centred update and, with the electron momentum
-// unknowns, the explicit ion and electron currents; on the sub-cells when the
-// mesh is split.
+// old-field terms of the time-centred update; on the sub-cells when the mesh
+// is split.
+//
+// The field rows take no explicit plasma current, with or without the
+// electron momentum unknowns: the wave field's own conduction is the
+// electron drift it drives (the conductivity below, whole), while the ions,
+// the electrons' diffusion and their drift in the potential's field move
+// charge that the potential equation (or the momentum system) carries in
+// full. Those currents nearly balance each other (the ions and the
+// electrons' diffusion against their drift in the potential's field, the
+// conduction of the bulk against the displacement of the sheaths); taken
+// without their balance they were a source of a wave field of their own,
+// some 10 V/cm at the sheath edges of a capacitive discharge far smaller
+// than the skin depth. With the momentum unknowns the rows took the ions,
+// the diffusion and half of the momentum flux extrapolated from the steps
+// before (the electrons' drift in the potential's field thus half counted),
+// and half the conductivity: the same capacitive discharge grew a wave field
+// of 2 V/cm within half an RF period.
 #include <algorithm>
 
 #include "cf/full_wave.h"
@@ -43,50 +58,10 @@ double material_conductivity(int i, int j) {
   return fr(workjexr7.CONDMAT(std::clamp(workjexi3.IMESHM(i, j), 0, 100)));
 }
 
-// Weight of the diffusion flux in the electron current (the rest goes to the
-// flux extrapolated over the step), and the charges times the drive's ramp.
-struct Weights {
-  double fac = 1.0, fac2 = 0.0, ramp = 0.0;
-};
-
-// The current density (A/cm^2) of the ions and the electrons through the
-// radial (radial = true) or axial face of node (I, J).
-double plasma_current(const Weights& w, bool radial, int I, int J) {
-  const auto& i1 = workjexi1;
-  const auto& fl = workfluidcircuit;
-  const int e = workjexi2.IESPEC;
-  double sum = 0.0;
-  for (int k = 1; k <= species_count(); ++k) {
-    if (i1.ICHARGE(k) == 0 || k == e) continue;
-    sum += (radial ? fl.FLUXR(I, J, k) : fl.FLUXZ(I, J, k)) * i1.ICHARGE(k) * kCharge * w.ramp;
-  }
-  if (e >= 1 && e <= species_count()) {
-    const double diff = radial ? bf_rfluxdif(I, J, e) : bf_zfluxdif(I, J, e);
-    const double now = radial ? fl.FLUXR(I, J, e) : fl.FLUXZ(I, J, e);
-    const double prev = radial ? workglobal.FLUXRH(I, J, e) : workglobal.FLUXZH(I, J, e);
-    sum += i1.ICHARGE(e) * kCharge * w.ramp * (w.fac * diff + w.fac2 * (2.0 * now - prev));
-  }
-  return sum;
-}
-
-// Whether the wave field's rows take the explicit ion and electron currents.
-// Without the electron momentum unknowns they do not: the wave field's own
-// conduction is the electron drift in it (the conductivity above), while the
-// ions, the electrons' diffusion and their drift in the potential's field
-// move charge that the potential equation carries in full. Those currents
-// nearly balance each other (the ions and the electrons' diffusion against
-// their drift in the potential's field, the conduction of the bulk against
-// the displacement of the sheaths); taken without their balance, the
-// ions' and the diffusion's were a source of a wave field of their own, some
-// 10 V/cm at the sheath edges of a capacitive discharge far smaller than
-// the skin depth, and the step then put half the electrostatic step's field
-// into the bulk from the same plasma.
-bool wave_takes_plasma_currents() { return workkini1.IEMOM_ON != 0; }
-
 bool mirrored_first_column() { return workjexi2.IXZ == 0 || workjexi2.ISYM == 1; }
 
 // Right-hand sides on the cell mesh, and the cross-field terms.
-void mesh_rows(const Weights& w) {
+void mesh_rows() {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   const auto& r2 = workjexr2;
@@ -99,13 +74,6 @@ void mesh_rows(const Weights& w) {
   for (auto* a : {&x.RHS_E1, &x.RHS_E2, &x.RHS_HTHETA})
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) (*a)(i, j) = 0.0;
-
-  // Currents of the plasma faces.
-  for (int j = 1; j <= nz && wave_takes_plasma_currents(); ++j)
-    for (int i = 1; i <= nr; ++i) {
-      if (f.IER_ACTIVE(i, j) * f.IPLASMA_INNER_R(i, j) != 0) x.RHS_E1(i, j) -= plasma_current(w, true, i, j);
-      if (f.IEZ_ACTIVE(i, j) * f.IPLASMA_INNER_Z(i, j) != 0) x.RHS_E2(i, j) -= plasma_current(w, false, i, j);
-    }
 
   // Old-field terms of the time-centred update.
   const int i0 = mirrored_first_column() ? i2.IRMIN + 1 : i2.IRMIN;
@@ -136,9 +104,9 @@ void mesh_rows(const Weights& w) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const int ip = std::min(i + 1, nr), jp = std::min(j + 1, nz);
-      x.SIG_E2E1(i, j) = (n(i, j, e) + n(i, jp, e)) * w.fac * 4.0e-20 *
+      x.SIG_E2E1(i, j) = (n(i, j, e) + n(i, jp, e)) * 4.0e-20 *
                          (fr(g.XMOBXZ(i, j, e)) + fr(g.XMOBXZ(i, jp, e))) * f.IPLASMA_INNER_Z(i, j);
-      x.SIG_E1E2(i, j) = (n(i, j, e) + n(ip, j, e)) * w.fac * 4.0e-20 *
+      x.SIG_E1E2(i, j) = (n(i, j, e) + n(ip, j, e)) * 4.0e-20 *
                          (fr(g.XMOBXR(i, j, e)) + fr(g.XMOBXR(ip, j, e))) * f.IPLASMA_INNER_R(i, j);
     }
   for (int j = 1; j <= nz; ++j) {
@@ -155,7 +123,7 @@ void mesh_rows(const Weights& w) {
 }
 
 // Conductivities and right-hand sides on the sub-cells.
-void subcell_rows(const Weights& w) {
+void subcell_rows() {
   const auto& i2 = workjexi2;
   const auto& f = work_maxwelli;
   const auto& d = work_maxwelldp1;
@@ -198,13 +166,8 @@ void subcell_rows(const Weights& w) {
   for (int jj = jlo; jj <= jhi; ++jj) {
     const int jm = std::max(jj - 1, jlo), jp = std::min(jj + 1, jhi);
     for (int ii = ilo; ii <= ihi; ++ii) {
-      const auto [I, J] = parent(ii, jj);
       const int im = std::max(ii - 1, ilo), ip = std::min(ii + 1, ihi);
       double r1 = 0.0, r2 = 0.0, rh = 0.0;
-      const bool in_r =
-          wave_takes_plasma_currents() && I >= 1 && I <= workjexi1.IRBINS && J >= 1 && J <= workjexi1.IZBINS;
-      if (in_r && f.ISUB_ER_ACTIVE(ii, jj) * f.ISUB_INNER_R(ii, jj) != 0) r1 -= plasma_current(w, true, I, J);
-      if (in_r && f.ISUB_EZ_ACTIVE(ii, jj) * f.ISUB_INNER_Z(ii, jj) != 0) r2 -= plasma_current(w, false, I, J);
       if (f.ISUB_ER_ACTIVE(ii, jj) != 0)
         r1 += (d.HTHETA_SUB_OLD(ii, jm) - d.HTHETA_SUB_OLD(ii, jj)) * 0.5 / dz +
               (d.CDIAG_E1_S(ii, jj) - 0.5 * x.CSIG_E1_S(ii, jj)) * fr(d.E1_SUB_SP(ii, jj));
@@ -258,10 +221,6 @@ void eimplicit_fdtd_maxwell() {
   auto& d = work_maxwelldp1;
   auto& x = work_maxwellwork;
   workkin1.PI = 3.1415927f;
-  Weights w;
-  w.fac = workkini1.IEMOM_ON != 0 ? fr(static_cast<float>(workjexd1.FAC_DRIDIF)) : 1.0;
-  w.fac2 = 1.0 - w.fac;
-  w.ramp = d.RAMP_MAXWELL;
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   const bool electrons = e >= 1 && e <= species_count();
@@ -271,8 +230,8 @@ void eimplicit_fdtd_maxwell() {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double ne = electrons ? workkind1.DEN(i, j, e) : 0.0;
-      x.SIGE_R_NODE(i, j) = electrons ? w.fac * kCharge * ne * fr(g.XMOBR(i, j, e)) : 0.0;
-      x.SIGE_Z_NODE(i, j) = electrons ? w.fac * kCharge * ne * fr(g.XMOBZ(i, j, e)) : 0.0;
+      x.SIGE_R_NODE(i, j) = electrons ? kCharge * ne * fr(g.XMOBR(i, j, e)) : 0.0;
+      x.SIGE_Z_NODE(i, j) = electrons ? kCharge * ne * fr(g.XMOBZ(i, j, e)) : 0.0;
     }
   const auto& p = i1.IPLASMA;
   for (int j = 1; j <= nz; ++j)
@@ -283,7 +242,7 @@ void eimplicit_fdtd_maxwell() {
     }
 
   if (i2.IRSPLIT_MAX > 1 || i2.IZSPLIT_MAX > 1) {
-    subcell_rows(w);
+    subcell_rows();
     return;
   }
   const auto& f = work_maxwelli;
@@ -292,7 +251,7 @@ void eimplicit_fdtd_maxwell() {
       d.CSIG_E1(i, j) *= f.IPLASMA_INNER_R(i, j);
       d.CSIG_E2(i, j) *= f.IPLASMA_INNER_Z(i, j);
     }
-  mesh_rows(w);
+  mesh_rows();
 }
 
 }  // namespace duvo

@@ -285,6 +285,7 @@ std::string scientific(double v) {
 // tables, the potential with the semi-implicit electrons (ITAVEK = 3).
 struct CapacitiveDeck {
   std::string modules;  // joins DATAIN_MODULES
+  std::string models = "";  // joins DATAIN_MODELS
   std::string kin = "DTPOS = 1.0E-6, DTPOSFIRST = 1.0E-6, DTPOSLAST = 1.0E-6";
   int steps = 100;     // steps per RF period
   int f = 1;           // every cell of the mesh split into f x f
@@ -304,7 +305,8 @@ void write_capacitive_run(const CapacitiveDeck& c) {
                   "E             1.0E-6\n"
                   "*\n"
                   " &DATAIN_MODULES IVOK = -1, IKINETICS = 1, IRIE = 1, " + c.modules + " /\n"
-                  " &DATAIN_MODELS ITEVOK = 2, IBOLTZ = -1, ISHEATH = 0, ICONDUCTION = 1 /\n"
+                  " &DATAIN_MODELS ITEVOK = 2, IBOLTZ = -1, ISHEATH = 0, ICONDUCTION = 1" +
+                  c.models + " /\n"
                   " &DATAIN_CONDITIONS PRES = 0.100, TGAS = 300.0, FREQ = 13.56E6 /\n"
                   " &DATAIN_MATERIAL IMETALS = 2, CMETAL = 'Z', 'S', VRFM = 0.0, 100.0, FREQM = 13.56E6, 13.56E6 /\n"
                   " &DATAIN_INITIAL TE = 3.0, XNEINIT = 1.0E10 /\n"
@@ -387,6 +389,80 @@ double gauss_mismatch(GaussNodes nodes = GaussNodes::AwayFromMetals) {
   return worst;
 }
 
+// The capacitive deck converged without the full wave at 400 steps a period
+// (meeting 1e-3 after 19 iterations of 14 RF periods), and its restart file.
+// Two tests start from it; the run is made once per test process, by
+// whichever of them comes first in it. ctest runs a program's tests in
+// shares, each a process taking every n-th test in order (n = 1, 2 or 4):
+// the two stand four tests apart in this file, so that one share runs both
+// and the run is made once.
+struct Settled {
+  Discharge es;
+  std::string restart;  // the run's jex1.res
+};
+const std::string kConvergedLoop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
+const std::string kSparsePotential = "IPOISSON_SPARSE = 1, IPOISSON_SPARSE_TYPE = 1, ";
+const std::string kFourteenPeriods = "DTPOS = 1.03244838E-6, DTPOSFIRST = 1.03244838E-6, DTPOSLAST = 1.03244838E-6";
+
+const Settled& settled_electrostatic() {
+  static const Settled settled = [] {
+    ScratchDir dir;
+    Settled s;
+    s.es = run_capacitive({.modules = kConvergedLoop, .kin = kSparsePotential + kFourteenPeriods, .steps = 400});
+    s.restart = read_file("jex1.res");
+    return s;
+  }();
+  return settled;
+}
+
+// A run of the capacitive deck at 400 steps a period restarted from the
+// settled state (in the current directory).
+Discharge restarted_from_settled(const std::string& modules, const std::string& kin) {
+  write_file("restart.file", settled_electrostatic().restart);
+  return run_capacitive({.modules = modules + ", IRESTART = 1", .kin = kin, .steps = 400});
+}
+
+// What the last iteration of a capacitive run delivered: the power into the
+// electrons, the generator's power and the temperature at the density peak.
+struct Delivered {
+  double electrons = 0.0, generator = 0.0, te = 0.0;
+};
+
+// The full-wave step and the electrostatic step from the same plasma: the
+// capacitive deck converged without the full wave at 400 steps a period,
+// then restarted from its restart file for six RF periods, with and without
+// the full wave (from the restarted iteration on). At 4 cm, far below the
+// skin depth, the wave field adds some (L / delta)^2 < 1e-2 to the field:
+// the power into the electrons and the generator's power agree within 1 %
+// (0.7 % and 0.13 %), the temperature at the density peak within 3 % (1.0 %:
+// the two potential equations differ at the sheaths). The wave field's rows
+// took the ions' and the electrons' diffusion currents, which in the plasma
+// the electrons' drift in the potential's field balances (the potential
+// equation carries all three): the wave field then reached 9-10 V/cm at the
+// sheath edges, the bulk field fell, and the power into the electrons fell
+// by 13 % here (to a fifth on the mesh split 4 x 4) and the generator's by
+// 7 % within the six periods.
+TEST(FullWaveRun, StepDeliversTheElectrostaticPowerFromTheSamePlasma) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  const Settled& settled = settled_electrostatic();
+  ASSERT_EQ(settled.es.status, 0) << settled.es.error << settled.es.terminal;
+  const auto restarted = [&](const std::string& modules) {
+    ScratchDir dir;
+    const Discharge r = restarted_from_settled(
+        "ITERATIONS = 2" + modules, kSparsePotential + "DTPOS = 1.03244838E-6, DTPOSFIRST = 1.0E-7, DTPOSLAST = 4.42477876E-7");
+    EXPECT_EQ(r.status, 0) << r.error << r.terminal;
+    EXPECT_EQ(r.stand_ins, "");
+    return Delivered{workjexr4.PJEKINT, workjexd1.PMETAL(2), r.te_bulk};
+  };
+  const Delivered a = restarted("");
+  const Delivered b = restarted(", IMAXWELL = 2");
+  ASSERT_GT(a.electrons, 0.0);
+  ASSERT_GT(a.generator, 0.0);
+  EXPECT_NEAR(b.electrons, a.electrons, 0.01 * a.electrons);
+  EXPECT_NEAR(b.generator, a.generator, 0.01 * a.generator);
+  EXPECT_NEAR(b.te, a.te, 0.03 * a.te);
+}
+
 // The field of a full-wave step is the wave field minus the gradient of the
 // potential, and the charge that field encloses after the step is the charge
 // the step's transport left. The capacitive deck above, one short
@@ -459,101 +535,6 @@ TEST(FullWaveRun, ElectrostaticStepKeepsGaussLawOfTheFaceField) {
   EXPECT_EQ(es.stand_ins, "");
   EXPECT_LT(gauss_mismatch(GaussNodes::BesideElectrons), 2e-4);
   EXPECT_LT(gauss_mismatch(GaussNodes::Every), 1e-3);
-}
-
-// What the last iteration of a capacitive run delivered: the power into the
-// electrons, the generator's power and the temperature at the density peak.
-struct Delivered {
-  double electrons = 0.0, generator = 0.0, te = 0.0;
-};
-
-// The full-wave step and the electrostatic step from the same plasma: the
-// capacitive deck settled by forty electrostatic iterations at 400 steps a
-// period, then restarted from its restart file for six RF periods, with and
-// without the full wave (from the restarted iteration on). At 4 cm, far
-// below the skin depth, the wave field adds some (L / delta)^2 < 1e-2 to the
-// field: the power into the electrons and the generator's power agree within
-// 1 % (0.3 % and 0.01 %), the temperature at the density peak within 3 %
-// (1.6 %: the two potential equations differ at the sheaths). The wave
-// field's rows took the ions' and the electrons' diffusion currents, which
-// in the plasma the electrons' drift in the potential's field balances (the
-// potential equation carries all three): the wave field then reached 10-15
-// V/cm at the sheath edges, the bulk field fell to half of the electrostatic
-// step's, and the power into the electrons fell by 16 % here (to a fifth on
-// the mesh split 4 x 4) and the generator's by 9 % within the six periods.
-TEST(FullWaveRun, StepDeliversTheElectrostaticPowerFromTheSamePlasma) {
-  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
-  ScratchDir dir;
-  const std::string settle = "DTPOS = 1.03244838E-6, DTPOSFIRST = 1.03244838E-6, DTPOSLAST = 1.03244838E-6";
-  const Discharge es = run_capacitive({.modules = "ITERATIONS = 40", .kin = settle, .steps = 400});
-  ASSERT_EQ(es.status, 0) << es.error << es.terminal;
-  std::filesystem::copy_file("jex1.res", "settled.res");
-  const auto restarted = [&](const std::string& modules) {
-    for (const auto& f : std::filesystem::directory_iterator("."))
-      if (f.path().filename() != "settled.res") std::filesystem::remove(f.path());
-    std::filesystem::copy_file("settled.res", "restart.file");
-    const Discharge r = run_capacitive({.modules = "ITERATIONS = 2, IRESTART = 1" + modules,
-                                        .kin = "DTPOS = 1.03244838E-6, DTPOSFIRST = 1.0E-7, DTPOSLAST = 4.42477876E-7",
-                                        .steps = 400});
-    EXPECT_EQ(r.status, 0) << r.error << r.terminal;
-    EXPECT_EQ(r.stand_ins, "");
-    return Delivered{workjexr4.PJEKINT, workjexd1.PMETAL(2), r.te_bulk};
-  };
-  const Delivered a = restarted("");
-  const Delivered b = restarted(", IMAXWELL = 2");
-  ASSERT_GT(a.electrons, 0.0);
-  ASSERT_GT(a.generator, 0.0);
-  EXPECT_NEAR(b.electrons, a.electrons, 0.01 * a.electrons);
-  EXPECT_NEAR(b.generator, a.generator, 0.01 * a.generator);
-  EXPECT_NEAR(b.te, a.te, 0.03 * a.te);
-}
-
-// The capacitive discharge converged with and without the full wave (from
-// iteration 2): 4 cm, far below the wavelength and the skin depth delta (60
-// cm at 1e9 cm^-3), the inductive field is some (L / delta)^2 < 1e-2 of the
-// electrostatic one, so the peak electron density and the temperature there
-// agree within 3 %; the full-wave run writes the field harmonics. Every
-// iteration is 14 RF periods long, so that each ends at the same phase:
-// the electrons in the sheaths follow the RF, and iterations of 13.56
-// periods (1 us) ended at phases that moved the reactor-average electron
-// density by up to 15 % from one iteration to the next, so a run met 1e-3
-// only when two phases happened to agree. At 400 steps a period both meet
-// 1e-3 after 19 iterations: peak ne 1.584e9 and 1.568e9 cm^-3 (1.0 %), Te
-// there 3.02 and 3.01 eV. While the field rows took the ions' and the
-// electrons' diffusion currents (the step's test above), the full wave sat
-// 10 % above the electrostatic run here and 20-30 % below it on this mesh
-// split 2 x 2 and 4 x 4 (`f`), and at 100 steps a period its iterations
-// jumped by 19 %. Forty iterations now: split 2 x 2, peak ne 3.617e9 and
-// 3.615e9, Te 2.826 and 2.836 eV; here at 100 steps a period, 1.523e9 and
-// 1.494e9 (1.9 %), the average density of the last ten iterations 0.9 %
-// apart and moving by 0.9 % (the electrostatic run's by 3 %). Split 4 x 4
-// the deck has two states at one density (1.36e10 and 1.38e10 cm^-3 on
-// average, some 7 and 14 W from the generator), between which the
-// electrostatic run itself moves; the full wave started from the
-// electrostatic run's state stays in it (eleven iterations: peak ne 0.9 %,
-// Te 2.2 % apart).
-TEST(FullWaveRun, CapacitiveDischargeAgreesWithTheElectrostaticRun) {
-  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
-  const std::string loop = "ITERATIONS = 400, CONVERGE = 1.0E-3";
-  const std::string kin = "IPOISSON_SPARSE = 1, IPOISSON_SPARSE_TYPE = 1, DTPOS = 1.03244838E-6, "
-                          "DTPOSFIRST = 1.03244838E-6, DTPOSLAST = 1.03244838E-6";
-  Discharge es;
-  {
-    ScratchDir dir;
-    es = run_capacitive({.modules = loop, .kin = kin, .steps = 400});
-  }
-  ASSERT_EQ(es.status, 0) << es.error << es.terminal;
-  EXPECT_EQ(es.stand_ins, "");
-  EXPECT_TRUE(es.converged);
-  ScratchDir dir;
-  const Discharge fw = run_capacitive({.modules = loop + ", IMAXWELL = 2", .kin = kin, .steps = 400});
-  ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
-  EXPECT_EQ(fw.stand_ins, "");
-  EXPECT_TRUE(fw.converged);
-  EXPECT_NEAR(fw.ne_peak, es.ne_peak, 0.03 * es.ne_peak);
-  EXPECT_NEAR(fw.te_bulk, es.te_bulk, 0.03 * es.te_bulk);
-  const std::string plot = read_file("jex.pdt");
-  for (const char* name : {"BT_FT_014", "ERM_FT_014", "EZM_FT_014"}) EXPECT_NE(plot.find(name), std::string::npos) << name;
 }
 
 // An electrostatic deck restarted from a full-wave run's restart file: the
@@ -645,6 +626,86 @@ TEST(FullWaveRun, ElectrostaticDeckRestartsFromAFullWaveRun) {
               std::string::npos)
         << r.report;
   }
+}
+
+// The capacitive discharge converged with and without the full wave: 4 cm,
+// far below the wavelength and the skin depth delta (60 cm at 1e9 cm^-3),
+// the inductive field is some (L / delta)^2 < 1e-2 of the electrostatic
+// one, so the peak electron density and the temperature there agree within
+// 3 %; the full-wave run writes the field harmonics. The full-wave run
+// starts from the converged electrostatic state (the full wave from the
+// restarted run's iteration 2) and runs until it meets 1e-3 itself: a
+// full-wave steady state apart from the electrostatic one moves it away
+// (while the field rows took the ions' and the electrons' diffusion
+// currents, to 1.77e9 cm^-3, 12 % above, in ten iterations). Every
+// iteration is 14 RF periods long, so that each ends at the same phase: the
+// electrons in the sheaths follow the RF, and iterations of 13.56 periods
+// (1 us) ended at phases that moved the reactor-average electron density by
+// up to 15 % from one iteration to the next, so a run met 1e-3 only when two
+// phases happened to agree. At 400 steps a period the electrostatic run
+// meets 1e-3 after 19 iterations (peak ne 1.584e9 cm^-3, Te there 3.02 eV),
+// the full wave after 14 more (1.569e9, 0.9 %; 2.99 eV), as it did from the
+// deck's own start (19 iterations, 1.568e9). While the field rows took those
+// currents the full wave sat 10 % above the electrostatic run here and
+// 20-30 % below it on this mesh split 2 x 2 and 4 x 4 (`f`), and at 100
+// steps a period its iterations jumped by 19 %. Forty iterations from the
+// start now: split 2 x 2, peak ne 3.617e9 and 3.615e9, Te 2.826 and 2.836
+// eV; here at 100 steps a period, 1.523e9 and 1.494e9 (1.9 %), the average
+// density of the last ten iterations 0.9 % apart and moving by 0.9 % (the
+// electrostatic run's by 3 %). Split 4 x 4 the deck has two states at one
+// density (1.36e10 and 1.38e10 cm^-3 on average, some 7 and 14 W from the
+// generator), between which the electrostatic run itself moves; the full
+// wave started from the electrostatic run's state stays in it (eleven
+// iterations: peak ne 0.9 %, Te 2.2 % apart). (Four tests after the step's
+// test above, with which it shares the electrostatic run.)
+TEST(FullWaveRun, CapacitiveDischargeAgreesWithTheElectrostaticRun) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  const Discharge& es = settled_electrostatic().es;
+  ASSERT_EQ(es.status, 0) << es.error << es.terminal;
+  EXPECT_EQ(es.stand_ins, "");
+  EXPECT_TRUE(es.converged);
+  ScratchDir dir;
+  const Discharge fw = restarted_from_settled(kConvergedLoop + ", IMAXWELL = 2", kSparsePotential + kFourteenPeriods);
+  ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
+  EXPECT_EQ(fw.stand_ins, "");
+  EXPECT_TRUE(fw.converged);
+  EXPECT_NEAR(fw.ne_peak, es.ne_peak, 0.03 * es.ne_peak);
+  EXPECT_NEAR(fw.te_bulk, es.te_bulk, 0.03 * es.te_bulk);
+  const std::string plot = read_file("jex.pdt");
+  for (const char* name : {"BT_FT_014", "ERM_FT_014", "EZM_FT_014"}) EXPECT_NE(plot.find(name), std::string::npos) << name;
+}
+
+// The full wave with the electron momentum unknowns (IEMOM) on the
+// capacitive deck, from its start for half an RF period (the full wave from
+// iteration 1): without a cable nothing drives a wave field in a discharge
+// far smaller than the skin depth and the wavelength, and it stays 0. The
+// field rows took the ions' current, the electrons' diffusion and half of
+// their momentum flux extrapolated from the steps before (their drift in the
+// potential's field thus half counted), with half the conductivity: the
+// wave field reached 1 V/cm within the half period (2.4 V/cm from the
+// converged electrostatic state), more than the drift-diffusion step's rows
+// grew before they were mended.
+TEST(FullWaveRun, MomentumStepDrivesNoWaveFieldWithoutACable) {
+  if (ISIZEPARAM11 != 1 || ISIZEPARAM13 != 1) GTEST_SKIP() << "the full-wave and momentum arrays are sized only in the full build";
+  ScratchDir dir;
+  write_capacitive_run({.modules = "ITERATIONS = 1, IMAXWELL = 1",
+                        .models = ", IEMOM = 1",
+                        .kin = "DTPOS = 4.0E-8, DTPOSFIRST = 4.0E-8, DTPOSLAST = 4.0E-8"});
+  CallTraceRecorder trace;
+  std::string error, terminal;
+  ASSERT_EQ(run_jex_in_place(error, &terminal), 0) << error << terminal;
+  EXPECT_TRUE(trace.stand_ins().empty());
+  EXPECT_NE(std::find(trace.calls().begin(), trace.calls().end(), "maxwell_sparse_solver"), trace.calls().end());
+  EXPECT_EQ(workkini1.IEMOM_ON, 1);
+  double ne = 0.0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) ne = std::max(ne, workkind1.DEN(i, j, workjexi2.IESPEC));
+  EXPECT_GT(ne, 1e9);
+  for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
+      ASSERT_EQ(work_maxwelldp1.E1_MAXWELL(i, j), 0.0) << i << " " << j;
+      ASSERT_EQ(work_maxwelldp1.E2_MAXWELL(i, j), 0.0) << i << " " << j;
+    }
 }
 
 }  // namespace

@@ -403,17 +403,20 @@ TEST(FullWaveStep, FluxesTheStepDoesNotSolveForStayAsTheyWere) {
 
 // One plasma face between two plasma nodes of a uniform 4 x 4 plasma with
 // an ion flux and an electron flux, with and without the electron momentum
-// weights, and with the drive's ramp at 0: the conductivity and the current
-// the E1 row subtracts, against e n mu and the charge flux. Without the
-// momentum unknowns the row subtracts no current (the potential equation
-// carries the charge the ions and the electrons move; the wave field's own
-// conduction is the electron drift the conductivity gives it).
+// unknowns (FAC_DRIDIF 0.5), and with the drive's ramp at 0: the
+// conductivity against e n mu, whole in every case, and the E1 row's
+// right-hand side, which subtracts no current (the potential equation or the
+// momentum system carries the charge the ions and the electrons move; the
+// wave field's own conduction is the electron drift the conductivity gives
+// it). With the momentum unknowns the row took half the conductivity and
+// the ions' current with the mean of the electrons' diffusion flux and
+// their flux extrapolated over the step.
 TEST(FullWaveStep, PlasmaConductivityAndCurrents) {
   struct Case {
     int emom;
-    double ramp, fac;
+    double ramp;
   };
-  for (const Case c : {Case{0, 1.0, 1.0}, Case{1, 1.0, 0.5}, Case{1, 0.0, 0.5}}) {
+  for (const Case c : {Case{0, 1.0}, Case{1, 1.0}, Case{1, 0.0}}) {
     install({.rows = {"AAAAAA", "A....A", "A....A", "A....A", "A....A", "AAAAAA"}, .solid = "A"});
     set_maxwell();
     geomjex_maxwell();
@@ -439,15 +442,11 @@ TEST(FullWaveStep, PlasmaConductivityAndCurrents) {
     const int i = 3, j = 3;  // the radial face from node (3, 3) to (4, 3), inside the plasma
     ASSERT_EQ(work_maxwelli.IPLASMA_INNER_R(i, j), 1);
     const double e = static_cast<double>(1.6e-19f);
-    const double sigma = c.fac * e * 1.0e6 * 0.5 * (workkind1.DEN(i, j, 1) + workkind1.DEN(i + 1, j, 1));
-    EXPECT_NEAR(work_maxwelldp1.CSIG_E1(i, j), sigma, 1e-12 * sigma);
-    // Diffusion flux -D dn/dr; with momentum its mean with 2 F - F_prev.
-    const double diffusion = -2.0e6 * (workkind1.DEN(i + 1, j, 1) - workkind1.DEN(i, j, 1)) / 1.0;
-    const double electron = c.fac * diffusion + (1.0 - c.fac) * (2.0 * 3.0e15 - 1.0e15);
-    const double current = c.emom == 1 ? c.ramp * e * (5.0e14 - electron) : 0.0;
+    const double sigma = e * 1.0e6 * 0.5 * (workkind1.DEN(i, j, 1) + workkind1.DEN(i + 1, j, 1));
+    EXPECT_NEAR(work_maxwelldp1.CSIG_E1(i, j), sigma, 1e-12 * sigma) << c.emom << " " << c.ramp;
     const auto& d = work_maxwelldp1;
     const double old_terms = (d.CDIAG_E1(i, j) - 0.5 * d.CSIG_E1(i, j)) * d.E1_OLD(i, j);
-    EXPECT_NEAR(work_maxwellwork.RHS_E1(i, j), old_terms - current, 1e-9 * std::abs(e * 5.0e14) + 1e-30)
+    EXPECT_NEAR(work_maxwellwork.RHS_E1(i, j), old_terms, 1e-9 * std::abs(e * 5.0e14) + 1e-30)
         << c.emom << " " << c.ramp;
   }
 }
