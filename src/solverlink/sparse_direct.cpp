@@ -32,6 +32,7 @@
 #include "common/messages.h"
 #include "solverlink/csr_matrix.h"
 #include "solverlink/fgmres.h"
+#include "solverlink/transposed_lu.h"
 #include "sparse_solver.h"
 #include "state_registry.h"
 
@@ -77,6 +78,12 @@ struct KluSystem {
   bool measure_reference = false;
   FgmresWork gmres_work;
   std::vector<double> residual;
+  // The factors copied for the preconditioner of GMRES (current while
+  // `flat_current`), and the arrays KLU's extraction fills.
+  TransposedLu flat;
+  bool flat_current = false;
+  std::vector<int> lp, li, up, ui, fp, fi, p, q, r;
+  std::vector<double> lx, ux, fx, rs;
 
   KluSystem() { klu_defaults(&common); }
   ~KluSystem() { release(); }
@@ -152,6 +159,7 @@ void factored_afresh(KluSystem& s) {
   s.spent_ops = s.factor_ops;
   s.kept_steps = 0;
   s.refresh = false;
+  s.flat_current = false;
 }
 
 int factor(KluSystem& s) {
@@ -221,6 +229,42 @@ int refactor(KluSystem& s) {
 // z = A^-1 z with the kept factors.
 bool apply_factors(KluSystem& s, std::span<double> z) {
   return klu_tsolve(s.symbolic, s.numeric, s.n, 1, z.data(), &s.common) != 0;
+}
+
+// The kept factors copied for the preconditioner's solves (once a
+// factorisation); false when KLU cannot give them.
+bool flat_factors(KluSystem& s) {
+  if (s.flat_current) return true;
+  const klu_numeric& f = *s.numeric;
+  const auto n = static_cast<std::size_t>(s.n);
+  const auto lnz = static_cast<std::size_t>(f.lnz), unz = static_cast<std::size_t>(f.unz);
+  const auto off = static_cast<std::size_t>(std::max(f.nzoff, 1));
+  for (auto* v : {&s.lp, &s.up, &s.fp}) v->resize(n + 1);
+  for (auto* v : {&s.p, &s.q}) v->resize(n);
+  s.r.resize(static_cast<std::size_t>(s.symbolic->nblocks) + 1);
+  s.li.resize(lnz);
+  s.lx.resize(lnz);
+  s.ui.resize(unz);
+  s.ux.resize(unz);
+  s.fi.resize(off);
+  s.fx.resize(off);
+  s.rs.resize(n);
+  if (!klu_extract(s.numeric, s.symbolic, s.lp.data(), s.li.data(), s.lx.data(), s.up.data(), s.ui.data(),
+                   s.ux.data(), s.fp.data(), s.fi.data(), s.fx.data(), s.p.data(), s.q.data(), s.rs.data(),
+                   s.r.data(), &s.common))
+    return false;
+  const ExtractedLu e{s.n, s.symbolic->nblocks, s.lp, s.li, s.up, s.ui, s.fp, s.fi, s.p, s.q, s.r,
+                      s.lx, s.ux, s.fx, s.rs};
+  s.flat_current = transposed_lu_build(e, s.flat);
+  return s.flat_current;
+}
+
+// z = A^-1 z with the kept factors for GMRES: by the copied factors, by KLU
+// when they could not be copied.
+bool apply_kept(KluSystem& s, std::span<double> z) {
+  if (!flat_factors(s)) return apply_factors(s, z);
+  transposed_lu_solve(s.flat, z);
+  return true;
 }
 
 double norm2(std::span<const double> v) {
@@ -341,17 +385,17 @@ bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<do
   r.resize(n);
   if (finite(x)) {
     backward_error(s, b, x, r);
-    if (!apply_factors(s, r)) return false;
+    if (!apply_kept(s, r)) return false;
     for (std::size_t i = 0; i < n; ++i) x[i] += r[i];
   } else {
     std::copy(b.begin(), b.begin() + s.n, x.begin());
-    if (!apply_factors(s, x.first(n))) return false;
+    if (!apply_kept(s, x.first(n))) return false;
   }
   if (!finite(x)) return false;
   if (backward_error(s, b, x, r) <= kKeptTarget) return true;
   const Preconditioner kept = [&s](std::span<const double> v, std::span<double> z) {
     std::copy(v.begin(), v.end(), z.begin());
-    return apply_factors(s, z);
+    return apply_kept(s, z);
   };
   return fgmres(s.csr, kept, b.first(n), x.first(n), BackwardErrorTest{kKeptTarget, s.norm_inf}, kKeptMaxIterations,
                 its, s.gmres_work) == 0;
