@@ -392,7 +392,11 @@ bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<do
     if (!apply_kept(s, x.first(n))) return false;
   }
   if (!finite(x)) return false;
-  if (backward_error(s, b, x, r) <= kKeptTarget) return true;
+  // The residual of the start is left where GMRES takes it from.
+  std::vector<double>& r0 = s.gmres_work.r;
+  r0.resize(n);
+  if (backward_error(s, b, x, r0) <= kKeptTarget) return true;
+  s.gmres_work.residual_given = true;
   const Preconditioner kept = [&s](std::span<const double> v, std::span<double> z) {
     std::copy(v.begin(), v.end(), z.begin());
     return apply_kept(s, z);
