@@ -16,7 +16,9 @@
 // not get there in a few iterations, and ahead of the step
 // after one that cost more than the mean cost of a step since the
 // factorisation (refactorisation included). Costs are counted in
-// floating-point operations.
+// floating-point operations, a factorisation's weighted by the time one
+// takes against one of a solve (kFactorOpCost). GMRES's preconditioner solves
+// on a copy of the factors in plain rows (transposed_lu.h).
 #include "solverlink/sparse_direct.h"
 
 #include <suitesparse/klu.h>
@@ -150,10 +152,17 @@ int analyse(KluSystem& s) {
   return s.symbolic ? 0 : analysis_code(s.common.status);
 }
 
+// An operation of a (re)factorisation takes longer than one of a
+// preconditioned product: measured on the coupled momentum system (3,503
+// unknowns, factors of 112,000 entries), a refactorisation of 5.4 Mflop
+// takes 3.3 ms, a product of 0.26 M operations (two triangular solves on
+// the copied factors and a matrix product) 0.06 ms.
+constexpr double kFactorOpCost = 2.5;
+
 // The costs of the new factors, and no step solved on them yet.
 void factored_afresh(KluSystem& s) {
   klu_flops(s.symbolic, s.numeric, &s.common);
-  s.factor_ops = std::max(s.common.flops, 1.0);
+  s.factor_ops = std::max(kFactorOpCost * s.common.flops, 1.0);
   s.apply_ops = 2.0 * (static_cast<double>(s.numeric->lnz) + static_cast<double>(s.numeric->unz)) +
                 2.0 * static_cast<double>(s.csr.col.size());
   s.spent_ops = s.factor_ops;
