@@ -79,7 +79,6 @@ struct KluSystem {
   double reference_ops = 0.0;
   bool measure_reference = false;
   FgmresWork gmres_work;
-  std::vector<double> residual;
   // The factors copied for the preconditioner of GMRES (current while
   // `flat_current`), and the arrays KLU's extraction fills.
   TransposedLu flat;
@@ -376,31 +375,26 @@ bool cgs_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<doub
 
 // GMRES on the current values, preconditioned from the right by the kept
 // factors of earlier values. It starts from the caller's x (the step
-// before's solution) corrected by one solve with the kept factors, or from
-// (kept factors)^-1 b when x is not finite. Converged when the normwise
-// backward error of an iterate, taken with that iterate's own size, is at
-// most kKeptTarget (a bound taken from the size of the starting guess lets a
-// far-off guess pass too early, and the step then refactors after all).
-// More than kKeptMaxIterations iterations mean the values have moved too far
-// from the factored ones: the step refactors. its returns the
-// preconditioned products after the first solve.
-bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<double> x, int& its) {
+// before's solution), or from (kept factors)^-1 b when x is not finite: its
+// first iteration is the step before's solution corrected by one solve with
+// the kept factors, at the length that best lowers the residual. Converged
+// when the normwise backward error of an iterate, taken with that iterate's
+// own size, is at most kKeptTarget (a bound taken from the size of the
+// starting guess lets a far-off guess pass too early, and the step then
+// refactors after all). More than kKeptMaxIterations iterations mean the
+// values have moved too far from the factored ones: the step refactors. its
+// returns GMRES's iterations, solves the solves with the kept factors.
+bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<double> x, int& its, int& solves) {
   const auto n = static_cast<std::size_t>(s.n);
   const auto finite = [n](std::span<const double> v) {
     return std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), [](double e) { return std::isfinite(e); });
   };
-  its = 0;
-  std::vector<double>& r = s.residual;
-  r.resize(n);
-  if (finite(x)) {
-    backward_error(s, b, x, r);
-    if (!apply_kept(s, r)) return false;
-    for (std::size_t i = 0; i < n; ++i) x[i] += r[i];
-  } else {
+  its = solves = 0;
+  if (!finite(x)) {
     std::copy(b.begin(), b.begin() + s.n, x.begin());
-    if (!apply_kept(s, x.first(n))) return false;
+    ++solves;
+    if (!apply_kept(s, x.first(n)) || !finite(x)) return false;
   }
-  if (!finite(x)) return false;
   // The residual of the start is left where GMRES takes it from.
   std::vector<double>& r0 = s.gmres_work.r;
   r0.resize(n);
@@ -410,19 +404,22 @@ bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<do
     std::copy(v.begin(), v.end(), z.begin());
     return apply_kept(s, z);
   };
-  return fgmres(s.csr, kept, b.first(n), x.first(n), BackwardErrorTest{kKeptTarget, s.norm_inf}, kKeptMaxIterations,
-                its, s.gmres_work) == 0;
+  const bool converged = fgmres(s.csr, kept, b.first(n), x.first(n), BackwardErrorTest{kKeptTarget, s.norm_inf},
+                                kKeptMaxIterations, its, s.gmres_work) == 0;
+  solves += its;
+  return converged;
 }
 
-// Books a step solved on the kept factors with its iterations, and decides
+// Books a step solved on the kept factors with its GMRES iterations and its
+// solves with the factors (at least one step's worth), and decides
 // whether the next step refactors: when one more step like this one would
 // cost more than the mean cost of the steps since the factorisation, or
 // when the steps since the factorisation have cost a factorisation more
 // than as many steps right after a refactorisation (factors that were a poor
 // preconditioner from their first step on, such as those of a step of
 // another length, are not kept for the rest of the call).
-void book_kept_step(KluSystem& s, int its) {
-  const double ops = (its + 1) * s.apply_ops + 2.0 * s.n * its * (its + 5);
+void book_kept_step(KluSystem& s, int its, int solves) {
+  const double ops = std::max(solves, 1) * s.apply_ops + 2.0 * s.n * its * (its + 5);
   if (s.kept_steps == 0 && s.measure_reference) s.reference_ops = ops;
   s.measure_reference = false;
   s.spent_ops += ops;
@@ -510,13 +507,13 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
     }
     if (mode == kDirectKeptFactors && s->numeric && !s->refresh) {
       phase = kSolve;
-      int its = 0;
-      const bool converged = gmres_on_kept_factors(*s, b, x, its);
+      int its = 0, solves = 0;
+      const bool converged = gmres_on_kept_factors(*s, b, x, its, solves);
       counts.gmres_iterations += its;
       if (converged) {
         iparm[19] = its;
         ++counts.gmres_solves;
-        book_kept_step(*s, its);
+        book_kept_step(*s, its, solves);
         return 0;
       }
       ++counts.gmres_failures;
