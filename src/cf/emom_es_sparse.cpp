@@ -98,8 +98,10 @@ Columns columns;
 struct AssemblyPlan {
   std::vector<int> key, place;
   // The triads' rows and columns as recorded (the iterative solvers reorder
-  // the triads they are given in place).
+  // the triads they are given in place); whether the store's still are
+  // (the direct solver only reads them).
   std::vector<int> ia, ja;
+  bool triads_intact = false;
   bool replay = false;
   std::size_t next = 0;
   long replays = 0;
@@ -277,8 +279,10 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
   // At most 15 entries in a momentum row, 5 in a density row, 10 in a
   // potential row.
   if (plan.replay) {
-    store.ia = plan.ia;
-    store.ja = plan.ja;
+    if (!plan.triads_intact) {
+      store.ia = plan.ia;
+      store.ja = plan.ja;
+    }
     store.a.assign(plan.ia.size(), 0.0);
     store.b.assign(static_cast<std::size_t>(kmatrixt), 0.0);
     store.x.assign(static_cast<std::size_t>(kmatrixt), 0.0);
@@ -363,6 +367,7 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
     plan.ia = store.ia;
     plan.ja = store.ja;
   }
+  plan.triads_intact = true;
 }
 
 // The solution written back with its scales, then no flux out of a cell
@@ -434,6 +439,7 @@ bool emom_coupled_solve(int NATT, int NATTMAX, const PotentialArray<double>& fie
   for (int pass = 0;;) {
     assemble(nr, nz, sc, dt, ff);
     SparseSolve r;
+    plan.triads_intact = type == 4;
     if (!emom_solve_double(kItmax, r.iter, r.ierr))
       r = solve_sparse_store(store, type, workjexd2.DSLUCS_TOL, kItmax, 20, direct_mode());
     if (r.ierr != 0 && NATT < NATTMAX) return false;

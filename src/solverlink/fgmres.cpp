@@ -11,10 +11,19 @@ namespace {
 // Relative size below which a new Arnoldi direction counts as nothing.
 constexpr double kDegenerate = 1e-12;
 
+// In four partial sums: one running sum would wait on each addition.
 double dot(std::span<const double> u, std::span<const double> v) {
-  double s = 0.0;
-  for (std::size_t i = 0; i < u.size(); ++i) s += u[i] * v[i];
-  return s;
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  const std::size_t n = u.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += u[i] * v[i];
+    s1 += u[i + 1] * v[i + 1];
+    s2 += u[i + 2] * v[i + 2];
+    s3 += u[i + 3] * v[i + 3];
+  }
+  for (; i < n; ++i) s0 += u[i] * v[i];
+  return (s0 + s1) + (s2 + s3);
 }
 
 double norm(std::span<const double> u) { return std::sqrt(dot(u, u)); }
@@ -31,9 +40,18 @@ int fgmres(const CsrMatrix& a, const IlutFactors& m, std::span<const double> b, 
 }
 
 double norm_inf(std::span<const double> v) {
-  double m = 0.0;
-  for (double e : v) m = std::max(m, std::fabs(e));
-  return m;
+  // Four running maxima (the order does not change a maximum).
+  double m0 = 0.0, m1 = 0.0, m2 = 0.0, m3 = 0.0;
+  const std::size_t n = v.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    m0 = std::max(m0, std::fabs(v[i]));
+    m1 = std::max(m1, std::fabs(v[i + 1]));
+    m2 = std::max(m2, std::fabs(v[i + 2]));
+    m3 = std::max(m3, std::fabs(v[i + 3]));
+  }
+  for (; i < n; ++i) m0 = std::max(m0, std::fabs(v[i]));
+  return std::max(std::max(m0, m1), std::max(m2, m3));
 }
 
 namespace {
@@ -114,7 +132,8 @@ int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const d
   };
 
   iterations = 0;
-  double beta = residual(x);
+  double beta = work.residual_given ? norm(r) : residual(x);
+  work.residual_given = false;
   if (test.passes(x, r, beta)) return 0;
   for (;;) {
     auto v0 = vec(work.v, 0);

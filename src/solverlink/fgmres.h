@@ -19,6 +19,9 @@ inline constexpr int kFgmresRestart = 30;
 // cost more than the iterations).
 struct FgmresWork {
   std::vector<double> v, z, h, cs, sn, g, y, r, w, trial;
+  // Set by a caller that has left b - a x of the starting guess in r (N
+  // values): the first residual is not formed again. Cleared by the call.
+  bool residual_given = false;
 };
 
 // Solves a x = b from the starting guess x. Converged when the true residual

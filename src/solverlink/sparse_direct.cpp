@@ -16,7 +16,9 @@
 // not get there in a few iterations, and ahead of the step
 // after one that cost more than the mean cost of a step since the
 // factorisation (refactorisation included). Costs are counted in
-// floating-point operations.
+// floating-point operations, a factorisation's weighted by the time one
+// takes against one of a solve (kFactorOpCost). GMRES's preconditioner solves
+// on a copy of the factors in plain rows (transposed_lu.h).
 #include "solverlink/sparse_direct.h"
 
 #include <suitesparse/klu.h>
@@ -32,6 +34,7 @@
 #include "common/messages.h"
 #include "solverlink/csr_matrix.h"
 #include "solverlink/fgmres.h"
+#include "solverlink/transposed_lu.h"
 #include "sparse_solver.h"
 #include "state_registry.h"
 
@@ -76,7 +79,12 @@ struct KluSystem {
   double reference_ops = 0.0;
   bool measure_reference = false;
   FgmresWork gmres_work;
-  std::vector<double> residual;
+  // The factors copied for the preconditioner of GMRES (current while
+  // `flat_current`), and the arrays KLU's extraction fills.
+  TransposedLu flat;
+  bool flat_current = false;
+  std::vector<int> lp, li, up, ui, fp, fi, p, q, r;
+  std::vector<double> lx, ux, fx, rs;
 
   KluSystem() { klu_defaults(&common); }
   ~KluSystem() { release(); }
@@ -143,15 +151,23 @@ int analyse(KluSystem& s) {
   return s.symbolic ? 0 : analysis_code(s.common.status);
 }
 
+// An operation of a (re)factorisation takes longer than one of a
+// preconditioned product: measured on the coupled momentum system (3,503
+// unknowns, factors of 112,000 entries), a refactorisation of 5.4 Mflop
+// takes 3.3 ms, a product of 0.26 M operations (two triangular solves on
+// the copied factors and a matrix product) 0.06 ms.
+constexpr double kFactorOpCost = 2.5;
+
 // The costs of the new factors, and no step solved on them yet.
 void factored_afresh(KluSystem& s) {
   klu_flops(s.symbolic, s.numeric, &s.common);
-  s.factor_ops = std::max(s.common.flops, 1.0);
+  s.factor_ops = std::max(kFactorOpCost * s.common.flops, 1.0);
   s.apply_ops = 2.0 * (static_cast<double>(s.numeric->lnz) + static_cast<double>(s.numeric->unz)) +
                 2.0 * static_cast<double>(s.csr.col.size());
   s.spent_ops = s.factor_ops;
   s.kept_steps = 0;
   s.refresh = false;
+  s.flat_current = false;
 }
 
 int factor(KluSystem& s) {
@@ -221,6 +237,42 @@ int refactor(KluSystem& s) {
 // z = A^-1 z with the kept factors.
 bool apply_factors(KluSystem& s, std::span<double> z) {
   return klu_tsolve(s.symbolic, s.numeric, s.n, 1, z.data(), &s.common) != 0;
+}
+
+// The kept factors copied for the preconditioner's solves (once a
+// factorisation); false when KLU cannot give them.
+bool flat_factors(KluSystem& s) {
+  if (s.flat_current) return true;
+  const klu_numeric& f = *s.numeric;
+  const auto n = static_cast<std::size_t>(s.n);
+  const auto lnz = static_cast<std::size_t>(f.lnz), unz = static_cast<std::size_t>(f.unz);
+  const auto off = static_cast<std::size_t>(std::max(f.nzoff, 1));
+  for (auto* v : {&s.lp, &s.up, &s.fp}) v->resize(n + 1);
+  for (auto* v : {&s.p, &s.q}) v->resize(n);
+  s.r.resize(static_cast<std::size_t>(s.symbolic->nblocks) + 1);
+  s.li.resize(lnz);
+  s.lx.resize(lnz);
+  s.ui.resize(unz);
+  s.ux.resize(unz);
+  s.fi.resize(off);
+  s.fx.resize(off);
+  s.rs.resize(n);
+  if (!klu_extract(s.numeric, s.symbolic, s.lp.data(), s.li.data(), s.lx.data(), s.up.data(), s.ui.data(),
+                   s.ux.data(), s.fp.data(), s.fi.data(), s.fx.data(), s.p.data(), s.q.data(), s.rs.data(),
+                   s.r.data(), &s.common))
+    return false;
+  const ExtractedLu e{s.n, s.symbolic->nblocks, s.lp, s.li, s.up, s.ui, s.fp, s.fi, s.p, s.q, s.r,
+                      s.lx, s.ux, s.fx, s.rs};
+  s.flat_current = transposed_lu_build(e, s.flat);
+  return s.flat_current;
+}
+
+// z = A^-1 z with the kept factors for GMRES: by the copied factors, by KLU
+// when they could not be copied.
+bool apply_kept(KluSystem& s, std::span<double> z) {
+  if (!flat_factors(s)) return apply_factors(s, z);
+  transposed_lu_solve(s.flat, z);
+  return true;
 }
 
 double norm2(std::span<const double> v) {
@@ -323,49 +375,51 @@ bool cgs_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<doub
 
 // GMRES on the current values, preconditioned from the right by the kept
 // factors of earlier values. It starts from the caller's x (the step
-// before's solution) corrected by one solve with the kept factors, or from
-// (kept factors)^-1 b when x is not finite. Converged when the normwise
-// backward error of an iterate, taken with that iterate's own size, is at
-// most kKeptTarget (a bound taken from the size of the starting guess lets a
-// far-off guess pass too early, and the step then refactors after all).
-// More than kKeptMaxIterations iterations mean the values have moved too far
-// from the factored ones: the step refactors. its returns the
-// preconditioned products after the first solve.
-bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<double> x, int& its) {
+// before's solution), or from (kept factors)^-1 b when x is not finite: its
+// first iteration is the step before's solution corrected by one solve with
+// the kept factors, at the length that best lowers the residual. Converged
+// when the normwise backward error of an iterate, taken with that iterate's
+// own size, is at most kKeptTarget (a bound taken from the size of the
+// starting guess lets a far-off guess pass too early, and the step then
+// refactors after all). More than kKeptMaxIterations iterations mean the
+// values have moved too far from the factored ones: the step refactors. its
+// returns GMRES's iterations, solves the solves with the kept factors.
+bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<double> x, int& its, int& solves) {
   const auto n = static_cast<std::size_t>(s.n);
   const auto finite = [n](std::span<const double> v) {
     return std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), [](double e) { return std::isfinite(e); });
   };
-  its = 0;
-  std::vector<double>& r = s.residual;
-  r.resize(n);
-  if (finite(x)) {
-    backward_error(s, b, x, r);
-    if (!apply_factors(s, r)) return false;
-    for (std::size_t i = 0; i < n; ++i) x[i] += r[i];
-  } else {
+  its = solves = 0;
+  if (!finite(x)) {
     std::copy(b.begin(), b.begin() + s.n, x.begin());
-    if (!apply_factors(s, x.first(n))) return false;
+    ++solves;
+    if (!apply_kept(s, x.first(n)) || !finite(x)) return false;
   }
-  if (!finite(x)) return false;
-  if (backward_error(s, b, x, r) <= kKeptTarget) return true;
+  // The residual of the start is left where GMRES takes it from.
+  std::vector<double>& r0 = s.gmres_work.r;
+  r0.resize(n);
+  if (backward_error(s, b, x, r0) <= kKeptTarget) return true;
+  s.gmres_work.residual_given = true;
   const Preconditioner kept = [&s](std::span<const double> v, std::span<double> z) {
     std::copy(v.begin(), v.end(), z.begin());
-    return apply_factors(s, z);
+    return apply_kept(s, z);
   };
-  return fgmres(s.csr, kept, b.first(n), x.first(n), BackwardErrorTest{kKeptTarget, s.norm_inf}, kKeptMaxIterations,
-                its, s.gmres_work) == 0;
+  const bool converged = fgmres(s.csr, kept, b.first(n), x.first(n), BackwardErrorTest{kKeptTarget, s.norm_inf},
+                                kKeptMaxIterations, its, s.gmres_work) == 0;
+  solves += its;
+  return converged;
 }
 
-// Books a step solved on the kept factors with its iterations, and decides
+// Books a step solved on the kept factors with its GMRES iterations and its
+// solves with the factors (at least one step's worth), and decides
 // whether the next step refactors: when one more step like this one would
 // cost more than the mean cost of the steps since the factorisation, or
 // when the steps since the factorisation have cost a factorisation more
 // than as many steps right after a refactorisation (factors that were a poor
 // preconditioner from their first step on, such as those of a step of
 // another length, are not kept for the rest of the call).
-void book_kept_step(KluSystem& s, int its) {
-  const double ops = (its + 1) * s.apply_ops + 2.0 * s.n * its * (its + 5);
+void book_kept_step(KluSystem& s, int its, int solves) {
+  const double ops = std::max(solves, 1) * s.apply_ops + 2.0 * s.n * its * (its + 5);
   if (s.kept_steps == 0 && s.measure_reference) s.reference_ops = ops;
   s.measure_reference = false;
   s.spent_ops += ops;
@@ -453,13 +507,13 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
     }
     if (mode == kDirectKeptFactors && s->numeric && !s->refresh) {
       phase = kSolve;
-      int its = 0;
-      const bool converged = gmres_on_kept_factors(*s, b, x, its);
+      int its = 0, solves = 0;
+      const bool converged = gmres_on_kept_factors(*s, b, x, its, solves);
       counts.gmres_iterations += its;
       if (converged) {
         iparm[19] = its;
         ++counts.gmres_solves;
-        book_kept_step(*s, its);
+        book_kept_step(*s, its, solves);
         return 0;
       }
       ++counts.gmres_failures;

@@ -53,6 +53,18 @@ double backward_error(const CsrMatrix& m, const std::vector<double>& b, const st
   return max_abs(r) / (row_sum_norm(m) * max_abs(x) + max_abs(b));
 }
 
+// z = D^-1 v with D the diagonal of m.
+Preconditioner jacobi_of(const CsrMatrix& m) {
+  std::vector<double> diagonal(static_cast<std::size_t>(m.n), 1.0);
+  for (int i = 0; i < m.n; ++i)
+    for (int p = m.rowptr[i]; p < m.rowptr[i + 1]; ++p)
+      if (m.col[p] == i) diagonal[i] = m.val[p];
+  return [diagonal](std::span<const double> v, std::span<double> z) {
+    for (std::size_t i = 0; i < v.size(); ++i) z[i] = v[i] / diagonal[i];
+    return true;
+  };
+}
+
 struct GuessCase {
   const char* name;
   double scale;  // the starting guess is scale times the solution
@@ -70,14 +82,7 @@ TEST_P(FgmresBackwardError, EachIterateIsJudgedByItsOwnSize) {
   std::vector<double> x(reference);
   for (double& v : x) v *= GetParam().scale;
   // Diagonal scaling only: many iterations, so an early stop shows.
-  std::vector<double> diagonal(static_cast<std::size_t>(s.n), 1.0);
-  for (int i = 0; i < m.n; ++i)
-    for (int p = m.rowptr[i]; p < m.rowptr[i + 1]; ++p)
-      if (m.col[p] == i) diagonal[i] = m.val[p];
-  const Preconditioner jacobi = [&diagonal](std::span<const double> v, std::span<double> z) {
-    for (std::size_t i = 0; i < v.size(); ++i) z[i] = v[i] / diagonal[i];
-    return true;
-  };
+  const Preconditioner jacobi = jacobi_of(m);
   constexpr double kBound = 1e-10;
   FgmresWork work;
   int iterations = 0;
@@ -108,6 +113,34 @@ TEST_F(FgmresBackwardError, AnAccurateGuessIsKept) {
   EXPECT_EQ(fgmres(m, identity, s.b, x, BackwardErrorTest{1e-12, row_sum_norm(m)}, 50, iterations, work), 0);
   EXPECT_EQ(iterations, 0);
   EXPECT_EQ(x, before);
+}
+
+// A caller that leaves the starting residual in the work space gets the
+// same iterates as one that does not, to the last bit; the next call on the
+// same work space forms its own residual again (a stale one would start it
+// from the wrong place).
+TEST_F(FgmresBackwardError, AGivenStartingResidualIsUsedOnce) {
+  const TriadSystem s = test::convection_diffusion(24, 20, 5.0);
+  const CsrMatrix m = csr_of(s);
+  const Preconditioner jacobi = jacobi_of(m);
+  const BackwardErrorTest test{1e-10, row_sum_norm(m)};
+  const auto n = static_cast<std::size_t>(s.n);
+  std::vector<double> fresh(n, 0.5), given(n, 0.5), second(n, -2.0), second_fresh(n, -2.0);
+  FgmresWork fresh_work, work;
+  int fresh_its = 0, its = 0;
+  ASSERT_EQ(fgmres(m, jacobi, s.b, fresh, test, 500, fresh_its, fresh_work), 0);
+  work.r.resize(n);
+  csr_multiply(m, given, work.r);
+  for (std::size_t i = 0; i < n; ++i) work.r[i] = s.b[i] - work.r[i];
+  work.residual_given = true;
+  ASSERT_EQ(fgmres(m, jacobi, s.b, given, test, 500, its, work), 0);
+  EXPECT_EQ(its, fresh_its);
+  EXPECT_EQ(given, fresh);
+  EXPECT_FALSE(work.residual_given);
+  ASSERT_EQ(fgmres(m, jacobi, s.b, second, test, 500, its, work), 0);
+  ASSERT_EQ(fgmres(m, jacobi, s.b, second_fresh, test, 500, fresh_its, fresh_work), 0);
+  EXPECT_EQ(its, fresh_its);
+  EXPECT_EQ(second, second_fresh);
 }
 
 }  // namespace fgmres_backward_error_cases

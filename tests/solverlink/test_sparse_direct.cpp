@@ -294,7 +294,8 @@ TEST_F(DirectSolver, FactorsPoorFromTheirFirstStepAreRefreshed) {
   for (int step = 2; step <= 30; ++step) {
     const Solve r = direct(s, kDirectKeptFactors);
     ASSERT_EQ(r.ierr, 0) << step;
-    ASSERT_LT(test::relative_difference(r.x, reference), 1e-10) << step;
+    ASSERT_LE(backward_error(s, r.x), kDirectKeptBackwardError) << step;
+    ASSERT_LT(test::relative_difference(r.x, reference), 1e-8) << step;
   }
   const DirectSolverCounts after = direct_solver_counts();
   EXPECT_EQ(after.refactorisations, before.refactorisations + 1);
