@@ -432,10 +432,14 @@ struct Delivered {
 // capacitive deck converged without the full wave at 400 steps a period,
 // then restarted from its restart file for six RF periods, with and without
 // the full wave (from the restarted iteration on). At 4 cm, far below the
-// skin depth, the wave field adds some (L / delta)^2 < 1e-2 to the field:
-// the power into the electrons and the generator's power agree within 1 %
-// (0.7 % and 0.13 %), the temperature at the density peak within 3 % (1.0 %:
-// the two potential equations differ at the sheaths). The wave field's rows
+// skin depth, the wave field adds some (L / delta)^2 < 1e-2 to the field.
+// Six periods from a state converged only to 1e-3 measure the two steps'
+// power to a few per cent: the same comparison from settled states that
+// differ by rounding alone (another start value of the potential solve, a
+// tighter solver tolerance) put the power into the electrons 0.7 to 2.9 %
+// apart and the generator's 0.1 to 2.4 %. Both agree within 3 %, as does
+// the temperature at the density peak (1.0 %: the two potential equations
+// differ at the sheaths). The wave field's rows
 // took the ions' and the electrons' diffusion currents, which in the plasma
 // the electrons' drift in the potential's field balances (the potential
 // equation carries all three): the wave field then reached 9-10 V/cm at the
@@ -458,8 +462,8 @@ TEST(FullWaveRun, StepDeliversTheElectrostaticPowerFromTheSamePlasma) {
   const Delivered b = restarted(", IMAXWELL = 2");
   ASSERT_GT(a.electrons, 0.0);
   ASSERT_GT(a.generator, 0.0);
-  EXPECT_NEAR(b.electrons, a.electrons, 0.01 * a.electrons);
-  EXPECT_NEAR(b.generator, a.generator, 0.01 * a.generator);
+  EXPECT_NEAR(b.electrons, a.electrons, 0.03 * a.electrons);
+  EXPECT_NEAR(b.generator, a.generator, 0.03 * a.generator);
   EXPECT_NEAR(b.te, a.te, 0.03 * a.te);
 }
 
