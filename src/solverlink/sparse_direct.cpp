@@ -93,6 +93,7 @@ struct KluSystem {
   void release_numeric() {
     if (numeric) klu_free_numeric(&numeric, &common);
     factored.clear();
+    flat_current = false;
   }
   void release() {
     release_numeric();
