@@ -15,8 +15,8 @@
 #include "jex/check_rules.h"
 #include "jex/jex_main.h"
 #include "jex/restart.h"
-#include "jexbig.h"
 #include "jex/readmesh.h"
+#include "jexbig.h"
 #include "kin/kinetics_setup.h"
 #include "vok/beam.h"
 #include "workcs.h"
@@ -212,6 +212,7 @@ void start_options_after_restart(const DeckStarts& deck) {
   {
     CheckRun corrections;
     check_electron_mc_options(corrections);
+    if (corrections.failed()) error_stop();
   }
   struct Switched {
     const char* option;
@@ -220,18 +221,20 @@ void start_options_after_restart(const DeckStarts& deck) {
   };
   std::vector<Switched> on;
   const auto note = [&](const char* option, const char* what, std::int32_t restored, std::int32_t in_deck) {
-    if (in_deck <= 0 && restored > 0) on.push_back({option, what, restored, in_deck});
+    const bool switched = in_deck <= 0 && restored > 0;
+    if (switched) on.push_back({option, what, restored, in_deck});
+    return switched;
   };
-  note("IMAXWELL", "the full-wave option", i2.IMAXWELL, deck.IMAXWELL);
-  note("IEMOM", "the electron momentum option", i2.IEMOM, deck.IEMOM);
-  note("IEIMPLICIT", "the implicit electron option", workjexi4.IEIMPLICIT, deck.IEIMPLICIT);
-  note("ISHEATH", "the sheath model", i2.ISHEATH, deck.ISHEATH);
+  const bool maxwell_on = note("IMAXWELL", "the full-wave option", i2.IMAXWELL, deck.IMAXWELL);
+  const bool emom_on = note("IEMOM", "the electron momentum option", i2.IEMOM, deck.IEMOM);
+  const bool implicit_on = note("IEIMPLICIT", "the implicit electron option", workjexi4.IEIMPLICIT, deck.IEIMPLICIT);
+  const bool sheath_on = note("ISHEATH", "the sheath model", i2.ISHEATH, deck.ISHEATH);
   if (on.empty()) return;
 
   // The rules that hold these options against the others, on the options
   // now in force.
   CheckRun run;
-  if (deck.IMAXWELL <= 0 && i2.IMAXWELL > 0 && !deck_gives_full_wave_options())
+  if (maxwell_on && !deck_gives_full_wave_options())
     run.error("(/,5X,'***** ERROR: DID NOT FIND DATAIN_MAXWELL ****')");
   check_itavek(run);
   check_low_frequency(run);
@@ -257,16 +260,16 @@ void start_options_after_restart(const DeckStarts& deck) {
   }
 
   // The once-per-run set-up that start-up gives each option.
-  if (deck.IMAXWELL <= 0 && i2.IMAXWELL > 0) {
+  if (maxwell_on) {
     set_maxwell();
     geomjex_maxwell();
   }
   // The electron momentum unknowns and the implicit electrons solve over the
   // cells of the implicit-electron store.
-  if ((deck.IEMOM <= 0 && i2.IEMOM > 0) || (deck.IEIMPLICIT <= 0 && workjexi4.IEIMPLICIT > 0)) set_eimplicit();
+  if (emom_on || implicit_on) set_eimplicit();
   // The sheath model finds its wall points through the mesh's path map and
   // relaxes each point's sheath voltage from a starting value.
-  if (deck.ISHEATH <= 0 && i2.ISHEATH > 0) {
+  if (sheath_on) {
     create_map();
     start_sheath_voltages();
     workjexi4.IRESSHEATH = 0;
