@@ -674,19 +674,34 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
   // normalisation would move the coil.
   ASSERT_GT(std::abs(saved.drude / requested - 1.0), 0.1);
   const auto step = [&](double State::*q, const State& to) { return std::abs(to.*q / saved.*q - 1.0); };
-  // The Monte Carlo's own figures, its heating among them, carry the noise of
-  // a few hundred to a few thousand electrons: within 10 % (a first push
-  // that loses every electron reaching a wall moves the ensemble, its
-  // temperature and the rates by 35 to 45 %).
+  // The Monte Carlo's own figures, its heating among them, and the coil
+  // current normalised to the heating carry the noise of the ensemble. With
+  // the delivered ensemble (some 3,000 electrons) they are allowed 10 % and
+  // 2 %; a first push that loses every electron reaching a wall moves the
+  // ensemble, its temperature and the rates by 35 to 45 %. The noise grows as
+  // one over the square root of a smaller ensemble: the sanitizers' tenth
+  // (some 300 electrons) is allowed 32 % and 6 %, so there the check holds
+  // the restart's mechanics and gross jumps, and the delivered ensemble the
+  // lost electrons. Over 13 seeds of this run (8 of 300 electrons, 5 of
+  // 3,000) the restarted step exceeded twice the continued one by at most
+  // 5.6 % of a Monte Carlo figure and 2.5 % of the coil current with 300
+  // electrons, by 1.5 % and nothing with 3,000; the continued steps of the
+  // heating alone spread from 2 to 56 % with 300 electrons, 0.4 to 5 % with
+  // 3,000.
+  const double electrons = std::min({saved.ensemble, continued.ensemble, restarted.ensemble});
+  ASSERT_GT(electrons, 0.0);
+  const double spread = std::sqrt(std::max(1.0, 3000.0 / electrons));
   struct Figure {
     double State::*q;
     const char* name;
     double noise;
   };
   for (const auto& [q, name, noise] :
-       {Figure{&State::current, "coil current", 0.01}, Figure{&State::heating, "heating", 0.1},
-        Figure{&State::density, "mean electron density", 0.01}, Figure{&State::ensemble, "Monte Carlo electrons", 0.1},
-        Figure{&State::temperature, "Monte Carlo temperature", 0.1}, Figure{&State::rates, "electron-impact rates", 0.1}})
+       {Figure{&State::current, "coil current", 0.02 * spread}, Figure{&State::heating, "heating", 0.1 * spread},
+        Figure{&State::density, "mean electron density", 0.01},
+        Figure{&State::ensemble, "Monte Carlo electrons", 0.1 * spread},
+        Figure{&State::temperature, "Monte Carlo temperature", 0.1 * spread},
+        Figure{&State::rates, "electron-impact rates", 0.1 * spread}})
     EXPECT_LE(step(q, restarted), 2.0 * step(q, continued) + noise) << name;
 }
 
