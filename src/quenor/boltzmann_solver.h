@@ -103,6 +103,12 @@ struct DensitySum {
 // added along the solve, and all of them by its end.
 void solve_time_step(int N, DistArray& B, DensitySum* density = nullptr);
 
+// While on (the default), solve_time_step uses the 512-bit vector unit where
+// the processor has one: eight rows to a register instead of two registers
+// of four, the same operations on every value, the same result. Off, it
+// does not (for tests of both). Returns the setting before.
+bool step_solve_wide_vectors(bool on);
+
 // The solve of solve_time_step in its plainest order (U column by column,
 // the gains into the rows below the lowest threshold row by row), every
 // operation on every value the same: the same result to the last bit. For

@@ -9,10 +9,12 @@
 // dominant mode of A, the steady distribution of a swarm that grows by its
 // net ionisation.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "common/fortran_format.h"
@@ -38,6 +40,14 @@ constexpr int kMaxShortenings = 40;
 // A shortened case may take this many times IUPDATBOLTZ steps, to cover the
 // integration time the requested step would have.
 constexpr long kStepBudgetGrowth = 20;
+
+// Rows of a group of the gains into the rows below the lowest threshold,
+// and of a block of the rows above a group of columns of U (panel_blocks).
+constexpr int kGainRows = 8;
+constexpr int kPanelRows = 8;
+
+// A sum per row.
+using GainSums = FArray<double, 1, ITOTBINSDIMB + 2 * kGainRows>;
 
 // Saved values of the solve and of the LU step.
 struct SolveSaved {
@@ -90,15 +100,21 @@ struct SolveSaved {
   // For those rows the forward part two steps at a time (forward_band): the
   // product of the factors the carried value takes in steps k and k + 1.
   FArray<double, 1, ITOTBINSDIMB> HPAIR{};
+  // And of each step k its factors without a branch on the interchange:
+  // the carried value c and the next row's value y map on HA c + HB y (1 or
+  // -l each), and row k keeps y where HSEL(k) is all ones, c where it is 0.
+  FArray<double, 1, ITOTBINSDIMB> HA{};
+  FArray<double, 1, ITOTBINSDIMB> HB{};
+  FArray<std::uint64_t, 1, ITOTBINSDIMB> HSEL{};
   FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2> PACKED{};
   // The rows above each full group of columns of substitute_hessenberg (the
   // group's columns top, top - 1, .., top - 7 from its first row up to the
-  // group's bottom row) in blocks of four rows from the bottom up, each
-  // block's entries column by column, from PANEL(PANELAT(top)) on: one
+  // group's bottom row) in blocks of kPanelRows rows from the bottom up,
+  // each block's entries column by column, from PANEL(PANELAT(top)) on: one
   // stream of values in the order panel_blocks reads them (zeros in the
   // rows of the last block below the first row). Their places in PACKED
   // are not written.
-  FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2 + 4 * ITOTBINSDIMB> PANEL{};
+  FArray<double, 0, ITOTBINSDIMB * (ITOTBINSDIMB + 1) / 2 + kPanelRows * ITOTBINSDIMB> PANEL{};
   FArray<std::int32_t, 1, ITOTBINSDIMB> PANELAT{};
   // T(L, H) row by row in single precision (row i from GAINF((i - 1) W),
   // W = N - K0 + 1), the largest magnitude of each row, the remainders
@@ -111,7 +127,7 @@ struct SolveSaved {
   FArray<std::int32_t, 1, ITOTBINSDIMB * ITOTBINSDIMB / 4> CCOL{};
   FArray<double, 1, ITOTBINSDIMB * ITOTBINSDIMB / 4> CVAL{};
   double THETA_DT = 0.0;
-  FArray<double, 1, ITOTBINSDIMB> GSUM{};
+  GainSums GSUM{};  // (the gains' product writes whole groups of rows)
   // T(L, H) by the parts of the gain kernel (factor_hessenberg with parts):
   // the parts, the kernel's entries in the block row by row (column, value;
   // the band entry T(K0 - 1, K0) is BAND below) and, per ionisation process,
@@ -130,15 +146,18 @@ struct SolveSaved {
   FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGROW{};
   FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGLEN{};
   FArray<std::int32_t, 1, IGAINENTDIM + 1> SEGAT{};
-  // The segments and the single entries by groups of four rows (rows
-  // 4q + 1..4q + 4 form group q): the terms of group q are GBCOL(e), with the
-  // four values GBVAL(4e..4e + 3) (zeros in rows the term does not reach),
-  // for e = GBSTART(q)..GBSTART(q + 1) - 1, every row's terms in the order of
-  // the segments, then of the single entries.
+  // The segments and the single entries by groups of kGainRows rows (rows
+  // 8q + 1..8q + 8 form group q), every row's terms in the order of the
+  // segments, then of the single entries; each term a column and eight
+  // values (zeros in rows the term does not reach). The groups go in pairs,
+  // 2p and 2p + 1, their terms side by side: for e = GBSTART(p)..GBSTART(p +
+  // 1) - 1 the term of group 2p + h is column GBCOL(2e + h) with the values
+  // GBVAL(16e + 8h..16e + 8h + 7); the group with fewer terms, or the group
+  // past the last, has terms of zeros (column K0) at its end.
   int NGROUP = 0;
   FArray<std::int32_t, 0, ITOTBINSDIMB / 4 + 2> GBSTART{};
-  FArray<std::int32_t, 0, IGAINENTDIM + 1> GBCOL{};
-  FArray<double, 0, 4 * (IGAINENTDIM + 1) + 3> GBVAL{};
+  FArray<std::int32_t, 0, 2 * (IGAINENTDIM + 1) + 1> GBCOL{};
+  FArray<double, 0, 2 * kGainRows * (IGAINENTDIM + 1) + 2 * kGainRows - 1> GBVAL{};
   // Per ionisation process the highest secondary bins of the columns, each
   // once, from the highest down (NTOPS of them).
   FArray<std::int32_t, 1, ITOTBINSDIMB, 1, IGAINIONDIM> TOPS{};
@@ -174,6 +193,60 @@ inline void add_single(float& sum, double term) { sum = static_cast<float>(stati
 using Double4 = double __attribute__((vector_size(32)));
 using Float4 = float __attribute__((vector_size(16)));
 using Long4 = long long __attribute__((vector_size(32)));
+// Eight lanes: one register of the 512-bit vector unit. The kernels of the
+// step solve take eight rows either so (Wide) or as two vectors of four
+// (Narrow): each lane's operations are the same.
+using Double8 = double __attribute__((vector_size(64)));
+struct Narrow {};
+struct Wide {};
+
+// v(r) -= c_k(r) x_k for k = 0..7 in turn on eight rows r (c_k from p + 8k).
+template <class Width>
+[[gnu::always_inline]] inline void take_eight_columns(double* v, const double* p, const double* xs) {
+  if constexpr (std::is_same_v<Width, Wide>) {
+    Double8 a;
+    std::memcpy(&a, v, sizeof a);
+    for (int k = 0; k < 8; ++k) {
+      Double8 c;
+      std::memcpy(&c, p + 8 * k, sizeof c);
+      a -= c * Double8{xs[k], xs[k], xs[k], xs[k], xs[k], xs[k], xs[k], xs[k]};
+    }
+    std::memcpy(v, &a, sizeof a);
+  } else {
+    Double4 a, b;
+    std::memcpy(&a, v, sizeof a);
+    std::memcpy(&b, v + 4, sizeof b);
+    for (int k = 0; k < 8; ++k) {
+      Double4 c, d;
+      std::memcpy(&c, p + 8 * k, sizeof c);
+      std::memcpy(&d, p + 8 * k + 4, sizeof d);
+      const Double4 s = {xs[k], xs[k], xs[k], xs[k]};
+      a -= c * s;
+      b -= d * s;
+    }
+    std::memcpy(v, &a, sizeof a);
+    std::memcpy(v + 4, &b, sizeof b);
+  }
+}
+// v += c * s on eight rows (c from memory).
+template <class Width>
+[[gnu::always_inline]] inline void add_eight(double* v, const double* c, double s) {
+  if constexpr (std::is_same_v<Width, Wide>) {
+    Double8 a, b;
+    std::memcpy(&a, v, sizeof a);
+    std::memcpy(&b, c, sizeof b);
+    a += b * Double8{s, s, s, s, s, s, s, s};
+    std::memcpy(v, &a, sizeof a);
+  } else {
+    for (int h = 0; h < 8; h += 4) {
+      Double4 a, b;
+      std::memcpy(&a, v + h, sizeof a);
+      std::memcpy(&b, c + h, sizeof b);
+      a += b * Double4{s, s, s, s};
+      std::memcpy(v + h, &a, sizeof a);
+    }
+  }
+}
 
 void not_converged_warning(int ICASE, float en) {
   message(Sink::ReportFirst, format_lines("(/,5X,A,/,5X,A,I4,A,1P,E12.3,A,/)", "***** WARNING *****",
@@ -481,28 +554,34 @@ struct Nothing {
 };
 template <class Beside = Nothing>
 [[gnu::always_inline]] inline void forward_band(int lo, int hi, double* x, Beside&& beside = {}) {
-  const double* l = &saved.HL(1) - 1;
-  const std::int32_t* swapped = &saved.HSWAP(1) - 1;
+  // (A factor 1 leaves a value as it is: the same values as the branches on
+  // the interchange, which the processor could not foresee.)
+  const double* ha = &saved.HA(1) - 1;
+  const double* hb = &saved.HB(1) - 1;
+  const std::uint64_t* sel = &saved.HSEL(1) - 1;
   const double* pair = &saved.HPAIR(1) - 1;
+  const auto pick = [](std::uint64_t m, double y, double c) {
+    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(y) & m) | (std::bit_cast<std::uint64_t>(c) & ~m));
+  };
   double c = x[lo];
   int k = lo;
   for (; k + 2 <= hi; k += 2) {
     const double x1 = x[k + 1];
     const double x2 = x[k + 2];
-    const double b0 = swapped[k] != 0 ? -l[k] * x1 : x1;
-    const double a1 = swapped[k + 1] != 0 ? 1.0 : -l[k + 1];
-    const double b1 = swapped[k + 1] != 0 ? -l[k + 1] * x2 : x2;
-    const double c1 = (swapped[k] != 0 ? c : -l[k] * c) + b0;
-    x[k] = swapped[k] != 0 ? x1 : c;
-    x[k + 1] = swapped[k + 1] != 0 ? x2 : c1;
+    const double b0 = hb[k] * x1;
+    const double a1 = ha[k + 1];
+    const double b1 = hb[k + 1] * x2;
+    const double c1 = ha[k] * c + b0;
+    x[k] = pick(sel[k], x1, c);
+    x[k + 1] = pick(sel[k + 1], x2, c1);
     c = pair[k] * c + (a1 * b0 + b1);
     beside();
   }
   if (k < hi) {
     const double x1 = x[k + 1];
-    const double b0 = swapped[k] != 0 ? -l[k] * x1 : x1;
-    x[k] = swapped[k] != 0 ? x1 : c;
-    c = (swapped[k] != 0 ? c : -l[k] * c) + b0;
+    const double b0 = hb[k] * x1;
+    x[k] = pick(sel[k], x1, c);
+    c = ha[k] * c + b0;
     ++k;
   }
   x[k] = c;
@@ -514,23 +593,29 @@ constexpr int kPanel = 8;
 // x(i) -= c0(i) x0, then c1(i) x1, ... c7(i) x7 for the rows i from first
 // up to bottom - 1 (PANEL, from p on): the updates of eight solved values
 // in the rows above their columns, each row's differences in the order of
-// the columns, four rows at a time from the bottom up (the next group's rows
-// first).
+// the columns, kPanelRows rows at a time from the bottom up (the next
+// group's rows first); of the last block, below the others, its upper four
+// rows together where they all lie from `first` on, the rest one by one.
+template <class Width>
 [[gnu::always_inline]] inline void panel_blocks(double* x, int bottom, int first, const double* p, const double* xs) {
-  int row = bottom - 4;
-  for (; row >= first; row -= 4, p += 4 * kPanel) {
+  static_assert(kPanelRows == 8 && kPanel == 8);
+  int row = bottom - kPanelRows;
+  for (; row >= first; row -= kPanelRows, p += kPanelRows * kPanel) take_eight_columns<Width>(x + row, p, xs);
+  int end = row + kPanelRows;  // rows first..end - 1 are left
+  if (row + 4 >= first) {
     Double4 v;
-    std::memcpy(&v, x + row, sizeof v);
+    std::memcpy(&v, x + row + 4, sizeof v);
     for (int k = 0; k < kPanel; ++k) {
       Double4 c;
-      std::memcpy(&c, p + 4 * k, sizeof c);
+      std::memcpy(&c, p + kPanelRows * k + 4, sizeof c);
       v -= c * Double4{xs[k], xs[k], xs[k], xs[k]};
     }
-    std::memcpy(x + row, &v, sizeof v);
+    std::memcpy(x + row + 4, &v, sizeof v);
+    end = row + 4;
   }
-  for (int i = first; i < row + 4; ++i) {
+  for (int i = first; i < end; ++i) {
     double v = x[i];
-    for (int k = 0; k < kPanel; ++k) v -= p[4 * k + (i - row)] * xs[k];
+    for (int k = 0; k < kPanel; ++k) v -= p[kPanelRows * k + (i - row)] * xs[k];
     x[i] = v;
   }
 }
@@ -573,6 +658,7 @@ constexpr int kPanel = 8;
 // columns together (panel_blocks), a row loaded and stored once per group;
 // the rows of the next group first, so that its triangle, a chain of
 // dependent operations, can start while the other rows are updated.
+template <class Width>
 [[gnu::always_inline]] inline void substitute_hessenberg(int lo, int hi, double* x, DensitySum& density) {
   forward_band(lo, hi, x, [&density] { density.next(); });
   const double* packed = saved.PACKED.data();
@@ -596,7 +682,7 @@ constexpr int kPanel = 8;
       }
       continue;
     }
-    if (first < bottom) panel_blocks(x, bottom, first, panel + saved.PANELAT(top), xs);
+    if (first < bottom) panel_blocks<Width>(x, bottom, first, panel + saved.PANELAT(top), xs);
   }
 }
 
@@ -685,14 +771,15 @@ int pack_u_columns(int lo, int hi, int at) {
       for (int c = i + 1 - bottom; c < kPanel; ++c) saved.PACKED(place[c] + i) = entry(i, bottom + c);
     // The rows above the group in PANEL's blocks: row i in block b, place r.
     saved.PANELAT(top) = panel_at;
-    const int blocks = (std::max(bottom - first, 0) + 3) / 4;
-    for (int i = bottom - 4 * blocks; i < bottom; ++i) {
-      const int b = (bottom - 1 - i) / 4;
-      const int r = i - (bottom - 4 * (b + 1));
-      double* to = &saved.PANEL(panel_at + 4 * kPanel * b + r);
-      for (int k = 0; k < kPanel; ++k) to[4 * k] = i >= first ? entry(i, top - k) : 0.0;
+    constexpr int R = kPanelRows;
+    const int blocks = (std::max(bottom - first, 0) + R - 1) / R;
+    for (int i = bottom - R * blocks; i < bottom; ++i) {
+      const int b = (bottom - 1 - i) / R;
+      const int r = i - (bottom - R * (b + 1));
+      double* to = &saved.PANEL(panel_at + R * kPanel * b + r);
+      for (int k = 0; k < kPanel; ++k) to[R * k] = i >= first ? entry(i, top - k) : 0.0;
     }
-    panel_at += 4 * kPanel * blocks;
+    panel_at += R * kPanel * blocks;
     grouped = bottom;
   }
   for (int j = lo; j < grouped; ++j) {
@@ -706,6 +793,12 @@ int pack_u_columns(int lo, int hi, int at) {
 void pair_steps(int lo, int hi) {
   const auto carried = [](int k) { return saved.HSWAP(k) != 0 ? 1.0 : -saved.HL(k); };
   for (int k = lo; k + 1 < hi; ++k) saved.HPAIR(k) = carried(k + 1) * carried(k);
+  for (int k = lo; k < hi; ++k) {
+    const bool swapped = saved.HSWAP(k) != 0;
+    saved.HA(k) = swapped ? 1.0 : -saved.HL(k);
+    saved.HB(k) = swapped ? -saved.HL(k) : 1.0;
+    saved.HSEL(k) = swapped ? ~std::uint64_t{0} : 0;
+  }
 }
 
 // Keeps U of rows lo..hi (held in LBAND), at most two entries right of the
@@ -825,13 +918,14 @@ void gain_segments(int K0, int N) {
       e = f;
     }
   }
-  // By groups of four rows.
-  saved.NGROUP = (K0 - 1 + 3) / 4;
-  int terms = 0;
+  // By groups of kGainRows rows.
+  constexpr int G = kGainRows;
+  saved.NGROUP = (K0 - 1 + G - 1) / G;
+  std::vector<std::vector<int>> cols_of(static_cast<std::size_t>(saved.NGROUP) + 1);
+  std::vector<std::vector<double>> values_of(static_cast<std::size_t>(saved.NGROUP) + 1);
   const auto term = [&](int col, int q, auto&& value_of_row) {
-    saved.GBCOL(terms) = col;
-    for (int r = 0; r < 4; ++r) saved.GBVAL(4 * terms + r) = value_of_row(4 * q + 1 + r);
-    ++terms;
+    cols_of[static_cast<std::size_t>(q)].push_back(col);
+    for (int r = 0; r < G; ++r) values_of[static_cast<std::size_t>(q)].push_back(value_of_row(G * q + 1 + r));
   };
   // The segments and the single entries that reach each group, each list in
   // its own order (one pass over each, not one per group).
@@ -839,11 +933,10 @@ void gain_segments(int K0, int N) {
   std::vector<std::vector<int>> singles_of(static_cast<std::size_t>(saved.NGROUP));
   for (int s = 1; s <= saved.NSEG; ++s) {
     const int first = saved.SEGROW(s), last = first + saved.SEGLEN(s) - 1;
-    for (int q = (first - 1) / 4; q <= (last - 1) / 4; ++q) segments_of[static_cast<std::size_t>(q)].push_back(s);
+    for (int q = (first - 1) / G; q <= (last - 1) / G; ++q) segments_of[static_cast<std::size_t>(q)].push_back(s);
   }
-  for (int o = 1; o <= saved.NONE; ++o) singles_of[static_cast<std::size_t>((saved.ONEROW(o) - 1) / 4)].push_back(o);
+  for (int o = 1; o <= saved.NONE; ++o) singles_of[static_cast<std::size_t>((saved.ONEROW(o) - 1) / G)].push_back(o);
   for (int q = 0; q < saved.NGROUP; ++q) {
-    saved.GBSTART(q) = terms;
     for (const int s : segments_of[static_cast<std::size_t>(q)]) {
       const int first = saved.SEGROW(s), last = first + saved.SEGLEN(s) - 1;
       term(saved.SEGCOL(s), q, [&](int i) {
@@ -853,7 +946,21 @@ void gain_segments(int K0, int N) {
     for (const int o : singles_of[static_cast<std::size_t>(q)])
       term(saved.ONECOL(o), q, [&](int i) { return i == saved.ONEROW(o) ? saved.ONEVAL(o) : 0.0; });
   }
-  saved.GBSTART(saved.NGROUP) = terms;
+  // The pairs of groups.
+  int e = 0;
+  for (int p = 0; 2 * p < saved.NGROUP; ++p) {
+    saved.GBSTART(p) = e;
+    const std::size_t n0 = cols_of[static_cast<std::size_t>(2 * p)].size();
+    const std::size_t n1 = cols_of[static_cast<std::size_t>(2 * p + 1)].size();
+    for (std::size_t m = 0; m < std::max(n0, n1); ++m, ++e)
+      for (int h = 0; h < 2; ++h) {
+        const std::size_t q = static_cast<std::size_t>(2 * p + h);
+        const bool held = m < (h == 0 ? n0 : n1);
+        saved.GBCOL(2 * e + h) = held ? cols_of[q][m] : K0;
+        for (int r = 0; r < G; ++r) saved.GBVAL(2 * G * e + G * h + r) = held ? values_of[q][G * m + static_cast<std::size_t>(r)] : 0.0;
+      }
+  }
+  saved.GBSTART((saved.NGROUP + 1) / 2) = e;
 }
 
 // The entries of T(L, H) (rows below K0, columns from K0 on) from the parts of
@@ -903,7 +1010,7 @@ void gather_gain_parts(const GainKernelParts& parts, int K0, int N) {
 
 // r(j) = sum over i < K0 of u(i) T(i, j) for j = K0..N from the parts (u:
 // USCHUR); returns the last column with a gain, K0 if none.
-int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
+int schur_gains_from_parts(int K0, int N, GainSums& r) {
   const GainKernelParts& parts = *saved.PARTS;
   const FArray<double, 1, ITOTBINSDIMB>& u = saved.USCHUR;
   int last = K0;
@@ -934,43 +1041,27 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
 // secondaries reach bin i). Inlined, as the other kernels of the solve:
 // called out of the solve's wider-vector build it would run the baseline
 // build's code (measured four times slower).
+template <class Width>
 [[gnu::always_inline]] inline void gain_product_from_parts(int K0, int N, const double* x,
-                                                           FArray<double, 1, ITOTBINSDIMB>& g) {
+                                                           GainSums& g) {
   const GainKernelParts& parts = *saved.PARTS;
   double* gg = &g(1) - 1;
-  // The segments and single entries: four rows at a time, each row's sum
-  // from 0 in the order of the terms (a zero value adds nothing). Two groups
-  // side by side: their sums are two chains of additions, not one.
+  // The segments and single entries: eight rows at a time, each row's sum
+  // from 0 in the order of the terms (a zero value adds nothing: the sum,
+  // from +0, is never -0), two groups side by side (two chains of additions,
+  // one loop). The last pair may write rows from K0 on (g holds them).
+  static_assert(kGainRows == 8);
   const std::int32_t* col = saved.GBCOL.data();
   const double* val = saved.GBVAL.data();
   const std::int32_t* start = saved.GBSTART.data();
-  struct Sums {
-    double s[4] = {0.0, 0.0, 0.0, 0.0};
-    [[gnu::always_inline]] void add(const double* v, double xs) {
-      for (int r = 0; r < 4; ++r) s[r] += v[r] * xs;
+  for (int p = 0; 2 * p < saved.NGROUP; ++p) {
+    alignas(64) double a[kGainRows] = {}, b[kGainRows] = {};
+    for (int e = start[p]; e < start[p + 1]; ++e) {
+      add_eight<Width>(a, val + 2 * kGainRows * e, x[col[2 * e]]);
+      add_eight<Width>(b, val + 2 * kGainRows * e + kGainRows, x[col[2 * e + 1]]);
     }
-    [[gnu::always_inline]] void store(double* to) const {
-      for (int r = 0; r < 4; ++r) to[r] = s[r];
-    }
-  };
-  int q = 0;
-  for (; q + 2 <= saved.NGROUP; q += 2) {
-    Sums a, b;
-    int ea = start[q], eb = start[q + 1];
-    const int enda = start[q + 1], endb = start[q + 2];
-    for (; ea < enda && eb < endb; ++ea, ++eb) {
-      a.add(val + 4 * ea, x[col[ea]]);
-      b.add(val + 4 * eb, x[col[eb]]);
-    }
-    for (; ea < enda; ++ea) a.add(val + 4 * ea, x[col[ea]]);
-    for (; eb < endb; ++eb) b.add(val + 4 * eb, x[col[eb]]);
-    a.store(gg + 4 * q + 1);
-    b.store(gg + 4 * q + 5);
-  }
-  for (; q < saved.NGROUP; ++q) {
-    Sums a;
-    for (int e = start[q]; e < start[q + 1]; ++e) a.add(val + 4 * e, x[col[e]]);
-    a.store(gg + 4 * q + 1);
+    std::memcpy(gg + 2 * kGainRows * p + 1, a, sizeof a);
+    std::memcpy(gg + 2 * kGainRows * p + kGainRows + 1, b, sizeof b);
   }
   gg[K0 - 1] += saved.BAND * x[K0];
   // The secondaries of each ionisation from the highest bin down: the sum of
@@ -1011,7 +1102,7 @@ int schur_gains_from_parts(int K0, int N, FArray<double, 1, ITOTBINSDIMB>& r) {
 // g(i) = sum over j >= K0 of T(i, j) x(j) for the rows i < K0, from the
 // stored T(L, H) (single precision and the remainders).
 [[gnu::always_inline]] inline void gain_product_stored(int K0, int N, const double* x,
-                                                       FArray<double, 1, ITOTBINSDIMB>& g) {
+                                                       GainSums& g) {
     const int W = N - K0 + 1;
     for (int i = 1; i < K0; ++i) {
       const int from = std::max(static_cast<int>(saved.GFIRST(i)), K0);
@@ -1138,7 +1229,7 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
   double* first = &U(0, K0);
   saved.SUB = first[K0 - 1];
   first[K0 - 1] = 0.0;
-  FArray<double, 1, ITOTBINSDIMB>& r = saved.GSUM;
+  GainSums& r = saved.GSUM;
   for (int j = K0; j <= N; ++j) r(j) = 0.0;
   int last = saved.HLAST(K0);
   if (saved.PARTS != nullptr) {
@@ -1166,30 +1257,26 @@ void factor_hessenberg(int N, double theta_dt, const GainKernelParts* parts) {
 }
 
 // Solves SMAT x = B with the factors of factor_hessenberg; B is replaced by x.
-// Built for the wider vector unit as well where the processor has one (the
-// same sums, the same result).
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx2", "default")))
-#endif
-void solve_hessenberg(int N, DistArray& B, DensitySum* density) {
+template <class Width>
+[[gnu::always_inline]] inline void solve_hessenberg_with(int N, DistArray& B, DensitySum* density) {
   double* x = &B(0);
   const int K0 = saved.K0;
   // The density's running sum is advanced a bin at a time between the
   // operations of the solve, from a copy kept in registers.
   DensitySum d = density != nullptr ? *density : DensitySum{};
   if (K0 == 1) {
-    substitute_hessenberg(1, N, x, d);
+    substitute_hessenberg<Width>(1, N, x, d);
     d.finish();
     if (density != nullptr) *density = d;
     return;
   }
   // x(K0 - 1) of the L rows alone, u^T B(L), enters row K0.
   x[K0] -= saved.SUB * dot(&saved.USCHUR(1), x + 1, K0 - 1);
-  substitute_hessenberg(K0, N, x, d);
+  substitute_hessenberg<Width>(K0, N, x, d);
   // The gains of the H bins into L, then the L rows.
-  FArray<double, 1, ITOTBINSDIMB>& g = saved.GSUM;
+  GainSums& g = saved.GSUM;
   if (saved.PARTS != nullptr) {
-    gain_product_from_parts(K0, N, x, g);
+    gain_product_from_parts<Width>(K0, N, x, g);
   } else {
     gain_product_stored(K0, N, x, g);
   }
@@ -1197,6 +1284,41 @@ void solve_hessenberg(int N, DistArray& B, DensitySum* density) {
   substitute_band(1, K0 - 1, x, d);
   d.finish();
   if (density != nullptr) *density = d;
+}
+
+// The solve in vectors of four lanes, built for the 256-bit vector unit as
+// well where the processor has one (the same sums, the same result).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+void solve_hessenberg_narrow(int N, DistArray& B, DensitySum* density) { solve_hessenberg_with<Narrow>(N, B, density); }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The solve with the 512-bit vector unit: the rows above each group of
+// columns of U and the gains' groups eight rows to a register, the same
+// operations on every value.
+__attribute__((target("avx512f"))) void solve_hessenberg_wide(int N, DistArray& B, DensitySum* density) {
+  solve_hessenberg_with<Wide>(N, B, density);
+}
+bool has_wide_vectors() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f");
+}
+#endif
+
+// Whether solve_hessenberg may use the 512-bit vector unit (tests turn it
+// off to check the four-lane build as well).
+bool wide_vectors_allowed = true;
+
+void solve_hessenberg(int N, DistArray& B, DensitySum* density) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool wide = has_wide_vectors();
+  if (wide && wide_vectors_allowed) {
+    solve_hessenberg_wide(N, B, density);
+    return;
+  }
+#endif
+  solve_hessenberg_narrow(N, B, density);
 }
 
 // The solve of solve_hessenberg in its plainest order, for tests of the
@@ -1219,14 +1341,16 @@ void solve_hessenberg_by_columns(int N, DistArray& B) {
     for (int i = j - 1; i >= saved.CFIRST(j); --i) x[i] -= (saved.HLAST(i) >= j ? U(j, i) : 0.0) * xj;
   }
   if (K0 == 1) return;
-  FArray<double, 1, ITOTBINSDIMB>& g = saved.GSUM;
+  GainSums& g = saved.GSUM;
   if (saved.PARTS != nullptr) {
     const GainKernelParts& parts = *saved.PARTS;
     for (int q = 0; q < saved.NGROUP; ++q)
-      for (int r = 0; r < 4; ++r) {
+      for (int r = 0; r < kGainRows && kGainRows * q + 1 + r < K0; ++r) {
+        const int p = q / 2, h = q % 2;
         double sum = 0.0;
-        for (int e = saved.GBSTART(q); e < saved.GBSTART(q + 1); ++e) sum += saved.GBVAL(4 * e + r) * x[saved.GBCOL(e)];
-        g(4 * q + 1 + r) = sum;
+        for (int e = saved.GBSTART(p); e < saved.GBSTART(p + 1); ++e)
+          sum += saved.GBVAL(2 * kGainRows * e + kGainRows * h + r) * x[saved.GBCOL(2 * e + h)];
+        g(kGainRows * q + 1 + r) = sum;
       }
     g(K0 - 1) += saved.BAND * x[K0];
     for (int p = 1; p <= parts.NION; ++p) {
@@ -1271,6 +1395,12 @@ void solve_time_step(int N, DistArray& B, DensitySum* density) {
   }
   if (density != nullptr) density->finish();
   lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
+}
+
+bool step_solve_wide_vectors(bool on) {
+  const bool before = wide_vectors_allowed;
+  wide_vectors_allowed = on;
+  return before;
 }
 
 void solve_time_step_by_columns(int N, DistArray& B) {

@@ -317,13 +317,20 @@ TEST_F(SolverState, DensitySummedAlongTheStepSolve) {
 
 // The step solve with the factors in hand against the same solve in its
 // plainest order (U column by column, the gains row by row): the grouped
-// kernels must give every value to the last bit.
+// kernels must give every value to the last bit, in eight-lane registers
+// (where the processor has them) and in four-lane ones.
 void expect_same_bits_as_by_columns(int N, const DistArray& rhs, const std::string& what) {
   static DistArray grouped, plain;
-  for (int i = 0; i <= N + 1; ++i) grouped(i) = plain(i) = rhs(i);
-  solve_time_step(N, grouped);
+  for (int i = 0; i <= N + 1; ++i) plain(i) = rhs(i);
   solve_time_step_by_columns(N, plain);
-  for (int i = 1; i <= N; ++i) ASSERT_EQ(grouped(i), plain(i)) << "x(" << i << "), " << what;
+  for (const bool wide : {true, false}) {
+    for (int i = 0; i <= N + 1; ++i) grouped(i) = rhs(i);
+    const bool before = step_solve_wide_vectors(wide);
+    solve_time_step(N, grouped);
+    step_solve_wide_vectors(before);
+    for (int i = 1; i <= N; ++i)
+      ASSERT_EQ(grouped(i), plain(i)) << "x(" << i << "), " << what << (wide ? "" : ", four lanes");
+  }
 }
 
 // x replaced by the solution of (I - theta_dt TMAT) y = x (rows and columns
