@@ -2,6 +2,8 @@
 // of the electron energy equation and the electron-impact frequency of every
 // reaction whose rate comes from the electron rate tables.
 #include <algorithm>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,8 @@ void table_frequencies(Bracket&& bracket) {
   auto& RATEE = workcfratee.RATEE;
   const auto& TEL = workjexd1.TEFL;
   const auto& DEN = workkind1.DEN;
-  const int nr = static_cast<int>(ereact_num.size());
+  const std::size_t nr = ereact_num.size();
+  constexpr std::size_t kBlock = 16;
   ereact_column.resize(ereact_num.size());
   for (std::size_t k = 0; k < ereact_num.size(); ++k) ereact_column[k] = table_column(workjexi1.ISPECNUM(ereact_num[k]));
   parallel_for_dynamic(1, i1.IZBINS, [&](int j) {
@@ -98,9 +101,13 @@ void table_frequencies(Bracket&& bracket) {
       const double ne = DEN(i, j, e);
       // One bracket of the temperature serves every reaction of the node.
       bracket(b, T, R, i, j);
-      for (int k = 0; k < nr; ++k) {
-        const float coef = table_rate(b, ereact_column[static_cast<std::size_t>(k)], R);
-        RATEE(i, j, ereact_num[static_cast<std::size_t>(k)]) = static_cast<float>(static_cast<double>(coef) * ne);
+      // The coefficients in blocks of reactions, looked up in one call each.
+      for (std::size_t k0 = 0; k0 < nr; k0 += kBlock) {
+        const std::size_t n = std::min(kBlock, nr - k0);
+        float coef[kBlock];
+        table_rates(b, std::span<const int>(ereact_column).subspan(k0, n), R, std::span<float>(coef, n));
+        for (std::size_t k = 0; k < n; ++k)
+          RATEE(i, j, ereact_num[k0 + k]) = static_cast<float>(static_cast<double>(coef[k]) * ne);
       }
     }
   });

@@ -5,6 +5,7 @@
 // table collision frequency, the clamped copies for the kinetics, the plasma
 // mean temperature and the electron-impact frequencies.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 #include "common/threads.h"
 #include "common/test_seams.h"
 #include "cf/face_mesh.h"
-#include "cf/wavefront_sweep.h"
+#include "cf/te_relax_sweep.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "chem/full_wave_field.h"
@@ -40,15 +41,10 @@ namespace {
 
 // Work arrays of one step, every node of the box set at its start.
 NodeArray<double> KCONDR, KCONDZ, SRCTE, CTERP, CTERM, CTEZP, CTEZM, DIAGTE, TESTEP, TECHK;
-// What a relaxation sweep reads unchanged at a node: the stored energy of
-// the step's start, the denominator, the plasma and held-node factors, the
-// four neighbour coefficients and the source, side by side.
-struct RelaxNode {
-  double stored, denom, plasma, hold, crp, crm, czp, czm, src;
-};
 NodeArray<RelaxNode> TERELAX;
 NodeArray<float> PIND;
-// The bracket of every node's new temperature in the rate tables.
+// The bracket of every node's temperature in the rate tables, kept from step
+// to step: the search of the next temperature starts from it.
 NodeArray<TableBracket> TEBRACKET;
 long unconverged_steps = 0;
 DUVO_STATE_RESET(te_update_saved, [] {
@@ -58,7 +54,6 @@ DUVO_STATE_RESET(te_update_saved, [] {
   unconverged_steps = 0;
 })
 
-constexpr double kOmega = 1.45;
 constexpr double kCe = 2.4e-19;  // (3/2) e
 
 double harmonic(double a, double b) { return a + b > 0.0 ? 2.0 * a * b / (a + b) : 0.0; }
@@ -122,6 +117,16 @@ void magnetic_reduction(double B, float Br, float Bz, double nu0, double facanom
   kz *= (1.0 + xz * xz) / (1.0 + x * x);
 }
 
+// Whether the rate tables' temperatures of each region never fall: a node's
+// bracket is then searched from the one it had.
+struct TableAxes {
+  std::array<bool, IREGIONDIM + 1> rises{};
+  TableAxes() {
+    for (int R = 1; R <= IREGIONDIM; ++R) rises[static_cast<std::size_t>(R)] = table_temperatures_rise(R);
+  }
+  bool operator()(int R) const { return R >= 1 && R <= IREGIONDIM && rises[static_cast<std::size_t>(R)]; }
+};
+
 // What every step of the electron energy equation reads.
 struct TeContext {
   const Workjexi1& i1 = workjexi1;
@@ -137,6 +142,7 @@ struct TeContext {
   double dt = workkind3.DTSTEP;
   bool listed = workjexi2.INODE_LIST == 1;
   int nlist = std::clamp(workjexi2.NNODE_ALL, 0, kNodeListDim);
+  TableAxes axes;
   double plasma(int i, int j) const { return static_cast<double>(i1.IPLASMA(i, j)); }
   // Calls f(i, j) over the node list when one is in use, else over every node.
   template <class F> void for_nodes(F&& f) const {
@@ -150,6 +156,14 @@ struct TeContext {
 };
 
 constexpr double kTiny = static_cast<double>(1.0e-20f);
+
+// The bracket of temperature t of node (i, j) in the tables of region R,
+// kept for the node.
+TableBracket& node_bracket(const TeContext& x, int i, int j, float t, int R) {
+  TableBracket& b = TEBRACKET(i, j);
+  table_bracket_near(b, t, R, x.axes(R));
+  return b;
+}
 
 // Start values: the previous temperature, unit gas density, the inductive
 // heating and the conductivities.
@@ -205,24 +219,38 @@ void te_field_reduction(const TeContext& x) {
 // of each direction, and the explicit collisional loss. FBEAM is the heat
 // each thermalised beam or secondary electron brings.
 void te_power_source(const TeContext& x, float FBEAM) {
-  const Workjexi1& i1 = x.i1;
+  // The arrays by their own names (not through x), so that the loops keep
+  // their addresses in registers.
+  const Workjexi1& i1 = workjexi1;
+  const auto& IPLASMA = workjexi1.IPLASMA;
   const auto& EFR = workpotential.EFR;
   const auto& EFZ = workpotential.EFZ;
-  const int e = x.e;
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  const auto& DEN = workkind1.DEN;
+  const auto& TEL = workjexd1.TEFL;
+  const auto& GASDEN = workcfcharged.GASDEN;
+  const auto& EBSRC = workjexfields.EBSRC;
+  const auto& POWHEAT = workkinrates.POWHEAT;
+  const int e = x.e, heat = x.i2.ISHEATHHEAT;
   const double QE = i1.ICHARGE(e) * 8.0e-20;
-  x.for_nodes([&](int i, int j) {
+  const auto node = [&](int i, int j) __attribute__((always_inline)) {
     const int im = std::max(i - 1, 1), jm = std::max(j - 1, 1);
-    const int MR = std::max(i1.IPLASMA(im, j) * i1.IPLASMA(i, j) * i1.IPLASMA(i + 1, j), x.i2.ISHEATHHEAT);
-    const int MZ = std::max(i1.IPLASMA(i, j + 1) * i1.IPLASMA(i, j) * i1.IPLASMA(i, jm), x.i2.ISHEATHHEAT);
-    double s = static_cast<double>(PIND(i, j)) + static_cast<double>(FBEAM * workjexfields.EBSRC(i, j)) +
-               QE * MR * (x.FR(im, j, e) * EFR(im, j) + x.FR(i, j, e) * EFR(i, j)) +
-               QE * MZ * (x.FZ(i, j, e) * EFZ(i, j) + x.FZ(i, jm, e) * EFZ(i, jm));
-    SRCTE(i, j) = static_cast<double>(workkinrates.POWHEAT(i, j)) + x.plasma(i, j) * s;
-    if (i1.IPLASMA(i, j) == 1) {
-      const float L = efinboltz_powerloss(static_cast<float>(x.TEL(i, j)), i1.IREGION(i, j));
-      SRCTE(i, j) -= x.DEN(i, j, e) * 1.6e-19 * static_cast<double>(L) * static_cast<double>(x.c.GASDEN(i, j));
+    const int MR = std::max(IPLASMA(im, j) * IPLASMA(i, j) * IPLASMA(i + 1, j), heat);
+    const int MZ = std::max(IPLASMA(i, j + 1) * IPLASMA(i, j) * IPLASMA(i, jm), heat);
+    double s = static_cast<double>(PIND(i, j)) + static_cast<double>(FBEAM * EBSRC(i, j)) +
+               QE * MR * (FR(im, j, e) * EFR(im, j) + FR(i, j, e) * EFR(i, j)) +
+               QE * MZ * (FZ(i, j, e) * EFZ(i, j) + FZ(i, jm, e) * EFZ(i, jm));
+    double src = static_cast<double>(POWHEAT(i, j)) + static_cast<double>(IPLASMA(i, j)) * s;
+    if (IPLASMA(i, j) == 1) {
+      const float t = static_cast<float>(TEL(i, j));
+      const int R = i1.IREGION(i, j);
+      const float L = table_loss(node_bracket(x, i, j, t, R), R);  // the collisional loss
+      src -= DEN(i, j, e) * 1.6e-19 * static_cast<double>(L) * static_cast<double>(GASDEN(i, j));
     }
-  });
+    SRCTE(i, j) = src;
+  };
+  x.for_nodes(node);
 }
 
 // Coefficients: conduction by the harmonic mean of the two nodes'
@@ -252,28 +280,9 @@ void te_coefficients(const TeContext& x) {
 }
 
 using NodeShape = NodeArray<double>;
-constexpr std::ptrdiff_t kNodeRow = NodeShape::stride[1];
-
-// Offset of node (i, j) from the first word of a node array.
-constexpr std::ptrdiff_t node_offset(int i, int j) {
-  return (i - NodeShape::lo[0]) * NodeShape::stride[0] + (j - NodeShape::lo[1]) * kNodeRow;
-}
-
-// The update of node (i, j), reading its left and lower neighbours' values of
-// this sweep and its right and upper neighbours' of the last; a node on the
-// first column or row reads itself in place of the missing neighbour.
-// tel and terms address the first words of the temperature and of TERELAX.
-[[gnu::always_inline]] inline void relax_node(double* tel, const RelaxNode* terms, double dt, double lo, double up,
-                                              int i, int j) {
-  const std::ptrdiff_t p = node_offset(i, j);
-  const std::ptrdiff_t west = i > 1 ? p - 1 : p, south = j > 1 ? p - kNodeRow : p;
-  const RelaxNode& k = terms[p];
-  const double t = tel[p];
-  const double num =
-      k.stored + dt * (k.crp * tel[p + 1] + k.crm * tel[west] + k.czp * tel[p + kNodeRow] + k.czm * tel[south] + k.src);
-  const double v = k.plasma * ((1.0 - kOmega) * t + kOmega * num / k.denom) + k.hold * t;
-  tel[p] = std::min(std::max(v, lo), up);
-}
+// Node (i, j) is word i + j * row of a node array.
+static_assert(NodeShape::lo[0] == 0 && NodeShape::lo[1] == 0 && NodeShape::stride[0] == 1);
+static_assert(NodeArray<RelaxNode>::stride[1] == NodeShape::stride[1]);
 
 // Over-relaxed sweeps of the implicit step until the temperature changes by
 // less than 1e-5 (relative) over five sweeps, at most 1000 sweeps; an
@@ -301,9 +310,8 @@ void te_relax(const TeContext& x) {
                        CTEZM(i, j),
                        SRCTE(i, j)};
     }
-  double* tel = TEL.data();
-  const RelaxNode* terms = TERELAX.data();
-  const auto relax = [=](int i, int j) { relax_node(tel, terms, dt, lo, up, i, j); };
+  const RelaxGrid g{TEL.data(), TERELAX.data(), NodeShape::stride[1], dt, lo, up};
+  const auto relax = [g](int i, int j) { relax_node(g, i, j); };
   const int mode = workjexi4.IPARALLEL_OPENMP;
   bool converged = false;
   for (int sweep = 1; sweep <= 1000; ++sweep) {
@@ -311,7 +319,7 @@ void te_relax(const TeContext& x) {
       if (x.listed)
         x.for_nodes(relax);
       else
-        sweep_in_bands(nr, nz, relax);
+        relax_sweep_in_bands(g, nr, nz);
     } else if (mode == 1 || mode == -1) {
       // Red-black: a node of one colour reads only nodes of the other.
       for (int colour = 1; colour >= 0; --colour) {
@@ -356,9 +364,8 @@ void te_derived_fields(const TeContext& x) {
       const float t = static_cast<float>(x.TEL(i, j));
       // The bracket is kept for the electron-impact frequencies at the same
       // temperature.
-      TableBracket& b = TEBRACKET(i, j);
-      table_bracket(b, t, 2, R);
-      c.NUCELL(i, j) = efinboltz(b, t, -1, 0, R) * c.GASDEN(i, j);
+      TableBracket& b = node_bracket(x, i, j, t, R);
+      c.NUCELL(i, j) = table_momentum(b, R) * c.GASDEN(i, j);
       TEKIN(i, j) = std::min(std::max(t, tmin), tmax);
       c.NUF(i, j) = std::max(c.NUCELL(i, j), 1.0e7f * workjexr2.PRES(R));
       const float w =

@@ -1,6 +1,8 @@
 // The lookup into the electron rate tables.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <span>
 
 #include "quenor/table_rates.h"
 #include "state_registry.h"
@@ -15,9 +17,12 @@ DUVO_STATE_RESET(efinboltz_saved, [] { saved = {}; })
 
 // Bracket of value f in the increasing axis a(1..N): the upper index is the
 // first entry at or above f, searched upward; values beyond the ends take the
-// end case itself.
+// end case itself. The search starts from case `from`: above the second case
+// only on an axis that never falls, where "f <= a(h)" is false below the
+// bracket's upper case and true from it on, so stepping down while the case
+// below still holds f and up while the case does not finds the same case.
 template <class Axis>
-void bracket_in(TableBracket& b, float f, int N, Axis a) {
+void bracket_in(TableBracket& b, float f, int N, Axis a, int from = 2) {
   if (f <= a(1) || N == 1) {
     b.IPOS = b.IPOSM1 = 1;
     b.DEBOLTZ = 0.0f;
@@ -25,7 +30,9 @@ void bracket_in(TableBracket& b, float f, int N, Axis a) {
     b.IPOS = b.IPOSM1 = N;
     b.DEBOLTZ = 0.0f;
   } else {
-    int h = 1;
+    // a(1) is below f here: the upward search from the first case passes it.
+    int h = std::clamp(from, 2, N);
+    while (h > 2 && f <= a(h - 1)) --h;
     while (h < N && !(f <= a(h))) ++h;
     b.IPOS = h;
     b.IPOSM1 = h - 1;
@@ -34,6 +41,21 @@ void bracket_in(TableBracket& b, float f, int N, Axis a) {
 }
 
 }  // namespace
+
+bool table_temperatures_rise(int IREG) {
+  const Quenorworkr& r = quenorworkr;
+  if (IREG < 1 || IREG > IREGIONDIM) return false;
+  const int N = std::clamp(quenorworki.IENBOLTZ, 1, IENBOLTZDIM);
+  for (int h = 1; h < N; ++h)
+    if (!(r.TEBOLTZ(h, IREG) <= r.TEBOLTZ(h + 1, IREG))) return false;
+  return true;
+}
+
+void table_bracket_near(TableBracket& b, float X, int IREG, bool rises) {
+  const Quenorworkr& r = quenorworkr;
+  const int N = std::clamp(quenorworki.IENBOLTZ, 1, IENBOLTZDIM);
+  bracket_in(b, X, N, [&](int i) { return r.TEBOLTZ(i, IREG); }, rises ? b.IPOS : 2);
+}
 
 void table_bracket(TableBracket& b, float X, int MODE, int IREG) {
   const Quenorworki& qi = quenorworki;
@@ -53,8 +75,11 @@ int table_column(int KIND) {
   return 0;
 }
 
-float table_rate(TableBracket& b, int k, int IREG) {
-  const Quenorworkr& r = quenorworkr;
+namespace {
+
+// The rate coefficient of column k at bracket b; column 0 gives the last
+// process value of the bracket again.
+inline float rate_at(TableBracket& b, int k, int IREG, const Quenorworkr& r) {
   if (k >= 1) {
     const int a = std::max(b.IPOSM1, 1);
     const int c = std::max(b.IPOS, 1);
@@ -64,21 +89,50 @@ float table_rate(TableBracket& b, int k, int IREG) {
   return std::pow(10.0f, std::max(b.RATEBOLTZ, -30.0f));
 }
 
+}  // namespace
+
+float table_rate(TableBracket& b, int k, int IREG) { return rate_at(b, k, IREG, quenorworkr); }
+
+void table_rates(TableBracket& b, std::span<const int> columns, int IREG, std::span<float> rates) {
+  const Quenorworkr& r = quenorworkr;
+  // The two cases of every column, and the last process value, at hand.
+  const float* lo = &r.RATETAB(std::max(b.IPOSM1, 1), 1, IREG);
+  const float* hi = &r.RATETAB(std::max(b.IPOS, 1), 1, IREG);
+  constexpr std::ptrdiff_t column = decltype(Quenorworkr::RATETAB)::stride[1];
+  const float d = b.DEBOLTZ;
+  float last = b.RATEBOLTZ;
+  for (std::size_t n = 0; n < columns.size(); ++n) {
+    const std::ptrdiff_t k = columns[n];
+    if (k >= 1) last = lo[(k - 1) * column] + (hi[(k - 1) * column] - lo[(k - 1) * column]) * d;
+    rates[n] = std::pow(10.0f, std::max(last, -30.0f));
+  }
+  b.RATEBOLTZ = last;
+}
+
+float table_momentum(const TableBracket& b, int IREG) {
+  const Quenorworkr& r = quenorworkr;
+  const int a = std::max(b.IPOSM1, 1), c = std::max(b.IPOS, 1), K = quenorworki.IRSBOLTZ + 1;
+  const float lo = r.RATETAB(a, K, IREG), hi = r.RATETAB(c, K, IREG);
+  return std::pow(10.0f, lo + (hi - lo) * b.DEBOLTZ);
+}
+
+float table_loss(const TableBracket& b, int IREG) {
+  const Quenorworkr& r = quenorworkr;
+  const int a = std::max(b.IPOSM1, 1), c = std::max(b.IPOS, 1);
+  const float lo = r.PLOSSLOG(a, IREG), hi = r.PLOSSLOG(c, IREG);
+  return std::pow(10.0f, lo + (hi - lo) * b.DEBOLTZ);
+}
+
 float efinboltz(TableBracket& b, float X, int KIND, int MODE, int IREG) {
-  const Quenorworki& qi = quenorworki;
   const Quenorworkr& r = quenorworkr;
   table_bracket(b, X, MODE, IREG);
-  const int a = std::max(b.IPOSM1, 1);
-  const int c = std::max(b.IPOS, 1);
-  const float d = b.DEBOLTZ;
-  auto interp = [&](float lo, float hi) { return lo + (hi - lo) * d; };
   switch (KIND) {
-    case -1: {
-      const int K = qi.IRSBOLTZ + 1;
-      return std::pow(10.0f, interp(r.RATETAB(a, K, IREG), r.RATETAB(c, K, IREG)));
+    case -1: return table_momentum(b, IREG);
+    case -2: {
+      const float lo = r.TEBOLTZ(std::max(b.IPOSM1, 1), IREG), hi = r.TEBOLTZ(std::max(b.IPOS, 1), IREG);
+      return lo + (hi - lo) * b.DEBOLTZ;
     }
-    case -2: return interp(r.TEBOLTZ(a, IREG), r.TEBOLTZ(c, IREG));
-    case -3: return std::pow(10.0f, interp(r.PLOSSLOG(a, IREG), r.PLOSSLOG(c, IREG)));
+    case -3: return table_loss(b, IREG);
     default: return table_rate(b, table_column(KIND), IREG);
   }
 }

@@ -3,6 +3,8 @@
 // field or from the electron energy equation, and the gas heating.
 #pragma once
 
+#include <span>
+
 namespace duvo {
 
 // A bracket in one axis of the tables and the last process value looked up.
@@ -27,7 +29,20 @@ float efinboltz(TableBracket& bracket, float X, int KIND, int MODE, int IREG);
 // the last process value of the bracket).
 void table_bracket(TableBracket& bracket, float X, int MODE, int IREG);
 int table_column(int KIND);
+// Whether the temperatures of region IREG never fall from case to case (no
+// NaN among them; false for a region outside the tables).
+bool table_temperatures_rise(int IREG);
+// The MODE 2 bracket of X in region IREG, the one table_bracket finds; when
+// the region's temperatures never fall (rises, from table_temperatures_rise)
+// it is searched from the bracket that b holds, of a nearby temperature.
+void table_bracket_near(TableBracket& bracket, float X, int IREG, bool rises);
 float table_rate(TableBracket& bracket, int k, int IREG);
+// table_rate of columns[0], columns[1], ... in turn, into rates.
+void table_rates(TableBracket& bracket, std::span<const int> columns, int IREG, std::span<float> rates);
+// The momentum-transfer rate coefficient (KIND -1) and the collisional power
+// loss (KIND -3) at a bracket, as efinboltz returns them.
+float table_momentum(const TableBracket& bracket, int IREG);
+float table_loss(const TableBracket& bracket, int IREG);
 // The same with the saved bracket of the run (serial callers only; threads
 // use their own TableBracket).
 float efinboltz(float X, int KIND, int MODE, int IREG);

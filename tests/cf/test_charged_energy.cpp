@@ -374,6 +374,30 @@ TEST_F(TableRates, EveryReactionEqualsItsOwnLookupAlsoAfterTheTablesAreRebuilt) 
   }
 }
 
+TEST_F(TableRates, ManyReactionsOfANodeEachEqualTheirOwnLookup) {
+  // More table reactions than one call looks up at a time: every frequency
+  // is still its reaction's own lookup, in the reaction's own slot.
+  const int reactions = 37;
+  workjexi2.IRNUM = reactions;
+  for (int r = 1; r <= reactions; ++r) {
+    workjexi1.ISPECNUM(r) = r % 3 == 0 ? 12 : 11;
+    workjexd1.RATEA(r) = 0.0;
+  }
+  quenorworkr.RATETAB(2, 2, 1) = -9.5f;  // the second process above the floor at 2 eV
+  auto& TEL = workjexd1.TEFL;
+  const double temps[4] = {0.7, 1.5, 2.0, 3.3};
+  for (int i = 1; i <= 4; ++i) TEL(i, 1) = temps[i - 1];
+  efinboltz_source();
+  for (int i = 1; i <= 4; ++i)
+    for (int reac = 1; reac <= reactions; ++reac) {
+      TableBracket b;
+      const float k = efinboltz(b, static_cast<float>(TEL(i, 1)), workjexi1.ISPECNUM(reac), 2, 1);
+      ASSERT_EQ(workcfratee.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 1, 1)))
+          << "node " << i << " reaction " << reac;
+    }
+  EXPECT_NE(workcfratee.RATEE(3, 1, 3), workcfratee.RATEE(3, 1, 1));
+}
+
 TEST_F(TableRates, OnePointTableGivesItsValue) {
   quenorworki.IENBOLTZ = 1;
   workjexd1.TEFL(1, 1) = 0.2;

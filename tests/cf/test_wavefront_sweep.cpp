@@ -1,11 +1,16 @@
 // The banded sweep order: every node once, each after its left and lower
 // neighbours and before its right and upper ones, so a five-point update in
-// place gives the row-by-row sweep's numbers.
+// place gives the row-by-row sweep's numbers; and the temperature
+// relaxation's sweep in that order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "cf/te_relax_sweep.h"
 #include "cf/wavefront_sweep.h"
 
 namespace duvo {
@@ -54,6 +59,75 @@ TEST(SweepInBands, GivesTheRowByRowIterates) {
     sweep_in_bands(nr, nz, update(bands));
   }
   EXPECT_EQ(rows, bands);
+}
+
+// The temperature relaxation's sweep with its edge cases taken out of the
+// loop: bit for bit the row-by-row sweep of the update as written here, on
+// meshes whose sides are and are not multiples of the band, with nodes
+// outside the plasma, held nodes and both clamps reached, and boundary
+// values that differ from every node (a read of a missing neighbour shows).
+TEST(RelaxSweep, GivesTheRowByRowSweepOfTheUpdate) {
+  const int sizes[][2] = {{1, 1}, {31, 28}, {5, 4}, {4, 5}, {5, 8}, {2, 9}, {1, 7}, {9, 1}, {3, 3}, {4, 4}, {7, 13}};
+  for (const auto& s : sizes) {
+    const int nr = s[0], nz = s[1];
+    SCOPED_TRACE(std::to_string(nr) + " x " + std::to_string(nz));
+    const std::ptrdiff_t row = nr + 3;  // a spare word at the end of every row
+    const std::size_t words = static_cast<std::size_t>(row * (nz + 2));
+    std::vector<RelaxNode> terms(words);
+    std::vector<double> start(words);
+    for (std::size_t k = 0; k < words; ++k) {
+      const double x = static_cast<double>(k);
+      start[k] = 100.0 + 50.0 * std::sin(0.37 * x);  // boundary words too
+      RelaxNode& n = terms[k];
+      n.stored = 3.0 + std::cos(0.11 * x);
+      n.crp = 0.5 + 0.25 * std::sin(0.7 * x);
+      n.crm = 0.9 + 0.3 * std::cos(1.3 * x);
+      n.czp = 0.4 + 0.2 * std::sin(2.1 * x);
+      n.czm = 1.1 + 0.1 * std::cos(0.9 * x);
+      n.src = 2.0 * std::sin(0.05 * x);
+      n.denom = 0.02 + n.crp + n.crm + n.czp + n.czm;
+      n.plasma = k % 7 == 3 ? 0.0 : 1.0;
+      n.hold = k % 11 == 7 ? 1.0 : 0.0;
+      if (n.hold == 1.0) n.plasma = 0.0;
+      if (k % 13 == 4) n.src = 400.0;   // driven past the upper clamp
+      if (k % 17 == 8) n.src = -400.0;  // and below the lower one
+    }
+    const double dt = 0.3, lo = 60.0, up = 160.0;
+    std::vector<double> rows = start, bands = start;
+    const auto at = [row](int i, int j) { return static_cast<std::size_t>(i + j * row); };
+    for (int sweep = 0; sweep < 4; ++sweep) {
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) {
+          // A missing left or lower neighbour is the node itself.
+          const RelaxNode& k = terms[at(i, j)];
+          const double t = rows[at(i, j)], west = rows[at(i > 1 ? i - 1 : i, j)];
+          const double south = rows[at(i, j > 1 ? j - 1 : j)];
+          const double num =
+              k.stored + dt * (k.crp * rows[at(i + 1, j)] + k.crm * west + k.czp * rows[at(i, j + 1)] + k.czm * south + k.src);
+          const double v = k.plasma * ((1.0 - 1.45) * t + 1.45 * num / k.denom) + k.hold * t;
+          rows[at(i, j)] = std::min(std::max(v, lo), up);
+        }
+      relax_sweep_in_bands(RelaxGrid{bands.data(), terms.data(), row, dt, lo, up}, nr, nz);
+      ASSERT_EQ(std::memcmp(rows.data(), bands.data(), words * sizeof(double)), 0) << "sweep " << sweep;
+    }
+    // The clamps were reached and the sweeps moved the nodes.
+    int clamped = 0, moved = 0;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        clamped += rows[at(i, j)] == lo || rows[at(i, j)] == up;
+        moved += rows[at(i, j)] != start[at(i, j)];
+      }
+    if (nr * nz >= 20) {
+      EXPECT_GT(clamped, 0);
+    }
+    EXPECT_GT(moved, 0);
+    // The same through the node-at-a-time form the other sweep orders use.
+    std::vector<double> single = start;
+    for (int sweep = 0; sweep < 4; ++sweep)
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) relax_node(RelaxGrid{single.data(), terms.data(), row, dt, lo, up}, i, j);
+    EXPECT_EQ(std::memcmp(single.data(), rows.data(), words * sizeof(double)), 0);
+  }
 }
 
 }  // namespace

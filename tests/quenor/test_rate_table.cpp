@@ -2,7 +2,10 @@
 // lookup efinboltz.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -287,6 +290,139 @@ TEST_F(SolverState, OneCaseAnswersEveryLookup) {
   lookup_tables(1);
   for (const float x : {0.0f, 1.0e-17f, 1.0e-10f}) EXPECT_NEAR(efinboltz(x, 11, 1, 1), 1.0e-10, 1e-15);
   EXPECT_FLOAT_EQ(efinboltz(7.0f, -2, 2, 1), 1.0f);
+}
+
+// The bracket of a temperature by the rule itself: the upper case is the
+// first at or above t, searched upward from the first; t at or below the
+// first case, or at or above the last, takes that end case alone.
+TableBracket plain_bracket(float t, const std::vector<float>& axis) {
+  const int N = static_cast<int>(axis.size());
+  TableBracket b;
+  if (t <= axis[0] || N == 1) {
+    b.IPOS = b.IPOSM1 = 1;
+  } else if (t >= axis[static_cast<std::size_t>(N - 1)]) {
+    b.IPOS = b.IPOSM1 = N;
+  } else {
+    int h = 1;
+    while (h < N && !(t <= axis[static_cast<std::size_t>(h - 1)])) ++h;
+    b.IPOS = h;
+    b.IPOSM1 = h - 1;
+    const float lo = axis[static_cast<std::size_t>(h - 2)], hi = axis[static_cast<std::size_t>(h - 1)];
+    b.DEBOLTZ = (t - lo) / (hi - lo);
+  }
+  return b;
+}
+
+void temperature_axis(const std::vector<float>& axis) {
+  quenorworki.IENBOLTZ = static_cast<int>(axis.size());
+  for (std::size_t h = 0; h < axis.size(); ++h) quenorworkr.TEBOLTZ(static_cast<int>(h) + 1, 1) = axis[h];
+}
+
+// Temperatures on every case, between cases, at and beyond the ends and not
+// a number.
+std::vector<float> probes(const std::vector<float>& axis) {
+  std::vector<float> t = {-1.0f, 0.0f, 1.0e30f, std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (std::size_t h = 0; h < axis.size(); ++h) {
+    t.push_back(axis[h]);
+    t.push_back(std::nextafter(axis[h], -1.0e30f));
+    t.push_back(std::nextafter(axis[h], 1.0e30f));
+    if (h + 1 < axis.size()) t.push_back(0.5f * (axis[h] + axis[h + 1]));
+  }
+  return t;
+}
+
+void expect_same_bracket(const TableBracket& got, const TableBracket& want, const std::string& what) {
+  EXPECT_EQ(got.IPOS, want.IPOS) << what;
+  EXPECT_EQ(got.IPOSM1, want.IPOSM1) << what;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.DEBOLTZ), std::bit_cast<std::uint32_t>(want.DEBOLTZ)) << what;
+}
+
+struct AxisCase {
+  const char* name;
+  std::vector<float> axis;
+  bool rises;
+};
+
+// The bracket searched from any earlier one (a case of the table, none, or
+// out of range) is the one of the upward search, on axes that rise, that
+// hold a case twice, of one and two cases, and on axes that do not rise
+// (searched from the first case then).
+TEST_F(SolverState, BracketFromAnyEarlierOneIsTheUpwardSearchs) {
+  const AxisCase axes[] = {
+      {"even", {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f}, true},
+      {"geometric", {0.1f, 0.2f, 0.4f, 0.8f, 1.6f, 3.2f, 6.4f, 12.8f, 25.6f}, true},
+      {"a case held twice", {1.0f, 2.0f, 2.0f, 2.0f, 5.0f, 7.0f}, true},
+      {"two cases", {1.0f, 3.0f}, true},
+      {"one case", {2.0f}, true},
+      {"a fall", {1.0f, 2.0f, 1.5f, 4.0f, 3.0f, 6.0f}, false},
+      {"not a number", {1.0f, 2.0f, std::numeric_limits<float>::quiet_NaN(), 4.0f}, false},
+  };
+  for (const AxisCase& c : axes) {
+    SCOPED_TRACE(c.name);
+    temperature_axis(c.axis);
+    ASSERT_EQ(table_temperatures_rise(1), c.rises);
+    const int N = static_cast<int>(c.axis.size());
+    for (const float t : probes(c.axis)) {
+      const TableBracket want = plain_bracket(t, c.axis);
+      TableBracket searched;
+      table_bracket(searched, t, 2, 1);
+      expect_same_bracket(searched, want, "upward search, t = " + std::to_string(t));
+      for (int from = -3; from <= N + 3; ++from) {
+        TableBracket b;
+        b.IPOS = from;
+        b.IPOSM1 = from - 1;
+        b.RATEBOLTZ = -7.0f;
+        table_bracket_near(b, t, 1, table_temperatures_rise(1));
+        expect_same_bracket(b, want, "t = " + std::to_string(t) + " from case " + std::to_string(from));
+        EXPECT_EQ(b.RATEBOLTZ, -7.0f);  // the last process value is kept
+      }
+    }
+  }
+}
+
+TEST_F(SolverState, TemperaturesOfARegionOutsideTheTablesDoNotRise) {
+  temperature_axis({1.0f, 2.0f, 3.0f});
+  EXPECT_TRUE(table_temperatures_rise(1));
+  EXPECT_FALSE(table_temperatures_rise(0));
+  EXPECT_FALSE(table_temperatures_rise(IREGIONDIM + 1));
+}
+
+// All the processes of a point in one call, and the momentum transfer and
+// power loss at a bracket: bit for bit the lookups one at a time, the last
+// process value carried through a missing column (0) as efinboltz does.
+TEST_F(SolverState, RatesOfAPointInOneCallAreTheLookupsOneAtATime) {
+  lookup_tables();
+  const std::vector<int> columns = {1, 0, 2, 2, 0, 1, 0};
+  for (const float t : {0.5f, 1.0f, 1.3f, 2.0f, 2.9f, 4.0f, 9.0f}) {
+    TableBracket b;
+    table_bracket(b, t, 2, 1);
+    for (const float last : {0.0f, -12.5f, -40.0f}) {
+      SCOPED_TRACE("t = " + std::to_string(t) + ", last value " + std::to_string(last));
+      TableBracket each = b, all = b;
+      each.RATEBOLTZ = all.RATEBOLTZ = last;
+      std::vector<float> rates(columns.size());
+      table_rates(all, columns, 1, rates);
+      for (std::size_t n = 0; n < columns.size(); ++n) {
+        const float one = table_rate(each, columns[n], 1);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(rates[n]), std::bit_cast<std::uint32_t>(one)) << "column " << n;
+      }
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(all.RATEBOLTZ), std::bit_cast<std::uint32_t>(each.RATEBOLTZ));
+    }
+    TableBracket looked;
+    EXPECT_EQ(table_momentum(b, 1), efinboltz(looked, t, -1, 2, 1));
+    EXPECT_EQ(table_loss(b, 1), efinboltz(looked, t, -3, 2, 1));
+  }
+  // The values themselves, from the tables' definition: between 2 and 4 eV
+  // halfway, the momentum transfer 10^(log10 2e-8 + 0.5 log10 2).
+  TableBracket b;
+  table_bracket(b, 3.0f, 2, 1);
+  EXPECT_NEAR(table_momentum(b, 1), 2.8284271e-8, 1e-5 * 2.8e-8);
+  EXPECT_NEAR(table_loss(b, 1), 3.1622777e-8, 1e-5 * 3.2e-8);
+  float rate[2];
+  table_rates(b, std::vector<int>{1, 2}, 1, rate);
+  EXPECT_NEAR(rate[0], 3.1622777e-9, 1e-5 * 3.2e-9);
+  EXPECT_EQ(rate[1], 1.0e-30f);
 }
 
 // ---------------------------------------------------------------------------
