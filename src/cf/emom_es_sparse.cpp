@@ -97,13 +97,17 @@ Columns columns;
 // (replay) instead of merging rows and appending triads.
 struct AssemblyPlan {
   std::vector<int> key, place;
+  // For the momentum rows, in the order assembled: the derivative slots
+  // (places in kEmomSlots) whose column exists, each row's closed by -1.
+  // A replay goes over these alone.
+  std::vector<signed char> slots;
   // The triads' rows and columns as recorded (the iterative solvers reorder
   // the triads they are given in place); whether the store's still are
   // (the direct solver only reads them).
   std::vector<int> ia, ja;
   bool triads_intact = false;
   bool replay = false;
-  std::size_t next = 0;
+  std::size_t next = 0, next_slot = 0;
   long replays = 0;
 };
 AssemblyPlan plan;
@@ -248,17 +252,34 @@ void momentum_row(Row& row, bool radial, int i, int j, const Scales& sc, double 
   const auto col_n = [](int a, int b) { return columns.n(a, b); };
   const auto col_v = [&](int a, int b) { return imappot_sparse(a, b); };
   row.add(row.k, row.s, 1.0);
-  for (int t = radial ? 1 : 2; t <= 8; t += 2) {
-    const double weight = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
-    const auto [first, count] = kEmomTermSlots[static_cast<std::size_t>(t - 1)];
-    for (int k = first; k < first + count; ++k) {
+  const auto scale_of = [&sc](EmomInputs::Kind kind) {
+    return kind == EmomInputs::Kind::Density ? sc.n : kind == EmomInputs::Kind::FluxR ? sc.gr : sc.gz;
+  };
+  if (plan.replay) {
+    // The slots whose column exists, as recorded with the pattern: the same
+    // values added to the same places in the same order.
+    double weight[8];
+    for (int t = radial ? 1 : 2; t <= 8; t += 2)
+      weight[t - 1] = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
+    for (int k; (k = plan.slots[plan.next_slot++]) >= 0;) {
       const EmomSlot& s = kEmomSlots[static_cast<std::size_t>(k)];
-      const double a = weight * w.EMJAC(i, j, s.K, s.L);
-      if (s.kind == EmomInputs::Kind::Density)
-        row.add(col_n(i + s.di, j + s.dj), sc.n, a);
-      else
-        row.add(col_flux(s.kind, i + s.di, j + s.dj), s.kind == EmomInputs::Kind::FluxR ? sc.gr : sc.gz, a);
+      const double a = weight[s.term - 1] * w.EMJAC(i, j, s.K, s.L);
+      store.a[static_cast<std::size_t>(plan.place[plan.next++])] += a * scale_of(s.kind) / row.s;
     }
+  } else {
+    for (int t = radial ? 1 : 2; t <= 8; t += 2) {
+      const double weight = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
+      const auto [first, count] = kEmomTermSlots[static_cast<std::size_t>(t - 1)];
+      for (int k = first; k < first + count; ++k) {
+        const EmomSlot& s = kEmomSlots[static_cast<std::size_t>(k)];
+        const double a = weight * w.EMJAC(i, j, s.K, s.L);
+        const int col = s.kind == EmomInputs::Kind::Density ? col_n(i + s.di, j + s.dj)
+                                                            : col_flux(s.kind, i + s.di, j + s.dj);
+        if (col > 0) plan.slots.push_back(static_cast<signed char>(k));
+        row.add(col, scale_of(s.kind), a);
+      }
+    }
+    plan.slots.push_back(-1);
   }
   const int i2 = radial ? i + 1 : i, j2 = radial ? j : j + 1;
   const double field = (radial ? ff.r(i, j) : ff.z(i, j)) * KE * dt;
@@ -289,8 +310,9 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
   } else {
     store.start(kmatrixt, static_cast<std::size_t>(kmatrixt) * 15);
     plan.place.clear();
+    plan.slots.clear();
   }
-  plan.next = 0;
+  plan.next = plan.next_slot = 0;
   Row row(kmatrixt);
   const auto identity = [&](int k, double x, double b) {
     store.x[k - 1] = x;

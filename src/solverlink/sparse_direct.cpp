@@ -402,8 +402,12 @@ bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<do
   if (backward_error(s, b, x, r0) <= kKeptTarget) return true;
   s.gmres_work.residual_given = true;
   const Preconditioner kept = [&s](std::span<const double> v, std::span<double> z) {
+    if (flat_factors(s)) {
+      transposed_lu_solve(s.flat, v, z);
+      return true;
+    }
     std::copy(v.begin(), v.end(), z.begin());
-    return apply_kept(s, z);
+    return apply_factors(s, z);
   };
   const bool converged = fgmres(s.csr, kept, b.first(n), x.first(n), BackwardErrorTest{kKeptTarget, s.norm_inf},
                                 kKeptMaxIterations, its, s.gmres_work) == 0;

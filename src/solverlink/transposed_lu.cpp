@@ -58,29 +58,42 @@ bool transposed_lu_build(const ExtractedLu& f, TransposedLu& t) {
 
 namespace {
 
-// sum of v[e] * y[idx[e]] over e in [first, last), in four partial sums.
+// Two doubles in one SSE2 register (the x86-64 baseline; other targets
+// split it into scalars).
+typedef double Pair __attribute__((vector_size(16)));
+
+// sum of v[e] * y[idx[e]] over e in [first, last), in four partial sums:
+// entry first + 4m + l goes to sum l, the entries after the last group of
+// four to sum 0, and the sums are added as (0 + 1) + (2 + 3). Sums 0 and 1
+// are the lanes of one register, 2 and 3 of another: one multiplication and
+// one addition for two entries.
 inline double row_sum(const int* __restrict idx, const double* __restrict v, int first, int last,
                       const double* __restrict y) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  Pair lo = {0.0, 0.0}, hi = {0.0, 0.0};
   int e = first;
   for (; e + 4 <= last; e += 4) {
-    s0 += v[e] * y[idx[e]];
-    s1 += v[e + 1] * y[idx[e + 1]];
-    s2 += v[e + 2] * y[idx[e + 2]];
-    s3 += v[e + 3] * y[idx[e + 3]];
+    Pair vlo, vhi;
+    __builtin_memcpy(&vlo, v + e, sizeof vlo);
+    __builtin_memcpy(&vhi, v + e + 2, sizeof vhi);
+    const Pair ylo = {y[idx[e]], y[idx[e + 1]]}, yhi = {y[idx[e + 2]], y[idx[e + 3]]};
+    lo += vlo * ylo;
+    hi += vhi * yhi;
   }
+  double s0 = lo[0];
   for (; e < last; ++e) s0 += v[e] * y[idx[e]];
-  return (s0 + s1) + (s2 + s3);
+  return (s0 + lo[1]) + (hi[0] + hi[1]);
 }
 
 }  // namespace
 
-void transposed_lu_solve(TransposedLu& t, std::span<double> z) {
+void transposed_lu_solve(TransposedLu& t, std::span<double> z) { transposed_lu_solve(t, z, z); }
+
+void transposed_lu_solve(TransposedLu& t, std::span<const double> b, std::span<double> z) {
   const int n = t.n;
   double* y = t.y.data();
   const int *fp = t.fwd_ptr.data(), *fi = t.fwd_idx.data(), *bp = t.back_ptr.data(), *bi = t.back_idx.data();
   const double *fv = t.fwd_val.data(), *bv = t.back_val.data(), *d = t.inv_diag.data();
-  for (int k = 0; k < n; ++k) y[k] = z[t.q[k]];
+  for (int k = 0; k < n; ++k) y[k] = b[t.q[k]];
   const int nblocks = static_cast<int>(t.block.size()) - 1;
   for (int blk = 0; blk < nblocks; ++blk) {
     const int k1 = t.block[blk], k2 = t.block[blk + 1];

@@ -45,5 +45,7 @@ bool transposed_lu_build(const ExtractedLu& f, TransposedLu& t);
 
 // z = (M^T)^-1 z.
 void transposed_lu_solve(TransposedLu& t, std::span<double> z);
+// z = (M^T)^-1 b (b may be z).
+void transposed_lu_solve(TransposedLu& t, std::span<const double> b, std::span<double> z);
 
 }  // namespace duvo

@@ -50,6 +50,30 @@ Rows test_matrix(int n, int block, double weak, unsigned seed) {
   return a;
 }
 
+// The solve on the copied rows written plainly: each row's sum in four
+// running sums, entry 4m + l of the row in sum l, the entries after the last
+// full group of four in sum 0, added as (0 + 1) + (2 + 3).
+double plain_row_sum(const std::vector<int>& idx, const std::vector<double>& v, int first, int last,
+                     const std::vector<double>& y) {
+  double s[4] = {0.0, 0.0, 0.0, 0.0};
+  const int full = first + (last - first) / 4 * 4;
+  for (int e = first; e < last; ++e) s[e < full ? (e - first) % 4 : 0] += v[e] * y[idx[e]];
+  return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+std::vector<double> plain_solve(const TransposedLu& t, const std::vector<double>& b) {
+  std::vector<double> y(t.n), z(t.n);
+  for (int k = 0; k < t.n; ++k) y[k] = b[t.q[k]];
+  for (std::size_t blk = 0; blk + 1 < t.block.size(); ++blk) {
+    const int k1 = t.block[blk], k2 = t.block[blk + 1];
+    for (int k = k1; k < k2; ++k)
+      y[k] = (y[k] - plain_row_sum(t.fwd_idx, t.fwd_val, t.fwd_ptr[k], t.fwd_ptr[k + 1], y)) * t.inv_diag[k];
+    for (int k = k2 - 1; k >= k1; --k) y[k] -= plain_row_sum(t.back_idx, t.back_val, t.back_ptr[k], t.back_ptr[k + 1], y);
+  }
+  for (int k = 0; k < t.n; ++k) z[t.p[k]] = y[k] * t.inv_scale[k];
+  return z;
+}
+
 struct Case {
   int block, scale, btf;
   double tol, weak;
@@ -114,10 +138,16 @@ TEST_P(TransposedLuSolve, MatchesKluAndSolvesTheSystem) {
   for (double v : b) bnorm = std::max(bnorm, std::abs(v));
   EXPECT_LT(res / (anorm * size + bnorm), 1e-13) << "backward error of A x = b";
   // A second solve on the same copy gives the same answer (the work vector
-  // carries nothing over).
+  // carries nothing over), and so does the solve from a separate right-hand
+  // side.
   std::vector<double> again = b;
   transposed_lu_solve(t, again);
   EXPECT_EQ(again, x);
+  std::vector<double> apart(n, std::nan(""));
+  transposed_lu_solve(t, b, apart);
+  EXPECT_EQ(apart, x);
+  // The same arithmetic as the plain form of the solve, bit for bit.
+  EXPECT_EQ(plain_solve(t, b), x);
   klu_free_numeric(&numeric, &common);
   klu_free_symbolic(&symbolic, &common);
 }
