@@ -13,6 +13,7 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -61,9 +62,10 @@ struct NodeRange {
       j = n / nr + 1;
     }
   }
-  // Calls f(i, j) for node 0, 1, ... of the range in turn.
+  // Calls f(i, j) for node 0, 1, ... of the range in turn; f's work is
+  // taken into the loop (each node's call would cost about as much).
   template <class F>
-  void each_in_order(F&& f) const {
+  [[gnu::flatten]] void each_in_order(F&& f) const {
     if (listed) {
       for (int n = 1; n <= count; ++n) f(workjexi1.INODE(n), workjexi1.JNODE(n));
     } else if (nr > 0) {
@@ -411,6 +413,47 @@ void electron_impact_reactant_densities(const RateSizes& z) {
   }
 }
 
+// The rows of the rates and of the densities are rows of different arrays.
+void per_electron_row(double* __restrict rate, const float* __restrict per_electron, const double* __restrict ne,
+                      const std::int32_t* __restrict plasma, int nr) {
+  for (int i = 0; i < nr; ++i)
+    rate[i] = static_cast<double>(per_electron[i]) / (ne[i] + 1.0) * static_cast<double>(plasma[i]);
+}
+void times_density_row(double* __restrict rate, const double* __restrict n, const std::int32_t* __restrict plasma, int nr) {
+  for (int i = 0; i < nr; ++i) rate[i] *= n[i] * static_cast<double>(plasma[i]);
+}
+
+// 8, 9 over the rows of the plasma zone, reaction by reaction: one pass
+// forms the frequency per electron and multiplies in the reactant densities,
+// each node with the same operations in the same order as the two steps.
+// Used without the harmonics of the electron Monte Carlo.
+void electron_impact_rates_by_rows(const RateSizes& z) {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexd1& d1 = workjexd1;
+  const auto& DEN = workkind1.DEN;
+  auto& RATE = workglobal.RATE;
+  const int nr = z.nodes.nr;
+  const int nz = nr > 0 ? z.nodes.count / nr : 0;
+  const bool frequencies = workjexi2.INOPLASMA == 0 && z.has_electrons;
+  for (int r = 1; r <= z.nreac; ++r) {
+    if (d1.RATEA(r) != 0.0) continue;
+    std::array<int, kFirstProductSlot - 1> reactants{};
+    int nreactants = 0;
+    bool by_electrons = false;
+    for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
+      const int sp = i1.IRXSPEC(s, r);
+      by_electrons = by_electrons || (frequencies && is_electron_name(sp));
+      if (sp >= 1 && sp <= z.ns) reactants[static_cast<std::size_t>(nreactants++)] = sp;
+    }
+    parallel_for(1, nz, [&](int j) {
+      double* rate = &RATE(1, j, r);
+      const std::int32_t* plasma = &i1.IPLASMA(1, j);
+      if (by_electrons) per_electron_row(rate, &workcfratee.RATEE(1, j, r), &DEN(1, j, z.e), plasma, nr);
+      for (int m = 0; m < nreactants; ++m) times_density_row(rate, &DEN(1, j, reactants[static_cast<std::size_t>(m)]), plasma, nr);
+    });
+  }
+}
+
 // 11. Dust charging: the master charging rate shared among the collection
 // reactions in proportion to the charge density of their species.
 void dust_charging_rates(const RateSizes& z, int r0, int ndust) {
@@ -666,8 +709,13 @@ void ratesub() {
   if (neq > 0) apply_equilibrium_factors(z, neq);
   if (third_body) clear_third_body(z, m_spec);
 
-  if (i2.INOPLASMA == 0 && z.has_electrons) electron_impact_frequencies(z);
-  electron_impact_reactant_densities(z);
+  const bool harmonics = i2.IHARMONIC != 0 && i2.IHARMONIC <= i2.ITER && i2.INUMBREACS > 0;
+  if (!z.nodes.listed && !harmonics) {
+    electron_impact_rates_by_rows(z);
+  } else {
+    if (i2.INOPLASMA == 0 && z.has_electrons) electron_impact_frequencies(z);
+    electron_impact_reactant_densities(z);
+  }
 
   // 10. Aerosol model.
   if (i2.IAEROSOL > 0) {
