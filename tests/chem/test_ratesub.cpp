@@ -445,6 +445,50 @@ TEST_F(Ratesub, KeptGasTemperatureRatesFollowTheirInputs) {
   check("a constant changed");
 }
 
+// The electron-impact rates over the rectangle and over a node list: the
+// frequency per electron from the electron modules, divided by n_e + 1 and
+// multiplied back by the density of every reactant (each factor with the
+// plasma flag), to the bit.
+TEST_F(Ratesub, ElectronImpactRatesAreThePlainProducts) {
+  oxygen_argon();
+  if (HasFatalFailure()) return;
+  plasma(450.0, 3.0);
+  const int e = workjexi2.IESPEC;
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "node list" : "rectangle");
+    workjexi2.INODE_LIST = listed ? 1 : 0;
+    int count = 0;
+    if (listed)
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i)
+          if (workjexi1.IPLASMA(i, j) == 1) {
+            ++count;
+            workjexi1.INODE(count) = i;
+            workjexi1.JNODE(count) = j;
+          }
+    workjexi2.NNODE_PLASMA = count;
+    clear_sources();
+    ratesub();
+    int checked = 0;
+    for (int r = 1; r <= workjexi2.IRNUM; ++r) {
+      if (workjexd1.RATEA(r) != 0.0) continue;
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+          if (listed && workjexi1.IPLASMA(i, j) != 1) continue;
+          const double plasma = workjexi1.IPLASMA(i, j);
+          double rate = static_cast<double>(workcfratee.RATEE(i, j, r)) / (workkind1.DEN(i, j, e) + 1.0) * plasma;
+          for (int s = 1; s <= std::min(workjexi1.NRXREAC(r), 5); ++s) {
+            const int sp = workjexi1.IRXSPEC(s, r);
+            if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workkind1.DEN(i, j, sp) * plasma;
+          }
+          EXPECT_EQ(workglobal.RATE(i, j, r), rate) << "reaction " << r << " node " << i << "," << j;
+          ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+  }
+}
+
 // The source kernel gives each node the sum of its terms in their order, as
 // a loop over the terms at one node would: rows of every length that takes
 // the blocks of 8, 4, 2 and single nodes, with losses and gains mixed so
