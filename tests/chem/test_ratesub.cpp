@@ -88,6 +88,21 @@ class Ratesub : public ::testing::Test {
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
         for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, k) = 0.0;
   }
+  // The rate loops over the whole rectangle, or over the node list of the
+  // plasma nodes.
+  void list_plasma_nodes(bool listed) {
+    workjexi2.INODE_LIST = listed ? 1 : 0;
+    int count = 0;
+    if (listed)
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i)
+          if (workjexi1.IPLASMA(i, j) == 1) {
+            ++count;
+            workjexi1.INODE(count) = i;
+            workjexi1.JNODE(count) = j;
+          }
+    workjexi2.NNODE_PLASMA = count;
+  }
   // Reads the oxygen-argon mechanism into the hand-made zone.
   void oxygen_argon() {
     std::memset(static_cast<void*>(&workjexi5), 0, sizeof workjexi5);
@@ -456,17 +471,7 @@ TEST_F(Ratesub, ElectronImpactRatesAreThePlainProducts) {
   const int e = workjexi2.IESPEC;
   for (const bool listed : {false, true}) {
     SCOPED_TRACE(listed ? "node list" : "rectangle");
-    workjexi2.INODE_LIST = listed ? 1 : 0;
-    int count = 0;
-    if (listed)
-      for (int j = 1; j <= workjexi1.IZBINS; ++j)
-        for (int i = 1; i <= workjexi1.IRBINS; ++i)
-          if (workjexi1.IPLASMA(i, j) == 1) {
-            ++count;
-            workjexi1.INODE(count) = i;
-            workjexi1.JNODE(count) = j;
-          }
-    workjexi2.NNODE_PLASMA = count;
+    list_plasma_nodes(listed);
     clear_sources();
     ratesub();
     int checked = 0;
@@ -525,17 +530,7 @@ TEST_F(Ratesub, SpeciesSourcesFollowReactionAndSlotOrder) {
   plasma(450.0, 3.0);
   for (const bool listed : {false, true}) {
     SCOPED_TRACE(listed ? "node list" : "rectangle");
-    workjexi2.INODE_LIST = listed ? 1 : 0;
-    int count = 0;
-    if (listed)
-      for (int j = 1; j <= workjexi1.IZBINS; ++j)
-        for (int i = 1; i <= workjexi1.IRBINS; ++i)
-          if (workjexi1.IPLASMA(i, j) == 1) {
-            ++count;
-            workjexi1.INODE(count) = i;
-            workjexi1.JNODE(count) = j;
-          }
-    workjexi2.NNODE_PLASMA = count;
+    list_plasma_nodes(listed);
     std::vector<double> start;
     for (int k = 1; k <= ISPECDIM; ++k)
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
