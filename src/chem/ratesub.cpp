@@ -253,8 +253,10 @@ DUVO_STATE_RESET(ratesub_gas_rates, [] { gas_rates = GasRateCache{}; })
 void refresh_gas_rates(const RateSizes& z, const OwnRates& own) {
   GasRateCache& c = gas_rates;
   const Workjexd1& d1 = workjexd1;
-  std::vector<int> reactions;
-  std::vector<std::array<double, 3>> constants;
+  static std::vector<int> reactions;  // this call's, kept for their capacity
+  static std::vector<std::array<double, 3>> constants;
+  reactions.clear();
+  constants.clear();
   for (const OwnRateReaction& x : own.reactions)
     if (x.form == 1) {
       reactions.push_back(x.r);
@@ -267,8 +269,8 @@ void refresh_gas_rates(const RateSizes& z, const OwnRates& own) {
   const bool same = reactions == c.reactions && nr == c.nr && nz == c.nz &&
                     std::equal(constants.begin(), constants.end(), c.constants.begin(), c.constants.end(), same_bits);
   if (!same) {
-    c.reactions = std::move(reactions);
-    c.constants = std::move(constants);
+    c.reactions = reactions;
+    c.constants = constants;
     c.nr = nr;
     c.nz = nz;
     const auto nodes = static_cast<std::size_t>(std::max(nr, 0)) * static_cast<std::size_t>(std::max(nz, 0));
