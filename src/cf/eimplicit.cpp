@@ -8,6 +8,7 @@
 //                 derivative (one-sided difference) in the coefficients
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "cf/charged.h"
 #include "common/threads.h"
@@ -370,21 +371,32 @@ void eimplicit() {
                    ? 0.0
                    : 1.0;
       };
-      parallel_for(2, nz, [&](int j) {
-        for (int i = 1; i <= nr; ++i) {
-          const double oe = open_r(i, j), ow = open_r(i - 1, j), on = open_z(i, j), os = open_z(i, j - 1);
-          k2.CPHI_IP(i, j) += oe * a * k1.CONDW_IP(i, j) * fsum(c.XMOBR(i, j, k), c.XMOBR(i + 1, j, k)) * (n(i, j, k) + n(i + 1, j, k));
-          k2.CPHI_IM(i, j) += ow * a * k1.CONDW_IM(i, j) * fsum(c.XMOBR(i - 1, j, k), c.XMOBR(i, j, k)) * (n(i - 1, j, k) + n(i, j, k));
-          k2.CPHI_JP(i, j) += on * a * k1.CONDW_JP(i, j) * fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, j + 1, k)) * (n(i, j, k) + n(i, j + 1, k));
-          k2.CPHI_JM(i, j) += os * a * k1.CONDW_JM(i, j) * fsum(c.XMOBZ(i, j - 1, k), c.XMOBZ(i, j, k)) * (n(i, j - 1, k) + n(i, j, k));
-          k2.SORSRC(i, j) +=
-              b * (oe * k1.CONDW_IP(i, j) * fsum(c.DIFR(i + 1, j, k), c.DIFR(i, j, k)) * (n(i + 1, j, k) - n(i, j, k)) -
-                   ow * k1.CONDW_IM(i, j) * fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)) * (n(i, j, k) - n(i - 1, j, k)) +
-                   on * k1.CONDW_JP(i, j) * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) -
-                   os * k1.CONDW_JM(i, j) * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j, k) - n(i, j - 1, k)));
-          k2.SORSRC(i, j) += ck * c.SRC(i, j, k);
-        }
-      });
+      // Without the limit every face is open: the factors are the constant
+      // 1, by which a product is unchanged, and the row loop is taken without
+      // them.
+      const auto rows = [&](auto limit) {
+        parallel_for(2, nz, [&](int j) {
+          for (int i = 1; i <= nr; ++i) {
+            constexpr bool held = decltype(limit)::value;
+            const double oe = held ? open_r(i, j) : 1.0, ow = held ? open_r(i - 1, j) : 1.0;
+            const double on = held ? open_z(i, j) : 1.0, os = held ? open_z(i, j - 1) : 1.0;
+            k2.CPHI_IP(i, j) += oe * a * k1.CONDW_IP(i, j) * fsum(c.XMOBR(i, j, k), c.XMOBR(i + 1, j, k)) * (n(i, j, k) + n(i + 1, j, k));
+            k2.CPHI_IM(i, j) += ow * a * k1.CONDW_IM(i, j) * fsum(c.XMOBR(i - 1, j, k), c.XMOBR(i, j, k)) * (n(i - 1, j, k) + n(i, j, k));
+            k2.CPHI_JP(i, j) += on * a * k1.CONDW_JP(i, j) * fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, j + 1, k)) * (n(i, j, k) + n(i, j + 1, k));
+            k2.CPHI_JM(i, j) += os * a * k1.CONDW_JM(i, j) * fsum(c.XMOBZ(i, j - 1, k), c.XMOBZ(i, j, k)) * (n(i, j - 1, k) + n(i, j, k));
+            k2.SORSRC(i, j) +=
+                b * (oe * k1.CONDW_IP(i, j) * fsum(c.DIFR(i + 1, j, k), c.DIFR(i, j, k)) * (n(i + 1, j, k) - n(i, j, k)) -
+                     ow * k1.CONDW_IM(i, j) * fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)) * (n(i, j, k) - n(i - 1, j, k)) +
+                     on * k1.CONDW_JP(i, j) * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) -
+                     os * k1.CONDW_JM(i, j) * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j, k) - n(i, j - 1, k)));
+            k2.SORSRC(i, j) += ck * c.SRC(i, j, k);
+          }
+        });
+      };
+      if (limited)
+        rows(std::true_type{});
+      else
+        rows(std::false_type{});
       if (cross) cross_field_diffusion(k, ck, nr, nz);
     } else {
       stored_flux_charge(k, ck, nr, nz, [](int j) { return j - 1; });

@@ -26,9 +26,10 @@ namespace duvo {
 namespace {
 
 // Visits every face-owning node: the listed cells with the face list, else
-// the rectangle 1..ni, 1..nj.
+// the rectangle 1..ni, 1..nj. The node's work is taken into the loops (this
+// and for_nodes are flattened): a call per node would cost about as much.
 template <class F>
-void for_faces(int ni, int nj, F&& f) {
+[[gnu::flatten]] void for_faces(int ni, int nj, F&& f) {
   if (workjexi2.INODE_LIST == 1) {
     for (int n = 1; n <= std::clamp(workjexi2.NFACE_CELL, 0, kFaceListDim); ++n) f(workjexi1.ICELL_F(n), workjexi1.JCELL_F(n));
   } else {
@@ -38,7 +39,7 @@ void for_faces(int ni, int nj, F&& f) {
 }
 
 template <class F>
-void for_nodes(int ni, int nj, F&& f) {
+[[gnu::flatten]] void for_nodes(int ni, int nj, F&& f) {
   if (workjexi2.INODE_LIST == 1) {
     for (int n = 1; n <= std::clamp(workjexi2.NNODE_ALL, 0, kNodeListDim); ++n) f(workjexi1.INODE(n), workjexi1.JNODE(n));
   } else {

@@ -40,7 +40,7 @@ struct Mesh {
 bool heavy_charged(int k, int e) { return workjexi1.ICHARGE(k) != 0 && k != e; }
 
 // Plasma weight of node (i, j): volume times electron density in plasma cells.
-float weight(int i, int j, int e) {
+[[gnu::always_inline]] inline float weight(int i, int j, int e) {
   return static_cast<float>(static_cast<double>(workjexr2.VOLC(i, j)) * workkind1.DEN(i, j, e) *
                             workjexi1.IPLASMA(i, j));
 }

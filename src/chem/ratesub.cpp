@@ -12,8 +12,12 @@
 #include <array>
 #include <cmath>
 #include <complex>
-#include <utility>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "common/test_seams.h"
@@ -23,6 +27,7 @@
 #include "services/mesh_lookup.h"
 #include "surface/photon_sources_surface.h"
 #include "potential_arrays.h"
+#include "state_registry.h"
 #include "workcf.h"
 #include "workjex_limits.h"
 #include "workjexc1.h"
@@ -57,9 +62,10 @@ struct NodeRange {
       j = n / nr + 1;
     }
   }
-  // Calls f(i, j) for node 0, 1, ... of the range in turn.
+  // Calls f(i, j) for node 0, 1, ... of the range in turn; f's work is
+  // taken into the loop (each node's call would cost about as much).
   template <class F>
-  void each_in_order(F&& f) const {
+  [[gnu::flatten]] void each_in_order(F&& f) const {
     if (listed) {
       for (int n = 1; n <= count; ++n) f(workjexi1.INODE(n), workjexi1.JNODE(n));
     } else if (nr > 0) {
@@ -135,14 +141,18 @@ struct RateSizes {
   bool has_electrons = false;
 };
 
-// 1. Charge-weighted density of the charged heavy species.
+// 1. Charge-weighted density of the charged heavy species, summed in
+// species order over the species that carry a charge.
 void charged_heavy_density(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
   const auto& DEN = workkind1.DEN;
+  std::array<std::pair<int, double>, ISPECDIM> charged{};  // species, |charge|
+  int n = 0;
+  for (int k = 1; k <= z.ns; ++k)
+    if (k != z.e && i1.ICHARGE(k) != 0) charged[static_cast<std::size_t>(n++)] = {k, std::abs(i1.ICHARGE(k))};
   z.nodes.each_in_order([&](int i, int j) {
     double q = 0.0;
-    for (int k = 1; k <= z.ns; ++k)
-      if (k != z.e && i1.ICHARGE(k) != 0) q += static_cast<double>(std::abs(i1.ICHARGE(k))) * DEN(i, j, k);
+    for (int m = 0; m < n; ++m) q += charged[static_cast<std::size_t>(m)].second * DEN(i, j, charged[static_cast<std::size_t>(m)].first);
     workkinrates.DENIONQ(i, j) = q;
   });
 }
@@ -184,30 +194,137 @@ void third_body_density(const RateSizes& z, int m_spec) {
   });
 }
 
-// 5. Rate coefficients of the reactions with a rate of their own.
-void own_rate_coefficients(const RateSizes& z) {
+// Whether node (i, j) lies in the plasma zone, and its place there in the
+// kept per-node lists.
+bool in_zone(int i, int j) { return i >= 1 && i <= workjexi1.IRBINS && j >= 1 && j <= workjexi1.IZBINS; }
+std::size_t gas_rate_node(int i, int j) {
+  return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(workjexi1.IRBINS) * static_cast<std::size_t>(j - 1);
+}
+
+// The reactions with a rate of their own, gathered once per call: form, and
+// the reactant species in slot order.
+struct OwnRateReaction {
+  int r = 0;
+  int form = 0;
+  int first = 0, last = 0;  // reactants at species[first .. last)
+  int kept = 0;             // form 1: its place among the kept coefficients
+};
+struct OwnRates {
+  std::vector<OwnRateReaction> reactions;
+  std::vector<int> species;
+};
+
+void gather_own_rates(const RateSizes& z, OwnRates& out) {
   const Workjexi1& i1 = workjexi1;
+  out.reactions.clear();
+  out.species.clear();
+  int kept = 0;
+  for (int r = 1; r <= z.nreac; ++r) {
+    if (workjexd1.RATEA(r) == 0.0) continue;
+    OwnRateReaction x{r, workkini1.IRTYPE(r), static_cast<int>(out.species.size()), 0, 0};
+    if (x.form == 1) x.kept = kept++;
+    for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
+      const int sp = i1.IRXSPEC(s, r);
+      if (sp >= 1 && sp <= z.ns) out.species.push_back(sp);
+    }
+    x.last = static_cast<int>(out.species.size());
+    out.reactions.push_back(x);
+  }
+}
+
+// Rate coefficients in the gas temperature alone (form 1) of every node,
+// kept between calls: the gas temperature moves far less often than the
+// fluid steps. A node's coefficients are formed again when its temperature
+// differs (in any bit) from the one they were formed at; all of them when
+// the reactions of form 1, their constants or the mesh change.
+struct GasRateCache {
+  std::vector<int> reactions;
+  std::vector<std::array<double, 3>> constants;  // A, B, C
+  int nr = 0, nz = 0;
+  std::vector<double> tgas;          // per node
+  std::vector<unsigned char> known;  // per node
+  std::vector<double> coefficient;   // per node, the reactions side by side
+};
+GasRateCache gas_rates;
+DUVO_STATE_RESET(ratesub_gas_rates, [] { gas_rates = GasRateCache{}; })
+
+// Brings the kept coefficients of form 1 up to the gas temperature of every
+// node of the range.
+void refresh_gas_rates(const RateSizes& z, const OwnRates& own) {
+  GasRateCache& c = gas_rates;
   const Workjexd1& d1 = workjexd1;
-  const Workkini1& k1 = workkini1;
+  static std::vector<int> reactions;  // this call's, kept for their capacity
+  static std::vector<std::array<double, 3>> constants;
+  reactions.clear();
+  constants.clear();
+  for (const OwnRateReaction& x : own.reactions)
+    if (x.form == 1) {
+      reactions.push_back(x.r);
+      constants.push_back({d1.RATEA(x.r), d1.RATEB(x.r), d1.RATEC(x.r)});
+    }
+  const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
+  const auto same_bits = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+  };
+  const bool same = reactions == c.reactions && nr == c.nr && nz == c.nz &&
+                    std::equal(constants.begin(), constants.end(), c.constants.begin(), c.constants.end(), same_bits);
+  if (!same) {
+    c.reactions = reactions;
+    c.constants = constants;
+    c.nr = nr;
+    c.nz = nz;
+    const auto nodes = static_cast<std::size_t>(std::max(nr, 0)) * static_cast<std::size_t>(std::max(nz, 0));
+    c.tgas.assign(nodes, 0.0);
+    c.known.assign(nodes, 0);
+    c.coefficient.assign(nodes * c.reactions.size(), 0.0);
+  }
+  const std::size_t m = c.reactions.size();
+  if (m == 0) return;
+  z.nodes.each([&](int i, int j) {
+    if (!in_zone(i, j)) return;
+    const std::size_t n = gas_rate_node(i, j);
+    const double T = workkind1.TGASN(i, j);
+    if (c.known[n] != 0 && std::memcmp(&c.tgas[n], &T, sizeof T) == 0) return;
+    for (std::size_t l = 0; l < m; ++l) {
+      const auto& [A, B, C] = c.constants[l];
+      c.coefficient[n * m + l] = rate_coefficient(1, A, B, C, T, 0.0);
+    }
+    c.tgas[n] = T;
+    c.known[n] = 1;
+  });
+}
+
+// 5. Rate coefficients of the reactions with a rate of their own, times the
+// densities of their reactants.
+void own_rate_coefficients(const RateSizes& z) {
+  const Workjexd1& d1 = workjexd1;
   const auto& DEN = workkind1.DEN;
   auto& RATE = workglobal.RATE;
-  const auto& IPLASMA = i1.IPLASMA;
+  const auto& IPLASMA = workjexi1.IPLASMA;
   const NodeRange& nodes = z.nodes;
-  const int ns = z.ns;
-  const int nreac = z.nreac;
-  parallel_for_dynamic(1, nreac, [&](int r) {
-    if (d1.RATEA(r) == 0.0) return;
-    const int form = k1.IRTYPE(r);
+  static OwnRates own;
+  gather_own_rates(z, own);
+  refresh_gas_rates(z, own);
+  const GasRateCache& cache = gas_rates;
+  const std::size_t m = cache.reactions.size();
+  parallel_for_dynamic(0, static_cast<int>(own.reactions.size()) - 1, [&](int x) {
+    const OwnRateReaction& q = own.reactions[static_cast<std::size_t>(x)];
+    const int r = q.r;
+    const auto l = static_cast<std::size_t>(q.kept);
     nodes.each_in_order([&](int i, int j) {
-      const double te = form == -1 ? workjexd1.TEFL(i, j) : 0.0;
-      double rate = rate_coefficient(form, d1.RATEA(r), d1.RATEB(r), d1.RATEC(r), workkind1.TGASN(i, j), te) *
-                    static_cast<double>(IPLASMA(i, j));
-      for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
-        const int sp = i1.IRXSPEC(s, r);
-        if (sp >= 1 && sp <= ns) rate *= DEN(i, j, sp);
+      double k = 0.0;
+      if (q.form == 1 && in_zone(i, j)) {
+        k = cache.coefficient[gas_rate_node(i, j) * m + l];
+      } else {
+        const double te = q.form == -1 ? d1.TEFL(i, j) : 0.0;
+        k = rate_coefficient(q.form, d1.RATEA(r), d1.RATEB(r), d1.RATEC(r), workkind1.TGASN(i, j), te);
       }
-      RATE(i, j, r) = rate;
+      RATE(i, j, r) = k * static_cast<double>(IPLASMA(i, j));
     });
+    for (int s = q.first; s < q.last; ++s) {
+      const int sp = own.species[static_cast<std::size_t>(s)];
+      nodes.each_in_order([&](int i, int j) { RATE(i, j, r) *= DEN(i, j, sp); });
+    }
   });
 }
 
@@ -298,6 +415,47 @@ void electron_impact_reactant_densities(const RateSizes& z) {
   }
 }
 
+// The rows of the rates and of the densities are rows of different arrays.
+void per_electron_row(double* __restrict rate, const float* __restrict per_electron, const double* __restrict ne,
+                      const std::int32_t* __restrict plasma, int nr) {
+  for (int i = 0; i < nr; ++i)
+    rate[i] = static_cast<double>(per_electron[i]) / (ne[i] + 1.0) * static_cast<double>(plasma[i]);
+}
+void times_density_row(double* __restrict rate, const double* __restrict n, const std::int32_t* __restrict plasma, int nr) {
+  for (int i = 0; i < nr; ++i) rate[i] *= n[i] * static_cast<double>(plasma[i]);
+}
+
+// 8, 9 over the rows of the plasma zone, reaction by reaction: one pass
+// forms the frequency per electron and multiplies in the reactant densities,
+// each node with the same operations in the same order as the two steps.
+// Used without the harmonics of the electron Monte Carlo.
+void electron_impact_rates_by_rows(const RateSizes& z) {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexd1& d1 = workjexd1;
+  const auto& DEN = workkind1.DEN;
+  auto& RATE = workglobal.RATE;
+  const int nr = z.nodes.nr;
+  const int nz = nr > 0 ? z.nodes.count / nr : 0;
+  const bool frequencies = workjexi2.INOPLASMA == 0 && z.has_electrons;
+  for (int r = 1; r <= z.nreac; ++r) {
+    if (d1.RATEA(r) != 0.0) continue;
+    std::array<int, kFirstProductSlot - 1> reactants{};
+    int nreactants = 0;
+    bool by_electrons = false;
+    for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
+      const int sp = i1.IRXSPEC(s, r);
+      by_electrons = by_electrons || (frequencies && is_electron_name(sp));
+      if (sp >= 1 && sp <= z.ns) reactants[static_cast<std::size_t>(nreactants++)] = sp;
+    }
+    parallel_for(1, nz, [&](int j) {
+      double* rate = &RATE(1, j, r);
+      const std::int32_t* plasma = &i1.IPLASMA(1, j);
+      if (by_electrons) per_electron_row(rate, &workcfratee.RATEE(1, j, r), &DEN(1, j, z.e), plasma, nr);
+      for (int m = 0; m < nreactants; ++m) times_density_row(rate, &DEN(1, j, reactants[static_cast<std::size_t>(m)]), plasma, nr);
+    });
+  }
+}
+
 // 11. Dust charging: the master charging rate shared among the collection
 // reactions in proportion to the charge density of their species.
 void dust_charging_rates(const RateSizes& z, int r0, int ndust) {
@@ -358,71 +516,63 @@ void reaction_gas_heating(const RateSizes& z, int nheat) {
   });
 }
 
-// The reactant and product species of every reaction (see below).
-struct SourceSlots {
-  const std::vector<std::pair<int, double>>& slots;  // species, sign
-  const std::vector<int>& first;
-  int nreac, ns;
+// The reaction terms of every species, gathered once per call into lists
+// kept between calls (their capacity stays).
+struct SpeciesTerms {
+  std::vector<SourceTerm> terms;  // species by species, each in reaction and slot order
+  std::vector<int> first;         // species k's run starts at first[k]
 };
 
-// Adds the reaction sources at nodes i0 .. i0 + W - 1 of row j. Each node's
-// sum runs in reaction and slot order, in registers; the W nodes' sums are
-// independent of each other, so the processor overlaps them (one node's sum
-// waits on its own last addition at every slot).
-template <int W>
-void add_reaction_sources(const SourceSlots& q, int i0, int j) {
+// The terms of each species: reaction r takes its rate from the species of
+// every reactant slot and gives it to the species of every product slot. A
+// species' terms keep the reaction and slot order; the sums of different
+// species never meet, so each species may be summed on its own.
+void gather_species_terms(int nreac, int ns, SpeciesTerms& out) {
+  const Workjexi1& i1 = workjexi1;
   const auto& RATE = workglobal.RATE;
-  auto& SRC = workglobal.SRC;
-  std::array<std::array<double, ISPECDIM + 1>, W> sum;
-  for (int w = 0; w < W; ++w)
-    for (int k = 1; k <= q.ns; ++k) sum[w][static_cast<std::size_t>(k)] = SRC(i0 + w, j, k);
-  for (int r = 1; r <= q.nreac; ++r) {
-    std::array<double, W> rate;
-    for (int w = 0; w < W; ++w) rate[w] = RATE(i0 + w, j, r);
-    for (int m = q.first[static_cast<std::size_t>(r)]; m < q.first[static_cast<std::size_t>(r) + 1]; ++m) {
-      const auto [sp, sign] = q.slots[static_cast<std::size_t>(m)];
-      for (int w = 0; w < W; ++w) sum[w][static_cast<std::size_t>(sp)] += sign * rate[w];
+  out.terms.clear();
+  out.first.assign(static_cast<std::size_t>(ns) + 2, 0);
+  for (int k = 1; k <= ns; ++k) {
+    out.first[static_cast<std::size_t>(k)] = static_cast<int>(out.terms.size());
+    for (int r = 1; r <= nreac; ++r) {
+      // Reaction r's rates from node (0, 1) on: node (i, j) at i + stride (j - 1).
+      const double* rate = &RATE(0, 1, r);
+      for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s)
+        if (i1.IRXSPEC(s, r) == k) out.terms.push_back({rate, true});
+      for (int s = kFirstProductSlot; s <= std::min(i1.NRXPEND(r), 10); ++s)
+        if (i1.IRXSPEC(s, r) == k) out.terms.push_back({rate, false});
     }
   }
-  for (int w = 0; w < W; ++w)
-    for (int k = 1; k <= q.ns; ++k) SRC(i0 + w, j, k) = sum[w][static_cast<std::size_t>(k)];
+  out.first[static_cast<std::size_t>(ns) + 1] = static_cast<int>(out.terms.size());
 }
 
 // 15. Species sources: each reaction takes its rate from every reactant
 // slot and gives it to every product slot. The additions at a node run in
 // reaction and slot order whatever the thread count.
 void reaction_species_sources(const RateSizes& z) {
-  const Workjexi1& i1 = workjexi1;
   const NodeRange& nodes = z.nodes;
   const int ns = z.ns;
-  const int nreac = std::max(z.nreac, 0);
-  // The species each reaction takes from (reactant slots, first) and gives
-  // to (product slots), in slot order, with the sign of the change;
-  // reaction r's run starts at first[r]. Adding -rate is subtracting rate.
-  std::vector<std::pair<int, double>> slots;
-  std::vector<int> first(static_cast<std::size_t>(nreac) + 2, 0);
-  for (int r = 1; r <= nreac; ++r) {
-    first[static_cast<std::size_t>(r)] = static_cast<int>(slots.size());
-    for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
-      const int sp = i1.IRXSPEC(s, r);
-      if (sp >= 1 && sp <= ns) slots.push_back({sp, -1.0});
-    }
-    for (int s = kFirstProductSlot; s <= std::min(i1.NRXPEND(r), 10); ++s) {
-      const int sp = i1.IRXSPEC(s, r);
-      if (sp >= 1 && sp <= ns) slots.push_back({sp, 1.0});
-    }
-  }
-  first[static_cast<std::size_t>(nreac) + 1] = static_cast<int>(slots.size());
-  const SourceSlots q{slots, first, nreac, ns};
+  static SpeciesTerms q;
+  gather_species_terms(std::max(z.nreac, 0), ns, q);
+  auto& SRC = workglobal.SRC;
+  const auto terms_of = [&](int k) {
+    const auto b = static_cast<std::size_t>(q.first[static_cast<std::size_t>(k)]);
+    const auto e = static_cast<std::size_t>(q.first[static_cast<std::size_t>(k) + 1]);
+    return std::span<const SourceTerm>(q.terms.data() + b, e - b);
+  };
+  // Offset of node (i, j) from node (0, 1) in RATE.
+  const std::ptrdiff_t stride = &workglobal.RATE(0, 2, 1) - &workglobal.RATE(0, 1, 1);
   if (nodes.listed) {
-    nodes.each([&](int i, int j) { add_reaction_sources<1>(q, i, j); });
+    nodes.each([&](int i, int j) {
+      for (int k = 1; k <= ns; ++k)
+        add_source_terms(std::span<double>(&SRC(i, j, k), 1), terms_of(k), i + stride * (j - 1));
+    });
     return;
   }
   const int nr = nodes.nr;
   parallel_for(1, nr > 0 ? nodes.count / nr : 0, [&](int j) {
-    int i = 1;
-    for (; i + 3 <= nr; i += 4) add_reaction_sources<4>(q, i, j);
-    for (; i <= nr; ++i) add_reaction_sources<1>(q, i, j);
+    for (int k = 1; k <= ns; ++k)
+      add_source_terms(std::span<double>(&SRC(1, j, k), static_cast<std::size_t>(nr)), terms_of(k), 1 + stride * (j - 1));
   });
 }
 
@@ -507,6 +657,36 @@ double source_harmonic(int i, int j, int slot, int h, double T) {
   return 2.0 * mod * std::cos(static_cast<double>(theta + workjexfields.HARMPHA(i, j, slot, h) - 3.1415927f));
 }
 
+namespace {
+
+// add_source_terms over W consecutive nodes, their sums in registers.
+template <int W>
+void add_source_terms_block(double* s, std::span<const SourceTerm> terms, std::ptrdiff_t offset) {
+  std::array<double, W> sum;
+  for (int w = 0; w < W; ++w) sum[w] = s[w];
+  for (const SourceTerm& t : terms) {
+    const double* rate = t.rate + offset;
+    if (t.loss) {
+      for (int w = 0; w < W; ++w) sum[w] -= rate[w];
+    } else {
+      for (int w = 0; w < W; ++w) sum[w] += rate[w];
+    }
+  }
+  for (int w = 0; w < W; ++w) s[w] = sum[w];
+}
+
+}  // namespace
+
+void add_source_terms(std::span<double> src, std::span<const SourceTerm> terms, std::ptrdiff_t offset) {
+  const auto n = static_cast<std::ptrdiff_t>(src.size());
+  double* s = src.data();
+  std::ptrdiff_t i = 0;
+  for (; i + 8 <= n; i += 8) add_source_terms_block<8>(s + i, terms, offset + i);
+  for (; i + 4 <= n; i += 4) add_source_terms_block<4>(s + i, terms, offset + i);
+  for (; i + 2 <= n; i += 2) add_source_terms_block<2>(s + i, terms, offset + i);
+  for (; i < n; ++i) add_source_terms_block<1>(s + i, terms, offset + i);
+}
+
 void ratesub() {
   trace_call("ratesub");
   const Workjexi2& i2 = workjexi2;
@@ -531,8 +711,13 @@ void ratesub() {
   if (neq > 0) apply_equilibrium_factors(z, neq);
   if (third_body) clear_third_body(z, m_spec);
 
-  if (i2.INOPLASMA == 0 && z.has_electrons) electron_impact_frequencies(z);
-  electron_impact_reactant_densities(z);
+  const bool harmonics = i2.IHARMONIC != 0 && i2.IHARMONIC <= i2.ITER && i2.INUMBREACS > 0;
+  if (!z.nodes.listed && !harmonics) {
+    electron_impact_rates_by_rows(z);
+  } else {
+    if (i2.INOPLASMA == 0 && z.has_electrons) electron_impact_frequencies(z);
+    electron_impact_reactant_densities(z);
+  }
 
   // 10. Aerosol model.
   if (i2.IAEROSOL > 0) {

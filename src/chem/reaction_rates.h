@@ -2,12 +2,28 @@
 // driver ratesub and its kernels.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 namespace duvo {
 
 // Rates of every reaction at every node (RATE), the electron collision
 // frequency and mobility, the gas heating power and the net volume source
 // of every species, added to SRC (the caller clears it).
 void ratesub();
+
+// One reaction's share in a species' source: its rate, taken (loss) or given.
+// rate points at the rate of a reference node; a node's rate lies at the
+// offset the caller passes.
+struct SourceTerm {
+  const double* rate;
+  bool loss;
+};
+
+// Adds the terms in turn to the sources src[i] of consecutive nodes, the
+// rate of node i at terms[t].rate[offset + i]: each node's sum in the order
+// of the terms.
+void add_source_terms(std::span<double> src, std::span<const SourceTerm> terms, std::ptrdiff_t offset);
 
 // Electron-ion Coulomb collision frequency (1/s) from the smoothed electron
 // temperature (eV), the electron density and the charge-weighted ion density

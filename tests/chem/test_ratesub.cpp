@@ -88,6 +88,21 @@ class Ratesub : public ::testing::Test {
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
         for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, k) = 0.0;
   }
+  // The rate loops over the whole rectangle, or over the node list of the
+  // plasma nodes.
+  void list_plasma_nodes(bool listed) {
+    workjexi2.INODE_LIST = listed ? 1 : 0;
+    int count = 0;
+    if (listed)
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i)
+          if (workjexi1.IPLASMA(i, j) == 1) {
+            ++count;
+            workjexi1.INODE(count) = i;
+            workjexi1.JNODE(count) = j;
+          }
+    workjexi2.NNODE_PLASMA = count;
+  }
   // Reads the oxygen-argon mechanism into the hand-made zone.
   void oxygen_argon() {
     std::memset(static_cast<void*>(&workjexi5), 0, sizeof workjexi5);
@@ -383,6 +398,165 @@ TEST_F(Ratesub, ThirdBodyAndGasHeating) {
   // A solid node: no rate, no heating.
   EXPECT_EQ(workglobal.RATE(2, 1, 1), 0.0);
   EXPECT_EQ(workkinrates.POWHEAT(2, 1), 0.0f);
+}
+
+
+// The rate of reaction r at node (i, j) formed the plain way: its coefficient
+// at the node's gas and electron temperatures, times the plasma flag, times
+// the density of every reactant in slot order.
+double plain_own_rate(int r, int i, int j) {
+  const int form = workkini1.IRTYPE(r);
+  const double te = form == -1 ? workjexd1.TEFL(i, j) : 0.0;
+  double rate = rate_coefficient(form, workjexd1.RATEA(r), workjexd1.RATEB(r), workjexd1.RATEC(r),
+                                 workkind1.TGASN(i, j), te) *
+                static_cast<double>(workjexi1.IPLASMA(i, j));
+  for (int s = 1; s <= std::min(workjexi1.NRXREAC(r), 5); ++s) {
+    const int sp = workjexi1.IRXSPEC(s, r);
+    if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workkind1.DEN(i, j, sp);
+  }
+  return rate;
+}
+
+// The coefficients in the gas temperature are kept between calls: the rates
+// equal the plain ones to the bit at every node, also after the gas
+// temperature moves at one node, at every node, and after a constant of a
+// reaction changes (a stale coefficient would show at once).
+TEST_F(Ratesub, KeptGasTemperatureRatesFollowTheirInputs) {
+  oxygen_argon();
+  if (HasFatalFailure()) return;
+  plasma(450.0, 3.0);
+  std::vector<int> gas_form;
+  for (int r = 1; r <= workjexi2.IRNUM; ++r)
+    if (workjexd1.RATEA(r) != 0.0 && workjexi1.ISPECNUM(r) > 0 && workjexd1.RATEB(r) != 0.0) {
+      ASSERT_EQ(workkini1.IRTYPE(r), 1);
+      gas_form.push_back(r);
+    }
+  ASSERT_GE(gas_form.size(), 3u) << "the mechanism has reactions in the gas temperature";
+  const int r0 = gas_form.front();
+  const auto check = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    clear_sources();
+    ratesub();
+    for (int r = 1; r <= workjexi2.IRNUM; ++r) {
+      if (workjexd1.RATEA(r) == 0.0) continue;
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i)
+          ASSERT_EQ(workglobal.RATE(i, j, r), plain_own_rate(r, i, j)) << "reaction " << r << " node " << i << "," << j;
+    }
+  };
+  check("first call");
+  const double before = workglobal.RATE(2, 3, r0);
+  ASSERT_GT(before, 0.0) << "node (2, 3) is a plasma node";
+  check("same state again");
+  workkind1.TGASN(2, 3) = 600.0;
+  check("one node warmer");
+  EXPECT_NE(workglobal.RATE(2, 3, r0), before);
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) workkind1.TGASN(i, j) = 300.0 + 10.0 * i + j;
+  check("every node moved");
+  workjexd1.RATEB(r0) = -1.5;
+  check("a temperature exponent changed");
+  workjexd1.RATEA(r0) *= 2.0;
+  check("a constant changed");
+}
+
+// The electron-impact rates over the rectangle and over a node list: the
+// frequency per electron from the electron modules, divided by n_e + 1 and
+// multiplied back by the density of every reactant (each factor with the
+// plasma flag), to the bit.
+TEST_F(Ratesub, ElectronImpactRatesAreThePlainProducts) {
+  oxygen_argon();
+  if (HasFatalFailure()) return;
+  plasma(450.0, 3.0);
+  const int e = workjexi2.IESPEC;
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "node list" : "rectangle");
+    list_plasma_nodes(listed);
+    clear_sources();
+    ratesub();
+    int checked = 0;
+    for (int r = 1; r <= workjexi2.IRNUM; ++r) {
+      if (workjexd1.RATEA(r) != 0.0) continue;
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+          if (listed && workjexi1.IPLASMA(i, j) != 1) continue;
+          const double plasma = workjexi1.IPLASMA(i, j);
+          double rate = static_cast<double>(workcfratee.RATEE(i, j, r)) / (workkind1.DEN(i, j, e) + 1.0) * plasma;
+          for (int s = 1; s <= std::min(workjexi1.NRXREAC(r), 5); ++s) {
+            const int sp = workjexi1.IRXSPEC(s, r);
+            if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workkind1.DEN(i, j, sp) * plasma;
+          }
+          EXPECT_EQ(workglobal.RATE(i, j, r), rate) << "reaction " << r << " node " << i << "," << j;
+          ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+  }
+}
+
+// The source kernel gives each node the sum of its terms in their order, as
+// a loop over the terms at one node would: rows of every length that takes
+// the blocks of 8, 4, 2 and single nodes, with losses and gains mixed so
+// that the order shows in the last bits.
+TEST(ReactionSourceTerms, EachNodeSumsItsTermsInOrder) {
+  constexpr int kRow = 19, kRates = 5;
+  std::vector<double> rates(static_cast<std::size_t>(kRates * 32));
+  for (std::size_t n = 0; n < rates.size(); ++n) rates[n] = std::ldexp(1.0 + 0.1 * static_cast<double>(n % 7), static_cast<int>(n % 45) - 20);
+  std::vector<SourceTerm> terms;
+  for (int t = 0; t < 9; ++t) terms.push_back({rates.data() + 32 * (t % kRates), t % 3 != 1});
+  for (int n = 0; n <= kRow; ++n) {
+    SCOPED_TRACE(n);
+    for (const std::ptrdiff_t offset : {std::ptrdiff_t{0}, std::ptrdiff_t{3}}) {
+      std::vector<double> src(static_cast<std::size_t>(n)), plain;
+      for (int i = 0; i < n; ++i) src[static_cast<std::size_t>(i)] = 1.0e-3 * (i + 1);
+      plain = src;
+      for (int i = 0; i < n; ++i)
+        for (const SourceTerm& t : terms) {
+          const double r = t.rate[offset + i];
+          plain[static_cast<std::size_t>(i)] = t.loss ? plain[static_cast<std::size_t>(i)] - r : plain[static_cast<std::size_t>(i)] + r;
+        }
+      add_source_terms(src, terms, offset);
+      for (int i = 0; i < n; ++i) EXPECT_EQ(src[static_cast<std::size_t>(i)], plain[static_cast<std::size_t>(i)]) << i;
+    }
+  }
+}
+
+// The species sources of the mechanism on top of sources already present,
+// over the rectangle and over a node list: at every node each species gains
+// the rates of its reactions in reaction and slot order, to the last bit.
+TEST_F(Ratesub, SpeciesSourcesFollowReactionAndSlotOrder) {
+  oxygen_argon();
+  if (HasFatalFailure()) return;
+  plasma(450.0, 3.0);
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "node list" : "rectangle");
+    list_plasma_nodes(listed);
+    std::vector<double> start;
+    for (int k = 1; k <= ISPECDIM; ++k)
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, k) = 1.0e9 * std::sin(1.0 + k + 3 * i + 7 * j);
+    for (int k = 1; k <= workjexi4.ISNUM; ++k)
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) start.push_back(workglobal.SRC(i, j, k));
+    ratesub();
+    std::size_t n = 0;
+    for (int k = 1; k <= workjexi4.ISNUM; ++k)
+      for (int j = 1; j <= workjexi1.IZBINS; ++j)
+        for (int i = 1; i <= workjexi1.IRBINS; ++i, ++n) {
+          if (listed && workjexi1.IPLASMA(i, j) != 1) {
+            EXPECT_EQ(workglobal.SRC(i, j, k), start[n]) << "an unlisted node keeps its source";
+            continue;
+          }
+          double sum = start[n];
+          for (int r = 1; r <= workjexi2.IRNUM; ++r) {
+            for (int s = 1; s <= std::min(workjexi1.NRXREAC(r), 5); ++s)
+              if (workjexi1.IRXSPEC(s, r) == k) sum -= workglobal.RATE(i, j, r);
+            for (int s = 6; s <= std::min(workjexi1.NRXPEND(r), 10); ++s)
+              if (workjexi1.IRXSPEC(s, r) == k) sum += workglobal.RATE(i, j, r);
+          }
+          EXPECT_EQ(workglobal.SRC(i, j, k), sum) << workjexc1.SPNAME(k).str() << " at " << i << "," << j;
+        }
+  }
 }
 
 }  // namespace
