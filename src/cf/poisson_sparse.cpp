@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cf/level_correction.h"
 #include "cf/multigrid.h"
 #include "common/test_seams.h"
 #include "cf/potential.h"
@@ -25,6 +26,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workjexr2.h"
 #include "workjexr4.h"
 
 namespace duvo {
@@ -42,9 +44,15 @@ NodeArray<int> imape_sparse;
 // Triads, right-hand side, solution and solver work space, sized from N and
 // NELT of the system at hand and kept for the next call.
 SparseStore store;
+// The plasma nodes and the weights of their rows in the charge balance that
+// sets the start's level (correct_plasma_level).
+std::vector<unsigned char> level_set;
+std::vector<double> level_weight;
 DUVO_STATE_RESET(poisson_sparse_saved, [] {
   icall_sparse = kmatrix1 = kmatrix2 = direct_calls = 0;
   store = SparseStore{};
+  level_set = {};
+  level_weight = {};
 })
 
 bool nine_point() { return workkini1.ICROSS_ON == 1 || workkini1.ITAVEK_ACT == 3; }
@@ -227,6 +235,32 @@ void assemble(bool coupled) {
   if (coupled) assemble_electrons(nine);
 }
 
+// Moves the start (the potential of the step before) by one level over the
+// solved plasma nodes, the level at which the plasma's charge balances the
+// current through its edge. Inside the plasma every row sums to zero and the
+// level is held only by the rows at the sheath edge: a change of the charge
+// or of the conductivities shifts the whole plasma, a smooth mode the
+// incomplete LU damps slowly. A row times VOLC CPHI_C (the cell volume and
+// the undivided diagonal) is the cell's integrated Gauss law: summed over the
+// plasma the flux between plasma cells cancels and what is left is the
+// charge against the current leaving the plasma, so the weighted residual
+// summed over the plasma fixes the level (cf/level_correction.h). The rows
+// are taken before their conversion to columns.
+void correct_plasma_level() {
+  const auto& i2 = workjexi2;
+  const std::size_t n = store.x.size();
+  level_set.assign(n, 0);
+  level_weight.assign(n, 0.0);
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
+      if (workglobal.ISTENCIL(i, j) == 0 || workjexi1.IPLASMA(i, j) != 1) continue;
+      const std::size_t r = static_cast<std::size_t>(imap_sparse(i, j) - 1);
+      level_set[r] = 1;
+      level_weight[r] = static_cast<double>(workjexr2.VOLC(i, j)) * workkind2.CPHI_C(i, j);
+    }
+  coarse_correct(store.ia, store.ja, store.a, store.b, store.x, CoarseSpace{level_set, level_weight});
+}
+
 // Rebuilds the coefficients and the electron rows around the latest
 // solution, for another pass of the coupled solve (the relaxation factor
 // divided out again).
@@ -283,6 +317,7 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
   const int itmax = coupled ? 2000 / npass : 500;
   for (int pass = 1;; ++pass) {
     assemble(coupled);
+    if (!coupled && (type == 1 || type == 2)) correct_plasma_level();
     // The iterative solvers read column format; the potential rows give each
     // column its diagonal once, so the triads convert in one pass.
     if (!coupled && (type == 1 || type == 2))
