@@ -66,6 +66,7 @@ template <bool kFirstColumn, bool kFirstRow>
 // updates node (t - r, j0 + r) for each row r of the band that has one, the
 // first row of the mesh and the first column apart.
 inline void relax_sweep_in_bands(RelaxGrid g, int nr, int nz) {
+  static_assert(kSweepBand == 4, "a whole band below is written out as four updates");
   const std::ptrdiff_t diag = g.row - 1;  // from node (i, j) to (i - 1, j + 1)
   for (int j0 = 1; j0 <= nz; j0 += kSweepBand) {
     const int rows = std::min(kSweepBand, nz - j0 + 1);
