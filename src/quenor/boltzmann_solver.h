@@ -82,19 +82,41 @@ bool factorise_time_step(int N, double theta_dt, const GainKernelParts* parts = 
 // all are in), `finish` the rest: the sum can be advanced between the
 // operations of other work (its chain of roundings is long) and comes out
 // the same.
+//
+// A term of at most 2^-27 of a positive normal sum is below an eighth of the
+// sum's last place: adding it, or any number of such terms one after
+// another, leaves the sum as it is. `negligible_from` records that the terms
+// of the bins from `top` on are each at most `bound` in magnitude; the sum
+// then stops at `top` unless, once there, `bound` is more than 2^-27 of it
+// (it goes on to the last bin then). Either way the sum is that of every bin.
 struct DensitySum {
   const double* f = nullptr;
   const float* den = nullptr;
   int n = 0;
   int k = 0;  // bins added
   float sum = 0.0f;
+  int all = 0;         // the bins of the distribution when n stops short of them
+  double bound = 0.0;  // the largest magnitude of the terms of bins n..all - 1
   [[gnu::always_inline]] inline void next() {
     if (k >= n) return;
     sum = static_cast<float>(static_cast<double>(sum) + f[k] * static_cast<double>(den[k]));
     ++k;
   }
+  void negligible_from(int top, double largest) {
+    if (top >= n) return;
+    all = n;
+    n = top;
+    bound = largest;
+  }
   void finish() {
     while (k < n) next();
+    if (all > n) {
+      if (!(sum >= 0x1p-126f && bound <= static_cast<double>(sum) * 0x1p-27)) {
+        n = all;
+        while (k < n) next();
+      }
+      k = n = all;
+    }
   }
 };
 

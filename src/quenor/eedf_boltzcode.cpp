@@ -278,13 +278,17 @@ double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
 
 // F copied into RHS and FOLD; returns the ionisation frequency of F (the sums of
 // ionisation_frequency_of, four partial sums of each: lane l of the vectors
-// below). Built for the wider vector unit as well where the processor has one
+// below). The density's running sum of F is told where its terms become
+// negligible (DensitySum::negligible_from): from the top bin down, the bins
+// whose terms are each at most 2^-27 of 0.999 times the density summed here
+// (the running sum differs from this one by its roundings, some 1e-5 at
+// most). Built for the wider vector unit as well where the processor has one
 // (the same operations, the same result).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
 double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray& RHS,
-                   FArray<double, 1, ITOTBINSDIMB>& FOLD) {
+                   FArray<double, 1, ITOTBINSDIMB>& FOLD, DensitySum& density) {
   const double* f = &F(1);
   double* r = &RHS(1);
   double* old = &FOLD(1);
@@ -313,6 +317,24 @@ double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray&
     s1[0] += static_cast<double>(qion[k]) * w;
   }
   const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
+  const double small = n * 0x1p-27 * 0.999;
+  if (small > 0.0 && small <= std::numeric_limits<double>::max()) {
+    // The terms as the running sum forms them; a value that is not a number
+    // is never below the bound.
+    int top = N;
+    const Double4 limit = {small, small, small, small};
+    for (; top >= 4; top -= 4) {
+      Double4 v;
+      Float4 d;
+      std::memcpy(&v, f + top - 4, sizeof v);
+      std::memcpy(&d, den + top - 4, sizeof d);
+      const Double4 w = v * __builtin_convertvector(d, Double4);
+      const Long4 ok = (w <= limit) & (-w <= limit);
+      if ((ok[0] & ok[1] & ok[2] & ok[3]) == 0) break;
+    }
+    while (top > 0 && std::abs(f[top - 1] * static_cast<double>(den[top - 1])) <= small) --top;
+    density.negligible_from(top, small);
+  }
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
@@ -1698,7 +1720,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       if (rhs_is_f) {
         // FOLD, the distribution of the last accepted step, written here:
         // F is that distribution until the step's solution replaces it.
-        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD);
+        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD, density);
       } else {
         density.finish();
         NE = density.sum;
