@@ -279,22 +279,27 @@ double ionisation_frequency_of(int N, const BinArray& DENBIN, Value&& value) {
 // F copied into RHS and FOLD; returns the ionisation frequency of F (the sums of
 // ionisation_frequency_of, four partial sums of each: lane l of the vectors
 // below). The density's running sum of F is told where its terms become
-// negligible (DensitySum::negligible_from): from the top bin down, the bins
-// whose terms are each at most 2^-27 of 0.999 times the density summed here
-// (the running sum differs from this one by its roundings, some 1e-5 at
-// most). Built for the wider vector unit as well where the processor has one
+// negligible (DensitySum::negligible_from): the bins above the last group of
+// four with a term larger than `small` in magnitude (or not a number). The
+// caller estimates 2^-27 of the density by `small`; the running sum checks
+// the bound against its own value, so a poor estimate costs time, never
+// bits. Built for the wider vector unit as well where the processor has one
 // (the same operations, the same result).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
 double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray& RHS,
-                   FArray<double, 1, ITOTBINSDIMB>& FOLD, DensitySum& density) {
+                   FArray<double, 1, ITOTBINSDIMB>& FOLD, double small, DensitySum& density) {
   const double* f = &F(1);
   double* r = &RHS(1);
   double* old = &FOLD(1);
   const float* den = &DENBIN(1);
   const float* qion = &quenorworkr.QION(1);
   Double4 n4 = {0.0, 0.0, 0.0, 0.0}, q4 = {0.0, 0.0, 0.0, 0.0};
+  const Double4 limit = {small, small, small, small};
+  // Per lane, the bins up to the last group with a term above the limit.
+  Long4 tops = {0, 0, 0, 0}, ends = {4, 4, 4, 4};
+  const Long4 four = {4, 4, 4, 4};
   int k = 0;
   for (; k + 4 <= N; k += 4) {
     Double4 v;
@@ -307,34 +312,22 @@ double copy_to_rhs(int N, const BinArray& DENBIN, const DistArray& F, DistArray&
     const Double4 w = v * __builtin_convertvector(d, Double4);
     n4 += w;
     q4 += __builtin_convertvector(q, Double4) * w;
+    const Long4 below = (w <= limit) & (-w <= limit);
+    tops = (tops & below) | (ends & ~below);
+    ends += four;
   }
   double s0[4] = {n4[0], n4[1], n4[2], n4[3]}, s1[4] = {q4[0], q4[1], q4[2], q4[3]};
+  int top = static_cast<int>(std::max(std::max(tops[0], tops[1]), std::max(tops[2], tops[3])));
   for (; k < N; ++k) {
     r[k] = f[k];
     old[k] = f[k];
     const double w = f[k] * den[k];
     s0[0] += w;
     s1[0] += static_cast<double>(qion[k]) * w;
+    if (!(std::abs(w) <= small)) top = k + 1;
   }
+  if (small > 0.0) density.negligible_from(top, small);
   const double n = (s0[0] + s0[1]) + (s0[2] + s0[3]);
-  const double small = n * 0x1p-27 * 0.999;
-  if (small > 0.0 && small <= std::numeric_limits<double>::max()) {
-    // The terms as the running sum forms them; a value that is not a number
-    // is never below the bound.
-    int top = N;
-    const Double4 limit = {small, small, small, small};
-    for (; top >= 4; top -= 4) {
-      Double4 v;
-      Float4 d;
-      std::memcpy(&v, f + top - 4, sizeof v);
-      std::memcpy(&d, den + top - 4, sizeof d);
-      const Double4 w = v * __builtin_convertvector(d, Double4);
-      const Long4 ok = (w <= limit) & (-w <= limit);
-      if ((ok[0] & ok[1] & ok[2] & ok[3]) == 0) break;
-    }
-    while (top > 0 && std::abs(f[top - 1] * static_cast<double>(den[top - 1])) <= small) --top;
-    density.negligible_from(top, small);
-  }
   return n > 0.0 ? ((s1[0] + s1[1]) + (s1[2] + s1[3])) / n : 0.0;
 }
 
@@ -1720,7 +1713,9 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       if (rhs_is_f) {
         // FOLD, the distribution of the last accepted step, written here:
         // F is that distribution until the step's solution replaces it.
-        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD, density);
+        // (F was scaled to ne0 by the step before, the growth of one step
+        // aside: half of 2^-27 of ne0 stays below 2^-27 of its density.)
+        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD, ne0 * 0x1p-28, density);
       } else {
         density.finish();
         NE = density.sum;
