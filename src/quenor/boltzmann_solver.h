@@ -131,6 +131,12 @@ void solve_time_step(int N, DistArray& B, DensitySum* density = nullptr);
 // does not (for tests of both). Returns the setting before.
 bool step_solve_wide_vectors(bool on);
 
+// While on (the default), the steps of eedf_boltzcode that carry the
+// density's running sum along the solve stop it at the bins whose terms
+// cannot change it (DensitySum::negligible_from). Off, every bin is added
+// (for tests: the same sums). Returns the setting before.
+bool density_stops_early(bool on);
+
 // The solve of solve_time_step in its plainest order (U column by column,
 // the gains into the rows below the lowest threshold row by row), every
 // operation on every value the same: the same result to the last bit. For

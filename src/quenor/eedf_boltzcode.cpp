@@ -1321,6 +1321,10 @@ bool has_wide_vectors() {
 }
 #endif
 
+// Whether the density's running sum of a step may stop at its negligible
+// bins (density_stops_early).
+bool density_early_stop_allowed = true;
+
 // Whether solve_hessenberg may use the 512-bit vector unit (tests turn it
 // off to check the four-lane build as well).
 bool wide_vectors_allowed = true;
@@ -1410,6 +1414,12 @@ void solve_time_step(int N, DistArray& B, DensitySum* density) {
   }
   if (density != nullptr) density->finish();
   lubksb_boltzcode(workglobal_boltz.LUROWS, N, saved.INDX, B);
+}
+
+bool density_stops_early(bool on) {
+  const bool before = density_early_stop_allowed;
+  density_early_stop_allowed = on;
+  return before;
 }
 
 bool step_solve_wide_vectors(bool on) {
@@ -1715,7 +1725,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
         // F is that distribution until the step's solution replaces it.
         // (F was scaled to ne0 by the step before, the growth of one step
         // aside: half of 2^-27 of ne0 stays below 2^-27 of its density.)
-        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD, ne0 * 0x1p-28, density);
+        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD, density_early_stop_allowed ? ne0 * 0x1p-28 : 0.0, density);
       } else {
         density.finish();
         NE = density.sum;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -312,6 +314,147 @@ TEST_F(SolverState, DensitySummedAlongTheStepSolve) {
     EXPECT_EQ(density.k, N) << "gains from column " << first_gain;
     EXPECT_EQ(density.sum, expected) << "gains from column " << first_gain;
     for (int i = 1; i <= N; ++i) ASSERT_EQ(b(i), plain(i)) << "x(" << i << "), gains from column " << first_gain;
+  }
+}
+
+// The plain running sum of the density: single precision, each term formed
+// and added in double, bin by bin.
+float plain_density(const std::vector<double>& f, const std::vector<float>& den) {
+  float sum = 0.0f;
+  for (std::size_t k = 0; k < f.size(); ++k)
+    sum = static_cast<float>(static_cast<double>(sum) + f[k] * static_cast<double>(den[k]));
+  return sum;
+}
+
+// Why the density's sum may stop early: a term of at most 2^-27 of a
+// positive normal single-precision sum, of either sign, is below an eighth
+// of its last place and leaves it as it is (IEEE rounding to nearest,
+// checked here on the hardware, independently of the solver): at sums of
+// every binade, at powers of two (whose last place below is half the one
+// above), and at the bound itself.
+TEST(DensitySumBound, TermsOfAtMostTwoToTheMinus27LeaveTheSum) {
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t r = next();
+    // A normal float of any exponent (every fourth one a power of two).
+    const auto exponent = static_cast<std::uint32_t>(1 + (r >> 8) % 253);
+    const auto mantissa = static_cast<std::uint32_t>(r % 4 == 0 ? 0 : (r >> 20) & 0x7fffffu);
+    const float s = std::bit_cast<float>((exponent << 23) | mantissa);
+    const double largest = static_cast<double>(s) * 0x1p-27;
+    const double fraction = (r % 3 == 0) ? 1.0 : static_cast<double>((r >> 40) & 0xffffff) / 0x1p24;
+    const double t = ((r >> 33) & 1 ? -1.0 : 1.0) * largest * fraction;
+    ASSERT_EQ(static_cast<float>(static_cast<double>(s) + t), s) << "s = " << s << ", t = " << t;
+  }
+}
+
+// The density's running sum stopped at the bins whose terms are below a
+// bound (negligible_from): it must be the plain running sum of every bin to
+// the last bit, whether the bound holds against the sum (it stops) or not
+// (it goes on over every bin), with tails of either sign.
+TEST(DensitySumBound, StoppedSumEqualsThePlainSum) {
+  struct Case {
+    const char* name;
+    double decay;     // per bin: f = exp(-decay k), then the tail below
+    double tail;      // the terms from `top` on: |tail| x the bound, every third one negative when tail < 0
+    double bound;     // relative to the plain sum of the bins below top
+    bool stops;       // whether the bound holds against the sum
+  };
+  const Case cases[] = {
+      {"bound holds, decaying tail", 0.08, 0.9, 0x1p-28, true},
+      {"bound holds, tail just below it", 0.02, 0.999, 0x1p-27, true},
+      {"bound holds, tail of both signs", 0.02, -0.999, 0x1p-27, true},
+      {"bound too large: the tail changes the sum", 0.02, 1.0, 0x1p-12, false},
+      {"bound too large, tail of both signs", 0.02, -1.0, 0x1p-12, false},
+  };
+  constexpr int N = 300;
+  constexpr int top = 180;
+  for (const Case& c : cases) {
+    std::vector<double> f(N);
+    std::vector<float> den(N);
+    for (int k = 0; k < N; ++k) den[static_cast<std::size_t>(k)] = 0.01f * static_cast<float>(1 + k % 7);
+    for (int k = 0; k < top; ++k) f[static_cast<std::size_t>(k)] = std::exp(-c.decay * k) * (1.0 + 0.4 * std::sin(0.9 * k));
+    const float below = plain_density(std::vector<double>(f.begin(), f.begin() + top),
+                                      std::vector<float>(den.begin(), den.begin() + top));
+    const double bound = static_cast<double>(below) * c.bound;
+    for (int k = top; k < N; ++k) {
+      const double sign = c.tail < 0.0 && k % 3 == 1 ? -1.0 : 1.0;
+      f[static_cast<std::size_t>(k)] = sign * std::abs(c.tail) * bound / static_cast<double>(den[static_cast<std::size_t>(k)]);
+      ASSERT_LE(std::abs(f[static_cast<std::size_t>(k)] * static_cast<double>(den[static_cast<std::size_t>(k)])), bound);
+    }
+    const float expected = plain_density(f, den);
+    EXPECT_EQ(expected == below, c.stops) << c.name << ": the tail must " << (c.stops ? "not " : "") << "change the sum";
+    DensitySum d{f.data(), den.data(), N};
+    d.negligible_from(top, bound);
+    EXPECT_EQ(d.n, top) << c.name;
+    for (int i = 0; i < 50; ++i) d.next();  // some bins along other work, then the rest
+    d.finish();
+    EXPECT_EQ(d.sum, expected) << c.name;
+    EXPECT_EQ(d.k, N) << c.name;
+    EXPECT_EQ(d.n, N) << c.name;
+  }
+  // A sum of zeros (not a normal number) goes on over every bin.
+  std::vector<double> f(40, 0.0);
+  std::vector<float> den(40, 1.0f);
+  f[35] = 1.0e-30;
+  DensitySum d{f.data(), den.data(), 40};
+  d.negligible_from(20, 1.0e-30);
+  d.finish();
+  EXPECT_EQ(d.sum, plain_density(f, den));
+  EXPECT_GT(d.sum, 0.0f);
+}
+
+// The steps of a solve whose distribution falls by many orders over the
+// grid (relaxation to a cold gas: exp(-E/0.5 eV) over 20 eV, and a field
+// that heats it to 0.75 eV, over 30 eV): the distribution, the step count and the last
+// change must be the same to the last bit whether the density's sum stops at
+// its negligible bins or runs over every bin.
+TEST_F(SolverState, DensityStoppedEarlyLeavesTheSolveAsItWas) {
+  struct Case {
+    int bins;
+    float width;
+    float tgas;
+    double heating;
+  };
+  const Case cases[] = {{400, 0.05f, 0.5f, 0.0}, {500, 0.06f, 0.25f, 0.5 * kNu * kNu * 1.0e-3}};
+  for (const Case& c : cases) {
+    std::vector<double> distribution[2];
+    test::SolveResult result[2];
+    for (const bool early : {true, false}) {
+      test::uniform_grid(c.bins, c.width);
+      test::elastic_collisions(c.bins, [](double) { return kNu; }, 1.0e-3);
+      SolveOptions o;
+      o.xngas = kGas;
+      o.en = std::sqrt(c.heating / heating_per_field2()) / kGas;
+      o.tgas_ev = c.tgas;
+      const bool before = density_stops_early(early);
+      const test::SolveResult s = solve(o);
+      density_stops_early(before);
+      result[early] = s;
+      for (int k = 1; k <= c.bins; ++k) distribution[early].push_back(vok_real8.FBOLTZ(k));
+    }
+    EXPECT_GT(result[1].IUP, 2) << c.bins << " bins";
+    EXPECT_EQ(result[1].IUP, result[0].IUP) << c.bins << " bins";
+    EXPECT_EQ(result[1].DELTAF, result[0].DELTAF) << c.bins << " bins";
+    EXPECT_EQ(result[1].TEDF, result[0].TEDF) << c.bins << " bins";
+    for (int k = 0; k < c.bins; ++k)
+      ASSERT_EQ(distribution[1][static_cast<std::size_t>(k)], distribution[0][static_cast<std::size_t>(k)])
+          << "bin " << k + 1 << " of " << c.bins;
+    // The test is one of the stop: a good part of the top bins must hold
+    // terms of the density below 2^-28 of it.
+    double density = 0.0;
+    for (int k = 1; k <= c.bins; ++k) density += distribution[1][static_cast<std::size_t>(k - 1)] * vokworkar1.DENBIN(k);
+    int negligible = 0;
+    while (negligible < c.bins &&
+           distribution[1][static_cast<std::size_t>(c.bins - 1 - negligible)] * vokworkar1.DENBIN(c.bins - negligible) <=
+               0x1p-28 * density)
+      ++negligible;
+    EXPECT_GT(negligible, c.bins / 5) << c.bins << " bins";
   }
 }
 
