@@ -611,11 +611,19 @@ constexpr int kPanel = 8;
 // the columns, kPanelRows rows at a time from the bottom up (the next
 // group's rows first); of the last block, below the others, its upper four
 // rows together where they all lie from `first` on, the rest one by one.
+// The density's running sum advances a bin per block of eight rows: its
+// chain runs beside these blocks, which are bound by their loads and
+// products, rather than beside the chain of the triangles (where a bin per
+// column held each column to the sum's pace).
 template <class Width>
-[[gnu::always_inline]] inline void panel_blocks(double* x, int bottom, int first, const double* p, const double* xs) {
+[[gnu::always_inline]] inline void panel_blocks(double* x, int bottom, int first, const double* p, const double* xs,
+                                                DensitySum& density) {
   static_assert(kPanelRows == 8 && kPanel == 8);
   int row = bottom - kPanelRows;
-  for (; row >= first; row -= kPanelRows, p += kPanelRows * kPanel) take_eight_columns<Width>(x + row, p, xs);
+  for (; row >= first; row -= kPanelRows, p += kPanelRows * kPanel) {
+    take_eight_columns<Width>(x + row, p, xs);
+    density.next();
+  }
   int end = row + kPanelRows;  // rows first..end - 1 are left
   if (row + 4 >= first) {
     Double4 v;
@@ -642,8 +650,7 @@ template <class Width>
 // of the group). xs receives the solved values from the last column on, for
 // panel_blocks.
 [[gnu::always_inline]] inline void group_triangle(double* x, int bottom, int first, const double* packed,
-                                                  const double* rinv, const std::int32_t* clead, DensitySum& density,
-                                                  double* xs) {
+                                                  const double* rinv, const std::int32_t* clead, double* xs) {
   double v[kPanel];
 #pragma GCC unroll 8
   for (int r = 0; r < kPanel; ++r) v[r] = x[bottom + r];
@@ -657,7 +664,6 @@ template <class Width>
 #pragma GCC unroll 8
     for (int r = col - 1; r >= 0; --r)
       if (r >= lo) v[r] -= cj[bottom + r] * xj;
-    density.next();
     xs[kPanel - 1 - col] = xj;
   }
 #pragma GCC unroll 8
@@ -685,7 +691,7 @@ template <class Width>
     double xs[kPanel];
     const int first = saved.CFIRST(top);
     if (top - bottom + 1 == kPanel) {
-      group_triangle(x, bottom, first, packed, rinv, clead, density, xs);
+      group_triangle(x, bottom, first, packed, rinv, clead, xs);
     } else {
       for (int j = top; j >= bottom; --j) {
         const double xj = x[j] * rinv[j];
@@ -697,7 +703,7 @@ template <class Width>
       }
       continue;
     }
-    if (first < bottom) panel_blocks<Width>(x, bottom, first, panel + saved.PANELAT(top), xs);
+    if (first < bottom) panel_blocks<Width>(x, bottom, first, panel + saved.PANELAT(top), xs, density);
   }
 }
 
