@@ -149,6 +149,95 @@ TEST_F(Dslucs, SameIteratesAsTheColumnWiseKernels) {
     }
 }
 
+// A potential system of the kind the fluid step solves: every node of an
+// nx x ny box a variable, the box's edge and a block inside it held by
+// identity rows, the other rows 1 on the diagonal and minus conductances to
+// their 4 (or 8) neighbours that sum to one, so that these rows sum to zero
+// and only the held nodes fix the level.
+TriadSystem held_box(int nx, int ny, bool nine) {
+  TriadSystem s;
+  s.n = nx * ny;
+  const auto id = [nx](int i, int j) { return j * nx + i + 1; };
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int p = id(i, j);
+      const bool held = i == 0 || j == 0 || i == nx - 1 || j == ny - 1 || (i >= nx / 3 && i < nx / 2 && j >= ny / 2 && j < ny / 2 + 2);
+      if (held) {
+        s.add(p, p, 1.0);
+        s.b.push_back(j == 0 ? -5.0 : 0.0);
+        continue;
+      }
+      // Conductances that vary over the box, in the triads' order: south,
+      // west, self, east, north, then the corners.
+      const double c[4] = {1.0 + 0.3 * std::sin(0.7 * i), 1.0 + 0.2 * std::cos(0.4 * j), 1.0 + 0.1 * i / nx,
+                           1.0 + 0.25 * std::sin(0.3 * (i + j))};
+      const double k = nine ? 0.05 : 0.0;
+      const double total = c[0] + c[1] + c[2] + c[3] + 4 * k;
+      s.add(p, id(i, j - 1), -c[0] / total);
+      s.add(p, id(i - 1, j), -c[1] / total);
+      s.add(p, p, 1.0);
+      s.add(p, id(i + 1, j), -c[2] / total);
+      s.add(p, id(i, j + 1), -c[3] / total);
+      if (nine)
+        for (int dj : {-1, 1})
+          for (int di : {-1, 1}) s.add(p, id(i + di, j + dj), -k / total);
+      s.b.push_back(1e-3 * std::exp(-0.1 * (i - nx / 2) * (i - nx / 2)));
+    }
+  s.finish();
+  return s;
+}
+
+// The solves on the example's kind of system (identity rows among the mesh
+// rows, 5 and 9 points, a mesh narrower than tall and one wider), against
+// the column-wise iteration: to the last bit, for both stop tests, from the
+// step before's solution and on new values.
+TEST_F(Dslucs, HeldBoxSystemsGiveTheColumnWiseIterates) {
+  struct Case {
+    int nx, ny;
+    bool nine;
+  };
+  for (const Case c : {Case{31, 29, false}, Case{31, 29, true}, Case{7, 40, false}, Case{40, 6, true}})
+    for (int itol : {2, 1}) {
+      SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny) + (c.nine ? " nine" : " five") + " itol " +
+                   std::to_string(itol));
+      TriadSystem s = held_box(c.nx, c.ny, c.nine);
+      std::vector<double> x(static_cast<std::size_t>(s.n), 0.0);
+      for (int round = 0; round < 3; ++round) {
+        // The next step: new conductances and charge, from the last solution.
+        for (std::size_t k = 0; k < s.a.size(); ++k)
+          if (s.a[k] != 1.0) s.a[k] *= 1.0 + 0.02 * std::sin(static_cast<double>(k + 3 * round));
+        for (double& v : s.b) v *= 1.0 + 0.1 * round;
+        Result r = solve(s, itol, 1e-9, 400, x);
+        ASSERT_EQ(r.ierr, 0);
+        ASSERT_GT(r.iter, 0);
+
+        int nl = 0, nu = 0;
+        ilu_entry_counts(s.n, s.ia, s.ja, 0, nl, nu);
+        Work w(s.n, s.nelt(), 0);
+        const IluWorkLayout f = ilu_work_layout(s.n, nl, nu, 11);
+        const int n = s.n;
+        const std::size_t z = static_cast<std::size_t>(f.locrfree - 1), zn = static_cast<std::size_t>(n);
+        int iter = 0, ierr = 0;
+        double err = 0.0, tol = 1e-9;
+        ASSERT_TRUE(ilu_factor_in_work(f, f.locrfree + 7 * n, n, s.nelt(), s.ia, s.ja, s.a, 0, nl, nu, w.rw, w.iw,
+                                       iter, err, ierr));
+        std::vector<double> xc = x;
+        const std::span<double> rw(w.rw);
+        dcgs(n, s.b, xc, s.nelt(), s.ia, s.ja, s.a, 0, dsmv, dslui, itol, tol, 400, iter, err, ierr, 0,
+             rw.subspan(z, zn), rw.subspan(z + zn, zn), rw.subspan(z + 2 * zn, zn), rw.subspan(z + 3 * zn, zn),
+             rw.subspan(z + 4 * zn, zn), rw.subspan(z + 5 * zn, zn), rw.subspan(z + 6 * zn, zn), w.rw, w.iw);
+        EXPECT_EQ(ierr, r.ierr);
+        EXPECT_EQ(iter, r.iter);
+        EXPECT_EQ(err, r.err);
+        ASSERT_EQ(xc, r.x);
+        x = r.x;
+      }
+      // The held nodes reach their values.
+      EXPECT_NEAR(x[0], s.b[0], 1e-6);
+      EXPECT_NEAR(x[static_cast<std::size_t>(s.n - 1)], 0.0, 1e-6);
+    }
+}
+
 TEST_F(Dslucs, KeptFactorisationOfAPatternEqualsDsilus) {
   // The driver's factorisation replays the elimination it recorded for the
   // pattern: the factor and its integer arrays must be dsilus's to the last
