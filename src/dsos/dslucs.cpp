@@ -433,6 +433,11 @@ struct DiagForms {
   std::vector<double> aval, lval, uval;   // value of row i on diagonal d at d * n + i
   std::vector<int> adst, asrc, ldst, lsrc, udst, usrc;  // gathers: val[dst] = stored value src
   bool lnear = false, unear = false;      // the last diagonal is the neighbour one (-1 for L, +1 for U)
+  // For the 5-point diagonals -m, -1, 0, 1, m with m >= 3: m (the factor is
+  // then formed along the diagonals), else 0; and the places of L and U the
+  // factor's pattern lacks.
+  int five_point = 0;
+  std::vector<int> lpad, upad;
 };
 
 constexpr std::size_t kMaxDiagonals = 9;
@@ -497,13 +502,73 @@ void build_diag_forms(int n, const RowForms& f, DiagForms& g) {
     if (o <= 0) return;
   g.lnear = !g.loff.empty() && g.loff.back() == -1;
   g.unear = !g.uoff.empty() && g.uoff.back() == 1;
+  g.five_point = 0;
+  const int m = g.uoff.empty() ? 0 : g.uoff.front();
+  if (m >= 3 && g.aoff == std::vector<int>{-m, -1, 0, 1, m} && g.loff == std::vector<int>{-m, -1} &&
+      g.uoff == std::vector<int>{m, 1}) {
+    g.five_point = m;
+    const auto pads = [](const std::vector<int>& dst, std::size_t size, std::vector<int>& pad) {
+      std::vector<char> held(size, 0);
+      for (int k : dst) held[sz(k)] = 1;
+      pad.clear();
+      for (std::size_t k = 0; k < size; ++k)
+        if (!held[k]) pad.push_back(static_cast<int>(k));
+    };
+    pads(g.ldst, g.lval.size(), g.lpad);
+    pads(g.udst, g.uval.size(), g.upad);
+  }
   g.usable = true;
 }
 
-void gather_diag_values(DiagForms& g, const double* a, const double* l, const double* u) {
+void gather_diag_matrix(DiagForms& g, const double* a) {
   for (std::size_t k = 0; k < g.adst.size(); ++k) g.aval[sz(g.adst[k])] = a[g.asrc[k]];
+}
+
+void gather_diag_factor(DiagForms& g, const double* l, const double* u) {
   for (std::size_t k = 0; k < g.ldst.size(); ++k) g.lval[sz(g.ldst[k])] = l[g.lsrc[k]];
   for (std::size_t k = 0; k < g.udst.size(); ++k) g.uval[sz(g.udst[k])] = u[g.usrc[k]];
+}
+
+// The incomplete factor of the matrix gathered on the 5-point diagonals
+// -m, -1, 0, 1, m (m >= 3), with dsilus's operations in its order. On this
+// pattern no entry of L or U takes an update (that would need the diagonal
+// m - 1): row i of L is A's divided by the pivots D(k), column i of U
+// likewise, and the pivot is A(i,i) less L(i,k) D(k) U(k,i) for k = i - m,
+// then i - 1. An entry the pattern lacks is zero here, and its zero term
+// leaves the pivot as it was; such entries are set back to +0 at the end.
+// D goes to DINV, inverted as dsilus leaves it. Returns 0, or the row
+// (1-based) of the first bad pivot, as dsilus.
+int diag_ilu_five_point(DiagForms& g, double* dinv) {
+  const int n = g.n, m = g.five_point;
+  const double* am = g.aval.data();
+  const double* aw = am + n;
+  const double* a0 = aw + n;
+  const double* ae = a0 + n;
+  const double* an = ae + n;
+  double* ls = g.lval.data();
+  double* lw = ls + n;
+  double* un = g.uval.data();
+  double* ue = un + n;
+  double* d = dinv;
+  for (int i = 0; i < n; ++i) {
+    double p = a0[i];
+    if (i >= m) {
+      ls[i] = am[i] / d[i - m];
+      un[i - m] = an[i - m] / d[i - m];
+    }
+    if (i >= 1) {
+      lw[i] = aw[i] / d[i - 1];
+      ue[i - 1] = ae[i - 1] / d[i - 1];
+    }
+    if (i >= m) p = p - ls[i] * d[i - m] * un[i - m];
+    if (i >= 1) p = p - lw[i] * d[i - 1] * ue[i - 1];
+    d[i] = p;
+    if (bad_pivot(p)) return i + 1;
+  }
+  for (int k : g.lpad) g.lval[sz(k)] = 0.0;
+  for (int k : g.upad) g.uval[sz(k)] = 0.0;
+  for (int i = 0; i < n; ++i) d[i] = 1.0 / d[i];
+  return 0;
 }
 
 // One row of a sum along diagonals: S minus (or plus) V(d, i) X(i + OFF(d))
@@ -1121,6 +1186,8 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   // the pattern changes. A matrix in column format on the kept pattern was
   // checked and counted when the forms were built.
   thread_local RowForms rows;
+  // A pattern on a few diagonals is also kept by diagonals.
+  thread_local DiagForms diags;
   const bool kept_pattern = isym == 0 && in_column_format(n, nelt, ja) && same_pattern(rows, n, ia, ja);
   int nl = 0, nu = 0;
   if (kept_pattern) {
@@ -1144,7 +1211,19 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   dchkw("DSLUCS", lociw, leniw, locw, lenw, ierr, iter, err);
   if (ierr != 0) return;
 
-  if (!ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork, iter, err, ierr)) return;
+  // On a kept 5-point pattern the factor is formed along the diagonals.
+  const bool diag_factor = kept_pattern && diags.usable && diags.five_point > 0;
+  if (diag_factor) {
+    gather_diag_matrix(diags, a.data());
+    if (diag_ilu_five_point(diags, rwork.data() + f.locdin - 1) != 0) {
+      iter = 0;
+      err = d1mach(2);
+      ierr = 7;
+      return;
+    }
+  } else if (!ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork, iter, err, ierr)) {
+    return;
+  }
 
   const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
   if (isym != 0) {
@@ -1158,8 +1237,6 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   const int* jl = iwork.data() + f.locjl - 1;
   const int* iu = iwork.data() + f.lociu - 1;
   const int* ju = iwork.data() + f.locju - 1;
-  // A pattern on a few diagonals is also kept by diagonals.
-  thread_local DiagForms diags;
   if (!kept_pattern) {
     build_row_forms(n, ia, ja, il, jl, iu, ju, rows);
     rows.nl = nl;
@@ -1180,7 +1257,10 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
         rsub(locv1, n), rsub(locv2, n));
   };
   if (diags.usable) {
-    gather_diag_values(diags, a.data(), rwork.data() + f.locl - 1, rwork.data() + f.locu - 1);
+    if (!diag_factor) {
+      gather_diag_matrix(diags, a.data());
+      gather_diag_factor(diags, rwork.data() + f.locl - 1, rwork.data() + f.locu - 1);
+    }
     iterate([&](const double* in, double* out) { diag_product(diags, in, out); },
             [&](const double* in, double* out) { diag_ldu_solve(diags, in, out, dinv); });
     return;

@@ -238,6 +238,34 @@ TEST_F(Dslucs, HeldBoxSystemsGiveTheColumnWiseIterates) {
     }
 }
 
+// A zero pivot on a pattern solved before (the factor formed along the
+// diagonals) is reported as on a new pattern, and the next matrix on that
+// pattern solves as before.
+TEST_F(Dslucs, ZeroPivotOnAKeptPattern) {
+  TriadSystem s = held_box(12, 9, false);
+  TriadSystem first = s;
+  const Result good = solve(first, 2, 1e-10, 400);
+  ASSERT_EQ(good.ierr, 0);
+  for (int row : {1, 6, 14}) {  // the first row, a held row, the first solved row
+    SCOPED_TRACE("row " + std::to_string(row));
+    TriadSystem bad = s;
+    for (std::size_t k = 0; k < bad.a.size(); ++k)
+      if (bad.ia[k] == row && bad.ja[k] == row) bad.a[k] = 0.0;
+    // Row 14's neighbours below and to the left are held (no entries back
+    // to it): its pivot is its diagonal.
+    const Result r = solve(bad, 2, 1e-10, 400, std::vector<double>(static_cast<std::size_t>(s.n), 0.5));
+    EXPECT_EQ(r.ierr, 7);
+    EXPECT_EQ(r.iter, 0);
+    EXPECT_EQ(r.err, DBL_MAX);
+    EXPECT_EQ(r.x, std::vector<double>(static_cast<std::size_t>(s.n), 0.5));
+    TriadSystem again = s;
+    const Result r2 = solve(again, 2, 1e-10, 400);
+    EXPECT_EQ(r2.ierr, 0);
+    EXPECT_EQ(r2.iter, good.iter);
+    EXPECT_EQ(r2.x, good.x);
+  }
+}
+
 TEST_F(Dslucs, KeptFactorisationOfAPatternEqualsDsilus) {
   // The driver's factorisation replays the elimination it recorded for the
   // pattern: the factor and its integer arrays must be dsilus's to the last
