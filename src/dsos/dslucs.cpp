@@ -757,6 +757,17 @@ int cgs_stop_test(int n, std::span<const double> b, std::span<double> x, MatVec&
   return err <= tol ? 1 : 0;
 }
 
+// The start of a CGS solve: no error yet, or the tolerance raised to its
+// floor (ierr 4).
+void cgs_tolerance_floor(double& tol, int& ierr) {
+  ierr = 0;
+  const double tolmin = 500.0 * d1mach(3);
+  if (tol < tolmin) {
+    tol = tolmin;
+    ierr = 4;
+  }
+}
+
 // The CGS iteration with the product mv(x, y) and the preconditioner
 // ms(r, z) as callables.
 template <class MatVec, class MSolve>
@@ -770,12 +781,7 @@ void cgs_iterate(int n, std::span<const double> b, std::span<double> x, MatVec&&
     ierr = 3;
     return;
   }
-  ierr = 0;
-  const double tolmin = 500.0 * d1mach(3);
-  if (tol < tolmin) {
-    tol = tolmin;
-    ierr = 4;
-  }
+  cgs_tolerance_floor(tol, ierr);
 
   // r = M^-1 (A x - b).
   mv(x, r);
@@ -877,12 +883,7 @@ void cgs_iterate_fused(int n, std::span<const double> b_, std::span<double> x_, 
     ierr = 3;
     return;
   }
-  ierr = 0;
-  const double tolmin = 500.0 * d1mach(3);
-  if (tol < tolmin) {
-    tol = tolmin;
-    ierr = 4;
-  }
+  cgs_tolerance_floor(tol, ierr);
 
   // r = M^-1 (A x - b).
   mv(x, r);

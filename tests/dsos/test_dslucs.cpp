@@ -101,6 +101,29 @@ TEST_F(Dslucs, TrueResidualStopTestAndSecondCallOnConvertedArrays) {
   EXPECT_EQ(r2.iter, r1.iter);
 }
 
+// The same solve through the public column-wise product and preconditioner
+// (dsmv, dslui) on the factor of ilu_factor_in_work, on a system the driver
+// has converted to column format.
+Result columnwise_solve(TriadSystem& s, int itol, double tol, int itmax, std::vector<double> x0) {
+  int nl = 0, nu = 0;
+  ilu_entry_counts(s.n, s.ia, s.ja, 0, nl, nu);
+  Work w(s.n, s.nelt(), 0);
+  const IluWorkLayout f = ilu_work_layout(s.n, nl, nu, 11);
+  const int n = s.n;
+  const std::size_t z = static_cast<std::size_t>(f.locrfree - 1), zn = static_cast<std::size_t>(n);
+  Result c;
+  c.x = std::move(x0);
+  c.tol = tol;
+  if (!ilu_factor_in_work(f, f.locrfree + 7 * n, n, s.nelt(), s.ia, s.ja, s.a, 0, nl, nu, w.rw, w.iw, c.iter, c.err,
+                          c.ierr))
+    return c;
+  const std::span<double> rw(w.rw);
+  dcgs(n, s.b, c.x, s.nelt(), s.ia, s.ja, s.a, 0, dsmv, dslui, itol, c.tol, itmax, c.iter, c.err, c.ierr, 0,
+       rw.subspan(z, zn), rw.subspan(z + zn, zn), rw.subspan(z + 2 * zn, zn), rw.subspan(z + 3 * zn, zn),
+       rw.subspan(z + 4 * zn, zn), rw.subspan(z + 5 * zn, zn), rw.subspan(z + 6 * zn, zn), w.rw, w.iw);
+  return c;
+}
+
 // The driver's iteration against the same iteration through the public
 // column-wise product and preconditioner (dsmv, dslui) on the same factor:
 // the iterates, counts and error estimates agree to the last bit, with
@@ -127,25 +150,11 @@ TEST_F(Dslucs, SameIteratesAsTheColumnWiseKernels) {
       ASSERT_EQ(r.ierr, 0);
 
       // The reference on the converted arrays the driver left.
-      int nl = 0, nu = 0;
-      ilu_entry_counts(s->n, s->ia, s->ja, 0, nl, nu);
-      Work w(s->n, s->nelt(), 0);
-      const IluWorkLayout f = ilu_work_layout(s->n, nl, nu, 11);
-      const int n = s->n;
-      const std::size_t z = static_cast<std::size_t>(f.locrfree - 1), zn = static_cast<std::size_t>(n);
-      int iter = 0, ierr = 0;
-      double err = 0.0, tol = 1e-11;
-      ASSERT_TRUE(ilu_factor_in_work(f, f.locrfree + 7 * n, n, s->nelt(), s->ia, s->ja, s->a, 0, nl, nu, w.rw, w.iw,
-                                     iter, err, ierr));
-      std::vector<double> x = x0;
-      const std::span<double> rw(w.rw);
-      dcgs(n, s->b, x, s->nelt(), s->ia, s->ja, s->a, 0, dsmv, dslui, itol, tol, 400, iter, err, ierr, 0,
-           rw.subspan(z, zn), rw.subspan(z + zn, zn), rw.subspan(z + 2 * zn, zn), rw.subspan(z + 3 * zn, zn),
-           rw.subspan(z + 4 * zn, zn), rw.subspan(z + 5 * zn, zn), rw.subspan(z + 6 * zn, zn), w.rw, w.iw);
-      EXPECT_EQ(ierr, r.ierr);
-      EXPECT_EQ(iter, r.iter);
-      EXPECT_EQ(err, r.err);
-      EXPECT_EQ(x, r.x);
+      const Result c = columnwise_solve(*s, itol, 1e-11, 400, x0);
+      EXPECT_EQ(c.ierr, r.ierr);
+      EXPECT_EQ(c.iter, r.iter);
+      EXPECT_EQ(c.err, r.err);
+      EXPECT_EQ(c.x, r.x);
     }
 }
 
@@ -211,25 +220,11 @@ TEST_F(Dslucs, HeldBoxSystemsGiveTheColumnWiseIterates) {
         ASSERT_EQ(r.ierr, 0);
         ASSERT_GT(r.iter, 0);
 
-        int nl = 0, nu = 0;
-        ilu_entry_counts(s.n, s.ia, s.ja, 0, nl, nu);
-        Work w(s.n, s.nelt(), 0);
-        const IluWorkLayout f = ilu_work_layout(s.n, nl, nu, 11);
-        const int n = s.n;
-        const std::size_t z = static_cast<std::size_t>(f.locrfree - 1), zn = static_cast<std::size_t>(n);
-        int iter = 0, ierr = 0;
-        double err = 0.0, tol = 1e-9;
-        ASSERT_TRUE(ilu_factor_in_work(f, f.locrfree + 7 * n, n, s.nelt(), s.ia, s.ja, s.a, 0, nl, nu, w.rw, w.iw,
-                                       iter, err, ierr));
-        std::vector<double> xc = x;
-        const std::span<double> rw(w.rw);
-        dcgs(n, s.b, xc, s.nelt(), s.ia, s.ja, s.a, 0, dsmv, dslui, itol, tol, 400, iter, err, ierr, 0,
-             rw.subspan(z, zn), rw.subspan(z + zn, zn), rw.subspan(z + 2 * zn, zn), rw.subspan(z + 3 * zn, zn),
-             rw.subspan(z + 4 * zn, zn), rw.subspan(z + 5 * zn, zn), rw.subspan(z + 6 * zn, zn), w.rw, w.iw);
-        EXPECT_EQ(ierr, r.ierr);
-        EXPECT_EQ(iter, r.iter);
-        EXPECT_EQ(err, r.err);
-        ASSERT_EQ(xc, r.x);
+        const Result c = columnwise_solve(s, itol, 1e-9, 400, x);
+        EXPECT_EQ(c.ierr, r.ierr);
+        EXPECT_EQ(c.iter, r.iter);
+        EXPECT_EQ(c.err, r.err);
+        ASSERT_EQ(c.x, r.x);
         x = r.x;
       }
       // The held nodes reach their values.
