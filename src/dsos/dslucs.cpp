@@ -1183,13 +1183,31 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   require_length(rwork.size(), lenw, "dslucs", "RWORK");
   require_length(iwork.size(), leniw, "dslucs", "IWORK");
   ierr = 0;
-  // The row forms are kept per thread for the next solve and rebuilt when
-  // the pattern changes. A matrix in column format on the kept pattern was
-  // checked and counted when the forms were built.
-  thread_local RowForms rows;
-  // A pattern on a few diagonals is also kept by diagonals.
-  thread_local DiagForms diags;
-  const bool kept_pattern = isym == 0 && in_column_format(n, nelt, ja) && same_pattern(rows, n, ia, ja);
+  // The row forms (and for a pattern on a few diagonals, the diagonal
+  // forms) are kept per thread for the next solve of the pattern; a few
+  // patterns are kept, so that callers that take turns with two systems do
+  // not rebuild them at every call. A matrix in column format on a kept
+  // pattern was checked and counted when its forms were built.
+  struct KeptForms {
+    RowForms rows;
+    DiagForms diags;
+  };
+  thread_local std::array<KeptForms, 4> kept;
+  thread_local std::size_t next_kept = 0;
+  KeptForms* forms = nullptr;
+  if (isym == 0 && in_column_format(n, nelt, ja))
+    for (KeptForms& k : kept)
+      if (same_pattern(k.rows, n, ia, ja)) {
+        forms = &k;
+        break;
+      }
+  const bool kept_pattern = forms != nullptr;
+  if (!forms) {
+    forms = &kept[next_kept];
+    next_kept = (next_kept + 1) % kept.size();
+  }
+  RowForms& rows = forms->rows;
+  DiagForms& diags = forms->diags;
   int nl = 0, nu = 0;
   if (kept_pattern) {
     nl = rows.nl;

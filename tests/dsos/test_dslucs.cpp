@@ -233,6 +233,26 @@ TEST_F(Dslucs, HeldBoxSystemsGiveTheColumnWiseIterates) {
     }
 }
 
+// Callers that take turns with several systems (more than the patterns kept
+// per thread) get the column-wise iterates at every turn.
+TEST_F(Dslucs, SystemsTakingTurns) {
+  std::vector<TriadSystem> systems{held_box(31, 29, false), held_box(12, 9, false), held_box(12, 9, true),
+                                   test::scharfetter_gummel(9, 7, 2.0), held_box(7, 40, false)};
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+      SCOPED_TRACE("round " + std::to_string(round) + " system " + std::to_string(k));
+      TriadSystem& s = systems[k];
+      for (std::size_t t = 0; t < s.a.size(); ++t)
+        if (s.a[t] != 1.0) s.a[t] *= 1.0 + 0.01 * std::cos(static_cast<double>(t + round));
+      const Result r = solve(s, 2, 1e-10, 400);
+      ASSERT_EQ(r.ierr, 0);
+      const Result c = columnwise_solve(s, 2, 1e-10, 400, std::vector<double>(static_cast<std::size_t>(s.n), 0.0));
+      EXPECT_EQ(c.iter, r.iter);
+      EXPECT_EQ(c.err, r.err);
+      EXPECT_EQ(c.x, r.x);
+    }
+}
+
 // A zero pivot on a pattern solved before (the factor formed along the
 // diagonals) is reported as on a new pattern, and the next matrix on that
 // pattern solves as before.
