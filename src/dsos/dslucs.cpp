@@ -757,15 +757,21 @@ int cgs_stop_test(int n, std::span<const double> b, std::span<double> x, MatVec&
   return err <= tol ? 1 : 0;
 }
 
-// The start of a CGS solve: no error yet, or the tolerance raised to its
-// floor (ierr 4).
-void cgs_tolerance_floor(double& tol, int& ierr) {
+// The start of a CGS solve: no iteration yet; an empty system (ierr 3,
+// false), or no error, or the tolerance raised to its floor (ierr 4).
+bool cgs_begin(int n, int& iter, double& tol, int& ierr) {
+  iter = 0;
+  if (n < 1) {
+    ierr = 3;
+    return false;
+  }
   ierr = 0;
   const double tolmin = 500.0 * d1mach(3);
   if (tol < tolmin) {
     tol = tolmin;
     ierr = 4;
   }
+  return true;
 }
 
 // The CGS iteration with the product mv(x, y) and the preconditioner
@@ -776,12 +782,7 @@ void cgs_iterate(int n, std::span<const double> b, std::span<double> x, MatVec&&
                  std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u,
                  std::span<double> v1, std::span<double> v2) {
   double ak = 0.0, bk = 0.0, bnrm = 0.0, solnrm = 0.0;
-  iter = 0;
-  if (n < 1) {
-    ierr = 3;
-    return;
-  }
-  cgs_tolerance_floor(tol, ierr);
+  if (!cgs_begin(n, iter, tol, ierr)) return;
 
   // r = M^-1 (A x - b).
   mv(x, r);
@@ -878,12 +879,7 @@ void cgs_iterate_fused(int n, std::span<const double> b_, std::span<double> x_, 
   double* __restrict v1 = v1_.data();
   const double* b = b_.data();
   const auto ratio = [](double num, double den) { return den > 0.0 ? num / den : (num == 0.0 ? 0.0 : d1mach(2)); };
-  iter = 0;
-  if (n < 1) {
-    ierr = 3;
-    return;
-  }
-  cgs_tolerance_floor(tol, ierr);
+  if (!cgs_begin(n, iter, tol, ierr)) return;
 
   // r = M^-1 (A x - b).
   mv(x, r);
