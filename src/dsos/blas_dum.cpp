@@ -32,12 +32,52 @@ void dscal_dum(int n, double da, std::span<double> dx_, int incx) {
   for (int i = 1; i <= n; ++i, ix += incx) dx(ix) = da * dx(ix);
 }
 
+namespace {
+
+constexpr double kNrm2CutLo = 8.232e-11, kNrm2CutHi = 1.304e19;
+
+// The scaled loop of dnrm2_dum.
+double dnrm2_scaled(int n, std::span<const double> dx_, int incx);
+
+}  // namespace
+
+double dnrm2_of_plain_sum(int n, std::span<const double> dx, double sum) {
+  if (n <= 0) return 0.0;
+  // Leading zeros leave the scaled loop's sum at zero; the first nonzero
+  // element above CUTLO switches it to the plain sum of squares, which it
+  // keeps unless an element reaches HITEST = CUTHI / N. Every rounded square
+  // is at most the rounded sum of the squares, so a sum below HITEST^2
+  // (rounded) has no element at HITEST or above; a sum that is not finite
+  // takes the scaled loop.
+  int i = 0;
+  while (i < n && dx[static_cast<std::size_t>(i)] == 0.0) ++i;
+  if (i == n) return 0.0;
+  const double hitest = kNrm2CutHi / static_cast<double>(n);
+  if (std::fabs(dx[static_cast<std::size_t>(i)]) > kNrm2CutLo && sum < hitest * hitest) return std::sqrt(sum);
+  return dnrm2_scaled(n, dx, 1);
+}
+
 double dnrm2_dum(int n, std::span<const double> dx_, int incx) {
+  if (n > 0 && incx == 1) {
+    const double* dx = dx_.data();
+#ifdef DUVO_BOUNDS_CHECK
+    if (dx_.size() < static_cast<std::size_t>(n)) bounds_failure(1, n, 1, static_cast<long>(dx_.size()));
+#endif
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum = sum + dx[i] * dx[i];
+    return dnrm2_of_plain_sum(n, dx_, sum);
+  }
+  return dnrm2_scaled(n, dx_, incx);
+}
+
+namespace {
+
+double dnrm2_scaled(int n, std::span<const double> dx_, int incx) {
   // The scaled sum of squares of the 1979 Level 1 BLAS: small values are
   // summed relative to the largest seen (XMAX), mid-range values plainly, and
   // values near overflow relative to the largest again, so that no square
   // overflows or underflows.
-  constexpr double zero = 0.0, one = 1.0, cutlo = 8.232e-11, cuthi = 1.304e19;
+  constexpr double zero = 0.0, one = 1.0, cutlo = kNrm2CutLo, cuthi = kNrm2CutHi;
   if (n <= 0 || incx <= 0) return zero;
   const FView<const double, 1> dx(dx_);
   const int nn = n * incx;
@@ -104,6 +144,8 @@ double dnrm2_dum(int n, std::span<const double> dx_, int incx) {
   }
   return xmax * std::sqrt(sum);
 }
+
+}  // namespace
 
 void daxpy_dum(int n, double da, std::span<const double> dx_, int incx, std::span<double> dy_, int incy) {
   if (n <= 0 || da == 0.0) return;

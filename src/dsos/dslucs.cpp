@@ -267,6 +267,7 @@ struct RowForms {
   std::vector<double> aval;
   LevelRows lower, upper;
   std::vector<int> ia, ja;  // the column-format pattern they were built for
+  int nl = 0, nu = 0;       // the factor's entries below and above the diagonal
 };
 
 // Rows of a matrix stored by columns (1-based row indices IDX, column starts
@@ -417,6 +418,258 @@ void ldu_solve_rows(int n, const double* b, double* x, const double* dinv, const
   }
 }
 
+// The matrix and its factor stored by diagonals, for patterns whose entries
+// lie on a few diagonals (the 5- and 9-point meshes in the natural order):
+// one value per row and diagonal, zero where the row has no entry there.
+// Each row's terms are taken in the order of the row forms (the matrix and L
+// by increasing column, U by decreasing column), so every sum is formed with
+// the same operations in the same order; a zero value adds an exact zero to
+// a finite sum and leaves it as it was. The loops then run along the
+// diagonals, without indices.
+struct DiagForms {
+  bool usable = false;
+  int n = 0;
+  std::vector<int> aoff, loff, uoff;      // offsets (column - row), in the order the rows take them
+  std::vector<double> aval, lval, uval;   // value of row i on diagonal d at d * n + i
+  std::vector<int> adst, asrc, ldst, lsrc, udst, usrc;  // gathers: val[dst] = stored value src
+  bool lnear = false, unear = false;      // the last diagonal is the neighbour one (-1 for L, +1 for U)
+  // For the 5-point diagonals -m, -1, 0, 1, m with m >= 3: m (the factor is
+  // then formed along the diagonals), else 0; and the places of L and U the
+  // factor's pattern lacks.
+  int five_point = 0;
+  std::vector<int> lpad, upad;
+};
+
+constexpr std::size_t kMaxDiagonals = 9;
+
+// The terms of rows as (row, column, stored position) in the order a row
+// takes them, put on diagonals. Fails when a row's columns are not strictly
+// monotone in the direction given (repeated entries) or the pattern does not
+// lie on a few diagonals.
+template <class ForEachTerm>
+bool to_diagonals(int n, std::size_t terms, bool increasing, ForEachTerm&& for_each_term, std::vector<int>& off,
+                  std::vector<int>& dst, std::vector<int>& src, std::vector<double>& val) {
+  off.clear();
+  bool ok = true;
+  int last_row = -1, last_col = 0;
+  for_each_term([&](int row, int col, int) {
+    if (row == last_row && (increasing ? col <= last_col : col >= last_col)) ok = false;
+    last_row = row;
+    last_col = col;
+    const int o = col - row;
+    if (std::find(off.begin(), off.end(), o) == off.end()) {
+      if (off.size() == kMaxDiagonals) ok = false;
+      else off.push_back(o);
+    }
+  });
+  // Padding beyond twice the stored entries and a row each would cost more
+  // than the indices it saves.
+  if (!ok || off.size() * sz(n) > 2 * terms + sz(n)) return false;
+  std::sort(off.begin(), off.end());
+  if (!increasing) std::reverse(off.begin(), off.end());
+  val.assign(off.size() * sz(n), 0.0);
+  dst.clear();
+  src.clear();
+  for_each_term([&](int row, int col, int s) {
+    const std::size_t d = sz(static_cast<int>(std::find(off.begin(), off.end(), col - row) - off.begin()));
+    dst.push_back(static_cast<int>(d * sz(n)) + row);
+    src.push_back(s);
+  });
+  return true;
+}
+
+void build_diag_forms(int n, const RowForms& f, DiagForms& g) {
+  g.usable = false;
+  g.n = n;
+  const auto level_terms = [n](const LevelRows& lr) {
+    return [n, &lr](auto&& visit) {
+      for (int q = 0; q < n; ++q)
+        for (int k = lr.start[sz(q)]; k < lr.start[sz(q + 1)]; ++k) visit(lr.row[sz(q)], lr.col[sz(k)], lr.src[sz(k)]);
+    };
+  };
+  const auto matrix_terms = [n, &f](auto&& visit) {
+    for (int i = 0; i < n; ++i)
+      for (int k = f.arow[sz(i)]; k < f.arow[sz(i + 1)]; ++k) visit(i, f.acol[sz(k)], f.asrc[sz(k)]);
+  };
+  if (!to_diagonals(n, f.asrc.size(), true, matrix_terms, g.aoff, g.adst, g.asrc, g.aval)) return;
+  if (!to_diagonals(n, f.lower.src.size(), true, level_terms(f.lower), g.loff, g.ldst, g.lsrc, g.lval)) return;
+  if (!to_diagonals(n, f.upper.src.size(), false, level_terms(f.upper), g.uoff, g.udst, g.usrc, g.uval)) return;
+  // A factor term on the diagonal (a repeated diagonal entry) is not a
+  // triangular term.
+  for (int o : g.loff)
+    if (o >= 0) return;
+  for (int o : g.uoff)
+    if (o <= 0) return;
+  g.lnear = !g.loff.empty() && g.loff.back() == -1;
+  g.unear = !g.uoff.empty() && g.uoff.back() == 1;
+  g.five_point = 0;
+  const int m = g.uoff.empty() ? 0 : g.uoff.front();
+  if (m >= 3 && g.aoff == std::vector<int>{-m, -1, 0, 1, m} && g.loff == std::vector<int>{-m, -1} &&
+      g.uoff == std::vector<int>{m, 1}) {
+    g.five_point = m;
+    const auto pads = [](const std::vector<int>& dst, std::size_t size, std::vector<int>& pad) {
+      std::vector<char> held(size, 0);
+      for (int k : dst) held[sz(k)] = 1;
+      pad.clear();
+      for (std::size_t k = 0; k < size; ++k)
+        if (!held[k]) pad.push_back(static_cast<int>(k));
+    };
+    pads(g.ldst, g.lval.size(), g.lpad);
+    pads(g.udst, g.uval.size(), g.upad);
+  }
+  g.usable = true;
+}
+
+void gather_diag_matrix(DiagForms& g, const double* a) {
+  for (std::size_t k = 0; k < g.adst.size(); ++k) g.aval[sz(g.adst[k])] = a[g.asrc[k]];
+}
+
+void gather_diag_factor(DiagForms& g, const double* l, const double* u) {
+  for (std::size_t k = 0; k < g.ldst.size(); ++k) g.lval[sz(g.ldst[k])] = l[g.lsrc[k]];
+  for (std::size_t k = 0; k < g.udst.size(); ++k) g.uval[sz(g.udst[k])] = u[g.usrc[k]];
+}
+
+// The incomplete factor of the matrix gathered on the 5-point diagonals
+// -m, -1, 0, 1, m (m >= 3), with dsilus's operations in its order. On this
+// pattern no entry of L or U takes an update (that would need the diagonal
+// m - 1): row i of L is A's divided by the pivots D(k), column i of U
+// likewise, and the pivot is A(i,i) less L(i,k) D(k) U(k,i) for k = i - m,
+// then i - 1. An entry the pattern lacks is zero here, and its zero term
+// leaves the pivot as it was; such entries are set back to +0 at the end.
+// D goes to DINV, inverted as dsilus leaves it. Returns 0, or the row
+// (1-based) of the first bad pivot, as dsilus.
+int diag_ilu_five_point(DiagForms& g, double* dinv) {
+  const int n = g.n, m = g.five_point;
+  const double* am = g.aval.data();
+  const double* aw = am + n;
+  const double* a0 = aw + n;
+  const double* ae = a0 + n;
+  const double* an = ae + n;
+  double* ls = g.lval.data();
+  double* lw = ls + n;
+  double* un = g.uval.data();
+  double* ue = un + n;
+  double* d = dinv;
+  for (int i = 0; i < n; ++i) {
+    double p = a0[i];
+    if (i >= m) {
+      ls[i] = am[i] / d[i - m];
+      un[i - m] = an[i - m] / d[i - m];
+    }
+    if (i >= 1) {
+      lw[i] = aw[i] / d[i - 1];
+      ue[i - 1] = ae[i - 1] / d[i - 1];
+    }
+    if (i >= m) p = p - ls[i] * d[i - m] * un[i - m];
+    if (i >= 1) p = p - lw[i] * d[i - 1] * ue[i - 1];
+    d[i] = p;
+    if (bad_pivot(p)) return i + 1;
+  }
+  for (int k : g.lpad) g.lval[sz(k)] = 0.0;
+  for (int k : g.upad) g.uval[sz(k)] = 0.0;
+  for (int i = 0; i < n; ++i) d[i] = 1.0 / d[i];
+  return 0;
+}
+
+// One row of a sum along diagonals: S minus (or plus) V(d, i) X(i + OFF(d))
+// for the diagonals [D0, D1) in order, those that reach outside 0 .. N - 1
+// left out.
+inline double row_terms(int n, int i, const std::vector<int>& off, const double* v, std::size_t d0, std::size_t d1,
+                        const double* x, double s, bool subtract) {
+  for (std::size_t d = d0; d < d1; ++d) {
+    const int j = i + off[d];
+    if (j < 0 || j >= n) continue;
+    const double t = v[d * sz(n) + sz(i)] * x[j];
+    s = subtract ? s - t : s + t;
+  }
+  return s;
+}
+
+// y = A x along the diagonals: each row's sum from 0 by increasing column.
+// ND diagonals known at compile time (0: any number) over the rows that
+// every diagonal reaches.
+template <int ND>
+void diag_product_rows(const DiagForms& g, const double* __restrict x, double* __restrict y) {
+  const int n = g.n;
+  const std::size_t nd = ND > 0 ? sz(ND) : g.aoff.size();
+  const double* __restrict v = g.aval.data();
+  const int lo = std::min(n, std::max(0, -g.aoff.front())), hi = std::max(lo, n - std::max(0, g.aoff.back()));
+  for (int i = 0; i < lo; ++i) y[i] = row_terms(n, i, g.aoff, v, 0, nd, x, 0.0, false);
+  if constexpr (ND > 0) {
+    int o[ND];
+    for (int d = 0; d < ND; ++d) o[d] = g.aoff[sz(d)];
+    for (int i = lo; i < hi; ++i) {
+      double s = 0.0;
+      for (int d = 0; d < ND; ++d) s = s + v[d * n + i] * x[i + o[d]];
+      y[i] = s;
+    }
+  } else {
+    for (int i = lo; i < hi; ++i) y[i] = row_terms(n, i, g.aoff, v, 0, nd, x, 0.0, false);
+  }
+  for (int i = hi; i < n; ++i) y[i] = row_terms(n, i, g.aoff, v, 0, nd, x, 0.0, false);
+}
+
+void diag_product(const DiagForms& g, const double* x, double* y) {
+  switch (g.aoff.size()) {
+    case 5: diag_product_rows<5>(g, x, y); break;
+    case 9: diag_product_rows<9>(g, x, y); break;
+    default: diag_product_rows<0>(g, x, y); break;
+  }
+}
+
+// x = (L D U)^-1 b along the diagonals, row by row as the row forms take
+// them; b and x may be the same array. NF far diagonals (all but the
+// neighbour one) known at compile time (-1: any number), over the rows
+// that every one of them reaches.
+template <int NF, bool NEAR>
+void diag_ldu_rows(const DiagForms& g, const double* b, double* x, const double* dinv) {
+  const int n = g.n;
+  {
+    const double* v = g.lval.data();
+    const std::size_t nf = NF >= 0 ? sz(NF) : g.loff.size() - (g.lnear ? 1 : 0);
+    const int full = nf > 0 ? std::min(n, -g.loff.front()) : n;
+    for (int i = 0; i < full; ++i) x[i] = row_terms(n, i, g.loff, v, 0, g.loff.size(), x, b[i], true);
+    if constexpr (NF > 0) {
+      int o[NF];
+      for (int d = 0; d < NF; ++d) o[d] = g.loff[sz(d)];
+      const double* vn = v + NF * sz(n);
+      for (int i = full; i < n; ++i) {
+        double s = b[i];
+        for (int d = 0; d < NF; ++d) s = s - v[d * n + i] * x[i + o[d]];
+        if constexpr (NEAR) s = s - vn[i] * x[i - 1];
+        x[i] = s;
+      }
+    } else {
+      for (int i = full; i < n; ++i) x[i] = row_terms(n, i, g.loff, v, 0, g.loff.size(), x, b[i], true);
+    }
+  }
+  const double* v = g.uval.data();
+  const std::size_t nf = NF >= 0 ? sz(NF) : g.uoff.size() - (g.unear ? 1 : 0);
+  const int full = nf > 0 ? std::max(0, n - g.uoff.front()) : 0;
+  for (int i = n - 1; i >= full; --i) x[i] = row_terms(n, i, g.uoff, v, 0, g.uoff.size(), x, x[i] * dinv[i], true);
+  if constexpr (NF > 0) {
+    int o[NF];
+    for (int d = 0; d < NF; ++d) o[d] = g.uoff[sz(d)];
+    const double* vn = v + NF * sz(n);
+    for (int i = full - 1; i >= 0; --i) {
+      double s = x[i] * dinv[i];
+      for (int d = 0; d < NF; ++d) s = s - v[d * n + i] * x[i + o[d]];
+      if constexpr (NEAR) s = s - vn[i] * x[i + 1];
+      x[i] = s;
+    }
+  } else {
+    for (int i = full - 1; i >= 0; --i) x[i] = row_terms(n, i, g.uoff, v, 0, g.uoff.size(), x, x[i] * dinv[i], true);
+  }
+}
+
+void diag_ldu_solve(const DiagForms& g, const double* b, double* x, const double* dinv) {
+  const bool near = g.lnear && g.unear;
+  const std::size_t nl = g.loff.size(), nu = g.uoff.size();
+  if (near && nl == 2 && nu == 2) return diag_ldu_rows<1, true>(g, b, x, dinv);
+  if (near && nl == 4 && nu == 4) return diag_ldu_rows<3, true>(g, b, x, dinv);
+  diag_ldu_rows<-1, false>(g, b, x, dinv);
+}
+
 }  // namespace
 
 void dslui2(int n, std::span<const double> b, std::span<double> x, std::span<const int> il, std::span<const int> jl,
@@ -504,6 +757,23 @@ int cgs_stop_test(int n, std::span<const double> b, std::span<double> x, MatVec&
   return err <= tol ? 1 : 0;
 }
 
+// The start of a CGS solve: no iteration yet; an empty system (ierr 3,
+// false), or no error, or the tolerance raised to its floor (ierr 4).
+bool cgs_begin(int n, int& iter, double& tol, int& ierr) {
+  iter = 0;
+  if (n < 1) {
+    ierr = 3;
+    return false;
+  }
+  ierr = 0;
+  const double tolmin = 500.0 * d1mach(3);
+  if (tol < tolmin) {
+    tol = tolmin;
+    ierr = 4;
+  }
+  return true;
+}
+
 // The CGS iteration with the product mv(x, y) and the preconditioner
 // ms(r, z) as callables.
 template <class MatVec, class MSolve>
@@ -512,17 +782,7 @@ void cgs_iterate(int n, std::span<const double> b, std::span<double> x, MatVec&&
                  std::span<double> r0, std::span<double> p, std::span<double> q, std::span<double> u,
                  std::span<double> v1, std::span<double> v2) {
   double ak = 0.0, bk = 0.0, bnrm = 0.0, solnrm = 0.0;
-  iter = 0;
-  if (n < 1) {
-    ierr = 3;
-    return;
-  }
-  ierr = 0;
-  const double tolmin = 500.0 * d1mach(3);
-  if (tol < tolmin) {
-    tol = tolmin;
-    ierr = 4;
-  }
+  if (!cgs_begin(n, iter, tol, ierr)) return;
 
   // r = M^-1 (A x - b).
   mv(x, r);
@@ -595,6 +855,112 @@ void cgs_iterate(int n, std::span<const double> b, std::span<double> x, MatVec&&
     daxpy_dum(n, akm, v1, 1, r, 1);
     if (test() != 0) return;
     rhonm1 = rhon;
+  }
+  iter = itmax + 1;
+  ierr = 2;
+}
+
+// cgs_iterate for the stop test on the preconditioned residual (ITOL 2)
+// without a log, with its vector steps fused: each element goes through the
+// same operations in the same order, the dot products and the norm sum
+// left to right as ddot_dum and the plain sum of dnrm2_dum, so the iterates,
+// counts and error estimates are those of cgs_iterate.
+template <class MatVec, class MSolve>
+void cgs_iterate_fused(int n, std::span<const double> b_, std::span<double> x_, MatVec&& mv, MSolve&& ms,
+                       double& tol, int itmax, int& iter, double& err, int& ierr, std::span<double> r_,
+                       std::span<double> r0_, std::span<double> p_, std::span<double> q_, std::span<double> u_,
+                       std::span<double> v1_, std::span<double> v2_) {
+  double* __restrict x = x_.data();
+  double* __restrict r = r_.data();
+  double* __restrict r0 = r0_.data();
+  double* __restrict p = p_.data();
+  double* __restrict q = q_.data();
+  double* __restrict u = u_.data();
+  double* __restrict v1 = v1_.data();
+  const double* b = b_.data();
+  const auto ratio = [](double num, double den) { return den > 0.0 ? num / den : (num == 0.0 ? 0.0 : d1mach(2)); };
+  if (!cgs_begin(n, iter, tol, ierr)) return;
+
+  // r = M^-1 (A x - b).
+  mv(x, r);
+  for (int i = 0; i < n; ++i) v1[i] = r[i] - b[i];
+  ms(v1, r);
+  ms(b, v2_.data());
+  const double bnrm = dnrm2_dum(n, v2_, 1);
+  err = ratio(dnrm2_dum(n, r_, 1), bnrm);
+  if (err <= tol || ierr != 0) return;
+  if (bnrm == 0.0) {
+    for (int i = 0; i < n; ++i) x[i] = 0.0;
+    err = 0.0;
+    return;
+  }
+
+  const double fuzz = d1mach(3) * d1mach(3);
+  double rhon = 0.0;
+  for (int i = 0; i < n; ++i) {
+    r0[i] = r[i];
+    rhon = rhon + r0[i] * r[i];
+  }
+  double rhonm1 = 1.0;
+
+  for (int k = 1; k <= itmax; ++k) {
+    iter = k;
+    // Breakdown: the previous rho vanished, or the iterates are no longer
+    // finite.
+    if (std::fabs(rhonm1) < fuzz || !std::isfinite(rhon)) {
+      ierr = 5;
+      return;
+    }
+    const double bk = rhon / rhonm1;
+    if (iter == 1) {
+      for (int i = 0; i < n; ++i) {
+        u[i] = r[i];
+        p[i] = r[i];
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        u[i] = r[i] + bk * q[i];
+        const double t = q[i] + bk * p[i];
+        p[i] = u[i] + bk * t;
+      }
+    }
+    mv(p, v2_.data());
+    ms(v2_.data(), v1);
+    double sigma = 0.0;
+    for (int i = 0; i < n; ++i) sigma = sigma + r0[i] * v1[i];
+    if (std::fabs(sigma) < fuzz || !std::isfinite(sigma)) {
+      ierr = 6;
+      return;
+    }
+    const double ak = rhon / sigma;
+    const double akm = -ak;
+    // daxpy_dum leaves its target alone for a zero factor.
+    if (akm != 0.0) {
+      for (int i = 0; i < n; ++i) {
+        q[i] = u[i] + akm * v1[i];
+        v1[i] = u[i] + q[i];
+        x[i] = x[i] + akm * v1[i];
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        q[i] = u[i] + akm * v1[i];
+        v1[i] = u[i] + q[i];
+      }
+    }
+    mv(v1, v2_.data());
+    ms(v2_.data(), v1);
+    // r, its norm and the next rho in one pass.
+    double sum = 0.0, rho_next = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const double ri = akm != 0.0 ? r[i] + akm * v1[i] : r[i];
+      r[i] = ri;
+      sum = sum + ri * ri;
+      rho_next = rho_next + r0[i] * ri;
+    }
+    err = ratio(dnrm2_of_plain_sum(n, r_, sum), bnrm);
+    if (err <= tol) return;
+    rhonm1 = rhon;
+    rhon = rho_next;
   }
   iter = itmax + 1;
   ierr = 2;
@@ -813,15 +1179,43 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   require_length(rwork.size(), lenw, "dslucs", "RWORK");
   require_length(iwork.size(), leniw, "dslucs", "IWORK");
   ierr = 0;
-  if (!sparse_matrix_is_valid(n, nelt, ia, ja)) {
-    ierr = 3;
-    return;
+  // The row forms (and for a pattern on a few diagonals, the diagonal
+  // forms) are kept per thread for the next solve of the pattern; a few
+  // patterns are kept, so that callers that take turns with two systems do
+  // not rebuild them at every call. A matrix in column format on a kept
+  // pattern was checked and counted when its forms were built.
+  struct KeptForms {
+    RowForms rows;
+    DiagForms diags;
+  };
+  thread_local std::array<KeptForms, 4> kept;
+  thread_local std::size_t next_kept = 0;
+  KeptForms* forms = nullptr;
+  if (isym == 0 && in_column_format(n, nelt, ja))
+    for (KeptForms& k : kept)
+      if (same_pattern(k.rows, n, ia, ja)) {
+        forms = &k;
+        break;
+      }
+  const bool kept_pattern = forms != nullptr;
+  if (!forms) {
+    forms = &kept[next_kept];
+    next_kept = (next_kept + 1) % kept.size();
   }
-
-  ds2y(n, nelt, ia, ja, a, isym);
-
+  RowForms& rows = forms->rows;
+  DiagForms& diags = forms->diags;
   int nl = 0, nu = 0;
-  ilu_entry_counts(n, ia, ja, isym, nl, nu);
+  if (kept_pattern) {
+    nl = rows.nl;
+    nu = rows.nu;
+  } else {
+    if (!sparse_matrix_is_valid(n, nelt, ia, ja)) {
+      ierr = 3;
+      return;
+    }
+    ds2y(n, nelt, ia, ja, a, isym);
+    ilu_entry_counts(n, ia, ja, isym, nl, nu);
+  }
 
   const int locib = 11;
   const IluWorkLayout f = ilu_work_layout(n, nl, nu, locib);
@@ -832,7 +1226,19 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   dchkw("DSLUCS", lociw, leniw, locw, lenw, ierr, iter, err);
   if (ierr != 0) return;
 
-  if (!ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork, iter, err, ierr)) return;
+  // On a kept 5-point pattern the factor is formed along the diagonals.
+  const bool diag_factor = kept_pattern && diags.usable && diags.five_point > 0;
+  if (diag_factor) {
+    gather_diag_matrix(diags, a.data());
+    if (diag_ilu_five_point(diags, rwork.data() + f.locdin - 1) != 0) {
+      iter = 0;
+      err = d1mach(2);
+      ierr = 7;
+      return;
+    }
+  } else if (!ilu_factor_in_work(f, locw, n, nelt, ia, ja, a, isym, nl, nu, rwork, iwork, iter, err, ierr)) {
+    return;
+  }
 
   const auto rsub = [&](int loc, int len) { return rwork.subspan(sz(loc - 1), sz(len)); };
   if (isym != 0) {
@@ -842,20 +1248,41 @@ void dslucs(int n, std::span<const double> b, std::span<double> x, int nelt, std
   }
   // Without symmetric storage the iteration gathers by rows: the same sums
   // in the same order as dsmv and dslui.
-  // Kept per thread for the next solve; rebuilt when the pattern changes.
-  thread_local RowForms rows;
   const int* il = iwork.data() + f.locil - 1;
   const int* jl = iwork.data() + f.locjl - 1;
   const int* iu = iwork.data() + f.lociu - 1;
   const int* ju = iwork.data() + f.locju - 1;
-  if (!same_pattern(rows, n, ia, ja)) build_row_forms(n, ia, ja, il, jl, iu, ju, rows);
-  gather_values(rows, a.data(), rwork.data() + f.locl - 1, rwork.data() + f.locu - 1);
+  if (!kept_pattern) {
+    build_row_forms(n, ia, ja, il, jl, iu, ju, rows);
+    rows.nl = nl;
+    rows.nu = nu;
+    build_diag_forms(n, rows, diags);
+  }
   const double* dinv = rwork.data() + f.locdin - 1;
-  cgs_iterate(
-      n, b, x, [&](std::span<const double> in, std::span<double> out) { rows_product(n, rows, in.data(), out.data()); },
-      [&](std::span<const double> in, std::span<double> out) { ldu_solve_rows(n, in.data(), out.data(), dinv, rows); },
-      itol, tol, itmax, iter, err, ierr, iunit, rsub(locr, n), rsub(locr0, n), rsub(locp, n), rsub(locq, n),
-      rsub(locu, n), rsub(locv1, n), rsub(locv2, n));
+  const auto iterate = [&](auto&& product, auto&& precondition) {
+    if (itol == 2 && iunit == 0) {
+      cgs_iterate_fused(n, b, x, product, precondition, tol, itmax, iter, err, ierr, rsub(locr, n), rsub(locr0, n),
+                        rsub(locp, n), rsub(locq, n), rsub(locu, n), rsub(locv1, n), rsub(locv2, n));
+      return;
+    }
+    cgs_iterate(
+        n, b, x, [&](std::span<const double> in, std::span<double> out) { product(in.data(), out.data()); },
+        [&](std::span<const double> in, std::span<double> out) { precondition(in.data(), out.data()); }, itol, tol,
+        itmax, iter, err, ierr, iunit, rsub(locr, n), rsub(locr0, n), rsub(locp, n), rsub(locq, n), rsub(locu, n),
+        rsub(locv1, n), rsub(locv2, n));
+  };
+  if (diags.usable) {
+    if (!diag_factor) {
+      gather_diag_matrix(diags, a.data());
+      gather_diag_factor(diags, rwork.data() + f.locl - 1, rwork.data() + f.locu - 1);
+    }
+    iterate([&](const double* in, double* out) { diag_product(diags, in, out); },
+            [&](const double* in, double* out) { diag_ldu_solve(diags, in, out, dinv); });
+    return;
+  }
+  gather_values(rows, a.data(), rwork.data() + f.locl - 1, rwork.data() + f.locu - 1);
+  iterate([&](const double* in, double* out) { rows_product(n, rows, in, out); },
+          [&](const double* in, double* out) { ldu_solve_rows(n, in, out, dinv, rows); });
 }
 
 }  // namespace duvo

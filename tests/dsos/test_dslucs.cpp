@@ -101,6 +101,29 @@ TEST_F(Dslucs, TrueResidualStopTestAndSecondCallOnConvertedArrays) {
   EXPECT_EQ(r2.iter, r1.iter);
 }
 
+// The same solve through the public column-wise product and preconditioner
+// (dsmv, dslui) on the factor of ilu_factor_in_work, on a system the driver
+// has converted to column format.
+Result columnwise_solve(TriadSystem& s, int itol, double tol, int itmax, std::vector<double> x0) {
+  int nl = 0, nu = 0;
+  ilu_entry_counts(s.n, s.ia, s.ja, 0, nl, nu);
+  Work w(s.n, s.nelt(), 0);
+  const IluWorkLayout f = ilu_work_layout(s.n, nl, nu, 11);
+  const int n = s.n;
+  const std::size_t z = static_cast<std::size_t>(f.locrfree - 1), zn = static_cast<std::size_t>(n);
+  Result c;
+  c.x = std::move(x0);
+  c.tol = tol;
+  if (!ilu_factor_in_work(f, f.locrfree + 7 * n, n, s.nelt(), s.ia, s.ja, s.a, 0, nl, nu, w.rw, w.iw, c.iter, c.err,
+                          c.ierr))
+    return c;
+  const std::span<double> rw(w.rw);
+  dcgs(n, s.b, c.x, s.nelt(), s.ia, s.ja, s.a, 0, dsmv, dslui, itol, c.tol, itmax, c.iter, c.err, c.ierr, 0,
+       rw.subspan(z, zn), rw.subspan(z + zn, zn), rw.subspan(z + 2 * zn, zn), rw.subspan(z + 3 * zn, zn),
+       rw.subspan(z + 4 * zn, zn), rw.subspan(z + 5 * zn, zn), rw.subspan(z + 6 * zn, zn), w.rw, w.iw);
+  return c;
+}
+
 // The driver's iteration against the same iteration through the public
 // column-wise product and preconditioner (dsmv, dslui) on the same factor:
 // the iterates, counts and error estimates agree to the last bit, with
@@ -127,26 +150,135 @@ TEST_F(Dslucs, SameIteratesAsTheColumnWiseKernels) {
       ASSERT_EQ(r.ierr, 0);
 
       // The reference on the converted arrays the driver left.
-      int nl = 0, nu = 0;
-      ilu_entry_counts(s->n, s->ia, s->ja, 0, nl, nu);
-      Work w(s->n, s->nelt(), 0);
-      const IluWorkLayout f = ilu_work_layout(s->n, nl, nu, 11);
-      const int n = s->n;
-      const std::size_t z = static_cast<std::size_t>(f.locrfree - 1), zn = static_cast<std::size_t>(n);
-      int iter = 0, ierr = 0;
-      double err = 0.0, tol = 1e-11;
-      ASSERT_TRUE(ilu_factor_in_work(f, f.locrfree + 7 * n, n, s->nelt(), s->ia, s->ja, s->a, 0, nl, nu, w.rw, w.iw,
-                                     iter, err, ierr));
-      std::vector<double> x = x0;
-      const std::span<double> rw(w.rw);
-      dcgs(n, s->b, x, s->nelt(), s->ia, s->ja, s->a, 0, dsmv, dslui, itol, tol, 400, iter, err, ierr, 0,
-           rw.subspan(z, zn), rw.subspan(z + zn, zn), rw.subspan(z + 2 * zn, zn), rw.subspan(z + 3 * zn, zn),
-           rw.subspan(z + 4 * zn, zn), rw.subspan(z + 5 * zn, zn), rw.subspan(z + 6 * zn, zn), w.rw, w.iw);
-      EXPECT_EQ(ierr, r.ierr);
-      EXPECT_EQ(iter, r.iter);
-      EXPECT_EQ(err, r.err);
-      EXPECT_EQ(x, r.x);
+      const Result c = columnwise_solve(*s, itol, 1e-11, 400, x0);
+      EXPECT_EQ(c.ierr, r.ierr);
+      EXPECT_EQ(c.iter, r.iter);
+      EXPECT_EQ(c.err, r.err);
+      EXPECT_EQ(c.x, r.x);
     }
+}
+
+// A potential system of the kind the fluid step solves: every node of an
+// nx x ny box a variable, the box's edge and a block inside it held by
+// identity rows, the other rows 1 on the diagonal and minus conductances to
+// their 4 (or 8) neighbours that sum to one, so that these rows sum to zero
+// and only the held nodes fix the level.
+TriadSystem held_box(int nx, int ny, bool nine) {
+  TriadSystem s;
+  s.n = nx * ny;
+  const auto id = [nx](int i, int j) { return j * nx + i + 1; };
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int p = id(i, j);
+      const bool held = i == 0 || j == 0 || i == nx - 1 || j == ny - 1 || (i >= nx / 3 && i < nx / 2 && j >= ny / 2 && j < ny / 2 + 2);
+      if (held) {
+        s.add(p, p, 1.0);
+        s.b.push_back(j == 0 ? -5.0 : 0.0);
+        continue;
+      }
+      // Conductances that vary over the box, in the triads' order: south,
+      // west, self, east, north, then the corners.
+      const double c[4] = {1.0 + 0.3 * std::sin(0.7 * i), 1.0 + 0.2 * std::cos(0.4 * j), 1.0 + 0.1 * i / nx,
+                           1.0 + 0.25 * std::sin(0.3 * (i + j))};
+      const double k = nine ? 0.05 : 0.0;
+      const double total = c[0] + c[1] + c[2] + c[3] + 4 * k;
+      s.add(p, id(i, j - 1), -c[0] / total);
+      s.add(p, id(i - 1, j), -c[1] / total);
+      s.add(p, p, 1.0);
+      s.add(p, id(i + 1, j), -c[2] / total);
+      s.add(p, id(i, j + 1), -c[3] / total);
+      if (nine)
+        for (int dj : {-1, 1})
+          for (int di : {-1, 1}) s.add(p, id(i + di, j + dj), -k / total);
+      s.b.push_back(1e-3 * std::exp(-0.1 * (i - nx / 2) * (i - nx / 2)));
+    }
+  s.finish();
+  return s;
+}
+
+// The solves on the example's kind of system (identity rows among the mesh
+// rows, 5 and 9 points, a mesh narrower than tall and one wider), against
+// the column-wise iteration: to the last bit, for both stop tests, from the
+// step before's solution and on new values.
+TEST_F(Dslucs, HeldBoxSystemsGiveTheColumnWiseIterates) {
+  struct Case {
+    int nx, ny;
+    bool nine;
+  };
+  for (const Case c : {Case{31, 29, false}, Case{31, 29, true}, Case{7, 40, false}, Case{40, 6, true}})
+    for (int itol : {2, 1}) {
+      SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny) + (c.nine ? " nine" : " five") + " itol " +
+                   std::to_string(itol));
+      TriadSystem s = held_box(c.nx, c.ny, c.nine);
+      std::vector<double> x(static_cast<std::size_t>(s.n), 0.0);
+      for (int round = 0; round < 3; ++round) {
+        // The next step: new conductances and charge, from the last solution.
+        for (std::size_t k = 0; k < s.a.size(); ++k)
+          if (s.a[k] != 1.0) s.a[k] *= 1.0 + 0.02 * std::sin(static_cast<double>(k + 3 * round));
+        for (double& v : s.b) v *= 1.0 + 0.1 * round;
+        Result r = solve(s, itol, 1e-9, 400, x);
+        ASSERT_EQ(r.ierr, 0);
+        ASSERT_GT(r.iter, 0);
+
+        const Result c = columnwise_solve(s, itol, 1e-9, 400, x);
+        EXPECT_EQ(c.ierr, r.ierr);
+        EXPECT_EQ(c.iter, r.iter);
+        EXPECT_EQ(c.err, r.err);
+        ASSERT_EQ(c.x, r.x);
+        x = r.x;
+      }
+      // The held nodes reach their values.
+      EXPECT_NEAR(x[0], s.b[0], 1e-6);
+      EXPECT_NEAR(x[static_cast<std::size_t>(s.n - 1)], 0.0, 1e-6);
+    }
+}
+
+// Callers that take turns with several systems (more than the patterns kept
+// per thread) get the column-wise iterates at every turn.
+TEST_F(Dslucs, SystemsTakingTurns) {
+  std::vector<TriadSystem> systems{held_box(31, 29, false), held_box(12, 9, false), held_box(12, 9, true),
+                                   test::scharfetter_gummel(9, 7, 2.0), held_box(7, 40, false)};
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+      SCOPED_TRACE("round " + std::to_string(round) + " system " + std::to_string(k));
+      TriadSystem& s = systems[k];
+      for (std::size_t t = 0; t < s.a.size(); ++t)
+        if (s.a[t] != 1.0) s.a[t] *= 1.0 + 0.01 * std::cos(static_cast<double>(t + round));
+      const Result r = solve(s, 2, 1e-10, 400);
+      ASSERT_EQ(r.ierr, 0);
+      const Result c = columnwise_solve(s, 2, 1e-10, 400, std::vector<double>(static_cast<std::size_t>(s.n), 0.0));
+      EXPECT_EQ(c.iter, r.iter);
+      EXPECT_EQ(c.err, r.err);
+      EXPECT_EQ(c.x, r.x);
+    }
+}
+
+// A zero pivot on a pattern solved before (the factor formed along the
+// diagonals) is reported as on a new pattern, and the next matrix on that
+// pattern solves as before.
+TEST_F(Dslucs, ZeroPivotOnAKeptPattern) {
+  TriadSystem s = held_box(12, 9, false);
+  TriadSystem first = s;
+  const Result good = solve(first, 2, 1e-10, 400);
+  ASSERT_EQ(good.ierr, 0);
+  for (int row : {1, 6, 14}) {  // the first row, a held row, the first solved row
+    SCOPED_TRACE("row " + std::to_string(row));
+    TriadSystem bad = s;
+    for (std::size_t k = 0; k < bad.a.size(); ++k)
+      if (bad.ia[k] == row && bad.ja[k] == row) bad.a[k] = 0.0;
+    // Row 14's neighbours below and to the left are held (no entries back
+    // to it): its pivot is its diagonal.
+    const Result r = solve(bad, 2, 1e-10, 400, std::vector<double>(static_cast<std::size_t>(s.n), 0.5));
+    EXPECT_EQ(r.ierr, 7);
+    EXPECT_EQ(r.iter, 0);
+    EXPECT_EQ(r.err, DBL_MAX);
+    EXPECT_EQ(r.x, std::vector<double>(static_cast<std::size_t>(s.n), 0.5));
+    TriadSystem again = s;
+    const Result r2 = solve(again, 2, 1e-10, 400);
+    EXPECT_EQ(r2.ierr, 0);
+    EXPECT_EQ(r2.iter, good.iter);
+    EXPECT_EQ(r2.x, good.x);
+  }
 }
 
 TEST_F(Dslucs, KeptFactorisationOfAPatternEqualsDsilus) {

@@ -217,6 +217,47 @@ TEST(Dnrm2, ExtremeMagnitudesNeitherOverflowNorUnderflow) {
   EXPECT_EQ(dnrm2_dum(2, std::vector<double>{1e300, 1e300}, 1), std::sqrt(2.0) * 1e300);
 }
 
+// The unit-stride norm sums plainly where the scaled loop would: the same
+// value to the last bit as the scaled loop itself (taken through a stride of
+// 2), for vectors in and out of the plain range.
+TEST(Dnrm2, UnitStrideEqualsTheScaledLoopBitForBit) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> mid(900);
+  for (std::size_t i = 0; i < mid.size(); ++i) mid[i] = (i % 7 == 0) ? 0.0 : 1e-5 * std::sin(0.37 * i + 0.1);
+  std::vector<std::vector<double>> cases{
+      mid,                                       // zeros (held nodes) among mid-range values
+      {0.0, 0.0, 3.0, 1e-20, 4.0},               // leading zeros, then a tiny value inside the plain sum
+      {0.0, 1e-20, 3.0, 4.0},                    // a tiny first nonzero value: scaled
+      {8.232e-11, 3.0, 4.0},                     // at the small-value cut: scaled
+      {3.0, 1.304e19 / 3.0, 4.0},                // at CUTHI / N: scaled from there
+      {3.0, 1.304e19 / 3.0 * 0.999, 4.0},        // just below it: plain
+      {0.0, 0.0, 0.0},
+      {2.0, nan, 1.0},
+      {nan, 2.0},
+      {1.0, inf},
+  };
+  for (const auto& v : cases) {
+    const int n = static_cast<int>(v.size());
+    std::vector<double> strided(2 * v.size(), 7.0);
+    for (std::size_t i = 0; i < v.size(); ++i) strided[2 * i] = v[i];
+    const double plain = dnrm2_dum(n, v, 1), scaled = dnrm2_dum(n, strided, 2);
+    if (std::isnan(scaled)) {
+      EXPECT_TRUE(std::isnan(plain)) << "first value " << v[0];
+    } else {
+      EXPECT_EQ(plain, scaled) << "first value " << v[0] << ", " << n << " values";
+    }
+  }
+  // The sum a caller formed is taken only where the scaled loop forms it.
+  const std::vector<double> v{0.0, 3.0, 4.0}, tiny_first{1e-20, 3.0, 4.0};
+  const double hitest = 1.304e19 / 3.0;
+  EXPECT_EQ(dnrm2_of_plain_sum(3, v, 36.0), 6.0);
+  EXPECT_EQ(dnrm2_of_plain_sum(3, tiny_first, 36.0), dnrm2_dum(3, tiny_first, 1));
+  EXPECT_EQ(dnrm2_of_plain_sum(3, v, hitest * hitest), 5.0);
+  EXPECT_EQ(dnrm2_of_plain_sum(3, v, std::numeric_limits<double>::infinity()), 5.0);
+  EXPECT_EQ(dnrm2_of_plain_sum(3, std::vector<double>(3, 0.0), 36.0), 0.0);
+}
+
 TEST(Dcopy, NegativeIncrementReversesAndStridesMatch) {
   const std::vector<double> x{1, 2, 3, 4, 5, 6, 7, 8, 9};
   std::vector<double> y(9, 0.0);
