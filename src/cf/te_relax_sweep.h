@@ -4,7 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "cf/wavefront_sweep.h"
 
@@ -29,20 +33,25 @@ struct RelaxGrid {
   double dt, lo, up;
 };
 
-// The update of the node at word p, reading its left and lower neighbours'
-// values of this sweep and its right and upper neighbours' of the last; a
-// node on the first column (row) reads itself in place of the missing left
-// (lower) neighbour.
-template <bool kFirstColumn, bool kFirstRow>
-[[gnu::always_inline]] inline void relax_at(RelaxGrid g, std::ptrdiff_t p) {
+// The update of the node at word p from its left (west) and lower (south)
+// neighbours' words: their values of this sweep, its right and upper
+// neighbours' of the last.
+[[gnu::always_inline]] inline void relax_update(RelaxGrid g, std::ptrdiff_t p, std::ptrdiff_t west,
+                                                std::ptrdiff_t south) {
   double* const tel = g.tel;
-  const std::ptrdiff_t west = kFirstColumn ? p : p - 1, south = kFirstRow ? p : p - g.row;
   const RelaxNode& k = g.terms[p];
   const double t = tel[p];
   const double num = k.stored + g.dt * (k.crp * tel[p + 1] + k.crm * tel[west] + k.czp * tel[p + g.row] +
                                         k.czm * tel[south] + k.src);
   const double v = k.plasma * ((1.0 - kTeOmega) * t + kTeOmega * num / k.denom) + k.hold * t;
   tel[p] = std::min(std::max(v, g.lo), g.up);
+}
+
+// The update of the node at word p; a node on the first column (row) reads
+// itself in place of the missing left (lower) neighbour.
+template <bool kFirstColumn, bool kFirstRow>
+[[gnu::always_inline]] inline void relax_at(RelaxGrid g, std::ptrdiff_t p) {
+  relax_update(g, p, kFirstColumn ? p : p - 1, kFirstRow ? p : p - g.row);
 }
 
 // The update of node (i, j), i and j from 1.
@@ -97,6 +106,86 @@ inline void relax_sweep_in_bands(RelaxGrid g, int nr, int nz) {
       if (r <= rhi && r == t - 1) relax_at<true, false>(g, p);
     }
   }
+}
+
+// A node that a sweep after the first still has to update: its word, its
+// left and lower neighbours' words, and whether it is a plain plasma node
+// (plasma factor 1, not held).
+struct RelaxLink {
+  std::int32_t p, west, south, plain;
+};
+
+// The update of a plain plasma node after the first sweep: the relaxed value
+// y itself, where the update as written takes 1 y + 0 t. The two differ only
+// in the sign of a zero y, which the lower clamp (lo > 0) hides, or where t
+// is infinite, which a value the first sweep clamped is not.
+[[gnu::always_inline]] inline void relax_plain(RelaxGrid g, std::ptrdiff_t p, std::ptrdiff_t west,
+                                               std::ptrdiff_t south) {
+  double* const tel = g.tel;
+  const RelaxNode& k = g.terms[p];
+  const double t = tel[p];
+  const double num = k.stored + g.dt * (k.crp * tel[p + 1] + k.crm * tel[west] + k.czp * tel[p + g.row] +
+                                        k.czm * tel[south] + k.src);
+  const double v = (1.0 - kTeOmega) * t + kTeOmega * num / k.denom;
+  tel[p] = std::min(std::max(v, g.lo), g.up);
+}
+
+// The nodes a sweep after the first has to update, in the banded order.
+// A node outside the plasma (plasma factor 0) takes 0 x + h t clamped, x its
+// relaxed value: not held (h = 0) min(max(0, lo), up) at every sweep, held
+// (h = 1) the value its first update clamped into [lo, up], as long as x is
+// finite; with 0 < lo <= up neither the sign of a zero nor a change shows.
+// After the first sweep every value the update reads is clamped into
+// [lo, up] or is a value of the boundary or of the start, so x is bounded by
+// the node's terms and the largest of those values; a node whose bound is
+// not far inside the double range stays in the list. A value that is not a
+// number breaks this (0 NaN is NaN): relax_list_left_nan tells the caller to
+// sweep every node instead.
+inline void relax_live_nodes(RelaxGrid g, int nr, int nz, std::vector<RelaxLink>& live) {
+  double bound = std::max(std::abs(g.lo), std::abs(g.up));
+  bool finite = std::isfinite(bound);
+  for (int j = 0; j <= nz + 1; ++j)
+    for (int i = 0; i <= nr + 1; ++i) {
+      const double t = std::abs(g.tel[i + j * g.row]);
+      finite = finite && std::isfinite(t);
+      bound = std::max(bound, t);
+    }
+  const bool lean = finite && g.lo > 0.0 && g.lo <= g.up;
+  live.resize(static_cast<std::size_t>(std::max(nr, 0)) * static_cast<std::size_t>(std::max(nz, 0)));
+  std::size_t n = 0;
+  sweep_in_bands(nr, nz, [&](int i, int j) {
+    const std::ptrdiff_t p = i + j * g.row;
+    const RelaxNode& k = g.terms[p];
+    if (lean && k.plasma == 0.0 && (k.hold == 0.0 || k.hold == 1.0)) {
+      const double sum = std::abs(k.crp) + std::abs(k.crm) + std::abs(k.czp) + std::abs(k.czm);
+      const double num = std::abs(k.stored) + std::abs(g.dt) * (sum * bound + std::abs(k.src));
+      const double x = (kTeOmega - 1.0) * bound + kTeOmega * num / std::abs(k.denom);
+      if (x < 1.0e300) return;
+    }
+    live[n++] = {static_cast<std::int32_t>(p), static_cast<std::int32_t>(i > 1 ? p - 1 : p),
+                 static_cast<std::int32_t>(j > 1 ? p - g.row : p), lean && k.plasma == 1.0 && k.hold == 0.0};
+  });
+  live.resize(n);
+}
+
+// A sweep over the listed nodes, after a first sweep over every node.
+inline void relax_sweep_list(RelaxGrid g, std::span<const RelaxLink> live) {
+  for (const RelaxLink& n : live) {
+    if (n.plain)
+      relax_plain(g, n.p, n.west, n.south);
+    else
+      relax_update(g, n.p, n.west, n.south);
+  }
+}
+
+// Whether a listed node holds a value that is not a number: once one has,
+// a left-out neighbour would have taken it too, and the sweeps are to be
+// taken again over every node. (A listed node's own value enters its update
+// and the clamps pass a NaN on, so a NaN stays to the last sweep.)
+inline bool relax_list_left_nan(RelaxGrid g, std::span<const RelaxLink> live) {
+  bool nan = false;
+  for (const RelaxLink& n : live) nan = nan || std::isnan(g.tel[n.p]);
+  return nan;
 }
 
 }  // namespace duvo

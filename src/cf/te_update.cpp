@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 #include "cf/charged.h"
 #include "common/threads.h"
@@ -46,11 +47,14 @@ NodeArray<float> PIND;
 // The bracket of every node's temperature in the rate tables, kept from step
 // to step: the search of the next temperature starts from it.
 NodeArray<TableBracket> TEBRACKET;
+// The nodes the relaxation sweeps after the first still update.
+std::vector<RelaxLink> TELIVE;
 long unconverged_steps = 0;
 DUVO_STATE_RESET(te_update_saved, [] {
   KCONDR = {}; KCONDZ = {}; SRCTE = {}; CTERP = {}; CTERM = {}; CTEZP = {}; CTEZM = {}; DIAGTE = {};
   TESTEP = {}; TECHK = {}; PIND = {}; TERELAX = {};
   TEBRACKET = {};
+  TELIVE.clear();
   unconverged_steps = 0;
 })
 
@@ -313,31 +317,43 @@ void te_relax(const TeContext& x) {
   const RelaxGrid g{TEL.data(), TERELAX.data(), NodeShape::stride[1], dt, lo, up};
   const auto relax = [g](int i, int j) { relax_node(g, i, j); };
   const int mode = workjexi4.IPARALLEL_OPENMP;
-  bool converged = false;
-  for (int sweep = 1; sweep <= 1000; ++sweep) {
-    if (mode == 0) {
-      if (x.listed)
-        x.for_nodes(relax);
-      else
-        relax_sweep_in_bands(g, nr, nz);
-    } else if (mode == 1 || mode == -1) {
-      // Red-black: a node of one colour reads only nodes of the other.
-      for (int colour = 1; colour >= 0; --colour) {
-        parallel_for(1, nz, [&](int j) {
-          for (int i = 2 - ((j + colour) & 1); i <= nr; i += 2) relax(i, j);
-        });
+  // The serial sweep over the whole box takes, after its first sweep, only
+  // the nodes whose value can still move.
+  const bool by_list = mode == 0 && !x.listed;
+  if (by_list) relax_live_nodes(g, nr, nz, TELIVE);
+  const auto sweeps = [&](bool list) {
+    for (int sweep = 1; sweep <= 1000; ++sweep) {
+      if (mode == 0) {
+        if (x.listed)
+          x.for_nodes(relax);
+        else if (list && sweep > 1)
+          relax_sweep_list(g, TELIVE);
+        else
+          relax_sweep_in_bands(g, nr, nz);
+      } else if (mode == 1 || mode == -1) {
+        // Red-black: a node of one colour reads only nodes of the other.
+        for (int colour = 1; colour >= 0; --colour) {
+          parallel_for(1, nz, [&](int j) {
+            for (int i = 2 - ((j + colour) & 1); i <= nr; i += 2) relax(i, j);
+          });
+        }
       }
+      if (sweep % 5 != 0) continue;
+      double err = 0.0;
+      x.for_nodes([&](int i, int j) {
+        err = std::max(err, 0.5 * std::abs(TECHK(i, j) - TEL(i, j)) / (kTiny + TECHK(i, j) + TEL(i, j)));
+        TECHK(i, j) = TEL(i, j);
+      });
+      if (err < 1.0e-5) return true;
     }
-    if (sweep % 5 != 0) continue;
-    double err = 0.0;
-    x.for_nodes([&](int i, int j) {
-      err = std::max(err, 0.5 * std::abs(TECHK(i, j) - TEL(i, j)) / (kTiny + TECHK(i, j) + TEL(i, j)));
-      TECHK(i, j) = TEL(i, j);
-    });
-    if (err < 1.0e-5) {
-      converged = true;
-      break;
-    }
+    return false;
+  };
+  bool converged = sweeps(by_list);
+  if (by_list && relax_list_left_nan(g, TELIVE)) {
+    // Again over every node from the step's start (TESTEP).
+    for (int j = 0; j <= nz + 1; ++j)
+      for (int i = 0; i <= nr + 1; ++i) TEL(i, j) = TECHK(i, j) = TESTEP(i, j);
+    converged = sweeps(false);
   }
   if (converged) return;
   if (x.listed)

@@ -272,6 +272,18 @@ TEST_F(Conduction, ImpactFrequenciesOfTheStepAreThoseOfEachNodesNewTemperature) 
   EXPECT_NE(workcfratee.RATEE(2, 2, 1), workcfratee.RATEE(kNodes / 2, 2, 1));
 }
 
+// A source that is not a number at one plasma node: the update as written
+// carries the NaN into the solid nodes beside it (0 NaN is NaN), also where
+// the sweeps after the first leave those nodes out.
+TEST_F(Conduction, ANotANumberSourceReachesTheSolidNodesBesideIt) {
+  workkinrates.POWHEAT(11, 2) = std::nanf("");
+  int first = 1;
+  te_update(first);
+  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 2)));
+  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 1))) << "the solid node below kept " << workjexd1.TEFL(11, 1);
+  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 3)));
+}
+
 TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
   workjexi4.IPARALLEL_OPENMP = 1;
   const int saved = omp_get_max_threads();
