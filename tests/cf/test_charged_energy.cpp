@@ -72,6 +72,30 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
   EXPECT_FLOAT_EQ(workglobal.TEKIN(3, 3), static_cast<float>(workjexd1.TEFL(3, 3)));
 }
 
+// The table collision frequency follows the tables from step to step, also
+// at nodes whose temperature does not move (those outside the plasma and a
+// plasma node held at the temperature of the step): k_m of 1e-7, then of
+// 1e-6 cm^3/s, at an unchanged temperature.
+TEST_F(ElectronEnergy, CollisionFrequencyFollowsTheTablesAtAnUnchangedTemperature) {
+  box(5, 5, 0.1, false);
+  options();
+  insulated(3.0);
+  density(1, 1.0e10);
+  density(2, 1.0e10);
+  uniform(1, 1.0e8, workkind1.COLFREQ_SP);
+  workkind3.DTSTEP = 1.0e-6;
+  const double N = static_cast<double>(1.0f + 1.0e10f);
+  for (float lmom : {-7.0f, -6.0f, -6.0f}) {
+    SCOPED_TRACE(lmom);
+    tables({3.0f}, -40.0f, lmom);
+    int first = 1;
+    te_update(first);
+    const float km = std::pow(10.0f, lmom);
+    EXPECT_FLOAT_EQ(workcfcharged.NUCELL(3, 3), km * static_cast<float>(N));
+    EXPECT_EQ(workcfcharged.NUCELL(1, 1), km * workcfcharged.GASDEN(1, 1));
+  }
+}
+
 // The energy the electrons lose in a reaction with a heating term, from the
 // rates to the energy equation: E + AR > AR + E at a constant 2e-9 cm^3/s
 // costing each electron 11.55 eV (argon's first excitation) cools the

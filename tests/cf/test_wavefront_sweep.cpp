@@ -192,8 +192,11 @@ TEST(RelaxSweep, ListedNodesAfterTheFirstSweepGiveTheSweepOverEveryNode) {
     std::vector<double> every = start, listed = start;
     const RelaxGrid ge{every.data(), terms.data(), row, dt, c.lo, up};
     const RelaxGrid gl{listed.data(), terms.data(), row, dt, c.lo, up};
-    std::vector<RelaxLink> live;
-    relax_live_nodes(gl, nr, nz, live);
+    RelaxList list;
+    const std::vector<RelaxLink>& live = list.live;
+    // The start values of the nodes left out are not those they take (with
+    // no node left out, nothing is unsettled).
+    EXPECT_EQ(relax_live_nodes(gl, nr, nz, list), c.lo <= 0.0);
     const std::size_t nodes = static_cast<std::size_t>(nr * nz);
     // Every node outside the plasma, held or not, leaves (a factor of 0.5
     // neither holds nor frees a node: it stays), but with a zero lower clamp
@@ -207,12 +210,27 @@ TEST(RelaxSweep, ListedNodesAfterTheFirstSweepGiveTheSweepOverEveryNode) {
     ASSERT_GT(outside, nodes / 3);
     EXPECT_EQ(live.size(), c.lo > 0.0 ? nodes - outside + (c.overflow ? 1 : 0) : nodes);
     if (c.overflow) {
-      EXPECT_TRUE(std::any_of(live.begin(), live.end(), [&](const RelaxLink& n) { return n.p == std::int32_t(big); }));
+      EXPECT_TRUE(std::any_of(live.begin(), live.end(), [&](const RelaxLink& n) { return n.t == listed.data() + big; }));
     }
     const bool nan = c.overflow || c.nan_source;
-    for (int sweep = 1; sweep <= 6; ++sweep) {
+    bool settled = false;
+    for (int sweep = 1; sweep <= 12; ++sweep) {
+      if (sweep == 7) {
+        // A step that starts where the last ended: the nodes left out are
+        // settled, and the list serves from the first sweep; one node of
+        // the solid block joins the plasma (the kept list would miss it).
+        if (nan) break;
+        listed = every;
+        terms[at(1, 1)].plasma = 1.0;
+        settled = relax_live_nodes(gl, nr, nz, list);
+        EXPECT_TRUE(settled);
+        const std::size_t size = live.size();
+        EXPECT_TRUE(relax_live_nodes(gl, nr, nz, list));  // kept
+        EXPECT_EQ(live.size(), size);
+        EXPECT_TRUE(std::any_of(live.begin(), live.end(), [&](const RelaxLink& n) { return n.t == listed.data() + at(1, 1); }));
+      }
       relax_sweep_in_bands(ge, nr, nz);
-      if (sweep == 1)
+      if (sweep == 1 || (sweep == 7 && !settled))
         relax_sweep_in_bands(gl, nr, nz);
       else
         relax_sweep_list(gl, live);
