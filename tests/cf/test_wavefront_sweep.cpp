@@ -62,6 +62,24 @@ TEST(SweepInBands, GivesTheRowByRowIterates) {
   EXPECT_EQ(rows, bands);
 }
 
+// Start values and terms of word k of a test mesh, unequal from word to
+// word; a few sources drive their nodes past the upper clamp (400) and
+// below the lower one (-400). The plasma and held factors are the tests'.
+double sample_start(std::size_t k) { return 100.0 + 50.0 * std::sin(0.37 * static_cast<double>(k)); }
+
+RelaxNode sample_terms(std::size_t k) {
+  const double x = static_cast<double>(k);
+  RelaxNode n{};
+  n.stored = 3.0 + std::cos(0.11 * x);
+  n.crp = 0.5 + 0.25 * std::sin(0.7 * x);
+  n.crm = 0.9 + 0.3 * std::cos(1.3 * x);
+  n.czp = 0.4 + 0.2 * std::sin(2.1 * x);
+  n.czm = 1.1 + 0.1 * std::cos(0.9 * x);
+  n.src = k % 13 == 4 ? 400.0 : k % 17 == 8 ? -400.0 : 2.0 * std::sin(0.05 * x);
+  n.denom = 0.02 + n.crp + n.crm + n.czp + n.czm;
+  return n;
+}
+
 // The temperature relaxation's sweep with its edge cases taken out of the
 // loop: bit for bit the row-by-row sweep of the update as written here, on
 // meshes whose sides are and are not multiples of the band, with nodes
@@ -77,21 +95,11 @@ TEST(RelaxSweep, GivesTheRowByRowSweepOfTheUpdate) {
     std::vector<RelaxNode> terms(words);
     std::vector<double> start(words);
     for (std::size_t k = 0; k < words; ++k) {
-      const double x = static_cast<double>(k);
-      start[k] = 100.0 + 50.0 * std::sin(0.37 * x);  // boundary words too
-      RelaxNode& n = terms[k];
-      n.stored = 3.0 + std::cos(0.11 * x);
-      n.crp = 0.5 + 0.25 * std::sin(0.7 * x);
-      n.crm = 0.9 + 0.3 * std::cos(1.3 * x);
-      n.czp = 0.4 + 0.2 * std::sin(2.1 * x);
-      n.czm = 1.1 + 0.1 * std::cos(0.9 * x);
-      n.src = 2.0 * std::sin(0.05 * x);
-      n.denom = 0.02 + n.crp + n.crm + n.czp + n.czm;
+      start[k] = sample_start(k);  // boundary words too
+      RelaxNode& n = terms[k] = sample_terms(k);
       n.plasma = k % 7 == 3 ? 0.0 : 1.0;
       n.hold = k % 11 == 7 ? 1.0 : 0.0;
       if (n.hold == 1.0) n.plasma = 0.0;
-      if (k % 13 == 4) n.src = 400.0;   // driven past the upper clamp
-      if (k % 17 == 8) n.src = -400.0;  // and below the lower one
     }
     const double dt = 0.3, lo = 60.0, up = 160.0;
     std::vector<double> rows = start, bands = start;
@@ -164,20 +172,10 @@ TEST(RelaxSweep, ListedNodesAfterTheFirstSweepGiveTheSweepOverEveryNode) {
     std::vector<RelaxNode> terms(words);
     std::vector<double> start(words);
     for (std::size_t k = 0; k < words; ++k) {
-      const double x = static_cast<double>(k);
-      start[k] = 100.0 + 50.0 * std::sin(0.37 * x);
-      RelaxNode& n = terms[k];
-      n.stored = 3.0 + std::cos(0.11 * x);
-      n.crp = 0.5 + 0.25 * std::sin(0.7 * x);
-      n.crm = 0.9 + 0.3 * std::cos(1.3 * x);
-      n.czp = 0.4 + 0.2 * std::sin(2.1 * x);
-      n.czm = 1.1 + 0.1 * std::cos(0.9 * x);
-      n.src = 2.0 * std::sin(0.05 * x);
-      n.denom = 0.02 + n.crp + n.crm + n.czp + n.czm;
+      start[k] = sample_start(k);
+      RelaxNode& n = terms[k] = sample_terms(k);
       n.plasma = k % 3 == 0 ? 0.0 : 1.0;  // a third of the nodes outside the plasma
       n.hold = k % 11 == 7 ? 1.0 : k % 19 == 5 ? 0.5 : 0.0;
-      if (k % 13 == 4) n.src = 400.0;
-      if (k % 17 == 8) n.src = -400.0;
     }
     // Half the mesh a solid block outside the plasma, as beside a reactor's
     // chamber.
