@@ -47,7 +47,8 @@ NodeArray<float> PIND;
 // The bracket of every node's temperature in the rate tables, kept from step
 // to step: the search of the next temperature starts from it.
 NodeArray<TableBracket> TEBRACKET;
-// The nodes the relaxation sweeps after the first still update.
+// The nodes the relaxation sweeps update (the others cannot move), kept from
+// step to step.
 RelaxList TELIVE;
 // The momentum-transfer rate coefficient and the power loss of every node,
 // each with the log10 it was raised from.
@@ -324,7 +325,7 @@ void te_relax(const TeContext& x) {
   const auto relax = [g](int i, int j) { relax_node(g, i, j); };
   const int mode = workjexi4.IPARALLEL_OPENMP;
   // The serial sweep over the whole box takes, after its first sweep, only
-  // the nodes whose value can still move.
+  // the nodes whose value can still move (relax_live_nodes).
   const bool by_list = mode == 0 && !x.listed;
   // Whether the nodes left out hold their values from the start: then the
   // list serves the first sweep too, and the convergence test, where those
