@@ -60,13 +60,28 @@ double courant_limit(Take take, bool parallel) {
   // The smallest limit over the faces of species k, folded into dt. The
   // terms of a row are formed first (independent divisions the compiler can
   // pair), then folded: the smallest of a set does not depend on the order
-  // it is taken in, and a term that is not a number is passed over either way.
+  // it is taken in, and a term that is not a number is passed over either way;
+  // dt starts at 1 s, so a term of at least 1 leaves it.
   const auto species_limit = [&](int k, double& dt) {
     if (!take(k)) return;
     std::array<double, IMESHRDIM + 1> cr{}, cz{};
     const int n = std::min(IRBINS - 1, IMESHRDIM + 1);
     for (int j = 2; j <= IZBINS - 1; ++j) {
-      for (int i = 1; i <= n; ++i) {
+      // The faces of the row from a to b: those outside are faces between
+      // two material nodes whose terms are at least 1 (or not a number),
+      // unless their densities let them bind; then the whole row.
+      int a = 1, b = n;
+      while (a <= b && courant_term_at_least_one(k1.ISOLID(a, j), k1.ISOLID(a + 1, j), hr, d1.DENPREV(a, j, k),
+                                                 d1.DENPREV(a + 1, j, k)) &&
+             courant_term_at_least_one(k1.ISOLID(a, j), k1.ISOLID(a, j + 1), hz, d1.DENPREV(a, j, k),
+                                       d1.DENPREV(a, j + 1, k)))
+        ++a;
+      while (b >= a && courant_term_at_least_one(k1.ISOLID(b, j), k1.ISOLID(b + 1, j), hr, d1.DENPREV(b, j, k),
+                                                 d1.DENPREV(b + 1, j, k)) &&
+             courant_term_at_least_one(k1.ISOLID(b, j), k1.ISOLID(b, j + 1), hz, d1.DENPREV(b, j, k),
+                                       d1.DENPREV(b, j + 1, k)))
+        --b;
+      for (int i = a; i <= b; ++i) {
         cr[static_cast<std::size_t>(i - 1)] =
             courant_term(k1.ISOLID(i, j), k1.ISOLID(i + 1, j), i1.IPLASMA(i, j), i1.IPLASMA(i + 1, j), hr,
                          fl.FLUXR(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i + 1, j, k));
@@ -74,7 +89,8 @@ double courant_limit(Take take, bool parallel) {
             courant_term(k1.ISOLID(i, j), k1.ISOLID(i, j + 1), i1.IPLASMA(i, j), i1.IPLASMA(i, j + 1), hz,
                          fl.FLUXZ(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i, j + 1, k));
       }
-      for (int i = 0; i < n; ++i) dt = std::min({dt, cr[static_cast<std::size_t>(i)], cz[static_cast<std::size_t>(i)]});
+      for (int i = a - 1; i < b; ++i)
+        dt = std::min({dt, cr[static_cast<std::size_t>(i)], cz[static_cast<std::size_t>(i)]});
     }
   };
   double dtcour = 1.0;

@@ -33,9 +33,14 @@ std::vector<int> ereact_num;
 // tables are rebuilt between calls).
 std::vector<int> ereact_column;
 bool listed = false;
+// The frequency coefficient of every node and listed reaction, with the
+// log10 it was raised from (node (i, j) at (i - 1) + (j - 1) (IRBINS + 1),
+// then the reaction).
+std::vector<KeptPower> kept_coefficients;
 DUVO_STATE_RESET(efinboltz_source_saved, [] {
   ereact_num.clear();
   ereact_column.clear();
+  kept_coefficients.clear();
   listed = false;
 })
 
@@ -92,6 +97,11 @@ void table_frequencies(Bracket&& bracket) {
   constexpr std::size_t kBlock = 16;
   ereact_column.resize(ereact_num.size());
   for (std::size_t k = 0; k < ereact_num.size(); ++k) ereact_column[k] = table_column(workjexi1.ISPECNUM(ereact_num[k]));
+  // A kept coefficient is 10 to its own log10 whatever the node or reaction,
+  // so entries left from another mesh or list are no wrong values.
+  const std::size_t row = static_cast<std::size_t>(std::max(i1.IRBINS, 0)) + 1;
+  const std::size_t words = row * (static_cast<std::size_t>(std::max(i1.IZBINS, 0)) + 1);
+  if (kept_coefficients.size() != words * nr) kept_coefficients.assign(words * nr, KeptPower{});
   parallel_for_dynamic(1, i1.IZBINS, [&](int j) {
     TableBracket b;  // each row brackets with its own copy
     for (int i = 1; i <= i1.IRBINS; ++i) {
@@ -104,10 +114,14 @@ void table_frequencies(Bracket&& bracket) {
       // The coefficients in blocks of reactions, looked up in one call each.
       for (std::size_t k0 = 0; k0 < nr; k0 += kBlock) {
         const std::size_t n = std::min(kBlock, nr - k0);
-        float coef[kBlock];
-        table_rates(b, std::span<const int>(ereact_column).subspan(k0, n), R, std::span<float>(coef, n));
-        for (std::size_t k = 0; k < n; ++k)
-          RATEE(i, j, ereact_num[k0 + k]) = static_cast<float>(static_cast<double>(coef[k]) * ne);
+        float logs[kBlock];
+        table_rates_log10(b, std::span<const int>(ereact_column).subspan(k0, n), R, std::span<float>(logs, n));
+        KeptPower* kept =
+            &kept_coefficients[(static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * row) * nr + k0];
+        for (std::size_t k = 0; k < n; ++k) {
+          const float coef = ten_to(logs[k], kept[k]);
+          RATEE(i, j, ereact_num[k0 + k]) = static_cast<float>(static_cast<double>(coef) * ne);
+        }
       }
     }
   });

@@ -26,6 +26,14 @@ double dielectric_limit(float SMAX, double EPSFAC);
 // PF0, PF1 their plasma flags, HALF the half spacing (cm), FLUX the face
 // flux, NO0 and NO1 the previous-step densities.
 double courant_term(int MF0, int MF1, int PF0, int PF1, float HALF, double FLUX, double NO0, double NO1);
+// Whether courant_term of a face is at least 1 or not a number whatever its
+// flux and plasma flags: a face between two material nodes (MF0 MF1 >= 1)
+// with HALF >= 0 and a density sum NO0 + 1e-10 + NO1 that is not <= 0, so
+// that HALF / speed is not below 0. Such a term never limits a step of at
+// most 1 s (a NaN term is passed over).
+inline bool courant_term_at_least_one(int MF0, int MF1, float HALF, double NO0, double NO1) {
+  return MF0 * MF1 >= 1 && HALF >= 0.0f && !(NO0 + 1.0e-10 + NO1 <= 0.0);
+}
 // Distance to the recording window d, or about 2 s once it is passed.
 double record_window(double d);
 

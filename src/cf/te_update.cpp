@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 #include "cf/charged.h"
 #include "common/threads.h"
@@ -46,11 +47,20 @@ NodeArray<float> PIND;
 // The bracket of every node's temperature in the rate tables, kept from step
 // to step: the search of the next temperature starts from it.
 NodeArray<TableBracket> TEBRACKET;
+// The nodes the relaxation sweeps update (the others cannot move), kept from
+// step to step.
+RelaxList TELIVE;
+// The momentum-transfer rate coefficient and the power loss of every node,
+// each with the log10 it was raised from.
+NodeArray<KeptPower> TEMOMENTUM, TELOSS;
 long unconverged_steps = 0;
 DUVO_STATE_RESET(te_update_saved, [] {
   KCONDR = {}; KCONDZ = {}; SRCTE = {}; CTERP = {}; CTERM = {}; CTEZP = {}; CTEZM = {}; DIAGTE = {};
   TESTEP = {}; TECHK = {}; PIND = {}; TERELAX = {};
   TEBRACKET = {};
+  TELIVE = {};
+  TEMOMENTUM = {};
+  TELOSS = {};
   unconverged_steps = 0;
 })
 
@@ -245,7 +255,8 @@ void te_power_source(const TeContext& x, float FBEAM) {
     if (IPLASMA(i, j) == 1) {
       const float t = static_cast<float>(TEL(i, j));
       const int R = i1.IREGION(i, j);
-      const float L = table_loss(node_bracket(x, i, j, t, R), R);  // the collisional loss
+      // The collisional loss.
+      const float L = ten_to(table_loss_log10(node_bracket(x, i, j, t, R), R), TELOSS(i, j));
       src -= DEN(i, j, e) * 1.6e-19 * static_cast<double>(L) * static_cast<double>(GASDEN(i, j));
     }
     SRCTE(i, j) = src;
@@ -313,31 +324,53 @@ void te_relax(const TeContext& x) {
   const RelaxGrid g{TEL.data(), TERELAX.data(), NodeShape::stride[1], dt, lo, up};
   const auto relax = [g](int i, int j) { relax_node(g, i, j); };
   const int mode = workjexi4.IPARALLEL_OPENMP;
-  bool converged = false;
-  for (int sweep = 1; sweep <= 1000; ++sweep) {
-    if (mode == 0) {
-      if (x.listed)
-        x.for_nodes(relax);
-      else
-        relax_sweep_in_bands(g, nr, nz);
-    } else if (mode == 1 || mode == -1) {
-      // Red-black: a node of one colour reads only nodes of the other.
-      for (int colour = 1; colour >= 0; --colour) {
-        parallel_for(1, nz, [&](int j) {
-          for (int i = 2 - ((j + colour) & 1); i <= nr; i += 2) relax(i, j);
-        });
+  // The serial sweep over the whole box takes, after its first sweep, only
+  // the nodes whose value can still move (relax_live_nodes).
+  const bool by_list = mode == 0 && !x.listed;
+  // Whether the nodes left out hold their values from the start: then the
+  // list serves the first sweep too, and the convergence test, where those
+  // nodes' changes are 0 (which leaves the largest change as it is).
+  const bool settled = by_list && relax_live_nodes(g, nr, nz, TELIVE);
+  const auto sweeps = [&](bool list) {
+    for (int sweep = 1; sweep <= 1000; ++sweep) {
+      if (mode == 0) {
+        if (x.listed)
+          x.for_nodes(relax);
+        else if (list && (sweep > 1 || settled))
+          relax_sweep_list(g, TELIVE.live);
+        else
+          relax_sweep_in_bands(g, nr, nz);
+      } else if (mode == 1 || mode == -1) {
+        // Red-black: a node of one colour reads only nodes of the other.
+        for (int colour = 1; colour >= 0; --colour) {
+          parallel_for(1, nz, [&](int j) {
+            for (int i = 2 - ((j + colour) & 1); i <= nr; i += 2) relax(i, j);
+          });
+        }
       }
+      if (sweep % 5 != 0) continue;
+      double err = 0.0;
+      double* const tel = TEL.data();
+      double* const chk = TECHK.data();
+      const auto change = [&](std::ptrdiff_t p) {
+        err = std::max(err, 0.5 * std::abs(chk[p] - tel[p]) / (kTiny + chk[p] + tel[p]));
+        chk[p] = tel[p];
+      };
+      if (list && settled) {
+        for (const RelaxLink& n : TELIVE.live) change(n.t - tel);
+      } else {
+        x.for_nodes([&](int i, int j) { change(i + j * NodeShape::stride[1]); });
+      }
+      if (err < 1.0e-5) return true;
     }
-    if (sweep % 5 != 0) continue;
-    double err = 0.0;
-    x.for_nodes([&](int i, int j) {
-      err = std::max(err, 0.5 * std::abs(TECHK(i, j) - TEL(i, j)) / (kTiny + TECHK(i, j) + TEL(i, j)));
-      TECHK(i, j) = TEL(i, j);
-    });
-    if (err < 1.0e-5) {
-      converged = true;
-      break;
-    }
+    return false;
+  };
+  bool converged = sweeps(by_list);
+  if (by_list && relax_list_left_nan(g, TELIVE.live)) {
+    // Again over every node from the step's start (TESTEP).
+    for (int j = 0; j <= nz + 1; ++j)
+      for (int i = 0; i <= nr + 1; ++i) TEL(i, j) = TECHK(i, j) = TESTEP(i, j);
+    converged = sweeps(false);
   }
   if (converged) return;
   if (x.listed)
@@ -365,7 +398,7 @@ void te_derived_fields(const TeContext& x) {
       // The bracket is kept for the electron-impact frequencies at the same
       // temperature.
       TableBracket& b = node_bracket(x, i, j, t, R);
-      c.NUCELL(i, j) = table_momentum(b, R) * c.GASDEN(i, j);
+      c.NUCELL(i, j) = ten_to(table_momentum_log10(b, R), TEMOMENTUM(i, j)) * c.GASDEN(i, j);
       TEKIN(i, j) = std::min(std::max(t, tmin), tmax);
       c.NUF(i, j) = std::max(c.NUCELL(i, j), 1.0e7f * workjexr2.PRES(R));
       const float w =

@@ -93,7 +93,7 @@ inline float rate_at(TableBracket& b, int k, int IREG, const Quenorworkr& r) {
 
 float table_rate(TableBracket& b, int k, int IREG) { return rate_at(b, k, IREG, quenorworkr); }
 
-void table_rates(TableBracket& b, std::span<const int> columns, int IREG, std::span<float> rates) {
+void table_rates_log10(TableBracket& b, std::span<const int> columns, int IREG, std::span<float> logs) {
   const Quenorworkr& r = quenorworkr;
   // The two cases of every column, and the last process value, at hand.
   const float* lo = &r.RATETAB(std::max(b.IPOSM1, 1), 1, IREG);
@@ -104,24 +104,33 @@ void table_rates(TableBracket& b, std::span<const int> columns, int IREG, std::s
   for (std::size_t n = 0; n < columns.size(); ++n) {
     const std::ptrdiff_t k = columns[n];
     if (k >= 1) last = lo[(k - 1) * column] + (hi[(k - 1) * column] - lo[(k - 1) * column]) * d;
-    rates[n] = std::pow(10.0f, std::max(last, -30.0f));
+    logs[n] = std::max(last, -30.0f);
   }
   b.RATEBOLTZ = last;
 }
 
-float table_momentum(const TableBracket& b, int IREG) {
+void table_rates(TableBracket& b, std::span<const int> columns, int IREG, std::span<float> rates) {
+  table_rates_log10(b, columns, IREG, rates);
+  for (float& x : rates) x = std::pow(10.0f, x);
+}
+
+float table_momentum_log10(const TableBracket& b, int IREG) {
   const Quenorworkr& r = quenorworkr;
   const int a = std::max(b.IPOSM1, 1), c = std::max(b.IPOS, 1), K = quenorworki.IRSBOLTZ + 1;
   const float lo = r.RATETAB(a, K, IREG), hi = r.RATETAB(c, K, IREG);
-  return std::pow(10.0f, lo + (hi - lo) * b.DEBOLTZ);
+  return lo + (hi - lo) * b.DEBOLTZ;
 }
 
-float table_loss(const TableBracket& b, int IREG) {
+float table_momentum(const TableBracket& b, int IREG) { return std::pow(10.0f, table_momentum_log10(b, IREG)); }
+
+float table_loss_log10(const TableBracket& b, int IREG) {
   const Quenorworkr& r = quenorworkr;
   const int a = std::max(b.IPOSM1, 1), c = std::max(b.IPOS, 1);
   const float lo = r.PLOSSLOG(a, IREG), hi = r.PLOSSLOG(c, IREG);
-  return std::pow(10.0f, lo + (hi - lo) * b.DEBOLTZ);
+  return lo + (hi - lo) * b.DEBOLTZ;
 }
+
+float table_loss(const TableBracket& b, int IREG) { return std::pow(10.0f, table_loss_log10(b, IREG)); }
 
 float efinboltz(TableBracket& b, float X, int KIND, int MODE, int IREG) {
   const Quenorworkr& r = quenorworkr;

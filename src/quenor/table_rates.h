@@ -3,6 +3,9 @@
 // field or from the electron energy equation, and the gas heating.
 #pragma once
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <span>
 
 namespace duvo {
@@ -43,6 +46,29 @@ void table_rates(TableBracket& bracket, std::span<const int> columns, int IREG, 
 // loss (KIND -3) at a bracket, as efinboltz returns them.
 float table_momentum(const TableBracket& bracket, int IREG);
 float table_loss(const TableBracket& bracket, int IREG);
+// The powers of ten these lookups raise: table_rates gives 10 to each of
+// logs (powf(10, .)) and leaves the bracket as table_rates does; so do
+// table_momentum and table_loss with their log10.
+void table_rates_log10(TableBracket& bracket, std::span<const int> columns, int IREG, std::span<float> logs);
+float table_momentum_log10(const TableBracket& bracket, int IREG);
+float table_loss_log10(const TableBracket& bracket, int IREG);
+
+// A power of ten kept with the exponent it was raised from (bit for bit):
+// a lookup whose exponent has not moved since the last step, at a node whose
+// temperature stays or moves too little to move it, takes it again.
+struct KeptPower {
+  std::uint32_t log10_bits = 0;
+  bool kept = false;
+  float value = 0.0f;
+};
+
+// powf(10, y), from k when k was formed from the same y (powf is a function
+// of its argument alone); k then holds it.
+inline float ten_to(float y, KeptPower& k) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(y);
+  if (!k.kept || k.log10_bits != bits) k = {bits, true, std::pow(10.0f, y)};
+  return k.value;
+}
 // The same with the saved bracket of the run (serial callers only; threads
 // use their own TableBracket).
 float efinboltz(float X, int KIND, int MODE, int IREG);

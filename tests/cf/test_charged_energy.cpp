@@ -72,6 +72,30 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
   EXPECT_FLOAT_EQ(workglobal.TEKIN(3, 3), static_cast<float>(workjexd1.TEFL(3, 3)));
 }
 
+// The table collision frequency follows the tables from step to step, also
+// at nodes whose temperature does not move (those outside the plasma and a
+// plasma node held at the temperature of the step): k_m of 1e-7, then of
+// 1e-6 cm^3/s, at an unchanged temperature.
+TEST_F(ElectronEnergy, CollisionFrequencyFollowsTheTablesAtAnUnchangedTemperature) {
+  box(5, 5, 0.1, false);
+  options();
+  insulated(3.0);
+  density(1, 1.0e10);
+  density(2, 1.0e10);
+  uniform(1, 1.0e8, workkind1.COLFREQ_SP);
+  workkind3.DTSTEP = 1.0e-6;
+  const double N = static_cast<double>(1.0f + 1.0e10f);
+  for (float lmom : {-7.0f, -6.0f, -6.0f}) {
+    SCOPED_TRACE(lmom);
+    tables({3.0f}, -40.0f, lmom);
+    int first = 1;
+    te_update(first);
+    const float km = std::pow(10.0f, lmom);
+    EXPECT_FLOAT_EQ(workcfcharged.NUCELL(3, 3), km * static_cast<float>(N));
+    EXPECT_EQ(workcfcharged.NUCELL(1, 1), km * workcfcharged.GASDEN(1, 1));
+  }
+}
+
 // The energy the electrons lose in a reaction with a heating term, from the
 // rates to the energy equation: E + AR > AR + E at a constant 2e-9 cm^3/s
 // costing each electron 11.55 eV (argon's first excitation) cools the
@@ -270,6 +294,18 @@ TEST_F(Conduction, ImpactFrequenciesOfTheStepAreThoseOfEachNodesNewTemperature) 
   }
   EXPECT_EQ(checked, kNodes - 2);
   EXPECT_NE(workcfratee.RATEE(2, 2, 1), workcfratee.RATEE(kNodes / 2, 2, 1));
+}
+
+// A source that is not a number at one plasma node: the update as written
+// carries the NaN into the solid nodes beside it (0 NaN is NaN), also where
+// the sweeps after the first leave those nodes out.
+TEST_F(Conduction, ANotANumberSourceReachesTheSolidNodesBesideIt) {
+  workkinrates.POWHEAT(11, 2) = std::nanf("");
+  int first = 1;
+  te_update(first);
+  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 2)));
+  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 1))) << "the solid node below kept " << workjexd1.TEFL(11, 1);
+  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 3)));
 }
 
 TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {

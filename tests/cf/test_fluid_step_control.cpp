@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "fluid_loop_fixture.h"
 #include "workjexd2.h"
@@ -104,6 +105,64 @@ TEST(FluidStepControl, DielectricAndCourantLimitsFollowTheirClosedForms) {
   EXPECT_NEAR(courant_term(0, 0, 1, 1, 0.25f, 1.0e10 * v, 1.0e10, 1.0e10), 0.25 / v, 1e-6 * 0.25 / v);
   // A face between two material nodes never limits the step.
   EXPECT_GT(courant_term(1, 1, 0, 0, 0.25f, 1.0e30, 1.0, 1.0), 1.0);
+}
+
+// The faces the Courant limit passes over: wherever the test says a face's
+// term is at least 1, the term is at least 1 or not a number for every flux
+// and plasma flag; it says so for a face between two material nodes of
+// positive densities, and not where the densities sum to zero or below, the
+// half spacing is negative, or a node is not material.
+TEST(FluidStepKernels, CourantFacesPassedOverCannotLimitTheStep) {
+  struct Face {
+    int m0, m1;
+    float half;
+    double n0, n1;
+    bool passed;
+  };
+  const double nan = std::nan("");
+  const Face faces[] = {{1, 1, 0.25f, 1.0e10, 1.0e10, true},   {1, 1, 0.25f, 0.0, 0.0, true},
+                        {1, 1, 0.25f, 0.0, -1.0e-10, false},   {1, 1, 0.25f, 3.0e8, -5.0e8, false},
+                        {1, 1, 0.25f, -1.0e-30, 1.0e-30, true}, {1, 1, -0.25f, 1.0e10, 1.0e10, false},
+                        {1, 1, 0.0f, 1.0e10, 1.0e10, true},     {1, 1, 0.25f, nan, 1.0e10, true},
+                        {2, 1, 0.25f, 1.0e10, 1.0e10, true},    {0, 1, 0.25f, 1.0e10, 1.0e10, false},
+                        {1, 0, 0.25f, 1.0e10, 1.0e10, false},   {0, 0, 0.25f, 1.0e10, 1.0e10, false}};
+  const double fluxes[] = {0.0, 1.0e15, -1.0e15, 1.0e300, -1.0e300, 1.0e-300, nan};
+  for (const Face& f : faces) {
+    SCOPED_TRACE(testing::Message() << f.m0 << " " << f.m1 << " " << f.half << " " << f.n0 << " " << f.n1);
+    EXPECT_EQ(courant_term_at_least_one(f.m0, f.m1, f.half, f.n0, f.n1), f.passed);
+    if (!f.passed) continue;
+    for (double flux : fluxes)
+      for (int p0 = 0; p0 <= 1; ++p0)
+        for (int p1 = 0; p1 <= 1; ++p1) {
+          const double t = courant_term(f.m0, f.m1, p0, p1, f.half, flux, f.n0, f.n1);
+          EXPECT_FALSE(t < 1.0) << "flux " << flux << " plasma " << p0 << p1 << ": " << t;
+        }
+  }
+}
+
+// A face between two material nodes whose densities sum below zero limits
+// the step (to a negative term) as its own term says, at the start and at
+// the end of a row, where the limit passes over the material faces it can;
+// a face test that took the density of another neighbour would pass it
+// over. (Every other face of these nodes sums above zero.)
+TEST(FluidStepControl, MaterialFaceOfNegativeDensitiesStillLimitsTheStep) {
+  for (int first : {1, kNr - 1}) {
+    SCOPED_TRACE(first);
+    fluid_fixture(1.0e10);
+    workjexd2.DTKINMAX = 1.0e-3;
+    for (const auto& [i, j] : {std::pair{first, 2}, std::pair{first + 1, 2}, std::pair{first, 3}}) {
+      workkini1.ISOLID(i, j) = 1;
+      workjexi1.IPLASMA(i, j) = 0;
+    }
+    workkind1.DENPREV(first, 2, 3) = 1.0e8;
+    workkind1.DENPREV(first + 1, 2, 3) = -5.0e9;
+    int ITREC = 1, IHIT = 0;
+    workkini1.NSTEPKIN = 60;
+    calcdt(ITREC, IHIT, 1.0, 1);
+    const double term = courant_term(1, 1, 0, 0, 0.25f, workfluidcircuit.FLUXR(first, 2, 3), 1.0e8, -5.0e9);
+    EXPECT_LT(term, -1.0e28);  // 1 + 0.25 / (1e-20 / (1e8 + 1e-10 - 5e9))
+    EXPECT_EQ(workkind3.DTCOUR, term);
+  }
 }
 
 TEST(FluidStepControl, AttemptFactorFloorRampsAndRecordTimes) {
