@@ -134,6 +134,8 @@ int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const d
   iterations = 0;
   double beta = work.residual_given ? norm(r) : residual(x);
   work.residual_given = false;
+  int given = std::min(work.given, mr);
+  work.given = work.given_used = 0;
   if (test.passes(x, r, beta)) return 0;
   for (;;) {
     auto v0 = vec(work.v, 0);
@@ -144,23 +146,44 @@ int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const d
     for (int j = 0; j < mr; ++j) {
       ++iterations;
       auto zj = vec(work.z, j);
-      if (!m(vec(work.v, j), zj)) return -10;
-      csr_multiply(a, zj, w);
-      const double wnorm = norm(w);
-      for (int i = 0; i <= j; ++i) {
-        auto vi = vec(work.v, i);
-        H(i, j) = dot(w, vi);
-        for (int k = 0; k < n; ++k) w[k] -= H(i, j) * vi[k];
+      // A given direction (first cycle only) stands in for a preconditioned
+      // one; one whose product makes the least-squares problem singular
+      // (nothing, or a combination of the earlier ones) is dropped with
+      // those after it, and the column is formed again from the
+      // preconditioner.
+      bool from_given = work.given_used < given && iterations == j + 1;
+      double wnorm = 0.0, hnext = 0.0, pivot = 0.0;
+      for (;;) {
+        if (from_given) {
+          const auto d = std::span<const double>(work.directions).subspan(std::size_t(j) * n, n);
+          std::copy(d.begin(), d.end(), zj.begin());
+        } else if (!m(vec(work.v, j), zj)) {
+          return -10;
+        }
+        csr_multiply(a, zj, w);
+        wnorm = norm(w);
+        for (int i = 0; i <= j; ++i) {
+          auto vi = vec(work.v, i);
+          H(i, j) = dot(w, vi);
+          for (int k = 0; k < n; ++k) w[k] -= H(i, j) * vi[k];
+        }
+        hnext = norm(w);
+        for (int i = 0; i < j; ++i) {
+          const double t = cs[i] * H(i, j) + sn[i] * H(i + 1, j);
+          H(i + 1, j) = -sn[i] * H(i, j) + cs[i] * H(i + 1, j);
+          H(i, j) = t;
+        }
+        pivot = std::hypot(H(j, j), hnext);
+        if (from_given && !(pivot > kDegenerate * wnorm && std::isfinite(pivot))) {
+          from_given = false;
+          given = work.given_used;
+          continue;
+        }
+        break;
       }
-      const double hnext = norm(w);
-      for (int i = 0; i < j; ++i) {
-        const double t = cs[i] * H(i, j) + sn[i] * H(i + 1, j);
-        H(i + 1, j) = -sn[i] * H(i, j) + cs[i] * H(i + 1, j);
-        H(i, j) = t;
-      }
+      if (from_given) ++work.given_used;
       // A z(j) (nearly) inside the span of the earlier products: the least-
       // squares problem is singular.
-      const double pivot = std::hypot(H(j, j), hnext);
       if (!(pivot > kDegenerate * wnorm) || !std::isfinite(pivot)) return -10;
       cs[j] = H(j, j) / pivot;
       sn[j] = hnext / pivot;
