@@ -31,6 +31,9 @@ struct FgmresWork {
   // (none when the start passes at once).
   int given = 0, given_used = 0;
   std::vector<double> directions;
+  // Trial iterates the last call formed and judged by their true residual
+  // (a matrix product each).
+  int trials = 0;
 };
 
 // Solves a x = b from the starting guess x. Converged when the true residual

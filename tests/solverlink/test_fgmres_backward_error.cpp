@@ -206,5 +206,26 @@ INSTANTIATE_TEST_SUITE_P(Directions, FgmresGivenDirections,
                                            DirectionCase{"Repeated", 2, 1}, DirectionCase{"Unrelated", 3, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Trials are formed once the running estimate, in the shape of the last
+// true residual, could meet the max-norm test. From a point source the
+// residuals stay concentrated in a few rows: a trial at the bound sqrt(n)
+// times the max-norm alone fails for several iterations (5 trials here);
+// now only the end of the first cycle and the answer form one. The answer
+// still meets the bound.
+TEST_F(FgmresBackwardError, TrialsFollowTheResidualsShape) {
+  const TriadSystem s = test::convection_diffusion(24, 20, 5.0);
+  const CsrMatrix m = csr_of(s);
+  const auto n = static_cast<std::size_t>(s.n);
+  std::vector<double> x(n, 0.0), b(n, 0.0);
+  b[n / 2 + 12] = 1.0;
+  FgmresWork work;
+  int iterations = 0;
+  const double bound = 1e-10;
+  ASSERT_EQ(fgmres(m, jacobi_of(m), b, x, BackwardErrorTest{bound, row_sum_norm(m)}, 2000, iterations, work), 0);
+  EXPECT_LE(backward_error(m, b, x), bound);
+  ASSERT_GT(iterations, kFgmresRestart) << "one restart";
+  EXPECT_LE(work.trials, 2);
+}
+
 }  // namespace fgmres_backward_error_cases
 }  // namespace duvo
