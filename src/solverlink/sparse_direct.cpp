@@ -168,12 +168,17 @@ int analyse(KluSystem& s) {
   return s.symbolic ? 0 : analysis_code(s.common.status);
 }
 
-// An operation of a (re)factorisation takes longer than one of a
-// preconditioned product: measured on the coupled momentum system (3,503
-// unknowns, factors of 112,000 entries), a refactorisation of 5.4 Mflop
-// takes 3.3 ms, a product of 0.26 M operations (two triangular solves on
-// the copied factors and a matrix product) 0.06 ms.
-constexpr double kFactorOpCost = 2.5;
+// The time of an operation of a (re)factorisation against one of a
+// preconditioned product (a solve on the copied factors and a matrix
+// product), measured on the argon example with the electron momentum
+// equation (3,503 unknowns, factors of 112,000 entries): a refactorisation
+// of about 5.4 Mflop takes the time of about 20 products of 0.26 M
+// operations each, close to 1 (instruction counts weighed by the profile's
+// time shares). Over its first five iterations weights of 0.6, 1, 1.25, 2.5
+// and 5 gave 65, 57, 55, 49 and 43 refactorisations and 6,191, 6,381,
+// 6,600, 7,101 and 7,465 solves with the kept factors: the lower weights
+// cost least, and little apart below 1.
+constexpr double kFactorOpCost = 1.0;
 
 // The costs of the new factors, and no step solved on them yet.
 void factored_afresh(KluSystem& s) {

@@ -284,8 +284,7 @@ TEST_F(DirectSolver, KeptFactorsGiveWayToRefactoring) {
 // steps need fewer solves with the kept factors than GMRES iterations (a
 // direction that stands in for a solve costs a matrix product). Every step
 // reaches the backward error near an independent LU's solution; a step that
-// does not move (the same system again, solved at once from its start)
-// leaves no update for the step after it.
+// does not move leaves no update for the step after it.
 TEST_F(DirectSolver, KeptStepsTakeTheUpdatesOfTheStepsBefore) {
   ASSERT_EQ(direct(test::convection_diffusion(30, 30, 5.0), 0).ierr, 0);
   std::vector<double> x = test::direct_solve(test::convection_diffusion(30, 30, 5.0));
@@ -311,17 +310,21 @@ TEST_F(DirectSolver, KeptStepsTakeTheUpdatesOfTheStepsBefore) {
   EXPECT_LE(solves, 3 * kept) << iterations << " iterations, " << given << " directions";
   EXPECT_GE(first_iterations, 1);
 
-  // The last system again from its solution: solved at once, no update.
-  const TriadSystem last = test::convection_diffusion(30, 30, 5.0, 0.002 * 12);
-  const Solve same = direct(last, kDirectKeptFactors, 0, {}, x);
+  // A step that does not move leaves no update: the factored values again,
+  // solved on their exact factors, give the same answer.
+  const TriadSystem base = test::convection_diffusion(30, 30, 5.0, 0.002 * 13);
+  const Solve fresh = direct(base, 0, 0, {}, x);
+  ASSERT_EQ(fresh.ierr, 0);
+  const Solve same = direct(base, kDirectKeptFactors, 0, {}, fresh.x);
   ASSERT_EQ(same.ierr, 0);
-  EXPECT_EQ(same.iparm[19], 0);
-  const long given_before = direct_solver_counts().gmres_given_directions;
-  const TriadSystem next = test::convection_diffusion(30, 30, 5.0, 0.002 * 13);
-  const Solve r = direct(next, kDirectKeptFactors, 0, {}, x);
+  ASSERT_EQ(same.x, fresh.x);
+  const DirectSolverCounts still = direct_solver_counts();
+  const TriadSystem next = test::convection_diffusion(30, 30, 5.0, 0.002 * 14);
+  const Solve r = direct(next, kDirectKeptFactors, 0, {}, same.x);
   ASSERT_EQ(r.ierr, 0);
   EXPECT_LE(backward_error(next, r.x), kDirectKeptBackwardError);
-  EXPECT_EQ(direct_solver_counts().gmres_given_directions, given_before) << "no update left to give";
+  EXPECT_EQ(direct_solver_counts().gmres_solves, still.gmres_solves + 1);
+  EXPECT_EQ(direct_solver_counts().gmres_given_directions, still.gmres_given_directions) << "no update left to give";
 }
 
 // Factors that are a poor preconditioner from their first kept step on
