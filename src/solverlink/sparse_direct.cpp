@@ -492,8 +492,8 @@ double cgs_tolerance(int ipcgs) {
   return std::pow(10.0, -(l == 0 ? 6 : l));
 }
 
-// Solves the system; `used` returns the system solved (null before one is
-// found), its `start` holding x as given.
+// Solves the system; `used` returns the system solved when its update is to
+// be kept (null otherwise), its `start` holding x as given.
 int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
           std::span<const int> ja, std::span<const double> a, int mode, std::span<int, 64> iparm, int ipcgs,
           int& phase, KluSystem*& used) {
@@ -505,8 +505,12 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
   bool is_new = false;
   KluSystem* s = system_for(n, nelt, ia, ja, is_new);
   if (!s) return -1;
-  used = s;
-  s->start.assign(x.begin(), x.begin() + n);
+  // The updates serve the kept-factor steps: they are kept over those and
+  // over the fresh factorisation of the call before them.
+  if (mode == 0 || mode == kDirectKeptFactors) {
+    used = s;
+    s->start.assign(x.begin(), x.begin() + n);
+  }
   if (csr_values(a, s->slot, s->csr).kind != TriadCheck::Ok) return -1;
   if (!std::all_of(b.begin(), b.begin() + n, [](double v) { return std::isfinite(v); })) return -1;
   s->norm_inf = 0.0;
