@@ -149,7 +149,7 @@ int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const d
   iterations = 0;
   double beta = work.residual_given ? norm(r) : residual(x);
   work.residual_given = false;
-  int given = std::min(work.given, mr);
+  int given = std::min({work.given, mr, static_cast<int>(work.directions.size() / std::max<std::size_t>(n, 1))});
   work.given = work.given_used = work.trials = 0;
   if (test.passes(x, r, beta)) return 0;
   for (;;) {

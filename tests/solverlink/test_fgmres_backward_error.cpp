@@ -148,11 +148,14 @@ TEST_F(FgmresBackwardError, AGivenStartingResidualIsUsedOnce) {
 // ones: each one taken saves a preconditioner call; the exact correction
 // needs no preconditioner at all; a zero direction or a repeat of the one
 // before is dropped (with those after it) and the column formed from the
-// preconditioner instead. Every case reaches the bound near an independent
-// LU's solution, and the directions are not taken again by the next call.
+// preconditioner instead; no more are taken than the buffer holds. Every
+// case reaches the bound near an independent LU's solution, and the
+// directions are not taken again by the next call.
 struct DirectionCase {
   const char* name;
-  int kind;  // 0 the exact correction, 1 zero, 2 a pattern and its repeat, 3 two unrelated patterns
+  // 0 the exact correction, 1 zero, 2 a pattern and its repeat, 3 two
+  // unrelated patterns, 4 two asked for but room for one only
+  int kind;
   int used;  // directions taken
 };
 
@@ -181,7 +184,7 @@ TEST_P(FgmresGivenDirections, TakeThePlaceOfPreconditionerCalls) {
   }
   FgmresWork work;
   work.directions = first;
-  work.directions.insert(work.directions.end(), second.begin(), second.end());
+  if (c.kind != 4) work.directions.insert(work.directions.end(), second.begin(), second.end());
   work.given = 2;
   int iterations = 0;
   ASSERT_EQ(fgmres(m, counted, s.b, x, test, 500, iterations, work), 0);
@@ -203,7 +206,8 @@ TEST_P(FgmresGivenDirections, TakeThePlaceOfPreconditionerCalls) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, FgmresGivenDirections,
                          ::testing::Values(DirectionCase{"ExactCorrection", 0, 1}, DirectionCase{"Zero", 1, 0},
-                                           DirectionCase{"Repeated", 2, 1}, DirectionCase{"Unrelated", 3, 2}),
+                                           DirectionCase{"Repeated", 2, 1}, DirectionCase{"Unrelated", 3, 2},
+                                           DirectionCase{"RoomForOne", 4, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Trials are formed once the running estimate, in the shape of the last
