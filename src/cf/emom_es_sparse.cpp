@@ -420,14 +420,12 @@ void write_back(int nr, int nz, const Scales& sc) {
   electron_density_floor();
 }
 
-// The first step of each fluid call refactors on the analysis and pivot
-// order kept from the call before (mode 2; a pattern not seen before is
-// analysed, and a refactorisation that does not solve accurately is
-// factored afresh). Later steps change the values only a little: without a
+// The direct solver analyses and factors afresh on the first step of each
+// fluid call. Later steps change the values only a little: without a
 // request for CGS they are solved on the kept factors (refactored when that
 // no longer pays), to the accuracy of a refactorisation.
 int direct_mode() {
-  if (workkini1.NSTEP_FLUID == 1) return 2;
+  if (workkini1.NSTEP_FLUID == 1) return 0;
   return workjexi4.IPARDISO_PCGS != 0 ? 1 : kDirectKeptFactors;
 }
 

@@ -506,9 +506,8 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
   KluSystem* s = system_for(n, nelt, ia, ja, is_new);
   if (!s) return -1;
   // The updates serve the kept-factor steps: they are kept over those and
-  // over the factorisations before them (mode 1, refactored or solved by
-  // CGS at every call, has no use for them).
-  if (mode != 1) {
+  // over the fresh factorisation of the call before them.
+  if (mode == 0 || mode == kDirectKeptFactors) {
     used = s;
     s->start.assign(x.begin(), x.begin() + n);
   }
