@@ -257,9 +257,9 @@ void momentum_row(Row& row, bool radial, int i, int j, const Scales& sc, double 
   };
   if (plan.replay) {
     // The slots whose column exists, as recorded with the pattern: the same
-    // values added to the same places in the same order.
-    // The counters and arrays are held in locals: the stores into the
-    // values could otherwise alias the plan's counters.
+    // values added to the same places in the same order (the counters and
+    // arrays in locals: the stores into the values could otherwise alias
+    // the plan's counters).
     double weight[8];
     for (int t = radial ? 1 : 2; t <= 8; t += 2)
       weight[t - 1] = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
