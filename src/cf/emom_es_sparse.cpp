@@ -257,15 +257,24 @@ void momentum_row(Row& row, bool radial, int i, int j, const Scales& sc, double 
   };
   if (plan.replay) {
     // The slots whose column exists, as recorded with the pattern: the same
-    // values added to the same places in the same order.
+    // values added to the same places in the same order (the counters and
+    // arrays in locals: the stores into the values could otherwise alias
+    // the plan's counters).
     double weight[8];
     for (int t = radial ? 1 : 2; t <= 8; t += 2)
       weight[t - 1] = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));
-    for (int k; (k = plan.slots[plan.next_slot++]) >= 0;) {
+    const signed char* slots = plan.slots.data();
+    const int* place = plan.place.data();
+    double* values = store.a.data();
+    std::size_t next = plan.next, next_slot = plan.next_slot;
+    const double row_scale = row.s;
+    for (int k; (k = slots[next_slot++]) >= 0;) {
       const EmomSlot& s = kEmomSlots[static_cast<std::size_t>(k)];
       const double a = weight[s.term - 1] * w.EMJAC(i, j, s.K, s.L);
-      store.a[static_cast<std::size_t>(plan.place[plan.next++])] += a * scale_of(s.kind) / row.s;
+      values[static_cast<std::size_t>(place[next++])] += a * scale_of(s.kind) / row_scale;
     }
+    plan.next = next;
+    plan.next_slot = next_slot;
   } else {
     for (int t = radial ? 1 : 2; t <= 8; t += 2) {
       const double weight = emom_term_sign(t) * w.EMDIVW(i, j, emom_weight_plane(t));

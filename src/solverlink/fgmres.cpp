@@ -56,23 +56,38 @@ double norm_inf(std::span<const double> v) {
 
 namespace {
 
+// A trial is formed for the backward-error test once the running 2-norm
+// estimate, times the ratio of the max-norm to the 2-norm of the last true
+// residual, is below this multiple of the max-norm the test allows.
+constexpr double kTrialMargin = 2.0;
+
 // The convergence test of a cycle: a 2-norm below tol, or a normwise
 // backward error at most its bound.
 struct Convergence {
   const BackwardErrorTest* backward = nullptr;
   double tol = 0.0, b_norm = 0.0, x_norm = 0.0, root_n = 0.0;
+  // |r|_inf / |r|_2 of the last true residual judged (0 before one).
+  double shape = 0.0;
 
-  // The running 2-norm estimate below which a trial is formed: the largest
-  // 2-norm a residual passing the test can have, taken with the size of the
-  // last iterate judged.
+  // The running 2-norm estimate below which a trial is formed. For the
+  // backward error: the largest 2-norm a residual passing the test can have
+  // (sqrt(n) times the max-norm allowed), taken with the size of the last
+  // iterate judged, and lower when the residuals judged so far were
+  // concentrated (a max-norm near their 2-norm): a residual of the last
+  // one's shape would fail by more than kTrialMargin. Trials formed at the
+  // sqrt(n) bound alone mostly failed, each a matrix product.
   double check() const {
-    return backward ? root_n * backward->bound * (backward->a_norm * x_norm + b_norm) : tol;
+    if (!backward) return tol;
+    const double factor = shape > 0.0 ? std::min(root_n, kTrialMargin / shape) : root_n;
+    return factor * backward->bound * (backward->a_norm * x_norm + b_norm);
   }
   // Whether the iterate u with residual r (of 2-norm r2) passes.
   bool passes(std::span<const double> u, std::span<const double> r, double r2) {
     if (!backward) return r2 < tol;
     x_norm = norm_inf(u);
-    return norm_inf(r) <= backward->bound * (backward->a_norm * x_norm + b_norm);
+    const double r_inf = norm_inf(r);
+    if (r2 > 0.0 && std::isfinite(r2)) shape = r_inf / r2;
+    return r_inf <= backward->bound * (backward->a_norm * x_norm + b_norm);
   }
 };
 
@@ -134,6 +149,8 @@ int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const d
   iterations = 0;
   double beta = work.residual_given ? norm(r) : residual(x);
   work.residual_given = false;
+  int given = std::min({work.given, mr, static_cast<int>(work.directions.size() / std::max<std::size_t>(n, 1))});
+  work.given = work.given_used = work.trials = 0;
   if (test.passes(x, r, beta)) return 0;
   for (;;) {
     auto v0 = vec(work.v, 0);
@@ -144,23 +161,44 @@ int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const d
     for (int j = 0; j < mr; ++j) {
       ++iterations;
       auto zj = vec(work.z, j);
-      if (!m(vec(work.v, j), zj)) return -10;
-      csr_multiply(a, zj, w);
-      const double wnorm = norm(w);
-      for (int i = 0; i <= j; ++i) {
-        auto vi = vec(work.v, i);
-        H(i, j) = dot(w, vi);
-        for (int k = 0; k < n; ++k) w[k] -= H(i, j) * vi[k];
+      // A given direction (first cycle only) stands in for a preconditioned
+      // one; one whose product makes the least-squares problem singular
+      // (nothing, or a combination of the earlier ones) is dropped with
+      // those after it, and the column is formed again from the
+      // preconditioner.
+      bool from_given = work.given_used < given && iterations == j + 1;
+      double wnorm = 0.0, hnext = 0.0, pivot = 0.0;
+      for (;;) {
+        if (from_given) {
+          const auto d = std::span<const double>(work.directions).subspan(std::size_t(j) * n, n);
+          std::copy(d.begin(), d.end(), zj.begin());
+        } else if (!m(vec(work.v, j), zj)) {
+          return -10;
+        }
+        csr_multiply(a, zj, w);
+        wnorm = norm(w);
+        for (int i = 0; i <= j; ++i) {
+          auto vi = vec(work.v, i);
+          H(i, j) = dot(w, vi);
+          for (int k = 0; k < n; ++k) w[k] -= H(i, j) * vi[k];
+        }
+        hnext = norm(w);
+        for (int i = 0; i < j; ++i) {
+          const double t = cs[i] * H(i, j) + sn[i] * H(i + 1, j);
+          H(i + 1, j) = -sn[i] * H(i, j) + cs[i] * H(i + 1, j);
+          H(i, j) = t;
+        }
+        pivot = std::hypot(H(j, j), hnext);
+        if (from_given && !(pivot > kDegenerate * wnorm && std::isfinite(pivot))) {
+          from_given = false;
+          given = work.given_used;
+          continue;
+        }
+        break;
       }
-      const double hnext = norm(w);
-      for (int i = 0; i < j; ++i) {
-        const double t = cs[i] * H(i, j) + sn[i] * H(i + 1, j);
-        H(i + 1, j) = -sn[i] * H(i, j) + cs[i] * H(i + 1, j);
-        H(i, j) = t;
-      }
+      if (from_given) ++work.given_used;
       // A z(j) (nearly) inside the span of the earlier products: the least-
       // squares problem is singular.
-      const double pivot = std::hypot(H(j, j), hnext);
       if (!(pivot > kDegenerate * wnorm) || !std::isfinite(pivot)) return -10;
       cs[j] = H(j, j) / pivot;
       sn[j] = hnext / pivot;
@@ -183,6 +221,7 @@ int fgmres_cycles(const CsrMatrix& a, const Preconditioner& m, std::span<const d
           for (int i = 0; i < n; ++i) trial[i] += y[k] * zk[i];
         }
         last = residual(trial);
+        ++work.trials;
         const bool done = test.passes(trial, r, last), out_of_steps = iterations == itmax;
         if (done || out_of_steps) {
           std::copy(trial.begin(), trial.end(), x.begin());

@@ -12,7 +12,11 @@
 // Mode 3 solves a system whose values moved a little since its last
 // factorisation by GMRES preconditioned with the kept factors, from the
 // caller's solution of the step before, to a normwise backward error of
-// 1e-10 (kDirectKeptBackwardError). It refactors when GMRES does
+// 1e-10 (kDirectKeptBackwardError). GMRES's first search directions are
+// the updates of the two steps before (solution less start): where the
+// solution moves from step to step much as it moved before, they carry most
+// of the step's correction for one matrix product each, without a solve.
+// It refactors when GMRES does
 // not get there in a few iterations, and ahead of the step
 // after one that cost more than the mean cost of a step since the
 // factorisation (refactorisation included). Costs are counted in
@@ -53,6 +57,13 @@ constexpr int kCgsMaxIterations = 50;
 // iterations before the matrix is refactored.
 constexpr double kKeptTarget = kDirectKeptBackwardError;
 constexpr int kKeptMaxIterations = 12;
+// Updates of the last steps solved that GMRES on kept factors takes as its
+// first search directions. Over the first iterations of the argon example
+// with the electron momentum equation, 0, 1, 2, 3 and 4 updates took 3.4,
+// 2.2, 1.7, 1.4 and 1.3 solves with the kept factors a step, and 3.4, 3.2,
+// 3.7, 4.4 and 5.3 GMRES iterations: two weigh least with a matrix product
+// and the orthogonalisation at about a quarter of a solve.
+constexpr int kKeptUpdates = 2;
 
 struct KluSystem {
   int n = 0, nelt = 0;
@@ -79,6 +90,11 @@ struct KluSystem {
   double reference_ops = 0.0;
   bool measure_reference = false;
   FgmresWork gmres_work;
+  // The start of the step being solved, and the updates (solution less
+  // start) of the last steps solved, newest first: update_count of them,
+  // kKeptUpdates vectors of n.
+  std::vector<double> start, updates;
+  int update_count = 0;
   // The factors copied for the preconditioner of GMRES (current while
   // `flat_current`), and the arrays KLU's extraction fills.
   TransposedLu flat;
@@ -152,12 +168,17 @@ int analyse(KluSystem& s) {
   return s.symbolic ? 0 : analysis_code(s.common.status);
 }
 
-// An operation of a (re)factorisation takes longer than one of a
-// preconditioned product: measured on the coupled momentum system (3,503
-// unknowns, factors of 112,000 entries), a refactorisation of 5.4 Mflop
-// takes 3.3 ms, a product of 0.26 M operations (two triangular solves on
-// the copied factors and a matrix product) 0.06 ms.
-constexpr double kFactorOpCost = 2.5;
+// The time of an operation of a (re)factorisation against one of a
+// preconditioned product (a solve on the copied factors and a matrix
+// product), measured on the argon example with the electron momentum
+// equation (3,503 unknowns, factors of 112,000 entries): a refactorisation
+// of about 5.4 Mflop takes the time of about 20 products of 0.26 M
+// operations each, close to 1 (instruction counts weighed by the profile's
+// time shares). Over its first five iterations weights of 0.6, 1, 1.25, 2.5
+// and 5 gave 65, 57, 55, 49 and 43 refactorisations and 6,191, 6,381,
+// 6,600, 7,101 and 7,465 solves with the kept factors: the lower weights
+// cost least, and little apart below 1.
+constexpr double kFactorOpCost = 1.0;
 
 // The costs of the new factors, and no step solved on them yet.
 void factored_afresh(KluSystem& s) {
@@ -401,6 +422,10 @@ bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<do
   r0.resize(n);
   if (backward_error(s, b, x, r0) <= kKeptTarget) return true;
   s.gmres_work.residual_given = true;
+  if (s.update_count > 0) {
+    s.gmres_work.given = s.update_count;
+    s.gmres_work.directions.assign(s.updates.begin(), s.updates.begin() + static_cast<std::ptrdiff_t>(s.update_count * n));
+  }
   const Preconditioner kept = [&s](std::span<const double> v, std::span<double> z) {
     if (flat_factors(s)) {
       transposed_lu_solve(s.flat, v, z);
@@ -411,20 +436,23 @@ bool gmres_on_kept_factors(KluSystem& s, std::span<const double> b, std::span<do
   };
   const bool converged = fgmres(s.csr, kept, b.first(n), x.first(n), BackwardErrorTest{kKeptTarget, s.norm_inf},
                                 kKeptMaxIterations, its, s.gmres_work) == 0;
-  solves += its;
+  solves += its - s.gmres_work.given_used;
+  counts.gmres_given_directions += s.gmres_work.given_used;
   return converged;
 }
 
-// Books a step solved on the kept factors with its GMRES iterations and its
-// solves with the factors (at least one step's worth), and decides
+// Books a step solved on the kept factors with its GMRES iterations, its
+// solves with the factors (at least one step's worth) and the matrix
+// products of the directions given to GMRES, and decides
 // whether the next step refactors: when one more step like this one would
 // cost more than the mean cost of the steps since the factorisation, or
 // when the steps since the factorisation have cost a factorisation more
 // than as many steps right after a refactorisation (factors that were a poor
 // preconditioner from their first step on, such as those of a step of
 // another length, are not kept for the rest of the call).
-void book_kept_step(KluSystem& s, int its, int solves) {
-  const double ops = std::max(solves, 1) * s.apply_ops + 2.0 * s.n * its * (its + 5);
+void book_kept_step(KluSystem& s, int its, int solves, int given) {
+  const double ops = std::max(solves, 1) * s.apply_ops + given * 2.0 * static_cast<double>(s.csr.col.size()) +
+                     2.0 * s.n * its * (its + 5);
   if (s.kept_steps == 0 && s.measure_reference) s.reference_ops = ops;
   s.measure_reference = false;
   s.spent_ops += ops;
@@ -464,9 +492,12 @@ double cgs_tolerance(int ipcgs) {
   return std::pow(10.0, -(l == 0 ? 6 : l));
 }
 
+// Solves the system; `used` returns the system solved when its update is to
+// be kept (null otherwise), its `start` holding x as given.
 int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::span<const int> ia,
           std::span<const int> ja, std::span<const double> a, int mode, std::span<int, 64> iparm, int ipcgs,
-          int& phase) {
+          int& phase, KluSystem*& used) {
+  used = nullptr;
   phase = mode == 0 ? kAnalysis : ((mode == 1 && ipcgs != 0) || mode == kDirectKeptFactors ? kSolve : kFactorisation);
   if (n <= 0 || nelt <= 0 || b.size() < std::size_t(n) || x.size() < std::size_t(n) || a.size() < std::size_t(nelt) ||
       ia.size() < std::size_t(nelt) || ja.size() < std::size_t(nelt))
@@ -474,6 +505,12 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
   bool is_new = false;
   KluSystem* s = system_for(n, nelt, ia, ja, is_new);
   if (!s) return -1;
+  // The updates serve the kept-factor steps: they are kept over those and
+  // over the fresh factorisation of the call before them.
+  if (mode == 0 || mode == kDirectKeptFactors) {
+    used = s;
+    s->start.assign(x.begin(), x.begin() + n);
+  }
   if (csr_values(a, s->slot, s->csr).kind != TriadCheck::Ok) return -1;
   if (!std::all_of(b.begin(), b.begin() + n, [](double v) { return std::isfinite(v); })) return -1;
   s->norm_inf = 0.0;
@@ -518,7 +555,7 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
       if (converged) {
         iparm[19] = its;
         ++counts.gmres_solves;
-        book_kept_step(*s, its, solves);
+        book_kept_step(*s, its, solves, s->gmres_work.given_used);
         return 0;
       }
       ++counts.gmres_failures;
@@ -549,6 +586,23 @@ int solve(int n, std::span<const double> b, std::span<double> x, int nelt, std::
   return omega > kFactorFailed ? -4 : 0;
 }
 
+// Keeps the update of the step just solved, x less its start, as the
+// newest of the system's updates. An update that is nothing or not finite
+// leaves none.
+void record_update(KluSystem& s, std::span<const double> x) {
+  const auto n = static_cast<std::size_t>(s.n);
+  s.updates.resize(kKeptUpdates * n);
+  std::copy_backward(s.updates.begin(), s.updates.end() - static_cast<std::ptrdiff_t>(n), s.updates.end());
+  bool moved = false, finite = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double d = x[i] - s.start[i];
+    s.updates[i] = d;
+    moved = moved || d != 0.0;
+    finite = finite && std::isfinite(d);
+  }
+  s.update_count = moved && finite ? std::min(s.update_count + 1, kKeptUpdates) : 0;
+}
+
 }  // namespace
 
 DirectSolverCounts direct_solver_counts() {
@@ -576,7 +630,9 @@ void sparse_direct(int n, std::span<const double> b, std::span<double> x, int ne
   iparm[19] = 0;
   int phase = 0;
   try {
-    ierr = solve(n, b, x, nelt, ia, ja, a, mode, iparm, ipcgs, phase);
+    KluSystem* used = nullptr;
+    ierr = solve(n, b, x, nelt, ia, ja, a, mode, iparm, ipcgs, phase, used);
+    if (ierr == 0 && used) record_update(*used, x);
   } catch (const std::bad_alloc&) {
     ierr = -2;
   }

@@ -18,6 +18,9 @@ struct DirectSolverCounts {
   long gmres_solves = 0;
   long gmres_failures = 0;
   long gmres_iterations = 0;
+  // GMRES iterations that took an earlier step's update as their direction
+  // instead of a solve with the kept factors.
+  long gmres_given_directions = 0;
   int kept_systems = 0;
 };
 

@@ -143,5 +143,93 @@ TEST_F(FgmresBackwardError, AGivenStartingResidualIsUsedOnce) {
   EXPECT_EQ(second, second_fresh);
 }
 
+
+// Search directions given for the first cycle stand in for preconditioned
+// ones: each one taken saves a preconditioner call; the exact correction
+// needs no preconditioner at all; a zero direction or a repeat of the one
+// before is dropped (with those after it) and the column formed from the
+// preconditioner instead; no more are taken than the buffer holds. Every
+// case reaches the bound near an independent LU's solution, and the
+// directions are not taken again by the next call.
+struct DirectionCase {
+  const char* name;
+  // 0 the exact correction, 1 zero, 2 a pattern and its repeat, 3 two
+  // unrelated patterns, 4 two asked for but room for one only
+  int kind;
+  int used;  // directions taken
+};
+
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
+
+class FgmresGivenDirections : public test::BindingTest, public ::testing::WithParamInterface<DirectionCase> {};
+
+TEST_P(FgmresGivenDirections, TakeThePlaceOfPreconditionerCalls) {
+  const DirectionCase& c = GetParam();
+  const TriadSystem s = test::convection_diffusion(24, 20, 5.0);
+  const CsrMatrix m = csr_of(s);
+  const std::vector<double> reference = test::direct_solve(s);
+  ASSERT_FALSE(reference.empty());
+  const auto n = static_cast<std::size_t>(s.n);
+  int calls = 0;
+  const Preconditioner jacobi = jacobi_of(m);
+  const Preconditioner counted = [&](std::span<const double> v, std::span<double> z) {
+    ++calls;
+    return jacobi(v, z);
+  };
+  const BackwardErrorTest test{1e-10, row_sum_norm(m)};
+  std::vector<double> x(n, 0.5), first(n), second(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    first[i] = c.kind == 0 ? reference[i] - x[i] : c.kind == 1 ? 0.0 : std::sin(0.37 * static_cast<double>(i));
+    second[i] = c.kind == 2 ? first[i] : std::cos(1.3 * static_cast<double>(i)) * 1e-3;
+  }
+  FgmresWork work;
+  work.directions = first;
+  if (c.kind != 4) work.directions.insert(work.directions.end(), second.begin(), second.end());
+  work.given = 2;
+  int iterations = 0;
+  ASSERT_EQ(fgmres(m, counted, s.b, x, test, 500, iterations, work), 0);
+  EXPECT_EQ(work.given_used, c.used);
+  EXPECT_EQ(calls, iterations - c.used);
+  if (c.kind == 0) {
+    EXPECT_EQ(iterations, 1);
+  }
+  EXPECT_LE(backward_error(m, s.b, x), 1e-10);
+  EXPECT_LT(test::relative_difference(x, reference), 1e-6);
+  // The next call on the same work space is given nothing.
+  EXPECT_EQ(work.given, 0);
+  std::vector<double> again(n, 0.5);
+  calls = 0;
+  ASSERT_EQ(fgmres(m, counted, s.b, again, test, 500, iterations, work), 0);
+  EXPECT_EQ(work.given_used, 0);
+  EXPECT_EQ(calls, iterations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, FgmresGivenDirections,
+                         ::testing::Values(DirectionCase{"ExactCorrection", 0, 1}, DirectionCase{"Zero", 1, 0},
+                                           DirectionCase{"Repeated", 2, 1}, DirectionCase{"Unrelated", 3, 2},
+                                           DirectionCase{"RoomForOne", 4, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Trials are formed once the running estimate, in the shape of the last
+// true residual, could meet the max-norm test. From a point source the
+// residuals stay concentrated in a few rows: a trial at the bound sqrt(n)
+// times the max-norm alone fails for several iterations (5 trials here);
+// now only the end of the first cycle and the answer form one. The answer
+// still meets the bound.
+TEST_F(FgmresBackwardError, TrialsFollowTheResidualsShape) {
+  const TriadSystem s = test::convection_diffusion(24, 20, 5.0);
+  const CsrMatrix m = csr_of(s);
+  const auto n = static_cast<std::size_t>(s.n);
+  std::vector<double> x(n, 0.0), b(n, 0.0);
+  b[n / 2 + 12] = 1.0;
+  FgmresWork work;
+  int iterations = 0;
+  const double bound = 1e-10;
+  ASSERT_EQ(fgmres(m, jacobi_of(m), b, x, BackwardErrorTest{bound, row_sum_norm(m)}, 2000, iterations, work), 0);
+  EXPECT_LE(backward_error(m, b, x), bound);
+  ASSERT_GT(iterations, kFgmresRestart) << "one restart";
+  EXPECT_LE(work.trials, 2);
+}
+
 }  // namespace fgmres_backward_error_cases
 }  // namespace duvo

@@ -279,6 +279,54 @@ TEST_F(DirectSolver, KeptFactorsGiveWayToRefactoring) {
   EXPECT_EQ(after.gmres_failures, before.gmres_failures) << "refreshed before GMRES failed";
 }
 
+// Mode 3 over steps whose values and solution drift steadily: GMRES takes
+// the updates of the two steps before as its first directions, and the
+// steps need fewer solves with the kept factors than GMRES iterations (a
+// direction that stands in for a solve costs a matrix product). Every step
+// reaches the backward error near an independent LU's solution; a step that
+// does not move leaves no update for the step after it.
+TEST_F(DirectSolver, KeptStepsTakeTheUpdatesOfTheStepsBefore) {
+  ASSERT_EQ(direct(test::convection_diffusion(30, 30, 5.0), 0).ierr, 0);
+  std::vector<double> x = test::direct_solve(test::convection_diffusion(30, 30, 5.0));
+  const DirectSolverCounts before = direct_solver_counts();
+  long first_iterations = 0;
+  for (int step = 1; step <= 12; ++step) {
+    const TriadSystem s = test::convection_diffusion(30, 30, 5.0, 0.002 * step);
+    const Solve r = direct(s, kDirectKeptFactors, 0, {}, x);
+    ASSERT_EQ(r.ierr, 0) << step;
+    ASSERT_LE(backward_error(s, r.x), kDirectKeptBackwardError) << step;
+    ASSERT_LT(test::relative_difference(r.x, test::direct_solve(s)), 1e-7) << step;
+    if (step == 1) first_iterations = r.iparm[19];
+    x = r.x;
+  }
+  const DirectSolverCounts after = direct_solver_counts();
+  const long iterations = after.gmres_iterations - before.gmres_iterations;
+  const long given = after.gmres_given_directions - before.gmres_given_directions;
+  const long solves = iterations - given;
+  const long kept = after.gmres_solves - before.gmres_solves;
+  EXPECT_EQ(after.gmres_failures, before.gmres_failures);
+  EXPECT_GE(given, kept) << "a direction a kept step";
+  // Without the directions these steps take 45 solves (4 a step).
+  EXPECT_LE(solves, 3 * kept) << iterations << " iterations, " << given << " directions";
+  EXPECT_GE(first_iterations, 1);
+
+  // A step that does not move leaves no update: the factored values again,
+  // solved on their exact factors, give the same answer.
+  const TriadSystem base = test::convection_diffusion(30, 30, 5.0, 0.002 * 13);
+  const Solve fresh = direct(base, 0, 0, {}, x);
+  ASSERT_EQ(fresh.ierr, 0);
+  const Solve same = direct(base, kDirectKeptFactors, 0, {}, fresh.x);
+  ASSERT_EQ(same.ierr, 0);
+  ASSERT_EQ(same.x, fresh.x);
+  const DirectSolverCounts still = direct_solver_counts();
+  const TriadSystem next = test::convection_diffusion(30, 30, 5.0, 0.002 * 14);
+  const Solve r = direct(next, kDirectKeptFactors, 0, {}, same.x);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_LE(backward_error(next, r.x), kDirectKeptBackwardError);
+  EXPECT_EQ(direct_solver_counts().gmres_solves, still.gmres_solves + 1);
+  EXPECT_EQ(direct_solver_counts().gmres_given_directions, still.gmres_given_directions) << "no update left to give";
+}
+
 // Factors that are a poor preconditioner from their first kept step on
 // (values 5 % away, every step alike): once those steps have cost a
 // factorisation more than steps on fresh factors would, the next step
