@@ -821,7 +821,7 @@ int pack_u_columns(int lo, int hi, int at) {
     saved.CLEAD(j) = at;
     at += j - saved.CFIRST(j);
   }
-  const auto entry = [&U](int i, int j) { return saved.HLAST(i) >= j ? U(j, i) : 0.0; };
+  const auto entry = [&](int i, int j) { return saved.HLAST(i) >= j ? U(j, i) : 0.0; };
   // The full groups row by row: a row's entries in the group's eight
   // columns are neighbours in LUROWS (one page instead of eight reads of
   // it), each written to its column's place.
