@@ -12,6 +12,11 @@
 // the thread count changes no bit of the result.
 //
 //   OMP_NUM_THREADS unset: build/bench/bench/cf/bench_fluid_threads
+//
+// DUVO_FLUID_PARALLEL=n runs the deck with IPARALLEL_OPENMP = n (1: the
+// temperature sweeps red-black, shared by the team), DUVO_FLUID_PTYPE=n with
+// IPOISSON_SPARSE_TYPE = n (4: the direct solve) in place of the example's
+// incomplete LU.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <omp.h>
@@ -142,6 +147,10 @@ std::string run_deck() {
   std::string deck = read_text(kExample / "jex.nam");
   replace_once(deck, "ITERATIONS = 300", "ITERATIONS = 2");
   replace_once(deck, "IWJEX = 50, ITECPLOT = 50", "IWJEX = 0, ITECPLOT = 0");
+  if (const char* p = std::getenv("DUVO_FLUID_PARALLEL"); p != nullptr && *p != '\0')
+    replace_once(deck, "&DATAIN_MODULES ", std::string("&DATAIN_MODULES IPARALLEL_OPENMP = ") + p + ", ");
+  if (const char* p = std::getenv("DUVO_FLUID_PTYPE"); p != nullptr && *p != '\0')
+    replace_once(deck, "IPOISSON_SPARSE_TYPE = 1 /", std::string("IPOISSON_SPARSE_TYPE = ") + p + " /");
   std::ofstream("jex.nam") << deck;
   const int status = run_quietly(jex, "duvo", nullptr, "duvo.terminal");
   if (status != 0) return "the deck stopped with status " + std::to_string(status) + " (see jex.out)";
