@@ -46,11 +46,36 @@ constexpr float kTwoPi = 6.2831855f;
 FArray<double, 1, 16> DNETCYCLE{};
 FArray<double, 0, IMATERIALDIM> POTRF{};
 double TCAP1 = 0.0;
+
+// The source voltage of each material with a sinusoidal metal and of each
+// coil that the last two calls put on the boundary (entry 1 the last). A
+// call counts the charge that the fields of the last two potential solves
+// moved, and those solves held these voltages: the step's source energy is
+// that charge times their mean. The voltage at the call's own time, one to
+// two steps later, would turn the electrode's reactive power into a
+// spurious real power of about 1.5 w dt times it (w dt = 2 pi / RFFAC),
+// which for a coil coupled only through its dielectric is several times its
+// real power.
+struct HeldVoltages {
+  FArray<double, 0, IMATERIALDIM, 1, 2> metal{};
+  FArray<double, 1, 16, 1, 2> coil{};
+};
+HeldVoltages HELD{};
 DUVO_STATE_RESET(bc_saved, [] {
   DNETCYCLE = {};
   POTRF = {};
   TCAP1 = 0.0;
+  HELD = {};
 })
+
+// The mean of the two voltages held, and v recorded as the last.
+template <class Held>
+double held_mean(Held& held, int k, double v) {
+  const double mean = 0.5 * (held(k, 1) + held(k, 2));
+  held(k, 2) = held(k, 1);
+  held(k, 1) = v;
+  return mean;
+}
 
 int capacitor_count() { return std::clamp(workjexi3.NBIASMET, 0, 16); }
 
@@ -192,6 +217,11 @@ void bias_running(int nmat, double t) {
       if (i2.ICUSTOM(m) > 0) custom_rfvolt(n, t);
       if (i2.ICUSTOM(m) < 0) custom_rfvolt_user(n, t);
     }
+  FArray<double, 0, IMATERIALDIM> held{};
+  for (int n = 1; n <= nmat; ++n) {
+    const int m = workjexi1.IMATMET(n);
+    if (m != 0 && i2.ICUSTOM(m) == 0) held(n) = held_mean(HELD.metal, n, metal_sinusoid(m, t));
+  }
 
   if (kd3.TCALL > kd3.TBIASAVE) {
     kd3.TAVE += dt;
@@ -199,7 +229,7 @@ void bias_running(int nmat, double t) {
       const int m = workjexi1.IMATMET(n);
       if (m == 0) continue;
       if (i2.ICUSTOM(m) == 0) {
-        d1.PMETALACC(m) -= kd3.QMAT(n) * metal_sinusoid(m, t);
+        d1.PMETALACC(m) -= kd3.QMAT(n) * held(n);
         continue;
       }
       auto v = static_cast<float>(kd3.VMETAL(m));
@@ -315,8 +345,9 @@ void boundary_potentials(int nmat, double t) {
       for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
         const int n = k1.ICOILMAT(l);
         const double v = coil_waveform(l, t);
+        const double held = held_mean(HELD.coil, l, v);
         set(n, v);
-        if (n >= 1 && n <= nmat) workjexd1.PCOILACC(l) -= v * u * kd3.QMAT(n);
+        if (n >= 1 && n <= nmat) workjexd1.PCOILACC(l) -= held * u * kd3.QMAT(n);
       }
     }
     if (i2.IRIE == 0)

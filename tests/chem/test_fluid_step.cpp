@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workjexr7.h"
 
 namespace duvo {
 namespace {
@@ -378,6 +380,64 @@ TEST_F(Bias, CurrentHistoryOverflow) {
       << r.report;
   EXPECT_EQ(r.report.find("IFTDIM ="), r.report.rfind("IFTDIM ="));
   EXPECT_EQ(r.terminal, "");
+}
+
+// The electrode S driven by a sinusoid over three periods of 300 steps, as a
+// biased metal and as a coil, into a plasma that answers the potential each
+// step's solve holds (the one the previous call left on the electrode
+// nodes) as a lossless capacitor or as a resistor: the source's mean power
+// is 0 for the capacitor (its charge energy returns each period) and
+// V^2 / 2R for the resistor. The voltage of the call's own time, one and a
+// half steps after the mean of the two solves that moved the charge, gave
+// the capacitor 1.5 w dt times its reactive power.
+TEST_F(Bias, SourcePowerIsTheChargeTimesTheVoltageItsSolvesHeld) {
+  constexpr double kF = 1.0e6, kV = 100.0, kG = 1.0e-3;  // Hz, V, S/cm^2 of each face (2 cm^2)
+  constexpr int kSteps = 900;
+  for (const bool coil : {false, true})
+    for (const bool resistive : {false, true}) {
+      SCOPED_TRACE(std::string(coil ? "coil" : "metal") + (resistive ? ", resistor" : ", capacitor"));
+      SetUp();
+      workjexd1.FREQ = kF;
+      workjexr7.EPSRM.fill(1.0f);
+      workjexi4.IDISPCUR = 1;
+      workkind3.TBIASAVE = -1.0;
+      workkind3.TCOILSTART = -1.0;
+      workjexr5.CAPBIAS(1) = 1.0e-3f;
+      if (coil) {
+        workjexi2.IRIE = -1;
+        workjexi2.IMETALS = 0;
+        workjexi1.IMATMET(2) = 0;
+        workjexi3.NBIASMET = 0;
+        workjexi2.ICOILS = 1;
+        workkini1.ICOILMAT(1) = 2;
+        workjexd1.VRFCOIL(1) = kV;
+        workjexd1.FREQC(1) = kF;
+      } else {
+        workjexd1.VRFM(1) = kV;
+        workjexd1.FREQM(1) = kF;
+      }
+      for (int i = 2; i <= 5; ++i) workkind2.PHI(i, 1) = 0.0;
+      const double dt = 1.0 / (300.0 * kF);
+      for (int k = 1; k <= kSteps; ++k) {
+        const double V = workkind2.PHI(2, 1);
+        for (int i = 2; i <= 5; ++i) {
+          workglobal.EZFACE_OLD(i, 1) = workpotential.EFZ(i, 1);
+          workpotential.EFZ(i, 1) = V;  // across 1 cm of vacuum
+          workpotential.QFLUXZ(i, 1) = resistive ? kG * V / 8.85e-14 : 0.0;
+        }
+        workkind3.DTSTEP = dt;
+        bc();
+        workkind3.TCALL += dt;
+      }
+      const double P = coil ? workjexd1.PCOILACC(1) / workkind3.TCOILAVE : workjexd1.PMETALACC(1) / workkind3.TAVE;
+      const double area = electrode_area();
+      if (resistive) {
+        EXPECT_NEAR(P, area * kG * kV * kV / 2.0, 1e-3 * area * kG * kV * kV / 2.0);
+      } else {
+        const double reactive = 2.0 * std::numbers::pi * kF * 8.85e-14 * area * kV * kV / 2.0;
+        EXPECT_LT(std::abs(P), 1e-3 * reactive) << P;
+      }
+    }
 }
 
 // ---------------------------------------------------------------------------
