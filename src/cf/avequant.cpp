@@ -29,6 +29,7 @@
 #include "workjexr6.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -130,40 +131,38 @@ void boundary_currents(double dt) {
   }
 }
 
-// 7. Electrode circuit of the antenna coils. A coil's electrode faces are
-// the bordering faces of its material (the lists the boundary condition
-// counts the electrode charges on): radial faces first, then axial ones.
-// Each face is weighted as the boundary condition weights it,
-// w = sigma A eps0 (eps_a + eps_b) / 2 (sigma = +1 where the material lies at
-// +r or +z of the cell, -1 otherwise; A the face area; eps_a, eps_b the
-// relative permittivities beside the face), so that D1 / dt is the
-// displacement current and D2 the conduction current into the electrode (A).
+// 7. Electrode circuit of the antenna coils: the exposed faces of each coil
+// and their coupling capacitances, as the field solve's coilbound lists them
+// (radial faces, sides 1 and 2, first; then axial ones, sides 3 and 4). The
+// capacitance w = sigma f A eps0 (eps_a + eps_b) / 2 (sigma = +1 where the
+// coil lies at +r or +z of the face, -1 otherwise; f = 1/2 at a corner of the
+// coil's cross-section; A the face area; eps_a, eps_b the relative
+// permittivities beside the face) makes D1 / dt the displacement current and
+// D2 the conduction current into the coil (A).
 void coil_electrodes(double dt, int ITREC, int ITER) {
   const Workjexi2& i2 = workjexi2;
   const Workkini1& k1 = workkini1;
   const Workkind2& k2 = workkind2;
   const Workglobal& g = workglobal;
+  const Worktarseli1& t1 = worktarseli1;
   const auto& eps = workjexr7.EPSRM;
   Workkind3& k3 = workkind3;
   const bool record = k1.IRECORD == 1 && ITER >= -i2.IRIE && ITREC >= 1 && ITREC <= ITDIM;
   for (int ic = 1; ic <= std::clamp(i2.ICOILS, 0, 16); ++ic) {
     float D1 = 0.0f, D2 = 0.0f;
-    const int m = k1.ICOILMAT(ic);
-    if (m >= 1 && m <= IMATERIALDIM)
-      for (int s = 1; s <= 4; ++s) {
-        const bool radial = s <= 2;
-        const double sigma = s == 1 || s == 3 ? 1.0 : -1.0;
-        for (int l = 1; l <= std::clamp(k1.NBIASLOCS(s, m), 0, IPATHDIM); ++l) {
-          const int i = k1.IBIASLOCS(1, l, s, m), j = k1.IBIASLOCS(2, l, s, m);
-          const float epsum = radial ? eps(i, j) + eps(i, j - 1) : eps(i, j) + eps(i - 1, j);
-          const double A = radial ? workjexr2.AREARP(i, j) : workjexr2.AREAZ(i, j);
-          const double w = sigma * A * 4.425e-14 * static_cast<double>(epsum);
-          const double dE = radial ? k2.ER(i, j) - g.ERFACE_OLD(i, j) : k2.EZ(i, j) - g.EZFACE_OLD(i, j);
-          const double X = radial ? workpotential.QFLUXR(i, j) : workpotential.QFLUXZ(i, j);
-          add_single(D1, w * dE);
-          add_single(D2, 2.0 * w * X / static_cast<double>(epsum));
-        }
+    for (int s = 1; s <= 4; ++s) {
+      const bool radial = s <= 2;
+      for (int n = 1; n <= std::clamp(t1.NCOILBND(ic, s), 0, kCoilFacesDim); ++n) {
+        const int i = t1.ICOILBND(n, 1, ic, s), j = t1.ICOILBND(n, 2, ic, s);
+        if (i < 0) continue;  // the inner face of a coil on the mesh's first column: no node beyond it
+        const double w = worktarselr2.CAPCOILBND(n, ic, s);
+        const float epsum = radial ? eps(i, j) + eps(i, j - 1) : eps(i, j) + eps(i - 1, j);
+        const double dE = radial ? k2.ER(i, j) - g.ERFACE_OLD(i, j) : k2.EZ(i, j) - g.EZFACE_OLD(i, j);
+        const double X = radial ? workpotential.QFLUXR(i, j) : workpotential.QFLUXZ(i, j);
+        add_single(D1, w * dE);
+        add_single(D2, 2.0 * w * X / static_cast<double>(epsum));
       }
+    }
     add_single(workjexr2.COILDISPAVE(ic), static_cast<double>(D1) * static_cast<double>(D1) / dt);
     if (!record) continue;
     k3.TPHASECOIL(ITREC) = k3.TCALL;

@@ -450,6 +450,23 @@ void electrode_mean_powers() {
   d1.CURDC = d1.QDCACC;
 }
 
+// The mean power each coil delivers through its electrode potential is its
+// capacitive power; each coil set's is the sum over its coils (one set: all
+// of them). The field solve holds the next iteration's coil drive to the
+// requested power less the set's share.
+void capacitive_coil_powers() {
+  const Workjexi2& i2 = workjexi2;
+  Workjexd1& d1 = workjexd1;
+  auto& PCAPKIN = worktarseld1.PCAPKIN;
+  const int sets = std::clamp(i2.ICOILP, 0, ICOILPDIM);
+  PCAPKIN.fill(0.0);
+  for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
+    d1.PCAPCOIL(l) = d1.PCOILACC(l);
+    const int s = sets == 1 ? 1 : workjexi3.NCOILP(l);
+    if (s >= 1 && s <= sets) PCAPKIN(s) += d1.PCAPCOIL(l);
+  }
+}
+
 // 6, 7. Node and rectangle averages of the call.
 void node_averages(double tave, double tpow) {
   const Workjexi1& i1 = workjexi1;
@@ -666,6 +683,7 @@ void cffinal(int& IESONLY, int MODE) {
   const int IRECFIELDS = workjexi4.IRECFIELDS;
   if ((IRECFIELDS > 0 && ITER >= IRECFIELDS) || (ITER == i2.ITERATIONS && IRECFIELDS == -1)) write_fields_file();
   electrode_mean_powers();
+  capacitive_coil_powers();
   const double tave = window(k3.TAVESUM);
   node_averages(tave, window(k3.TPOWSUM));
   electrostatic_heating(IESONLY);

@@ -27,6 +27,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -132,24 +133,22 @@ void generator_powers(int metals) {
   }
 }
 
-// Block 4: capacitive power of the inductive coils, per coil set.
+// Block 4: capacitive power of the inductive coils, per coil set (the sum
+// over the set's coils that the fluid module's end of call forms) and per
+// coil.
 void capacitive_coil_powers() {
   const Workjexi2& i2 = workjexi2;
   const Workjexd1& d1 = workjexd1;
   const int sets = checked_count("ICOILP", i2.ICOILP, ICOILPDIM, "ICOILPDIM");
   const int coils = checked_count("ICOILS", i2.ICOILS, 16, "16 coils");
-  double P[ICOILPDIM + 1] = {};
-  for (int i = 1; i <= coils; ++i) {
-    const int s = sets == 1 ? 1 : workjexi3.NCOILP(i);
-    if (s >= 1 && s <= sets) P[s] += d1.PCAPCOIL(i);
-  }
+  const auto& P = worktarseld1.PCAPKIN;
   if (sets == 1) {
-    out("(2X,A,/,2X,A,1P,E10.3,A)", "   CAPACITIVE POWER FOR INDUCTIVE COILS", "   (Total=", P[1], " W )");
+    out("(2X,A,/,2X,A,1P,E10.3,A)", "   CAPACITIVE POWER FOR INDUCTIVE COILS", "   (Total=", P(1), " W )");
     for (int i = 1; i <= coils; ++i) out("(3X,A10,1X,1P,E10.3,A)", workjexc3.CCOIL(i), d1.PCAPCOIL(i), ",");
     return;
   }
   out("(2X,A,/,2X,A)", "   CAPACITIVE POWER FOR INDUCTIVE COIL SETS", "   COIL SET       POWER (W)");
-  for (int s = 1; s <= sets; ++s) out("(8X,I2,5X,1P,E10.3)", s, P[s]);
+  for (int s = 1; s <= sets; ++s) out("(8X,I2,5X,1P,E10.3)", s, P(s));
   for (int i = 1; i <= coils; ++i) {
     out("(2X,A,A1,A,I2,A,1P,E10.3,A)", "    COIL=", workjexc3.CCOIL(i), ", COIL SET=", workjexi3.NCOILP(i), ":  ",
         d1.PCAPCOIL(i), " W");

@@ -451,38 +451,39 @@ TEST(FluidAverages, DisplacementCurrentAmplitudeIsEps0OmegaE) {
   }
 }
 
-// A coil electrode (material 3) with one bordering face on each side code:
-// the current into it is the displacement current eps0 eps A dE/dt through a
-// dielectric of permittivity eps plus the conduction current A J, J = eps0 X,
-// whatever the permittivity (parallel-plate capacitor). Over one rf period of
-// E0 sin(wt) the displacement amplitude is eps0 eps A w E0.
+// A coil with one exposed face on each side, as the field solve's coil
+// boundary lists them: the current into it is the displacement current
+// eps0 eps A dE/dt through a dielectric of permittivity eps plus the
+// conduction current A J, J = eps0 X, whatever the permittivity
+// (parallel-plate capacitor), each times the face's share f (1/2 at a
+// corner of the coil's cross-section). Over one rf period of E0 sin(wt) the
+// displacement amplitude is f eps0 eps A w E0.
 TEST(FluidAverages, CoilElectrodeCurrentIsDisplacementPlusConduction) {
   constexpr int kSteps = 80;
   constexpr float kEps = 4.0f;
   const double E0 = 250.0, X = 3.0e9, V0 = 120.0;  // V/cm, V/(cm s), V
   struct Face {
     int side, i, j;
-    float area;
+    float area, share;
   };
-  // Sides 1 and 3: the electrode lies at +r/+z of the cell; 2 and 4: at -r/-z.
-  const Face faces[] = {{1, 2, 3, 0.8f}, {2, 5, 3, 0.5f}, {3, 3, 2, 0.3f}, {4, 3, 6, 0.6f}};
+  // Sides 1 and 3: the coil lies at +r/+z of the face; 2 and 4: at -r/-z.
+  const Face faces[] = {{1, 2, 3, 0.8f, 0.5f}, {2, 5, 3, 0.5f, 1.0f}, {3, 3, 2, 0.3f, 1.0f}, {4, 3, 6, 0.6f, 0.5f}};
   for (const Face& f : faces) {
     rf_call_fixture();
     Workjexi2& i2 = workjexi2;
     i2.IRIE = -1;
     workjexi4.ICIRCUIT = 1;
     i2.ICOILS = 1;
-    workkini1.ICOILMAT(1) = 3;
-    workkini1.NBIASLOCS(f.side, 3) = 1;
-    workkini1.IBIASLOCS(1, 1, f.side, 3) = f.i;
-    workkini1.IBIASLOCS(2, 1, f.side, 3) = f.j;
+    const double into = f.side == 1 || f.side == 3 ? 1.0 : -1.0;  // +r/+z points into the coil
+    worktarseli1.NCOILBND(1, f.side) = 1;
+    worktarseli1.ICOILBND(1, 1, 1, f.side) = f.i;
+    worktarseli1.ICOILBND(1, 2, 1, f.side) = f.j;
+    worktarselr2.CAPCOILBND(1, 1, f.side) = static_cast<float>(into * f.share * f.area * 4.425e-14 * 2.0 * kEps);
     workjexr7.EPSRM.fill(kEps);
-    workjexr2.AREARP(f.i, f.j) = workjexr2.AREAZ(f.i, f.j) = f.area;
     workjexd1.VRFCOIL(1) = V0;
     workjexd1.FREQC(1) = workjexd1.FREQ;
     workjexd1.PHASEC(1) = 0.25;  // a cosine
     const bool radial = f.side <= 2;
-    const double into = f.side == 1 || f.side == 3 ? 1.0 : -1.0;  // +r/+z points into the electrode
     auto& E = radial ? workkind2.ER : workkind2.EZ;
     auto& Eold = radial ? workglobal.ERFACE_OLD : workglobal.EZFACE_OLD;
     auto& C = radial ? workpotential.QFLUXR : workpotential.QFLUXZ;
@@ -490,6 +491,7 @@ TEST(FluidAverages, CoilElectrodeCurrentIsDisplacementPlusConduction) {
     workkini1.IRECORD = 1;
     int iesonly = 0, movies = 1;
     E(f.i, f.j) = 0.0;
+    const double scale = f.share * kEps0 * f.area;
     for (int k = 1; k <= kSteps; ++k) {
       Eold(f.i, f.j) = E(f.i, f.j);
       E(f.i, f.j) = E0 * std::sin(w * k * dt);
@@ -499,16 +501,16 @@ TEST(FluidAverages, CoilElectrodeCurrentIsDisplacementPlusConduction) {
       int itrec = k;
       avequant(itrec, iesonly, movies);
       SCOPED_TRACE("side " + std::to_string(f.side) + " step " + std::to_string(k));
-      const double disp = into * kEps0 * kEps * f.area * (E(f.i, f.j) - Eold(f.i, f.j)) / dt;
-      const double cond = k <= kSteps / 2 ? 0.0 : into * f.area * kEps0 * X;
-      EXPECT_NEAR(workkind3.ICOILPHASE(1, k), disp + cond, 1e-5 * kEps0 * kEps * f.area * w * E0);
+      const double disp = into * scale * kEps * (E(f.i, f.j) - Eold(f.i, f.j)) / dt;
+      const double cond = k <= kSteps / 2 ? 0.0 : into * scale * X;
+      EXPECT_NEAR(workkind3.ICOILPHASE(1, k), disp + cond, 1e-5 * scale * kEps * w * E0);
       EXPECT_DOUBLE_EQ(workkind3.TPHASECOIL(k), k * dt);
       EXPECT_NEAR(workkind3.VCOILPHASE(1, k), V0 * std::cos(w * k * dt), 1e-5 * V0);
     }
     end_of_call();
     // sqrt(2 <I^2>) of the sampled sine; the backward difference shortens it
     // by (w dt)^2 / 24, 0.03 % at 80 steps.
-    const double amplitude = kEps0 * kEps * f.area * w * E0;
+    const double amplitude = scale * kEps * w * E0;
     EXPECT_NEAR(workjexr2.COILDISPAVE(1), amplitude, 1e-3 * amplitude) << "side " << f.side;
     reset_all_state();
   }
@@ -753,24 +755,47 @@ TEST(FluidEndOfCall, SheathWidthFactorMovesHalfwayToItsClampedValue) {
   }
 }
 
+// The energies bc summed over their windows become mean powers; each coil's
+// is its capacitive power, summed per coil set for the field solve (all
+// coils in the one set of a single-set run, whatever their NCOILP).
 TEST(FluidEndOfCall, ElectrodeEnergiesBecomeMeanPowers) {
-  rf_call_fixture();
-  workjexi2.IMETALS = 2;
-  workjexi2.ICOILS = 1;
-  workkind3.TAVE = 2.0e-6;
-  workkind3.TCOILAVE = 4.0e-6;
-  workjexd1.PMETALACC(1) = 3.0e-4;  // J
-  workjexd1.PMETALACC(2) = -1.0e-4;
-  workjexd1.PCOILACC(1) = 8.0e-4;
-  workjexd1.EDCACC = 6.0e-5;
-  workjexd1.QDCACC = 1.0e-8;  // C
-  end_of_call();
-  EXPECT_NEAR(workjexd1.PMETALACC(1), 150.0, 1e-9);
-  EXPECT_NEAR(workjexd1.PMETALACC(2), -50.0, 1e-9);
-  EXPECT_NEAR(workjexd1.PCOILACC(1), 200.0, 1e-9);
-  EXPECT_NEAR(workjexd1.EDCACC, 30.0, 1e-9);
-  // The dc supply's mean current is bc's reference for the next call.
-  EXPECT_NEAR(workjexd1.CURDC, 5.0e-3, 1e-15);
+  for (const int sets : {2, 1}) {
+    SCOPED_TRACE(sets);
+    rf_call_fixture();
+    workjexi2.IMETALS = 2;
+    workjexi2.ICOILS = 3;
+    workjexi2.ICOILP = sets;
+    workjexi3.NCOILP(1) = 2;
+    workjexi3.NCOILP(2) = 1;
+    workjexi3.NCOILP(3) = 2;
+    workkind3.TAVE = 2.0e-6;
+    workkind3.TCOILAVE = 4.0e-6;
+    workjexd1.PMETALACC(1) = 3.0e-4;  // J
+    workjexd1.PMETALACC(2) = -1.0e-4;
+    workjexd1.PCOILACC(1) = 8.0e-4;
+    workjexd1.PCOILACC(2) = 2.0e-4;
+    workjexd1.PCOILACC(3) = -1.2e-4;
+    workjexd1.EDCACC = 6.0e-5;
+    workjexd1.QDCACC = 1.0e-8;  // C
+    worktarseld1.PCAPKIN(2) = 99.0;  // the last call's
+    end_of_call();
+    EXPECT_NEAR(workjexd1.PMETALACC(1), 150.0, 1e-9);
+    EXPECT_NEAR(workjexd1.PMETALACC(2), -50.0, 1e-9);
+    EXPECT_NEAR(workjexd1.PCOILACC(1), 200.0, 1e-9);
+    EXPECT_NEAR(workjexd1.EDCACC, 30.0, 1e-9);
+    // The dc supply's mean current is bc's reference for the next call.
+    EXPECT_NEAR(workjexd1.CURDC, 5.0e-3, 1e-15);
+    const double coil[] = {200.0, 50.0, -30.0};
+    for (int l = 1; l <= 3; ++l) EXPECT_NEAR(workjexd1.PCAPCOIL(l), coil[l - 1], 1e-9) << l;
+    if (sets == 2) {
+      EXPECT_NEAR(worktarseld1.PCAPKIN(1), 50.0, 1e-9);
+      EXPECT_NEAR(worktarseld1.PCAPKIN(2), 170.0, 1e-9);
+    } else {
+      EXPECT_NEAR(worktarseld1.PCAPKIN(1), 220.0, 1e-9);
+      EXPECT_EQ(worktarseld1.PCAPKIN(2), 0.0);
+    }
+    reset_all_state();
+  }
 }
 
 // The field file of a small case: two phase slots on 4 x 3 nodes, the

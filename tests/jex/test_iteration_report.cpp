@@ -22,6 +22,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -92,6 +93,8 @@ TEST_F(Report, AdjustedVoltagesAndDensityTable) {
   d1.PCAPCOIL(1) = 1.5;
   d1.PCAPCOIL(2) = 2.25;
   d1.PCAPCOIL(3) = 3.0;
+  worktarseld1.PCAPKIN(1) = 4.5;  // coils 1 and 3
+  worktarseld1.PCAPKIN(2) = 2.25;
   workjexr4.PJEKIN = 100.125f;
   workjexr4.PGENTOT = 180.25f;
   m.POWSTOCHT = 15.75f;
@@ -241,6 +244,7 @@ TEST_F(Report, TotalPowerSingleCoilSetAndUnaveragedAdjustment) {
   workjexc3.CCOIL(2) = "K";
   d1.PCAPCOIL(1) = 1.25;
   d1.PCAPCOIL(2) = 0.5;
+  worktarseld1.PCAPKIN(1) = 1.75;
   workjexr4.PGENTOT = 300.0f;
   workjexr5.XICOIL_SAVE = 2.5f;
   workjexi4.IRFPOW_ADJUSTED = 1;
