@@ -24,11 +24,8 @@ using CellField = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM>;
 template <class T, int N>
 using CellFields = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM, 1, N>;
 struct Workjexfields {
-  // --- bias circuit ---
-  FArray<double, 1, ICOILPDIM> PCOILACC{};  // energy delivered through each coil's electrode potential (J)
   // --- electron temperature and RF fields (fluid module, RF field solve) ---
   float TEAVE{};                        // mean electron temperature (eV)
-  FArray<float, 1, ICOILPDIM> XICOILC{};  // coil current of each coil (A)
   // Phase-resolved fields written at the end of each fluid call for the
   // Monte Carlo modules: radial and axial field at each RF phase (V/cm).
   CellFields<double, ITDIM - 2> ERPHASE{};

@@ -311,9 +311,11 @@ void restart_bias_coils_power(RestartStream& io) {
                   .scalar(workjexd1.TIMEKIN));
   }
   {
+    // Per coil set the averaged capacitive power of the field solve's power
+    // limit, then the mean power of the coil of that number.
     R rec;
-    for (int l = 1; l <= ncoil; ++l) rec.scalar(jf.XICOILC(l)).scalar(jf.PCOILACC(l));
-    io.record("coil currents and coil energies", rec);
+    for (int l = 1; l <= ncoil; ++l) rec.scalar(worktarselr5.PCAPAVE(l)).scalar(workjexd1.PCOILACC(l));
+    io.record("capacitive coil powers", rec);
   }
   // The inductive power map of the field solve: the plasma power density of
   // all coil sets, the power density of each set and its field amplitude.

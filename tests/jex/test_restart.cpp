@@ -427,6 +427,36 @@ TEST_F(Restart, InductivePowerMapIsCarried) {
   EXPECT_EQ(workjexr2.POWPLASTOT(7, 5), 0.0f);  // beyond the mesh: not in the file
 }
 
+// The coil record: for each coil set the averaged capacitive power of the
+// field solve's power limit (32-bit), then the mean power of the coil of
+// that number (64-bit); read back into both.
+TEST_F(Restart, CapacitiveCoilPowersAreCarried) {
+  workjexi2.ICOILP = 2;
+  worktarselr5.PCAPAVE(1) = 12.5f;
+  worktarselr5.PCAPAVE(2) = -0.75f;
+  workjexd1.PCOILACC(1) = 3.25;
+  workjexd1.PCOILACC(2) = 1.0e-3;
+  workjexd1.PCOILACC(3) = 9.0;  // beyond the coil sets: not in the file
+  write_read_restart(1);
+  const auto recs = records_of("jex1.res");
+  std::vector<char> expected(24);
+  std::memcpy(&expected[0], &worktarselr5.PCAPAVE(1), 4);
+  std::memcpy(&expected[4], &workjexd1.PCOILACC(1), 8);
+  std::memcpy(&expected[12], &worktarselr5.PCAPAVE(2), 4);
+  std::memcpy(&expected[16], &workjexd1.PCOILACC(2), 8);
+  EXPECT_EQ(recs[3], expected);
+
+  fs::copy_file("jex1.res", "restart.file");
+  worktarselr5.PCAPAVE.fill(0.0f);
+  workjexd1.PCOILACC.fill(0.0);
+  write_read_restart(2);
+  EXPECT_EQ(worktarselr5.PCAPAVE(1), 12.5f);
+  EXPECT_EQ(worktarselr5.PCAPAVE(2), -0.75f);
+  EXPECT_EQ(workjexd1.PCOILACC(1), 3.25);
+  EXPECT_EQ(workjexd1.PCOILACC(2), 1.0e-3);
+  EXPECT_EQ(workjexd1.PCOILACC(3), 0.0);
+}
+
 // The tensor solver's fields travel with it: written after every other
 // section, read back into every coil set's cells of the mesh, and a second
 // write gives the same file.
