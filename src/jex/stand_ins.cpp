@@ -7,32 +7,20 @@
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "common/units.h"
-#include "workjexi2.h"
-#include "workjexr4.h"
 
 namespace duvo {
 
-namespace {
-
-const Workjexi2& i2() { return workjexi2; }
-
-}  // namespace
-
 const std::vector<StandInRow>& stand_in_rows() {
-  static const std::vector<StandInRow> rows{
-      // With IRIE < 0 the coils couple capacitively to the plasma: the field
-      // solver and the fluid module do not yet hand over the coils'
-      // capacitive powers.
-      {"IRIE", "the capacitive coupling of the coils in the rf-bias mode (IRIE < 0)", [] { return i2().IRIE < 0; },
-       [] { return i2().IRIE; }},
-  };
+  // Every module of the options is built: none is refused. A module built in
+  // part adds a row here for the option that would run its missing part.
+  static const std::vector<StandInRow> rows{};
   return rows;
 }
 
-void refuse_stand_ins() {
+void refuse_stand_in_rows(const std::vector<StandInRow>& rows) {
   if (stand_ins_allowed()) return;
   bool refused = false;
-  for (const StandInRow& r : stand_in_rows()) {
+  for (const StandInRow& r : rows) {
     if (!r.switched_on()) continue;
     const std::string option(r.option);
     message(Sink::ReportFirst,
@@ -45,5 +33,7 @@ void refuse_stand_ins() {
   if (unit_is_open(kReportUnit)) close_unit(kReportUnit);
   error_stop();
 }
+
+void refuse_stand_ins() { refuse_stand_in_rows(stand_in_rows()); }
 
 }  // namespace duvo

@@ -25,5 +25,7 @@ const std::vector<StandInRow>& stand_in_rows();
 // (report first) and stops the run with status 1 when there is any. Runs
 // after the option checks, before any set-up.
 void refuse_stand_ins();
+// The same over the rows given.
+void refuse_stand_in_rows(const std::vector<StandInRow>& rows);
 
 }  // namespace duvo

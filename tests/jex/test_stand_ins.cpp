@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,30 +37,44 @@ class StandIns : public ::testing::Test {
   test::ScratchDir dir_;
 };
 
+// Two options of modules under construction (rows made for the test; the
+// program's table is empty): each switched on is refused with its block,
+// all of them before the stop; switched off, the run goes on.
+bool example_a_on = false, example_b_on = false;
+const std::vector<StandInRow> kExampleRows{
+    {"IEXAMPLE_A", "the first module under construction", [] { return example_a_on; }, [] { return -3; }},
+    {"IEXAMPLE_B", "the second module under construction", [] { return example_b_on; }, [] { return 2; }},
+};
+
 TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
-  struct Case {
-    const char* option;
-    std::function<void()> set;
-    std::string says;
-  };
-  const std::vector<Case> cases{
-      {"IRIE", [] { workjexi2.IRIE = -3; }, "     IRIE = -3 switches on the capacitive coupling of the coils"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.option);
-    zero_state_blocks();
-    c.set();
-    const test::StepRun r = test::run_step(refuse_stand_ins);
+  for (const auto& [a, b] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+    SCOPED_TRACE(std::to_string(a) + std::to_string(b));
+    example_a_on = a;
+    example_b_on = b;
+    const test::StepRun r = test::run_step([] { refuse_stand_in_rows(kExampleRows); });
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.report.find(c.says), std::string::npos) << r.report;
-    EXPECT_NE(r.report.find("     which is not built in this version of duvo. Set " + std::string(c.option) +
-                            " = 0 to run without it."),
-              std::string::npos)
-        << r.report;
+    for (const auto& [on, says, option] :
+         {std::tuple{a, "     IEXAMPLE_A = -3 switches on the first module under construction,", "IEXAMPLE_A"},
+          std::tuple{b, "     IEXAMPLE_B = 2 switches on the second module under construction,", "IEXAMPLE_B"}}) {
+      EXPECT_EQ(r.report.find(says) != std::string::npos, on) << r.report;
+      EXPECT_EQ(r.report.find("     which is not built in this version of duvo. Set " + std::string(option) +
+                              " = 0 to run without it.") != std::string::npos,
+                on)
+          << r.report;
+    }
     EXPECT_EQ(r.report, r.terminal) << "the same block on the terminal";
   }
+  example_a_on = example_b_on = false;
+  EXPECT_EQ(test::run_step([] { refuse_stand_in_rows(kExampleRows); }).status, 0);
+}
+
+// No module is a stand-in any more: the program refuses no option at
+// start-up, whatever the deck switches on.
+TEST_F(StandIns, NoModuleIsRefused) {
+  EXPECT_TRUE(stand_in_rows().empty());
   // Nothing switched on, or only built modules (the electron Monte Carlo
-  // and the Boltzmann path, the circuit model, the inductive field solver, the restart, the fluid
+  // and the Boltzmann path, the circuit model, the inductive field solver
+  // with the capacitive coupling of its coils, the restart, the fluid
   // kinetics, implicit electrons, the electron momentum equation, a
   // time-resolved movie of the power, the look at the initial conditions,
   // the full-wave fields):
@@ -92,6 +108,7 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   workjexc1.CMOVIE_JEX(3) = "POWRF";
   workjexi2.ILOOKINIT = 1;
   workjexi2.IMAXWELL = 2;  // the full-wave fields
+  workjexi2.IRIE = -3;     // the coils' capacitive coupling in the rf-bias mode
   workjexi2.IHVBEAM = 3;   // the photon beam
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   // The plasma-chemistry Monte Carlo at the end and inside the kinetics,
@@ -151,27 +168,6 @@ TEST_F(StandIns, EachModuleIsRefusedByItsOption) {
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
   workjexi2.IEMOM = 0;
   EXPECT_EQ(test::run_step(refuse_stand_ins).status, 0);
-}
-
-// Every module the deck switches on is named before the stop; the electron
-// Monte Carlo, its threaded push with the distribution harmonics, its
-// on-the-fly sources and harmonics, its electron-current harmonic and the
-// photon beam are built and are not among them.
-TEST_F(StandIns, AllRefusalsAreReported) {
-  zero_state_blocks();
-  workjexi4.IVOK = 1;
-  workjexi2.IVOK_THREADS = 2;
-  workjexi2.IST_HARM = 3;
-  workjexi2.IONTHEFLY = 2;
-  workjexi2.IHARMONIC = 3;
-  workjexi2.IJEVOK = 3;
-  workjexi2.IHVBEAM = 1;
-  workjexi2.IRIE = -3;
-  const test::StepRun r = test::run_step(refuse_stand_ins);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.report.find("     IRIE = -3 switches on"), std::string::npos) << r.report;
-  for (const char* o : {"IVOK_THREADS", "IVOK = 1 switches on", "IST_HARM", "IONTHEFLY", "IHARMONIC", "IJEVOK", "IHVBEAM"})
-    EXPECT_EQ(r.report.find(o), std::string::npos) << o << "\n" << r.report;
 }
 
 // The built program on a deck with the electron Monte Carlo (the default
