@@ -1,0 +1,82 @@
+// The capacitive coupling of the coils on a whole run: the example chamber
+// with the biased substrate and the coil an electrode (IRIE < 0), cut to
+// three short rf-resolved iterations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "jex/jex_main.h"
+#include "mesh_fixture.h"
+#include "potential_arrays.h"
+#include "run_fixture.h"
+#include "test_support.h"
+#include "workjexd1.h"
+#include "workjexd2.h"
+#include "workjexi1.h"
+#include "workjexi2.h"
+#include "workjexi4.h"
+#include "workjexr2.h"
+#include "workjexr4.h"
+#include "worktarsel.h"
+
+namespace duvo {
+namespace {
+
+// The power the charged species take from the electrostatic field over the
+// power window of the last call: the electrons' (with the sheath heating)
+// and every ion's, summed over the mesh.
+double electrostatic_power_taken() {
+  const Workjexi1& i1 = workjexi1;
+  double p = 0.0;
+  for (int j = 1; j <= i1.IZBINS; ++j)
+    for (int i = 1; i <= i1.IRBINS; ++i) {
+      double density = workjexd2.PEAVE(i, j);
+      for (int k = 1; k <= workjexi4.ISNUM; ++k)
+        if (i1.ICHARGE(k) != 0 && k != workjexi2.IESPEC) density += workglobal.PISPAVE(i, j, k);
+      p += density * workjexr2.VOLC(i, j);
+    }
+  return p;
+}
+
+// From the first iteration the coil is an electrode: the report prints its
+// capacitive power, the mean power its electrode potential delivers, summed
+// for its coil set; and what the coil and the substrate deliver, with the
+// coil's inductive power, is what the plasma takes.
+TEST(CoilCouplingRun, CapacitivePowerIsReportedAndTheSourcesBalanceThePlasma) {
+  test::ScratchDir dir;
+  test::prepare_example("icp_argon_coilcap");
+  if (testing::Test::HasFatalFailure()) return;
+  test::set_deck_option("ITERATIONS", "3");
+  test::edit_deck("IRIE = -40", "IRIE = -1");
+  // Two rf periods per iteration.
+  test::set_deck_option("DTPOS", "1.4749262536873156E-7, DTPOSLAST = 1.4749262536873156E-7");
+  if (testing::Test::HasFatalFailure()) return;
+  std::string error;
+  ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+
+  const double coil = workjexd1.PCAPCOIL(1);
+  EXPECT_GT(coil, 0.5);
+  EXPECT_EQ(workjexd1.PCOILACC(1), coil);
+  EXPECT_EQ(worktarseld1.PCAPKIN(1), coil);
+  const std::string report = test::read_file("jex.out");
+  const std::string header = "     CAPACITIVE POWER FOR INDUCTIVE COILS\n     (Total=";
+  const auto block = report.rfind(header);
+  ASSERT_NE(block, std::string::npos) << report;
+  const double printed = std::stod(report.substr(block + header.size(), 10));
+  EXPECT_NEAR(printed, coil, 1e-3 * coil);
+
+  // The electrostatic part, over the last periods of a plasma still
+  // settling: within a few per cent.
+  const double substrate = workjexd1.PMETAL(2);
+  EXPECT_GT(substrate, 10.0);
+  const double sources = coil + substrate;
+  const double taken = electrostatic_power_taken();
+  EXPECT_NEAR(taken, sources, 0.05 * sources) << "coil " << coil << " W, substrate " << substrate << " W";
+  // With the inductive power, within 1 %.
+  const double inductive = workjexr4.PJEFLD;
+  EXPECT_NEAR(inductive + taken, inductive + sources, 0.01 * (inductive + sources));
+}
+
+}  // namespace
+}  // namespace duvo
