@@ -1,9 +1,11 @@
 // The capacitive coupling of the coils on a whole run: the example chamber
-// with the biased substrate and the coil an electrode (IRIE < 0), cut to
-// three short rf-resolved iterations.
+// with the biased substrate and the coil an electrode (IRIE < 0), cut to two
+// iterations of one rf period (a single iteration records no phases).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <string>
 
 #include "jex/jex_main.h"
@@ -41,16 +43,16 @@ double electrostatic_power_taken() {
 
 // From the first iteration the coil is an electrode: the report prints its
 // capacitive power, the mean power its electrode potential delivers, summed
-// for its coil set; and what the coil and the substrate deliver, with the
+// for its coil set; the current through its listed faces makes a capacitive
+// coupling impedance; and what the coil and the substrate deliver, with the
 // coil's inductive power, is what the plasma takes.
 TEST(CoilCouplingRun, CapacitivePowerIsReportedAndTheSourcesBalanceThePlasma) {
   test::ScratchDir dir;
   test::prepare_example("icp_argon_coilcap");
   if (testing::Test::HasFatalFailure()) return;
-  test::set_deck_option("ITERATIONS", "3");
+  test::set_deck_option("ITERATIONS", "2");
   test::edit_deck("IRIE = -40", "IRIE = -1");
-  // Two rf periods per iteration.
-  test::set_deck_option("DTPOS", "1.4749262536873156E-7, DTPOSLAST = 1.4749262536873156E-7");
+  test::set_deck_option("DTPOS", "7.374631268436578E-8");
   if (testing::Test::HasFatalFailure()) return;
   std::string error;
   ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
@@ -65,9 +67,18 @@ TEST(CoilCouplingRun, CapacitivePowerIsReportedAndTheSourcesBalanceThePlasma) {
   ASSERT_NE(block, std::string::npos) << report;
   const double printed = std::stod(report.substr(block + header.size(), 10));
   EXPECT_NEAR(printed, coil, 1e-3 * coil);
+  // The coupling impedance is capacitive, of the order of the parallel
+  // plates of the turns' faces (157 cm^2 each way): below, 0.5 cm of air and
+  // 1 cm of quartz (permittivity 4) to the plasma; above, 0.5 cm of air to
+  // the grounded lid.
+  const std::complex<float> Z = worktarselp1.ZCAPCOIL(1);
+  const double C = 8.85e-14 * 157.08 * (1.0 / (0.5 + 1.0 / 4.0) + 1.0 / 0.5);
+  const double X = 1.0 / (2.0 * std::numbers::pi * 13.56e6 * C);
+  EXPECT_GT(-Z.imag(), X / 1.5) << Z;
+  EXPECT_LT(-Z.imag(), X * 1.5) << Z;
 
   // The electrostatic part, over the last periods of a plasma still
-  // settling: within a few per cent.
+  // settling from its start: within a few per cent.
   const double substrate = workjexd1.PMETAL(2);
   EXPECT_GT(substrate, 10.0);
   const double sources = coil + substrate;
