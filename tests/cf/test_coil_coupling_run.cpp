@@ -67,6 +67,12 @@ TEST(CoilCouplingRun, CapacitivePowerIsReportedAndTheSourcesBalanceThePlasma) {
   ASSERT_NE(block, std::string::npos) << report;
   const double printed = std::stod(report.substr(block + header.size(), 10));
   EXPECT_NEAR(printed, coil, 1e-3 * coil);
+  // The second iteration's field solve took half the first's capacitive
+  // power into its average (below its first limit, 10 % of 300 W).
+  const auto first = report.find(header);
+  ASSERT_LT(first, block);
+  const double first_printed = std::stod(report.substr(first + header.size(), 10));
+  EXPECT_NEAR(worktarselr5.PCAPAVE(1), 0.5 * first_printed, 1e-3 * first_printed);
   // The coupling impedance is capacitive, of the order of the parallel
   // plates of the turns' faces (157 cm^2 each way): below, 0.5 cm of air and
   // 1 cm of quartz (permittivity 4) to the plasma; above, 0.5 cm of air to
