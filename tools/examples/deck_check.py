@@ -6,6 +6,11 @@ on. A deck folder takes part when it holds ci.txt, two lines:
                            deck needs the full sizes)
   iterations N             its ITERATIONS is replaced by N for this run
 
+and, only where one iteration of the deck itself would take minutes in the
+checked build, lines that make the run smaller (a Monte Carlo ensemble):
+
+  option KEY VALUE         the deck's first "KEY = value" becomes KEY = VALUE
+
 The run: the deck's files are copied to a fresh temporary folder, zoneplan
 meshes zoneplan.dat from zoneplan.answers, duvo runs with ITERATIONS = N.
 Checked afterwards:
@@ -18,21 +23,24 @@ Checked afterwards:
      gas and wall temperatures (TGAS, TMAT0, TMAT), with 10 % to spare for
      the pressure control;
   4. the powers of the report balance within 2 %:
-     - in every iteration's block with a positive "NORMALIZATION POWER"
-       (the coil power the deck asks for, PWRNORM), the field solve's
-       "J x E FROM TARSEL" equals it, unless the coil is normalised to the
-       electron Monte Carlo's own heating ("KINETIC" FROM VOK not zero,
-       ISTOCH = 2); then, in the last iteration, "KINETIC" FROM VOK equals it;
+     - in every iteration's block but the first (whose field is solved
+       before the plasma has a conductivity) with a positive
+       "NORMALIZATION POWER" (the coil power the deck asks for, PWRNORM),
+       the field solve's "J x E FROM TARSEL" equals it, unless the coil is
+       normalised to the electron Monte Carlo's own heating ("KINETIC" FROM
+       VOK not zero, ISTOCH = 2, relaxed over iterations);
      - when the run ends on its convergence criterion ("DUVO IS ENDING
-       BASED ON GLOBAL"), the fluid electrons' collisional power
-       "J x E (COLLISIONAL) FROM KINETICS" of the last block equals
-       "J x E FROM TARSEL": the plasma takes what the field deposits;
-  5. every warning that the run prints (jex.out and the terminal) is
-     explained in the deck's README.md: a section "## Warnings" lists each
+       BASED ON GLOBAL"), in its last block the fluid electrons'
+       collisional power "J x E (COLLISIONAL) FROM KINETICS" equals
+       "J x E FROM TARSEL" (the plasma takes what the field deposits), or,
+       with ISTOCH = 2, "KINETIC" FROM VOK equals the normalization power;
+  5. every warning that the run prints (jex.out and the terminal; an error
+     message of a run that ends with status 0 counts as one) is explained
+     in the deck's README.md: a section "## Warnings" lists each
      expected warning as a line "- `FIRST WORDS`: explanation", FIRST WORDS
      being the beginning of the warning's text (the text after the warning
      mark on its line, or its next line when the mark stands alone, blanks
-     collapsed). The heading of the report's density table, "(WARNING: LOCAL
+     collapsed); "..." in FIRST WORDS stands for any text, such as a count. The heading of the report's density table, "(WARNING: LOCAL
      VALUE SUBJECT TO RF VARIATION)", is part of every report and no warning.
 
   deck_check.py --deck examples/CASE --zoneplan ZP --duvo DUVO [--keep]
@@ -61,15 +69,20 @@ class DeckError(Exception):
 
 # --- ci.txt and the README ---
 
-def read_ci(deck):
+def read_ci(deck, options=None):
     path = os.path.join(deck, "ci.txt")
     values = {}
     for n, line in enumerate(open(path, encoding="utf-8"), 1):
         words = line.split()
         if not words:
             continue
+        if len(words) == 3 and words[0] == "option" and re.fullmatch(r"[A-Z][A-Z0-9_]*", words[1]):
+            if options is not None:
+                options.append((words[1], words[2]))
+            continue
         if len(words) != 2 or words[0] not in ("preset", "iterations"):
-            raise DeckError(f"{path}:{n}: expected 'preset default|checked' or 'iterations N', found: {line.strip()}")
+            raise DeckError(f"{path}:{n}: expected 'preset default|checked', 'iterations N' or 'option KEY VALUE', "
+                            f"found: {line.strip()}")
         values[words[0]] = words[1]
     if values.get("preset") not in ("default", "checked"):
         raise DeckError(f"{path}: the line 'preset default' or 'preset checked' is missing")
@@ -106,13 +119,16 @@ def expected_warnings(deck):
 # --- what the run printed ---
 
 def warnings_in(text):
-    """The text of every warning of a report or terminal log."""
+    """The text of every warning of a report or terminal log; in a run that
+    ends well, an error message is one too."""
     lines = text.splitlines()
     found = []
     for i, line in enumerate(lines):
-        if not re.search(r"\bWARNING\b", line) or NOT_A_WARNING in line:
+        if not re.search(r"\b(WARNING|ERROR)\b", line) or NOT_A_WARNING in line:
             continue
         rest = re.sub(r"^[\s*]*WARNING[\s*!:]*", "", line).strip().strip("*").strip()
+        if rest == "ERROR":
+            rest = ""
         if not rest:
             for nxt in lines[i + 1:]:
                 if nxt.strip():
@@ -122,8 +138,14 @@ def warnings_in(text):
     return found
 
 
+def explains(listed, warning):
+    """A listed text explains a warning that starts with it; "..." in it stands for any text (a count, a name)."""
+    pattern = ".*".join(re.escape(part) for part in listed.split("..."))
+    return re.match(pattern, warning) is not None
+
+
 def unexplained(printed, expected):
-    return sorted({w for w in printed if not any(w.startswith(e) for e in expected)})
+    return sorted({w for w in printed if not any(explains(e, w) for e in expected)})
 
 
 def non_finite(text, asterisks):
@@ -202,23 +224,24 @@ def power_problems(report):
         norm = power(b, "NORMALIZATION POWER")
         field = power(b, "J x E FROM TARSEL")
         kinetic = power(b, '"KINETIC" FROM VOK (ISTOCH > 0)')
-        if not norm or norm <= 0.0 or field is None:
+        if n == 1 or not norm or norm <= 0.0 or field is None or kinetic:
             continue
-        if kinetic:
-            if n == len(blocks) and abs(kinetic - norm) > POWER_TOLERANCE * norm:
-                problems.append(f"iteration {n}: \"KINETIC\" FROM VOK {kinetic:.4g} W against the normalization "
-                                f"power {norm:.4g} W")
-        elif abs(field - norm) > POWER_TOLERANCE * norm:
+        if abs(field - norm) > POWER_TOLERANCE * norm:
             problems.append(f"iteration {n}: J x E FROM TARSEL {field:.4g} W against the normalization power "
                             f"{norm:.4g} W")
     if blocks and "DUVO IS ENDING BASED ON GLOBAL" in report:
         last = blocks[-1]
+        norm = power(last, "NORMALIZATION POWER")
         field = power(last, "J x E FROM TARSEL")
         collisional = power(last, "J x E (COLLISIONAL) FROM KINETICS")
-        if field and collisional is not None and not power(last, '"KINETIC" FROM VOK (ISTOCH > 0)'):
-            if abs(collisional - field) > POWER_TOLERANCE * field:
-                problems.append(f"converged run: J x E (COLLISIONAL) FROM KINETICS {collisional:.4g} W against "
-                                f"J x E FROM TARSEL {field:.4g} W")
+        kinetic = power(last, '"KINETIC" FROM VOK (ISTOCH > 0)')
+        if kinetic:
+            if norm and abs(kinetic - norm) > POWER_TOLERANCE * norm:
+                problems.append(f"converged run: \"KINETIC\" FROM VOK {kinetic:.4g} W against the normalization "
+                                f"power {norm:.4g} W")
+        elif field and collisional is not None and abs(collisional - field) > POWER_TOLERANCE * field:
+            problems.append(f"converged run: J x E (COLLISIONAL) FROM KINETICS {collisional:.4g} W against "
+                            f"J x E FROM TARSEL {field:.4g} W")
     return problems
 
 
@@ -253,7 +276,9 @@ def check_outputs(folder, deck, expected, status_zp, status_duvo):
 
 def run_deck(deck, zoneplan, duvo, keep):
     deck = os.path.normpath(deck)
-    preset, iterations = read_ci(deck)
+    zoneplan, duvo = os.path.abspath(zoneplan), os.path.abspath(duvo)
+    options = []
+    preset, iterations = read_ci(deck, options)
     expected = expected_warnings(deck)
     folder = tempfile.mkdtemp(prefix="deck_" + os.path.basename(deck) + "_")
     for f in sorted(os.listdir(deck)):
@@ -266,6 +291,11 @@ def run_deck(deck, zoneplan, duvo, keep):
                           text, count=1)
     if count != 1:
         raise DeckError(f"{deck}/jex.nam sets no ITERATIONS to replace")
+    for key, value in options:
+        text, count = re.subn(r"\b" + key + r"(\s*)=(\s*)[^,/\s]+", lambda m: f"{key}{m.group(1)}={m.group(2)}{value}",
+                              text, count=1)
+        if count != 1:
+            raise DeckError(f"{deck}/ci.txt: option {key}: the deck sets no {key} to replace")
     open(nam, "w", encoding="utf-8").write(text)
     status_zp = 0
     start = time.time()
@@ -325,16 +355,28 @@ def self_test():
      ITHINSHEATH=0 WHILE ISHEATH > 0. THIS IS INCONSISTENT.
      ***** WARNING: DID NOT FIND DATAIN_RARE ****
  WARNING!!! The cross section set for Ar has been
+ ************************************************
+  ERROR IN surface.dat, INITIAL SPECIES COVERAGE
+     **** ERROR ****
+     ITARSEL=1 and ITARSEL_TENSOR=1 which is not allowed.
+     ***** WARNING *****
+     16 further potential solves of iteration 1 did not converge either.
      DENSITY,FRACTIONAL CHANGE/ITERATION
      (WARNING: LOCAL VALUE SUBJECT TO RF VARIATION)
 """
     printed = warnings_in(report)
     expect("three warnings found, the table heading not among them",
            printed == ["ITHINSHEATH=0 WHILE ISHEATH > 0. THIS IS INCONSISTENT.", "DID NOT FIND DATAIN_RARE",
-                       "The cross section set for Ar has been"])
+                       "The cross section set for Ar has been", "ERROR IN surface.dat, INITIAL SPECIES COVERAGE",
+                       "ITARSEL=1 and ITARSEL_TENSOR=1 which is not allowed.",
+                       "16 further potential solves of iteration 1 did not converge either."])
     expect("a listed warning is explained, an unlisted one is not",
-           unexplained(printed, ["ITHINSHEATH=0 WHILE", "DID NOT FIND DATAIN_"]) ==
+           unexplained(printed, ["ITHINSHEATH=0 WHILE", "DID NOT FIND DATAIN_", "ERROR IN surface.dat",
+                                 "ITARSEL=1 and ITARSEL_TENSOR=1", "... further potential solves of iteration ..."]) ==
            ["The cross section set for Ar has been"])
+    expect("a wildcard does not explain a warning that only ends alike",
+           unexplained(["The potential solve did not converge"], ["... did not converge either."]) ==
+           ["The potential solve did not converge"])
 
     def block(n, norm, field, collisional, kinetic):
         return (f"\n  ****************\n  ITERATION=   {n}:\n  ****************\n"
@@ -345,14 +387,18 @@ def self_test():
 
     balanced = block(1, 300.0, 300.0, 150.0, 0.0) + block(2, 300.0, 300.0, 299.0, 0.0)
     expect("a normalised field balances", power_problems(balanced) == [])
-    expect("a field 5 % off its request is found",
-           len(power_problems(block(1, 300.0, 315.0, 300.0, 0.0))) == 1)
-    converged = block(1, 300.0, 300.0, 250.0, 0.0) + "\n ******* DUVO IS ENDING BASED ON GLOBAL\n"
+    expect("a field 5 % off its request is found, but not in the first iteration",
+           len(power_problems(block(1, 300.0, 426.0, 300.0, 0.0) + block(2, 300.0, 315.0, 300.0, 0.0))) == 1)
+    converged = block(1, 300.0, 300.0, 150.0, 0.0) + block(2, 300.0, 300.0, 250.0, 0.0) + \
+        "\n ******* DUVO IS ENDING BASED ON GLOBAL\n"
     expect("a converged run whose electrons take 250 of 300 W is found", len(power_problems(converged)) == 1)
-    stochastic = block(1, 300.0, 160.0, 150.0, 250.0) + block(2, 300.0, 161.0, 160.0, 299.0)
-    expect("with the Monte Carlo's heating normalised only its last value counts",
+    stochastic = block(1, 300.0, 160.0, 150.0, 1691.0) + block(2, 300.0, 161.0, 160.0, 270.0) + \
+        block(3, 300.0, 161.0, 160.0, 299.0)
+    expect("with the Monte Carlo's heating normalised nothing balances before the run converges",
            power_problems(stochastic) == [])
-    expect("and is found when off", len(power_problems(stochastic.replace("2.990E+02", "2.800E+02"))) == 1)
+    ended = stochastic + "\n ******* DUVO IS ENDING BASED ON GLOBAL\n"
+    expect("and at its convergence the heating balances", power_problems(ended) == [])
+    expect("or is found when off", len(power_problems(ended.replace("2.990E+02", "2.800E+02"))) == 1)
 
     pdt = ("AR                1    1    39.950\n     2.9000E+14     3.0000E+14\n"
            "TE                1    1          \n     1.0000E+16\n"

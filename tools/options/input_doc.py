@@ -8,10 +8,11 @@ so that the page and the program cannot drift apart.
   input_doc.py --root ROOT --check     fail when docs/input.md differs from what
                                        --write would make, or when a key of the
                                        catalogue has no meaning (or a meaning no key)
-  input_doc.py --root ROOT --examples  fail when a key that a deck of
-                                       examples/*/jex.nam gives is not documented
-                                       in its group's table of docs/input.md;
-                                       with --list, print each deck's keys
+  input_doc.py --root ROOT --examples  fail when a key that a deck of examples/
+                                       gives (its *.nam, jex_surface.dat, surf.dat)
+                                       is not documented in its group's table of
+                                       docs/input.md; with --list, print each
+                                       deck's keys
 """
 import argparse
 import os
@@ -225,16 +226,21 @@ def check_examples(root, listing):
     problems = []
     base = os.path.join(root, "examples")
     for case in sorted(os.listdir(base)):
-        nam = os.path.join(base, case, "jex.nam")
-        if not os.path.isfile(nam):
+        folder = os.path.join(base, case)
+        if not os.path.isdir(folder):
             continue
-        items = deck_groups(open(nam, encoding="utf-8", errors="replace").read())
+        # The deck (and other decks of the folder) and the surface models' inputs.
+        files = sorted(f for f in os.listdir(folder) if f.endswith(".nam") or f in ("jex_surface.dat", "surf.dat"))
         keys = []
-        for g, k in items:
-            if k not in docs.get(g, set()):
-                problems.append(f"examples/{case}/jex.nam: {k} of {g} is not documented in docs/input.md")
-            if f"{g}.{k}" not in keys:
-                keys.append(f"{g}.{k}")
+        for f in files:
+            items = deck_groups(open(os.path.join(folder, f), encoding="utf-8", errors="replace").read())
+            for g, k in items:
+                if k not in docs.get(g, set()):
+                    problems.append(f"examples/{case}/{f}: {k} of {g} is not documented in docs/input.md")
+                if f"{g}.{k}" not in keys:
+                    keys.append(f"{g}.{k}")
+        if not files:
+            continue
         if listing:
             print(f"{case}: " + ", ".join(k.split(".")[1] + (" (" + k.split(".")[0] + ")") for k in keys))
     for p in problems:
