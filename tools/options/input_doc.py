@@ -115,7 +115,7 @@ def zero_text(e):
 def default_text(e):
     n = e["count"] if e["count"] else 1
     if not e["runs"]:
-        return zero_text(e)
+        return zero_text(e) if e["count"] == 0 or e["kind"] == "C" else "all " + zero_text(e)
     if e["count"] == 0:
         return e["runs"][0][2]
     if len(e["runs"]) == 1 and e["runs"][0][:2] == (1, n):
