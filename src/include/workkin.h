@@ -57,9 +57,11 @@ struct Workkini1 {
   FArray<std::int32_t, 1, ISPECDIM> ITEMPFLAG{};  // 1 in the temperature averages, 0 listed in CNOTEMP, -1 electrons
   FArray<std::int32_t, 1, ISPECDIM> IACCELFLAG{};  // 1: density accelerated
   FArray<std::int32_t, 1, ISPECDIM> IVISCFLAG{};   // 1: used in the viscosity
-  // Ion-neutral collisions of each species: (reaction, partner) pairs.
-  FArray<std::int32_t, 1, 2, 1, ISIFTRDIM, 1, ISPECDIM> ICOLLIST{};
-  FArray<std::int32_t, 1, ISPECDIM> NCOLLIST{};
+  // Resonant charge-exchange records of each species (ch_x_rec): their
+  // count, and the partner species and the reaction of record n.
+  FArray<std::int32_t, 1, ISPECDIM> NCXSPEC{};
+  FArray<std::int32_t, 1, ISPECDIM, 1, ISIFTRDIM> ICXSPEC_PART{};
+  FArray<std::int32_t, 1, ISPECDIM, 1, ISIFTRDIM> ICXSPEC_REAC{};
 
   // --- Plasma-chemistry Monte Carlo links ---
   FArray<std::int32_t, 1, IMATSTATSDIM> ISTATMAT{};  // material index of each statistics material (0: none)
