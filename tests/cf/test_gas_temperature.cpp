@@ -484,7 +484,7 @@ TEST_F(GasTemperature, ChargeExchangeRelaxesIonsAndAtomsToTheirCommonTemperature
   };
   constexpr double A = 5.0e-10, T_ion = 3000.0, T_atom = 300.0;
   for (const Case c : {Case{"equal densities", 1.0e12, 1.0e12, 0.5, 100.0, 0.05, 1e-10, 1e-3},
-                       Case{"dilute ions", 1.0e12, 1.0e14, 0.0, 0.0, 0.005, 5e-4, 3e-3}}) {
+                       Case{"dilute ions", 1.0e12, 1.0e14, 0.0, 0.0, 0.01, 1e-3, 3e-3}}) {
     SCOPED_TRACE(c.what);
     test::neutral_zone({"."}, "M");
     test::neutral_species(1, 0, 1, 39.948f);
