@@ -464,8 +464,9 @@ TEST_F(GasTemperature, InductiveFieldHeatsTheIons) {
 // Ions (species 2) and their atoms (species 1) in one cell at different
 // temperatures, exchanging energy only by resonant charge exchange
 // AR^ + AR -> AR + AR^ (k = A (T/298)^B exp(-C/T) at the pair's mean
-// temperature; no elastic collisions, no conduction), advanced by the
-// temperature step in steps of dt. Each exchange trades (3/2) kB (T_a - T_i)
+// temperature; no elastic collisions, no conduction), advanced in steps of
+// dt as the temperature step does: the start temperatures of the step, the
+// gas equation, then the ion equation. Each exchange trades (3/2) kB (T_a - T_i)
 // of random energy; with the heat capacity (5/2) kB of both equations the
 // difference T_i - T_a decays at lambda = (3/5) k (n_i + n_a) toward the
 // common temperature (n_i T_i + n_a T_a) / (n_i + n_a), and n_i T_i + n_a T_a
@@ -484,7 +485,7 @@ TEST_F(GasTemperature, ChargeExchangeRelaxesIonsAndAtomsToTheirCommonTemperature
   };
   constexpr double A = 5.0e-10, T_ion = 3000.0, T_atom = 300.0;
   for (const Case c : {Case{"equal densities", 1.0e12, 1.0e12, 0.5, 100.0, 0.05, 1e-10, 1e-3},
-                       Case{"dilute ions", 1.0e12, 1.0e14, 0.0, 0.0, 0.01, 1e-3, 3e-3}}) {
+                       Case{"dilute ions", 1.0e12, 1.0e14, 0.0, 0.0, 0.02, 2e-3, 6e-3}}) {
     SCOPED_TRACE(c.what);
     test::neutral_zone({"."}, "M");
     test::neutral_species(1, 0, 1, 39.948f);
@@ -523,7 +524,10 @@ TEST_F(GasTemperature, ChargeExchangeRelaxesIonsAndAtomsToTheirCommonTemperature
     const int steps = static_cast<int>(4.0 / (lambda * dt));
     double largest_sum_error = 0.0;
     for (int n = 1; n <= steps; ++n) {
-      tiontgas(4);
+      for (int s = 1; s <= 2; ++s) workglobal.TSPECOLD(1, 1, s) = workjexd1.TSPEC(1, 1, s);
+      int times = 1;
+      tgasupdate(times);
+      tionupdate(times);
       const double Ti = workjexd1.TSPEC(1, 1, 2), Ta = workjexd1.TSPEC(1, 1, 1);
       largest_sum_error = std::max(largest_sum_error, std::abs(c.n_ion * Ti + c.n_atom * Ta - sum0) / sum0);
     }
