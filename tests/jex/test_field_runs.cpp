@@ -298,5 +298,45 @@ TEST(MicrowaveRun, WaveguideFedArgonPlasma) {
   EXPECT_NEAR(jxe, 300.0, 0.01 * 300.0) << seen;
 }
 
+// The same chamber at 2.45 GHz started from a plasma of 3.7e11 cm^-3, five
+// times the critical density n_c = eps0 m w^2 / e^2 = 7.4e10 cm^-3: the wave
+// is cut off at the plasma's edge under the window and decays into it over
+// the evanescent depth c / sqrt(w_p^2 - w^2) = 1 cm, so the power of the
+// second iteration (the first on the fluid's density) lies in a layer under
+// the window, not spread through the chamber.
+TEST(MicrowaveRun, OverdensePlasmaAbsorbsUnderTheWindow) {
+  test::ScratchDir dir;
+  test::prepare_example();
+  if (HasFatalFailure()) return;
+  test::edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, IMICW = 1,");
+  test::edit_deck("&DATAIN_KIN", "&DATAIN_MICROWAVE IMWSOURCE = 1, CMWSOURCE = 'A', FREQMW = 2.45E9 /\n &DATAIN_KIN");
+  test::set_deck_option("ITERATIONS", "2");
+  test::set_deck_option("XNEINIT", "3.7E11");
+  test::shorten_fluid_calls();
+  if (HasFatalFailure()) return;
+  CallTraceRecorder trace;
+  const RecordedRun run = run_recorded(trace);
+  ASSERT_EQ(run.status, 0) << run.error << run.terminal;
+  // The plasma's edge under the window: the highest plasma cell on the axis.
+  const int i0 = workjexi2.IRMIN, i1 = workjexi2.IRMAX, j0 = workjexi2.IZMIN, j1 = workjexi2.IZMAX;
+  float edge = -1.0f;
+  for (int j = j0; j <= j1; ++j)
+    if (workjexi1.IPLASMA(1, j) == 1) edge = std::max(edge, workjexr2.ZNODE(j));
+  ASSERT_GT(edge, 9.0f);
+  double total = 0.0, layer = 0.0, mean_depth = 0.0;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
+      if (workjexi1.IPLASMA(i, j) != 1) continue;
+      const double p = static_cast<double>(workjexr2.POWPLASTOT(i, j)) * workjexr2.VOLC(i, j);
+      const double depth = edge - workjexr2.ZNODE(j);
+      total += p;
+      if (depth <= 2.0) layer += p;
+      mean_depth += p * depth;
+    }
+  ASSERT_GT(total, 0.0);
+  EXPECT_GT(layer / total, 0.6) << "share within 2 cm of the plasma's edge under the window";
+  EXPECT_LT(mean_depth / total, 2.0) << "mean depth of the deposit below the edge (cm)";
+}
+
 }  // namespace
 }  // namespace duvo
