@@ -153,7 +153,6 @@ void circuit_report(int k) {
   line("AVE COLF FREQ=            ", t5.AVECOLF(k), " 1/S");
   line("COIL CURRENT=             ", set_coil_current(k), " A");
   l.emplace_back("     MATCHBOX CONDITIONS:");
-  line("  GENERATOR CURRENT=            ", s.XNORM(k) * s.XICOILMAG(k).real(), " A");
   line("  POWER REFLECTION COEFFICIENT= ", t5.REFLCOEF(k), "");
   line("  EQUIVALENT PARALLEL CAP=      ", t5.CPAREQ(k), " F");
   line("  EQUIVALNET SERIES CAP=        ", t5.CSEREQ(k), " F");
