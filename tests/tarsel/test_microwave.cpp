@@ -229,7 +229,7 @@ TEST(Microwave, ClosedCavityKeepsItsEnergy) {
 // any mix of the two directions in a uniform medium; averaged over rows
 // jlo..jhi.
 std::complex<double> guide_wave_number(double X, double nu, float z0, float z1, bool absorber, int jlo, int jhi) {
-  const int cols = 31, rows = 40;
+  const int cols = 31, rows = 32;
   RfChamber c = chamber(cols, rows);
   for (int j = 1; j <= rows; ++j) {
     std::string& row = c.rows[static_cast<std::size_t>(rows - j)];
@@ -239,6 +239,9 @@ std::complex<double> guide_wave_number(double X, double nu, float z0, float z1, 
   }
   set_chamber(c);
   microwave_options();
+  // The plasma zone's height: the slab lies below it, and the integration
+  // runs the time light needs to cross 120 of it (118 periods).
+  workjexr4.HEIGHT = 12.0f;
   workjexi2.IMETALS = 1;
   workjexc3.CMETAL(1) = "M";
   workjexi2.IMWSOURCE = 1;
@@ -276,10 +279,10 @@ std::complex<double> cold_plasma_kz(double X, double nu) {
   return kz.imag() > 0.0 ? -kz : kz;  // the root that decays upward, e^(-i kz z)
 }
 
-// Above the critical density (X = 5) the plasma filling the guide from
-// z = 6 cm reflects the wave: its field decays over the evanescent depth
+// Above the critical density (X = 5) a plasma 6 cm thick from z = 6 cm
+// reflects the wave: its field decays over the evanescent depth
 // c / sqrt(w_p^2 - w^2) = 0.97 cm of a plane wave (1.0 cm with the guide's
-// cut-off); below it (X = 0.4, a slab from z = 4 to 14 cm, vacuum and an
+// cut-off); below it (X = 0.4, a slab from z = 4 to 12 cm, vacuum and an
 // absorber above) the wave goes through with the guide wavelength
 // 2 pi / sqrt(k0^2 (1 - X) - kc^2), which tends to the plane wave's
 // lambda0 / sqrt(1 - w_p^2 / w^2) as the guide widens. The plasma's
@@ -289,7 +292,7 @@ TEST(Microwave, PlasmaSlabCutsOffTheWaveAboveTheCriticalDensity) {
   {
     SCOPED_TRACE("X = 5");
     const double X = 5.0, nu = 0.1 * w;
-    const std::complex<double> kz = guide_wave_number(X, nu, 6.0f, 30.0f, false, 15, 18);
+    const std::complex<double> kz = guide_wave_number(X, nu, 6.0f, 12.0f, false, 15, 17);
     const double depth = -1.0 / kz.imag();
     const double plane = kC / std::sqrt(X * w * w - w * w);
     EXPECT_NEAR(plane, 0.97, 0.01);
@@ -299,7 +302,7 @@ TEST(Microwave, PlasmaSlabCutsOffTheWaveAboveTheCriticalDensity) {
   {
     SCOPED_TRACE("X = 0.4");
     const double X = 0.4, nu = 0.01 * w;
-    const std::complex<double> kz = guide_wave_number(X, nu, 4.0f, 14.0f, true, 13, 24);
+    const std::complex<double> kz = guide_wave_number(X, nu, 4.0f, 12.0f, true, 12, 22);
     const double lambda = 2.0 * 3.141592653589793 / std::abs(kz.real());
     const double kc = 3.831 / 15.0, k0 = w / kC;
     const double guide = 2.0 * 3.141592653589793 / std::sqrt(k0 * k0 * (1.0 - X) - kc * kc);
@@ -315,10 +318,10 @@ TEST(Microwave, PlasmaSlabCutsOffTheWaveAboveTheCriticalDensity) {
     // the plasma frequency. The evanescent depth, 0.01 cm, is far below the
     // cell: the field falls a hundredfold within the plasma's first cell.
     SCOPED_TRACE("X = 4e4");
-    guide_wave_number(4.0e4, 0.0, 6.0f, 30.0f, false, 15, 18);
+    guide_wave_number(4.0e4, 0.0, 6.0f, 12.0f, false, 15, 17);
     const auto& E = microwave_work.FTETHA;
     double peak = 0.0;
-    for (int j = 1; j <= 40; ++j)
+    for (int j = 1; j <= 32; ++j)
       for (int i = 1; i <= 31; ++i) {
         ASSERT_TRUE(std::isfinite(std::abs(E(i, j)))) << i << " " << j;
         peak = std::max(peak, std::abs(E(i, j)));
