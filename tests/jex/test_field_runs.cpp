@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -300,6 +301,21 @@ TEST(MicrowaveRun, WaveguideFedArgonPlasma) {
   EXPECT_NEAR(jxe, 300.0, 0.01 * 300.0) << seen;
 }
 
+// Runs the example `name` in the current directory in-process for two
+// short iterations, its deck first changed by `edit`; a test failure when it
+// does not end with status 0.
+void run_short_example(const std::string& name, const std::function<void()>& edit) {
+  test::prepare_example(name);
+  if (::testing::Test::HasFatalFailure()) return;
+  edit();
+  test::set_deck_option("ITERATIONS", "2");
+  test::shorten_fluid_calls();
+  if (::testing::Test::HasFatalFailure()) return;
+  CallTraceRecorder trace;
+  const RecordedRun run = run_recorded(trace);
+  ASSERT_EQ(run.status, 0) << run.error << run.terminal;
+}
+
 // The number after the last `label` in jex.out (NaN when there is none).
 double last_report_value(const std::vector<std::string>& report, const std::string& label) {
   double v = std::nan("");
@@ -361,15 +377,8 @@ std::vector<std::string> check_circuit_report(int turns) {
 // pieces are taken as one turn (a solenoid of 91 nH).
 TEST(CircuitRun, ReportOfTheExampleCoilAddsUp) {
   test::ScratchDir dir;
-  test::prepare_example();
+  run_short_example("icp_argon", [] { test::set_deck_option("ICOILP", "1, ICIRCUIT = 1"); });
   if (HasFatalFailure()) return;
-  test::set_deck_option("ICOILP", "1, ICIRCUIT = 1");
-  test::set_deck_option("ITERATIONS", "2");
-  test::shorten_fluid_calls();
-  if (HasFatalFailure()) return;
-  CallTraceRecorder trace;
-  const RecordedRun run = run_recorded(trace);
-  ASSERT_EQ(run.status, 0) << run.error << run.terminal;
   const std::vector<std::string> report = check_circuit_report(1);
   int pieces = 0;
   for (const auto& l : report)
@@ -385,14 +394,8 @@ TEST(CircuitRun, ReportOfTheExampleCoilAddsUp) {
 // flat coil of 1.59 uH, matched (IMATCH = 1): nothing reflected.
 TEST(CircuitRun, FourTurnFlatCoilMatched) {
   test::ScratchDir dir;
-  test::prepare_example("icp_argon_circuit");
+  run_short_example("icp_argon_circuit", [] {});
   if (HasFatalFailure()) return;
-  test::set_deck_option("ITERATIONS", "2");
-  test::shorten_fluid_calls();
-  if (HasFatalFailure()) return;
-  CallTraceRecorder trace;
-  const RecordedRun run = run_recorded(trace);
-  ASSERT_EQ(run.status, 0) << run.error << run.terminal;
   const std::vector<std::string> report = check_circuit_report(4);
   EXPECT_EQ(last_report_value(report, "COIL TYPE (1=FLAT, 0=SOLENOID):"), 1.0);
   EXPECT_EQ(last_report_value(report, "NUMBER OF COILS:"), 4.0);
@@ -412,17 +415,12 @@ TEST(CircuitRun, FourTurnFlatCoilMatched) {
 // the window, not spread through the chamber.
 TEST(MicrowaveRun, OverdensePlasmaAbsorbsUnderTheWindow) {
   test::ScratchDir dir;
-  test::prepare_example();
+  run_short_example("icp_argon", [] {
+    test::edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, IMICW = 1,");
+    test::edit_deck("&DATAIN_KIN", "&DATAIN_MICROWAVE IMWSOURCE = 1, CMWSOURCE = 'A', FREQMW = 2.45E9 /\n &DATAIN_KIN");
+    test::set_deck_option("XNEINIT", "3.7E11");
+  });
   if (HasFatalFailure()) return;
-  test::edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, IMICW = 1,");
-  test::edit_deck("&DATAIN_KIN", "&DATAIN_MICROWAVE IMWSOURCE = 1, CMWSOURCE = 'A', FREQMW = 2.45E9 /\n &DATAIN_KIN");
-  test::set_deck_option("ITERATIONS", "2");
-  test::set_deck_option("XNEINIT", "3.7E11");
-  test::shorten_fluid_calls();
-  if (HasFatalFailure()) return;
-  CallTraceRecorder trace;
-  const RecordedRun run = run_recorded(trace);
-  ASSERT_EQ(run.status, 0) << run.error << run.terminal;
   // The plasma's edge under the window: the highest plasma cell on the axis.
   const int i0 = workjexi2.IRMIN, i1 = workjexi2.IRMAX, j0 = workjexi2.IZMIN, j1 = workjexi2.IZMAX;
   float edge = -1.0f;
