@@ -206,8 +206,18 @@ TEST_F(BeamMonteCarlo, EnergyLedgerClosesAndThickTargetCostsAnIonPairsEnergy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("PRES = ") + c.pres + ", EBENG = " + std::to_string(c.E0));
     test::ScratchDir dir;
-    write_beam_run(c.pres, 0, 0, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = " + std::to_string(c.E0));
-    start_up(1, 1);
+    // The second iteration of a run with the fluid kinetics, whose
+    // collisions are tested against the gas density where the electron is:
+    // argon (species 1) at P/kT on the plasma nodes, as the fluid model
+    // leaves it, and none on the wall nodes; the streams as the first
+    // iteration seeded them.
+    write_beam_run(c.pres, 0, 1, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = " + std::to_string(c.E0));
+    start_up(2, 2);
+    const double n = std::stod(c.pres) * 133.322 / (1.380649e-23 * 300.0) * 1.0e-6;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i)
+        workjexr1.DENS(i, j, 1) = workjexi1.IPLASMA(i, j) != 0 ? static_cast<float>(n) : 0.0f;
+    set_random_generators();
     const auto run = test::run_step([] { vokeb(-1); });
     ASSERT_EQ(run.status, 0) << run.error << run.report;
     const BeamBalance& B = beam_balance();
