@@ -242,6 +242,10 @@ struct VokBeam {
   // and that fell below the cutoff during the current beam run.
   double WWALLEB{};
   double WCUTEB{};
+  // Energy (eV x electrons/s) that the beam run's electrons, primaries and
+  // secondaries, carried into the walls and below the cutoff.
+  double EWALLEB{};
+  double ECUTEB{};
 };
 extern VokBeam vok_beam;
 

@@ -7,6 +7,7 @@
 
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
+#include "rates/sub_step.h"
 #include "state_registry.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -71,6 +72,37 @@ void place_secondary(const PushSlice& v, int n, float ESEC) {
   st.IRANGEP(L) = electron_energy_range(ESEC);
   // A new electron has no step before its first.
   vok_push.DTPREV(L) = 0.0;
+}
+
+// Target density of species s met by electron n when the node nearest to it
+// is not a plasma node (a wall or material node, whose density is not the
+// gas's): the density of the plasma nodes of its cloud, weighted by the
+// shares the energy tally gives them. The rates taken from the tally and
+// the collisions the electrons make then agree next to the walls too; 0
+// for a cloud wholly on wall nodes, which the tally does not count either.
+float density_at_wall(int n, int s) {
+  const VokStore& st = vok_store;
+  const Workjexr2& r2 = workjexr2;
+  const auto& M = workjexi1.IPLASMA;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const float DR = r2.DR, DZ = r2.DZ, rDR = 1.0f / DR, rDZ = 1.0f / DZ;
+  const float z = static_cast<float>(st.PART(6, n)), R = st.RPART(n);
+  const int I = std::max(std::min(static_cast<int>(R * kCellShrink * rDR + 0.5f) + 1, nr), 1);
+  const int J = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) /
+                                                   static_cast<double>(DZ) + 0.5) + 1, nz), 1);
+  const CloudShares c = cloud_shares(z, R, I, J, DZ, DR, rDZ, rDR, static_cast<float>(nr - 1) * DR);
+  const int a[3] = {I, std::min(I + 1, nr), std::max(I - 1, 1)};
+  const int b[3] = {J, std::min(J + 1, nz), std::max(J - 1, 1)};
+  const float wr[3] = {c.rmid, c.rup, c.rdn};
+  const float wz[3] = {c.zmid, c.zup, c.zdn};
+  double sum = 0.0, dens = 0.0;
+  for (int p = 0; p < 3; ++p)
+    for (int q = 0; q < 3; ++q) {
+      const double share = static_cast<double>(M(a[p], b[q])) * wr[p] * wz[q];
+      sum += share;
+      dens += share * (workjexr1.DENS(a[p], b[q], s) + workjexr1.DENSPUT(a[p], b[q], s));
+    }
+  return sum > 0.0 ? static_cast<float>(dens / sum) : 0.0f;
 }
 
 }  // namespace
@@ -147,7 +179,8 @@ void collide(const PushSlice& v, int n, int IE, float R) {
   const int s = std::clamp(ai.ISPTARG(IC), 1, ISPECDIM);
   if (vokworkbi.IDENSVAR == 1) {
     const float R9 = v.draw(9);
-    const float density = workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s);
+    const float density = workjexi1.IPLASMA(IR, IZ) != 0 ? workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s)
+                                                         : density_at_wall(n, s);
     if (R9 > density / ar.DENMAX(IC)) return;
   }
   const float E = st.EPART(n);

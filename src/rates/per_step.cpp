@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/constants.h"
 #include "rates/branch_free.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
@@ -141,12 +142,15 @@ void beam_absorption(const PushSlice& v, int NPUSH) {
     const int I = w.INODE(n), J = w.JNODE(n);
     SEBABS(I, J) += st.WPART(n) * static_cast<float>(st.IBEAMP(n) * M(I, J));
     b.WCUTEB += static_cast<double>(st.WPART(n)) * st.IBEAMP(n);
+    b.ECUTEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
     st.IALIVE(n) = 0;
     *v.NFREE = std::min(*v.NFREE + 1, v.room);
     v.free_slot(*v.NFREE) = n;
   }
   const bool secondaries = workjexi2.ISEC_ELEC != 0;
   const int slot = statistics_slot(true);
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n)
+    if (w.HIT(n) == 1) b.EWALLEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (w.HIT(n) != 1 || st.IBEAMP(n) != 1) continue;
     const int I = w.INODE(n), J = w.JNODE(n);

@@ -104,6 +104,15 @@ std::vector<std::string_view> beam_monte_carlo_files_created(int LAST);
 struct BeamBalance {
   double launched = 0.0, wall = 0.0, cutoff = 0.0, alive = 0.0;
   double tally = 0.0;  // sum of the raw energy tally (electrons: weight x time)
+  // Energy ledger of the run (eV x electrons/s): the launched electrons'
+  // energy; the energy all electrons of the run (primaries and secondaries)
+  // carried into the walls, below the cutoff and still had at the end; the
+  // thresholds paid in the collisions the energy tally counts (rate of every
+  // electron process times its threshold) and the ionisations it counts
+  // (/s). The collisions the electrons make pay the rest, so the ledger
+  // closes when the tally's collisions are the electrons' collisions.
+  double energy_in = 0.0, energy_wall = 0.0, energy_cutoff = 0.0, energy_alive = 0.0;
+  double energy_thresholds = 0.0, ionisations = 0.0;
 };
 const BeamBalance& beam_balance();
 

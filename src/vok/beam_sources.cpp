@@ -264,6 +264,8 @@ void clear_tallies() {
   vok_beam.SEBABS.fill(0.0f);
   vok_beam.WWALLEB = 0.0;
   vok_beam.WCUTEB = 0.0;
+  vok_beam.EWALLEB = 0.0;
+  vok_beam.ECUTEB = 0.0;
   if (workjexi2.ITER == 1) workjexfields.EBSRC.fill(0.0f);
 }
 

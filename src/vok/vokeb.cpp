@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/constants.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/records.h"
@@ -25,6 +26,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workjexr1.h"
 #include "workjexr4.h"
 #include "workvok.h"
 
@@ -149,6 +151,41 @@ double live_beam_weight() {
   return w;
 }
 
+// Energy (eV x electrons/s) of the live electrons of the store; of the beam
+// primaries only when `primaries`.
+double live_energy(bool primaries) {
+  const VokStore& st = vok_store;
+  double e = 0.0;
+  for (int i = 1; i <= std::clamp(st.NPUSED, 0, IPARTDIM); ++i)
+    if (st.IALIVE(i) == 1 && (!primaries || st.IBEAMP(i) == 1))
+      e += static_cast<double>(st.WPART(i)) * st.EPART(i) / constants::EV_TO_VSQ;
+  return e;
+}
+
+// The thresholds paid and the ionisations made in the collisions the raw
+// energy tally counts, over every electron process of the run.
+void tally_collisions(BeamBalance& B) {
+  const auto& EDF = workglobal_vok_cells.EEDMC;
+  const WorkglobalVok& w = workglobal_vok;
+  const Vokworkar1& a1 = vokworkar1;
+  const int nb = std::clamp(vokworkbi.NEBIN, 0, NEBINDIM);
+  const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
+  for (int l = 1; l <= std::clamp(workjexi2.NPROC, 0, IREACDIM); ++l) {
+    const int s = vokworkai.ISPTARG(l);
+    if (s < 1 || s > ISPECDIM) continue;
+    double rate = 0.0;
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        if (workjexi1.IPLASMA(i, j) == 0) continue;
+        double sum = 0.0;
+        for (int m = 1; m <= nb; ++m) sum += static_cast<double>(EDF(i, j, m)) * a1.VBIN(m) * w.XSEC(l, m);
+        rate += sum * w.XSECFAC(l) * workjexr1.DENS(i, j, s);
+      }
+    B.energy_thresholds += rate * a1.THRESH(l);
+    if (vokworkai.IONIZ(l) > 0) B.ionisations += rate;
+  }
+}
+
 }  // namespace
 
 const BeamBalance& beam_balance() { return saved.balance; }
@@ -254,7 +291,10 @@ void vokeb(int IVOK) {
   if (launch) ciniteb();
   BeamBalance& B = saved.balance;
   B = BeamBalance{};
-  if (launch) B.launched = live_beam_weight();
+  if (launch) {
+    B.launched = live_beam_weight();
+    B.energy_in = live_energy(true);
+  }
   if (i2.ITER == 1 && i2.ITERATIONS > 1 && i2.IKINETICS == 1) {
     // Nothing is pushed on the first of several iterations of the fluid
     // kinetics: every beam source of the iteration is zero.
@@ -266,6 +306,10 @@ void vokeb(int IVOK) {
   B.wall = vok_beam.WWALLEB;
   B.cutoff = vok_beam.WCUTEB;
   B.alive = live_beam_weight();
+  B.energy_wall = vok_beam.EWALLEB;
+  B.energy_cutoff = vok_beam.ECUTEB;
+  B.energy_alive = live_energy(false);
+  tally_collisions(B);
   {
     const auto& EDF = workglobal_vok_cells.EEDMC;
     const int nb = std::clamp(vokworkbi.NEBIN, 0, NEBINDIM);

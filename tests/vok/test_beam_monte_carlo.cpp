@@ -183,6 +183,62 @@ TEST_F(BeamMonteCarlo, LaunchedWeightIsWallPlusCutoffPlusAlive) {
   EXPECT_NE(report.find("FINAL SPATIALLY AVERAGED SOURCES (#/CM3-S)"), std::string::npos);
 }
 
+// The energy ledger of a beam run in argon and the energy spent per ion
+// pair. The launched energy goes into the walls, below the cutoff, into the
+// electrons still in flight, and into the thresholds of the collisions made
+// on the way (elastic losses, 2m/M of the energy per collision, are below
+// 1e-3 of it); with the collisions counted from the energy tally, the
+// ledger closes only when the tally's collisions are the ones the electrons
+// made. In a target thick enough to stop the beam the energy per ion pair
+// W = E0 (I/e) / (ionisations per second) lies above the ionisation energy,
+// 15.76 eV, and near the measured 26.4 eV for fast electrons in argon (ICRU
+// Report 31, 1979; the review of Krajcar Bronic, IRB-ZEF-13). It is higher
+// for slow primaries and here also because electrons below the cutoff
+// (20 eV) ionise no more: 24 to 36 eV. Most of a thick target's collisions
+// happen within half a cell of the emitting wall.
+TEST_F(BeamMonteCarlo, EnergyLedgerClosesAndThickTargetCostsAnIonPairsEnergy) {
+  struct Case {
+    const char* pres;  // torr
+    float E0;          // eV
+    bool thick;
+  };
+  const Case cases[] = {{"0.05", 100.0f, false}, {"2.0", 200.0f, true}, {"6.0", 200.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("PRES = ") + c.pres + ", EBENG = " + std::to_string(c.E0));
+    test::ScratchDir dir;
+    // The second iteration of a run with the fluid kinetics, whose
+    // collisions are tested against the gas density where the electron is:
+    // argon (species 1) at P/kT on the plasma nodes, as the fluid model
+    // leaves it, and none on the wall nodes; the streams as the first
+    // iteration seeded them.
+    write_beam_run(c.pres, 0, 1, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = " + std::to_string(c.E0));
+    start_up(2, 2);
+    const double n = std::stod(c.pres) * 133.322 / (1.380649e-23 * 300.0) * 1.0e-6;
+    for (int j = 1; j <= workjexi1.IZBINS; ++j)
+      for (int i = 1; i <= workjexi1.IRBINS; ++i)
+        workjexr1.DENS(i, j, 1) = workjexi1.IPLASMA(i, j) != 0 ? static_cast<float>(n) : 0.0f;
+    set_random_generators();
+    const auto run = test::run_step([] { vokeb(-1); });
+    ASSERT_EQ(run.status, 0) << run.error << run.report;
+    const BeamBalance& B = beam_balance();
+    const double in = 1.0e-3 / 1.6e-19 * c.E0;
+    EXPECT_NEAR(B.energy_in / in, 1.0, 1.0e-4);
+    const double out = B.energy_wall + B.energy_cutoff + B.energy_alive + B.energy_thresholds;
+    EXPECT_NEAR(out / B.energy_in, 1.0, 0.02) << "walls " << B.energy_wall << ", cutoff " << B.energy_cutoff
+                                              << ", in flight " << B.energy_alive << ", thresholds "
+                                              << B.energy_thresholds << " of " << B.energy_in;
+    ASSERT_GT(B.ionisations, 0.0);
+    const double W = B.energy_in / B.ionisations;
+    if (c.thick) {
+      EXPECT_LT(B.energy_wall / B.energy_in, 0.1) << "the target stops the beam";
+      EXPECT_GT(W, 24.0);
+      EXPECT_LT(W, 36.0);
+    } else {
+      EXPECT_GT(W, 36.0) << "a thin target lets most of the energy reach the walls";
+    }
+  }
+}
+
 // --- runs from a deck ---
 
 // The first of several iterations with the fluid kinetics pushes nothing:
