@@ -104,7 +104,7 @@ void valint2_ivok(IvokRun& run) {
   const Workivokkin& k = workivokkin;
   const Workjexi2& i2 = workjexi2;
   const int IRB = mesh_columns(), IZB = mesh_rows();
-  const auto& IM = workjexi3.IMESH;
+  const auto& IM = workjexi3.IMESHM;  // the cell map (cell_material)
   // 1, 3. Step fractions and charge-to-mass factors.
   for (int s = 1; s <= ivok_species(); ++s) {
     const int i = k.IVOK_SPEC(s);

@@ -90,7 +90,7 @@ class IvokBox : public ::testing::Test {
     for (int I = -1; I <= NR + 2; ++I)
       for (int J = -1; J <= NZ + 2; ++J) {
         const bool wall = I <= 1 || I >= NR || J <= 1 || J >= NZ;
-        workjexi3.IMESH(I, J) = wall ? 5 : 0;
+        workjexi3.IMESHM(I, J) = wall ? 5 : 0;
       }
     for (int I = 0; I <= NR + 1; ++I)
       for (int J = 0; J <= NZ + 1; ++J) {
@@ -437,7 +437,7 @@ TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
   };
   {
     SCOPED_TRACE("all neighbours plasma: the left face");
-    workjexi3.IMESH(6, 6) = 7;
+    workjexi3.IMESHM(6, 6) = 7;
     workfluidcircuit.FLUXR(5, 6, 1) = -kFlux;
     workfluidcircuit.FLUXZ(6, 5, 1) = -kFlux;
     ivok_transport();
@@ -449,7 +449,7 @@ TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
   }
   {
     SCOPED_TRACE("a wall on the left: the face below");
-    workjexi3.IMESH(5, 6) = 5;
+    workjexi3.IMESHM(5, 6) = 5;
     ivok_transport();
     EXPECT_EQ(ivok_launched(), 40);
     const auto [r, z] = centroid();
