@@ -41,6 +41,12 @@ double face_heating(int k, int i, int j, const PotentialArray<double>& ER, const
          fl.FLUXR(im, j, k) * ER(im, j);
 }
 
+namespace {
+// The phase slot of the record time a flagged step passed: the time-step
+// control has already advanced the record index past it.
+int record_slot(int ITREC) { return ITREC - 1; }
+}  // namespace
+
 void record_phase_fields(int slot) {
   const Workjexi1& i1 = workjexi1;
   const Workkind2& k2 = workkind2;
@@ -147,7 +153,8 @@ void coil_electrodes(double dt, int ITREC, int ITER) {
   const Worktarseli1& t1 = worktarseli1;
   const auto& eps = workjexr7.EPSRM;
   Workkind3& k3 = workkind3;
-  const bool record = k1.IRECORD == 1 && ITER >= -i2.IRIE && ITREC >= 1 && ITREC <= ITDIM;
+  const int slot = record_slot(ITREC);
+  const bool record = k1.IRECORD == 1 && ITER >= -i2.IRIE && slot >= 1 && slot <= ITDIM;
   for (int ic = 1; ic <= std::clamp(i2.ICOILS, 0, 16); ++ic) {
     float D1 = 0.0f, D2 = 0.0f;
     for (int s = 1; s <= 4; ++s) {
@@ -165,10 +172,10 @@ void coil_electrodes(double dt, int ITREC, int ITER) {
     }
     add_single(workjexr2.COILDISPAVE(ic), static_cast<double>(D1) * static_cast<double>(D1) / dt);
     if (!record) continue;
-    k3.TPHASECOIL(ITREC) = k3.TCALL;
-    k3.ICOILPHASE(ic, ITREC) = static_cast<double>(D2) + static_cast<double>(D1) / dt;
+    k3.TPHASECOIL(slot) = k3.TCALL;
+    k3.ICOILPHASE(ic, slot) = static_cast<double>(D2) + static_cast<double>(D1) / dt;
     const Workjexd1& d1 = workjexd1;
-    k3.VCOILPHASE(ic, ITREC) =
+    k3.VCOILPHASE(ic, slot) =
         d1.VRFCOIL(ic) * std::sin((d1.FREQC(ic) * (d1.TIMEKIN + k3.TCALL) + d1.PHASEC(ic)) * static_cast<double>(6.2831855f));
   }
 }
@@ -304,22 +311,29 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   }
 
   // 2. The field of the phase slot that this step reached (the record time
-  // of the last rf period).
-  if (rf && k1.IRECORD == 1 && ITREC >= 1 && ITREC <= ITDIM - 2) {
-    record_phase_fields(ITREC);
+  // of the last rf period). The time-step control advances ITREC when a step
+  // passes TREC(ITREC): the record time passed is TREC(ITREC - 1), and its
+  // phase goes into slot ITREC - 1, so that slots 1 to ITRF hold one whole
+  // period (slot ITRF + 1 repeats slot 1 a period later). In slot ITREC the
+  // records filled slots 2 to ITRF + 2 and left slot 1, which every reader
+  // takes as the first phase, empty: a phase without field or sheath (with
+  // ITRF = 1 the only phase).
+  const int slot = record_slot(ITREC);
+  if (rf && k1.IRECORD == 1 && slot >= 1 && slot <= ITDIM - 2) {
+    record_phase_fields(slot);
     // The full-wave field at this phase.
     if (k1.IMAXWELL_ON == 1) {
       const auto& W = work_maxwelldp1.BTHETA_MAXWELL;
       auto& store = work_maxwellr1.BTHETAPHASE;
       for (int j = IMESH_LO; j <= IMESHZDIM + 6; ++j)
-        for (int i = 0; i <= IMESHRDIM + 6; ++i) store(i, j, ITREC) = static_cast<float>(W(i, j));
+        for (int i = 0; i <= IMESHRDIM + 6; ++i) store(i, j, slot) = static_cast<float>(W(i, j));
     }
     // The sheath voltage and thickness of every boundary point at this phase.
     if (sheath)
       for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {
-        workjexfields.SHEATHPOTW(p, ITREC) = static_cast<float>(workcfcharged.VSHDROP(p));
-        workjexr1.QSHPHASE(p, ITREC) = static_cast<float>(workcfcharged.SHTHICK(p));
-        workjexfields.SHEATHTHKW(p, ITREC) = workjexr1.QSHPHASE(p, ITREC);
+        workjexfields.SHEATHPOTW(p, slot) = static_cast<float>(workcfcharged.VSHDROP(p));
+        workjexr1.QSHPHASE(p, slot) = static_cast<float>(workcfcharged.SHTHICK(p));
+        workjexfields.SHEATHTHKW(p, slot) = workjexr1.QSHPHASE(p, slot);
       }
   }
 

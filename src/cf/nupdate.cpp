@@ -111,11 +111,18 @@ void neutral_density_step(int k, double dt) {
   const auto& fr = workfluidcircuit.FLUXR;
   const auto& fz = workfluidcircuit.FLUXZ;
   auto& den = workkind1.DEN;
+  // The densities before the update, as every continuity update keeps them:
+  // the time step's Courant limit divides the face fluxes by them, and with
+  // the start values kept there a species that grew from a trace made the
+  // steps shrink as it grew (a sputtered species started at 1e-10 of the gas
+  // took steps of 1e-11 s).
+  auto& prev = workkind1.DENPREV;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double S = ((k1.DIVW_IM(i, j) * fr(i - 1, j, k) - k1.DIVW_IP(i, j) * fr(i, j, k)) -
                         k1.DIVW_JP(i, j) * fz(i, j, k)) +
                        k1.DIVW_JM(i, j) * fz(i, j - 1, k) + g.SRC(i, j, k);
+      prev(i, j, k) = den(i, j, k);
       den(i, j, k) = static_cast<double>(workjexi1.IPLASMA(i, j)) * std::max(den(i, j, k) + dt * S, 0.0);
     }
 }

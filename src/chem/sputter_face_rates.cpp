@@ -48,7 +48,7 @@ bool ion_of_pair(int IS, int P) {
 
 }  // namespace
 
-float sputter_face_ion_rate(int K, int IS, int P) {
+float sputter_face_ion_rate(int K, int IS, int P, bool fast_neutrals) {
   const Workkini1& k1 = workkini1;
   const Workjexr2& r2 = workjexr2;
   const int LI = k1.LOCI(K, IS), LJ = k1.LOCJ(K, IS), kind = k1.LOCDIR(K, IS);
@@ -67,7 +67,7 @@ float sputter_face_ion_rate(int K, int IS, int P) {
       // The link from the node behind E (toward the wall) for a minus face.
       const Node from = s > 0 ? E : (radial ? Node{E.i - 1, E.j} : Node{E.i, E.j - 1});
       const double F = radial ? link_r(from, P) : link_z(from, P);
-      return std::max(0.0, -s * F) * (1.0 + 0.5 * static_cast<double>(S));
+      return std::max(0.0, -s * F) * (fast_neutrals ? 1.0 + 0.5 * static_cast<double>(S) : 1.0);
     };
     phi1 = phi(E1);
     phi2 = phi(E2);
@@ -81,8 +81,10 @@ float sputter_face_ion_rate(int K, int IS, int P) {
     const auto phi = [&](Node E) {
       const Node fr = sr > 0 ? E : Node{E.i - 1, E.j};
       const Node fz = sz > 0 ? E : Node{E.i, E.j - 1};
-      const double pr = std::max(0.0, -sr * link_r(fr, P)) * (1.0 + 0.5 * static_cast<double>(Sr));
-      const double pz = std::max(0.0, -sz * link_z(fz, P)) * (1.0 + 0.5 * static_cast<double>(Sz));
+      const double gr = fast_neutrals ? 1.0 + 0.5 * static_cast<double>(Sr) : 1.0;
+      const double gz = fast_neutrals ? 1.0 + 0.5 * static_cast<double>(Sz) : 1.0;
+      const double pr = std::max(0.0, -sr * link_r(fr, P)) * gr;
+      const double pz = std::max(0.0, -sz * link_z(fz, P)) * gz;
       return static_cast<double>(static_cast<float>(std::sqrt(pr * pr + pz * pz)));
     };
     phi1 = phi(E1);
@@ -132,6 +134,17 @@ void spfluxsub() {
       for (int K = 1; K <= faces; ++K) sp.SPUTFLUX(K, IS) *= scale;
     }
   }
+}
+
+SputterPairRates sputter_pair_rates(int IS) {
+  SputterPairRates r;
+  const int faces = std::clamp(workkini1.NSPUTLOC(IS), 0, ISPUTLOCSDIM);
+  for (int K = 1; K <= faces; ++K) {
+    r.atoms += worksputter.SPUTFLUX(K, IS);
+    for (int P = 1; P <= species_count(); ++P)
+      if (ion_of_pair(IS, P)) r.ions += sputter_face_ion_rate(K, IS, P, false);
+  }
+  return r;
 }
 
 double sputter_node_source(int i, int j, int s) {

@@ -46,10 +46,12 @@ float bin_width(int s) {
 void size_ivok_distributions(int NE, int NS, bool keep) {
   IvokDistributions& d = workivokedf;
   const std::size_t n = static_cast<std::size_t>(IMESHRDIM + 1) * (IMESHZDIM + 1) * NE * NS;
-  if (keep && NE == d.NE && NS == d.NS && d.EDF.size() == n) return;
+  const std::size_t m = static_cast<std::size_t>(IMESHRDIM + 1) * (IMESHZDIM + 1) * NS * IvokDistributions::kMoments;
+  if (keep && NE == d.NE && NS == d.NS && d.EDF.size() == n && d.MOM.size() == m) return;
   d.NE = NE;
   d.NS = NS;
   d.EDF.assign(n, 0.0f);
+  d.MOM.assign(m, 0.0);
 }
 
 int ivok_species() { return std::clamp(workiivok2.ISPEC_IVOK, 0, ISPECDIM_IVOK); }
@@ -104,7 +106,7 @@ void valint2_ivok(IvokRun& run) {
   const Workivokkin& k = workivokkin;
   const Workjexi2& i2 = workjexi2;
   const int IRB = mesh_columns(), IZB = mesh_rows();
-  const auto& IM = workjexi3.IMESH;
+  const auto& IM = workjexi3.IMESHM;  // the cell map (cell_material)
   // 1, 3. Step fractions and charge-to-mass factors.
   for (int s = 1; s <= ivok_species(); ++s) {
     const int i = k.IVOK_SPEC(s);
@@ -238,13 +240,18 @@ void fluxstatsi(int IN, int JN, int S, float W, const PART& p, double DT) {
   if (i < 1) return;
   IvokDistributions& d = workivokedf;
   if (S > d.NS) return;
-  // 1. The bin of two thirds of the kinetic energy.
+  // 1. The bin of two thirds of the kinetic energy; a particle beyond the
+  // bins enters the moments only.
   const float M = workjexr6.SPMASS(i);
-  const float E = 3.46e-13f * M * static_cast<float>(p.vx * p.vx + p.vy * p.vy + p.vz * p.vz);
+  const double v2 = p.vx * p.vx + p.vy * p.vy + p.vz * p.vz;
+  const float E = 3.46e-13f * M * static_cast<float>(v2);
   const float q = 0.999999f * E / bin_width(S);
-  if (!(q >= 0.0f) || q >= static_cast<float>(d.NE)) return;
-  const int e = static_cast<int>(q) + 1;
-  if (e < 1 || e > d.NE) return;
+  int e = 0;
+  if (q >= 0.0f && q < static_cast<float>(d.NE)) e = static_cast<int>(q) + 1;
+  if (e > d.NE) e = 0;
+  const double Em = 3.46e-13 * static_cast<double>(M) * v2, vm = std::sqrt(v2);
+  const double moments[IvokDistributions::kMoments] = {1.0, Em, vm,
+                                                       vm / (1.0 + Em * 11594.2 / std::max(static_cast<double>(workjexr2.TT0), 1.0e-30))};
   // 2-4. Overlap of a cloud one cell wide with the control volumes of the
   // nodes around (IN, JN).
   const HeavyMesh m = heavy_mesh();
@@ -269,18 +276,23 @@ void fluxstatsi(int IN, int JN, int S, float W, const PART& p, double DT) {
     for (int b = 0; b < 3; ++b) N += wa[a] * ub[b] * P(A[a], B[b]);
   const double dep = static_cast<double>(W) * DT;
   auto& D = workiivok4.DENS_IVOK;
+  auto deposit = [&](int I, int J, double x) {
+    for (int k = 0; k < IvokDistributions::kMoments; ++k)
+      d.moment(I, J, S, static_cast<IvokDistributions::Moment>(k)) += x * moments[k];
+    if (e < 1) return;
+    D(I, J, S) = static_cast<float>(D(I, J, S) + x);
+    d.at(I, J, e, S) = static_cast<float>(d.at(I, J, e, S) + x);
+  };
   if (N == 0.0) {
     const double x = dep * P(IN, JN);
-    D(IN, JN, S) = static_cast<float>(D(IN, JN, S) + x);
-    d.at(IN, JN, e, S) = static_cast<float>(d.at(IN, JN, e, S) + x);
+    if (x != 0.0) deposit(IN, JN, x);
     return;
   }
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 3; ++b) {
       const double x = dep * wa[a] * ub[b] * P(A[a], B[b]) / N;
       if (x == 0.0) continue;
-      D(A[a], B[b], S) = static_cast<float>(D(A[a], B[b], S) + x);
-      d.at(A[a], B[b], e, S) = static_cast<float>(d.at(A[a], B[b], e, S) + x);
+      deposit(A[a], B[b], x);
     }
 }
 
@@ -290,46 +302,28 @@ void colf_ivok_with(const IvokNodeArray<float>* kept) {
   trace_call("colf_ivok");
   Workiivok4& r = workiivok4;
   IvokDistributions& d = workivokedf;
-  const int IRB = mesh_columns(), IZB = mesh_rows(), NE = d.NE;
+  const int IRB = mesh_columns(), IZB = mesh_rows();
   const int NSPEC = species_count();
-  const float TT0 = workjexr2.TT0;
   for (int s = 1; s <= std::min(ivok_species(), d.NS); ++s) {
     const int i = workivokkin.IVOK_SPEC(s);
-    if (i < 1) continue;
-    const double DE = bin_width(s), M = workjexr6.SPMASS(i);
+    if (i < 1 || d.MOM.empty()) continue;
     for (int J = 0; J <= IMESHZDIM; ++J)
       for (int I = 0; I <= IMESHRDIM; ++I) {
         r.TEMP_IVOK(I, J, s) = r.VAVG_IVOK(I, J, s) = 0.0f;
         for (int k = 1; k <= ISPECDIM; ++k) r.COLR_IVOK(I, J, s, k) = 0.0f;
       }
+    // The moments of each particle's own energy and speed: a temperature
+    // does not depend on the bins beyond their range (the bin centres gave
+    // every ion at least the first bin's energy: 14,500 K with 2.5 eV bins).
     for (int J = 1; J <= IZB; ++J)
       for (int I = 1; I <= IRB; ++I) {
-        double S = 1.0e-30, T = 0.0, V = 0.0;
-        for (int e = 1; e <= NE; ++e) {
-          const double f = d.at(I, J, e, s);
-          if (f == 0.0) continue;
-          S += f;
-          // The binned energy is two thirds of the kinetic energy: the speed
-          // of the bin centre.
-          const double Eb = DE * (e - 0.5);
-          T += f * Eb;
-          V += f * std::sqrt(Eb / (3.46e-13 * M));
-        }
-        r.TEMP_IVOK(I, J, s) = static_cast<float>(T / S);
-        r.VAVG_IVOK(I, J, s) = static_cast<float>(V / S);
+        const double S = 1.0e-30 + d.moment(I, J, s, IvokDistributions::kWeight);
+        r.TEMP_IVOK(I, J, s) = static_cast<float>(d.moment(I, J, s, IvokDistributions::kEnergy) / S);
+        r.VAVG_IVOK(I, J, s) = static_cast<float>(d.moment(I, J, s, IvokDistributions::kSpeed) / S);
+        const double C = d.moment(I, J, s, IvokDistributions::kRate) / S;
         const int reg = std::clamp(workjexi1.IREGION(I, J), 1, IREGIONDIM);
-        for (int k = 1; k <= NSPEC; ++k) {
-          const double sigma0 = workkin2.SIGPAIR(reg, i, k);
-          if (sigma0 == 0.0) continue;
-          double C = 0.0;
-          for (int e = 1; e <= NE; ++e) {
-            const double f = d.at(I, J, e, s);
-            if (f == 0.0) continue;
-            const double v = std::sqrt(DE * (e - 0.5) / (3.46e-13 * M));
-            C += f * sigma0 * v / (e * DE * 11594.2 / TT0 + 1.0);
-          }
-          r.COLR_IVOK(I, J, s, k) = static_cast<float>(C / S);
-        }
+        for (int k = 1; k <= NSPEC; ++k)
+          r.COLR_IVOK(I, J, s, k) = static_cast<float>(static_cast<double>(workkin2.SIGPAIR(reg, i, k)) * C);
       }
     // 3, 4. Densities, averaged with the previous call's when asked.
     for (int J = 1; J <= IZB; ++J)

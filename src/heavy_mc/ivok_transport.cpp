@@ -99,7 +99,7 @@ double Mover::inlet_source(int s, int I, int J, int& nb_I, int& nb_J) const {
   const int i = plasma_species(s);
   nb_I = nb_J = 0;
   if (i < 1 || workjexi1.ICHARGE(i) != 0) return 0.0;
-  const auto& IM = workjexi3.IMESH;
+  const auto& IM = workjexi3.IMESHM;  // the cell map (cell_material)
   if (!listed(run_.INLETS, run_.NINLETS, IM(I, J))) return 0.0;
   const int nb[4][2] = {{I - 1, J}, {I, J - 1}, {I + 1, J}, {I, J + 1}};
   for (const auto& n : nb) {
@@ -219,7 +219,7 @@ void Mover::launch_cell(int s, int I, int J) {
 
 void Mover::fly(Particle& q) {
   const double DELR = m_.DELR, DELZ = m_.DELZ;
-  const auto& IM = workjexi3.IMESH;
+  const auto& IM = workjexi3.IMESHM;  // the cell map (cell_material)
   const float DTMIN = workiivok1.DTMIN_IVOK;
   for (;;) {
     // a. Where the particle is.
@@ -350,7 +350,7 @@ bool Mover::collide(Particle& q, int IN, int JN) {
 }
 
 bool Mover::wall(Particle& q, int IC, int JC, const PART& before, double dt) {
-  const int value = workjexi3.IMESH(IC, JC);
+  const int value = cell_material(IC, JC);
   int i = plasma_species(q.s);
   // a. Pumps return a share of what reaches them.
   if (listed(run_.PUMPS, run_.NPUMPS, value)) {
@@ -388,7 +388,7 @@ bool Mover::wall(Particle& q, int IC, int JC, const PART& before, double dt) {
   const double sg = rnunf1(143) <= 0.5 ? 1.0 : -1.0;
   const double TG = workkind1.TGASN(IC, JC);
   const double c = flux_maxwell_speed(thermal_mean_speed(std::max(TG, 0.0), workjexr6.SPMASS(i)), rnunf1(129));
-  const auto& IM = workjexi3.IMESH;
+  const auto& IM = workjexi3.IMESHM;  // the cell map (cell_material)
   auto plasma = [&](int a, int b) { return IM(a, b) == 0; };
   const double r_now = radius(q.p);
   const double az = m_.IXZ == 1 ? 0.0 : std::atan2(q.p.y, q.p.x);

@@ -43,12 +43,46 @@ double mean_temperature(const int (&I)[N], const int (&J)[N], int s) {
 
 }  // namespace
 
+namespace {
+
+// The inverse of the Maxwell law's cumulative probability at q = k/kQuantiles,
+// k = 0..kQuantiles (the last one capped at the bracket's 12): the start of
+// the Newton iterations, which it leaves one or two steps from the root
+// instead of five to seven from sqrt(2).
+constexpr int kQuantiles = 512;
+struct MaxwellQuantiles {
+  double x[kQuantiles + 1];
+  MaxwellQuantiles() {
+    x[0] = 0.0;
+    x[kQuantiles] = 12.0;
+    for (int k = 1; k < kQuantiles; ++k) {
+      const double q = static_cast<double>(k) / kQuantiles;
+      double lo = 0.0, hi = 12.0;
+      for (int it = 0; it < 200; ++it) {  // bisection: exact to the last bits
+        const double mid = 0.5 * (lo + hi);
+        (maxwell_cdf(mid) > q ? hi : lo) = mid;
+      }
+      x[k] = 0.5 * (lo + hi);
+    }
+  }
+};
+
+double quantile_guess(double q) {
+  static const MaxwellQuantiles table;
+  const double t = q * kQuantiles;
+  const int k = std::min(static_cast<int>(t), kQuantiles - 1);
+  return table.x[k] + (t - k) * (table.x[k + 1] - table.x[k]);
+}
+
+}  // namespace
+
 double maxwell_speed(double V, double q) {
   const double sigma = V * std::sqrt(kPi / 8.0);
   q = std::clamp(q, 0.0, 1.0);
   if (q <= 0.0) return 0.0;
-  // Newton's method kept inside a shrinking bracket.
-  double lo = 0.0, hi = 12.0, x = std::sqrt(2.0);
+  // Newton's method kept inside a shrinking bracket, from the tabulated
+  // inverse.
+  double lo = 0.0, hi = 12.0, x = std::clamp(quantile_guess(q), 1.0e-3, 11.999);
   for (int it = 0; it < 100; ++it) {
     const double f = maxwell_cdf(x) - q;
     if (f > 0.0) hi = x; else lo = x;

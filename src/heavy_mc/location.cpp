@@ -1,8 +1,8 @@
 // Mesh location and the surface energy-angle tally of heavy particles. Index
 // computations multiply the coordinate by 0.999999 (single precision) before
 // truncation, so that a point on the far face of the last cell stays in it.
-// The heavy-particle cell (I, J) is the kinetics' cell, the vertex (I, J) of
-// the mesh file: its material is IMESH(I, J), 0 for gas.
+// The heavy-particle cell (I, J) spans the vertices (I, J) to (I+1, J+1): its
+// material is the mesh file's cell map IMESHM(I, J), 0 for gas.
 #include "heavy_mc/location.h"
 
 #include <algorithm>
@@ -59,21 +59,23 @@ MeshIndex pcmcmesh(double R, double Z, const VelocityBoxGrid& box) {
   return {index(kEdge * (R - box.RMIN) / box.DR + 0.5, box.NR), index(kEdge * (Z - box.ZMIN) / box.DZ + 0.5, box.NZ)};
 }
 
+int cell_material(int I, int J) { return workjexi3.IMESHM(I, J); }
+
 StatHit hitmat(int I, int J) {
-  const int c = workjexi3.IMESH(I, J);
+  const int c = cell_material(I, J);
   for (int m = 1; m <= std::min<int>(workjexi2.IMATSTATS, IMATSTATSDIM); ++m)
     if (c == stat_material_number(m)) return {1, m};
   return {0, 0};
 }
 
 int check_wall(int I, int J, int& IFLAG, const PART& p, double R) {
-  const int c = workjexi3.IMESH(I, J);
+  const int c = cell_material(I, J);
   if (c == 0) return 0;
   if (c == 36 || c == 37) {
     const double DR = workjexr2.DR, DZ = workjexr2.DZ;
     const double RF = (I - 1) * DR;
     const double zw = c == 36 ? (J - 1) * DZ + (R - RF) * DZ / DR : J * DZ - (R - RF) * DZ / DR;
-    const bool left_plasma = workjexi3.IMESH(I - 1, J) == 0;
+    const bool left_plasma = cell_material(I - 1, J) == 0;
     const bool outside = left_plasma ? p.z <= 1.00001 * zw : p.z >= 0.99999 * zw;
     if (outside) return 0;
   }
@@ -89,7 +91,7 @@ float find_loc_surf(int IMAT) {
   bool any = false;
   for (int I = 1; I <= workjexi1.IRBINS; ++I)
     for (int J = 1; J <= workjexi1.IZBINS; ++J)
-      if (workjexi3.IMESH(I, J) == target) {
+      if (cell_material(I, J) == target) {
         rmin = std::min(rmin, static_cast<float>((I - 1) * DR));
         rmax = std::max(rmax, static_cast<float>(I * DR));
         any = true;
@@ -114,7 +116,7 @@ void fluxstats(int I, int J, int ISPEC, int IMAT, float WEIGHT, const PART& p) {
   const MeshIndex nb[4] = {{clip(I - 1, IRB), J}, {clip(I + 1, IRB), J}, {I, clip(J - 1, IZB)}, {I, clip(J + 1, IZB)}};
   int face = 0;
   for (int f = 0; f < 4 && face == 0; ++f)
-    if (workjexi3.IMESH(nb[f].I, nb[f].J) == 0) face = f + 1;
+    if (cell_material(nb[f].I, nb[f].J) == 0) face = f + 1;
   if (face == 0) return;
 
   const float vr = i2.IXZ == 1 ? static_cast<float>(std::abs(p.vx)) : static_cast<float>(std::sqrt(p.vx * p.vx + p.vy * p.vy));

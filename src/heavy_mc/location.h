@@ -24,6 +24,12 @@ struct MeshIndex {
   int I{}, J{};
 };
 
+// Material number of cell (I, J), 0 for gas: the cell map of the mesh file,
+// whose cell (I, J) has the vertex (I, J) at its lower left corner (36 and 37
+// for the cells a diagonal wall cuts). The vertex map would put every wall
+// below or left of the gas one cell into the gas.
+int cell_material(int I, int J);
+
 // Cell containing (X, Y), clipped to the mesh.
 MeshIndex matmesh(double X, double Y, const HeavyMesh& m);
 // Nearest mesh node of (X, Y), clipped to the mesh.

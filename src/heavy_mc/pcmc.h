@@ -44,6 +44,11 @@ void pcmcm(int ICONTROL_CASE = 0);
 struct PcmcCounts {
   long NL{}, ND{};
   long moves{}, min_moves{}, max_moves{};
+  // Weight (particles/s) of the hits on the statistics materials, and of
+  // those above the energy range of the distributions (not tallied), for
+  // charged [0] and neutral [1] species; hits without a sheath point.
+  double hit_weight[2]{}, above_weight[2]{};
+  long no_sheath{};
 };
 const PcmcCounts& pcmc_last_counts();
 

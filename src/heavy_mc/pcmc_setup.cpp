@@ -97,18 +97,23 @@ void valint1_pcmc() {
   }
   // 8. Bin widths.
   pcmc_bin_widths();
-  // 9. Sources. While the RF bias is being resolved the kinetics keeps the
-  // rates of its last step, and its species sources then hold the gross
-  // production: the net source is rebuilt from the kept rates, so that the
-  // production that chargex forms from it counts each reaction once.
+  // 9. Sources. While the RF bias is being resolved the fluid module keeps
+  // the rates of its last call averaged over the RF period (RATEAVE): they
+  // are copied into the work rates, which the kinetics step clears when it
+  // starts, before this runs, and which chargex and the exothermic launch
+  // read. The kept species sources hold the gross production: the net source
+  // is rebuilt from the rates, so that the production that chargex forms from
+  // it counts each reaction once.
   const int IRB = workjexi1.IRBINS, IZB = workjexi1.IZBINS;
   auto& SRC = workglobal.SRC;
   for (int s = 1; s <= NSPEC; ++s)
     for (int J = 1; J <= IZB; ++J)
       for (int I = 1; I <= IRB; ++I) SRC(I, J, s) = 0.0;
   if (i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER) {
-    const auto& RATE = workglobal.RATE;
+    auto& RATE = workglobal.RATE;
     for (int k = 1; k <= std::clamp(i2.IRNUM, 0, ISIFTRDIM); ++k) {
+      for (int J = 1; J <= IZB; ++J)
+        for (int I = 1; I <= IRB; ++I) RATE(I, J, k) = workkind1.RATEAVE(I, J, k);
       for (int r = 1; r <= std::min(workjexi1.NRXREAC(k), 5); ++r) {
         const int s = workjexi1.IRXSPEC(r, k);
         if (s < 1 || s > NSPEC) continue;
@@ -130,7 +135,7 @@ void valint1_pcmc() {
 void valint2_pcmc(PcmcRun& run) {
   const Workjexi2& i2 = workjexi2;
   const int IRB = workjexi1.IRBINS, IZB = workjexi1.IZBINS;
-  const auto& IM = workjexi3.IMESH;
+  const auto& IM = workjexi3.IMESHM;  // the cell map (cell_material)
   // 1. Step fraction per species.
   for (int j = 1; j <= mc_species(); ++j) {
     const int i = workkini1.PCMCMAP(j);

@@ -147,7 +147,10 @@ class Driver {
   void follow(History& h);
   void draw_collision_time(const History& h, double t0, double q, double VB, double& tc) const;
   void relaunch(History& h, int species, int temp_species);
-  void sheath_at_wall(History& h) const;
+  // Adds a statistics hit to the weights of counts, and to the weight above
+  // the distributions' energy range when the tally will leave it out.
+  void count_energy_range(const History& h);
+  bool sheath_at_wall(History& h, const MeshIndex& from, const MeshIndex& wall) const;
 
   const PcmcRun& run_;
   const RecordWindow& win_;
@@ -156,16 +159,44 @@ class Driver {
   VelocityBoxGrid box_grid_{};
 };
 
-// The sheath the mesh does not resolve, in front of the boundary point of
-// the node nearest the impact: phase by phase on an RF iteration, else
-// cycle-averaged. A node without a boundary point has no sheath table.
-void Driver::sheath_at_wall(History& h) const {
+// The boundary point of the plasma-wall edge an ion crossed from plasma cell
+// `from` into wall cell `wall`, 0 when the wall list has none there: the edge
+// of the crossed face at the node nearest the impact (the wall list names
+// each edge by its lower-index node and the side the wall is on).
+int crossed_boundary_point(const MeshIndex& from, const MeshIndex& wall, const MeshIndex& near, int& dir) {
+  int i = near.I, j = near.J;
+  if (wall.J < from.J) {
+    dir = 3;  // wall below: the edge from the wall node up to the plasma
+    j = from.J;
+  } else if (wall.J > from.J) {
+    dir = 4;  // wall above
+    j = wall.J - 1;
+  } else if (wall.I < from.I) {
+    dir = 1;  // wall at smaller r
+    i = from.I;
+  } else {
+    dir = 2;
+    i = wall.I - 1;
+  }
+  const Workjexi3& i3 = workjexi3;
+  for (int b = 1; b <= std::clamp(i3.NBNDPT, 0, IPATHDIM); ++b)
+    if (i3.IBNDI(b) == i && i3.IBNDJ(b) == j && i3.IBNDDIR(b) == dir) return b;
+  return 0;
+}
+
+// The sheath the mesh does not resolve, in front of the boundary point of the
+// face the ion crossed into the wall: phase by phase on an RF iteration, else
+// cycle-averaged. The flight runs along the face's normal: onto a wall below
+// (a wafer) as it stands, onto a wall above or beside the gas with the
+// normal speed turned to point down for the flight and back after it.
+// Returns false where the wall list has no point (no sheath table).
+bool Driver::sheath_at_wall(History& h, const MeshIndex& from, const MeshIndex& wall) const {
   const double r = mesh_.IXZ == 1 ? h.p.x : std::sqrt(h.p.x * h.p.x + h.p.y * h.p.y);
-  const MeshIndex n = nodemesh(r, h.p.z, mesh_);
-  const int b = workjexfields.IBNDNODE(n.I, n.J);
-  if (b < 1 || b > IPATHDIM) return;
+  int dir = 0;
+  const int b = crossed_boundary_point(from, wall, nodemesh(r, h.p.z, mesh_), dir);
+  if (b < 1) return false;
   // The flight through the sheath steps by the RF phase step.
-  if (!(run_.DTPHASE > 0.0) || !std::isfinite(run_.DTPHASE)) return;
+  if (!(run_.DTPHASE > 0.0) || !std::isfinite(run_.DTPHASE)) return false;
   const Workjexi2& i2 = workjexi2;
   const int ITRF = std::clamp(i2.ITRF, 1, ITDIM);
   std::vector<float> V(ITRF), T(ITRF);
@@ -175,10 +206,29 @@ void Driver::sheath_at_wall(History& h) const {
   }
   const SheathPoint sh{V.data(), T.data(), ITRF, workjexfields.SPOTAVE(b), workjexfields.STHKAVE(b)};
   const bool rf = i2.IRIE != 0 && std::abs(i2.IRIE) <= i2.ITER && run_.RFPERIOD > 0.0 && run_.DTPHASE > 0.0;
+  const int Z = workjexi1.ICHARGE(h.i);
+  const double M = workjexr6.SPMASS(h.i);
   double R = 0.0;
   int IR = 0;
-  sheath_pcmc(h.t, run_.RFPERIOD, run_.DTPHASE, h.p, workjexi1.ICHARGE(h.i), workjexr6.SPMASS(h.i), R, IR, sh,
-              run_.SHTHKMAX, rf, mesh_.DELR);
+  if (dir == 3) {
+    sheath_pcmc(h.t, run_.RFPERIOD, run_.DTPHASE, h.p, Z, M, R, IR, sh, run_.SHTHKMAX, rf, mesh_.DELR);
+  } else if (dir == 4) {
+    h.p.vz = -h.p.vz;
+    sheath_pcmc(h.t, run_.RFPERIOD, run_.DTPHASE, h.p, Z, M, R, IR, sh, run_.SHTHKMAX, rf, mesh_.DELR);
+    h.p.vz = -h.p.vz;
+  } else {
+    // The radial direction at the particle; its speed into the wall.
+    const double nx = mesh_.IXZ == 1 ? 1.0 : h.p.x / (r + 1.0e-30), ny = mesh_.IXZ == 1 ? 0.0 : h.p.y / (r + 1.0e-30);
+    const double sign = dir == 2 ? 1.0 : -1.0;
+    const double vn = h.p.vx * nx + h.p.vy * ny;
+    PART q{};
+    q.vz = -sign * vn;
+    sheath_pcmc(h.t, run_.RFPERIOD, run_.DTPHASE, q, Z, M, R, IR, sh, run_.SHTHKMAX, rf, mesh_.DELR);
+    const double dv = -sign * q.vz - vn;
+    h.p.vx += dv * nx;
+    h.p.vy += dv * ny;
+  }
+  return true;
 }
 
 void Driver::draw_collision_time(const History& h, double t0, double q, double VB, double& tc) const {
@@ -190,6 +240,16 @@ void Driver::draw_collision_time(const History& h, double t0, double q, double V
     return;
   }
   tc = t0 - law.g(law.v0) * std::log(q + 1.0e-35) * tau / law.g(VB);
+}
+
+void Driver::count_energy_range(const History& h) {
+  const bool charged = workjexi1.ICHARGE(h.i) != 0;
+  const float dE = charged ? workpcmc.DE_ION : workpcmc.DE_NEUT;
+  const float v2 = static_cast<float>(h.p.vx * h.p.vx + h.p.vy * h.p.vy + h.p.vz * h.p.vz);
+  const float E = 5.22e-13f * workjexr6.SPMASS(h.i) * v2;
+  const int k = charged ? 0 : 1;
+  counts.hit_weight[k] += h.WEIGHT;
+  if (dE > 0.0f && static_cast<int>(0.999999f * E / dE) + 1 > workjexi2.IEBINSPCMC) counts.above_weight[k] += h.WEIGHT;
 }
 
 void Driver::relaunch(History& h, int species, int temp_species) {
@@ -215,7 +275,6 @@ void Driver::relaunch(History& h, int species, int temp_species) {
 void Driver::follow(History& h) {
   const Workjexi2& i2 = workjexi2;
   const Workpcmcfreq& f = workpcmcfreq;
-  const auto& IM = workjexi3.IMESH;
   const double DELR = mesh_.DELR, DELZ = mesh_.DELZ;
   for (;;) {  // one pass per flight (the relaunch after a remembered exchange starts another)
     const bool charged = workjexi1.ICHARGE(h.i) != 0;
@@ -357,13 +416,17 @@ void Driver::follow(History& h) {
             pcmcvelo(bc.I, bc.J, h.p, h.t, V2, heavy_energy_ev(workjexr6.SPMASS(h.i), V2), h.WEIGHT, dt, h.j);
           }
         }
-        if (IM(c2.I, c2.J) != 0) {
+        if (cell_material(c2.I, c2.J) != 0) {
           // E. Wall hit.
           const StatHit hit = hitmat(c2.I, c2.J);
           if (hit.IHIT == 1) {
-            if (i2.ISHEATH > 0 && i2.ISHEATH < i2.ITER && workjexi1.ICHARGE(h.i) > 0) sheath_at_wall(h);
+            if (i2.ISHEATH > 0 && i2.ISHEATH < i2.ITER && workjexi1.ICHARGE(h.i) > 0 && !sheath_at_wall(h, c, c2))
+              counts.no_sheath += 1;
             const bool tally = !(i2.IPCMC_MODE == 2 && i2.IPCMC_AVEON != 1 && std::abs(i2.IPCMC_PROFW_ON) != 1);
-            if (tally) fluxstats(c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
+            if (tally) {
+              count_energy_range(h);
+              fluxstats(c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
+            }
             if (i2.IPCMC_MODE == 2) {
               const MeshIndex nn = nodemesh(r2, h.p.z, mesh_);
               sputsurfstats(nn.I, nn.J, c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
@@ -554,6 +617,26 @@ void pcmcm(int ICONTROL_CASE) {
     lines.push_back("");
     message(Sink::ReportFirst, lines);
   }
+  // The distributions leave out what lies above their energy range: say so
+  // when that is more than a percent of the hits.
+  for (int k = 0; k < 2; ++k) {
+    const double share = d.counts.above_weight[k] / std::max(d.counts.hit_weight[k], 1.0e-30);
+    if (!(share >= 0.01)) continue;
+    const float emax = k == 0 ? workjexpc.EMAXIPCMC : workjexpc.EMAXNPCMC;
+    message(Sink::ReportFirst,
+            {"", "", "***** WARNING *****",
+             fformat("(5X,'PCMC: ITERATION=',I4,': ',F6.1,' % of the ',A,' reaching the statistics')", i2.ITER,
+                     static_cast<float>(100.0 * share), k == 0 ? "ions" : "neutrals"),
+             fformat("(5X,'materials came above ',A,' =',1PE10.3,' eV and are not in the distributions.')",
+                     k == 0 ? "EMAXIPCMC" : "EMAXNPCMC", emax),
+             "     Raise it to see their energies.", ""});
+  }
+  if (d.counts.no_sheath > 0)
+    message(Sink::ReportFirst,
+            {"", "", "***** WARNING *****",
+             fformat("(5X,'PCMC: ITERATION=',I4,':',I8,' ions struck a statistics material where the')", i2.ITER,
+                     static_cast<int>(d.counts.no_sheath)),
+             "     sheath model has no wall point: they are tallied without the sheath's energy.", ""});
   for (int n = 1; n <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM); ++n)
     for (int J = 1; J <= workjexi1.IZBINS; ++J)
       for (int I = 1; I <= workjexi1.IRBINS; ++I) workjexr1.DENS(I, J, n) *= static_cast<float>(workjexi1.IPLASMA(I, J));

@@ -12,39 +12,76 @@
 
 namespace duvo {
 
+namespace {
+
+// One step of at most dt through the zone of width D in front of the
+// surface: the ion is at s (distance travelled into the zone) with speed u
+// toward the surface; the sheath of the step fills the last `thk` of the zone
+// with the uniform acceleration a (cm/s^2). The motion is integrated exactly:
+// a drift up to the sheath edge, then uniform acceleration. Returns the time
+// used, less than dt when the ion reaches the surface within the step.
+double sheath_step(double& s, double& u, double dt, double D, double thk, double a) {
+  double used = 0.0;
+  const double edge = thk > 0.0 ? D - thk : D;
+  if (s < edge) {
+    if (!(u > 0.0)) return dt;  // no speed toward the surface: it waits
+    const double t1 = (edge - s) / u;
+    if (t1 >= dt) {
+      s += u * dt;
+      return dt;
+    }
+    s = edge;
+    used = t1;
+  }
+  if (!(thk > 0.0)) return used;  // reached the surface drifting
+  const double left = dt - used, d = D - s;
+  const double disc = u * u + 2.0 * a * d;
+  if (disc >= 0.0) {
+    const double root = std::sqrt(disc);
+    if (u + root > 0.0) {
+      const double tau = 2.0 * d / (u + root);  // u tau + a tau^2 / 2 = d
+      if (tau <= left) {
+        s = D;
+        u = root;
+        return used + tau;
+      }
+    }
+  }
+  s += u * left + 0.5 * a * left * left;
+  u += a * left;
+  return dt;
+}
+
+}  // namespace
+
 void sheath_pcmc(double& T, double PERIOD, double DTPH, PART& p, int Z, double M, double& R, int& IR,
                  const SheathPoint& sh, float SHMAX, bool rf_sheath, double DELR) {
   double u = -p.vz;  // speed into the sheath
   const double qm = 9.580838e11 * Z / M;
   double s = 0.0;
   const int steps = 100 * std::max(sh.ITRF, 1);
+  // The zone the ion crosses: the largest sheath over the run's wafer
+  // (SHMAX), and never less than the sheath of this point, so that an ion
+  // always falls through the whole of the sheath it meets.
+  double D = SHMAX;
+  auto advance = [&](double dt, double thk, double V) {
+    const double a = thk > 0.0 ? qm * V / thk : 0.0;
+    const double t = sheath_step(s, u, dt, D, thk, a);
+    p.x += p.vx * t;
+    p.y += p.vy * t;
+    T += t;
+  };
   if (rf_sheath && sh.ITRF >= 1) {
+    for (int k = 1; k <= sh.ITRF; ++k) D = std::max(D, static_cast<double>(sh.SHTHK[k - 1]));
     int k = static_cast<int>((T - PERIOD * static_cast<int>(T / PERIOD)) / DTPH) + 1;
     k = std::clamp(k, 1, sh.ITRF);
-    for (int n = 0; n < steps && s < SHMAX; ++n) {
-      const double thk = sh.SHTHK[k - 1];
-      double mean = u;
-      if (SHMAX - thk < s) {
-        const double a = thk > 0.0 ? qm * sh.VSHPH[k - 1] / thk : 0.0;
-        mean = u + 0.5 * a * DTPH;
-        u += a * DTPH;
-      }
-      s += mean * DTPH;
-      p.x += p.vx * DTPH;
-      p.y += p.vy * DTPH;
-      T += DTPH;
+    for (int n = 0; n < steps && s < D; ++n) {
+      advance(DTPH, sh.SHTHK[k - 1], sh.VSHPH[k - 1]);
       k = k == sh.ITRF ? 1 : k + 1;
     }
   } else {
-    const double a = qm * sh.VSHAVE / (sh.SHTHKAVE + 1.0e-10);
-    for (int n = 0; n < steps && s < SHMAX; ++n) {
-      const double u1 = u + a * DTPH;
-      p.x += p.vx * DTPH;
-      p.y += p.vy * DTPH;
-      T += DTPH;
-      s += (u + 0.5 * a * DTPH) * DTPH;
-      u = u1;
-    }
+    D = std::max(D, static_cast<double>(sh.SHTHKAVE));
+    for (int n = 0; n < steps && s < D; ++n) advance(DTPH, sh.SHTHKAVE, sh.VSHAVE);
   }
   p.vz = -u;
   R = std::sqrt(p.x * p.x + p.y * p.y);

@@ -17,9 +17,13 @@ struct SheathPoint {
 };
 
 // Carries an ion of charge number Z and mass M (amu), moving down onto the
-// surface, through a sheath of thickness SHMAX: phase by phase when rf_sheath
-// (steps of DTPH within the period PERIOD), else with the cycle-averaged
-// sheath. Advances T and x, y; sets vz, the radius R and its column IR.
+// surface, across a zone of width SHMAX (at least the point's own sheath)
+// whose last part is the sheath: phase by phase when rf_sheath (steps of DTPH
+// within the period PERIOD, each with the voltage and thickness of its
+// phase), else the cycle-averaged sheath. Within a step the flight is exact
+// (drift to the sheath edge, uniform acceleration to the surface), so a
+// sheath of constant voltage V adds exactly Z*V eV whatever the step.
+// Advances T and x, y; sets vz, the radius R and its column IR.
 void sheath_pcmc(double& T, double PERIOD, double DTPH, PART& p, int Z, double M, double& R, int& IR,
                  const SheathPoint& sh, float SHMAX, bool rf_sheath, double DELR);
 

@@ -192,7 +192,7 @@ void valint_pcmcvelo() {
     for (int ir = 1; ir <= IMESHRDIM; ++ir) b.IVELOMASK(ir, iz) = 0;
   for (int iz = std::max(b.IVDISZMIN_SH, 1); iz <= std::min(b.IVDISZMAX_SH, IMESHZDIM); ++iz)
     for (int ir = std::max(b.IVDISRMIN_SH, 1); ir <= std::min(b.IVDISRMAX_SH, IMESHRDIM); ++ir)
-      b.IVELOMASK(ir, iz) = 1 - std::min(workjexi3.IMESH(ir, iz), 1);
+      b.IVELOMASK(ir, iz) = cell_material(ir, iz) == 0 ? 1 : 0;
 }
 
 void pcmcvelo(int IR, int IZ, const PART& p, double T, double V2, double E, float WEIGHT, double DT, int J) {

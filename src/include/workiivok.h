@@ -74,15 +74,29 @@ struct Workiivok4 {
 extern Workiivok4 workiivok4;
 
 // The energy distributions of the followed species: weight times time step
-// per node, energy bin and species, sized to the bins and species in use.
-// Its instance lives with the ion Monte Carlo (src/heavy_mc/ivok_setup.cpp).
+// per node, energy bin and species, sized to the bins and species in use;
+// and the moments the temperatures, mean speeds and rate coefficients come
+// from, tallied from each particle's own energy and speed (whatever the bin
+// width, and above the bins' range too). Its instance lives with the ion
+// Monte Carlo (src/heavy_mc/ivok_setup.cpp).
 struct IvokDistributions {
   int NE{}, NS{};  // bins and species the tally is sized to
   std::vector<float> EDF;
+  // Per node and species, sums of q = weight x time step: q, q E (E the
+  // binned energy, two thirds of the kinetic energy, eV), q v (cm/s) and
+  // q v / (1 + E / (TT0 / 11594.2)) (the rate coefficients' fall-off).
+  enum Moment { kWeight, kEnergy, kSpeed, kRate, kMoments };
+  std::vector<double> MOM;
   float& at(int I, int J, int e, int s) {
     return EDF[static_cast<std::size_t>(I) +
                static_cast<std::size_t>(IMESHRDIM + 1) *
                    (J + static_cast<std::size_t>(IMESHZDIM + 1) * (e - 1 + static_cast<std::size_t>(NE) * (s - 1)))];
+  }
+  double& moment(int I, int J, int s, Moment m) {
+    return MOM[static_cast<std::size_t>(m) +
+               kMoments * (static_cast<std::size_t>(I) +
+                           static_cast<std::size_t>(IMESHRDIM + 1) *
+                               (J + static_cast<std::size_t>(IMESHZDIM + 1) * static_cast<std::size_t>(s - 1)))];
   }
 };
 extern IvokDistributions workivokedf;

@@ -439,6 +439,10 @@ bool outer_iteration(int& previous_seconds) {
   if (kinetics_statistics && global_convergence(m.CONVERGE) && !equation_start_pending(i2.ITER)) {
     converged_ending();
     converged = true;
+    // The ion Monte Carlo's distributions are plotted at the run's end, here
+    // the iteration that converged.
+    const bool ivok_ran = workiivok2.IIVOK_ITER > 0 && i2.ITER >= workiivok2.IIVOK_ITER;
+    if (ivok_ran && workiivok2.IPLOT_IVOK > 0 && i2.ITER != i2.ITERATIONS) plot_ivok_distributions();
   }
 
   if (from_iteration(i2.ITECPLOT, i2.ITER)) {

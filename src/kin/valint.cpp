@@ -107,8 +107,18 @@ void pcmc_links() {
   }
 }
 
+// Whether species k is the sputtered species of a sputter pair while the
+// sputtering is on: it may start absent, the sputtering makes it.
+bool sputtered_species_of_a_pair(int k) {
+  if (workjexi2.ISPUTTER == 0) return false;
+  for (int n = 1; n <= std::clamp(workjexi2.ISPUTSPECS, 0, ISPUTSPECDIM); ++n)
+    if (workjexc1.SPNAME(k) == workjexc1.CSPUTSPEC(n)) return true;
+  return false;
+}
+
 // Step 9: mole fractions and gas densities of the regions; a species with no
-// mole fraction anywhere (other than a photon species) is an error.
+// mole fraction anywhere (other than a photon species, or a sputtered
+// species while the sputtering is on) is an error.
 bool region_mole_fractions(int regions) {
   Workkind1& d1 = workkind1;
   const int ns = species_count();
@@ -127,7 +137,7 @@ bool region_mole_fractions(int regions) {
     float sum = 0.0f;
     for (int r = 1; r <= regions; ++r) sum += static_cast<float>(d1.XMOLEREG(k, r));
     const SpeciesName& name = workjexc1.SPNAME(k);
-    if (sum != 0.0f || name.sub(1, 2) == "HV") continue;
+    if (sum != 0.0f || name.sub(1, 2) == "HV" || sputtered_species_of_a_pair(k)) continue;
     report({"", "     **** INITIAL MOLE FRACTION FOR " + std::string(name.view()) + " = 0. ***"});
     bad = true;
   }

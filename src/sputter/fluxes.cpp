@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "chem/sputter_face_rates.h"
+#include "common/fortran_format.h"
+#include "common/messages.h"
 #include "common/test_seams.h"
 #include "services/mesh_lookup.h"
 #include "sputter/sputter.h"
 #include "workjexc1.h"
+#include "workjexc3.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -44,6 +47,19 @@ void sputter_fluxsub() {
   const auto on_mesh = [](int i, int j) { return i >= 1 && i <= IMESHRDIM && j >= 1 && j <= IMESHZDIM; };
 
   spfluxsub();
+  // The report: per pair, the ions striking its target and the atoms they
+  // sputter (the yield times the ions, raised by the fast neutrals of the
+  // charge exchange next to the wall).
+  for (int IS = 1; IS <= std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM); ++IS) {
+    const SputterPairRates r = sputter_pair_rates(IS);
+    message(Sink::ReportOnly,
+            {"",
+             fformat("(5X,'SPUTTERING: ITERATION=',I4,', PAIR',I3,' (',A,' FROM ',A,' BY ',A,')')", i2.ITER, IS,
+                     workjexc1.CSPUTSPEC(IS).trimmed(), workjexc3.CSPUTMAT(IS).trimmed(),
+                     workjexc1.CSPUTION(IS).trimmed()),
+             fformat("(5X,'IONS ONTO THE TARGET',1PE11.3,' /s, ATOMS SPUTTERED',1PE11.3,' /s:',0PF8.4,' PER ION')",
+                     r.ions, r.atoms, r.ions > 0.0 ? r.atoms / r.ions : 0.0)});
+  }
   if (surface)
     for (int S = 1; S <= ns; ++S)
       for (int M = 1; M <= npts; ++M) sd.SPUTFLUX_SF(M, S) = 0.0;

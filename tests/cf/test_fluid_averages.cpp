@@ -181,15 +181,15 @@ TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
   workkind3.DTSTEP = workkind3.TCALL = 1.0e-9;
   int iesonly = 0;
   int movies = 1;
-  int itrec = 3;
+  int itrec = 3;  // advanced past record time 2 by the step control
   avequant(itrec, iesonly, movies);  // not a record time
-  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 0.0f);
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 0.0f);
   workkini1.IRECORD = 1;
   avequant(itrec, iesonly, movies);
-  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 17.5f);
-  EXPECT_EQ(workjexr1.QSHPHASE(2, 3), 0.03f);
-  EXPECT_EQ(workjexfields.SHEATHTHKW(2, 3), 0.03f);
-  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 0.0f);
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 17.5f);
+  EXPECT_EQ(workjexr1.QSHPHASE(2, 2), 0.03f);
+  EXPECT_EQ(workjexfields.SHEATHTHKW(2, 2), 0.03f);
+  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 0.0f);
 }
 
 // With the full-wave solver on, every record time of the last rf period keeps
@@ -209,7 +209,7 @@ TEST(FluidAverages, FullWavePhaseSlotsHoldTheWaveAtTheirRecordTimes) {
       work_maxwelldp1.BTHETA_MAXWELL.fill(kB0 * std::sin(2.0 * std::numbers::pi * k / kSlots));
       workkind3.DTSTEP = dt;
       workkind3.TCALL = k * dt;
-      int itrec = k;
+      int itrec = k + 1;  // the step control has advanced past record time k
       avequant(itrec, iesonly, movies);
     }
     std::complex<double> phasor;
@@ -498,7 +498,7 @@ TEST(FluidAverages, CoilElectrodeCurrentIsDisplacementPlusConduction) {
       C(f.i, f.j) = k <= kSteps / 2 ? 0.0 : X;  // conduction in the second half only
       workkind3.DTSTEP = dt;
       workkind3.TCALL = k * dt;
-      int itrec = k;
+      int itrec = k + 1;  // the step control has advanced past record time k
       avequant(itrec, iesonly, movies);
       SCOPED_TRACE("side " + std::to_string(f.side) + " step " + std::to_string(k));
       const double disp = into * scale * kEps * (E(f.i, f.j) - Eold(f.i, f.j)) / dt;

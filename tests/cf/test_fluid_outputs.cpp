@@ -253,15 +253,17 @@ TEST(FluidEndOfCall, PhaseStoresHoldTheFieldOfTheirSlot) {
       }
   };
   field(1.0);
+  // The step control has advanced the record index to 3: the step passed
+  // record time 2, whose phase is slot 2.
   int ITREC = 3, IESONLY = 0, movies = 0;
   workkini1.IRECORD = 0;
   avequant(ITREC, IESONLY, movies);
-  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 0.0);  // no record time reached
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 2), 0.0);  // no record time reached
   workkini1.IRECORD = 1;
   avequant(ITREC, IESONLY, movies);
-  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 23.0);
-  EXPECT_EQ(workjexfields.EZPHASE(kNr, kNz, 3), -1.0 * kNr * kNz);
-  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 2), 0.0);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 2), 23.0);
+  EXPECT_EQ(workjexfields.EZPHASE(kNr, kNz, 2), -1.0 * kNr * kNz);
+  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 0.0);
 
   // Iterations 2 to 5 recorded: iteration 4 is the third record.
   workjexi2.ITERREC_ON = 1;

@@ -91,7 +91,7 @@ class IvokBox : public ::testing::Test {
     for (int I = -1; I <= NR + 2; ++I)
       for (int J = -1; J <= NZ + 2; ++J) {
         const bool wall = I <= 1 || I >= NR || J <= 1 || J >= NZ;
-        workjexi3.IMESH(I, J) = wall ? 5 : 0;
+        workjexi3.IMESHM(I, J) = wall ? 5 : 0;
       }
     for (int I = 0; I <= NR + 1; ++I)
       for (int J = 0; J <= NZ + 1; ++J) {
@@ -362,22 +362,29 @@ TEST_F(IvokBox, ThermalNeutralHasTheGasTemperatureAndMeanSpeed) {
 // them: only the elastic collisions with the gas heat them, so away from
 // their birth cell they hold the gas temperature, kT/e (within 3 %: the
 // background's speed scale 14506 sqrt(T/M) is 0.3 % below the mean speed).
+// The temperature is the ions' mean energy, not the bins': with bins of
+// 0.25 eV, ten times kT, it is the same (the first bin's centre gave
+// 0.125 eV, 1,450 K).
 TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
-  workiivok3.CSPEC_IVOK(1) = "AR^";
-  workiivok1.EMAXI_IVOK = 0.5f;  // bins of 0.0025 eV
-  workiivok1.STICKMIN_IVOK = 1.0f;
-  reaction(1, 3, 3, 2, 3, 0.0);  // XX + XX -> AR^ + XX
-  workglobal.RATE(6, 6, 1) = 1.0e12;
-  for (int I = 0; I <= NR + 1; ++I)
-    for (int J = 0; J <= NZ + 1; ++J) {
-      workjexr1.DENS(I, J, 1) = 1.0e16f;  // mean free path 0.045 cm: ten to the walls
-      workjexd1.TSPEC(I, J, 3) = 10.0;
-    }
-  workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 500;
-  ivok_transport();
-  EXPECT_NEAR(workiivok4.TBIRTH_IVOK(6, 6, 1), 10.0f, 1e-3f);
-  const double kT = kBoltzmannEv * 300.0;
-  EXPECT_NEAR(away_from_source([](int I, int J) { return workiivok4.TEMP_IVOK(I, J, 1); }), kT, 0.03 * kT);
+  for (const float emax : {0.5f, 50.0f}) {  // bins of 0.0025 eV and 0.25 eV
+    SCOPED_TRACE(emax);
+    SetUp();
+    workiivok3.CSPEC_IVOK(1) = "AR^";
+    workiivok1.EMAXI_IVOK = emax;
+    workiivok1.STICKMIN_IVOK = 1.0f;
+    reaction(1, 3, 3, 2, 3, 0.0);  // XX + XX -> AR^ + XX
+    workglobal.RATE(6, 6, 1) = 1.0e12;
+    for (int I = 0; I <= NR + 1; ++I)
+      for (int J = 0; J <= NZ + 1; ++J) {
+        workjexr1.DENS(I, J, 1) = 1.0e16f;  // mean free path 0.045 cm: ten to the walls
+        workjexd1.TSPEC(I, J, 3) = 10.0;
+      }
+    workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 500;
+    ivok_transport();
+    EXPECT_NEAR(workiivok4.TBIRTH_IVOK(6, 6, 1), 10.0f, 1e-3f);
+    const double kT = kBoltzmannEv * 300.0;
+    EXPECT_NEAR(away_from_source([](int I, int J) { return workiivok4.TEMP_IVOK(I, J, 1); }), kT, 0.03 * kT);
+  }
 }
 
 // The results reach the fluid: a followed species takes 11594.2 K per eV of
@@ -446,7 +453,7 @@ TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
   };
   {
     SCOPED_TRACE("all neighbours plasma: the left face");
-    workjexi3.IMESH(6, 6) = 7;
+    workjexi3.IMESHM(6, 6) = 7;
     workfluidcircuit.FLUXR(5, 6, 1) = -kFlux;
     workfluidcircuit.FLUXZ(6, 5, 1) = -kFlux;
     ivok_transport();
@@ -458,7 +465,7 @@ TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
   }
   {
     SCOPED_TRACE("a wall on the left: the face below");
-    workjexi3.IMESH(5, 6) = 5;
+    workjexi3.IMESHM(5, 6) = 5;
     ivok_transport();
     EXPECT_EQ(ivok_launched(), 40);
     const auto [r, z] = centroid();

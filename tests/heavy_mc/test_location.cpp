@@ -30,7 +30,7 @@ class HeavyLocation : public ::testing::Test {
     workjexi3.IMATSA(1) = 3;
     workkini1.ISTATMAT(1) = 1;
     workjexi2.IMATSTATS = 1;
-    for (int i = -1; i <= 12; ++i) workjexi3.IMESH(i, 1) = 3;
+    for (int i = -1; i <= 12; ++i) workjexi3.IMESHM(i, 1) = 3;
     workjexr6.SPMASS(1) = 40.0f;
     workjexr6.SPMASS(2) = 40.0f;
     workjexi1.ICHARGE(1) = 1;
@@ -124,7 +124,7 @@ TEST_F(HeavyLocation, OutOfRangeAndEnclosedHitsAreNotTallied) {
   workjexi2.ITHBINSPCMC = 6;
   fluxstats(4, 1, 1, 1, 1.0f, downward(25.0, 60.5));  // beyond the last angle bin
   workjexi2.ITHBINSPCMC = 9;
-  for (int i = 1; i <= 10; ++i) workjexi3.IMESH(i, 2) = 3;
+  for (int i = 1; i <= 10; ++i) workjexi3.IMESHM(i, 2) = 3;
   fluxstats(4, 1, 1, 1, 1.0f, downward(25.0, 15.0));  // a wall cell with no plasma beside it
   double sum = 0.0;
   for (float w : workpcmc.DIST) sum += w;
@@ -157,7 +157,7 @@ TEST_F(HeavyLocation, ElectronWallHitsEnterTheElectronSlot) {
   EXPECT_EQ(workpcmc.DIST(3, 2, 1, 2, 1), 0.0f) << "electrons stay out of the ions' sum";
   h.P[2] = 0.5;  // a plasma cell
   electron_wall_stats(h);
-  workjexi3.IMESH(4, 1) = 5;  // a wall of another material
+  workjexi3.IMESHM(4, 1) = 5;  // a wall of another material
   h.P[2] = 0.19;
   electron_wall_stats(h);
   double sum = 0.0;
@@ -194,7 +194,7 @@ TEST_F(HeavyLocation, TalliesConserveTheParticleWeight) {
 }
 
 TEST_F(HeavyLocation, DiagonalWallCells) {
-  workjexi3.IMESH(3, 4) = 36;  // rising diagonal, plasma on the left
+  workjexi3.IMESHM(3, 4) = 36;  // rising diagonal, plasma on the left
   PART p;
   int flag = 7;
   // In cell (3, 4): r from 0.2 to 0.3, z from 0.6 to 0.8; the wall runs from
@@ -205,7 +205,7 @@ TEST_F(HeavyLocation, DiagonalWallCells) {
   EXPECT_EQ(check_wall(3, 4, flag, p, 0.22), 1);  // above it: in the solid
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(check_wall(3, 5, flag, p, 0.22), 0);  // a plasma cell
-  workjexi3.IMESH(3, 5) = 3;
+  workjexi3.IMESHM(3, 5) = 3;
   EXPECT_EQ(check_wall(3, 5, flag, p, 0.22), 1);
 }
 

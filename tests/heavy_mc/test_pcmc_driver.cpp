@@ -90,7 +90,7 @@ class Slab : public ::testing::Test {
     workjexpc.DTMINPCMC = 1.0e-13f;
     workpcmc.DE_ION = workjexpc.EMAXIPCMC / 100.0f;
     workpcmc.DTH_ION = static_cast<float>(M_PI / 2.0);
-    for (int i = -1; i <= 5; ++i) workjexi3.IMESH(i, 1) = 5;
+    for (int i = -1; i <= 5; ++i) workjexi3.IMESH(i, 1) = workjexi3.IMESHM(i, 1) = 5;
     for (int I = 0; I <= 5; ++I)
       for (int J = 0; J <= NZ + 1; ++J) {
         workjexi1.IPLASMA(I, J) = J >= 2 ? 1 : 0;
@@ -284,11 +284,20 @@ TEST_F(Slab, SheathAddsItsVoltageAfterItsStart) {
   workjexd1.FREQ = 6.0e7;  // phase steps of 1/(400 f) carry the ion through the sheath
   i2.ITRF = 400;
   i2.ISHEATH = 1;
-  i2.IWAFER_FIRST = i2.IWAFER_LAST = 1;
-  for (int I = 1; I <= 3; ++I) workjexfields.IBNDNODE(I, 2) = 1;
-  for (int k = 1; k <= 400; ++k) workjexfields.SHEATHTHKW(1, k) = 0.01f;
-  workjexfields.STHKAVE(1) = 0.01f;
-  workjexfields.SPOTAVE(1) = 50.0f;
+  // The wall's top edge, wall node (I, 2) below plasma node (I, 3): one
+  // wall point per column, each with the same sheath.
+  i2.IWAFER_FIRST = 1;
+  i2.IWAFER_LAST = 3;
+  workjexi3.NBNDPT = 3;
+  for (int b = 1; b <= 3; ++b) {
+    workjexi3.IBNDI(b) = b;
+    workjexi3.IBNDJ(b) = 2;
+    workjexi3.IBNDDIR(b) = 3;
+    workjexfields.IBNDNODE(b, 2) = b;
+    for (int k = 1; k <= 400; ++k) workjexfields.SHEATHTHKW(b, k) = 0.01f;
+    workjexfields.STHKAVE(b) = 0.01f;
+    workjexfields.SPOTAVE(b) = 50.0f;
+  }
   auto mean_energy = [] { return slab_tally(workpcmc.DE_ION).second; };
   for (const auto& [iter, gain] : std::vector<std::pair<int, double>>{{1, 0.0}, {2, 50.0}}) {
     SCOPED_TRACE(iter);

@@ -55,7 +55,7 @@ class HeavyProfiles : public ::testing::Test {
     workjexr4.RADIUST = 2.0f;
     workjexi3.IMATSA(2) = 4;
     workkini1.ISTATMAT(1) = 2;
-    workjexi3.IMESH(2, 1) = workjexi3.IMESH(3, 1) = 4;
+    workjexi3.IMESH(2, 1) = workjexi3.IMESH(3, 1) = workjexi3.IMESHM(2, 1) = workjexi3.IMESHM(3, 1) = 4;
     workpcmc.NPCMC_AVE = 2;
     for (int s = 1; s <= 2; ++s)
       for (int b = 1; b <= 2; ++b)

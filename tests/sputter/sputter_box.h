@@ -39,7 +39,7 @@ inline void sputter_box(int N) {
   for (int i = 0; i <= N + 1; ++i)
     for (int j = 0; j <= N + 1; ++j) {
       const bool wall = i <= 1 || j <= 1 || i >= N || j >= N;
-      workjexi3.IMESH(i, j) = wall ? 5 : 0;
+      workjexi3.IMESH(i, j) = workjexi3.IMESHM(i, j) = wall ? 5 : 0;
       i1.IPLASMA(i, j) = wall ? 0 : 1;
       i1.IREGION(i, j) = 1;
       r2.VOLC(i, j) = 1.0f;
