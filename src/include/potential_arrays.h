@@ -188,11 +188,11 @@ extern Workpotential workpotential;
 // the mesh reader's plasma-wall list (workjexi3: NBNDPT).
 struct Worksheathpts {
   // Surface fluxes of the surface charging (cm^-2 s^-1): beam electrons,
-  // secondaries under ion and neutral impact, thermionic and field emission
-  // (the photo-electrons are workkind1.PHOTOEMFLUX, summed over
-  // workkini1.NRADAVE iterations).
+  // thermionic and field emission. The secondaries under ion and neutral
+  // impact are the wall sources of fluxneutralion_gammasub
+  // (workcfcharged.SEEMION, SEEMNEU); the photo-electrons are
+  // workkind1.PHOTOEMFLUX, summed over workkini1.NRADAVE iterations.
   PotentialArray<float> EBFLUXS{};
-  PotentialArray<double> SECFLUXI{}, SECFLUXN{};
   PotentialArray<float> THFLUXS{};
 };
 extern Worksheathpts worksheathpts;
