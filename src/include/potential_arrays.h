@@ -85,7 +85,7 @@ struct Workglobal {
   NodeArray<float> JRAVE{};              // conduction current density (A/cm^2)
   NodeArray<float> JZAVE{};
   NodeArray<double> PESAVE{};            // electron heating density (electrostatic runs)
-  NodeArray<double> PIAVE{};             // ion heating density
+  NodeArray<double> PIAVE{};             // ion heating density of the rf power window (W/cm^3 after the call)
   PotentialArray<double> RHOAVE{};       // charge term of the potential equation (rectangle, V/cm^2)
   // --- Heavy-species transport coefficients and sources (written by coeffs
   // --- and the reaction rates; the electron entries by the fluid step) ---
