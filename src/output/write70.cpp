@@ -255,7 +255,9 @@ void species_blocks() {
     block<float>(std::string(species(k).view()) + "    ", 1, [&](int i, int j) { return dens(i, j, k) * scale; },
                  mass);
   }
-  block<float>("E-SOURCE", 1, [&](int i, int j) { return dens(i, j, ns + 1); });
+  // The electrons' source: the production of the positive ions that the
+  // kinetics call keeps.
+  block<float>("E-SOURCE", 1, [&](int i, int j) { return field_at(workkinkept.PRODPOS, i, j); });
   // The densities of the ion Monte Carlo's species.
   if (workiivok2.IIVOK_ITER > 0)
     for (int L = 1; L <= std::clamp(workiivok2.ISPEC_IVOK, 0, ISPECDIM_IVOK); ++L)

@@ -283,6 +283,14 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   const auto& column = plot.at("SPOT-MAX");
   const double plotted = *std::max_element(column.begin(), column.end());
   EXPECT_NEAR(plotted, spot_max, 1e-3 * spot_max);
+  // No column of the plot file is zero everywhere but the power the
+  // electrostatic field takes over an rf period: the chamber has no
+  // rf-biased electrode (IRIE = 0), so its field is static within a call
+  // (the coil's power is POW-JEX).
+  std::vector<std::string> zero;
+  for (const auto& [name, values] : plot)
+    if (std::all_of(values.begin(), values.end(), [](double v) { return v == 0.0; })) zero.push_back(name);
+  EXPECT_EQ(zero, (std::vector<std::string>{"POW-RF", "POW-RF-E"}));
 }
 
 // The inductive power map of the field solve (plasma power density of all
