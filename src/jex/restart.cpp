@@ -6,7 +6,10 @@
 // therefore checks what it can: every record must have exactly the length
 // the current run expects, every count read from the file must fit the
 // store it sizes, and every real must be a finite number, before anything
-// of the record is stored.
+// of the record is stored. Files of earlier builds, which held the charge
+// term in record 11 and zeros in the records that then carried no
+// producer's array, are told by that record's length and read without
+// storing those zeros.
 #include "jex/restart.h"
 
 #include <algorithm>
@@ -265,9 +268,6 @@ class RestartStream {
     }
     return old;
   }
-
-  // True once the reader has met a record in the layout of earlier builds.
-  bool earlier_layout() const { return earlier_layout_; }
 
   // A record that holds counts: read (or written) first, then checked
   // against the capacities before any of them is stored.
