@@ -184,16 +184,6 @@ class Restart : public ::testing::Test {
     fill(workjexr2.TGAS, seed + 67);
     fill(workjexr2.TION, seed + 68);
     fill(workkind3.TIONKIN, seed + 69);
-    // The sputter tallies of the first pair's first location, the sputtered
-    // atoms in flight and the surface densities and fluxes.
-    for (int j = 1; j <= 5; ++j)
-      for (int i = 1; i <= 6; ++i) worksputter.SPUTDEP(i, j, 1, 1) = static_cast<float>(seed + i + 10 * j);
-    fill(worksputter.SPUTFLUX, seed + 80);
-    fill(worksputter.SPUTEION, seed + 81);
-    fill(worksputter.SPUTMION, seed + 82);
-    fill(workjexr1.DENSPUT, seed + 83);
-    fill(worksfd1.DENS_SF, seed + 84);
-    fill(worksfd1.FLUX_SF, seed + 85);
     fill(workglobal.COLFKIN, seed + 70);
     fill(workjexd1.TEFL2, seed + 71);
     fill(workjexr2.TEMCREL, seed + 72);

@@ -155,12 +155,12 @@ def parse_blocks(include_dir):
     return blocks
 
 
-def parse_members(text, start, end):
-    members = {}
+def member_statements(text, start, end):
+    """The declaration statements of the struct body text[start:end], with the
+    offset each starts at (inline function bodies passed over)."""
     stmt_start = start
-    i = start
     depth = 0
-    while i < end:
+    for i in range(start, end):
         ch = text[i]
         if ch in "({[":
             depth += 1
@@ -169,9 +169,14 @@ def parse_members(text, start, end):
             if depth == 0 and ch == "}" and ")" in remove_nested(text[stmt_start:i], "{", "}"):
                 stmt_start = i + 1  # end of an inline function body
         elif ch == ";" and depth == 0:
-            add_members(text[stmt_start:i], text.count("\n", 0, stmt_start) + 1, members)
+            yield text[stmt_start:i], stmt_start
             stmt_start = i + 1
-        i += 1
+
+
+def parse_members(text, start, end):
+    members = {}
+    for stmt, at in member_statements(text, start, end):
+        add_members(stmt, text.count("\n", 0, at) + 1, members)
     return members
 
 
@@ -197,31 +202,19 @@ def struct_fields(text, start, end):
     """Writable flags of the data members of the struct body text[start:end], in
     declaration order (the fields an aggregate initialiser fills)."""
     fields = []
-    stmt_start = start
-    depth = 0
-    for i in range(start, end):
-        ch = text[i]
-        if ch in "({[":
-            depth += 1
-        elif ch in ")}]":
-            depth -= 1
-            if depth == 0 and ch == "}" and ")" in remove_nested(text[stmt_start:i], "{", "}"):
-                stmt_start = i + 1  # end of an inline function body
-        elif ch == ";" and depth == 0:
-            stmt = text[stmt_start:i].strip()
-            stmt_start = i + 1
-            if not stmt or re.match(r"(using|typedef|friend|static|struct|enum|template|public|private|protected)\b",
-                                    stmt):
-                continue
-            plain = remove_nested(remove_nested(stmt, "<", ">"), "{", "}")
-            if "(" in re.sub(r"=.*", "", plain) or "operator" in plain:
-                continue
-            parts = split_top(re.sub(r"\{[^{}]*\}$", "", stmt))
-            first = parts[0].split("=")[0]
-            base = re.sub(r"[&*\s]*" + IDENT + r"\s*(\[[^\]]*\])?\s*$", "", first)
-            for n, part in enumerate(parts):
-                decl = part.split("=")[0]
-                fields.append(param_writable(decl if n == 0 else base + " " + decl))
+    for stmt, _ in member_statements(text, start, end):
+        stmt = stmt.strip()
+        if not stmt or re.match(r"(using|typedef|friend|static|struct|enum|template|public|private|protected)\b", stmt):
+            continue
+        plain = remove_nested(remove_nested(stmt, "<", ">"), "{", "}")
+        if "(" in re.sub(r"=.*", "", plain) or "operator" in plain:
+            continue
+        parts = split_top(re.sub(r"\{[^{}]*\}$", "", stmt))
+        first = parts[0].split("=")[0]
+        base = re.sub(r"[&*\s]*" + IDENT + r"\s*(\[[^\]]*\])?\s*$", "", first)
+        for n, part in enumerate(parts):
+            decl = part.split("=")[0]
+            fields.append(param_writable(decl if n == 0 else base + " " + decl))
     return fields
 
 
