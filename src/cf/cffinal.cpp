@@ -488,6 +488,7 @@ void node_averages(double tave, double tpow) {
       workkind1.COLFEAVE(i, j) /= tave;
       workjexd2.PEAVE(i, j) /= tpow;
       workjexd1.PEJEAVE(i, j) /= tpow;
+      g.PIAVE(i, j) /= tpow;
     }
   for (int k = 1; k <= nspec; ++k) {
     if (i1.ICHARGE(k) == 0 || k == e) continue;

@@ -102,8 +102,14 @@ void surface_charging(PotentialArray<double>& target, double sign, const MeshArr
   };
   pass([&](int i, int j) { return -f * sh.EBFLUXS(i, j); });
   if (i2.ISECONDARY != 0) {
-    pass([&](int i, int j) { return f * sh.SECFLUXI(i, j); });
-    if (i2.ISPECSEC_NEUT > 0) pass([&](int i, int j) { return f * sh.SECFLUXN(i, j); });
+    // Electrons emitted under ion and neutral impact leave the surface: the
+    // emission rates per volume of the wall node that the step gathered.
+    const auto wall = [](const NodeArray<double>& a, int i, int j) {
+      return i >= 0 && i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1 ? a(i, j) : 0.0;
+    };
+    const Workcfcharged& c = workcfcharged;
+    pass([&](int i, int j) { return f * wall(c.SEEMION, i, j); });
+    if (i2.ISPECSEC_NEUT > 0) pass([&](int i, int j) { return f * wall(c.SEEMNEU, i, j); });
     if (workjexi10.IRADTRANS_ON == 1 && i2.IPHOTO_GAMMA == 1) {
       const double f2 = f / std::max(workkini1.NRADAVE, 1);
       const auto& PE = workkind1.PHOTOEMFLUX;

@@ -153,8 +153,8 @@ void ambipolar() {
   const Workjexi2& i2 = workjexi2;
   const Workkinfluidin& in = workkinfluidin;
   Workkinkept& kept = workkinkept;
-  for (int j = std::max(i2.IZMIN, 0); j <= std::min(i2.IZMAX, IMESHZDIM + 6); ++j)
-    for (int i = std::max(i2.IRMIN, 0); i <= std::min(i2.IRMAX, IMESHRDIM + 5); ++i) {
+  for (int j = std::max(i2.IZMIN, IMESH_LO); j <= std::min(i2.IZMAX, IMESHZDIM + 6); ++j)
+    for (int i = std::max(i2.IRMIN, 0); i <= std::min(i2.IRMAX, IMESHRDIM + 6); ++i) {
       kept.EFRLAST(i, j) = workpotential.EFR(i, j);
       kept.EFZLAST(i, j) = workpotential.EFZ(i, j);
     }

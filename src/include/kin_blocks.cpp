@@ -24,7 +24,6 @@ DUVO_STATE_BLOCK(Workkinneutral, workkinneutral)
 DUVO_STATE_BLOCK(RegionNumber, region_number)
 DUVO_STATE_BLOCK(Workkinpres, workkinpres)
 DUVO_STATE_BLOCK(Workkinelec, workkinelec)
-DUVO_STATE_BLOCK(Workkinfields, workkinfields)
 
 // Reaction rates, the fields they read from other modules, and the
 // end-of-call bookkeeping.

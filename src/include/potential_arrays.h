@@ -85,7 +85,7 @@ struct Workglobal {
   NodeArray<float> JRAVE{};              // conduction current density (A/cm^2)
   NodeArray<float> JZAVE{};
   NodeArray<double> PESAVE{};            // electron heating density (electrostatic runs)
-  NodeArray<double> PIAVE{};             // ion heating density
+  NodeArray<double> PIAVE{};             // ion heating density of the rf power window (W/cm^3 after the call)
   PotentialArray<double> RHOAVE{};       // charge term of the potential equation (rectangle, V/cm^2)
   // --- Heavy-species transport coefficients and sources (written by coeffs
   // --- and the reaction rates; the electron entries by the fluid step) ---
@@ -187,11 +187,11 @@ extern Workpotential workpotential;
 // the mesh reader's plasma-wall list (workjexi3: NBNDPT).
 struct Worksheathpts {
   // Surface fluxes of the surface charging (cm^-2 s^-1): beam electrons,
-  // secondaries under ion and neutral impact, thermionic and field emission
-  // (the photo-electrons are workkind1.PHOTOEMFLUX, summed over
-  // workkini1.NRADAVE iterations).
+  // thermionic and field emission. The secondaries under ion and neutral
+  // impact are the wall sources of fluxneutralion_gammasub
+  // (workcfcharged.SEEMION, SEEMNEU); the photo-electrons are
+  // workkind1.PHOTOEMFLUX, summed over workkini1.NRADAVE iterations.
   PotentialArray<float> EBFLUXS{};
-  PotentialArray<double> SECFLUXI{}, SECFLUXN{};
   PotentialArray<float> THFLUXS{};
 };
 extern Worksheathpts worksheathpts;

@@ -24,16 +24,11 @@ using CellField = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM>;
 template <class T, int N>
 using CellFields = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM, 1, N>;
 struct Workjexfields {
-  // --- electron temperature and RF fields (fluid module, RF field solve) ---
-  float TEAVE{};                        // mean electron temperature (eV)
+  // --- RF fields (fluid module, RF field solve) ---
   // Phase-resolved fields written at the end of each fluid call for the
   // Monte Carlo modules: radial and axial field at each RF phase (V/cm).
   CellFields<double, ITDIM - 2> ERPHASE{};
   CellFields<double, ITDIM - 2> EZPHASE{};
-  // --- gas heating and pulse set-up ---
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> COLHEATREG{};  // collision heating of each species per region (region first)
-  FArray<float, 1, ISPECDIM> PULSEFAC{};  // per-species factor of the coil-pulse set-up
-  FArray<float, 1, IREGIONDIM> TIONREG{};  // ion temperature kept for each region (K)
   // --- harmonics of the electron Monte Carlo's on-the-fly tallies ---
   // Complex amplitude (the mean of the quantity times exp(-i h 2 pi f t) over
   // the run, i.e. half the amplitude of its harmonic h) and phase (the angle
@@ -51,13 +46,9 @@ struct Workjexfields {
   // conditions).
   CellFields<float, ISIFTRDIM> RATEEB{};
   CellField<float> EBSRC{};
-  CellField<float> COLHEATCELL{};       // collision heating tally of each cell
   CellFields<float, ISIFTRDIM> EBRATE{};  // the fluid side's copy of RATEEB, smoothed with the kinetics on
   // --- sputtering ---
   CellFields<float, ISPECDIM> SPUTSRC{};  // volume source of sputtered atoms per pair, or per species with in-flight excitation (cm^-3 s^-1)
-  // --- plot arrays of the fluid module's end-of-call routine ---
-  CellField<double> POWRF{};   // RF power density (W/cm^3)
-  CellField<double> POWRFE{};  // RF power density into electrons (W/cm^3)
   // --- sheath ---
   FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHPOTW{};  // sheath potential at each boundary point and phase (V)
   FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHTHKW{};  // sheath thickness at each boundary point and phase (cm)
@@ -73,9 +64,6 @@ struct Workjexfields {
   FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPUTFLUXW{};  // sputtered atoms of each pair (cm^-2 s^-1)
   FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPECFLUXW{};  // gas species made by sputtering (cm^-2 s^-1)
   FArray<double, 1, IMESHRDIM + 1, 1, IMAXRADTRANSDIM> PHOTFLUXW{};  // photons summed over NRADAVE averages
-  // --- surface power tables ---
-  FArray<float, 1, ISPECDIM, 1, IMATERIALDIM> SURFPOWSM{};        // species-by-material table of the power bookkeeping
-  FArray<float, 1, ISPECDIM, 1, IMATERIALDIM, 1, 4> SURFRERATE{};  // species-by-material rates of the surface model
   // --- radiation transport ---
   CellFields<double, IMAXRADTRANSDIM> RADTRAP{};  // trapping factor of each radiative transition
 };

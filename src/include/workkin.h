@@ -479,36 +479,6 @@ struct Workkinelec {
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAMW{};  // tensor-solver conductivity (S/cm)
 };
 extern Workkinelec workkinelec;
-// ===========================================================================
-// Fields of the fluid module's blocks that the restart file and the plot
-// files carry, declared here by the output writers until the fluid, potential,
-// transport, sputter, surface and full-wave modules that write them land. Each
-// member has its owner's name where the owner names it; the owners' blocks
-// take them over and this section then goes.
-struct Workkinfields {
-  // --- potential solve ---
-  PotentialArray<double> CHARGE{};   // charge term of the potential solve
-  PotentialArray<double> SORFAC{};   // node factors of the SOR set-up
-  PotentialArray<double> CEIMPROW{};  // coefficient rows of the implicit electron solve (rows up to 6 kept)
-  PotentialArray<double> EAMBR{};    // radial ambipolar field on the faces (V/cm)
-  PotentialArray<double> EAMBZ{};    // axial ambipolar field on the faces (V/cm)
-  PotentialArray<double> TEMPMAT{};  // temperature of the solid materials (K)
-  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> NEUTFLOWCELL{};  // neutral-flow cell array read by the electron momentum solve
-  FArray<float, 1, IREGIONDIM> DENREGSET{};   // first per-region value of the density set-up
-  FArray<float, 1, IREGIONDIM> VOLREGSET{};   // second per-region value of the density set-up
-  // --- species transport (64-bit per-species planes) ---
-  SpeciesNodeArray<double> DENPRED{};    // predicted densities of the accelerated update
-  SpeciesNodeArray<double> SMOOTHDEN{};  // smoothed density of the last step
-  SpeciesNodeArray<double> SRCSPEC{};    // first per-species source array
-  SpeciesNodeArray<double> LOSSSPEC{};   // second per-species source array
-  SpeciesNodeArray<double> FLUXRSAV{};   // radial face flux at the end of the last kinetics call
-  SpeciesNodeArray<double> FLUXZSAV{};   // axial face flux at the end of the last kinetics call
-  SpeciesNodeArray<double> FLUXRDRIFT{};  // radial drift flux of the last step
-  SpeciesNodeArray<double> FLUXZDRIFT{};  // axial drift flux of the last step
-  // --- species-pair table of each region (written by the coefficient set-up) ---
-  FArray<float, 1, ISPECDIM, 1, ISPECDIM, 1, IREGIONDIM> PAIRREG{};
-};
-extern Workkinfields workkinfields;
 
 // ===========================================================================
 // Reaction rates and species sources (written by ratesub): the charge-
@@ -560,8 +530,10 @@ struct Workkinkept {
   NodeArray<double> TELAVE{};           // kept electron temperature (eV)
   FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> QDENS{};  // net space-charge density (C/cm^3)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPECDIM> SRCEI{};  // net source of the electron-impact reactions
-  FArray<double, 0, IMESHRDIM + 5, 0, IMESHZDIM + 10> EFRLAST{};  // kept face fields (V/cm)
-  FArray<double, 0, IMESHRDIM + 5, 0, IMESHZDIM + 10> EFZLAST{};
+  // Face fields of the last fluid step, kept over the mesh box (V/cm): the
+  // ambipolar field the plots show and the restart file carries.
+  PotentialArray<double> EFRLAST{};
+  PotentialArray<double> EFZLAST{};
   FArray<float, 1, IPATHDIM> VSHLAST{};  // kept sheath voltage of each boundary point (V)
 };
 extern Workkinkept workkinkept;

@@ -271,10 +271,9 @@ struct VokStore {
   double TAVG{};           // mean clock of the electrons kept by the last compaction (s)
   float WTAVG{};           // mean weight after the last compaction
   float VRMS{};            // weighted rms speed of the electrons kept by the last compaction (cm/s)
-  // Words the restart file carries with the store.
-  FArray<float, 1, 2> RESTARTSPARE{};  // two reserved values of the particle-count record
-  float TLASTMC{};                     // time of the last Monte Carlo step
-  float DTLASTMC{};                    // and its length
+  // Two reserved values of the restart file's particle-count record: what
+  // the run's last read of that record found (zero when nothing was read).
+  FArray<float, 1, 2> RESTARTSPARE{};
 };
 extern VokStore vok_store;
 

@@ -6,7 +6,10 @@
 // therefore checks what it can: every record must have exactly the length
 // the current run expects, every count read from the file must fit the
 // store it sizes, and every real must be a finite number, before anything
-// of the record is stored.
+// of the record is stored. Files of earlier builds, which held the charge
+// term in record 11 and zeros in the records that then carried no
+// producer's array, are told by that record's length and read without
+// storing those zeros.
 #include "jex/restart.h"
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include "common/test_seams.h"
 #include "output/output_writers.h"
 #include "potential_arrays.h"
+#include "work_eimplicit.h"
 #include "work_maxwell.h"
 #include "state_registry.h"
 #include "workcf.h"
@@ -45,6 +49,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 #include "workrad.h"
 #include "worksputter.h"
@@ -122,6 +127,12 @@ constexpr Reals reals_of() {
 // sum and its reals for finiteness, and only then copies the data into them.
 class RestartRecord {
  public:
+  RestartRecord() = default;
+  // Runs point into the record's own padding: moved, never copied.
+  RestartRecord(const RestartRecord&) = delete;
+  RestartRecord& operator=(const RestartRecord&) = delete;
+  RestartRecord(RestartRecord&&) = default;
+  RestartRecord& operator=(RestartRecord&&) = default;
   template <class T>
   RestartRecord& scalar(T& x) {
     runs_.push_back({reinterpret_cast<std::byte*>(&x), sizeof(T), reals_of<T>()});
@@ -133,6 +144,29 @@ class RestartRecord {
       runs_.push_back({reinterpret_cast<std::byte*>(p), static_cast<std::size_t>(n) * sizeof(T), reals_of<T>()});
     return *this;
   }
+  // A value the file holds where this program keeps no array of its own:
+  // written as `x` is now, checked on reading and not stored.
+  template <class T>
+  RestartRecord& value_only(const T& x) {
+    pads_.emplace_back(sizeof(T));
+    std::memcpy(pads_.back().data(), &x, sizeof(T));
+    runs_.push_back({pads_.back().data(), sizeof(T), reals_of<T>()});
+    return *this;
+  }
+  // n values of type T that the file holds as zeros (no quantity of this
+  // program stands there), skipped on reading.
+  template <class T>
+  RestartRecord& zeros(std::ptrdiff_t n) {
+    if (n > 0) pad(static_cast<std::size_t>(n) * sizeof(T), reals_of<T>());
+    return *this;
+  }
+  // Files written before this record carried its array hold zeros in it:
+  // from such a file it is read and checked but not stored.
+  RestartRecord& zero_in_earlier_files() {
+    earlier_zero_ = true;
+    return *this;
+  }
+  bool zero_in_earlier_files_set() const { return earlier_zero_; }
   // Values a(i, j, rest...) for j = c..d (outer), i = a..b (inner). The
   // record keeps its length when the range reaches past the array (a mesh
   // whose rows start below the node arrays' first row): those values are
@@ -179,12 +213,13 @@ class RestartRecord {
 
  private:
   // A run of n zero bytes of the record's own.
-  void pad(std::size_t n) {
+  void pad(std::size_t n, Reals reals = Reals::None) {
     pads_.emplace_back(n, std::byte{0});
-    runs_.push_back({pads_.back().data(), n});
+    runs_.push_back({pads_.back().data(), n, reals});
   }
   std::vector<Run> runs_;
   std::vector<std::vector<std::byte>> pads_;
+  bool earlier_zero_ = false;
 };
 
 // Moves records between the state and the file in one direction.
@@ -193,16 +228,23 @@ class RestartStream {
   RestartStream(bool writing, std::string file) : writing_(writing), file_(std::move(file)) {}
   bool writing() const { return writing_; }
 
-  void record(std::string_view what, const RestartRecord& rec) {
+  // Moves one record. A reader given `earlier`, the record's layout in the
+  // files of earlier builds, also takes a record of that length, into the
+  // runs of `earlier`; it then returns true and treats the rest of the file
+  // as one of those files.
+  bool record(std::string_view what, const RestartRecord& rec, const RestartRecord* earlier = nullptr) {
     ++number_;
     if (writing_) {
       RecordWriter w(kRestartUnit);
       for (const auto& r : rec.runs()) w.put_bytes(r.p, r.n);
       w.end();
-      return;
+      return false;
     }
     RecordReader r = open_record(what);
-    if (r.size() != rec.bytes())
+    const bool old = earlier != nullptr && r.size() != rec.bytes() && r.size() == earlier->bytes();
+    if (old) earlier_layout_ = true;
+    const RestartRecord& into = old ? *earlier : rec;
+    if (r.size() != into.bytes())
       refuse(what, "holds " + std::to_string(r.size()) + " bytes where this run expects " +
                        std::to_string(rec.bytes()) +
                        ": the file was written by a run with another mesh, species, mechanism or module switches");
@@ -212,17 +254,19 @@ class RestartStream {
     // Every real must be a finite number: a NaN or an infinity read into the
     // state would only show iterations later, in some other quantity.
     std::size_t at = 0, value = 0;
-    for (const auto& run : rec.runs()) {
+    for (const auto& run : into.runs()) {
       if (run.reals == Reals::Single) check_finite<float>(what, at, run.n, value);
       else if (run.reals == Reals::Double) check_finite<double>(what, at, run.n, value);
       else value += run.n / 4;
       at += run.n;
     }
+    if (earlier_layout_ && into.zero_in_earlier_files_set()) return old;
     at = 0;
-    for (const auto& run : rec.runs()) {
+    for (const auto& run : into.runs()) {
       std::memcpy(run.p, data_.data() + at, run.n);
       at += run.n;
     }
+    return old;
   }
 
   // A record that holds counts: read (or written) first, then checked
@@ -280,6 +324,7 @@ class RestartStream {
   bool writing_;
   std::string file_;
   int number_ = 0;
+  bool earlier_layout_ = false;
   std::vector<std::byte> data_;  // the record being read
 };
 
@@ -307,7 +352,7 @@ void restart_bias_coils_power(RestartStream& io) {
                   .run(&workjexr5.CAPBIAS(1), n)
                   .run(&workjexd2.VDCBIAS(1), n)
                   .run(&workjexd2.QBIAS(1), n)
-                  .scalar(jf.TEAVE)
+                  .scalar(workkin1.TEAVE)
                   .scalar(workjexd1.TIMEKIN));
   }
   {
@@ -335,16 +380,36 @@ void restart_bias_coils_power(RestartStream& io) {
 void restart_mesh_fields(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workkinfields& kf = workkinfields;
+  Workpotential& wp = workpotential;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int irmax = i2.IRMAX, izmin = i2.IZMIN, izmax = i2.IZMAX;
   const int nreac = i2.IRNUM;
   using R = RestartRecord;
 
-  io.record("CHARGE", R().plane(kf.CHARGE, 1, irmax, izmin, izmax));
-  io.record("RHO", R().plane(workpotential.RHO, 1, irmax, izmin, izmax));
-  io.record("SOR node factors", R().plane(kf.SORFAC, 1, irmax, izmin, izmax));
-  io.record("implicit electron coefficient rows", R().plane(kf.CEIMPROW, 1, irmax, izmin, std::min(izmax, 6)));
+  // The charge term of the potential solve (e/eps0 times the net charge
+  // density), then the net charge density itself (C/cm^3) that the end of
+  // the kinetics call keeps. Files of earlier builds hold zeros in the first
+  // and the charge term, in double precision, in the second: the reader
+  // takes that layout too and forms the charge density from it.
+  io.record("CHARGE", R().plane(wp.RHO, 1, irmax, izmin, izmax));
+  {
+    const R earlier = std::move(R().plane(wp.RHO, 1, irmax, izmin, izmax));
+    if (io.record("RHO", R().plane(workkinkept.QDENS, 1, irmax, izmin, izmax), &earlier)) {
+      for (int j = std::max(izmin, 0); j <= std::min(izmax, IMESHZDIM + 6); ++j)
+        for (int i = 1; i <= std::min(irmax, IMESHRDIM + 6); ++i)
+          workkinkept.QDENS(i, j) = static_cast<float>(8.85e-14 * wp.RHO(i, j));
+      message(Sink::ReportFirst,
+              {"", std::string("     \"") + kRestartReadFile +
+                       "\" was written by an earlier build: records that it holds as zeros (the",
+               "     material temperatures among them) are not read; this run keeps its own values there.",
+               ""});
+    }
+  }
+  // The charge term as the step's potential set-up takes it, and the
+  // implicit electron model's stored surface charge (its first rows).
+  io.record("RHOSRC", R().plane(wp.RHOSRC, 1, irmax, izmin, izmax).zero_in_earlier_files());
+  io.record("implicit electron surface charge",
+            R().plane(work_eimplicitr.QSURF, 1, irmax, izmin, std::min(izmax, 6)).zero_in_earlier_files());
   io.record("TEFLUID", R().plane(workjexd1.TEFL, 1, nr, 1, nz));
   io.record("TEMC", R().plane(workjexd1.TEFL2, 1, nr, 1, nz));
   io.record("Monte Carlo temperature", R().plane(workjexr2.TEMCREL, 1, nr, 1, nz));
@@ -352,7 +417,7 @@ void restart_mesh_fields(RestartStream& io) {
   io.record("Monte Carlo reaction rates", R().planes(workjexr2.RATEMCREL, 1, nr, 1, nz, nreac));
   io.record("EIRATE", R().planes(workjexr1.RATEEI, 1, nr, 1, nz, nreac));
   io.record("COLFE", R().plane(workjexr1.COLFREQ, 1, nr, 1, nz));
-  io.record("neutral-flow cell array", R().plane(kf.NEUTFLOWCELL, 1, nr, 1, nz));
+  io.record("electron-ion collision frequency", R().plane(workkinrates.COLEI, 1, nr, 1, nz).zero_in_earlier_files());
   io.record("Monte Carlo collision frequency", R().plane(workjexr2.COLFMCREL, 1, nr, 1, nz));
   io.record("collision frequency of the fluid call", R().plane(workglobal.COLFKIN, 1, nr, 1, nz));
 }
@@ -363,7 +428,7 @@ void restart_regions_and_faces(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workjexfields& jf = workjexfields;
-  Workkinfields& kf = workkinfields;
+  Workkinkept& kept = workkinkept;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int irmin = i2.IRMIN, irmax = i2.IRMAX, izmin = i2.IZMIN, izmax = i2.IZMAX;
   const int nreg = i2.IREGIONS, ntrf = i2.ITRF;
@@ -380,9 +445,12 @@ void restart_regions_and_faces(RestartStream& io) {
           .scalar(workkind3.TGASKIN(r))
           .scalar(workkind3.TIONKIN(r))
           .scalar(r2.TION(r))
-          .scalar(jf.TIONREG(r))
+          .value_only(r2.TION(r))
           .scalar(workkind1.FLOWFACREG(r))
           .scalar(workkind1.REGFLOW(r));
+    // The eighth value of a region has no array of its own in this program:
+    // the file holds the ion temperature ratio TION again, which the
+    // reader takes from the seventh.
     io.record("pressure and temperatures of the regions", rec);
   }
   io.record("PHIKIN", R().plane(workkind2.PHI, 1, irmax, izmin, izmax));
@@ -403,29 +471,34 @@ void restart_regions_and_faces(RestartStream& io) {
   }
   io.record("radial field at each RF phase", R().planes(jf.ERPHASE, 1, nr, 1, nz, ntrf));
   io.record("axial field at each RF phase", R().planes(jf.EZPHASE, 1, nr, 1, nz, ntrf));
-  io.record("EAMBR", R().plane(kf.EAMBR, irmin, irmax, izmin, izmax));
-  io.record("EAMBZ", R().plane(kf.EAMBZ, irmin, irmax, izmin, izmax));
+  // The ambipolar field: the face fields that the kinetics call keeps.
+  io.record("EAMBR", R().plane(kept.EFRLAST, irmin, irmax, izmin, izmax).zero_in_earlier_files());
+  io.record("EAMBZ", R().plane(kept.EFZLAST, irmin, irmax, izmin, izmax).zero_in_earlier_files());
   // The full-wave flux density over the mesh; one value where the build has
   // the full-wave arrays at their least size.
   auto& bt = work_maxwelldp1.BTHETA_MAXWELL;
   if (ISIZEPARAM11 == 1)
     io.record("BTHETA_MAXWELL", R().plane(bt, 1, irmax, 1, izmax));
-  else
-    io.record("BTHETA_MAXWELL", (std::min(irmax, 1) >= 1 && std::min(izmax, 1) >= 1) ? R().scalar(bt(1, 1)) : R());
+  else {
+    R corner;
+    if (std::min(irmax, 1) >= 1 && std::min(izmax, 1) >= 1) corner.scalar(bt(1, 1));
+    io.record("BTHETA_MAXWELL", corner);
+  }
   {
+    // The neutral inventory of each region at set-up and now.
     R rec;
-    for (int r = 1; r <= nreg; ++r) rec.scalar(kf.DENREGSET(r)).scalar(kf.VOLREGSET(r));
-    io.record("density set-up of the regions", rec);
+    for (int r = 1; r <= nreg; ++r) rec.scalar(workkin2.INV1INIT(r)).scalar(workkin2.INV1(r));
+    io.record("neutral inventories of the regions", rec.zero_in_earlier_files());
   }
   io.record("TGAVE", R().plane(workkind1.TGASN, irmin, irmax, izmin, izmax));
-  io.record("TEMPMAT", R().plane(kf.TEMPMAT, irmin, irmax, izmin, izmax));
+  io.record("TEMPMAT", R().plane(workkind3.TCELLMAT, irmin, irmax, izmin, izmax).zero_in_earlier_files());
 }
 
 void restart_species(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workjexfields& jf = workjexfields;
-  Workkinfields& kf = workkinfields;
+  Workglobal& g = workglobal;
+  Workkinkept& kept = workkinkept;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = workjexi4.ISNUM, nreg = i2.IREGIONS;
   using R = RestartRecord;
@@ -433,24 +506,30 @@ void restart_species(RestartStream& io) {
   // --- Section B: 33 records per species ---
   for (int s = 1; s <= nspec; ++s) {
     const std::string sp = " of species " + std::to_string(s);
-    io.record("per-species factor" + sp, R().scalar(jf.PULSEFAC(s)));
+    io.record("SRCMIN" + sp, R().scalar(worktarselr5.SRCMIN(s)).zero_in_earlier_files());
     io.record("DENSREG" + sp, R().run(&workkin2.REGDEN(1, s), nreg));
     io.record("XMOBREG" + sp, R().run(&workkin2.REGK(1, s), nreg));
     io.record("DIFREG" + sp, R().run(&workkin2.REGD(1, s), nreg));
     io.record("XLAMREG" + sp, R().run(&workkin2.XLAMREG(1, s), nreg));
-    io.record("collision heating per region" + sp, R().run(&jf.COLHEATREG(1, s), nreg));
+    {
+      R rec;
+      for (int r = 1; r <= nreg; ++r) rec.scalar(workjexr1.ELHEAT(s, r));
+      io.record("ELHEAT" + sp, rec.zero_in_earlier_files());
+    }
     io.record("XDEN" + sp, R().plane(workkind1.DEN, 1, nr, 1, nz, s));
-    io.record("predicted density" + sp, R().plane(kf.DENPRED, 1, nr, 1, nz, s));
+    io.record("DENPREV" + sp, R().plane(workkind1.DENPREV, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("DENS" + sp, R().plane(workjexr1.DENS, 1, nr, 1, nz, s));
-    io.record("smoothed density" + sp, R().plane(kf.SMOOTHDEN, 1, nr, 1, nz, s));
+    io.record("DENAVE" + sp, R().plane(g.DENAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("FLUXR" + sp, R().plane(workfluidcircuit.FLUXR, 1, nr, 1, nz, s));
     io.record("FLUXZ" + sp, R().plane(workfluidcircuit.FLUXZ, 1, nr, 1, nz, s));
-    io.record("first source array" + sp, R().plane(kf.SRCSPEC, 1, nr, 1, nz, s));
-    io.record("second source array" + sp, R().plane(kf.LOSSSPEC, 1, nr, 1, nz, s));
-    io.record("FLUXRSAV" + sp, R().plane(kf.FLUXRSAV, 1, nr, 1, nz, s));
-    io.record("FLUXZSAV" + sp, R().plane(kf.FLUXZSAV, 1, nr, 1, nz, s));
-    io.record("radial drift flux" + sp, R().plane(kf.FLUXRDRIFT, 1, nr, 1, nz, s));
-    io.record("axial drift flux" + sp, R().plane(kf.FLUXZDRIFT, 1, nr, 1, nz, s));
+    io.record("FLUXRH" + sp, R().plane(g.FLUXRH, 1, nr, 1, nz, s).zero_in_earlier_files());
+    io.record("FLUXZH" + sp, R().plane(g.FLUXZH, 1, nr, 1, nz, s).zero_in_earlier_files());
+    // The face fluxes the kinetics call keeps (FLUXRSAV, FLUXZSAV), then the
+    // fluid call's window averages.
+    io.record("FLUXRSAV" + sp, R().plane(kept.FLUXRAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
+    io.record("FLUXZSAV" + sp, R().plane(kept.FLUXZAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
+    io.record("FLUXRAVE" + sp, R().plane(g.FLUXRAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
+    io.record("FLUXZAVE" + sp, R().plane(g.FLUXZAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("VISCSP" + sp, R().plane(workglobal.VISCSP, 1, nr, 1, nz, s));
     io.record("XMOBZ0" + sp, R().plane(workglobal.XMOBZ0, 0, nr, 0, nz, s));
     io.record("XMOBR0" + sp, R().plane(workglobal.XMOBR0, 0, nr, 0, nz, s));
@@ -471,13 +550,15 @@ void restart_species(RestartStream& io) {
 
 void restart_pair_tables(RestartStream& io) {
   const Workjexi2& i2 = workjexi2;
-  Workkinfields& kf = workkinfields;
-  const int nspec = workjexi4.ISNUM, nreg = i2.IREGIONS;
-  using R = RestartRecord;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM), nreg = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
 
-  // --- Section C: the species-pair table of each region, twice ---
+  // --- Section C: the friction coefficients of the species pairs of each
+  // --- region ((k, l), k fastest), twice ---
   for (int r = 1; r <= nreg; ++r) {
-    const RestartRecord rec = R().plane(kf.PAIRREG, 1, nspec, 1, nspec, r);
+    RestartRecord rec;
+    for (int l = 1; l <= nspec; ++l)
+      for (int k = 1; k <= nspec; ++k) rec.scalar(workkin2.CFMOM(r, k, l));
+    rec.zero_in_earlier_files();
     io.record("species-pair table of region " + std::to_string(r), rec);
     io.record("species-pair table of region " + std::to_string(r) + " (repeated)", rec);
   }
@@ -540,15 +621,20 @@ void restart_monte_carlo(RestartStream& io) {
     io.record("particle collision times", times);
     io.record("particle radii", R().run(&st.RPART(1), np));
     io.record("particle positions and velocities", R().run(&st.PART(1, 1), 6 * np));
-    io.record("time of the last Monte Carlo step", R().scalar(st.TLASTMC));
-    io.record("length of the last Monte Carlo step", R().scalar(st.DTLASTMC));
+    // The mean weight and the rms speed of the electrons that the last
+    // compaction kept (the weight of the electrons injected next).
+    io.record("WTAVG", R().scalar(st.WTAVG).zero_in_earlier_files());
+    io.record("VRMS", R().scalar(st.VRMS).zero_in_earlier_files());
     io.record("particle alive flags", R().run(&st.IALIVE(1), np));
     io.record("particle energy ranges", R().run(&st.IRANGEP(1), np));
   }
   if (beam) {
     io.record("beam reaction tallies", R().planes(jf.RATEEB, 1, nr, 1, nz, nreac));
     io.record("EBSRC", R().plane(jf.EBSRC, 1, nr, 1, nz));
-    io.record("collision heating of each cell", R().plane(jf.COLHEATCELL, 1, nr, 1, nz));
+    // Gas heating by the electrons is kept per species and region
+    // (ELHEAT), not per cell: this record holds zeros.
+    io.record("collision heating of each cell", R().zeros<float>(static_cast<std::ptrdiff_t>(std::max(nr, 0)) *
+                                                                  std::max(nz, 0)));
     io.record("EBRATE", R().planes(jf.EBRATE, 1, nr, 1, nz, nreac));
   }
 }
@@ -611,7 +697,6 @@ void restart_sheath(RestartStream& io) {
 
 void restart_surface(RestartStream& io) {
   const Workjexi2& i2 = workjexi2;
-  Workjexfields& jf = workjexfields;
   const int nspec = workjexi4.ISNUM;
   using R = RestartRecord;
 
@@ -648,9 +733,11 @@ void restart_surface(RestartStream& io) {
       double* flux = partner > 0 ? &worksfd1.FLUX_SF(1, partner) : zeros.data();
       io.record("flux of a surface species", R().run(flux, np));
     }
+    // The wall tables the surface kinetics hands back: sticking
+    // coefficients and return fractions of each species on each material.
     const int nmat = workjexi3.IMATS;
-    io.record("species-by-material power table", R().plane(jf.SURFPOWSM, 1, nspec, 1, nmat));
-    io.record("species-by-material surface rates", R().planes(jf.SURFRERATE, 1, nspec, 1, nmat, 4));
+    io.record("STICK", R().plane(workjexr6.STICK, 1, nspec, 1, nmat).zero_in_earlier_files());
+    io.record("FRACRET", R().planes(workjexr6.FRACRET, 1, nspec, 1, nmat, 4).zero_in_earlier_files());
   }
 }
 

@@ -33,7 +33,7 @@ void calcspeed(SpeedPlane& V, int ICH, int IDIR, int ISPEC) {
   if (IDIR != 1 && IDIR != 2) return;
   const int elec = workjexi2.IESPEC, dust = dust_species();
   const auto& dens = workjexr1.DENS;
-  const auto& flux = IDIR == 1 ? workkinfields.FLUXRSAV : workkinfields.FLUXZSAV;
+  const auto& flux = IDIR == 1 ? workkinkept.FLUXRAVE : workkinkept.FLUXZAVE;
   const int di = IDIR == 1 ? 1 : 0, dj = IDIR == 2 ? 1 : 0;
   for (int k = k1; k <= k2; ++k) {
     if (workjexi1.ICHARGE(k) != ICH || k == elec || k == dust) continue;

@@ -229,10 +229,14 @@ float net_charge_density(int i, int j) {
   return static_cast<float>(static_cast<double>(8.85e-14f) * field_at(workpotential.RHO, i, j));
 }
 
+double rf_power_electrons(int i, int j) { return field_at(workjexd1.PEJEAVE, i, j); }
+
+double rf_power_all(int i, int j) { return field_at(workjexd1.PEJEAVE, i, j) + field_at(workglobal.PIAVE, i, j); }
+
 void calc_eftot() {
   const Workjexi2& i2 = workjexi2;
-  const auto& ER = workkinfields.EAMBR;
-  const auto& EZ = workkinfields.EAMBZ;
+  const auto& ER = workkinkept.EFRLAST;
+  const auto& EZ = workkinkept.EFZLAST;
   const auto& P = workjexi1.IPLASMA;
   // The face value at a point: both faces averaged at a plasma point, else
   // the face on the side of a plasma neighbour, else the average.

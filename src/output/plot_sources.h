@@ -31,6 +31,12 @@ void source_set_harmonic(MeshArray<float>& S, int L);
 // Net charge density (C/cm^3) at point (i, j), from the charge term of the
 // potential solve.
 float net_charge_density(int i, int j);
+// Power density (W/cm^3) the electrostatic field gave the charged species
+// (all of them, or the electrons alone) at point (i, j), averaged over the
+// last rf period of the fluid call: the power window of the rf-bias mode,
+// zero in the calls that do not resolve the rf cycle.
+double rf_power_all(int i, int j);
+double rf_power_electrons(int i, int j);
 // EFTOT over the cell range: the magnitude of the ambipolar face fields at
 // each point, a wall point taking the face on its plasma side.
 void calc_eftot();

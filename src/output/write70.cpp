@@ -255,7 +255,9 @@ void species_blocks() {
     block<float>(std::string(species(k).view()) + "    ", 1, [&](int i, int j) { return dens(i, j, k) * scale; },
                  mass);
   }
-  block<float>("E-SOURCE", 1, [&](int i, int j) { return dens(i, j, ns + 1); });
+  // The electrons' source: the production of the positive ions that the
+  // kinetics call keeps.
+  block<float>("E-SOURCE", 1, [&](int i, int j) { return field_at(workkinkept.PRODPOS, i, j); });
   // The densities of the ion Monte Carlo's species.
   if (workiivok2.IIVOK_ITER > 0)
     for (int L = 1; L <= std::clamp(workiivok2.ISPEC_IVOK, 0, ISPECDIM_IVOK); ++L)
@@ -296,8 +298,8 @@ void power_transport() {
   const auto& p = workjexfields;
   const int ns = nspec(), e = i2.IESPEC;
   block<float>("POW-TOT", 1, [&](int i, int j) { return field_at(workjexr2.POWPLOT, i, j); });
-  block<float>("POW-RF", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWRF, i, j)); });
-  block<float>("POW-RF-E", 1, [&](int i, int j) { return static_cast<float>(field_at(p.POWRFE, i, j)); });
+  block<float>("POW-RF", 1, [&](int i, int j) { return static_cast<float>(rf_power_all(i, j)); });
+  block<float>("POW-RF-E", 1, [&](int i, int j) { return static_cast<float>(rf_power_electrons(i, j)); });
   if (i2.IKINETICS != 1) return;
   if (i2.ITARSEL == 0 && i2.IRIE == 0 && i2.IMICW == 0)
     block<float>("POW-DC-E", 1, [&](int i, int j) { return static_cast<float>(field_at(workglobal.PESAVE, i, j)); });
@@ -340,7 +342,7 @@ void power_transport() {
   // Mass fluxes and the total density of the ions.
   const auto ion = [&](int k) { return k != e && workjexi1.ICHARGE(k) != 0; };
   for (int dir = 1; dir <= 2; ++dir) {
-    const auto& F = dir == 1 ? workkinfields.FLUXRSAV : workkinfields.FLUXZSAV;
+    const auto& F = dir == 1 ? workkinkept.FLUXRAVE : workkinkept.FLUXZAVE;
     block<float>(dir == 1 ? "I MFLUX-R" : "I MFLUX-Z", 1, [&](int i, int j) {
       float sum = 0.0f;
       for (int k = 1; k <= ns; ++k)
@@ -423,8 +425,8 @@ void write70(int IWSOURCE) {
   if (rf && i2.IKINETICS == 0) block<float>("SIGMA", 2, [&](int i, int j) { return field_at(workjexr1.SIGMAP, i, j); });
   if (particles || kin) {
     block<float>("SIGMA", 1, [&](int i, int j) { return field_at(workjexr1.SIGMAP, i, j); });
-    block<double>("EAMB-R", 2, [&](int i, int j) { return field_at(workkinfields.EAMBR, i, j); });
-    block<double>("EAMB-Z", 2, [&](int i, int j) { return field_at(workkinfields.EAMBZ, i, j); });
+    block<double>("EAMB-R", 2, [&](int i, int j) { return field_at(workkinkept.EFRLAST, i, j); });
+    block<double>("EAMB-Z", 2, [&](int i, int j) { return field_at(workkinkept.EFZLAST, i, j); });
     calc_eftot();
     block<float>("EF-TOT", 2, [&](int i, int j) { return field_at(workjexplot.EFTOT, i, j); });
   }

@@ -295,8 +295,8 @@ void write_values(int MODE, int IRPLOT) {
   }
   for (int n = 1; n <= movie.NUMFLUX; ++n) {
     const int s = movie.IWHICHFLUX(n);
-    const auto& FR = inst ? workfluidcircuit.FLUXR : workkinfields.FLUXRSAV;
-    const auto& FZ = inst ? workfluidcircuit.FLUXZ : workkinfields.FLUXZSAV;
+    const auto& FR = inst ? workfluidcircuit.FLUXR : workkinkept.FLUXRAVE;
+    const auto& FZ = inst ? workfluidcircuit.FLUXZ : workkinkept.FLUXZAVE;
     emit([&] { over_cells([&](int i, int j) { return field_at(FR, i, j, s); }); });
     emit([&] { over_cells([&](int i, int j) { return field_at(FZ, i, j, s); }); });
   }
@@ -374,16 +374,16 @@ void write_values(int MODE, int IRPLOT) {
   // "POWRF" and "POWRFE": all charged species, then the electrons.
   struct RfPower {
     int listed, slice;
-    const CellField<double>& averaged;
+    double (*averaged)(int, int);
   };
   for (const RfPower& p :
-       {RfPower{movie.NUMPOW2, 1, workjexfields.POWRF}, RfPower{movie.NUMPOW3, 2, workjexfields.POWRFE}})
+       {RfPower{movie.NUMPOW2, 1, rf_power_all}, RfPower{movie.NUMPOW3, 2, rf_power_electrons}})
     if (p.listed == 1)
       emit([&] {
         if (inst)
           over_cells([&](int i, int j) { return field_at(PW, i, j, p.slice); });
         else
-          over_cells([&](int i, int j) { return field_at(p.averaged, i, j); });
+          over_cells([&](int i, int j) { return p.averaged(i, j); });
       });
   if (movie.NUMCOLF == 1)
     emit([&] {

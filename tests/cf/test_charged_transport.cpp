@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cf/charged.h"
+#include "cf/potential.h"
 #include "charged_fixture.h"
 #include "test_support.h"
 #include "work_maxwell.h"
@@ -263,6 +264,29 @@ TEST_F(ChargedBox, SecondaryEmissionCountsEachPositiveIonOnceAndOnlyIntoTheWall)
   EXPECT_EQ(c.SEEMION(5, 3), 0.0);
   EXPECT_NEAR(c.SEEMION(3, 5), 3.0e15 * 0.1 / 0.1, 1e-6 * 3.0e15);
   EXPECT_EQ(c.SEEMNEU(3, 5), 0.0);
+
+  // The electrons emitted from a dielectric wall leave its surface charged:
+  // over a step of dt the charge term of each wall point rises by
+  // dt e/eps0 times the emitted electrons per volume, gamma F A for the ions
+  // (and the listed neutrals) that struck it, F the flux into the wall and
+  // A the face area over the node volume (1/0.1 cm here).
+  Workkini1& k1 = workkini1;
+  k1.NDIELPTS = 2;
+  k1.IDIELPTS(1, 1) = 2, k1.IDIELPTS(2, 1) = 2;
+  k1.IDIELPTS(1, 2) = 3, k1.IDIELPTS(2, 2) = 5;
+  workkind3.DTSTEP = 1.0e-9;
+  const double f = 1.0e-9 * E_OVER_EPS0;
+  const double ions_22 = 0.1 * 2.0e15 * 10.0, neutrals_22 = 0.5 * 2.0e15 * 10.0, ions_35 = 0.1 * 3.0e15 * 10.0;
+  for (const int listed : {1, 0}) {
+    SCOPED_TRACE(listed == 1 ? "neutrals listed" : "no neutral emitters");
+    i2.ISPECSEC_NEUT = listed;
+    static PotentialArray<double> charge;
+    charge.fill(0.0);
+    surface_charging(charge, 1.0, nullptr);
+    EXPECT_NEAR(charge(2, 2), f * (ions_22 + listed * neutrals_22), 1e-6 * f * (ions_22 + neutrals_22));
+    EXPECT_NEAR(charge(3, 5), f * ions_35, 1e-6 * f * ions_35);
+    EXPECT_EQ(charge(4, 3), 0.0) << "a wall point that is not a dielectric point";
+  }
 }
 
 }  // namespace

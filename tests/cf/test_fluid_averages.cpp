@@ -379,6 +379,37 @@ TEST(FluidAverages, UniformCurrentLeavesItsNetCurrentAndJouleHeating) {
     }
 }
 
+// An rf call: a uniform axial field E0 sin(wt) drives the electrons and the
+// ions in phase with it. Over the last rf period the field gives the
+// electrons -e Ge E and the ions e Gi E, whose means are half the products
+// of the amplitudes; the end of the call leaves them as the electrons' and
+// the ions' power densities of the rf power window (the plots' POW-RF-E,
+// and POW-RF the sum: the mean Joule heating J.E).
+TEST(FluidAverages, RfCallLeavesTheMeanPowerOfTheFieldInEachChargeClass) {
+  rf_call_fixture();
+  constexpr double E0 = 20.0, Ge0 = -4.0e15, Gi0 = 3.0e14;  // V/cm, cm^-2 s^-1
+  const double w = 2.0 * std::numbers::pi * workjexd1.FREQ;
+  run_steps(40, [&](int, double t) {
+    const double s = std::sin(w * t);
+    for (int j = 0; j <= kNz + 1; ++j)
+      for (int i = 0; i <= kNr + 1; ++i) {
+        workkind2.EZ(i, j) = E0 * s;
+        workkind2.ER(i, j) = 0.0;
+        for (int k = 1; k <= 3; ++k) workfluidcircuit.FLUXR(i, j, k) = workfluidcircuit.FLUXZ(i, j, k) = 0.0;
+        workfluidcircuit.FLUXZ(i, j, 1) = Ge0 * s;
+        workfluidcircuit.FLUXZ(i, j, 3) = Gi0 * s;
+      }
+  });
+  end_of_call();
+  const double electrons = -kE * Ge0 * E0 / 2.0, ions = kE * Gi0 * E0 / 2.0;
+  for (int j = 2; j < kNz; ++j)
+    for (int i = 2; i < kNr; ++i) {
+      SCOPED_TRACE(testing::Message() << i << "," << j);
+      EXPECT_NEAR(workjexd1.PEJEAVE(i, j), electrons, 1e-6 * electrons);
+      EXPECT_NEAR(workglobal.PIAVE(i, j), ions, 1e-6 * ions);
+    }
+}
+
 TEST(FluidAverages, BoundaryConductionIsTheChargeReachingTheWall) {
   struct Case {
     int side;

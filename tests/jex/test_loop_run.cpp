@@ -283,6 +283,14 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   const auto& column = plot.at("SPOT-MAX");
   const double plotted = *std::max_element(column.begin(), column.end());
   EXPECT_NEAR(plotted, spot_max, 1e-3 * spot_max);
+  // No column of the plot file is zero everywhere but the power the
+  // electrostatic field takes over an rf period: the chamber has no
+  // rf-biased electrode (IRIE = 0), so its field is static within a call
+  // (the coil's power is POW-JEX).
+  std::vector<std::string> zero;
+  for (const auto& [name, values] : plot)
+    if (std::all_of(values.begin(), values.end(), [](double v) { return v == 0.0; })) zero.push_back(name);
+  EXPECT_EQ(zero, (std::vector<std::string>{"POW-RF", "POW-RF-E"}));
 }
 
 // The inductive power map of the field solve (plasma power density of all
@@ -514,15 +522,20 @@ TEST(ExampleRun, SheathModelSwitchedOnByTheRestartFileIsSetUp) {
 // coldest node it holds (the mesh edges at 300 K, the plasma at its gas
 // temperature, the solids without a conductivity); the walls the ions
 // strike warm above 300 K, and every solid cell hands its temperature to
-// the gas.
+// the gas. A run continued from its jex1.res has, at the end of its first
+// iteration (where it reads the file), the material temperatures of the
+// saved run over the whole mesh box, not those of its own first solve.
 TEST(ExampleRun, MaterialTemperaturesStayAboveTheColdestHeldNode) {
+  const auto deck = [](const std::string& iterations) {
+    test::prepare_example();
+    if (testing::Test::HasFatalFailure()) return;
+    test::set_deck_option("ISHEATH", "1, ITEMPMAT = 1, NERG = 1, NMOM = 1, IMOM = 1, IERG = 1");
+    test::set_deck_option("TWAFER", "0.1, ITCMAT = 1, CTCMAT = 'Q', TCMAT = 0.014");
+    test::set_deck_option("ITERATIONS", iterations);
+    test::shorten_fluid_calls();
+  };
   test::ScratchDir dir;
-  test::prepare_example();
-  if (HasFatalFailure()) return;
-  test::set_deck_option("ISHEATH", "1, ITEMPMAT = 1, NERG = 1, NMOM = 1, IMOM = 1, IERG = 1");
-  test::set_deck_option("TWAFER", "0.1, ITCMAT = 1, CTCMAT = 'Q', TCMAT = 0.014");
-  test::set_deck_option("ITERATIONS", "3");
-  test::shorten_fluid_calls();
+  deck("3");
   if (HasFatalFailure()) return;
   std::string error;
   CallTraceRecorder trace;
@@ -553,6 +566,16 @@ TEST(ExampleRun, MaterialTemperaturesStayAboveTheColdestHeldNode) {
       if (workkini1.ISOLIDT(i, j) == 1 && i1.IPLASMA(i, j) == 0) {
         EXPECT_EQ(workjexd1.TSPEC(i, j, 1), T(i, j)) << i << " " << j;
       }
+
+  const auto saved = T;
+  const std::string restart = test::read_file("jex1.res");
+  test::ScratchDir continued;
+  deck("1, IRESTART = 1");
+  if (HasFatalFailure()) return;
+  test::write_file("restart.file", restart);
+  ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) ASSERT_EQ(T(i, j), saved(i, j)) << i << " " << j;
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "output/output_writers.h"
 #include "jex/restart.h"
 #include "potential_arrays.h"
+#include "work_eimplicit.h"
+#include "work_maxwell.h"
 #include "test_support.h"
 #include "workcf.h"
 #include "workcs.h"
@@ -42,8 +44,10 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workjexr6.h"
 #include "workkin.h"
 #include "worksf.h"
+#include "worksputter.h"
 #include "worktarsel.h"
 #include "workrad.h"
 #include "workvok.h"
@@ -99,7 +103,7 @@ class Restart : public ::testing::Test {
   static void fill_state(std::uint32_t seed) {
     fill(workjexfields, seed);
     fill(vok_store, seed + 44);
-    fill(workkinfields, seed + 1);
+    fill(workkinkept, seed + 1);
     fill(workfluidcircuit, seed + 2);
     fill(workkind1.DEN, seed + 3);
     fill(workkind2.PHI, seed + 4);
@@ -129,6 +133,16 @@ class Restart : public ::testing::Test {
     fill(workglobal.DIFR, seed + 27);
     fill(workglobal.VISCSP, seed + 28);
     fill(workkin2.REGDEN, seed + 29);
+    // The sputter tallies of the first pair's first location, the sputtered
+    // atoms in flight and the surface densities and fluxes.
+    for (int j = 1; j <= 5; ++j)
+      for (int i = 1; i <= 6; ++i) worksputter.SPUTDEP(i, j, 1, 1) = static_cast<float>(seed + i + 10 * j);
+    fill(worksputter.SPUTFLUX, seed + 80);
+    fill(worksputter.SPUTEION, seed + 81);
+    fill(worksputter.SPUTMION, seed + 82);
+    fill(workjexr1.DENSPUT, seed + 83);
+    fill(worksfd1.DENS_SF, seed + 84);
+    fill(worksfd1.FLUX_SF, seed + 85);
     fill(workkin2.REGK, seed + 30);
     fill(workkin2.REGD, seed + 31);
     fill(workkind1.COLFREQ_SP, seed + 32);
@@ -145,7 +159,43 @@ class Restart : public ::testing::Test {
     fill(workjexr1.ETHAMP, seed + 43);
     fill(workcfcharged.EWALL, seed + 44);
     fill(workcfcharged.VSHDROP, seed + 45);
-    // Counts of the state that size records: kept sensible.
+    // Arrays of their producers that the file carries.
+    fill(workkin1.TEAVE, seed + 46);
+    fill(workpotential.RHOSRC, seed + 47);
+    fill(work_eimplicitr.QSURF, seed + 48);
+    fill(workkinrates.COLEI, seed + 49);
+    fill(workkin2.INV1INIT, seed + 50);
+    fill(workkin2.INV1, seed + 51);
+    fill(workkind3.TCELLMAT, seed + 52);
+    fill(worktarselr5.SRCMIN, seed + 53);
+    fill(workjexr1.ELHEAT, seed + 54);
+    fill(workkind1.DENPREV, seed + 55);
+    fill(workglobal.DENAVE, seed + 56);
+    fill(workglobal.FLUXRH, seed + 57);
+    fill(workglobal.FLUXZH, seed + 58);
+    fill(workglobal.FLUXRAVE, seed + 59);
+    fill(workglobal.FLUXZAVE, seed + 60);
+    fill(workkin2.CFMOM, seed + 61);
+    fill(workjexr6.STICK, seed + 62);
+    fill(workjexr6.FRACRET, seed + 63);
+    fill(workkind1.FLOWFACREG, seed + 64);
+    fill(workjexr2.TGAS_SAVED, seed + 65);
+    fill(workjexr2.PRES_SAVED, seed + 66);
+    fill(workjexr2.TGAS, seed + 67);
+    fill(workjexr2.TION, seed + 68);
+    fill(workkind3.TIONKIN, seed + 69);
+    fill(workglobal.COLFKIN, seed + 70);
+    fill(workjexd1.TEFL2, seed + 71);
+    fill(workjexr2.TEMCREL, seed + 72);
+    fill(workjexr2.RATEMCREL, seed + 73);
+    fill(workjexr1.RATEEI, seed + 74);
+    fill(workjexr1.COLFREQ, seed + 75);
+    fill(workjexr2.COLFMCREL, seed + 76);
+    fill(work_maxwelldp1.BTHETA_MAXWELL, seed + 78);
+    set_counts();
+  }
+  // Counts of the state that size records: kept sensible.
+  static void set_counts() {
     workjexi3.NBIASMET = 2;
     vok_store.NPUSED = 5;
     workjexi3.NBNDPT = 4;
@@ -154,6 +204,10 @@ class Restart : public ::testing::Test {
     worksfi1.IPLASMA_SF(1) = 3;
     worksfi1.IPLASMA_SF(2) = 1;
     workkini1.NSPUTLOC(1) = 1;
+    worksputter2b.NSTACK = 1;
+    worksputter2b.NSTACK0 = 2;
+    worksputter2b.NINFLIGHT = 3;
+    worksputter2b.NPARTLOC = 4;
   }
 };
 
@@ -174,35 +228,39 @@ std::vector<std::vector<char>> records_of(const char* file) {
   return out;
 }
 
+// The module switches of a run without any optional section of the file,
+// and of one with every section of the iterations (the electron Monte Carlo
+// and the beam, harmonics, sputtering, sheath, surface kinetics, radiation).
+struct Switches {
+  const char* name;
+  std::function<void()> set;
+};
+const Switches kSwitchSets[] = {
+    {"no optional section", [] {}},
+    {"every optional section",
+     [] {
+       Workjexi2& i2 = workjexi2;
+       i2.IHARMONIC = 1;
+       i2.INUMBREACS = 1;
+       i2.INHARMONICS = 2;
+       workjexi4.IVOK = 1;
+       i2.IEBEAM = 1;
+       i2.ISPUTTER = 1;
+       i2.ISPUTSPECS = 1;
+       i2.ISPUTTER_TIMED = 1;
+       i2.ISHEATH = 2;  // started modules restore to 2: the same record 2
+       i2.ISURFACE = 2;
+       workjexi3.IMATS = 2;
+       workjexi10.IRADTRANS = 2;
+       workjexi10.IHVTRANSITION = 1;
+     }},
+};
+
 // Written, read into a state of another pattern, and written again: the two
 // files are the same bytes, and the arrays read hold the first pattern
 // inside the ranges the file carries and the second outside them.
 TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
-  struct Switches {
-    const char* name;
-    std::function<void()> set;
-  };
-  const Switches runs[] = {
-      {"no optional section", [] {}},
-      {"every optional section",
-       [] {
-         Workjexi2& i2 = workjexi2;
-         i2.IHARMONIC = 1;
-         i2.INUMBREACS = 1;
-         i2.INHARMONICS = 2;
-         workjexi4.IVOK = 1;
-         i2.IEBEAM = 1;
-         i2.ISPUTTER = 1;
-         i2.ISPUTSPECS = 1;
-         i2.ISPUTTER_TIMED = 1;
-         i2.ISHEATH = 2;  // started modules restore to 2: the same record 2
-         i2.ISURFACE = 2;
-         workjexi3.IMATS = 2;
-         workjexi10.IRADTRANS = 2;
-         workjexi10.IHVTRANSITION = 1;
-       }},
-  };
-  for (const auto& run : runs) {
+  for (const auto& run : kSwitchSets) {
     SCOPED_TRACE(run.name);
     test::ScratchDir dir;
     SetUp();
@@ -212,7 +270,7 @@ TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
     const auto phi = workkind2.PHI;
     const auto tspec = workjexd1.TSPEC;
     const auto tcoll = vok_store.TCOLL;
-    const auto rows = workkinfields.CEIMPROW;
+    const auto rows = work_eimplicitr.QSURF;
     const auto options = restart_options();
     std::vector<std::int32_t> deck;
     for (const std::int32_t* o : options) deck.push_back(*o);
@@ -238,9 +296,9 @@ TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
     EXPECT_EQ(std::memcmp(&workkind2.PHI(1, -1), &phi(1, -1), 8 * 7), 0);
     EXPECT_EQ(std::memcmp(&workkind2.PHI(1, 8), &phi(1, 8), 8 * 7), 0);
     EXPECT_NE(std::memcmp(&workkind2.PHI(0, 8), &phi(0, 8), 8), 0);
-    // The implicit electron rows stop at row 6 whatever IZMAX is.
-    EXPECT_EQ(std::memcmp(&workkinfields.CEIMPROW(1, 6), &rows(1, 6), 8 * 7), 0);
-    EXPECT_NE(std::memcmp(&workkinfields.CEIMPROW(1, 7), &rows(1, 7), 8), 0);
+    // The implicit electrons' surface charge stops at row 6 whatever IZMAX is.
+    EXPECT_EQ(std::memcmp(&work_eimplicitr.QSURF(1, 6), &rows(1, 6), 8 * 7), 0);
+    EXPECT_NE(std::memcmp(&work_eimplicitr.QSURF(1, 7), &rows(1, 7), 8), 0);
     // The heavy-species temperature: the whole 76 x 66 slice of each species.
     EXPECT_EQ(std::memcmp(&workjexd1.TSPEC(0, 0, 2), &tspec(0, 0, 2), 8 * 76 * 66), 0);
     if (workjexi4.IVOK == 1) {
@@ -259,6 +317,100 @@ TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
     }
     close_all_units();
   }
+}
+
+// Every record of the file comes from the state: written from a state whose
+// arrays all hold a pattern, each record holds some of it (the one record
+// that no quantity of this program stands behind, the beam's per-cell
+// collision heating, holds zeros); read into a fresh state, the state
+// writes the same file again, so every value of every record came back.
+TEST_F(Restart, EveryRecordComesFromTheStateAndGoesBackIntoAFreshOne) {
+  for (const auto& run : kSwitchSets) {
+    SCOPED_TRACE(run.name);
+    test::ScratchDir dir;
+    SetUp();
+    run.set();
+    fill_state(0x5000);
+    write_read_restart(1);
+    const auto records = records_of("jex1.res");
+    std::vector<std::size_t> zero;
+    for (std::size_t k = 2; k < records.size(); ++k)
+      if (std::all_of(records[k].begin(), records[k].end(), [](char c) { return c == 0; })) zero.push_back(k);
+    std::vector<std::size_t> documented;
+    if (workjexi2.IEBEAM != 0) {
+      // Sections A, B (33 a species), C, D, E (10 records), then the beam's
+      // tallies, its electron source and the collision heating.
+      const Workjexi2& i2 = workjexi2;
+      documented.push_back(2 + 33 + 33 * 3 + 2 + 2 * i2.INUMBREACS * i2.INHARMONICS + 10 + 2);
+    }
+    EXPECT_EQ(zero, documented) << "a record that no array of the filled state feeds";
+    fs::rename("jex1.res", "restart.file");
+
+    SetUp();  // a fresh state: a new run with the same counts
+    ASSERT_EQ(workkind3.TCELLMAT(1, 1), 0.0);
+    run.set();
+    set_counts();
+    if (workjexi4.IVOK == 1) vok_store.NPUSED = 0;  // read from the file
+    workjexi2.ITER = 1;
+    write_read_restart(2);
+    workjexi2.ITER = 7;
+    write_read_restart(1);
+    EXPECT_EQ(bytes_of("jex1.res"), bytes_of("restart.file"));
+    close_all_units();
+  }
+}
+
+// The records of a file written before they carried their producers'
+// arrays: the charge term in double precision in record 11 (the reader
+// forms the charge density from it) and zeros in the records of those
+// arrays, which are read but not stored, so that the run keeps its own
+// values there (a material at 0 K, walls that stick nothing) and says so.
+TEST_F(Restart, FileOfTheEarlierLayoutReadsWithoutItsZeroRecords) {
+  fill_state(0x6000);
+  const auto rho = workpotential.RHO;
+  const auto den = workkind1.DEN;
+  write_read_restart(1);
+  auto records = records_of("jex1.res");
+  close_all_units();
+  // Records 10 and 11 (0-based 9 and 10): zeros and the charge term.
+  records[10] = records[9];
+  std::fill(records[9].begin(), records[9].end(), char{0});
+  std::vector<std::size_t> zeroed{11, 12, 20, 29, 30, 32, 34};  // entries 12, 13, 21, 30, 31, 33, 35
+  for (int s = 0; s < 3; ++s)
+    for (int e : {36, 41, 43, 45, 48, 49, 50, 51, 52, 53}) zeroed.push_back(static_cast<std::size_t>(e - 1 + 33 * s));
+  zeroed.push_back(134);  // section C
+  zeroed.push_back(135);
+  for (std::size_t k : zeroed) std::fill(records[k].begin(), records[k].end(), char{0});
+  open_unit(60, "restart.file", FileStatus::New, FileForm::Unformatted);
+  for (const auto& r : records) {
+    RecordWriter w(60);
+    w.put_bytes(r.data(), r.size());
+    w.end();
+  }
+  close_unit(60);
+  open_unit(kReportUnit, "jex.out", FileStatus::Unknown);
+
+  fill_state(0x7000);
+  const auto tmat = workkind3.TCELLMAT;
+  const auto fric = workkin2.CFMOM;
+  workjexi2.ITER = 1;
+  testing::internal::CaptureStdout();
+  write_read_restart(2);
+  testing::internal::GetCapturedStdout();
+  const Workjexi2& i2 = workjexi2;
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = 1; i <= i2.IRMAX; ++i) {
+      ASSERT_EQ(workpotential.RHO(i, j), rho(i, j)) << i << " " << j;
+      if (j >= 0) {
+        ASSERT_EQ(workkinkept.QDENS(i, j), static_cast<float>(8.85e-14 * rho(i, j))) << i << " " << j;
+      }
+    }
+  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) ASSERT_EQ(workkind3.TCELLMAT(i, j), tmat(i, j)) << i << " " << j;
+  EXPECT_EQ(std::memcmp(&workkin2.CFMOM, &fric, sizeof fric), 0);
+  EXPECT_EQ(workkind1.DEN(6, 5, 3), den(6, 5, 3)) << "the records it did carry are read";
+  close_all_units();
+  EXPECT_NE(test::read_file("jex.out").find("was written by an earlier build"), std::string::npos);
 }
 
 // The node field that the next electron Monte Carlo run pushes its
@@ -750,7 +902,7 @@ TEST_F(Restart, RefusesFilesThatDoNotFitTheRun) {
       {"fewer species in this run", [] {}, [] { workjexi4.ISNUM = 2; },
        "record 102 (species-pair table of region 1): holds 4 bytes where this run expects 16"},
       {"more species in this run", [] {}, [] { workjexi4.ISNUM = 4; },
-       "record 135 (per-species factor of species 4): holds 36 bytes where this run expects 4"},
+       "record 135 (SRCMIN of species 4): holds 36 bytes where this run expects 4"},
       {"a section the file lacks", [] {}, [] { workjexi2.ISHEATH = 1; },
        "record 137 (EWALL): cannot be read"},
       {"the tensor fields the file lacks", [] {},

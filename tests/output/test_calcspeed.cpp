@@ -32,8 +32,8 @@ class CalcSpeed : public ::testing::Test {
       for (int j = 0; j <= 4; ++j)
         for (int i = 0; i <= 5; ++i) {
           workjexr1.DENS(i, j, k) = 1.0e10f * static_cast<float>(k);
-          workkinfields.FLUXRSAV(i, j, k) = 1.0e14 * k;
-          workkinfields.FLUXZSAV(i, j, k) = -2.0e14 * k;
+          workkinkept.FLUXRAVE(i, j, k) = 1.0e14 * k;
+          workkinkept.FLUXZAVE(i, j, k) = -2.0e14 * k;
         }
     }
   }
@@ -70,10 +70,10 @@ TEST_F(CalcSpeed, EmptyRegionsAndTheFaceBeyondTheRange) {
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= 5; ++i) {
       workjexr1.DENS(i, j, 2) = 0.0f;
-      workkinfields.FLUXRSAV(i, j, 2) = 0.0;
+      workkinkept.FLUXRAVE(i, j, 2) = 0.0;
     }
   workjexr1.DENS(4, 1, 2) = 4.0f;  // beyond the last radial point of row 1
-  workkinfields.FLUXRSAV(3, 1, 2) = 6.0;
+  workkinkept.FLUXRAVE(3, 1, 2) = 6.0;
   calcspeed(V, 1, 1, 2);
   EXPECT_FLOAT_EQ(V(3, 1), 6.0f / (0.5f * 4.0f + 1.0f));
   EXPECT_FLOAT_EQ(V(2, 1), 0.0f);

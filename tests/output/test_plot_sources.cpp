@@ -49,8 +49,8 @@ class PlotSources : public ::testing::Test {
 TEST_F(PlotSources, FieldMagnitudeOfUniformFaces) {
   for (int j = 0; j <= 3; ++j)
     for (int i = 0; i <= 4; ++i) {
-      workkinfields.EAMBR(i, j) = 3.0;
-      workkinfields.EAMBZ(i, j) = 4.0;
+      workkinkept.EFRLAST(i, j) = 3.0;
+      workkinkept.EFZLAST(i, j) = 4.0;
       workjexi1.IPLASMA(i, j) = 1;
     }
   calc_eftot();
@@ -62,7 +62,7 @@ TEST_F(PlotSources, FieldMagnitudeOfUniformFaces) {
 // point averages its two faces; a wall point takes the face towards a plasma
 // neighbour, the upper one first; the end points take their one face.
 TEST_F(PlotSources, FieldMagnitudeAtWallPoints) {
-  for (int i = 1; i <= 3; ++i) workkinfields.EAMBR(i, 2) = static_cast<double>(i);
+  for (int i = 1; i <= 3; ++i) workkinkept.EFRLAST(i, 2) = static_cast<double>(i);
   struct Case {
     int plasma[4];  // IPLASMA of points 1..4 in row 2
     float at2, at3;  // EFTOT at points 2 and 3

@@ -35,6 +35,9 @@
 #include "workjexr6.h"
 #include "worktarsel.h"
 #include "worksputter.h"
+#include "chem/heavy_species.h"
+#include "potential_arrays.h"
+#include "workkin.h"
 #include "workjexc3.h"
 
 namespace duvo {
@@ -363,6 +366,43 @@ TEST_F(ResultFile, SputterBlocksFollowTheElectronSource) {
   i2.ISPUTHEAT_ON = 1;
   EXPECT_EQ(names(), "E-SOURCE      |SPS-AR        |SPS-AR^       |SPUT-SURF     |SPF-AR        |SPH-AR        |"
                      "SPH-AR^       |");
+}
+
+// "E-SOURCE" prints the production of the positive ions that the end of the
+// kinetics call keeps (the gross rate of every reaction that makes an ion,
+// summed over the ions), not what the electron modules leave in the density
+// slot after the species (their set-up's total density).
+TEST_F(ResultFile, ElectronSourceIsTheIonProductionTheKineticsKeeps) {
+  sputter_case();
+  workjexi2.ISPUTTER = 0;
+  workjexi2.IRNUM = 2;
+  // AR + E > AR^ + E + E and AR^ + AR > AR + AR^ (charge exchange: its
+  // product counts as made too).
+  for (int r = 1; r <= 2; ++r) {
+    workjexi1.NRXREAC(r) = 2;
+    workjexi1.NRXPEND(r) = 7;
+    workjexi1.IRXSPEC(1, r) = r == 1 ? 1 : 2;
+    workjexi1.IRXSPEC(2, r) = 1;
+    workjexi1.IRXSPEC(6, r) = 2;
+    workjexi1.IRXSPEC(7, r) = 1;
+  }
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      workglobal.RATE(i, j, 1) = 1.0e15 * (i + 10 * j);
+      workglobal.RATE(i, j, 2) = 3.0e14 * i;
+      workjexr1.DENS(i, j, 3) = 3.0e14f;  // the slot after the species
+    }
+  resetparam();
+  std::istringstream in(blocks_named(write_file(), {"E-SOURCE"}));
+  std::string header;
+  std::getline(in, header);
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      double v = 0.0;
+      in >> v;
+      const double made = 1.0e15 * (i + 10 * j) + 3.0e14 * i;
+      EXPECT_NEAR(v, made, 1e-4 * made) << i << " " << j;
+    }
 }
 
 // The values of the sputtering blocks, as gfortran writes them

@@ -35,6 +35,9 @@ What counts as a write of the member (everything else is a read):
     `clear`, `push_back`, `emplace_back`, `insert`, `erase`, `swap`, `reset`,
     `set`, `append`, `zero`;
   * stream extraction into it (`in >> block.M`);
+  * giving it to a field of a braced aggregate (`Item{a, block.M}`, `Item x{...}`)
+    that is a non-const reference, pointer or span (a value or const-reference
+    field only reads it; `auto& a{block.M}` is an alias as with `=`);
   * passing it, an element of it, or its `data()`/`begin()` to a routine
     whose parameter at that position is a non-const reference, a non-const
     pointer or a span of non-const elements (any declaration of that name in
@@ -152,12 +155,12 @@ def parse_blocks(include_dir):
     return blocks
 
 
-def parse_members(text, start, end):
-    members = {}
+def member_statements(text, start, end):
+    """The declaration statements of the struct body text[start:end], with the
+    offset each starts at (inline function bodies passed over)."""
     stmt_start = start
-    i = start
     depth = 0
-    while i < end:
+    for i in range(start, end):
         ch = text[i]
         if ch in "({[":
             depth += 1
@@ -166,9 +169,14 @@ def parse_members(text, start, end):
             if depth == 0 and ch == "}" and ")" in remove_nested(text[stmt_start:i], "{", "}"):
                 stmt_start = i + 1  # end of an inline function body
         elif ch == ";" and depth == 0:
-            add_members(text[stmt_start:i], text.count("\n", 0, stmt_start) + 1, members)
+            yield text[stmt_start:i], stmt_start
             stmt_start = i + 1
-        i += 1
+
+
+def parse_members(text, start, end):
+    members = {}
+    for stmt, at in member_statements(text, start, end):
+        add_members(stmt, text.count("\n", 0, at) + 1, members)
     return members
 
 
@@ -188,6 +196,31 @@ def add_members(stmt, line, members):
         if not ids or (k == 0 and len(ids) < 2):
             continue
         members[ids[-1]] = line + stmt[: len(stmt) - len(stmt.lstrip())].count("\n")
+
+
+def struct_fields(text, start, end):
+    """Writable flags of the data members of the struct body text[start:end], in
+    declaration order (the fields an aggregate initialiser fills)."""
+    fields = []
+    for stmt, _ in member_statements(text, start, end):
+        stmt = stmt.strip()
+        if not stmt or re.match(r"(using|typedef|friend|static|struct|enum|template|public|private|protected)\b", stmt):
+            continue
+        plain = remove_nested(remove_nested(stmt, "<", ">"), "{", "}")
+        if "(" in re.sub(r"=.*", "", plain) or "operator" in plain:
+            continue
+        parts = split_top(re.sub(r"\{[^{}]*\}$", "", stmt))
+        first = parts[0].split("=")[0]
+        base = re.sub(r"[&*\s]*" + IDENT + r"\s*(\[[^\]]*\])?\s*$", "", first)
+        for n, part in enumerate(parts):
+            decl = part.split("=")[0]
+            fields.append(param_writable(decl if n == 0 else base + " " + decl))
+    return fields
+
+
+# Files whose stores put back the state of an earlier run (the restart file's
+# reader): what they write was handed over by that run's producers.
+RESTART_READERS = {"src/jex/restart.cpp"}
 
 
 def split_top(s):
@@ -321,8 +354,9 @@ def enclosing_group(text, start):
 
 
 def enclosing_call(text, start):
-    """For an access starting at `start`: (callee, argument index, text before the open bracket)
-    when the access sits directly in a call's argument list, else None."""
+    """For an access starting at `start`: (callee, argument index, text before the open bracket,
+    the bracket) when the access sits directly in a call's argument list or a braced
+    initialiser, else None."""
     depth = 0
     commas = 0
     i = start - 1
@@ -339,7 +373,7 @@ def enclosing_call(text, start):
                 m = re.search(r"(" + IDENT + r")\s*(<[^;(){}]*>)?$", before)
                 if not m:
                     return None
-                return m.group(1), commas, before
+                return m.group(1), commas, before, ch
             depth -= 1
         elif ch == ";" and depth == 0:
             return None
@@ -362,6 +396,16 @@ class Analyzer:
                     self.files[os.path.relpath(p, root)] = strip_code(
                         open(p, encoding="utf-8", errors="replace").read())
         self.sigs = Signatures(self.files)
+        self.aggregates = {}
+        self.resets = {}
+        for rel, text in self.files.items():
+            for m in re.finditer(r"\bstruct\s+(" + IDENT + r")\s*(?::[^{;]*)?\{", text):
+                end = matching(text, m.end() - 1, "{", "}") - 1
+                self.aggregates.setdefault(m.group(1), struct_fields(text, m.end(), end))
+            spans = [(m.start(), matching(text, m.end() - 1, "(", ")"))
+                     for m in re.finditer(r"\bDUVO_STATE_RESET\s*\(", text)]
+            if spans:
+                self.resets[rel] = spans
         self.accesses = []
 
     def classify(self, text, start, end, rel, line, inst, member, member_aliases):
@@ -401,7 +445,7 @@ class Analyzer:
             kinds |= {"r", "w"}  # its address taken
         call = enclosing_call(text, start)
         if call and re.match(r"\s*[,)}]", after):
-            callee, k, pre = call
+            callee, k, pre, bracket = call
             if callee in STD_WRITERS and (re.search(r"\bstd\s*::\s*" + callee + r"\s*$", pre) or
                                           callee in ("memset", "memcpy", "memmove", "strncpy", "strcpy", "fread")):
                 w = STD_WRITERS[callee]
@@ -410,6 +454,29 @@ class Analyzer:
             elif re.search(r"\bspan\s*<([^<>]|<[^<>]*>)*>\s*(" + IDENT + r")?\s*$", pre):
                 if not re.search(r"span\s*<\s*const\b", pre):
                     kinds |= {"r", "w"}
+            elif bracket == "{":
+                # A braced initialiser: an aggregate hands the value to its
+                # k-th field, which writes through it only when it is a
+                # non-const reference, pointer or span; a reference declared
+                # with braces (`auto& a{block.M}`) is an alias as with `=`;
+                # any other braced value is a copy.
+                fields = self.aggregates.get(callee)
+                if fields is None:  # `Type name{...}`
+                    typed = re.search(r"\b(" + IDENT + r")\s*(<[^;(){}]*>)?\s+" + re.escape(callee) + r"\s*$", pre)
+                    if typed:
+                        fields = self.aggregates.get(typed.group(1))
+                ref = re.search(r"([&*])\s*" + re.escape(callee) + r"\s*$", pre)
+                if fields is not None:
+                    if len(fields) > k and fields[k]:
+                        kinds |= {"r", "w"}
+                elif ref and k == 0:
+                    decl = pre[:ref.start()]
+                    decl = decl[max(decl.rfind(";"), decl.rfind("{"), decl.rfind("}"), decl.rfind("(")) + 1:]
+                    if not re.search(r"\bconst\b", decl):
+                        if ref.group(1) == "&" and not addr:
+                            member_aliases.append((callee, start, inst, member))
+                            return
+                        kinds.add("w")
             elif callee in self.sigs:
                 if any(len(f) > k and f[k] for f in self.sigs[callee]):
                     kinds |= {"r", "w"}
@@ -417,8 +484,17 @@ class Analyzer:
                 kinds |= {"r", "w"}  # an unknown routine given a whole array
         if not kinds:
             kinds.add("r")
+        if self.not_a_producer(rel, start):
+            kinds.discard("w")  # the restart reader or a state reset: no hand-over
         for k in kinds:
             self.accesses.append(Access(inst, member, k, rel, line))
+
+    def not_a_producer(self, rel, pos):
+        """True where a store hands nothing over: the restart reader, which puts
+        back what an earlier run's producers wrote, and the state resets."""
+        if rel.replace(os.sep, "/") in RESTART_READERS:
+            return True
+        return any(a <= pos < b for a, b in self.resets.get(rel, ()))
 
     def run(self):
         inst_names = set(self.blocks)
@@ -558,22 +634,34 @@ SELF_TEST_CASES = [
     ("auto p = &Workx::B;", "B", {"r", "w"}),
     ("void f() { workx = {}; }", "N", set()),
     ("void f() { // workx.N = 1;\n const char* s = \"workx.N = 1\"; }", "N", set()),
+    # braced aggregates: a field that only reads, one that can write
+    ("struct Item { int n; const FArray<double, 1, 3, 1, 4>& a; };\nvoid f() { Item x{1, workx.A}; }", "A", {"r"}),
+    ("struct Item { int n; const FArray<double, 1, 3, 1, 4>& a; };\nvoid f() { g(Item{1, workx.A}); }", "A", {"r"}),
+    ("struct Out { double* p; };\nvoid f() { Out o{workx.A.data()}; }", "A", {"r", "w"}),
+    ("void f() { double d{workx.B}; }", "B", {"r"}),
+    ("void f() { auto& a{workx.A}; a(1, 1) = 1.0; }", "A", {"w"}),
+    # state resets and the restart file's reader hand nothing over
+    ("DUVO_STATE_RESET(r, [] { workx.N = 0; })", "N", set()),
+    ("void f() { workx.N = 1; }", "N", set(), "src/jex/restart.cpp"),
+    ("void f() { put(workx.B); }\nvoid put(float& b);", "B", {"r"}, "src/jex/restart.cpp"),
 ]
 
 
 def self_test():
     import tempfile
     failures = 0
-    for src, member, expected in SELF_TEST_CASES:
+    for case in SELF_TEST_CASES:
+        src, member, expected = case[:3]
+        path = case[3] if len(case) > 3 else "src/m/m.cpp"
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, "src", "include"))
-            os.makedirs(os.path.join(root, "src", "m"))
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
             with open(os.path.join(root, "src", "include", "workx.h"), "w") as f:
                 f.write(SELF_TEST_HEADER)
-            with open(os.path.join(root, "src", "m", "m.cpp"), "w") as f:
+            with open(os.path.join(root, path), "w") as f:
                 f.write(src + "\n")
             an = Analyzer(root).run()
-            got = {a.kind for a in an.accesses if a.member == member and a.path.endswith("m.cpp")}
+            got = {a.kind for a in an.accesses if a.member == member and a.path.replace(os.sep, "/") == path}
             if got != expected:
                 failures += 1
                 print(f"FAIL {src!r}: {member} classified {sorted(got)}, expected {sorted(expected)}")
