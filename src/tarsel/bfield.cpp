@@ -5,7 +5,9 @@
 //   div((1/mu) grad A) = S                                    (planar)
 // solved by over-relaxation on the mesh window enlarged by 15 geometrically
 // growing cells on every open side, with A = 0 on the far boundary and on
-// the axis (or symmetry plane). B = curl A in gauss, optionally scaled to a
+// the axis (or symmetry plane). The extension spans six times the window's
+// extent: held at zero nearer, the boundary acts as a flux-excluding shell
+// and pulls the field down by several per cent across the window. B = curl A in gauss, optionally scaled to a
 // requested magnitude at one point. bfield_set instead writes a uniform
 // prescribed field.
 #include <algorithm>
@@ -38,7 +40,7 @@ void zeroglobal_bf() { std::memset(static_cast<void*>(&bfield_work), 0, sizeof b
 
 float extension_stretch(float h, float extent) {
   float f = 1.5f;
-  const float target = 1.5f * extent;
+  const float target = kBExtSpan * extent;
   for (int n = 0; n < 300; ++n) {
     float s = 0.0f, p = 1.0f;
     for (int k = 1; k <= kBExtCells; ++k) {

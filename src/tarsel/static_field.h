@@ -19,6 +19,13 @@ inline constexpr int kBExtJHi = kRfJHi + 16;
 using BExtArray = FArray<float, kBExtILo, kBExtIHi, kBExtJLo, kBExtJHi>;
 
 inline constexpr int kBExtCells = 15;  // extension cells per open side
+// The span of the extension cells in units of the window's extent. With A
+// held at zero on the far boundary the boundary excludes the return flux of
+// the sources, as a superconducting shell would, and lowers the field inside
+// by roughly (source size / boundary distance)^3: a loop at the window's edge
+// loses 5-10 % on the far side of the window with a span of 1.5, about 1 %
+// with 6; wider spans gain nothing, their outer cells being too coarse.
+inline constexpr float kBExtSpan = 6.0f;
 
 struct BfieldWork {
   BExtArray APOT{};     // vector potential (V s/cm)
@@ -57,7 +64,8 @@ extern BfieldSaved bfield_saved;
 void zeroglobal_bf();
 
 // The stretch factor of 15 extension cells of size h f, h f^2, ... that span
-// 1.5 times `extent`, searched from 1.5 in 300 steps of 0.1 %.
+// kBExtSpan times `extent`, searched from 1.5 in 300 steps of 0.1 % (so it
+// stays between 1.111 and 2.024).
 float extension_stretch(float h, float extent);
 
 // Groups of ten over-relaxed sweeps (factor 1.4) over the region of the

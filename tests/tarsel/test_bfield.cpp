@@ -80,6 +80,28 @@ TEST(StaticField, LoopMatchesBiotSavartOnAndOffAxis) {
   EXPECT_GT(workjexr2.BZS(1, jc) * workjexr2.BRS(6, jc + 6), 0.0f);
 }
 
+// A loop at the outer edge of a compact window, as a coil above a reactor's
+// window is: 1000 ampere-turns at r = 12 cm, z = 13 cm of a window 15 cm by
+// 14 cm. The potential is held at zero on the border of the extension, which
+// excludes the loop's return flux as a superconducting shell would; the
+// field inside falls by roughly (loop size / border distance)^3, most where
+// the loop's own field is weakest. An extension of 1.5 window extents left
+// the axis field 9.5 % low at z = 0 and 3.4 % low beside the loop; with six
+// the deficit is 1.4 % and 0.4 % (halving the mesh spacing does not change
+// it: it is the border's, not the mesh's).
+TEST(StaticField, LoopAtTheWindowEdgeKeepsItsFarField) {
+  const int ic = 25, jc = 27;
+  set_chamber(chamber_with(31, 29, {{ic, jc}}));
+  coil_entry(1, 'C', 1000.0f);
+  bfield();
+  const double a = 12.0, zc = 13.0;
+  for (int j = 1; j <= 29; ++j) {
+    const double h = zc - 0.5 * (j - 1);
+    const double exact = kMu0 * 1000.0 * a * a / (2.0 * std::pow(a * a + h * h, 1.5)) * 1.0e8;
+    EXPECT_NEAR(std::abs(workjexr2.BZS(1, j)), exact, 0.025 * exact) << "z = " << 0.5 * (j - 1);
+  }
+}
+
 // A solenoid of radius 5 cm, 10 cm long (21 nodes of 0.5 cm), 2000 ampere-turns.
 TEST(StaticField, FiniteSolenoidOnAxis) {
   const int j0 = 21, j1 = 40;  // 20 nodes: the winding spans 10 cm
@@ -121,21 +143,24 @@ TEST(StaticField, ScalingToTheRequestedField) {
   EXPECT_FLOAT_EQ(workjexr2.BS(i, j), bmag(i, j));
   EXPECT_FLOAT_EQ(workjexr4.RADIUST, 10.0f);
   EXPECT_FLOAT_EQ(workjexr4.HEIGHTT, 15.0f);
-  // The 15 extension cells, each the factor times the previous one, span
-  // 1.5 times the window; a window of fewer than about 26 cells cannot reach
-  // that: the factor ends at its lower limit 1.5 x 0.999^300 = 1.111, and the
-  // cells span 38.6 cell widths.
+  // The 15 extension cells, each the factor times the previous one, span six
+  // times the window (steps of 0.1 % in the factor: 2 % in the span).
   const auto span = [](float f) {
     float sum = 0.0f, p = 1.0f;
     for (int k = 1; k <= 15; ++k) sum += (p *= f);
     return sum;
   };
-  EXPECT_NEAR(bfield_work.FSTRR, 1.5f * std::pow(0.999f, 300.0f), 1.0e-4f);
-  EXPECT_NEAR(span(bfield_work.FSTRR), 38.6f, 0.1f);
+  EXPECT_NEAR(span(bfield_work.FSTRR), 6.0f * 20.0f, 0.02f * 6.0f * 20.0f);
+  EXPECT_NEAR(span(bfield_work.FSTRZ), 6.0f * 30.0f, 0.02f * 6.0f * 30.0f);
   for (float cells : {40.0f, 100.0f, 400.0f}) {
     const float f = extension_stretch(0.5f, 0.5f * cells);
-    EXPECT_NEAR(span(f), 1.5f * cells, 0.03f * cells) << cells;  // steps of 0.1 % in f
+    EXPECT_NEAR(span(f), 6.0f * cells, 0.02f * 6.0f * cells) << cells;
   }
+  // A window of fewer than about 6.4 cells cannot be matched: the factor ends
+  // at its lower limit 1.5 x 0.999^300 = 1.111, and the cells span 38.6 cell
+  // widths; a huge one at the upper limit 1.5 x 1.001^300.
+  EXPECT_NEAR(extension_stretch(0.5f, 2.5f), 1.5f * std::pow(0.999f, 300.0f), 1.0e-4f);
+  EXPECT_NEAR(span(extension_stretch(0.5f, 2.5f)), 38.6f, 0.1f);
   EXPECT_NEAR(extension_stretch(0.5f, 1.0e5f), 1.5f * std::pow(1.001f, 300.0f), 1.0e-3f);
 }
 
