@@ -150,6 +150,7 @@ void collide(const PushSlice& v, int n, int IE, float R) {
     const float density = workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s);
     if (R9 > density / ar.DENMAX(IC)) return;
   }
+  v.COUNTS->collisions += 1;
   const float E = st.EPART(n);
   float DELE = ar.ELOSS(IC);
   float a = ar.ANISO(IC, IE);

@@ -281,11 +281,16 @@ void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
   const VokPush& w = vok_push;
   thread_local std::vector<char> due;
   due.assign(static_cast<std::size_t>(NPUSH) + 1, 0);
+  std::int64_t steps = 0, tests = 0;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     const int range = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
     due[n - v.lo] = st.IALIVE(n) == 1 && st.TPART(n) - w.DTPART(n) / 2.0 < TOUT &&
              st.TPART(n) >= st.TCOLL(1, n) + st.TCOLL(2, n) * vokworkar1.TAUMIN(range);
+    steps += w.DTPART(n) > 0.0 ? 1 : 0;
+    tests += due[n - v.lo];
   }
+  v.COUNTS->steps += steps;
+  v.COUNTS->tests += tests;
   const int nproc = workjexi2.NPROC;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (!due[n - v.lo]) continue;

@@ -23,6 +23,7 @@
 namespace duvo {
 
 DUVO_STATE_BLOCK(VokPush, vok_push)
+DUVO_STATE_BLOCK(PushCounts, push_counts)
 
 namespace {
 

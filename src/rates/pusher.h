@@ -73,6 +73,16 @@ struct VokPush {
 };
 extern VokPush vok_push;
 
+// What the pushes of a run did: electron steps (one electron advanced over
+// one step of its own), null-collision tests and the real collisions among
+// them (those the collision kernel carries out, its rejections for the
+// local target density not counted). Cleared by the electron Monte Carlo at
+// the start of its run and reported at its end.
+struct PushCounts {
+  std::int64_t steps = 0, tests = 0, collisions = 0;
+};
+extern PushCounts push_counts;
+
 // The part of the store one push works on, with its counters, random
 // streams and tallies. The serial push works on the whole store, the serial
 // streams and the common tallies (serial_slice()); a slice of the threaded
@@ -108,6 +118,7 @@ struct PushSlice {
   float* WLOSTSUM = nullptr;
   float* ELOSTSUM = nullptr;
   float* TANGLE = nullptr;  // the last scattering angle (a negative exponent reuses it)
+  PushCounts* COUNTS = nullptr;  // steps, tests and real collisions
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* EBHEAT = nullptr;  // beam heating of the bulk (eV per electron)
   // The harmonics of the energy tally (node, bin, harmonic), empty while
   // they are not taken.
