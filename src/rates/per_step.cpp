@@ -83,7 +83,7 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
   const float rDR = 1.0f / r2.DR;
   const double rDZ = 1.0 / static_cast<double>(r2.DZ);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
-    if (st.IALIVE(n) == 1) st.IRANGEP(n) = electron_energy_range(st.EPART(n));
+    if (st.IALIVE(n) == 1) carry_flight(n, electron_energy_range(st.EPART(n)));
     st.IEBIN(n) = electron_energy_bin(st.EPART(n), st.IRANGEP(n));
     w.JNODE(n) = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) * rDZ + 0.5) + 1, nz), 1);
     w.INODE(n) = std::max(std::min(static_cast<int>(st.RPART(n) * kCellShrink * rDR + 0.5f) + 1, nr), 1);
@@ -298,6 +298,9 @@ void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
     if (nproc >= 1 && nproc <= IREACDIM && R <= vokworkar1.CUMPROB(nproc, st.IEBIN(n))) collide(v, n, st.IEBIN(n), R);
     st.TCOLL(1, n) = st.TPART(n);
     st.TCOLL(2, n) = -std::log(v.draw(7) + 1.0e-35f);
+    // The new flight is timed with the ceiling of the range its energy after
+    // the collision lies in.
+    if (st.IALIVE(n) == 1) st.IRANGEP(n) = electron_energy_range(st.EPART(n));
   }
 }
 
@@ -369,6 +372,16 @@ bool sheath_handoff_on() {
   const Workjexi2& i2 = workjexi2;
   if (i2.ISHEATH == 0) return false;
   return i2.ISHEATH < i2.ITER || (i2.ITER == 2 && i2.IRESTART == 1 && i2.ISHEATH == 2);
+}
+
+void carry_flight(int n, int range) {
+  VokStore& st = vok_store;
+  const int old = st.IRANGEP(n);
+  if (range == old) return;
+  const double tau = vokworkar1.TAUMIN(std::clamp(old, 1, IRANGEDIM));
+  st.TCOLL(2, n) -= (st.TPART(n) - st.TCOLL(1, n)) / tau;
+  st.TCOLL(1, n) = st.TPART(n);
+  st.IRANGEP(n) = range;
 }
 
 int electron_energy_bin(float v2, int k) {

@@ -148,6 +148,15 @@ int electron_energy_range(float v2);
 // The energy bin (1..NEBIN, over all ranges) of a squared speed v2 in
 // energy range k.
 int electron_energy_bin(float v2, int k);
+// Electron n, whose energy now lies in energy range `range`, goes on with
+// its free flight there. The flight's schedule is the time of its last
+// collision test TCOLL(1, n) and the optical depth TCOLL(2, n) drawn then,
+// spent at the null-collision ceiling 1 / TAUMIN of the range in force
+// IRANGEP(n): on a change of range the depth flown since TCOLL(1, n) at the
+// old ceiling is spent and the rest is carried into the new range from the
+// electron's time on (the flight is never re-timed as a whole with the new
+// ceiling).
+void carry_flight(int n, int range);
 // Whether the collisions among the electrons (IEE = 1) act in this
 // iteration. They act against each cell's energy distribution of the
 // iteration before: from the third iteration of a run on, and in a
