@@ -83,8 +83,9 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
   const float rDR = 1.0f / r2.DR;
   const double rDZ = 1.0 / static_cast<double>(r2.DZ);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
-    if (st.IALIVE(n) == 1) carry_flight(n, electron_energy_range(st.EPART(n)));
-    st.IEBIN(n) = electron_energy_bin(st.EPART(n), st.IRANGEP(n));
+    const int range = st.IALIVE(n) == 1 ? electron_energy_range(st.EPART(n)) : st.IRANGEP(n);
+    if (st.IALIVE(n) == 1) carry_flight(n, range);
+    st.IEBIN(n) = electron_energy_bin(st.EPART(n), range);
     w.JNODE(n) = std::max(std::min(static_cast<int>(st.PART(6, n) * static_cast<double>(kCellShrink) * rDZ + 0.5) + 1, nz), 1);
     w.INODE(n) = std::max(std::min(static_cast<int>(st.RPART(n) * kCellShrink * rDR + 0.5f) + 1, nr), 1);
   }
@@ -292,9 +293,18 @@ void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
   v.COUNTS->steps += steps;
   v.COUNTS->tests += tests;
   const int nproc = workjexi2.NPROC;
+  const auto& F = vokworkar2.COLFRANGE;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (!due[n - v.lo]) continue;
-    const float R = v.draw(8);
+    float R = v.draw(8);
+    // A test of a flight spent at the ceiling of another range than its
+    // bin's (the step that changed the range ended at the test) is a real
+    // collision with the probability against that ceiling: the deviate is
+    // scaled from the bin's range's ceiling, against which the cumulative
+    // probabilities are formed.
+    const int spent = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
+    const int now = std::clamp(electron_energy_range(st.EPART(n)), 1, IRANGEDIM);
+    if (st.IALIVE(n) == 1 && now != spent) R = F(now) > 0.0f ? R * (F(spent) / F(now)) : 2.0f;
     if (nproc >= 1 && nproc <= IREACDIM && R <= vokworkar1.CUMPROB(nproc, st.IEBIN(n))) collide(v, n, st.IEBIN(n), R);
     st.TCOLL(1, n) = st.TPART(n);
     st.TCOLL(2, n) = -std::log(v.draw(7) + 1.0e-35f);
@@ -379,6 +389,8 @@ void carry_flight(int n, int range) {
   const int old = st.IRANGEP(n);
   if (range == old) return;
   const double tau = vokworkar1.TAUMIN(std::clamp(old, 1, IRANGEDIM));
+  // A test due by the end of the step is the old range's.
+  if (st.TPART(n) >= st.TCOLL(1, n) + st.TCOLL(2, n) * tau) return;
   st.TCOLL(2, n) -= (st.TPART(n) - st.TCOLL(1, n)) / tau;
   st.TCOLL(1, n) = st.TPART(n);
   st.IRANGEP(n) = range;

@@ -141,14 +141,16 @@ Ranges ranges_of_deck() {
     for (int q = IRANGEDIM; q >= 1; --q) k = e < g.edge[q - 1] ? q : k;
     const int old = IRANGEP[i];
     const int rg = alive[i] == 1 ? k : old;
-    IRANGEP[i] = rg;
     // On a change of range the free flight goes on in the new range with
-    // the depth left after the flight at the old range's ceiling
-    // (carry_flight).
+    // the depth left after the flight at the old range's ceiling, unless
+    // its test falls due by the end of this step (carry_flight).
     const double tlast = TC[2 * i], depth = TC[2 * i + 1];
-    const double spent = (T[i] - tlast) / static_cast<double>(g.tau[clamp_of(old, 1, IRANGEDIM) - 1]);
-    TC[2 * i] = rg != old ? T[i] : tlast;
-    TC[2 * i + 1] = rg != old ? depth - spent : depth;
+    const double tau = static_cast<double>(g.tau[clamp_of(old, 1, IRANGEDIM) - 1]);
+    const bool carry = rg != old && !(T[i] >= tlast + depth * tau);
+    const double spent = (T[i] - tlast) / tau;
+    IRANGEP[i] = carry ? rg : old;
+    TC[2 * i] = carry ? T[i] : tlast;
+    TC[2 * i + 1] = carry ? depth - spent : depth;
     // The bin row over all ranges.
     const int kc = clamp_of(rg, 1, IRANGEDIM);
     const float dv = g.dv[kc - 1];

@@ -155,7 +155,9 @@ int electron_energy_bin(float v2, int k);
 // IRANGEP(n): on a change of range the depth flown since TCOLL(1, n) at the
 // old ceiling is spent and the rest is carried into the new range from the
 // electron's time on (the flight is never re-timed as a whole with the new
-// ceiling).
+// ceiling). A test that falls due by the end of the step that changed the
+// range is made at the old range's ceiling: the old range stays in force
+// until that test.
 void carry_flight(int n, int range);
 // Whether the collisions among the electrons (IEE = 1) act in this
 // iteration. They act against each cell's energy distribution of the

@@ -471,6 +471,7 @@ TEST_F(Push, FreeFlightCarriesOverIntoAnotherEnergyRange) {
       const bool up = c.v0_over_edge < 1.0;
       ar.TAUMIN(1) = static_cast<float>(1.0 / (up ? c.nu_start : c.nu_other));
       ar.TAUMIN(2) = static_cast<float>(1.0 / (up ? c.nu_other : c.nu_start));
+      for (int k = 1; k <= 2; ++k) vokworkar2.COLFRANGE(k) = 1.0f / ar.TAUMIN(k);
       i2.IUPDATE = 1;
       vok_real8.DTMC = 2.0e-11;
       i2.IPARTMAX = N;
