@@ -66,6 +66,10 @@ struct Swarm {
   double energy = 0.0, energy_err = 0.0;
   double mobility_n = 0.0, mobility_err = 0.0;
   double k_ion = 0.0, k_ion_err = 0.0;
+  // The mobility from the electrons' displacements over each interval (the
+  // time integral of their velocities, which uses every step where the
+  // snapshots of the velocity use a few).
+  double flight_mobility_n = 0.0, flight_mobility_err = 0.0;
 };
 
 class UniformFieldSwarm : public ::testing::Test {
@@ -170,14 +174,19 @@ class UniformFieldSwarm : public ::testing::Test {
     // Each interval is sampled at kSnapshots instants: the velocities
     // decorrelate within a few collisions, far sooner.
     constexpr int kSnapshots = 20;
-    std::vector<double> energy, drift, ionisation;
+    std::vector<double> energy, drift, ionisation, flight;
     for (int s = 0; s < samples; ++s) {
       const int before = vokworkbi.NIONIZ;
       double live_before = 0.0, w = 0.0;
       for (int p = 1; p <= st.NPUSED; ++p) live_before += st.IALIVE(p) * st.WPART(p);
+      // The weighted sum of the displacements from the centre: between two
+      // snapshots it grows by the electrons' flights and by the electrons
+      // born (or removed) at their parents' places, taken at the mean
+      // displacement.
+      double moved = 0.0, weight_time = 0.0, sum_prev = 0.0, w_prev = live_before;
       for (int k = 1; k <= kSnapshots; ++k) {
         push_to(t + dt * k / kSnapshots);
-        double e = 0.0, vz = 0.0;
+        double e = 0.0, vz = 0.0, sum = 0.0;
         w = 0.0;
         for (int p = 1; p <= st.NPUSED; ++p) {
           if (st.IALIVE(p) != 1) continue;
@@ -185,10 +194,16 @@ class UniformFieldSwarm : public ::testing::Test {
           e += st.WPART(p) * (st.PART(2, p) * st.PART(2, p) + st.PART(3, p) * st.PART(3, p) +
                               st.PART(4, p) * st.PART(4, p));
           vz += st.WPART(p) * st.PART(4, p);
+          sum += st.WPART(p) * (st.PART(6, p) - z0);
         }
         energy.push_back(e / w / (2.0 * kEOverM));
         drift.push_back(-vz / w);
+        moved += sum - sum_prev - (w - w_prev) * (w_prev > 0.0 ? sum_prev / w_prev : 0.0);
+        weight_time += 0.5 * (w + w_prev) * dt / kSnapshots;
+        sum_prev = sum;
+        w_prev = w;
       }
+      flight.push_back(-moved / weight_time);
       t += dt;
       // Ionisations per electron and second over the interval, the
       // ensemble taken at its mean over the interval.
@@ -204,6 +219,10 @@ class UniformFieldSwarm : public ::testing::Test {
     out.mobility_err = w_err / (td * kTownsend);
     out.k_ion = nu / gas;
     out.k_ion_err = nu_err / gas;
+    double wf = 0.0, wf_err = 0.0;
+    test::batch_means(flight, wf, wf_err);
+    out.flight_mobility_n = wf / (td * kTownsend);
+    out.flight_mobility_err = wf_err / (td * kTownsend);
     return out;
   }
 };
