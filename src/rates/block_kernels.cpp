@@ -253,11 +253,12 @@ template <bool Cart, int ES>
     const float* R = &st.RPART(n0);
     const double* T = &st.TPART(n0);
     const std::int32_t* alive = &st.IALIVE(n0);
-    const std::int32_t* range = &st.IRANGEP(n0);
+    const float* E = &st.EPART(n0);
     const double* TC = &st.TCOLL(1, n0);
     float* PUSHW = &w.PUSHW(n0);
+    float* COLF = &w.COLF(n0);
+    const CeilingView& cv = c.ceilings;
     const Plane<float> drs = plane(vokworkar1.DRSTEP), dzs = plane(vokworkar1.DZSTEP);
-    const float* TAUMIN = &vokworkar1.TAUMIN(1);
     const int nr = c.nr, nz = c.nz;
     const double shrink = kCellShrink;
     const double rDR = 1.0 / static_cast<double>(c.DR), rDZ = 1.0 / static_cast<double>(c.DZ);
@@ -287,8 +288,17 @@ template <bool Cart, int ES>
       const double Dz = dzs.p[node];
       const double tz = 0.5 * Dz / (std::sqrt(vzp * vzp + Dz * (Az + 1.0)) + vzp);
       const double tout = (TOUT - t) * 1.0000001;
-      const int rg = clamp_of(range[i], 1, IRANGEDIM);
-      const double tcol = (TC[2 * i] + TC[2 * i + 1] * TAUMIN[rg - 1] - t) * 1.0000001;
+      // The ceiling of the step over the speeds it can reach in the longest
+      // step the other limits allow (step_length_of in push.cpp).
+      double reach = dtmc;
+      reach = tr < reach ? tr : reach;
+      reach = tout < reach ? tout : reach;
+      reach = tz < reach ? tz : reach;
+      reach = max_of(dtmin, reach);
+      const double amag = std::sqrt(ax * ax + ay * ay + az * az);
+      const float ceiling = step_ceiling(cv, E[i], static_cast<float>(2.0 * amag * reach), ii, jj);
+      COLF[i] = ceiling;
+      const double tcol = (TC[2 * i] + TC[2 * i + 1] * test_interval(ceiling) - t) * 1.0000001;
       // The first of the smallest, as std::min over the list takes it.
       double dt = dtmc;
       dt = tr < dt ? tr : dt;

@@ -87,8 +87,6 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
       st.PART(d + 2, n) = static_cast<double>(static_cast<float>((V[d] + W[d]) / 2.0)) + g3[d] / 2.0;
     const double vx = st.PART(2, n), vy = st.PART(3, n), vz = st.PART(4, n);
     st.EPART(n) = static_cast<float>(vx * vx + vy * vy + vz * vz);
-    // The flight goes on from here in the range of the new energy.
-    carry_flight(n, electron_energy_range(st.EPART(n)));
     if (beam) {
       const double loss = static_cast<double>(before) - static_cast<double>(st.EPART(n));
       (*v.EBHEAT)(i, j) += static_cast<double>(st.WPART(n)) * loss /

@@ -73,7 +73,6 @@ struct CloudBlock {
 struct Ranges {
   float edge[IRANGEDIM];  // upper edge (squared speed); NaN past the ranges in use
   float lo[IRANGEDIM], dv[IRANGEDIM];
-  float tau[IRANGEDIM];  // reciprocal null-collision ceiling
   std::int32_t bins[IRANGEDIM];
   int ranges = 1;
 };
@@ -85,7 +84,6 @@ Ranges ranges_of_deck() {
     g.edge[k - 1] = k <= g.ranges ? vokworkar1.ERANGEV(k) : std::numeric_limits<float>::quiet_NaN();
     g.lo[k - 1] = vokworkar2.ERANGEVLO(k);
     g.dv[k - 1] = vokworkar1.DVRANGE(k);
-    g.tau[k - 1] = vokworkar1.TAUMIN(k);
     g.bins[k - 1] = clamp_of(workjexi1.IBINS(k), 1, IMAXBINS);
   }
   return g;
@@ -111,7 +109,6 @@ Ranges ranges_of_deck() {
   const float* E = &st.EPART(n0);
   const float* W = &st.WPART(n0);
   const double* T = &st.TPART(n0);
-  double* TC = &st.TCOLL(1, n0);
   const double* DT = &w.DTPART(n0);
   const std::int32_t* alive = &st.IALIVE(n0);
   std::int32_t* IRANGEP = &st.IRANGEP(n0);
@@ -139,18 +136,8 @@ Ranges ranges_of_deck() {
     const float e = E[i];
     int k = g.ranges;
     for (int q = IRANGEDIM; q >= 1; --q) k = e < g.edge[q - 1] ? q : k;
-    const int old = IRANGEP[i];
-    const int rg = alive[i] == 1 ? k : old;
-    // On a change of range the free flight goes on in the new range with
-    // the depth left after the flight at the old range's ceiling, unless
-    // its test falls due by the end of this step (carry_flight).
-    const double tlast = TC[2 * i], depth = TC[2 * i + 1];
-    const double tau = static_cast<double>(g.tau[clamp_of(old, 1, IRANGEDIM) - 1]);
-    const bool carry = rg != old && !(T[i] >= tlast + depth * tau);
-    const double spent = (T[i] - tlast) / tau;
-    IRANGEP[i] = carry ? rg : old;
-    TC[2 * i] = carry ? T[i] : tlast;
-    TC[2 * i + 1] = carry ? depth - spent : depth;
+    const int rg = alive[i] == 1 ? k : IRANGEP[i];
+    IRANGEP[i] = rg;
     // The bin row over all ranges.
     const int kc = clamp_of(rg, 1, IRANGEDIM);
     const float dv = g.dv[kc - 1];

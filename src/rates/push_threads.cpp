@@ -250,6 +250,7 @@ void merge_tallies(int NTH) {
     push_counts.steps += o.COUNTS.steps;
     push_counts.tests += o.COUNTS.tests;
     push_counts.collisions += o.COUNTS.collisions;
+    push_counts.above += o.COUNTS.above;
     br.WLOSTSUM += o.WLOSTSUM;
     br.ELOSTSUM += o.ELOSTSUM;
   }

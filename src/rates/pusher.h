@@ -59,6 +59,7 @@ struct VokPush {
   FArray<float, 1, IPARTDIM> PWES{};    // sum of v.a of the electrostatic field over the pass
   FArray<float, 1, IPARTDIM> PWRF{};    // sum of v.a of the inductive fields over the pass
   FArray<float, 1, IPARTDIM> PHASEF{};  // phase of the current field table at the electron (rad)
+  FArray<float, 1, IPARTDIM> COLF{};    // null-collision ceiling of the electron's last step (1/s)
   FArray<std::int32_t, 1, IPARTDIM> IR1{}, IR2{}, IZ1{}, IZ2{};  // interpolation cell corners
   FArray<std::int32_t, 1, IPARTDIM> HIT{};  // 1 when the step ended in a non-plasma cell
   FArray<std::int32_t, 1, IPARTDIM> INODE{}, JNODE{};  // nearest node
@@ -76,10 +77,13 @@ extern VokPush vok_push;
 // What the pushes of a run did: electron steps (one electron advanced over
 // one step of its own), null-collision tests and the real collisions among
 // them (those the collision kernel carries out, its rejections for the
-// local target density not counted). Cleared by the electron Monte Carlo at
-// the start of its run and reported at its end.
+// local target density not counted), and the tests at which the electron's
+// collision frequency was above the ceiling of its step (a step that
+// changed the speed by more than its bound: such a test is a real collision
+// candidate at once). Cleared by the electron Monte Carlo at the start of
+// its run and reported at its end.
 struct PushCounts {
-  std::int64_t steps = 0, tests = 0, collisions = 0;
+  std::int64_t steps = 0, tests = 0, collisions = 0, above = 0;
 };
 extern PushCounts push_counts;
 
@@ -148,17 +152,6 @@ int electron_energy_range(float v2);
 // The energy bin (1..NEBIN, over all ranges) of a squared speed v2 in
 // energy range k.
 int electron_energy_bin(float v2, int k);
-// Electron n, whose energy now lies in energy range `range`, goes on with
-// its free flight there. The flight's schedule is the time of its last
-// collision test TCOLL(1, n) and the optical depth TCOLL(2, n) drawn then,
-// spent at the null-collision ceiling 1 / TAUMIN of the range in force
-// IRANGEP(n): on a change of range the depth flown since TCOLL(1, n) at the
-// old ceiling is spent and the rest is carried into the new range from the
-// electron's time on (the flight is never re-timed as a whole with the new
-// ceiling). A test that falls due by the end of the step that changed the
-// range is made at the old range's ceiling: the old range stays in force
-// until that test.
-void carry_flight(int n, int range);
 // Whether the collisions among the electrons (IEE = 1) act in this
 // iteration. They act against each cell's energy distribution of the
 // iteration before: from the third iteration of a run on, and in a

@@ -223,9 +223,9 @@ void write_final_summary(double TDP, float loss_rate) {
   // real collisions among them.
   const PushCounts& c = push_counts;
   const double per = c.collisions > 0 ? static_cast<double>(c.tests) / static_cast<double>(c.collisions) : 0.0;
-  write_fmt(u, "(/,7X,A,I15,/,7X,A,I15,/,7X,A,I15,/,7X,A,F10.2)", "ELECTRON STEPS=                      ", c.steps,
-            "COLLISION TESTS=                     ", c.tests, "REAL COLLISIONS=                     ", c.collisions,
-            "COLLISION TESTS PER REAL COLLISION=  ", per);
+  write_fmt(u, "(/,7X,A,I15,/,7X,A,I15,/,7X,A,I15,/,7X,A,F10.2,/,7X,A,I15)", "ELECTRON STEPS=                      ",
+            c.steps, "COLLISION TESTS=                     ", c.tests, "REAL COLLISIONS=                     ",
+            c.collisions, "COLLISION TESTS PER REAL COLLISION=  ", per, "TESTS ABOVE THE CEILING OF THEIR STEP=", c.above);
 }
 
 void write_cpu_line() {

@@ -137,6 +137,7 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
     vokworkbr.TWOPI = 6.2831855f;
     for (int j = 0; j <= 3; ++j)
       for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = T;
+    complete_collision_tables();
     uniform_axial_field(-field);
     const int N = 200;
     for (int p = 1; p <= N; ++p) {
@@ -172,7 +173,10 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
     test::batch_means(v2, v2_mc, v2_err);
     EXPECT_NEAR(w_mc, w, 3.0 * w_err) << "field " << field << " V/cm, error " << w_err / w;
     EXPECT_NEAR(v2_mc, v2_expected, 3.0 * v2_err) << "field " << field << " V/cm, error " << v2_err / v2_expected;
-    EXPECT_LT(w_err, 0.02 * w);
+    // The drift's error is some 2 % of it with this ensemble and window; its
+    // batch-means estimate scatters by a quarter from one sequence of draws
+    // to another.
+    EXPECT_LT(w_err, 0.03 * w);
     EXPECT_LT(v2_err, 0.02 * v2_expected);
   }
 }
@@ -471,7 +475,7 @@ TEST_F(Push, FreeFlightCarriesOverIntoAnotherEnergyRange) {
       const bool up = c.v0_over_edge < 1.0;
       ar.TAUMIN(1) = static_cast<float>(1.0 / (up ? c.nu_start : c.nu_other));
       ar.TAUMIN(2) = static_cast<float>(1.0 / (up ? c.nu_other : c.nu_start));
-      for (int k = 1; k <= 2; ++k) vokworkar2.COLFRANGE(k) = 1.0f / ar.TAUMIN(k);
+      complete_collision_tables();
       i2.IUPDATE = 1;
       vok_real8.DTMC = 2.0e-11;
       i2.IPARTMAX = N;
@@ -535,10 +539,12 @@ TEST_F(Push, SecondaryIsNotTestedInTheCallThatMadeIt) {
   vokworkar1.CUMPROB(2, 1) = 1.0f;
   vokworkai.IONIZ(1) = 1;
   vokworkar1.TAUMIN(1) = 1.0e-9f;
+  complete_collision_tables();
   vokworkbr.EGASV = 4.0e13f;
   place(1, 300.0, 0.0, 100.0, 0.0, 0.0, 0.0);  // in a wall cell: lost
   place(2, 50.0, 0.0, 100.0, 0.0, 0.0, 1.0e8);
   st.TCOLL(2, 2) = 0.0;  // its test is due
+  vok_push.COLF(2) = 1.0e9f;  // at the ceiling of its last step
   st.TPART(1) = st.TPART(2) = 1.0e-9;
   st.NPART = 2;
   vok_push.NPUSH = 2;

@@ -74,14 +74,15 @@ TEST_F(UniformFieldSwarm, Figures) {
   auto dev = [](double x, double ref) { return 100.0 * (x / ref - 1.0); };
   std::printf(
       "%4d Td %5.1f torr %6d e- %4d samples | energy %.4f +- %.4f eV (%+.2f %% +- %.2f) | mu N %.4e +- %.2e (%+.2f %% +- %.2f;"
-      " snapshots %+.2f %% +- %.2f) | k_ion %.4e +- %.2e (%+.2f %% +- %.2f) | steps %lld tests %lld real %lld (%.2f tests a collision)\n",
+      " snapshots %+.2f %% +- %.2f) | k_ion %.4e +- %.2e (%+.2f %% +- %.2f) | steps %lld tests %lld real %lld (%.2f tests a collision, %lld above their ceiling)\n",
       td, torr, N, samples, s.energy, s.energy_err, dev(s.energy, r.energy), 100.0 * s.energy_err / r.energy,
       s.flight_mobility_n, s.flight_mobility_err, dev(s.flight_mobility_n, r.mobility_n),
       100.0 * s.flight_mobility_err / r.mobility_n, dev(s.mobility_n, r.mobility_n), 100.0 * s.mobility_err / r.mobility_n,
       s.k_ion, s.k_ion_err,
       dev(s.k_ion, r.k_ion), 100.0 * s.k_ion_err / r.k_ion, static_cast<long long>(push_counts.steps),
       static_cast<long long>(push_counts.tests), static_cast<long long>(push_counts.collisions),
-      push_counts.collisions > 0 ? static_cast<double>(push_counts.tests) / push_counts.collisions : 0.0);
+      push_counts.collisions > 0 ? static_cast<double>(push_counts.tests) / push_counts.collisions : 0.0,
+      static_cast<long long>(push_counts.above));
 }
 
 }  // namespace
