@@ -9,8 +9,10 @@
 //
 // SWARM_TD is 10, 30, 100 or 300 (the reference's rows); the relaxation is
 // the suite's at 10 torr scaled by 10 / torr, the sampling interval the
-// suite's at 10 torr (electrons go back to the chamber's centre after each,
-// before they reach its walls). The mobility is taken from the electrons'
+// suite's at 10 torr, scaled by torr / 10 below 10 torr (the electrons go
+// back to the chamber's centre after each interval, before they diffuse to
+// its walls: at 1 torr they would lose half their number in the suite's
+// interval). The mobility is taken from the electrons'
 // displacements over each interval (the snapshots of their mean velocity,
 // the suite's estimate, are printed beside it).
 // Prints one line: the mean energy, the reduced mobility and the ionisation
@@ -69,7 +71,7 @@ TEST_F(UniformFieldSwarm, Figures) {
     }
   }
   push_counts = PushCounts{};
-  const Swarm s = run(td, N, relax * scale, dt, samples);
+  const Swarm s = run(td, N, relax * scale, dt * std::min(1.0, torr / 10.0), samples);
   const Reference r = two_term_reference().at(td);
   auto dev = [](double x, double ref) { return 100.0 * (x / ref - 1.0); };
   std::printf(
