@@ -137,6 +137,7 @@ extern Vokworkar1 vokworkar1;
 // for every mesh node, the largest density of each target over the node and
 // its eight neighbours.
 inline constexpr int ICEILLEVELS = 9;  // runs of 1 .. 2^8 bins: 2^9 > NEBINDIM
+inline constexpr int ICEILCELLS = 16384;  // cells of squared speed of the bin lookup
 struct VokCeilings {
   std::int32_t NTARG{};                        // target species of the processes
   FArray<std::int32_t, 1, ISPECDIM> ITARG{};   // their species slots
@@ -146,6 +147,12 @@ struct VokCeilings {
   // DNODE(t, i, j): the largest density of target t over node (i, j) and its
   // eight neighbours (cm^-3)
   FArray<float, 1, ISPECDIM, 1, IMESHRDIM, 1, IMESHZDIM> DNODE{};
+  // The energy bins by equal cells of squared speed from 0: the lowest and
+  // the highest bin of the speeds of cell c (0..NCELLS - 1, the last cell
+  // taking every speed above), cells DCELL wide (cm^2/s^2).
+  FArray<std::int32_t, 0, ICEILCELLS - 1> BINLO{}, BINHI{};
+  std::int32_t NCELLS{};
+  float DCELL{};
 };
 extern VokCeilings vok_ceilings;
 

@@ -59,6 +59,27 @@ void collision_ceilings() {
     const int s = ai.ISPTARG(p);
     if (s >= 1 && s <= ISPECDIM) table_density[slot[s]] = std::max(table_density[slot[s]], ar.DENMAX(p));
   }
+  // The bin lookup: cells as wide as the narrowest bin (wider when the
+  // grid would need more cells than the table holds), each with the lowest
+  // and highest bin of its speeds and of its neighbours' by the per-step
+  // processing's formula (a speed rounded into the next cell still finds
+  // its bin).
+  const CeilingView grid = ceiling_view();
+  float top = 0.0f, narrowest = 0.0f;
+  for (int k = 1; k <= grid.ranges; ++k) {
+    top = std::max(top, vokworkar1.ERANGEV(k));
+    const float dv = vokworkar1.DVRANGE(k);
+    if (dv > 0.0f && (narrowest == 0.0f || dv < narrowest)) narrowest = dv;
+  }
+  const double cells = narrowest > 0.0f ? std::ceil(static_cast<double>(top) / narrowest) + 1.0 : 1.0;
+  c.NCELLS = static_cast<int>(std::clamp(cells, 1.0, static_cast<double>(ICEILCELLS)));
+  c.DCELL = c.NCELLS > 1 ? static_cast<float>(static_cast<double>(top) / (c.NCELLS - 1)) : 1.0e30f;
+  for (int k = 0; k < c.NCELLS; ++k) {
+    const float lo = static_cast<float>(std::max(k - 1, 0)) * c.DCELL;
+    const float hi = k + 2 < c.NCELLS ? static_cast<float>(k + 2) * c.DCELL : std::numeric_limits<float>::max();
+    c.BINLO(k) = ceiling_bin(grid, lo);
+    c.BINHI(k) = ceiling_bin(grid, hi);
+  }
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
   const bool local = vokworkbi.IDENSVAR == 1;
   const auto& DENS = workjexr1.DENS;
@@ -96,6 +117,10 @@ CeilingView ceiling_view() {
   v.dnode_i = &c.DNODE(1, 2, 1) - &c.DNODE(1, 1, 1);
   v.dnode_j = &c.DNODE(1, 1, 2) - &c.DNODE(1, 1, 1);
   v.ntarg = std::clamp(c.NTARG, 0, ISPECDIM);
+  v.binlo = &c.BINLO(0);
+  v.binhi = &c.BINHI(0);
+  v.lastcell = std::clamp(c.NCELLS, 1, ICEILCELLS) - 1;
+  v.rcell = c.DCELL > 0.0f ? 1.0f / c.DCELL : 0.0f;
   v.cap = workjexr4.COLFREQMAX;
   return v;
 }

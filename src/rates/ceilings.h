@@ -35,6 +35,10 @@ struct CeilingView {
   std::ptrdiff_t gmax_t = 0, gmax_l = 0;  // strides of the target and of the level
   const float* dnode = nullptr;          // DNODE(1, 1, 1)
   std::ptrdiff_t dnode_i = 0, dnode_j = 0;
+  const std::int32_t* binlo = nullptr;   // BINLO(0), BINHI(0)
+  const std::int32_t* binhi = nullptr;
+  float rcell = 0.0f;                    // 1 / DCELL
+  int lastcell = 0;
   int ntarg = 0;
   float cap = 0.0f;  // COLFREQMAX
 };
@@ -53,36 +57,61 @@ void collision_ceilings();
   for (int q = IRANGEDIM; q >= 1; --q) k = e < c.edge[q - 1] ? q : k;
   const float dv = c.dv[k - 1];
   const float width = dv > 0.0f ? dv : 1.0f;
-  const int eb = static_cast<int>((e - c.lo[k - 1]) * kCellShrink / width) + 1;
+  // (Far above the last bin the quotient is held below the integers' range.)
+  const int eb = static_cast<int>(min_of((e - c.lo[k - 1]) * kCellShrink / width, 1.0e6f)) + 1;
   const int e1 = dv > 0.0f ? eb : 1;
   const int ec = max_of(min_of(e1, c.bins[k - 1]), 1);
   return clamp_of(c.ibinrg[(ec - 1) + IMAXBINS * (k - 1)], 1, NEBINDIM);
 }
 
-// The ceiling (1/s) of a step of an electron of squared speed v2 (cm^2/s^2)
-// whose speed changes by at most dv (cm/s) in it, with nearest node (i, j):
-// the sum over the targets of the largest density around the node times the
-// largest frequency per unit density over the bins from the slowest to the
-// fastest speed, capped at COLFREQMAX; 0 when nothing collides.
-[[gnu::always_inline]] inline float step_ceiling(const CeilingView& c, float v2, float dv, int i, int j) {
+// The reach of a step in the tables: the bins from the slowest to the
+// fastest speed an electron of squared speed v2 (cm^2/s^2) can have after a
+// step that changes its speed by at most dv (cm/s), as the two runs of 2^l
+// bins from blo and from top that cover them (offsets into GMAX: the run's
+// level and first bin); and its node's offset into DNODE.
+struct StepReach {
+  std::int32_t first, last;  // offsets of the runs from blo and from top
+  std::int32_t node;         // offset of the node's densities
+};
+[[gnu::always_inline]] inline StepReach step_reach(const CeilingView& c, float v2, float dv, int i, int j) {
   const float v = std::sqrt(max_of(v2, 0.0f));
   const float vlo = max_of(v - dv, 0.0f), vhi = v + dv;
-  // A part in a million either way covers the rounding of the squared speed
-  // the step ends with.
-  const int blo = ceiling_bin(c, vlo * vlo * 0.999999f);
-  const int bhi = max_of(ceiling_bin(c, vhi * vhi * 1.000001f), blo);
-  // The two runs of 2^l bins that cover blo .. bhi.
+  // The cells of the slowest and the fastest squared speed (a part in a
+  // million either way covers the rounding of the squared speed the step
+  // ends with), each cell's lowest and highest bin.
+  // (A speed beyond the table, or one that overflows, takes the last cell.)
+  const float clo = min_of(static_cast<float>(c.lastcell), vlo * vlo * 0.999999f * c.rcell);
+  const float chi = min_of(static_cast<float>(c.lastcell), vhi * vhi * 1.000001f * c.rcell);
+  const int blo = max_of(c.binlo[static_cast<int>(clo)], 1);
+  const int bhi = max_of(c.binhi[static_cast<int>(chi)], blo);
   const int len = bhi - blo + 1;
   const int l = static_cast<int>((std::bit_cast<std::uint32_t>(static_cast<float>(len)) >> 23) - 127u);
   const int top = bhi - (1 << l) + 1;
-  const float* g = c.gmax + l * c.gmax_l;
-  const float* d = c.dnode + (i - 1) * c.dnode_i + (j - 1) * c.dnode_j;
+  const int level = l * static_cast<int>(c.gmax_l);
+  return {level + blo - 1, level + top - 1,
+          (i - 1) * static_cast<int>(c.dnode_i) + (j - 1) * static_cast<int>(c.dnode_j)};
+}
+
+// The ceiling (1/s) of a reach: the sum over the NT targets (NT < 0: the
+// view's count) of the largest density around the node times the largest
+// frequency per unit density over the bins, capped at COLFREQMAX; 0 when
+// nothing collides.
+template <int NT = -1>
+[[gnu::always_inline]] inline float reach_ceiling(const CeilingView& c, const StepReach& r) {
+  const int nt = NT < 0 ? c.ntarg : NT;
+  const float* d = c.dnode + r.node;
   float sum = 0.0f;
-  for (int t = 0; t < c.ntarg; ++t) {
-    const float* gt = g + t * c.gmax_t;
-    sum += d[t] * max_of(gt[blo - 1], gt[top - 1]);
+  for (int t = 0; t < nt; ++t) {
+    const float* gt = c.gmax + t * c.gmax_t;
+    sum += d[t] * max_of(gt[r.first], gt[r.last]);
   }
   return min_of(sum, c.cap);
+}
+
+// The ceiling of a step of an electron of squared speed v2 whose speed
+// changes by at most dv in it, with nearest node (i, j).
+[[gnu::always_inline]] inline float step_ceiling(const CeilingView& c, float v2, float dv, int i, int j) {
+  return reach_ceiling(c, step_reach(c, v2, dv, i, j));
 }
 
 // The reciprocal of a ceiling: the mean time between tests (s), 1e30 s for a

@@ -2,9 +2,10 @@
 // they bound: for random electrons, speed bounds and nodes, the ceiling is
 // at least the collision frequency of every energy bin between the slowest
 // and the fastest speed of the step at every node around the electron's
-// nearest node, and at most the largest of them (it is the sum over the
-// targets of the largest density around the node times the largest
-// frequency per unit density over those bins). Then a free flight across a
+// nearest node, and at most the sum over the targets of the largest density
+// around the node times the largest frequency per unit density over those
+// bins and two bins more either way (the bins are looked up by cells of
+// squared speed, rounded outward). Then a free flight across a
 // step of the target density, which the ceiling of each step and the
 // collision kernel's density test must follow exactly.
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(Ceilings, BoundTheFrequencyOfEveryBinAndNodeAStepCanReach) {
       for (int jj = std::max(j - 1, 1); jj <= std::min(j + 1, 4); ++jj)
         for (int ii = std::max(i - 1, 1); ii <= std::min(i + 1, 5); ++ii)
           d = std::max(d, static_cast<double>(workjexr1.DENS(ii, jj, t)) + workjexr1.DENSPUT(ii, jj, t));
-      for (int b = blo; b <= bhi; ++b) {
+      for (int b = std::max(blo - 2, 1); b <= std::min(bhi + 2, vokworkbi.NEBIN); ++b) {
         double gb = 0.0;
         for (int p = 1; p <= 3; ++p)
           if (vokworkai.ISPTARG(p) == t) gb += static_cast<double>(vokworkar1.VBIN(b)) * workglobal_vok.XSEC(p, b);
@@ -122,7 +123,7 @@ TEST_F(Ceilings, BoundTheFrequencyOfEveryBinAndNodeAStepCanReach) {
       most += d * g;
     }
     ASSERT_GE(c, reach) << k << ": bins " << blo << ".." << bhi << " at node " << i << ", " << j;
-    ASSERT_NEAR(c, most, 2.0e-5 * most) << k;
+    ASSERT_LE(c, most * (1.0 + 2.0e-5)) << k;
   }
   // The cap, and no target: no test.
   workjexr4.COLFREQMAX = 1.0e5f;
