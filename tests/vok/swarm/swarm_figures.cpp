@@ -14,7 +14,13 @@
 // its walls: at 1 torr they would lose half their number in the suite's
 // interval). The mobility is taken from the electrons'
 // displacements over each interval (the snapshots of their mean velocity,
-// the suite's estimate, are printed beside it).
+// the suite's estimate, are printed beside it). Where the electrons ionise
+// (100 Td and above) the displacements overstate the drift by some 9 %: a
+// secondary is born where its parent is, and the parents that ionise are
+// the electrons furthest along the field, not the mean the estimate takes
+// them at; there the snapshots are the figure. SWARM_ONE_CEILING=1 gives
+// every energy range the largest range's ceiling (no ceiling changes in
+// flight: the exact null-collision method at the cost of more tests).
 // Prints one line: the mean energy, the reduced mobility and the ionisation
 // rate coefficient with their standard errors and their departures from the
 // reference, and what the push did (steps, collision tests, real
