@@ -13,6 +13,7 @@
 
 #include "example_chamber.h"
 #include "push_counters.h"
+#include "rates/ceilings.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "state_registry.h"
@@ -90,8 +91,18 @@ void chamber() {
   i2.NPROC = 1;
   vokworkar1.TAUMIN(1) = static_cast<float>(1.0 / kNu);
   vokworkar1.CUMPROB(1, 1) = 1.0f;
+  // The same as the process set-up's tables: one bin of unit speed, the
+  // target at unit density, the push's ceilings from them.
+  vokworkar2.COLFRANGE(1) = static_cast<float>(kNu);
+  vokworkar1.VBIN(1) = 1.0f;
+  vokworkar1.DENMAX(1) = 1.0f;
+  workglobal_vok.XSEC(1, 1) = static_cast<float>(kNu);
+  workglobal_vok.XSECFAC(1) = 1.0f;
+  vokworkbi.NEBIN = 1;
+  workjexr4.COLFREQMAX = 1.0e20f;
   vokworkar1.XMASSP(1) = 40.0f;
   vokworkai.ISPTARG(1) = 1;
+  collision_ceilings();
   vokworkbr.PI = 3.1415927f;
   vokworkbr.TWOPI = 6.2831855f;
   for (int j = 0; j <= NZ; ++j)

@@ -130,6 +130,32 @@ struct Vokworkar1 {
 };
 extern Vokworkar1 vokworkar1;
 
+// The null-collision ceilings of the push at an electron's place and
+// energy, built with the process tables (collision_ceilings): for each
+// target species of the processes, its collision frequency per unit target
+// density in every energy bin and the largest of it over runs of 2^l bins;
+// for every mesh node, the largest density of each target over the node and
+// its eight neighbours.
+inline constexpr int ICEILLEVELS = 9;  // runs of 1 .. 2^8 bins: 2^9 > NEBINDIM
+inline constexpr int ICEILCELLS = 16384;  // cells of squared speed of the bin lookup
+struct VokCeilings {
+  std::int32_t NTARG{};                        // target species of the processes
+  FArray<std::int32_t, 1, ISPECDIM> ITARG{};   // their species slots
+  // GMAX(n, t, l): the largest collision frequency per unit density of target
+  // t over the bins n .. n + 2^l - 1 (cm^3/s)
+  FArray<float, 1, NEBINDIM, 1, ISPECDIM, 0, ICEILLEVELS - 1> GMAX{};
+  // DNODE(t, i, j): the largest density of target t over node (i, j) and its
+  // eight neighbours (cm^-3)
+  FArray<float, 1, ISPECDIM, 1, IMESHRDIM, 1, IMESHZDIM> DNODE{};
+  // The energy bins by equal cells of squared speed from 0: the lowest and
+  // the highest bin of the speeds of cell c (0..NCELLS - 1, the last cell
+  // taking every speed above), cells DCELL wide (cm^2/s^2).
+  FArray<std::int32_t, 0, ICEILCELLS - 1> BINLO{}, BINHI{};
+  std::int32_t NCELLS{};
+  float DCELL{};
+};
+extern VokCeilings vok_ceilings;
+
 // real arrays of the process set-up
 struct Vokworkar2 {
   FArray<float, 1, IREACDIM> ELFRAC{};  // energy-transfer fraction of an elastic collision

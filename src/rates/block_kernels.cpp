@@ -61,7 +61,20 @@ struct Block {
   alignas(64) double arg[B], amp[B], cosv[B];
   alignas(64) float cosphi[B], sinphi[B], wr[B], wz[B];
   alignas(64) std::int32_t i1[B], i2[B], j1[B], j2[B];
+  // The step's limits other than the collision test, and its ceiling.
+  alignas(64) double tr[B], tz[B];
+  alignas(64) float ceiling[B];
+  alignas(64) std::int32_t first[B], last[B], node[B];
 };
+
+// The ceilings of a block's steps from their reaches, with the targets'
+// count fixed so that the sum over them unrolls and the loop runs in vector
+// registers.
+template <int NT>
+[[gnu::always_inline]] inline void block_ceilings(const CeilingView& cv, Block& b, int nb) {
+#pragma omp simd
+  for (int i = 0; i < nb; ++i) b.ceiling[i] = reach_ceiling<NT>(cv, StepReach{b.first[i], b.last[i], b.node[i]});
+}
 
 // Bilinear interpolation of a node table at block electron i: the same
 // operations as the push one electron at a time (a 32-bit table in 32-bit
@@ -253,25 +266,23 @@ template <bool Cart, int ES>
     const float* R = &st.RPART(n0);
     const double* T = &st.TPART(n0);
     const std::int32_t* alive = &st.IALIVE(n0);
-    const std::int32_t* range = &st.IRANGEP(n0);
+    const float* E = &st.EPART(n0);
     const double* TC = &st.TCOLL(1, n0);
     float* PUSHW = &w.PUSHW(n0);
+    float* COLF = &w.COLF(n0);
+    const CeilingView& cv = c.ceilings;
     const Plane<float> drs = plane(vokworkar1.DRSTEP), dzs = plane(vokworkar1.DZSTEP);
-    const float* TAUMIN = &vokworkar1.TAUMIN(1);
     const int nr = c.nr, nz = c.nz;
     const double shrink = kCellShrink;
     const double rDR = 1.0 / static_cast<double>(c.DR), rDZ = 1.0 / static_cast<double>(c.DZ);
     const double tiny = 1.0e-20f;
     const double dtmin = vok_real8.DTMINDP, dtmc = vok_real8.DTMC;
     auto g = [dtmin](double q) { return max_of(0.0, (std::abs(q) - q) * 0.5 + (q + std::abs(q)) / (std::abs(q) + dtmin)); };
+    // The limits of the cell and the interval's end, and the reach of the
+    // step in the ceiling tables (step_length_of in push.cpp).
 #pragma omp simd
     for (int i = 0; i < nb; ++i) {
       const double t = T[i];
-      // Selections one comparison at a time: each blends by the mask of its
-      // own comparison.
-      const float behind = t < TOUT ? 1.0f : 0.0f;
-      const float pw = alive[i] == 1 ? behind : 0.0f;
-      PUSHW[i] = pw;
       const int ii = clamp_of(static_cast<int>(R[i] * shrink * rDR + 0.5) + 1, 1, nr);
       const int jj = clamp_of(static_cast<int>(b.r[kZ][i] * shrink * rDZ + 0.5) + 1, 1, nz);
       const double vx = b.r[kVX][i], vy = b.r[kVY][i], vz = b.r[kVZ][i];
@@ -287,8 +298,46 @@ template <bool Cart, int ES>
       const double Dz = dzs.p[node];
       const double tz = 0.5 * Dz / (std::sqrt(vzp * vzp + Dz * (Az + 1.0)) + vzp);
       const double tout = (TOUT - t) * 1.0000001;
-      const int rg = clamp_of(range[i], 1, IRANGEDIM);
-      const double tcol = (TC[2 * i] + TC[2 * i + 1] * TAUMIN[rg - 1] - t) * 1.0000001;
+      double reach = dtmc;
+      reach = tr < reach ? tr : reach;
+      reach = tout < reach ? tout : reach;
+      reach = tz < reach ? tz : reach;
+      reach = max_of(dtmin, reach);
+      const double amag = std::sqrt(ax * ax + ay * ay + az * az);
+      const StepReach r = step_reach(cv, E[i], static_cast<float>(2.0 * amag * reach), ii, jj);
+      b.tr[i] = tr;
+      b.tz[i] = tz;
+      b.first[i] = r.first;
+      b.last[i] = r.last;
+      b.node[i] = r.node;
+    }
+    switch (cv.ntarg) {
+      case 1: block_ceilings<1>(cv, b, nb); break;
+      case 2: block_ceilings<2>(cv, b, nb); break;
+      case 3: block_ceilings<3>(cv, b, nb); break;
+      case 4: block_ceilings<4>(cv, b, nb); break;
+      default:
+        for (int i = 0; i < nb; ++i) b.ceiling[i] = reach_ceiling(cv, StepReach{b.first[i], b.last[i], b.node[i]});
+    }
+#pragma omp simd
+    for (int i = 0; i < nb; ++i) {
+      const double t = T[i];
+      // Selections one comparison at a time: each blends by the mask of its
+      // own comparison.
+      const float behind = t < TOUT ? 1.0f : 0.0f;
+      const float pw = alive[i] == 1 ? behind : 0.0f;
+      PUSHW[i] = pw;
+      const double vx = b.r[kVX][i], vy = b.r[kVY][i], vz = b.r[kVZ][i];
+      const double ax = b.ax[i], ay = b.ay[i], az = b.az[i];
+      const double vp = max_of(std::sqrt(vx * vx + vy * vy), 2.0e6);
+      const double ap = std::sqrt((ax * ax + ay * ay) * 1.0e-20) * 1.0e10;
+      const double A = max_of(ap, vp);
+      const double vzp = max_of(std::abs(vz), 2.0e6);
+      const double tr = b.tr[i], tz = b.tz[i];
+      const double tout = (TOUT - t) * 1.0000001;
+      const float ceiling = b.ceiling[i];
+      COLF[i] = ceiling;
+      const double tcol = (TC[2 * i] + TC[2 * i + 1] * test_interval(ceiling) - t) * 1.0000001;
       // The first of the smallest, as std::min over the list takes it.
       double dt = dtmc;
       dt = tr < dt ? tr : dt;

@@ -183,6 +183,7 @@ void collide(const PushSlice& v, int n, int IE, float R) {
                                                          : density_at_wall(n, s);
     if (R9 > density / ar.DENMAX(IC)) return;
   }
+  v.COUNTS->collisions += 1;
   const float E = st.EPART(n);
   float DELE = ar.ELOSS(IC);
   float a = ar.ANISO(IC, IE);

@@ -7,11 +7,13 @@
 
 #include "common/constants.h"
 #include "rates/branch_free.h"
+#include "rates/ceilings.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "rates/sub_step.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workvok.h"
@@ -248,20 +250,37 @@ void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
 
 // The heating of each electron over the pass onto the nodes: the inductive
 // fields' v.a, that of all fields and the electron count, each by the node
-// weights. The sums over the sub-steps of a pass become means.
+// weights. The sums over the sub-steps of a pass become means. The three
+// deposits are made in one sweep, each node's weight and mask read once for
+// the three: every tally still takes its adds in electron order and each
+// electron's nine in node order, the sums of three sweeps of
+// finite_particles bit for bit.
 void heating_tallies(const PushSlice& v, int NPUSH) {
   const Workjexi2& i2 = workjexi2;
   VokPush& w = vok_push;
+  const auto& M = workjexi1.IPLASMA;
+  NodeTally& S1 = *v.STOCHSUM1;
+  NodeTally& S2 = *v.STOCHSUM2;
+  NodeTally& SC = *v.STOCHCNT;
   const int substeps = i2.ITIMESPLIT == 0 ? std::clamp(i2.IUPDATE, 1, 2) : 1;
-  if (substeps != 1)
-    for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
+  int a[9], b[9];
+  for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
+    if (substeps != 1) {
       w.PWRF(n) /= static_cast<float>(substeps);
       w.PWES(n) /= static_cast<float>(substeps);
     }
-  finite_particles(v, *v.STOCHSUM1, w.PWRF);
-  for (int n = v.first(); n <= v.lo + NPUSH; ++n) w.PWES(n) += w.PWRF(n);
-  finite_particles(v, *v.STOCHSUM2, w.PWES);
-  finite_particles(v, *v.STOCHCNT, 1.0f);
+    const float rf = w.PWRF(n);
+    w.PWES(n) += rf;
+    const float all = w.PWES(n);
+    cloud_nodes(n, a, b);
+    for (int k = 0; k < 9; ++k) {
+      const int m = M(a[k], b[k]);
+      const float nw = w.NODEW(k + 1, n);
+      S1(a[k], b[k]) += static_cast<double>(m * rf * nw);
+      S2(a[k], b[k]) += static_cast<double>(m * all * nw);
+      SC(a[k], b[k]) += static_cast<double>(m * 1.0f * nw);
+    }
+  }
 }
 
 template <class Value>
@@ -277,24 +296,67 @@ void deposit(const PushSlice& v, NodeTally& ARR, Value value) {
   }
 }
 
+// Whether electron n's collision frequency at its bin and nearest node (the
+// collision kernel's) is above the ceiling of its step; a ceiling at the
+// cap COLFREQMAX is not counted (the cap cuts collisions as documented).
+bool ceiling_exceeded(int n, int bin, float ceiling, bool local) {
+  const VokCeilings& c = vok_ceilings;
+  if (!(ceiling < workjexr4.COLFREQMAX)) return false;
+  const VokStore& st = vok_store;
+  const Workjexr2& r2 = workjexr2;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  const int IR = std::clamp(static_cast<int>(0.999999f * st.RPART(n) / r2.DR + 0.5f) + 1, 1, nr);
+  const int IZ = std::clamp(static_cast<int>(0.999999 * st.PART(6, n) / r2.DZ + 0.5) + 1, 1, nz);
+  float nu = 0.0f;
+  for (int t = 1; t <= std::clamp(c.NTARG, 0, ISPECDIM); ++t) {
+    const int s = c.ITARG(t);
+    const float d = local ? workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s) : c.DNODE(t, IR, IZ);
+    nu += c.GMAX(std::clamp(bin, 1, NEBINDIM), t, 0) * d;
+  }
+  return nu > ceiling * 1.000001f;
+}
+
 // Null-collision tests of the electrons whose next test is due; the flags
 // are fixed before any collision, so a secondary made here is not tested in
-// this call.
+// this call. Each step of a flight is spent at its own ceiling COLF (the
+// push's step_ceiling): a test falls due when the depth drawn at the last
+// test is spent; the step that ends there is a real collision with the
+// probability of the electron's frequency at its bin and node over that
+// ceiling (the deviate scaled from the range's ceiling, against which the
+// cumulative probabilities are formed, to the step's). An electron not due
+// spends the step and goes on with the rest of its depth.
 void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
   VokStore& st = vok_store;
   const VokPush& w = vok_push;
   thread_local std::vector<char> due;
   due.assign(static_cast<std::size_t>(NPUSH) + 1, 0);
+  std::int64_t steps = 0, tests = 0;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
-    const int range = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
-    due[n - v.lo] = st.IALIVE(n) == 1 && st.TPART(n) - w.DTPART(n) / 2.0 < TOUT &&
-             st.TPART(n) >= st.TCOLL(1, n) + st.TCOLL(2, n) * vokworkar1.TAUMIN(range);
+    const bool stepped = w.DTPART(n) > 0.0;
+    const double t = st.TPART(n), tlast = st.TCOLL(1, n);
+    const double end = tlast + st.TCOLL(2, n) * test_interval(w.COLF(n));
+    const bool is_due = st.IALIVE(n) == 1 && t - w.DTPART(n) / 2.0 < TOUT && t >= end;
+    due[n - v.lo] = is_due;
+    if (stepped && !is_due) {
+      st.TCOLL(2, n) -= (t - tlast) * static_cast<double>(w.COLF(n));
+      st.TCOLL(1, n) = t;
+    }
+    steps += stepped ? 1 : 0;
+    tests += is_due ? 1 : 0;
   }
+  v.COUNTS->steps += steps;
+  v.COUNTS->tests += tests;
   const int nproc = workjexi2.NPROC;
+  const bool local = vokworkbi.IDENSVAR == 1;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (!due[n - v.lo]) continue;
+    const int bin = st.IEBIN(n);
+    const float range_ceiling = vokworkar2.COLFRANGE(std::clamp(st.IRANGEP(n), 1, IRANGEDIM));
     const float R = v.draw(8);
-    if (nproc >= 1 && nproc <= IREACDIM && R <= vokworkar1.CUMPROB(nproc, st.IEBIN(n))) collide(v, n, st.IEBIN(n), R);
+    const float ceiling = w.COLF(n);
+    if (ceiling_exceeded(n, bin, ceiling, local)) v.COUNTS->above += 1;
+    const float Rs = ceiling > 0.0f && range_ceiling > 0.0f ? R * (ceiling / range_ceiling) : 2.0f;
+    if (nproc >= 1 && nproc <= IREACDIM && Rs <= vokworkar1.CUMPROB(nproc, bin)) collide(v, n, bin, Rs);
     st.TCOLL(1, n) = st.TPART(n);
     st.TCOLL(2, n) = -std::log(v.draw(7) + 1.0e-35f);
   }

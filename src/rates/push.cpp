@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rates/ceilings.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "rates/rf_cosine.h"
@@ -23,6 +24,7 @@
 namespace duvo {
 
 DUVO_STATE_BLOCK(VokPush, vok_push)
+DUVO_STATE_BLOCK(PushCounts, push_counts)
 
 namespace {
 
@@ -100,6 +102,7 @@ SubStep sub_step_constants(int ISTEP, bool pure) {
   c.averaged = !c.phased && i2.IKINETICS == 1 && i2.ITER > 1;
   c.dtph = vok_real8.DTPHASE;
   c.kmax = std::clamp(i2.ITRF, 1, IPHASEDIM - 1);
+  if (ISTEP == 1) c.ceilings = ceiling_view();
   return c;
 }
 
@@ -399,8 +402,13 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
 }
 
 // The step length of electron n, inlined into the sub-step's stage so that
-// the mesh's reciprocals are taken once per stage, not once per electron.
-[[gnu::always_inline]] inline double step_length_of(int n, double TOUT) {
+// the mesh's reciprocals are taken once per stage, not once per electron;
+// the step ends no later than the electron's next collision test, timed at
+// the ceiling of the step (kept in COLF). The ceiling's bound on the change
+// of speed is twice the acceleration at the step's start over the longest
+// step the other limits allow: the predictor-corrector push moves with the
+// mean of that acceleration and the one at the end of its predicted step.
+[[gnu::always_inline]] inline double step_length_of(int n, double TOUT, const CeilingView& cv) {
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
@@ -431,8 +439,11 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
   const double Dz = vokworkar1.DZSTEP(i, j);
   const double tz = 0.5 * Dz / (std::sqrt(vzp * vzp + Dz * (Az + 1.0)) + vzp);
   const double tout = (TOUT - t) * 1.0000001;
-  const int range = std::clamp(st.IRANGEP(n), 1, IRANGEDIM);
-  const double tcol = (st.TCOLL(1, n) + st.TCOLL(2, n) * vokworkar1.TAUMIN(range) - t) * 1.0000001;
+  const double reach = std::max(dtmin, std::min({vok_real8.DTMC, tr, tout, tz}));
+  const double amag = std::sqrt(ax * ax + ay * ay + az * az);
+  const float ceiling = step_ceiling(cv, st.EPART(n), static_cast<float>(2.0 * amag * reach), i, j);
+  w.COLF(n) = ceiling;
+  const double tcol = (st.TCOLL(1, n) + st.TCOLL(2, n) * test_interval(ceiling) - t) * 1.0000001;
   double dt = std::min({vok_real8.DTMC, tr, tcol, tout, tz});
   // The limits of the speed over the acceleration, q = v / a: g(q) = |q| for
   // a decelerating axial field (q < 0), 2q / (q + dtmin) otherwise, which is
@@ -453,7 +464,7 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
 void option1_fields(int n, const SubStep& c, double TOUT) {
   cell_and_phases(n, c);
   electrostatic_field(n, c);
-  if (c.ISTEP == 1) vok_push.DTPART(n) = step_length_of(n, TOUT);
+  if (c.ISTEP == 1) vok_push.DTPART(n) = step_length_of(n, TOUT, c.ceilings);
 }
 
 // One sub-step of every pushed electron, in blocks of kStageBlock
@@ -486,7 +497,7 @@ void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCF
       for (int n = n0; n <= n1; ++n) inductive_field(n, c);
     for (int n = n0; n <= n1; ++n) electrostatic_field(n, c);
     if (ISTEP == 1)
-      for (int n = n0; n <= n1; ++n) w.DTPART(n) = step_length_of(n, TOUT);
+      for (int n = n0; n <= n1; ++n) w.DTPART(n) = step_length_of(n, TOUT, c.ceilings);
     if (magnetic)
       for (int n = n0; n <= n1; ++n) magnetic_field(n, ISTEP, CYCFAC);
     if (kick)
@@ -563,7 +574,7 @@ void ebh_acc(const PushSlice& v, int ISTEP) {
 void ebh_acc(int ISTEP) { ebh_acc(serial_slice(), ISTEP); }
 void ebh_acc_th(int ISTEP, int ITH) { ebh_acc(push_slice_of(ITH), ISTEP); }
 
-double step_length(int n, double TOUT) { return step_length_of(n, TOUT); }
+double step_length(int n, double TOUT) { return step_length_of(n, TOUT, ceiling_view()); }
 
 namespace {
 

@@ -54,6 +54,7 @@ PushSlice serial_slice() {
   v.WLOSTSUM = &br.WLOSTSUM;
   v.ELOSTSUM = &br.ELOSTSUM;
   v.TANGLE = collide_last_angle();
+  v.COUNTS = &push_counts;
   v.EBHEAT = &vok_ebheat.EBHEAT;
   v.HARMC = &vok_distributions.HARMC;
   return v;
@@ -86,6 +87,7 @@ struct SliceOwn {
   std::int32_t NLOST = 0, NIONIZ = 0, NSECDROP = 0;
   float WLOSTSUM = 0.0f, ELOSTSUM = 0.0f;
   float TANGLE = 0.0f;  // kept from one push to the next, as the serial kernel keeps its own
+  PushCounts COUNTS;
   // The energy tally (some 5 MB): cleared on the team's threads when it is
   // allocated and by the slice itself at the start of each push, so that its
   // pages are not first written one slice after another before the region.
@@ -195,6 +197,7 @@ void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
   if (density_harmonics_on()) o.HARMC.fill({});
   o.WALLHITS.clear();
   o.NLOST = o.NIONIZ = o.NSECDROP = 0;
+  o.COUNTS = PushCounts{};
   o.WLOSTSUM = o.ELOSTSUM = 0.0f;
   int IRETURN = 0, IACTUAL0 = 0;
   push_passes(v, TOUT, CYCFAC, NSUB, IRETURN, IACTUAL0);
@@ -244,6 +247,10 @@ void merge_tallies(int NTH) {
     bi.NLOST += o.NLOST;
     bi.NIONIZ += o.NIONIZ;
     bi.NSECDROP += o.NSECDROP;
+    push_counts.steps += o.COUNTS.steps;
+    push_counts.tests += o.COUNTS.tests;
+    push_counts.collisions += o.COUNTS.collisions;
+    push_counts.above += o.COUNTS.above;
     br.WLOSTSUM += o.WLOSTSUM;
     br.ELOSTSUM += o.ELOSTSUM;
   }
@@ -364,6 +371,7 @@ void divide_store(int NTH) {
     v.WLOSTSUM = &o.WLOSTSUM;
     v.ELOSTSUM = &o.ELOSTSUM;
     v.TANGLE = &o.TANGLE;
+    v.COUNTS = &o.COUNTS;
     v.EBHEAT = o.EBHEAT.get();
     v.HARMC = &o.HARMC;
     v.WALLHITS = &o.WALLHITS;

@@ -59,6 +59,7 @@ struct VokPush {
   FArray<float, 1, IPARTDIM> PWES{};    // sum of v.a of the electrostatic field over the pass
   FArray<float, 1, IPARTDIM> PWRF{};    // sum of v.a of the inductive fields over the pass
   FArray<float, 1, IPARTDIM> PHASEF{};  // phase of the current field table at the electron (rad)
+  FArray<float, 1, IPARTDIM> COLF{};    // null-collision ceiling of the electron's last step (1/s)
   FArray<std::int32_t, 1, IPARTDIM> IR1{}, IR2{}, IZ1{}, IZ2{};  // interpolation cell corners
   FArray<std::int32_t, 1, IPARTDIM> HIT{};  // 1 when the step ended in a non-plasma cell
   FArray<std::int32_t, 1, IPARTDIM> INODE{}, JNODE{};  // nearest node
@@ -72,6 +73,19 @@ struct VokPush {
   std::int32_t NPUSH{};  // slots advanced in the current pass
 };
 extern VokPush vok_push;
+
+// What the pushes of a run did: electron steps (one electron advanced over
+// one step of its own), null-collision tests and the real collisions among
+// them (those the collision kernel carries out, its rejections for the
+// local target density not counted), and the tests at which the electron's
+// collision frequency was above the ceiling of its step (a step that
+// changed the speed by more than its bound: such a test is a real collision
+// candidate at once). Cleared by the electron Monte Carlo at the start of
+// its run and reported at its end.
+struct PushCounts {
+  std::int64_t steps = 0, tests = 0, collisions = 0, above = 0;
+};
+extern PushCounts push_counts;
 
 // The part of the store one push works on, with its counters, random
 // streams and tallies. The serial push works on the whole store, the serial
@@ -108,6 +122,7 @@ struct PushSlice {
   float* WLOSTSUM = nullptr;
   float* ELOSTSUM = nullptr;
   float* TANGLE = nullptr;  // the last scattering angle (a negative exponent reuses it)
+  PushCounts* COUNTS = nullptr;  // steps, tests and real collisions
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* EBHEAT = nullptr;  // beam heating of the bulk (eV per electron)
   // The harmonics of the energy tally (node, bin, harmonic), empty while
   // they are not taken.

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "rates/branch_free.h"
+#include "rates/ceilings.h"
 
 namespace duvo {
 
@@ -85,6 +86,7 @@ struct SubStep {
   bool phased = false, averaged = false;
   double dtph = 0.0;
   int kmax = 1;
+  CeilingView ceilings;  // at the first sub-step: the null-collision ceilings of the steps
 };
 
 // Which loops run the sub-step. `automatic` takes the block loops in the

@@ -11,6 +11,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
+#include "rates/ceilings.h"
 #include "rates/pusher.h"
 #include "sigmabank/sigmabank.h"
 #include "state_registry.h"
@@ -270,6 +271,7 @@ void crossx() {
   }
   vokworkbi.NPROCNUL = workjexi2.NPROC + 1;
   null_collision_tables();
+  collision_ceilings();
   if (workjexi2.NPROC >= 1) scattering_exponents();
 }
 

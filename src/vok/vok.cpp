@@ -225,6 +225,13 @@ void write_final_summary(double TDP, float loss_rate) {
   if (bi.NSECDROP > 0)
     write_fmt(u, "(/,7X,A,I9,A,I7,A)", "SECONDARY ELECTRONS DROPPED (STORE FULL)=", bi.NSECDROP, " (IPARTMAX=",
               workjexi2.IPARTMAX, ")");
+  // What the push did: its electron steps, its null-collision tests and the
+  // real collisions among them.
+  const PushCounts& c = push_counts;
+  const double per = c.collisions > 0 ? static_cast<double>(c.tests) / static_cast<double>(c.collisions) : 0.0;
+  write_fmt(u, "(/,7X,A,I15,/,7X,A,I15,/,7X,A,I15,/,7X,A,F10.2,/,7X,A,I15)", "ELECTRON STEPS=                      ",
+            c.steps, "COLLISION TESTS=                     ", c.tests, "REAL COLLISIONS=                     ",
+            c.collisions, "COLLISION TESTS PER REAL COLLISION=  ", per, "TESTS ABOVE THE CEILING OF THEIR STEP=", c.above);
 }
 
 void write_cpu_line() {
@@ -306,6 +313,7 @@ void vok() {
   bi.IBULK = 1;
   bi.IEBFLUX = 0;
   bi.NSECDROP = 0;
+  push_counts = PushCounts{};
   const PcmcFluxRule flux =
       pcmc_flux_rule(i2.IPCMC, pcmc_flux_slot(), i2.ITER, i2.ITERATIONS, i2.IPCMC_START, i2.IPCMC_PROF_AVE);
   bi.IPCMCFLUX = flux.collect;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch_means.h"
+#include "rates/ceilings.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "state_registry.h"
@@ -66,6 +67,7 @@ class Push : public ::testing::Test {
     vokworkar1.DVRANGE(1) = 1.0e30f;
     vokworkai.IBINRG(1, 1) = 1;
     vokworkar1.TAUMIN(1) = 1.0e30f;
+    workjexr4.COLFREQMAX = 1.0e20f;
     rnset1(45894, 7);
     rnset1(45952, 8);
     rnset1(46011, 3);
@@ -95,6 +97,37 @@ class Push : public ::testing::Test {
     for (int j = ILOWF; j <= IMESHZDIM + IHIGHF; ++j)
       for (int i = 0; i <= IMESHRDIM + IHIGHF; ++i) workjexr1.ETHAMP(i, j, 1) = static_cast<float>(E0);
   }
+  // The collision tables of processes set by hand as the range ceilings
+  // TAUMIN and the cumulative probabilities CUMPROB against them, made whole
+  // as the process set-up makes them: the ceilings COLFRANGE, the bins'
+  // cross sections (each process's share of its range's ceiling, at unit
+  // bin speed and unit density of target species 1 unless a process names
+  // its own) and the push's ceilings from them.
+  static void complete_collision_tables() {
+    Workjexi2& i2 = workjexi2;
+    Vokworkar1& ar = vokworkar1;
+    const int np = i2.NPROC;
+    int nbins = 0;
+    for (int k = 1; k <= i2.IRANGES; ++k) {
+      const float tau = ar.TAUMIN(k);
+      const float F = tau > 0.0f && tau < 1.0e29f ? 1.0f / tau : 0.0f;
+      vokworkar2.COLFRANGE(k) = F;
+      for (int b = 1; b <= workjexi1.IBINS(k); ++b) {
+        const int n = vokworkai.IBINRG(b, k);
+        nbins = std::max(nbins, n);
+        ar.VBIN(n) = 1.0f;
+        for (int p = 1; p <= np; ++p)
+          workglobal_vok.XSEC(p, n) = (ar.CUMPROB(p, n) - (p > 1 ? ar.CUMPROB(p - 1, n) : 0.0f)) * F;
+      }
+    }
+    for (int p = 1; p <= np; ++p) {
+      workglobal_vok.XSECFAC(p) = 1.0f;
+      ar.DENMAX(p) = 1.0f;
+      if (vokworkai.ISPTARG(p) == 0) vokworkai.ISPTARG(p) = 1;
+    }
+    vokworkbi.NEBIN = nbins;
+    collision_ceilings();
+  }
   // One elastic process of constant collision frequency nu (1/s) on heavy
   // targets of 0.1 amu at 300 K: the electrons scatter isotropically.
   static void constant_frequency_collisions(double nu) {
@@ -107,6 +140,7 @@ class Push : public ::testing::Test {
     vokworkbr.TWOPI = 6.2831855f;
     for (int j = 0; j <= 3; ++j)
       for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
+    complete_collision_tables();
   }
   // N electrons at (100, 0, z), speeds 1e7 cm/s, directions spread evenly.
   static void isotropic_swarm(int N, double z) {

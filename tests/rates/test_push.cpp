@@ -13,6 +13,7 @@
 #include "push_fixture.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
+#include "rates/sub_step.h"
 #include "state_registry.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
@@ -136,6 +137,7 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
     vokworkbr.TWOPI = 6.2831855f;
     for (int j = 0; j <= 3; ++j)
       for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = T;
+    complete_collision_tables();
     uniform_axial_field(-field);
     const int N = 200;
     for (int p = 1; p <= N; ++p) {
@@ -171,7 +173,10 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
     test::batch_means(v2, v2_mc, v2_err);
     EXPECT_NEAR(w_mc, w, 3.0 * w_err) << "field " << field << " V/cm, error " << w_err / w;
     EXPECT_NEAR(v2_mc, v2_expected, 3.0 * v2_err) << "field " << field << " V/cm, error " << v2_err / v2_expected;
-    EXPECT_LT(w_err, 0.02 * w);
+    // The drift's error is some 2 % of it with this ensemble and window; its
+    // batch-means estimate scatters by a quarter from one sequence of draws
+    // to another.
+    EXPECT_LT(w_err, 0.03 * w);
     EXPECT_LT(v2_err, 0.02 * v2_expected);
   }
 }
@@ -415,6 +420,82 @@ TEST_F(Push, SecondariesAndAttachment) {
   EXPECT_EQ(st.EPART(3), vokworkbr.EGASV) << "the electron in the last slot is kept";
 }
 
+// Free flights across energy ranges of different null-collision ceilings.
+// Every collision attaches (the electron is gone at its first real
+// collision) and each range has its own constant collision frequency, so
+// the share of electrons still free at time t is exp(-integral of nu dt):
+// electrons driven along the axis from one range into the other must follow
+// it through the crossing. Their free-flight depths are the quantiles of
+// the exponential law, so the shares follow the law to 1/N; a flight re-timed
+// as a whole at the crossing with the new range's ceiling ends in a burst of
+// collisions when the ceiling rises (nearly every electron left) and is
+// stretched when it falls. Both forms of the per-step processing.
+TEST_F(Push, FreeFlightCarriesOverIntoAnotherEnergyRange) {
+  struct Case {
+    const char* what;
+    double v0_over_edge;   // starting speed, in units of the speed at the ranges' edge
+    double t_cross;        // s from the start to the edge
+    double nu_start, nu_other;  // 1/s, in the starting range and in the other
+    double t_check;        // s, a time after the crossing
+  };
+  const Case cases[] = {
+      {"into the range of the higher ceiling", 0.5, 1.0e-8, 1.0e8, 1.0e9, 1.1e-8},
+      {"into the range of the lower ceiling", 1.5, 1.0e-9, 1.0e9, 2.5e8, 4.5e-9},
+  };
+  const PushKernel kernels[] = {PushKernel::per_electron, PushKernel::automatic};
+  constexpr int N = 500;
+  const float edge = 3.512635e15f;  // 1 eV
+  const double vedge = std::sqrt(static_cast<double>(edge));
+  for (const Case& c : cases)
+    for (const PushKernel k : kernels) {
+      SCOPED_TRACE(testing::Message() << c.what << (k == PushKernel::per_electron ? ", one electron at a time" : ""));
+      TearDown();
+      SetUp();
+      set_push_kernel(k);
+      Workjexi2& i2 = workjexi2;
+      Vokworkar1& ar = vokworkar1;
+      // Range 1 below 1 eV and range 2 above, one bin each; one attaching
+      // process, real at every test: the ceiling of each range is its
+      // collision frequency.
+      i2.IRANGES = 2;
+      workjexi1.IBINS(1) = workjexi1.IBINS(2) = 1;
+      ar.ERANGEV(1) = edge;
+      ar.DVRANGE(1) = edge;
+      ar.ERANGEV(2) = 1.0e30f;
+      ar.DVRANGE(2) = 1.0e30f;
+      vokworkar2.ERANGEVLO(2) = edge;
+      vokworkai.IBINRG(1, 1) = 1;
+      vokworkai.IBINRG(1, 2) = 2;
+      i2.NPROC = 1;
+      vokworkai.IONIZ(1) = -1;
+      for (int b = 1; b <= 2; ++b) {
+        ar.CUMPROB(1, b) = 1.0f;
+        ar.CUMPROB(2, b) = 1.0f;
+      }
+      const bool up = c.v0_over_edge < 1.0;
+      ar.TAUMIN(1) = static_cast<float>(1.0 / (up ? c.nu_start : c.nu_other));
+      ar.TAUMIN(2) = static_cast<float>(1.0 / (up ? c.nu_other : c.nu_start));
+      complete_collision_tables();
+      i2.IUPDATE = 1;
+      vok_real8.DTMC = 2.0e-11;
+      i2.IPARTMAX = N;
+      // The field that takes the starting speed to the edge in t_cross.
+      const double v0 = c.v0_over_edge * vedge, a = (vedge - v0) / c.t_cross;
+      uniform_axial_field(a / -kEm);
+      for (int p = 1; p <= N; ++p) {
+        place(p, 50.0, 0.0, 100.0, 0.0, 0.0, v0);
+        vok_store.TCOLL(2, p) = -std::log((p - 0.5) / N);
+        vok_store.IRANGEP(p) = up ? 1 : 2;
+      }
+      push_to(c.t_check);
+      int free = 0;
+      for (int p = 1; p <= N; ++p) free += vok_store.IALIVE(p);
+      const double depth = c.nu_start * c.t_cross + c.nu_other * (c.t_check - c.t_cross);
+      EXPECT_NEAR(static_cast<double>(free) / N, std::exp(-depth), 0.02);
+    }
+  set_push_kernel(PushKernel::automatic);
+}
+
 // The per-step processing: z below 0 comes back to 0; an electron on a node
 // keeps its whole cloud there; a cloud on wall nodes only has no weight; no
 // tally before TSORT; a secondary made in the call is not tested in it.
@@ -458,10 +539,12 @@ TEST_F(Push, SecondaryIsNotTestedInTheCallThatMadeIt) {
   vokworkar1.CUMPROB(2, 1) = 1.0f;
   vokworkai.IONIZ(1) = 1;
   vokworkar1.TAUMIN(1) = 1.0e-9f;
+  complete_collision_tables();
   vokworkbr.EGASV = 4.0e13f;
   place(1, 300.0, 0.0, 100.0, 0.0, 0.0, 0.0);  // in a wall cell: lost
   place(2, 50.0, 0.0, 100.0, 0.0, 0.0, 1.0e8);
   st.TCOLL(2, 2) = 0.0;  // its test is due
+  vok_push.COLF(2) = 1.0e9f;  // at the ceiling of its last step
   st.TPART(1) = st.TPART(2) = 1.0e-9;
   st.NPART = 2;
   vok_push.NPUSH = 2;

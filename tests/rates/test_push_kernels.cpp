@@ -141,6 +141,7 @@ class PushKernels : public Push {
       }
       first += bins[k - 1];
     }
+    complete_collision_tables();
     workjexi1.IPLASMA(3, 3) = 0;
     workjexi1.IPLASMA(3, 2) = 0;
     workjexr4.TSORT = static_cast<float>(kPeriods / 2.0 / f);

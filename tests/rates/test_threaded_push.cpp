@@ -53,6 +53,7 @@ class ThreadedPush : public test::Push {
     if (!ionise) {
       i2.NPROC = 1;
       ar.CUMPROB(1, 1) = ar.CUMPROB(2, 1) = 1.0f;
+      complete_collision_tables();
       return;
     }
     i2.NPROC = 3;
@@ -66,6 +67,7 @@ class ThreadedPush : public test::Push {
     ar.ELOSS(2) = 2.0f * 3.512635e15f;
     ar.EBAR(2) = 1.0f;
     ar.EBION(2) = 2.0f;
+    complete_collision_tables();
   }
   // N electrons at one place, speeds 1e8 cm/s, directions spread evenly.
   static void swarm(int N) {
