@@ -140,7 +140,7 @@ void check_power_and_substeps(CheckRun& run) {
   const std::int64_t substeps =
       scaled >= 2.0e9f ? std::int64_t{2000000000} : static_cast<std::int64_t>(scaled) + 1;
   if (substeps > IFTDIM)
-    run.error(
+    run.size_error(limit_lines("IFTDIM", IFTDIM, IFTDIM, substeps),
         "(/,/,5X,'***** ERROR *****',/,5X,'RFFAC = ',I6,' > IFTDIM = ',I6,/,5X,"
         "'which is not allowed. Increase IFTDIM.',/)",
         substeps, IFTDIM);
@@ -153,7 +153,7 @@ void check_full_wave(CheckRun& run) {
     if (workjexr5.RFFAC_MAX == 0.0f) workjexr5.RFFAC_MAX = workjexr5.RFFAC;
     if (i2.IRIE == 0) run.error("(/,/,'**** ERROR ****',/,5X,'IRIE = 0 and IMAXWELL > 0 which is not allowed.',/)");
     if (ISIZEPARAM11 != 1)
-      run.error(
+      run.size_error(full_build_lines(),
           "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM11=0 (or not equal to 1) and ','IMAXWELL > 0 WHICH IS NOT "
           "ALLOWED.',/,5X,'SET ISIZEPARAM11=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.',/)");
     if (i2.ISHEATH > 0)
@@ -176,13 +176,15 @@ void check_full_wave(CheckRun& run) {
           i4.ITAVEK);
     if (i2.ICABLES > 16)
       run.error("(/,/,5X,'**** ERROR ****',/,5X,'ICABLES = ',I6,' > 16 which is not allowed.',/)", i2.ICABLES);
+    refuse_materials_not_in_mesh(run, "CCABLE", workjexc3.CCABLE, i2.ICABLES,
+                                 "the wave would have no cable of that entry to enter through");
     if (i2.IRSPLIT_MAX > IRSPLITDIM_MAX)
-      run.error(
+      run.size_error(limit_lines("IRSPLITDIM_MAX", IRSPLITDIM_MAX, ISPLITDIM_MAX_FULL, i2.IRSPLIT_MAX),
           "(/,/,5X,'**** ERROR ****',/,5X,'IRSPLIT_MAX = ',I3,' > IRSPLITDIM_MAX = ',I3,/,5X,"
           "'Increase IRSPLITDIM_MAX, write new .mac files and ','recompile.')",
           i2.IRSPLIT_MAX, IRSPLITDIM_MAX);
     if (i2.IZSPLIT_MAX > IZSPLITDIM_MAX)
-      run.error(
+      run.size_error(limit_lines("IZSPLITDIM_MAX", IZSPLITDIM_MAX, ISPLITDIM_MAX_FULL, i2.IZSPLIT_MAX),
           "(/,/,5X,'**** ERROR ****',/,5X,'IZSPLIT_MAX = ',I3,' > IZSPLITDIM_MAX = ',I3,/,5X,"
           "'Increase IZSPLITDIM_MAX, write new .mac files and ','recompile.')",
           i2.IZSPLIT_MAX, IZSPLITDIM_MAX);
@@ -198,10 +200,6 @@ void check_full_wave(CheckRun& run) {
         "(/,/,5X,'**** ERROR ****',/,5X,'IZSPLITDIM_MAX = ',I3,' < 1 which is not allowed.',/,5X,"
         "'Set IZSPLITDIM_MAX >= 1, write new .mac files and ','recompile.')",
         IZSPLITDIM_MAX);
-  if (ISIZEPARAM11 == 1 && i2.IMAXWELL == 0)
-    run.warning(
-        "(/,/,'****WARNING****',/,5X,'ISIZEPARAM11=1 and IMAXWELL=0 which creates',/,5X,'large unused arrays.',/,"
-        "5X,'Set ISIZEPARAM11=0, rewrite JEXBIG.MAC,JEXA.MAC ','and recompile.')");
 }
 
 void start_options_after_restart(const DeckStarts& deck) {
@@ -278,6 +276,19 @@ void start_options_after_restart(const DeckStarts& deck) {
 
 void check_beam_particles(CheckRun& run) {
   Workjexi2& i2 = workjexi2;
+  // The emitting surfaces: a code the mesh lacks would emit nothing.
+  refuse_materials_not_in_mesh(run, "CEBEAM", workjexc3.CEBEAM, i2.IEBEAM,
+                               "the electron beam of that entry would have no source");
+  refuse_materials_not_in_mesh(run, "CEBTHERFIELD", workjexc3.CEBTHERFIELD, i2.IEBTHERFIELD,
+                               "the thermionic emitter of that entry would emit nothing");
+  if (std::abs(i2.ISECONDARY) > 16)
+    run.error("(/,/,'**** ERROR ****',/,5X,'ISECONDARY =',I11,' WHICH IS NOT ALLOWED.',/,5X,"
+              "'CSECONDARY holds at most 16 secondary emitters.')",
+              i2.ISECONDARY);
+  if (i2.ISECONDARY != 0)
+    refuse_materials_not_in_mesh(run, "CSECONDARY", workjexc3.CSECONDARY,
+                                 std::abs(std::max(i2.ISECONDARY, -17)),
+                                 "the secondary emitter of that entry would emit nothing");
   if (i2.ISECONDARY != 0 || i2.IEBEAM != 0 || i2.IEBTHERFIELD != 0) {
     // The beam run launches IPINITEB electrons, or IPINIT when it is 0.
     if (i2.IPINITEB == 0 && i2.IPINIT == 0)
@@ -335,6 +346,13 @@ void check_beam_particles(CheckRun& run) {
 void check_electron_particles(CheckRun& run) {
   const Workjexi2& i2 = workjexi2;
   if (workjexi4.IVOK <= 0) return;
+  // The ensemble would be the few electrons that ionisation makes.
+  if (i2.IPINIT <= 0)
+    run.error(
+        "(/,/,'**** ERROR ****',/,5X,'IVOK =',I2,' and IPINIT =',I11,': the electron Monte Carlo',/,5X,"
+        "'would launch no electron. Set IPINIT > 0 (DATAIN_CONTROL), the number',/,5X,"
+        "'of electrons it follows; at most IPARTMAX.')",
+        workjexi4.IVOK, i2.IPINIT);
   if (i2.IPINIT > IPARTDIM)
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'IVOK > 0 and IPINIT = ',I6,/,5X,'> IPARTDIM = ',I6,' which is not allowed.')",
@@ -455,13 +473,13 @@ void check_external_circuit(CheckRun& run) {
           "'which is not allowed. Custom waveforms are not',/,5X,'implemented in the circuit module.')",
           j);
   if (cs.NHAR > NHARDIM)
-    run.error(
+    run.size_error(limit_lines("NHARDIM", NHARDIM, NHARDIM, cs.NHAR),
         "(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, NHAR =',I3,'> NHARDIM =',I3,/,5X,"
         "'which is not allowed. Increase NHARDIM.')",
         cs.NHAR, NHARDIM);
   const std::int64_t points = std::int64_t{cs.NREP} * cs.NPC;
   if (points > NREPDIM)
-    run.error(
+    run.size_error(limit_lines("NREPDIM", NREPDIM, NREPDIM, points),
         "(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, NREP*NPC =',I5,'> NREPDIM =',I5,/,5X,"
         "'which is not allowed. Increase NREPDIM.')",
         points, NREPDIM);
@@ -501,7 +519,7 @@ void check_dsmc(CheckRun& run) {
   const Workjexi2& i2 = workjexi2;
   if (i2.IDSMC <= 0) return;
   if (ISIZEPARAM12 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM12=0 (or not equal to 1) and IDSMC > 0 ','WHICH IS NOT ALLOWED.',/,"
         "5X,'SET ISIZEPARAM12=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')");
   if (i2.IDSMC_SPUTTER > 0 && i2.ISPUTTER == 0)
@@ -523,7 +541,7 @@ void check_electron_momentum(CheckRun& run) {
   const Workjexi2& i2 = workjexi2;
   if (i2.IEMOM > 0) {
     if (ISIZEPARAM13 != 1)
-      run.error(
+      run.size_error(full_build_lines(),
           "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM13=0 (or not equal to 1) and ','IEMOM > 0 WHICH IS NOT ALLOWED.',"
           "/,5X,'SET ISIZEPARAM13=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.',/)");
     if (i2.ISHEATH > 0)
@@ -544,10 +562,6 @@ void check_electron_momentum(CheckRun& run) {
     if (workjexi4.ICONDUCTION <= 0)
       run.error("(/,/,'**** ERROR ****',/,5X,'ICONDUCTION <= 0 and IEMOM > 0 which is not',/,5X,'allowed.',/)");
   }
-  if (ISIZEPARAM13 == 1 && i2.IEMOM == 0)
-    run.warning(
-        "(/,/,'****WARNING****',/,5X,'ISIZEPARAM13=1 and IEMOM=0 which creates',/,5X,'large unused arrays.',/,"
-        "5X,'Set ISIZEPARAM13=0, rewrite JEXBIG.MAC,JEXA.MAC ','and recompile.')");
 }
 
 void check_beam_bulk(CheckRun& run) {
@@ -563,11 +577,11 @@ void check_beam_bulk(CheckRun& run) {
                    "(/,/,'**** ERROR ****',/,5X,'IEE=0 (or not equal to 1) and IEBEAM_BULK > 0 ',"
                    "'WHICH IS NOT ALLOWED.',/,5X,'SET IEE=1.')");
     if (ISIZEPARAM4 != 1)
-      run.error_to(Sink::ReportOnly,
+      run.size_error_to(Sink::ReportOnly, full_build_lines(),
                    "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM4=0 (or not equal to 1) and          IEBEAM_BULK > 0 ',"
                    "'WHICH IS NOT ALLOWED.',/,5X,'SET ISIZEPARAM4=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')");
     if (ISIZEPARAM14 != 1)
-      run.error_to(Sink::ReportOnly,
+      run.size_error_to(Sink::ReportOnly, full_build_lines(),
                    "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM14=0 (or not equal to 1) and           IEBEAM_BULK > 0 "
                    "WHICH IS NOT ALLOWED.',/,5X,'SET ISIZEPARAM14=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')");
   }

@@ -19,6 +19,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workjexr7.h"
 
 namespace duvo {
 
@@ -332,6 +333,18 @@ void check_microwave(CheckRun& run) {
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'ITARSEL=1 or ITARSEL_TENSOR=1 and IMICW=1, ','which is not allowed.')");
   if (i2.IMWSOURCE == 0) run.error("(/,/,'**** ERROR ****',/,5X,'IMICW=1 and IMWSOURCE=0.')");
+  refuse_materials_not_in_mesh(run, "CMWSOURCE", workjexc3.CMWSOURCE, i2.IMWSOURCE,
+                               "that entry would feed no cell of the waveguide");
+  // The solver uses as many leading absorber codes as the list has codes.
+  const auto used_codes = [](const FArray<FString<1>, 1, 16>& list) {
+    int n = 0;
+    for (int k = 1; k <= 16; ++k) n += list(k)[0] != ' ' && list(k)[0] != '\0';
+    return n;
+  };
+  refuse_materials_not_in_mesh(run, "CMWBABSORB", workjexc3.CMWBABSORB, used_codes(workjexc3.CMWBABSORB),
+                               "that bottom absorber would absorb nothing");
+  refuse_materials_not_in_mesh(run, "CMWTABSORB", workjexc3.CMWTABSORB, used_codes(workjexc3.CMWTABSORB),
+                               "that top absorber would absorb nothing");
   if (i2.NMODE > 4) run.error("(/,/,'**** ERROR ****',/,5X,'IMICW=1 and NMODE = ',I3,'> 4.')", i2.NMODE);
   if (i2.NMODE < 1) run.error("(/,/,'**** ERROR ****',/,5X,'IMICW=1 and NMODE = ',I3,' < 1.')", i2.NMODE);
   if (i2.IBFIELD > 0 && i2.ITENSOR == 0)
@@ -342,10 +355,36 @@ void check_microwave(CheckRun& run) {
     run.error("(/,/,'**** ERROR ****',/,5X,'IMICW=1 and IXZ=1. CARTESIAN OPTION NOT ','ALLOWED WITH IMICW=1.')");
 }
 
+void check_static_field(CheckRun& run) {
+  const Workjexi2& i2 = workjexi2;
+  if (i2.IBFIELD != 1) return;
+  refuse_materials_not_in_mesh(run, "CMAGM", workjexc3.CMAGM, i2.IMAGM,
+                               "that coil or magnet would have no cells and give no field");
+  const int entries = list_bound(i2.IMAGM, 16);
+  bool source = false, coil = false;
+  for (int k = 1; k <= entries; ++k) {
+    source = source || workjexr7.RMAGM(k) != 0.0f;
+    coil = coil || workjexc3.CMAGTYPE(k) == "C";
+  }
+  const float bnorm = workjexr5.BNORM;
+  if (bnorm != 0.0f && !source)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IBFIELD = 1 and BNORM =',1P,E11.3,' G, but no coil or magnet has a source:',/,"
+              "5X,'RMAGM(1..IMAGM) are all 0 (IMAGM =',I3,'). The field to scale would be zero:',/,5X,"
+              "'give each coil its relative current and each magnet its magnetisation (RMAGM).')",
+              bnorm, i2.IMAGM);
+  // Without the scaling the coil currents set the field.
+  if (bnorm == 0.0f && !coil)
+    run.error("(/,/,'**** ERROR ****',/,5X,'IBFIELD = 1 and BNORM = 0, but no entry of CMAGTYPE(1..IMAGM) is a current',/,"
+              "5X,'coil (\"C\"; IMAGM =',I3,'): the coil currents RMAGM set the field without BNORM.',/,5X,"
+              "'Add a coil, or give the field at (BNORMR, BNORMZ) as BNORM.')",
+              i2.IMAGM);
+}
+
 void check_sputtering(CheckRun& run) {
   Workjexi2& i2 = workjexi2;
   if (i2.ISPUTTER <= 0) return;
-  if (ISIZEPARAM18 != 1) run.error("(/,/,'**** ERROR ****',/,5X,'ISPUTTER > 0 but ISIZEPARAM18 is not equal 1.')");
+  if (ISIZEPARAM18 != 1)
+    run.size_error(full_build_lines(), "(/,/,'**** ERROR ****',/,5X,'ISPUTTER > 0 but ISIZEPARAM18 is not equal 1.')");
   if (i2.ISPUTTER_START > i2.ISPUTTER)
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'ISPUTTER_START=',I4,' > ISPUTTER=',I4,'.',/,5X,"
@@ -484,17 +523,17 @@ void check_controller(CheckRun& run) {
   if (c.ICONTROLLER_TYPE(1) > 1 && c.ISENSORS != c.IACTUATORS)
     run.error("(/,/,'**** ERROR ****',/,/,/,'ISENSORS IS NOT EQUAL TO IACTUATORS FOR','ICONTROLLER_TYPE > 1 (PID)')");
   if (c.ICONTROL_TYPE == 1 && c.ICONTROL_CASES > ICONTROLCASEDIM)
-    run.error(
+    run.size_error(limit_lines("ICONTROLCASEDIM", ICONTROLCASEDIM, ICONTROLCASEDIM, c.ICONTROL_CASES),
         "(/,/,'**** ERROR ****',/,5X,'ICONTROLCASEDIM =',I3,' < ICONTROL_CASES =',I3,'.',/,5X,"
         "'INCREASE ICONTROLCASEDIM, ','REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         ICONTROLCASEDIM, c.ICONTROL_CASES);
   if (c.ISENSORS > ICONTROLDIM)
-    run.error(
+    run.size_error(limit_lines("ICONTROLDIM", ICONTROLDIM, ICONTROLDIM, c.ISENSORS),
         "(/,/,'**** ERROR ****',/,5X,'ICONTROLDIM =',I3,' < ISENSORS =',I3,'.',/,5X,"
         "'INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         ICONTROLDIM, c.ISENSORS);
   if (c.IACTUATORS > ICONTROLDIM)
-    run.error(
+    run.size_error(limit_lines("ICONTROLDIM", ICONTROLDIM, ICONTROLDIM, c.IACTUATORS),
         "(/,/,'**** ERROR ****',/,5X,'ICONTROLDIM =',I3,' < IACTUATORS =',I3,'.',/,5X,"
         "'INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         ICONTROLDIM, c.IACTUATORS);

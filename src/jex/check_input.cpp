@@ -11,6 +11,7 @@
 #include "common/units.h"
 #include "common/test_seams.h"
 #include "jex/check_rules.h"
+#include "jexbig.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
@@ -45,13 +46,49 @@ void apply_rules(CheckRun& run, std::span<const CheckRule> rules) {
 
 void apply_size_switch_rules(CheckRun& run, std::span<const SizeSwitchRule> rules) {
   for (const SizeSwitchRule& r : rules)
-    if (r.needs() && r.isizeparam != 1) run.error(r.layout);
+    if (r.needs() && r.isizeparam != 1) run.size_error(full_build_lines(), r.layout);
+}
+
+std::vector<std::string> full_build_lines() {
+  return {"     The full build of this project has these arrays: cmake --preset full"};
+}
+
+std::vector<std::string> limit_lines(std::string_view name, int here, int full, long long needed) {
+  const std::string limit(name);
+  if (!kFullSize && full >= needed)
+    return {"     The full build of this project has " + limit + " = " + std::to_string(full) + ": cmake --preset full"};
+  const std::string builds =
+      here == full ? "every build has " + std::to_string(full) : "the full build has " + std::to_string(full);
+  return {"     No build of this project has " + limit + " >= " + std::to_string(needed) + " (" + builds + ");",
+          "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."};
+}
+
+std::vector<std::string> with_remedy(std::vector<std::string> lines, const std::vector<std::string>& remedy) {
+  auto at = lines.end();
+  while (at != lines.begin() && (at - 1)->find_first_not_of(' ') == std::string::npos) --at;
+  lines.insert(at, remedy.begin(), remedy.end());
+  return lines;
 }
 
 bool mesh_has_material(const FString<1>& code) {
   for (int k = 1; k <= list_bound(workjexi3.IMATS, IMATERIALDIM); ++k)
     if (workjexc3.CMATSA(k) == code) return true;
   return false;
+}
+
+void refuse_materials_not_in_mesh(CheckRun& run, std::string_view key, const FArray<FString<1>, 1, 16>& codes,
+                                  int entries, std::string_view lost) {
+  if (entries > 16) return;  // the count itself is refused
+  std::string materials;
+  for (int k = 1; k <= list_bound(workjexi3.IMATS, IMATERIALDIM); ++k)
+    (materials += ' ') += workjexc3.CMATSA(k).view();
+  for (int k = 1; k <= list_bound(entries, 16); ++k) {
+    const FString<1>& code = codes(k);
+    if (mesh_has_material(code)) continue;
+    run.error("(/,/,'**** ERROR ****',/,5X,A,'(',I2,') = \"',A,'\" which is not a material of the mesh:',/,5X,A,'.',/,"
+              "5X,'The materials of zoneplan.out are:',A)",
+              key, k, code.is_unset() ? std::string_view(" ") : code.view(), lost, materials);
+  }
 }
 
 bool mechanism_has_species(const SpeciesName& name) {
@@ -157,6 +194,7 @@ CheckOutcome run_option_checks(std::int32_t IHVSFLAG) {
   check_photon_beam(run);
   check_cross_terms_and_bins(run);
   check_microwave(run);
+  check_static_field(run);
   check_sputtering(run);
   check_rf_power_normalisation(run);
   check_itavek(run);
@@ -207,6 +245,7 @@ CheckOutcome run_option_checks(std::int32_t IHVSFLAG) {
   check_mass_changing(run);
   check_surface_kinetics(run);
   check_low_frequency(run);
+  check_unused_arrays(run);
 
   end_steps();
   return run.take();
@@ -255,6 +294,10 @@ const CountLimit kCountLimits[] = {
     {"INOSHEATHHEAT_VOK", [] { return workjexi2.INOSHEATHHEAT_VOK; }, [] { return true; }, IMATERIALDIM,
      "IMATERIALDIM"},
     {"NLEGS", [] { return workcsi1.NLEGS; }, [] { return true; }, 16, "legs of DATAIN_CIRCUIT"},
+    {"IEBEAM", [] { return workjexi2.IEBEAM; }, [] { return true; }, 16, "CEBEAM entries"},
+    {"IEBTHERFIELD", [] { return workjexi2.IEBTHERFIELD; }, [] { return true; }, 16, "CEBTHERFIELD entries"},
+    {"IMWSOURCE", [] { return workjexi2.IMWSOURCE; }, [] { return workjexi2.IMICW == 1; }, 16, "CMWSOURCE entries"},
+    {"IMAGM", [] { return workjexi2.IMAGM; }, [] { return workjexi2.IBFIELD == 1; }, 16, "CMAGM entries"},
     {"ISPUTSPECS", [] { return workjexi2.ISPUTSPECS; }, [] { return workjexi2.ISPUTTER > 0; }, ISPUTSPECDIM,
      "ISPUTSPECDIM"},
     {"IFOREIGN", [] { return workjexi10.IFOREIGN; }, [] { return workjexi10.IRADTRANS > 0; }, 25,

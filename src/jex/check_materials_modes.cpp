@@ -86,13 +86,9 @@ void check_velocity_sampling(CheckRun& run) {
     i2.IPCMCPHASE = 0;
   }
   if (i2.IPCMCVELO > 0 && i2.IPCMC > 0 && ISIZEPARAM15 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM15=0 (or not equal to 1) and ','IPCMCVEL0 > 0 which is not "
         "allowed.',/,5X,'Set ISIZEPARAM15=1, rewrite jexbig.mac,jexa.mac ','and recompile.')");
-  if (ISIZEPARAM15 == 1 && i2.IPCMCVELO == 0)
-    run.warning(
-        "(/,5X,'**** WARNING ****',/,5X,'IPCMCVELO = 0 and ISIZEPARAM15 = 1. This creates',/,5X,"
-        "'an excessively large image. Recommend that you set',/,5X,'ISIZEPARAM15 = 1 and recompile.',/)");
   if (i2.IPCMCVELO == 0 && i2.IPCMCPHASE > 0) {
     run.warning(
         "(/,5X,'**** WARNING ****',/,5X,'IPCMCVELO = 0 and IPCMCPHASE > 0',/,5X,"
@@ -128,7 +124,7 @@ void check_threads_and_multigrid(CheckRun& run) {
   i4.IRFPOW_AVE = std::max(i4.IRFPOW_AVE, std::int32_t{1});
   i4.ISOR_MULTIGRID = i4.ISOR_MULTIGRID <= 0 ? 0 : 1;
   if (i4.ISOR_MULTIGRID == 1 && ISIZEPARAM17 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM17=0 (or not equal to 1) and ','ISOR_MULTIGRID = 1 which is not "
         "allowed.',/,5X,'Set ISIZEPARAM17=1, rewrite jexbig.mac,jexa.mac ','and recompile.')");
 }
@@ -146,7 +142,7 @@ void check_eimpact_count(CheckRun& run, const ProcessCount& process_count) {
   n = 0;
   for (int s = 1; s <= list_bound(workjexi4.ISNUM, ISPECDIM); ++s) n += process_count(workjexc1.SPNAME(s));
   if (n > IREACDIM)
-    run.error_to(Sink::TerminalFirst,
+    run.size_error_to(Sink::TerminalFirst, limit_lines("IREACDIM", IREACDIM, IREACDIM, n),
                  "(/,5X,'**** Error ****',/,5X,'Number of e-impact reactions from sigmabank =',/,5X,I4,"
                  "' > IREACDIM = ',I4,'.',/,5X,'Increase IREACDIM in jexbig.mac and jexa.mac.')",
                  n, IREACDIM);
@@ -250,7 +246,7 @@ void check_node_lists(CheckRun& run) {
     run.error_to(Sink::TerminalFirst,
                  "(/,5X,'**** ERROR ****',/,5X,'INODE_LIST=',I5,'. Permitted values are only 0 or 1.',/)", list);
   if (list == 1 && ISIZEPARAM19 != 1)
-    run.error_to(Sink::TerminalFirst,
+    run.size_error_to(Sink::TerminalFirst, full_build_lines(),
                  "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM19=0 (or not equal to 1) and ',"
                  "'INODE_LIST = 1 which is not allowed.',/,5X,'Set ISIZEPARAM19=1, rewrite jexbig.mac,jexa.mac ',"
                  "'and recompile.')");
@@ -273,17 +269,13 @@ void check_threaded_electron_mc(CheckRun& run) {
   const std::int32_t v = i2.IVOK_THREADS;
   if (v != 0) {
     if (v > ITHREADDIM)
-      run.error("(/,/,'**** ERROR ****',/,5X,'IVOK_THREADS=',I4,' > ITHREADDIM = ',I4,'WHICH IS NOT ALLOWED.')", v,
-                ITHREADDIM);
+      run.size_error(limit_lines("ITHREADDIM", ITHREADDIM, ITHREADDIM_FULL, v),
+                     "(/,/,'**** ERROR ****',/,5X,'IVOK_THREADS=',I4,' > ITHREADDIM = ',I4,' WHICH IS NOT ALLOWED.')",
+                     v, ITHREADDIM);
     if (ISIZEPARAM20 != 1)
-      run.error(
+      run.size_error(full_build_lines(),
           "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM20=0 (or not equal to 1) and ','IVOK_THREADS > 0 which is not "
           "allowed.',/,5X,'Set ISIZEPARAM20=1, rewrite jexbig.mac,jexa.mac ','and recompile.')");
-    if (ITHREADDIM > v)
-      run.warning(
-          "(/,/,'**** WARNING ****',/,5X,'ITHREADDIM = ',I3,' > IVOK_THREADS =',I3,' which',/,5X,"
-          "'results in excessively large arrays. Recommend',/,5X,'setting ITHREADDIM=IVOK_THREADS and recompiling.')",
-          ITHREADDIM, v);
     if (i2.IONTHEFLY != 0)
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'IONTHEFLY =',I3,' > 0, while IVOK_THREADS =',I3,'> 0',/,5X,"
@@ -305,10 +297,25 @@ void check_threaded_electron_mc(CheckRun& run) {
           "'is not allowed. IST_ANG > 0 is not supported for',/,5X,'IVOK_THREADS > 0.')",
           i2.IST_ANG, v);
   }
-  if (v == 0 && ITHREADDIM > 1)
-    run.warning(
-        "(/,/,'**** WARNING ****',/,5X,'IVOK_THREADS= 0 and ITHREADDIM > 1, which results',/,5X,"
-        "'in excessively large arrays. Recommend setting',/,5X,'ITHREADDIM=1 and recompiling.')");
+}
+
+void check_unused_arrays(CheckRun& run) {
+  const Workjexi2& i2 = workjexi2;
+  std::vector<std::string> unused;
+  if (ISIZEPARAM11 == 1 && i2.IMAXWELL == 0) unused.emplace_back("       the full-wave field (IMAXWELL = 0)");
+  if (ISIZEPARAM13 == 1 && i2.IEMOM == 0) unused.emplace_back("       the electron momentum equations (IEMOM = 0)");
+  if (ISIZEPARAM15 == 1 && i2.IPCMCVELO == 0)
+    unused.emplace_back("       the velocity box of the plasma-chemistry Monte Carlo (IPCMCVELO = 0)");
+  const std::int32_t v = i2.IVOK_THREADS;
+  if (ITHREADDIM > 1 && ITHREADDIM > v)
+    unused.push_back(fformat("(7X,'slices',I3,' to',I3,' of the threaded electron push (IVOK_THREADS =',I3,')')",
+                             std::max(v, 0) + 1, ITHREADDIM, v));
+  if (unused.empty()) return;
+  std::vector<std::string> lines{"", "", "****WARNING****",
+                                 "     This build carries arrays that the run does not use; they take memory,",
+                                 "     nothing else (the default build has them at size one):"};
+  lines.insert(lines.end(), unused.begin(), unused.end());
+  run.emit(Sink::ReportFirst, false, std::move(lines));
 }
 
 void check_temperature_lockstep(CheckRun& run) {
@@ -417,7 +424,7 @@ void check_mass_changing(CheckRun& run) {
 
 void check_surface_kinetics(CheckRun& run) {
   if (workjexi2.ISURF != 0 && ISIZEPARAM21 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM21=0 (or not equal to 1) and ','ISURF > 0 which is not allowed.',/,"
         "5X,'Set ISIZEPARAM21=1, rewrite jexbig.mac,jexa.mac ','and recompile.')");
 }
@@ -426,7 +433,7 @@ void check_low_frequency(CheckRun& run) {
   const Workjexi2& i2 = workjexi2;
   if (i2.IFREQ_LF != 1) return;
   if (ISIZEPARAM22 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM22=0 (or not equal to 1) and ','IFREQ_LF = 1 which is not allowed.',"
         "/,5X,'Set ISIZEPARAM22=1, rewrite jexbig.mac,jexa.mac ','and recompile.')");
   if (i2.IPCMC == 0)
@@ -438,7 +445,7 @@ void check_low_frequency(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'IFREQ_LF = 1 while IPCMC_START > 0 which is ',/,5X,"
         "'not allowed.  IFREQ_LF option can only be used',/,5X,'with PCMC on last iteration.')");
   if (i2.ITRF_LF > ITDIM_LF)
-    run.error(
+    run.size_error(limit_lines("ITDIM_LF", ITDIM_LF, ITDIM_LF, i2.ITRF_LF),
         "(/,/,'**** ERROR ****',/,5X,'ITRF_LF = ',I4,' > ITDIM_LF = ',I4,/,5X,"
         "'which is not allowed. Increase ITDIM_LF.')",
         i2.ITRF_LF, ITDIM_LF);

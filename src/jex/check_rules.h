@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/farray.h"
 #include "common/fortran_format.h"
 #include "common/fstring.h"
 #include "common/messages.h"
@@ -22,6 +23,17 @@
 #include "services/list_bound.h"
 
 namespace duvo {
+
+// What a user can do when the build's arrays are too small. The messages
+// ask to "rewrite jexbig.mac, jexa.mac and recompile", files of another build
+// system; these lines follow them and name what this project has.
+// A module whose arrays this build leaves at size one: the full build has them.
+std::vector<std::string> full_build_lines();
+// A compiled limit `name`, `here` in this build and `full` in the full build,
+// that the run needs to be at least `needed`.
+std::vector<std::string> limit_lines(std::string_view name, int here, int full, long long needed);
+// `lines` with `remedy` inserted after the last line that is not empty.
+std::vector<std::string> with_remedy(std::vector<std::string> lines, const std::vector<std::string>& remedy);
 
 // Writes the messages of one pass of the checks and keeps the error flag.
 class CheckRun {
@@ -43,6 +55,19 @@ class CheckRun {
   template <class... A>
   void warning_to(Sink sink, std::string_view layout, const A&... values) {
     emit(sink, false, format_lines(layout, values...));
+  }
+
+  // An error (or a warning) that asks for larger compiled arrays: the
+  // message, then `remedy` (full_build_lines or limit_lines) after its last
+  // line of text.
+  template <class... A>
+  void size_error(const std::vector<std::string>& remedy, std::string_view layout, const A&... values) {
+    emit(Sink::ReportFirst, true, with_remedy(format_lines(layout, values...), remedy));
+  }
+  template <class... A>
+  void size_error_to(Sink sink, const std::vector<std::string>& remedy, std::string_view layout,
+                     const A&... values) {
+    emit(sink, true, with_remedy(format_lines(layout, values...), remedy));
   }
 
   void emit(Sink sink, bool is_error, std::vector<std::string> lines);
@@ -74,6 +99,14 @@ void apply_size_switch_rules(CheckRun& run, std::span<const SizeSwitchRule> rule
 
 // A material code that occurs among CMATSA(1..IMATS) of the mesh.
 bool mesh_has_material(const FString<1>& code);
+// Entries 1..entries of the material list `key` (at most its 16) that name
+// no material of the mesh: an error for each, naming the key, the entry and
+// the code, saying what the entry would not do (`lost`), and listing the
+// materials the mesh has. Such an entry would otherwise switch its part of
+// the feature off without a word. A count beyond the list is refused by its
+// count check; its entries are not tested.
+void refuse_materials_not_in_mesh(CheckRun& run, std::string_view key, const FArray<FString<1>, 1, 16>& codes,
+                                  int entries, std::string_view lost);
 // A name among SPNAME(1..ISNUM) of the mechanism.
 bool mechanism_has_species(const SpeciesName& name);
 
@@ -102,6 +135,8 @@ void check_species_lists(CheckRun& run, std::int32_t IHVSFLAG);
 void check_photon_beam(CheckRun& run);
 void check_cross_terms_and_bins(CheckRun& run);
 void check_microwave(CheckRun& run);
+// The static magnetic field: its coils and magnets, and what sets its scale.
+void check_static_field(CheckRun& run);
 void check_sputtering(CheckRun& run);
 void check_rf_power_normalisation(CheckRun& run);
 void check_itavek(CheckRun& run);
@@ -161,5 +196,9 @@ void check_ion_pumping(CheckRun& run);
 void check_mass_changing(CheckRun& run);
 void check_surface_kinetics(CheckRun& run);
 void check_low_frequency(CheckRun& run);
+// Arrays of the build that the run leaves unused (the full build's modules
+// that are off, its thread slices beyond IVOK_THREADS): one warning naming
+// them all.
+void check_unused_arrays(CheckRun& run);
 
 }  // namespace duvo

@@ -175,7 +175,7 @@ void check_pcmc(CheckRun& run) {
     if (!mesh_has_material(workjexc3.CMATSTATS(m)))
       run.error(
           "(/,/,'**** ERROR ****',/,5X,'IPCMC=1 or IPCMC_START > 0: Material ',A1,/,5X,"
-          "'listed in CMATASTATS could not be found.')",
+          "'listed in CMATSTATS could not be found.')",
           workjexc3.CMATSTATS(m));
 
   const int nspec = list_bound(i2.IPCMCSPEC, IPCMCLISTDIM);
@@ -253,7 +253,7 @@ void check_pcmc(CheckRun& run) {
       if (!(e.first < e.second)) run.error(e.layout, e.first, e.second);
   }
   if (i2.IPCMC_DXNPULSE > 0 && ISIZEPARAM16 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM16=0 (or not equal to 1) and ','IPCMC_DXNPULSE > 0 which is not "
         "allowed.',/,5X,'Set ISIZEPARAM16=1, rewrite jexbig.mac,jexa.mac ','and recompile.')");
 }

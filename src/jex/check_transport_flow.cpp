@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "jex/check_rules.h"
+#include "radiation/radiation.h"
 #include "jexbig.h"
 #include "workiivok.h"
 #include "workjexc1.h"
@@ -24,25 +25,27 @@ namespace duvo {
 
 namespace {
 
-// A limit rule of the radiation transport: the build's limit first, then
-// the option that exceeds it.
+// A limit rule of the radiation transport: the build's limit (named, with
+// its value in the full build) first, then the option that exceeds it.
 struct RadLimit {
   std::int32_t (*count)();
+  std::string_view name;
   int limit;
+  int full;
   std::string_view layout;
 };
 
 const RadLimit kRadiationLimits[] = {
-    {[] { return workjexi10.IHVTRANSITION; }, IMAXRADTRANSDIM,
+    {[] { return workjexi10.IHVTRANSITION; }, "IMAXRADTRANSDIM", IMAXRADTRANSDIM, IMAXRADTRANSDIM_FULL,
      "(/,/,'**** ERROR ****',/,5X,'IMAXRADTRANSDIM = ',I5,' < IHVTRANSITION = ',I5,/,5X,"
      "'Increase IMAXRADTRANSDIM, write new .mac files and ','recompile.')"},
-    {[] { return workjexi10.IVPNTS; }, IMAXFREQPNTSDIM,
+    {[] { return workjexi10.IVPNTS; }, "IMAXFREQPNTSDIM", IMAXFREQPNTSDIM, IMAXFREQPNTSDIM,
      "(/,/,'**** ERROR ****',/,5X,'IMAXFREQPNTSDIM = ',I5,' < IVPNTS = ',I5,/,5X,"
      "'Increase IMAXFREQPNTSDIM, write new .mac files and ','recompile.')"},
-    {[] { return workjexi10.IARADVAL; }, IMAXWIDTHPOINTSDIM,
+    {[] { return workjexi10.IARADVAL; }, "IMAXWIDTHPOINTSDIM", IMAXWIDTHPOINTSDIM, IMAXWIDTHPOINTSDIM,
      "(/,/,'**** ERROR ****',/,5X,'IMAXWIDTHPOINTSDIM = ',I5,' < IARADVAL = ',I5,/,5X,"
      "'Increase IMAXWIDTHPOINTSDIM, write new .mac files and ','recompile.')"},
-    {[] { return workjexi10.ISYNTHPNTS; }, IMAXSYNTHPNTSDIM,
+    {[] { return workjexi10.ISYNTHPNTS; }, "IMAXSYNTHPNTSDIM", IMAXSYNTHPNTSDIM, IMAXSYNTHPNTSDIM,
      "(/,/,'**** ERROR ****',/,5X,'IMAXSYNTHPNTSDIM = ',I5,' < ISYNTHPNTS = ',I5,/,5X,"
      "'Increase IMAXSYNTHPNTSDIM write new .mac files and ','recompile.')"},
 };
@@ -90,6 +93,15 @@ static void check_radiating_lines(CheckRun& run) {
         run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and CLO(',I2,') = ',A10,/,5X,"
                   "'is not in the species list (nor \"-\").')",
                   m, lo.is_unset() ? FString<10>("") : lo);
+      else if (radiative_decay_reaction(up, lo) == 0 && no_lower)
+        run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and no reaction of jex.dat decays CUP(',I2,') = ',A,':',/,"
+                  "5X,'the line needs one with ',A,' as its one reactant.')",
+                  m, up.trimmed(), up.trimmed());
+      else if (radiative_decay_reaction(up, lo) == 0)
+        run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and no reaction of jex.dat decays CUP(',I2,') = ',A,"
+                  "' to CLO(',I2,') = ',A,':',/,5X,'the line needs one with ',A,' as its one reactant and ',A,"
+                  "' as its',/,5X,'one product (\"',A,' > ',A,' : ...\").')",
+                  m, up.trimmed(), m, lo.trimmed(), up.trimmed(), lo.trimmed(), up.trimmed(), lo.trimmed());
       if (!(workjexd8.XTNATURAL(m) > 0.0))
         run.error("(/,/,'**** ERROR ****',/,5X,'IRADTRANS > 0 and XTNATURAL(',I2,') = ',1PE10.3,"
                   "' is not a positive lifetime.')",
@@ -122,17 +134,17 @@ void check_radiation_transport(CheckRun& run) {
   const Workjexi10& r = workjexi10;
   if (r.IRADTRANS <= 0) return;
   if (ISIZEPARAM5 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM5=0 (or not equal to 1) and IRADTRANS > 0 ','WHICH IS NOT "
         "ALLOWED.',/,5X,'SET ISIZEPARAM5=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')");
   for (int t = 1; t <= IMAXRADTRANSDIM; ++t)
     if (r.INOISOTOPES(t) > IMAXISODIM)
-      run.error(
+      run.size_error(limit_lines("IMAXISODIM", IMAXISODIM, IMAXISODIM_FULL, r.INOISOTOPES(t)),
           "(/,/,'**** ERROR ****',/,5X,'IMAXISODIM = ',I5,' < INOISOTOPES(',I2,') = ',I3,/,5X,"
           "'Increase IMAXISODIM, write new .mac files and ','recompile.')",
           IMAXISODIM, t, r.INOISOTOPES(t));
   for (const RadLimit& l : kRadiationLimits)
-    if (l.count() > l.limit) run.error(l.layout, l.limit, l.count());
+    if (l.count() > l.limit) run.size_error(limit_lines(l.name, l.limit, l.full, l.count()), l.layout, l.limit, l.count());
   for (int k = 1; k <= list_bound(r.IFOREIGN, 25); ++k)
     if (!mechanism_has_species(workjexc8.FOREIGNSPECIES(k)))
       run.error(
@@ -151,7 +163,7 @@ void check_sparse_solver(CheckRun& run) {
   const Workjexi4& i4 = workjexi4;
   if (i4.IPOISSON_SPARSE <= 0) return;
   if (ISIZEPARAM7 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM7=0 (or not equal to 1) and ','IPOISSON_SPARSE > 0 WHICH IS NOT "
         "ALLOWED.',/,5X,'SET ISIZEPARAM7=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')");
   if (workjexi2.IMACHINE != 0) {
@@ -171,16 +183,16 @@ void check_ion_mc(CheckRun& run) {
   const Workiivok2& v = workiivok2;
   if (v.IIVOK_ITER <= 0) return;
   if (ISIZEPARAM10 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM10=0 (or not equal to 1) and IIVOK_ITER > 0 ','WHICH IS NOT "
         "ALLOWED.',/,5X,'SET ISIZEPARAM10=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')");
   if (v.IEBINS_IVOK > IEBINVDIM_IVOK)
-    run.error(
+    run.size_error(limit_lines("IEBINVDIM_IVOK", IEBINVDIM_IVOK, IEBINVDIM_IVOK, v.IEBINS_IVOK),
         "(/,/,'**** ERROR ****',/,5X,'IEBINS_IVOK = ',I5,'> IEBINVDIM_IVOK = ',I5,'.',/,5X,"
         "'INCREASE IEBINVDIM_IVOK, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         v.IEBINS_IVOK, IEBINVDIM_IVOK);
   if (v.ISPEC_IVOK > ISPECDIM_IVOK)
-    run.error(
+    run.size_error(limit_lines("ISPECDIM_IVOK", ISPECDIM_IVOK, ISPECDIM_IVOK, v.ISPEC_IVOK),
         "(/,/,'**** ERROR ****',/,5X,'ISPEC_IVOK = ',I5,'> ISPECDIM_IVOK = ',I5,'.',/,5X,"
         "'INCREASE ISPECDIM_IVOK, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         v.ISPEC_IVOK, ISPECDIM_IVOK);
@@ -304,7 +316,7 @@ void check_implicit_electrons(CheckRun& run) {
   const Workjexi4& i4 = workjexi4;
   if (i4.IEIMPLICIT <= 0) return;
   if (ISIZEPARAM8 != 1)
-    run.error(
+    run.size_error(full_build_lines(),
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM8=0 (or not equal to 1) and ','IEIMPLICIT > 0 WHICH IS NOT "
         "ALLOWED.',/,5X,'SET ISIZEPARAM8=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')");
   if (i4.IPOISSON_SPARSE > i4.IEIMPLICIT || i4.IPOISSON_SPARSE == 0)

@@ -127,6 +127,29 @@ void read_record(std::string_view table, std::string_view layout, A&... outs) {
 
 bool is_photon(const SpeciesName& name) { return name.sub(1, 2) == "HV"; }
 
+// One record of the species or the photon-beam table, layout
+// A10,E10.4,4(1X,E10.4,1X,A1): name, value, and four pairs of a value and a
+// material code. The columns of its 1X separate the fields and are not read:
+// a character there is a value written past its ten columns, which its field
+// would read cut (1.0E-10 one column late reads as 1.0E-1). Such a record is
+// refused, naming the line and the column.
+void read_table_record(std::string_view table, SpeciesName& name, float& value, std::array<float, 4>& xflow,
+                       std::array<FString<1>, 4>& cflow) {
+  static constexpr std::array<int, 8> kSeparators{21, 32, 34, 45, 47, 58, 60, 71};
+  std::array<FString<1>, 8> sep{};
+  read_record(table, "(A10,E10.4,4(A1,E10.4,A1,A1))", name, value, sep[0], xflow[0], sep[1], cflow[0], sep[2],
+              xflow[1], sep[3], cflow[1], sep[4], xflow[2], sep[5], cflow[2], sep[6], xflow[3], sep[7], cflow[3]);
+  if (name == "*") return;  // the end record's fields are not used
+  for (std::size_t k = 0; k < sep.size(); ++k) {
+    if (sep[k][0] == ' ') continue;
+    throw InputError("jex.nam, line " + std::to_string(unit_line_number(kDeckUnit)) + ", column " +
+                     std::to_string(kSeparators[k]) + ": \"" + std::string(sep[k].view()) + "\" stands in a column that the " +
+                     std::string(table) +
+                     " does not read (columns 21, 32, 34, 45, 47, 58, 60 and 71 separate its fields and must be "
+                     "blank); a value that runs past its ten columns would be read cut");
+  }
+}
+
 // Species table after DATAIN: name, mole fraction, and for four nozzles an
 // inflow mole fraction and the nozzle's material code. Layout
 // A10,E10.4,4(1X,E10.4,1X,A1).
@@ -139,8 +162,7 @@ void read_species_table() {
     float xmole = 0.0f;
     std::array<float, 4> xflow{};
     std::array<FString<1>, 4> cflow{};
-    read_record(table, "(A10,E10.4,4(1X,E10.4,1X,A1))", name, xmole, xflow[0], cflow[0], xflow[1],
-                cflow[1], xflow[2], cflow[2], xflow[3], cflow[3]);
+    read_table_record(table, name, xmole, xflow, cflow);
     if (n == kTableSlots + 1 && !(name == "*")) too_many_records(table);
     workjexc1.CSPEC_NAM(n) = name;
     workjexr1.XMOLE_NAM(n, 1) = xmole;
@@ -212,8 +234,7 @@ void read_photon_table() {
     float xhvb = 0.0f;
     std::array<float, 4> xflow{};
     std::array<FString<1>, 4> cflow{};
-    read_record(table, "(A10,E10.4,4(1X,E10.4,1X,A1))", name, xhvb, xflow[0], cflow[0], xflow[1], cflow[1],
-                xflow[2], cflow[2], xflow[3], cflow[3]);
+    read_table_record(table, name, xhvb, xflow, cflow);
     if (n == kTableSlots + 1 && !(name == "*")) too_many_records(table);
     // The end record's name takes the 26th slot of the name list; XHVB has
     // no slot for it.

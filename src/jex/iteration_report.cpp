@@ -311,6 +311,10 @@ void density_table() {
           workjexr1.DENAVEREG(current, r, k), ",", fractional_change(r, k), "   (R,Z=", rr, ",", zz, ") ",
           workjexr1.DENLOCAL(current, r, k), ",", workjexr1.FRACLOCAL(r, k));
     }
+    // Photon densities are kept in units of their scale (1E20 /cc).
+    for (int k = 1; k <= species; ++k)
+      if (workjexr1.SPSCALE(k) > 1.0f)
+        out("(3X,A10,A,1P,E8.1,A)", workjexc1.SPNAME(k), " DENSITIES ABOVE IN UNITS OF", workjexr1.SPSCALE(k), " /cc");
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <span>
 
+#include "common/fstring.h"
+
 namespace duvo {
 
 // The driver: one call per outer iteration from iteration IRADTRANS on.
@@ -16,6 +18,12 @@ void radiation_trapping();
 // Rewrites the escape spectra of every line, of each transition and of all
 // transitions together to radspectrum_tec.pdt.
 void write_radspectrum();
+
+// The radiative decay of a line from level `upper` to level `lower` ("-"
+// for any): the first reaction of the mechanism with `upper` as its one
+// reactant and, unless `lower` is "-", `lower` as its one product; 0 when
+// there is none (the option check refuses such a line at start-up).
+int radiative_decay_reaction(const FString<10>& upper, const FString<10>& lower);
 
 // Species maps: the photon species of each transition among the mechanism's
 // species (rad_kin_specs) and the plasma-chemistry Monte Carlo's (MODE 1 at

@@ -67,6 +67,24 @@ int reaction_count() { return std::clamp(workjexi2.IRNUM, 0, std::min(ISIFTRDIM,
                                  t, k, w.CUPLINE(k, t), w.CLOLINE(k, t)));
 }
 
+}  // namespace
+
+int radiative_decay_reaction(const FString<10>& upper, const FString<10>& lower) {
+  const Workjexi1& i1 = workjexi1;
+  const bool any_lower = level_name(lower) == "-";
+  for (int r = 1; r <= reaction_count(); ++r) {
+    if (i1.NRXREAC(r) != 1) continue;
+    const int up = i1.IRXSPEC(1, r);
+    if (up < 1 || up > ISPECDIM || workjexc1.SPNAME(up) != upper) continue;
+    if (any_lower) return r;
+    const int lo = i1.IRXSPEC(6, r);
+    if (i1.NRXPEND(r) == 6 && lo >= 1 && lo <= ISPECDIM && workjexc1.SPNAME(lo) == lower) return r;
+  }
+  return 0;
+}
+
+namespace {
+
 // C1-C3: the isotope lines of transition t and their radiative reactions.
 void set_isotope_lines(int t, int& m) {
   Workrad& w = workrad;
@@ -83,29 +101,20 @@ void set_isotope_lines(int t, int& m) {
     w.IPARENT(k) = 0;
   }
   for (int k = 1; k <= w.NISOCUR; ++k) {
-    const bool no_lower = level_name(w.CLOLINE(k, t)) == "-";
-    int found = 0;
-    for (int r = 1; r <= reaction_count() && found == 0; ++r) {
-      const Workjexi1& i1 = workjexi1;
-      if (i1.NRXREAC(r) != 1) continue;
-      const int up = i1.IRXSPEC(1, r);
-      if (up < 1 || workjexc1.SPNAME(up) != w.CUPLINE(k, t)) continue;
-      if (no_lower) {
-        found = r;
-        w.IRADREACT(k) = 0;
-        w.ILOWERLINE(k) = 0;
-        w.XMASSLINE(k) = static_cast<double>(workjexr6.SPMASS(up)) * 1.67e-24;
-      } else {
-        const int lo = i1.IRXSPEC(6, r);
-        if (i1.NRXPEND(r) != 6 || lo < 1 || workjexc1.SPNAME(lo) != w.CLOLINE(k, t)) continue;
-        found = r;
-        w.IRADREACT(k) = r;
-        w.ILOWERLINE(k) = lo;
-        w.XMASSLINE(k) = static_cast<double>(workjexr6.SPMASS(lo)) * 1.67e-24;
-      }
-      w.IUPPERLINE(k) = up;
+    const int r = radiative_decay_reaction(w.CUPLINE(k, t), w.CLOLINE(k, t));
+    if (r == 0) missing_reaction(t, k);
+    const int up = workjexi1.IRXSPEC(1, r);
+    if (level_name(w.CLOLINE(k, t)) == "-") {
+      w.IRADREACT(k) = 0;
+      w.ILOWERLINE(k) = 0;
+      w.XMASSLINE(k) = static_cast<double>(workjexr6.SPMASS(up)) * 1.67e-24;
+    } else {
+      const int lo = workjexi1.IRXSPEC(6, r);
+      w.IRADREACT(k) = r;
+      w.ILOWERLINE(k) = lo;
+      w.XMASSLINE(k) = static_cast<double>(workjexr6.SPMASS(lo)) * 1.67e-24;
     }
-    if (found == 0) missing_reaction(t, k);
+    w.IUPPERLINE(k) = up;
     w.XNU0(k) = 3e17 / workjexd8.XCENTERWAVE(t) + w.XFSHIFTLINE(k, t);
     w.ARAD(k) = static_cast<float>(1.0 / w.XTNATLINE(k, t));
     w.G2G1(k) = w.G2G1LINE(k, t);

@@ -96,10 +96,8 @@ void rnset1_th(int ISEED, int ISTREAM, int NTHREADS, int ITH) {
     stop_with_message(Sink::TerminalFirst,
                       {"", "     **** ERROR ****", a, b, "     increase ITHREADDIMA and recompile."});
   }
-  if (NTHREADS > 1 && ICALL_RNUNF1_TH == 0)
-    message(Sink::TerminalFirst, {"", "     **** NOTE ****", "     The ITHREADDIMA parameter in RNUNF1_TH is not ",
-                                  "     currently checked for consistency. Please verify that",
-                                  "     ITHREADDIMA in RNUNF1_TH is the same as in RNSET1_TH.", ""});
+  // The seeding and the drawing share one table of ITHREADDIMA slices, so
+  // there is no size of the two to keep consistent and nothing to note.
   w.IY(ISTREAM, ITH) = ISEED;
   w.ISEEDRN(ISTREAM, ITH) = ISEED;
   ICALL_RNUNF1_TH += 1;

@@ -200,7 +200,8 @@ float arxs(float E, int I, XsDescriptor& d) {
                                  " If you DO NOT have Ar*** in your mechanism, for ",
                                  " backwards compatibility include in jex.dat the",
                                  " additional reaction \"e + Ar > Ar* + e\" with ",
-                                 " Special Number 2382. See E_REACTIONS.DAT_SAVE.", ""});
+                                 " Special Number 2382 (argon's processes and their special",
+                                 " numbers: docs/input.md, \"Reaction lines\").", ""});
   }
   return ground_state(E, I, d, kArRows, false);
 }

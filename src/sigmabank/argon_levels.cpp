@@ -306,7 +306,8 @@ float ar3sxs(float E, int I, XsDescriptor& d) {
                                  " This includes revisions to AR4SM,AR4SR,AR4SPM,",
                                  " AR4SPR, AR4P. If you are using this version of",
                                  " SIGMABANK, you must use a version of VAVUZEROR",
-                                 " dated at least 8/10/12. See E_REACTIONS.DAT_SAVE.", ""});
+                                 " dated at least 8/10/12. The species table built into",
+                                 " this program is that version: nothing to do.", ""});
   }
   if (I < 1 || I > 13) {
     no_process(d);

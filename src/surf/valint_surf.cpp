@@ -191,14 +191,18 @@ void set_initial_coverages() {
       cov(ix, iy, 0) = 1.0;
       for (int k = 1; k <= si.NUMSPECS; ++k) cov(ix, iy, k) = 0.0;
     }
+  // Coverages that sum to 1 but for the rounding of the values written are
+  // renormalised without a word, and so is a bare material (none given).
+  constexpr float kSumTolerance = 1.0e-4f;
   for (int m = 1; m <= si.ISMATS; ++m) {
     float sum = 0.0f;
     for (int i = 1; i <= si.NUMSPECS; ++i) sum += sr.COVINIT(m, i);
     if (sum == 1.0f) continue;
-    message(Sink::ReportOnly, {"", " ************************************************",
-                               "  ERROR IN surface.dat, INITIAL SPECIES COVERAGE",
-                               fformat("('  ON MATERIAL ',A1,'=',1PE10.3)", worksurfc1.CMATSURF(m).view(), sum),
-                               "  ....RENORMALIZING TO 1.0", " ************************************************", ""});
+    if (sum != 0.0f && !(std::abs(sum - 1.0f) <= kSumTolerance))
+      message(Sink::ReportOnly, {"", " ************************************************",
+                                 "  ERROR IN " + std::string(kSurfInputFile) + ", INITIAL SPECIES COVERAGE",
+                                 fformat("('  ON MATERIAL ',A1,'=',1PE10.3)", worksurfc1.CMATSURF(m).view(), sum),
+                                 "  ....RENORMALIZING TO 1.0", " ************************************************", ""});
     for (int i = 1; i <= si.NUMSPECS; ++i) sr.COVINIT(m, i) = sum > 0.0f ? sr.COVINIT(m, i) / sum : 0.0f;
   }
   for (int m = 1; m <= si.ISMATS; ++m)

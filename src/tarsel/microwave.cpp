@@ -103,8 +103,12 @@ MicrowaveConstants microwave_constants(float awg) {
   k.FCWG = kXmn[n - 1] * 3.0e10f / (6.2831855f * awg);
   const float k0 = std::sqrt(static_cast<float>(k.omega * k.omega * 1.1151e-21));
   if (!(r4.FREQMW > k.FCWG)) {
+    std::string sources;
+    for (int l = 1; l <= std::clamp(i2.IMWSOURCE, 0, 16); ++l) (sources += ' ') += workjexc3.CMWSOURCE(l).view();
     message(Sink::ReportOnly, {"", "", "****ERROR****", "", "     INPUT MICROWAVE FREQUENCY IS LESS THAN CRITICAL",
-                               fformat("(5X,A,1P,E12.4,A)", "WAVEGUIDE FREQUENCY", k.FCWG, " HZ")});
+                               fformat("(5X,A,1P,E12.4,A)", "WAVEGUIDE FREQUENCY", k.FCWG, " HZ"),
+                               fformat("(5X,A,A,A,1P,E10.3,A,I2,A)", "OF THE WAVEGUIDE OF CMWSOURCE =", sources,
+                                       " (RADIUS", awg, " CM, NMODE =", n, ").")});
     error_stop();
   }
   k.KZ = std::sqrt(k0 * k0 - k.KCWG * k.KCWG);

@@ -39,10 +39,12 @@ inline std::string argon_mechanism() {
 }
 
 // A deck that agrees with small_chamber(): the metals Z and S, a plasma zone
-// of 4 cm by 3 cm (0.5 cm cells), argon at 10 mTorr and 300 K, and the
-// species of argon_mechanism().
+// of 4 cm by 3 cm (0.5 cm cells), argon at 10 mTorr and 300 K, the species of
+// argon_mechanism(), and electrons for the electron Monte Carlo (on by
+// default, IVOK = 1).
 inline Deck meshed_deck() {
   Deck d = Deck::minimal();
+  d.groups["DATAIN_CONTROL"] = "IPINIT = 100, IPARTMAX = 1000";
   d.species = {species_record("AR", "1.0"), species_record("AR^", "1.0E-6"), species_record("E", "1.0E-6"), "*"};
   d.groups["DATAIN_CONDITIONS"] = "PRES = 0.01, TGAS = 300.0";
   d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S'";

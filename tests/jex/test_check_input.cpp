@@ -11,6 +11,8 @@
 #include "workjexc8.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
+#include "workjexd8.h"
+#include "workjexi1.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -316,7 +318,49 @@ TEST_F(OptionChecks, ElectronImpactReactionsCountedFromTheSpeciesTable) {
   EXPECT_TRUE(o.error);
   EXPECT_EQ(o.messages[0].sink, Sink::TerminalFirst);
   EXPECT_EQ(o.messages[0].lines, (Lines{"", "     **** Error ****", "     Number of e-impact reactions from sigmabank =",
-                                        "      400 > IREACDIM =  350.", "     Increase IREACDIM in jexbig.mac and jexa.mac."}));
+                                        "      400 > IREACDIM =  350.", "     Increase IREACDIM in jexbig.mac and jexa.mac.",
+                                        "     No build of this project has IREACDIM >= 400 (every build has 350);",
+                                        "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."}));
+}
+
+// The radiative decay of a line is a reaction with the upper level as its
+// one reactant and, unless the lower level is "-", the lower level as its
+// one product (species 1 AR, 2 AR^ of the base configuration).
+TEST_F(OptionChecks, RadiativeDecayFoundInTheMechanism) {
+  struct Case {
+    const char* name;
+    std::vector<int> reactants, products;
+    const char* lower;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"AR^ > AR", {2}, {1}, "AR", false},
+      {"AR^ > AR + AR", {2}, {1, 1}, "AR", true},
+      {"AR^ > AR + AR, any lower level", {2}, {1, 1}, "-", false},
+      {"AR^ + AR > AR", {2, 1}, {1}, "-", true},
+      {"AR > AR^", {1}, {2}, "AR", true},
+  };
+  for (const Case& c : cases) {
+    base_configuration();
+    workjexi10.IRADTRANS = 1;
+    workjexi10.IHVTRANSITION = 1;
+    workjexi10.INOISOTOPES(1) = 1;
+    workjexc8.CUP(1) = "AR^";
+    workjexc8.CLO(1) = c.lower;
+    workjexd8.XTNATURAL(1) = 2.0e-9;
+    workjexd8.XCENTERWAVE(1) = 106.7;
+    workjexi2.IRNUM = 1;
+    Workjexi1& i1 = workjexi1;
+    for (std::size_t k = 0; k < c.reactants.size(); ++k) i1.IRXSPEC(static_cast<int>(k) + 1, 1) = c.reactants[k];
+    for (std::size_t k = 0; k < c.products.size(); ++k) i1.IRXSPEC(static_cast<int>(k) + 6, 1) = c.products[k];
+    i1.NRXREAC(1) = static_cast<int>(c.reactants.size());
+    i1.NRXPEND(1) = 5 + static_cast<int>(c.products.size());
+    const Pass r = run();
+    bool said = false;
+    for (const auto& m : r.outcome.messages)
+      for (const auto& l : m.lines) said = said || l.find("no reaction of jex.dat decays CUP( 1) = AR^") != std::string::npos;
+    EXPECT_EQ(said, c.refused) << c.name;
+  }
 }
 
 TEST_F(OptionChecks, ElectronImpactReactionsOfTheBuiltInTable) {
@@ -486,19 +530,43 @@ TEST_P(SizeSwitches, RefusedOnlyWhereTheSwitchIsOff) {
   EXPECT_EQ(has_line(r.outcome, c.line), c.isizeparam != 1);
   if (c.isizeparam != 1) {
     EXPECT_TRUE(r.outcome.error);
+    // The refusal names the build that has the arrays.
+    EXPECT_TRUE(has_line(r.outcome, "     The full build of this project has these arrays: cmake --preset full"));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionChecks, SizeSwitches, ::testing::ValuesIn(kSwitchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The arrays of the full build that a run leaves unused are named in one
+// warning; the default build has none of them.
 TEST_F(OptionChecks, OversizeWarningsFollowTheBuild) {
   // Only advice: the base run has no error in either build.
   EXPECT_FALSE(base_.error);
-  EXPECT_EQ(has_line(base_, "     ISIZEPARAM11=1 and IMAXWELL=0 which creates"), ISIZEPARAM11 == 1);
-  EXPECT_EQ(has_line(base_, "     ISIZEPARAM13=1 and IEMOM=0 which creates"), ISIZEPARAM13 == 1);
-  EXPECT_EQ(has_line(base_, "     IVOK_THREADS= 0 and ITHREADDIM > 1, which results"), ITHREADDIM > 1);
+  const Lines head{"", "", "****WARNING****", "     This build carries arrays that the run does not use; they take memory,",
+                   "     nothing else (the default build has them at size one):"};
+  Lines all = head;
+  for (const char* l : {"       the full-wave field (IMAXWELL = 0)", "       the electron momentum equations (IEMOM = 0)",
+                        "       the velocity box of the plasma-chemistry Monte Carlo (IPCMCVELO = 0)",
+                        "       slices  1 to 24 of the threaded electron push (IVOK_THREADS =  0)"})
+    all.push_back(l);
+  EXPECT_EQ(has(base_, all), kFullSize);
+  int unused = 0;
+  for (const auto& m : base_.messages)
+    for (const auto& l : m.lines) unused += l.find("arrays that the run does not use") != std::string::npos;
+  EXPECT_EQ(unused, kFullSize ? 1 : 0);
   EXPECT_TRUE(has_line(base_, "     ITARSEL=0 and ICOILPDIM= 2 > 1. This results"));
+
+  // Eight slices of the threaded push, the full-wave field on: the rest.
+  workjexi2.IVOK_THREADS = 8;
+  workjexi2.IMAXWELL = 2;
+  const Pass r = run();
+  Lines rest = head;
+  for (const char* l : {"       the electron momentum equations (IEMOM = 0)",
+                        "       the velocity box of the plasma-chemistry Monte Carlo (IPCMCVELO = 0)",
+                        "       slices  9 to 24 of the threaded electron push (IVOK_THREADS =  8)"})
+    rest.push_back(l);
+  EXPECT_EQ(has(r.outcome, rest), kFullSize);
 }
 
 TEST_F(OptionChecks, LowFrequencyRfNeedsItsSizeSwitch) {
@@ -524,7 +592,8 @@ TEST_F(OptionChecks, LowFrequencyRfNeedsItsSizeSwitch) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].lines, (Lines{"", "", "**** ERROR ****",
                                    "     ISIZEPARAM22=0 (or not equal to 1) and IFREQ_LF = 1 which is not allowed.",
-                                   "     Set ISIZEPARAM22=1, rewrite jexbig.mac,jexa.mac and recompile."}));
+                                   "     Set ISIZEPARAM22=1, rewrite jexbig.mac,jexa.mac and recompile.",
+                                   "     The full build of this project has these arrays: cmake --preset full"}));
     EXPECT_TRUE(r.outcome.error);
   }
 }
@@ -532,10 +601,17 @@ TEST_F(OptionChecks, LowFrequencyRfNeedsItsSizeSwitch) {
 TEST_F(OptionChecks, ThreadSlotsOfTheBuild) {
   workjexi2.IVOK_THREADS = 2;
   const Pass r = run();
-  const bool over = 2 > ITHREADDIM;
-  EXPECT_EQ(has_line(r.outcome, "     IVOK_THREADS=   2 > ITHREADDIM =    1WHICH IS NOT ALLOWED."), over);
-  if constexpr (ISIZEPARAM20 == 1 && ITHREADDIM >= 2) {
+  if constexpr (ITHREADDIM == 1) {
+    EXPECT_TRUE(has(r.outcome, {"", "", "**** ERROR ****", "     IVOK_THREADS=   2 > ITHREADDIM =    1 WHICH IS NOT ALLOWED.",
+                                "     The full build of this project has ITHREADDIM = 24: cmake --preset full"}));
+  } else {
+    EXPECT_FALSE(has_line(r.outcome, "     IVOK_THREADS=   2 > ITHREADDIM =   24 WHICH IS NOT ALLOWED."));
     EXPECT_FALSE(r.outcome.error);
+    // Beyond the full build's slots: no build has them.
+    workjexi2.IVOK_THREADS = 30;
+    EXPECT_TRUE(has(run().outcome, {"", "", "**** ERROR ****", "     IVOK_THREADS=  30 > ITHREADDIM =   24 WHICH IS NOT ALLOWED.",
+                                    "     No build of this project has ITHREADDIM >= 30 (the full build has 24);",
+                                    "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."}));
   }
 }
 

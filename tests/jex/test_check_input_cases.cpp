@@ -13,6 +13,7 @@
 #include "workjexc8.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
+#include "workjexd8.h"
 #include "workjexi1.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
@@ -163,6 +164,7 @@ const Case kCases[] = {
      [] {
        workjexi2.IMICW = 1;
        workjexi2.IMWSOURCE = 1;
+       workjexc3.CMWSOURCE(1) = "D";
        workjexi2.ICOILP = 2;
      },
      {{"", "", "**** WARNING ****", "     ICOILP =   2 with IMICW=1 which is not allowed.",
@@ -189,7 +191,7 @@ const Case kCases[] = {
     {"PotentialOptionTwoRefusesThreeSettings",
      [] {
        workjexi4.ITAVEK = 2;
-       workjexi2.IBFIELD = 1;
+       workjexi2.IBFIELD = 2;
        workjexi2.ICROSS = 1;
        workjexi2.IMOM = 0;
        workjexi2.ISHEATH = 1;
@@ -275,6 +277,7 @@ const Case kCases[] = {
     {"BeamParticleStoreFromTheElectronStore",
      [] {
        workjexi2.IEBEAM = 1;
+       workjexc3.CEBEAM(1) = "M";
        workjexi2.IPARTMAX = 200000;
        workjexi2.IPINIT = 1000;
        workjexi2.IPARTMAXEB = 0;
@@ -575,6 +578,96 @@ const Case kCases[] = {
      {{"", "     **** ERROR ****", "     ***** ICOILP =   3 > ICOILPDIM =   2 *****"}}, true},
     {"DensityCentresClamped", [] { workjexi2.IRZCENTERS = 40; }, {}, false,
      [] { EXPECT_EQ(workjexi2.IRZCENTERS, kRZCentersMax); }},
+    // Emitting surfaces the mesh (materials M and D) does not have: each
+    // entry is named, an entry never given (zero bytes) shown blank.
+    {"EmittersNotInTheMesh",
+     [] {
+       Workjexi2& i2 = workjexi2;
+       i2.IPARTMAXEB = 20000;
+       i2.IEBEAM = 2;
+       workjexc3.CEBEAM(1) = "M";
+       workjexc3.CEBEAM(2) = "X";
+       i2.IEBTHERFIELD = 1;
+       i2.ISECONDARY = -2;
+       workjexc3.CSECONDARY(1) = "D";
+       workjexc3.CSECONDARY(2) = "Q";
+     },
+     {{"", "", "**** ERROR ****", "     CEBEAM( 2) = \"X\" which is not a material of the mesh:",
+       "     the electron beam of that entry would have no source.", "     The materials of zoneplan.out are: M D"},
+      {"", "", "**** ERROR ****", "     CEBTHERFIELD( 1) = \" \" which is not a material of the mesh:",
+       "     the thermionic emitter of that entry would emit nothing.", "     The materials of zoneplan.out are: M D"},
+      {"", "", "**** ERROR ****", "     CSECONDARY( 2) = \"Q\" which is not a material of the mesh:",
+       "     the secondary emitter of that entry would emit nothing.", "     The materials of zoneplan.out are: M D"}},
+     true},
+    {"SecondaryEmittersBeyondTheirList", [] { workjexi2.ISECONDARY = -17; },
+     {{"", "", "**** ERROR ****", "     ISECONDARY =        -17 WHICH IS NOT ALLOWED.",
+       "     CSECONDARY holds at most 16 secondary emitters."}},
+     true},
+    {"ElectronMonteCarloWithoutElectrons", [] { workjexi2.IPINIT = 0; },
+     {{"", "", "**** ERROR ****", "     IVOK = 1 and IPINIT =          0: the electron Monte Carlo",
+       "     would launch no electron. Set IPINIT > 0 (DATAIN_CONTROL), the number",
+       "     of electrons it follows; at most IPARTMAX."}},
+     true},
+    {"NoElectronsNeededWithoutTheMonteCarlo",
+     [] {
+       workjexi4.IVOK = -1;
+       workjexi2.IPINIT = 0;
+     },
+     {}, false},
+    // The source and the absorbers of the microwave: the solver uses as many
+    // leading absorber codes as the list holds codes, so a gap is an entry.
+    {"MicrowaveMaterialsNotInTheMesh",
+     [] {
+       workjexi2.IMICW = 1;
+       workjexi2.IMWSOURCE = 1;
+       workjexc3.CMWSOURCE(1) = "X";
+       for (int k = 1; k <= 16; ++k) workjexc3.CMWBABSORB(k) = workjexc3.CMWTABSORB(k) = " ";
+       workjexc3.CMWBABSORB(1) = "D";
+       workjexc3.CMWBABSORB(3) = "M";
+     },
+     {{"", "", "**** ERROR ****", "     CMWSOURCE( 1) = \"X\" which is not a material of the mesh:",
+       "     that entry would feed no cell of the waveguide.", "     The materials of zoneplan.out are: M D"},
+      {"", "", "**** ERROR ****", "     CMWBABSORB( 2) = \" \" which is not a material of the mesh:",
+       "     that bottom absorber would absorb nothing.", "     The materials of zoneplan.out are: M D"}},
+     true},
+    // The static field: a coil outside the mesh, a scale with nothing to
+    // scale, and absolute currents without a current coil.
+    {"StaticFieldScaledWithoutASource",
+     [] {
+       workjexi2.IBFIELD = 1;
+       workjexi2.IMAGM = 2;
+       workjexc3.CMAGM(1) = "D";
+       workjexc3.CMAGM(2) = "X";
+       workjexc3.CMAGTYPE(1) = workjexc3.CMAGTYPE(2) = "C";
+       workjexr5.BNORM = 50.0f;
+     },
+     {{"", "", "**** ERROR ****", "     CMAGM( 2) = \"X\" which is not a material of the mesh:",
+       "     that coil or magnet would have no cells and give no field.", "     The materials of zoneplan.out are: M D"},
+      {"", "", "**** ERROR ****", "     IBFIELD = 1 and BNORM =  5.000E+01 G, but no coil or magnet has a source:",
+       "     RMAGM(1..IMAGM) are all 0 (IMAGM =  2). The field to scale would be zero:",
+       "     give each coil its relative current and each magnet its magnetisation (RMAGM)."}},
+     true},
+    {"StaticFieldOfMagnetsAloneNeedsItsScale",
+     [] {
+       workjexi2.IBFIELD = 1;
+       workjexi2.IMAGM = 1;
+       workjexc3.CMAGM(1) = "D";
+       workjexc3.CMAGTYPE(1) = "M";
+       workjexr7.RMAGM(1) = 800.0f;
+     },
+     {{"", "", "**** ERROR ****", "     IBFIELD = 1 and BNORM = 0, but no entry of CMAGTYPE(1..IMAGM) is a current",
+       "     coil (\"C\"; IMAGM =  1): the coil currents RMAGM set the field without BNORM.",
+       "     Add a coil, or give the field at (BNORMR, BNORMZ) as BNORM."}},
+     true},
+    {"StaticFieldOfACoilInTheMesh",
+     [] {
+       workjexi2.IBFIELD = 1;
+       workjexi2.IMAGM = 1;
+       workjexc3.CMAGM(1) = "D";
+       workjexc3.CMAGTYPE(1) = "C";
+       workjexr7.RMAGM(1) = 2700.0f;
+     },
+     {}, false},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -669,7 +762,9 @@ const PresentCase kPresentCases[] = {
        workcsi1.NCYC = 80;
      },
      {{"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP*NPC =20000> NREPDIM =12500",
-       "     which is not allowed. Increase NREPDIM."},
+       "     which is not allowed. Increase NREPDIM.",
+       "     No build of this project has NREPDIM >= 20000 (every build has 12500);",
+       "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."},
       {"", "", "**** ERROR ****", "     In the CIRCUIT module, NREP =  100> NCYC =   80", "     which is not allowed."}}},
     {"NeutralWindowReversed", [] { workjexi2.INEUTRAL_NOPLASMA1 = 5; },
      {{"", "", "**** ERROR ****", "     INEUTRAL_NOPLASMA1=   5 > INEUTRAL_NOPLASMA2=   0     which is not allowed."}}},
@@ -755,7 +850,9 @@ const PresentCase kPresentCases[] = {
      },
      {{"", "", "**** ERROR ****",
        "     IMAXISODIM = " + width4(IMAXISODIM).insert(0, " ") + " < INOISOTOPES( 1) = " + width4(IMAXISODIM + 1).substr(1),
-       "     Increase IMAXISODIM, write new .mac files and recompile."},
+       "     Increase IMAXISODIM, write new .mac files and recompile.",
+       kFullSize ? "     No build of this project has IMAXISODIM >= 6 (the full build has 5);"
+                 : "     The full build of this project has IMAXISODIM = 5: cmake --preset full"},
       {"", "", "**** ERROR ****", "     IRADTRANS > 0 and FOREIGNSPECIES = NE        ", "     is not in the species list."}}},
     {"RadiationLinesPartnersAndSpectrum",
      [] {
@@ -802,7 +899,9 @@ const PresentCase kPresentCases[] = {
      },
      {{"", "", "**** ERROR ****", "", "", "ISENSORS IS NOT EQUAL TO IACTUATORS FORICONTROLLER_TYPE > 1 (PID)"},
       {"", "", "**** ERROR ****", "     ICONTROLDIM = 20 < ISENSORS = 21.",
-       "     INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC AND RECOMPILE."}}},
+       "     INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC AND RECOMPILE.",
+       "     No build of this project has ICONTROLDIM >= 21 (every build has 20);",
+       "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."}}},
     // The coupled ion-neutral momentum update has no friction at the ion
     // Monte Carlo's collision rates: the two are refused together.
     {"CoupledMomentumWithTheIonMonteCarlo",
@@ -842,6 +941,32 @@ const PresentCase kPresentCases[] = {
        }
      },
      {{"", "", "**** ERROR ****", "     THE ION MONTE CARLO FOLLOWS AT MOST 5 INLET MATERIALS;", "     CFLOW NAMES  6."}}},
+    {"CableNotInTheMesh",
+     [] {
+       workjexi2.IMAXWELL = 2;
+       workjexi2.IRIE = 1;
+       workjexi4.ITAVEK = 3;
+       workjexi2.ICABLES = 2;
+       workjexc3.CCABLE(1) = "M";
+       workjexc3.CCABLE(2) = "Z";
+     },
+     {{"", "", "**** ERROR ****", "     CCABLE( 2) = \"Z\" which is not a material of the mesh:",
+       "     the wave would have no cable of that entry to enter through.", "     The materials of zoneplan.out are: M D"}}},
+    // A radiating line whose levels are species but whose decay the
+    // mechanism (no reactions here) does not hold.
+    {"RadiativeDecayNotInTheMechanism",
+     [] {
+       workjexi10.IRADTRANS = 1;
+       workjexi10.IHVTRANSITION = 1;
+       workjexi10.INOISOTOPES(1) = 1;
+       workjexc8.CUP(1) = "AR^";
+       workjexc8.CLO(1) = "AR";
+       workjexd8.XTNATURAL(1) = 2.0e-9;
+       workjexd8.XCENTERWAVE(1) = 106.7;
+     },
+     {{"", "", "**** ERROR ****", "     IRADTRANS > 0 and no reaction of jex.dat decays CUP( 1) = AR^ to CLO( 1) = AR:",
+       "     the line needs one with AR^ as its one reactant and AR as its",
+       "     one product (\"AR^ > AR : ...\")."}}},
     {"ThreadedMonteCarloWithOnTheFlyStatistics",
      [] {
        workjexi2.IVOK_THREADS = 1;

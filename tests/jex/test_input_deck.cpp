@@ -420,6 +420,54 @@ TEST_F(InputDeck, GatedGroupsAreSoughtOnlyWhenSwitchedOn) {
   }
 }
 
+// The columns between the fields of the species and photon-beam tables are
+// not read: a value written one column late would be read cut (gfortran reads
+// "1.0E-10" in columns 15-21 with E10.4 at 11-20 as 1.0E-1), so a character
+// there is refused, naming the line and the column.
+TEST_F(InputDeck, CharactersBetweenTheTableFieldsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string record;  // the table's first record (line 3 of the deck)
+    bool photon;         // in the photon-beam table (line 6) instead
+    const char* says;    // empty: read
+  };
+  const std::string fields = species_record("AR", "1.0", {{"", "?"}, {"", "?"}, {"", "?"}});
+  const Case cases[] = {
+      {"mole fraction one column late", "AR" + std::string(12, ' ') + "1.0E-10", false,
+       "jex.nam, line 3, column 21: \"0\" stands in a column that the species table after &DATAIN does not read"},
+      {"inflow past its field", species_record("AR", "1.0") + std::string(5, ' ') + "1.0E-10", false,
+       "line 3, column 32: \"0\""},
+      {"nozzle code one column late", species_record("AR", "1.0", {{"0.5", ""}}) + "N", false,
+       "line 3, column 34: \"N\""},
+      {"fourth inflow past its field", fields + " 1.00000E-10", false, "line 3, column 71: \"0\""},
+      {"every field in its columns", fields + " 1.00000E-9 N", false, ""},
+      {"photon-beam table", species_record("HV1", "100.0", {{"1.0", ""}}) + "W", true,
+       "line 6, column 34: \"W\" stands in a column that the photon-beam table after &DATAIN_HV does not read"},
+      {"photon record in its columns", species_record("HV1", "100.0", {{"1.0", "W"}}), true, ""},
+  };
+  for (const Case& c : cases) {
+    Deck d = Deck::minimal();
+    d.order = {"DATAIN", "DATAIN_HV", "DATAIN_MODULES", "DATAIN_MODELS", "DATAIN_CONDITIONS", "DATAIN_MATERIAL",
+               "DATAIN_INITIAL", "DATAIN_GEOMETRY", "DATAIN_IO", "DATAIN_CONTROL", "DATAIN_VOK", "DATAIN_KIN"};
+    d.species = {c.photon ? species_record("AR", "1.0") : c.record, "*"};
+    if (c.photon) {
+      d.groups["DATAIN_HV"] = "IHVBEAM = 1";
+      d.photons = {c.record, "*"};
+    }
+    const DeckRun r = read_deck(d.text());
+    if (std::string(c.says).empty()) {
+      EXPECT_EQ(r.status, 0) << c.name << ": " << r.error;
+    } else {
+      EXPECT_EQ(r.status, 1) << c.name;
+      EXPECT_TRUE(contains(r.error, c.says)) << c.name << ": " << r.error;
+    }
+  }
+  // The end record's fields are not used: its separators are not tested.
+  Deck d = Deck::minimal();
+  d.species = {species_record("AR", "1.0"), "*" + std::string(19, ' ') + "x"};
+  EXPECT_EQ(read_deck(d.text()).status, 0);
+}
+
 TEST_F(InputDeck, BadInputIsAClearError) {
   struct Case {
     std::string name;

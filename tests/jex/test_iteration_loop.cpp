@@ -852,7 +852,8 @@ TEST_F(MainLoop, LookAtInitialConditionsRunsOneIterationWithOutputOnly) {
 
 TEST_F(MainLoop, ControllerMultipliesTheIterationCount) {
   test::Deck d = test::meshed_deck();
-  d.groups["DATAIN_MODULES"] = "ICONTROL = 1, ITERATIONS = 2, IKINETICS = 0";
+  // The iteration count does not depend on the electron rates: no Monte Carlo.
+  d.groups["DATAIN_MODULES"] = "ICONTROL = 1, ITERATIONS = 2, IKINETICS = 0, IVOK = 0";
   d.groups["DATAIN_CONTROLLER"] = "ICONTROL_CASES = 3, ITERATIONS_FIRST = 1";
   const JexRun r = run_main(d);
   ASSERT_EQ(r.status, 0) << r.error;

@@ -145,6 +145,27 @@ TEST_F(Report, AdjustedVoltagesAndDensityTable) {
   EXPECT_EQ(jexmain.IOTHER, 1);
 }
 
+// A photon species' densities are kept in units of its scale: the table
+// says so below its rows (the line as gfortran writes (3X,A10,A,1P,E8.1,A)).
+TEST_F(Report, PhotonDensitiesNameTheirUnit) {
+  workjexi2.IREGIONS = 1;
+  workjexi4.ISNUM = 2;
+  workjexc1.SPNAME(1) = "AR";
+  workjexc1.SPNAME(2) = "HV1";
+  workjexr1.SPSCALE(1) = 1.0f;
+  workjexr1.SPSCALE(2) = 1.0e20f;
+  workjexi4.IDENSLOT = 2;
+  workjexr1.DENAVEREG(2, 1, 2) = 3.0e-12f;
+  std::filesystem::remove("jex.out");
+  open_unit(kReportUnit, "jex.out", FileStatus::New);
+  density_table();
+  close_unit(kReportUnit);
+  const auto lines = test::read_lines("jex.out");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "   HV1        DENSITIES ABOVE IN UNITS OF 1.0E+20 /cc");
+  EXPECT_EQ(lines[lines.size() - 2].substr(0, 13), "   HV1       ");
+}
+
 // Generator powers without normalisation for a triple- and a dual-frequency
 // electrode, the bias-current harmonics, and the window averages.
 TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {

@@ -128,7 +128,7 @@ TEST_F(MainProgram, LookAtInitialConditions) {
     Deck d = meshed_deck();
     d.groups["DATAIN_MODULES"] = "ILOOKINIT = 1, ITERATIONS = 40, ISURFACE = 3, IPCMC = 0";
     d.groups["DATAIN_IO"] = "IWJEX = " + std::to_string(c.iwjex) + ", ITECPLOT = 7, IMOVIE = 1, IMOVIE_JEX = 2";
-    d.groups["DATAIN_EBEAM"] = "IEBEAM = 1, ISECONDARY = 1, IPARTMAXEB = 2000";
+    d.groups["DATAIN_EBEAM"] = "IEBEAM = 1, CEBEAM = 'S', ISECONDARY = 1, CSECONDARY = 'S', IPARTMAXEB = 2000";
     const JexRun r = run_jex(d, {{"jex_surface.dat", test::small_chamber_surface()}});
     ASSERT_EQ(r.status, 0) << r.error;
     EXPECT_EQ(workjexi2.ITERATIONS, 1);
@@ -152,7 +152,8 @@ TEST_F(MainProgram, LookAtInitialConditions) {
 
 TEST_F(MainProgram, ControllerMultipliesTheIterations) {
   Deck d = meshed_deck();
-  d.groups["DATAIN_MODULES"] = "ICONTROL = 1, ITERATIONS = 10";
+  // The iteration count does not depend on the electron rates: no Monte Carlo.
+  d.groups["DATAIN_MODULES"] = "ICONTROL = 1, ITERATIONS = 10, IVOK = 0";
   d.groups["DATAIN_CONTROLLER"] = "ICONTROL_CASES = 3, ITERATIONS_FIRST = 5";
   d.groups["DATAIN_IO"] = "IWJEX = -1, ITECPLOT = 20";
   const JexRun r = run_jex(d);

@@ -94,16 +94,14 @@ TEST_F(RandomStreams, SliceStreamsRepeatTheSerialGeneratorIndependently) {
   EXPECT_EQ(work_ran3th.NDRAWRN(4, 1), 0);
 }
 
-// The tables hold 24 slices: seeding all of them writes the note once in a
-// run.
-TEST_F(RandomStreams, TwentyFourSlicesTakeOneNote) {
+// The tables hold 24 slices: seeding all of them writes nothing (the
+// seeding and the drawing share one table, there is no size to compare).
+TEST_F(RandomStreams, TwentyFourSlicesSeedSilently) {
   testing::internal::CaptureStdout();
   for (int k = 1; k <= 24; ++k)
     for (int s : {1, 147}) rnset1_th(100 + k, s, 24, k);
   const std::string out = testing::internal::GetCapturedStdout();
-  const auto first = out.find("**** NOTE ****");
-  ASSERT_NE(first, std::string::npos) << out;
-  EXPECT_EQ(out.find("**** NOTE ****", first + 1), std::string::npos) << out;
+  EXPECT_EQ(out, "");
   EXPECT_EQ(work_ran3th.ISEEDRN(147, 24), 124);
 }
 

@@ -29,7 +29,8 @@ TEST(ArgonWarnings, GroundStatesWarnOnceOnTheirFirstCallWhoeverMakesIt) {
             " If you DO NOT have Ar*** in your mechanism, for \n"
             " backwards compatibility include in jex.dat the\n"
             " additional reaction \"e + Ar > Ar* + e\" with \n"
-            " Special Number 2382. See E_REACTIONS.DAT_SAVE.\n"
+            " Special Number 2382 (argon's processes and their special\n"
+            " numbers: docs/input.md, \"Reaction lines\").\n"
             "\n");
   testing::internal::CaptureStdout();
   arxs(1.0f, 1, d);
@@ -50,7 +51,8 @@ TEST(ArgonWarnings, GroundStatesWarnOnceOnTheirFirstCallWhoeverMakesIt) {
             " This includes revisions to AR4SM,AR4SR,AR4SPM,\n"
             " AR4SPR, AR4P. If you are using this version of\n"
             " SIGMABANK, you must use a version of VAVUZEROR\n"
-            " dated at least 8/10/12. See E_REACTIONS.DAT_SAVE.\n"
+            " dated at least 8/10/12. The species table built into\n"
+            " this program is that version: nothing to do.\n"
             "\n");
   xscalls = saved;
 }

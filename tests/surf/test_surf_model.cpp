@@ -38,12 +38,12 @@ TEST_F(SurfSetup, InitialCoveragesAreNormalisedPerMaterial) {
   start(surf_dat("", "AB#\n", "A + sF > sG : 0.1 ; #\n", "A sF            0.3\nA sG            0.2\n"));
   close_unit(kReportUnit);
   const std::string report = read_file("jex.out");
-  EXPECT_NE(report.find("  ERROR IN surface.dat, INITIAL SPECIES COVERAGE\n  ON MATERIAL A= 5.000E-01\n"
+  EXPECT_NE(report.find("  ERROR IN surf.dat, INITIAL SPECIES COVERAGE\n  ON MATERIAL A= 5.000E-01\n"
                         "  ....RENORMALIZING TO 1.0"),
             std::string::npos)
       << report;
-  // Material B has no coverage line: the notice with 0 and bare cells.
-  EXPECT_NE(report.find("  ON MATERIAL B= 0.000E+00"), std::string::npos);
+  // Material B has no coverage line: bare cells, and nothing to say.
+  EXPECT_EQ(report.find("ON MATERIAL B"), std::string::npos) << report;
   const auto& cov = worksurfd1.COVERAGE;
   const int f = surf_species("sF"), g = surf_species("sG");
   EXPECT_NEAR(cov(1, 1, f), 0.6, 1e-6);
@@ -51,6 +51,21 @@ TEST_F(SurfSetup, InitialCoveragesAreNormalisedPerMaterial) {
   EXPECT_NEAR(cov(1, 1, 0), 0.0, 1e-6);
   EXPECT_EQ(cov(2, 1, 0), 1.0);
   EXPECT_EQ(cov(2, 1, f), 0.0);
+}
+
+// Coverages written to five decimals that sum to 1 but for that rounding:
+// renormalised without a notice.
+TEST_F(SurfSetup, CoveragesThatSumToOneWithinRoundingTakeNoNotice) {
+  open_unit(kReportUnit, "jex.out", FileStatus::Replace);
+  start(surf_dat("", "A#\n", "A + sF > sG : 0.1 ; #\n", "A sF            0.33333\nA sG            0.66666\n"));
+  close_unit(kReportUnit);
+  const std::string report = read_file("jex.out");
+  EXPECT_EQ(report.find("INITIAL SPECIES COVERAGE"), std::string::npos) << report;
+  const auto& cov = worksurfd1.COVERAGE;
+  const int f = surf_species("sF"), g = surf_species("sG");
+  EXPECT_NEAR(cov(1, 1, f), 0.33333 / 0.99999, 1e-6);
+  EXPECT_NEAR(cov(1, 1, g), 0.66666 / 0.99999, 1e-6);
+  EXPECT_NEAR(cov(1, 1, 0), 0.0, 1e-6);
 }
 
 TEST_F(SurfSetup, SamplesThePlasmaBetweenTwoWaferPoints) {

@@ -476,7 +476,9 @@ TEST_F(BeamMonteCarlo, LateFirstWriteAppendsWithoutHeader) {
 // nothing is launched and every value is 0.
 TEST_F(BeamMonteCarlo, DistributionFileAgainstGfortran) {
   test::ScratchDir dir;
-  write_beam_run("0.05", 0, 0, "IEBEAM = 1, CEBEAM = 'Q', EBCUR = 1.0E-3, EBENG = 100.0");
+  // The metal Z behind the wall has no face on the plasma: the beam
+  // launches nothing and the file holds empty tallies.
+  write_beam_run("0.05", 0, 0, "IEBEAM = 1, CEBEAM = 'Z', EBCUR = 1.0E-3, EBENG = 100.0");
   test::edit_deck("IBINS = 100, 100", "IBINS = 10, 10");
   start_up(1, 5);
   workjexi2.IWVOK = 5;
