@@ -156,6 +156,34 @@ TEST(FullWaveRun, UnknownCableStopsInTheSetUp) {
   EXPECT_NE(read_file("jex.out").find("CABLE Q NAMES NO MATERIAL OF THE MESH"), std::string::npos);
 }
 
+// A discharge whose metals carry no RF (an inductive source: the coil's
+// field is solved apart) with the full-wave option: the field step resolves
+// the run's RF period (FREQ). It took the period from the powered metals
+// alone, 1 s without one: a fluid step of 1/300 s, and the argon example so
+// run reached electron densities of 1e27 cm^-3 in five iterations (4.8e12
+// after the first), with status 0. The closed argon chamber for two
+// iterations of 0.1 us: the step is 1/(300 FREQ) and the plasma stays a
+// plasma (its electrons below the 1e10 cm^-3 of the start, the ions
+// following them).
+TEST(FullWaveRun, FieldStepResolvesTheRunsPeriodWithoutAPoweredMetal) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  ScratchDir dir;
+  write_closed_chamber_run("CLOSED ARGON CHAMBER FULL WAVE", "IRIE = 1, IMAXWELL = 1", " &DATAIN_MAXWELL /\n");
+  std::string error, terminal;
+  ASSERT_EQ(run_jex_in_place(error, &terminal), 0) << error << terminal;
+  EXPECT_NEAR(work_maxwelldp1.DTRF_MAXWELL, 1.0 / 13.56e6 / workjexr5.RFFAC_MAX, 1e-6 * work_maxwelldp1.DTRF_MAXWELL);
+  double ne = 0.0, ni = 0.0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      ASSERT_TRUE(std::isfinite(workkind1.DEN(i, j, workjexi2.IESPEC))) << i << " " << j;
+      ne = std::max(ne, workkind1.DEN(i, j, workjexi2.IESPEC));
+      ni = std::max(ni, workkind1.DEN(i, j, 2));
+    }
+  EXPECT_GT(ne, 1.0e8);
+  EXPECT_LT(ne, 1.0e10);
+  EXPECT_LT(ni, 1.0e10);
+}
+
 // The full wave's azimuthal RF magnetic field reaches the electron Monte
 // Carlo: the cable deck (result file at the end only) for two iterations
 // with the electrons followed (the first iteration only seeds them). The
