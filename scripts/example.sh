@@ -18,10 +18,15 @@ cmake --build --preset "$preset" -j "$(nproc)"
 run=run/$example
 rm -rf "$run"
 mkdir -p "$run"
-cp "$src"/jex.nam "$src"/jex.dat "$run"/
-# Ion mobilities the built-in tables lack (ITRANSDATA = 1).
-[ -f "$src/transport.dat" ] && cp "$src/transport.dat" "$run"/
-[ -f "$src/zoneplan.dat" ] && cp "$src/zoneplan.dat" "$run"/
+# The deck's input files (jex.nam, jex.dat, zoneplan.dat and, where the deck
+# has them, transport.dat, jex_surface.dat, surf.dat, ...): every file of
+# the folder but its README, ci.txt, preset and the generator's answers.
+for f in "$src"/*; do
+  case "$(basename "$f")" in
+    README.md | ci.txt | preset | zoneplan.answers) ;;
+    *) [ -f "$f" ] && cp -L "$f" "$run"/ ;;
+  esac
+done
 cd "$run"
 if [ -f zoneplan.dat ]; then
   # The mesh: the generator answers its questions from the example's answers.

@@ -189,9 +189,9 @@ void tgasupdate(int& ITIMES);
 // by one implicit step; then tion_ave.
 void tionupdate(int& ITIMES);
 // Heat balance of the gas equation of neutral species s at its present
-// temperatures (W): what the electrons, the ions and the other neutrals give
-// it (exchange and friction), and what its faces to the walls (every node
-// that is not plasma) conduct away. In a steady state without flow or
+// temperatures (W): what the electrons, the ions (exchange, friction and
+// charge exchange) and the other neutrals give it, and what its faces to the
+// walls (every node that is not plasma) conduct away. In a steady state without flow or
 // reaction heat, walls = electrons + ions + neutrals. Reads the face
 // conductivities of s (calctcond) and TSPECOLD as the equation does.
 struct GasHeatBalance {

@@ -1,10 +1,10 @@
 // Ion and gas temperature equations of the heavy species that carry their
 // own temperature: an implicit five-point finite-volume step with conduction,
 // upwind convection by the species flux, compression work, exchange with the
-// electrons, the ions and the other neutrals, and reaction heat, solved by
-// red-black over-relaxation inside an outer loop that refreshes the
-// temperature-dependent coefficients; the average gas temperature; the
-// region averages of the ion temperature.
+// electrons, the ions and the other neutrals, resonant charge exchange, and
+// reaction heat, solved by red-black over-relaxation inside an outer loop
+// that refreshes the temperature-dependent coefficients; the average gas
+// temperature; the region averages of the ion temperature.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -124,6 +124,38 @@ void add_pair_exchange(int s, int k, bool falloff, bool floor) {
       eq.Q(i, j) += r.w * r.target;
       NU(i, j) += r.nu;
     }
+}
+
+// Resonant charge exchange of species s with the partner p of reaction x
+// (a record of ch_x_rec) in cell (i, j): each exchange trades a particle of
+// s for one of the partner's temperature, so s gains k n_s n_p (3/2) kB
+// (T'_p - T_s), k = A (T / 298)^B exp(-C / T) at the pair's mean temperature
+// T = (T'_s + T'_p) / 2 (single precision), A, B, C the reaction's constants.
+// w = 1.5 kB k n_s n_p is the heat per kelvin of difference (W cm^-3 K^-1).
+double charge_exchange_weight(int i, int j, int s, int p, int x) {
+  const auto& T0 = workglobal.TSPECOLD;
+  const double T = static_cast<double>(static_cast<float>(0.5 * (T0(i, j, s) + T0(i, j, p))));
+  const double k = workjexd1.RATEA(x) * std::pow(T / 298.0, workjexd1.RATEB(x)) * std::exp(-workjexd1.RATEC(x) / T);
+  return k * 1.5 * kB * workkind1.DEN(i, j, s) * workkind1.DEN(i, j, p);
+}
+
+// The charge exchange of species s with the partners of all its records.
+void add_charge_exchange(int s) {
+  const int nr = workjexi1.IRBINS;
+  const int nz = workjexi1.IZBINS;
+  const Workkini1& k1 = workkini1;
+  const auto& T0 = workglobal.TSPECOLD;
+  for (int n = 1; n <= std::clamp(k1.NCXSPEC(s), 0, ISIFTRDIM); ++n) {
+    const int p = k1.ICXSPEC_PART(s, n), x = k1.ICXSPEC_REAC(s, n);
+    if (workjexd1.RATEA(x) == 0.0) continue;  // a rate of 0 exchanges nothing
+#pragma omp parallel for schedule(static)
+    for (int j = 1; j <= nz; ++j)
+      for (int i = 1; i <= nr; ++i) {
+        const double w = charge_exchange_weight(i, j, s, p, x);
+        eq.DIAG(i, j) += w;
+        eq.Q(i, j) += w * T0(i, j, p);
+      }
+  }
 }
 
 // Partners of the gas equation of neutral s: every other heavy species above
@@ -331,6 +363,7 @@ void tgasupdate(int& ITIMES) {
     solve_species_temperature(s, dt, workjexd1.TGASMAX, "GAS", [&] {
       add_electron_heating(s);
       for_gas_partners(s, [&](int k, bool ion) { add_pair_exchange(s, k, ion, ion); });
+      add_charge_exchange(s);
       sputheat_source(s);
     });
     tgas_ave();
@@ -350,6 +383,7 @@ void tionupdate(int& ITIMES) {
         if (workjexi1.ICHARGE(k) == 0 && partners(s, k)) add_pair_exchange(s, k, true, false);
       add_electron_heating(s);
       add_rf_heating(s);
+      add_charge_exchange(s);
       sputheat_source(s);
     });
   }
@@ -376,6 +410,11 @@ GasHeatBalance gas_heat_balance(int s) {
         const PairRate r = pair_rate(i, j, s, k, ion, ion);
         (ion ? b.ions : b.neutrals) += r.w * (r.target - t) * V;
       });
+      for (int n = 1; n <= std::clamp(workkini1.NCXSPEC(s), 0, ISIFTRDIM); ++n) {
+        const int p = workkini1.ICXSPEC_PART(s, n), x = workkini1.ICXSPEC_REAC(s, n);
+        if (workjexd1.RATEA(x) != 0.0)
+          b.ions += charge_exchange_weight(i, j, s, p, x) * (workglobal.TSPECOLD(i, j, p) - t) * V;
+      }
       const auto face = [&](int ii, int jj, float k, double factor) {
         if (P(ii, jj) != 1) b.walls += static_cast<double>(k) * factor * (t - T(ii, jj, s)) * V;
       };

@@ -24,6 +24,9 @@ inline constexpr double E_OVER_M = 1.7563e15;        // cm/s^2 per V/cm
 inline constexpr double E_OVER_MC = 1.7563e7;        // per gauss per second
 inline constexpr double EV_TO_VSQ = 3.512635e15;     // eV -> cm^2/s^2
 inline constexpr double VSQ_TO_EV = 2.85e-16;        // cm^2/s^2 -> eV
+// e^2/m of the electron (1.6e-19^2 / 9.11e-31, times 1e4 for centimetres):
+// eps0 w_p^2 = n e^2/m = E2_OVER_ME n in S/(cm s) for n in cm^-3.
+inline constexpr double E2_OVER_ME = 2.810099e-4;
 
 // Heavy particles.
 inline constexpr double EKIN_PER_AMU_VSQ = 5.22e-13;  // E[eV] = 5.22e-13 M v^2

@@ -1,4 +1,5 @@
-// Charge-transfer partners of the Monte Carlo ions and the production source.
+// Charge-transfer partners of the Monte Carlo ions, the production source, and
+// the resonant charge-exchange records of the species.
 #include "heavy_mc/chargex.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "common/test_seams.h"
 #include "potential_arrays.h"
+#include "services/mesh_lookup.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -126,6 +128,53 @@ void chargex() {
       for (int J = 1; J <= workjexi1.IZBINS; ++J)
         for (int I = 1; I <= workjexi1.IRBINS; ++I) SRC(I, J, s) += RATE(I, J, k);
     }
+  }
+}
+
+void ch_x_rec() {
+  Workkini1& k1 = workkini1;
+  const int ns = species_count();
+  const int NREACT = reaction_count();
+  const auto& IRX = workjexi1.IRXSPEC;
+  const auto& CH = workjexi1.ICHARGE;
+  const int e = workjexi2.IESPEC;
+  const auto ion = [&](int s) { return CH(s) != 0 && s != e; };
+  for (int s = 1; s <= ns; ++s) k1.NCXSPEC(s) = 0;
+
+  // 1. The ions: the partner is the other reactant, when it is neutral.
+  for (int s = 1; s <= ns; ++s) {
+    if (!ion(s)) continue;
+    int n = 0;
+    for (int k = 1; k <= NREACT; ++k) {
+      if (workjexi1.NRXREAC(k) != 2 || workjexi1.NRXPEND(k) != 7) continue;
+      const bool reactant = IRX(1, k) == s || IRX(2, k) == s;
+      const bool product = IRX(6, k) == s || IRX(7, k) == s;
+      if (!reactant || !product) continue;
+      const int partner = IRX(1, k) == s ? IRX(2, k) : IRX(1, k);
+      if (partner < 1 || partner > ns || CH(partner) != 0) continue;
+      ++n;
+      k1.ICXSPEC_PART(s, n) = partner;
+      k1.ICXSPEC_REAC(s, n) = k;
+    }
+    k1.NCXSPEC(s) = n;
+  }
+
+  // 2. The neutrals: the records of the ions that name them, ion by ion. A
+  // reaction has one neutral partner at most, so a neutral holds no more
+  // records than the mechanism has reactions.
+  for (int s = 1; s <= ns; ++s) {
+    if (CH(s) != 0) continue;
+    int n = 0;
+    for (int s2 = 1; s2 <= ns; ++s2) {
+      if (!ion(s2)) continue;
+      for (int m = 1; m <= k1.NCXSPEC(s2); ++m) {
+        if (k1.ICXSPEC_PART(s2, m) != s) continue;
+        ++n;
+        k1.ICXSPEC_PART(s, n) = s2;
+        k1.ICXSPEC_REAC(s, n) = k1.ICXSPEC_REAC(s2, m);
+      }
+    }
+    k1.NCXSPEC(s) = n;
   }
 }
 

@@ -1,5 +1,6 @@
 // Charge-transfer partners of the plasma-chemistry Monte Carlo ions and the
-// production sources it launches from.
+// production sources it launches from; the resonant charge-exchange records
+// of every species.
 #pragma once
 
 #include <string>
@@ -19,5 +20,13 @@ int charge_transfer_partner(int k, int X);
 // reaction back to its reactants, so that the species sources hold the
 // production.
 void chargex();
+
+// The resonant charge-exchange records of every species (NCXSPEC,
+// ICXSPEC_PART, ICXSPEC_REAC), built once at set-up: for an ion, each
+// reaction with two reactants and two products in which it stands on both
+// sides and meets a neutral (A^ + A -> A + A^, A^ + B -> A^ + B), with that
+// neutral as the partner; for a neutral, the same reactions taken from the
+// ions' records in ion order, with the ion as the partner.
+void ch_x_rec();
 
 }  // namespace duvo

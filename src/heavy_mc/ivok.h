@@ -40,7 +40,9 @@ void valint1_ivok(IvokRun& run);
 void valint2_ivok(IvokRun& run);
 // Birth temperature of the charged species.
 void calct_ivok();
-// Charge-exchange partners of the charged followed species.
+// Charge-exchange partners of the charged followed species: of the resonant
+// charge-exchange records of each (ch_x_rec), the charge transfers whose
+// neutral product the Monte Carlo follows.
 void chargexi();
 // Temperatures, mean speeds, rate coefficients and densities from the tallies.
 void colf_ivok();

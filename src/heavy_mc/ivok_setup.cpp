@@ -209,11 +209,16 @@ void chargexi() {
     k.IVOK_CXPART(s) = 0;
     for (int r = 1; r <= NREACT; ++r) k.IVOK_CXREAC(r, s) = 0;
   }
+  // The candidates of ion X are its resonant charge-exchange records, built
+  // at set-up, in reaction order.
+  const Workkini1& k1 = workkini1;
   for (int s = 1; s <= ivok_species(); ++s) {
     const int X = k.IVOK_SPEC(s);
     if (X < 1 || workjexi1.ICHARGE(X) == 0) continue;
     int found = 0;
-    for (int r = 1; r <= NREACT; ++r) {
+    for (int n = 1; n <= std::clamp(k1.NCXSPEC(X), 0, ISIFTRDIM); ++n) {
+      const int r = k1.ICXSPEC_REAC(X, n);
+      if (r < 1 || r > NREACT) continue;
       const int partner = charge_transfer_partner(r, X);
       if (partner == 0) continue;
       // Only a partner the Monte Carlo follows: a later one overrides.

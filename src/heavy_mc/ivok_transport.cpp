@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/test_seams.h"
+#include "heavy_mc/chargex.h"
 #include "heavy_mc/collision_freq.h"
 #include "heavy_mc/ivok.h"
 #include "heavy_mc/kinematics.h"
@@ -453,6 +454,9 @@ void ivok_transport() {
   k.DEI_IVOK = NE > 0 ? workiivok1.EMAXI_IVOK / static_cast<float>(NE) : 0.0f;
   k.DEN_IVOK = NE > 0 ? workiivok1.EMAXN_IVOK / static_cast<float>(NE) : 0.0f;
   valint2_ivok(run);
+  // The resonant charge-exchange records come from the kinetics set-up; a
+  // run without the kinetics builds them here (they do not change).
+  if (workjexi2.IKINETICS != 1) ch_x_rec();
   chargexi();
   std::vector<int> flag(ISPECDIM, 0);
   for (int i = 1; i <= ISPECDIM; ++i) flag[i - 1] = k.IS_IVOK(i);

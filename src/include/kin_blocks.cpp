@@ -15,8 +15,8 @@ DUVO_STATE_BLOCK(Workkinc1, workkinc1)
 DUVO_STATE_BLOCK(Workkinc2, workkinc2)
 DUVO_STATE_BLOCK(Workranpcmc, workranpcmc)
 
-// Declared by the electrode circuit model until the fluid module and the bias
-// routine own these fields (see workkin.h).
+// The fluid and electrode fields the electrode circuit model reads and
+// writes, and the neutral transport's fields (see workkin.h).
 DUVO_STATE_BLOCK(Workfluidcircuit, workfluidcircuit)
 DUVO_STATE_BLOCK(Workkinneutral, workkinneutral)
 
@@ -26,15 +26,14 @@ DUVO_STATE_BLOCK(Workkinpres, workkinpres)
 DUVO_STATE_BLOCK(Workkinelec, workkinelec)
 DUVO_STATE_BLOCK(Workkinfields, workkinfields)
 
-// Reaction rates, the fields they read until their owners land, and the
+// Reaction rates, the fields they read from other modules, and the
 // end-of-call bookkeeping.
 DUVO_STATE_BLOCK(Workkinrates, workkinrates)
 DUVO_STATE_BLOCK(Workkineq, workkineq)
 DUVO_STATE_BLOCK(Workkinfluidin, workkinfluidin)
 DUVO_STATE_BLOCK(Workkinkept, workkinkept)
 
-// The full-wave field the transport coefficients read, until the full-wave
-// solver defines its block.
+// The full-wave solver's fields, which the transport coefficients read too.
 DUVO_STATE_BLOCK(Work_maxwelldp1, work_maxwelldp1)
 DUVO_STATE_BLOCK(Work_maxwelli, work_maxwelli)
 DUVO_STATE_BLOCK(Work_maxwellr1, work_maxwellr1)

@@ -181,8 +181,7 @@ extern Workpotential workpotential;
 
 // ===========================================================================
 // Wall terms of the potential equation written by other modules (the beam
-// and photon Monte Carlo, the emission set-up), declared here by the
-// potential solve until they land. The ion momentum update's current change
+// and photon Monte Carlo, the emission set-up). The ion momentum update's current change
 // is its own (workcfcharged: DJIONR, DJIONZ). The sheath model's per-point
 // values live in its own block (workcfcharged: EWALL, DEWALL, VSHDROP) over
 // the mesh reader's plasma-wall list (workjexi3: NBNDPT).

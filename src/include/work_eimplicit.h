@@ -20,8 +20,8 @@ struct WorkEimpliciti {
 extern WorkEimpliciti work_eimpliciti;
 
 // ===========================================================================
-// Right-hand side of the implicit electron continuity system, declared here by
-// the potential solve until the implicit-electron solver lands; the surface
+// Right-hand side of the implicit electron continuity system, shared by the
+// potential solve and the implicit-electron solver; the surface
 // charging of a step goes to it while implicit electrons are on. The stored
 // surface charge of the implicit electron model (C/cm^2 per node), set by the
 // fluid loop when the model starts and updated by the implicit solve; a

@@ -57,9 +57,11 @@ struct Workkini1 {
   FArray<std::int32_t, 1, ISPECDIM> ITEMPFLAG{};  // 1 in the temperature averages, 0 listed in CNOTEMP, -1 electrons
   FArray<std::int32_t, 1, ISPECDIM> IACCELFLAG{};  // 1: density accelerated
   FArray<std::int32_t, 1, ISPECDIM> IVISCFLAG{};   // 1: used in the viscosity
-  // Ion-neutral collisions of each species: (reaction, partner) pairs.
-  FArray<std::int32_t, 1, 2, 1, ISIFTRDIM, 1, ISPECDIM> ICOLLIST{};
-  FArray<std::int32_t, 1, ISPECDIM> NCOLLIST{};
+  // Resonant charge-exchange records of each species (ch_x_rec): their
+  // count, and the partner species and the reaction of record n.
+  FArray<std::int32_t, 1, ISPECDIM> NCXSPEC{};
+  FArray<std::int32_t, 1, ISPECDIM, 1, ISIFTRDIM> ICXSPEC_PART{};
+  FArray<std::int32_t, 1, ISPECDIM, 1, ISIFTRDIM> ICXSPEC_REAC{};
 
   // --- Plasma-chemistry Monte Carlo links ---
   FArray<std::int32_t, 1, IMATSTATSDIM> ISTATMAT{};  // material index of each statistics material (0: none)
@@ -437,11 +439,11 @@ struct Workranpcmc {
 extern Workranpcmc workranpcmc;
 
 // ===========================================================================
-// Fluid and electrode fields read or written by the electrode circuit model,
-// declared here by the circuit model until their owners land (the fluid
-// module and the bias routine); the electron temperature TEFL and collision
-// frequency COLFREQ are in the main module's blocks (workjexd1.h, workjexr1.h). Each member has its owner's name, type and
-// bounds; the owners' blocks take them over and this section then goes.
+// Fluid and electrode fields read or written by the electrode circuit model:
+// the species fluxes the fluid module writes and the DC bias the circuit
+// model hands to the bias routine; the electron temperature TEFL and
+// collision frequency COLFREQ are in the main module's blocks (workjexd1.h,
+// workjexr1.h).
 struct Workfluidcircuit {
   // Species fluxes (cm^-2 s^-1) across the radial face (i+1/2, j) and the
   // axial face (i, j+1/2), positive toward the larger index; (0:76, 0:66)
@@ -472,7 +474,7 @@ extern Workkinpres workkinpres;
 
 // ===========================================================================
 // Conductivity of the microwave tensor solver, read by the conductivity
-// (written by the microwave field solver; declared here until it lands).
+// (written by the microwave field solver).
 struct Workkinelec {
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAMW{};  // tensor-solver conductivity (S/cm)
 };
@@ -537,8 +539,7 @@ extern Workkineq workkineq;
 
 // ===========================================================================
 // Fields the reaction rates and the end-of-call bookkeeping read that other
-// modules write, declared here until their owners land, each with its
-// owner's name: the window sheath voltages VSHSUM (sheath model).
+// modules write: the window sheath voltages VSHSUM (sheath model).
 struct Workkinfluidin {
   FArray<float, 1, IPATHDIM> VSHSUM{};  // window-averaged sheath voltage of each boundary point (V)
 };
@@ -566,8 +567,7 @@ struct Workkinkept {
 extern Workkinkept workkinkept;
 // ===========================================================================
 // Neutral momentum update, gas flow and neutral-only cycles. Members written
-// by other modules are declared here, in sections naming their writer, until
-// those modules land; each has its owner's name, type and bounds.
+// by other modules are declared here in sections naming their writer.
 struct Workkinneutral {
   // --- Fluid time loop (time totals and running sums of the averaging window) ---
   double TSIMTOT{};  // simulated fluid time (s)

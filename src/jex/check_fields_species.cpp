@@ -373,6 +373,16 @@ void check_sputtering(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'ISPUTYIELD > 0 AND IYIELDTYPE = ',I2,' WHICH IS NOT ALLOWED.',/,5X,"
         "'IYIELDTYPE CAN ONLY BE 1 OR 2')",
         i2.IYIELDTYPE);
+  // Formula 1, the default, has no threshold and hardly depends on the
+  // target: a notice in the report names the published fit.
+  bool computed_yields = false;
+  for (int k = 1; k <= list_bound(i2.ISPUTSPECS, ISPUTSPECDIM); ++k) computed_yields |= workjexi3.ISPUTTYPE(k) == 1;
+  if (i2.ISPUTYIELD > 0 && i2.IYIELDTYPE == 1 && computed_yields)
+    run.warning_to(Sink::ReportOnly,
+                   "(/,/,' ***** NOTICE *****',/,5X,'IYIELDTYPE = 1: THE SPUTTER YIELDS COME FROM FORMULA 1, WHICH HAS NO',"
+                   "/,5X,'THRESHOLD ENERGY AND HARDLY DEPENDS ON THE TARGET (ARGON IONS OF 50 EV',/,5X,"
+                   "'GIVE 0.33 TO 0.40 ON CU, SI AND AL). FORMULA 2 (IYIELDTYPE = 2) IS THE',/,5X,"
+                   "'PUBLISHED FIT OF MEASURED YIELDS, WITH ITS THRESHOLD.')");
   if (i2.ISPUTYIELD > 0 && workjexi4.ISNUM > ISPUTDIM)
     run.error(
         "(/,/,'**** ERROR ****',/,5X,'ISPUTYIELD > 0 AND ISPUTDIM =',I2,' < ISNUM =',I2,"

@@ -160,15 +160,20 @@ void capacitive_coil_powers() {
 void power_totals() {
   const JexMain& m = jexmain;
   const Workjexr4& r4 = workjexr4;
-  const float coil_current = workjexi4.ICIRCUIT != 0 ? 0.0f : workjexr5.XICOIL_SAVE;
+  // The RMS current of coil set 1's largest coil: from the field's
+  // normalisation without the circuit model, from the circuit's solution
+  // with it (the circuit report prints its amplitude).
+  const int circuit = workjexi4.ICIRCUIT;
+  const float coil_current = circuit == 0 || circuit == 1 ? workjexr5.XICOIL_SAVE : 0.0f;
+  const char* coil_label =
+      circuit == 1 ? " COIL CURRENT RMS (ICIRCUIT=1)       " : " COIL CURRENT (ICIRCUIT=0)           ";
   out("(2X,A,1P,E10.3,A,/,2X,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,"
       "2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/)",
       "   (J x E FROM KINETICS--DISREGARD   ", r4.PJEKIN, " W)", " TOTAL POWER DEPOSITION              ",
       "   J x E + GENERATOR                 ", r4.PJEFLD + r4.PGENTOT, " W", "   J x E (COLLISIONAL) + GENERATOR   ",
       m.PJEXTOT + r4.PGENTOT, " W", "   \"KINETIC\" FROM VOK (ISTOCH > 0)   ", m.POWSTOCHT, " W",
       "   (J x E TOTAL--DISREGARD           ", m.PTOTAL, " W)", "   AVERAGE                           ", m.PAVE1,
-      " W/cc", " Power into electrons (ABS(IRIE)>0   ", r4.PJEKINT, " W", " COIL CURRENT (ICIRCUIT=0)           ",
-      coil_current, " A");
+      " W/cc", " Power into electrons (ABS(IRIE)>0   ", r4.PJEKINT, " W", coil_label, coil_current, " A");
 }
 
 // Block 6: amplitude and phase of every harmonic of the bias currents, in

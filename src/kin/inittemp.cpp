@@ -1,5 +1,5 @@
 // Initial temperatures of the species and materials, thermal conductivities
-// of the material-temperature model, the ion-neutral collision lists, the
+// of the material-temperature model, the resonant charge-exchange records, the
 // collision diameters of the species table and the ionisation potentials of
 // the positive ions (find_ionpot).
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
+#include "heavy_mc/chargex.h"
 #include "services/checked_count.h"
 #include "services/vavuzeror.h"
 #include "cf/temperature_step.h"
@@ -67,48 +68,6 @@ void warn_no_potential(const SpeciesName& name) {
                                 "     The ionization potential for " + std::string(name.view()) + " was not found in",
                                 "     SUBROUTINE FIND_IONPOT. Add this ion to the special", "     list in that subroutine",
                                 ""});
-}
-
-// The ion-neutral collisions: reactions with two reactants and two products
-// in which the species is both a reactant and a product and its partner is a
-// neutral.
-void ion_neutral_lists() {
-  Workkini1& k1 = workkini1;
-  const int ns = species_count();
-  const int reactions = reaction_count();
-  const auto slots = [](int k, int first, int last, std::array<int, 5>& out) {
-    int n = 0;
-    for (int l = first; l <= last; ++l)
-      if (workjexi1.IRXSPEC(l, k) != 0) out[static_cast<std::size_t>(n++)] = workjexi1.IRXSPEC(l, k);
-    return n;
-  };
-  for (int s = 1; s <= ns; ++s) k1.NCOLLIST(s) = 0;
-  const auto append = [&](int s, int k, int partner) {
-    const int n = ++k1.NCOLLIST(s);
-    k1.ICOLLIST(1, n, s) = k;
-    k1.ICOLLIST(2, n, s) = partner;
-  };
-  for (int s = 1; s <= ns; ++s) {
-    if (workjexi1.ICHARGE(s) == 0 || s == workjexi2.IESPEC) continue;
-    for (int k = 1; k <= reactions; ++k) {
-      std::array<int, 5> reac{}, prod{};
-      if (slots(k, 1, 5, reac) != 2 || slots(k, 6, 10, prod) != 2) continue;
-      const bool reactant = reac[0] == s || reac[1] == s;
-      const bool product = prod[0] == s || prod[1] == s;
-      if (!reactant || !product) continue;
-      const int other = reac[0] == s ? reac[1] : reac[0];
-      if (other < 1 || other > ns || workjexi1.ICHARGE(other) != 0) continue;
-      append(s, k, other);
-    }
-  }
-  for (int n = 1; n <= ns; ++n) {
-    if (workjexi1.ICHARGE(n) != 0) continue;
-    for (int ion = 1; ion <= ns; ++ion) {
-      if (workjexi1.ICHARGE(ion) == 0 || ion == workjexi2.IESPEC) continue;
-      for (int e = 1; e <= k1.NCOLLIST(ion); ++e)
-        if (k1.ICOLLIST(2, e, ion) == n) append(n, k1.ICOLLIST(1, e, ion), ion);
-    }
-  }
 }
 
 }  // namespace
@@ -285,8 +244,9 @@ void inittemp() {
       });
   }
 
-  // 6. Ion-neutral collision lists.
-  if (i2.IERG > 0) ion_neutral_lists();
+  // 6. The resonant charge-exchange records of every species, read by the
+  // ion and gas temperature equations and the ion Monte Carlo.
+  ch_x_rec();
 
   // 7. Collision diameters and the gamma of the species table.
   for (int s = 1; s <= ns; ++s) {

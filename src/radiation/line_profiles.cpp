@@ -1,18 +1,26 @@
 // Line profiles of the resonance lines: local Doppler widths and collision
 // times, each line's frequency band and sampling grid, the normalised Voigt
 // tables over the mesh's damping range, the largest line-centre absorption
-// coefficient, and the bilinear interpolation in the tables that every flight
-// uses instead of evaluating the profile.
+// coefficient, the bilinear interpolation in the tables that every flight
+// uses instead of evaluating the profile, and the share of the escape that
+// the tables' band leaves out.
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <numbers>
+#include <utility>
+#include <vector>
 
+#include "common/fortran_format.h"
 #include "common/messages.h"
 #include "radiation/rad_common.h"
 #include "radiation/radiation.h"
+#include "state_registry.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd8.h"
+#include "workjexi2.h"
+#include "workjexr2.h"
 #include "workjexr6.h"
 
 namespace duvo {
@@ -195,6 +203,111 @@ void maxcross0(int ITRANS) {
         w.XNUPMAX(k) = std::max(w.XNUPMAX(k), v);
         if (nu > 1.0) w.XNUPMIN(k) = std::min(w.XNUPMIN(k), v);
       }
+  }
+}
+
+BandEscape band_escape(double A, double KR, int IWLDOP, double FRACLOR) {
+  constexpr double pi = std::numbers::pi;
+  BandEscape b;
+  const double c = A / 2.0;
+  if (!(c > 0.0) || !(KR > 0.0)) return b;
+  b.cut = std::min(static_cast<double>(IWLDOP), c * std::sqrt(std::max(1.0 / FRACLOR - 1.0, 0.0)));
+  // Holstein's Lorentz escape, and the part of it from beyond x: with the
+  // transmission 1 / (1 + q tau) of a frequency of optical depth tau, q
+  // fixed by the whole (q = 2.527), the wings beyond x give
+  // (2/pi) arctan(sqrt(q) x1 / x) of it, x1 where the wing's depth is 1.
+  const double lorentz = 1.115 * std::sqrt(c / KR);  // k0L R = KR / (pi c)
+  const double x1 = std::sqrt(KR * c / pi);
+  const auto wings = [&](double x) { return x > 0.0 ? lorentz * 2.0 / pi * std::atan(1.5896 * x1 / x) : lorentz; };
+  // The Doppler core: its escape, and its edge, where its depth is 1.
+  const double k0D = 2.0 * std::sqrt(std::numbers::ln2 / pi) * KR;
+  const double doppler = k0D > std::numbers::e ? 1.60 / (k0D * std::sqrt(pi * std::log(k0D))) : 1.0;
+  b.core = k0D > 1.0 ? std::sqrt(std::log(k0D) / (4.0 * std::numbers::ln2)) : 0.0;
+  b.escape = std::min(1.0, doppler + wings(b.core));
+  b.lorentz = lorentz;
+  b.x1 = x1;
+  b.share = std::min(1.0, wings(std::max(b.cut, b.core)) / b.escape);
+  return b;
+}
+
+double band_reach(const BandEscape& b, double share) {
+  const double t = std::tan(std::numbers::pi / 2.0 * std::min(share * b.escape / b.lorentz, 1.0));
+  return t > 0.0 ? std::max(1.5896 * b.x1 / t, b.core) : 0.0;
+}
+
+namespace {
+
+// Lines already noticed in this run (transition, line).
+std::vector<std::pair<int, int>> band_noticed;
+DUVO_STATE_RESET(band_escape_noticed, [] { band_noticed.clear(); })
+
+// Radius of the cylinder the escape is reckoned for: the plasma's radius or
+// half its height, the smaller (half its width in Cartesian runs).
+double escape_radius() {
+  int imax = 0, imin = 1 << 30, jmin = 1 << 30, jmax = 0;
+  for (int j = 1; j <= rad::nz(); ++j)
+    for (int i = 1; i <= rad::nr(); ++i)
+      if (workjexi1.IPLASMA(i, j) == 1) {
+        imin = std::min(imin, i);
+        imax = std::max(imax, i);
+        jmin = std::min(jmin, j);
+        jmax = std::max(jmax, j);
+      }
+  if (imax == 0) return 0.0;
+  const double dr = workjexr2.DR, dz = workjexr2.DZ;
+  const double radius = workjexi2.IXZ == 1 ? 0.5 * (imax - imin + 1) * dr : imax * dr;
+  return std::min(radius, 0.5 * (jmax - jmin + 1) * dz);
+}
+
+}  // namespace
+
+void band_escape_notice(int ITRANS) {
+  const Workrad& w = workrad;
+  const int t = ITRANS;
+  const int L = workjexi10.IWLDOP;
+  const double fraclor = workjexd8.FRACLOR;
+  const double R = escape_radius();
+  constexpr double kNoticed = 0.05;
+  for (int k = 1; k <= rad::line_count(t); ++k) {
+    if (!rad::carries_table(k, t)) continue;
+    if (std::find(band_noticed.begin(), band_noticed.end(), std::pair(t, k)) != band_noticed.end()) continue;
+    // The worst cell, as if the whole gas were like it: its damping and its
+    // absorption per unit profile K = n sigma0 / phi(0).
+    const double lambda = kC / w.XNU0(k);
+    const double strength = rad::line_weight(k) * w.G2G1(k) * static_cast<double>(w.ARAD(k)) * lambda * lambda /
+                            (8.0 * kPiProfile);
+    BandEscape worst;
+    double A = 0.0;
+    for (int j = 1; j <= rad::nz(); ++j)
+      for (int i = 1; i <= rad::nr(); ++i) {
+        if (workjexi1.IPLASMA(i, j) != 1 || !(w.DOPW(i, j, k) > 0.0)) continue;
+        const double a = local_damping(k, i, j);
+        const double KR = strength * rad::density(i, j, w.ILOWERLINE(k)) / w.DOPW(i, j, k) * R;
+        const BandEscape b = band_escape(a, KR, L, fraclor);
+        if (b.share > worst.share) {
+          worst = b;
+          A = a;
+        }
+      }
+    if (!(worst.share > kNoticed)) continue;
+    band_noticed.emplace_back(t, k);
+    // The reach of the wings that keeps the loss within 3 %, and the table
+    // points that keep four to the Lorentz half width over it.
+    const double c = A / 2.0;
+    const double x = std::min(band_reach(worst, 0.03), 1.0e8);
+    const double points = std::min(8.0 * x / c + 1.0, 1.0e9);
+    message(Sink::ReportOnly,
+            format_lines("(/,1X,A,/,5X,A,I2,A,I2,A,F7.1,A,/,5X,A,I4,A,1P,E9.2,A,/,5X,A,E9.2,A,0P,I8,A,1P,E9.2,A,/,"
+                         "5X,A,E9.2,A,E9.2,A,0P,I9,A,/,5X,A,I9,A,I5,A)",
+                         "***** NOTICE *****", "Radiation transport, line", k, " of transition", t, " (",
+                         workjexd8.XCENTERWAVE(t), " nm): its tables leave out", "about",
+                         static_cast<int>(std::lround(100.0 * worst.share)),
+                         " % of its escape: the Lorentz wings (half width", c, " Doppler widths)",
+                         "are cut at", worst.cut, " Doppler widths (IWLDOP =", L, ", FRACLOR =", fraclor, ").",
+                         "To keep the loss within 3 % they must reach", x, " (FRACLOR <=", 1.0 / (1.0 + (x / c) * (x / c)),
+                         ", IWLDOP >=", static_cast<int>(std::ceil(x)), "),",
+                         "with IVPNTS of at least", static_cast<int>(points),
+                         " for four table points per half width (at most", IMAXFREQPNTSDIM, ")."));
   }
 }
 

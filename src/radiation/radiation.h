@@ -36,6 +36,35 @@ void max_rada(int ITRANS);
 void createvoigt(int ITRANS);
 void maxcross0(int ITRANS);
 
+// The share of a line's escape that its tables leave out. They hold the
+// profile out to `cut` Doppler widths (FWHM units) from the centre: the
+// band's IWLDOP, or the Lorentz cut c sqrt(1/FRACLOR - 1) if nearer (c = A/2
+// the Lorentz half width, A the damping); the normalisation moves the wings
+// beyond it into the trapped core. The escape is Holstein's for a long
+// cylinder of radius R (Phys. Rev. 83, 1159 (1951)): the Doppler core's
+// 1.60 / (k0D R sqrt(pi ln k0D R)) plus the escape of the Lorentz wings
+// beyond the core's edge (where its depth falls to 1), the wings escaping as
+// Holstein's Lorentz line, 1.115 / sqrt(pi k0L R) in all. KR is the optical
+// depth over R per unit profile (absorption coefficient K phi(x), phi
+// normalised over x in Doppler widths). The share left out is the escape of
+// the wings beyond the cut (and the core), at most 1.
+struct BandEscape {
+  double cut{};      // reach of the tables (Doppler widths)
+  double core{};     // edge of the optically thick Doppler core (Doppler widths)
+  double x1{};       // where the Lorentz wing's optical depth is 1 (Doppler widths)
+  double lorentz{};  // Holstein's escape factor of the Lorentz wings
+  double escape{};   // the line's escape factor
+  double share{};    // share of the escape left out
+};
+BandEscape band_escape(double A, double KR, int IWLDOP, double FRACLOR);
+// The reach (Doppler widths) the tables need so that they leave out at most
+// `share` of the escape of the line `b` describes.
+double band_reach(const BandEscape& b, double share);
+// Writes a notice to jex.out, once per line and run, when the tables of a
+// line of transition ITRANS leave out more than 5 % of its escape, with the
+// FRACLOR and IWLDOP that would keep the loss within 3 %.
+void band_escape_notice(int ITRANS);
+
 // The local profile of line K in cell (I, J) at frequency NU (per Hz), and at
 // the line centre.
 struct LineProfile {

@@ -644,6 +644,7 @@ void radiation_trapping() {
     }
     createvoigt(t);
     maxcross0(t);
+    band_escape_notice(t);
     if (!(o.IRAD_AVE > 0 && ITER >= o.IRAD_AVE && ITER != 1 && w.INUMSPECAVE != 0)) {
       for (int k = 1; k <= kRadLines; ++k)
         for (int v = 1; v <= IMAXFREQPNTSDIM; ++v) w.SPECTALLY(v, k, t) = 0.0;

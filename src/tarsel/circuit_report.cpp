@@ -44,18 +44,40 @@ float rplasma(const FieldSetArray<float>& ER, const FieldSetArray<float>& EI, co
 
 namespace {
 
-// The four powers of coil set k's split (inductive, capacitive, antenna,
-// matchbox), with P_dep the deposited power.
-struct PowerSplit {
+// The powers of coil set k after the normalisation, all at the normalised
+// drive (the circuit solved the set at the drive before it, so its powers
+// scale with the square of the field's scale factor): what the field puts
+// into the plasma, the capacitive power of the coils, the resistive losses
+// of the antenna and of the matchbox. Their sum is what the generator
+// delivers into the matchbox; of its forward power the fraction REFLCOEF
+// comes back.
+struct CircuitPowers {
   float inductive, capacitive, antenna, matchbox;
+  float delivered, forward, reflected;
 };
-PowerSplit power_split(int k, float P_dep) {
+CircuitPowers circuit_powers(int k) {
   const TarselSaved& s = tarsel_saved;
-  const float x = s.XNORM(k);
-  const float res = static_cast<float>(workjexi2.IPWRNORM_RES);
-  const float cap = worktarselr5.PCAPAVE(k);
-  return {std::max(P_dep - x * (cap + (s.RPOWER_COIL(k) + s.RPOWER_MATCH(k)) * res), 0.0f), x * cap,
-          x * s.RPOWER_COIL(k) * res, x * s.RPOWER_MATCH(k) * res};
+  const float S = s.XNORM(k) * s.XNORM(k);
+  CircuitPowers p{};
+  p.inductive = s.PFIELD(k);
+  p.capacitive = S * worktarselr5.PCAPAVE(k);
+  p.antenna = S * s.RPOWER_COIL(k);
+  p.matchbox = S * s.RPOWER_MATCH(k);
+  p.delivered = p.inductive + p.capacitive + p.antenna + p.matchbox;
+  // A network that reflects (nearly) all takes a forward power without bound;
+  // it is shown as if a millionth came through.
+  const float through = std::max(1.0f - worktarselr5.REFLCOEF(k), 1.0e-6f);
+  p.forward = p.delivered / through;
+  p.reflected = p.forward - p.delivered;
+  return p;
+}
+
+// The largest coil current amplitude of set k after the normalisation (A).
+float set_coil_current(int k) {
+  float current = 0.0f;
+  for (int p = 1; p <= std::clamp(worktarseli1.NCOILSET(k), 0, kCoilOrderDim); ++p)
+    current = std::max(current, worktarselr7.ICOILC(std::clamp(worktarseli1.ICOILORDER(p, k), 1, 16)));
+  return current;
 }
 
 }  // namespace
@@ -65,20 +87,18 @@ void store_history(int k) {
   if (n < 1 || n > kHistoryDim) return;  // the history holds the first 2000 iterations
   Worktarselr5& t5 = worktarselr5;
   const TarselSaved& s = tarsel_saved;
-  const float P_tot = workjexr5.PWRNORM(k) * t5.PULSEFAC(k);
-  const float P_dep = workjexr5.DEPFAC(k) * workjexr5.PWRNORM(k);
-  t5.HPWRNORM(n, k) = P_tot;
+  const CircuitPowers p = circuit_powers(k);
+  t5.HPWRNORM(n, k) = workjexr5.PWRNORM(k) * t5.PULSEFAC(k);
   t5.HZTOTR(n, k) = worktarselp1.ZTOTL(k).real();
   t5.HZTOTI(n, k) = worktarselp1.ZTOTL(k).imag();
   t5.HCINP(n, k) = t5.CPAREQ(k);
-  t5.HDEPPOW(n, k) = P_dep;
+  t5.HDEPPOW(n, k) = p.delivered;
   t5.HCINS(n, k) = t5.CSEREQ(k);
   t5.HREFLECT(n, k) = t5.REFLCOEF(k);
-  t5.HREFPOW(n, k) = P_tot - P_dep;
-  t5.HICOIL(n, k) = s.XICOILMAG(k).real();
+  t5.HREFPOW(n, k) = p.reflected;
+  t5.HICOIL(n, k) = set_coil_current(k);
   if (workjexi4.IMATCH_FREQ(k) > 0) t5.HFREQ(n, k) = t5.FREQMATCH(k);
   if (workjexi2.IRIE < 0) {
-    const PowerSplit p = power_split(k, P_dep);
     t5.HZCAPR(n, k) = s.ZCOILCAP_TOT(k).real();
     t5.HZCAPI(n, k) = s.ZCOILCAP_TOT(k).imag();
     t5.HPOWIND(n, k) = p.inductive;
@@ -96,9 +116,10 @@ void circuit_report(int k) {
   const auto coil = [&](int p) { return std::clamp(worktarseli1.ICOILORDER(p, k), 1, 16); };
   std::vector<std::string> l;
   const auto add = [&](const std::vector<std::string>& more) { l.insert(l.end(), more.begin(), more.end()); };
+  const CircuitPowers pw = circuit_powers(k);
   if (k == 1) add(format_lines("(/,2X,A,I4,A)", "CIRCUIT VALUES (ITERATION=", i2.ITER, ")"));
   add(format_lines("(/,2X,A,I4,/)", "COILSET=", k));
-  add(format_lines("(5X,A,1P,E10.3,A)", "COIL RESISTIVE POWER=", s.RPOWER_COIL(k), " W"));
+  add(format_lines("(5X,A,1P,E10.3,A)", "COIL RESISTIVE POWER=", pw.antenna, " W"));
   add(format_lines("(5X,A,A)", "COIL        CAPACITANCE    VOLTAGE    PHASEV/2PI    ", "CURRENT      PHASE/2PI"));
   for (int p = 1; p <= nset; ++p) {
     const int n = coil(p);
@@ -124,32 +145,25 @@ void circuit_report(int k) {
     }
   }
   store_history(k);
-  const float P_tot = workjexr5.PWRNORM(k) * t5.PULSEFAC(k);
-  const float P_dep = workjexr5.DEPFAC(k) * workjexr5.PWRNORM(k);
   l.emplace_back();
   const auto line = [&](const char* label, float v, const char* unit) {
     add(format_lines("(5X,A,1P,E12.3,A)", label, v, unit));
   };
   line("PLASMA RESISTANCE=        ", t5.RPLASMA(k), " OHMS");
   line("AVE COLF FREQ=            ", t5.AVECOLF(k), " 1/S");
-  line("COIL CURRENT=             ", s.XICOILMAG(k).real(), " A");
+  line("COIL CURRENT=             ", set_coil_current(k), " A");
   l.emplace_back("     MATCHBOX CONDITIONS:");
   line("  POWER REFLECTION COEFFICIENT= ", t5.REFLCOEF(k), "");
   line("  EQUIVALENT PARALLEL CAP=      ", t5.CPAREQ(k), " F");
   line("  EQUIVALNET SERIES CAP=        ", t5.CSEREQ(k), " F");
-  line("Total Power =                   ", P_tot, " W");
-  line("  Deposited Power =             ", P_dep, " W");
-  line("  Reflected Power =             ", P_tot - P_dep, " W");
-  if (i2.IRIE < 0 && i2.ITER >= std::abs(i2.IRIE)) {
-    const PowerSplit p = power_split(k, P_dep);
-    line("  Inductive Power =             ", p.inductive, " W");
-    line("  Capacitive Power =            ", p.capacitive, " W");
-    line("  Resistive Power (Antenna) =   ", p.antenna, " W");
-    line("  Resistive Power (Match Box) = ", p.matchbox, " W");
-    l.emplace_back();
-  } else {
-    l.insert(l.end(), {"", ""});
-  }
+  line("Total Power =                   ", pw.forward, " W");
+  line("  Deposited Power =             ", pw.delivered, " W");
+  line("  Reflected Power =             ", pw.reflected, " W");
+  line("  Inductive Power =             ", pw.inductive, " W");
+  line("  Capacitive Power =            ", pw.capacitive, " W");
+  line("  Resistive Power (Antenna) =   ", pw.antenna, " W");
+  line("  Resistive Power (Match Box) = ", pw.matchbox, " W");
+  l.emplace_back();
   message(Sink::ReportOnly, l);
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "state_registry.h"
 #include "tarsel/inductance_tables.h"
 #include "tarsel/tarsel_state.h"
 #include "workjexc3.h"
@@ -58,6 +59,92 @@ float coincident_turns(int N, float a, float b, float c) {
   const float R = 0.2235f * (b + c);
   if (!(a > 0.0f) || !(R > 0.0f)) return 0.0f;
   return static_cast<float>(N) * static_cast<float>(N) * kMu0Exact * a * (std::log(8.0f * a / R) - 2.0f);
+}
+
+// Coils whose pieces have been reported in this run.
+struct InductanceKept {
+  FArray<std::int32_t, 1, 16> PIECES_REPORTED{};
+};
+DUVO_STATE_BLOCK(InductanceKept, inductance_kept)
+
+// The separate pieces of coil k on the mesh (cells of its material that touch
+// at a side or a corner belong to one piece): their number and the spread of
+// their centres in r and in z (cm).
+struct CoilPieces {
+  int count = 0;
+  float r_spread = 0.0f, z_spread = 0.0f;
+};
+CoilPieces coil_pieces(int k, const SweepWindow& win) {
+  const auto in_coil = [&](int i, int j) {
+    if (i < win.i0 || i > win.i1 || j < win.j0 || j > win.j1) return false;
+    for (int l = 1; l <= std::clamp(workjexi3.IMATS, 0, 16); ++l)
+      if (workjexc3.CMATSA(l) == workjexc3.CCOIL(k) && workjexi3.IMESH(i, j) == workjexi3.IMATSA(l)) return true;
+    return false;
+  };
+  const int ni = win.i1 - win.i0 + 1, nj = win.j1 - win.j0 + 1;
+  std::vector<char> seen(static_cast<std::size_t>(ni * nj), 0);
+  const auto at = [&](int i, int j) { return static_cast<std::size_t>((i - win.i0) + ni * (j - win.j0)); };
+  CoilPieces p;
+  float rlo = 1.0e30f, rhi = -1.0e30f, zlo = 1.0e30f, zhi = -1.0e30f;
+  std::vector<std::pair<int, int>> stack;
+  for (int j = win.j0; j <= win.j1; ++j)
+    for (int i = win.i0; i <= win.i1; ++i) {
+      if (seen[at(i, j)] || !in_coil(i, j)) continue;
+      ++p.count;
+      double rs = 0.0, zs = 0.0;
+      int cells = 0;
+      seen[at(i, j)] = 1;
+      stack.assign(1, {i, j});
+      while (!stack.empty()) {
+        const auto [a, b] = stack.back();
+        stack.pop_back();
+        rs += (a - 1) * workjexr2.DR;
+        zs += (b - 1) * workjexr2.DZ;
+        ++cells;
+        for (int db = -1; db <= 1; ++db)
+          for (int da = -1; da <= 1; ++da)
+            if (in_coil(a + da, b + db) && !seen[at(a + da, b + db)]) {
+              seen[at(a + da, b + db)] = 1;
+              stack.emplace_back(a + da, b + db);
+            }
+      }
+      const float rc = static_cast<float>(rs / cells), zc = static_cast<float>(zs / cells);
+      rlo = std::min(rlo, rc);
+      rhi = std::max(rhi, rc);
+      zlo = std::min(zlo, zc);
+      zhi = std::max(zhi, zc);
+    }
+  if (p.count > 0) {
+    p.r_spread = rhi - rlo;
+    p.z_spread = zhi - zlo;
+  }
+  return p;
+}
+
+// A coil drawn as several separate pieces is one turn to the circuit: the
+// pieces carry its current side by side. Said once per run and coil, after
+// the set's report.
+void report_coil_pieces(int m, int N, int iflat, const std::vector<int>& set, const SweepWindow& win) {
+  for (int k : set) {
+    if (inductance_kept.PIECES_REPORTED(k) != 0) continue;
+    const CoilPieces p = coil_pieces(k, win);
+    if (p.count < 2) continue;
+    inductance_kept.PIECES_REPORTED(k) = 1;
+    const bool flat = p.r_spread > p.z_spread;
+    const std::string set_kind = N == 1 ? "1 turn" : std::to_string(N) + " turns";
+    const std::string coil_kind = iflat == 1 ? "flat" : "a solenoid";
+    message(Sink::ReportFirst,
+            {"", "     **** WARNING ****",
+             "     Coil " + std::string(workjexc3.CCOIL(k).view().substr(0, 1)) + " (coil " + std::to_string(k) +
+                 " of coil set " + std::to_string(m) + ") lies in " + std::to_string(p.count) +
+                 " separate pieces of the mesh,",
+             std::string("     ") + (flat ? "side by side in r as the turns of a flat coil."
+                                         : "one above the other as the turns of a solenoid."),
+             "     The circuit takes each coil for one turn and the pieces of a coil for",
+             "     conductors in parallel: coil set " + std::to_string(m) + " is computed as " + set_kind + ", " +
+                 coil_kind + ", of" + fformat("(1P,E10.3)", worktarselr5.XLCOIL(m)) + " H.",
+             "     Give each turn a coil material of its own (ICOILS, CCOIL, NCOILP, FREQC, RELCURC).", ""});
+  }
 }
 
 void report(int m, int N, int iflat, const std::vector<int>& order, float length, float pitch, float width,
@@ -256,6 +343,7 @@ void inductance() {
       t7.XLTURN(p, m) = t5.XLCOIL(m) * share;
     }
     report(m, N, iflat, order, length, pitch, width, height, xls1, xls2, dxls);
+    report_coil_pieces(m, N, iflat, set, win);
   }
 }
 

@@ -1,18 +1,23 @@
 // The microwave field solver: a wave fed through a circular waveguide (the
 // source materials, where the TE0n mode is imposed) is integrated in time on
-// the r-z mesh for E_theta, B_r and B_z (a Yee staggering), with conducting
-// plasma, metals held at E = 0 and first-order absorbers at the bottom and
-// top, period after period until the period peaks settle; one more period
-// gives amplitude and phase, and the power is normalised to the request.
+// the r-z mesh for E_theta, B_r and B_z (a Yee staggering), with the plasma's
+// electrons as a current J beside E_theta (dJ/dt + nu J = eps0 w_p^2 E: their
+// inertia, so that a plasma above the critical density reflects the wave),
+// conducting materials, metals held at E = 0 and first-order absorbers at the
+// bottom and top, period after period until the period peaks settle; one
+// more period gives amplitude and phase, and the power is normalised to the
+// request.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
+#include "state_registry.h"
 #include "tarsel/microwave_state.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
@@ -32,8 +37,10 @@
 
 namespace duvo {
 
-MicrowaveSaved microwave_saved;
-MicrowaveWork microwave_work;
+// Registered, so that a second run in one process (and every test) starts
+// from zero fields.
+DUVO_STATE_BLOCK(MicrowaveSaved, microwave_saved)
+DUVO_STATE_BLOCK(MicrowaveWork, microwave_work)
 
 void zeroglobal_microwave() { std::memset(static_cast<void*>(&microwave_work), 0, sizeof microwave_work); }
 
@@ -188,6 +195,10 @@ void microwave_conductivity(double omega, double nu0) {
                                              std::exp(-(r2.DR + r2.DZ) / (2.0f * d)));
         workjexr1.SIGMAP(i, j) = sig;
         w.SIGMW(i, j) = sig;
+        // The electrons whose in-phase conductivity at the wave's frequency
+        // is the profile's: eps0 w_p^2 = sigma (w^2 + nu^2) / nu.
+        w.WPSQ(i, j) = static_cast<double>(sig) * (omega * omega + nu0 * nu0) / nu0;
+        w.NUMW(i, j) = nu0;
       }
     return;
   }
@@ -201,7 +212,15 @@ void microwave_conductivity(double omega, double nu0) {
       if (!plasma(i, j)) continue;
       const float nu = workjexr1.COLFREQ(i, j);
       if (i2.ITENSOR == 0) {
-        w.SIGMW(i, j) = workjexr1.SIGMAP(i, j);
+        // The cold electrons of the fluid's density: eps0 w_p^2 = n e^2 / m
+        // (S/(cm s), n in cm^-3), their in-phase conductivity at the wave's
+        // frequency n e^2 nu / (m (w^2 + nu^2)); the current carries the
+        // rest of their response.
+        const double wpsq = constants::E2_OVER_ME * std::max(dense(i, j), 0.0);
+        const double v = std::max(static_cast<double>(nu), 0.0);
+        w.WPSQ(i, j) = wpsq;
+        w.NUMW(i, j) = v;
+        w.SIGMW(i, j) = wpsq * v / (v * v + omega * omega);
         continue;
       }
       if (i2.ITENSOR != 1) continue;
@@ -245,7 +264,8 @@ void microwave_conductivity(double omega, double nu0) {
         const float nu = workjexr1.COLFREQ(i, j);
         // The resonance peak n e^2 / (m nu) in S/cm (n in cm^-3): e^2/m
         // times 1e4, as in the cold-plasma form above.
-        const float coll = nu > 0.0f ? 2.810099e-4f * static_cast<float>(dense(i, j)) / nu : 0.0f;
+        const float coll =
+            nu > 0.0f ? static_cast<float>(constants::E2_OVER_ME) * static_cast<float>(dense(i, j)) / nu : 0.0f;
         const float nb = static_cast<float>(f1 * w.SIGMW(i, j - 1) + f2 * w.SIGMW(i, j + 1) + f3 * w.SIGMW(i - 1, j) +
                                             f4 * w.SIGMW(i + 1, j));
         w.SIGAVE(i, j) = (w.SIGMW(i, j) + coll + nb) / count;
@@ -255,6 +275,40 @@ void microwave_conductivity(double omega, double nu0) {
     }
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) w.SIGMW(i, j) = w.SIGAVE(i, j);
+}
+
+void microwave_step_coefficients(double dt) {
+  MicrowaveWork& w = microwave_work;
+  MicrowaveSaved& s = microwave_saved;
+  const SweepWindow win = mesh_window();
+  for (int j = win.j0; j <= win.j1; ++j)
+    for (int i = win.i0; i <= win.i1; ++i) {
+      const double D = w.IMWMESH(i, j) * w.WPSQ(i, j);
+      if (!(D > 0.0)) {
+        // No plasma current: the material's conduction, implicit.
+        const double f = 1.0 / (1.0 + w.SIGDT(i, j));
+        w.KEE(i, j) = w.KEC(i, j) = f;
+        w.KEJ(i, j) = w.KJJ(i, j) = w.KJE(i, j) = 0.0;
+        s.JPLA(i, j) = 0.0;
+        continue;
+      }
+      // E and J advanced together by the trapezoidal rule,
+      //   E' - E = dt curl - (dt / 2 eps) (J + J'),
+      //   J' - J = (dt / 2) (D (E + E') - nu (J + J')),
+      // solved for E' and J' cell by cell. Stable for any w_p dt and nu dt
+      // (the local step is a rotation damped by nu), so the Courant bound of
+      // the vacuum field is the only bound on the step; at the drive
+      // frequency the response is the cold plasma's with w replaced by
+      // (2 / dt) tan(w dt / 2), a relative error of (w dt)^2 / 12.
+      const double a = dt / (2.0 * constants::EPS0 * workjexr7.EPSR(i, j));
+      const double b = 0.5 * dt * D, c = 0.5 * dt * w.NUMW(i, j);
+      const double g = a * b / (1.0 + c);
+      w.KEE(i, j) = (1.0 - g) / (1.0 + g);
+      w.KEC(i, j) = 1.0 / (1.0 + g);
+      w.KEJ(i, j) = -2.0 * a / ((1.0 + c) * (1.0 + g));
+      w.KJJ(i, j) = (1.0 - c) / (1.0 + c);
+      w.KJE(i, j) = b / (1.0 + c);
+    }
 }
 
 int microwave_integrate(const MicrowaveConstants& k) {
@@ -300,6 +354,7 @@ int microwave_integrate(const MicrowaveConstants& k) {
   auto& E = s.ETHETAA;
   auto& BR = s.BRA;
   auto& BZ = s.BZA;
+  auto& J = s.JPLA;
   double t = s.TOTALTIME;
   const auto step = [&]() {
     t += dt / 2.0;
@@ -308,8 +363,13 @@ int microwave_integrate(const MicrowaveConstants& k) {
         w.CURLB(i, j) = w.IMWMESH(i, j) * static_cast<double>(w.CSQMW(i, j)) *
                         ((BR(i, j) - BR(i, j - 1)) / DZ - (BZ(i, j) - BZ(i - 1, j)) / DR);
     for (int j = win.j0 + 1; j <= win.j1 - 1; ++j)
-      for (int i = win.i0 + 1; i <= win.i1 - 1; ++i)
-        E(i, j) = w.IMWMESH(i, j) * (E(i, j) + dt * w.CURLB(i, j)) / (1.0 + w.SIGDT(i, j));
+      for (int i = win.i0 + 1; i <= win.i1 - 1; ++i) {
+        const double e0 = E(i, j);
+        const double e1 =
+            w.IMWMESH(i, j) * (w.KEE(i, j) * e0 + w.KEC(i, j) * dt * w.CURLB(i, j) + w.KEJ(i, j) * J(i, j));
+        J(i, j) = w.KJJ(i, j) * J(i, j) + w.KJE(i, j) * (e0 + e1);
+        E(i, j) = e1;
+      }
     const double c = std::cos(phase(t));
     for (const auto& [i, j] : src) E(i, j) = s1[static_cast<std::size_t>(i)] * k.EAMPWG * c;
     for (const auto& [i, j] : bot_cells) E(i, j) = w.EPREV(i, j + 1) + k.CMUR * (E(i, j + 1) - w.EPREV(i, j));
@@ -558,7 +618,7 @@ void microwave() {
   }
   if (i2.ITER == 1) {
     for (int j = win.j0; j <= win.j1; ++j)
-      for (int i = win.i0; i <= win.i1; ++i) s.ETHETAA(i, j) = s.BRA(i, j) = s.BZA(i, j) = 0.0;
+      for (int i = win.i0; i <= win.i1; ++i) s.ETHETAA(i, j) = s.BRA(i, j) = s.BZA(i, j) = s.JPLA(i, j) = 0.0;
     s.TOTALTIME = 0.0;
   }
 
@@ -569,6 +629,7 @@ void microwave() {
       w.CSQMW(i, j) = static_cast<float>(w.IMWMESH(i, j)) / (w.XMUMW(i, j) * 1.1151e-21f * r7.EPSR(i, j)) / 10000.0f;
       w.SIGDT(i, j) = std::min(0.5, w.IMWMESH(i, j) * w.SIGMW(i, j) * k.dt / (r7.EPSR(i, j) * 8.85e-14));
     }
+  microwave_step_coefficients(k.dt);
 
   s.PERIODS = microwave_integrate(k) + 1;
   s.STEPS = k.NPP;

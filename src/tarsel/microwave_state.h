@@ -17,6 +17,7 @@ struct MicrowaveSaved {
   RfCellArray<double> ETHETAA{};  // E_theta (V/cm)
   RfCellArray<double> BRA{};      // B_r (T), on the face between rows j and j+1
   RfCellArray<double> BZA{};      // B_z (T), on the face between columns i and i+1
+  RfCellArray<double> JPLA{};     // current of the plasma's electrons (A/cm^2), with E_theta
   double TOTALTIME{};             // time of the integration (s)
   double DIFMAX{};                // last relative change of the period peaks
   float SIGMAA{};                 // first-iteration conductivity scale (S/cm)
@@ -48,7 +49,12 @@ struct MicrowaveWork {
   RfCellArray<double> EPEAK{};   // peaks: E_theta per period, B_r and B_z per call
   RfCellArray<double> BRPEAK{};
   RfCellArray<double> BZPEAK{};
-  RfCellArray<double> SIGDT{};   // implicit conduction factor
+  RfCellArray<double> SIGDT{};   // implicit conduction factor (material conductivity)
+  RfCellArray<double> WPSQ{};    // eps0 w_p^2 of the plasma's electrons (S/(cm s)); 0 outside the plasma
+  RfCellArray<double> NUMW{};    // their collision frequency (1/s)
+  // One step of E_theta and the plasma current J together:
+  // E' = KEE E + KEC dt curl B + KEJ J,  J' = KJJ J + KJE (E + E').
+  RfCellArray<double> KEE{}, KEC{}, KEJ{}, KJJ{}, KJE{};
   RfCellArray<float> XMUMW{};    // relative permeability
   RfCellArray<float> CSQMW{};    // masked wave-speed factor
   RfCellArray<std::int32_t> IMWMESH{};  // 1 where E_theta and B_z are integrated
@@ -83,8 +89,14 @@ MicrowaveConstants microwave_constants(float awg);
 double smode1(double x, int terms);
 double smode0(double x, int terms);
 // The plasma conductivity of the window cells (first iteration: the analytic
-// profile; later the electron modules', optionally magnetised).
+// profile; later the cold-plasma conductivity of the electron density and
+// collision frequency at the wave's frequency, optionally magnetised), and
+// the plasma frequency and collision frequency of the electrons' current.
 void microwave_conductivity(double omega, double nu0);
+// The coefficients of one step of E_theta and the plasma current in every
+// window cell for the step dt (the material conduction of SIGDT where there
+// is no plasma current).
+void microwave_step_coefficients(double dt);
 // The time integration of one call; returns the periods of the convergence
 // phase used.
 int microwave_integrate(const MicrowaveConstants& k);

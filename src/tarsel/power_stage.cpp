@@ -80,13 +80,20 @@ void scale_coil_drive(int k, float xnorm) {
 
 // The RMS current of coil set k after the normalisation, for the report:
 // without the circuit model each coil n of the set carries RELCURC(n) times
-// the set's unit current, and the normalisation has scaled RELCURC; the
-// set's current is that of its largest coil.
+// the set's unit current, and the normalisation has scaled RELCURC; with it
+// each coil carries the amplitude ICOILC(n) of the circuit's solution, which
+// the normalisation has scaled. The set's current is that of its largest
+// coil.
 float coil_current(int k) {
-  if (workjexi4.ICIRCUIT != 0) return 0.0f;
+  const int circuit = workjexi4.ICIRCUIT;
+  if (circuit != 0 && circuit != 1) return 0.0f;
   float current = 0.0f;
-  for (int n = 1; n <= std::clamp(workjexi2.ICOILS, 0, 16); ++n)
-    if (workjexi3.NCOILP(n) == k) current = std::max(current, std::abs(workjexr7.RELCURC(n) * tarsel_saved.XICUR(k)));
+  for (int n = 1; n <= std::clamp(workjexi2.ICOILS, 0, 16); ++n) {
+    if (workjexi3.NCOILP(n) != k) continue;
+    const float c = circuit == 0 ? std::abs(workjexr7.RELCURC(n) * tarsel_saved.XICUR(k))
+                                 : worktarselr7.ICOILC(n) / kSqrt2;
+    current = std::max(current, c);
+  }
   return current;
 }
 
@@ -187,6 +194,7 @@ void deposit_and_normalise(int k) {
     // kept as solved and nothing is scaled.
     s.XINORM1(k) = s.XICUR(k);
     s.POWMAX = PMAX;
+    s.PFIELD(k) = 0.0f;
     message(Sink::ReportOnly,
             format_lines("(/,5X,A,I2,A,/,5X,A,/,5X,A,/)", "**** WARNING: NO POWER IS ABSORBED FROM COIL SET ", k,
                          ". ****", "(No conductivity in its field, or no coil current: RELCURC.)",
@@ -198,6 +206,7 @@ void deposit_and_normalise(int k) {
     // heating the next solve normalises to.
     const float S = restored > 0.0f && PSUM > 0.0f ? restored / PSUM : r5.DEPFAC(k) * r5.PWRNORM(k) / P;
     s.POWMAX = PMAX * S;
+    s.PFIELD(k) = PSUM * S;
     s.XNORM(k) = std::sqrt(S);
     s.XINORM1(k) = s.XICUR(k) * s.XNORM(k);
     for (int j = win.j0; j <= win.j1; ++j)

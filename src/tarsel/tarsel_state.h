@@ -56,6 +56,7 @@ struct TarselSaved {
   FArray<std::complex<float>, 1, ICOILPDIM> ZCOILCAP_TOT{};  // the coils' coupling impedances in parallel
   FArray<float, 1, ICOILPDIM> XNORM{};                       // field scale factor of the normalisation
   FArray<float, 1, ICOILPDIM> XINORM1{};                     // coil current scale factor
+  FArray<float, 1, ICOILPDIM> PFIELD{};                      // power of the normalised field of the set (W)
   float POWMAX{};                                            // largest normalised power density of the last set
   FArray<float, 1, 10> ZCENTEREF{};                          // first-iteration plasma regions: centre height,
   FArray<float, 1, 10> ZFALLEF{};                            //   axial fall length,

@@ -1,7 +1,7 @@
 // The optional distribution results of the electron Monte Carlo: the
 // harmonic and angular tallies sized for the run, their running sums over
-// the iterations, their normalisation beside the energy distribution on the
-// last iteration, and the amplitude and phase of the harmonics.
+// the iterations, their normalisation beside the energy distribution, and
+// the amplitude and phase of the harmonics.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,8 +77,6 @@ void distribution_sums() {
 }
 
 void normalise_distribution_tallies() {
-  const Workjexi2& i2 = workjexi2;
-  if (i2.ITER != i2.ITERATIONS) return;
   VokDistributions& d = vok_distributions;
   const WorkglobalVok& w = workglobal_vok;
   const auto& M = workjexi1.IPLASMA;

@@ -145,8 +145,8 @@ void size_distribution_tallies();
 // Their running sums over the iterations from IST_STORE on, copied back on
 // the last iteration (the energy tally's rule).
 void distribution_sums();
-// On the last iteration: each harmonic and angular tally of node (i, j) and
-// bin k divided by FBIN(k) WTCELL(i, j), as the energy distribution.
+// Each harmonic and angular tally of node (i, j) and bin k divided by
+// FBIN(k) WTCELL(i, j), as the energy distribution.
 void normalise_distribution_tallies();
 // Amplitude EDFAMP and phase EDFPHA (atan2 + pi, 0 for a zero harmonic) of
 // every normalised harmonic.

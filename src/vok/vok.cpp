@@ -61,6 +61,12 @@ DUVO_STATE_RESET(vok_driver_saved, [] { saved = VokSaved{}; })
 
 // --- files ---
 
+// The push takes the distribution harmonics from iteration IST_HARM - 1 on.
+bool harmonic_records() {
+  const Workjexi2& i2 = workjexi2;
+  return i2.IST_HARM != 0 && i2.ITER >= i2.IST_HARM - 1;
+}
+
 bool plot_iteration() {
   const Workjexi2& i2 = workjexi2;
   return i2.IWVOK != 0 && (i2.ITER >= std::abs(i2.IWVOK) || i2.ITER == i2.ITERATIONS);
@@ -258,7 +264,7 @@ void advance_and_results(double run_length, bool real_frequency) {
   if (i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK - 1) calc_vel();
   if (i2.IONTHEFLY != 0 && i2.ITER >= i2.IONTHEFLY && bi.ISRCDONE == 0) calc_source();
   normal();
-  if (i2.ITER == i2.ITERATIONS && i2.IST_HARM != 0) calc_edf();
+  if (harmonic_records()) calc_edf();
   colratesub(saved.XMEAN, saved.ELOSSR, saved.COLFAVE);
   float loss_rate = saved.ELOSSR;
   if (bi.NCALLS != 0) {
@@ -338,10 +344,6 @@ void vok() {
     set_w2trans();
   write_header();
   write_field_block();
-  if ((i2.IST_HARM != 0 || i2.IST_ANG != 0) && i2.ITER < i2.ITERATIONS)
-    write_fmt(kVokReportUnit, "(/,5X,A,I5,A,/,5X,A)",
-              "DISTRIBUTION HARMONICS AND ANGULAR DISTRIBUTIONS GO TO VOK.PDT ON ITERATION", i2.ITERATIONS,
-              " ONLY;", "A CASE THAT CONVERGES BEFORE IT DOES NOT WRITE THEM.");
   if (!real_frequency)
     write_fmt(kVokReportUnit, "(/,5X,A,/,5X,A)", "NO DRIVING FREQUENCY (FREQ = 0, NO RF ON METALS OR COILS, NO",
               "MICROWAVE): THE RUN TIMES ARE NOT ALIGNED TO RF PERIODS.");
@@ -367,10 +369,11 @@ void vok() {
 
   copyback();
   if (i2.IERG > 0 || i2.NERG > 0) colfheat();
-  // The harmonic and angular records are those of the last iteration.
-  const bool last = i2.ITER == i2.ITERATIONS;
-  saved.IST_HARMA = last && i2.IST_HARM != 0 ? i2.IST_HARM : 0;
-  saved.IST_ANGA = last && i2.IST_ANG != 0 ? i2.IST_ANG : 0;
+  // The harmonic and angular records go with every iteration whose push
+  // took their tallies, so that the file a run leaves holds those of its
+  // last iteration however it ends (converged, at ITERATIONS or stopped).
+  saved.IST_HARMA = !seed_mode && harmonic_records() ? i2.IST_HARM : 0;
+  saved.IST_ANGA = !seed_mode && i2.IST_ANG != 0 && i2.ITER >= i2.IST_ANG - 1 ? i2.IST_ANG : 0;
   if (plot) write_vok(saved.IST_HARMA, saved.IST_ANGA, saved.IREWIND);
   timer(0, saved.ISECS);
   write_cpu_line();

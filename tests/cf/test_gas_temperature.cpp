@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cf/neutral_transport.h"
+#include "cf/temperature_step.h"
+#include "heavy_mc/chargex.h"
 #include "neutral_fixture.h"
 #include "workiivok.h"
 #include "workjexd1.h"
@@ -454,6 +457,93 @@ TEST_F(GasTemperature, InductiveFieldHeatsTheIons) {
                             (m * w * w * F);
     const double rise = workjexd1.TSPEC(2, N / 2 + 2, 2) - kGasTemperature;
     EXPECT_NEAR(rise, expected, 0.01 * expected + 1e-6);
+    zero_state_blocks();
+  }
+}
+
+// Ions (species 2) and their atoms (species 1) in one cell at different
+// temperatures, exchanging energy only by resonant charge exchange
+// AR^ + AR -> AR + AR^ (k = A (T/298)^B exp(-C/T) at the pair's mean
+// temperature; no elastic collisions, no conduction), advanced in steps of
+// dt as the temperature step does: the start temperatures of the step, the
+// gas equation, then the ion equation. Each exchange trades (3/2) kB (T_a - T_i)
+// of random energy; with the heat capacity (5/2) kB of both equations the
+// difference T_i - T_a decays at lambda = (3/5) k (n_i + n_a) toward the
+// common temperature (n_i T_i + n_a T_a) / (n_i + n_a), and n_i T_i + n_a T_a
+// is conserved. The two equations take each other's temperature from the
+// start of the step: with equal densities a step conserves the sum exactly
+// (and the pair's mean temperature, so k stays fixed), with dilute ions to
+// O(k n_a dt), the step's first-order error (a constant k there).
+TEST_F(GasTemperature, ChargeExchangeRelaxesIonsAndAtomsToTheirCommonTemperature) {
+  struct Case {
+    const char* what;
+    double n_ion, n_atom;
+    double B, C;
+    double step;        // k n_atom dt
+    double sum_error;   // allowed relative change of n_i T_i + n_a T_a
+    double rate_error;  // allowed relative error of the decay rate
+  };
+  constexpr double A = 5.0e-10, T_ion = 3000.0, T_atom = 300.0;
+  for (const Case c : {Case{"equal densities", 1.0e12, 1.0e12, 0.5, 100.0, 0.05, 1e-10, 1e-3},
+                       Case{"dilute ions", 1.0e12, 1.0e14, 0.0, 0.0, 0.02, 2e-3, 6e-3}}) {
+    SCOPED_TRACE(c.what);
+    test::neutral_zone({"."}, "M");
+    test::neutral_species(1, 0, 1, 39.948f);
+    test::neutral_species(2, 1, 1, 39.948f);
+    Workjexi2& i2 = workjexi2;
+    i2.IMOM = i2.IERG = i2.NMOM = i2.NERG = i2.ITER = 1;
+    for (int s = 1; s <= 2; ++s) {
+      workkini1.ITEMPEQ(s) = workkini1.ITEMPFLAG(s) = 1;
+      workkin2.GAMSP(s) = 5.0f / 3.0f;
+      workkin2.ACCOEF(s) = 1.0f;
+      workkin2.LJDIAM(s) = 3.64f;
+    }
+    workjexd1.TIONMAX = workjexd1.TGASMAX = 1.0e20;
+    workkind1.DEN(1, 1, 1) = c.n_atom;
+    workkind1.DEN(1, 1, 2) = c.n_ion;
+    workjexd1.TSPEC(1, 1, 1) = T_atom;
+    workjexd1.TSPEC(1, 1, 2) = T_ion;
+    // Reaction 1: AR^ + AR -> AR + AR^.
+    i2.IRNUM = 1;
+    workjexi1.NRXREAC(1) = 2;
+    workjexi1.NRXPEND(1) = 7;
+    workjexi1.IRXSPEC(1, 1) = workjexi1.IRXSPEC(7, 1) = 2;
+    workjexi1.IRXSPEC(2, 1) = workjexi1.IRXSPEC(6, 1) = 1;
+    workjexd1.RATEA(1) = A;
+    workjexd1.RATEB(1) = c.B;
+    workjexd1.RATEC(1) = c.C;
+    ch_x_rec();
+
+    const double sum0 = c.n_ion * T_ion + c.n_atom * T_atom;
+    const double common = sum0 / (c.n_ion + c.n_atom);
+    const double T_pair = 0.5 * (T_ion + T_atom);
+    const double k = A * std::pow(T_pair / 298.0, c.B) * std::exp(-c.C / T_pair);
+    const double dt = c.step / (k * c.n_atom);
+    workjexd1.DT_TION = workjexd1.DT_TGAS = dt;
+    const double lambda = 0.6 * k * (c.n_ion + c.n_atom);
+    const int steps = static_cast<int>(4.0 / (lambda * dt));
+    double largest_sum_error = 0.0;
+    for (int n = 1; n <= steps; ++n) {
+      for (int s = 1; s <= 2; ++s) workglobal.TSPECOLD(1, 1, s) = workjexd1.TSPEC(1, 1, s);
+      int times = 1;
+      tgasupdate(times);
+      tionupdate(times);
+      const double Ti = workjexd1.TSPEC(1, 1, 2), Ta = workjexd1.TSPEC(1, 1, 1);
+      largest_sum_error = std::max(largest_sum_error, std::abs(c.n_ion * Ti + c.n_atom * Ta - sum0) / sum0);
+    }
+    EXPECT_LE(largest_sum_error, c.sum_error);
+    const double Ti = workjexd1.TSPEC(1, 1, 2), Ta = workjexd1.TSPEC(1, 1, 1);
+    const double t = steps * dt;
+    const double rate = std::log((T_ion - T_atom) / (Ti - Ta)) / t;
+    std::printf("%s: %d steps, decay rate %.6f of (3/5) k (n_i + n_a), n_i T_i + n_a T_a kept to %.1e\n", c.what,
+                steps, rate / lambda, largest_sum_error);
+    EXPECT_NEAR(rate / lambda, 1.0, c.rate_error);
+    // The analytic relaxation: each temperature its share of the difference
+    // away from the common temperature.
+    const double D = (T_ion - T_atom) * std::exp(-lambda * t);
+    const double tolerance = 4.0 * c.rate_error * D + c.sum_error * common;
+    EXPECT_NEAR(Ti, common + c.n_atom / (c.n_ion + c.n_atom) * D, tolerance);
+    EXPECT_NEAR(Ta, common - c.n_ion / (c.n_ion + c.n_atom) * D, tolerance);
     zero_state_blocks();
   }
 }

@@ -16,6 +16,7 @@
 
 #include "cf/charged.h"
 #include "cf/temperature_step.h"
+#include "heavy_mc/chargex.h"
 #include "heavy_mc/ivok.h"
 #include "heavy_mc/rnset1d.h"
 #include "potential_arrays.h"
@@ -170,9 +171,11 @@ class IvokBox : public ::testing::Test {
   }
 };
 
-// Charge-exchange partners: AR^ + AR gives partner AR in either product
-// order and with the metastable AR3S as second reactant; a neutral product
-// that is not followed leaves the flag 0 and the earlier partner.
+// Charge-exchange partners, from the resonant charge-exchange records of the
+// set-up: AR^ + AR gives partner AR in either product order and with the
+// metastable AR3S as second reactant; a neutral product that is not followed
+// leaves the flag 0 and the earlier partner. A reaction that is no record of
+// the ion (AR^ + XX -> AR + XX^: the ion on one side only) is not one.
 TEST_F(IvokBox, ChargeExchangePartners) {
   workjexi4.ISNUM = 4;
   workjexc1.SPNAME(4) = "AR3S";
@@ -188,11 +191,16 @@ TEST_F(IvokBox, ChargeExchangePartners) {
   const std::vector<Case> cases{{"AR^ + AR -> AR + AR^", 2, 1, 1, 2, 1, 2},
                                 {"AR^ + AR -> AR^ + AR", 2, 1, 2, 1, 1, 2},
                                 {"AR^ + AR3S -> AR + AR^", 2, 4, 1, 2, 1, 2},
-                                {"AR^ + XX -> AR + XX", 2, 3, 1, 3, 0, 0}};
+                                {"AR^ + XX -> AR + XX", 2, 3, 1, 3, 0, 0},
+                                {"AR^ + XX -> AR + XX^", 2, 3, 1, 5, 0, 0}};
+  workjexi4.ISNUM = 5;
+  workjexc1.SPNAME(5) = "XX^";
+  workjexi1.ICHARGE(5) = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     workjexi2.IRNUM = 0;
     reaction(1, c.a, c.b, c.c, c.d, 1.0e-10);
+    ch_x_rec();
     valint1_ivok(run);
     chargexi();
     EXPECT_EQ(workivokkin.IVOK_CXREAC(1, 1), c.flag);
@@ -203,6 +211,7 @@ TEST_F(IvokBox, ChargeExchangePartners) {
   workjexi2.IRNUM = 0;
   reaction(1, 2, 1, 1, 2, 1.0e-10);
   reaction(2, 2, 4, 4, 2, 1.0e-10);
+  ch_x_rec();
   valint1_ivok(run);
   chargexi();
   EXPECT_EQ(workivokkin.IVOK_CXREAC(1, 1), 1);

@@ -852,6 +852,39 @@ const PresentCase kPresentCases[] = {
        "     is not allowed. IONTHEFLY > 0 is not supported for", "     IVOK_THREADS > 0."}}},
 };
 
+// The default sputter yield formula is named in the report, with the
+// published fit beside it, whenever yields are computed with it (whatever
+// else the build's sizes make the checks say); not with formula 2, nor when
+// every pair keeps its fixed yield, nor before yields are computed at all.
+TEST_F(OptionChecks, SputterYieldFormulaOneIsNoticed) {
+  const Lines notice{"", "", " ***** NOTICE *****",
+                     "     IYIELDTYPE = 1: THE SPUTTER YIELDS COME FROM FORMULA 1, WHICH HAS NO",
+                     "     THRESHOLD ENERGY AND HARDLY DEPENDS ON THE TARGET (ARGON IONS OF 50 EV",
+                     "     GIVE 0.33 TO 0.40 ON CU, SI AND AL). FORMULA 2 (IYIELDTYPE = 2) IS THE",
+                     "     PUBLISHED FIT OF MEASURED YIELDS, WITH ITS THRESHOLD."};
+  struct Case {
+    int IYIELDTYPE, ISPUTTYPE, ISPUTYIELD;
+    bool noticed;
+  };
+  for (const Case c : {Case{1, 1, 2, true}, Case{2, 1, 2, false}, Case{1, 2, 2, false}, Case{1, 1, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.IYIELDTYPE << " " << c.ISPUTTYPE << " " << c.ISPUTYIELD);
+    base_configuration();
+    workjexi2.ISPUTTER = 5;
+    workjexi2.ISPUTTER_START = 1;
+    workjexi2.ISPUTYIELD = c.ISPUTYIELD;
+    workjexi2.IYIELDTYPE = c.IYIELDTYPE;
+    workjexi2.ISPUTSPECS = 1;
+    workjexi3.ISPUTTYPE(1) = c.ISPUTTYPE;
+    workjexc1.CSPUTSPEC(1) = "AR";
+    workjexc1.CSPUTION(1) = "AR^";
+    workjexc3.CSPUTMAT(1) = "M";
+    const Pass r = run();
+    EXPECT_EQ(has(r.outcome, notice), c.noticed);
+    for (const auto& m : r.outcome.messages)
+      if (m.lines == notice) EXPECT_EQ(m.sink, Sink::ReportOnly);
+  }
+}
+
 void PrintTo(const PresentCase& c, std::ostream* os) { *os << c.name; }
 
 class PresentCases : public OptionChecks, public ::testing::WithParamInterface<PresentCase> {};

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "call_trace.h"
 #include "run_fixture.h"
@@ -296,6 +299,147 @@ TEST(MicrowaveRun, WaveguideFedArgonPlasma) {
       jxe = std::stod(l.substr(l.find("TARSEL") + 6));
     }
   EXPECT_NEAR(jxe, 300.0, 0.01 * 300.0) << seen;
+}
+
+// Runs the example `name` in the current directory in-process for two
+// short iterations, its deck first changed by `edit`; a test failure when it
+// does not end with status 0.
+void run_short_example(const std::string& name, const std::function<void()>& edit) {
+  test::prepare_example(name);
+  if (::testing::Test::HasFatalFailure()) return;
+  edit();
+  test::set_deck_option("ITERATIONS", "2");
+  test::shorten_fluid_calls();
+  if (::testing::Test::HasFatalFailure()) return;
+  CallTraceRecorder trace;
+  const RecordedRun run = run_recorded(trace);
+  ASSERT_EQ(run.status, 0) << run.error << run.terminal;
+}
+
+// The number after the last `label` in jex.out (NaN when there is none).
+double last_report_value(const std::vector<std::string>& report, const std::string& label) {
+  double v = std::nan("");
+  for (const auto& l : report) {
+    const auto at = l.find(label);
+    if (at != std::string::npos) v = std::stod(l.substr(at + label.size()));
+  }
+  return v;
+}
+
+// The antenna circuit's report of the last iteration read back from jex.out
+// and checked line against line: the generator's forward power is what it
+// delivers plus what comes back, the reflected part is the reflection
+// coefficient's; what it delivers is the plasma's power and the losses; the
+// coil's loss is RCOIL I^2 / 2 at the coil current of the rows; the plasma's
+// power is the field's (300 W requested); the iteration block gives the same
+// coil current as RMS. Returns the report.
+std::vector<std::string> check_circuit_report(int turns) {
+  const std::vector<std::string> report = test::read_lines("jex.out");
+  const auto v = [&](const std::string& label) { return last_report_value(report, label); };
+  const double total = v("Total Power ="), delivered = v("Deposited Power ="), reflected = v("Reflected Power =");
+  const double R = v("POWER REFLECTION COEFFICIENT="), current = v("COIL CURRENT=");
+  const double plasma = v("Inductive Power ="), capacitive = v("Capacitive Power =");
+  const double antenna = v("Resistive Power (Antenna) ="), matchbox = v("Resistive Power (Match Box) =");
+  EXPECT_NEAR(total, delivered + reflected, 2e-3 * total);
+  EXPECT_NEAR(reflected, R * total, 2e-3 * total);
+  EXPECT_NEAR(delivered, plasma + capacitive + antenna + matchbox, 2e-3 * delivered);
+  EXPECT_NEAR(plasma, 300.0, 0.5);
+  EXPECT_NEAR(v("J x E FROM TARSEL"), 300.0, 0.5);
+  EXPECT_EQ(antenna, v("COIL RESISTIVE POWER="));
+  // The rows of the last block: the current column of each turn.
+  std::vector<double> rows;
+  for (std::size_t n = report.size(); n-- > 0;) {
+    if (report[n].find("CIRCUIT VALUES (ITERATION=") != std::string::npos) break;
+    double a[5];
+    char code[8];
+    int pos = 0;
+    if (std::sscanf(report[n].c_str(), "%d %7s %lf %lf %lf %lf %lf", &pos, code, &a[0], &a[1], &a[2], &a[3], &a[4]) ==
+        7)
+      rows.push_back(a[3]);
+  }
+  EXPECT_EQ(static_cast<int>(rows.size()), turns);
+  double sum_sq = 0.0, largest = 0.0;
+  for (double c : rows) {
+    sum_sq += c * c;
+    largest = std::max(largest, c);
+  }
+  EXPECT_NEAR(current, largest, 1e-3 * largest);
+  // RCOIL = 1 ohm; the turns carry nearly one current (to 1e-3), so the
+  // length-weighted mean of their squares is their plain mean.
+  EXPECT_NEAR(antenna, 0.5 * 1.0 * sum_sq / static_cast<double>(rows.size()), 4e-3 * antenna);
+  EXPECT_NEAR(v("COIL CURRENT RMS (ICIRCUIT=1)"), largest / std::sqrt(2.0), 2e-3 * largest);
+  return report;
+}
+
+// The argon example with the antenna circuit on, as it stands (one coil
+// material C drawn as four separate turns): the report's powers, currents
+// and reflection agree with each other, and jex.out says that the coil's four
+// pieces are taken as one turn (a solenoid of 91 nH).
+TEST(CircuitRun, ReportOfTheExampleCoilAddsUp) {
+  test::ScratchDir dir;
+  run_short_example("icp_argon", [] { test::set_deck_option("ICOILP", "1, ICIRCUIT = 1"); });
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> report = check_circuit_report(1);
+  int pieces = 0;
+  for (const auto& l : report)
+    pieces += l.find("Coil C (coil 1 of coil set 1) lies in 4 separate pieces") != std::string::npos;
+  EXPECT_EQ(pieces, 1);  // once per run
+  EXPECT_NEAR(last_report_value(report, "INDUCTANCE OF COIL (H)"), 9.103e-8, 1e-10);
+  // The default matchbox (CINS 1e-6 F, CINP 1e-15 F) leaves most of the
+  // forward power reflected.
+  EXPECT_GT(last_report_value(report, "POWER REFLECTION COEFFICIENT="), 0.5);
+}
+
+// The circuit example: four turns, each its own coil material, wound as a
+// flat coil of 1.59 uH, matched (IMATCH = 1): nothing reflected.
+TEST(CircuitRun, FourTurnFlatCoilMatched) {
+  test::ScratchDir dir;
+  run_short_example("icp_argon_circuit", [] {});
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> report = check_circuit_report(4);
+  EXPECT_EQ(last_report_value(report, "COIL TYPE (1=FLAT, 0=SOLENOID):"), 1.0);
+  EXPECT_EQ(last_report_value(report, "NUMBER OF COILS:"), 4.0);
+  // Within 1 % of 1.574 uH: Maxwell's mutual inductances of the four rings
+  // (1 cm square conductors at r = 2.5, 5, 7.5, 10 cm) and their self terms
+  // (examples/icp_argon_circuit/README.md).
+  EXPECT_NEAR(last_report_value(report, "INDUCTANCE OF COIL (H)"), 1.574e-6, 0.01 * 1.574e-6);
+  EXPECT_LT(last_report_value(report, "POWER REFLECTION COEFFICIENT="), 1e-6);
+  for (const auto& l : report) EXPECT_EQ(l.find("separate pieces"), std::string::npos) << l;
+}
+
+// The same chamber at 2.45 GHz started from a plasma of 3.7e11 cm^-3, five
+// times the critical density n_c = eps0 m w^2 / e^2 = 7.4e10 cm^-3: the wave
+// is cut off at the plasma's edge under the window and decays into it over
+// the evanescent depth c / sqrt(w_p^2 - w^2) = 1 cm, so the power of the
+// second iteration (the first on the fluid's density) lies in a layer under
+// the window, not spread through the chamber.
+TEST(MicrowaveRun, OverdensePlasmaAbsorbsUnderTheWindow) {
+  test::ScratchDir dir;
+  run_short_example("icp_argon", [] {
+    test::edit_deck("&DATAIN_MODULES ITARSEL = 1,", "&DATAIN_MODULES ITARSEL = 0, IMICW = 1,");
+    test::edit_deck("&DATAIN_KIN", "&DATAIN_MICROWAVE IMWSOURCE = 1, CMWSOURCE = 'A', FREQMW = 2.45E9 /\n &DATAIN_KIN");
+    test::set_deck_option("XNEINIT", "3.7E11");
+  });
+  if (HasFatalFailure()) return;
+  // The plasma's edge under the window: the highest plasma cell on the axis.
+  const int i0 = workjexi2.IRMIN, i1 = workjexi2.IRMAX, j0 = workjexi2.IZMIN, j1 = workjexi2.IZMAX;
+  float edge = -1.0f;
+  for (int j = j0; j <= j1; ++j)
+    if (workjexi1.IPLASMA(1, j) == 1) edge = std::max(edge, workjexr2.ZNODE(j));
+  ASSERT_GT(edge, 9.0f);
+  double total = 0.0, layer = 0.0, mean_depth = 0.0;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
+      if (workjexi1.IPLASMA(i, j) != 1) continue;
+      const double p = static_cast<double>(workjexr2.POWPLASTOT(i, j)) * workjexr2.VOLC(i, j);
+      const double depth = edge - workjexr2.ZNODE(j);
+      total += p;
+      if (depth <= 2.0) layer += p;
+      mean_depth += p * depth;
+    }
+  ASSERT_GT(total, 0.0);
+  EXPECT_GT(layer / total, 0.6) << "share within 2 cm of the plasma's edge under the window";
+  EXPECT_LT(mean_depth / total, 2.0) << "mean depth of the deposit below the edge (cm)";
 }
 
 }  // namespace

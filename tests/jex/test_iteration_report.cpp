@@ -193,7 +193,7 @@ TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {
   workjexc3.CMATSA(3) = "A";
   workjexc3.CMATSA(5) = "B";
   workjexi4.ICIRCUIT = 1;
-  workjexr5.XICOIL_SAVE = 99.0f;  // the coil current line shows 0 with ICIRCUIT on
+  workjexr5.XICOIL_SAVE = 99.0f;  // with ICIRCUIT on, the circuit's coil current (RMS)
   workjexi4.IRFPOW_READY = 1;
   workjexi4.IRFPOW_AVE = 3;
   workjexr5.DTPOS = 2.5e-10f;

@@ -231,31 +231,49 @@ TEST_F(Temperatures, ConductivityOfASpeciesWithoutItsRatioOfSpecificHeats) {
   }
 }
 
-// Collisions of an ion with a neutral that leave both: the ion's list, and
-// the neutral's list taken ion by ion.
-TEST_F(Temperatures, IonNeutralCollisionLists) {
+// The resonant charge-exchange records the set-up builds for every species,
+// whatever the temperature equations: for an ion, each reaction of two
+// reactants and two products in which it stands on both sides and meets a
+// neutral, with that neutral as its partner (charge exchange with its own
+// atom or a tagged one, elastic scattering written as a reaction); for a
+// neutral, the same reactions taken from the ions' records in ion order,
+// with the ion as its partner. Electron impact, three products, an ion
+// partner or an ion on one side only make no record.
+TEST_F(Temperatures, ResonantChargeExchangeRecords) {
   test::hand_zone({"."}, "M");
-  species({{"AR", 0}, {"AR^", 1}, {"HE", 0}, {"E", -1}});
-  workjexi2.IERG = 1;
+  species({{"AR", 0}, {"AR^", 1}, {"HE", 0}, {"E", -1}, {"HE^", 1}, {"AR3S", 0}});
   const auto reaction = [](int k, std::vector<int> reactants, std::vector<int> products) {
+    workjexi1.NRXREAC(k) = static_cast<int>(reactants.size());
+    workjexi1.NRXPEND(k) = 5 + static_cast<int>(products.size());
     for (std::size_t l = 0; l < reactants.size(); ++l) workjexi1.IRXSPEC(static_cast<int>(l) + 1, k) = reactants[l];
     for (std::size_t l = 0; l < products.size(); ++l) workjexi1.IRXSPEC(static_cast<int>(l) + 6, k) = products[l];
   };
-  reaction(1, {4, 1}, {1, 4});     // electron impact: not an ion-neutral collision
-  reaction(2, {2, 1}, {1, 2});     // charge exchange AR^ + AR
-  reaction(3, {2, 3}, {2, 3});     // AR^ + HE elastic
-  reaction(4, {2, 3}, {1, 3, 4});  // three products: not listed
-  workjexi2.IRNUM = 4;
+  reaction(1, {4, 1}, {1, 4});     // electron impact: the partner is charged
+  reaction(2, {2, 1}, {1, 2});     // AR^ + AR -> AR + AR^
+  reaction(3, {3, 2}, {2, 3});     // HE + AR^ -> AR^ + HE, the ion second
+  reaction(4, {2, 3}, {1, 3, 4});  // three products
+  reaction(5, {5, 3}, {3, 5});     // HE^ + HE -> HE + HE^
+  reaction(6, {2, 3}, {1, 5});     // AR^ + HE -> AR + HE^: the ion on one side only
+  reaction(7, {2, 6}, {6, 2});     // AR^ + AR3S -> AR3S + AR^
+  reaction(8, {2, 5}, {2, 5});     // AR^ + HE^: no neutral partner
+  workjexi2.IRNUM = 8;
   ASSERT_EQ(test::run_step(inittemp).status, 0);
   const Workkini1& k1 = workkini1;
-  ASSERT_EQ(k1.NCOLLIST(2), 2);
-  EXPECT_EQ(std::pair(k1.ICOLLIST(1, 1, 2), k1.ICOLLIST(2, 1, 2)), std::pair(2, 1));
-  EXPECT_EQ(std::pair(k1.ICOLLIST(1, 2, 2), k1.ICOLLIST(2, 2, 2)), std::pair(3, 3));
-  ASSERT_EQ(k1.NCOLLIST(1), 1);
-  EXPECT_EQ(std::pair(k1.ICOLLIST(1, 1, 1), k1.ICOLLIST(2, 1, 1)), std::pair(2, 2));
-  ASSERT_EQ(k1.NCOLLIST(3), 1);
-  EXPECT_EQ(std::pair(k1.ICOLLIST(1, 1, 3), k1.ICOLLIST(2, 1, 3)), std::pair(3, 2));
-  EXPECT_EQ(k1.NCOLLIST(4), 0);
+  struct Expected {
+    int s;
+    std::vector<std::pair<int, int>> records;  // (partner, reaction)
+  };
+  for (const Expected& e : std::vector<Expected>{{1, {{2, 2}}},
+                                                 {2, {{1, 2}, {3, 3}, {6, 7}}},
+                                                 {3, {{2, 3}, {5, 5}}},
+                                                 {4, {}},
+                                                 {5, {{3, 5}}},
+                                                 {6, {{2, 7}}}}) {
+    SCOPED_TRACE(e.s);
+    std::vector<std::pair<int, int>> got;
+    for (int n = 1; n <= k1.NCXSPEC(e.s); ++n) got.emplace_back(k1.ICXSPEC_PART(e.s, n), k1.ICXSPEC_REAC(e.s, n));
+    EXPECT_EQ(got, e.records);
+  }
 }
 
 }  // namespace

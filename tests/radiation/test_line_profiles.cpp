@@ -93,6 +93,30 @@ TEST(VoigtTables, UnitAreaAndTheNarrowestCut) {
   for (int n = 0; n < N; ++n) EXPECT_NEAR(P[n], Q[n] / area, 1e-12 * Q[N / 2] / area) << n;
 }
 
+// The share of the escape the tables leave out, in its limits: a Lorentz
+// line whose wings are cut far beyond the frequencies that escape loses
+// their whole area, (2/pi) arctan(c / cut), against Holstein's escape
+// 1.115 / sqrt(pi k0R) of the whole line; a band narrower than the Lorentz
+// half width loses nearly all; an optically thin gas loses the wings' area
+// only; the Doppler lines of the trapping tests (damping 6e-5, k0R up to
+// 1000) lose less than the 5 % that the notice asks for.
+TEST(BandEscape, LimitsOfTheShareLeftOut) {
+  const double c = 20.0, k0R = 1000.0, KR = M_PI * c * k0R;
+  const BandEscape far = band_escape(2.0 * c, KR, 1000000, 1.0 / (1.0 + 1.0e4 * 1.0e4));
+  EXPECT_NEAR(far.cut, 1.0e4 * c, 1e-6 * c);
+  EXPECT_NEAR(far.escape, 1.115 / std::sqrt(M_PI * k0R), 2e-3 * far.escape) << "Holstein's Lorentz line";
+  EXPECT_NEAR(far.share * far.escape, 2.0 / M_PI * std::atan(1.0e-4), 2e-3 * far.share * far.escape);
+  EXPECT_GT(band_escape(2.0 * c, KR, 5, 1e-4).share, 0.95) << "a band of a quarter of the half width";
+  const BandEscape thin = band_escape(0.1, 1e-6, 5, 1e-4);
+  EXPECT_EQ(thin.escape, 1.0);
+  EXPECT_NEAR(thin.share, 2.0 / M_PI * std::atan(0.01), 1e-5);
+  for (const double depth : {100.0, 1000.0}) {
+    const double KRD = depth / (2.0 * std::sqrt(std::log(2.0) / M_PI));
+    EXPECT_LT(band_escape(6e-5, KRD, 3, 1e-4).share, 0.05) << depth;
+  }
+  EXPECT_EQ(band_escape(0.0, KR, 5, 1e-4).share, 0.0) << "no Lorentz wings";
+}
+
 // The interpolation: at the line centre the table's centre value over the
 // Doppler width; outside the band the edge value.
 TEST_F(CylinderFixture, InterpolationClampsOutsideTheBand) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "common/errors.h"
@@ -61,6 +62,48 @@ TEST_F(CylinderFixture, HolsteinTrapFactorOfALongCylinder) {
   EXPECT_NEAR(factor[1] / factor[0] / 12.2, 1.0, kRatioTolerance);
 }
 
+
+// A pressure-broadened line (damping 40: the Lorentz half width is 20
+// Doppler widths) at k0R = 1000 of its line centre, its wings cut at 100 half
+// widths (the default FRACLOR 1e-4, the band IWLDOP there too). Holstein's
+// escape factor of a Lorentz line in a long cylinder is 1.115 / sqrt(pi k0R)
+// (Phys. Rev. 83, 1159 (1951)); the photons of the far wings, which would
+// escape, are emitted in the core instead, so the photon Monte Carlo's escape
+// falls short of Holstein's, by some 30 % as band_escape estimates. (With
+// the 1001 table points over the band, five to the half width, the Monte
+// Carlo's escape moves by 10 % and more when the band's width changes by a
+// few per cent: the comparison is loose.) The run's report names the share
+// left out in a notice, once per run.
+TEST_F(CylinderFixture, CutLorentzWingsLoseEscapeAndTheReportSaysSo) {
+  constexpr double c = 20.0, k0R = 1000.0;
+  // k0R of build() is that of the Doppler profile's centre, 2 sqrt(ln2/pi)
+  // per Doppler width against 1/(pi c) for the Lorentz line's.
+  build(k0R * 2.0 * std::sqrt(std::log(2.0) / M_PI) * M_PI * c, kPhotons / 2, 2 * kPhotons);
+  workjexd8.XKSAMECOL(1) *= 2.0 * c * M_PI * doppler_width() / test::kLineCollisions;
+  workjexi10.IWLDOP = 2000;
+  workjexi10.IVPNTS = 1001;
+  radiation_trapping();
+  const Workrad& w = workrad;
+  EXPECT_NEAR(w.XKAPMAX(1) * kRadius / k0R, 1.0, 0.02) << "the Lorentz line's centre";
+  const double holstein = 1.115 / std::sqrt(M_PI * k0R);
+  const double escape = 1.0 / w.TRAPFACTOR(1, 1);
+  const BandEscape b = band_escape(2.0 * c, M_PI * c * k0R, 2000, 1e-4);
+  std::printf("escape %.5f of Holstein's %.5f (%.3f), estimated %.3f, photons %lld\n", escape, holstein,
+              escape / holstein, 1.0 - b.share, static_cast<long long>(w.NLAUNCHED(1, 1)));
+  EXPECT_LT(escape / holstein, 0.85);
+  EXPECT_NEAR(escape / holstein, 1.0 - b.share, 0.15);
+  radiation_trapping();  // the notice is not repeated
+  const std::string text = report();
+  const std::size_t at = text.find("***** NOTICE *****");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.find("***** NOTICE *****", at + 1), std::string::npos);
+  // The notice reckons with the worst cell and the plasma's extent (here
+  // its wall cells too: a radius of 1.1 cm).
+  const std::size_t about = text.find("about", at);
+  ASSERT_NE(about, std::string::npos) << text.substr(at, 600);
+  EXPECT_NEAR(std::stoi(text.substr(about + 5, 4)), 100.0 * b.share, 2.0) << text.substr(at, 600);
+  EXPECT_NE(text.find("(IWLDOP =    2000, FRACLOR = 1.00E-04)", at), std::string::npos) << text.substr(at, 600);
+}
 
 // An optically thin gas: photons leave without absorption, the trapped
 // lifetime is the natural one (the mean of the launch's excitation times,

@@ -233,8 +233,13 @@ TEST(CircuitReport, CoilSetBlockWithCouplingImpedancesAndPowerSplit) {
   workjexc3.CCOIL(2) = "B";
   TarselSaved& s = tarsel_saved;
   s.ICOILBOUND = 1;
+  // The circuit solved the set at the drive before the normalisation, which
+  // then scaled the drive by x = 0.5: the circuit's powers by x^2. The
+  // normalised field puts 425 W into the plasma, so that with the capacitive
+  // power and the antenna's loss (IPWRNORM_RES = 1) the set takes its 500 W.
   s.RPOWER_COIL(1) = 100.0f;
   s.XNORM(1) = 0.5f;
+  s.PFIELD(1) = 425.0f;
   s.XICOILMAG(1) = {3.0f, 0.0f};
   s.CCDIEL(1, 1) = 1.0e-12f;
   s.CCDIEL(2, 1) = 2.0e-12f;
@@ -250,7 +255,7 @@ TEST(CircuitReport, CoilSetBlockWithCouplingImpedancesAndPowerSplit) {
   t5.PCAPAVE(1) = 200.0f;
   t5.RPLASMA(1) = 2.0f;
   t5.AVECOLF(1) = 5.0e7f;
-  t5.REFLCOEF(1) = 0.0f;
+  t5.REFLCOEF(1) = 0.2f;
   t5.CPAREQ(1) = 1.0e-15f;
   t5.CSEREQ(1) = 1.0e-6f;
   circuit_report(1);
@@ -263,7 +268,7 @@ TEST(CircuitReport, CoilSetBlockWithCouplingImpedancesAndPowerSplit) {
       "",
       "  COILSET=   1",
       "",
-      "     COIL RESISTIVE POWER= 1.000E+02 W",
+      "     COIL RESISTIVE POWER= 2.500E+01 W",
       "     COIL        CAPACITANCE    VOLTAGE    PHASEV/2PI    CURRENT      PHASE/2PI",
       "   1          A    1.000E-12    2.000E+02    1.000E-01    3.000E+00    2.500E-01",
       "   2          B    2.000E-12    4.000E+02    1.000E-01    3.000E+00    2.500E-01",
@@ -278,27 +283,29 @@ TEST(CircuitReport, CoilSetBlockWithCouplingImpedancesAndPowerSplit) {
       "     AVE COLF FREQ=               5.000E+07 1/S",
       "     COIL CURRENT=                3.000E+00 A",
       "     MATCHBOX CONDITIONS:",
-      "       POWER REFLECTION COEFFICIENT=    0.000E+00",
+      "       POWER REFLECTION COEFFICIENT=    2.000E-01",
       "       EQUIVALENT PARALLEL CAP=         1.000E-15 F",
       "       EQUIVALNET SERIES CAP=           1.000E-06 F",
-      "     Total Power =                      5.000E+02 W",
+      "     Total Power =                      6.250E+02 W",
       "       Deposited Power =                5.000E+02 W",
-      "       Reflected Power =                0.000E+00 W",
-      "       Inductive Power =                3.500E+02 W",
-      "       Capacitive Power =               1.000E+02 W",
-      "       Resistive Power (Antenna) =      5.000E+01 W",
+      "       Reflected Power =                1.250E+02 W",
+      "       Inductive Power =                4.250E+02 W",
+      "       Capacitive Power =               5.000E+01 W",
+      "       Resistive Power (Antenna) =      2.500E+01 W",
       "       Resistive Power (Match Box) =    0.000E+00 W",
       "",
   };
   EXPECT_EQ(report.lines(), expected);
   // The same values in the history of iteration 4.
-  EXPECT_EQ(t5.HPOWIND(4, 1), 350.0f);
-  EXPECT_EQ(t5.HPOWRESANT(4, 1), 50.0f);
+  EXPECT_EQ(t5.HPOWIND(4, 1), 425.0f);
+  EXPECT_EQ(t5.HPOWRESANT(4, 1), 25.0f);
   EXPECT_NEAR(t5.HZCAPI(4, 1), -50.0f, 1e-4f);
-  EXPECT_EQ(t5.HREFPOW(4, 1), 0.0f);
+  EXPECT_EQ(t5.HDEPPOW(4, 1), 500.0f);
+  EXPECT_NEAR(t5.HREFPOW(4, 1), 125.0f, 1e-4f);
+  EXPECT_EQ(t5.HICOIL(4, 1), 3.0f);
 }
 
-TEST(CircuitReport, BeforeTheCouplingIterationsTwoEmptyLinesCloseTheBlock) {
+TEST(CircuitReport, SecondCoilSetHasNoIterationHeaderAndEndsWithThePowerSplit) {
   test::ReportCapture report;
   two_turn_set();
   workjexi2.ITER = 2;
@@ -308,8 +315,7 @@ TEST(CircuitReport, BeforeTheCouplingIterationsTwoEmptyLinesCloseTheBlock) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[1], "  COILSET=   2");
   EXPECT_EQ(lines[lines.size() - 1], "");
-  EXPECT_EQ(lines[lines.size() - 2], "");
-  EXPECT_EQ(lines[lines.size() - 3].substr(0, 34), "       Reflected Power =          ");
+  EXPECT_EQ(lines[lines.size() - 2].substr(0, 34), "       Resistive Power (Match Box)");
   workjexi2.ITER = 2001;  // beyond the history: nothing stored, nothing overrun
   store_history(1);
 }

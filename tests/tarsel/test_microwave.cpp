@@ -181,6 +181,7 @@ TEST(Microwave, ClosedCavityKeepsItsEnergy) {
     }
   MicrowaveConstants k = microwave_constants(10.5f);
   ASSERT_EQ(k.NPP, 409);
+  microwave_step_coefficients(k.dt);
   // The energy the leapfrog scheme conserves: sum r E^2 + c^2 1e-8 (sum r Br
   // Br' + sum (r + dr/2) Bz Bz') with B at the half steps either side of E.
   const auto energy = [&](const RfCellArray<double>& br0, const RfCellArray<double>& bz0) {
@@ -218,6 +219,120 @@ TEST(Microwave, ClosedCavityKeepsItsEnergy) {
   EXPECT_LT(peak, 1.0);
 }
 
+// A guide of 15 cm radius (metal wall M at r = 15 cm, 0.5 cm cells) fed with
+// the TE01 mode from the bottom (rows 1-2), a uniform plasma of density
+// X n_c (n_c = eps0 m w^2 / e^2) and collision frequency nu between heights
+// z0 and z1, vacuum elsewhere and a top absorber T when `absorber`. Returns
+// the wave number k_z (complex: real part the oscillation, imaginary part
+// the decay) that the Fourier amplitude of E_theta has in the plasma at
+// mid-radius, from E(z + h) + E(z - h) = 2 cos(k_z h) E(z), which holds for
+// any mix of the two directions in a uniform medium; averaged over rows
+// jlo..jhi.
+std::complex<double> guide_wave_number(double X, double nu, float z0, float z1, bool absorber, int jlo, int jhi) {
+  const int cols = 31, rows = 32;
+  RfChamber c = chamber(cols, rows);
+  for (int j = 1; j <= rows; ++j) {
+    std::string& row = c.rows[static_cast<std::size_t>(rows - j)];
+    row[cols - 1] = 'M';
+    if (j <= 2) row.replace(0, cols - 1, std::string(cols - 1, 'S'));
+    if (j == rows) row.replace(0, cols - 1, std::string(cols - 1, absorber ? 'T' : 'M'));
+  }
+  set_chamber(c);
+  microwave_options();
+  // The plasma zone's height: the slab lies below it, and the integration
+  // runs the time light needs to cross 120 of it (118 periods).
+  workjexr4.HEIGHT = 12.0f;
+  workjexi2.IMETALS = 1;
+  workjexc3.CMETAL(1) = "M";
+  workjexi2.IMWSOURCE = 1;
+  workjexc3.CMWSOURCE(1) = "S";
+  if (absorber) workjexc3.CMWTABSORB(1) = "T";
+  workjexi2.ITER = 2;  // the plasma of the electron modules, no first-iteration profile
+  workjexi2.ITENSOR = 0;
+  workjexi2.IESPEC = 1;
+  const double w = 2.0 * 3.141592653589793 * 2.45e9;
+  const double nc = 8.85e-14 * 9.11e-31 * w * w / (1.6e-19 * 1.6e-19) / 1.0e4;  // cm^-3
+  for (int j = 1; j <= rows; ++j)
+    for (int i = 1; i <= cols; ++i) {
+      const float z = workjexr2.ZNODE(j);
+      const bool slab = workjexi3.IMESH(i, j) == 0 && z >= z0 && z <= z1;
+      workjexr1.DENS(i, j, 1) = slab ? static_cast<float>(X * nc) : 0.0f;
+      workjexr1.COLFREQ(i, j) = static_cast<float>(nu);
+      // The in-phase conductivity the electron modules hand over at the
+      // wave's frequency, n e^2 nu / (m (w^2 + nu^2)) in S/cm.
+      workjexr1.SIGMAP(i, j) = static_cast<float>(2.810099e-4 * workjexr1.DENS(i, j, 1) * nu / (w * w + nu * nu));
+    }
+  microwave();
+  const auto& E = microwave_work.FTETHA;
+  std::complex<double> sum = 0.0;
+  for (int j = jlo; j <= jhi; ++j) sum += std::acos((E(15, j + 1) + E(15, j - 1)) / (2.0 * E(15, j))) / 0.5;
+  return sum / static_cast<double>(jhi - jlo + 1);
+}
+
+// The cold plasma in the guide: k_z^2 = k0^2 eps - kc^2 with the plasma's
+// permittivity eps = 1 - X / (1 - i nu / w) (the e^(i w t) convention) and
+// the TE01 cut-off kc = 3.831 / 15 cm.
+std::complex<double> cold_plasma_kz(double X, double nu) {
+  const double w = 2.0 * 3.141592653589793 * 2.45e9, k0 = w / kC, kc = 3.831 / 15.0;
+  const std::complex<double> eps = 1.0 - X / std::complex<double>(1.0, -nu / w);
+  std::complex<double> kz = std::sqrt(k0 * k0 * eps - kc * kc);
+  return kz.imag() > 0.0 ? -kz : kz;  // the root that decays upward, e^(-i kz z)
+}
+
+// Above the critical density (X = 5) a plasma 6 cm thick from z = 6 cm
+// reflects the wave: its field decays over the evanescent depth
+// c / sqrt(w_p^2 - w^2) = 0.97 cm of a plane wave (1.0 cm with the guide's
+// cut-off); below it (X = 0.4, a slab from z = 4 to 12 cm, vacuum and an
+// absorber above) the wave goes through with the guide wavelength
+// 2 pi / sqrt(k0^2 (1 - X) - kc^2), which tends to the plane wave's
+// lambda0 / sqrt(1 - w_p^2 / w^2) as the guide widens. The plasma's
+// collisions (nu = 0.1 w above, 0.01 w below) damp the transient.
+TEST(Microwave, PlasmaSlabCutsOffTheWaveAboveTheCriticalDensity) {
+  const double w = 2.0 * 3.141592653589793 * 2.45e9;
+  {
+    SCOPED_TRACE("X = 5");
+    const double X = 5.0, nu = 0.1 * w;
+    const std::complex<double> kz = guide_wave_number(X, nu, 6.0f, 12.0f, false, 15, 17);
+    const double depth = -1.0 / kz.imag();
+    const double plane = kC / std::sqrt(X * w * w - w * w);
+    EXPECT_NEAR(plane, 0.97, 0.01);
+    EXPECT_NEAR(depth, plane, 0.1 * plane);
+    EXPECT_NEAR(depth, -1.0 / cold_plasma_kz(X, nu).imag(), 0.03 * depth);
+  }
+  {
+    SCOPED_TRACE("X = 0.4");
+    const double X = 0.4, nu = 0.01 * w;
+    const std::complex<double> kz = guide_wave_number(X, nu, 4.0f, 12.0f, true, 12, 22);
+    const double lambda = 2.0 * 3.141592653589793 / std::abs(kz.real());
+    const double kc = 3.831 / 15.0, k0 = w / kC;
+    const double guide = 2.0 * 3.141592653589793 / std::sqrt(k0 * k0 * (1.0 - X) - kc * kc);
+    EXPECT_NEAR(lambda, guide, 0.05 * guide);
+    // Without the plasma the guide's wavelength is 2 pi / sqrt(k0^2 - kc^2)
+    // = 14.1 cm: the plasma stretches it by half.
+    EXPECT_GT(lambda, 1.2 * 2.0 * 3.141592653589793 / std::sqrt(k0 * k0 - kc * kc));
+  }
+  {
+    // Far above it (X = 4e4, w_p dt = 12.6 at the step T / 100) and without
+    // collisions the integration stays bounded: the current and the field
+    // are advanced together implicitly, so no bound on the step comes from
+    // the plasma frequency. The evanescent depth, 0.01 cm, is far below the
+    // cell: the field falls a hundredfold within the plasma's first cell.
+    SCOPED_TRACE("X = 4e4");
+    guide_wave_number(4.0e4, 0.0, 6.0f, 12.0f, false, 15, 17);
+    const auto& E = microwave_work.FTETHA;
+    double peak = 0.0;
+    for (int j = 1; j <= 32; ++j)
+      for (int i = 1; i <= 31; ++i) {
+        ASSERT_TRUE(std::isfinite(std::abs(E(i, j)))) << i << " " << j;
+        peak = std::max(peak, std::abs(E(i, j)));
+      }
+    int j0 = 1;
+    while (workjexr2.ZNODE(j0) < 6.0f) ++j0;
+    EXPECT_LT(std::abs(E(15, j0 + 1)), 0.01 * std::abs(E(15, j0 - 1)));
+    EXPECT_LT(peak, 10.0 * std::abs(E(15, 1)));  // no growth beyond the standing wave of the source
+  }
+}
+
 // Cells of a uniform plasma for the conductivity stage.
 void uniform_plasma(float ne, float nu) {
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
@@ -243,6 +358,17 @@ TEST(Microwave, ColdPlasmaConductivity) {
   const double e = 1.602e-19, me = 9.109e-31;
   const double sigma = ne * 1.0e6 * e * e * nu / (me * (w * w + double(nu) * nu)) / 100.0;
   EXPECT_NEAR(microwave_work.SIGMW(5, 5), sigma, 0.005 * sigma);
+  EXPECT_EQ(microwave_work.WPSQ(5, 5), 0.0);  // the magnetised form stays resistive
+  // Unmagnetised (ITENSOR = 0): the same in-phase conductivity, from the
+  // density, and the electrons' eps0 w_p^2 = n e^2 / m for their current.
+  zeroglobal_microwave();
+  uniform_plasma(ne, nu);
+  workjexi2.ITENSOR = 0;
+  microwave_conductivity(w, 1.0e8);
+  EXPECT_NEAR(microwave_work.SIGMW(5, 5), sigma, 0.005 * sigma);
+  EXPECT_NEAR(microwave_work.WPSQ(5, 5), ne * 1.0e6 * e * e / me / 100.0, 0.005 * ne * 1.0e6 * e * e / me / 100.0);
+  EXPECT_EQ(microwave_work.NUMW(5, 5), static_cast<double>(nu));
+  workjexi2.ITENSOR = 1;
 
   // Zero collision frequency on the resonance, and Doppler averaging without
   // a temperature: finite values.

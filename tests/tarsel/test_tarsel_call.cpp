@@ -229,7 +229,7 @@ TEST(TarselCall, AntennaCircuitDeliversTheRequestedPowerOverTwoIterations) {
   EXPECT_GT(worktarselr5.RPLASMA(1), 0.0f);
   EXPECT_GT(worktarselr7.ICOILC(1), 0.0f);
   EXPECT_EQ(worktarselr5.HPWRNORM(2, 1), 300.0f);
-  EXPECT_EQ(worktarselr5.HICOIL(2, 1), tarsel_saved.XICOILMAG(1).real());
+  EXPECT_EQ(worktarselr5.HICOIL(2, 1), std::max(worktarselr7.ICOILC(1), worktarselr7.ICOILC(2)));
   const auto lines = report.lines();
   int circuit = 0, inductance = 0;
   for (const auto& l : lines) {

@@ -440,6 +440,50 @@ TEST_F(MonteCarloRuns, ElectronCollisionsAndDistributionTallies) {
   EXPECT_GT(first_term, 0.0f);
 }
 
+// The harmonic and angular records go with every iteration whose push took
+// their tallies, so that a run that ends before ITERATIONS leaves them too:
+// with IST_HARM = IST_ANG = 3 the tallies start on iteration 2, which
+// rewrites VOK.PDT (IWVOK_ITER = 2), and iteration 3 appends its group. The
+// file, walked record by record (integers ten to a line, reals five), is the
+// header and two groups that each carry the switch 3, one harmonic of
+// number 1 with its phase and amplitude per cell and bin, and two terms of
+// three directions.
+TEST_F(MonteCarloRuns, DistributionRecordsGoWithEveryIterationThatTakesThem) {
+  if (ISIZEPARAM6 != 1 || ISIZEPARAM9 != 1)
+    GTEST_SKIP() << "the harmonic and angular arrays are compiled in the full-size builds only";
+  test::ScratchDir dir;
+  write_run("IVOK = 1, IKINETICS = 1, ITERATIONS = 3", "IWVOK = 1, IWVOK_ITER = 2",
+            {{"DATAIN_VOK", "EMAX = 10.0, 100.0, IBINS = 20, 45, TENDITER = 5.0E-7, DTREPORT = 2.5E-7, IST_HARM = 3"
+                            ", IST_NUMHARM = 1, IST_EDFHARM = 1, IST_ANG = 3, IST_NUMTERM = 2, IMUMAX = 41, NMU = 8"},
+             {"DATAIN_KIN", "DTPOS = 1.0E-6"}});
+  test::set_deck_option("PRES", "0.01, FREQ = 13.56E6");
+  std::string error;
+  ASSERT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
+  const std::vector<std::string> pdt = test::read_lines("VOK.PDT");
+  const Workjexi2& i2 = workjexi2;
+  const std::size_t nr = workjexi1.IRBINS, nz = workjexi1.IZBINS, nb = vokworkbi.NEBIN;
+  const std::size_t n = nr * nz * nb;
+  const auto reals = [](std::size_t v) { return (v + 4) / 5; };
+  const auto ints = [](std::size_t v) { return (v + 9) / 10; };
+  const std::size_t box_r = std::min<std::size_t>(i2.IRMAX, nr) - std::max(i2.IRMIN, 1) + 1;
+  const std::size_t box_z = std::min<std::size_t>(i2.IZMAX, nz) - std::max(i2.IZMIN, 1) + 1;
+  std::size_t at = 2 + reals(nr) + reals(nz) + reals(nb) + 1 + reals(box_r) + reals(box_z) + 2 * ints(box_r * box_z);
+  for (int group = 2; group <= 3; ++group) {
+    SCOPED_TRACE(group);
+    at += reals(n) + reals(nr * nz);
+    ASSERT_LT(at + 4, pdt.size());
+    EXPECT_EQ(pdt[at], "    3") << "harmonic switch";
+    EXPECT_EQ(pdt[at + 1], "    1") << "one harmonic";
+    EXPECT_EQ(pdt[at + 2], "    1") << "of number 1";
+    at += 3 + 2 * reals(n);
+    ASSERT_LT(at + 1, pdt.size());
+    EXPECT_EQ(pdt[at], "    3") << "angular switch";
+    EXPECT_EQ(pdt[at + 1], "    2") << "two terms";
+    at += 2 + reals(3 * 2 * n);
+  }
+  EXPECT_EQ(at, pdt.size());
+}
+
 // The threaded push from a deck: four slices run on 1, 2 and 4 threads
 // write the same plot data, byte for byte, and hand the fluid model the same
 // temperatures, collision frequencies, conductivities and rates. The slices

@@ -39,7 +39,8 @@ program report_goldens
   write(89,'(2X,A,A1,A,I2,A,1P,E10.3,A)') '    COIL=', 'C', ', COIL SET=', 1, ':  ', 1.5d0, ' W'
   write(89,'(2X,A,A1,A,I2,A,1P,E10.3,A)') '    COIL=', 'D', ', COIL SET=', 2, ':  ', 2.25d0, ' W'
   write(89,'(2X,A,A1,A,I2,A,1P,E10.3,A)') '    COIL=', 'E', ', COIL SET=', 1, ':  ', 3.0d0, ' W'
-  call totals(100.125, 250.5 + 180.25, 240.25 + 180.25, 15.75, 500.5, 0.0125, 90.5, 12.75)
+  call totals(100.125, 250.5 + 180.25, 240.25 + 180.25, 15.75, 500.5, 0.0125, 90.5, 12.75, &
+              ' COIL CURRENT (ICIRCUIT=0)           ')
   write(89,'(/,5X,A,/,5X,A,I4,A,1P,E10.3,A,/,5X,A)') 'ADJUSTED VOLTAGES TO MATCH RFPNORM', &
       '(AVERAGING PERIOD: ITERATIONS=', 4, ', TIME=', 4 * 1.0e-9, ' s)...', &
       'MATERIAL  FREQ(MHZ)   VRF (V)    DELTA-VRF (V)   POWER (W)'
@@ -93,7 +94,9 @@ program report_goldens
   write(89,'(2X,A,/,8X,A)') '   DUAL-RF ON SAME ELECTRODE, POWER FOR EACH FREQ', '  MATERIAL        Freq (MHz)      POWER (W)'
   write(89,'(15X,A1,6X,1P,E12.4,4X,1P,E10.3)') 'B', 2.0d6/1.0E6, 3.25d0
   write(89,'(15X,A1,6X,1P,E12.4,4X,1P,E10.3)') 'B', 27.12d6/1.0E6, 7.5d0
-  call totals(0.0, 0.0 + 0.0, 1.0e-3 + 0.0, 0.0, 0.0, 0.0, 0.0, 0.0)
+  ! ICIRCUIT = 1: the circuit's coil current, RMS.
+  call totals(0.0, 0.0 + 0.0, 1.0e-3 + 0.0, 0.0, 0.0, 0.0, 0.0, 99.0, &
+              ' COIL CURRENT RMS (ICIRCUIT=1)       ')
   write(89,'(/,5X,A,/,10X,A)') 'Amplitude and Phases of total bias currents:', &
       'Freq (MHz)  Harmonic    Amps        Phase (Deg)'
   call harmonics(0)
@@ -134,7 +137,8 @@ program report_goldens
   write(89,'(2X,A,/,2X,A,1P,E10.3,A)') '   CAPACITIVE POWER FOR INDUCTIVE COILS', '   (Total=', 1.75d0, ' W )'
   write(89,'(3X,A10,1X,1P,E10.3,A)') 'C', 1.25d0, ','
   write(89,'(3X,A10,1X,1P,E10.3,A)') 'K', 0.5d0, ','
-  call totals(0.0, 0.0 + 300.0, 0.0 + 300.0, 0.0, 0.0, 0.0, 0.0, 2.5)
+  call totals(0.0, 0.0 + 300.0, 0.0 + 300.0, 0.0, 0.0, 0.0, 0.0, 2.5, &
+              ' COIL CURRENT (ICIRCUIT=0)           ')
   write(89,'(/,5X,A,/,5X,A)') 'ADJUSTED VOLTAGES TO MATCH RFPNORM FOR...', &
       'MATERIAL  FREQ(MHZ)   VRF (V)    DELTA-VRF (V)   POWER (W)'
   write(89,'(8X,A1,4X,1P,E10.3,2X,1P,E10.3,2X,1P,E10.3,4X,1P,E10.3)') 'S', 13.56d6/1.0E6, 212.5d0, 12.5, 290.5d0
@@ -143,8 +147,9 @@ program report_goldens
 
 contains
 
-  subroutine totals(pjekin, jxe_gen, coll_gen, powstocht, ptotal, pave1, pjekint, xicoil)
+  subroutine totals(pjekin, jxe_gen, coll_gen, powstocht, ptotal, pave1, pjekint, xicoil, coil_label)
     real(4), intent(in) :: pjekin, jxe_gen, coll_gen, powstocht, ptotal, pave1, pjekint, xicoil
+    character(len=*), intent(in) :: coil_label
     write(89,'(2X,A,1P,E10.3,A,/,2X,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,' // &
              '2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/)') &
         '   (J x E FROM KINETICS--DISREGARD   ', pjekin, ' W)', &
@@ -155,7 +160,7 @@ contains
         '   (J x E TOTAL--DISREGARD           ', ptotal, ' W)', &
         '   AVERAGE                           ', pave1, ' W/cc', &
         ' Power into electrons (ABS(IRIE)>0   ', pjekint, ' W', &
-        ' COIL CURRENT (ICIRCUIT=0)           ', xicoil, ' A'
+        coil_label, xicoil, ' A'
   end subroutine totals
 
   ! Amplitudes and phases of the fixture: electrode e, harmonic h, frequency u.
