@@ -419,8 +419,18 @@ void eimplicit() {
   // of a node sum to zero, so CPHI_C stays the sum of all eight.
   if (cross) cross_field_drift(nr, nz);
 
-  // 9-12. Corners, normalisation, source completion.
-  if (workjexi4.ICONDUCTION == 0) corner_average(0.0);
+  // 9-12. Corners, normalisation, source completion. A corner node has no
+  // face to the plasma. Its neighbours' rows carry the electrons' conduction
+  // into the walls: while the electrons reach the walls by drift and
+  // diffusion that conduction is, over a step of some nanoseconds, hundreds
+  // of times the permittivity, and a corner that took it would couple to its
+  // solid neighbours through currents no charge carries, its potential set
+  // by the step's length: a step a thousand times shorter than the steps
+  // before moved such a corner beside an argon ICP's window by 10 V, the
+  // window by 6 V, and the window's charging ran away. The corner then takes
+  // its neighbours' charge only. Over the sheath the wall faces carry the
+  // small slope of the sheath flux, and the corner takes their rows.
+  if (workjexi4.ICONDUCTION == 0) corner_average(0.0, electrons_close_over_sheath());
   const double alpha = static_cast<double>(workjexr4.ALPHASOR);
   parallel_for(i2.IZMIN + 1, i2.IZMAX - 1, [&](int j) {
     for (int i = 1; i <= i2.IRMAX - 1; ++i) {

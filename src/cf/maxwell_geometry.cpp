@@ -1,5 +1,5 @@
 // Geometry of the full-wave option, once per run: the field step from the
-// highest RF frequency, the permittivity and conductivity of the electric
+// highest RF frequency of the run, the permittivity and conductivity of the electric
 // edges, the radial metric factors of the field equations on the mesh and on
 // the sub-cells.
 #include <algorithm>
@@ -70,7 +70,11 @@ void geomjex_maxwell() {
   const auto& w = work_maxwelli;
   auto& d = work_maxwelldp1;
 
-  const double fmax = maxwell_highest_frequency(1.0);
+  // The field step resolves the run's own RF period too: a discharge whose
+  // metals carry no RF (an inductive source, the coil's field solved apart)
+  // would otherwise step at 1/RFFAC_MAX of a second, and one such fluid
+  // step (3 ms) took an argon ICP's electrons to 1e27 cm^-3.
+  const double fmax = std::max(maxwell_highest_frequency(1.0), std::abs(workjexd1.FREQ));
   workjexr5.RFFAC_MAX = maxwell_steps_per_period(workjexr5.RFFAC_MAX, i2.ITRF);
   d.DTRF_MAXWELL = (1.0 / fmax) / static_cast<double>(workjexr5.RFFAC_MAX);
   const double dt = d.DTRF_MAXWELL;

@@ -340,14 +340,20 @@ FaceSum wave_displacement(int i, int j, const MaxwellArray<double>& e1, const Ma
 // of the wave field over the step drives, which the charge the source
 // expects at the end of the step must carry as it carries the change of the
 // potential's drift. The plasma currents flow only between plasma nodes, so
-// nothing changes the wave field's divergence elsewhere, nor in a plasma
-// zone without electrons (a vacuum). Returned with the size of its terms.
+// nothing changes the wave field's divergence elsewhere. At every plasma
+// node, with electrons or not: the divergence the wave field's conduction
+// left at a node stays when its electrons go (a sheath edge emptied by the
+// RF), and a potential that took it only while the node held electrons
+// jumped with them. In a capacitive argon cell driven by a cable the node
+// beside the sheath emptied and filled from one step to the next, and the
+// total field in the bulk alternated by 17 V/cm where the RF current needs
+// 2 V/cm. Returned with the size of its terms.
 FaceSum wave_field_source(int i, int j) {
   const auto& i2 = workjexi2;
   const auto& i1 = workjexi1;
   const int e = i2.IESPEC;
   if (e < 1 || e > species_count() || i < 1 || i > std::min(i1.IRBINS, IMESHRDIM) || j < 1 ||
-      j > std::min(i1.IZBINS, IMESHZDIM) || i1.IPLASMA(i, j) != 1 || !(workkind1.DEN(i, j, e) > 0.0))
+      j > std::min(i1.IZBINS, IMESHZDIM) || i1.IPLASMA(i, j) != 1)
     return {};
   const auto& k1 = workkind1;
   const auto& r2 = workjexr2;

@@ -29,7 +29,9 @@ void rhosub();
 // neighbours along the wall, and resets their CPHI_C. `scale` is 0 when the
 // direct coefficients are stored unnormalised, else the factor f of their
 // stored form f * C_d / CPHI_C (the corner's new coefficients keep that form).
-void corner_average(double scale);
+// With `rows` false only the charge (RHO, RHOSRC) is averaged: the corner
+// keeps its own coefficients and source.
+void corner_average(double scale, bool rows = true);
 // Adds the charge that beams and emitted electrons leave on the bounding
 // dielectric points during the step to `target` with sign `sign`, each
 // increment times mask(P) (null: no mask).

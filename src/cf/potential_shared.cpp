@@ -33,7 +33,9 @@ DirectCoefficients direct_coefficients() {
 // when the coefficients are stored unnormalised; otherwise they are stored
 // times scale / CPHI_C, and the electron part of a neighbour is taken from
 // its unnormalised value, and P's new coefficients are stored the same way.
-void average_corner(int i, int j, int ia, int ja, int ib, int jb, double scale) {
+// With `rows` false P takes the neighbours' mean charge only and keeps its
+// own coefficients and source.
+void average_corner(int i, int j, int ia, int ja, int ib, int jb, double scale, bool rows) {
   auto& k2 = workkind2;
   auto& wp = workpotential;
   const auto& pot = workkini1.IPOTNODE;
@@ -44,6 +46,10 @@ void average_corner(int i, int j, int ia, int ja, int ib, int jb, double scale) 
     return scale != 0.0 ? c * k2.CPHI_C(x, y) / scale : c;
   };
   wp.RHO(i, j) = 0.5 * (wa * wp.RHO(ia, ja) + wb * wp.RHO(ib, jb));
+  if (!rows) {
+    wp.RHOSRC(i, j) = 0.5 * (wa * wp.RHOSRC(ia, ja) + wb * wp.RHOSRC(ib, jb));
+    return;
+  }
   double sum = 0.0;
   double c[4];
   for (int d = 0; d < 4; ++d) {
@@ -67,7 +73,7 @@ void corner_neighbours(int k, int i, int j, int& ia, int& ja, int& ib, int& jb) 
 
 }  // namespace
 
-void corner_average(double scale) {
+void corner_average(double scale, bool rows) {
   const auto& i3 = workjexi3;
   for (int k = 1; k <= 4; ++k)
     for (int n = 1; n <= std::clamp(i3.ICORNERS(k), 0, IPATHDIM); ++n) {
@@ -75,7 +81,7 @@ void corner_average(double scale) {
       if (workkini1.IPOTNODE(i, j) == 0) continue;
       int ia, ja, ib, jb;
       corner_neighbours(k, i, j, ia, ja, ib, jb);
-      average_corner(i, j, ia, ja, ib, jb, scale);
+      average_corner(i, j, ia, ja, ib, jb, scale, rows);
     }
 }
 
@@ -83,7 +89,7 @@ void corner_average(double scale) {
 // ALPHASOR, so the electron parts are taken from their unnormalised values.
 void correct_corner_sub() { corner_average(static_cast<double>(workjexr4.ALPHASOR)); }
 
-void correct_corner(int I, int J, int I1, int J1, int I2, int J2) { average_corner(I, J, I1, J1, I2, J2, 0.0); }
+void correct_corner(int I, int J, int I1, int J1, int I2, int J2) { average_corner(I, J, I1, J1, I2, J2, 0.0, true); }
 
 void surface_charging(PotentialArray<double>& target, double sign, const MeshArray<std::int32_t>* mask) {
   const auto& i2 = workjexi2;

@@ -24,6 +24,7 @@
 #include "output/output_writers.h"
 #include "output/plot_sources.h"
 #include "jex/power.h"
+#include "jex/physical_state.h"
 #include "jex/restart.h"
 #include "output/writemovie.h"
 #include "kin/heavy_particles.h"
@@ -45,6 +46,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexr5.h"
+#include "state_registry.h"
 
 namespace duvo {
 
@@ -234,6 +236,15 @@ void cpu_time_lines(int& previous_seconds) {
   message(Sink::ReportFirst, lines);
 }
 
+// The last iteration that wrote jex1.res in this run (0: none yet).
+int last_restart_written = 0;
+DUVO_STATE_RESET(iteration_loop_saved, [] { last_restart_written = 0; })
+
+void write_restart() {
+  write_read_restart(1);
+  last_restart_written = workjexi2.ITER;
+}
+
 // Restart file: read on the first iteration of a restarted run (after the
 // modules have run, so the restart replaces their first state); written by
 // the cadence of IRESTART_WRITE and IRESTART_ITERS, and always on the last
@@ -247,14 +258,14 @@ void restart_file() {
   }
   if (i2.IRESTART == -1) return;
   if (i2.ITER == i2.ITERATIONS && i2.IRESTART_WRITE == -1) {
-    write_read_restart(1);
+    write_restart();
   } else if (from_iteration(i2.IRESTART_WRITE, i2.ITER) && i2.IRESTART_WRITE > 0) {
     i2.IRESTART_COUNT += 1;
     if (i2.IRESTART_COUNT == i2.IRESTART_ITERS) {
       i2.IRESTART_COUNT = 0;
-      write_read_restart(1);
+      write_restart();
     } else if (i2.ITER == i2.ITERATIONS) {
-      write_read_restart(1);
+      write_restart();
     }
   }
 }
@@ -426,6 +437,9 @@ bool outer_iteration(int& previous_seconds) {
       workjexi10.IRADTRANS_ON = 0;
     }
     power(m.PAVE, m.PTOTAL, m.PJEXTOT, m.POWSTOCH, m.POWSTOCHT, m.PAVE1);
+    // A state that has left physics stops the run before any result or
+    // restart file is written from it.
+    check_physical_state(last_restart_written);
   }
 
   write_plot_file();

@@ -156,6 +156,34 @@ TEST(FullWaveRun, UnknownCableStopsInTheSetUp) {
   EXPECT_NE(read_file("jex.out").find("CABLE Q NAMES NO MATERIAL OF THE MESH"), std::string::npos);
 }
 
+// A discharge whose metals carry no RF (an inductive source: the coil's
+// field is solved apart) with the full-wave option: the field step resolves
+// the run's RF period (FREQ). It took the period from the powered metals
+// alone, 1 s without one: a fluid step of 1/300 s, and the argon example so
+// run reached electron densities of 1e27 cm^-3 in five iterations (4.8e12
+// after the first), with status 0. The closed argon chamber for two
+// iterations of 0.1 us: the step is 1/(300 FREQ) and the plasma stays a
+// plasma (its electrons below the 1e10 cm^-3 of the start, the ions
+// following them).
+TEST(FullWaveRun, FieldStepResolvesTheRunsPeriodWithoutAPoweredMetal) {
+  if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
+  ScratchDir dir;
+  write_closed_chamber_run("CLOSED ARGON CHAMBER FULL WAVE", "IRIE = 1, IMAXWELL = 1", " &DATAIN_MAXWELL /\n");
+  std::string error, terminal;
+  ASSERT_EQ(run_jex_in_place(error, &terminal), 0) << error << terminal;
+  EXPECT_NEAR(work_maxwelldp1.DTRF_MAXWELL, 1.0 / 13.56e6 / workjexr5.RFFAC_MAX, 1e-6 * work_maxwelldp1.DTRF_MAXWELL);
+  double ne = 0.0, ni = 0.0;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      ASSERT_TRUE(std::isfinite(workkind1.DEN(i, j, workjexi2.IESPEC))) << i << " " << j;
+      ne = std::max(ne, workkind1.DEN(i, j, workjexi2.IESPEC));
+      ni = std::max(ni, workkind1.DEN(i, j, 2));
+    }
+  EXPECT_GT(ne, 1.0e8);
+  EXPECT_LT(ne, 1.0e10);
+  EXPECT_LT(ni, 1.0e10);
+}
+
 // The full wave's azimuthal RF magnetic field reaches the electron Monte
 // Carlo: the cable deck (result file at the end only) for two iterations
 // with the electrons followed (the first iteration only seeds them). The
@@ -389,6 +417,36 @@ double gauss_mismatch(GaussNodes nodes = GaussNodes::AwayFromMetals) {
   return worst;
 }
 
+// Gauss's law of the face field at the plasma nodes that hold no electrons
+// (the sheaths the RF has emptied), against the ions' charge there: the
+// largest mismatch relative to it, and how many such nodes there are.
+struct EmptyNodes {
+  double worst = 0.0;
+  int count = 0;
+};
+EmptyNodes gauss_mismatch_without_electrons() {
+  const auto& k1 = workkind1;
+  const auto& k2 = workkind2;
+  const auto& r2 = workjexr2;
+  const auto& wp = workpotential;
+  const int e = workjexi2.IESPEC;
+  constexpr double e_over_eps0 = 1.6e-19 / 8.85e-14;
+  EmptyNodes r;
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) {
+      if (workjexi1.IPLASMA(i, j) != 1 || k1.DEN(i, j, e) > 0.0) continue;
+      const int im = std::max(i - 1, 1);
+      const double flux = k2.CEPS_IP(i, j) * r2.DRC(i) * wp.EFR(i, j) - k2.CEPS_IM(i, j) * r2.DRC(im) * wp.EFR(i - 1, j) +
+                          k2.CEPS_JP(i, j) * r2.DZC(j) * wp.EFZ(i, j) - k2.CEPS_JM(i, j) * r2.DZC(j - 1) * wp.EFZ(i, j - 1);
+      double rho = 0.0;
+      for (int k = 1; k <= workjexi4.ISNUM; ++k) rho += workjexi1.ICHARGE(k) * k1.DEN(i, j, k);
+      if (!(rho > 0.0)) continue;
+      ++r.count;
+      r.worst = std::max(r.worst, std::abs(flux - e_over_eps0 * rho) / (e_over_eps0 * rho));
+    }
+  return r;
+}
+
 // The capacitive deck converged without the full wave at 400 steps a period
 // (meeting 1e-3 after 19 iterations of 14 RF periods), and its restart file.
 // Two tests start from it; the run is made once per test process, by
@@ -504,6 +562,13 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
     EXPECT_EQ(fw.stand_ins, "");
       EXPECT_LT(gauss_mismatch(), c.away) << c.cable;
     EXPECT_LT(gauss_mismatch(GaussNodes::BesideElectrons), c.beside) << c.cable;
+    // Where the RF emptied the sheath of electrons, too (against the ions'
+    // charge): with the cable's wave field it missed by the whole ion charge
+    // while the potential took the wave field's divergence out of its charge
+    // only at nodes holding electrons.
+    const EmptyNodes empty = gauss_mismatch_without_electrons();
+    EXPECT_GT(empty.count, 0) << c.cable;
+    EXPECT_LT(empty.worst, 2e-2) << c.cable;
     if (c.cable) {
       expect_sampled_harmonics();
     } else {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ class IterationLoop : public test::LoopState {
     testing::internal::CaptureStdout();
     try {
       run_iterations(iterations);
+    } catch (const RunStop& s) {
+      // A stop is not a std::exception: raised as it is, the test would
+      // only say "Unknown C++ exception". It carries its message on the
+      // terminal, so that is what the failure shows.
+      terminal_ = testing::internal::GetCapturedStdout();
+      throw std::runtime_error("the run stopped with status " + std::to_string(s.status) + ":\n" + terminal_);
     } catch (...) {
       terminal_ = testing::internal::GetCapturedStdout();
       throw;
@@ -367,6 +374,10 @@ TEST_F(IterationLoop, BoltzmannPathOnlyOnItsIterations) {
     std::filesystem::remove("VOK.PDT");
     std::filesystem::remove("vavuzeror.scr");
     test::boltzmann_state({});
+    // The deck's one case (10 Td in argon) gives tables up to about 1 eV;
+    // the electrons start inside them, as a discharge these tables describe
+    // would (2 eV, the state's default, is beyond what they describe).
+    workjexr4.TE = 1.0f;
     workjexi4.IVOK = -1;
     options();
     run(iterations);

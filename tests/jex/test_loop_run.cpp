@@ -79,7 +79,9 @@ TEST(ExampleRun, ShortRunReportsEveryIteration) {
 
 // The end of the report counts the potential solves that stopped at their
 // iteration limit: none with the example's sparse potential solve, and
-// some when point relaxation gets a single iteration.
+// some when point relaxation gets ten iterations a solve. (A single one
+// leaves the potential so far from a solution that the electrons heat out
+// of physics within the first iteration, and the run is stopped for that.)
 TEST(ExampleRun, EndOfRunCountsUnconvergedPotentialSolves) {
   const std::string warning = " potential solves of the run did not converge;";
   for (const bool relaxation : {false, true}) {
@@ -90,7 +92,7 @@ TEST(ExampleRun, EndOfRunCountsUnconvergedPotentialSolves) {
     test::shorten_fluid_calls();
     if (relaxation) {
       test::set_deck_option("IPOISSON_SPARSE", "0");
-      test::set_deck_option("DTKINMAX", "1.0E-8, ITMAX = 1");
+      test::set_deck_option("DTKINMAX", "1.0E-8, ITMAX = 10");
     }
     if (HasFatalFailure()) return;
     const ProcessRun p = test::run_program();
@@ -102,7 +104,7 @@ TEST(ExampleRun, EndOfRunCountsUnconvergedPotentialSolves) {
       continue;
     }
     ASSERT_NE(at, std::string::npos) << report.substr(report.size() > 600 ? report.size() - 600 : 0);
-    // "     N of      M": solves of the run stopped at ITMAX = 1.
+    // "     N of      M": solves of the run stopped at ITMAX = 10.
     const std::string line = report.substr(report.rfind('\n', at) + 1, at - report.rfind('\n', at) - 1);
     std::istringstream in(line);
     long unconverged = 0, solves = 0;

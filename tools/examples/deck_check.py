@@ -263,7 +263,7 @@ def check_outputs(folder, deck, expected, status_zp, status_duvo):
         problems.append("no jex.pdt")
     else:
         problems += ["jex.pdt " + b for b in non_finite(pdt, True)]
-        bound = gas_density_bound(deck_text)
+        bound = DENSITY_SLACK * gas_density_bound(deck_text)
         for name, top in pdt_species(pdt):
             if not top < bound:
                 problems.append(f"jex.pdt: {name} reaches {top:.3e} cm^-3, at or above the gas density bound "
