@@ -345,9 +345,14 @@ void write_capacitive_run(const CapacitiveDeck& c) {
                   " &DATAIN_VOK IEE = 0, EMAX = 100.0, IBINS = 100 /\n"
                   " &DATAIN_MAXWELL " + std::string(c.cable ? "ICABLES = 1, CCABLE = 'C', " : "") +
                   "RFFAC_MAX = " + std::to_string(c.steps) + ".0 /\n"
-                  " &DATAIN_BOLTZCODE IENBOLTZ = 6 /\n";
+                  " &DATAIN_BOLTZCODE IENBOLTZ = 8 /\n";
+  // The tables reach 40 eV: the first iteration heats the electrons of the
+  // thin start plasma to some 20 eV, more than the run's check of its state
+  // accepts above tables that end at 10 eV.
   for (const char* te : {"5.000E-01", "1.000E+00", "2.000E+00", "3.000E+00", "5.000E+00", "1.000E+01"})
     d += std::string("   1.000E-16   ") + te + "   1.000E-08   1.200E+02\n";
+  d += "   1.000E-16   2.000E+01   1.000E-08   2.400E+02\n"
+       "   1.000E-16   4.000E+01   1.000E-08   4.000E+02\n";
   write_file("jex.nam", d);
   write_file("jex.dat", argon_mechanism());
 }

@@ -159,6 +159,9 @@ class Restart : public ::testing::Test {
     fill(workjexr1.ETHAMP, seed + 43);
     fill(workcfcharged.EWALL, seed + 44);
     fill(workcfcharged.VSHDROP, seed + 45);
+    // The coils' capacitive powers (the coil record).
+    fill(worktarselr5.PCAPAVE, seed + 86);
+    fill(workjexd1.PCOILACC, seed + 87);
     // Arrays of their producers that the file carries.
     fill(workkin1.TEAVE, seed + 46);
     fill(workpotential.RHOSRC, seed + 47);
