@@ -140,7 +140,7 @@ void check_power_and_substeps(CheckRun& run) {
   const std::int64_t substeps =
       scaled >= 2.0e9f ? std::int64_t{2000000000} : static_cast<std::int64_t>(scaled) + 1;
   if (substeps > IFTDIM)
-    run.size_error(limit_lines("IFTDIM", IFTDIM, IFTDIM, substeps),
+    run.size_error(same_limit_lines("IFTDIM", IFTDIM, substeps),
         "(/,/,5X,'***** ERROR *****',/,5X,'RFFAC = ',I6,' > IFTDIM = ',I6,/,5X,"
         "'which is not allowed. Increase IFTDIM.',/)",
         substeps, IFTDIM);
@@ -473,13 +473,13 @@ void check_external_circuit(CheckRun& run) {
           "'which is not allowed. Custom waveforms are not',/,5X,'implemented in the circuit module.')",
           j);
   if (cs.NHAR > NHARDIM)
-    run.size_error(limit_lines("NHARDIM", NHARDIM, NHARDIM, cs.NHAR),
+    run.size_error(same_limit_lines("NHARDIM", NHARDIM, cs.NHAR),
         "(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, NHAR =',I3,'> NHARDIM =',I3,/,5X,"
         "'which is not allowed. Increase NHARDIM.')",
         cs.NHAR, NHARDIM);
   const std::int64_t points = std::int64_t{cs.NREP} * cs.NPC;
   if (points > NREPDIM)
-    run.size_error(limit_lines("NREPDIM", NREPDIM, NREPDIM, points),
+    run.size_error(same_limit_lines("NREPDIM", NREPDIM, points),
         "(/,/,'**** ERROR ****',/,5X,'In the CIRCUIT module, NREP*NPC =',I5,'> NREPDIM =',I5,/,5X,"
         "'which is not allowed. Increase NREPDIM.')",
         points, NREPDIM);

@@ -523,17 +523,17 @@ void check_controller(CheckRun& run) {
   if (c.ICONTROLLER_TYPE(1) > 1 && c.ISENSORS != c.IACTUATORS)
     run.error("(/,/,'**** ERROR ****',/,/,/,'ISENSORS IS NOT EQUAL TO IACTUATORS FOR','ICONTROLLER_TYPE > 1 (PID)')");
   if (c.ICONTROL_TYPE == 1 && c.ICONTROL_CASES > ICONTROLCASEDIM)
-    run.size_error(limit_lines("ICONTROLCASEDIM", ICONTROLCASEDIM, ICONTROLCASEDIM, c.ICONTROL_CASES),
+    run.size_error(same_limit_lines("ICONTROLCASEDIM", ICONTROLCASEDIM, c.ICONTROL_CASES),
         "(/,/,'**** ERROR ****',/,5X,'ICONTROLCASEDIM =',I3,' < ICONTROL_CASES =',I3,'.',/,5X,"
         "'INCREASE ICONTROLCASEDIM, ','REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         ICONTROLCASEDIM, c.ICONTROL_CASES);
   if (c.ISENSORS > ICONTROLDIM)
-    run.size_error(limit_lines("ICONTROLDIM", ICONTROLDIM, ICONTROLDIM, c.ISENSORS),
+    run.size_error(same_limit_lines("ICONTROLDIM", ICONTROLDIM, c.ISENSORS),
         "(/,/,'**** ERROR ****',/,5X,'ICONTROLDIM =',I3,' < ISENSORS =',I3,'.',/,5X,"
         "'INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         ICONTROLDIM, c.ISENSORS);
   if (c.IACTUATORS > ICONTROLDIM)
-    run.size_error(limit_lines("ICONTROLDIM", ICONTROLDIM, ICONTROLDIM, c.IACTUATORS),
+    run.size_error(same_limit_lines("ICONTROLDIM", ICONTROLDIM, c.IACTUATORS),
         "(/,/,'**** ERROR ****',/,5X,'ICONTROLDIM =',I3,' < IACTUATORS =',I3,'.',/,5X,"
         "'INCREASE ICONTROLDIM, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         ICONTROLDIM, c.IACTUATORS);

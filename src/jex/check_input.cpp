@@ -57,9 +57,18 @@ std::vector<std::string> limit_lines(std::string_view name, int here, int full, 
   const std::string limit(name);
   if (!kFullSize && full >= needed)
     return {"     The full build of this project has " + limit + " = " + std::to_string(full) + ": cmake --preset full"};
-  const std::string builds =
-      here == full ? "every build has " + std::to_string(full) : "the full build has " + std::to_string(full);
+  // The full build knows its own sizes only: there a limit of its own size
+  // is the full build's (a limit that every build shares comes through
+  // same_limit_lines).
+  const std::string builds = !kFullSize && here == full ? "every build has " + std::to_string(full)
+                                                        : "the full build has " + std::to_string(full);
   return {"     No build of this project has " + limit + " >= " + std::to_string(needed) + " (" + builds + ");",
+          "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."};
+}
+
+std::vector<std::string> same_limit_lines(std::string_view name, int limit, long long needed) {
+  return {"     No build of this project has " + std::string(name) + " >= " + std::to_string(needed) +
+              " (every build has " + std::to_string(limit) + ");",
           "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."};
 }
 

@@ -142,7 +142,7 @@ void check_eimpact_count(CheckRun& run, const ProcessCount& process_count) {
   n = 0;
   for (int s = 1; s <= list_bound(workjexi4.ISNUM, ISPECDIM); ++s) n += process_count(workjexc1.SPNAME(s));
   if (n > IREACDIM)
-    run.size_error_to(Sink::TerminalFirst, limit_lines("IREACDIM", IREACDIM, IREACDIM, n),
+    run.size_error_to(Sink::TerminalFirst, same_limit_lines("IREACDIM", IREACDIM, n),
                  "(/,5X,'**** Error ****',/,5X,'Number of e-impact reactions from sigmabank =',/,5X,I4,"
                  "' > IREACDIM = ',I4,'.',/,5X,'Increase IREACDIM in jexbig.mac and jexa.mac.')",
                  n, IREACDIM);
@@ -445,7 +445,7 @@ void check_low_frequency(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'IFREQ_LF = 1 while IPCMC_START > 0 which is ',/,5X,"
         "'not allowed.  IFREQ_LF option can only be used',/,5X,'with PCMC on last iteration.')");
   if (i2.ITRF_LF > ITDIM_LF)
-    run.size_error(limit_lines("ITDIM_LF", ITDIM_LF, ITDIM_LF, i2.ITRF_LF),
+    run.size_error(same_limit_lines("ITDIM_LF", ITDIM_LF, i2.ITRF_LF),
         "(/,/,'**** ERROR ****',/,5X,'ITRF_LF = ',I4,' > ITDIM_LF = ',I4,/,5X,"
         "'which is not allowed. Increase ITDIM_LF.')",
         i2.ITRF_LF, ITDIM_LF);

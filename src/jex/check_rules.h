@@ -32,6 +32,8 @@ std::vector<std::string> full_build_lines();
 // A compiled limit `name`, `here` in this build and `full` in the full build,
 // that the run needs to be at least `needed`.
 std::vector<std::string> limit_lines(std::string_view name, int here, int full, long long needed);
+// The same for a limit that every build shares.
+std::vector<std::string> same_limit_lines(std::string_view name, int limit, long long needed);
 // `lines` with `remedy` inserted after the last line that is not empty.
 std::vector<std::string> with_remedy(std::vector<std::string> lines, const std::vector<std::string>& remedy);
 

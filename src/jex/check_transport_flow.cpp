@@ -187,12 +187,12 @@ void check_ion_mc(CheckRun& run) {
         "(/,/,'**** ERROR ****',/,5X,'ISIZEPARAM10=0 (or not equal to 1) and IIVOK_ITER > 0 ','WHICH IS NOT "
         "ALLOWED.',/,5X,'SET ISIZEPARAM10=1, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')");
   if (v.IEBINS_IVOK > IEBINVDIM_IVOK)
-    run.size_error(limit_lines("IEBINVDIM_IVOK", IEBINVDIM_IVOK, IEBINVDIM_IVOK, v.IEBINS_IVOK),
+    run.size_error(same_limit_lines("IEBINVDIM_IVOK", IEBINVDIM_IVOK, v.IEBINS_IVOK),
         "(/,/,'**** ERROR ****',/,5X,'IEBINS_IVOK = ',I5,'> IEBINVDIM_IVOK = ',I5,'.',/,5X,"
         "'INCREASE IEBINVDIM_IVOK, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         v.IEBINS_IVOK, IEBINVDIM_IVOK);
   if (v.ISPEC_IVOK > ISPECDIM_IVOK)
-    run.size_error(limit_lines("ISPECDIM_IVOK", ISPECDIM_IVOK, ISPECDIM_IVOK, v.ISPEC_IVOK),
+    run.size_error(same_limit_lines("ISPECDIM_IVOK", ISPECDIM_IVOK, v.ISPEC_IVOK),
         "(/,/,'**** ERROR ****',/,5X,'ISPEC_IVOK = ',I5,'> ISPECDIM_IVOK = ',I5,'.',/,5X,"
         "'INCREASE ISPECDIM_IVOK, REWRITE JEXBIG.MAC,JEXA.MAC ','AND RECOMPILE.')",
         v.ISPEC_IVOK, ISPECDIM_IVOK);

@@ -35,6 +35,7 @@ namespace duvo {
 namespace {
 
 constexpr double kDensityPerTorrKelvin = 9.654e18;  // cm^-3 at 1 torr and 1 K
+constexpr double kElectronsThatCount = 1.0e-3;      // of the peak electron density
 
 // The nodes of the mesh that the state arrays hold.
 int last_r() { return std::clamp(workjexi1.IRBINS, 0, IMESHRDIM); }
@@ -106,16 +107,32 @@ std::optional<std::string> densities() {
   return std::nullopt;
 }
 
+// The electron density at node (i, j) (cm^-3); 0 without an electron species.
+double electron_density(int i, int j) {
+  const int e = workjexi2.IESPEC;
+  if (e < 1 || e > species_count()) return 0.0;
+  return workjexi2.IKINETICS == 1 ? workkind1.DEN(i, j, e) : static_cast<double>(workjexr1.DENS(i, j, e));
+}
+
 std::optional<std::string> electron_temperatures() {
   if (workjexi4.IVOK == 0 && workjexi2.ITEVOK == 0) return std::nullopt;
   const bool tables = workjexi4.IVOK == -1;
+  // A temperature beyond the tables counts where the electrons are: at
+  // nodes the discharge has all but emptied of them (a sheath, at a
+  // thousandth of the peak density or less) the energy equation's
+  // temperature carries neither power nor rates.
+  double peak = 0.0;
+  for (int j = 1; j <= last_z(); ++j)
+    for (int i = 1; i <= last_r(); ++i)
+      if (workjexi1.IPLASMA(i, j) == 1 && std::isfinite(electron_density(i, j)))
+        peak = std::max(peak, electron_density(i, j));
   for (int j = 1; j <= last_z(); ++j)
     for (int i = 1; i <= last_r(); ++i) {
       if (workjexi1.IPLASMA(i, j) != 1) continue;
       const double te = workjexd1.TEFL(i, j);
       if (!std::isfinite(te))
         return "the electron temperature is " + value_text(te) + " at " + place(i, j) + ": not a finite number";
-      if (!tables) continue;
+      if (!tables || electron_density(i, j) < kElectronsThatCount * peak) continue;
       const double top = table_top(node_region(i, j));
       if (top > 0.0 && te > kTemperatureOverTablesLimit * top)
         return "the electron temperature is " + value_text(te) + " eV at " + place(i, j) + ", more than " +

@@ -848,11 +848,19 @@ const PresentCase kPresentCases[] = {
        workjexi10.IFOREIGN = 1;
        workjexc8.FOREIGNSPECIES(1) = "NE";
      },
-     {{"", "", "**** ERROR ****",
-       "     IMAXISODIM = " + width4(IMAXISODIM).insert(0, " ") + " < INOISOTOPES( 1) = " + width4(IMAXISODIM + 1).substr(1),
-       "     Increase IMAXISODIM, write new .mac files and recompile.",
-       kFullSize ? "     No build of this project has IMAXISODIM >= 6 (the full build has 5);"
-                 : "     The full build of this project has IMAXISODIM = 5: cmake --preset full"},
+     {[] {
+        Lines m{"", "", "**** ERROR ****",
+                "     IMAXISODIM = " + width4(IMAXISODIM).insert(0, " ") + " < INOISOTOPES( 1) = " +
+                    width4(IMAXISODIM + 1).substr(1),
+                "     Increase IMAXISODIM, write new .mac files and recompile."};
+        if (kFullSize) {
+          m.push_back("     No build of this project has IMAXISODIM >= 6 (the full build has 5);");
+          m.push_back("     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild.");
+        } else {
+          m.push_back("     The full build of this project has IMAXISODIM = 5: cmake --preset full");
+        }
+        return m;
+      }(),
       {"", "", "**** ERROR ****", "     IRADTRANS > 0 and FOREIGNSPECIES = NE        ", "     is not in the species list."}}},
     {"RadiationLinesPartnersAndSpectrum",
      [] {

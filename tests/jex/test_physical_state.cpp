@@ -125,6 +125,18 @@ TEST(PhysicalState, FaultsNameTheQuantityAndThePlace) {
   workkind1.DEN(i, j, 2) = 99.0 * gas;
   workjexd1.TEFL(i, j) = 2.0 * top;
   EXPECT_EQ(physical_state_fault(), std::nullopt);
+  // A temperature beyond the tables where the electrons are all but gone (a
+  // sheath node below a thousandth of the peak density) carries no power or
+  // rates; at a hundredth of the peak it is a fault.
+  double peak = 0.0;
+  for (int b = 1; b <= workjexi1.IZBINS; ++b)
+    for (int a = 1; a <= workjexi1.IRBINS; ++a)
+      if (workjexi1.IPLASMA(a, b) == 1) peak = std::max(peak, workkind1.DEN(a, b, 4));
+  workjexd1.TEFL(i, j) = 2.05 * top;
+  workkind1.DEN(i, j, 4) = 1.0e-4 * peak;
+  EXPECT_EQ(physical_state_fault(), std::nullopt);
+  workkind1.DEN(i, j, 4) = 1.0e-2 * peak;
+  EXPECT_TRUE(physical_state_fault().has_value());
 }
 
 }  // namespace
