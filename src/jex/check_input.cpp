@@ -53,23 +53,27 @@ std::vector<std::string> full_build_lines() {
   return {"     The full build of this project has these arrays: cmake --preset full"};
 }
 
+namespace {
+// The lines for a limit no build has: `builds` says which builds have what.
+std::vector<std::string> no_build_lines(std::string_view name, long long needed, const std::string& builds) {
+  return {"     No build of this project has " + std::string(name) + " >= " + std::to_string(needed) + " (" + builds + ");",
+          "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."};
+}
+}  // namespace
+
 std::vector<std::string> limit_lines(std::string_view name, int here, int full, long long needed) {
-  const std::string limit(name);
   if (!kFullSize && full >= needed)
-    return {"     The full build of this project has " + limit + " = " + std::to_string(full) + ": cmake --preset full"};
+    return {"     The full build of this project has " + std::string(name) + " = " + std::to_string(full) +
+            ": cmake --preset full"};
   // The full build knows its own sizes only: there a limit of its own size
   // is the full build's (a limit that every build shares comes through
   // same_limit_lines).
-  const std::string builds = !kFullSize && here == full ? "every build has " + std::to_string(full)
-                                                        : "the full build has " + std::to_string(full);
-  return {"     No build of this project has " + limit + " >= " + std::to_string(needed) + " (" + builds + ");",
-          "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."};
+  return no_build_lines(name, needed,
+                        (!kFullSize && here == full ? "every build has " : "the full build has ") + std::to_string(full));
 }
 
 std::vector<std::string> same_limit_lines(std::string_view name, int limit, long long needed) {
-  return {"     No build of this project has " + std::string(name) + " >= " + std::to_string(needed) +
-              " (every build has " + std::to_string(limit) + ");",
-          "     a larger limit needs an edit of src/include/jexbig.h.in and a rebuild."};
+  return no_build_lines(name, needed, "every build has " + std::to_string(limit));
 }
 
 std::vector<std::string> with_remedy(std::vector<std::string> lines, const std::vector<std::string>& remedy) {
