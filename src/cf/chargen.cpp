@@ -22,7 +22,6 @@ namespace duvo {
 
 
 void rhosub() {
-  trace_call("rhosub");
   const auto& i2 = workjexi2;
   const auto& k1 = workkini1;
   const auto& kd = workkind1;

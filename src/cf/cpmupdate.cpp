@@ -10,7 +10,6 @@
 #include <string>
 
 #include "cf/charged.h"
-#include "common/test_seams.h"
 #include "cf/face_mesh.h"
 #include "common/messages.h"
 #include "chem/full_wave_field.h"
@@ -213,7 +212,6 @@ void ion_current_change(double dt) {
 }
 
 void cpmupdate() {
-  trace_call("cpmupdate");
   compute_pressure(2);
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "cf/charged.h"
-#include "common/test_seams.h"
 #include "cf/face_mesh.h"
 #include "cf/potential.h"
 #include "common/messages.h"
@@ -178,7 +177,6 @@ void force_elec() {
 }
 
 void electron_update() {
-  trace_call("electron_update");
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const Workkini1& ki = workkini1;

@@ -8,7 +8,6 @@
 
 #include "cf/emom.h"
 #include "cf/potential.h"
-#include "common/test_seams.h"
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
 #include "workjexi1.h"
@@ -320,7 +319,6 @@ void emom_magnetic_terms(const EmomInputs& in, double dt) {
 }  // namespace
 
 void eimplicit_emom() {
-  trace_call("eimplicit_emom");
   const auto& i1 = workjexi1;
   jacobians_emom();
 

@@ -12,7 +12,6 @@
 
 #include "cf/level_correction.h"
 #include "cf/multigrid.h"
-#include "common/test_seams.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "common/messages.h"
@@ -386,7 +385,6 @@ void check_poisson_sparse_type(int type) {
 }
 
 void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
-  trace_call("poisson_sparse");
   const auto& i2 = workjexi2;
   const int type = workjexi4.IPOISSON_SPARSE_TYPE;
   check_poisson_sparse_type(type);

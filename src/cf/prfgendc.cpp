@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "cf/fluid_loop.h"
-#include "common/test_seams.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
@@ -43,7 +42,6 @@ double material_face_current(int side, double X, float GE, double qe, double NF,
 }
 
 void prfgendc() {
-  trace_call("prfgendc");
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const auto& FLUXR = workfluidcircuit.FLUXR;

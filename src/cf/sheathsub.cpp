@@ -10,7 +10,6 @@
 #include "cf/charged.h"
 #include "cf/increasing_root.h"
 #include "cf/sheath_drop.h"
-#include "common/test_seams.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "services/mesh_lookup.h"
@@ -150,7 +149,6 @@ void runge(double& SD, double& SN, double& E, double& TE, float& DX, double& VP,
 }
 
 void sheathsub() {
-  trace_call("sheathsub");
   const Workjexi2& i2 = workjexi2;
   const Workjexi3& i3 = workjexi3;
   Workcfcharged& c = workcfcharged;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cf/mg_level.h"
-#include "common/test_seams.h"
 #include "cf/multigrid.h"
 #include "cf/potential.h"
 #include "common/fortran_format.h"
@@ -173,7 +172,6 @@ void count_potential_solve(bool converged) {
 }
 
 void sor() {
-  trace_call("sor");
   const auto& i2 = workjexi2;
   const auto& k1 = workkini1;
   const bool ambipolar = k1.IAMBI_ON == 1;

@@ -13,7 +13,6 @@
 
 #include "cf/charged.h"
 #include "common/threads.h"
-#include "common/test_seams.h"
 #include "cf/face_mesh.h"
 #include "cf/te_relax_sweep.h"
 #include "common/fortran_format.h"
@@ -420,7 +419,6 @@ void te_derived_fields(const TeContext& x) {
 }  // namespace
 
 void te_update(int& IFIRST) {
-  trace_call(IFIRST == 1 ? "te_update(1)" : "te_update");
   const TeContext x;
   const bool beams = x.i2.IEBEAM != 0 || x.i2.ISECONDARY != 0 || x.i2.IEBTHERFIELD != 0;
   const float FBEAM = beams && x.i2.ITER >= 2 ? workjexr4.EBCUTOFF * 1.6e-19f : 0.0f;

@@ -12,7 +12,6 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "common/test_seams.h"
 #include "chem/fluid_step.h"
 #include "services/mesh_lookup.h"
 #include "chem/waveforms.h"
@@ -378,7 +377,6 @@ double self_bias_step(double& QCAP, float CCAP, double VOLD, double VLIMIT) {
 }
 
 void bc() {
-  trace_call("bc");
   const auto& i2 = workjexi2;
   if (i2.INOPLASMA == 1) return;
   auto& kd3 = workkind3;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/test_seams.h"
 #include "common/threads.h"
 #include "chem/fluid_step.h"
 #include "chem/heavy_transport.h"
@@ -372,7 +371,6 @@ void full_wave_cleanup(const Mesh& m) {
 }  // namespace
 
 void pvupdate() {
-  trace_call("pvupdate");
   const auto& i2 = workjexi2;
   const Mesh m{workjexi1.IRBINS, workjexi1.IZBINS, std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM), i2.IESPEC};
   const bool plasma = i2.INOPLASMA == 0;

@@ -3,12 +3,14 @@
 // entry does nothing and answers "no"), the test suites link the recorder of
 // tests/support (call_trace.h). No source of the program decides which.
 //
-// The call trace: entry routines of modules that are still empty, the
-// start-up routines and the kinetics report their name on entry (an entry
-// that stands in for a module not built yet with trace_stand_in), so that the
-// tests can check the order in which the main program calls them. The name
-// is a literal and the arguments plain integers: the recorder formats them,
-// the program pays one empty call.
+// The call trace: the routines whose calls the tests follow (the start-up
+// routines, the steps of the outer iteration and the kinetics, the solves
+// some tests count) report their name on entry, so that the tests can check
+// the order and number of the main program's calls; a routine no test
+// follows reports nothing. An entry that stands in for a module not built yet
+// reports with trace_stand_in (none does today). The name is a literal and
+// the arguments plain integers: the recorder formats them, the program pays
+// one empty call.
 #pragma once
 
 namespace duvo {

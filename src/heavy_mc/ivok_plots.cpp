@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/fortran_format.h"
-#include "common/test_seams.h"
 #include "common/units.h"
 #include "heavy_mc/ivok.h"
 #include "workiivok.h"
@@ -84,7 +83,6 @@ void plot_ivok_distributions1(int KIND, int UNIT, float DE) {
 }
 
 void plot_ivok_distributions() {
-  trace_call("plot_ivok_distributions");
   bool neutral = false, charged = false;
   for (int s = 1; s <= ivok_species(); ++s) {
     neutral = neutral || of_kind(s, 1);

@@ -9,7 +9,6 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
-#include "common/test_seams.h"
 #include "common/units.h"
 #include "state_registry.h"
 #include "workjexc1.h"
@@ -46,7 +45,6 @@ VelocityBoxGrid velocity_box_grid(const VelocityBox& b) {
 }
 
 void check_pcmcvelo() {
-  trace_call("check_pcmcvelo");
   Workjexpc& pc = workjexpc;
   const Workjexi2& i2 = workjexi2;
   VelocityBox& b = workpcmcvelo;
@@ -162,7 +160,6 @@ void check_pcmcvelo() {
 }
 
 void valint_pcmcvelo() {
-  trace_call("valint_pcmcvelo");
   VelocityBox& b = workpcmcvelo;
   const Workjexi2& i2 = workjexi2;
   // 1. Tallies of this run, sized to the counts in use.
@@ -251,7 +248,6 @@ void pcmcvelo(int IR, int IZ, const PART& p, double T, double V2, double E, floa
 }
 
 void writevelocity() {
-  trace_call("writevelocity");
   const VelocityBox& b = workpcmcvelo;
   const Workjexi2& i2 = workjexi2;
   const Workjexpc& pc = workjexpc;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <complex>
 
-#include "common/test_seams.h"
 #include "vok/monte_carlo.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -103,7 +102,6 @@ void normalise_distribution_tallies() {
 }
 
 void calc_edf() {
-  trace_call("calc_edf");
   VokDistributions& d = vok_distributions;
   const auto& H = d.HARMC;
   if (H.size() == 0) return;

@@ -377,7 +377,6 @@ void copyback() {
 // --- electron-current harmonic ---
 
 void calc_vel() {
-  trace_call("calc_vel");
   const Workjexi2& i2 = workjexi2;
   VokCurrentHarmonic& J = vok_current_harmonic;
   auto& JMCNE = worktarselr1.JMCNE;
@@ -400,7 +399,6 @@ void calc_vel() {
 // --- gas heating ---
 
 void colfheat() {
-  trace_call("colfheat");
   const Workjexi2& i2 = workjexi2;
   const Vokworkai& ai = vokworkai;
   const Vokworkar1& a1 = vokworkar1;
@@ -444,7 +442,6 @@ void colfheat() {
 // --- distributions of the electron-electron model ---
 
 void ensemble_distributions() {
-  trace_call("ensemble_distributions");
   auto& F = vokworkar1.EEDFCELL;
   const VokStore& st = vok_store;
   const Workjexr2& r2 = workjexr2;
@@ -473,7 +470,6 @@ void ensemble_distributions() {
 
 
 void eedstore() {
-  trace_call("eedstore");
   const Workjexi2& i2 = workjexi2;
   auto& EEDFCELL = vokworkar1.EEDFCELL;
   auto& EEDFSUM = vokworkar1.EEDFSUM;
