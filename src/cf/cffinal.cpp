@@ -87,7 +87,7 @@ double window(double t) { return t + static_cast<double>(1.0e-21f); }
 // A single-precision time integral made a mean over the window.
 void avg_single(float& v, double t) { v = static_cast<float>(static_cast<double>(v) / t); }
 
-// Step 1: the neutral species of each region are rescaled toward the set
+// The neutral species of each region are rescaled toward the set
 // pressure, or toward the set-up inventory in accelerated iterations.
 void pressure_control() {
   const Workjexi1& i1 = workjexi1;
@@ -167,7 +167,7 @@ void pressure_control() {
   }
 }
 
-// Step 12: regional averages and the density at the node of largest change
+// Regional averages and the density at the node of largest change
 // of each species and region, kept in the slot of this call, and the change
 // at the node found in the other slot since the previous call.
 void convergence_samples() {

@@ -164,7 +164,7 @@ void clear_species_fluxes(int nspec) {
       }
 }
 
-// P1: the first iteration.
+// The set-up of the run's first iteration.
 void first_iteration_setup() {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
@@ -248,7 +248,7 @@ void first_iteration_setup() {
   low_frequency_setup();
 }
 
-// P4: span of the call and the neutral-step multiplier.
+// The span of the call and the neutral-step multiplier.
 void call_span() {
   Workjexi4& i4 = workjexi4;
   const Workjexi2& i2 = workjexi2;
@@ -291,7 +291,7 @@ void clear_current_history() {
   workjexi2.NBIASPTS = 0;
 }
 
-// P5: clearing of the call's integrals and the coefficients.
+// The clearing of the call's integrals and the coefficients.
 void clear_call_integrals() {
   const Workjexi2& i2 = workjexi2;
   Workglobal& g = workglobal;
@@ -343,7 +343,7 @@ void clear_call_integrals() {
   if (rf_resolved()) clear_current_history();
 }
 
-// P6: the time bookkeeping of the call; returns IESONLY.
+// The time bookkeeping of the call; returns IESONLY.
 int call_times() {
   Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;
@@ -432,7 +432,7 @@ int call_times() {
   return IESONLY;
 }
 
-// P6.14: electron fluxes of the starting potential for the implicit model.
+// The electron fluxes of the starting potential for the implicit model.
 void initial_electron_fluxes() {
   const Workjexi1& i1 = workjexi1;
   const int e = workjexi2.IESPEC;
@@ -474,7 +474,7 @@ void for_surface_nodes(F f) {
     for (int i = 1; i <= i2.IRMAX; ++i) f(i, j);
 }
 
-// C1: the start of an acceleration cycle.
+// The start of an acceleration cycle.
 void start_cycle(int& IFIRST) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
@@ -548,7 +548,7 @@ void start_cycle(int& IFIRST) {
   IFIRST = 1;
 }
 
-// S5: the potential solve the options select.
+// The potential solve the options select.
 void solve_potential(int& IERR, int NTRY, int NTRYMAX) {
   const Workkini1& k1 = workkini1;
   if (potential_solve_double(IERR, NTRY, NTRYMAX)) return;
@@ -601,7 +601,7 @@ void low_frequency_setup() {
 
 namespace {
 
-// P1, P2 (after the first iteration's set-up): the history file is opened by
+// After the first iteration's set-up, the history file is opened by
 // the first call of the run (iteration 1) and stays open to its end.
 void open_history_file(int ITER) {
   if (!unit_is_open(kHistoryUnit)) {
@@ -613,7 +613,7 @@ void open_history_file(int ITER) {
   }
 }
 
-// P3. Bias amplitudes.
+// Bias amplitudes.
 void set_bias_amplitudes(int ITER) {
   const Workjexi2& i2 = workjexi2;
   Workkind2& k2 = workkind2;
@@ -738,7 +738,7 @@ void update_electrons() {
   if (held) swap_electron_transport();
 }
 
-// S1 to S7: one time step of the fluid loop, its length and the potential,
+// One time step of the fluid loop, its length and the potential,
 // tried until an attempt succeeds or the last one is accepted. Each failed
 // attempt halves the step and restores the surface charges.
 void attempt_time_step(bool plasma, int& IFIRST, int& ITREC, int& ICYC) {
@@ -794,7 +794,7 @@ void attempt_time_step(bool plasma, int& IFIRST, int& ITREC, int& ICYC) {
   }
 }
 
-// S8. Rates at their own cadence. S9. History and diagnostics.
+// Rates at their own cadence, then the history and diagnostics.
 void step_rates_and_history(int& ICHK, int& IDIAG) {
   Workkind3& k3 = workkind3;
   if (++ICHK == workjexi4.ICHECKFACKIN) {
@@ -814,7 +814,7 @@ void step_rates_and_history(int& ICHK, int& IDIAG) {
   }
 }
 
-// S10. Charged species and electrons.
+// Charged species and electrons.
 void step_charged_species(bool combined, int ITER) {
   const Workjexi2& i2 = workjexi2;
   if (combined) {
@@ -830,7 +830,7 @@ void step_charged_species(bool combined, int ITER) {
   rhosub();
 }
 
-// S11. Neutrals every ICYCLEFACKIN steps over the summed step.
+// Neutrals every ICYCLEFACKIN steps over the summed step.
 void step_neutrals(int ITER, int& ICYC) {
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;
@@ -848,7 +848,7 @@ void step_neutrals(int ITER, int& ICYC) {
   }
 }
 
-// S12, S13. Boundaries, the call clock, the Fourier samples and the
+// Boundaries, the call clock, the Fourier samples and the
 // temperatures in lockstep with the fluid.
 void step_boundaries_and_temperatures(int ITER, double DTKIN, double FREQ) {
   const Workjexi2& i2 = workjexi2;
@@ -896,7 +896,7 @@ void coeffsa() {
   const bool plasma = i2.INOPLASMA == 0;
   k1.NSTEP_FLUID = 0;
 
-  // P1, P2.
+  // The first iteration's set-up and the history file.
   if (ITER == 1) first_iteration_setup();
   open_history_file(ITER);
   const bool combined = i2.IMOM_NMOM == 1 && i2.IMOM != 0 && ITER >= i2.IMOM && i2.NMOM != 0 && ITER >= i2.NMOM;
@@ -904,7 +904,7 @@ void coeffsa() {
 
   set_bias_amplitudes(ITER);
 
-  // P4 to P6.
+  // The call's span, its cleared integrals and its time bookkeeping.
   call_span();
   clear_call_integrals();
   int IESONLY = call_times();
@@ -934,7 +934,7 @@ void coeffsa() {
       if (!combined) step_neutrals(ITER, ICYC);
       step_boundaries_and_temperatures(ITER, DTKIN, FREQ);
 
-      // S14. Averages, then acceleration or the end of the call.
+      // Averages, then acceleration or the end of the call.
       avequant(ITREC, IESONLY, saved.MOVIECOUNTER_TOT);
       if (i4.IACCEL > 0) {
         k3.TACCEL += k3.DTSTEP;
@@ -949,13 +949,14 @@ void coeffsa() {
       }
     }
     if (!done) {
-      // C3.
+      // An acceleration step between cycles.
       k3.TACCEL = 0.0;
       accelerate();
     }
   }
 
-  // E1 to E4.
+  // The end of the call: the no-plasma neutral solve, the final fluxes,
+  // the kinetics clock, the current harmonics and the single-precision copies.
   if (ITER > 1 && i2.INEUTRAL_NOPLASMA1 <= ITER && ITER <= i2.INEUTRAL_NOPLASMA2) neutral_noplasma();
   cffinal(IESONLY, 1);
   workjexd1.TIMEKIN += DTKIN;

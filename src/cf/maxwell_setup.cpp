@@ -103,7 +103,7 @@ std::string code(int ic) { return std::string(workjexc3.CCABLE(ic).view()); }
   stop_with_message(Sink::ReportOnly, lines);
 }
 
-// Step 1: the points and boxes of the cables.
+// The points and boxes of the cables.
 void cable_points() {
   auto& w = work_maxwelli;
   const Mesh g = mesh();
@@ -130,7 +130,7 @@ void cable_points() {
   }
 }
 
-// Step 2: every cable lies between two metals, left and right or below and
+// Every cable lies between two metals, left and right or below and
 // above, each side of one material.
 void cable_checks() {
   auto& w = work_maxwelli;
@@ -187,7 +187,7 @@ void cable_metals(int ic, int lo, int hi) {
                 code(ic) + " IS NOT A POWERED METAL: LIST IT IN CMETAL!"});
 }
 
-// Step 3: the values the field solve determines and the cable source points.
+// The values the field solve determines and the cable source points.
 void active_flags() {
   auto& w = work_maxwelli;
   const Mesh g = mesh();
@@ -267,7 +267,7 @@ int leading_codes(const FArray<FString<1>, 1, 16>& list) {
   return n;
 }
 
-// Step 4: the absorbing-boundary flags of the metals named by the four side
+// The absorbing-boundary flags of the metals named by the four side
 // lists, on their points that face the field region.
 void absorbing_flags() {
   auto& w = work_maxwelli;
@@ -325,7 +325,7 @@ void absorbing_flags() {
     }
 }
 
-// Step 5: the edges that border the plasma points.
+// The edges that border the plasma points.
 void plasma_edges() {
   auto& w = work_maxwelli;
   over_mesh([&](int i, int j) { w.IPLASMA_INNER_R(i, j) = w.IPLASMA_INNER_Z(i, j) = 1; });
@@ -345,7 +345,7 @@ void plasma_edges() {
     }
 }
 
-// Step 6: the sub-cell ranges and the maps between cells and sub-cells.
+// The sub-cell ranges and the maps between cells and sub-cells.
 void subcell_maps() {
   auto& w = work_maxwelli;
   const Mesh g = mesh();
@@ -427,7 +427,7 @@ void subcells_of(int i, int j, int n0, int m0, Fn&& fn) {
     for (int n = n0; n <= workjexi2.IRSPLIT_MAX; ++n) fn(w.I_TO_ISUB(i, n), w.J_TO_JSUB(j, m));
 }
 
-// Step 7: the flags on the sub-cells.
+// The flags on the sub-cells.
 void subcell_flags() {
   auto& w = work_maxwelli;
   const Mesh g = mesh();
@@ -523,7 +523,7 @@ void subcell_flags() {
     });
 }
 
-// Step 8: the edges in dielectric, and from metal into dielectric.
+// The edges in dielectric, and from metal into dielectric.
 void dielectric_edges() {
   auto& w = work_maxwelli;
   const Mesh g = mesh();

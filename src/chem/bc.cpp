@@ -86,7 +86,7 @@ double metal_sinusoid(int m, double t) {
   return sinusoid(d1.VRFM(m), d1.FREQM(m), d1.PHASEM(m), t);
 }
 
-// A2. Capacitance ramp: one increment per step; the capacitor voltage
+// Capacitance ramp: one increment per step; the capacitor voltage
 // Q / C is kept.
 void ramp_capacitors() {
   auto& C = workjexr5.CAPBIAS;
@@ -140,7 +140,7 @@ double face_charge(int s, int i, int j, double a, double b, double qe, double g)
   return sigma * A * (a * epsum * (E - Eold) / D + b * (C + S));
 }
 
-// B. Charge of every material in this step (QMAT), with the squared face
+// The charge of every material in this step (QMAT), with the squared face
 // charges (QSQMAT), the charge of the capacitor electrodes (qpos) and the
 // electrode-weighted total (returned, summed in single precision).
 float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
@@ -175,7 +175,7 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
   return sumq;
 }
 
-// C. Net charge of each capacitor in this step. With several capacitors the
+// The net charge of each capacitor in this step. With several capacitors the
 // charge that left through the return electrodes is shared by FRETURN.
 void capacitor_charges(float sumq, FArray<double, 1, 16>& qpos) {
   const int ncap = capacitor_count();
@@ -200,7 +200,7 @@ void history_overflow(int p) {
                              "     continuing execution without calculation", "     of Fourier components of current."});
 }
 
-// D. The bias is running: waveforms, energies, the current history and, at
+// The bias is running: waveforms, energies, the current history and, at
 // the end of an RF cycle, the new self-bias of every capacitor.
 void bias_running(int nmat, double t) {
   auto& kd3 = workkind3;
@@ -289,7 +289,7 @@ void bias_running(int nmat, double t) {
   kd3.TCYCLE = 0.0;
 }
 
-// E. No bias: the metals hold VRFM (or their one-shot table).
+// No bias: the metals hold VRFM (or their one-shot table).
 void bias_off(int nmat, double t) {
   auto& kd3 = workkind3;
   const auto& i2 = workjexi2;
@@ -307,7 +307,7 @@ void bias_off(int nmat, double t) {
     if (const int m = workjexi1.IMATMET(n); m != 0) workjexd1.PMETALACC(m) -= kd3.QMAT(n) * kd3.VMETAL(m);
 }
 
-// F. Material potentials and the boundary nodes of the potential.
+// Material potentials and the boundary nodes of the potential.
 void boundary_potentials(int nmat, double t) {
   if (workkini1.IAMBI_ON != 0) return;
   const auto& i2 = workjexi2;

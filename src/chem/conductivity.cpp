@@ -82,7 +82,7 @@ void conductivity() {
       for (int i = 1; i <= nr; ++i) workcfcharged.NUCELL(i, j) = static_cast<float>(col(i, j, e));
   }
 
-  // B1. Unit axial factors of the charged species.
+  // Unit axial factors of the charged species.
   for (int k = 1; k <= nspec; ++k)
     if (i1.ICHARGE(k) != 0)
       for (int j = 1; j <= nz; ++j)
@@ -101,13 +101,13 @@ void conductivity() {
   };
 
   if (e >= 1 && e <= nspec) {
-    // B2. Electron mobility (none where no collision frequency has been
+    // Electron mobility (none where no collision frequency has been
     // computed yet, rather than an infinite one).
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
         k2.XMOBZN(i, j, e) =
             col(i, j, e) > 0.0 ? static_cast<float>(static_cast<double>(1.7563e15f) / col(i, j, e)) : 0.0f;
-    // B3. Plasma-averaged collision frequency.
+    // Plasma-averaged collision frequency.
     if (workjexi4.IAVETE == 1) {
       const float nubar = electron_average([&](int i, int j) { return col(i, j, e); });
       for (int j = 1; j <= nz; ++j)
@@ -115,7 +115,7 @@ void conductivity() {
     }
   }
 
-  // B4. Ion heating factor on the axial factors.
+  // Ion heating factor on the axial factors.
   const auto& den = workkind1.DEN;
   for (int k = 1; k <= nspec; ++k) {
     if (i1.ICHARGE(k) == 0 || k == e) continue;
@@ -128,7 +128,7 @@ void conductivity() {
       }
   }
 
-  // B5. RF reduction 1/(1 + x^2), x = omega/nu (or the cyclotron detuning).
+  // RF reduction 1/(1 + x^2), x = omega/nu (or the cyclotron detuning).
   const bool rf = i2.ITARSEL == 1 || i2.IMICW == 1;
   const float f = i2.IMICW == 1 ? workjexr4.FREQMW : static_cast<float>(workjexd1.FREQ);
   const float omega = 6.2831855f * f;
@@ -155,20 +155,20 @@ void conductivity() {
     }
   }
 
-  // B6. Ion mobilities of the region, without the node factors.
+  // Ion mobilities of the region, without the node factors.
   for (int k = 1; k <= nspec; ++k) {
     if (i1.ICHARGE(k) == 0 || k == e) continue;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) k2.XMOBZN(i, j, k) = k2.REGK(i1.IREGION(i, j), k);
   }
-  // B7. Plasma-averaged electron mobility.
+  // Plasma-averaged electron mobility.
   if (workjexi4.IAVETE == 1 && e >= 1 && e <= nspec) {
     const float mubar = electron_average([&](int i, int j) { return k2.XMOBZN(i, j, e); });
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) k2.XMOBZN(i, j, e) = mubar;
   }
 
-  // B8. Conductivity: every charged species counts with unit charge.
+  // Conductivity: every charged species counts with unit charge.
   auto& sigma = workjexr1.SIGMAP;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
@@ -183,7 +183,7 @@ void conductivity() {
       sigma(i, j) = static_cast<float>(s);
     }
 
-  // B9. Mean electron density of the plasma.
+  // Mean electron density of the plasma.
   if (e >= 1 && e <= nspec) {
     float sn = 0.0f, sv = 0.0f;
     for (int j = 1; j <= nz; ++j)

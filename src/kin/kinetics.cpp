@@ -57,7 +57,7 @@ DUVO_STATE_RESET(kinetics_saved, [] { saved = KineticsSaved{}; })
 // "From iteration N": the option N is on (not 0) and has been reached.
 bool from_iteration(int N, int ITER) { return N != 0 && ITER >= N; }
 
-// F1 to F7: the first call of the run.
+// The first call of the run.
 void first_call() {
   Workjexi2& i2 = workjexi2;
   Workjexi4& i4 = workjexi4;
@@ -100,7 +100,7 @@ void first_call() {
   workkind3.TNOPLASMA = 0.0;
 }
 
-// C1 to C10: the per-iteration switches and the options rewritten for them.
+// The per-iteration switches and the options rewritten for them.
 void iteration_switches() {
   Workjexi2& i2 = workjexi2;
   Workjexi4& i4 = workjexi4;
@@ -110,7 +110,7 @@ void iteration_switches() {
   Workkini1& k1 = workkini1;
   const int ITER = i2.ITER;
 
-  // C1. A pulsed coil holds the acceleration and the temperature steps.
+  // A pulsed coil holds the acceleration and the temperature steps.
   const int pulse = std::abs(i2.ICOILPULSE);
   if (i2.ITARSEL * pulse > 0 && d1.TIMEKIN >= static_cast<double>(r5.COILPULSE_TSTART) && pulse + 1 <= 100 &&
       r5.COILPULSE_TIME(pulse + 1) >= 0.0f) {
@@ -120,7 +120,8 @@ void iteration_switches() {
     d1.DT_TION = -1.0;
   }
 
-  // C2, C3.
+  // The surface, time-step, ion Monte Carlo and sputtering switches of the
+  // iteration.
   i2.ISURFACE_ON = i2.ISURFACE != 0 && ITER >= i2.ISURFACE && ITER != i2.ITERATIONS ? 1 : 0;
   k1.IDTS_ON = from_iteration(i2.IDTS, ITER) ? 1 : 0;
   k1.IIVOK_ON = from_iteration(workiivok2.IIVOK_ITER, ITER) ? 1 : 0;
@@ -129,13 +130,13 @@ void iteration_switches() {
   i2.ISPUTYIELD_ON = sputtering && from_iteration(i2.ISPUTYIELD, ITER) ? 1 : 0;
   i2.ISPUTEXC_ON = sputtering && from_iteration(i2.ISPUTEXC, ITER) ? 1 : 0;
 
-  // C4. Defaults of the ambipolar options.
+  // Defaults of the ambipolar options.
   if (r5.DTPOSA == 0.0f) r5.DTPOSA = r5.DTPOS;
   if (r5.TGUESSA == 0.0f) r5.TGUESSA = r5.TGUESS;
   if (i4.NUMGUESSA == 0) i4.NUMGUESSA = i4.NUMGUESS;
   if (d2.DTAMBIMAX == 0.0) d2.DTAMBIMAX = d2.DTKINMAX;
 
-  // C5. The ambipolar window and its step options.
+  // The ambipolar window and its step options.
   const bool ambipolar = i4.IAMBI != 0 && i4.IAMBI1 <= ITER && ITER <= i4.IAMBI;
   const bool rie = i2.IRIE != 0 && ITER >= std::abs(i2.IRIE);
   k1.NUMGUESSKIN = ambipolar ? i4.NUMGUESSA : i4.NUMGUESS;
@@ -145,20 +146,20 @@ void iteration_switches() {
   workkind2.DTKIN = static_cast<double>(ambipolar ? r5.DTPOSA : r5.DTPOS);
   workkind3.TGUESSKIN = static_cast<double>(ambipolar ? r5.TGUESSA : r5.TGUESS);
 
-  // C6. The RF-bias window restores the options as read.
+  // The RF-bias window restores the options as read.
   for (int k = 1; k <= 16; ++k) d2.BIAS0(k) = rie ? static_cast<double>(saved.BIAS00(k)) : 0.0;
   i4.ITAFI = rie ? saved.ITAFI0 : 0;
   i4.IRECFIELDS = rie ? saved.IRECFIELDS0 : 0;
   i4.IMOVIE = rie && i2.IMOVIE_START <= ITER && ITER <= i2.IMOVIE_END ? saved.IMOVIE0 : 0;
 
-  // C7. The ambipolar solution and the solvers' node mask.
+  // The ambipolar solution and the solvers' node mask.
   if (ambipolar && k1.IAMBI_STATE == 0) k1.IAMBI_STATE = 1;
   k1.IAMBI_ON = ambipolar && !rie ? 1 : 0;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i)
       workglobal.ISTENCIL(i, j) = k1.IAMBI_ON == 1 ? workjexi1.IPLASMA(i, j) : k1.IPOTNODE(i, j);
 
-  // C8. Magnetised transport.
+  // Magnetised transport.
   if (i2.IBFIELD > 0) {
     k1.ICROSS_ON = from_iteration(i2.ICROSS, ITER) ? 1 : 0;
     i2.ICROSS_MAX = i2.ICROSS;
@@ -169,14 +170,14 @@ void iteration_switches() {
     k1.ICROSS_MAX_ON = i2.IMAXWELL > 0 && from_iteration(i2.ICROSS_MAX, ITER) && !emom ? 1 : 0;
   }
 
-  // C9. The potential-solution option in force.
+  // The potential-solution option in force.
   if (k1.IAMBI_ON == 1) {
     k1.ITAVEK_ACT = 1;
   } else {
     k1.ITAVEK_ACT = i4.ITAVEK == 3 && k1.ICROSS_ON == 0 ? 1 : i4.ITAVEK;
   }
 
-  // C10. Solver switches.
+  // Solver switches.
   k1.IEIMPLICIT_ON = from_iteration(i4.IEIMPLICIT, ITER) ? 1 : 0;
   int sparse = from_iteration(i4.IPOISSON_SPARSE, ITER) ? 1 : 0;
   if (from_iteration(i2.IMAXWELL, ITER)) {
@@ -195,7 +196,7 @@ void iteration_switches() {
   }
 }
 
-// C12: the plasma-chemistry Monte Carlo inside the kinetics step.
+// The plasma-chemistry Monte Carlo inside the kinetics step.
 void plasma_chemistry_window() {
   Workjexi2& i2 = workjexi2;
   const int ITER = i2.ITER;
@@ -222,7 +223,7 @@ void plasma_chemistry_window() {
   pcmcm();
 }
 
-// C22: the electron-beam volume sources of the mechanism for the beam Monte Carlo.
+// The electron-beam volume sources of the mechanism for the beam Monte Carlo.
 void beam_volume_sources() {
   const int n = std::clamp(workjexi2.NHEATEB, 0, IEBVOLDIM);
   for (int k = 1; k <= n; ++k) {
@@ -247,7 +248,7 @@ void kinetics() {
   tecolfhv();
   plasma_chemistry_window();
 
-  // C13. Sputtered species for the surface kinetics.
+  // Sputtered species for the surface kinetics.
   if (ITER == 1 && i2.ISURFACE != 0 && i2.ISPUTTER > 0) {
     const int species = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
     const int entries = std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM);
@@ -258,14 +259,14 @@ void kinetics() {
     }
   }
 
-  // C14 to C16. Sputtering before the fluid step.
+  // Sputtering before the fluid step.
   const bool started = ITER >= i2.ISPUTTER_START;
   const bool sputter_due = ITER <= i2.ISPUTTER || i2.ISPUTHEAT_ON == 1;
   if (started && (sputter_due || (i2.ISPUTTER != 0 && ITER >= i2.ISPUTYIELD))) yieldsub();
   if (started && ITER == i2.ISPUTEXC && i2.ISPUTTER != 0) inflightsub();
   if (ITER > i2.ISPUTTER_START && sputter_due) sputter();
 
-  // C17 to C21. The fluid step and what follows it.
+  // The fluid step and what follows it.
   coeffs();
   compute_pressure(1);
   if (!fluid_loop_double()) coeffsa();
@@ -275,7 +276,7 @@ void kinetics() {
   conductivity();
   ambipolar();
 
-  // C22.
+  // The beam Monte Carlo's volume sources.
   beam_volume_sources();
 }
 

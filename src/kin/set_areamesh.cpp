@@ -202,7 +202,7 @@ void secondary_emission() {
     for (int n = 1; n <= entries; ++n) k1.IMATSEC(n) = last_material(workjexc3.CSECONDARY(n));
 }
 
-// Steps 7 to 9: electrodes, coils and dielectrics of every material.
+// Electrodes, coils and dielectrics of every material.
 void electrode_tables() {
   Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
@@ -274,7 +274,7 @@ const FArray<std::int32_t, 1, 10>& itpulse(int w) {
   error_stop();
 }
 
-// Step 10: the tables of the custom waveforms from the TPULSE, VPULSE and
+// The tables of the custom waveforms from the TPULSE, VPULSE and
 // ITPULSE options of each metal that uses one.
 void custom_waveforms() {
   const Workjexi2& i2 = workjexi2;
@@ -321,7 +321,7 @@ void custom_waveforms() {
   check_custom_waveforms();
 }
 
-// Step 11: half the shortest chord of the plasma, over the runs longer than
+// Half the shortest chord of the plasma, over the runs longer than
 // four cells that end at a wall.
 void shortest_chord() {
   const Workjexi1& i1 = workjexi1;
@@ -357,7 +357,7 @@ void shortest_chord() {
   workkind2.XLAMMAX = 0.5 * static_cast<double>(shortest);
 }
 
-// Step 12: the faces between a non-plasma cell and a plasma neighbour, and
+// The faces between a non-plasma cell and a plasma neighbour, and
 // the pairs along the lower edges.
 void boundary_face_list() {
   const Workjexi1& i1 = workjexi1;

@@ -49,8 +49,8 @@ DUVO_STATE_RESET(valint_calls, [] { ICALLVALINT = 0; })
 
 void report(std::vector<std::string> lines) { message(Sink::ReportOnly, std::span<const std::string>(lines)); }
 
-// Step 2, and the gas temperature of every region, which divides the gas
-// density.
+// Pressure and ion temperature of every region (with several regions), and
+// the gas temperature of every region, which divides the gas density.
 bool region_conditions_bad(int regions) {
   const Workjexr2& r2 = workjexr2;
   bool bad = false;
@@ -74,7 +74,7 @@ bool region_conditions_bad(int regions) {
   return bad;
 }
 
-// Step 4: the electron entries of the plasma-chemistry Monte Carlo and the
+// The electron entries of the plasma-chemistry Monte Carlo and the
 // bins of its surface distributions.
 void pcmc_links() {
   Workjexi2& i2 = workjexi2;
@@ -116,7 +116,7 @@ bool sputtered_species_of_a_pair(int k) {
   return false;
 }
 
-// Step 9: mole fractions and gas densities of the regions; a species with no
+// Mole fractions and gas densities of the regions; a species with no
 // mole fraction anywhere (other than a photon species, or a sputtered
 // species while the sputtering is on) is an error.
 bool region_mole_fractions(int regions) {
@@ -144,7 +144,7 @@ bool region_mole_fractions(int regions) {
   return bad;
 }
 
-// Step 20: the distinct sputtered species.
+// The distinct sputtered species.
 void sputtered_species() {
   Workjexi2& i2 = workjexi2;
   Workjexi3& i3 = workjexi3;
@@ -162,7 +162,7 @@ void sputtered_species() {
   }
 }
 
-// Step 26: per-species flags of the option lists; ITEMPEQ marks the species
+// Per-species flags of the option lists; ITEMPEQ marks the species
 // that carry a temperature equation of their own: those in the temperature
 // averages (not listed in CNOTEMP, not the electrons) whose transport switch
 // is on. The third body "M" lost its switch in set_density.

@@ -119,7 +119,7 @@ void band_repair(Generator& g) {
   }
 }
 
-// Phase 5: hand repair of the vertex mesh.
+// Hand repair of the vertex mesh.
 void repair_phase(Generator& g) {
   if (g.IRMAX - g.IRMIN > 261) {
     out("");
@@ -155,7 +155,7 @@ void repair_phase(Generator& g) {
   if (read_answer() == 1) band_repair(g);
 }
 
-// Phase 7: the materials typed become plasma regions 2, 3, ...
+// The materials typed become plasma regions 2, 3, ...
 void region_dialogue(Generator& g) {
   g.NREGION = 1;
   g.CREGION(1) = '0';

@@ -86,27 +86,27 @@ struct Generator {
   int IWRITEFLUX = 0;
 };
 
-// Phase 1: reads the header, the map and the three per-material sections
+// Reads the header, the map and the three per-material sections
 // from an open unit. Errors are written to the terminal as they are found;
 // the run stops (error_stop) after the sections when any was found.
 void read_map(Generator& g, int unit);
-// Phase 2: expands the map by IMULTX and IMULTY (when either exceeds 1).
+// Expands the map by IMULTX and IMULTY (when either exceeds 1).
 void expand_map(Generator& g);
-// Phase 3: places the map in the cell mesh, sets the extents and writes
+// Places the map in the cell mesh, sets the extents and writes
 // the advice lines.
 void place_map(Generator& g);
-// Phase 4: derives the vertex mesh from the cell mesh.
+// Derives the vertex mesh from the cell mesh.
 void build_vertex_mesh(Generator& g);
-// Phase 7 (after the dialogue): reassigns the materials CREGION(2..NREGION)
+// After the dialogue: reassigns the materials CREGION(2..NREGION)
 // to plasma regions.
 void assign_regions(Generator& g);
-// Phase 8: permittivities, boundary flux paths, corners (echoed).
+// Permittivities, boundary flux paths, corners (echoed).
 void fill_permittivities(Generator& g);
 void find_flux_paths(Generator& g);
 void find_corners(Generator& g);
-// Phase 9: the summary and the mesh displays on the terminal.
+// The summary and the mesh displays on the terminal.
 void write_summary(const Generator& g);
-// Phase 10: the mesh file contents.
+// The mesh file contents.
 MeshFile make_meshfile(const Generator& g);
 
 // Hand repair (phase 5).
