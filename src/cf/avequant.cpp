@@ -283,6 +283,76 @@ double sheath_energy_per_area(int side, double X, double a, double V, double dS)
   return sign * (X * a * V) - Q;
 }
 
+namespace {
+
+// The field of the phase slot that this step reached (the record time
+// of the last rf period). The time-step control advances ITREC when a step
+// passes TREC(ITREC): the record time passed is TREC(ITREC - 1), and its
+// phase goes into slot ITREC - 1, so that slots 1 to ITRF hold one whole
+// period (slot ITRF + 1 repeats slot 1 a period later). In slot ITREC the
+// records filled slots 2 to ITRF + 2 and left slot 1, which every reader
+// takes as the first phase, empty: a phase without field or sheath (with
+// ITRF = 1 the only phase).
+void record_phase_slot(int slot, bool sheath) {
+  const int IMAXWELL_ON = workkini1.IMAXWELL_ON;
+  record_phase_fields(slot);
+  // The full-wave field at this phase.
+  if (IMAXWELL_ON == 1) {
+    const auto& W = work_maxwelldp1.BTHETA_MAXWELL;
+    auto& store = work_maxwellr1.BTHETAPHASE;
+    for (int j = IMESH_LO; j <= IMESHZDIM + 6; ++j)
+      for (int i = 0; i <= IMESHRDIM + 6; ++i) store(i, j, slot) = static_cast<float>(W(i, j));
+  }
+  // The sheath voltage and thickness of every boundary point at this phase.
+  if (sheath)
+    for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {
+      workjexfields.SHEATHPOTW(p, slot) = static_cast<float>(workcfcharged.VSHDROP(p));
+      workjexr1.QSHPHASE(p, slot) = static_cast<float>(workcfcharged.SHTHICK(p));
+      workjexfields.SHEATHTHKW(p, slot) = workjexr1.QSHPHASE(p, slot);
+    }
+}
+
+// The averages of the species, rates, charge density and boundary fluxes of
+// an rf-resolved call over this step.
+void rf_call_averages(double dt, int ITREC, int ITER) {
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workkind3& k3 = workkind3;
+  Workglobal& g = workglobal;
+  const Workfluidcircuit& fl = workfluidcircuit;
+  const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  const int IRBINS = i1.IRBINS;
+  const int IZBINS = i1.IZBINS;
+  parallel_for(1, nspec, [&](int k) {
+    for (int j = 1; j <= IZBINS; ++j)
+      for (int i = 1; i <= IRBINS; ++i) {
+        g.DENAVE(i, j, k) += workkind1.DEN(i, j, k) * dt;
+        g.FLUXRAVE(i, j, k) += fl.FLUXR(i, j, k) * dt;
+        g.FLUXZAVE(i, j, k) += fl.FLUXZ(i, j, k) * dt;
+        workkind1.SRCAVE(i, j, k) += g.SRC(i, j, k) * dt;
+      }
+  });
+  const int nreac = reaction_count();
+  parallel_for(1, nreac, [&](int m) {
+    for (int j = 1; j <= IZBINS; ++j)
+      for (int i = 1; i <= IRBINS; ++i) workkind1.RATEAVE(i, j, m) += g.RATE(i, j, m) * dt;
+  });
+  parallel_for(i2.IZMIN, i2.IZMAX, [&](int j) {
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) += workpotential.RHO(i, j) * dt;
+  });
+  if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) {
+    parallel_for(1, IZBINS, [&](int j) {
+      for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) += workjexd1.TEFL(i, j) * dt;
+    });
+  }
+  if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
+  if (i2.IWAFERMAT != 0) wafer_fluxes(dt, ITER);
+  boundary_currents(dt);
+  if (workjexi4.ICIRCUIT > 0 && i2.IRIE < 0 && i2.ICOILS > 0) coil_electrodes(dt, ITREC, ITER);
+}
+
+}  // namespace
+
 void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
@@ -301,7 +371,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   const bool rf = i2.IRIE != 0 && ITER >= std::abs(i2.IRIE);
   const bool sheath = i2.ISHEATH != 0 && ITER >= i2.ISHEATH;
 
-  // 1. One movie frame per step at most.
+  // One movie frame per step at most.
   if (workjexi4.IMOVIE == 1 && i2.IMOVIE_START <= ITER && ITER <= i2.IMOVIE_END &&
       k1.IMOVIEFRAME <= workjexi4.IMOVIE_FRAMES * i2.IMOVIE_CYCLES + 1 && k1.IMOVIEFRAME <= IFRAMESDIM + 2 &&
       k3.TCALL >= k3.TFRAME(k1.IMOVIEFRAME)) {
@@ -310,37 +380,13 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
     ++MOVIECOUNTER_TOT;
   }
 
-  // 2. The field of the phase slot that this step reached (the record time
-  // of the last rf period). The time-step control advances ITREC when a step
-  // passes TREC(ITREC): the record time passed is TREC(ITREC - 1), and its
-  // phase goes into slot ITREC - 1, so that slots 1 to ITRF hold one whole
-  // period (slot ITRF + 1 repeats slot 1 a period later). In slot ITREC the
-  // records filled slots 2 to ITRF + 2 and left slot 1, which every reader
-  // takes as the first phase, empty: a phase without field or sheath (with
-  // ITRF = 1 the only phase).
   const int slot = record_slot(ITREC);
-  if (rf && k1.IRECORD == 1 && slot >= 1 && slot <= ITDIM - 2) {
-    record_phase_fields(slot);
-    // The full-wave field at this phase.
-    if (k1.IMAXWELL_ON == 1) {
-      const auto& W = work_maxwelldp1.BTHETA_MAXWELL;
-      auto& store = work_maxwellr1.BTHETAPHASE;
-      for (int j = IMESH_LO; j <= IMESHZDIM + 6; ++j)
-        for (int i = 0; i <= IMESHRDIM + 6; ++i) store(i, j, slot) = static_cast<float>(W(i, j));
-    }
-    // The sheath voltage and thickness of every boundary point at this phase.
-    if (sheath)
-      for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {
-        workjexfields.SHEATHPOTW(p, slot) = static_cast<float>(workcfcharged.VSHDROP(p));
-        workjexr1.QSHPHASE(p, slot) = static_cast<float>(workcfcharged.SHTHICK(p));
-        workjexfields.SHEATHTHKW(p, slot) = workjexr1.QSHPHASE(p, slot);
-      }
-  }
+  if (rf && k1.IRECORD == 1 && slot >= 1 && slot <= ITDIM - 2) record_phase_slot(slot, sheath);
 
-  // 3. The low-frequency cycle, from its start time on.
+  // The low-frequency cycle, from its start time on.
   low_frequency_sample(dt);
 
-  // 4. The averaging window.
+  // The averaging window.
   const bool window = rf ? DTKIN - k3.TCALL <= period : k3.TCALL > static_cast<double>(0.9f) * DTKIN;
   k1.IAVERAGING = window ? 1 : 0;
   if (window) {
@@ -380,41 +426,13 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
       });
     }
 
-    // 4.5 The sheath values of the boundary points.
+    // The sheath values of the boundary points.
     if (sheath) sheath_values(dt);
 
-    // 5. Species of an rf-resolved call.
-    if (rf) {
-      parallel_for(1, nspec, [&](int k) {
-        for (int j = 1; j <= IZBINS; ++j)
-          for (int i = 1; i <= IRBINS; ++i) {
-            g.DENAVE(i, j, k) += workkind1.DEN(i, j, k) * dt;
-            g.FLUXRAVE(i, j, k) += fl.FLUXR(i, j, k) * dt;
-            g.FLUXZAVE(i, j, k) += fl.FLUXZ(i, j, k) * dt;
-            workkind1.SRCAVE(i, j, k) += g.SRC(i, j, k) * dt;
-          }
-      });
-      const int nreac = reaction_count();
-      parallel_for(1, nreac, [&](int m) {
-        for (int j = 1; j <= IZBINS; ++j)
-          for (int i = 1; i <= IRBINS; ++i) workkind1.RATEAVE(i, j, m) += g.RATE(i, j, m) * dt;
-      });
-      parallel_for(i2.IZMIN, i2.IZMAX, [&](int j) {
-        for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) += workpotential.RHO(i, j) * dt;
-      });
-      if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) {
-        parallel_for(1, IZBINS, [&](int j) {
-          for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) += workjexd1.TEFL(i, j) * dt;
-        });
-      }
-      if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
-      if (i2.IWAFERMAT != 0) wafer_fluxes(dt, ITER);
-      boundary_currents(dt);
-      if (workjexi4.ICIRCUIT > 0 && i2.IRIE < 0 && i2.ICOILS > 0) coil_electrodes(dt, ITREC, ITER);
-    }
+    if (rf) rf_call_averages(dt, ITREC, ITER);
   }
 
-  // 8. The power window: the last rf period of the call.
+  // The power window: the last rf period of the call.
   if (!(k3.TCALL > DTKIN - period)) return;
   if (rf) {
     k3.TPOWSUM += dt;

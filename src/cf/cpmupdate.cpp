@@ -211,25 +211,19 @@ void ion_current_change(double dt) {
   }
 }
 
-void cpmupdate() {
-  compute_pressure(2);
+// The face densities and the fluxes at the start of the step (the faces of
+// row and column 0 and beyond the updated range are held at zero).
+void start_of_step_faces() {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  const Workkin2& k2 = workkin2;
   Workcfcharged& w = workcfcharged;
-  auto& n = workkind1.DEN;
-  auto& DENPREV = workkind1.DENPREV;
-  auto& FR = workfluidcircuit.FLUXR;
-  auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& SPMASS = workjexr6.SPMASS;
+  const auto& n = workkind1.DEN;
+  const auto& DENPREV = workkind1.DENPREV;
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
   const int e = i2.IESPEC, nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = species_count();
-  const double dt = workkind3.DTSTEP, h = 0.5 * dt;
-  const double xdenmin = workjexd2.XDENMIN;
   const auto ipl = [&](int i, int j) { return i1.IPLASMA(i, j); };
-
-  // 2. Face densities and the fluxes at the start of the step (the faces of
-  // row and column 0 and beyond the updated range are held at zero).
   for (int k = 1; k <= nspec; ++k) {
     if (k == e) continue;
     for (int j = 0; j <= nz + 1; ++j)
@@ -246,26 +240,50 @@ void cpmupdate() {
         workglobal.FLUXZH(i, j, k) = FZ(i, j, k);
       }
   }
+}
 
-  // 3. Face velocities of every ion species and their vertex values.
-  for (int s = 1; s <= nspec; ++s) {
-    if (!is_ion(s)) continue;
-    for (int j = 1; j <= nz - 1; ++j)
-      for (int i = 1; i <= nr - 1; ++i) {
-        w.VELR(i, j, s) = FR(i, j, s) / (w.DENFR(i, j, s) + xdenmin);
-        w.VELZ(i, j, s) = FZ(i, j, s) / (w.DENFZ(i, j, s) + xdenmin);
-      }
-    for (int j = 1; j <= nz - 1; ++j)
-      for (int i = 1; i <= nr - 1; ++i) {
-        const int m1 = std::min(1, ipl(i, j) + ipl(i + 1, j)), m2 = std::min(1, ipl(i, j) + ipl(i, j + 1));
-        const int m3 = std::min(1, ipl(i, j + 1) + ipl(i + 1, j + 1)), m4 = std::min(1, ipl(i + 1, j + 1) + ipl(i + 1, j));
-        w.VELRC(i, j, s) = (m1 * w.VELR(i, j, s) + m3 * w.VELR(i, j + 1, s)) /
-                           static_cast<double>(1.0e-10f + static_cast<float>(m1 + m3));
-        w.VELZC(i, j, s) = (m2 * w.VELZ(i, j, s) + m4 * w.VELZ(i + 1, j, s)) /
-                           static_cast<double>(1.0e-10f + static_cast<float>(m2 + m4));
-      }
-  }
+// The face velocities of ion species s and their vertex values.
+void ion_face_velocities(int s) {
+  const Workjexi1& i1 = workjexi1;
+  Workcfcharged& w = workcfcharged;
+  const auto& FR = workfluidcircuit.FLUXR;
+  const auto& FZ = workfluidcircuit.FLUXZ;
+  const int nr = i1.IRBINS, nz = i1.IZBINS;
+  const double xdenmin = workjexd2.XDENMIN;
+  const auto ipl = [&](int i, int j) { return i1.IPLASMA(i, j); };
+  for (int j = 1; j <= nz - 1; ++j)
+    for (int i = 1; i <= nr - 1; ++i) {
+      w.VELR(i, j, s) = FR(i, j, s) / (w.DENFR(i, j, s) + xdenmin);
+      w.VELZ(i, j, s) = FZ(i, j, s) / (w.DENFZ(i, j, s) + xdenmin);
+    }
+  for (int j = 1; j <= nz - 1; ++j)
+    for (int i = 1; i <= nr - 1; ++i) {
+      const int m1 = std::min(1, ipl(i, j) + ipl(i + 1, j)), m2 = std::min(1, ipl(i, j) + ipl(i, j + 1));
+      const int m3 = std::min(1, ipl(i, j + 1) + ipl(i + 1, j + 1)), m4 = std::min(1, ipl(i + 1, j + 1) + ipl(i + 1, j));
+      w.VELRC(i, j, s) = (m1 * w.VELR(i, j, s) + m3 * w.VELR(i, j + 1, s)) /
+                         static_cast<double>(1.0e-10f + static_cast<float>(m1 + m3));
+      w.VELZC(i, j, s) = (m2 * w.VELZ(i, j, s) + m4 * w.VELZ(i + 1, j, s)) /
+                         static_cast<double>(1.0e-10f + static_cast<float>(m2 + m4));
+    }
+}
 
+void cpmupdate() {
+  compute_pressure(2);
+  const Workjexi1& i1 = workjexi1;
+  const Workjexi2& i2 = workjexi2;
+  const Workkin2& k2 = workkin2;
+  Workcfcharged& w = workcfcharged;
+  auto& FR = workfluidcircuit.FLUXR;
+  auto& FZ = workfluidcircuit.FLUXZ;
+  const auto& SPMASS = workjexr6.SPMASS;
+  const int nr = i1.IRBINS, nz = i1.IZBINS;
+  const int nspec = species_count();
+  const double dt = workkind3.DTSTEP, h = 0.5 * dt;
+  const double xdenmin = workjexd2.XDENMIN;
+
+  start_of_step_faces();
+  for (int s = 1; s <= nspec; ++s)
+    if (is_ion(s)) ion_face_velocities(s);
 
   const bool background = workjexi2.NMOM == 0 || i2.ITER < workjexi2.NMOM;
   for (int s = 1; s <= nspec; ++s) {
@@ -276,7 +294,7 @@ void cpmupdate() {
     const auto& ur = w.VELR;
     const auto& uz = w.VELZ;
 
-    // 4 to 6. Advection, pressure, electric force and sputter momentum.
+    // Advection, pressure, electric force and sputter momentum.
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz - 1; ++j)
       for (int i = 1; i <= nr - 1; ++i) {
@@ -285,7 +303,7 @@ void cpmupdate() {
         FZ(i, j, s) = f.z;
       }
 
-    // 7. Neutral gas: drag on a stationary background, or friction with each
+    // Neutral gas: drag on a stationary background, or friction with each
     // neutral species.
     const auto& nu = workkind1.COLFREQ_SP;
     if (background) {
@@ -317,7 +335,7 @@ void cpmupdate() {
       }
     }
 
-    // 8. Friction with the other ions, weakened at large relative speed.
+    // Friction with the other ions, weakened at large relative speed.
     for (int k = 1; k <= nspec; ++k) {
       if (k == s || !is_ion(k)) continue;
       if (const int m = monte_carlo_index(k); m > 0) {
@@ -338,15 +356,15 @@ void cpmupdate() {
         }
     }
 
-    // 9. Lorentz force of the static magnetic field, with the azimuthal
+    // Lorentz force of the static magnetic field, with the azimuthal
     // velocity of the balance between that force and the background drag.
     if (i2.IBFIELD > 0) ion_lorentz_force(s, dt);
 
-    // 10. Lorentz force of the full-wave azimuthal field.
+    // Lorentz force of the full-wave azimuthal field.
     if (workkini1.IMAXWELL_ON == 1) ion_full_wave_force(s, dt);
   }
 
-  // 11. No outflow from nodes below the density floor.
+  // No outflow from nodes below the density floor.
   for (int s = 1; s <= nspec; ++s)
     if (is_ion(s)) limit_empty_outflow(s, xdenmin);
   // Positive ions enter the sheath at least at the Bohm speed.
@@ -354,12 +372,12 @@ void cpmupdate() {
     for (int s = 1; s <= nspec; ++s)
       if (is_ion(s)) close_ion_wall_fluxes(s);
 
-  // 12. Density update: explicit with the new fluxes in the implicit-field
+  // Density update: explicit with the new fluxes in the implicit-field
   // cross-field case, time-centred otherwise.
   for (int s = 1; s <= nspec; ++s)
     if (is_ion(s)) ion_density_step(s);
 
-  // 13. Change of the ion current, for the semi-implicit potential set-up.
+  // Change of the ion current, for the semi-implicit potential set-up.
   ion_current_change(dt);
 }
 

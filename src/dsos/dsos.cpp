@@ -31,6 +31,167 @@ void dsossl(int k, int n, int l, std::span<double> x_, std::span<const double> c
   }
 }
 
+namespace {
+
+// The difference quotients p(k..n) of equation k (value f) with respect to
+// the variables of columns k .. n, the earlier variables following through
+// the equations already eliminated; returns the number of quotients too
+// small to tell from rounding.
+int row_quotients(const DsosFunction& fnc, int k, int n, int kn, double f, const FView<double, 1>& x,
+                  const FView<double, 1>& y, const FView<double, 1>& temp, const FView<double, 1>& fac,
+                  const FView<double, 1>& p, const FView<int, 1>& is, std::span<double> y_, std::span<double> c_,
+                  std::span<double> b_) {
+  const double uro = d1mach(4);
+  const double tiny = d1mach(1);
+  const std::span<const double> xs(x.data(), static_cast<std::size_t>(n));
+  const double test = uro * std::fabs(f);
+  int nnull = 0;
+  for (int j = k; j <= n; ++j) {
+    const int i = is(j);
+    const double w = x(i);
+    double h = fac(i) * w;
+    if (std::fabs(h) <= tiny) h = fac(i);
+    x(i) = w + h;
+    if (k > 1) {
+      y(j) = h;
+      dsossl(k, n, j, y_, c_, b_, kn);
+      for (int l = 1; l <= k - 1; ++l) x(is(l)) = temp(is(l)) + y(l);
+    }
+    const double fp = fnc(xs, k);
+    x(i) = w;
+    double d = fp - f;
+    if (std::fabs(d) <= test) {
+      d = 0.0;
+      ++nnull;
+    }
+    p(j) = d / h;
+  }
+  return nnull;
+}
+
+// Row k of the elimination (k < n): the largest quotient becomes the pivot
+// p(k), its column swapped into place, and the other quotients over it the
+// row's coefficients from slot kn on. False when every quotient is zero.
+bool eliminate_row(int k, int n, int kn, const FView<double, 1>& p, const FView<double, 1>& c,
+                   const FView<int, 1>& is) {
+  double pmax = 0.0;
+  int isv = k;
+  for (int j = k; j <= n; ++j) {
+    const double t = std::fabs(p(j));
+    if (t > pmax) {
+      pmax = t;
+      isv = j;
+    }
+  }
+  if (pmax == 0.0) return false;
+  pmax = p(isv);
+  int kk = kn;
+  for (int j = k; j <= n; ++j) {
+    if (j != isv) c(kk) = -p(j) / pmax;
+    ++kk;
+  }
+  p(k) = pmax;
+  if (isv != k) {
+    std::swap(is(k), is(isv));
+    const int kd = isv - k;
+    int kj = k;
+    for (int j = 1; j <= k; ++j) {
+      std::swap(c(kj), c(kj + kd));
+      kj += n - j;
+    }
+  }
+  return true;
+}
+
+// The progress of the iteration from its second step on: the norms of the
+// previous step, the smallest residual and the records of its step, the
+// stall and divergence counters.
+struct Progress {
+  double fmxs = 0.0;    // residual norm of the previous iteration
+  double ynorms = 0.0;  // step norm of the previous iteration
+  double fmin = 0.0;    // smallest residual norm so far
+  int icr = 0, isj = 0;  // stall and divergence counters
+  double s1 = 0.0, s2 = 0.0, s3 = 0.0, f1 = 0.0, f2 = 0.0;  // records of the last new minimum
+  int mit = 0;  // follow-up iteration of the last new minimum
+
+  // Iteration m (residual fmax, step ynorm, iterate xnorm) against the
+  // previous one: 0 to go on, 4 when it stalled nsrrc times in a row, 7 when
+  // it grew nsri times. A new minimum is recorded first.
+  int follow(int m, double fmax, double ynorm, double xnorm, double sruro, int nsrrc, int nsri) {
+    if (fmax < fmin) {
+      fmin = fmax;
+      isj = 0;
+      s1 = ynorm;
+      s2 = ynorms;
+      f1 = fmxs;
+      mit = m + 1;
+    }
+    const bool stalled = ynorm <= sruro * xnorm && fmax >= 0.2 * fmxs && fmax <= 5.0 * fmxs &&
+                         ynorm >= 0.2 * ynorms && ynorm <= 5.0 * ynorms;
+    if (stalled) {
+      ++icr;
+      if (icr >= nsrrc) return 4;
+      isj = 0;
+      return 0;
+    }
+    icr = 0;
+    if (ynorm > 2.0 * ynorms || fmax > 2.0 * fmxs) {
+      ++isj;
+      if (isj >= nsri) return 7;
+    } else {
+      isj = 0;
+    }
+    return 0;
+  }
+};
+
+// The residual norm and the iterate m on unit loun.
+void write_iterate(int loun, double fmax, int m, std::span<const double> xs) {
+  slatec_write(loun, "0RESIDUAL NORM =" + fformat("(D9.2)", fmax));
+  slatec_write(loun, " SOLUTION ITERATE (" + fformat("(I3)", m) + ")");
+  for (const auto& line : format_lines("(1X,5D26.14)", xs)) slatec_write(loun, line);
+}
+
+// Whether every variable changed by at most its tolerance in the last step.
+bool step_converged(int n, const FView<double, 1>& x, const FView<double, 1>& y, const FView<int, 1>& is, double re,
+                    double atolx) {
+  bool conv = true;
+  for (int j = 1; j <= n; ++j)
+    if (!(std::fabs(y(j)) <= re * std::fabs(x(is(j))) + atolx)) conv = false;
+  return conv;
+}
+
+// The variables x = temp + y of the correction y (its columns in the order
+// is): sets ynorm, the largest correction, and returns the largest variable.
+double apply_correction(int n, const FView<double, 1>& x, const FView<double, 1>& y, const FView<double, 1>& temp,
+                        const FView<int, 1>& is, double& ynorm) {
+  ynorm = 0.0;
+  double xnorm = 0.0;
+  for (int j = 1; j <= n; ++j) {
+    const int js = is(j);
+    x(js) = temp(js) + y(j);
+    ynorm = std::max(ynorm, std::fabs(y(j)));
+    xnorm = std::max(xnorm, std::fabs(x(js)));
+  }
+  return xnorm;
+}
+
+// A flat row k: larger difference steps for the variables of its columns,
+// false once a step factor would pass its limit (the factors before it
+// already grown).
+bool widen_steps(int k, int n, const FView<double, 1>& fac, const FView<int, 1>& is) {
+  constexpr double kStepGrowth = 100.0, kStepMax = 1.0e10;
+  for (int j = k; j <= n; ++j) {
+    const int js = is(j);
+    const double fact = kStepGrowth * fac(js);
+    if (fact > kStepMax) return false;
+    fac(js) = fact;
+  }
+  return true;
+}
+
+}  // namespace
+
 void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, double atolx, double tolf, int& iflag,
             int& mxit, int ncjs, int nsrrc, int nsri, int iprint, double& fmax, std::span<double> c_, int nc,
             std::span<double> b_, std::span<double> p_, std::span<double> temp_, std::span<double> x_,
@@ -43,11 +204,9 @@ void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, 
   const std::span<const double> xs(x_.first(static_cast<std::size_t>(n)));
 
   const double uro = d1mach(4);
-  const double tiny = d1mach(1);
   const double sruro = std::sqrt(uro);
   const double re = std::max(rtolx, uro);
   const int loun = i1mach(2);
-  constexpr double kStepGrowth = 100.0, kStepMax = 1.0e10;
 
   iflag = 0;
   for (int j = 1; j <= n; ++j) {
@@ -55,13 +214,11 @@ void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, 
     is(j) = j;
     temp(j) = x(j);
   }
-  double fmxs = 0.0;   // residual norm of the previous iteration
-  double ynorms = 0.0; // step norm of the previous iteration
-  double fmin = 0.0;   // smallest residual norm so far
-  int icr = 0, isj = 0;  // stall and divergence counters
-  double s1 = 0.0, s2 = 0.0, s3 = 0.0, f1 = 0.0, f2 = 0.0;  // records of the last new minimum
-  int mit = 0;           // follow-up iteration of the last new minimum
-  int itry = ncjs;       // linearisation age
+  Progress pr;
+  double& fmxs = pr.fmxs;
+  double& ynorms = pr.ynorms;
+  double& fmin = pr.fmin;
+  int itry = ncjs;  // linearisation age
   double ynorm = 0.0;
 
   // Status 8: no usable derivative; the base point of the iteration.
@@ -101,73 +258,20 @@ void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, 
           // Difference quotients of f_k with respect to the variables of
           // columns k .. N, the earlier variables following through the
           // equations already eliminated.
-          const double test = uro * std::fabs(f);
-          int nnull = 0;
-          for (int j = k; j <= n; ++j) {
-            const int i = is(j);
-            const double w = x(i);
-            double h = fac(i) * w;
-            if (std::fabs(h) <= tiny) h = fac(i);
-            x(i) = w + h;
-            if (k > 1) {
-              y(j) = h;
-              dsossl(k, n, j, y_, c_, b_, kn);
-              for (int l = 1; l <= k - 1; ++l) x(is(l)) = temp(is(l)) + y(l);
-            }
-            const double fp = fnc(xs, k);
-            x(i) = w;
-            double d = fp - f;
-            if (std::fabs(d) <= test) {
-              d = 0.0;
-              ++nnull;
-            }
-            p(j) = d / h;
-          }
+          const int nnull = row_quotients(fnc, k, n, kn, f, x, y, temp, fac, p, is, y_, c_, b_);
           if (nnull > n - k) {
             // A flat row: larger steps for its variables and a new sweep,
             // until a step factor would pass its limit.
-            for (int j = k; j <= n; ++j) {
-              const int js = is(j);
-              const double fact = kStepGrowth * fac(js);
-              if (fact > kStepMax) {
-                no_derivative(m);
-                return;
-              }
-              fac(js) = fact;
+            if (!widen_steps(k, n, fac, is)) {
+              no_derivative(m);
+              return;
             }
             restart = true;
             break;
           }
-          if (k < n) {
-            double pmax = 0.0;
-            int isv = k;
-            for (int j = k; j <= n; ++j) {
-              const double t = std::fabs(p(j));
-              if (t > pmax) {
-                pmax = t;
-                isv = j;
-              }
-            }
-            if (pmax == 0.0) {
-              no_derivative(m);
-              return;
-            }
-            pmax = p(isv);
-            int kk = kn;
-            for (int j = k; j <= n; ++j) {
-              if (j != isv) c(kk) = -p(j) / pmax;
-              ++kk;
-            }
-            p(k) = pmax;
-            if (isv != k) {
-              std::swap(is(k), is(isv));
-              const int kd = isv - k;
-              int kj = k;
-              for (int j = 1; j <= k; ++j) {
-                std::swap(c(kj), c(kj + kd));
-                kj += n - j;
-              }
-            }
+          if (k < n && !eliminate_row(k, n, kn, p, c, is)) {
+            no_derivative(m);
+            return;
           }
           pivot = p(k);
         }
@@ -184,26 +288,12 @@ void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, 
     // The correction of all variables from the triangular system.
     y(n) = b(n);
     if (n > 1) dsossl(n, n, n, y_, c_, b_, nc);
-    ynorm = 0.0;
-    double xnorm = 0.0;
-    for (int j = 1; j <= n; ++j) {
-      const int js = is(j);
-      x(js) = temp(js) + y(j);
-      ynorm = std::max(ynorm, std::fabs(y(j)));
-      xnorm = std::max(xnorm, std::fabs(x(js)));
-    }
+    const double xnorm = apply_correction(n, x, y, temp, is, ynorm);
 
-    if (iprint == -1) {
-      slatec_write(loun, "0RESIDUAL NORM =" + fformat("(D9.2)", fmax));
-      slatec_write(loun, " SOLUTION ITERATE (" + fformat("(I3)", m - 1) + ")");
-      for (const auto& line : format_lines("(1X,5D26.14)", xs)) slatec_write(loun, line);
-    }
+    if (iprint == -1) write_iterate(loun, fmax, m - 1, xs);
 
     // Convergence.
-    bool conv = true;
-    for (int j = 1; j <= n; ++j)
-      if (!(std::fabs(y(j)) <= re * std::fabs(x(is(j))) + atolx)) conv = false;
-    iflag = (conv && fmax <= fmxs) ? 1 : 0;
+    iflag = (step_converged(n, x, y, is, re, atolx) && fmax <= fmxs) ? 1 : 0;
     if (fmax <= tolf) iflag += 2;
     if (iflag > 0) {
       for (int j = 1; j <= n; ++j) s(j) = x(j);
@@ -214,39 +304,16 @@ void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, 
     if (m == 1) {
       fmin = fmax;
     } else {
-      if (fmax < fmin) {
-        fmin = fmax;
+      if (fmax < fmin)
         for (int j = 1; j <= n; ++j) s(j) = x(j);
-        isj = 0;
-        s1 = ynorm;
-        s2 = ynorms;
-        f1 = fmxs;
-        mit = m + 1;
-      }
-      const bool stalled = ynorm <= sruro * xnorm && fmax >= 0.2 * fmxs && fmax <= 5.0 * fmxs &&
-                           ynorm >= 0.2 * ynorms && ynorm <= 5.0 * ynorms;
-      if (stalled) {
-        ++icr;
-        if (icr >= nsrrc) {
-          iflag = 4;
-          fmax = fmin;
-          mxit = m;
-          return;
-        }
-        isj = 0;
-      } else {
-        icr = 0;
-        if (ynorm > 2.0 * ynorms || fmax > 2.0 * fmxs) {
-          ++isj;
-          if (isj >= nsri) {
-            iflag = 7;
-            for (int j = 1; j <= n; ++j) s(j) = x(j);
-            mxit = m;
-            return;
-          }
-        } else {
-          isj = 0;
-        }
+      const int stop = pr.follow(m, fmax, ynorm, xnorm, sruro, nsrrc, nsri);
+      if (stop == 4) fmax = fmin;
+      if (stop == 7)
+        for (int j = 1; j <= n; ++j) s(j) = x(j);
+      if (stop != 0) {
+        iflag = stop;
+        mxit = m;
+        return;
       }
     }
 
@@ -255,9 +322,9 @@ void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, 
     if (itry == 0 || 20.0 * ynorm > xnorm || ynorm > 2.0 * ynorms || fmax >= 2.0 * fmxs) itry = ncjs;
 
     for (int j = 1; j <= n; ++j) temp(j) = x(j);
-    if (m == mit) {
-      s3 = ynorm;
-      f2 = fmax;
+    if (m == pr.mit) {
+      pr.s3 = ynorm;
+      pr.f2 = fmax;
     }
     fmxs = fmax;
     ynorms = ynorm;
@@ -265,7 +332,8 @@ void dsoseq(const DsosFunction& fnc, int n, std::span<double> s_, double rtolx, 
 
   // Iteration limit.
   iflag = 5;
-  if (s1 > 10.0 * s2 || s3 > 10.0 * s1 || f1 > 5.0 * fmin || f2 > 5.0 * fmin || fmax > 5.0 * fmin) iflag = 6;
+  if (pr.s1 > 10.0 * pr.s2 || pr.s3 > 10.0 * pr.s1 || pr.f1 > 5.0 * fmin || pr.f2 > 5.0 * fmin || fmax > 5.0 * fmin)
+    iflag = 6;
   for (int j = 1; j <= n; ++j) s(j) = x(j);
 }
 

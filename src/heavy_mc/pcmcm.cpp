@@ -151,6 +151,14 @@ class Driver {
   // the distributions' energy range when the tally will leave it out.
   void count_energy_range(const History& h);
   bool sheath_at_wall(History& h, const MeshIndex& from, const MeshIndex& wall) const;
+  bool ion_acceleration(const History& h, const MeshIndex& c, double fr, double fz, double cx, double cy, double& ax,
+                        double& ay, double& az) const;
+  double step_length(const History& h, const MeshIndex& c, const MeshIndex& n, double tc, bool ion, double ax, double ay,
+                     double az) const;
+  void wall_hit(History& h, const MeshIndex& c, const MeshIndex& c2, double r2);
+  // What a collision candidate makes of the flight.
+  enum class Outcome { flies_on, new_flight, ended };
+  Outcome collision_candidate(History& h, const SpeedLaw& law, double VB);
 
   const PcmcRun& run_;
   const RecordWindow& win_;
@@ -272,9 +280,163 @@ void Driver::relaunch(History& h, int species, int temp_species) {
   h.i = workkini1.PCMCMAP(species);
 }
 
-void Driver::follow(History& h) {
+// The acceleration of an ion at its place in cell c (fractions fr, fz, radial
+// direction (cx, cy)): the magnetic force, and the electric force of the
+// phase-resolved, recorded or time-averaged field. False when the recorded
+// window is over.
+bool Driver::ion_acceleration(const History& h, const MeshIndex& c, double fr, double fz, double cx, double cy,
+                              double& ax, double& ay, double& az) const {
   const Workjexi2& i2 = workjexi2;
+  if (i2.IBFIELD > 0) {
+    auto bil = [&](const auto& B) {
+      const double b1 = B(c.I, c.J) + fr * (B(c.I + 1, c.J) - B(c.I, c.J));
+      const double b2 = B(c.I, c.J + 1) + fr * (B(c.I + 1, c.J + 1) - B(c.I, c.J + 1));
+      return b1 + fz * (b2 - b1);
+    };
+    const double br = bil(workjexr2.BRS), bt = bil(workjexr2.BT), bz = bil(workjexr2.BZS);
+    const double q_ = run_.QMCYC(h.j);
+    const double Bx = (cx * br - cy * bt) * q_, By = (cy * br + cx * bt) * q_, Bz = bz * q_;
+    ax = h.p.vy * Bz - h.p.vz * By;
+    ay = h.p.vz * Bx - h.p.vx * Bz;
+    az = h.p.vx * By - h.p.vy * Bx;
+  }
+  double Er, Ez;
+  const auto& EFR = workpotential.EFR;
+  const auto& EFZ = workpotential.EFZ;
+  if (run_.IBIASFREQ == 1 && run_.RFPERIOD > 0.0) {
+    const int NPH = std::clamp(i2.ITRF, 1, ITDIM - 2);
+    const double tau = std::fmod(h.t, run_.RFPERIOD);
+    const int k = std::min(static_cast<int>(0.9999999 * tau / run_.DTPHASE) + 1, NPH);
+    const double w = std::clamp((tau - (k - 1) * run_.DTPHASE) / run_.DTPHASE, 0.0, 1.0);
+    const int k2 = k == NPH ? 1 : k + 1;
+    const auto& ER = workjexfields.ERPHASE;
+    const auto& EZ = workjexfields.EZPHASE;
+    const int Jp = std::min(c.J + 1, IMESHZDIM), Ip = std::min(c.I + 1, IMESHRDIM);
+    auto er = [&](int kk) { return ER(c.I, c.J, kk) + fz * (ER(c.I, Jp, kk) - ER(c.I, c.J, kk)); };
+    auto ez = [&](int kk) { return EZ(c.I, c.J, kk) + fr * (EZ(Ip, c.J, kk) - EZ(c.I, c.J, kk)); };
+    Er = (1.0 - w) * er(k) + w * er(k2);
+    Ez = (1.0 - w) * ez(k) + w * ez(k2);
+  } else if (win_.on) {
+    if (h.t >= win_.T_end && win_.pulse_mode != 1) return false;  // the recorded window is over
+    // The recorded snapshots k and k + 1 around t, linear in time.
+    const int last = std::clamp(win_.NFRAME, 1, ITDIM - 2);
+    const int k = std::clamp(static_cast<int>((h.t - win_.T_start) / win_.DTPOS) + 1, 1, last);
+    const int k2 = std::min(k + 1, last);
+    const double w = std::clamp((h.t - (win_.T_start + (k - 1) * win_.DTPOS)) / win_.DTPOS, 0.0, 1.0);
+    const auto& ER = workjexfields.ERPHASE;
+    const auto& EZ = workjexfields.EZPHASE;
+    const int Jp = std::min(c.J + 1, IMESHZDIM), Ip = std::min(c.I + 1, IMESHRDIM);
+    auto er = [&](int kk) { return ER(c.I, c.J, kk) + fz * (ER(c.I, Jp, kk) - ER(c.I, c.J, kk)); };
+    auto ez = [&](int kk) { return EZ(c.I, c.J, kk) + fr * (EZ(Ip, c.J, kk) - EZ(c.I, c.J, kk)); };
+    Er = er(k) + (er(k2) - er(k)) * w;
+    Ez = ez(k) + (ez(k2) - ez(k)) * w;
+  } else {
+    Er = EFR(c.I, c.J) + fz * (EFR(c.I, c.J + 1) - EFR(c.I, c.J));
+    Ez = EFZ(c.I, c.J) + fr * (EFZ(c.I + 1, c.J) - EFZ(c.I, c.J));
+  }
+  const double qa = run_.QMACC(h.j);
+  ax += cx * qa * run_.THINFAC_R(c.I, c.J) * Er;
+  ay += cy * qa * run_.THINFAC_R(c.I, c.J) * Er;
+  az += qa * run_.THINFAC_Z(c.I, c.J) * Ez;
+  return true;
+}
+
+// The time step of a move from cell c (node n) under the acceleration
+// (ax, ay, az): a fraction of the cell crossing time, no further than the
+// collision candidate at tc, within the step limits (and those of the
+// velocity box).
+double Driver::step_length(const History& h, const MeshIndex& c, const MeshIndex& n, double tc, bool ion, double ax,
+                           double ay, double az) const {
+  const double DELR = mesh_.DELR, DELZ = mesh_.DELZ;
+  const double fx = run_.XCFAC(h.j);
+  const double vr = mesh_.IXZ == 1 ? std::abs(h.p.vx) : std::sqrt(h.p.vx * h.p.vx + h.p.vy * h.p.vy);
+  const double Ar = mesh_.IXZ == 1 ? std::abs(ax) : std::sqrt(ax * ax + ay * ay);
+  const double dtr = crossing_time(vr, Ar, fx * DELR);
+  const double dtz = crossing_time(std::abs(h.p.vz), std::abs(az), fx * DELZ);
+  const double dtc =
+      std::clamp((tc - h.t) * 1.0000001, static_cast<double>(workjexpc.DTMINPCMC), static_cast<double>(workjexpc.DTMAXPCMC));
+  double dt;
+  if (!ion) {
+    dt = std::max(std::min({dtc, dtz, dtr}), static_cast<double>(workjexpc.DTMINPCMC));
+  } else {
+    const double F = run_.DTFAC(n.I, n.J);
+    dt = std::max(std::min({dtc, F * dtz, F * dtr}), static_cast<double>(workjexpc.DTMINPCMC));
+    if (F < 0.9 && run_.IBIASFREQ == 1 && run_.DTPHASE <= dt) dt = run_.DTPHASE;
+  }
+  if (box_on_ && workpcmcvelo.IVELOMASK(c.I, c.J) == 1) {
+    const double dtrb = crossing_time(vr, Ar, fx * workjexpc.DRRPCMC_SH);
+    const double dtzb = crossing_time(std::abs(h.p.vz), std::abs(az), fx * workjexpc.DZZPCMC_SH);
+    dt = std::max(std::min({dt, dtzb, dtrb}), static_cast<double>(workjexpc.DTMINPCMC_SH));
+  }
+  return dt;
+}
+
+// A wall hit of the flight from cell c into the material cell c2 (radius
+// r2): the statistics of the hit, and the sheath's turn at the wall.
+void Driver::wall_hit(History& h, const MeshIndex& c, const MeshIndex& c2, double r2) {
+  const Workjexi2& i2 = workjexi2;
+  const StatHit hit = hitmat(c2.I, c2.J);
+  if (hit.IHIT == 1) {
+    if (i2.ISHEATH > 0 && i2.ISHEATH < i2.ITER && workjexi1.ICHARGE(h.i) > 0 && !sheath_at_wall(h, c, c2))
+      counts.no_sheath += 1;
+    const bool tally = !(i2.IPCMC_MODE == 2 && i2.IPCMC_AVEON != 1 && std::abs(i2.IPCMC_PROFW_ON) != 1);
+    if (tally) {
+      count_energy_range(h);
+      fluxstats(c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
+    }
+    if (i2.IPCMC_MODE == 2) {
+      const MeshIndex nn = nodemesh(r2, h.p.z, mesh_);
+      sputsurfstats(nn.I, nn.J, c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
+    }
+  }
+}
+
+// The collision candidate at the particle's place: a null collision, a
+// reaction (the flight ends), a charge exchange (a new flight as the new
+// species) or a scattering.
+Driver::Outcome Driver::collision_candidate(History& h, const SpeedLaw& law, double VB) {
   const Workpcmcfreq& f = workpcmcfreq;
+  const double r = mesh_.IXZ == 1 ? h.p.x : std::sqrt(h.p.x * h.p.x + h.p.y * h.p.y);
+  const MeshIndex n = nodemesh(r, h.p.z, mesh_);
+  const double RL = f.RATEL(n.I, n.J, h.i), R = RL + f.RATES(n.I, n.J, h.i);
+  const double v = speed_of(h.p);
+  bool real = rnunf1(34) <= R / f.COLFMAX(h.i);
+  if (real) real = rnunf1(156) <= law.g(v + 1.0) / law.g(VB);
+  if (real) {
+    const double q35 = rnunf1(35);
+    const int cxp = workpcmc.IPCMC_CXPART(h.j);
+    if (cxp != 0 && q35 < f.RATECX(n.I, n.J, h.i) / R) {
+      // Charge exchange: remember the event for the former species.
+      h.resume = h.j;
+      h.cx_p = h.p;
+      h.cx_t = h.t;
+      if (cxp > 0) {
+        h.cx_temp = workkini1.PCMCMAP(cxp);
+        h.j = cxp;
+        h.i = workkini1.PCMCMAP(cxp);
+      } else {
+        h.cx_temp = h.i;
+        relaunch(h, h.j, -cxp);
+      }
+      return Outcome::new_flight;
+    }
+    if (q35 < RL / R) {
+      return Outcome::ended;  // lost by reaction
+    }
+    double S = RL;
+    const int reg = std::clamp(workjexi1.IREGION(n.I, n.J), 1, IREGIONDIM);
+    for (int m = 1; m <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM); ++m) {
+      S += workjexr1.DENS(n.I, n.J, m) * law.g(law.v0) * workkin2.SIGPAIR(reg, h.i, m);
+      if (q35 <= S / R) {
+        scatter(h.i, m, n.I, n.J, h.p, 2);
+        break;
+      }
+    }
+  }
+  return Outcome::flies_on;
+}
+
+void Driver::follow(History& h) {
   const double DELR = mesh_.DELR, DELZ = mesh_.DELZ;
   for (;;) {  // one pass per flight (the relaunch after a remembered exchange starts another)
     const bool charged = workjexi1.ICHARGE(h.i) != 0;
@@ -286,7 +448,7 @@ void Driver::follow(History& h) {
     draw_collision_time(h, t0, q, VB, tc);
     bool ended = false;
     while (!ended) {
-      // D. Moving.
+      // Moving until the collision candidate.
       while (h.t < tc) {
         if (win_.pulse_mode == 1 && h.t >= win_.T_end) {  // the window repeats
           const double span = win_.T_end - win_.T_start;
@@ -303,83 +465,11 @@ void Driver::follow(History& h) {
         const double cy = mesh_.IXZ == 1 ? 0.0 : h.p.y / (r + 1.0e-30);
         double ax = 0.0, ay = 0.0, az = 0.0;
         const bool ion = workjexi1.ICHARGE(h.i) != 0;
-        if (ion) {
-          if (i2.IBFIELD > 0) {
-            auto bil = [&](const auto& B) {
-              const double b1 = B(c.I, c.J) + fr * (B(c.I + 1, c.J) - B(c.I, c.J));
-              const double b2 = B(c.I, c.J + 1) + fr * (B(c.I + 1, c.J + 1) - B(c.I, c.J + 1));
-              return b1 + fz * (b2 - b1);
-            };
-            const double br = bil(workjexr2.BRS), bt = bil(workjexr2.BT), bz = bil(workjexr2.BZS);
-            const double q_ = run_.QMCYC(h.j);
-            const double Bx = (cx * br - cy * bt) * q_, By = (cy * br + cx * bt) * q_, Bz = bz * q_;
-            ax = h.p.vy * Bz - h.p.vz * By;
-            ay = h.p.vz * Bx - h.p.vx * Bz;
-            az = h.p.vx * By - h.p.vy * Bx;
-          }
-          double Er, Ez;
-          const auto& EFR = workpotential.EFR;
-          const auto& EFZ = workpotential.EFZ;
-          if (run_.IBIASFREQ == 1 && run_.RFPERIOD > 0.0) {
-            const int NPH = std::clamp(i2.ITRF, 1, ITDIM - 2);
-            const double tau = std::fmod(h.t, run_.RFPERIOD);
-            const int k = std::min(static_cast<int>(0.9999999 * tau / run_.DTPHASE) + 1, NPH);
-            const double w = std::clamp((tau - (k - 1) * run_.DTPHASE) / run_.DTPHASE, 0.0, 1.0);
-            const int k2 = k == NPH ? 1 : k + 1;
-            const auto& ER = workjexfields.ERPHASE;
-            const auto& EZ = workjexfields.EZPHASE;
-            const int Jp = std::min(c.J + 1, IMESHZDIM), Ip = std::min(c.I + 1, IMESHRDIM);
-            auto er = [&](int kk) { return ER(c.I, c.J, kk) + fz * (ER(c.I, Jp, kk) - ER(c.I, c.J, kk)); };
-            auto ez = [&](int kk) { return EZ(c.I, c.J, kk) + fr * (EZ(Ip, c.J, kk) - EZ(c.I, c.J, kk)); };
-            Er = (1.0 - w) * er(k) + w * er(k2);
-            Ez = (1.0 - w) * ez(k) + w * ez(k2);
-          } else if (win_.on) {
-            if (h.t >= win_.T_end && win_.pulse_mode != 1) {  // the recorded window is over
-              ended = true;
-              break;
-            }
-            // The recorded snapshots k and k + 1 around t, linear in time.
-            const int last = std::clamp(win_.NFRAME, 1, ITDIM - 2);
-            const int k = std::clamp(static_cast<int>((h.t - win_.T_start) / win_.DTPOS) + 1, 1, last);
-            const int k2 = std::min(k + 1, last);
-            const double w = std::clamp((h.t - (win_.T_start + (k - 1) * win_.DTPOS)) / win_.DTPOS, 0.0, 1.0);
-            const auto& ER = workjexfields.ERPHASE;
-            const auto& EZ = workjexfields.EZPHASE;
-            const int Jp = std::min(c.J + 1, IMESHZDIM), Ip = std::min(c.I + 1, IMESHRDIM);
-            auto er = [&](int kk) { return ER(c.I, c.J, kk) + fz * (ER(c.I, Jp, kk) - ER(c.I, c.J, kk)); };
-            auto ez = [&](int kk) { return EZ(c.I, c.J, kk) + fr * (EZ(Ip, c.J, kk) - EZ(c.I, c.J, kk)); };
-            Er = er(k) + (er(k2) - er(k)) * w;
-            Ez = ez(k) + (ez(k2) - ez(k)) * w;
-          } else {
-            Er = EFR(c.I, c.J) + fz * (EFR(c.I, c.J + 1) - EFR(c.I, c.J));
-            Ez = EFZ(c.I, c.J) + fr * (EFZ(c.I + 1, c.J) - EFZ(c.I, c.J));
-          }
-          const double qa = run_.QMACC(h.j);
-          ax += cx * qa * run_.THINFAC_R(c.I, c.J) * Er;
-          ay += cy * qa * run_.THINFAC_R(c.I, c.J) * Er;
-          az += qa * run_.THINFAC_Z(c.I, c.J) * Ez;
+        if (ion && !ion_acceleration(h, c, fr, fz, cx, cy, ax, ay, az)) {
+          ended = true;
+          break;
         }
-        // Step.
-        const double fx = run_.XCFAC(h.j);
-        const double vr = mesh_.IXZ == 1 ? std::abs(h.p.vx) : std::sqrt(h.p.vx * h.p.vx + h.p.vy * h.p.vy);
-        const double Ar = mesh_.IXZ == 1 ? std::abs(ax) : std::sqrt(ax * ax + ay * ay);
-        const double dtr = crossing_time(vr, Ar, fx * DELR);
-        const double dtz = crossing_time(std::abs(h.p.vz), std::abs(az), fx * DELZ);
-        const double dtc =
-            std::clamp((tc - h.t) * 1.0000001, static_cast<double>(workjexpc.DTMINPCMC), static_cast<double>(workjexpc.DTMAXPCMC));
-        double dt;
-        if (!ion) {
-          dt = std::max(std::min({dtc, dtz, dtr}), static_cast<double>(workjexpc.DTMINPCMC));
-        } else {
-          const double F = run_.DTFAC(n.I, n.J);
-          dt = std::max(std::min({dtc, F * dtz, F * dtr}), static_cast<double>(workjexpc.DTMINPCMC));
-          if (F < 0.9 && run_.IBIASFREQ == 1 && run_.DTPHASE <= dt) dt = run_.DTPHASE;
-        }
-        if (box_on_ && workpcmcvelo.IVELOMASK(c.I, c.J) == 1) {
-          const double dtrb = crossing_time(vr, Ar, fx * workjexpc.DRRPCMC_SH);
-          const double dtzb = crossing_time(std::abs(h.p.vz), std::abs(az), fx * workjexpc.DZZPCMC_SH);
-          dt = std::max(std::min({dt, dtzb, dtrb}), static_cast<double>(workjexpc.DTMINPCMC_SH));
-        }
+        const double dt = step_length(h, c, n, tc, ion, ax, ay, az);
         // Advance.
         const double vx1 = h.p.vx + ax * dt, vy1 = h.p.vy + ay * dt, vz1 = h.p.vz + az * dt;
         h.p.x += 0.5 * (h.p.vx + vx1) * run_.THINFAC_R(c.I, c.J) * dt;
@@ -417,64 +507,18 @@ void Driver::follow(History& h) {
           }
         }
         if (cell_material(c2.I, c2.J) != 0) {
-          // E. Wall hit.
-          const StatHit hit = hitmat(c2.I, c2.J);
-          if (hit.IHIT == 1) {
-            if (i2.ISHEATH > 0 && i2.ISHEATH < i2.ITER && workjexi1.ICHARGE(h.i) > 0 && !sheath_at_wall(h, c, c2))
-              counts.no_sheath += 1;
-            const bool tally = !(i2.IPCMC_MODE == 2 && i2.IPCMC_AVEON != 1 && std::abs(i2.IPCMC_PROFW_ON) != 1);
-            if (tally) {
-              count_energy_range(h);
-              fluxstats(c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
-            }
-            if (i2.IPCMC_MODE == 2) {
-              const MeshIndex nn = nodemesh(r2, h.p.z, mesh_);
-              sputsurfstats(nn.I, nn.J, c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
-            }
-          }
+          wall_hit(h, c, c2, r2);
           ended = true;
           break;
         }
       }
       if (ended) break;
-      // G. Collision candidate at t_c.
-      const double r = mesh_.IXZ == 1 ? h.p.x : std::sqrt(h.p.x * h.p.x + h.p.y * h.p.y);
-      const MeshIndex n = nodemesh(r, h.p.z, mesh_);
-      const double RL = f.RATEL(n.I, n.J, h.i), R = RL + f.RATES(n.I, n.J, h.i);
-      const double v = speed_of(h.p);
-      bool real = rnunf1(34) <= R / f.COLFMAX(h.i);
-      if (real) real = rnunf1(156) <= law.g(v + 1.0) / law.g(VB);
-      if (real) {
-        const double q35 = rnunf1(35);
-        const int cxp = workpcmc.IPCMC_CXPART(h.j);
-        if (cxp != 0 && q35 < f.RATECX(n.I, n.J, h.i) / R) {
-          // Charge exchange: remember the event for the former species.
-          h.resume = h.j;
-          h.cx_p = h.p;
-          h.cx_t = h.t;
-          if (cxp > 0) {
-            h.cx_temp = workkini1.PCMCMAP(cxp);
-            h.j = cxp;
-            h.i = workkini1.PCMCMAP(cxp);
-          } else {
-            h.cx_temp = h.i;
-            relaunch(h, h.j, -cxp);
-          }
-          break;  // new flight: a new collision time with the new species
-        }
-        if (q35 < RL / R) {
-          ended = true;  // lost by reaction
-          break;
-        }
-        double S = RL;
-        const int reg = std::clamp(workjexi1.IREGION(n.I, n.J), 1, IREGIONDIM);
-        for (int m = 1; m <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM); ++m) {
-          S += workjexr1.DENS(n.I, n.J, m) * law.g(law.v0) * workkin2.SIGPAIR(reg, h.i, m);
-          if (q35 <= S / R) {
-            scatter(h.i, m, n.I, n.J, h.p, 2);
-            break;
-          }
-        }
+      // The collision candidate at tc.
+      const Outcome o = collision_candidate(h, law, VB);
+      if (o == Outcome::new_flight) break;  // a new collision time with the new species
+      if (o == Outcome::ended) {
+        ended = true;
+        break;
       }
       t0 = h.t;
       q = rnunf1(33);
@@ -482,7 +526,7 @@ void Driver::follow(History& h) {
       draw_collision_time(h, t0, q, VB, tc);
     }
     if (!ended) continue;  // after a charge exchange: fly on as the new species
-    // F. End of a flight: resume a remembered exchange once.
+    // The end of a flight: resume a remembered exchange once.
     if (h.resume > 0) {
       const int s = h.resume;
       h.p = h.cx_p;

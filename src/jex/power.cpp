@@ -216,20 +216,14 @@ void harmonic_powers() {
   }
 }
 
-void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& POWSTOCHT, float& PAVE1) {
-  Workjexi2& i2 = workjexi2;
-  Workjexi4& i4 = workjexi4;
-  Workjexr2& r2 = workjexr2;
-  Workjexr4& r4 = workjexr4;
-  Workjexd1& d1 = workjexd1;
-  PowerKept& k = power_kept;
-  const int ITER = i2.ITER;
-  const int nr = checked_count("IRBINS", workjexi1.IRBINS, IMESHRDIM, "IMESHRDIM");
-  const int nz = checked_count("IZBINS", workjexi1.IZBINS, IMESHZDIM, "IMESHZDIM");
-  const int metals = checked_count("IMETALS", i2.IMETALS, 16, "16 metals");
+namespace {
 
-  // 1. The averaging window starts at IRFPOW when the adjustments start
-  // before it: until then every iteration adjusts without averaging.
+// The averaging window starts at IRFPOW when the adjustments start before
+// it: until then every iteration adjusts without averaging (the options as
+// read come back at their own start).
+void set_averaging_start(int ITER) {
+  Workjexi4& i4 = workjexi4;
+  PowerKept& k = power_kept;
   if (ITER == 1) {
     k.IRFPOW_AVESTART_SAVE = i4.IRFPOW_AVESTART;
     k.IRFPOW_AVE_SAVE = i4.IRFPOW_AVE;
@@ -241,94 +235,14 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
     i4.IRFPOW_AVESTART = k.IRFPOW_AVESTART_SAVE;
     i4.IRFPOW_AVE = k.IRFPOW_AVE_SAVE;
   }
+}
 
-  // 2.
-  PTOTAL = 0.0f;
-  k.OMEGA = kTwoPi * r4.FREQRF;
-  r4.PJEKIN = 0.0f;
-  r4.PJEKINT = 0.0f;
-
-  // 3. Inductive power density: as the field solver left it with several
-  // coil sets or the microwave solver; from the tensor solver's cell power;
-  // otherwise 0.5 sigma E^2 of the first coil set.
-  const bool solver_power = i2.ICOILP != 1 || i2.IMICW != 0;
-  const bool tensor = !solver_power && i2.ITARSEL_TENSOR == 1;
-  if (tensor) {
-    int mode = 1;
-    powerall(k.OMEGA, mode);  // depends only on the fields: once serves every cell
-  }
-  PJEXTOT = 0.0f;
-  for (int j = 1; j <= nz; ++j) {
-    for (int i = 1; i <= nr; ++i) {
-      float p;
-      if (solver_power) {
-        p = r2.POWPLASTOT(i, j);
-      } else if (tensor) {
-        p = r2.POWCELLTOT(i, j);
-        r2.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
-      } else {
-        const float e = workjexr1.ETHAMP(i, j, 1);
-        p = 0.5f * workjexr1.SIGMAP(i, j) * e * e;
-        r2.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
-      }
-      r2.POWPLOT(i, j) = p;
-      PJEXTOT += p * r2.VOLC(i, j);
-    }
-  }
-
-  // 4. Volume, kinetic powers, totals.
-  float VOLTOT = 0.0f;
-  for (int j = 1; j <= nz; ++j) {
-    for (int i = 1; i <= nr; ++i) {
-      const float V = r2.VOLC(i, j);
-      VOLTOT += V;
-      r2.POWPLOT(i, j) = static_cast<float>(r2.POWPLOT(i, j) + d1.PEJEAVE(i, j));
-      r4.PJEKIN = static_cast<float>(r4.PJEKIN + d1.PEJEAVE(i, j) * V);
-      r4.PJEKINT = static_cast<float>(r4.PJEKINT + workjexd2.PEAVE(i, j) * V);
-    }
-  }
-  for (int j = 1; j <= nz; ++j) {
-    for (int i = 1; i <= nr; ++i) PTOTAL += r2.POWPLOT(i, j) * r2.VOLC(i, j);
-  }
-  r4.PGENTOT = 0.0f;
-  for (int m = 1; m <= metals; ++m) r4.PGENTOT = static_cast<float>(r4.PGENTOT + d1.PMETAL(m));
-  // A mesh without volume has no power density (not 0/0).
-  PAVE = VOLTOT != 0.0f ? PTOTAL / VOLTOT : 0.0f;
-  PAVE1 = VOLTOT != 0.0f ? (r4.PGENTOT + PJEXTOT) / VOLTOT : 0.0f;
-  for (int j = 1; j <= nz; ++j) {
-    for (int i = 1; i <= nr; ++i) {
-      if (r2.POWPLOT(i, j) != 0.0f) r2.POWCELLTOT(i, j) = r2.POWPLOT(i, j);
-    }
-  }
-
-  // 5. Electron Monte Carlo heating: power per electron times the electron
-  // density and the cell volume.
-  if (i2.ISTOCH != 0) {
-    const int e = i2.IESPEC;
-    const bool electrons = e >= 1 && e <= ISPECDIM;
-    POWSTOCH = 0.0f;
-    float total = 0.0f;
-    for (int j = 1; j <= nz; ++j) {
-      for (int i = 1; i <= nr; ++i) {
-        const float ne = electrons ? workjexr1.DENS(i, j, e) : 0.0f;
-        POWSTOCH += ne * workjexr1.STOCHHT(i, j) * r2.VOLC(i, j);
-        total += ne * workjexr1.STOCHTOT(i, j) * r2.VOLC(i, j);
-      }
-    }
-    r4.FRACSTOCH = POWSTOCH / (PJEXTOT + 1.0e-10f);
-    POWSTOCHT = i2.IRIE != 0 ? total : POWSTOCH;
-  } else {
-    POWSTOCH = 0.0f;
-    POWSTOCHT = 0.0f;
-  }
-
-  // 6. Electrode powers by frequency.
-  if (i2.IRIE != 0) {
-    store_pi();
-    if (metals > 0) harmonic_powers();
-  }
-
-  // 7. Averaging window.
+// The electrode powers summed over the averaging window, and their means
+// at its end; returns whether the powers of this iteration decide an
+// adjustment.
+bool average_electrode_powers(int ITER, int metals) {
+  Workjexi4& i4 = workjexi4;
+  Workjexd1& d1 = workjexd1;
   bool decide = false;
   if (ITER < i4.IRFPOW_AVESTART) {
     decide = i4.IRFPOW_READY == 1;
@@ -364,12 +278,118 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
       i4.IRFPOW_READY = 0;
     }
   }
+  return decide;
+}
 
-  // 8. Decision.
+}  // namespace
+
+void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& POWSTOCHT, float& PAVE1) {
+  Workjexi2& i2 = workjexi2;
+  Workjexi4& i4 = workjexi4;
+  Workjexr2& r2 = workjexr2;
+  Workjexr4& r4 = workjexr4;
+  Workjexd1& d1 = workjexd1;
+  PowerKept& k = power_kept;
+  const int ITER = i2.ITER;
+  const int nr = checked_count("IRBINS", workjexi1.IRBINS, IMESHRDIM, "IMESHRDIM");
+  const int nz = checked_count("IZBINS", workjexi1.IZBINS, IMESHZDIM, "IMESHZDIM");
+  const int metals = checked_count("IMETALS", i2.IMETALS, 16, "16 metals");
+
+  set_averaging_start(ITER);
+
+  // The totals of the call.
+  PTOTAL = 0.0f;
+  k.OMEGA = kTwoPi * r4.FREQRF;
+  r4.PJEKIN = 0.0f;
+  r4.PJEKINT = 0.0f;
+
+  // Inductive power density: as the field solver left it with several
+  // coil sets or the microwave solver; from the tensor solver's cell power;
+  // otherwise 0.5 sigma E^2 of the first coil set.
+  const bool solver_power = i2.ICOILP != 1 || i2.IMICW != 0;
+  const bool tensor = !solver_power && i2.ITARSEL_TENSOR == 1;
+  if (tensor) {
+    int mode = 1;
+    powerall(k.OMEGA, mode);  // depends only on the fields: once serves every cell
+  }
+  PJEXTOT = 0.0f;
+  for (int j = 1; j <= nz; ++j) {
+    for (int i = 1; i <= nr; ++i) {
+      float p;
+      if (solver_power) {
+        p = r2.POWPLASTOT(i, j);
+      } else if (tensor) {
+        p = r2.POWCELLTOT(i, j);
+        r2.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
+      } else {
+        const float e = workjexr1.ETHAMP(i, j, 1);
+        p = 0.5f * workjexr1.SIGMAP(i, j) * e * e;
+        r2.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
+      }
+      r2.POWPLOT(i, j) = p;
+      PJEXTOT += p * r2.VOLC(i, j);
+    }
+  }
+
+  // Volume, kinetic powers, totals.
+  float VOLTOT = 0.0f;
+  for (int j = 1; j <= nz; ++j) {
+    for (int i = 1; i <= nr; ++i) {
+      const float V = r2.VOLC(i, j);
+      VOLTOT += V;
+      r2.POWPLOT(i, j) = static_cast<float>(r2.POWPLOT(i, j) + d1.PEJEAVE(i, j));
+      r4.PJEKIN = static_cast<float>(r4.PJEKIN + d1.PEJEAVE(i, j) * V);
+      r4.PJEKINT = static_cast<float>(r4.PJEKINT + workjexd2.PEAVE(i, j) * V);
+    }
+  }
+  for (int j = 1; j <= nz; ++j) {
+    for (int i = 1; i <= nr; ++i) PTOTAL += r2.POWPLOT(i, j) * r2.VOLC(i, j);
+  }
+  r4.PGENTOT = 0.0f;
+  for (int m = 1; m <= metals; ++m) r4.PGENTOT = static_cast<float>(r4.PGENTOT + d1.PMETAL(m));
+  // A mesh without volume has no power density (not 0/0).
+  PAVE = VOLTOT != 0.0f ? PTOTAL / VOLTOT : 0.0f;
+  PAVE1 = VOLTOT != 0.0f ? (r4.PGENTOT + PJEXTOT) / VOLTOT : 0.0f;
+  for (int j = 1; j <= nz; ++j) {
+    for (int i = 1; i <= nr; ++i) {
+      if (r2.POWPLOT(i, j) != 0.0f) r2.POWCELLTOT(i, j) = r2.POWPLOT(i, j);
+    }
+  }
+
+  // Electron Monte Carlo heating: power per electron times the electron
+  // density and the cell volume.
+  if (i2.ISTOCH != 0) {
+    const int e = i2.IESPEC;
+    const bool electrons = e >= 1 && e <= ISPECDIM;
+    POWSTOCH = 0.0f;
+    float total = 0.0f;
+    for (int j = 1; j <= nz; ++j) {
+      for (int i = 1; i <= nr; ++i) {
+        const float ne = electrons ? workjexr1.DENS(i, j, e) : 0.0f;
+        POWSTOCH += ne * workjexr1.STOCHHT(i, j) * r2.VOLC(i, j);
+        total += ne * workjexr1.STOCHTOT(i, j) * r2.VOLC(i, j);
+      }
+    }
+    r4.FRACSTOCH = POWSTOCH / (PJEXTOT + 1.0e-10f);
+    POWSTOCHT = i2.IRIE != 0 ? total : POWSTOCH;
+  } else {
+    POWSTOCH = 0.0f;
+    POWSTOCHT = 0.0f;
+  }
+
+  // Electrode powers by frequency.
+  if (i2.IRIE != 0) {
+    store_pi();
+    if (metals > 0) harmonic_powers();
+  }
+
+  const bool decide = average_electrode_powers(ITER, metals);
+
+  // Whether this iteration adjusts the electrode voltages.
   const bool adjust = decide && !(ITER < i4.IRFPOW || i4.IRFPOW == 0 || ITER >= i4.IRFPOW_END ||
                                   (i2.IRIE != 0 && ITER <= std::abs(i2.IRIE)));
   if (!adjust) {
-    // 9.
+    // No adjustment: the powers as they stand.
     i4.IRFPOW_ADJUSTED = 0;
     if (workjexr5.RFPNORM == 0.0f) {
       store_pi();
@@ -378,7 +398,8 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
     return;
   }
 
-  // 10 to 14.
+  // Adjust the electrode voltages to the powers asked and pass the factors
+  // on.
   i4.IRFPOW_ADJUSTED = 1;
   for (int m = 1; m <= metals; ++m) k.RFPNORM_FAC(m) = k.FAC2BIAS(m) = 1.0f;
   if (workjexr5.RFPNORM == 0.0f) {

@@ -320,30 +320,20 @@ void create_map() {
   }
 }
 
-void readmesh() {
-  trace_call("readmesh");
-  begin_message_stage();
-  Workjexi1& i1 = workjexi1;
+namespace {
+
+// Record 1: the extents; one sector and one angle only. Returns whether an
+// extent lies outside the arrays.
+bool read_extents_record(zoneplan::MeshFileReader& rd, zoneplan::MeshFile& f) {
   Workjexi2& i2 = workjexi2;
-  Workjexi3& i3 = workjexi3;
-  Workjexr7& r7 = workjexr7;
-
-  int ISECTORS = 0;
-  int ITHETAS = 0;
-  open_input(kMeshFileUnit, kMeshFileName);
-  rewind_unit(kMeshFileUnit);
-  zoneplan::MeshFileReader rd(kMeshFileUnit, std::string(kMeshFileName));
-  zoneplan::MeshFile f;
   bool error = false;
-
-  // Record 1: extents; one sector and one angle only.
   rd.read_extents(f);
   i2.IRMIN = f.IRMIN;
   i2.IRMAX = f.IRMAX;
   i2.IZMIN = f.IZMIN;
   i2.IZMAX = f.IZMAX;
-  ISECTORS = std::max(f.ISECTORS, 1);
-  ITHETAS = std::max(f.ITHETAS, 1);
+  const int ISECTORS = std::max(f.ISECTORS, 1);
+  const int ITHETAS = std::max(f.ITHETAS, 1);
   if (ISECTORS > 1 || ITHETAS > 1) {
     say({"", fformat("(5X,A,2I5,A,A)", "**** EITHER ISECTORS,ITHETAS=", ISECTORS, ITHETAS,
                      " > 1 WHICH IS NOT ALLOWED FOR THIS VERSION OF THE DUVO", " **** ")});
@@ -367,13 +357,19 @@ void readmesh() {
                          IMESHZDIM + IHIGHF, " ******")});
     error = true;
   }
+  return error;
+}
 
-  // Record 2: the plasma zone and the regions, which must agree with the deck.
+// Record 2: the plasma zone and the regions, which must agree with the
+// deck. Returns whether they do not, or the zone exceeds the arrays.
+bool read_sizes_record(zoneplan::MeshFileReader& rd, zoneplan::MeshFile& f) {
+  Workjexi1& i1 = workjexi1;
+  Workjexi2& i2 = workjexi2;
+  bool error = false;
   rd.read_sizes(f);
+  const int IREGIONSB = f.extra_regions + 1;
   i1.IRBINS = f.IRBINS;
   i1.IZBINS = f.IZBINS;
-  const bool with_path_arrays = f.with_flux_arrays;
-  const int IREGIONSB = f.extra_regions + 1;
   if (i2.IREGIONS > 0) {
     i2.IREGIONSC = i2.IREGIONS;
     i2.IREGIONS_CONNECT = 0;
@@ -399,6 +395,91 @@ void readmesh() {
                          " ******")});
     error = true;
   }
+  return error;
+}
+
+// Record 9: one block per material; a path family longer than its list
+// stops the reading as soon as its count is read.
+void read_block_record(zoneplan::MeshFileReader& rd, zoneplan::MeshFile& f) {
+  const Workjexi1& i1 = workjexi1;
+  Workjexi3& i3 = workjexi3;
+  Workjexr7& r7 = workjexr7;
+  rd.read_blocks(f, [](int k, int p, int count) {
+    if (count <= IPATHDIM) return;
+    say({fformat("(5X,A,I3,A,I2,A,I4,A)", "*** SECTOR", 1, ": IPATHLOCS(", k, "," + std::to_string(p) + ") > IPATHDIM =",
+                 IPATHDIM, " ***")});
+    stop_reading();
+  });
+  for (int k = 1; k <= i3.IMATS; ++k) {
+    const auto& b = f.blocks[static_cast<std::size_t>(k - 1)];
+    i3.IELECTRODE(k) = b.IELECTRODE;
+    r7.CONDMAT(i3.IMATSA(k)) = b.CONDMAT;
+    for (int p = 1; p <= 4; ++p) {
+      const auto& pts = b.family[static_cast<std::size_t>(p - 1)].points;
+      const int count = static_cast<int>(pts.size());
+      i3.IPATHLOCS(k, p) = count;
+      for (int l = 1; l <= count; ++l) {
+        const auto& pt = pts[static_cast<std::size_t>(l - 1)];
+        if (pt[0] < 1 || pt[0] > i1.IRBINS || pt[1] < 1 || pt[1] > i1.IZBINS)
+          bad_content("record 9 (the block of material " + std::to_string(k) + ")",
+                      "path point (" + std::to_string(pt[0]) + "," + std::to_string(pt[1]) + ") of family " +
+                          std::to_string(p) + " lies outside the plasma zone 1.." + std::to_string(i1.IRBINS) +
+                          ", 1.." + std::to_string(i1.IZBINS));
+        i3.IPFLUX(l, 1, k, p) = pt[0];
+        i3.IPFLUX(l, 2, k, p) = pt[1];
+      }
+    }
+  }
+  r7.CONDMAT(0) = 0.0f;
+}
+
+// Record 10: the corner lists, derived again from the vertex mesh when the
+// file carries the path arrays.
+void read_corner_record(zoneplan::MeshFileReader& rd, zoneplan::MeshFile& f, bool with_path_arrays) {
+  const Workjexi1& i1 = workjexi1;
+  Workjexi3& i3 = workjexi3;
+  rd.read_corners(f);
+  if (!with_path_arrays) {
+    for (int t = 1; t <= 4; ++t) {
+      const auto& c = f.ICORNER[static_cast<std::size_t>(t - 1)];
+      i3.ICORNERS(t) = static_cast<int>(c.size());  // at most 999: the record's three-column count
+      for (int l = 1; l <= i3.ICORNERS(t); ++l) {
+        const auto& pt = c[static_cast<std::size_t>(l - 1)];
+        if (pt[0] < 0 || pt[0] > i1.IRBINS + 1 || pt[1] < 0 || pt[1] > i1.IZBINS + 1)
+          bad_content("record 10 (corner list " + std::to_string(t) + ")",
+                      "corner (" + std::to_string(pt[0]) + "," + std::to_string(pt[1]) +
+                          ") lies outside the plasma zone and its solid rim 0.." + std::to_string(i1.IRBINS + 1) +
+                          ", 0.." + std::to_string(i1.IZBINS + 1));
+        i3.ICORNER(1, l, t) = pt[0];
+        i3.ICORNER(2, l, t) = pt[1];
+      }
+    }
+  } else {
+    find_corners();
+  }
+}
+
+}  // namespace
+
+void readmesh() {
+  trace_call("readmesh");
+  begin_message_stage();
+  Workjexi1& i1 = workjexi1;
+  Workjexi2& i2 = workjexi2;
+  Workjexi3& i3 = workjexi3;
+  Workjexr7& r7 = workjexr7;
+
+  open_input(kMeshFileUnit, kMeshFileName);
+  rewind_unit(kMeshFileUnit);
+  zoneplan::MeshFileReader rd(kMeshFileUnit, std::string(kMeshFileName));
+  zoneplan::MeshFile f;
+  bool error = false;
+
+  if (read_extents_record(rd, f)) error = true;
+
+  if (read_sizes_record(rd, f)) error = true;
+  const bool with_path_arrays = f.with_flux_arrays;
+  const int IREGIONSB = f.extra_regions + 1;
 
   // Records 3 and 4: the materials.
   rd.read_materials(f);
@@ -428,57 +509,9 @@ void readmesh() {
   check_material_numbers(i3.IMESHM, "record 5 (the cell materials IMESHM)");
   check_material_numbers(i3.IMESH, "record 6 (the vertex materials IMESH)");
 
-  // Record 9: one block per material; a path family longer than its list
-  // stops the reading as soon as its count is read.
-  rd.read_blocks(f, [](int k, int p, int count) {
-    if (count <= IPATHDIM) return;
-    say({fformat("(5X,A,I3,A,I2,A,I4,A)", "*** SECTOR", 1, ": IPATHLOCS(", k, "," + std::to_string(p) + ") > IPATHDIM =",
-                 IPATHDIM, " ***")});
-    stop_reading();
-  });
-  for (int k = 1; k <= i3.IMATS; ++k) {
-    const auto& b = f.blocks[static_cast<std::size_t>(k - 1)];
-    i3.IELECTRODE(k) = b.IELECTRODE;
-    r7.CONDMAT(i3.IMATSA(k)) = b.CONDMAT;
-    for (int p = 1; p <= 4; ++p) {
-      const auto& pts = b.family[static_cast<std::size_t>(p - 1)].points;
-      const int count = static_cast<int>(pts.size());
-      i3.IPATHLOCS(k, p) = count;
-      for (int l = 1; l <= count; ++l) {
-        const auto& pt = pts[static_cast<std::size_t>(l - 1)];
-        if (pt[0] < 1 || pt[0] > i1.IRBINS || pt[1] < 1 || pt[1] > i1.IZBINS)
-          bad_content("record 9 (the block of material " + std::to_string(k) + ")",
-                      "path point (" + std::to_string(pt[0]) + "," + std::to_string(pt[1]) + ") of family " +
-                          std::to_string(p) + " lies outside the plasma zone 1.." + std::to_string(i1.IRBINS) +
-                          ", 1.." + std::to_string(i1.IZBINS));
-        i3.IPFLUX(l, 1, k, p) = pt[0];
-        i3.IPFLUX(l, 2, k, p) = pt[1];
-      }
-    }
-  }
-  r7.CONDMAT(0) = 0.0f;
+  read_block_record(rd, f);
 
-  // Record 10: the corner lists, derived again from the vertex mesh when the
-  // file carries the path arrays.
-  rd.read_corners(f);
-  if (!with_path_arrays) {
-    for (int t = 1; t <= 4; ++t) {
-      const auto& c = f.ICORNER[static_cast<std::size_t>(t - 1)];
-      i3.ICORNERS(t) = static_cast<int>(c.size());  // at most 999: the record's three-column count
-      for (int l = 1; l <= i3.ICORNERS(t); ++l) {
-        const auto& pt = c[static_cast<std::size_t>(l - 1)];
-        if (pt[0] < 0 || pt[0] > i1.IRBINS + 1 || pt[1] < 0 || pt[1] > i1.IZBINS + 1)
-          bad_content("record 10 (corner list " + std::to_string(t) + ")",
-                      "corner (" + std::to_string(pt[0]) + "," + std::to_string(pt[1]) +
-                          ") lies outside the plasma zone and its solid rim 0.." + std::to_string(i1.IRBINS + 1) +
-                          ", 0.." + std::to_string(i1.IZBINS + 1));
-        i3.ICORNER(1, l, t) = pt[0];
-        i3.ICORNER(2, l, t) = pt[1];
-      }
-    }
-  } else {
-    find_corners();
-  }
+  read_corner_record(rd, f, with_path_arrays);
 
   // Record 11: the region map, when the deck has more than one region.
   if (i2.IREGIONS > 1) {

@@ -1589,22 +1589,13 @@ void lubksb_boltzcode(const SquareMatrix& AT, int N, const PivotArray& INDX, Dis
   }
 }
 
-void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, float& XNE, float XNGAS,
-                    float TGASEV, float AIMPL, int IUPDATBOLTZ, const CaseArray& ENBOLTZ, const CaseArray& TE0BOLTZ,
-                    const CaseArray& DTAA, GridArray& ENBIN, const BinArray& DENBIN, DistArray& FBOLTZ,
-                    const BinArray& QEL, const BinArray& NUM, const BinArray& NUINEL, GridArray& DEL, float& DELTAF,
-                    int IFREQ_BOLTZ, float FREQ_BOLTZ) {
-  WorkglobalBoltz& w = workglobal_boltz;
-  const int N = NBIN;
-  GridArray& E = ENBIN;
-  DistArray& F = FBOLTZ;
-  const float theta = AIMPL;
-  const float dt = DTAA(ICASE);
-  const float kT = TGASEV;
+namespace {
 
-  // 1. Clearing of the work arrays of rows and columns in use (BMAT, TMAT and
-  // SMAT are written whole before they are read, CMAT whenever it is used;
-  // the border of BMAT below, when electron-electron collisions use it).
+// Clearing of the work arrays of rows and columns in use (BMAT, TMAT and SMAT
+// are written whole before they are read, CMAT whenever it is used; the
+// border of BMAT apart, when electron-electron collisions use it).
+void clear_work_rows(int N) {
+  WorkglobalBoltz& w = workglobal_boltz;
   for (int k = 0; k <= std::min(N + 1, ITOTBINSDIMB); ++k) {
     w.EFAC(k) = 0.0;
     w.FLDD(k) = 0.0;
@@ -1613,9 +1604,11 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     w.REL(k) = 0.0f;
     w.RHS(k) = 0.0;
   }
+}
 
-  // The field heating and the mobility divide by the momentum-transfer
-  // frequency: every bin needs collisions.
+// The field heating and the mobility divide by the momentum-transfer
+// frequency: every bin needs collisions.
+void require_momentum_transfer(int N, const GridArray& E, const BinArray& NUM) {
   for (int k = 1; k <= N; ++k)
     if (!(NUM(k) > 0.0f))
       stop_with_message(Sink::ReportFirst,
@@ -1623,8 +1616,11 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
                                      "No momentum-transfer collisions at ", E(k), " eV (bin", k,
                                      ") in the distribution solve:",
                                      "the gas mixture needs an elastic cross section over the whole energy grid."));
+}
 
-  // 2. Grid.
+// The energy grid: bin centres, widths and square roots.
+void set_grid(int N, GridArray& E, const BinArray& DENBIN, GridArray& DEL) {
+  WorkglobalBoltz& w = workglobal_boltz;
   for (int k = 1; k <= N + 1; ++k) {
     w.EHALF(k) = E(k) + DENBIN(k) / 2.0f;
     DEL(k) = E(k + 1) - E(k);
@@ -1633,31 +1629,12 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   }
   E(0) = 0.0f;
   DEL(0) = 1.0e-30f;
+}
 
-  // 3. Initial distribution: a Maxwellian of the case temperature scaled to
-  // the electron density.
-  const float T0 = TE0BOLTZ(ICASE);
-  double S = 0.0;
-  for (int k = 1; k <= N; ++k) {
-    F(k) = std::exp(static_cast<double>(-E(k) / T0)) * std::sqrt(E(k));
-    S += F(k) * DENBIN(k);
-  }
-  std::int32_t& IEE = quenorworki.IEE_SOLVE;
-  IEE = XNE / XNGAS < 1.0e-9f ? 0 : IEE_BOLTZ;
-  XNE = std::max(XNE, 1.0e-9f * XNGAS);
-  const double ne0 = XNE;
-  for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / S;
-
-  // 4. Electron-electron tables. BMAT, kept only for them, is cleared only
-  // then: its border alone touches a page of memory per column.
-  if (IEE == 1) {
-    clear_border(w.BMAT, N);
-    electron_electron_tables(N, E, DENBIN, DEL);
-  }
-
-  // 5. Field heating: FH = (2/3)(e/m) E^2.
-  const float en = XNGAS * ENBOLTZ(ICASE);
-  const float FH = 1.170875e15f * (en * en);
+// The field terms of the flux between bins, from the heating FH (under an
+// RF field of frequency FREQ_BOLTZ, its effective share).
+void field_heating(int N, float FH, int IFREQ_BOLTZ, float FREQ_BOLTZ, const BinArray& NUM, const GridArray& DEL) {
+  WorkglobalBoltz& w = workglobal_boltz;
   for (int k = 1; k <= N; ++k) {
     if (IFREQ_BOLTZ == 0) {
       w.EFAC(k) = 1.0;
@@ -1672,8 +1649,12 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     w.FLDD(k) = DE * (1.0 / (2.0 * w.EHALF(k)) + 1.0 / DEL(k));
     if (k <= N - 1) w.FLDU(k) = -DE / DEL(k);
   }
+}
 
-  // 6. Elastic energy exchange with the gas (central differences).
+// Elastic energy exchange with the gas at temperature kT (central
+// differences).
+void elastic_exchange(int N, float kT, const BinArray& QEL, const BinArray& DENBIN) {
+  WorkglobalBoltz& w = workglobal_boltz;
   for (int k = 1; k <= N; ++k) {
     w.PEL(k) = QEL(k) * (kT / 2.0f - w.EHALF(k));
     w.REL(k) = -2.0f * kT * QEL(k) * w.EHALF(k) / (DENBIN(k) + DENBIN(k + 1));
@@ -1688,26 +1669,13 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
       w.ELUPP(k) = 0.0f;
     }
   }
+}
 
-  // 7. The operator: transport, losses and the gain kernel.
-  // Column by column: the gain kernel, the band added to it. BMAT, the part
-  // that electron-electron collisions do not change, is kept only when they
-  // are on (TMAT is then formed anew every step).
-  // The gains into the rows below the lowest threshold are applied from the
-  // parts of the kernel when they describe it (8.). Fully implicit steps of
-  // such an operator without superelastic gains then read of it only the
-  // band with the second super-diagonal, and the rows from the threshold on
-  // up to the first sub-diagonal: the band is formed (OBAND), the rest is
-  // RGAIN's, and TMAT is not formed (a column of it is a page of memory).
-  const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
-  const bool read_in_part = parts != nullptr && parts->KUP == 0 && parts->KGAIN >= 2 && parts->KGAIN <= N &&
-                            theta == 1.0f && IEE != 1;
-  struct OperatorBand {
-    explicit OperatorBand(bool on) { saved.OPERATOR_BAND = on; }
-    ~OperatorBand() { saved.OPERATOR_BAND = false; }
-    OperatorBand(const OperatorBand&) = delete;
-    OperatorBand& operator=(const OperatorBand&) = delete;
-  } operator_band(read_in_part);
+// The operator, column by column: the gain kernel and the band of
+// transport and losses added to it, as TMAT (and BMAT when `keep_band`), or
+// only the band (OBAND) when `read_in_part`.
+void form_operator(int N, const BinArray& DENBIN, const BinArray& NUINEL, bool read_in_part, bool keep_band) {
+  WorkglobalBoltz& w = workglobal_boltz;
   for (int j = 1; j <= N; ++j) {
     const float* g = &w.RGAIN(1, j);  // g[i - 1]: bin i
     const double diag =
@@ -1727,13 +1695,84 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     t[j] = diag;
     if (j < N) t[j + 1] = below;
     if (j > 1) t[j - 1] = above;
-    if (IEE == 1) std::copy(t + 1, t + N + 1, &w.BMAT(1, j));
+    if (keep_band) std::copy(t + 1, t + N + 1, &w.BMAT(1, j));
   }
+}
+
+}  // namespace
+
+void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, float& XNE, float XNGAS,
+                    float TGASEV, float AIMPL, int IUPDATBOLTZ, const CaseArray& ENBOLTZ, const CaseArray& TE0BOLTZ,
+                    const CaseArray& DTAA, GridArray& ENBIN, const BinArray& DENBIN, DistArray& FBOLTZ,
+                    const BinArray& QEL, const BinArray& NUM, const BinArray& NUINEL, GridArray& DEL, float& DELTAF,
+                    int IFREQ_BOLTZ, float FREQ_BOLTZ) {
+  WorkglobalBoltz& w = workglobal_boltz;
+  const int N = NBIN;
+  GridArray& E = ENBIN;
+  DistArray& F = FBOLTZ;
+  const float theta = AIMPL;
+  const float dt = DTAA(ICASE);
+  const float kT = TGASEV;
+
+  clear_work_rows(N);
+  require_momentum_transfer(N, E, NUM);
+
+  set_grid(N, E, DENBIN, DEL);
+
+  // Initial distribution: a Maxwellian of the case temperature scaled to
+  // the electron density.
+  const float T0 = TE0BOLTZ(ICASE);
+  double S = 0.0;
+  for (int k = 1; k <= N; ++k) {
+    F(k) = std::exp(static_cast<double>(-E(k) / T0)) * std::sqrt(E(k));
+    S += F(k) * DENBIN(k);
+  }
+  std::int32_t& IEE = quenorworki.IEE_SOLVE;
+  IEE = XNE / XNGAS < 1.0e-9f ? 0 : IEE_BOLTZ;
+  XNE = std::max(XNE, 1.0e-9f * XNGAS);
+  const double ne0 = XNE;
+  for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / S;
+
+  // Electron-electron tables. BMAT, kept only for them, is cleared only
+  // then: its border alone touches a page of memory per column.
+  if (IEE == 1) {
+    clear_border(w.BMAT, N);
+    electron_electron_tables(N, E, DENBIN, DEL);
+  }
+
+  // Field heating: FH = (2/3)(e/m) E^2.
+  const float en = XNGAS * ENBOLTZ(ICASE);
+  const float FH = 1.170875e15f * (en * en);
+  field_heating(N, FH, IFREQ_BOLTZ, FREQ_BOLTZ, NUM, DEL);
+
+  elastic_exchange(N, kT, QEL, DENBIN);
+
+  // The operator: transport, losses and the gain kernel.
+  // Column by column: the gain kernel, the band added to it. BMAT, the part
+  // that electron-electron collisions do not change, is kept only when they
+  // are on (TMAT is then formed anew every step).
+  // The gains into the rows below the lowest threshold are applied from the
+  // parts of the kernel when they describe it (at the first factorisation).
+  // Fully implicit steps of such an operator without superelastic gains then
+  // read of it only the band with the second super-diagonal, and the rows
+  // from the threshold on up to the first sub-diagonal: the band is formed
+  // (OBAND), the rest is RGAIN's, and TMAT is not formed (a column of it is a
+  // page of memory).
+  const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
+  const bool read_in_part = parts != nullptr && parts->KUP == 0 && parts->KGAIN >= 2 && parts->KGAIN <= N &&
+                            theta == 1.0f && IEE != 1;
+  struct OperatorBand {
+    explicit OperatorBand(bool on) { saved.OPERATOR_BAND = on; }
+    ~OperatorBand() { saved.OPERATOR_BAND = false; }
+    OperatorBand(const OperatorBand&) = delete;
+    OperatorBand& operator=(const OperatorBand&) = delete;
+  } operator_band(read_in_part);
+  form_operator(N, DENBIN, NUINEL, read_in_part, IEE == 1);
   // The diagonal of the operator, read by every step.
   std::vector<double> diagonal(static_cast<std::size_t>(N) + 1);
   for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = read_in_part ? saved.OBAND(4 * k + 2) : w.TMAT(k, k);
 
-  // 8. First factorisation.
+  // First factorisation.
   double step = dt;  // the step in use: DTAA, or shorter (kGrowthLimit)
   double theta_dt = static_cast<double>(theta) * step;
   double explicit_dt = (1.0 - static_cast<double>(theta)) * step;
@@ -1769,7 +1808,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     // F itself: (1 + 0 x diagonal) F is F while the diagonal is finite.
     const bool rhs_is_f = explicit_dt == 0.0 && IEE != 1 &&
                           std::all_of(diagonal.begin() + 1, diagonal.end(), [](double d) { return std::isfinite(d); });
-    // 9. Steps.
+    // Steps.
     while (true) {
       // The electron density of F. A step that solves for F itself forms it
       // along the solve and scales the solution instead of F (the step is
@@ -1869,7 +1908,7 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
     if (shortenings > 0) step_shortened_note(ICASE, ENBOLTZ(ICASE), dt, step);
   }
 
-  // 11. Transport coefficients of the final distribution.
+  // Transport coefficients of the final distribution.
   transport_boltz();
 }
 

@@ -85,7 +85,7 @@ int radiative_decay_reaction(const FString<10>& upper, const FString<10>& lower)
 
 namespace {
 
-// C1-C3: the isotope lines of transition t and their radiative reactions.
+// The isotope lines of transition t and their radiative reactions.
 void set_isotope_lines(int t, int& m) {
   Workrad& w = workrad;
   w.NHFSLINES(t) = 0;
@@ -121,7 +121,7 @@ void set_isotope_lines(int t, int& m) {
   }
 }
 
-// C4: hyperfine components appended behind the isotopes.
+// Hyperfine components appended behind the isotopes.
 void append_hyperfine_lines(int t, int& q) {
   Workrad& w = workrad;
   for (int k = 1; k <= w.NISOCUR; ++k) {
@@ -147,7 +147,7 @@ void append_hyperfine_lines(int t, int& q) {
   }
 }
 
-// C5-C7: broadening partners, foreign absorbers, quenching reactions.
+// Broadening partners, foreign absorbers, quenching reactions.
 void set_partners(int t) {
   Workrad& w = workrad;
   w.NBROAD = 0;
@@ -252,12 +252,57 @@ bool in_wall(const Photon& p, const FlightMesh& m) {
 
 bool through_depth(const Photon& p, const FlightMesh& m) { return m.cartesian && (p.y <= 0.0 || p.y >= m.depth); }
 
+// The launch point of a photon in cell (i0, j0), uniform over the cell (and
+// over the depth, or the azimuth).
+Photon launch_point(int i0, int j0, const FlightMesh& m) {
+  Photon p;
+  const double r0 = (i0 - 1) * m.dr + (0.5 - static_cast<double>(rnunf1(73))) * m.dr;
+  p.z = (j0 - 1) * m.dz + (0.5 - static_cast<double>(rnunf1(74))) * m.dz;
+  if (m.cartesian) {
+    p.x = r0;
+    p.y = m.depth * static_cast<double>(rnunf1(99));
+    p.r = p.x;
+  } else {
+    const double phi = 2.0 * kPiFlight * static_cast<double>(rnunf1(72));
+    p.x = r0 * std::cos(phi);
+    p.y = r0 * std::sin(phi);
+    p.r = std::abs(r0);
+  }
+  return p;
+}
+
+// An isotropic direction of emission.
+void emit_direction(Photon& p) {
+  const double mu = 2.0 * static_cast<double>(rnunf1(75)) - 1.0;
+  const double s = std::sqrt(std::max(0.0, 1.0 - mu * mu));
+  const double psi = 2.0 * kPiFlight * static_cast<double>(rnunf1(76));
+  p.dx = s * std::cos(psi);
+  p.dy = s * std::sin(psi);
+  p.dz = mu;
+}
+
+// The profiles of the nl lines of transition t at frequency nu in cell
+// (ci, cj), kept in XPROFNU and XPROFNU0; returns the majorant of their
+// absorption.
+double line_profiles(int t, int nl, int ci, int cj, double nu) {
+  Workrad& w = workrad;
+  double kmaj = 0.0;
+  for (int l = 1; l <= nl; ++l) {
+    if (!rad::carries_table(l, t)) continue;
+    const LineProfile pr = voight_interp(l, ci, cj, nu);
+    w.XPROFNU(l) = pr.PROF;
+    w.XPROFNU0(l) = pr.PROF0;
+    if (pr.PROF0 > 0.0) kmaj += w.XKAPMAX(l) * pr.PROF / pr.PROF0;
+  }
+  return kmaj;
+}
+
 struct LineSums {
   double esc{}, wtau{};
   bool launched{};
 };
 
-// Step D: the photons of line k of transition t.
+// The photons of line k of transition t.
 LineSums run_line(int t, int k0, bool stats, const FlightMesh& m) {
   Workrad& w = workrad;
   LineSums out;
@@ -287,38 +332,14 @@ LineSums run_line(int t, int k0, bool stats, const FlightMesh& m) {
         int k = k0;
         if (hyperfine) hfsrandom(i0, j0, k, t);
         double nu = w.XNU0(k) + (0.5 - static_cast<double>(rnunf1(71))) * w.XFSPAN(k);
-        Photon p;
-        const double r0 = (i0 - 1) * m.dr + (0.5 - static_cast<double>(rnunf1(73))) * m.dr;
-        p.z = (j0 - 1) * m.dz + (0.5 - static_cast<double>(rnunf1(74))) * m.dz;
-        if (m.cartesian) {
-          p.x = r0;
-          p.y = m.depth * static_cast<double>(rnunf1(99));
-          p.r = p.x;
-        } else {
-          const double phi = 2.0 * kPiFlight * static_cast<double>(rnunf1(72));
-          p.x = r0 * std::cos(phi);
-          p.y = r0 * std::sin(phi);
-          p.r = std::abs(r0);
-        }
+        Photon p = launch_point(i0, j0, m);
         int ci = i0, cj = j0;  // cell of the last emission
         double wt = 0.0, tau = 0.0, wtau = 0.0;
         bool first = true;
         for (;;) {
-          // 3d-g: emission.
-          const double mu = 2.0 * static_cast<double>(rnunf1(75)) - 1.0;
-          const double s = std::sqrt(std::max(0.0, 1.0 - mu * mu));
-          const double psi = 2.0 * kPiFlight * static_cast<double>(rnunf1(76));
-          p.dx = s * std::cos(psi);
-          p.dy = s * std::sin(psi);
-          p.dz = mu;
-          double kmaj = 0.0;
-          for (int l = 1; l <= nl; ++l) {
-            if (!rad::carries_table(l, t)) continue;
-            const LineProfile pr = voight_interp(l, ci, cj, nu);
-            w.XPROFNU(l) = pr.PROF;
-            w.XPROFNU0(l) = pr.PROF0;
-            if (pr.PROF0 > 0.0) kmaj += w.XKAPMAX(l) * pr.PROF / pr.PROF0;
-          }
+          // Emission: a direction, and the line profiles at the frequency.
+          emit_direction(p);
+          double kmaj = line_profiles(t, nl, ci, cj, nu);
           if (kmaj == 0.0) {
             if (first) break;
             kmaj = 1e-35;
@@ -330,7 +351,7 @@ LineSums run_line(int t, int k0, bool stats, const FlightMesh& m) {
             wtau = wt * tau;
             first = false;
           }
-          // 4: flights until a real event.
+          // Flights until a real event.
           bool ended = false, escaped = false;
           for (;;) {
             const double d = std::min(-std::log(static_cast<double>(rnunf1(78))) / (w.XKFMAX + kmaj), m.max_path);
@@ -364,14 +385,14 @@ LineSums run_line(int t, int k0, bool stats, const FlightMesh& m) {
               }
             }
             if (ended) break;
-            // e: foreign absorption.
+            // Foreign absorption.
             if (w.NABSORB > 0 && static_cast<double>(rnunf1(97)) <= w.XKFMAX / (kmaj + w.XKFMAX) &&
                 static_cast<double>(rnunf1(98)) <= w.XKFOREIGN(ti, tj, 1) / w.XKFMAX) {
               ended = true;
               w.WABSFOREIGN += wt;
               break;
             }
-            // f: line absorption or a null collision.
+            // Line absorption or a null collision.
             const double lambda = 3e10 / nu;
             double kappa = 0.0;
             for (int l = 1; l <= nl; ++l) {
@@ -380,7 +401,7 @@ LineSums run_line(int t, int k0, bool stats, const FlightMesh& m) {
                        rad::density(ti, tj, w.ILOWERLINE(l)) / (8.0 * kPiFlight) * rad::line_weight(l);
             }
             if (kappa / kmaj < static_cast<double>(rnunf1(86))) continue;
-            // g: a real absorption.
+            // A real absorption.
             ++w.NABSORPTIONS;
             w.WABSLINE += wt;
             tau = -std::log(static_cast<double>(rnunf1(84))) / static_cast<double>(w.ARAD(k));
@@ -429,7 +450,7 @@ void report_line(int t, int k, double tnat, double ttrap, double factor, bool& h
   write_fmt(kReportUnit, "(5X,A10,5X,A10,3(1PE15.4))", w.CUPLINE(k, t), w.CLOLINE(k, t), tnat, ttrap, factor);
 }
 
-// Step D6: the trapped lifetime of line k from its escape sums.
+// The trapped lifetime of line k from its escape sums.
 struct IsotopeSums {
   double esc{}, wtau{};
 };
@@ -578,7 +599,7 @@ void radiation_trapping() {
     rad_kin_specs();
   }
 
-  // B1: surface photon fluxes.
+  // Surface photon fluxes: restarted or averaged on.
   if (o.IRADTRANS_ACTIVE == 1) {
     Worksfi1& sf = worksfi1;
     if (ITER < o.IRAD_AVE || o.IRAD_AVE == 0 || ITER == 1 || sf.NPHOTAVG_SF == 0) {
@@ -589,7 +610,7 @@ void radiation_trapping() {
       ++sf.NPHOTAVG_SF;
     }
   }
-  // B2: tallies.
+  // The tallies: restarted or averaged on.
   Workkini1& k1 = workkini1;
   const bool accumulate = o.IRAD_AVE > 0 && ITER >= o.IRAD_AVE && ITER != 1 && k1.NRADAVE != 0;
   if (accumulate) {
@@ -601,13 +622,13 @@ void radiation_trapping() {
     workkind1.PHOTOEMFLUX.fill(0.0);
     workjexfields.RADTRAP.fill(0.0);
   }
-  // B3: rate averages.
+  // The rate averages, restarted outside the averaging window.
   if (w.INUMRRCAVE0 == 0 || ITER == 1 || ITER < o.IRAD_AVE || o.IRAD_AVE == 0) {
     w.RRC_AVE.fill(0.0);
     w.INUMRRCAVE.fill(0);
     w.INUMRRCAVE0 = 1;
   }
-  // B4: the Monte Carlo statistics of the photon species.
+  // The Monte Carlo statistics of the photon species.
   if (i2.IPCMC > 0 && w.NRAD_PCMC > 0) {
     if (workpcmc.NPCMC_CALLS == 0) valint1_pcmc();
     if (workkini1.IAREASDONE == 0) calc_mat_area();
@@ -669,7 +690,7 @@ void radiation_trapping() {
   }
   write_fmt(kReportUnit, "(/)");
 
-  // E2: photon species densities.
+  // The photon species' densities.
   if (w.NPHOTKIN > 0)
     for (int t = 1; t <= nt; ++t) {
       const int s = w.IPHOTKIN(t);
@@ -682,7 +703,7 @@ void radiation_trapping() {
           workkind1.DEN(i, j, s) = n;
         }
     }
-  // E3: the spectrum file.
+  // The spectrum file.
   const int iw = workjexi4.IWSPECTRUM;
   if ((iw > 0 && ITER >= iw) || (iw == -1 && ITER == i2.ITERATIONS)) write_radspectrum();
 }

@@ -136,6 +136,42 @@ float along_face(const FArray<float, 1, IPATHDIM, 1, ITDIM>& V, int k, const Fac
   return static_cast<float>(((hi - rnew) * vp + (rnew - lo) * vs) / r2.DR);
 }
 
+// The sheath at a wall hit: its potential W at the hit point (rnew, z) of
+// face f, the speed u of its edge and the electron's energy En against it
+// (normal speed vn, relative to the moving edge unless `fixed_edge`), at
+// the phase of the time T when the sheath is resolved in phase.
+struct SheathBarrier {
+  float W = 0.0f, u = 0.0f, En = 0.0f;
+  bool phased = false;
+};
+
+SheathBarrier sheath_barrier(const Face& f, int ip, int is, int iS, int jS, double rnew, double z, float vn, double T,
+                             bool fixed_edge) {
+  const auto& POT = workjexfields.SHEATHPOTW;
+  const auto& THK = workjexfields.SHEATHTHKW;
+  const Workjexi2& i2 = workjexi2;
+  const double f8 = vok_real8.FREQRF, dtph = vok_real8.DTPHASE;
+  SheathBarrier b;
+  b.phased = i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER && f8 > 0.0 && dtph > 0.0;
+  if (!b.phased) {
+    b.W = along_face(POT, 1, f, ip, is, iS, jS, rnew, z);
+    b.En = kEvPerVsq * vn * vn;
+    return b;
+  }
+  const double tph = T - static_cast<double>(static_cast<float>(static_cast<long long>(T * f8))) / f8;
+  const int k = std::min(std::max(static_cast<int>(static_cast<double>(kCellShrink) * tph / dtph), 0) + 1, ITDIM - 1);
+  const float frac = static_cast<float>(std::max((tph - (k - 1) * dtph) / dtph, 0.0));
+  const float Wk = along_face(POT, k, f, ip, is, iS, jS, rnew, z);
+  const float Wk1 = along_face(POT, k + 1, f, ip, is, iS, jS, rnew, z);
+  b.W = Wk + frac * (Wk1 - Wk);
+  const float Bk = along_face(THK, k, f, ip, is, iS, jS, rnew, z);
+  const float Bk1 = along_face(THK, k + 1, f, ip, is, iS, jS, rnew, z);
+  b.u = static_cast<float>(i2.ITRF * workjexd1.FREQ) * (Bk1 - Bk);
+  const float vrel = fixed_edge ? std::abs(vn) : std::max(std::abs(vn) - b.u, 0.0f);
+  b.En = kEvPerVsq * vrel * vrel;
+  return b;
+}
+
 // The wall hit of electron n: `straight` traces the path back from the end
 // state at its end velocity (the split-step push), else forward from the
 // start state under its constant acceleration.
@@ -228,31 +264,10 @@ void wall_hit(int n, int& IFLAG, double DT, bool straight) {
   const float cp = std::cos(phi), sp = std::sin(phi), c2 = std::cos(2.0f * phi), s2 = std::sin(2.0f * phi);
   float vn = static_cast<float>(p[3]);
   if (radial) vn = cartesian ? static_cast<float>(p[1]) : static_cast<float>(p[1] * cp + p[2] * sp);
-  const auto& POT = workjexfields.SHEATHPOTW;
-  const auto& THK = workjexfields.SHEATHTHKW;
-  const Workjexi2& i2 = workjexi2;
-  const double f8 = vok_real8.FREQRF, dtph = vok_real8.DTPHASE;
-  const bool phased = i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER && f8 > 0.0 && dtph > 0.0;
-  float W = 0.0f, u = 0.0f, En = 0.0f;
-  if (!phased) {
-    W = along_face(POT, 1, f, ip, is, iS, jS, rnew, p[5]);
-    En = kEvPerVsq * vn * vn;
-  } else {
-    const double T = st.TPART(n);
-    const double tph = T - static_cast<double>(static_cast<float>(static_cast<long long>(T * f8))) / f8;
-    const int k = std::min(std::max(static_cast<int>(static_cast<double>(kCellShrink) * tph / dtph), 0) + 1, ITDIM - 1);
-    const float frac = static_cast<float>(std::max((tph - (k - 1) * dtph) / dtph, 0.0));
-    const float Wk = along_face(POT, k, f, ip, is, iS, jS, rnew, p[5]);
-    const float Wk1 = along_face(POT, k + 1, f, ip, is, iS, jS, rnew, p[5]);
-    W = Wk + frac * (Wk1 - Wk);
-    const float Bk = along_face(THK, k, f, ip, is, iS, jS, rnew, p[5]);
-    const float Bk1 = along_face(THK, k + 1, f, ip, is, iS, jS, rnew, p[5]);
-    u = static_cast<float>(i2.ITRF * workjexd1.FREQ) * (Bk1 - Bk);
-    const bool edge = !(straight && radial);
-    const float vrel = edge ? std::max(std::abs(vn) - u, 0.0f) : std::abs(vn);
-    En = kEvPerVsq * vrel * vrel;
-  }
-  if (W > En) {
+  const SheathBarrier b = sheath_barrier(f, ip, is, iS, jS, rnew, p[5], vn, st.TPART(n), straight && radial);
+  const bool phased = b.phased;
+  const float u = b.u;
+  if (b.W > b.En) {
     IFLAG = 0;
     if (radial) {
       const float wu = phased ? (f.code == 1 ? u : -u) : 0.0f;

@@ -141,6 +141,50 @@ cf tune_frequency(int m, int N, double wb, const MatchOptions& o) {
   return load_best;
 }
 
+// The termination of coil set m at angular frequency wt.
+cf coil_termination(int m, double wt) {
+  const Workjexr5& r5 = workjexr5;
+  return cf(kJ * (wt * r5.XLOUT(m) - 1.0 / (wt * r5.COUT(m))));
+}
+
+// The ladder of coil set m (N elements, matching network of the given
+// layout) driven at node 0 by the real voltage VIN: the currents and node
+// voltages, the termination at angular frequency wn.
+void solve_network(int m, int N, float VIN, double wn, int layout) {
+  CircuitKept& c = circuit_kept;
+  c.XICOIL(0) = cf(cd(VIN) / cd(c.ZTOT));
+  c.VLC(0) = cf(VIN, 0.0f);
+  const auto step = [&](int e) {
+    c.XICAP(e) = cf(cd(c.VLC(e)) / cd(c.ZCC(e)));
+    c.XICOIL(e + 1) = c.XICOIL(e) - c.XICAP(e);
+    c.VLC(e + 1) = cf(cd(c.VLC(e)) - cd(c.ZLC(e)) * cd(c.XICOIL(e + 1)));
+  };
+  int first = 1;
+  if (layout == 1) {
+    c.ZCC(0) = c.net.shunt;
+    c.ZLC(0) = c.net.series;
+    first = 0;
+  } else if (layout == 2) {
+    c.ZCC(0) = c.net.shunt;
+    c.ZLC(0) = c.net.series;
+    const cd v1 = cd(VIN) - cd(c.ZCC(0)) * cd(c.XICOIL(0));
+    c.XICAP(0) = cf(v1 / cd(c.ZLC(0)));
+    c.XICOIL(1) = c.XICOIL(0) - c.XICAP(0);
+    c.VLC(1) = cf(v1);
+  } else {
+    c.ZCC(0) = c.net.shunt;
+    const cd v = cd(VIN) - cd(c.net.branch_b) * cd(c.XICOIL(0));
+    c.XICAP(0) = cf(v / cd(c.ZCC(0)));
+    c.XICOIL(1) = c.XICOIL(0) - c.XICAP(0);
+    c.VLC(1) = cf(v - cd(c.net.branch_a) * cd(c.XICOIL(1)));
+  }
+  for (int e = first; e <= N - 1; ++e) step(e);
+  c.XICAP(N) = cf(cd(c.VLC(N)) / cd(c.ZCC(N)));
+  c.XICOIL(N + 1) = c.XICOIL(N) - c.XICAP(N);
+  const cd xt = coil_termination(m, wn);
+  c.VLC(N + 1) = cf(cd(c.VLC(N)) * xt / (cd(c.ZLC(N)) + xt));
+}
+
 }  // namespace
 
 void circuit(std::int32_t& ICOILBOUND, std::int32_t& ITERSTOT, float& XIMAX, float& VIN,
@@ -205,8 +249,7 @@ void circuit(std::int32_t& ICOILBOUND, std::int32_t& ITERSTOT, float& XIMAX, flo
     }
   }
 
-  const auto termination = [&](double wt) { return cf(kJ * (wt * r5.XLOUT(m) - 1.0 / (wt * r5.COUT(m)))); };
-  cf ztotl = ladder_load(c.ZLC, c.ZCC, N, termination(w));
+  cf ztotl = ladder_load(c.ZLC, c.ZCC, N, coil_termination(m, w));
 
   // Load record for the re-tuning test (relative to the signed components).
   if (ITERSTOT == 1) c.ZTOTLSTORE(m) = ztotl;
@@ -235,38 +278,7 @@ void circuit(std::int32_t& ICOILBOUND, std::int32_t& ITERSTOT, float& XIMAX, flo
   }
   worktarselp1.ZTOTL(m) = ztotl;
 
-  // The network driven at node 0 by the real voltage VIN.
-  c.XICOIL(0) = cf(cd(VIN) / cd(c.ZTOT));
-  c.VLC(0) = cf(VIN, 0.0f);
-  const auto step = [&](int e) {
-    c.XICAP(e) = cf(cd(c.VLC(e)) / cd(c.ZCC(e)));
-    c.XICOIL(e + 1) = c.XICOIL(e) - c.XICAP(e);
-    c.VLC(e + 1) = cf(cd(c.VLC(e)) - cd(c.ZLC(e)) * cd(c.XICOIL(e + 1)));
-  };
-  int first = 1;
-  if (o.layout == 1) {
-    c.ZCC(0) = c.net.shunt;
-    c.ZLC(0) = c.net.series;
-    first = 0;
-  } else if (o.layout == 2) {
-    c.ZCC(0) = c.net.shunt;
-    c.ZLC(0) = c.net.series;
-    const cd v1 = cd(VIN) - cd(c.ZCC(0)) * cd(c.XICOIL(0));
-    c.XICAP(0) = cf(v1 / cd(c.ZLC(0)));
-    c.XICOIL(1) = c.XICOIL(0) - c.XICAP(0);
-    c.VLC(1) = cf(v1);
-  } else {
-    c.ZCC(0) = c.net.shunt;
-    const cd v = cd(VIN) - cd(c.net.branch_b) * cd(c.XICOIL(0));
-    c.XICAP(0) = cf(v / cd(c.ZCC(0)));
-    c.XICOIL(1) = c.XICOIL(0) - c.XICAP(0);
-    c.VLC(1) = cf(v - cd(c.net.branch_a) * cd(c.XICOIL(1)));
-  }
-  for (int e = first; e <= N - 1; ++e) step(e);
-  c.XICAP(N) = cf(cd(c.VLC(N)) / cd(c.ZCC(N)));
-  c.XICOIL(N + 1) = c.XICOIL(N) - c.XICAP(N);
-  const cd xt = termination(wn);
-  c.VLC(N + 1) = cf(cd(c.VLC(N)) * xt / (cd(c.ZLC(N)) + xt));
+  solve_network(m, N, VIN, wn, o.layout);
 
   // A set that is practically off: node values kept within 1e5 V and 1e4 A.
   if (r5.PWRNORM(m) * workjexr5.DEPFAC(m) < 0.01f) {

@@ -172,6 +172,57 @@ void report(int m, int N, int iflat, const std::vector<int>& order, float length
   message(Sink::ReportOnly, l);
 }
 
+// The winding order of the turns of a set, from the innermost (lowest) turn
+// outwards (upwards) by their positions C along the winding; turns at one
+// place follow in coil order.
+std::vector<int> winding_order(const std::vector<int>& set, const std::array<float, 17>& C) {
+  const int N = static_cast<int>(set.size());
+  std::vector<int> order;
+  int first = set.back();
+  for (int k : set)
+    if (C[first] > C[k]) first = k;
+  order.push_back(first);
+  while (static_cast<int>(order.size()) < N) {
+    const int q = order.back();
+    int next = 0;
+    float best = 1.0e30f;
+    for (int k : set) {
+      const float d = C[k] - C[q];
+      if (k != q && d > 0.0f && d < best) {
+        best = d;
+        next = k;
+      }
+    }
+    if (next == 0)
+      for (int k : set)
+        if (std::find(order.begin(), order.end(), k) == order.end()) {
+          next = k;
+          break;
+        }
+    order.push_back(next);
+  }
+  return order;
+}
+
+// The correction of the inductance for the insulating spaces between the
+// strips of width b (along the winding) and height c of a winding of the
+// given turns, pitch and radius.
+float insulating_space_correction(float turns, float width, float height, float pitch, float radius) {
+  const float b = width, c = height;
+  float beta = c / pitch, gamma = b / pitch;
+  float delta = c > b ? b / c : c / b;
+  const float eps = xinterpb(delta, XDELTAI, XLOGEI);
+  const float H = xinterpb(turns, XARGHI, XHI);
+  const float k = c >= b ? xinterpb2(gamma, delta, XGAMMAI, XDELTA1, XLOGEKI)
+                         : xinterpb2(beta, delta, XBETAI, XDELTA2, XLOGEK2);
+  const float S =
+      (turns - 1.0f) / turns * k +
+      (0.6449f - (std::log(0.5f * turns) + 1.27f) / turns) * (beta * beta - gamma * gamma) / 12.0f -
+      (0.0823f - 0.02021f / turns) *
+          (beta * beta * beta * beta + gamma * gamma * gamma * gamma - 2.5f * beta * beta * gamma * gamma) / 60.0f;
+  return radius * 1.256637e-8f * turns * (eps + std::log((b + c) / pitch) + H + 2.0f * S);
+}
+
 }  // namespace
 
 void inductance() {
@@ -251,32 +302,7 @@ void inductance() {
     height /= turns;
     if (iflat == 0) radius /= turns;
 
-    // Winding order from the innermost (lowest) turn outwards (upwards);
-    // turns at one place follow in coil order.
-    std::vector<int> order;
-    int first = set.back();
-    for (int k : set)
-      if (coord(first) > coord(k)) first = k;
-    order.push_back(first);
-    while (static_cast<int>(order.size()) < N) {
-      const int q = order.back();
-      int next = 0;
-      float best = 1.0e30f;
-      for (int k : set) {
-        const float d = coord(k) - coord(q);
-        if (k != q && d > 0.0f && d < best) {
-          best = d;
-          next = k;
-        }
-      }
-      if (next == 0)
-        for (int k : set)
-          if (std::find(order.begin(), order.end(), k) == order.end()) {
-            next = k;
-            break;
-          }
-      order.push_back(next);
-    }
+    const std::vector<int> order = winding_order(set, iflat == 1 ? RC : ZC);
     for (int p = 1; p <= ti.NCOILSET(m); ++p) ti.ICOILORDER(p, m) = order[static_cast<std::size_t>(p - 1)];
     float pitch = 0.0f;
     for (int p = 1; p < N; ++p) pitch += coord(order[p]) - coord(order[p - 1]);
@@ -309,21 +335,7 @@ void inductance() {
         }
         xls1 = a * 1.0e-9f * turns * turns * P;
       }
-      // Insulating spaces between strips of width b (along the winding) and
-      // height c.
-      const float b = width, c = height;
-      float beta = c / pitch, gamma = b / pitch;
-      float delta = c > b ? b / c : c / b;
-      const float eps = xinterpb(delta, XDELTAI, XLOGEI);
-      const float H = xinterpb(turns, XARGHI, XHI);
-      const float k = c >= b ? xinterpb2(gamma, delta, XGAMMAI, XDELTA1, XLOGEKI)
-                             : xinterpb2(beta, delta, XBETAI, XDELTA2, XLOGEK2);
-      const float S =
-          (turns - 1.0f) / turns * k +
-          (0.6449f - (std::log(0.5f * turns) + 1.27f) / turns) * (beta * beta - gamma * gamma) / 12.0f -
-          (0.0823f - 0.02021f / turns) *
-              (beta * beta * beta * beta + gamma * gamma * gamma * gamma - 2.5f * beta * beta * gamma * gamma) / 60.0f;
-      dxls = radius * 1.256637e-8f * turns * (eps + std::log((b + c) / pitch) + H + 2.0f * S);
+      dxls = insulating_space_correction(turns, width, height, pitch, radius);
     }
     t5.XLCOIL(m) = (iflat == 0 ? xls2 : xls1) - dxls;
 

@@ -157,11 +157,91 @@ void normal() {
 
 // --- cell rates ---
 
+namespace {
+
+// Rate coefficients of every process averaged over all electrons (for the
+// report).
+void average_rate_coefficients() {
+  const Vokworkar1& a1 = vokworkar1;
+  const WorkglobalVok& w = workglobal_vok;
+  const auto& EEDMC = workglobal_vok_cells.EEDMC;
+  const auto& VOL = workjexr2.VOLC;
+  const int nr = cells_r(), nz = cells_z(), nb = bins(), np = processes();
+  for (int p = 1; p <= np; ++p) {
+    double num = 0.0, den = 1.0e-20;
+    for (int k = 1; k <= nb; ++k) {
+      const double a = std::sqrt(a1.ENBIN(k)) * a1.DENBIN(k);
+      const double b = static_cast<double>(a1.VBIN(k)) * w.XSECFAC(p) * w.XSEC(p, k) * a;
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) {
+          const double cc = static_cast<double>(EEDMC(i, j, k)) * VOL(i, j) * w.ENEMC(i, j) * plasma(i, j);
+          den += a * cc;
+          num += cc * b;
+        }
+    }
+    vokworkar2.RATEAV(p) = static_cast<float>(num / den);
+  }
+}
+
+// The collisional power loss of the electrons, summed over the plasma.
+double collisional_power_loss() {
+  const Vokworkai& ai = vokworkai;
+  const Vokworkar1& a1 = vokworkar1;
+  const WorkglobalVok& w = workglobal_vok;
+  const auto& EEDMC = workglobal_vok_cells.EEDMC;
+  const auto& VOL = workjexr2.VOLC;
+  const int nr = cells_r(), nz = cells_z(), nb = bins(), np = processes();
+  double P = 0.0;
+  for (int p = 1; p <= np; ++p) {
+    const int s = ai.ISPTARG(p);
+    if (s < 1 || s > ISPECDIM) continue;
+    for (int k = 1; k <= nb; ++k) {
+      double L = a1.THRESH(p) * 1.6e-19;
+      if (a1.THRESH(p) == 0.0f) L = vokworkar2.ELFRAC(p) * 1.6e-19 * a1.ENBIN(k);
+      if (ai.IONIZ(p) < 0) L = 1.6e-19 * a1.ENBIN(k);
+      const double g =
+          std::sqrt(a1.ENBIN(k)) * w.XSECFAC(p) * a1.DENBIN(k) * static_cast<double>(a1.VBIN(k)) * w.XSEC(p, k) * L;
+      if (g == 0.0) continue;
+      for (int j = 1; j <= nz; ++j)
+        for (int i = 1; i <= nr; ++i) {
+          const float f = plasma(i, j);
+          if (f == 0.0f) continue;
+          P += EEDMC(i, j, k) * g * VOL(i, j) * f * (workjexr1.DENS(i, j, s) + workjexr1.DENSPUT(i, j, s));
+        }
+    }
+  }
+  return P;
+}
+
+// Heating power per electron from the push's tallies of v.a (the mass in kg
+// times 1e-4: cm^2/s^3 to W), relaxed from the fourth iteration on when
+// averaging is asked for.
+void stochastic_heating() {
+  const Workjexi2& i2 = workjexi2;
+  const Workjexr4& r4 = workjexr4;
+  const WorkglobalVok& w = workglobal_vok;
+  const int nr = cells_r(), nz = cells_z();
+  float a = 1.0f, b = 0.0f;
+  const bool fresh = i2.ITER < i2.ISTOCH_AVE || i2.ISTOCH_AVE == 0 || i2.ITER < 4;
+  if (!fresh) {
+    a = 1.0f - r4.FSBACK_STOCH;
+    b = r4.FSBACK_STOCH;
+  }
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) {
+      if (fresh) workjexr1.STOCHHT(i, j) = workjexr1.STOCHTOT(i, j) = 0.0f;
+      const double per = 9.11e-35 * plasma(i, j) / (w.STOCHCNT(i, j) + 1.0e-20);
+      workjexr1.STOCHHT(i, j) = static_cast<float>(b * workjexr1.STOCHHT(i, j) + a * w.STOCHSUM1(i, j) * per);
+      workjexr1.STOCHTOT(i, j) = static_cast<float>(b * workjexr1.STOCHTOT(i, j) + a * w.STOCHSUM2(i, j) * per);
+    }
+}
+
+}  // namespace
+
 void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
   trace_call("colratesub");
   const Workjexi2& i2 = workjexi2;
   const Workjexr4& r4 = workjexr4;
-  const Vokworkai& ai = vokworkai;
   const Vokworkar1& a1 = vokworkar1;
   WorkglobalVok& w = workglobal_vok;
   WorkglobalVokCells& c = workglobal_vok_cells;
@@ -228,21 +308,7 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
   zeroes(w.TEMC, nr, nz, 1, vokworkbr.TEBAR);
   zeroes(SIGMAP, nr, nz, 1, static_cast<float>(SSIG / (vokworkbr.VOLPLASMA + 1.0e-35)));
 
-  // Rate coefficients averaged over all electrons (for the report).
-  for (int p = 1; p <= np; ++p) {
-    double num = 0.0, den = 1.0e-20;
-    for (int k = 1; k <= nb; ++k) {
-      const double a = std::sqrt(a1.ENBIN(k)) * a1.DENBIN(k);
-      const double b = static_cast<double>(a1.VBIN(k)) * w.XSECFAC(p) * w.XSEC(p, k) * a;
-      for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) {
-          const double cc = static_cast<double>(EEDMC(i, j, k)) * VOL(i, j) * w.ENEMC(i, j) * plasma(i, j);
-          den += a * cc;
-          num += cc * b;
-        }
-    }
-    vokworkar2.RATEAV(p) = static_cast<float>(num / den);
-  }
+  average_rate_coefficients();
 
   // Relaxation weights of the values handed over.
   float A = 1.0f, B = 0.0f;
@@ -282,46 +348,10 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
   extreama(SIGMAP, nr, nz, 1);
   extreama(r2.RATEMCREL, nr, nz, nreac);
 
-  // Collisional power loss per electron.
-  double P = 0.0;
-  for (int p = 1; p <= np; ++p) {
-    const int s = ai.ISPTARG(p);
-    if (s < 1 || s > ISPECDIM) continue;
-    for (int k = 1; k <= nb; ++k) {
-      double L = a1.THRESH(p) * 1.6e-19;
-      if (a1.THRESH(p) == 0.0f) L = vokworkar2.ELFRAC(p) * 1.6e-19 * a1.ENBIN(k);
-      if (ai.IONIZ(p) < 0) L = 1.6e-19 * a1.ENBIN(k);
-      const double g =
-          std::sqrt(a1.ENBIN(k)) * w.XSECFAC(p) * a1.DENBIN(k) * static_cast<double>(a1.VBIN(k)) * w.XSEC(p, k) * L;
-      if (g == 0.0) continue;
-      for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) {
-          const float f = plasma(i, j);
-          if (f == 0.0f) continue;
-          P += EEDMC(i, j, k) * g * VOL(i, j) * f * (workjexr1.DENS(i, j, s) + workjexr1.DENSPUT(i, j, s));
-        }
-    }
-  }
+  const double P = collisional_power_loss();
   ELOSSR = static_cast<float>(P / (1.0e-35 + vokworkbr.VOLPLASMA));
 
-  // Heating power per electron from the push's tallies of v.a (the mass in
-  // kg times 1e-4: cm^2/s^3 to W), relaxed from the fourth iteration on
-  // when averaging is asked for.
-  if (i2.ISTOCH != 0) {
-    float a = 1.0f, b = 0.0f;
-    const bool fresh = i2.ITER < i2.ISTOCH_AVE || i2.ISTOCH_AVE == 0 || i2.ITER < 4;
-    if (!fresh) {
-      a = 1.0f - r4.FSBACK_STOCH;
-      b = r4.FSBACK_STOCH;
-    }
-    for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) {
-        if (fresh) workjexr1.STOCHHT(i, j) = workjexr1.STOCHTOT(i, j) = 0.0f;
-        const double per = 9.11e-35 * plasma(i, j) / (w.STOCHCNT(i, j) + 1.0e-20);
-        workjexr1.STOCHHT(i, j) = static_cast<float>(b * workjexr1.STOCHHT(i, j) + a * w.STOCHSUM1(i, j) * per);
-        workjexr1.STOCHTOT(i, j) = static_cast<float>(b * workjexr1.STOCHTOT(i, j) + a * w.STOCHSUM2(i, j) * per);
-      }
-  }
+  if (i2.ISTOCH != 0) stochastic_heating();
 }
 
 // --- hand-over to the fluid model ---

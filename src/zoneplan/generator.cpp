@@ -57,26 +57,32 @@ std::string quoted(char c) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Phase 1.
-void read_map(Generator& g, int unit) {
-  const std::string file = unit_file_name(unit);
-  bool error = false;
+namespace {
+
+// The lines of the map file, read one at a time and padded to the map's
+// width (raw_length keeps the length as read).
+struct MapLines {
+  int unit;
+  std::string file;
   std::string line;
   std::size_t raw_length = 0;
-  auto get = [&](const std::string& what) {
+
+  void get(const std::string& what) {
     if (!read_line(unit, line))
       throw InputError("\"" + file + "\" ends after line " + std::to_string(unit_line_number(unit)) + " in " + what);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     raw_length = line.size();
     line.resize(std::max<std::size_t>(line.size(), kMapChars), ' ');
-  };
-  const auto at = [&]() { return "\"" + file + "\" line " + std::to_string(unit_line_number(unit)); };
+  }
+  std::string at() const { return "\"" + file + "\" line " + std::to_string(unit_line_number(unit)); }
+};
 
-  // Header: the last "*" closes the map columns; "#" marks columns outside
-  // the plasma zone.
-  get("the header line");
-  const std::string header = line.substr(0, kMapChars);
+// The header line: the last "*" closes the map columns; "#" marks columns
+// outside the plasma zone. Returns whether it is in error.
+bool read_header(Generator& g, MapLines& in) {
+  bool error = false;
+  in.get("the header line");
+  const std::string header = in.line.substr(0, kMapChars);
   const auto star = header.rfind('*');
   g.IRLIM = star == std::string::npos ? 0 : static_cast<int>(star) - 1;
   if (g.IRLIM <= 0) {
@@ -90,7 +96,7 @@ void read_map(Generator& g, int unit) {
     for (int i = g.IRLIM; i >= 1 && g.IRLAST == 0; --i)
       if (header[i] != '#') g.IRLAST = i;
     if (g.IRFIRST == 0) {
-      error_block({"Every map column of the header line of \"" + file + "\" is marked \"#\":",
+      error_block({"Every map column of the header line of \"" + in.file + "\" is marked \"#\":",
                  "the map has no plasma column."});
       error = true;
     } else {
@@ -101,64 +107,47 @@ void read_map(Generator& g, int unit) {
         error = true;
       }
       if (g.IRLAST == g.IRLIM) {
-        error_block({"The header line of \"" + file + "\" has no \"#\" column right of the plasma",
+        error_block({"The header line of \"" + in.file + "\" has no \"#\" column right of the plasma",
                    "zone: the vertices of its right edge would be lost. Add a column of wall."});
         error = true;
       }
     }
   }
+  return error;
+}
 
-  // Map rows, from the top down, up to the end line.
-  bool ended = false;
-  for (int J = 1; J <= kMapLines; ++J) {
-    get("the map (no end line \"*\" yet)");
-    const char marker = line[0];
-    if (marker == '*') {
-      g.IZLIM = J - 1;
-      ended = true;
+// A row must reach the last map column and hold nothing beyond the column
+// under the closing "*"; tabs and bytes outside printable ASCII would shift
+// or hide columns. Returns whether the row breaks that.
+bool row_out_of_shape(const Generator& g, const MapLines& in) {
+  bool error = false;
+  for (int i = 0; i <= g.IRLIM + 1; ++i) {
+    const auto u = static_cast<unsigned char>(in.line[i]);
+    if (u < 32 || u >= 127) {
+      error_block({in.at() + ", column " + std::to_string(i) + ": " + quoted(in.line[i]) + " is not a map character."});
+      error = true;
       break;
     }
-    if (marker != '#') {
-      if (g.IZFIRST == 0) g.IZFIRST = J;
-    } else if (g.IZFIRST > 0 && g.IZLAST == 0) {
-      g.IZLAST = J - 1;
-    }
-    if (g.IRLIM <= 0) continue;
-    // A row must reach the last map column and hold nothing beyond the
-    // column under the closing "*"; tabs and bytes outside printable ASCII
-    // would shift or hide columns.
-    for (int i = 0; i <= g.IRLIM + 1; ++i) {
-      const auto u = static_cast<unsigned char>(line[i]);
-      if (u < 32 || u >= 127) {
-        error_block({at() + ", column " + std::to_string(i) + ": " + quoted(line[i]) + " is not a map character."});
-        error = true;
-        break;
-      }
-    }
-    if (raw_length < static_cast<std::size_t>(g.IRLIM) + 1) {
-      error_block({at() + " is shorter than the header line: it ends after map column " +
-                     std::to_string(static_cast<long>(raw_length) - 1) + ",",
-                 "the map has " + std::to_string(g.IRLIM) + " columns."});
-      error = true;
-    }
-    const auto last = line.find_last_not_of(' ');
-    if (last != std::string::npos && last > static_cast<std::size_t>(g.IRLIM) + 1) {
-      error_block({at() + " is longer than the header line: it holds " + std::to_string(last + 1) + " characters,",
-                 "the header " + std::to_string(g.IRLIM + 2) + "."});
-      error = true;
-    }
-    for (int I = 1; I <= g.IRLIM + 1; ++I) {
-      const int m = std::max(material_number(line[I]), 0);
-      g.IMESH0(I, J) = m;
-      bool known = false;
-      for (int k = 1; k <= g.NMATS && !known; ++k) known = g.IMATS(k) == m;
-      if (!known) {
-        ++g.NMATS;
-        g.IMATS(g.NMATS) = m;
-        g.CMATS(g.NMATS) = line[I];
-      }
-    }
   }
+  if (in.raw_length < static_cast<std::size_t>(g.IRLIM) + 1) {
+    error_block({in.at() + " is shorter than the header line: it ends after map column " +
+                   std::to_string(static_cast<long>(in.raw_length) - 1) + ",",
+               "the map has " + std::to_string(g.IRLIM) + " columns."});
+    error = true;
+  }
+  const auto last = in.line.find_last_not_of(' ');
+  if (last != std::string::npos && last > static_cast<std::size_t>(g.IRLIM) + 1) {
+    error_block({in.at() + " is longer than the header line: it holds " + std::to_string(last + 1) + " characters,",
+               "the header " + std::to_string(g.IRLIM + 2) + "."});
+    error = true;
+  }
+  return error;
+}
+
+// The rows read: the end line found, a plasma row with a wall row above and
+// below, and the materials within the arrays. Returns whether not.
+bool rows_in_error(Generator& g, const MapLines& in, bool ended) {
+  bool error = false;
   if (!ended) {
     error_block({"IZLIM=0. This likely occured because the number", "of axial cells exceeds IMESHZDIM+ABS(ILOWF)+IHIGHF."});
     error = true;
@@ -166,16 +155,16 @@ void read_map(Generator& g, int unit) {
     error_block({"IZLIM=0. This likely occured because the number", "of axial cells exceeds IMESHZDIM+ABS(ILOWF)+IHIGHF."});
     error = true;
   } else if (g.IZFIRST == 0) {
-    error_block({"Every map row of \"" + file + "\" is marked \"#\": the map has no plasma row."});
+    error_block({"Every map row of \"" + in.file + "\" is marked \"#\": the map has no plasma row."});
     error = true;
   } else {
     if (g.IZFIRST == 1) {
-      error_block({"The first map row of \"" + file + "\" is a plasma row: the vertices of the",
+      error_block({"The first map row of \"" + in.file + "\" is a plasma row: the vertices of the",
                  "top edge of the plasma zone would be lost. Add a \"#\" row of wall above it."});
       error = true;
     }
     if (g.IZLAST == 0) {
-      error_block({"No \"#\" row of \"" + file + "\" follows the plasma rows, so the plasma zone",
+      error_block({"No \"#\" row of \"" + in.file + "\" follows the plasma rows, so the plasma zone",
                  "has no bottom edge. Add a \"#\" row of wall below it."});
       error = true;
     }
@@ -185,20 +174,25 @@ void read_map(Generator& g, int unit) {
                          IMATERIALDIM, " are allowed.")});
     error = true;
   }
+  return error;
+}
 
-  // The three per-material sections: permittivity, electrode, conductivity.
+// The three per-material sections: permittivity, electrode, conductivity.
+// Returns whether a permittivity does not fit the mesh file.
+bool read_material_sections(Generator& g, MapLines& in) {
+  bool error = false;
   for (int m = 0; m <= 100; ++m) g.IELECTRODE(m) = 0;
   for (int m = 1; m <= IMATERIALDIM; ++m) g.CONDMAT(m) = 0.0f;
   static constexpr std::string_view kSection[3] = {"the permittivity section", "the electrode section",
                                                    "the conductivity section"};
   for (int s = 0; s < 3; ++s) {
     for (int n = 0; n < IMATERIALDIM; ++n) {
-      get(std::string(kSection[s]));
-      if (line[0] == '*') break;
-      const int m = material_number(line[0]);
+      in.get(std::string(kSection[s]));
+      if (in.line[0] == '*') break;
+      const int m = material_number(in.line[0]);
       if (m < 0) continue;
-      const std::string one[1] = {line};
-      LineSource src{0, one, 0, at() + " (" + std::string(kSection[s]) + ")"};
+      const std::string one[1] = {in.line};
+      LineSource src{0, one, 0, in.at() + " (" + std::string(kSection[s]) + ")"};
       if (s == 0) {
         float eps = 0.0f;
         read_fmt(src, "(1X,F4.1)", eps);
@@ -207,7 +201,7 @@ void read_map(Generator& g, int unit) {
         for (int k = 1; k <= g.NMATS; ++k) used = used || g.IMATS(k) == m;
         // The mesh file holds a permittivity in four columns with one decimal.
         if (used && !(eps > -9.95f && eps < 99.95f)) {
-          error_block({at() + ": the permittivity " + fformat("(F0.1)", eps) + " of material \"" + line[0] + "\"",
+          error_block({in.at() + ": the permittivity " + fformat("(F0.1)", eps) + " of material \"" + in.line[0] + "\"",
                      "does not fit the mesh file (-9.9 to 99.9)."});
           error = true;
         }
@@ -222,6 +216,49 @@ void read_map(Generator& g, int unit) {
       }
     }
   }
+  return error;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading the map file.
+void read_map(Generator& g, int unit) {
+  MapLines in{unit, unit_file_name(unit), {}, 0};
+  bool error = read_header(g, in);
+
+  // Map rows, from the top down, up to the end line.
+  bool ended = false;
+  for (int J = 1; J <= kMapLines; ++J) {
+    in.get("the map (no end line \"*\" yet)");
+    const char marker = in.line[0];
+    if (marker == '*') {
+      g.IZLIM = J - 1;
+      ended = true;
+      break;
+    }
+    if (marker != '#') {
+      if (g.IZFIRST == 0) g.IZFIRST = J;
+    } else if (g.IZFIRST > 0 && g.IZLAST == 0) {
+      g.IZLAST = J - 1;
+    }
+    if (g.IRLIM <= 0) continue;
+    if (row_out_of_shape(g, in)) error = true;
+    for (int I = 1; I <= g.IRLIM + 1; ++I) {
+      const int m = std::max(material_number(in.line[I]), 0);
+      g.IMESH0(I, J) = m;
+      bool known = false;
+      for (int k = 1; k <= g.NMATS && !known; ++k) known = g.IMATS(k) == m;
+      if (!known) {
+        ++g.NMATS;
+        g.IMATS(g.NMATS) = m;
+        g.CMATS(g.NMATS) = in.line[I];
+      }
+    }
+  }
+  if (rows_in_error(g, in, ended)) error = true;
+
+  if (read_material_sections(g, in)) error = true;
 
   if (g.IZFIRST > 0 && g.IZLAST > 0) {
     g.NZPLASMA = g.IZLAST - g.IZFIRST + 1;
@@ -235,7 +272,7 @@ void read_map(Generator& g, int unit) {
 }
 
 // ---------------------------------------------------------------------------
-// Phase 2: every map cell becomes an IMULTX by IMULTY block of cells.
+// Every map cell becomes an IMULTX by IMULTY block of cells.
 void expand_map(Generator& g) {
   if (g.IMULTX <= 1 && g.IMULTY <= 1) return;
   if (g.IMULTX < 1 || g.IMULTY < 1) {
@@ -284,7 +321,7 @@ void expand_map(Generator& g) {
 }
 
 // ---------------------------------------------------------------------------
-// Phase 3: the first plasma column becomes r = 1, the last plasma row z = 1
+// The first plasma column becomes r = 1, the last plasma row z = 1
 // and the first map row the highest z.
 void place_map(Generator& g) {
   g.IRMIN = 2 - g.IRFIRST;
@@ -330,7 +367,7 @@ void place_map(Generator& g) {
 }
 
 // ---------------------------------------------------------------------------
-// Phase 4: a vertex is the lower-left corner of the cell of the same index.
+// A vertex is the lower-left corner of the cell of the same index.
 // It takes the highest solid material 1..35 among the four cells it touches;
 // the bottom row and the left column start from the cells next to them, and
 // a diagonal half-cell gives its two cut corners the material on the solid
@@ -375,7 +412,7 @@ void build_vertex_mesh(Generator& g) {
 }
 
 // ---------------------------------------------------------------------------
-// Phase 7: each material named as a region turns into plasma; the vertices
+// Each material named as a region turns into plasma; the vertices
 // it held carry its region number.
 void assign_regions(Generator& g) {
   for (int z = g.IZMIN; z <= g.IZMAX; ++z)
@@ -394,7 +431,7 @@ void assign_regions(Generator& g) {
 }
 
 // ---------------------------------------------------------------------------
-// Phase 8.
+// The permittivities, the boundary flux paths and the corners.
 void fill_permittivities(Generator& g) {
   for (int z = g.IZMIN; z <= g.IZMAX; ++z)
     for (int r = g.IRMIN; r <= g.IRMAX; ++r) {
@@ -480,7 +517,7 @@ void find_corners(Generator& g) {
 }
 
 // ---------------------------------------------------------------------------
-// Phase 9.
+// The summary and the mesh displays on the terminal.
 std::string display_row(const FDynArray<int, 2>& mesh, int z, int r_first, int r_last) {
   std::string s;
   for (int r = r_first; r <= r_last && s.size() < 122; ++r) s += material_char(mesh(r, z));
@@ -510,7 +547,7 @@ void write_summary(const Generator& g) {
 }
 
 // ---------------------------------------------------------------------------
-// Phase 10: the file holds the solid materials only, in table order.
+// The file holds the solid materials only, in table order.
 MeshFile make_meshfile(const Generator& g) {
   MeshFile f;
   f.IRMIN = g.IRMIN;
