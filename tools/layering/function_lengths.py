@@ -13,6 +13,7 @@ function is reported too, so the list stays true. --list N prints the N
 longest functions.
 """
 import argparse
+import bisect
 import pathlib
 import re
 import sys
@@ -23,41 +24,20 @@ AFTER_PARAMS = re.compile(
 CTOR_INIT = re.compile(r"\)\s*(noexcept\s*)?:")
 
 
+TOKEN = re.compile(
+    r"//[^\n]*|/\*.*?\*/|(?<![\w])R\"([^(\s]*)\(.*?\)\1\"|\"(?:\\.|[^\"\\\n])*\"|(?<![\w])'(?:\\.|[^'\\\n])*'",
+    re.S)
+
+
 def blank_comments_and_literals(text: str) -> str:
     """The text with comments, string and character literals blanked (the
     newlines kept, so that positions keep their line)."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out.append(" " * (j - i))
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            k = text.find("(", i + 2)
-            delim = ")" + text[i + 2:k] + '"'
-            j = text.find(delim, k)
-            j = n if j < 0 else j + len(delim)
-            out.append('""' + re.sub(r"[^\n]", " ", text[i + 2:j]))
-            i = j
-        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            j = min(j + 1, n)
-            out.append(c + " " * (j - i - 2) + c)
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
+    def blank(m: re.Match) -> str:
+        t = m.group(0)
+        keep = t[0] if t[0] in "\"'" else ""
+        inner = re.sub(r"[^\n]", " ", t[len(keep):len(t) - len(keep)] if keep else t)
+        return keep + inner + keep if keep else inner
+    return TOKEN.sub(blank, text)
 
 
 def function_name(header: str) -> str:
@@ -74,22 +54,28 @@ def function_name(header: str) -> str:
 def functions(path: pathlib.Path):
     """(name, first line, last line) of every function defined in the file."""
     text = blank_comments_and_literals(path.read_text(errors="replace"))
-    line_of = [0] * (len(text) + 1)
-    line = 1
-    for k, ch in enumerate(text):
-        line_of[k] = line
-        line += ch == "\n"
+    starts = [0]
+    for m in re.finditer("\n", text):
+        starts.append(m.end())
+
+    def line_of(k: int) -> int:
+        return bisect.bisect_right(starts, k)
+
     # Stack of the open braces: "scope" (namespace, class, ...), "body",
     # "other" (tables, initialisers). Only braces among scopes are examined.
     stack = []
     header_start = 0
     found = []
     body_start = None
-    i, n = 0, len(text)
-    while i < n:
-        ch = text[i]
+    skip_to = -1
+    for m in re.finditer(r"[{};]|^[ \t]*#", text, re.M):
+        i = m.start()
+        if i < skip_to:
+            continue
+        ch = text[i] if text[i] in "{};" else "#"
+        at_scope = all(s == "scope" for s in stack)
         if ch == "{":
-            if all(s == "scope" for s in stack):
+            if at_scope:
                 header = text[header_start:i]
                 flat = " ".join(header.split())
                 if SCOPE.search(flat) and "(" not in flat.split("=")[0] and not flat.rstrip().endswith("="):
@@ -101,15 +87,16 @@ def functions(path: pathlib.Path):
                     while named_at < i and text[named_at].isspace():
                         named_at += 1
                     stack.append("body")
-                    body_start = (name, line_of[named_at])
+                    body_start = (name, line_of(named_at))
                 elif CTOR_INIT.search(flat) and re.search(r"[\w>]\s*$", flat):
                     # A brace initialiser of a member in a constructor's list.
-                    depth = 1
-                    i += 1
-                    while i < n and depth:
-                        depth += (text[i] == "{") - (text[i] == "}")
-                        i += 1
-                    continue
+                    depth, j = 0, i
+                    for mm in re.finditer(r"[{}]", text[i:]):
+                        depth += 1 if mm.group(0) == "{" else -1
+                        if depth == 0:
+                            j = i + mm.end()
+                            break
+                    skip_to = j
                 else:
                     stack.append("other")
             else:
@@ -118,19 +105,19 @@ def functions(path: pathlib.Path):
             kind = stack.pop() if stack else "scope"
             if kind == "body" and all(s == "scope" for s in stack):
                 name, first = body_start
-                found.append((name, first, line_of[i]))
+                found.append((name, first, line_of(i)))
             if all(s == "scope" for s in stack):
                 header_start = i + 1
-        elif ch == ";" and all(s == "scope" for s in stack):
+        elif ch == ";" and at_scope:
             header_start = i + 1
-        elif ch == "#" and all(s == "scope" for s in stack) and text[header_start:i].strip() == "":
+        elif ch == "#" and at_scope:
             j = text.find("\n", i)
             while j > 0 and text[j - 1] == "\\":
                 j = text.find("\n", j + 1)
-            i = n if j < 0 else j
-            header_start = i
-            continue
-        i += 1
+            j = len(text) if j < 0 else j
+            if text[header_start:i].strip() == "":
+                header_start = j
+            skip_to = j
     return found
 
 
