@@ -24,6 +24,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -197,7 +198,7 @@ void ambi_fac() {
   for (int k = 1; k <= species_count(); ++k) {
     const int q = workjexi1.ICHARGE(k);
     if (q == 0) continue;
-    const double f2 = static_cast<double>(q) * 1.6e-19;
+    const double f2 = static_cast<double>(q) * constants::ECHARGE;
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
@@ -264,7 +265,7 @@ void ambi_fac_bf() {
     const int q = workjexi1.ICHARGE(k);
     if (q == 0) continue;
     const double f1 = static_cast<double>(static_cast<float>(q * q)) * 4e-20;
-    const double f2 = static_cast<double>(q) * 1.6e-19;
+    const double f2 = static_cast<double>(q) * constants::ECHARGE;
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {

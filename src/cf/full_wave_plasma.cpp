@@ -36,13 +36,14 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
 namespace {
 
 // e and mu0 as single-precision literals, widened.
-constexpr double kCharge = static_cast<double>(1.6e-19f);
+constexpr double kCharge = static_cast<double>(constants::ECHARGE_F);
 constexpr double kMu0 = static_cast<double>(1.26e-8f);
 
 double fr(float v) { return static_cast<double>(v); }

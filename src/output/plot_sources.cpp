@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexplot.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -226,7 +227,7 @@ void source_set_harmonic(MeshArray<float>& S, int L) {
 }
 
 float net_charge_density(int i, int j) {
-  return static_cast<float>(static_cast<double>(8.85e-14f) * field_at(workpotential.RHO, i, j));
+  return static_cast<float>(static_cast<double>(constants::EPS0_F) * field_at(workpotential.RHO, i, j));
 }
 
 double rf_power_electrons(int i, int j) { return field_at(workjexd1.PEJEAVE, i, j); }
