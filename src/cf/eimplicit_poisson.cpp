@@ -231,7 +231,6 @@ void full_wave_branch(double dt) {
 }  // namespace
 
 void eimplicit_poisson() {
-  workkin1.PI = 3.1415927f;
   const auto& s = workkini1;
   const double dt = workkind3.DTSTEP;  // one fluid step
   if (s.IEMOM_ON == 1)

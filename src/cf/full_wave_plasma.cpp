@@ -214,7 +214,6 @@ void eimplicit_fdtd_maxwell() {
   const auto& g = workglobal;
   auto& d = work_maxwelldp1;
   auto& x = work_maxwellwork;
-  workkin1.PI = 3.1415927f;
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   const bool electrons = e >= 1 && e <= species_count();

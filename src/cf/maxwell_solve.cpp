@@ -541,7 +541,6 @@ const SparseStore& maxwell_system(int system) { return system == 1 ? field_store
 
 void maxwell_sparse_solver(int& IFAIL_STEP, int ITRY_STEP, int NTRY_STEP) {
   trace_call("maxwell_sparse_solver");
-  workkin1.PI = 3.1415927f;
   const int type = workjexi4.IPOISSON_SPARSE_TYPE;
   check_poisson_sparse_type(type);
   const auto& i2 = workjexi2;
