@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cf/face_flux.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "services/mesh_lookup.h"
@@ -23,6 +24,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -196,7 +198,7 @@ void ambi_fac() {
   for (int k = 1; k <= species_count(); ++k) {
     const int q = workjexi1.ICHARGE(k);
     if (q == 0) continue;
-    const double f2 = static_cast<double>(q) * 1.6e-19;
+    const double f2 = static_cast<double>(q) * constants::ECHARGE;
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
@@ -246,20 +248,15 @@ void ambi_fac_bf() {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         const int ip = ip_of(i), im = im_of(i), jp = jp_of(j), jm = jm_of(j);
-        double gr = -0.5 * fsum(c.DIFR(ip, j, k), c.DIFR(i, j, k)) * (n(ip, j, k) - n(i, j, k)) / dr(i) -
+        const double gr = -0.5 * fsum(c.DIFR(ip, j, k), c.DIFR(i, j, k)) * (n(ip, j, k) - n(i, j, k)) / dr(i) -
                     0.5 * fx * fsum(c.DIFXR(ip, j, k), c.DIFXR(i, j, k)) *
                         (n(ip, jp, k) - n(ip, jm, k) + n(i, jp, k) - n(i, jm, k)) * 0.25 / dz(j);
-        double gz = -0.5 * fsum(c.DIFZ(i, jp, k), c.DIFZ(i, j, k)) * (n(i, jp, k) - n(i, j, k)) / dz(j) -
+        const double gz = -0.5 * fsum(c.DIFZ(i, jp, k), c.DIFZ(i, j, k)) * (n(i, jp, k) - n(i, j, k)) / dz(j) -
                     0.5 * fx * fsum(c.DIFXZ(i, jp, k), c.DIFXZ(i, j, k)) *
                         (n(ip, j, k) + n(ip, jp, k) - n(im, j, k) - n(im, jp, k)) * 0.25 / dr(i);
-        if (workjexi1.IPLASMA(i, j) == 0) {
-          gr = std::min(gr, 0.0);
-          gz = std::min(gz, 0.0);
-        }
-        if (workjexi1.IPLASMA(ip, j) == 0) gr = std::max(gr, 0.0);
-        if (workjexi1.IPLASMA(i, jp) == 0) gz = std::max(gz, 0.0);
-        fl.FLUXR(i, j, k) = gr;
-        fl.FLUXZ(i, j, k) = gz;
+        const bool wall = outside_plasma(i, j);
+        fl.FLUXR(i, j, k) = clamp_at_walls(gr, wall, outside_plasma(ip, j));
+        fl.FLUXZ(i, j, k) = clamp_at_walls(gz, wall, outside_plasma(i, jp));
       }
   }
 
@@ -268,7 +265,7 @@ void ambi_fac_bf() {
     const int q = workjexi1.ICHARGE(k);
     if (q == 0) continue;
     const double f1 = static_cast<double>(static_cast<float>(q * q)) * 4e-20;
-    const double f2 = static_cast<double>(q) * 1.6e-19;
+    const double f2 = static_cast<double>(q) * constants::ECHARGE;
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {

@@ -30,6 +30,7 @@
 #include "workjexr7.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -228,7 +229,7 @@ void sheath_energy(double dt) {
   const Workjexi3& i3 = workjexi3;
   const Workcfcharged& c = workcfcharged;
   const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
-  const double a = dt * 8.85e-14;
+  const double a = dt * constants::EPS0;
   for (int p = 1; p <= npts; ++p) {
     const int i = i3.IPFLUXA(p, 1);
     const int j = i3.IPFLUXA(p, 2);
@@ -267,18 +268,18 @@ BoundaryCurrent boundary_current(int side, int i, int j, int nspec, double dt) {
   }
   const double E = radial ? workkind2.ER(i, j) : workkind2.EZ(i, j);
   const double Eold = radial ? workglobal.ERFACE_OLD(i, j) : workglobal.EZFACE_OLD(i, j);
-  const auto dD = static_cast<float>((outward ? 1.0 : -1.0) * (E - Eold) * 8.85e-14);
+  const auto dD = static_cast<float>((outward ? 1.0 : -1.0) * (E - Eold) * constants::EPS0);
   // The sheath-width divisor is 1 until the end-of-call step narrows it; an
   // unset 0 counts as 1.
   const float W = workjexr6.DFACE(i, j) != 0.0f ? workjexr6.DFACE(i, j) : 1.0f;
   const float JD = dD / W;
-  const double eDT = dt * 1.6e-19;
+  const double eDT = dt * constants::ECHARGE;
   return {static_cast<double>(K) * eDT, static_cast<double>(JD) + static_cast<double>(K) * eDT,
           static_cast<double>(dD), static_cast<double>(JD)};
 }
 
 double sheath_energy_per_area(int side, double X, double a, double V, double dS) {
-  const double Q = dS * 8.85e-14 * V;
+  const double Q = dS * constants::EPS0 * V;
   const double sign = side == 1 || side == 3 ? -1.0 : 1.0;
   return sign * (X * a * V) - Q;
 }
@@ -417,7 +418,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
     }
     for (int k = 1; k <= nspec; ++k) {
       if (i1.ICHARGE(k) == 0) continue;
-      const float c = static_cast<float>(static_cast<float>(i1.ICHARGE(k)) * 1.6e-19f * dt);
+      const float c = static_cast<float>(static_cast<float>(i1.ICHARGE(k)) * constants::ECHARGE_F * dt);
       parallel_for(1, IZBINS, [&](int j) {
         for (int i = 1; i <= IRBINS; ++i) {
           add_single(g.JRAVE(i, j), static_cast<double>(c) * fl.FLUXR(i, j, k));

@@ -17,6 +17,7 @@
 #include "workjexr5.h"
 #include "work_maxwell.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -30,9 +31,9 @@ double dielectric_limit(float SMAX, double EPSFAC) {
   // The product is formed in single precision; where that underflows (no
   // charge with density, SMAX = 1e-30) it is taken in double precision, so
   // that the limit stays finite.
-  const float product = 1.6e-19f * SMAX;
-  const double denominator = std::isnormal(product) ? static_cast<double>(product) : 1.6e-19 * static_cast<double>(SMAX);
-  return EPSFAC * 8.85e-14 / denominator;
+  const float product = constants::ECHARGE_F * SMAX;
+  const double denominator = std::isnormal(product) ? static_cast<double>(product) : constants::ECHARGE * static_cast<double>(SMAX);
+  return EPSFAC * constants::EPS0 / denominator;
 }
 
 double courant_term(int MF0, int MF1, int PF0, int PF1, float HALF, double FLUX, double NO0, double NO1) {

@@ -18,6 +18,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 namespace {
@@ -83,7 +84,7 @@ bool calctcond(int& u, int& FLAG) {
       }
     for (const int k : partner_list) {
       const float d = 0.5f * (k2.LJDIAM(u) + k2.LJDIAM(k));
-      const float sigma_lj = workkin1.PI * 1.0e-16f * d * d;
+      const float sigma_lj = constants::PI_F * 1.0e-16f * d * d;
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i)
           S(i, j) += static_cast<double>(std::max(sigma_lj, k2.SIGPAIR(node_region(i, j), u, k))) * den(i, j, k);

@@ -367,7 +367,7 @@ void record_source_pulses() {
 // their circumference at the face radius, axial faces by the cell height).
 float sputter_face_density(int side, int i, int j, const auto& tally) {
   const Workjexr2& r2 = workjexr2;
-  const float twopi = 2.0f * workkin1.PI;
+  const float twopi = 2.0f * constants::PI_F;
   switch (side) {
     case 1:
       return std::abs(tally(i, j) * r2.VOLC(i, j)) / (twopi * (r2.RNODE(i) + r2.DRC(i) / 2.0f));

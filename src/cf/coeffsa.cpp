@@ -42,6 +42,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -189,7 +190,7 @@ void first_iteration_setup() {
   saved.XMULTDTN0 = workjexr5.XMULTDTN;
   workkini1.IAMBI_STATE = 0;
   workkini1.ITERSOLV = workjexi4.ITMAX;
-  k3.EPS0KIN = 8.85e-14;
+  k3.EPS0KIN = constants::EPS0;
 
   // 3. Heavy-species inventory; the potential starts from zero.
   double inventory = 0.0;
@@ -523,7 +524,7 @@ void start_cycle(int& IFIRST) {
     if (ITER == workjexi4.IEIMPLICIT)
       for_surface_nodes([](int i, int j) {
         if (work_eimpliciti.IEIMPNODE(std::min(i, IMESHRDIM + 1), std::min(j, IMESHZDIM + 1)) == 1)
-          work_eimplicitr.QSURF(i, j) = 8.85e-14 * workpotential.RHO(i, j) / -1.6e-19;
+          work_eimplicitr.QSURF(i, j) = constants::EPS0 * workpotential.RHO(i, j) / -constants::ECHARGE;
       });
     const int e = i2.IESPEC;
     // The starting state of the electron momentum equation: the previous

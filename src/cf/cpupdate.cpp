@@ -7,6 +7,7 @@
 
 #include "cf/charged.h"
 #include "common/test_seams.h"
+#include "cf/face_flux.h"
 #include "cf/face_mesh.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
@@ -112,22 +113,16 @@ void cpupdate() {
           const int im = i == 1 ? i + 1 : std::max(i - 1, i2.IRMIN);
           const double Ezr = -(P(i + 1, j + 1) - P(i + 1, j - 1) + P(i, j + 1) - P(i, j - 1)) / (4.0 * h_z(j));
           const double Erz = -(P(i + 1, j) + P(i + 1, j + 1) - P(im, j + 1) - P(im, j)) / (4.0 * h_r(i));
-          const double fr =
-              0.5 * (0.5 * Z * static_cast<double>(c.XMOBR(i, j, k) + c.XMOBR(ip, j, k)) * w.EFRION(i, j) *
-                         (n(i, j, k) + n(ip, j, k)) -
-                     static_cast<double>(c.DIFR(i, j, k) + c.DIFR(ip, j, k)) * (n(ip, j, k) - n(i, j, k)) / h_r(i) -
-                     f * static_cast<double>(c.DIFXR(i, j, k) + c.DIFXR(ip, j, k)) *
-                         (n(i, jp, k) - n(i, jm, k) + n(ip, jp, k) - n(ip, jm, k)) / (4.0 * h_z(j))) +
-              0.25 * Z * f * static_cast<double>(c.XMOBXR(i, j, k) + c.XMOBXR(ip, j, k)) * (n(i, j, k) + n(ip, j, k)) * Ezr;
-          const double fz =
-              0.5 * (0.5 * Z * static_cast<double>(c.XMOBZ(i, j, k) + c.XMOBZ(i, jp, k)) * w.EFZION(i, j) *
-                         (n(i, j, k) + n(i, jp, k)) -
-                     static_cast<double>(c.DIFZ(i, j, k) + c.DIFZ(i, jp, k)) * (n(i, jp, k) - n(i, j, k)) / h_z(j) -
-                     f * static_cast<double>(c.DIFXZ(i, j, k) + c.DIFXZ(i, jp, k)) *
-                         (n(ip, j, k) + n(ip, jp, k) - n(im, jp, k) - n(im, j, k)) / (4.0 * h_r(i))) +
-              0.25 * Z * f * static_cast<double>(c.XMOBXZ(i, j, k) + c.XMOBXZ(i, jp, k)) * (n(i, j, k) + n(i, jp, k)) * Erz;
-          FR(i, j, k) = wall_clamp(fr, i1.IPLASMA(i, j), i1.IPLASMA(ip, j));
-          FZ(i, j, k) = wall_clamp(fz, i1.IPLASMA(i, j), i1.IPLASMA(i, jp));
+          const MagnetisedFace r{Z, face_sums<FaceNormal::radial>(i, j, ip, j, k), n(i, j, k), n(ip, j, k),
+                                 w.EFRION(i, j), Ezr, f};
+          const MagnetisedFace z{Z, face_sums<FaceNormal::axial>(i, j, i, jp, k), n(i, j, k), n(i, jp, k),
+                                 w.EFZION(i, j), Erz, f};
+          const double fr = magnetised_flux_by_differences(
+              r, h_r(i), n(i, jp, k) - n(i, jm, k) + n(ip, jp, k) - n(ip, jm, k), h_z(j));
+          const double fz = magnetised_flux_by_differences(
+              z, h_z(j), n(ip, j, k) + n(ip, jp, k) - n(im, jp, k) - n(im, j, k), h_r(i));
+          FR(i, j, k) = clamp_at_walls(fr, outside_plasma(i, j), outside_plasma(ip, j));
+          FZ(i, j, k) = clamp_at_walls(fz, outside_plasma(i, j), outside_plasma(i, jp));
         }
     }
   }

@@ -101,7 +101,6 @@ void current_fourier(int MODE) {
   const int unique = std::clamp(workjexi2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM);
   const int samples = unique >= 1 ? std::clamp(workjexi2.IFT_COUNTER, 0, IFTDIM) : 0;
   const int mats = std::clamp(workjexi3.IMATS, 0, 16);
-  workkin1.PI = 3.1415927f;
   // No sample: the harmonics stay zero.
   if (samples == 0 || !(k3.THIST(samples) > 0.0)) return;
   FArray<std::complex<float>, 1, NHARDIM, 1, NHARDIM, 0, 16> sum{};

@@ -26,6 +26,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -119,7 +120,7 @@ void sheath_electron_faces(int nr, int nz) {
   auto& k2 = workkind2;
   const int e = workjexi2.IESPEC;
   const double q = workjexi1.ICHARGE(e);
-  const double ck = q * workkind3.DTSTEP * 1.6e-19 / 8.85e-14;
+  const double ck = q * workkind3.DTSTEP * constants::ECHARGE / constants::EPS0;
   const double a = 0.25 * q * ck, b = 0.5 * ck;
   const double te = static_cast<double>(workcfcharged.TEAVG);
   const auto in_loop = [&](int i, int j) { return i >= 1 && i <= nr && j >= 2 && j <= nz; };
@@ -176,7 +177,7 @@ void sheath_terms() {
   // electrons). Electrons that cross the wall face over the sheath see the
   // whole drop, not the face field: their conduction carries no jump.
   const double q = workjexi1.ICHARGE(ie);
-  const double ce = electrons_close_over_sheath() ? 0.0 : 0.25 * workkind3.DTSTEP * q * q * 1.6e-19 / 8.85e-14;
+  const double ce = electrons_close_over_sheath() ? 0.0 : 0.25 * workkind3.DTSTEP * q * q * constants::ECHARGE / constants::EPS0;
   for (int k = 1; k <= std::clamp(i3.NBNDPT, 0, IPATHDIM); ++k) {
     const int i = i3.IBNDI(k), j = i3.IBNDJ(k), code = i3.IBNDDIR(k);
     if (code == 1 || code == 2) {
@@ -345,7 +346,7 @@ void eimplicit() {
   for (int k = 1; k <= species_count(); ++k) {
     if (!treated(k)) continue;
     const double q = workjexi1.ICHARGE(k);
-    const double ck = q * workkind3.DTSTEP * 1.6e-19 / 8.85e-14;
+    const double ck = q * workkind3.DTSTEP * constants::ECHARGE / constants::EPS0;
     if (drift_diffusion_mode(k)) {
       const double a = 0.25 * q * ck, b = 0.5 * ck;
       // The electron update holds every flux out of a node without
@@ -448,7 +449,7 @@ void eimplicit() {
       for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) = (wp.RHO(i, j) + k2.SORSRC(i, j)) * alpha / k2.CPHI_C(i, j);
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
-        k2.SORSRC(i, j) -= n(i, j, ie) * workjexi1.ICHARGE(ie) * 1.6e-19 * alpha * workjexi1.IPLASMA(i, j) / 8.85e-14 /
+        k2.SORSRC(i, j) -= n(i, j, ie) * workjexi1.ICHARGE(ie) * constants::ECHARGE * alpha * workjexi1.IPLASMA(i, j) / constants::EPS0 /
                            k2.CPHI_C(i, j);
     for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
       for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) *= 1 - work_eimpliciti.IWALLE(i, j);
@@ -476,8 +477,8 @@ void eimplicit_sg() {
         const bool node = i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1;
         const double qe = workjexi1.ICHARGE(ie);
         k2.SORSRC(i, j) = wp.RHO(i, j) -
-                          (node ? n(i, j, ie) : 0.0) * qe * 1.6e-19 / 8.85e-14 * workjexi1.IPLASMA(i, j) -
-                          work_eimpliciti.IWALLE(i, j) * qe * 1.6e-19 * work_eimplicitr.EIMP_RHS(i, j) / 8.85e-14;
+                          (node ? n(i, j, ie) : 0.0) * qe * constants::ECHARGE / constants::EPS0 * workjexi1.IPLASMA(i, j) -
+                          work_eimpliciti.IWALLE(i, j) * qe * constants::ECHARGE * work_eimplicitr.EIMP_RHS(i, j) / constants::EPS0;
       } else {
         k2.SORSRC(i, j) = wp.RHOSRC(i, j);
       }
@@ -613,7 +614,7 @@ void eimplicit_bf() {
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
       if (imp) {
         const bool node = i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1;
-        k2.SORSRC(i, j) = wp.RHO(i, j) - (node ? n(i, j, ie) : 0.0) * 1.6e-19 / 8.85e-14 * workjexi1.ICHARGE(ie) *
+        k2.SORSRC(i, j) = wp.RHO(i, j) - (node ? n(i, j, ie) : 0.0) * constants::ECHARGE / constants::EPS0 * workjexi1.ICHARGE(ie) *
                                              workjexi1.IPLASMA(i, j);
       } else {
         k2.SORSRC(i, j) = wp.RHOSRC(i, j);

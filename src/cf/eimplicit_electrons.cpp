@@ -28,6 +28,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -249,7 +250,7 @@ void wall_conduction(int nr, int nz) {
   const auto& PHI = workkind2.PHI;
   auto& wp = workpotential;
   auto& w = work_eimplicitr;
-  const double cf = workjexi1.ICHARGE(workjexi2.IESPEC) * 8.85e-14 * w.EIMP_SCALE / 1.6e-19;
+  const double cf = workjexi1.ICHARGE(workjexi2.IESPEC) * constants::EPS0 * w.EIMP_SCALE / constants::ECHARGE;
   w.EIMP_CFAC = workkind3.DTSTEP * cf;
   // The change of the field -(PHI(b) - PHI(a)) / h per unit potential step
   // at node b (upper) or a (lower).

@@ -21,6 +21,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr2.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -176,8 +177,8 @@ void full_wave_branch(double dt) {
   // 2. Faces of conducting material carry the material's conductivity.
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
-      if (fr(i, j) == 1) wp.SIGER(i, j) = static_cast<double>(sig.SIGR(i, j) * 8.85e-14f / r2.DRC(i));
-      if (fz(i, j) == 1) wp.SIGEZ(i, j) = static_cast<double>(sig.SIGZ(i, j) * 8.85e-14f / r2.DZC(j));
+      if (fr(i, j) == 1) wp.SIGER(i, j) = static_cast<double>(sig.SIGR(i, j) * constants::EPS0_F / r2.DRC(i));
+      if (fz(i, j) == 1) wp.SIGEZ(i, j) = static_cast<double>(sig.SIGZ(i, j) * constants::EPS0_F / r2.DZC(j));
     }
 
   // 3. The whole charge, and what every charged species brings over the
@@ -230,7 +231,6 @@ void full_wave_branch(double dt) {
 }  // namespace
 
 void eimplicit_poisson() {
-  workkin1.PI = 3.1415927f;
   const auto& s = workkini1;
   const double dt = workkind3.DTSTEP;  // one fluid step
   if (s.IEMOM_ON == 1)

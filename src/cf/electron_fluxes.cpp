@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cf/face_flux.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "potential_arrays.h"
@@ -21,15 +22,6 @@ namespace {
 
 using namespace potential_detail;
 
-// Flux may enter a wall node but never leave one: a is the lower node, b the
-// upper node of the face.
-double wall_rule(double f, bool wall_a, bool wall_b) {
-  if (wall_a && wall_b) return 0.0;
-  if (wall_b) return std::max(f, 0.0);
-  if (wall_a) return std::min(f, 0.0);
-  return f;
-}
-
 bool no_electrons(int i, int j) { return workkind1.DEN(i, j, workjexi2.IESPEC) < 1e-20; }
 
 bool sg_wall(int i, int j, int k) {
@@ -37,43 +29,22 @@ bool sg_wall(int i, int j, int k) {
 }
 double sg_wall_rule(double f, int k, int ia, int ja, int ib, int jb) {
   if (workkini1.IEIMPLICIT_ON != 1 || k != workjexi2.IESPEC) return f;
-  return wall_rule(f, sg_wall(ia, ja, k), sg_wall(ib, jb, k));
+  return shut_between_walls(f, sg_wall(ia, ja, k), sg_wall(ib, jb, k));
 }
 
-bool solid(int i, int j) { return workjexi1.IPLASMA(i, j) == 0; }
-
-// Magnetised flux across the axial face between (i, j) and (i, jp), the
-// radial difference taken between columns ip and im.
-double bf_z(int i, int j, int k, int jp, int ip, int im, double ez, double er) {
-  const auto& c = workglobal;
-  const auto& n = workkind1.DEN;
-  const double q = workjexi1.ICHARGE(k);
-  const double fx = static_cast<double>(workjexr5.FRACCROSS);
-  const double cr = static_cast<double>(0.25f / workjexr2.DRC(i));
-  const double gz = (n(i, jp, k) - n(i, j, k)) / dz(j);
-  const double gr = cr * (n(ip, jp, k) + n(ip, j, k) - n(im, jp, k) - n(im, j, k));
-  const double nsum = n(i, j, k) + n(i, jp, k);
-  const double f = 0.5 * (0.5 * fsum(c.XMOBZ(i, j, k), c.XMOBZ(i, jp, k)) * q * ez * nsum -
-                          fsum(c.DIFZ(i, j, k), c.DIFZ(i, jp, k)) * gz - fx * fsum(c.DIFXZ(i, j, k), c.DIFXZ(i, jp, k)) * gr) +
-                   0.25 * q * er * fx * fsum(c.XMOBXZ(i, j, k), c.XMOBXZ(i, jp, k)) * nsum;
-  return wall_rule(f, solid(i, j), solid(i, jp));
-}
-
-// Magnetised flux across the radial face between (i, j) and (ip, j), the
-// axial difference taken between rows jp and jm.
-double bf_r(int i, int j, int k, int ip, int jp, int jm, double er, double ez) {
-  const auto& c = workglobal;
-  const auto& n = workkind1.DEN;
-  const double q = workjexi1.ICHARGE(k);
-  const double fx = static_cast<double>(workjexr5.FRACCROSS);
-  const double cz = static_cast<double>(0.25f / workjexr2.DZC(j));
-  const double gr = (n(ip, j, k) - n(i, j, k)) / dr(i);
-  const double gz = cz * (n(ip, jp, k) + n(i, jp, k) - n(ip, jm, k) - n(i, jm, k));
-  const double nsum = n(i, j, k) + n(ip, j, k);
-  const double f = 0.5 * (0.5 * fsum(c.XMOBR(i, j, k), c.XMOBR(ip, j, k)) * q * er * nsum -
-                          fsum(c.DIFR(i, j, k), c.DIFR(ip, j, k)) * gr - fx * fsum(c.DIFXR(i, j, k), c.DIFXR(ip, j, k)) * gz) +
-                   0.25 * q * ez * fx * fsum(c.XMOBXR(i, j, k), c.XMOBXR(ip, j, k)) * nsum;
-  return wall_rule(f, solid(i, j), solid(ip, j));
+// Magnetised flux of species k across the face between (a, t) and (b, t)
+// (along, across indices) at the face fields e and e_across; the across
+// differences taken between the columns or rows tp and tm.
+template <FaceNormal N>
+double bf_face(int a, int t, int k, int b, int tp, int tm, double e, double e_across) {
+  const bool radial = N == FaceNormal::radial;
+  const double c = static_cast<double>(0.25f / (radial ? workjexr2.DZC(t) : workjexr2.DRC(t)));
+  const MagnetisedFace f = gather_face<N>(a, b, t, k, e, e_across, static_cast<double>(workjexr5.FRACCROSS));
+  const double flux =
+      magnetised_flux_by_gradients(f, (f.nb - f.na) / (radial ? dr(a) : dz(a)), c * across_difference<N>(a, b, tp, tm, k));
+  const auto [ia, ja] = at<N>(a, t);
+  const auto [ib, jb] = at<N>(b, t);
+  return shut_between_walls(flux, outside_plasma(ia, ja), outside_plasma(ib, jb));
 }
 
 }  // namespace
@@ -105,7 +76,7 @@ double df_zflux(int I, int J, int K, double EZ) {
   const double q = workjexi1.ICHARGE(K);
   const double f = 0.5 * (0.5 * fsum(c.XMOBZ(I, J, K), c.XMOBZ(I, J + 1, K)) * EZ * q * (n(I, J, K) + n(I, J + 1, K)) -
                           fsum(c.DIFZ(I, J, K), c.DIFZ(I, J + 1, K)) * (n(I, J + 1, K) - n(I, J, K)) / dz(J));
-  return wall_rule(f, no_electrons(I, J), no_electrons(I, J + 1));
+  return shut_between_walls(f, no_electrons(I, J), no_electrons(I, J + 1));
 }
 
 double df_rflux(int I, int J, int K, double ER) {
@@ -114,7 +85,7 @@ double df_rflux(int I, int J, int K, double ER) {
   const double q = workjexi1.ICHARGE(K);
   const double f = 0.5 * (0.5 * fsum(c.XMOBR(I, J, K), c.XMOBR(I + 1, J, K)) * ER * q * (n(I, J, K) + n(I + 1, J, K)) -
                           fsum(c.DIFR(I, J, K), c.DIFR(I + 1, J, K)) * (n(I + 1, J, K) - n(I, J, K)) / dr(I));
-  return wall_rule(f, no_electrons(I, J), no_electrons(I + 1, J));
+  return shut_between_walls(f, no_electrons(I, J), no_electrons(I + 1, J));
 }
 
 double sg_zflux(int I, int J, int K, double EZ) {
@@ -143,7 +114,7 @@ double bf_zfluxa(int I, int J, int K) {
   const double cr = static_cast<double>(0.25f / workjexr2.DRC(I));
   const double ez = -(PHI(I, J + 1) - PHI(I, J)) / dz(J);
   const double er = -cr * (PHI(I + 1, J + 1) + PHI(I + 1, J) - PHI(im, J + 1) - PHI(im, J));
-  return bf_z(I, J, K, J + 1, I + 1, im, ez, er);
+  return bf_face<FaceNormal::axial>(J, I, K, J + 1, I + 1, im, ez, er);
 }
 
 double bf_rfluxa(int I, int J, int K) {
@@ -151,20 +122,20 @@ double bf_rfluxa(int I, int J, int K) {
   const double cz = static_cast<double>(0.25f / workjexr2.DZC(J));
   const double er = -(PHI(I + 1, J) - PHI(I, J)) / dr(I);
   const double ez = -cz * (PHI(I + 1, J + 1) + PHI(I, J + 1) - PHI(I + 1, J - 1) - PHI(I, J - 1));
-  return bf_r(I, J, K, I + 1, J + 1, J - 1, er, ez);
+  return bf_face<FaceNormal::radial>(I, J, K, I + 1, J + 1, J - 1, er, ez);
 }
 
 double bf_zflux(int I, int J, int K, double ER, double EZ) {
   const auto& i2 = workjexi2;
   const int jp = std::min(J + 1, i2.IZMAX), ip = std::min(I + 1, i2.IRMAX);
   const int im = I == 1 ? 2 : std::max(I - 1, i2.IRMIN);
-  return bf_z(I, J, K, jp, ip, im, EZ, ER);
+  return bf_face<FaceNormal::axial>(J, I, K, jp, ip, im, EZ, ER);
 }
 
 double bf_rflux(int I, int J, int K, double ER, double EZ) {
   const auto& i2 = workjexi2;
   const int ip = std::min(I + 1, i2.IRMAX), jp = std::min(J + 1, i2.IZMAX), jm = std::max(J - 1, i2.IZMIN);
-  return bf_r(I, J, K, ip, jp, jm, ER, EZ);
+  return bf_face<FaceNormal::radial>(I, J, K, ip, jp, jm, ER, EZ);
 }
 
 }  // namespace duvo

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cf/charged.h"
+#include "cf/face_flux.h"
 #include "cf/face_mesh.h"
 #include "cf/potential.h"
 #include "common/messages.h"
@@ -92,56 +93,54 @@ double em_rflux(int I, int J, int K) {
   const auto& c = workglobal;
   const int ip = std::min(I + 1, workjexi2.IRMAX);
   const double v = face_drift(c.XMOBR, I, J, ip, J, K, workjexi1.ICHARGE(K), workpotential.EFR(I, J));
-  return wall_clamp(face_flux(v, c.DIFR, I, J, ip, J, K, h_r(I)), workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(ip, J));
+  return clamp_at_walls(face_flux(v, c.DIFR, I, J, ip, J, K, h_r(I)), outside_plasma(I, J), outside_plasma(ip, J));
 }
 
 double em_zflux(int I, int J, int K) {
   const auto& c = workglobal;
   const int jp = std::min(J + 1, workjexi2.IZMAX);
   const double v = face_drift(c.XMOBZ, I, J, I, jp, K, workjexi1.ICHARGE(K), workpotential.EFZ(I, J));
-  return wall_clamp(face_flux(v, c.DIFZ, I, J, I, jp, K, h_z(J)), workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(I, jp));
+  return clamp_at_walls(face_flux(v, c.DIFZ, I, J, I, jp, K, h_z(J)), outside_plasma(I, J), outside_plasma(I, jp));
 }
+
+namespace {
+
+// The cross-field flux of species k across the face between (a, t) and
+// (b, t) (along, across indices): the across differences between tp and tm,
+// the across field the sum e_across4 of the four faces around.
+template <FaceNormal N>
+double em_cross_face(int a, int t, int k, int b, int tp, int tm, double e, double e_across4) {
+  const bool radial = N == FaceNormal::radial;
+  const MagnetisedFace f = gather_face<N>(a, b, t, k, e, 0.0, 1.0);
+  const double flux = magnetised_flux_four_face_field(f, radial ? h_r(a) : h_z(a), across_difference<N>(a, b, tp, tm, k),
+                                                      radial ? h_z(t) : h_r(t), e_across4);
+  const auto [ia, ja] = at<N>(a, t);
+  const auto [ib, jb] = at<N>(b, t);
+  return clamp_at_walls(flux, outside_plasma(ia, ja), outside_plasma(ib, jb));
+}
+
+}  // namespace
 
 double em_zflux_cross(int I, int J, int K) {
   const Workjexi2& i2 = workjexi2;
-  const auto& c = workglobal;
-  const auto& n = workkind1.DEN;
   const auto& EFR = workpotential.EFR;
   const int jp = std::min(J + 1, i2.IZMAX);
   const int ip = std::min(I + 1, i2.IRMAX);
   int im = std::max(I - 1, i2.IRMIN);
   // The axis, or a symmetry plane, mirrors the node.
   if (I == 1 && (i2.IXZ == 0 || (i2.IXZ == 1 && i2.ISYM == 1))) im = ip;
-  const double q = workjexi1.ICHARGE(K);
-  const double flux =
-      0.5 * (q * static_cast<double>(c.XMOBZ(I, J, K) + c.XMOBZ(I, jp, K)) * workpotential.EFZ(I, J) * 0.5 *
-                 (n(I, J, K) + n(I, jp, K)) -
-             static_cast<double>(c.DIFZ(I, J, K) + c.DIFZ(I, jp, K)) * (n(I, jp, K) - n(I, J, K)) / h_z(J) -
-             static_cast<double>(c.DIFXZ(I, J, K) + c.DIFXZ(I, jp, K)) *
-                 (n(ip, jp, K) + n(ip, J, K) - n(im, jp, K) - n(im, J, K)) / (4.0 * h_r(I))) +
-      q / 16.0 * (EFR(I, J) + EFR(I, jp) + EFR(im, jp) + EFR(im, J)) *
-          static_cast<double>(c.XMOBXZ(I, J, K) + c.XMOBXZ(I, jp, K)) * (n(I, J, K) + n(I, jp, K));
-  return wall_clamp(flux, workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(I, jp));
+  return em_cross_face<FaceNormal::axial>(J, I, K, jp, ip, im, workpotential.EFZ(I, J),
+                                          EFR(I, J) + EFR(I, jp) + EFR(im, jp) + EFR(im, J));
 }
 
 double em_rflux_cross(int I, int J, int K) {
   const Workjexi2& i2 = workjexi2;
-  const auto& c = workglobal;
-  const auto& n = workkind1.DEN;
   const auto& EFZ = workpotential.EFZ;
   const int ip = std::min(I + 1, i2.IRMAX);
   const int jp = std::min(J + 1, i2.IZMAX);
   const int jm = std::max(J - 1, i2.IZMIN);
-  const double q = workjexi1.ICHARGE(K);
-  const double flux =
-      0.5 * (q * static_cast<double>(c.XMOBR(I, J, K) + c.XMOBR(ip, J, K)) * workpotential.EFR(I, J) * 0.5 *
-                 (n(I, J, K) + n(ip, J, K)) -
-             static_cast<double>(c.DIFR(I, J, K) + c.DIFR(ip, J, K)) * (n(ip, J, K) - n(I, J, K)) / h_r(I) -
-             static_cast<double>(c.DIFXR(I, J, K) + c.DIFXR(ip, J, K)) *
-                 (n(ip, jp, K) + n(I, jp, K) - n(ip, jm, K) - n(I, jm, K)) / (4.0 * h_z(J))) +
-      q / 16.0 * (EFZ(I, J) + EFZ(ip, J) + EFZ(I, jm) + EFZ(ip, jm)) *
-          static_cast<double>(c.XMOBXR(I, J, K) + c.XMOBXR(ip, J, K)) * (n(I, J, K) + n(ip, J, K));
-  return wall_clamp(flux, workjexi1.IPLASMA(I, J), workjexi1.IPLASMA(ip, J));
+  return em_cross_face<FaceNormal::radial>(I, J, K, ip, jp, jm, workpotential.EFR(I, J),
+                                           EFZ(I, J) + EFZ(ip, J) + EFZ(I, jm) + EFZ(ip, jm));
 }
 
 void force_elec() {
@@ -226,8 +225,8 @@ void electron_update() {
       if (ki.IEIMPLICIT_ON == 1) {
         // A surface-charging cell does not emit.
         const auto& S = work_eimpliciti.IWALLE;
-        if ((S(i + 1, j) == 1 && fr <= 0.0) || (S(i, j) == 1 && fr >= 0.0)) fr = 0.0;
-        if ((S(i, j + 1) == 1 && fz <= 0.0) || (S(i, j) == 1 && fz >= 0.0)) fz = 0.0;
+        fr = no_emission_from_walls(fr, S(i, j) == 1, S(i + 1, j) == 1);
+        fz = no_emission_from_walls(fz, S(i, j) == 1, S(i, j + 1) == 1);
       }
       FR(i, j, e) = fr;
       FZ(i, j, e) = fz;
@@ -241,14 +240,10 @@ void electron_update() {
       const int ip = std::min(i + 1, i2.IRMAX), jp = std::min(j + 1, i2.IZMAX), jm = std::max(j - 1, i2.IZMIN);
       const double f = static_cast<double>(workjexr5.FRACCROSS);
       const double Ezc = -(PHI(i, j + 1) - PHI(i, j - 1) + PHI(i + 1, j + 1) - PHI(i + 1, j - 1)) / (4.0 * h_z(j));
+      const MagnetisedFace r{q, face_sums<FaceNormal::radial>(i, j, ip, j, e), n(i, j, e), n(ip, j, e), EFR(i, j), Ezc, f};
       const double fr =
-          0.5 * (q * 0.5 * static_cast<double>(c.XMOBR(i, j, e) + c.XMOBR(ip, j, e)) * EFR(i, j) *
-                     (n(i, j, e) + n(ip, j, e)) -
-                 static_cast<double>(c.DIFR(i, j, e) + c.DIFR(ip, j, e)) * (n(ip, j, e) - n(i, j, e)) / h_r(i) -
-                 f * static_cast<double>(c.DIFXR(i, j, e) + c.DIFXR(ip, j, e)) *
-                     (n(i, jp, e) - n(i, jm, e) + n(ip, jp, e) - n(ip, jm, e)) / (4.0 * h_z(j))) +
-          f * 0.25 * q * static_cast<double>(c.XMOBXR(i, j, e) + c.XMOBXR(ip, j, e)) * (n(i, j, e) + n(ip, j, e)) * Ezc;
-      FR(i, j, e) = wall_clamp(fr, i1.IPLASMA(i, j), i1.IPLASMA(ip, j));
+          magnetised_flux_by_differences(r, h_r(i), n(i, jp, e) - n(i, jm, e) + n(ip, jp, e) - n(ip, jm, e), h_z(j));
+      FR(i, j, e) = clamp_at_walls(fr, outside_plasma(i, j), outside_plasma(ip, j));
       const int il = i == 1 ? i + 1 : i - 1;  // the axis mirrors the node: no radial field there
       const double Erc = -(PHI(i + 1, j) + PHI(i + 1, j + 1) - PHI(il, j) - PHI(il, j + 1)) / (4.0 * h_r(i));
       FZ(i, j, e) = bf_zflux(i, j, e, Erc, EFZ(i, j));

@@ -10,6 +10,7 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr6.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -33,7 +34,7 @@ void exoheating(int& s, CellSource& Q) {
     }
     if (w == 0.0f) continue;
     const float share = (1.0f / mass(s)) * (1.0f / mass(s)) / w;
-    const double heat = static_cast<double>(dh * 1.6e-19f * share);
+    const double heat = static_cast<double>(dh * constants::ECHARGE_F * share);
     for (int p = 6; p <= last; ++p) {
       if (species(p, r) != s) continue;
       for (int j = 1; j <= nz; ++j)

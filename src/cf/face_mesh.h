@@ -1,5 +1,5 @@
-// Mesh helpers of the species updates: node spacings, the finite-volume
-// divergence of a species' face fluxes and the wall clamp of a face flux.
+// Mesh helpers of the species updates: node spacings and the finite-volume
+// divergence of a species' face fluxes (the wall rules: cf/face_flux.h).
 #pragma once
 
 #include <algorithm>
@@ -44,13 +44,6 @@ template <class D>
 [[gnu::always_inline]] inline double face_flux(double v, const D& dif, int ia, int ja, int ib, int jb, int k, double h) {
   const auto& n = workkind1.DEN;
   return drift_diffusion_flux(v, n(ia, ja, k), n(ib, jb, k), static_cast<double>(dif(ia, ja, k) + dif(ib, jb, k)), h);
-}
-
-// A solid near node only absorbs; a solid far node only receives.
-inline double wall_clamp(double flux, int near_plasma, int far_plasma) {
-  if (near_plasma == 0) flux = std::min(flux, 0.0);
-  if (far_plasma == 0) flux = std::max(flux, 0.0);
-  return flux;
 }
 
 }  // namespace duvo

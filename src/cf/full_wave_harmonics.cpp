@@ -70,7 +70,6 @@ void first_call() {
     message(Sink::TerminalFirst, lines);
     n = kSamplesMax;
   }
-  workkin1.PI = 3.1415927f;
   irffac_kept = n;
   icall_bf_2 = 1;
 }

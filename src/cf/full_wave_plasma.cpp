@@ -21,6 +21,7 @@
 // of 2 V/cm within half an RF period.
 #include <algorithm>
 
+#include "cf/face_flux.h"
 #include "cf/full_wave.h"
 #include "cf/potential.h"
 #include "potential_arrays.h"
@@ -35,24 +36,17 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
 namespace {
 
 // e and mu0 as single-precision literals, widened.
-constexpr double kCharge = static_cast<double>(1.6e-19f);
+constexpr double kCharge = static_cast<double>(constants::ECHARGE_F);
 constexpr double kMu0 = static_cast<double>(1.26e-8f);
 
 double fr(float v) { return static_cast<double>(v); }
-
-// The wall rule of the diffusive face fluxes: nothing leaves a node outside
-// the plasma.
-double wall_rule(double flux, int ia, int ja, int ib, int jb) {
-  if (workjexi1.IPLASMA(ia, ja) == 0) flux = std::min(flux, 0.0);
-  if (workjexi1.IPLASMA(ib, jb) == 0) flux = std::max(flux, 0.0);
-  return flux;
-}
 
 double material_conductivity(int i, int j) {
   return fr(workjexr7.CONDMAT(std::clamp(workjexi3.IMESHM(i, j), 0, 100)));
@@ -198,7 +192,7 @@ double bf_rfluxdif(int I, int J, int K) {
                         fr(workjexr2.DRC(I));
   const double cross = 0.5 * (fr(g.DIFXR(I, J, K)) + fr(g.DIFXR(ip, J, K))) * (0.25 / fr(workjexr2.DZC(J))) *
                        (n(ip, jp, K) + n(I, jp, K) - n(ip, jm, K) - n(I, jm, K)) * fr(workjexr5.FRACCROSS);
-  return wall_rule(-direct - cross, I, J, ip, J);
+  return clamp_at_walls(-direct - cross, outside_plasma(I, J), outside_plasma(ip, J));
 }
 
 double bf_zfluxdif(int I, int J, int K) {
@@ -211,7 +205,7 @@ double bf_zfluxdif(int I, int J, int K) {
                         fr(workjexr2.DZC(J));
   const double cross = 0.5 * (fr(g.DIFXZ(I, J, K)) + fr(g.DIFXZ(I, jp, K))) * (0.25 / fr(workjexr2.DRC(I))) *
                        (n(ip, J, K) + n(ip, jp, K) - n(im, jp, K) - n(im, J, K)) * fr(workjexr5.FRACCROSS);
-  return wall_rule(-direct - cross, I, J, I, jp);
+  return clamp_at_walls(-direct - cross, outside_plasma(I, J), outside_plasma(I, jp));
 }
 
 void eimplicit_fdtd_maxwell() {
@@ -220,7 +214,6 @@ void eimplicit_fdtd_maxwell() {
   const auto& g = workglobal;
   auto& d = work_maxwelldp1;
   auto& x = work_maxwellwork;
-  workkin1.PI = 3.1415927f;
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   const bool electrons = e >= 1 && e <= species_count();

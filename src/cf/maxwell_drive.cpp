@@ -19,13 +19,14 @@
 #include "workjexr2.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 namespace {
 
 constexpr double kPiSingle = static_cast<double>(3.1415927f);
 constexpr double kTwoPiSingle = static_cast<double>(6.2831855f);
-constexpr double kEps0Single = static_cast<double>(8.85e-14f);  // F/cm
+constexpr double kEps0Single = static_cast<double>(constants::EPS0_F);  // F/cm
 constexpr double kMu0Single = static_cast<double>(1.26e-8f);    // H/cm
 constexpr double kLightSingle = static_cast<double>(3.0e10f);   // cm/s
 

@@ -15,12 +15,13 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "common/constants.h"
 
 namespace duvo {
 namespace {
 
 constexpr double kHalfEps0 = 4.425e-14;                          // F/cm
-constexpr double kEps0Exact = 8.85e-14;                          // F/cm, as the sub-cell edges take it
+constexpr double kEps0Exact = constants::EPS0;                          // F/cm, as the sub-cell edges take it
 
 double cond_of_cell(int i, int j) {
   return static_cast<double>(workjexr7.CONDMAT(std::clamp(workjexi3.IMESHM(i, j), 0, 100)));

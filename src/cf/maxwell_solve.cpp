@@ -30,6 +30,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -37,7 +38,7 @@ namespace {
 
 constexpr double kLight = static_cast<double>(3.0e10f);
 constexpr double kMu0 = static_cast<double>(1.26e-8f);
-constexpr double kEps0 = static_cast<double>(8.85e-14f);
+constexpr double kEps0 = static_cast<double>(constants::EPS0_F);
 constexpr int kItmax = 40000 / 5;
 constexpr int kAttempts = 5;
 
@@ -540,7 +541,6 @@ const SparseStore& maxwell_system(int system) { return system == 1 ? field_store
 
 void maxwell_sparse_solver(int& IFAIL_STEP, int ITRY_STEP, int NTRY_STEP) {
   trace_call("maxwell_sparse_solver");
-  workkin1.PI = 3.1415927f;
   const int type = workjexi4.IPOISSON_SPARSE_TYPE;
   check_poisson_sparse_type(type);
   const auto& i2 = workjexi2;

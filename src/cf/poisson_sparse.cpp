@@ -28,6 +28,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -442,7 +443,7 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
           const double ne = work_eimplicitr.SDEN * store.x[imape_sparse(i, j) - 1];
           workkind1.DEN(i, j, e) = std::max(0.0, workjexi1.IPLASMA(i, j) * ne);
           work_eimplicitr.EIMP_RHS(i, j) = wi.IWALLE(i, j) * ne;
-          if (wi.IWALLE(i, j) == 1) workpotential.RHO(i, j) = workjexi1.ICHARGE(e) * 1.6e-19 * ne / 8.85e-14;
+          if (wi.IWALLE(i, j) == 1) workpotential.RHO(i, j) = workjexi1.ICHARGE(e) * constants::ECHARGE * ne / constants::EPS0;
         }
     }
     workpotential.NSPARSEITER += r.iter;

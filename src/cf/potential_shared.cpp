@@ -14,6 +14,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -123,7 +124,7 @@ void surface_charging(PotentialArray<double>& target, double sign, const MeshArr
     }
   }
   if (i2.IEBTHERFIELD != 0) {
-    const double f3 = dt / 8.85e-14;
+    const double f3 = dt / constants::EPS0;
     pass([&](int i, int j) { return f3 * sh.THFLUXS(i, j); });
   }
 }

@@ -16,12 +16,13 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
 namespace {
 // Elementary charge as the single-precision constant of these sums, widened.
-const double kCharge = static_cast<double>(1.6e-19f);
+const double kCharge = static_cast<double>(constants::ECHARGE_F);
 }  // namespace
 
 double material_face_current(int side, double X, float GE, double qe, double NF, float GN, double PE, float GI) {
@@ -69,7 +70,7 @@ void prfgendc() {
   const int nmat = material_count();
   for (int m = 1; m <= nmat; ++m) IMAT(m) = 0.0;
   const int ze = e >= 1 && e <= ISPECDIM ? i1.ICHARGE(e) : 0;
-  workkind2.QE = static_cast<double>(static_cast<float>(ze) * 1.6e-19f);
+  workkind2.QE = static_cast<double>(static_cast<float>(ze) * constants::ECHARGE_F);
   const double qe = i2.IMAGNETRON == 1 ? 0.0 : workkind2.QE;
   const auto& GER = workjexr1.EFLUXR;
   const auto& GEZ = workjexr1.EFLUXZ;

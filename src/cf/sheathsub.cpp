@@ -23,6 +23,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -33,7 +34,7 @@ namespace {
 long unconverged_drops = 0;
 DUVO_STATE_RESET(deltav_saved, [] { unconverged_drops = 0; })
 
-constexpr double kEps0 = 8.85e-14;      // F/cm
+constexpr double kEps0 = constants::EPS0;      // F/cm
 constexpr double kEps0OverEThick = 553400.0;
 constexpr float kChargeOverAmu = 9.5e11f;
 
@@ -73,7 +74,7 @@ double sheath_drop(const SheathBalance& p, double E, double TE, double NE, doubl
   // C >= 1e-25), so where TE < 0 the logarithm is NaN and no floor, and
   // an infinite TE makes x = 1 and TE log q infinite below zero or NaN for
   // every q the test passes.
-  const double q = static_cast<double>(1.6e-19f) * NE / (D * G);
+  const double q = static_cast<double>(constants::ECHARGE_F) * NE / (D * G);
   bool have_floor = false;
   double floor = 0.0;
   double x = 0.0;  // exp(-V / TE) of the iterate V
@@ -182,7 +183,7 @@ void sheathsub() {
     }
     const auto toward_wall = [&](int k) { return sign * (radial ? FLUXR(I, J, k) : FLUXZ(I, J, k)); };
     double VP = PHI(IP, JP), VW = PHI(IW, JW);
-    double JE = -1.6e-19 * toward_wall(e);
+    double JE = -constants::ECHARGE * toward_wall(e);
     double SN = 0.0, SD = 0.0;
     for (int k = 1; k <= nspec; ++k) {
       if (workjexi1.ICHARGE(k) <= 0) continue;

@@ -34,6 +34,7 @@
 #include "workjexr5.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -256,7 +257,7 @@ void te_power_source(const TeContext& x, float FBEAM) {
       const int R = i1.IREGION(i, j);
       // The collisional loss.
       const float L = ten_to(table_loss_log10(node_bracket(x, i, j, t, R), R), TELOSS(i, j));
-      src -= DEN(i, j, e) * 1.6e-19 * static_cast<double>(L) * static_cast<double>(GASDEN(i, j));
+      src -= DEN(i, j, e) * constants::ECHARGE * static_cast<double>(L) * static_cast<double>(GASDEN(i, j));
     }
     SRCTE(i, j) = src;
   };
@@ -421,7 +422,7 @@ void te_derived_fields(const TeContext& x) {
 void te_update(int& IFIRST) {
   const TeContext x;
   const bool beams = x.i2.IEBEAM != 0 || x.i2.ISECONDARY != 0 || x.i2.IEBTHERFIELD != 0;
-  const float FBEAM = beams && x.i2.ITER >= 2 ? workjexr4.EBCUTOFF * 1.6e-19f : 0.0f;
+  const float FBEAM = beams && x.i2.ITER >= 2 ? workjexr4.EBCUTOFF * constants::ECHARGE_F : 0.0f;
   te_start_values(x);
   if (x.i2.ITE_ITARSEL_TIMED == 1) coil_heating(IFIRST, x.nr, x.nz);
   te_gas_density(x);

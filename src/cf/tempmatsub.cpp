@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -138,7 +139,7 @@ void tempmatsub() {
     for (int s = 1; s <= ns; ++s) {
       const double z = (static_cast<double>(i1.ICHARGE(s)) * EION[static_cast<std::size_t>(s - 1)] +
                         static_cast<double>(workkin2.EIONPOT(s))) *
-                       static_cast<double>(1.6e-19f) / static_cast<double>(half_volume);
+                       static_cast<double>(constants::ECHARGE_F) / static_cast<double>(half_volume);
       if (!(z > 0.0)) continue;
       const double f = path <= 2 ? workkinkept.FLUXRAVE(i, j, s) : workkinkept.FLUXZAVE(i, j, s);
       // Only particles moving into the wall heat it.

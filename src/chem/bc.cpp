@@ -31,12 +31,13 @@
 #include "workjexr7.h"
 #include "workjexfields.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
 namespace {
 
-constexpr double kEoverEps0 = 1.6e-19 / 8.85e-14;  // e / eps0 (V cm)
+constexpr double kEoverEps0 = constants::ECHARGE / constants::EPS0;  // e / eps0 (V cm)
 constexpr float kTwoPi = 6.2831855f;
 
 // Kept between calls: the net charge of each capacitor in the present
@@ -148,7 +149,7 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
   const auto& k1 = workkini1;
   const int e = workjexi2.IESPEC;
   const double a = workjexi4.IDISPCUR * 4.425e-14 * std::min(N, 1);
-  const double b = kd3.DTSTEP * 8.85e-14;
+  const double b = kd3.DTSTEP * constants::EPS0;
   const double qe = (e >= 1 ? workjexi1.ICHARGE(e) : -1) * kEoverEps0;
   const double g = kEoverEps0 / std::max(k1.NRADAVE, 1);
   float sumq = 0.0f;
@@ -170,7 +171,7 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
     // metals.
     for (int p = 1; p <= std::clamp(k1.NMETPTS, 0, IPATHDIM); ++p) {
       const int i = k1.IMETPTS(1, p), j = k1.IMETPTS(2, p), n = k1.IMETPTS(3, p);
-      if (n >= 1 && n <= nmat) add(n, -1.6e-19 * kd3.DTSTEP * workjexfields.EBSRC(i, j) * workjexr2.VOLC(i, j));
+      if (n >= 1 && n <= nmat) add(n, -constants::ECHARGE * kd3.DTSTEP * workjexfields.EBSRC(i, j) * workjexr2.VOLC(i, j));
     }
   return sumq;
 }

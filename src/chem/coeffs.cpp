@@ -21,6 +21,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -132,7 +133,7 @@ void ion_coefficients(int k, int nr, int nz, int regions) {
     const float kmix = k2.REGK(m, k);
     k2.REGK(m, k) = kmix / std::sqrt(tion);
     k2.REGD(m, k) = std::min(DIFF * std::sqrt(tion), free_flight_limit(tgas * tion, mk)) / tion;
-    nu(m) = 1.6e-19f / (mk * 1.67e-31f * k2.REGK(m, k));
+    nu(m) = constants::ECHARGE_F / (mk * 1.67e-31f * k2.REGK(m, k));
   }
   const auto& i2 = workjexi2;
   if (i2.IBFIELD > 0 && (i2.IMOM == 0 || i2.ITER < i2.IMOM)) magnetic_factors(k, nr, nz, nu);

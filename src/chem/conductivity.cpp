@@ -19,6 +19,7 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -179,7 +180,7 @@ void conductivity() {
       double s = 0.0;
       for (int k = 1; k <= nspec; ++k)
         if (i1.ICHARGE(k) != 0)
-          s += den(i, j, k) * 1.6e-19 * static_cast<double>(k2.XMOBZN(i, j, k)) * static_cast<double>(k2.TFACZ(i, j, k));
+          s += den(i, j, k) * constants::ECHARGE * static_cast<double>(k2.XMOBZN(i, j, k)) * static_cast<double>(k2.TFACZ(i, j, k));
       sigma(i, j) = static_cast<float>(s);
     }
 

@@ -15,6 +15,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -54,7 +55,7 @@ void difcoeff(std::int32_t K, const SpeciesName& NAME, std::int32_t M) {
   const int nspec = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
   const Sphere k = sphere_of(NAME);
   const float tg = workjexr2.TGAS(M);
-  const float pi = workkin1.PI;
+  const float pi = constants::PI_F;
   float sum = 0.0f;
   for (int e = 1; e <= nspec; ++e) {
     if (workjexi1.ICHARGE(e) != 0) continue;

@@ -22,6 +22,7 @@
 #include "workjexi5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -79,7 +80,7 @@ void resetparam() {
   // 2. Space charge over the mesh box (as far as the arrays reach).
   for (int j = std::max(i2.IZMIN, 0); j <= std::min(i2.IZMAX, IMESHZDIM + 6); ++j)
     for (int i = std::max(i2.IRMIN, 0); i <= std::min(i2.IRMAX, IMESHRDIM + 6); ++i)
-      kept.QDENS(i, j) = static_cast<float>(8.85e-14 * (avg ? workglobal.RHOAVE(i, j) : workpotential.RHO(i, j)));
+      kept.QDENS(i, j) = static_cast<float>(constants::EPS0 * (avg ? workglobal.RHOAVE(i, j) : workpotential.RHO(i, j)));
 
   // 3. Electron temperature (in the averaging mode only from the energy
   // equations that keep it current).

@@ -17,6 +17,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "worksputter.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -94,9 +95,9 @@ float sputter_face_ion_rate(int K, int IS, int P, bool fast_neutrals) {
   }
   float A = workkin2.LOCAREA(K, IS);
   if (workjexi2.IXZ == 0 && kind >= 3 && LI + 1 <= IMESHRDIM + IHIGHF) {
-    const float ring = workkin1.PI * (r2.RNODE(LI + 1) * r2.RNODE(LI + 1) - r2.RNODE(LI) * r2.RNODE(LI));
+    const float ring = constants::PI_F * (r2.RNODE(LI + 1) * r2.RNODE(LI + 1) - r2.RNODE(LI) * r2.RNODE(LI));
     if (kind <= 4) A = ring;
-    else A = workkin1.PI * std::sqrt((DZ / DR) * (DZ / DR) + 1.0f) * (ring / workkin1.PI);
+    else A = constants::PI_F * std::sqrt((DZ / DR) * (DZ / DR) + 1.0f) * (ring / constants::PI_F);
   }
   return static_cast<float>(0.5 * static_cast<double>(A) * (phi1 + phi2));
 }

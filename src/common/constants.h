@@ -7,12 +7,14 @@
 namespace duvo::constants {
 
 inline constexpr double ECHARGE = 1.6e-19;           // C
+inline constexpr float ECHARGE_F = 1.6e-19f;         // C, for the 32-bit formulas
 inline constexpr double EPS0 = 8.85e-14;             // F/cm
 inline constexpr double E_OVER_EPS0 = 1.807909604519774e-6;  // 1.6e-19/8.85e-14, V cm
 inline constexpr double DENS_PER_TORR_K = 9.654e18;  // n = 9.654e18 p/T (torr, K, cm^-3)
 inline constexpr double LOSCHMIDT = 2.688e19;        // cm^-3
 inline constexpr double SCCM_RATE = 4.07e17;         // particles/s per sccm
 inline constexpr double AMU = 1.67e-24;              // g
+inline constexpr double CLIGHT = 3.0e10;             // cm/s
 inline constexpr double HEAT_Q = 8.0e-20;            // heating densities use q x 8.0E-20
 inline constexpr float PI_F = 3.1415927f;            // the shared word PI
 inline constexpr float TWOPI_F = 6.2831855f;         // and TWOPI

@@ -190,7 +190,6 @@ extern Workkini1 workkini1;
 
 // kinetics 32-bit scalars
 struct Workkin1 {
-  float PI{};      // 3.1415927
   float TWOPI{};   // 6.2831855
   float PIHALF{};  // 1.5707964
   float DRUNIF{};  // radial and axial cell size (cm)

@@ -42,7 +42,6 @@ DUVO_STATE_BLOCK(PowerKept, power_kept)
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
 // Scale factor toward target T from power P, both 32-bit, with the
@@ -170,7 +169,6 @@ void pass_factors_on(int metals) {
 }
 
 void store_pi() {
-  workkin1.PI = kPi;
   workkin1.TWOPI = kTwoPi;
 }
 

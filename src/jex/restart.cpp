@@ -56,6 +56,7 @@
 #include "worksf.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -397,7 +398,7 @@ void restart_mesh_fields(RestartStream& io) {
     if (io.record("RHO", R().plane(workkinkept.QDENS, 1, irmax, izmin, izmax), &earlier)) {
       for (int j = std::max(izmin, 0); j <= std::min(izmax, IMESHZDIM + 6); ++j)
         for (int i = 1; i <= std::min(irmax, IMESHRDIM + 6); ++i)
-          workkinkept.QDENS(i, j) = static_cast<float>(8.85e-14 * wp.RHO(i, j));
+          workkinkept.QDENS(i, j) = static_cast<float>(constants::EPS0 * wp.RHO(i, j));
       message(Sink::ReportFirst,
               {"", std::string("     \"") + kRestartReadFile +
                        "\" was written by an earlier build: records that it holds as zeros (the",

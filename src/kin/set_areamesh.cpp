@@ -33,6 +33,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -52,7 +53,7 @@ void radial_factors() {
   const Workjexi2& i2 = workjexi2;
   Workkin2& k2 = workkin2;
   const float DR = workjexr2.DR;
-  const float PI = workkin1.PI;
+  const float PI = constants::PI_F;
   const float TWOPI = workkin1.TWOPI;
   const float RMAX = static_cast<float>(i2.IRMAX - 1) * DR;
   for (int i = 1; i <= workjexi1.IRBINS - 1; ++i) {

@@ -216,7 +216,6 @@ void valint() {
 
   // 1. The call count, the constants and the error flag.
   ++ICALLVALINT;
-  kn1.PI = constants::PI_F;
   kn1.TWOPI = constants::TWOPI_F;
   kn1.PIHALF = constants::PIHALF_F;
   workkind2.PID = constants::PI;

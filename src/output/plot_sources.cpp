@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexplot.h"
 #include "workkin.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -207,7 +208,6 @@ static_assert(decltype(workjexfields.HARMSRC)::hi[2] >= ISIFTRDIM1 &&
               "harmonic tallies smaller than the option limits");
 
 void source_set_harmonic(MeshArray<float>& S, int L) {
-  workkin1.PI = 3.1415927f;
   workkin1.TWOPI = 6.2831855f;
   const Workjexi2& i2 = workjexi2;
   if (i2.INUMBREACS < 1) return;
@@ -226,7 +226,7 @@ void source_set_harmonic(MeshArray<float>& S, int L) {
 }
 
 float net_charge_density(int i, int j) {
-  return static_cast<float>(static_cast<double>(8.85e-14f) * field_at(workpotential.RHO, i, j));
+  return static_cast<float>(static_cast<double>(constants::EPS0_F) * field_at(workpotential.RHO, i, j));
 }
 
 double rf_power_electrons(int i, int j) { return field_at(workjexd1.PEJEAVE, i, j); }

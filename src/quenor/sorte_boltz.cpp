@@ -20,6 +20,7 @@
 #include "workjexr4.h"
 #include "workquenor.h"
 #include "workvok.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -92,7 +93,7 @@ void sorte_boltz() {
     h = i2.IBFIELD != 0 ? kGyro : 0.0f;
   }
   const bool beams = i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
-  const float a = beams && i2.ITER >= 2 ? 1.6e-19f * r4.EBCUTOFF : 0.0f;
+  const float a = beams && i2.ITER >= 2 ? constants::ECHARGE_F * r4.EBCUTOFF : 0.0f;
   const float g = i2.ITARSEL == 0 && i2.IRIE == 0 && i2.IMICW == 0 ? 1.0f : 0.0f;
   const bool scaled = i2.IRIE != 0 && i2.ITER > std::abs(i2.IRIE) && r4.PGENTOT > 0.0f && r4.PGENTOT < r4.PJEKIN;
   const float o = scaled ? r4.PGENTOT / r4.PJEKIN : 1.0f;
@@ -133,7 +134,7 @@ void sorte_boltz() {
                       i1.IPLASMA(i, j - 1);
         const double power = static_cast<double>(r2.POWPLASTOT(i, j)) + a * workjexfields.EBSRC(i, j) +
                              g * workglobal.PESAVE(i, j) + o * std::max(m, i2.ISHEATHHEAT) * workjexd1.PEJEAVE(i, j) -
-                             static_cast<double>(L) * 1.6e-19 * N * ne;
+                             static_cast<double>(L) * constants::ECHARGE * N * ne;
         w.SETE(i, j) = static_cast<float>(i1.IPLASMA(i, j) * power);
         w.TEOLD(i, j) = TEFL(i, j);
       }

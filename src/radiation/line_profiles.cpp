@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "radiation/rad_common.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr double kEightLn2Kb = 7.65072e-16;        // 8 ln2 k_B (erg/K)
 constexpr double kThreeKb = static_cast<double>(4.14e-16f);  // 3 k_B (erg/K), single precision
-constexpr double kAmu = 1.67e-24;
-constexpr double kC = 3e10;
 constexpr double kPiProfile = static_cast<double>(3.14159265f);
 constexpr double kFourLn2 = static_cast<double>(2.7725887f);
 
@@ -43,7 +42,7 @@ double broadening_frequency(int k, int i, int j, double T) {
   const double m = w.XMASSLINE(k);
   for (int p = 1; p <= w.NBROAD; ++p) {
     const int s = w.IBROAD(p);
-    const double Mp = static_cast<double>(workjexr6.SPMASS(s)) * kAmu;
+    const double Mp = static_cast<double>(workjexr6.SPMASS(s)) * constants::AMU;
     const double mu = m * Mp / (Mp + m);
     nu += std::sqrt(kThreeKb * T / mu) * w.XKBROAD(p) * rad::density(i, j, s);
   }
@@ -125,7 +124,7 @@ void max_rada(int ITRANS) {
         if (workjexi1.IPLASMA(i, j) != 1) continue;
         const double T = temperature(i, j, w.IUPPERLINE(k));
         const double nu = broadening_frequency(k, i, j, T);
-        const double D = std::sqrt(kEightLn2Kb * T / m) * w.XNU0(k) / kC;
+        const double D = std::sqrt(kEightLn2Kb * T / m) * w.XNU0(k) / constants::CLIGHT;
         if (!(D > 0.0)) {
           const std::string name(workjexc1.SPNAME(w.IUPPERLINE(k)).trimmed());
           stop_with_message(Sink::TerminalFirst,
@@ -151,8 +150,8 @@ void max_rada(int ITRANS) {
     const int L = workjexi10.IWLDOP;
     w.XFSPAN(k) = 2.0 * L * dmax;
     w.XFMIN(k) = w.XNU0(k) - w.XFSPAN(k) / 2.0;
-    const double dtop = (w.XNU0(k) + w.XFSPAN(k) / 2.0) * std::sqrt(kEightLn2Kb * tmax / m) / kC;
-    const double dbot = w.XFMIN(k) * std::sqrt(kEightLn2Kb * tmin / m) / kC;
+    const double dtop = (w.XNU0(k) + w.XFSPAN(k) / 2.0) * std::sqrt(kEightLn2Kb * tmax / m) / constants::CLIGHT;
+    const double dbot = w.XFMIN(k) * std::sqrt(kEightLn2Kb * tmin / m) / constants::CLIGHT;
     w.AMAX(k) = (cmax + static_cast<double>(w.ARAD(k)) / 2.0) / (kPiProfile * dbot);
     w.AMIN(k) = (cmin + static_cast<double>(w.ARAD(k)) / 2.0) / (kPiProfile * dtop);
     const int N = workjexi10.IVPNTS;
@@ -273,7 +272,7 @@ void band_escape_notice(int ITRANS) {
     if (std::find(band_noticed.begin(), band_noticed.end(), std::pair(t, k)) != band_noticed.end()) continue;
     // The worst cell, as if the whole gas were like it: its damping and its
     // absorption per unit profile K = n sigma0 / phi(0).
-    const double lambda = kC / w.XNU0(k);
+    const double lambda = constants::CLIGHT / w.XNU0(k);
     const double strength = rad::line_weight(k) * w.G2G1(k) * static_cast<double>(w.ARAD(k)) * lambda * lambda /
                             (8.0 * kPiProfile);
     BandEscape worst;
@@ -324,7 +323,7 @@ LineProfile voight_interp(int K, int I, int J, double NU) {
 
 double xrad_abs_cross(double NU, int K, int I, int J) {
   const Workrad& w = workrad;
-  const double lambda = static_cast<double>(static_cast<float>(kC / NU));
+  const double lambda = static_cast<double>(static_cast<float>(constants::CLIGHT / NU));
   return w.G2G1(K) * static_cast<double>(w.ARAD(K)) * lambda * lambda * voight_interp(K, I, J, NU).PROF / (8.0 * kPiProfile);
 }
 

@@ -38,6 +38,7 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "worksf.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -107,12 +108,12 @@ void set_isotope_lines(int t, int& m) {
     if (level_name(w.CLOLINE(k, t)) == "-") {
       w.IRADREACT(k) = 0;
       w.ILOWERLINE(k) = 0;
-      w.XMASSLINE(k) = static_cast<double>(workjexr6.SPMASS(up)) * 1.67e-24;
+      w.XMASSLINE(k) = static_cast<double>(workjexr6.SPMASS(up)) * constants::AMU;
     } else {
       const int lo = workjexi1.IRXSPEC(6, r);
       w.IRADREACT(k) = r;
       w.ILOWERLINE(k) = lo;
-      w.XMASSLINE(k) = static_cast<double>(workjexr6.SPMASS(lo)) * 1.67e-24;
+      w.XMASSLINE(k) = static_cast<double>(workjexr6.SPMASS(lo)) * constants::AMU;
     }
     w.IUPPERLINE(k) = up;
     w.XNU0(k) = 3e17 / workjexd8.XCENTERWAVE(t) + w.XFSHIFTLINE(k, t);

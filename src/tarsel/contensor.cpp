@@ -13,12 +13,13 @@
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "common/constants.h"
 
 namespace duvo {
 
 namespace {
 
-constexpr double kMassOverCharge = 9.11e-31 / 1.6e-19;  // kg/C
+constexpr double kMassOverCharge = 9.11e-31 / constants::ECHARGE;  // kg/C
 constexpr double kTeslaPerGauss = 1.0e-4;
 constexpr float kNonPlasmaCollisions = 1.0e14f;  // 1/s: a non-plasma cell barely responds to B
 

@@ -29,6 +29,7 @@
 #include "workjexr6.h"
 #include "workjexr7.h"
 #include "worktarsel.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -124,7 +125,7 @@ void first_iteration_plasma(const SweepWindow& win) {
     s.SIGMAA = 2.0f * workjexr6.SIGVALS / (ratio * ratio + 1.0f);
   } else {
     if (r4.XNEINIT == 0.0f) r4.XNEINIT = r4.XNEINITR(1) != 0.0f ? r4.XNEINITR(1) : r4.XNEINIT_RZ(1);
-    s.SIGMAA = (2.0f * r4.XNEINIT * 1.6e-13f / 9.11e-31f * 1.6e-19f / nu0 / 100.0f) / (ratio * ratio + 1.0f);
+    s.SIGMAA = (2.0f * r4.XNEINIT * 1.6e-13f / 9.11e-31f * constants::ECHARGE_F / nu0 / 100.0f) / (ratio * ratio + 1.0f);
   }
 
   // Default region shape from the plasma on the axis column. Without plasma

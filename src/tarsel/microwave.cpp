@@ -114,8 +114,8 @@ MicrowaveConstants microwave_constants(float awg) {
   k.KZ = std::sqrt(k0 * k0 - k.KCWG * k.KCWG);
   const float om = static_cast<float>(k.omega);
   k.BRFAC = -10000.0f * k.KZ / om;
-  k.EAMPWG = k.KCWG / 8.85e-14f;
-  k.BZFAC = -10000.0f * k.KCWG * k.KCWG / (8.85e-14f * om);
+  k.EAMPWG = k.KCWG / constants::EPS0_F;
+  k.BZFAC = -10000.0f * k.KCWG * k.KCWG / (constants::EPS0_F * om);
 
   const float pc = r4.PERCENTC;
   const float h = std::min(r2.DR, r2.DZ);
@@ -160,7 +160,7 @@ void microwave_conductivity(double omega, double nu0) {
       s.SIGMAA = 2.0f * workjexr6.SIGVALS / (ratio * ratio + 1.0f);
     } else {
       if (r4.XNEINIT == 0.0f) r4.XNEINIT = r4.XNEINITR(1) != 0.0f ? r4.XNEINITR(1) : r4.XNEINIT_RZ(1);
-      const float num = 2.0f * r4.XNEINIT * 1.6e-13f / 9.11e-31f * 1.6e-19f / static_cast<float>(nu0) / 100.0f;
+      const float num = 2.0f * r4.XNEINIT * 1.6e-13f / 9.11e-31f * constants::ECHARGE_F / static_cast<float>(nu0) / 100.0f;
       s.SIGMAA = static_cast<float>(num / (static_cast<double>(ratio) * ratio + 1.0));
     }
     int j1 = 0, j2 = 0;
@@ -228,7 +228,7 @@ void microwave_conductivity(double omega, double nu0) {
         continue;
       }
       if (i2.ITENSOR != 1) continue;
-      const double A = dense(i, j) * 8.0e-16 * nu / 9.11e-31 * 1.6e-19;
+      const double A = dense(i, j) * 8.0e-16 * nu / 9.11e-31 * constants::ECHARGE;
       const double wc = w.OMGCE(i, j);
       const double nu2 = static_cast<double>(nu * nu);
       const auto bracket = [&](double wp) {
@@ -240,7 +240,7 @@ void microwave_conductivity(double omega, double nu0) {
         // Without a temperature the Doppler spread vanishes: the plain form.
         w.SIGMW(i, j) = w.IMWMESH(i, j) * A * bracket(omega);
       } else if (i2.IDOPPLER == 1) {
-        const double W = 3.0e8 * std::sqrt(4.555e-31 / (te * 1.6e-19));
+        const double W = 3.0e8 * std::sqrt(4.555e-31 / (te * constants::ECHARGE));
         double s1 = w.SIGMW(i, j), s2 = 0.0;
         for (int k = 0; k <= 9999; ++k) {
           const double beta = k * 1.0001e-5 - 0.1;
@@ -631,7 +631,7 @@ void microwave() {
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
       w.CSQMW(i, j) = static_cast<float>(w.IMWMESH(i, j)) / (w.XMUMW(i, j) * 1.1151e-21f * r7.EPSR(i, j)) / 10000.0f;
-      w.SIGDT(i, j) = std::min(0.5, w.IMWMESH(i, j) * w.SIGMW(i, j) * k.dt / (r7.EPSR(i, j) * 8.85e-14));
+      w.SIGDT(i, j) = std::min(0.5, w.IMWMESH(i, j) * w.SIGMW(i, j) * k.dt / (r7.EPSR(i, j) * constants::EPS0));
     }
   microwave_step_coefficients(k.dt);
 

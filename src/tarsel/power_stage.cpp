@@ -24,6 +24,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "worktarsel.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -277,7 +278,7 @@ void powerall(float& OMEGA, int& MODE) {
   if (MODE < 1 || MODE > ICOILPDIM) return;
   const Worktarselp1& p = worktarselp1;
   const SweepWindow win = mesh_window();
-  const float w = OMEGA * 8.85e-14f;
+  const float w = OMEGA * constants::EPS0_F;
   const std::complex<double> jw(0.0, w);
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {

@@ -16,6 +16,7 @@
 #include "workjexr4.h"
 #include "workjexr7.h"
 #include "worktarsel.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -35,7 +36,7 @@ float landau_frequency(int i, int j, float omega) {
   const float dens = e >= 1 && e <= ISPECDIM ? workjexr1.DENS(i, j, e) : 0.0f;
   const float X = std::max(dens * workjexr4.FREQRF * 2.016e-21f, 1.0e-6f);
   const float Y = std::sqrt(bs * 6.2831852e-4f / X);
-  const float V = std::sqrt(static_cast<float>(te) * 1.6e-19f / 9.11e-31f);
+  const float V = std::sqrt(static_cast<float>(te) * constants::ECHARGE_F / 9.11e-31f);
   const float zeta = omega / ((kTwoPi / Y) * kSqrt2 * V);
   if (!(zeta <= 10.0f)) return 0.0f;
   return 3.544907808303833f * omega * zeta * zeta * zeta * std::exp(-zeta * zeta);

@@ -22,6 +22,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "worktarsel.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -103,7 +104,7 @@ void absorbers_into_vector() {
 // electrostatic field drives an azimuthal field whose own current leaves
 // more charge than the last).
 
-constexpr double kEps0 = 8.85e-14;  // F/cm
+constexpr double kEps0 = constants::EPS0;  // F/cm
 
 // The cells of the potential: plasma cells of the fluid mesh in the window.
 struct PotentialCells {

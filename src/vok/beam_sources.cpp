@@ -28,13 +28,14 @@
 #include "workkin.h"
 #include "potential_arrays.h"
 #include "workvok.h"
+#include "common/constants.h"
 
 namespace duvo {
 
 namespace {
 
 constexpr float kVsqPerEv = 3.512635e15f;  // squared speed (cm^2/s^2) of one eV
-constexpr double kCharge = 1.6e-19;        // C per electron
+constexpr double kCharge = constants::ECHARGE;        // C per electron
 constexpr double kBoltzmannEv = 8.617333262e-5;  // Boltzmann constant (eV/K)
 
 BeamSources sources;

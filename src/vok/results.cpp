@@ -27,6 +27,7 @@
 #include "workjexr4.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -196,9 +197,9 @@ double collisional_power_loss() {
     const int s = ai.ISPTARG(p);
     if (s < 1 || s > ISPECDIM) continue;
     for (int k = 1; k <= nb; ++k) {
-      double L = a1.THRESH(p) * 1.6e-19;
-      if (a1.THRESH(p) == 0.0f) L = vokworkar2.ELFRAC(p) * 1.6e-19 * a1.ENBIN(k);
-      if (ai.IONIZ(p) < 0) L = 1.6e-19 * a1.ENBIN(k);
+      double L = a1.THRESH(p) * constants::ECHARGE;
+      if (a1.THRESH(p) == 0.0f) L = vokworkar2.ELFRAC(p) * constants::ECHARGE * a1.ENBIN(k);
+      if (ai.IONIZ(p) < 0) L = constants::ECHARGE * a1.ENBIN(k);
       const double g =
           std::sqrt(a1.ENBIN(k)) * w.XSECFAC(p) * a1.DENBIN(k) * static_cast<double>(a1.VBIN(k)) * w.XSEC(p, k) * L;
       if (g == 0.0) continue;

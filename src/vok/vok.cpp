@@ -29,6 +29,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workvok.h"
+#include "common/constants.h"
 
 namespace duvo {
 
@@ -275,7 +276,7 @@ void advance_and_results(double run_length, bool real_frequency) {
   colratesub(saved.XMEAN, saved.ELOSSR, saved.COLFAVE);
   float loss_rate = saved.ELOSSR;
   if (bi.NCALLS != 0) {
-    loss_rate = saved.ELOSSR + static_cast<float>(bi.NLOST) * 1.6e-19f * br.ELOSTAVE /
+    loss_rate = saved.ELOSSR + static_cast<float>(bi.NLOST) * constants::ECHARGE_F * br.ELOSTAVE /
                                    static_cast<float>(1.0e-12 - br.TREPLAST + saved.TDP) /
                                    (static_cast<float>(bi.NSUMLIVE) / static_cast<float>(bi.NCALLS));
     bi.NSUMLIVE = bi.NSUMLIVE / bi.NCALLS;

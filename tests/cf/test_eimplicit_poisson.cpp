@@ -34,7 +34,6 @@ TEST(ElectronMomentumPotential, BranchSelection) {
     workkind2.SORSRC(3, 3) = -7.0;
     eimplicit_poisson();
     EXPECT_EQ(workkind2.SORSRC(3, 3) != -7.0, c.runs) << c.maxwell << ' ' << c.emom;
-    EXPECT_EQ(workkin1.PI, 3.1415927f);
   }
 }
 

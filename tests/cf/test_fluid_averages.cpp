@@ -667,7 +667,6 @@ TEST(FluidEndOfCall, SputteredFluxDensityReadsTheWallCellOfEachFace) {
       workjexi2.ISPUTSPECS = 1;
       workkini1.NSPUTLOC(1) = 1;
       workjexi2.ISPUTEXC_ON = excited;
-      workkin1.PI = 3.1415927f;
       worksputter.SPUTFLUX(1, 1) = Y;
       worksputter.SPUTDEP.fill(kDecoy);
       worksputter.SPUTDEX.fill(0.0f);

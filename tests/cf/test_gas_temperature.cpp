@@ -42,7 +42,6 @@ void argon_zone(const std::vector<std::string>& rows, double n, double T) {
   workkin2.LJDIAM(1) = 3.64f;
   workkin2.GAMSP(1) = 5.0f / 3.0f;
   workkin2.ACCOEF(1) = 1.0f;
-  workkin1.PI = 3.1415927f;
   workkind3.XMOLFR(1) = 1.0;
   workjexd2.XMOLEF_TG = 0.0;
   workjexd2.XDENMIN = 1.0e4;
@@ -344,7 +343,6 @@ void ion_column(int N, float ion_mass, float gas_mass, double v) {
   workkin2.LJDIAM(1) = workkin2.LJDIAM(2) = 3.64f;
   workkin2.GAMSP(2) = 5.0f / 3.0f;
   workkin2.ACCOEF(2) = 1.0f;
-  workkin1.PI = 3.1415927f;
   workkind3.XMOLFR(1) = 1.0;
   workkind3.XMOLFR(2) = 1.0e-6;
   workjexd2.XMOLEF_TG = 0.5;

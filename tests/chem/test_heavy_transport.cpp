@@ -47,7 +47,6 @@ class HeavyTransport : public ::testing::Test {
   void SetUp() override {
     test::hand_zone({"...", "..."}, "M");
     vavuzeror_reset();
-    workkin1.PI = 3.1415927f;
     workkin1.DRUNIF = 1.0f;
     workkin1.DZUNIF = 1.0f;
     workjexr2.TGAS(1) = 300.0f;

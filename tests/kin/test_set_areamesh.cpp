@@ -34,7 +34,6 @@ class AreaMesh : public ::testing::Test {
  protected:
   void TearDown() override { zero_state_blocks(); }
   static test::StepRun run() {
-    workkin1.PI = 3.1415927f;
     workkin1.TWOPI = 6.2831855f;
     return test::run_step(set_areamesh);
   }
