@@ -21,7 +21,7 @@
 // of 2 V/cm within half an RF period.
 #include <algorithm>
 
-#include "cf/full_wave.h"
+#include "cf/full_wave_coupling.h"
 #include "cf/potential.h"
 #include "potential_arrays.h"
 #include "services/mesh_lookup.h"

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "cf/mg_level.h"
+#include "multigrid/mg_level.h"
 #include "common/test_seams.h"
-#include "cf/multigrid.h"
+#include "multigrid/multigrid.h"
 #include "cf/potential.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"

@@ -15,7 +15,7 @@
 #include <complex>
 #include <cstdint>
 
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "state_registry.h"

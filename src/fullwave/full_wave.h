@@ -1,5 +1,8 @@
-// Entry routines of the full-wave field option that the fluid time loop calls,
-// and the pieces of its set-up that its tests reach.
+// The full-wave field option: its set-up (called by the kinetics' set-up and
+// the option checks), the entries the fluid time loop calls, and the pieces
+// of its set-up that its tests reach. The implicit field step that couples
+// the fields to the fluid's electrons is the fluid module's
+// (cf/full_wave_coupling.h).
 #pragma once
 
 #include <memory>
@@ -10,6 +13,9 @@
 
 namespace duvo {
 
+// Set-up of the full-wave Maxwell option and its geometry factors.
+void set_maxwell();
+void geomjex_maxwell();
 void maxwell_fields_init();
 void maxwell_bc();
 // Clears the fields, their previous-step copies and the sub-cell fields
@@ -20,19 +26,6 @@ void clear_full_wave_fields();
 void bf_fourier(int& IFOURIER, int MODE, int& IRFFAC);
 // Fourier analysis of the electrode currents: MODE 1 starts a call, 2 ends it.
 void current_fourier(int MODE);
-// Derived fields of a full-wave step: the face fields (the wave field minus
-// the potential's gradient) and the flux density in gauss.
-void compute_emfields();
-// The sparse systems of the full-wave step's last assembly as the solver
-// receives them: `system` 1 the field system, 2 the potential system
-// (without the electron momentum unknowns). For inspection.
-struct SparseStore;
-const SparseStore& maxwell_system(int system);
-// Diffusive flux of species K (cm^-2 s^-1) across the radial face from node
-// (I, J) to (I+1, J), or the axial face to (I, J+1), with the tensor
-// diffusion coefficients; nothing leaves a node outside the plasma.
-double bf_rfluxdif(int I, int J, int K);
-double bf_zfluxdif(int I, int J, int K);
 
 // The highest frequency of the powered metals with a non-zero amplitude, not
 // below `floor`.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "state_registry.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "potential_arrays.h"

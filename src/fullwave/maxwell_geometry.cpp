@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cf/fluid.h"
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "common/test_seams.h"
 #include "work_maxwell.h"
 #include "workjexd1.h"

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cf/fluid.h"
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"

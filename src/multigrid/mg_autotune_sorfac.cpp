@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 #include "common/fortran_format.h"
 
 namespace duvo {

@@ -10,8 +10,8 @@
 // is handled by one thread and the result does not depend on the thread count.
 #include <algorithm>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 
 namespace duvo {
 

@@ -4,8 +4,8 @@
 
 #include <omp.h>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 #include "common/errors.h"
 
 namespace duvo {

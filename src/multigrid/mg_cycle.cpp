@@ -7,8 +7,8 @@
 #include <cctype>
 #include <string>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"

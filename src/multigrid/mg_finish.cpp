@@ -1,6 +1,6 @@
 // Extra smoothing sweeps of the finest level outside a cycle.
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 
 namespace duvo {
 

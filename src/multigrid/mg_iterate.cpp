@@ -7,8 +7,8 @@
 // relaxes points (red-black) or rows (zebra) that do not couple to each
 // other, each row by one thread, so the result does not depend on the number
 // of threads.
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 
 namespace duvo {
 

@@ -1,8 +1,8 @@
 // Moving caller fields into level 1 and back, and the library's parameters.
 #include <algorithm>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 
 namespace duvo {
 

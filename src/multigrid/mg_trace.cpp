@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 
 namespace duvo {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cf/full_wave.h"
-#include "cf/fluid.h"
+#include "fullwave/full_wave.h"
 #include "jex/jex_main.h"
 #include "mesh_fixture.h"
 #include "potential_arrays.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "call_trace.h"
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "jex/jex_main.h"
 #include "jex/power.h"
 #include "mesh_fixture.h"

@@ -7,8 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "cf/fluid.h"
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "full_wave_fixture.h"
 
 namespace duvo::test {

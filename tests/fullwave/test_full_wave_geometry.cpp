@@ -6,9 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "cf/fluid.h"
 #include "cf/fluid_loop.h"
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "full_wave_fixture.h"
 
 namespace duvo::test {

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cf/fluid.h"
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "full_wave_fixture.h"
 
 namespace duvo::test {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "cf/multigrid.h"
+#include "multigrid/multigrid.h"
 #include "common/farray.h"
 #include "oracles.h"
 

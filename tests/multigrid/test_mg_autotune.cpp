@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "cf/multigrid.h"
+#include "multigrid/multigrid.h"
 #include "mg_problem.h"
 
 namespace duvo {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 #include "common/errors.h"
 
 namespace duvo {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "cf/multigrid.h"
+#include "multigrid/multigrid.h"
 #include "common/errors.h"
 #include "mg_problem.h"
 

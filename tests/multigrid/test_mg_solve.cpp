@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "cf/multigrid.h"
+#include "multigrid/multigrid.h"
 #include "mg_problem.h"
 #include "common/errors.h"
 #include "potential_arrays.h"
