@@ -16,6 +16,7 @@ namespace duvo {
 // Set-up of the full-wave Maxwell option and its geometry factors.
 void set_maxwell();
 void geomjex_maxwell();
+
 void maxwell_fields_init();
 void maxwell_bc();
 // Clears the fields, their previous-step copies and the sub-cell fields
