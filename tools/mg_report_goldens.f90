@@ -1,5 +1,5 @@
 ! Prints the text lines of the multigrid library as gfortran writes them; the
-! golden strings of tests/cf/test_mg_formatted.cpp come from here.
+! golden strings of tests/multigrid/test_mg_formatted.cpp come from here.
 ! Run: gfortran tools/mg_report_goldens.f90 -o /tmp/g && /tmp/g
 program mg_report_goldens
   double precision :: w, e, s, v(6)

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "cf/full_wave.h"
+#include "cf/full_wave_coupling.h"
 #include "cf/potential.h"
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"

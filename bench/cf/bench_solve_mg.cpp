@@ -20,7 +20,7 @@
 #include <numbers>
 #include <vector>
 
-#include "cf/multigrid.h"
+#include "multigrid/multigrid.h"
 #include "mg_problem.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "cf/coil_impedance.h"
 #include "cf/fluid_loop.h"
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"

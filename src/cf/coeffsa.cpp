@@ -13,7 +13,7 @@
 #include "cf/charged.h"
 #include "cf/fluid.h"
 #include "cf/fluid_loop.h"
-#include "cf/full_wave.h"
+#include "fullwave/full_wave.h"
 #include "cf/potential_solve.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"

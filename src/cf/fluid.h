@@ -9,9 +9,6 @@ void coeffsa();
 // Net charge density from the species densities; MODE 0 first clears the
 // sheath-model arrays of the boundary points.
 void chargen(int MODE);
-// Set-up of the full-wave Maxwell option and its geometry factors.
-void set_maxwell();
-void geomjex_maxwell();
 // Interim report of the running averages of the fluid module.
 void aveprint();
 // End-of-call output of the fluid module; MODE 2 is the intermediate call of

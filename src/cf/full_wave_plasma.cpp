@@ -22,7 +22,7 @@
 #include <algorithm>
 
 #include "cf/face_flux.h"
-#include "cf/full_wave.h"
+#include "cf/full_wave_coupling.h"
 #include "cf/potential.h"
 #include "potential_arrays.h"
 #include "services/mesh_lookup.h"

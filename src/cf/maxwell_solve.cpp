@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-#include "cf/full_wave.h"
+#include "cf/full_wave_coupling.h"
 #include "cf/potential.h"
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cf/level_correction.h"
-#include "cf/multigrid.h"
+#include "multigrid/multigrid.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "common/messages.h"

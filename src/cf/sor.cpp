@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "cf/mg_level.h"
-#include "cf/multigrid.h"
+#include "multigrid/mg_level.h"
+#include "multigrid/multigrid.h"
 #include "cf/potential.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cf/fluid.h"
 #include "common/errors.h"
+#include "fullwave/full_wave.h"
 #include "jex/check_rules.h"
 #include "jex/jex_main.h"
 #include "jex/restart.h"

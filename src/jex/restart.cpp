@@ -30,7 +30,6 @@
 #include "common/records.h"
 #include "common/units.h"
 #include "common/test_seams.h"
-#include "output/output_writers.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "work_maxwell.h"

@@ -1,5 +1,5 @@
 // The restart file: jex1.res written by a run, restart.file read by the run
-// that continues it (write_read_restart, declared in output_writers.h).
+// that continues it.
 #pragma once
 
 #include <array>
@@ -10,6 +10,9 @@ namespace duvo {
 
 inline constexpr const char* kRestartWriteFile = "jex1.res";
 inline constexpr const char* kRestartReadFile = "restart.file";
+
+// MODE 1 writes jex1.res; MODE 2 reads restart.file.
+void write_read_restart(int MODE);
 
 // The start iterations of the switchable modules that the file's second
 // record carries, in file order.

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "cf/fluid.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
+#include "fullwave/full_wave.h"
 #include "services/checked_count.h"
 #include "chem/heavy_species.h"
 #include "heavy_mc/pcmc.h"

@@ -1,4 +1,4 @@
-// Output writers and the restart file.
+// Output writers.
 #pragma once
 
 #include <vector>
@@ -22,7 +22,5 @@ struct BoundarySegment {
 std::vector<BoundarySegment> boundary_segments();
 // Writes the material outlines as Tecplot GEOMETRY line records to IUNIT.
 void geom_boundaries2d(int IUNIT);
-// MODE 1 writes jex1.res; MODE 2 reads restart.file.
-void write_read_restart(int MODE);
 
 }  // namespace duvo

@@ -22,7 +22,7 @@
 
 #include "call_trace.h"
 #include "emom_slot_meanings.h"
-#include "cf/full_wave.h"
+#include "cf/full_wave_coupling.h"
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"
 #include "jex/jex_main.h"

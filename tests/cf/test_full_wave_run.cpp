@@ -17,7 +17,8 @@
 
 #include "call_trace.h"
 #include "test_support.h"
-#include "cf/full_wave.h"
+#include "cf/full_wave_coupling.h"
+#include "fullwave/full_wave.h"
 #include "cf/sparse_store.h"
 #include "run_fixture.h"
 #include "jex/jex_main.h"

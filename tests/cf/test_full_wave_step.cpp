@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "call_trace.h"
-#include "cf/full_wave.h"
+#include "cf/full_wave_coupling.h"
+#include "fullwave/full_wave.h"
 #include "cf/potential.h"
 #include "cf/potential_solve.h"
 #include "full_wave_fixture.h"

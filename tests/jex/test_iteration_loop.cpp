@@ -21,6 +21,7 @@
 #include "jex/geometry.h"
 #include "jex/iteration_loop.h"
 #include "jex/iteration_report.h"
+#include "jex/restart.h"
 #include "output/output_writers.h"
 #include "loop_fixture.h"
 #include "run_fixture.h"

@@ -24,7 +24,6 @@
 #include "common/errors.h"
 #include "common/records.h"
 #include "common/units.h"
-#include "output/output_writers.h"
 #include "jex/restart.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"

@@ -20,7 +20,7 @@
 #include "mesh_fixture.h"
 #include "chem/fluid_step.h"
 #include "chem/reaction_rates.h"
-#include "output/output_writers.h"
+#include "jex/restart.h"
 #include "potential_arrays.h"
 #include "rates/pusher.h"
 #include "run_fixture.h"

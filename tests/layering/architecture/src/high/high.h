@@ -1,0 +1,2 @@
+#pragma once
+inline int high_value() { return 2; }
