@@ -14,6 +14,13 @@ on a table entry that names a folder that exists but is marked planned (or
 the other way round), and on a module that uses another's symbols without
 linking it (directly or through a module it links). It prints the table and the edges of each graph.
 
+With --writes it also checks who writes the state blocks (block_writes.py):
+every block has one owner (the module whose folder defines it, or for a
+block defined in src/include the module owners.txt names), and a write to a
+block from any other module fails unless write_exceptions.txt lists it
+(writer, block, member, reason). --list-writes prints every write from
+outside the owner in that file's form.
+
 Exit status: 0 when every graph keeps the order, 1 otherwise, 2 on bad use.
 """
 
@@ -22,6 +29,9 @@ import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import block_writes  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_EXTENSIONS = ('.h', '.cpp', '.def', '.inc', '.in')
@@ -196,12 +206,92 @@ def cycles(edges):
     return found
 
 
+def read_rows(path, fields):
+    """The rows of a table file: (line number, first `fields` words, rest)."""
+    rows = []
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.split('#', 1)[0].strip()
+            if not line:
+                continue
+            words = line.split(None, fields)
+            if len(words) < fields + 1:
+                sys.exit(f'{path}:{number}: expected {fields} words and a reason')
+            rows.append((number, words[:fields], words[fields]))
+    return rows
+
+
+def write_problems(src, modules, owners_file, exceptions_file, list_writes=False):
+    """The writes to a state block from outside its owner that the
+    exceptions do not list, and the faults of the two tables."""
+    problems = []
+    blocks = block_writes.block_definitions(src)
+    owner = {name: module for name, (module, _, _) in blocks.items() if module != 'include'}
+    for number, (block, module), _ in read_rows(owners_file, 2):
+        where = f'{os.path.basename(owners_file)}:{number}'
+        if block not in blocks:
+            problems.append(f'{where}: {block} is not a state block')
+        elif blocks[block][0] != 'include':
+            problems.append(f'{where}: {block} is defined in src/{blocks[block][0]}, which owns it: drop the row')
+        elif module not in modules:
+            problems.append(f'{where}: {module} is not a module')
+        else:
+            owner[block] = module
+    for block, (module, _, path) in sorted(blocks.items()):
+        if block not in owner:
+            problems.append(f'{block} is defined in src/include but has no owner in {os.path.basename(owners_file)}')
+    allowed = set()
+    for number, (module, block, member), reason in read_rows(exceptions_file, 3):
+        allowed.add((module, block, member))
+    texts = {}
+    for folder, _, files in os.walk(src):
+        for name in sorted(files):
+            if name.endswith(SOURCE_EXTENSIONS):
+                path = os.path.join(folder, name)
+                with open(path, encoding='utf-8', errors='replace') as f:
+                    texts[path] = block_writes.blank(f.read())
+    types = {block_type: name for name, (_, block_type, _) in blocks.items()}
+    by_ref = {types[t] for t in block_writes.types_taken_by_reference(texts.values(), types)}
+    found, used = {}, set()
+    for path, text in sorted(texts.items()):
+        module = os.path.relpath(path, src).split(os.sep)[0]
+        if module == 'include' or module not in modules:
+            continue
+        roots = [b for b in blocks if b in text]
+        for line, block, member, what in block_writes.find_writes(text, roots, by_ref):
+            if owner.get(block, module) == module:
+                continue
+            key = (module, block, member)
+            found.setdefault(key, []).append(f'{os.path.relpath(path, src)}:{line} ({what})')
+            for k in (key, (module, block, '*')):
+                if k in allowed:
+                    used.add(k)
+    if list_writes:
+        for (module, block, member), where in sorted(found.items()):
+            print(f'{module:10s} {block:22s} {member:20s} owned by {owner[block]}: {where[0]}')
+    print(f'\nwrites: {sum(len(w) for w in found.values())} writes from outside a block\'s owner, '
+          f'{len(found)} listed members; {len(allowed - used)} rows of {os.path.basename(exceptions_file)} match none')
+    for key, where in sorted(found.items()):
+        if key not in allowed and (key[0], key[1], '*') not in allowed:
+            module, block, member = key
+            problems.append(f'writes: {module} writes {block}.{member} (owned by {owner[block]}): '
+                            + '; '.join(where[:3]) + f' (route it through {owner[block]}, or list it with its reason '
+                            f'in {os.path.basename(exceptions_file)})')
+    for key in sorted(allowed - used):
+        print(f'  no longer written: {" ".join(key)} (drop its row)')
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--source', required=True, help='the src/ folder')
     parser.add_argument('--links', help='the link file the configure step writes')
     parser.add_argument('--archives', help='lines "target|path of its archive" (the symbol graph)')
     parser.add_argument('--table', default=os.path.join(HERE, 'layers.txt'))
+    parser.add_argument('--writes', action='store_true', help='check the writes to the state blocks too')
+    parser.add_argument('--owners', default=os.path.join(HERE, 'owners.txt'))
+    parser.add_argument('--exceptions', default=os.path.join(HERE, 'write_exceptions.txt'))
+    parser.add_argument('--list-writes', action='store_true', help='print every write from outside the owner')
     args = parser.parse_args()
 
     ranks, planned, order = read_table(args.table)
@@ -248,6 +338,9 @@ def main():
             problems.append(f'{name}: cycle through ' + ', '.join(component))
         print(f'  cycles: {len(found)}; edges against the order: '
               f'{sum(1 for (a, b) in edges if ranks[b] >= ranks[a])}')
+
+    if args.writes or args.list_writes:
+        problems += write_problems(args.source, modules, args.owners, args.exceptions, args.list_writes)
 
     if problems:
         print('\nFAILED:')
