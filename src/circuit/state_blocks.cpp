@@ -1,4 +1,5 @@
-// The one definition of the circuit model's own block and of its work area.
+// The one definition of the circuit model's own blocks (its options and
+// values, and its work area).
 #include "circuit/circuit_work.h"
 #include "state_registry.h"
 #include "workcs.h"
@@ -7,5 +8,10 @@ namespace duvo {
 
 DUVO_STATE_BLOCK(CirTemp, cir_temp)
 DUVO_STATE_BLOCK(CircuitWork, circuit_work)
+
+
+DUVO_STATE_BLOCK(Workcsi1, workcsi1)
+DUVO_STATE_BLOCK(Workcsd1, workcsd1)
+DUVO_STATE_BLOCK(Workcsc1, workcsc1)
 
 }  // namespace duvo

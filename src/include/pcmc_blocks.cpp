@@ -5,7 +5,5 @@
 namespace duvo {
 
 DUVO_STATE_BLOCK(Workpcmc, workpcmc)
-DUVO_STATE_BLOCK(Workpcmcfreq, workpcmcfreq)
-DUVO_STATE_BLOCK(Workpcmckin, workpcmckin)
 
 }  // namespace duvo

@@ -1,5 +1,6 @@
-// The one definition of each global state block of the main module and of the
-// blocks it shares with the circuit, controller and ion Monte Carlo modules.
+// The definitions of the main module's blocks that the modules below it read
+// (the input deck's values and the fields derived from them); their owners are
+// listed in tools/layering/owners.txt.
 // They live in their own library so that every module can link them without
 // linking the main program.
 #include "common/messages.h"
@@ -44,13 +45,11 @@ DUVO_STATE_RESET(message_stage, [] { begin_message_stage(); })
 DUVO_STATE_BLOCK(Workjexc4, workjexc4)
 // Fields the output writers and the restart file carry until their owners land.
 DUVO_STATE_BLOCK(Workjexfields, workjexfields)
-DUVO_STATE_BLOCK(Workjexplot, workjexplot)
 DUVO_STATE_BLOCK(Workjexi1, workjexi1)
 DUVO_STATE_BLOCK(Workjexi2, workjexi2)
 DUVO_STATE_BLOCK(Workjexi3, workjexi3)
 DUVO_STATE_BLOCK(Workjexi4, workjexi4)
 DUVO_STATE_BLOCK(Workjexi5, workjexi5)
-DUVO_STATE_BLOCK(Workjexi7, workjexi7)
 DUVO_STATE_BLOCK(Workjexi10, workjexi10)
 DUVO_STATE_BLOCK(Workjexr1, workjexr1)
 DUVO_STATE_BLOCK(Workjexr2, workjexr2)
@@ -65,19 +64,11 @@ DUVO_STATE_BLOCK(Workjexd8, workjexd8)
 DUVO_STATE_BLOCK(Workjexc1, workjexc1)
 DUVO_STATE_BLOCK(Workjexc2, workjexc2)
 DUVO_STATE_BLOCK(Workjexc3, workjexc3)
-DUVO_STATE_BLOCK(Workjexc5, workjexc5)
 DUVO_STATE_BLOCK(Workjexc8, workjexc8)
-DUVO_STATE_BLOCK(Workjexpc, workjexpc)
-DUVO_STATE_BLOCK(Workcsi1, workcsi1)
-DUVO_STATE_BLOCK(Workcsd1, workcsd1)
-DUVO_STATE_BLOCK(Workcsc1, workcsc1)
 DUVO_STATE_BLOCK(Workconi1, workconi1)
 DUVO_STATE_BLOCK(Workcond1, workcond1)
-DUVO_STATE_BLOCK(Workconc1, workconc1)
 DUVO_STATE_BLOCK(Workiivok1, workiivok1)
 DUVO_STATE_BLOCK(Workiivok2, workiivok2)
 DUVO_STATE_BLOCK(Workiivok3, workiivok3)
-DUVO_STATE_BLOCK(Workiivok4, workiivok4)
-DUVO_STATE_BLOCK(Workivokkin, workivokkin)
 
 }  // namespace duvo

@@ -56,7 +56,6 @@ struct Work_maxwelldp1 {
   MaxwellArray<double> HTHETA_OLD{};      // the three of the previous field step
   MaxwellArray<double> E1_OLD{};
   MaxwellArray<double> E2_OLD{};
-  MaxwellArray<double> PHI_OLD{};  // the fluid potential at the previous field step
   // Potential of the full-wave solution (V), from which the electron
   // momentum equation and the potential equation take their fields and
   // electron currents while the full-wave fields are on.
@@ -97,7 +96,6 @@ struct Work_maxwelldp1 {
   FArray<double, 0, IMAXWELL_RHI> ABCP_E2{};
   FArray<double, 0, ISUB_RHI> ABCM_E2_S{};
   FArray<double, 0, ISUB_RHI> ABCP_E2_S{};
-  double DT_MAXWELL{};    // step of the present field step (the fluid step)
   double DTRF_MAXWELL{};  // shortest RF period over RFFAC_MAX: the fluid step's base while the option is on
   double RAMP_MAXWELL{};  // 0..1 start-up factor on the cable source fields
   double DR_SUB{};        // sub-cell sizes DR / IRSPLIT_MAX, DZ / IZSPLIT_MAX

@@ -1,5 +1,5 @@
-// The main program's values and the clearing of the option blocks (the
-// blocks themselves, read by the modules below, are defined in
+// The main program's values, the option blocks only it reads, and the
+// clearing of the option blocks (those the modules below read are defined in
 // src/include/state_blocks.cpp).
 #include <type_traits>
 
@@ -10,6 +10,8 @@
 #include "workjexc3.h"
 #include "workjexi2.h"
 #include "state_registry.h"
+#include "workjexc5.h"
+#include "workjexi7.h"
 
 namespace duvo {
 
@@ -25,5 +27,10 @@ void zero_state_blocks() {
   // (handing the pages of a large block back rather than writing them).
   reset_all_state();
 }
+
+
+DUVO_STATE_BLOCK(Workjexi7, workjexi7)
+DUVO_STATE_BLOCK(Workjexc5, workjexc5)
+DUVO_STATE_BLOCK(Workconc1, workconc1)
 
 }  // namespace duvo

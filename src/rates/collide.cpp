@@ -23,10 +23,9 @@ namespace {
 constexpr float kEvToVsq = 3.512635e15f;  // squared speed per eV (secondary-energy law)
 
 // Kept from one collision to the next: the scattering angle (a negative
-// exponent reuses it) and the last bracket of the interpolators.
+// exponent reuses it).
 struct CollideSaved {
   float TANGLE = 0.0f;
-  int KK = 2;
 };
 CollideSaved saved;
 DUVO_STATE_RESET(collide_saved, [] { saved = CollideSaved{}; })
@@ -155,7 +154,6 @@ float xinterpa(float X, const float* XA, const float* YA, int NLO, int NHI) {
   if (X >= xa(NHI)) return ya(NHI);
   int K = NLO + 1;
   while (K < NHI && !(xa(K) > X)) ++K;
-  saved.KK = K;
   return ya(K - 1) + (X - xa(K - 1)) * (ya(K) - ya(K - 1)) / (xa(K) - xa(K - 1));
 }
 

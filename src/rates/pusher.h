@@ -58,7 +58,6 @@ struct VokPush {
   FArray<float, 1, IPARTDIM> SINPHI{};  // y / r
   FArray<float, 1, IPARTDIM> PWES{};    // sum of v.a of the electrostatic field over the pass
   FArray<float, 1, IPARTDIM> PWRF{};    // sum of v.a of the inductive fields over the pass
-  FArray<float, 1, IPARTDIM> PHASEF{};  // phase of the current field table at the electron (rad)
   FArray<float, 1, IPARTDIM> COLF{};    // null-collision ceiling of the electron's last step (1/s)
   FArray<std::int32_t, 1, IPARTDIM> IR1{}, IR2{}, IZ1{}, IZ2{};  // interpolation cell corners
   FArray<std::int32_t, 1, IPARTDIM> HIT{};  // 1 when the step ended in a non-plasma cell

@@ -3,6 +3,7 @@
 // the electron push reads are defined with the shared blocks).
 #include "state_registry.h"
 #include "tarsel/tarsel_state.h"
+#include "workkin.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -16,5 +17,8 @@ DUVO_STATE_BLOCK(Worktarselp1, worktarselp1)
 
 DUVO_STATE_BLOCK(TarselSaved, tarsel_saved)
 DUVO_STATE_BLOCK(TarselWork, tarsel_work)
+// The tensor solver's conductivity, which the heavy-species transport
+// reads.
+DUVO_STATE_BLOCK(Workkinelec, workkinelec)
 
 }  // namespace duvo

@@ -384,9 +384,20 @@ def enclosing_call(text, start):
 
 
 class Analyzer:
-    def __init__(self, root):
+    # every_store: count the stores of the restart reader and of the state
+    # resets as writes too, and take the blocks a module declares in its own
+    # headers as well (the layering check asks who writes a block, not who
+    # hands a value over).
+    def __init__(self, root, every_store=False):
         self.root = root
+        self.every_store = every_store
         self.blocks = parse_blocks(os.path.join(root, "src", "include"))
+        if every_store:
+            for module in sorted(os.listdir(os.path.join(root, "src"))):
+                folder = os.path.join(root, "src", module)
+                if module != "include" and os.path.isdir(folder):
+                    for inst, block in parse_blocks(folder).items():
+                        self.blocks.setdefault(inst, block)
         self.struct_inst = {st: inst for inst, (st, _) in self.blocks.items()}
         self.files = {}
         for d, _, names in os.walk(os.path.join(root, "src")):
@@ -484,7 +495,7 @@ class Analyzer:
                 kinds |= {"r", "w"}  # an unknown routine given a whole array
         if not kinds:
             kinds.add("r")
-        if self.not_a_producer(rel, start):
+        if not self.every_store and self.not_a_producer(rel, start):
             kinds.discard("w")  # the restart reader or a state reset: no hand-over
         for k in kinds:
             self.accesses.append(Access(inst, member, k, rel, line))

@@ -14,6 +14,15 @@ on a table entry that names a folder that exists but is marked planned (or
 the other way round), and on a module that uses another's symbols without
 linking it (directly or through a module it links). It prints the table and the edges of each graph.
 
+With --writes it also checks who writes the state blocks: every block has
+one owner (the module whose folder defines it with DUVO_STATE_BLOCK, or, for
+a block defined in src/include, the module owners.txt names), and a write to
+a member of a block from any other module fails unless write_exceptions.txt
+lists it (writer, block, member, reason). The reads and writes are told
+apart by the hand-over check's analysis (tools/handover_check), with every
+store counted (the restart reader's and the resets' too). --list-writes
+prints every write from outside the owner.
+
 Exit status: 0 when every graph keeps the order, 1 otherwise, 2 on bad use.
 """
 
@@ -22,6 +31,9 @@ import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'handover_check'))
+import handover_check  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_EXTENSIONS = ('.h', '.cpp', '.def', '.inc', '.in')
@@ -196,12 +208,115 @@ def cycles(edges):
     return found
 
 
+def read_rows(path, fields):
+    """The rows of a table file: (line number, first `fields` words, rest)."""
+    rows = []
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.split('#', 1)[0].strip()
+            if not line:
+                continue
+            words = line.split(None, fields)
+            if len(words) < fields + 1:
+                sys.exit(f'{path}:{number}: expected {fields} words and a reason')
+            rows.append((number, words[:fields], words[fields]))
+    return rows
+
+
+BLOCK_DEFINITION = re.compile(r'\bDUVO_STATE_BLOCK\(\s*(\w+)\s*,\s*(\w+)\s*\)')
+
+
+def block_definitions(src):
+    """{block: module whose folder defines it} of every DUVO_STATE_BLOCK."""
+    blocks = {}
+    for folder, _, files in os.walk(src):
+        for name in sorted(files):
+            if name.endswith('.cpp'):
+                with open(os.path.join(folder, name), encoding='utf-8', errors='replace') as f:
+                    text = handover_check.strip_code(f.read())
+                for m in BLOCK_DEFINITION.finditer(text):
+                    blocks[m.group(2)] = os.path.relpath(folder, src).split(os.sep)[0]
+    return blocks
+
+
+def write_problems(src, modules, owners_file, exceptions_file, list_writes=False):
+    """The writes to a state block from outside its owner that the
+    exceptions do not list, and the faults of the two tables."""
+    problems = []
+    defined = block_definitions(src)
+    owner = {block: module for block, module in defined.items() if module != 'include'}
+    for number, (block, module), _ in read_rows(owners_file, 2):
+        where = f'{os.path.basename(owners_file)}:{number}'
+        if block not in defined:
+            problems.append(f'{where}: {block} is not a state block')
+        elif defined[block] != 'include':
+            problems.append(f'{where}: {block} is defined in src/{defined[block]}, which owns it: drop the row')
+        elif module not in modules:
+            problems.append(f'{where}: {module} is not a module')
+        else:
+            owner[block] = module
+    for block, module in sorted(defined.items()):
+        if block not in owner:
+            problems.append(f'{block} is defined in src/include but has no owner in {os.path.basename(owners_file)}')
+    allowed = {tuple(words) for _, words, _ in read_rows(exceptions_file, 3)}
+
+    analysis = handover_check.Analyzer(os.path.dirname(os.path.abspath(src)), every_store=True).run()
+    found, used = {}, set()
+    for a in analysis.accesses:
+        path = a.path.replace(os.sep, '/')
+        if a.kind != 'w' or not path.startswith('src/') or a.inst not in owner:
+            continue
+        module = path.split('/')[1]
+        if module == owner[a.inst] or module not in modules or module == 'include':
+            continue
+        key = (module, a.inst, a.member)
+        found.setdefault(key, []).append(f'{path[4:]}:{a.line}')
+        if key in allowed:
+            used.add(key)
+    # Stores to a whole block: assigned (block = {}) or its address taken (a
+    # reference bound to a block is followed by the analysis, member by
+    # member).
+    whole = re.compile(r'(?<![\w.>:&])(?:(&)\s*)?(\w+)\b(?!\s*(?:\.|->|::|\())(\s*=(?!=))?')
+    for rel, text in analysis.files.items():
+        path = rel.replace(os.sep, '/')
+        if not path.startswith('src/'):
+            continue
+        module = path.split('/')[1]
+        for m in whole.finditer(text):
+            block = m.group(2)
+            if block not in owner or module == owner[block] or module not in modules or module == 'include':
+                continue
+            if m.group(1) or m.group(3):
+                key = (module, block, '*')
+                found.setdefault(key, []).append(f'{path[4:]}:{text.count(chr(10), 0, m.start()) + 1}')
+                if key in allowed:
+                    used.add(key)
+    if list_writes:
+        for (module, block, member), where in sorted(found.items()):
+            print(f'{module:10s} {block:22s} {member:20s} owned by {owner[block]}: {where[0]}')
+    print(f'\nwrites: {sum(len(w) for w in found.values())} writes to {len(found)} members of blocks from '
+          f'outside their owner; {len(allowed - used)} rows of {os.path.basename(exceptions_file)} match none')
+    for key, where in sorted(found.items()):
+        if key not in allowed:
+            module, block, member = key
+            problems.append(f'writes: {module} writes {block}.{member}, owned by {owner[block]} '
+                            f'({"; ".join(sorted(set(where))[:3])}): route it through {owner[block]}, or list it '
+                            f'with its reason in {os.path.basename(exceptions_file)}')
+    for key in sorted(allowed - used):
+        print(f'  no longer written: {" ".join(key)} (drop its row)')
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--source', required=True, help='the src/ folder')
     parser.add_argument('--links', help='the link file the configure step writes')
     parser.add_argument('--archives', help='lines "target|path of its archive" (the symbol graph)')
     parser.add_argument('--table', default=os.path.join(HERE, 'layers.txt'))
+    parser.add_argument('--writes', action='store_true', help='check the writes to the state blocks too')
+    parser.add_argument('--owners', default=os.path.join(HERE, 'owners.txt'))
+    parser.add_argument('--exceptions', default=os.path.join(HERE, 'write_exceptions.txt'))
+    parser.add_argument('--list-writes', action='store_true', help='print every write from outside the owner')
     args = parser.parse_args()
 
     ranks, planned, order = read_table(args.table)
@@ -248,6 +363,9 @@ def main():
             problems.append(f'{name}: cycle through ' + ', '.join(component))
         print(f'  cycles: {len(found)}; edges against the order: '
               f'{sum(1 for (a, b) in edges if ranks[b] >= ranks[a])}')
+
+    if args.writes or args.list_writes:
+        problems += write_problems(args.source, modules, args.owners, args.exceptions, args.list_writes)
 
     if problems:
         print('\nFAILED:')

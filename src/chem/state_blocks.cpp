@@ -1,0 +1,14 @@
+// The one definition of the heavy-species transport and chemistry module's own blocks: the region
+// numbers, pressures, reaction rates and the kept end-of-call values.
+#include "state_registry.h"
+#include "workkin.h"
+
+namespace duvo {
+
+DUVO_STATE_BLOCK(RegionNumber, region_number)
+DUVO_STATE_BLOCK(Workkineq, workkineq)
+DUVO_STATE_BLOCK(Workkinpres, workkinpres)
+DUVO_STATE_BLOCK(Workkinrates, workkinrates)
+DUVO_STATE_BLOCK(Workkinkept, workkinkept)
+
+}  // namespace duvo
