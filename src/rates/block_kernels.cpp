@@ -276,7 +276,7 @@ template <bool Cart, int ES>
     const double shrink = kCellShrink;
     const double rDR = 1.0 / static_cast<double>(c.DR), rDZ = 1.0 / static_cast<double>(c.DZ);
     const double tiny = 1.0e-20f;
-    const double dtmin = vok_real8.DTMINDP, dtmc = vok_real8.DTMC;
+    const double dtmin = vok_real8.DTMINDP, dtmc = c.dtcap;
     auto g = [dtmin](double q) { return max_of(0.0, (std::abs(q) - q) * 0.5 + (q + std::abs(q)) / (std::abs(q) + dtmin)); };
     // The limits of the cell and the interval's end, and the reach of the
     // step in the ceiling tables (step_length_of in push.cpp).

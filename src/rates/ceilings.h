@@ -3,8 +3,9 @@
 // frequency the electron can have at the end of that step, which is where
 // its collision test falls. The bound is taken over the energy bins its
 // speed can reach in the step and over the largest target densities of the
-// nodes around its nearest node (a step moves an electron less than half a
-// cell), from the tables collision_ceilings builds with the process tables.
+// nodes around its nearest node (a step moves an electron at most half a
+// cell, so that it ends nearest one of them), from the tables
+// collision_ceilings builds with the process tables.
 // It is far below the largest frequency of the electron's energy range over
 // the whole chamber (the range's ceiling COLFRANGE), which a slow electron in
 // argon, whose lowest range holds the Coulomb scattering on the ions at

@@ -33,6 +33,7 @@ constexpr double kQmc = 1.7563e7;          // e / (m c), per gauss per second
 constexpr double kGyro = 2795257.0;        // electron cyclotron frequency per gauss (Hz)
 constexpr double kHalfAngle = 4390750.0;   // e / (4 m c): tan of half the turn per gauss-second
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kOpenStepPeriods = 2.0;   // the longest step in DTMC where the phase is not read within a step
 
 // Bilinear interpolation of a node table at electron n.
 template <class T>
@@ -82,6 +83,29 @@ double inductive_frequency() {
   return f > 0.0 ? f : workjexd1.FREQ;
 }
 
+}  // namespace
+
+// The longest step. The nominal step DTMC resolves the RF phase for what
+// reads it within a step (the phase bins of the electrostatic field, the
+// RF magnetic and tensor fields, the split step, the phase-resolved tallies
+// and the on-the-fly harmonics) and sets the beam's heating kick, drawn once
+// a step. Where the only field that changes in time is the coils' azimuthal
+// field, which the predictor-corrector samples at both ends of the step, a
+// step of twice DTMC (a fiftieth of the period) keeps the step's error in
+// the field's turn to (w dt)^2 / 12 = 1.3e-3 of the oscillation, below the
+// ensemble's noise; the tallies weigh each step by its length.
+double longest_step() {
+  const Workjexi2& i2 = workjexi2;
+  const bool nominal =
+      i2.IRIE_PURE == 1 || (i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER) || tensor_fields_on() || i2.IBF == 3 ||
+      (i2.IMAXWELL > 0 && i2.IMAXWELL <= i2.ITER) || i2.IMICW != 0 || i2.ITIMESPLIT != 0 ||
+      density_harmonics_on() || (i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK - 1) ||
+      (i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER) || (vokworkbi.IBULK == 1 && vokworkbi.IEBBULK == 1);
+  return nominal ? vok_real8.DTMC : kOpenStepPeriods * vok_real8.DTMC;
+}
+
+namespace {
+
 SubStep sub_step_constants(int ISTEP, bool pure) {
   const Workjexi2& i2 = workjexi2;
   SubStep c;
@@ -102,6 +126,9 @@ SubStep sub_step_constants(int ISTEP, bool pure) {
   c.averaged = !c.phased && i2.IKINETICS == 1 && i2.ITER > 1;
   c.dtph = vok_real8.DTPHASE;
   c.kmax = std::clamp(i2.ITRF, 1, IPHASEDIM - 1);
+  // A push of the phase-resolved field alone is phase-resolved whatever
+  // the options say.
+  c.dtcap = c.phased ? vok_real8.DTMC : longest_step();
   if (ISTEP == 1) c.ceilings = ceiling_view();
   return c;
 }
@@ -408,7 +435,7 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
 // of speed is twice the acceleration at the step's start over the longest
 // step the other limits allow: the predictor-corrector push moves with the
 // mean of that acceleration and the one at the end of its predicted step.
-[[gnu::always_inline]] inline double step_length_of(int n, double TOUT, const CeilingView& cv) {
+[[gnu::always_inline]] inline double step_length_of(int n, double TOUT, const CeilingView& cv, double dtcap) {
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
@@ -439,12 +466,12 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
   const double Dz = vokworkar1.DZSTEP(i, j);
   const double tz = 0.5 * Dz / (std::sqrt(vzp * vzp + Dz * (Az + 1.0)) + vzp);
   const double tout = (TOUT - t) * 1.0000001;
-  const double reach = std::max(dtmin, std::min({vok_real8.DTMC, tr, tout, tz}));
+  const double reach = std::max(dtmin, std::min({dtcap, tr, tout, tz}));
   const double amag = std::sqrt(ax * ax + ay * ay + az * az);
   const float ceiling = step_ceiling(cv, st.EPART(n), static_cast<float>(2.0 * amag * reach), i, j);
   w.COLF(n) = ceiling;
   const double tcol = (st.TCOLL(1, n) + st.TCOLL(2, n) * test_interval(ceiling) - t) * 1.0000001;
-  double dt = std::min({vok_real8.DTMC, tr, tcol, tout, tz});
+  double dt = std::min({dtcap, tr, tcol, tout, tz});
   // The limits of the speed over the acceleration, q = v / a: g(q) = |q| for
   // a decelerating axial field (q < 0), 2q / (q + dtmin) otherwise, which is
   // at least 1 s once q >= dtmin and then never the shortest. Each is taken
@@ -464,7 +491,7 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
 void option1_fields(int n, const SubStep& c, double TOUT) {
   cell_and_phases(n, c);
   electrostatic_field(n, c);
-  if (c.ISTEP == 1) vok_push.DTPART(n) = step_length_of(n, TOUT, c.ceilings);
+  if (c.ISTEP == 1) vok_push.DTPART(n) = step_length_of(n, TOUT, c.ceilings, c.dtcap);
 }
 
 // One sub-step of every pushed electron, in blocks of kStageBlock
@@ -497,7 +524,7 @@ void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCF
       for (int n = n0; n <= n1; ++n) inductive_field(n, c);
     for (int n = n0; n <= n1; ++n) electrostatic_field(n, c);
     if (ISTEP == 1)
-      for (int n = n0; n <= n1; ++n) w.DTPART(n) = step_length_of(n, TOUT, c.ceilings);
+      for (int n = n0; n <= n1; ++n) w.DTPART(n) = step_length_of(n, TOUT, c.ceilings, c.dtcap);
     if (magnetic)
       for (int n = n0; n <= n1; ++n) magnetic_field(n, ISTEP, CYCFAC);
     if (kick)
@@ -574,7 +601,7 @@ void ebh_acc(const PushSlice& v, int ISTEP) {
 void ebh_acc(int ISTEP) { ebh_acc(serial_slice(), ISTEP); }
 void ebh_acc_th(int ISTEP, int ITH) { ebh_acc(push_slice_of(ITH), ISTEP); }
 
-double step_length(int n, double TOUT) { return step_length_of(n, TOUT, ceiling_view()); }
+double step_length(int n, double TOUT) { return step_length_of(n, TOUT, ceiling_view(), longest_step()); }
 
 namespace {
 

@@ -192,6 +192,8 @@ void btheta_fields();
 // The step length of electron n at the start of a pass (the sub-step
 // accelerations of slot 1 in place).
 double step_length(int n, double TOUT);
+// The longest step of the push.
+double longest_step();
 
 // After a pass: wall test and sheath, wall losses, energy range and bin,
 // nodes and cloud weights, the energy tally, and the collision tests.

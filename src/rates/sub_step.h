@@ -86,6 +86,7 @@ struct SubStep {
   bool phased = false, averaged = false;
   double dtph = 0.0;
   int kmax = 1;
+  double dtcap = 0.0;    // the longest step (longest_step)
   CeilingView ceilings;  // at the first sub-step: the null-collision ceilings of the steps
 };
 

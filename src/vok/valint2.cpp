@@ -89,6 +89,13 @@ float wall_fraction(int k, float d) {
   return x <= 0.25f ? 0.1f : (x <= 0.5f ? 0.25f : 0.5f);
 }
 
+// The step limit of a cell with no wall within the window below, in
+// spacings. A step covers at most a quarter of its cell's limit (the push's
+// step_length): half a spacing in the open plasma, where the fields and the
+// tallies are linear across the cell; near a wall the window's fractions
+// keep a step from passing a wall unseen.
+constexpr float kOpenCellSteps = 2.0f;
+
 void wall_step_limits() {
   const auto& P = workjexi1.IPLASMA;
   Vokworkar1& ar = vokworkar1;
@@ -96,8 +103,8 @@ void wall_step_limits() {
   const int nr = mesh_r(), nz = mesh_z();
   for (int j = 1; j <= IMESHZDIM; ++j)
     for (int i = 1; i <= IMESHRDIM; ++i) {
-      ar.DRSTEP(i, j) = DR;
-      ar.DZSTEP(i, j) = DZ;
+      ar.DRSTEP(i, j) = kOpenCellSteps * DR;
+      ar.DZSTEP(i, j) = kOpenCellSteps * DZ;
     }
   const int nkr = std::max(2, static_cast<int>(0.999999f / DR) + 1);
   for (int j = 1; j <= nz; ++j)

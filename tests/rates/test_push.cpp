@@ -139,7 +139,7 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
       for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = T;
     complete_collision_tables();
     uniform_axial_field(-field);
-    const int N = 200;
+    const int N = 400;
     for (int p = 1; p <= N; ++p) {
       const double u = (p - 0.5) / N, phi = 2.39996 * p;
       const double s = std::sqrt(1.0 - (2.0 * u - 1.0) * (2.0 * u - 1.0));
@@ -173,9 +173,10 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
     test::batch_means(v2, v2_mc, v2_err);
     EXPECT_NEAR(w_mc, w, 3.0 * w_err) << "field " << field << " V/cm, error " << w_err / w;
     EXPECT_NEAR(v2_mc, v2_expected, 3.0 * v2_err) << "field " << field << " V/cm, error " << v2_err / v2_expected;
-    // The drift's error is some 2 % of it with this ensemble and window; its
-    // batch-means estimate scatters by a quarter from one sequence of draws
-    // to another.
+    // The drift's batch-means error scatters by a quarter and more from one
+    // sequence of draws to another: 2.5 % and 4.0 % of it with half this
+    // ensemble, for the draws of two step lengths; this ensemble keeps it
+    // below the bound.
     EXPECT_LT(w_err, 0.03 * w);
     EXPECT_LT(v2_err, 0.02 * v2_expected);
   }
@@ -243,6 +244,47 @@ TEST_F(Push, StepLengthLimits) {
   // An electron past the interval's end does not move.
   vok_store.TPART(1) = 2.0e9;
   EXPECT_EQ(step_length(1, 1.0e9), 0.0);
+}
+
+// The longest step is twice the nominal step DTMC where only the coils'
+// azimuthal field changes in time, DTMC wherever something reads the RF
+// phase within a step or draws once a step.
+TEST_F(Push, LongestStepKeepsTheNominalStepWhereThePhaseIsRead) {
+  struct Case {
+    const char* name;
+    void (*set)();
+    double steps;  // the longest step in DTMC
+  };
+  const Case cases[] = {
+      {"coil field alone", [] {}, 2.0},
+      {"pure capacitive phase", [] { workjexi2.IRIE_PURE = 1; }, 1.0},
+      {"phase-resolved electrostatic field", [] { workjexi2.IRIE = 1; }, 1.0},
+      {"electrostatic field not yet phase-resolved", [] { workjexi2.IRIE = 2; }, 2.0},
+      {"tensor fields", [] { workjexi2.IVOK_TENSOR = 1; }, 1.0},
+      {"RF magnetic fields", [] { workjexi2.IBF = 3; }, 1.0},
+      {"static magnetic field", [] { workjexi2.IBF = 1; }, 2.0},
+      {"full-wave field", [] { workjexi2.IMAXWELL = 1; }, 1.0},
+      {"microwave", [] { workjexi2.IMICW = 1; }, 1.0},
+      {"split step", [] { workjexi2.ITIMESPLIT = 1; }, 1.0},
+      {"density harmonics", [] { workjexi2.IST_HARM = 1; }, 1.0},
+      {"current harmonic", [] { workjexi2.IJEVOK = 1; }, 1.0},
+      {"on-the-fly sources", [] { workjexi2.IONTHEFLY = 1; }, 1.0},
+      {"beam heating kick", [] { vokworkbi.IEBBULK = 1; }, 1.0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    workjexi2.ITER = 2;
+    vok_real8.DTMC = 1.0e-9;
+    c.set();
+    EXPECT_DOUBLE_EQ(longest_step(), c.steps * 1.0e-9) << c.name;
+  }
+  // A slow electron far from the walls and its next test takes the longest
+  // step.
+  SetUp();
+  workjexi2.ITER = 2;
+  vok_real8.DTMC = 1.0e-9;
+  place(1, 50.0, 0.0, 100.0, 1.0e6, 0.0, 0.0);
+  EXPECT_DOUBLE_EQ(step_length(1, 1.0), 2.0e-9);
 }
 
 // The spatial limit of the step: half the time t in which an electron of
@@ -741,7 +783,9 @@ TEST_F(Push, RfHeatingTalliesGiveTheOhmicRate) {
   const double span = 6.0e-6, precision = 0.05;
 #endif
   const double f = 13.56e6, omega = 2.0 * M_PI * f;
-  for (const Case& c : {Case{"inductive, nu 1e9", false, 1.0e9, 3.0}, Case{"tensor axial, nu 1e8", true, 1.0e8, 1.0},
+  // At 1e8 the inductive steps are mostly the longest step, twice DTMC.
+  for (const Case& c : {Case{"inductive, nu 1e9", false, 1.0e9, 3.0}, Case{"inductive, nu 1e8", false, 1.0e8, 1.0},
+                        Case{"tensor axial, nu 1e8", true, 1.0e8, 1.0},
                         Case{"inductive, no collisions", false, 0.0, 1.0}}) {
     SetUp();
     Workjexi2& i2 = workjexi2;

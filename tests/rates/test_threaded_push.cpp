@@ -163,8 +163,9 @@ TEST_F(ThreadedPush, CallBookkeeping) {
   rates_th(TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 0);
   EXPECT_EQ(st.NPUSED, 8) << "nothing lost in the merge";
-  EXPECT_EQ(IACTUAL0, 8) << "one pass of 1e-11 s moved none of them to TOUT";
-  for (int p = 1; p <= 8; ++p) EXPECT_NEAR(st.TPART(p), 1.0e-11, 1.0e-20) << p;
+  EXPECT_EQ(IACTUAL0, 8) << "one pass of the longest step moved none of them to TOUT";
+  // The longest step: twice DTMC, no field changes in time.
+  for (int p = 1; p <= 8; ++p) EXPECT_NEAR(st.TPART(p), 2.0e-11, 1.0e-20) << p;
 }
 
 // A slice's collisions: an attachment frees a slot on the slice's own stack

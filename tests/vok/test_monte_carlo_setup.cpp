@@ -296,7 +296,9 @@ TEST_F(MonteCarloSetup, RunConstantsStepLimitsAndPlacement) {
   EXPECT_NEAR(ar.DRSTEP(59, 5), 0.05f, 1e-6f);
   EXPECT_NEAR(ar.DRSTEP(58, 5), 0.1f, 1e-6f);
   EXPECT_NEAR(ar.DRSTEP(56, 5), 0.1f, 1e-6f);
-  EXPECT_FLOAT_EQ(ar.DRSTEP(55, 5), 0.2f);
+  // Beyond the window the open plasma's limit: twice the spacing (a step
+  // covers half a cell there).
+  EXPECT_FLOAT_EQ(ar.DRSTEP(55, 5), 0.4f);
   EXPECT_NEAR(vok_real8.DTMC * 13.56e6, 0.01, 1e-12);
   EXPECT_TRUE(std::isfinite(workdeb.DEBYE2));
   EXPECT_NEAR(workdeb.DEBYE2, 552000.0f * 3.0f / 1.0e7f, 1e-3f);
