@@ -365,6 +365,7 @@ struct Discharge {
   int status = 0, iterations = 0;
   bool converged = false;
   double ne_peak = 0.0, te_bulk = 0.0;
+  double electrons = 0.0;  // the report's power into the electrons (W)
   std::string error, terminal, stand_ins;
 };
 
@@ -377,6 +378,7 @@ Discharge run_capacitive(const CapacitiveDeck& c) {
   for (const auto& l : read_lines("jex.out"))
     r.converged |= l.find("DUVO IS ENDING BASED ON GLOBAL CONVERGENCE") != std::string::npos;
   r.iterations = workjexi2.ITER;
+  r.electrons = workjexr4.PJEKINT;
   const int e = workjexi2.IESPEC;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)
@@ -732,8 +734,10 @@ TEST(FullWaveRun, ElectrostaticDeckRestartsFromAFullWaveRun) {
 // density (1.36e10 and 1.38e10 cm^-3 on average, some 7 and 14 W from the
 // generator), between which the electrostatic run itself moves; the full
 // wave started from the electrostatic run's state stays in it (eleven
-// iterations: peak ne 0.9 %, Te 2.2 % apart). (Four tests after the step's
-// test above, with which it shares the electrostatic run.)
+// iterations: peak ne 0.9 %, Te 2.2 % apart). The report's power into the
+// electrons of the last iteration agrees within 5 % as well (0.155 and
+// 0.153 W, 1.3 %). (Four tests after the step's test above, with which it
+// shares the electrostatic run.)
 TEST(FullWaveRun, CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   const Discharge& es = settled_electrostatic().es;
@@ -747,6 +751,7 @@ TEST(FullWaveRun, CapacitiveDischargeAgreesWithTheElectrostaticRun) {
   EXPECT_TRUE(fw.converged);
   EXPECT_NEAR(fw.ne_peak, es.ne_peak, 0.03 * es.ne_peak);
   EXPECT_NEAR(fw.te_bulk, es.te_bulk, 0.03 * es.te_bulk);
+  EXPECT_NEAR(fw.electrons, es.electrons, 0.05 * es.electrons);
   const std::string plot = read_file("jex.pdt");
   for (const char* name : {"BT_FT_014", "ERM_FT_014", "EZM_FT_014"}) EXPECT_NE(plot.find(name), std::string::npos) << name;
 }
