@@ -1699,6 +1699,223 @@ void form_operator(int N, const BinArray& DENBIN, const BinArray& NUINEL, bool r
   }
 }
 
+// The Maxwellian of temperature T0 that starts the solve, scaled to the
+// electron density XNE (raised to 1e-9 of the gas where it is below);
+// electron-electron collisions are off below that fraction. Returns the
+// density the steps keep F scaled to.
+double initial_distribution(int N, const GridArray& E, const BinArray& DENBIN, DistArray& F, float T0, float& XNE,
+                            float XNGAS, int IEE_BOLTZ) {
+  double S = 0.0;
+  for (int k = 1; k <= N; ++k) {
+    F(k) = std::exp(static_cast<double>(-E(k) / T0)) * std::sqrt(E(k));
+    S += F(k) * DENBIN(k);
+  }
+  quenorworki.IEE_SOLVE = XNE / XNGAS < 1.0e-9f ? 0 : IEE_BOLTZ;
+  XNE = std::max(XNE, 1.0e-9f * XNGAS);
+  const double ne0 = XNE;
+  for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / S;
+  return ne0;
+}
+
+// The weighted implicit steps of one case and the length of the step in use:
+// the requested DTAA, or shorter where the swarm grows too fast over it
+// (kGrowthLimit) or a step leaves a distribution that is not positive.
+class TimeSteps {
+ public:
+  TimeSteps(int N, int ICASE, float en, float theta, float dt, int IUPDATBOLTZ, const GridArray& E,
+            const BinArray& DENBIN, DistArray& F, float& XNE, double ne0, const GainKernelParts* parts,
+            std::vector<double>& diagonal)
+      : N(N), ICASE(ICASE), IEE(quenorworki.IEE_SOLVE), case_en(en), theta(theta), dt(dt), IUPDATBOLTZ(IUPDATBOLTZ), E(E),
+        DENBIN(DENBIN), F(F), XNE(XNE), ne0(ne0), parts(parts), diagonal(diagonal) {}
+
+  // The first factorisation.
+  void factorise() { factorise_time_step(N, theta_dt, parts); }
+
+  // Steps until F changes by no more than the tolerance over a step, or the
+  // step budget is spent; TEDF the time integrated, IUP the steps taken,
+  // DELTAF the last relative change.
+  void run(float& TEDF, int& IUP, float& DELTAF) {
+    // A fully implicit step without electron-electron collisions solves for
+    // F itself: (1 + 0 x diagonal) F is F while the diagonal is finite.
+    rhs_is_f = explicit_dt == 0.0 && IEE != 1 &&
+               std::all_of(diagonal.begin() + 1, diagonal.end(), [](double d) { return std::isfinite(d); });
+    start.assign(static_cast<std::size_t>(N) + 1, 0.0);
+    while (true) {
+      // The electron density of F. A step that solves for F itself forms it
+      // along the solve and scales the solution instead of F (the step is
+      // linear in F): its running sum, a long chain of roundings, then runs
+      // beside the chains of the solve.
+      DensitySum density{&F(1), &DENBIN(1), N};
+      float NE = 0.0f, ES = 0.0f;
+      const double nu_ion = start_of_step(density, NE, ES);
+
+      // The growth over the coming step must be small.
+      growth = step * nu_ion;
+      if (growth >= kGrowthLimit) {
+        shorten(0.25 * kGrowthLimit / growth, IUP);
+        continue;
+      }
+      if (IEE == 1) electron_electron_update(NE, ES);
+      solve_step(density, NE);
+      if (!accept_step(NE, IUP)) continue;
+      TEDF += static_cast<float>(step);
+
+      const float DMAX = relative_change();
+      DELTAF = DMAX;
+      // Converged, unless the growth over the last step was not small: the
+      // next step then shortens and goes on.
+      if (DMAX <= tolerance && step * ionisation_frequency(N, DENBIN, F) < kGrowthLimit) break;
+      // (A step that solves for F itself writes FOLD with its copy of F.)
+      WorkglobalBoltz& w = workglobal_boltz;
+      if (!rhs_is_f)
+        for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
+      IUP += 1;
+      if (IUP > budget) {
+        if (rhs_is_f)
+          for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
+        not_converged_warning(ICASE, case_en);
+        break;
+      }
+    }
+    if (shortenings > 0) step_shortened_note(ICASE, case_en, dt, step);
+  }
+
+ private:
+  // The convergence test bounds the change per step: a shortened step keeps
+  // the bound per unit of time, and its step budget the integration time,
+  // up to kStepBudgetGrowth times the steps.
+  void shorten(double factor, int IUP) {
+    if (++shortenings > kMaxShortenings) step_too_long_stop(ICASE, case_en, step, growth);
+    step *= factor;
+    theta_dt = static_cast<double>(theta) * step;
+    explicit_dt = (1.0 - static_cast<double>(theta)) * step;
+    tolerance = static_cast<float>(kConverged * (step / dt));
+    const double remaining = static_cast<double>(budget - IUP) / factor;
+    budget = std::min(static_cast<long>(IUP) + static_cast<long>(std::ceil(remaining)), kStepBudgetGrowth * IUPDATBOLTZ);
+    if (IEE != 1) factorise_time_step(N, theta_dt, parts);  // with IEE = 1 every step factorises
+  }
+
+  // The electron density NE of F (with electron-electron collisions its
+  // energy sum ES) and the ionisation frequency of F; F scaled to the
+  // density, or, where the step solves for F itself, copied to the right
+  // side with the density formed along the solve.
+  double start_of_step(DensitySum& density, float& NE, float& ES) {
+    WorkglobalBoltz& w = workglobal_boltz;
+    if (rhs_is_f) {
+      // FOLD, the distribution of the last accepted step, written here:
+      // F is that distribution until the step's solution replaces it.
+      // (F was scaled to ne0 by the step before, the growth of one step
+      // aside: half of 2^-27 of ne0 stays below 2^-27 of its density.)
+      return copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD, density_early_stop_allowed ? ne0 * 0x1p-28 : 0.0, density);
+    }
+    density.finish();
+    NE = density.sum;
+    XNE = NE;
+    // The energy sum (single precision as the density's), read with
+    // electron-electron collisions only.
+    if (IEE == 1)
+      for (int k = 1; k <= N; ++k) add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
+    // F scaled to the electron density, and its ionisation frequency.
+    return ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
+  }
+
+  // The operator with the electron-electron part of the present F, factorised.
+  void electron_electron_update(float NE, float ES) {
+    WorkglobalBoltz& w = workglobal_boltz;
+    const float EBAR = ES / NE;
+    const float TE = 0.6666667f * EBAR;
+    electron_electron_operator(N, DENBIN, F, NE, EBAR, TE, Tprev);
+    for (int j = 1; j <= N; ++j)
+      for (int i = 1; i <= N; ++i) w.TMAT(i, j) = w.BMAT(i, j) + w.CMAT(i, j);
+    for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
+    factorise_time_step(N, theta_dt, parts);
+  }
+
+  // The right side of the step (F kept in `start`), and the solve into RHS.
+  void solve_step(DensitySum& density, float& NE) {
+    WorkglobalBoltz& w = workglobal_boltz;
+    for (int i = 1; i <= N && !rhs_is_f; ++i) {
+      w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);
+      start[static_cast<std::size_t>(i)] = F(i);
+    }
+    if (explicit_dt != 0.0) {
+      for (int j = 1; j <= N; ++j)
+        for (int i = 1; i <= N; ++i)
+          if (i != j) w.RHS(i) += explicit_dt * w.TMAT(i, j) * F(j);
+    }
+    solve_time_step(N, w.RHS, rhs_is_f ? &density : nullptr);
+    if (rhs_is_f) {
+      NE = density.sum;
+      XNE = NE;
+    }
+  }
+
+  // The new distribution into F (scaled to the electron density where F was
+  // not), negative rounding as 0. A refused step restores F and shortens.
+  bool accept_step(float NE, int IUP) {
+    WorkglobalBoltz& w = workglobal_boltz;
+    const ClippedStep clipped = clip_step(N, &w.RHS(1), &F(1), rhs_is_f, ne0, NE);
+    fmax = clipped.fmax;
+    // A fully implicit step below the growth time maps a positive
+    // distribution on a positive one: a negative value beyond rounding, or
+    // no electron left, shows the step too long for the growing mode.
+    if (!clipped.finite || !(clipped.fmax > 0.0) ||
+        (theta >= 1.0f && IEE != 1 && clipped.fmin < -1.0e-8 * clipped.fmax)) {
+      // Where the step solved for F itself F was not scaled: it is FOLD,
+      // the distribution of the last accepted step.
+      for (int k = 1; k <= N; ++k) F(k) = rhs_is_f ? w.FOLD(k) : start[static_cast<std::size_t>(k)];
+      shorten(0.25, IUP);
+      return false;
+    }
+    return true;
+  }
+
+  // The largest relative change of a bin over the step (bins above 1e-10 of
+  // the peak; the scan stops once it exceeds the tolerance).
+  float relative_change() const {
+    const WorkglobalBoltz& w = workglobal_boltz;
+    float DMAX = 0.0f;
+    for (int k = 2; k <= N; ++k) {
+      if (F(k) <= fmax / 1.0e10) continue;
+      const float r = static_cast<float>(std::abs((w.FOLD(k) - F(k)) / ((w.FOLD(k) + F(k)) * 0.5 + 1.0e-30)));
+      DMAX = std::max(DMAX, r);
+      if (DMAX > tolerance) break;
+    }
+    return DMAX;
+  }
+
+  const int N, ICASE, IEE;
+  const float case_en, theta, dt;  // case_en: the case's E/N
+  const int IUPDATBOLTZ;
+  const GridArray& E;
+  const BinArray& DENBIN;
+  DistArray& F;
+  float& XNE;
+  const double ne0;
+  const GainKernelParts* const parts;
+  std::vector<double>& diagonal;
+
+  double step = dt;
+  double theta_dt = static_cast<double>(theta) * step;
+  double explicit_dt = (1.0 - static_cast<double>(theta)) * step;
+  float tolerance = kConverged;
+  long budget = IUPDATBOLTZ;
+  int shortenings = 0;
+  double growth = 0.0;
+  bool rhs_is_f = false;
+  float Tprev = 1.0e30f;
+  double fmax = 0.0;
+  std::vector<double> start;
+};
+
+// Sets the operator's band apart for the solve while it is formed in part.
+struct OperatorBand {
+  explicit OperatorBand(bool on) { saved.OPERATOR_BAND = on; }
+  ~OperatorBand() { saved.OPERATOR_BAND = false; }
+  OperatorBand(const OperatorBand&) = delete;
+  OperatorBand& operator=(const OperatorBand&) = delete;
+};
+
 }  // namespace
 
 void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, float& XNE, float XNGAS,
@@ -1721,17 +1938,8 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
 
   // Initial distribution: a Maxwellian of the case temperature scaled to
   // the electron density.
-  const float T0 = TE0BOLTZ(ICASE);
-  double S = 0.0;
-  for (int k = 1; k <= N; ++k) {
-    F(k) = std::exp(static_cast<double>(-E(k) / T0)) * std::sqrt(E(k));
-    S += F(k) * DENBIN(k);
-  }
-  std::int32_t& IEE = quenorworki.IEE_SOLVE;
-  IEE = XNE / XNGAS < 1.0e-9f ? 0 : IEE_BOLTZ;
-  XNE = std::max(XNE, 1.0e-9f * XNGAS);
-  const double ne0 = XNE;
-  for (int k = 1; k <= N; ++k) F(k) = ne0 * F(k) / S;
+  const double ne0 = initial_distribution(N, E, DENBIN, F, TE0BOLTZ(ICASE), XNE, XNGAS, IEE_BOLTZ);
+  const std::int32_t IEE = quenorworki.IEE_SOLVE;
 
   // Electron-electron tables. BMAT, kept only for them, is cleared only
   // then: its border alone touches a page of memory per column.
@@ -1761,152 +1969,22 @@ void eedf_boltzcode(float& TEDF, int& IUP, int ICASE, int NBIN, int IEE_BOLTZ, f
   const GainKernelParts* parts = gain_kernel_parts.NBINS == N ? &gain_kernel_parts : nullptr;
   const bool read_in_part = parts != nullptr && parts->KUP == 0 && parts->KGAIN >= 2 && parts->KGAIN <= N &&
                             theta == 1.0f && IEE != 1;
-  struct OperatorBand {
-    explicit OperatorBand(bool on) { saved.OPERATOR_BAND = on; }
-    ~OperatorBand() { saved.OPERATOR_BAND = false; }
-    OperatorBand(const OperatorBand&) = delete;
-    OperatorBand& operator=(const OperatorBand&) = delete;
-  } operator_band(read_in_part);
+  const OperatorBand operator_band(read_in_part);
   form_operator(N, DENBIN, NUINEL, read_in_part, IEE == 1);
   // The diagonal of the operator, read by every step.
   std::vector<double> diagonal(static_cast<std::size_t>(N) + 1);
   for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = read_in_part ? saved.OBAND(4 * k + 2) : w.TMAT(k, k);
 
-  // First factorisation.
-  double step = dt;  // the step in use: DTAA, or shorter (kGrowthLimit)
-  double theta_dt = static_cast<double>(theta) * step;
-  double explicit_dt = (1.0 - static_cast<double>(theta)) * step;
-  factorise_time_step(N, theta_dt, parts);
+  TimeSteps steps(N, ICASE, ENBOLTZ(ICASE), theta, dt, IUPDATBOLTZ, E, DENBIN, F, XNE, ne0, parts, diagonal);
+  steps.factorise();
   TEDF = 0.0f;
   IUP = 1;
   for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
-  float Tprev = 1.0e30f;
 
-  if (IUPDATBOLTZ < 1) {
+  if (IUPDATBOLTZ < 1)
     not_converged_warning(ICASE, ENBOLTZ(ICASE));
-  } else {
-    // The convergence test bounds the change per step: a shortened step
-    // keeps the bound per unit of time, and its step budget the integration
-    // time, up to kStepBudgetGrowth times the steps.
-    float tolerance = kConverged;
-    long budget = IUPDATBOLTZ;
-    int shortenings = 0;
-    double growth = 0.0;
-    std::vector<double> start(static_cast<std::size_t>(N) + 1);
-    const auto shorten = [&](double factor) {
-      if (++shortenings > kMaxShortenings) step_too_long_stop(ICASE, ENBOLTZ(ICASE), step, growth);
-      step *= factor;
-      theta_dt = static_cast<double>(theta) * step;
-      explicit_dt = (1.0 - static_cast<double>(theta)) * step;
-      tolerance = static_cast<float>(kConverged * (step / dt));
-      const double remaining = static_cast<double>(budget - IUP) / factor;
-      budget = std::min(static_cast<long>(IUP) + static_cast<long>(std::ceil(remaining)),
-                        kStepBudgetGrowth * IUPDATBOLTZ);
-      if (IEE != 1) factorise_time_step(N, theta_dt, parts);  // with IEE = 1 every step factorises
-    };
-    // A fully implicit step without electron-electron collisions solves for
-    // F itself: (1 + 0 x diagonal) F is F while the diagonal is finite.
-    const bool rhs_is_f = explicit_dt == 0.0 && IEE != 1 &&
-                          std::all_of(diagonal.begin() + 1, diagonal.end(), [](double d) { return std::isfinite(d); });
-    // Steps.
-    while (true) {
-      // The electron density of F. A step that solves for F itself forms it
-      // along the solve and scales the solution instead of F (the step is
-      // linear in F): its running sum, a long chain of roundings, then runs
-      // beside the chains of the solve.
-      DensitySum density{&F(1), &DENBIN(1), N};
-      float NE = 0.0f, ES = 0.0f;
-      double nu_ion = 0.0;
-      if (rhs_is_f) {
-        // FOLD, the distribution of the last accepted step, written here:
-        // F is that distribution until the step's solution replaces it.
-        // (F was scaled to ne0 by the step before, the growth of one step
-        // aside: half of 2^-27 of ne0 stays below 2^-27 of its density.)
-        nu_ion = copy_to_rhs(N, DENBIN, F, w.RHS, w.FOLD, density_early_stop_allowed ? ne0 * 0x1p-28 : 0.0, density);
-      } else {
-        density.finish();
-        NE = density.sum;
-        XNE = NE;
-        // The energy sum (single precision as the density's), read with
-        // electron-electron collisions only.
-        if (IEE == 1)
-          for (int k = 1; k <= N; ++k) add_single(ES, static_cast<double>(E(k)) * F(k) * DENBIN(k));
-        // F scaled to the electron density, and its ionisation frequency.
-        nu_ion = ionisation_frequency_of(N, DENBIN, [&](int k) { return F(k) = ne0 * F(k) / NE; });
-      }
-
-      // The growth over the coming step must be small.
-      growth = step * nu_ion;
-      if (growth >= kGrowthLimit) {
-        shorten(0.25 * kGrowthLimit / growth);
-        continue;
-      }
-
-      if (IEE == 1) {
-        const float EBAR = ES / NE;
-        const float TE = 0.6666667f * EBAR;
-        electron_electron_operator(N, DENBIN, F, NE, EBAR, TE, Tprev);
-        for (int j = 1; j <= N; ++j)
-          for (int i = 1; i <= N; ++i) w.TMAT(i, j) = w.BMAT(i, j) + w.CMAT(i, j);
-        for (int k = 1; k <= N; ++k) diagonal[static_cast<std::size_t>(k)] = w.TMAT(k, k);
-        factorise_time_step(N, theta_dt, parts);
-      }
-
-      for (int i = 1; i <= N && !rhs_is_f; ++i) {
-        w.RHS(i) = (1.0 + explicit_dt * diagonal[static_cast<std::size_t>(i)]) * F(i);
-        start[static_cast<std::size_t>(i)] = F(i);
-      }
-      if (explicit_dt != 0.0) {
-        for (int j = 1; j <= N; ++j)
-          for (int i = 1; i <= N; ++i)
-            if (i != j) w.RHS(i) += explicit_dt * w.TMAT(i, j) * F(j);
-      }
-      solve_time_step(N, w.RHS, rhs_is_f ? &density : nullptr);
-      if (rhs_is_f) {
-        NE = density.sum;
-        XNE = NE;
-      }
-      // The new distribution (scaled to the electron density where F was
-      // not), negative rounding as 0 (F is restored if the step is refused).
-      const ClippedStep clipped = clip_step(N, &w.RHS(1), &F(1), rhs_is_f, ne0, NE);
-      const double FMAX = clipped.fmax, FMIN = clipped.fmin;
-      const bool finite = clipped.finite;
-      // A fully implicit step below the growth time maps a positive
-      // distribution on a positive one: a negative value beyond rounding, or
-      // no electron left, shows the step too long for the growing mode.
-      if (!finite || !(FMAX > 0.0) || (theta >= 1.0f && IEE != 1 && FMIN < -1.0e-8 * FMAX)) {
-        // Where the step solved for F itself F was not scaled: it is FOLD,
-        // the distribution of the last accepted step.
-        for (int k = 1; k <= N; ++k) F(k) = rhs_is_f ? w.FOLD(k) : start[static_cast<std::size_t>(k)];
-        shorten(0.25);
-        continue;
-      }
-      TEDF += static_cast<float>(step);
-
-      float DMAX = 0.0f;
-      for (int k = 2; k <= N; ++k) {
-        if (F(k) <= FMAX / 1.0e10) continue;
-        const float r = static_cast<float>(std::abs((w.FOLD(k) - F(k)) / ((w.FOLD(k) + F(k)) * 0.5 + 1.0e-30)));
-        DMAX = std::max(DMAX, r);
-        if (DMAX > tolerance) break;
-      }
-      DELTAF = DMAX;
-      // Converged, unless the growth over the last step was not small: the
-      // next step then shortens and goes on.
-      if (DMAX <= tolerance && step * ionisation_frequency(N, DENBIN, F) < kGrowthLimit) break;
-      // (A step that solves for F itself writes FOLD with its copy of F.)
-      if (!rhs_is_f)
-        for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
-      IUP += 1;
-      if (IUP > budget) {
-        if (rhs_is_f)
-          for (int k = 1; k <= N; ++k) w.FOLD(k) = F(k);
-        not_converged_warning(ICASE, ENBOLTZ(ICASE));
-        break;
-      }
-    }
-    if (shortenings > 0) step_shortened_note(ICASE, ENBOLTZ(ICASE), dt, step);
-  }
+  else
+    steps.run(TEDF, IUP, DELTAF);
 
   // Transport coefficients of the final distribution.
   transport_boltz();
