@@ -13,6 +13,7 @@
 #include "cf/charged.h"
 #include "common/threads.h"
 #include "cf/eimplicit_electrons.h"
+#include "cf/node_balance.h"
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "services/mesh_lookup.h"
@@ -85,8 +86,8 @@ void ion_acceleration(int nr, int nz) {
   parallel_for(1, nz, [&](int j) {
     for (int i = 1; i <= nr; ++i)
       SORSRC(i, j) += 9.03954802259887e-07 * dt * dt *
-                      (k1.DIVW_IM(i, j) * ion.DJIONR(i - 1, j) - k1.DIVW_IP(i, j) * ion.DJIONR(i, j) -
-                       k1.DIVW_JP(i, j) * ion.DJIONZ(i, j) + k1.DIVW_JM(i, j) * ion.DJIONZ(i, j - 1));
+                      net_inflow(node_weights(k1, i, j),
+                                 {ion.DJIONR(i, j), ion.DJIONR(i - 1, j), ion.DJIONZ(i, j), ion.DJIONZ(i, j - 1)});
   });
 }
 
@@ -99,9 +100,9 @@ void stored_flux_charge(int k, double ck, int nr, int nz, SouthRow jm) {
   auto& SORSRC = workkind2.SORSRC;
   parallel_for(1, nz, [&](int j) {
     for (int i = 1; i <= nr; ++i)
-      SORSRC(i, j) += ck * (workglobal.SRC(i, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) +
-                            k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) +
-                            k1.DIVW_JM(i, j) * fl.FLUXZ(i, jm(j), k));
+      SORSRC(i, j) += ck * source_and_inflow(workglobal.SRC(i, j, k), node_weights(k1, i, j),
+                                             {fl.FLUXR(i, j, k), fl.FLUXR(i - 1, j, k), fl.FLUXZ(i, j, k),
+                                              fl.FLUXZ(i, jm(j), k)});
   });
 }
 
@@ -655,8 +656,8 @@ void eimplicit_bf() {
       const double dz4 = static_cast<double>(4.0f * workjexr2.DZC(j));
       for (int i = 1; i <= nr; ++i) {
         const double dr4 = static_cast<double>(4.0f * workjexr2.DRC(i));
-        const double base = ck * (k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) -
-                                  k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) + k1.DIVW_JM(i, j) * fl.FLUXZ(i, jm, k) +
+        const double base = ck * (net_inflow(node_weights(k1, i, j), {fl.FLUXR(i, j, k), fl.FLUXR(i - 1, j, k),
+                                                                      fl.FLUXZ(i, j, k), fl.FLUXZ(i, jm, k)}) +
                                   wg.SRC(i, j, k)) +
                             k2.SORSRC(i, j);
         double linear = 0.0;

@@ -13,6 +13,7 @@
 // node at a time, and store the saved value back exactly; the routine runs
 // on one thread.
 #include "cf/eimplicit_electrons.h"
+#include "cf/node_balance.h"
 
 #include <algorithm>
 #include <array>
@@ -298,8 +299,8 @@ void ion_wall_charge(int nr, int nz) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
         w.EIMP_B(i, j) += wi.IWALLE(i, j) * f *
-                          (k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) - k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) +
-                           k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) - k1.DIVW_JM(i, j) * fl.FLUXZ(i, j - 1, k));
+                          net_outflow(node_weights(k1, i, j), {fl.FLUXR(i, j, k), fl.FLUXR(i - 1, j, k),
+                                                               fl.FLUXZ(i, j, k), fl.FLUXZ(i, j - 1, k)});
   }
 }
 
@@ -314,8 +315,8 @@ void acceleration_wall_term(int nr, int nz) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       w.EIMP_B(i, j) += wi.IWALLE(i, j) * w.EIMP_FAC *
-                        (k1.DIVW_IP(i, j) * ion.DJIONR(i, j) - k1.DIVW_IM(i, j) * ion.DJIONR(i - 1, j) +
-                         k1.DIVW_JP(i, j) * ion.DJIONZ(i, j) - k1.DIVW_JM(i, j) * ion.DJIONZ(i, j - 1));
+                        net_outflow(node_weights(k1, i, j),
+                                    {ion.DJIONR(i, j), ion.DJIONR(i - 1, j), ion.DJIONZ(i, j), ion.DJIONZ(i, j - 1)});
 }
 
 // Right-hand sides of the continuity rows: backward Euler times the scale,
@@ -337,8 +338,8 @@ void continuity_rhs(int nr, int nz) {
     for (int i = 1; i <= nr; ++i) {
       if (wi.IEIMPNODE(i, j) != 1) continue;
       const int iw = i == 1 ? 2 : i - 1, js = std::max(j - 1, 1);
-      const double divf = k1.DIVW_IP(i, j) * fl.FLUXR(i, j, e) - k1.DIVW_IM(i, j) * fl.FLUXR(iw, j, e) +
-                          k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, e) - k1.DIVW_JM(i, j) * fl.FLUXZ(i, js, e);
+      const double divf = net_outflow(node_weights(k1, i, j),
+                                      {fl.FLUXR(i, j, e), fl.FLUXR(iw, j, e), fl.FLUXZ(i, j, e), fl.FLUXZ(i, js, e)});
       // The stencils of the four faces seen from node (i, j): east and north
       // are the node's own faces; the west face is that of column iw with
       // its upper column at i, the south face that of row js with its upper

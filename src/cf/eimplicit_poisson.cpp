@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "cf/charged.h"
+#include "cf/node_balance.h"
 #include "cf/potential.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
@@ -81,8 +82,7 @@ void add_species_change(double dt, bool electrons) {
     const auto FZ = [&](int i, int j) { return k == e ? efz(i, j) : fl.FLUXZ(i, j, k); };
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
-        k2.SORSRC(i, j) += f * (k1.DIVW_IM(i, j) * FR(i - 1, j) - k1.DIVW_IP(i, j) * FR(i, j) -
-                                k1.DIVW_JP(i, j) * FZ(i, j) + k1.DIVW_JM(i, j) * FZ(i, j - 1) +
+        k2.SORSRC(i, j) += f * (net_inflow(node_weights(k1, i, j), {FR(i, j), FR(i - 1, j), FZ(i, j), FZ(i, j - 1)}) +
                                 workglobal.SRC(i, j, k));
   }
   for (int j = 1; j <= nz; ++j) {
@@ -90,8 +90,7 @@ void add_species_change(double dt, bool electrons) {
     for (int i = 1; i <= nr; ++i) {
       const int im = std::max(i - 1, i2.IRMIN);
       k2.SORSRC(i, j) += dt * dt * 9.039547421707539e-7 *
-                         (k1.DIVW_IM(i, j) * ion.DJIONR(im, j) - k1.DIVW_IP(i, j) * ion.DJIONR(i, j) -
-                          k1.DIVW_JP(i, j) * ion.DJIONZ(i, j) + k1.DIVW_JM(i, j) * ion.DJIONZ(i, jm));
+                         net_inflow(node_weights(k1, i, j), {ion.DJIONR(i, j), ion.DJIONR(im, j), ion.DJIONZ(i, j), ion.DJIONZ(i, jm)});
     }
   }
 }
@@ -222,8 +221,7 @@ void full_wave_branch(double dt) {
                         wp.SIGEZR(i, j) * (f(im, jp) + f(im, j) - f(ip, jp) - f(ip, j));
       const double js = wp.SIGEZ(i, jm) * (f(i, jm) - f(i, j)) +
                         wp.SIGEZR(i, jm) * (f(im, j) + f(im, jm) - f(ip, j) - f(ip, jm));
-      k2.SORSRC(i, j) += (dt / kEps0) * (k1.DIVW_IP(i, j) * je - k1.DIVW_IM(i, j) * jw + k1.DIVW_JP(i, j) * jn -
-                                         k1.DIVW_JM(i, j) * js);
+      k2.SORSRC(i, j) += (dt / kEps0) * net_outflow(node_weights(k1, i, j), {je, jw, jn, js});
     }
   }
 }
