@@ -3,7 +3,7 @@
 // continuity rows were written with, and the three orders agree in value.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cmath>
 #include <bit>
 #include <cstdint>
 #include <functional>
