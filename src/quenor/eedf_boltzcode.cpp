@@ -436,7 +436,7 @@ void clear_border(SquareMatrix& M, int N) {
   }
 }
 
-// Electron-electron coefficients that depend only on the grid (step 4).
+// Electron-electron coefficients that depend only on the grid.
 void electron_electron_tables(int N, const GridArray& E, const BinArray& DENBIN, const GridArray& DEL) {
   WorkglobalBoltz& w = workglobal_boltz;
   for (int i = 1; i <= N; ++i) {
@@ -454,7 +454,7 @@ void electron_electron_tables(int N, const GridArray& E, const BinArray& DENBIN,
     }
 }
 
-// The electron-electron operator CMAT of the current distribution (step 9.2).
+// The electron-electron operator CMAT of the current distribution.
 void electron_electron_operator(int N, const BinArray& DENBIN, const DistArray& F, float NE, float EBAR, float TE,
                                 float& Tprev) {
   WorkglobalBoltz& w = workglobal_boltz;
