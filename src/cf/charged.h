@@ -15,6 +15,14 @@ namespace duvo {
 inline double drift_diffusion_flux(double v, double na, double nb, double Dsum, double h) {
   return 0.5 * (v * (na + nb) - Dsum * (nb - na) / h);
 }
+// True when the electron update's empty-node limit holds the flux of a face
+// between nodes a and b (densities na, nb; face drift velocity v, diffusion
+// sum dsum, spacing h): the drift-diffusion flux at the present field comes
+// out of a node without electrons.
+inline bool held_by_empty_node(double na, double nb, double v, double dsum, double h) {
+  const double f = drift_diffusion_flux(v, na, nb, dsum, h);
+  return (nb < 1.0e-20 && f < 0.0) || (na < 1.0e-20 && f > 0.0);
+}
 // Scharfetter-Gummel flux of a face from node a to node b: drift = Z (mu_a +
 // mu_b) E, Dsum = D_a + D_b. The cell Peclet number is kept at least 1e-8
 // in size (away from 0/0); beyond 300 the upwind drift limit is taken.

@@ -44,15 +44,6 @@ bool drift_diffusion_mode(int k) {
   return k == workjexi2.IESPEC || workjexi2.IMOM == 0 || workjexi2.ITER < workjexi2.IMOM;
 }
 
-// True when the electron update's empty-node limit holds the flux of a face
-// between nodes a and b (densities na, nb; face drift velocity v, diffusion
-// sum dsum, spacing h): the drift-diffusion flux at the present field comes
-// out of a node without electrons.
-bool held_by_empty_node(double na, double nb, double v, double dsum, double h) {
-  const double f = drift_diffusion_flux(v, na, nb, dsum, h);
-  return (nb < 1.0e-20 && f < 0.0) || (na < 1.0e-20 && f > 0.0);
-}
-
 // Conduction currents of conducting materials added to the direct
 // coefficients (base: the permittivity-only coefficients, or the current ones).
 void conduction_terms(bool from_eps) {

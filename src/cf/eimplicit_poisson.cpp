@@ -164,8 +164,20 @@ void full_wave_branch(double dt) {
       const double dr = static_cast<double>(r2.DRC(i)), dz = static_cast<double>(r2.DZC(j));
       const double nsr = ne(i, j, e) + ne(ip, j, e), nsz = ne(i, j, e) + ne(i, jp, e);
       const double gr = g.FLUXRH(i, j, e), gz = g.FLUXZH(i, j, e);
-      const bool open_r = !((gr > 0.0 && p(i, j) == 0) || (gr < 0.0 && p(ip, j) == 0));
-      const bool open_z = !((gz > 0.0 && p(i, j) == 0) || (gz < 0.0 && p(i, jp) == 0));
+      // A face whose flux at the present field comes out of a node without
+      // electrons moves none in the step (the electron update holds it), so
+      // it conducts nothing either: counted, the change of its drift put into
+      // the field a charge the step never moved, every other step at the
+      // sheath edge of a capacitive discharge at 100 steps a period.
+      const double q = i1.ICHARGE(e);
+      const bool held_r = !cross && held_by_empty_node(ne(i, j, e), ne(ip, j, e),
+                                                       q * 0.5 * (mu(g.XMOBR, i, j) + mu(g.XMOBR, ip, j)) * wp.EFR(i, j),
+                                                       mu(g.DIFR, i, j) + mu(g.DIFR, ip, j), dr);
+      const bool held_z = !cross && held_by_empty_node(ne(i, j, e), ne(i, jp, e),
+                                                       q * 0.5 * (mu(g.XMOBZ, i, j) + mu(g.XMOBZ, i, jp)) * wp.EFZ(i, j),
+                                                       mu(g.DIFZ, i, j) + mu(g.DIFZ, i, jp), dz);
+      const bool open_r = !held_r && !((gr > 0.0 && p(i, j) == 0) || (gr < 0.0 && p(ip, j) == 0));
+      const bool open_z = !held_z && !((gz > 0.0 && p(i, j) == 0) || (gz < 0.0 && p(i, jp) == 0));
       if (open_z) wp.SIGEZ(i, j) = (mu(g.XMOBZ, i, j) + mu(g.XMOBZ, i, jp)) * quarter_e * nsz / dz;
       if (open_r) wp.SIGER(i, j) = (mu(g.XMOBR, i, j) + mu(g.XMOBR, ip, j)) * quarter_e * nsr / dr;
       if (!cross) continue;

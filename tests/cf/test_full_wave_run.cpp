@@ -540,13 +540,16 @@ TEST(FullWaveRun, StepDeliversTheElectrostaticPowerFromTheSamePlasma) {
 // electrostatic iteration and then one with the full wave (270 steps); the
 // wave field driven by the plasma's own conduction alone (it stays zero: no
 // current at these sizes drives it) and by a cable from the substrate to the
-// side wall as well. After the last step Gauss's law holds within 1 % of the
-// electron charge at the nodes away from the metals (the transport's own
-// linearisation over the step; 1.3 % with the cable's field). It missed by
-// 4 % when the potential counted the electrons' charge as moving only by the
-// change of their drift (no diffusion, no drift in the present field) and
-// took the whole charge while the wave equations' ion and diffusion currents
-// put a divergence of their own into the wave field. At the nodes whose
+// side wall as well. After the last step Gauss's law holds within 1e-3 of
+// the electron charge at every node, the metals' neighbours too (9e-5; 7e-4
+// with the cable's field). It missed by 3 % (4.3 % with the cable) beside the
+// nodes the RF emptied, 0.7 % (1.2 %) away from the metals, while the
+// potential counted the change of the drift across a face whose flux came
+// out of a node without electrons, which the electron update holds; by 4 %
+// when it counted the electrons' charge as moving only by the change of
+// their drift (no diffusion, no drift in the present field) and took the
+// whole charge while the wave equations' ion and diffusion currents put a
+// divergence of their own into the wave field. At the nodes whose
 // neighbours all hold electrons it holds to 1e-5 (3e-7 here; 5e-5 with the
 // cable, whose field's divergence in the plasma lies close to the field
 // solve's tolerance of the cable's own terms): the potential counts the
@@ -560,16 +563,16 @@ TEST(FullWaveRun, StepKeepsGaussLawOfTheFaceField) {
   if (ISIZEPARAM11 != 1) GTEST_SKIP() << "the full-wave arrays have their full size only in the full build";
   struct Case {
     bool cable;
-    double away, beside;
+    double every, beside;
   };
-  for (const Case c : {Case{false, 1e-2, 1e-5}, Case{true, 2e-2, 1e-4}}) {
+  for (const Case c : {Case{false, 1e-3, 1e-5}, Case{true, 2e-3, 1e-4}}) {
     ScratchDir dir;
     const Discharge fw = run_capacitive({.modules = "ITERATIONS = 2, IMAXWELL = 2",
                                          .kin = "DTPOS = 2.0E-7, DTPOSFIRST = 2.0E-7, DTPOSLAST = 2.0E-7",
                                          .cable = c.cable});
     ASSERT_EQ(fw.status, 0) << fw.error << fw.terminal;
     EXPECT_EQ(fw.stand_ins, "");
-      EXPECT_LT(gauss_mismatch(), c.away) << c.cable;
+    EXPECT_LT(gauss_mismatch(GaussNodes::Every), c.every) << c.cable;
     EXPECT_LT(gauss_mismatch(GaussNodes::BesideElectrons), c.beside) << c.cable;
     // Where the RF emptied the sheath of electrons, too (against the ions'
     // charge): with the cable's wave field it missed by the whole ion charge
