@@ -698,4 +698,6 @@ void cffinal(int& IESONLY, int MODE) {
   full_wave_harmonics();
 }
 
+void set_recorded_fields_drive(bool on) { workpulse.IPCMC_RECFIELDS = on ? 1 : 0; }
+
 }  // namespace duvo

@@ -15,5 +15,8 @@ void aveprint();
 // the neutral-only cycles. IESONLY: 1 when only the electron quantities are
 // finished.
 void cffinal(int& IESONLY, int MODE);
+// Whether the fields of the iteration record window drive the
+// plasma-chemistry Monte Carlo (decided by the run's option check).
+void set_recorded_fields_drive(bool on);
 
 }  // namespace duvo

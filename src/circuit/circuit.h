@@ -22,6 +22,8 @@ namespace duvo {
 
 // The model's entry, called by the main program (no arguments).
 void circuit_solve();
+// Every leg's sheath voltage before the circuit's set-up: -1 V.
+void preset_sheath_voltages();
 
 // Plasma seen by each electrode: area, sheath-edge density, electron
 // temperature, ion velocity and collision frequency of every leg slot whose

@@ -316,4 +316,6 @@ void circuit_solve() {
   circuit_hand_over();
 }
 
+void preset_sheath_voltages() { workcsd1.VSH.fill(-1.0); }
+
 }  // namespace duvo

@@ -51,7 +51,6 @@ struct Workjexr6 {
   FArray<float, 1, IPATHDIM> ITOTAVE{};
   FArray<float, 1, IPATHDIM, 1, 2> DISPAVE{};
   // --- end of the wall and wafer averages ---
-  FArray<float, 1, IPATHDIM> EBFLUXB{};  // beam electron flux onto each boundary point (cm^-2 s^-1), for the profiles
 };
 extern Workjexr6 workjexr6;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cf/fluid.h"
 #include "jex/check_rules.h"
 #include "radiation/radiation.h"
 #include "jexbig.h"
@@ -16,7 +17,6 @@
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexi1.h"
-#include "workpulse.h"
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
@@ -252,7 +252,7 @@ void check_ion_mc(CheckRun& run) {
 // Carlo then flies its ions through the recorded fields (IPCMC_RECFIELDS).
 void check_recorded_iterations(CheckRun& run) {
   Workjexi2& i2 = workjexi2;
-  workpulse.IPCMC_RECFIELDS = 0;
+  set_recorded_fields_drive(false);
   if (i2.ITERREC <= 0) {
     i2.ITERREC_ON = 0;
     return;
@@ -261,7 +261,7 @@ void check_recorded_iterations(CheckRun& run) {
   for (int m = 1; m <= list_bound(i2.IMETALS, IMATERIALDIM) && !custom; ++m) custom = i2.ICUSTOM(m) < 0;
   if (i2.IRECEND > 0 && i2.IRIE == 0 && custom) {
     i2.ITERREC_ON = 1;
-    workpulse.IPCMC_RECFIELDS = 1;
+    set_recorded_fields_drive(true);
     const std::int64_t recorded = std::int64_t{i2.IRECEND} - i2.ITERREC + 1;
     if (i2.ITERREC < i2.ITERATIONS && recorded > ITDIM)
       run.error("(/,/,'**** ERROR ****',/,5X,'ITDIM=',I4,' < IRECEND - ITERREC = ',I4,' WHICH IS NOT ALLOWED.')",

@@ -9,7 +9,9 @@
 // of the record is stored. Files of earlier builds, which held the charge
 // term in record 11 and zeros in the records that then carried no
 // producer's array, are told by that record's length and read without
-// storing those zeros.
+// storing those zeros. The members of other modules come through the view
+// each owner hands out for the call (<module>/restart_views.h); the record
+// layout is this file's alone.
 #include "jex/restart.h"
 
 #include <algorithm>
@@ -30,6 +32,15 @@
 #include "common/records.h"
 #include "common/units.h"
 #include "common/test_seams.h"
+#include "cf/restart_views.h"
+#include "chem/restart_views.h"
+#include "fullwave/restart_views.h"
+#include "kin/restart_views.h"
+#include "radiation/restart_views.h"
+#include "sputter/restart_views.h"
+#include "surface/restart_views.h"
+#include "tarsel/restart_views.h"
+#include "vok/restart_views.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "work_maxwell.h"
@@ -337,6 +348,9 @@ std::string fits_range(std::string_view name, std::int32_t v, std::int32_t lo, s
 // Section A, first part: bias capacitors, coils, the inductive power map and
 // the metal voltages.
 void restart_bias_coils_power(RestartStream& io) {
+  const CfRestartViews fluid = cf_restart_views();
+  const KinRestartViews kin = kin_restart_views();
+  const TarselRestartViews tarsel = tarsel_restart_views();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workjexfields& jf = workjexfields;
@@ -352,25 +366,25 @@ void restart_bias_coils_power(RestartStream& io) {
                   .run(&workjexr5.CAPBIAS(1), n)
                   .run(&workjexd2.VDCBIAS(1), n)
                   .run(&workjexd2.QBIAS(1), n)
-                  .scalar(workkin1.TEAVE)
+                  .scalar(kin.TEAVE)
                   .scalar(workjexd1.TIMEKIN));
   }
   {
     // Per coil set the averaged capacitive power of the field solve's power
     // limit, then the mean power of the coil of that number.
     R rec;
-    for (int l = 1; l <= ncoil; ++l) rec.scalar(worktarselr5.PCAPAVE(l)).scalar(workjexd1.PCOILACC(l));
+    for (int l = 1; l <= ncoil; ++l) rec.scalar(tarsel.PCAPAVE(l)).scalar(workjexd1.PCOILACC(l));
     io.record("capacitive coil powers", rec);
   }
   // The inductive power map of the field solve: the plasma power density of
   // all coil sets, the power density of each set and its field amplitude.
   io.record("POWPLASTOT", R().plane(workjexr2.POWPLASTOT, 1, nr, 1, nz));
-  io.record("POWCELL", R().planes(worktarselr2.POWCELL, 1, nr, 1, nz, ncoil));
+  io.record("POWCELL", R().planes(tarsel.POWCELL, 1, nr, 1, nz, ncoil));
   io.record("ETHAMP", R().planes(workjexr1.ETHAMP, 1, nr, 1, nz, ncoil));
   io.record("SIGMARF", R().plane(workjexr1.SIGMAP, 1, nr, 1, nz));
   {
     R rec;
-    for (int m = 1; m <= nmet; ++m) rec.scalar(workjexd1.VRFM(m)).scalar(workfluidcircuit.VDCMETAL(m));
+    for (int m = 1; m <= nmet; ++m) rec.scalar(workjexd1.VRFM(m)).scalar(fluid.VDCMETAL(m));
     io.record("metal RF voltages and dc biases", rec);
   }
 }
@@ -380,7 +394,8 @@ void restart_bias_coils_power(RestartStream& io) {
 void restart_mesh_fields(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workpotential& wp = workpotential;
+  const CfRestartViews fluid = cf_restart_views();
+  const ChemRestartViews chem = chem_restart_views();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int irmax = i2.IRMAX, izmin = i2.IZMIN, izmax = i2.IZMAX;
   const int nreac = i2.IRNUM;
@@ -391,13 +406,13 @@ void restart_mesh_fields(RestartStream& io) {
   // the kinetics call keeps. Files of earlier builds hold zeros in the first
   // and the charge term, in double precision, in the second: the reader
   // takes that layout too and forms the charge density from it.
-  io.record("CHARGE", R().plane(wp.RHO, 1, irmax, izmin, izmax));
+  io.record("CHARGE", R().plane(fluid.RHO, 1, irmax, izmin, izmax));
   {
-    const R earlier = std::move(R().plane(wp.RHO, 1, irmax, izmin, izmax));
-    if (io.record("RHO", R().plane(workkinkept.QDENS, 1, irmax, izmin, izmax), &earlier)) {
+    const R earlier = std::move(R().plane(fluid.RHO, 1, irmax, izmin, izmax));
+    if (io.record("RHO", R().plane(chem.QDENS, 1, irmax, izmin, izmax), &earlier)) {
       for (int j = std::max(izmin, 0); j <= std::min(izmax, IMESHZDIM + 6); ++j)
         for (int i = 1; i <= std::min(irmax, IMESHRDIM + 6); ++i)
-          workkinkept.QDENS(i, j) = static_cast<float>(constants::EPS0 * wp.RHO(i, j));
+          chem.QDENS(i, j) = static_cast<float>(constants::EPS0 * fluid.RHO(i, j));
       message(Sink::ReportFirst,
               {"", std::string("     \"") + kRestartReadFile +
                        "\" was written by an earlier build: records that it holds as zeros (the",
@@ -407,19 +422,19 @@ void restart_mesh_fields(RestartStream& io) {
   }
   // The charge term as the step's potential set-up takes it, and the
   // implicit electron model's stored surface charge (its first rows).
-  io.record("RHOSRC", R().plane(wp.RHOSRC, 1, irmax, izmin, izmax).zero_in_earlier_files());
+  io.record("RHOSRC", R().plane(fluid.RHOSRC, 1, irmax, izmin, izmax).zero_in_earlier_files());
   io.record("implicit electron surface charge",
-            R().plane(work_eimplicitr.QSURF, 1, irmax, izmin, std::min(izmax, 6)).zero_in_earlier_files());
+            R().plane(fluid.QSURF, 1, irmax, izmin, std::min(izmax, 6)).zero_in_earlier_files());
   io.record("TEFLUID", R().plane(workjexd1.TEFL, 1, nr, 1, nz));
   io.record("TEMC", R().plane(workjexd1.TEFL2, 1, nr, 1, nz));
   io.record("Monte Carlo temperature", R().plane(workjexr2.TEMCREL, 1, nr, 1, nz));
-  io.record("TEMPE", R().plane(workglobal.TEKIN, 1, nr, 1, nz));
+  io.record("TEMPE", R().plane(fluid.TEKIN, 1, nr, 1, nz));
   io.record("Monte Carlo reaction rates", R().planes(workjexr2.RATEMCREL, 1, nr, 1, nz, nreac));
   io.record("EIRATE", R().planes(workjexr1.RATEEI, 1, nr, 1, nz, nreac));
   io.record("COLFE", R().plane(workjexr1.COLFREQ, 1, nr, 1, nz));
-  io.record("electron-ion collision frequency", R().plane(workkinrates.COLEI, 1, nr, 1, nz).zero_in_earlier_files());
+  io.record("electron-ion collision frequency", R().plane(chem.COLEI, 1, nr, 1, nz).zero_in_earlier_files());
   io.record("Monte Carlo collision frequency", R().plane(workjexr2.COLFMCREL, 1, nr, 1, nz));
-  io.record("collision frequency of the fluid call", R().plane(workglobal.COLFKIN, 1, nr, 1, nz));
+  io.record("collision frequency of the fluid call", R().plane(fluid.COLFKIN, 1, nr, 1, nz));
 }
 
 // Section A, last part: the regions, the fields on the faces, the ambipolar
@@ -428,7 +443,9 @@ void restart_regions_and_faces(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workjexfields& jf = workjexfields;
-  Workkinkept& kept = workkinkept;
+  const ChemRestartViews kept = chem_restart_views();
+  const CfRestartViews fluid = cf_restart_views();
+  const KinRestartViews kin = kin_restart_views();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int irmin = i2.IRMIN, irmax = i2.IRMAX, izmin = i2.IZMIN, izmax = i2.IZMAX;
   const int nreg = i2.IREGIONS, ntrf = i2.ITRF;
@@ -442,20 +459,20 @@ void restart_regions_and_faces(RestartStream& io) {
           .scalar(r2.PRES_SAVED(r))
           .scalar(r2.TGAS(r))
           .scalar(r2.TGAS_SAVED(r))
-          .scalar(workkind3.TGASKIN(r))
-          .scalar(workkind3.TIONKIN(r))
+          .scalar(fluid.TGASKIN(r))
+          .scalar(fluid.TIONKIN(r))
           .scalar(r2.TION(r))
           .value_only(r2.TION(r))
-          .scalar(workkind1.FLOWFACREG(r))
-          .scalar(workkind1.REGFLOW(r));
+          .scalar(fluid.FLOWFACREG(r))
+          .scalar(fluid.REGFLOW(r));
     // The eighth value of a region has no array of its own in this program:
     // the file holds the ion temperature ratio TION again, which the
     // reader takes from the seventh.
     io.record("pressure and temperatures of the regions", rec);
   }
-  io.record("PHIKIN", R().plane(workkind2.PHI, 1, irmax, izmin, izmax));
-  io.record("ERFACE", R().plane(workpotential.EFR, 0, irmax, izmin, izmax));
-  io.record("EZFACE", R().plane(workpotential.EFZ, 0, irmax, izmin, izmax));
+  io.record("PHIKIN", R().plane(fluid.PHI, 1, irmax, izmin, izmax));
+  io.record("ERFACE", R().plane(fluid.EFR, 0, irmax, izmin, izmax));
+  io.record("EZFACE", R().plane(fluid.EFZ, 0, irmax, izmin, izmax));
   if (!io.writing()) {
     // The node field, which the next electron Monte Carlo run pushes its
     // electrons in, is the field the last fluid call left; the file does not
@@ -465,8 +482,8 @@ void restart_regions_and_faces(RestartStream& io) {
     // averages it.
     for (int j = izmin; j <= izmax; ++j)
       for (int i = 0; i <= irmax; ++i) {
-        workkind2.ER(i, j) = workpotential.EFR(i, j);
-        workkind2.EZ(i, j) = workpotential.EFZ(i, j);
+        fluid.ER(i, j) = fluid.EFR(i, j);
+        fluid.EZ(i, j) = fluid.EFZ(i, j);
       }
   }
   io.record("radial field at each RF phase", R().planes(jf.ERPHASE, 1, nr, 1, nz, ntrf));
@@ -476,7 +493,7 @@ void restart_regions_and_faces(RestartStream& io) {
   io.record("EAMBZ", R().plane(kept.EFZLAST, irmin, irmax, izmin, izmax).zero_in_earlier_files());
   // The full-wave flux density over the mesh; one value where the build has
   // the full-wave arrays at their least size.
-  auto& bt = work_maxwelldp1.BTHETA_MAXWELL;
+  auto& bt = fullwave_restart_views().BTHETA_MAXWELL;
   if (ISIZEPARAM11 == 1)
     io.record("BTHETA_MAXWELL", R().plane(bt, 1, irmax, 1, izmax));
   else {
@@ -487,18 +504,20 @@ void restart_regions_and_faces(RestartStream& io) {
   {
     // The neutral inventory of each region at set-up and now.
     R rec;
-    for (int r = 1; r <= nreg; ++r) rec.scalar(workkin2.INV1INIT(r)).scalar(workkin2.INV1(r));
+    for (int r = 1; r <= nreg; ++r) rec.scalar(kin.INV1INIT(r)).scalar(kin.INV1(r));
     io.record("neutral inventories of the regions", rec.zero_in_earlier_files());
   }
-  io.record("TGAVE", R().plane(workkind1.TGASN, irmin, irmax, izmin, izmax));
-  io.record("TEMPMAT", R().plane(workkind3.TCELLMAT, irmin, irmax, izmin, izmax).zero_in_earlier_files());
+  io.record("TGAVE", R().plane(fluid.TGASN, irmin, irmax, izmin, izmax));
+  io.record("TEMPMAT", R().plane(fluid.TCELLMAT, irmin, irmax, izmin, izmax).zero_in_earlier_files());
 }
 
 void restart_species(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workglobal& g = workglobal;
-  Workkinkept& kept = workkinkept;
+  const CfRestartViews g = cf_restart_views();
+  const ChemRestartViews kept = chem_restart_views();
+  const KinRestartViews kin = kin_restart_views();
+  const TarselRestartViews tarsel = tarsel_restart_views();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = workjexi4.ISNUM, nreg = i2.IREGIONS;
   using R = RestartRecord;
@@ -506,22 +525,22 @@ void restart_species(RestartStream& io) {
   // --- Section B: 33 records per species ---
   for (int s = 1; s <= nspec; ++s) {
     const std::string sp = " of species " + std::to_string(s);
-    io.record("SRCMIN" + sp, R().scalar(worktarselr5.SRCMIN(s)).zero_in_earlier_files());
-    io.record("DENSREG" + sp, R().run(&workkin2.REGDEN(1, s), nreg));
-    io.record("XMOBREG" + sp, R().run(&workkin2.REGK(1, s), nreg));
-    io.record("DIFREG" + sp, R().run(&workkin2.REGD(1, s), nreg));
-    io.record("XLAMREG" + sp, R().run(&workkin2.XLAMREG(1, s), nreg));
+    io.record("SRCMIN" + sp, R().scalar(tarsel.SRCMIN(s)).zero_in_earlier_files());
+    io.record("DENSREG" + sp, R().run(&kin.REGDEN(1, s), nreg));
+    io.record("XMOBREG" + sp, R().run(&kin.REGK(1, s), nreg));
+    io.record("DIFREG" + sp, R().run(&kin.REGD(1, s), nreg));
+    io.record("XLAMREG" + sp, R().run(&kin.XLAMREG(1, s), nreg));
     {
       R rec;
       for (int r = 1; r <= nreg; ++r) rec.scalar(workjexr1.ELHEAT(s, r));
       io.record("ELHEAT" + sp, rec.zero_in_earlier_files());
     }
-    io.record("XDEN" + sp, R().plane(workkind1.DEN, 1, nr, 1, nz, s));
-    io.record("DENPREV" + sp, R().plane(workkind1.DENPREV, 1, nr, 1, nz, s).zero_in_earlier_files());
+    io.record("XDEN" + sp, R().plane(g.DEN, 1, nr, 1, nz, s));
+    io.record("DENPREV" + sp, R().plane(g.DENPREV, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("DENS" + sp, R().plane(workjexr1.DENS, 1, nr, 1, nz, s));
     io.record("DENAVE" + sp, R().plane(g.DENAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
-    io.record("FLUXR" + sp, R().plane(workfluidcircuit.FLUXR, 1, nr, 1, nz, s));
-    io.record("FLUXZ" + sp, R().plane(workfluidcircuit.FLUXZ, 1, nr, 1, nz, s));
+    io.record("FLUXR" + sp, R().plane(g.FLUXR, 1, nr, 1, nz, s));
+    io.record("FLUXZ" + sp, R().plane(g.FLUXZ, 1, nr, 1, nz, s));
     io.record("FLUXRH" + sp, R().plane(g.FLUXRH, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("FLUXZH" + sp, R().plane(g.FLUXZH, 1, nr, 1, nz, s).zero_in_earlier_files());
     // The face fluxes the kinetics call keeps (FLUXRSAV, FLUXZSAV), then the
@@ -530,25 +549,26 @@ void restart_species(RestartStream& io) {
     io.record("FLUXZSAV" + sp, R().plane(kept.FLUXZAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("FLUXRAVE" + sp, R().plane(g.FLUXRAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("FLUXZAVE" + sp, R().plane(g.FLUXZAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
-    io.record("VISCSP" + sp, R().plane(workglobal.VISCSP, 1, nr, 1, nz, s));
-    io.record("XMOBZ0" + sp, R().plane(workglobal.XMOBZ0, 0, nr, 0, nz, s));
-    io.record("XMOBR0" + sp, R().plane(workglobal.XMOBR0, 0, nr, 0, nz, s));
-    io.record("XMOBZ" + sp, R().plane(workglobal.XMOBZ, 0, nr, 0, nz, s));
-    io.record("XMOBR" + sp, R().plane(workglobal.XMOBR, 0, nr, 0, nz, s));
-    io.record("XMOBZR" + sp, R().plane(workglobal.XMOBXZ, 0, nr, 0, nz, s));
-    io.record("XMOBRZ" + sp, R().plane(workglobal.XMOBXR, 0, nr, 0, nz, s));
-    io.record("DIFZR" + sp, R().plane(workglobal.DIFXZ, 0, nr, 0, nz, s));
-    io.record("DIFRZ" + sp, R().plane(workglobal.DIFXR, 0, nr, 0, nz, s));
-    io.record("FACMAGZ" + sp, R().plane(workkin2.TFACZ, 0, nr + 1, 0, nz, s));
-    io.record("FACMAGR" + sp, R().plane(workkin2.TFACR, 0, nr + 1, 0, nz, s));
-    io.record("DIFZ" + sp, R().plane(workglobal.DIFZ, 0, nr, 0, nz, s));
-    io.record("DIFR" + sp, R().plane(workglobal.DIFR, 0, nr, 0, nz, s));
-    io.record("COLFREQ" + sp, R().plane(workkind1.COLFREQ_SP, 1, nr, 1, nz, s));
+    io.record("VISCSP" + sp, R().plane(g.VISCSP, 1, nr, 1, nz, s));
+    io.record("XMOBZ0" + sp, R().plane(g.XMOBZ0, 0, nr, 0, nz, s));
+    io.record("XMOBR0" + sp, R().plane(g.XMOBR0, 0, nr, 0, nz, s));
+    io.record("XMOBZ" + sp, R().plane(g.XMOBZ, 0, nr, 0, nz, s));
+    io.record("XMOBR" + sp, R().plane(g.XMOBR, 0, nr, 0, nz, s));
+    io.record("XMOBZR" + sp, R().plane(g.XMOBXZ, 0, nr, 0, nz, s));
+    io.record("XMOBRZ" + sp, R().plane(g.XMOBXR, 0, nr, 0, nz, s));
+    io.record("DIFZR" + sp, R().plane(g.DIFXZ, 0, nr, 0, nz, s));
+    io.record("DIFRZ" + sp, R().plane(g.DIFXR, 0, nr, 0, nz, s));
+    io.record("FACMAGZ" + sp, R().plane(kin.TFACZ, 0, nr + 1, 0, nz, s));
+    io.record("FACMAGR" + sp, R().plane(kin.TFACR, 0, nr + 1, 0, nz, s));
+    io.record("DIFZ" + sp, R().plane(g.DIFZ, 0, nr, 0, nz, s));
+    io.record("DIFR" + sp, R().plane(g.DIFR, 0, nr, 0, nz, s));
+    io.record("COLFREQ" + sp, R().plane(g.COLFREQ_SP, 1, nr, 1, nz, s));
     io.record("TSPEC" + sp, R().plane(workjexd1.TSPEC, 0, IMESHRDIM, 0, IMESHZDIM, s));
   }
 }
 
 void restart_pair_tables(RestartStream& io) {
+  const KinRestartViews kin = kin_restart_views();
   const Workjexi2& i2 = workjexi2;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM), nreg = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
 
@@ -557,7 +577,7 @@ void restart_pair_tables(RestartStream& io) {
   for (int r = 1; r <= nreg; ++r) {
     RestartRecord rec;
     for (int l = 1; l <= nspec; ++l)
-      for (int k = 1; k <= nspec; ++k) rec.scalar(workkin2.CFMOM(r, k, l));
+      for (int k = 1; k <= nspec; ++k) rec.scalar(kin.CFMOM(r, k, l));
     rec.zero_in_earlier_files();
     io.record("species-pair table of region " + std::to_string(r), rec);
     io.record("species-pair table of region " + std::to_string(r) + " (repeated)", rec);
@@ -593,7 +613,7 @@ void restart_monte_carlo(RestartStream& io) {
   // --- Sections E and F: electron and beam Monte Carlo ---
   const bool beam = i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
   if (workjexi4.IVOK == 1 || beam) {
-    VokStore& st = vok_store;
+    const VokRestartViews st = vok_restart_views();
     if (io.writing()) {
       std::array<std::int32_t, 3> head{st.NPUSED, 0, 0};
       std::memcpy(&head[1], &st.RESTARTSPARE(1), 8);
@@ -608,7 +628,7 @@ void restart_monte_carlo(RestartStream& io) {
       // which the first iteration of this run left at the ten electrons
       // of its seed: without it the ensemble read here would be dropped
       // and the Monte Carlo start again from freshly launched electrons.
-      vokworkbi.NPUSEDSV = head[0];
+      st.NPUSEDSV = head[0];
       std::memcpy(&st.RESTARTSPARE(1), &head[1], 8);
     }
     const int np = st.NPUSED;
@@ -643,8 +663,8 @@ void restart_sputtering(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workjexfields& jf = workjexfields;
-  Worksputter& sp = worksputter;
-  Worksputter2b& st = worksputter2b;
+  const SputterRestartViews sp = sputter_restart_views();
+  const KinRestartViews kin = kin_restart_views();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = workjexi4.ISNUM;
   using R = RestartRecord;
@@ -652,7 +672,7 @@ void restart_sputtering(RestartStream& io) {
   // --- Section G: sputtering ---
   if (i2.ISPUTTER != 0) {
     for (int k = 1; k <= i2.ISPUTSPECS; ++k) {
-      std::int32_t& nloc = workkini1.NSPUTLOC(k);
+      std::int32_t& nloc = kin.NSPUTLOC(k);
       io.counts("NSPUTLOC", std::span<std::int32_t>(&nloc, 1), [](std::span<const std::int32_t> v) {
         return fits_range("NSPUTLOC", v[0], 0, ISPUTLOCSDIM);
       });
@@ -670,15 +690,16 @@ void restart_sputtering(RestartStream& io) {
     // The in-flight store is emptied by the first call of a restarted run:
     // only its counters travel.
     if (i2.ISPUTTER_TIMED > 0) {
-      io.record("NSTACK", R().scalar(st.NSTACK));
-      io.record("NSTACK0", R().scalar(st.NSTACK0));
-      io.record("NINFLIGHT", R().scalar(st.NINFLIGHT));
-      io.record("NPARTLOC", R().scalar(st.NPARTLOC));
+      io.record("NSTACK", R().scalar(sp.NSTACK));
+      io.record("NSTACK0", R().scalar(sp.NSTACK0));
+      io.record("NINFLIGHT", R().scalar(sp.NINFLIGHT));
+      io.record("NPARTLOC", R().scalar(sp.NPARTLOC));
     }
   }
 }
 
 void restart_sheath(RestartStream& io) {
+  const CfRestartViews fluid = cf_restart_views();
   const Workjexi2& i2 = workjexi2;
   Workjexfields& jf = workjexfields;
   const int ntrf = i2.ITRF;
@@ -689,13 +710,14 @@ void restart_sheath(RestartStream& io) {
     // The sheath model's state over the plasma-wall list: the wall field
     // and the sheath voltage drop of each point.
     const int nb = std::clamp(workjexi3.NBNDPT, 0, IPATHDIM);
-    io.record("EWALL", R().run(&workcfcharged.EWALL(1), nb));
-    io.record("VSHDROP", R().run(&workcfcharged.VSHDROP(1), nb));
+    io.record("EWALL", R().run(&fluid.EWALL(1), nb));
+    io.record("VSHDROP", R().run(&fluid.VSHDROP(1), nb));
     io.record("SHEATHPOTW", R().plane(jf.SHEATHPOTW, 1, nb, 1, ntrf));
   }
 }
 
 void restart_surface(RestartStream& io) {
+  const SurfaceRestartViews surf = surface_restart_views();
   const Workjexi2& i2 = workjexi2;
   const int nspec = workjexi4.ISNUM;
   using R = RestartRecord;
@@ -727,10 +749,10 @@ void restart_surface(RestartStream& io) {
                                      : "holds plasma species " + std::to_string(v[0]) + " where this run has " +
                                            std::to_string(own);
                 });
-      io.record("density of a surface species", R().run(&worksfd1.DENS_SF(1, e), np));
+      io.record("density of a surface species", R().run(&surf.DENS_SF(1, e), np));
       // A surface species without a plasma partner has a record of zeros.
       zeros.assign(static_cast<std::size_t>(np), 0.0);
-      double* flux = partner > 0 ? &worksfd1.FLUX_SF(1, partner) : zeros.data();
+      double* flux = partner > 0 ? &surf.FLUX_SF(1, partner) : zeros.data();
       io.record("flux of a surface species", R().run(flux, np));
     }
     // The wall tables the surface kinetics hands back: sticking
@@ -757,24 +779,23 @@ void restart_tensor_fields(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const int nr = i1.IRBINS, nz = i1.IZBINS, ncoil = i2.ICOILP;
-  Worktarselp1& p = worktarselp1;
-  Worktarselr1& r = worktarselr1;
+  const TarselRestartViews t = tarsel_restart_views();
   using R = RestartRecord;
 
   // --- Section K: tensor-conductivity RF field ---
   // The field phasors of each coil set (the start of the next solve) and the
   // amplitudes and phases the electron Monte Carlo pushes with.
   if (i2.ITARSEL == 1 && i2.ITARSEL_TENSOR == 1) {
-    io.record("ERT", R().planes(p.ERT, 1, nr, 1, nz, ncoil));
-    io.record("ETHT", R().planes(p.ETHT, 1, nr, 1, nz, ncoil));
-    io.record("EZT", R().planes(p.EZT, 1, nr, 1, nz, ncoil));
-    io.record("ERAMP", R().planes(r.ERAMP, 1, nr, 1, nz, ncoil));
-    io.record("ERPHS", R().planes(r.ERPHS, 1, nr, 1, nz, ncoil));
-    io.record("ETHPHS", R().planes(r.ETHPHS, 1, nr, 1, nz, ncoil));
-    io.record("EZAMP", R().planes(r.EZAMP, 1, nr, 1, nz, ncoil));
-    io.record("EZPHS", R().planes(r.EZPHS, 1, nr, 1, nz, ncoil));
-    io.record("BTHAMP", R().planes(r.BTHAMP, 1, nr, 1, nz, ncoil));
-    io.record("BTHPHS", R().planes(r.BTHPHS, 1, nr, 1, nz, ncoil));
+    io.record("ERT", R().planes(t.ERT, 1, nr, 1, nz, ncoil));
+    io.record("ETHT", R().planes(t.ETHT, 1, nr, 1, nz, ncoil));
+    io.record("EZT", R().planes(t.EZT, 1, nr, 1, nz, ncoil));
+    io.record("ERAMP", R().planes(t.ERAMP, 1, nr, 1, nz, ncoil));
+    io.record("ERPHS", R().planes(t.ERPHS, 1, nr, 1, nz, ncoil));
+    io.record("ETHPHS", R().planes(t.ETHPHS, 1, nr, 1, nz, ncoil));
+    io.record("EZAMP", R().planes(t.EZAMP, 1, nr, 1, nz, ncoil));
+    io.record("EZPHS", R().planes(t.EZPHS, 1, nr, 1, nz, ncoil));
+    io.record("BTHAMP", R().planes(t.BTHAMP, 1, nr, 1, nz, ncoil));
+    io.record("BTHPHS", R().planes(t.BTHPHS, 1, nr, 1, nz, ncoil));
   }
 }
 
@@ -786,7 +807,7 @@ void restart_radiation_averages(RestartStream& io) {
   // restarted run goes on averaging; only when the averaging is on.
   const Workjexi10& o = workjexi10;
   if (o.IRADTRANS > 0 && o.IRAD_AVE > 0) {
-    Workrad& w = workrad;
+    const RadiationRestartViews w = radiation_restart_views();
     const int nr = std::clamp(workjexi2.IRNUM, 0, kRadReactions);
     io.record("RRC_AVE", R().run(&w.RRC_AVE(1), nr));
     std::vector<std::int32_t> counts(static_cast<std::size_t>(nr) + 1);

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "circuit/circuit.h"
 #include "jex/jex_main.h"
 #include "jex/option_catalogue.h"
-#include "workcs.h"
 #include "workjexd2.h"
 #include "workjexd8.h"
 #include "workjexi2.h"
@@ -46,7 +46,7 @@ void setdefault(float& CONVERGE) {
   // sheath starts at -1 V.
   workjexd2.TWAVE.fill(-1.0);
   workjexd2.VWAVE.fill(0.0);
-  workcsd1.VSH.fill(-1.0);
+  preset_sheath_voltages();
   workjexd8.RAD_PRESET = 1000.0;
   workjexi2.IPRESET.fill(1);
   workjexr2.RPRESET = 1.0f;

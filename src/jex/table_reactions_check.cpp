@@ -25,10 +25,7 @@ namespace {
 // counters are put back, so that the notice still comes with the run's own
 // first call.
 std::set<int> library_special_numbers() {
-  const XsCallCounters saved = xscalls;
-  xscalls.arxs_INUMCALL = std::max(saved.arxs_INUMCALL, 1);
-  xscalls.ar3sxs_INUMCALL = std::max(saved.ar3sxs_INUMCALL, 1);
-  xscalls.geh4xs_ICALLS = 1;
+  const XsCallCounters saved = hold_first_call_notices();
   std::set<int> numbers;
   const int nspec = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
   for (int s = 1; s <= nspec; ++s) {
@@ -45,7 +42,7 @@ std::set<int> library_special_numbers() {
       if (route.fn != nullptr && route.name == name.trimmed())
         for (int p = 1; p <= route.nproc; ++p) numbers.insert(route.base + p);
   }
-  xscalls = saved;
+  restore_call_counters(saved);
   return numbers;
 }
 

@@ -110,21 +110,21 @@ void smooth_profile(std::span<float> F) {
   F[0] = N >= 3 ? 2.0f * F[1] - F[2] : F[1];
 }
 
-void calc_ebflux() {
+void calc_ebflux(std::span<float> EBFLUXB) {
   const Workjexi3& i3 = workjexi3;
-  Workjexr6& r6 = workjexr6;
-  const int nbnd = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
-  for (int n = 1; n <= IPATHDIM; ++n) r6.EBFLUXB(n) = 0.0f;
+  const int nbnd = std::clamp(i3.IPATHLOCSA, 0, std::min(IPATHDIM, static_cast<int>(EBFLUXB.size())));
+  std::fill(EBFLUXB.begin(), EBFLUXB.end(), 0.0f);
   const auto& S = workjexfields.EBSRC;
   for (int n = 1; n <= nbnd; ++n) {
     const int i = i3.IPFLUXA(n, 1), j = i3.IPFLUXA(n, 2);
     const float DRCOL = workjexr2.DRC(std::clamp(i, IMESH_LO, IMESH_RHI));
     const float DZROW = workjexr2.DZC(std::clamp(j, IMESH_LO - 1, IMESH_ZHI));
+    float& flux = EBFLUXB[static_cast<std::size_t>(n - 1)];
     switch (i3.IPFLUXA(n, 3)) {
-      case 1: r6.EBFLUXB(n) = std::max(field_at(S, i, j), 0.0f) * DRCOL; break;
-      case 2: r6.EBFLUXB(n) = std::max(field_at(S, i + 1, j), 0.0f) * DRCOL; break;
-      case 3: r6.EBFLUXB(n) = std::max(field_at(S, i, j), 0.0f) * DZROW; break;
-      case 4: r6.EBFLUXB(n) = std::max(field_at(S, i, j + 1), 0.0f) * DZROW; break;
+      case 1: flux = std::max(field_at(S, i, j), 0.0f) * DRCOL; break;
+      case 2: flux = std::max(field_at(S, i + 1, j), 0.0f) * DRCOL; break;
+      case 3: flux = std::max(field_at(S, i, j), 0.0f) * DZROW; break;
+      case 4: flux = std::max(field_at(S, i, j + 1), 0.0f) * DZROW; break;
       default: break;
     }
   }
@@ -172,8 +172,9 @@ void write1d(int IUNIT, int MODE) {
     emit("F-" + name10(m));
   }
   if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) {
-    calc_ebflux();
-    fill([&](int k) { return r6.EBFLUXB(n_of(k)); });
+    std::vector<float> ebflux(IPATHDIM);
+    calc_ebflux(ebflux);
+    fill([&](int k) { return ebflux[static_cast<std::size_t>(n_of(k) - 1)]; });
     emit("F-EB");
   }
   if (i2.ISPUTTER != 0) {

@@ -15,8 +15,9 @@ void fluxsort(std::span<const float> R, std::span<const float> R2, std::span<flo
 // Three passes of a (1/4, 1/2, 1/4) filter over F(2..N), then F(1) by linear
 // extrapolation from F(2) and F(3) (constant from F(2) when N is 2).
 void smooth_profile(std::span<float> F);
-// EBFLUXB(1..NBND): the beam source of the plasma cell beside each boundary
-// point times the cell width normal to its wall.
-void calc_ebflux();
+// The beam electron flux onto each boundary point (cm^-2 s^-1): the beam
+// source of the plasma cell beside the point times the cell width normal to
+// its wall. EBFLUXB[n - 1] takes point n; entries past the list are cleared.
+void calc_ebflux(std::span<float> EBFLUXB);
 
 }  // namespace duvo

@@ -327,10 +327,13 @@ void power_transport() {
     block<float>("JR-NET", 1, [&](int i, int j) { return field_at(workglobal.JRAVE, i, j); });
   }
   if (i2.ISHEATH != 0 && i2.ITER >= i2.ISHEATH) {
-    workjexfields.SPOTMAX(0) = 0.0f;
-    block<float>("SPOT-MAX", 1, [&](int i, int j) { return p.SPOTMAX(field_at(p.IBNDNODE, i, j)); });
-    workjexfields.STHKAVE(0) = 0.0f;
-    block<float>("STHICK-AVE", 1, [&](int i, int j) { return p.STHKAVE(field_at(p.IBNDNODE, i, j)); });
+    // Cells off the plasma-wall list (boundary node 0) show no sheath.
+    const auto at_wall = [&](const auto& table, int i, int j) {
+      const int n = field_at(p.IBNDNODE, i, j);
+      return n == 0 ? 0.0f : table(n);
+    };
+    block<float>("SPOT-MAX", 1, [&](int i, int j) { return at_wall(p.SPOTMAX, i, j); });
+    block<float>("STHICK-AVE", 1, [&](int i, int j) { return at_wall(p.STHKAVE, i, j); });
   }
   if (i2.IERG > 0 && i2.IMOM > 0)
     for (int k = 1; k <= ns; ++k)

@@ -90,5 +90,11 @@ struct XsCallCounters {
   int geh4xs_ICALLS = 0;
 };
 extern XsCallCounters xscalls;
+// For a probe of the library that must not print the first-call notices:
+// marks them as given and returns the counters as they were, which
+// restore_call_counters puts back, so that each notice still comes with the
+// run's own first call.
+XsCallCounters hold_first_call_notices();
+void restore_call_counters(const XsCallCounters& saved);
 
 }  // namespace duvo

@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/messages.h"
+#include "sigmabank/sigmabank.h"
 #include "sigmabank/species.h"
 #include "sigmabank_state.h"
 
@@ -498,5 +499,15 @@ double xsectiond(double E, int I, XsDescriptorD& dd, const SpeciesName& NAME) {
   dd.NPROD = d.NPROD;
   return xs;
 }
+
+XsCallCounters hold_first_call_notices() {
+  const XsCallCounters saved = xscalls;
+  xscalls.arxs_INUMCALL = std::max(saved.arxs_INUMCALL, 1);
+  xscalls.ar3sxs_INUMCALL = std::max(saved.ar3sxs_INUMCALL, 1);
+  xscalls.geh4xs_ICALLS = 1;
+  return saved;
+}
+
+void restore_call_counters(const XsCallCounters& saved) { xscalls = saved; }
 
 }  // namespace duvo

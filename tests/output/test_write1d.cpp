@@ -177,13 +177,14 @@ TEST_F(Profiles, BeamFluxOfEachWallSide) {
   workjexfields.EBSRC(2, 3) = 8.0f;
   workjexfields.EBSRC(3, 3) = 16.0f;
   workjexfields.EBSRC(2, 4) = -4.0f;
-  workjexr6.EBFLUXB(5) = 99.0f;
-  calc_ebflux();
-  EXPECT_EQ(workjexr6.EBFLUXB(1), 4.0f);   // 8 x 0.5
-  EXPECT_EQ(workjexr6.EBFLUXB(2), 8.0f);   // 16 x 0.5, the cell at larger radius
-  EXPECT_EQ(workjexr6.EBFLUXB(3), 2.0f);   // 8 x 0.25
-  EXPECT_EQ(workjexr6.EBFLUXB(4), 0.0f);   // the cell above holds a negative source
-  EXPECT_EQ(workjexr6.EBFLUXB(5), 0.0f);   // no wall side: cleared
+  std::vector<float> flux(IPATHDIM);
+  flux[4] = 99.0f;
+  calc_ebflux(flux);
+  EXPECT_EQ(flux[0], 4.0f);   // 8 x 0.5
+  EXPECT_EQ(flux[1], 8.0f);   // 16 x 0.5, the cell at larger radius
+  EXPECT_EQ(flux[2], 2.0f);   // 8 x 0.25
+  EXPECT_EQ(flux[3], 0.0f);   // the cell above holds a negative source
+  EXPECT_EQ(flux[4], 0.0f);   // no wall side: cleared
 
   SetUp();
   workjexi2.IWAFERMAT = 0;

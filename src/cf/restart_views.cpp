@@ -1,0 +1,48 @@
+#include "cf/restart_views.h"
+
+namespace duvo {
+
+CfRestartViews cf_restart_views() {
+  return {workfluidcircuit.VDCMETAL,
+          workfluidcircuit.FLUXR,
+          workfluidcircuit.FLUXZ,
+          workpotential.RHO,
+          workpotential.RHOSRC,
+          workpotential.EFR,
+          workpotential.EFZ,
+          work_eimplicitr.QSURF,
+          workglobal.TEKIN,
+          workglobal.COLFKIN,
+          workglobal.DENAVE,
+          workglobal.FLUXRH,
+          workglobal.FLUXZH,
+          workglobal.FLUXRAVE,
+          workglobal.FLUXZAVE,
+          workglobal.VISCSP,
+          workglobal.XMOBZ0,
+          workglobal.XMOBR0,
+          workglobal.XMOBZ,
+          workglobal.XMOBR,
+          workglobal.XMOBXZ,
+          workglobal.XMOBXR,
+          workglobal.DIFXZ,
+          workglobal.DIFXR,
+          workglobal.DIFZ,
+          workglobal.DIFR,
+          workkind1.DEN,
+          workkind1.DENPREV,
+          workkind1.COLFREQ_SP,
+          workkind1.FLOWFACREG,
+          workkind1.REGFLOW,
+          workkind1.TGASN,
+          workkind2.PHI,
+          workkind2.ER,
+          workkind2.EZ,
+          workkind3.TGASKIN,
+          workkind3.TIONKIN,
+          workkind3.TCELLMAT,
+          workcfcharged.EWALL,
+          workcfcharged.VSHDROP};
+}
+
+}  // namespace duvo

@@ -1,0 +1,24 @@
+// The heavy-species chemistry's members that the restart file carries: the restart writer
+// and reader take them through this view, one call at a time, and change
+// nothing else of this module. The record layout is the restart file's own
+// (jex/restart.cpp); this list says what the module lets it restore.
+#pragma once
+
+#include "workkin.h"
+
+namespace duvo {
+
+struct ChemRestartViews {
+  // workkinkept
+  decltype(Workkinkept::QDENS)& QDENS;
+  decltype(Workkinkept::EFRLAST)& EFRLAST;
+  decltype(Workkinkept::EFZLAST)& EFZLAST;
+  decltype(Workkinkept::FLUXRAVE)& FLUXRAVE;
+  decltype(Workkinkept::FLUXZAVE)& FLUXZAVE;
+  // workkinrates
+  decltype(Workkinrates::COLEI)& COLEI;
+};
+
+ChemRestartViews chem_restart_views();
+
+}  // namespace duvo

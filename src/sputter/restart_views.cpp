@@ -1,0 +1,16 @@
+#include "sputter/restart_views.h"
+
+namespace duvo {
+
+SputterRestartViews sputter_restart_views() {
+  return {worksputter.SPUTDEP,
+          worksputter.SPUTFLUX,
+          worksputter.SPUTEION,
+          worksputter.SPUTMION,
+          worksputter2b.NSTACK,
+          worksputter2b.NSTACK0,
+          worksputter2b.NINFLIGHT,
+          worksputter2b.NPARTLOC};
+}
+
+}  // namespace duvo

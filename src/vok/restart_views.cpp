@@ -1,0 +1,20 @@
+#include "vok/restart_views.h"
+
+namespace duvo {
+
+VokRestartViews vok_restart_views() {
+  return {vok_store.NPUSED,
+          vok_store.RESTARTSPARE,
+          vok_store.WPART,
+          vok_store.EPART,
+          vok_store.TCOLL,
+          vok_store.RPART,
+          vok_store.PART,
+          vok_store.WTAVG,
+          vok_store.VRMS,
+          vok_store.IALIVE,
+          vok_store.IRANGEP,
+          vokworkbi.NPUSEDSV};
+}
+
+}  // namespace duvo
