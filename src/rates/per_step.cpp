@@ -370,10 +370,12 @@ void finite_particles(const PushSlice& v, NodeTally& ARR, const FArray<float, 1,
 void finite_particles(const PushSlice& v, NodeTally& ARR, float VAL) {
   deposit(v, ARR, [VAL](int) { return VAL; });
 }
-void finite_particles(NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL) {
-  finite_particles(serial_slice(), ARR, VAL);
+void finite_particles(const PushTallies& t, NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL) {
+  finite_particles(serial_slice(t), ARR, VAL);
 }
-void finite_particles(NodeTally& ARR, float VAL) { finite_particles(serial_slice(), ARR, VAL); }
+void finite_particles(const PushTallies& t, NodeTally& ARR, float VAL) {
+  finite_particles(serial_slice(t), ARR, VAL);
+}
 
 void vok_stats(const PushSlice& v, double TOUT) {
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
@@ -415,7 +417,7 @@ void vok_stats(const PushSlice& v, double TOUT) {
   if (electron_collisions_on()) eeprob(v, TOUT);
   if (i2.ITER > 2 && vokworkbi.IBULK == 0 && vokworkbi.IEBBULK == 1) ebeam_bulk(v, TOUT);
 }
-void vok_stats(double TOUT) { vok_stats(serial_slice(), TOUT); }
+void vok_stats(const PushTallies& t, double TOUT) { vok_stats(serial_slice(t), TOUT); }
 
 void set_electron_wall_stats(ElectronWallStats step) { wall_stats_step = step; }
 ElectronWallStats electron_wall_stats_step() { return wall_stats_step; }

@@ -19,6 +19,30 @@
 
 namespace duvo {
 
+PushTallies vok_push_tallies() {
+  VokStore& st = vok_store;
+  WorkglobalVok& g = workglobal_vok;
+  PushTallies t;
+  t.NPART = &st.NPART;
+  t.NPUSED = &st.NPUSED;
+  t.NLIVE = &st.NLIVE;
+  t.NFREE = &st.NFREE;
+  t.EEDMC = workglobal_vok_cells.EEDMC.data();
+  t.nbins = NEBINDIM;
+  t.STOCHSUM1 = &g.STOCHSUM1;
+  t.STOCHSUM2 = &g.STOCHSUM2;
+  t.STOCHCNT = &g.STOCHCNT;
+  t.SEBABS = &vok_beam.SEBABS;
+  t.NLOST = &vokworkbi.NLOST;
+  t.NIONIZ = &vokworkbi.NIONIZ;
+  t.NSECDROP = &vokworkbi.NSECDROP;
+  t.WLOSTSUM = &vokworkbr.WLOSTSUM;
+  t.ELOSTSUM = &vokworkbr.ELOSTSUM;
+  t.EBHEAT = &vok_ebheat.EBHEAT;
+  t.HARMC = &vok_distributions.HARMC;
+  return t;
+}
+
 namespace {
 
 constexpr float kLaunchSpeed = 4.19084e7f;  // cm/s per square root of eV
@@ -156,9 +180,9 @@ void foeul(double& TDP, double TOUTDP) {
     }
     // The threaded push has the serial push's contract.
     if (i2.IVOK_THREADS > 0) {
-      rates_th(TOUTDP, IRETURN, IACTUAL0);
+      rates_th(vok_push_tallies(), TOUTDP, IRETURN, IACTUAL0);
     } else {
-      rates(TOUTDP, IRETURN, IACTUAL0);
+      rates(vok_push_tallies(), TOUTDP, IRETURN, IACTUAL0);
     }
     if (st.NPUSED >= i2.IPARTMAX) compact_store();
     if (stalled) {

@@ -24,6 +24,8 @@
 namespace duvo {
 namespace electron_electron_cases {
 
+using test::serial_tallies;
+
 class CoulombCollisions : public test::Push {
  protected:
   // Partners of speed s at every node, bulk density ne at 3 eV; one
@@ -83,7 +85,7 @@ TEST_F(CoulombCollisions, CandidatesAndDraws) {
     vok_store.IALIVE(1) = c.alive;
     workjexi1.IPLASMA(2, 2) = c.plasma;
     const int a = draws(48), b = draws(49), d = draws(50);
-    eeprob(1.0e-8);
+    eeprob(serial_tallies(), 1.0e-8);
     EXPECT_EQ(draws(48) - a, c.d48) << c.what;
     EXPECT_EQ(draws(49) - b, c.d49) << c.what;
     EXPECT_EQ(draws(50) - d, c.d50) << c.what;
@@ -111,9 +113,9 @@ TEST_F(CoulombCollisions, RelativeVelocityTurnsAboutTheCentreOfMass) {
       const double before = vok_store.EPART(1);
       vok_store.TPART(1) = 1.0e-7;
       if (beam) {
-        ebeam_bulk(1.0e-6);
+        ebeam_bulk(serial_tallies(), 1.0e-6);
       } else {
-        eeprob(1.0e-6);
+        eeprob(serial_tallies(), 1.0e-6);
       }
       const double d[3] = {vok_store.PART(2, 1) - static_cast<float>(v[0] / 2.0),
                            vok_store.PART(3, 1) - static_cast<float>(v[1] / 2.0),
@@ -162,7 +164,7 @@ TEST_F(CoulombCollisions, SliceDrawsItsOwnStreams) {
   EXPECT_GE(work_ran3th.NDRAWRN(48, 2), own + 1);
   EXPECT_EQ(vok_ebheat.EBHEAT(2, 2), 0.0) << "not before the merge";
   int IRETURN = 0, IACTUAL0 = 0;
-  merge_slices(2, 1.0e-6, IRETURN, IACTUAL0);
+  merge_slices(serial_tallies(), 2, 1.0e-6, IRETURN, IACTUAL0);
   EXPECT_GT(vok_ebheat.EBHEAT(2, 2), 0.0);
 }
 
@@ -246,7 +248,7 @@ TEST_F(CoulombCollisions, IsolatedEnsembleRelaxesToAMaxwellian) {
         vok_store.TPART(p) = dt;
         vok_push.DTPART(p) = dt;
       }
-      eeprob(1.0);
+      eeprob(serial_tallies(), 1.0);
       const std::vector<double> after = energies();
       for (int p = 0; p < N; ++p) {
         out.drift += after[p] - e[p];

@@ -94,7 +94,7 @@ class ThreadedPush : public test::Push {
   static int push_threaded_to(double TOUT) {
     int IRETURN = 0, IACTUAL0 = 0, calls = 0;
     while (IRETURN == 0 && calls < 100000) {
-      rates_th(TOUT, IRETURN, IACTUAL0);
+      rates_th(test::serial_tallies(), TOUT, IRETURN, IACTUAL0);
       ++calls;
     }
     return calls;
@@ -140,14 +140,14 @@ TEST_F(ThreadedPush, CallBookkeeping) {
   for (int p = 1; p <= 3; ++p) place(p, 10.0 * p, 0.0, 10.0, 1.0e7, 0.0, 0.0);
   for (int p = 1; p <= 3; ++p) st.TPART(p) = TOUT;
   int IRETURN = 0, IACTUAL0 = 7;
-  rates_th(TOUT, IRETURN, IACTUAL0);
+  rates_th(test::serial_tallies(), TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 1) << "every slice done, the empty ones too";
   EXPECT_EQ(IACTUAL0, 0);
   EXPECT_EQ(st.NPUSED, 3);
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(st.IALIVE(p), 1);
 
   for (int p = 1; p <= 3; ++p) st.IALIVE(p) = 0;
-  rates_th(TOUT, IRETURN, IACTUAL0);
+  rates_th(test::serial_tallies(), TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 1);
   EXPECT_EQ(st.NPUSED, 0);
   EXPECT_EQ(st.NLIVE, 0);
@@ -160,7 +160,7 @@ TEST_F(ThreadedPush, CallBookkeeping) {
   seed_slices(2);
   vok_real8.DTMC = 1.0e-11;
   for (int p = 1; p <= 8; ++p) place(p, 10.0 * p, 0.0, 10.0, 1.0e5, 0.0, 0.0);
-  rates_th(TOUT, IRETURN, IACTUAL0);
+  rates_th(test::serial_tallies(), TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 0);
   EXPECT_EQ(st.NPUSED, 8) << "nothing lost in the merge";
   EXPECT_EQ(IACTUAL0, 8) << "one pass of the longest step moved none of them to TOUT";
@@ -213,7 +213,7 @@ TEST_F(ThreadedPush, CollisionsInASliceUseItsOwnSlotsAndStreams) {
   EXPECT_EQ(st.IALIVE(7), 0) << "nothing written past the window";
   // The merge: slice 1's two electrons, then slice 2's three, in order.
   int IRETURN = 0, IACTUAL0 = 0;
-  merge_slices(2, TOUT, IRETURN, IACTUAL0);
+  merge_slices(test::serial_tallies(), 2, TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(st.NPUSED, 5);
   EXPECT_EQ(vokworkbi.NSECDROP, drops + 1);
   EXPECT_EQ(work_ran3i.NDRAWRN(7), serial7);

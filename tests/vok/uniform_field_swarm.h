@@ -152,7 +152,7 @@ class UniformFieldSwarm : public ::testing::Test {
 
     auto push_to = [](double TOUT) {
       int IRETURN = 0, IACTUAL0 = 0;
-      for (int calls = 0; IRETURN == 0 && calls < 1000000; ++calls) rates(TOUT, IRETURN, IACTUAL0);
+      for (int calls = 0; IRETURN == 0 && calls < 1000000; ++calls) rates(vok_push_tallies(), TOUT, IRETURN, IACTUAL0);
     };
     // Back to N live electrons at the centre.
     auto control = [&]() {
