@@ -135,16 +135,15 @@ int statistics_slot(bool beam) {
 void beam_absorption(const PushSlice& v, int NPUSH) {
   VokStore& st = vok_store;
   const VokPush& w = vok_push;
-  VokBeam& b = vok_beam;
-  const int IEGCUT = b.IEGCUT;
+  const int IEGCUT = vok_beam.IEGCUT;
   auto& SEBABS = *v.SEBABS;
   const auto& M = workjexi1.IPLASMA;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (st.IALIVE(n) != 1 || st.IEBIN(n) >= IEGCUT) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
     SEBABS(I, J) += st.WPART(n) * static_cast<float>(st.IBEAMP(n) * M(I, J));
-    b.WCUTEB += static_cast<double>(st.WPART(n)) * st.IBEAMP(n);
-    b.ECUTEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
+    *v.WCUTEB += static_cast<double>(st.WPART(n)) * st.IBEAMP(n);
+    *v.ECUTEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
     st.IALIVE(n) = 0;
     *v.NFREE = std::min(*v.NFREE + 1, v.room);
     v.free_slot(*v.NFREE) = n;
@@ -152,15 +151,15 @@ void beam_absorption(const PushSlice& v, int NPUSH) {
   const bool secondaries = workjexi2.ISEC_ELEC != 0;
   const int slot = statistics_slot(true);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n)
-    if (w.HIT(n) == 1) b.EWALLEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
+    if (w.HIT(n) == 1) *v.EWALLEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (w.HIT(n) != 1 || st.IBEAMP(n) != 1) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
-    b.WWALLEB += static_cast<double>(st.WPART(n));
+    *v.WWALLEB += static_cast<double>(st.WPART(n));
     if (M(I, J) != 0) continue;
     SEBABS(I, J) += st.WPART(n);
     if (secondaries)
-      flux_ebeam(st.PART(1, n), st.PART(5, n), st.PART(6, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.WPART(n));
+      flux_ebeam(v, st.PART(1, n), st.PART(5, n), st.PART(6, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.WPART(n));
     if (slot != 0) wall_statistics(v, n, slot);
   }
 }

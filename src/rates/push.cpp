@@ -26,6 +26,10 @@ namespace duvo {
 DUVO_STATE_BLOCK(VokPush, vok_push)
 DUVO_STATE_BLOCK(PushCounts, push_counts)
 
+void clear_push_counts() { push_counts = PushCounts{}; }
+void copy_previous_step(int from, int to) { vok_push.DTPREV(to) = vok_push.DTPREV(from); }
+void clear_previous_step(int n) { vok_push.DTPREV(n) = 0.0; }
+
 namespace {
 
 constexpr float kQm = -1.7563e15f;         // charge over mass of the electron (cm/s^2 per V/cm)
@@ -668,7 +672,7 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
     const Workjexi2& i2 = workjexi2;
     if (v.ith == 0 && i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER && vokworkbi.IBULK == 1 &&
         i2.ICOUNTONFLY >= 1 && (IPASS - 1) % i2.ICOUNTONFLY == 0) {
-      vokworkbi.ISRCDONE = 1;
+      *v.ISRCDONE = 1;
       calc_source();
     }
     if (vokworkbi.IBULK == 1 &&

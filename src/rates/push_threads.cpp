@@ -85,8 +85,10 @@ struct SliceOwn {
   int behind = 0;
   std::exception_ptr stop;
 
-  PushTallies tallies(int nbins) {
-    PushTallies t;
+  // The slice's own counters and tallies; those the slices share (the
+  // beam's, the on-the-fly sums, the current harmonic) are those of `common`.
+  PushTallies tallies(int nbins, const PushTallies& common) {
+    PushTallies t = common;
     t.NPART = &NPART;
     t.NPUSED = &NPUSED;
     t.NLIVE = &NLIVE;
@@ -280,7 +282,7 @@ DUVO_STATE_RESET(threaded_push_layout, [] { layout = SliceLayout{}; })
 
 }  // namespace
 
-void divide_store(int NTH) {
+void divide_store(const PushTallies& into, int NTH) {
   VokStore& st = vok_store;
   const Workjexi2& i2 = workjexi2;
   const int nbins = std::clamp(vokworkbi.NEBIN, 1, NEBINDIM);
@@ -349,7 +351,7 @@ void divide_store(int NTH) {
     o.done = 0;
     o.stop = nullptr;
     const PushWindow window{k, lo[i], win[i], win[i], x.partmax, x.pinit};
-    t.view[i] = push_slice(window, o.tallies(nbins), &o.NPUSH, &o.TANGLE, &o.COUNTS, &o.WALLHITS);
+    t.view[i] = push_slice(window, o.tallies(nbins, into), &o.NPUSH, &o.TANGLE, &o.COUNTS, &o.WALLHITS);
   }
 }
 
@@ -404,7 +406,7 @@ void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0)
   rates_integrator(CYCFAC, NSUB);
   if (sheath_handoff_on()) sheath_node_map();
   deal_store(NTH);
-  divide_store(NTH);
+  divide_store(into, NTH);
   ThreadedPush& t = threaded;
   // The slices take their own team: the run's loops are sized by the mesh,
   // which says nothing of the ensemble's work. A stop inside a slice is kept

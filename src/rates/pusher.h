@@ -10,6 +10,7 @@
 
 #include "common/farray.h"
 #include "jexbig.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -85,6 +86,13 @@ struct PushCounts {
   std::int64_t steps = 0, tests = 0, collisions = 0, above = 0;
 };
 extern PushCounts push_counts;
+// Clears the counts (the electron Monte Carlo at the start of its run).
+void clear_push_counts();
+// The split step's length of the step before, per slot: copied from slot
+// `from` to slot `to` (a compaction moving an electron), or cleared (a
+// fresh electron in slot n).
+void copy_previous_step(int from, int to);
+void clear_previous_step(int n);
 
 // The counters and tallies of the electron Monte Carlo that a push adds
 // into: the store's counters, the cells' energy tally (i, j, bin) with the
@@ -114,6 +122,24 @@ struct PushTallies {
   float* ELOSTSUM = nullptr;
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* EBHEAT = nullptr;  // beam heating of the bulk (eV per electron)
   FDynArray<std::complex<float>, 4>* HARMC = nullptr;
+  // The beam's cutoff and wall counts (weight and energy in eV) and the
+  // secondary-emission fluxes of the wall cells (radial, axial). The beam
+  // Monte Carlo pushes serially: a slice adds into these, not copies.
+  double* WCUTEB = nullptr;
+  double* ECUTEB = nullptr;
+  double* WWALLEB = nullptr;
+  double* EWALLEB = nullptr;
+  FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1>* EBFLUXR = nullptr;
+  FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1>* EBFLUXZ = nullptr;
+  // The on-the-fly sums of the nodes and the harmonic of the azimuthal
+  // current with its weights: a slice adds into these too, not copies.
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYDIM>* ONFLY = nullptr;
+  FArray<std::complex<double>, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYHHDIM>* ONFLYHE = nullptr;
+  FArray<std::complex<double>, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYHRDIM, 1, ONFLYHHDIM>* ONFLYHR = nullptr;
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* ONFLYHW = nullptr;
+  FArray<std::complex<double>, 0, IMESHRDIM, 0, IMESHZDIM>* VELH = nullptr;
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>* VELNORM = nullptr;
+  std::int32_t* ISRCDONE = nullptr;  // set when a pass has made the on-the-fly sources
 };
 
 // The window of the store one push works on: slots lo+1 .. lo+cap, of which
@@ -281,8 +307,9 @@ double beam_face_area(int I, int J, int face);
 double secemt_ebm(double THETA, int IMAT, double E, float EMIN);
 // The secondary flux that a beam electron of weight W ending at (X, Y, Z)
 // with velocity (VX, VY, VZ) inside a wall cell knocks out of the face of
-// that cell open to the plasma, added to EBFLUXR or EBFLUXZ of the cell.
-void flux_ebeam(double X, double Y, double Z, double VX, double VY, double VZ, float W);
+// that cell open to the plasma, added to the cell's EBFLUXR or EBFLUXZ of
+// the tallies t.
+void flux_ebeam(const PushTallies& t, double X, double Y, double Z, double VX, double VY, double VZ, float W);
 
 // --- collision kernel ---
 
@@ -371,9 +398,11 @@ void rates_th(const PushTallies& t, double TOUT, int& IRETURN, int& IACTUAL0);
 void deal_store(int NTH);
 // The two halves of rates_th around its parallel region: the store divided
 // into the slices' windows, each slice with its counters, its share of the
-// free-slot stack and its tallies; and the slices merged back.
-void divide_store(int NTH);
-void merge_slices(const PushTallies& t, int NTH, double TOUT, int& IRETURN, int& IACTUAL0);
+// free-slot stack and its tallies (sharing those of `into` that the slices
+// add into directly); and the slices merged back into the counters and
+// tallies of `into`.
+void divide_store(const PushTallies& into, int NTH);
+void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, int& IACTUAL0);
 // Slice ITH of the current threaded push (set by divide_store).
 const PushSlice& push_slice_of(int ITH);
 // The slice twins: each works on slice ITH with its streams and tallies;

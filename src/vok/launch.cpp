@@ -9,6 +9,7 @@
 #include "common/units.h"
 #include "state_registry.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "workjexi1.h"
@@ -18,30 +19,6 @@
 #include "workvok.h"
 
 namespace duvo {
-
-PushTallies vok_push_tallies() {
-  VokStore& st = vok_store;
-  WorkglobalVok& g = workglobal_vok;
-  PushTallies t;
-  t.NPART = &st.NPART;
-  t.NPUSED = &st.NPUSED;
-  t.NLIVE = &st.NLIVE;
-  t.NFREE = &st.NFREE;
-  t.EEDMC = workglobal_vok_cells.EEDMC.data();
-  t.nbins = NEBINDIM;
-  t.STOCHSUM1 = &g.STOCHSUM1;
-  t.STOCHSUM2 = &g.STOCHSUM2;
-  t.STOCHCNT = &g.STOCHCNT;
-  t.SEBABS = &vok_beam.SEBABS;
-  t.NLOST = &vokworkbi.NLOST;
-  t.NIONIZ = &vokworkbi.NIONIZ;
-  t.NSECDROP = &vokworkbi.NSECDROP;
-  t.WLOSTSUM = &vokworkbr.WLOSTSUM;
-  t.ELOSTSUM = &vokworkbr.ELOSTSUM;
-  t.EBHEAT = &vok_ebheat.EBHEAT;
-  t.HARMC = &vok_distributions.HARMC;
-  return t;
-}
 
 namespace {
 

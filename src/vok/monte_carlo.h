@@ -113,11 +113,6 @@ int pcmc_flux_slot();
 
 // --- store ---
 
-// The store's counters and the tallies of the ensemble, handed to the
-// electron push for one call: it counts and tallies into them.
-struct PushTallies;
-PushTallies vok_push_tallies();
-
 // Compaction cap of the store.
 int shuffle_cap(int IPINIT, int IPARTMAX);
 // Relaxes the weights, compacts the live electrons into the lowest slots,

@@ -21,6 +21,7 @@
 #include "vok/beam.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"

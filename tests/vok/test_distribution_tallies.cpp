@@ -21,6 +21,7 @@
 #include "rates/random_streams.h"
 #include "test_support.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr4.h"
@@ -259,7 +260,7 @@ TEST_F(DistributionTallies, HarmonicsOfAModulatedDensityInSlices) {
     workjexi2.IVOK_THREADS = NTH;
     for (int k = 1; k <= NTH; ++k)
       for (int s : {3, 4, 7, 8, 9, 13}) rnset1_th(45894 + 7919 * k + 61 * s, s, NTH, k);
-    divide_store(NTH);
+    divide_store(vok_push_tallies(), NTH);
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
 #pragma omp parallel for schedule(static)

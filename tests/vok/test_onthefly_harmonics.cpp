@@ -12,6 +12,7 @@
 #include "rates/pusher.h"
 #include "state_registry.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"

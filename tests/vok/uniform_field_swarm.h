@@ -28,6 +28,7 @@
 #include "test_support.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
