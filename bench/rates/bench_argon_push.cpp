@@ -23,6 +23,7 @@
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "scratch_main.h"
+#include "vok/monte_carlo.h"
 #include "workjexi2.h"
 #include "workvok.h"
 
@@ -73,7 +74,7 @@ long periods(benchmark::State& state, const Snapshot& s, Push push) {
     t += 1.0 / f;
     int IRETURN = 0, IACTUAL0 = 0;
     for (int calls = 0; IRETURN == 0 && calls < 10000; ++calls) {
-      push(t, IRETURN, IACTUAL0);
+      push(vok_push_tallies(), t, IRETURN, IACTUAL0);
       if (vok_store.NLIVE < 1) break;
     }
     steps += static_cast<long>(static_cast<double>(vok_store.NLIVE) * per_period);

@@ -17,6 +17,7 @@
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "state_registry.h"
+#include "vok/push_tallies.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -141,7 +142,7 @@ long periods(benchmark::State& state, Push push) {
     t += 1.0 / kFreq;
     int IRETURN = 0, IACTUAL0 = 0;
     while (IRETURN == 0) {
-      push(t, IRETURN, IACTUAL0);
+      push(vok_push_tallies(), t, IRETURN, IACTUAL0);
       if (vok_store.NLIVE < 1) break;
     }
     steps += static_cast<long>(vok_store.NLIVE) * 100;
@@ -230,7 +231,7 @@ void BM_BeamRun(benchmark::State& state) {
     int alive = N;
     while (alive >= 1 && static_cast<float>(alive) / static_cast<float>(N) >= 0.0025f) {
       int IRETURN = 0, IACTUAL0 = 0;
-      rates(1000.0, IRETURN, IACTUAL0);
+      rates(vok_push_tallies(), 1000.0, IRETURN, IACTUAL0);
       alive = 0;
       for (int p = 1; p <= st.NPUSED; ++p) alive += st.IALIVE(p);
     }

@@ -84,10 +84,10 @@ double secemt_ebm(double THETA, int IMAT, double E, float EMIN) {
   return std::isfinite(Y) ? std::max(Y, 0.0) : 0.0;
 }
 
-void flux_ebeam(double X, double Y, double Z, double VX, double VY, double VZ, float W) {
+void flux_ebeam(const PushTallies& t, double X, double Y, double Z, double VX, double VY, double VZ, float W) {
   const Workjexi2& i2 = workjexi2;
   const auto& MAT = workjexi3.IMESHM;
-  VokBeam& b = vok_beam;
+  const VokBeam& b = vok_beam;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const double r = i2.IXZ == 1 ? std::abs(X) : std::sqrt(X * X + Y * Y);
   const int I = cell_index(r, workjexr2.DR, nr), J = cell_index(Z, workjexr2.DZ, nz);
@@ -123,10 +123,10 @@ void flux_ebeam(double X, double Y, double Z, double VX, double VY, double VZ, f
   const double F = yield * static_cast<double>(W);
   const double area = std::max(beam_face_area(I, J, face), 1.0e-30);
   switch (face) {
-    case 2: b.EBFLUXR(I, J) += F / area; break;
-    case 1: b.EBFLUXR(I, J) -= F / area; break;
-    case 4: b.EBFLUXZ(I, J) += F / area; break;
-    default: b.EBFLUXZ(I, J) -= F / area; break;
+    case 2: (*t.EBFLUXR)(I, J) += F / area; break;
+    case 1: (*t.EBFLUXR)(I, J) -= F / area; break;
+    case 4: (*t.EBFLUXZ)(I, J) += F / area; break;
+    default: (*t.EBFLUXZ)(I, J) -= F / area; break;
   }
 }
 

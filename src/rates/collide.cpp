@@ -121,7 +121,7 @@ float esecnd(const PushSlice& v, float E, int IPROC) {
   const float R = v.draw(13);
   return kEvToVsq * w * std::tan(R * std::atan((x - I) / (2.0f * w)));
 }
-float esecnd(float E, int IPROC) { return esecnd(serial_slice(), E, IPROC); }
+float esecnd(const PushTallies& t, float E, int IPROC) { return esecnd(serial_slice(t), E, IPROC); }
 
 void specials(float E, int KIND, float& DELE, float& EXPO) {
   const float e = E * kEvPerVsq;
@@ -234,7 +234,7 @@ void collide(const PushSlice& v, int n, int IE, float R) {
   st.PART(3, n) = sn * (st0 * sp0 * cc + sc * (ct0 * sp0 * cps + cp0 * sps));
   st.PART(4, n) = sn * (ct0 * cc - st0 * sc * cps);
 }
-void collide(int n, int IE, float R) { collide(serial_slice(), n, IE, R); }
+void collide(const PushTallies& t, int n, int IE, float R) { collide(serial_slice(t), n, IE, R); }
 void collide_th(int IPART, int IEG, float R, int ITH) {
   const PushSlice& v = push_slice_of(ITH);
   collide(v, v.lo + IPART, IEG, R);

@@ -99,8 +99,8 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
 
 void eeprob(const PushSlice& v, double TOUT) { coulomb_pass(v, TOUT, false); }
 void ebeam_bulk(const PushSlice& v, double TOUT) { coulomb_pass(v, TOUT, true); }
-void eeprob(double TOUT) { eeprob(serial_slice(), TOUT); }
-void ebeam_bulk(double TOUT) { ebeam_bulk(serial_slice(), TOUT); }
+void eeprob(const PushTallies& t, double TOUT) { eeprob(serial_slice(t), TOUT); }
+void ebeam_bulk(const PushTallies& t, double TOUT) { ebeam_bulk(serial_slice(t), TOUT); }
 void eeprob_th(double TOUT, int ITH) { eeprob(push_slice_of(ITH), TOUT); }
 void ebeam_bulk_th(double TOUT, int ITH) { ebeam_bulk(push_slice_of(ITH), TOUT); }
 

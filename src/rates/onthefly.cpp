@@ -57,7 +57,10 @@ void onthefly(const PushSlice& v) {
   const Vokworkai& ai = vokworkai;
   const auto& M = workjexi1.IPLASMA;
   const auto& DENS = workjexr1.DENS;
-  Vokworkonfly& t = vokworkonfly;
+  auto& ONFLY = *v.ONFLY;
+  auto& ONFLYHE = *v.ONFLYHE;
+  auto& ONFLYHR = *v.ONFLYHR;
+  auto& ONFLYHW = *v.ONFLYHW;
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
   const int np = std::clamp(i2.NPROC, 0, IREACDIM);
   const int nslots = tallied_reactions();
@@ -78,8 +81,8 @@ void onthefly(const PushSlice& v) {
     if (!any) continue;
     const double E = vokworkar1.ENBIN(g);
     for (int k = 0; k < 9; ++k) {
-      t.ONFLY(a[k], b[k], 1) += m[k];
-      t.ONFLY(a[k], b[k], 2) += m[k] * E;
+      ONFLY(a[k], b[k], 1) += m[k];
+      ONFLY(a[k], b[k], 2) += m[k] * E;
     }
     for (int p = 1; p <= np; ++p) {
       const double c = process_rate(p, g);
@@ -89,23 +92,23 @@ void onthefly(const PushSlice& v) {
       const int s = ai.ISPTARG(p);
       if (ai.IONIZ(p) >= 0 && s >= 1 && s <= ISPECDIM) {
         const double cf = c * wv.COLWT(p);
-        for (int k = 0; k < 9; ++k) t.ONFLY(a[k], b[k], 3) += m[k] * DENS(a[k], b[k], s) * cf;
+        for (int k = 0; k < 9; ++k) ONFLY(a[k], b[k], 3) += m[k] * DENS(a[k], b[k], s) * cf;
       }
       const int r = wv.IPROCREAC(p);
       if (r >= 1 && r <= nslots)
-        for (int k = 0; k < 9; ++k) t.ONFLY(a[k], b[k], 3 + r) += m[k] * c;
+        for (int k = 0; k < 9; ++k) ONFLY(a[k], b[k], 3 + r) += m[k] * c;
     }
     if (nh == 0 || !(f > 0.0)) continue;
-    for (int k = 0; k < 9; ++k) t.ONFLYHW(a[k], b[k]) += m[k];
+    for (int k = 0; k < 9; ++k) ONFLYHW(a[k], b[k]) += m[k];
     for (int h = 1; h <= nh; ++h) {
       const std::complex<double> W = phase_factor(st.TPART(n), h, f);
-      for (int k = 0; k < 9; ++k) t.ONFLYHE(a[k], b[k], h) += m[k] * E * W;
+      for (int k = 0; k < 9; ++k) ONFLYHE(a[k], b[k], h) += m[k] * E * W;
       for (int l = 1; l <= nl; ++l) {
         const int r = wv.IREACFLY(l);
         const int p = r >= 1 && r <= ISIFTRDIM ? wv.IREACPROC(r) : 0;
         if (p < 1 || p > np) continue;
         const double c = process_rate(p, g);
-        for (int k = 0; k < 9; ++k) t.ONFLYHR(a[k], b[k], l, h) += m[k] * c * W;
+        for (int k = 0; k < 9; ++k) ONFLYHR(a[k], b[k], l, h) += m[k] * c * W;
       }
     }
   }
@@ -115,7 +118,8 @@ void current_harmonic_tally(const PushSlice& v) {
   const VokStore& st = vok_store;
   const VokPush& w = vok_push;
   const auto& M = workjexi1.IPLASMA;
-  VokCurrentHarmonic& J = vok_current_harmonic;
+  auto& VELH = *v.VELH;
+  auto& VELNORM = *v.VELNORM;
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
   const double f = vok_real8.FREQMAX;
   if (!(f > 0.0)) return;
@@ -135,8 +139,8 @@ void current_harmonic_tally(const PushSlice& v) {
     // statistics window.
     for (int q = 0; q < 9; ++q) {
       const double m = static_cast<double>(M(a[q], b[q])) * w.NODEW(q + 1, n);
-      J.VELH(a[q], b[q]) += m * vth * P;
-      J.VELNORM(a[q], b[q]) += m;
+      VELH(a[q], b[q]) += m * vth * P;
+      VELNORM(a[q], b[q]) += m;
     }
   }
 }

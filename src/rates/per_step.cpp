@@ -135,16 +135,15 @@ int statistics_slot(bool beam) {
 void beam_absorption(const PushSlice& v, int NPUSH) {
   VokStore& st = vok_store;
   const VokPush& w = vok_push;
-  VokBeam& b = vok_beam;
-  const int IEGCUT = b.IEGCUT;
+  const int IEGCUT = vok_beam.IEGCUT;
   auto& SEBABS = *v.SEBABS;
   const auto& M = workjexi1.IPLASMA;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (st.IALIVE(n) != 1 || st.IEBIN(n) >= IEGCUT) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
     SEBABS(I, J) += st.WPART(n) * static_cast<float>(st.IBEAMP(n) * M(I, J));
-    b.WCUTEB += static_cast<double>(st.WPART(n)) * st.IBEAMP(n);
-    b.ECUTEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
+    *v.WCUTEB += static_cast<double>(st.WPART(n)) * st.IBEAMP(n);
+    *v.ECUTEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
     st.IALIVE(n) = 0;
     *v.NFREE = std::min(*v.NFREE + 1, v.room);
     v.free_slot(*v.NFREE) = n;
@@ -152,15 +151,15 @@ void beam_absorption(const PushSlice& v, int NPUSH) {
   const bool secondaries = workjexi2.ISEC_ELEC != 0;
   const int slot = statistics_slot(true);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n)
-    if (w.HIT(n) == 1) b.EWALLEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
+    if (w.HIT(n) == 1) *v.EWALLEB += static_cast<double>(st.WPART(n)) * st.EPART(n) / constants::EV_TO_VSQ;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (w.HIT(n) != 1 || st.IBEAMP(n) != 1) continue;
     const int I = w.INODE(n), J = w.JNODE(n);
-    b.WWALLEB += static_cast<double>(st.WPART(n));
+    *v.WWALLEB += static_cast<double>(st.WPART(n));
     if (M(I, J) != 0) continue;
     SEBABS(I, J) += st.WPART(n);
     if (secondaries)
-      flux_ebeam(st.PART(1, n), st.PART(5, n), st.PART(6, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.WPART(n));
+      flux_ebeam(v, st.PART(1, n), st.PART(5, n), st.PART(6, n), st.PART(2, n), st.PART(3, n), st.PART(4, n), st.WPART(n));
     if (slot != 0) wall_statistics(v, n, slot);
   }
 }
@@ -370,10 +369,12 @@ void finite_particles(const PushSlice& v, NodeTally& ARR, const FArray<float, 1,
 void finite_particles(const PushSlice& v, NodeTally& ARR, float VAL) {
   deposit(v, ARR, [VAL](int) { return VAL; });
 }
-void finite_particles(NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL) {
-  finite_particles(serial_slice(), ARR, VAL);
+void finite_particles(const PushTallies& t, NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL) {
+  finite_particles(serial_slice(t), ARR, VAL);
 }
-void finite_particles(NodeTally& ARR, float VAL) { finite_particles(serial_slice(), ARR, VAL); }
+void finite_particles(const PushTallies& t, NodeTally& ARR, float VAL) {
+  finite_particles(serial_slice(t), ARR, VAL);
+}
 
 void vok_stats(const PushSlice& v, double TOUT) {
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
@@ -415,7 +416,7 @@ void vok_stats(const PushSlice& v, double TOUT) {
   if (electron_collisions_on()) eeprob(v, TOUT);
   if (i2.ITER > 2 && vokworkbi.IBULK == 0 && vokworkbi.IEBBULK == 1) ebeam_bulk(v, TOUT);
 }
-void vok_stats(double TOUT) { vok_stats(serial_slice(), TOUT); }
+void vok_stats(const PushTallies& t, double TOUT) { vok_stats(serial_slice(t), TOUT); }
 
 void set_electron_wall_stats(ElectronWallStats step) { wall_stats_step = step; }
 ElectronWallStats electron_wall_stats_step() { return wall_stats_step; }

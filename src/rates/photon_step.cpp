@@ -17,6 +17,20 @@ namespace duvo {
 
 DUVO_STATE_BLOCK(VokPhoton, vok_photon)
 
+FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& photon_absorption() { return vok_photon.HVABS; }
+
+void clear_photon_density(int nr, int nz) {
+  auto& T = vok_photon.HVDENS;
+  for (int j = 1; j <= nz; ++j)
+    for (int i = 1; i <= nr; ++i) T(i, j) = 0.0f;
+}
+
+void clear_photon_weights() {
+  VokPhoton& ph = vok_photon;
+  ph.WABSORBED = 0.0;
+  ph.WENDED = 0.0;
+}
+
 namespace {
 
 int photon_cell(double x, float d, int n) {
@@ -51,14 +65,13 @@ int compact_photons(int NELEC) {
 
 }  // namespace
 
-void shufflehv() {
-  VokStore& st = vok_store;
-  const int kept = compact_photons(std::clamp(st.NPUSED, 0, IPARTDIM));
-  st.NLIVE = kept;
-  st.NPUSED = kept;
+void shufflehv(const PushTallies& t) {
+  const int kept = compact_photons(std::clamp(*t.NPUSED, 0, IPARTDIM));
+  *t.NLIVE = kept;
+  *t.NPUSED = kept;
 }
 
-void rateshv() {
+void rateshv(const PushTallies& t) {
   VokStore& st = vok_store;
   VokPush& w = vok_push;
   VokPhoton& ph = vok_photon;
@@ -66,11 +79,11 @@ void rateshv() {
   const float DR = r2.DR, DZ = r2.DZ;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const bool cartesian = workjexi2.IXZ == 1;
-  int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+  int NELEC = std::clamp(*t.NPUSED, 0, IPARTDIM);
   int b_before_prev = push_blocks(NELEC), b_after_prev = push_blocks(NELEC);
   for (int pass = 1; pass <= 100; ++pass) {
     const int before = live_photons(NELEC);
-    st.NLIVE = before;
+    *t.NLIVE = before;
     if (before == 0) return;
     for (int n = 1; n <= NELEC; ++n) {
       // The cells are uniform: a tenth of the crossing of any cell.
@@ -127,8 +140,8 @@ void rateshv() {
     const int bb = push_blocks(before), ba = push_blocks(after);
     if (bb != ba && (bb != b_before_prev || ba != b_after_prev)) {
       NELEC = compact_photons(NELEC);
-      st.NLIVE = NELEC;
-      st.NPUSED = NELEC;
+      *t.NLIVE = NELEC;
+      *t.NPUSED = NELEC;
     }
     b_before_prev = bb;
     b_after_prev = ba;

@@ -7,6 +7,8 @@
 
 namespace duvo {
 
+struct PushTallies;
+
 // The photon tables over the mesh nodes, and the path of each photon's
 // last step.
 struct VokPhoton {
@@ -21,13 +23,21 @@ struct VokPhoton {
 };
 extern VokPhoton vok_photon;
 
+// The photon beam's set-up: the gas's absorption table, handed out for the
+// set-up to fill; the density tally cleared over the nodes (1..nr, 1..nz);
+// the weight bookkeeping cleared.
+FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& photon_absorption();
+void clear_photon_density(int nr, int nz);
+void clear_photon_weights();
+
 // Moves every live photon of the store in a straight line through up to 100
 // steps of a tenth of a cell crossing, attenuates its weight by
 // exp(-min(HVABS path, 80)), drops it when it leaves the plasma or its
 // weight falls below 1e-12, and adds weight x step to HVDENS at the nine
-// nodes around it. NLIVE holds the live count on return (0 when none is).
-void rateshv();
+// nodes around it. The store's counters are those of t: NLIVE holds the
+// live count on return (0 when none is).
+void rateshv(const PushTallies& t);
 // Moves the live photons of the store to its front, in their order.
-void shufflehv();
+void shufflehv(const PushTallies& t);
 
 }  // namespace duvo

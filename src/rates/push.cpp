@@ -26,6 +26,10 @@ namespace duvo {
 DUVO_STATE_BLOCK(VokPush, vok_push)
 DUVO_STATE_BLOCK(PushCounts, push_counts)
 
+void clear_push_counts() { push_counts = PushCounts{}; }
+void copy_previous_step(int from, int to) { vok_push.DTPREV(to) = vok_push.DTPREV(from); }
+void clear_previous_step(int n) { vok_push.DTPREV(n) = 0.0; }
+
 namespace {
 
 constexpr float kQm = -1.7563e15f;         // charge over mass of the electron (cm/s^2 per V/cm)
@@ -269,7 +273,7 @@ void btheta_fields(const PushSlice& v) {
     w.BYP(n) += w.COSPHI(n) * bt;
   }
 }
-void btheta_fields() { btheta_fields(serial_slice()); }
+void btheta_fields(const PushTallies& t) { btheta_fields(serial_slice(t)); }
 void btheta_fields_th(int ITH) { btheta_fields(push_slice_of(ITH)); }
 
 namespace {
@@ -591,14 +595,14 @@ void rates_option1(const PushSlice& v, double TOUT, int ISTEP) {
   const SubStep c = sub_step_constants(ISTEP, true);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) option1_fields(n, c, TOUT);
 }
-void rates_option1(double TOUT, int ISTEP) { rates_option1(serial_slice(), TOUT, ISTEP); }
+void rates_option1(const PushTallies& t, double TOUT, int ISTEP) { rates_option1(serial_slice(t), TOUT, ISTEP); }
 void rates_option1_th(double TOUT, int ISTEP, int ITH) { rates_option1(push_slice_of(ITH), TOUT, ISTEP); }
 
 void ebh_acc(const PushSlice& v, int ISTEP) {
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) beam_heating_kick(v, n, ISTEP);
 }
-void ebh_acc(int ISTEP) { ebh_acc(serial_slice(), ISTEP); }
+void ebh_acc(const PushTallies& t, int ISTEP) { ebh_acc(serial_slice(t), ISTEP); }
 void ebh_acc_th(int ISTEP, int ITH) { ebh_acc(push_slice_of(ITH), ISTEP); }
 
 double step_length(int n, double TOUT) { return step_length_of(n, TOUT, ceiling_view(), longest_step()); }
@@ -668,7 +672,7 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
     const Workjexi2& i2 = workjexi2;
     if (v.ith == 0 && i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER && vokworkbi.IBULK == 1 &&
         i2.ICOUNTONFLY >= 1 && (IPASS - 1) % i2.ICOUNTONFLY == 0) {
-      vokworkbi.ISRCDONE = 1;
+      *v.ISRCDONE = 1;
       calc_source();
     }
     if (vokworkbi.IBULK == 1 &&
@@ -678,11 +682,11 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
   IRETURN = 0;
 }
 
-void rates(double TOUT, int& IRETURN, int& IACTUAL0) {
+void rates(const PushTallies& t, double TOUT, int& IRETURN, int& IACTUAL0) {
   double CYCFAC = 100.0;
   int NSUB = 1;
   integrator(CYCFAC, NSUB);
-  push_passes(serial_slice(), TOUT, CYCFAC, NSUB, IRETURN, IACTUAL0);
+  push_passes(serial_slice(t), TOUT, CYCFAC, NSUB, IRETURN, IACTUAL0);
 }
 
 void rates_integrator(double& CYCFAC, int& NSUB) { integrator(CYCFAC, NSUB); }
@@ -756,7 +760,7 @@ void shuffleb(const PushSlice& v, int& NOUT, double TOUT) {
   const int top = v.ith == 0 ? std::min(workjexi2.IPARTMAX, IPARTDIM) : v.lo + v.cap;
   for (int n = p + 1; n <= top; ++n) st.IALIVE(n) = 0;
 }
-void shuffleb(int& NOUT, double TOUT) { shuffleb(serial_slice(), NOUT, TOUT); }
+void shuffleb(const PushTallies& t, int& NOUT, double TOUT) { shuffleb(serial_slice(t), NOUT, TOUT); }
 void shuffleb_th(int& NOUT, double TOUT, int ITH) { shuffleb(push_slice_of(ITH), NOUT, TOUT); }
 
 }  // namespace duvo

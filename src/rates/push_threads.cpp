@@ -25,39 +25,22 @@ float PushSlice::draw(int stream) const { return ith == 0 ? rnunf1(stream) : rnu
 
 std::int32_t& PushSlice::free_slot(int k) const { return vok_store.IFREE(lo + k); }
 
-PushSlice serial_slice() {
-  VokStore& st = vok_store;
-  Vokworkbi& bi = vokworkbi;
-  Vokworkbr& br = vokworkbr;
-  WorkglobalVok& g = workglobal_vok;
+PushSlice push_slice(const PushWindow& w, const PushTallies& t, std::int32_t* NPUSH, float* TANGLE, PushCounts* COUNTS,
+                     std::vector<ElectronWallHit>* WALLHITS) {
   PushSlice v;
-  v.ith = 0;
-  v.lo = 0;
-  v.cap = IPARTDIM;
-  v.room = std::clamp(workjexi2.IPARTMAX, 1, IPARTDIM);
-  v.partmax = workjexi2.IPARTMAX;
-  v.pinit = workjexi2.IPINIT;
-  v.NPUSH = &vok_push.NPUSH;
-  v.NPART = &st.NPART;
-  v.NPUSED = &st.NPUSED;
-  v.NLIVE = &st.NLIVE;
-  v.NFREE = &st.NFREE;
-  v.EEDMC = workglobal_vok_cells.EEDMC.data();
-  v.nbins = NEBINDIM;
-  v.STOCHSUM1 = &g.STOCHSUM1;
-  v.STOCHSUM2 = &g.STOCHSUM2;
-  v.STOCHCNT = &g.STOCHCNT;
-  v.SEBABS = &vok_beam.SEBABS;
-  v.NLOST = &bi.NLOST;
-  v.NIONIZ = &bi.NIONIZ;
-  v.NSECDROP = &bi.NSECDROP;
-  v.WLOSTSUM = &br.WLOSTSUM;
-  v.ELOSTSUM = &br.ELOSTSUM;
-  v.TANGLE = collide_last_angle();
-  v.COUNTS = &push_counts;
-  v.EBHEAT = &vok_ebheat.EBHEAT;
-  v.HARMC = &vok_distributions.HARMC;
+  static_cast<PushWindow&>(v) = w;
+  static_cast<PushTallies&>(v) = t;
+  v.NPUSH = NPUSH;
+  v.TANGLE = TANGLE;
+  v.COUNTS = COUNTS;
+  v.WALLHITS = WALLHITS;
   return v;
+}
+
+PushSlice serial_slice(const PushTallies& t) {
+  const Workjexi2& i2 = workjexi2;
+  const PushWindow whole{0, 0, IPARTDIM, std::clamp(i2.IPARTMAX, 1, IPARTDIM), i2.IPARTMAX, i2.IPINIT};
+  return push_slice(whole, t, &vok_push.NPUSH, collide_last_angle(), &push_counts, nullptr);
 }
 
 std::vector<SliceShares> slice_shares(int NELEC, int NTH, int IPARTMAX, int IPINIT) {
@@ -101,6 +84,30 @@ struct SliceOwn {
   int done = 0;
   int behind = 0;
   std::exception_ptr stop;
+
+  // The slice's own counters and tallies; those the slices share (the
+  // beam's, the on-the-fly sums, the current harmonic) are those of `common`.
+  PushTallies tallies(int nbins, const PushTallies& common) {
+    PushTallies t = common;
+    t.NPART = &NPART;
+    t.NPUSED = &NPUSED;
+    t.NLIVE = &NLIVE;
+    t.NFREE = &NFREE;
+    t.EEDMC = EEDMC.get();
+    t.nbins = nbins;
+    t.STOCHSUM1 = STOCHSUM1.get();
+    t.STOCHSUM2 = STOCHSUM2.get();
+    t.STOCHCNT = STOCHCNT.get();
+    t.SEBABS = SEBABS.get();
+    t.NLOST = &NLOST;
+    t.NIONIZ = &NIONIZ;
+    t.NSECDROP = &NSECDROP;
+    t.WLOSTSUM = &WLOSTSUM;
+    t.ELOSTSUM = &ELOSTSUM;
+    t.EBHEAT = EBHEAT.get();
+    t.HARMC = &HARMC;
+    return t;
+  }
 };
 
 struct ThreadedPush {
@@ -205,10 +212,10 @@ void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
 }
 
 // The slices' tallies into the common ones, slice after slice.
-void merge_tallies(int NTH) {
+void merge_tallies(const PushTallies& into, int NTH) {
   ThreadedPush& t = threaded;
   const std::size_t cells = static_cast<std::size_t>(IMESHRDIM) * IMESHZDIM * static_cast<std::size_t>(t.nbins);
-  float* eed = workglobal_vok_cells.EEDMC.data();
+  float* eed = into.EEDMC;
   const int team = threads_for_parts(NTH);
   // Each element sums its slices in slice order, whatever thread adds it.
 #pragma omp parallel for schedule(static) num_threads(team)
@@ -217,7 +224,7 @@ void merge_tallies(int NTH) {
     for (int k = 0; k < NTH; ++k) s += t.own[static_cast<std::size_t>(k)].EEDMC[static_cast<std::size_t>(c)];
     eed[c] = s;
   }
-  auto harm = vok_distributions.HARMC.flat();
+  auto harm = into.HARMC->flat();
   const bool harm_sized = std::all_of(t.own.begin(), t.own.begin() + NTH,
                                       [&harm](const SliceOwn& o) { return o.HARMC.size() == harm.size(); });
   if (!harm.empty() && harm_sized && density_harmonics_on()) {
@@ -228,31 +235,27 @@ void merge_tallies(int NTH) {
       harm[static_cast<std::size_t>(c)] = s;
     }
   }
-  WorkglobalVok& g = workglobal_vok;
-  Vokworkbi& bi = vokworkbi;
-  Vokworkbr& br = vokworkbr;
   for (int k = 0; k < NTH; ++k) {
     const SliceOwn& o = t.own[static_cast<std::size_t>(k)];
     if (workjexi2.ISTOCH != 0) {
       auto add = [](NodeTally& to, const NodeTally& from) {
         for (std::size_t i = 0; i < to.flat().size(); ++i) to.data()[i] += from.data()[i];
       };
-      add(g.STOCHSUM1, *o.STOCHSUM1);
-      add(g.STOCHSUM2, *o.STOCHSUM2);
-      add(g.STOCHCNT, *o.STOCHCNT);
+      add(*into.STOCHSUM1, *o.STOCHSUM1);
+      add(*into.STOCHSUM2, *o.STOCHSUM2);
+      add(*into.STOCHCNT, *o.STOCHCNT);
     }
-    for (std::size_t i = 0; i < vok_beam.SEBABS.flat().size(); ++i) vok_beam.SEBABS.data()[i] += o.SEBABS->data()[i];
-    for (std::size_t i = 0; i < vok_ebheat.EBHEAT.flat().size(); ++i)
-      vok_ebheat.EBHEAT.data()[i] += o.EBHEAT->data()[i];
-    bi.NLOST += o.NLOST;
-    bi.NIONIZ += o.NIONIZ;
-    bi.NSECDROP += o.NSECDROP;
+    for (std::size_t i = 0; i < into.SEBABS->flat().size(); ++i) into.SEBABS->data()[i] += o.SEBABS->data()[i];
+    for (std::size_t i = 0; i < into.EBHEAT->flat().size(); ++i) into.EBHEAT->data()[i] += o.EBHEAT->data()[i];
+    *into.NLOST += o.NLOST;
+    *into.NIONIZ += o.NIONIZ;
+    *into.NSECDROP += o.NSECDROP;
     push_counts.steps += o.COUNTS.steps;
     push_counts.tests += o.COUNTS.tests;
     push_counts.collisions += o.COUNTS.collisions;
     push_counts.above += o.COUNTS.above;
-    br.WLOSTSUM += o.WLOSTSUM;
-    br.ELOSTSUM += o.ELOSTSUM;
+    *into.WLOSTSUM += o.WLOSTSUM;
+    *into.ELOSTSUM += o.ELOSTSUM;
   }
   // The wall hits enter the shared surface statistics here, outside the
   // parallel region: slice 1's in its order, then slice 2's, ...
@@ -279,7 +282,7 @@ DUVO_STATE_RESET(threaded_push_layout, [] { layout = SliceLayout{}; })
 
 }  // namespace
 
-void divide_store(int NTH) {
+void divide_store(const PushTallies& into, int NTH) {
   VokStore& st = vok_store;
   const Workjexi2& i2 = workjexi2;
   const int nbins = std::clamp(vokworkbi.NEBIN, 1, NEBINDIM);
@@ -347,38 +350,12 @@ void divide_store(int NTH) {
     size_harmonics(o.HARMC, vok_distributions.HARMC);
     o.done = 0;
     o.stop = nullptr;
-    PushSlice& v = t.view[i];
-    v.ith = k;
-    v.lo = lo[i];
-    v.cap = win[i];
-    v.room = win[i];
-    v.partmax = x.partmax;
-    v.pinit = x.pinit;
-    v.NPUSH = &o.NPUSH;
-    v.NPART = &o.NPART;
-    v.NPUSED = &o.NPUSED;
-    v.NLIVE = &o.NLIVE;
-    v.NFREE = &o.NFREE;
-    v.EEDMC = o.EEDMC.get();
-    v.nbins = nbins;
-    v.STOCHSUM1 = o.STOCHSUM1.get();
-    v.STOCHSUM2 = o.STOCHSUM2.get();
-    v.STOCHCNT = o.STOCHCNT.get();
-    v.SEBABS = o.SEBABS.get();
-    v.NLOST = &o.NLOST;
-    v.NIONIZ = &o.NIONIZ;
-    v.NSECDROP = &o.NSECDROP;
-    v.WLOSTSUM = &o.WLOSTSUM;
-    v.ELOSTSUM = &o.ELOSTSUM;
-    v.TANGLE = &o.TANGLE;
-    v.COUNTS = &o.COUNTS;
-    v.EBHEAT = o.EBHEAT.get();
-    v.HARMC = &o.HARMC;
-    v.WALLHITS = &o.WALLHITS;
+    const PushWindow window{k, lo[i], win[i], win[i], x.partmax, x.pinit};
+    t.view[i] = push_slice(window, o.tallies(nbins, into), &o.NPUSH, &o.TANGLE, &o.COUNTS, &o.WALLHITS);
   }
 }
 
-void merge_slices(int NTH, double TOUT, int& IRETURN, int& IACTUAL0) {
+void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, int& IACTUAL0) {
   VokStore& st = vok_store;
   ThreadedPush& t = threaded;
   // The live electrons of slice 1, 2, ... in order to the front of the
@@ -402,27 +379,26 @@ void merge_slices(int NTH, double TOUT, int& IRETURN, int& IACTUAL0) {
   for (int n = copied + 1; n <= top; ++n) st.IALIVE(n) = 0;
   IRETURN = done >= NTH ? 1 : 0;
   IACTUAL0 = behind_total;
-  st.NLIVE = copied;
-  st.NFREE = 0;
-  st.NPUSED = copied;
-  st.NPART = copied;
-  merge_tallies(NTH);
+  *into.NLIVE = copied;
+  *into.NFREE = 0;
+  *into.NPUSED = copied;
+  *into.NPART = copied;
+  merge_tallies(into, NTH);
   int NOUT = 0;
-  shuffleb(NOUT, TOUT);
+  shuffleb(into, NOUT, TOUT);
 }
 
-void rates_th(double TOUT, int& IRETURN, int& IACTUAL0) {
-  VokStore& st = vok_store;
+void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0) {
   const Workjexi2& i2 = workjexi2;
   const int NTH = i2.IVOK_THREADS;
   if (NTH < 1) {
     IRETURN = 1;
     IACTUAL0 = 0;
-    st.NLIVE = 0;
-    st.NFREE = 0;
-    st.NPUSED = 0;
+    *into.NLIVE = 0;
+    *into.NFREE = 0;
+    *into.NPUSED = 0;
     int NOUT = 0;
-    shuffleb(NOUT, TOUT);
+    shuffleb(into, NOUT, TOUT);
     return;
   }
   double CYCFAC = 100.0;
@@ -430,7 +406,7 @@ void rates_th(double TOUT, int& IRETURN, int& IACTUAL0) {
   rates_integrator(CYCFAC, NSUB);
   if (sheath_handoff_on()) sheath_node_map();
   deal_store(NTH);
-  divide_store(NTH);
+  divide_store(into, NTH);
   ThreadedPush& t = threaded;
   // The slices take their own team: the run's loops are sized by the mesh,
   // which says nothing of the ensemble's work. A stop inside a slice is kept
@@ -446,7 +422,7 @@ void rates_th(double TOUT, int& IRETURN, int& IACTUAL0) {
   }
   for (const SliceOwn& o : t.own)
     if (o.stop) std::rethrow_exception(o.stop);
-  merge_slices(NTH, TOUT, IRETURN, IACTUAL0);
+  merge_slices(into, NTH, TOUT, IRETURN, IACTUAL0);
 }
 
 void reinit_th(int J, double X, float SPEED, double T, float W, double Y, double Z, int ICOPY, int ITH) {

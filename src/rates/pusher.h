@@ -10,6 +10,7 @@
 
 #include "common/farray.h"
 #include "jexbig.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -85,30 +86,29 @@ struct PushCounts {
   std::int64_t steps = 0, tests = 0, collisions = 0, above = 0;
 };
 extern PushCounts push_counts;
+// Clears the counts (the electron Monte Carlo at the start of its run).
+void clear_push_counts();
+// The split step's length of the step before, per slot: copied from slot
+// `from` to slot `to` (a compaction moving an electron), or cleared (a
+// fresh electron in slot n).
+void copy_previous_step(int from, int to);
+void clear_previous_step(int n);
 
-// The part of the store one push works on, with its counters, random
-// streams and tallies. The serial push works on the whole store, the serial
-// streams and the common tallies (serial_slice()); a slice of the threaded
-// push on the window of slots lo+1 .. lo+cap of the store, its own streams
-// and its own tallies, so that slices never write what another reads.
-struct PushSlice {
-  int ith = 0;     // 0 for the serial push, else the slice number (its streams)
-  int lo = 0;      // the window holds slots lo+1 .. lo+cap
-  int cap = 1;     // slots of the window
-  int room = 1;    // slots that secondaries and the free-slot stack may fill
-  int partmax = 0; // the share of IPARTMAX and of IPINIT the stop tests use
-  int pinit = 0;
-  // Counters: slots in use in the window (NPART during a push, NPUSED
-  // between pushes), electrons pushed in the current pass, live electrons,
-  // depth of the free-slot stack (kept at IFREE(lo+1 ..)).
-  std::int32_t* NPUSH = nullptr;
+// The counters and tallies of the electron Monte Carlo that a push adds
+// into: the store's counters, the cells' energy tally (i, j, bin) with the
+// common tally's strides and nbins bins, the heating tallies, the beam
+// absorption and heating, the wall losses, ionisations and dropped
+// secondaries, and the harmonics of the energy tally (node, bin, harmonic;
+// empty while they are not taken). The module that keeps them hands them to
+// the push for the call; a slice of the threaded push adds into copies of
+// its own, merged into them after the parallel region.
+struct PushTallies {
+  // Slots in use (NPART during a push, NPUSED between pushes), live
+  // electrons, depth of the free-slot stack.
   std::int32_t* NPART = nullptr;
   std::int32_t* NPUSED = nullptr;
   std::int32_t* NLIVE = nullptr;
   std::int32_t* NFREE = nullptr;
-  // Tallies: the cells' energy tally (i, j, bin) with the common tally's
-  // strides and nbins bins; the heating tallies; the beam absorption; the
-  // wall losses, ionisations and dropped secondaries.
   float* EEDMC = nullptr;
   int nbins = 1;
   NodeTally* STOCHSUM1 = nullptr;
@@ -120,12 +120,48 @@ struct PushSlice {
   std::int32_t* NSECDROP = nullptr;
   float* WLOSTSUM = nullptr;
   float* ELOSTSUM = nullptr;
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* EBHEAT = nullptr;  // beam heating of the bulk (eV per electron)
+  FDynArray<std::complex<float>, 4>* HARMC = nullptr;
+  // The beam's cutoff and wall counts (weight and energy in eV) and the
+  // secondary-emission fluxes of the wall cells (radial, axial). The beam
+  // Monte Carlo pushes serially: a slice adds into these, not copies.
+  double* WCUTEB = nullptr;
+  double* ECUTEB = nullptr;
+  double* WWALLEB = nullptr;
+  double* EWALLEB = nullptr;
+  FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1>* EBFLUXR = nullptr;
+  FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1>* EBFLUXZ = nullptr;
+  // The on-the-fly sums of the nodes and the harmonic of the azimuthal
+  // current with its weights: a slice adds into these too, not copies.
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYDIM>* ONFLY = nullptr;
+  FArray<std::complex<double>, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYHHDIM>* ONFLYHE = nullptr;
+  FArray<std::complex<double>, 1, IMESHRDIM, 1, IMESHZDIM, 1, ONFLYHRDIM, 1, ONFLYHHDIM>* ONFLYHR = nullptr;
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* ONFLYHW = nullptr;
+  FArray<std::complex<double>, 0, IMESHRDIM, 0, IMESHZDIM>* VELH = nullptr;
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>* VELNORM = nullptr;
+  std::int32_t* ISRCDONE = nullptr;  // set when a pass has made the on-the-fly sources
+};
+
+// The window of the store one push works on: slots lo+1 .. lo+cap, of which
+// secondaries and the free-slot stack may fill `room`; the shares of
+// IPARTMAX and of IPINIT its stop tests use; ith 0 for the serial push (the
+// serial streams), else the slice number (its streams).
+struct PushWindow {
+  int ith = 0, lo = 0, cap = 1, room = 1, partmax = 0, pinit = 0;
+};
+
+// The part of the store one push works on, with its counters, random
+// streams and tallies. The serial push works on the whole store, the serial
+// streams and the tallies its caller hands it (serial_slice); a slice of the
+// threaded push on the window of slots lo+1 .. lo+cap of the store, its own
+// streams and its own tallies, so that slices never write what another
+// reads.
+struct PushSlice : PushWindow, PushTallies {
+  // Electrons pushed in the current pass; the depth of the free-slot stack
+  // is kept at IFREE(lo+1 ..).
+  std::int32_t* NPUSH = nullptr;
   float* TANGLE = nullptr;  // the last scattering angle (a negative exponent reuses it)
   PushCounts* COUNTS = nullptr;  // steps, tests and real collisions
-  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>* EBHEAT = nullptr;  // beam heating of the bulk (eV per electron)
-  // The harmonics of the energy tally (node, bin, harmonic), empty while
-  // they are not taken.
-  FDynArray<std::complex<float>, 4>* HARMC = nullptr;
   // Wall hits kept for the surface statistics until the slices merge (null
   // in the serial push, which enters each hit at once).
   std::vector<ElectronWallHit>* WALLHITS = nullptr;
@@ -138,8 +174,12 @@ struct PushSlice {
     return EEDMC[(i - 1) + IMESHRDIM * ((j - 1) + IMESHZDIM * (b - 1))];
   }
 };
-// The whole store with the serial streams and the common tallies.
-PushSlice serial_slice();
+// A push over window w adding into the tallies t, with the pass counter,
+// kept angle, counts and wall-hit list of its own.
+PushSlice push_slice(const PushWindow& w, const PushTallies& t, std::int32_t* NPUSH, float* TANGLE, PushCounts* COUNTS,
+                     std::vector<ElectronWallHit>* WALLHITS);
+// The whole store with the serial streams, adding into the tallies t.
+PushSlice serial_slice(const PushTallies& t);
 
 // 0.999999: keeps a position on a face inside the cell below it.
 inline constexpr float kCellShrink = 0.999999f;
@@ -173,21 +213,21 @@ constexpr int push_blocks(int x) { return (x - 1) / 64 + 1; }
 // clock, in passes of sub-steps, with the per-step processing after each
 // pass. IRETURN is 1 when a pass starts with every live electron at TOUT;
 // IACTUAL0 the live electrons still behind TOUT after the last pass.
-void rates(double TOUT, int& IRETURN, int& IACTUAL0);
+void rates(const PushTallies& t, double TOUT, int& IRETURN, int& IACTUAL0);
 
 // The cells, phases, phase-resolved electrostatic field and (at the first
 // sub-step) step lengths of the pass when that field alone acts.
-void rates_option1(double TOUT, int ISTEP);
+void rates_option1(const PushTallies& t, double TOUT, int ISTEP);
 // The kick of random direction that the beam heating of the bulk electrons
 // at each electron's node implies, into sub-step slot ISTEP (streams 147,
 // 148 drawn in slot order).
-void ebh_acc(int ISTEP);
+void ebh_acc(const PushTallies& t, int ISTEP);
 
 // The azimuthal RF magnetic field of the full-wave solution at electron n
 // (its cell, weights and RF phase in place), from the field arrays' table of
 // phase bins; btheta_fields adds it to BXP, BYP of every pushed electron.
 double full_wave_btheta(int n);
-void btheta_fields();
+void btheta_fields(const PushTallies& t);
 
 // The step length of electron n at the start of a pass (the sub-step
 // accelerations of slot 1 in place).
@@ -197,12 +237,12 @@ double longest_step();
 
 // After a pass: wall test and sheath, wall losses, energy range and bin,
 // nodes and cloud weights, the energy tally, and the collision tests.
-void vok_stats(double TOUT);
+void vok_stats(const PushTallies& t, double TOUT);
 
 // Adds each pushed electron's value, spread by its nine node weights, to the
 // plasma nodes around it: VAL(n) per electron, or one value for all.
-void finite_particles(NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL);
-void finite_particles(NodeTally& ARR, float VAL);
+void finite_particles(const PushTallies& t, NodeTally& ARR, const FArray<float, 1, IPARTDIM>& VAL);
+void finite_particles(const PushTallies& t, NodeTally& ARR, float VAL);
 
 // The nodes of the nine node weights NODEW(1..9, n) of pushed electron n:
 // its nearest node, then the neighbours above and below it radially, then
@@ -236,7 +276,7 @@ void calc_source();
 
 // Moves the live electrons behind TOUT to slots 1..NOUT, the done ones after
 // them in reverse order; drops the dead; resets the free stack.
-void shuffleb(int& NOUT, double TOUT);
+void shuffleb(const PushTallies& t, int& NOUT, double TOUT);
 
 // Sheath test of a wall-hit electron n: the constant-acceleration step
 // (sreflect) and the straight-drift step (sreflect2). Each moves the
@@ -267,17 +307,18 @@ double beam_face_area(int I, int J, int face);
 double secemt_ebm(double THETA, int IMAT, double E, float EMIN);
 // The secondary flux that a beam electron of weight W ending at (X, Y, Z)
 // with velocity (VX, VY, VZ) inside a wall cell knocks out of the face of
-// that cell open to the plasma, added to EBFLUXR or EBFLUXZ of the cell.
-void flux_ebeam(double X, double Y, double Z, double VX, double VY, double VZ, float W);
+// that cell open to the plasma, added to the cell's EBFLUXR or EBFLUXZ of
+// the tallies t.
+void flux_ebeam(const PushTallies& t, double X, double Y, double Z, double VX, double VY, double VZ, float W);
 
 // --- collision kernel ---
 
 // The real collision of electron n in energy bin IE with the deviate R of
 // the collision test.
-void collide(int n, int IE, float R);
+void collide(const PushTallies& t, int n, int IE, float R);
 // Squared speed of the secondary of ionising process IPROC for a primary of
 // squared speed E (stream 13; no draw for a thermal secondary).
-float esecnd(float E, int IPROC);
+float esecnd(const PushTallies& t, float E, int IPROC);
 // The energy loss (kinds 2, 3, 5) or the angular exponent (the other kinds)
 // of the special process kinds 1..11 for an electron of squared speed E.
 void specials(float E, int KIND, float& DELE, float& EXPO);
@@ -326,8 +367,8 @@ int direction_bin(float mu);
 // EBHEAT.
 void eeprob(const PushSlice& v, double TOUT);
 void ebeam_bulk(const PushSlice& v, double TOUT);
-void eeprob(double TOUT);
-void ebeam_bulk(double TOUT);
+void eeprob(const PushTallies& t, double TOUT);
+void ebeam_bulk(const PushTallies& t, double TOUT);
 void eeprob_th(double TOUT, int ITH);
 void ebeam_bulk_th(double TOUT, int ITH);
 
@@ -345,7 +386,7 @@ void store_record(const ElectronRecord& rec, int n);
 // pushed in its own window with its own streams and tallies, in one
 // parallel region; the slices merged back in slice order. Same contract as
 // rates. Results depend on the slice count, not on the thread count.
-void rates_th(double TOUT, int& IRETURN, int& IACTUAL0);
+void rates_th(const PushTallies& t, double TOUT, int& IRETURN, int& IACTUAL0);
 
 // Before the store is divided, its electrons are dealt to the slices by
 // stride: of the first NTH * trunc(NPUSED / NTH) slots, slots k, k + NTH,
@@ -357,9 +398,11 @@ void rates_th(double TOUT, int& IRETURN, int& IACTUAL0);
 void deal_store(int NTH);
 // The two halves of rates_th around its parallel region: the store divided
 // into the slices' windows, each slice with its counters, its share of the
-// free-slot stack and its tallies; and the slices merged back.
-void divide_store(int NTH);
-void merge_slices(int NTH, double TOUT, int& IRETURN, int& IACTUAL0);
+// free-slot stack and its tallies (sharing those of `into` that the slices
+// add into directly); and the slices merged back into the counters and
+// tallies of `into`.
+void divide_store(const PushTallies& into, int NTH);
+void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, int& IACTUAL0);
 // Slice ITH of the current threaded push (set by divide_store).
 const PushSlice& push_slice_of(int ITH);
 // The slice twins: each works on slice ITH with its streams and tallies;

@@ -194,7 +194,7 @@ void ciniteb() {
     st.IALIVE(k) = 1;
     st.WPART(k) = b.w;
     st.IRANGEP(k) = energy_range_of(st.EPART(k));
-    vok_push.DTPREV(k) = 0.0;
+    clear_previous_step(k);
     saved.ICELL = n;
   }
   for (int k = N + 1; k <= std::min(i2.IPARTMAX, IPARTDIM); ++k) st.IALIVE(k) = 0;

@@ -9,6 +9,7 @@
 #include "common/units.h"
 #include "state_registry.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "workjexi1.h"
@@ -156,9 +157,9 @@ void foeul(double& TDP, double TOUTDP) {
     }
     // The threaded push has the serial push's contract.
     if (i2.IVOK_THREADS > 0) {
-      rates_th(TOUTDP, IRETURN, IACTUAL0);
+      rates_th(vok_push_tallies(), TOUTDP, IRETURN, IACTUAL0);
     } else {
-      rates(TOUTDP, IRETURN, IACTUAL0);
+      rates(vok_push_tallies(), TOUTDP, IRETURN, IACTUAL0);
     }
     if (st.NPUSED >= i2.IPARTMAX) compact_store();
     if (stalled) {

@@ -22,6 +22,7 @@
 #include "state_registry.h"
 #include "vok/beam.h"
 #include "vok/electron_setup.h"
+#include "vok/push_tallies.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -210,7 +211,7 @@ void valinthv1() {
 }
 
 void rconst_hv(int ISPEC) {
-  auto& ABSHV = vok_photon.HVABS;
+  auto& ABSHV = photon_absorption();
   const auto& DENS = workjexr1.DENS;
   for (int j = 1; j <= nz(); ++j)
     for (int i = 1; i <= nr(); ++i) ABSHV(i, j) = 0.0f;
@@ -262,9 +263,7 @@ void valinthv2(int ISPEC) {
   const float w = i2.IPINITHVB > 0 ? PHOTRATE / static_cast<float>(i2.IPINITHVB) : 0.0f;
   emitting_faces(m, w);
   run.faces = static_cast<int>(beam_sources().src.size());
-  auto& T = vok_photon.HVDENS;
-  for (int j = 1; j <= nz(); ++j)
-    for (int i = 1; i <= nr(); ++i) T(i, j) = 0.0f;
+  clear_photon_density(nr(), nz());
 }
 
 void cinithv() {
@@ -340,7 +339,7 @@ void foeulhv() {
   const int launched = workjexi2.IPINITHVB;
   bool LAST = false;
   for (int call = 1;; ++call) {
-    rateshv();
+    rateshv(vok_push_tallies());
     saved.run.pushes = call;
     int live = 0;
     for (int p = 1; p <= std::clamp(st.NPUSED, 0, IPARTDIM); ++p) live += st.IALIVE(p) == 1 ? 1 : 0;
@@ -402,9 +401,8 @@ void vokhv(int IVOK) {
              {"", " ***** NOTE *****",
               "     IPINITHVB, IPINITEB and IPINIT are all 0: the photon beam launches no photon",
               "     and the photon densities are 0.", ""});
-    VokPhoton& ph = vok_photon;
-    ph.WABSORBED = 0.0;
-    ph.WENDED = 0.0;
+    const VokPhoton& ph = vok_photon;
+    clear_photon_weights();
     if (faces && i2.IPINITHVB > 0) {
       cinithv();
       run.launched = live_weight();

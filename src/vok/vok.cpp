@@ -314,7 +314,7 @@ void vok() {
   bi.IBULK = 1;
   bi.IEBFLUX = 0;
   bi.NSECDROP = 0;
-  push_counts = PushCounts{};
+  clear_push_counts();
   const PcmcFluxRule flux =
       pcmc_flux_rule(i2.IPCMC, pcmc_flux_slot(), i2.ITER, i2.ITERATIONS, i2.IPCMC_START, i2.IPCMC_PROF_AVE);
   bi.IPCMCFLUX = flux.collect;

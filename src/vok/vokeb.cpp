@@ -21,6 +21,7 @@
 #include "vok/beam.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
@@ -54,7 +55,7 @@ bool beams_on() {
 // One call of the pusher on the beam electrons: the serial push, whatever
 // IVOK_THREADS (the beam's wall and cutoff counts and the secondary emission
 // at the walls are kept in the beam block, not per slice).
-void push_beam(double TOUT, int& IRETURN, int& IACTUAL0) { rates(TOUT, IRETURN, IACTUAL0); }
+void push_beam(double TOUT, int& IRETURN, int& IACTUAL0) { rates(vok_push_tallies(), TOUT, IRETURN, IACTUAL0); }
 
 // The surface-statistics switch of the beam electrons and the clearing of
 // their slot of the heavy-particle tallies.

@@ -43,7 +43,7 @@ int compact_store() {
       st.IRANGEP(K) = st.IRANGEP(p);
       st.IEBIN(K) = st.IEBIN(p);
       st.IBEAMP(K) = st.IBEAMP(p);
-      vok_push.DTPREV(K) = vok_push.DTPREV(p);
+      copy_previous_step(p, K);
     }
     st.IALIVE(K) = 1;
     sumew += static_cast<double>(st.WPART(K)) * st.EPART(K);

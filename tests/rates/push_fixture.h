@@ -15,6 +15,7 @@
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "state_registry.h"
+#include "vok/push_tallies.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -176,7 +177,7 @@ class Push : public ::testing::Test {
   static int push_to(double TOUT) {
     int IRETURN = 0, IACTUAL0 = 0, calls = 0;
     while (IRETURN == 0 && calls < 100000) {
-      rates(TOUT, IRETURN, IACTUAL0);
+      rates(vok_push_tallies(), TOUT, IRETURN, IACTUAL0);
       ++calls;
     }
     return calls;

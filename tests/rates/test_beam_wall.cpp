@@ -7,6 +7,7 @@
 
 #include "rates/pusher.h"
 #include "state_registry.h"
+#include "vok/push_tallies.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -64,21 +65,21 @@ class BeamWall : public ::testing::Test {
 TEST_F(BeamWall, FluxGoesToTheInnerRadialFaceFirst) {
   workjexi2.ISEC_ELEC = -1;
   vok_beam.GAMSECCELL(2, 2) = 0.5f;
-  flux_ebeam(1.5, 0.0, 1.5, 1.0e7, 0.0, 1.0e8, 2.0f);
+  flux_ebeam(vok_push_tallies(), 1.5, 0.0, 1.5, 1.0e7, 0.0, 1.0e8, 2.0f);
   const double area = 2.0 * 3.14159265358979 * 1.0 * 1.0;
   EXPECT_NEAR(vok_beam.EBFLUXR(2, 2) * area, 1.0, 1.0e-6);
   EXPECT_EQ(vok_beam.EBFLUXZ(2, 2), 0.0);
   workjexi2.ISEC_ELEC = 1;
   vok_beam.EBFLUXR(2, 2) = 0.0;
-  flux_ebeam(1.5, 0.0, 1.5, 1.0e7, 0.0, 1.0e8, 2.0f);
+  flux_ebeam(vok_push_tallies(), 1.5, 0.0, 1.5, 1.0e7, 0.0, 1.0e8, 2.0f);
   EXPECT_EQ(vok_beam.EBFLUXR(2, 2), 0.0);
   vok_beam.SECMATTYPE(2, 2) = 9;
   vok_beam.WFCELL(2, 2) = 4.0f;
-  flux_ebeam(1.5, 0.0, 1.5, 1.0e7, 0.0, 1.0e7, 2.0f);  // under 1 eV
+  flux_ebeam(vok_push_tallies(), 1.5, 0.0, 1.5, 1.0e7, 0.0, 1.0e7, 2.0f);  // under 1 eV
   EXPECT_EQ(vok_beam.EBFLUXR(2, 2), 0.0);
   // 100 eV along -r onto the inner face: normal incidence there.
   const double v = std::sqrt(3.51263497650176e15 * 100.0);
-  flux_ebeam(1.5, 0.0, 1.5, -v, 0.0, 0.0, 2.0f);
+  flux_ebeam(vok_push_tallies(), 1.5, 0.0, 1.5, -v, 0.0, 0.0, 2.0f);
   EXPECT_NEAR(vok_beam.EBFLUXR(2, 2) * area, 2.0 * secemt_ebm(0.0, 9, 100.0, 4.0f), 1.0e-6);
 }
 

@@ -83,7 +83,7 @@ TEST_F(CoulombCollisions, CandidatesAndDraws) {
     vok_store.IALIVE(1) = c.alive;
     workjexi1.IPLASMA(2, 2) = c.plasma;
     const int a = draws(48), b = draws(49), d = draws(50);
-    eeprob(1.0e-8);
+    eeprob(vok_push_tallies(), 1.0e-8);
     EXPECT_EQ(draws(48) - a, c.d48) << c.what;
     EXPECT_EQ(draws(49) - b, c.d49) << c.what;
     EXPECT_EQ(draws(50) - d, c.d50) << c.what;
@@ -111,9 +111,9 @@ TEST_F(CoulombCollisions, RelativeVelocityTurnsAboutTheCentreOfMass) {
       const double before = vok_store.EPART(1);
       vok_store.TPART(1) = 1.0e-7;
       if (beam) {
-        ebeam_bulk(1.0e-6);
+        ebeam_bulk(vok_push_tallies(), 1.0e-6);
       } else {
-        eeprob(1.0e-6);
+        eeprob(vok_push_tallies(), 1.0e-6);
       }
       const double d[3] = {vok_store.PART(2, 1) - static_cast<float>(v[0] / 2.0),
                            vok_store.PART(3, 1) - static_cast<float>(v[1] / 2.0),
@@ -151,7 +151,7 @@ TEST_F(CoulombCollisions, SliceDrawsItsOwnStreams) {
     vok_store.TPART(p) = 1.0e-9;
     vok_store.IBEAMP(p) = 1;
   }
-  divide_store(2);
+  divide_store(vok_push_tallies(), 2);
   const PushSlice& v = push_slice_of(2);
   vok_push.DTPART(v.lo + 1) = 1.0e-7;
   vok_store.TPART(v.lo + 1) = 1.0e-7;
@@ -162,7 +162,7 @@ TEST_F(CoulombCollisions, SliceDrawsItsOwnStreams) {
   EXPECT_GE(work_ran3th.NDRAWRN(48, 2), own + 1);
   EXPECT_EQ(vok_ebheat.EBHEAT(2, 2), 0.0) << "not before the merge";
   int IRETURN = 0, IACTUAL0 = 0;
-  merge_slices(2, 1.0e-6, IRETURN, IACTUAL0);
+  merge_slices(vok_push_tallies(), 2, 1.0e-6, IRETURN, IACTUAL0);
   EXPECT_GT(vok_ebheat.EBHEAT(2, 2), 0.0);
 }
 
@@ -246,7 +246,7 @@ TEST_F(CoulombCollisions, IsolatedEnsembleRelaxesToAMaxwellian) {
         vok_store.TPART(p) = dt;
         vok_push.DTPART(p) = dt;
       }
-      eeprob(1.0);
+      eeprob(vok_push_tallies(), 1.0);
       const std::vector<double> after = energies();
       for (int p = 0; p < N; ++p) {
         out.drift += after[p] - e[p];

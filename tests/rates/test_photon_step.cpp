@@ -10,6 +10,7 @@
 #include "rates/photon_step.h"
 #include "rates/pusher.h"
 #include "state_registry.h"
+#include "vok/push_tallies.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
@@ -62,13 +63,13 @@ TEST_F(PhotonStep, BeerLambertAlongABeam) {
   const float kappa = 0.05f;
   absorber(kappa);
   photon(1, 0.5, 0.0, 0.0, kLight, 1.0f);
-  rateshv();  // 100 steps of 0.1 cm: 10 cm
+  rateshv(vok_push_tallies());  // 100 steps of 0.1 cm: 10 cm
   EXPECT_DOUBLE_EQ(vok_push.DTPART(1), static_cast<double>(0.1f * 1.0f) / kLight);
   const double L = vok_store.PART(6, 1);
   EXPECT_NEAR(L, 100.0 * static_cast<double>(0.1f), 1.0e-9) << "100 steps of a tenth of a cell";
   EXPECT_NEAR(vok_store.WPART(1) / std::exp(-kappa * L), 1.0, 1.0e-5);
-  rateshv();
-  rateshv();  // 30 cm
+  rateshv(vok_push_tallies());
+  rateshv(vok_push_tallies());  // 30 cm
   EXPECT_NEAR(vok_store.WPART(1) / std::exp(-kappa * vok_store.PART(6, 1)), 1.0, 1.0e-5);
   // Away from the ends, HVDENS(j + 1) / HVDENS(j) = exp(-kappa DZ).
   for (int j = 3; j <= 27; ++j)
@@ -93,7 +94,7 @@ TEST_F(PhotonStep, CapAndLosses) {
   };
   absorber(1.0e4f);  // 1e4 / cm over a 0.1 cm step: 1000, capped at 80
   photon(1, 0.5, 5.0, 0.0, kLight, 1.0e30f);
-  rateshv();
+  rateshv(vok_push_tallies());
   EXPECT_EQ(vok_store.IALIVE(1), 0);
   EXPECT_EQ(vok_store.NLIVE, 0);
   EXPECT_NEAR(tally() / (1.0e30 * std::exp(-80.0) * dt), 1.0, 1.0e-5);
@@ -101,13 +102,13 @@ TEST_F(PhotonStep, CapAndLosses) {
   SetUp();
   absorber(1.0e4f);
   photon(1, 0.5, 5.0, 0.0, kLight, 1.0f);
-  rateshv();
+  rateshv(vok_push_tallies());
   EXPECT_EQ(vok_store.IALIVE(1), 0) << "exp(-80) is below 1e-12";
   EXPECT_EQ(tally(), 0.0);
 
   SetUp();
   photon(1, 0.5, 38.95, 0.0, kLight, 1.0f);
-  rateshv();
+  rateshv(vok_push_tallies());
   EXPECT_EQ(vok_store.IALIVE(1), 0) << "row 40 is closed";
   EXPECT_EQ(tally(), 0.0);
 }
@@ -117,7 +118,7 @@ TEST_F(PhotonStep, CartesianRadius) {
   workjexi2.IXZ = 1;
   for (int j = 1; j <= 39; ++j) workjexi1.IPLASMAM(3, j) = 1;
   photon(1, -0.5, 5.0, -1.0e8, 0.0, 1.0f);
-  rateshv();
+  rateshv(vok_push_tallies());
   ASSERT_EQ(vok_store.IALIVE(1), 1);
   EXPECT_LT(vok_store.PART(1, 1), -0.5);
   EXPECT_FLOAT_EQ(vok_store.RPART(1), static_cast<float>(-vok_store.PART(1, 1)));
@@ -128,7 +129,7 @@ TEST_F(PhotonStep, CartesianRadius) {
 TEST_F(PhotonStep, CompactionKeepsTheOrder) {
   for (int p = 1; p <= 4; ++p) photon(p, 0.1 * p, 1.0, 0.0, kLight, static_cast<float>(p));
   vok_store.IALIVE(2) = 0;
-  shufflehv();
+  shufflehv(vok_push_tallies());
   EXPECT_EQ(vok_store.NPUSED, 3);
   EXPECT_EQ(vok_store.NLIVE, 3);
   const float order[] = {1.0f, 3.0f, 4.0f};

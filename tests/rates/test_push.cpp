@@ -189,7 +189,7 @@ TEST_F(Push, CallBookkeeping) {
   EXPECT_EQ(push_blocks(64), 1);
   EXPECT_EQ(push_blocks(65), 2);
   int IRETURN = 7, IACTUAL0 = 123;
-  rates(1.0e-9, IRETURN, IACTUAL0);
+  rates(vok_push_tallies(), 1.0e-9, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 0);
   EXPECT_EQ(IACTUAL0, 123) << "untouched when no pass is completed";
   EXPECT_EQ(vok_store.NLIVE, 0);
@@ -198,12 +198,12 @@ TEST_F(Push, CallBookkeeping) {
   place(1, 10.0, 0.0, 10.0, 1.0e7, 0.0, 0.0);
   place(2, 20.0, 0.0, 10.0, 1.0e7, 0.0, 0.0);
   vok_store.IALIVE(1) = vok_store.IALIVE(2) = 0;
-  rates(1.0e-9, IRETURN, IACTUAL0);
+  rates(vok_push_tallies(), 1.0e-9, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 0);
 
   vok_store.IALIVE(1) = vok_store.IALIVE(2) = 1;
   vok_store.TPART(1) = vok_store.TPART(2) = 1.0e-9;
-  rates(1.0e-9, IRETURN, IACTUAL0);
+  rates(vok_push_tallies(), 1.0e-9, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 1);
   EXPECT_EQ(vok_store.PART(1, 1), 10.0) << "nothing moved";
 }
@@ -220,7 +220,7 @@ TEST_F(Push, CompactionPutsTheElectronsStillToMoveFirst) {
   vok_store.NFREE = 1;
   vok_store.IFREE(1) = 3;
   int NOUT = 0;
-  shuffleb(NOUT, TOUT);
+  shuffleb(vok_push_tallies(), NOUT, TOUT);
   EXPECT_EQ(NOUT, 2);
   EXPECT_EQ(vok_store.NPUSED, 5);
   EXPECT_EQ(vok_store.NLIVE, 5);
@@ -348,7 +348,7 @@ TEST_F(Push, CollisionKernel) {
   };
   for (const Case c : {Case{0.1f, 1}, Case{0.2f, 1}, Case{0.3f, 2}, Case{0.5f, 2}, Case{0.6f, 3}}) {
     place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
-    collide(1, 1, c.R);
+    collide(vok_push_tallies(), 1, 1, c.R);
     EXPECT_FLOAT_EQ(vok_store.EPART(1), E - loss[c.process - 1]) << "R = " << c.R;
     EXPECT_NEAR(speed2(1), vok_store.EPART(1), 2.0e-6 * vok_store.EPART(1)) << "the turn keeps the new speed";
   }
@@ -361,7 +361,7 @@ TEST_F(Push, CollisionKernel) {
       for (int j = 0; j <= 4; ++j)
         for (int i = 0; i <= 4; ++i) workjexr1.DENS(i, j, 1) = density;
       place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
-      collide(1, 1, 0.1f);
+      collide(vok_push_tallies(), 1, 1, 0.1f);
       EXPECT_EQ(vok_store.EPART(1), density == 0.0f ? E : E - loss[0]);
     }
   vokworkbi.IDENSVAR = 0;
@@ -370,14 +370,14 @@ TEST_F(Push, CollisionKernel) {
     vokworkai.IKIND(1) = kind;
     const float E20 = vokworkbr.EGASV + 20.0f / 2.85e-16f;
     place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E20));
-    collide(1, 1, 0.1f);
+    collide(vok_push_tallies(), 1, 1, 0.1f);
     EXPECT_NEAR(vok_store.EPART(1), E20 - 12.0f / 2.85e-16f, 1.0e-6 * E20) << "kind " << kind;
   }
   vokworkai.IKIND(1) = 0;
   // A superelastic process gains |ELOSS|.
   ar.ELOSS(1) = -5.0e14f;
   place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
-  collide(1, 1, 0.1f);
+  collide(vok_push_tallies(), 1, 1, 0.1f);
   EXPECT_FLOAT_EQ(vok_store.EPART(1), E + 5.0e14f);
   // An elastic collision of an electron slower than the target's thermal
   // motion gains energy, whatever the angle.
@@ -387,7 +387,7 @@ TEST_F(Push, CollisionKernel) {
   const float slow = 0.5f * 4.544e11f * 300.0f;
   for (int n = 0; n < 100; ++n) {
     place(1, 50.0, 0.0, 100.0, std::sqrt(slow), 0.0, 0.0);
-    collide(1, 1, 0.1f);
+    collide(vok_push_tallies(), 1, 1, 0.1f);
     EXPECT_GE(vok_store.EPART(1), slow);
   }
 }
@@ -421,7 +421,7 @@ TEST_F(Push, SecondariesAndAttachment) {
   double sum = 0.0, sum2 = 0.0;
   const int n = 20000;
   for (int k = 0; k < n; ++k) {
-    const double e = esecnd(E, 1) / 3.512635e15;
+    const double e = esecnd(vok_push_tallies(), E, 1) / 3.512635e15;
     ASSERT_GE(e, 0.0);
     ASSERT_LE(e, top * (1.0 + 1.0e-6));
     sum += e;
@@ -432,30 +432,30 @@ TEST_F(Push, SecondariesAndAttachment) {
   // No width: a thermal secondary and no draw.
   ar.EBAR(1) = 0.0f;
   const int draws = work_ran3i.NDRAWRN(13);
-  EXPECT_EQ(esecnd(E, 1), vokworkbr.EGASV);
+  EXPECT_EQ(esecnd(vok_push_tallies(), E, 1), vokworkbr.EGASV);
   EXPECT_EQ(work_ran3i.NDRAWRN(13), draws);
 
   i2.IPARTMAX = 3;
   place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
   st.TPART(1) = 3.0e-9;
   st.NPART = 1;
-  collide(1, 1, 0.3f);  // a new slot
+  collide(vok_push_tallies(), 1, 1, 0.3f);  // a new slot
   EXPECT_EQ(st.NPART, 2);
   EXPECT_EQ(st.IALIVE(2), 1);
   EXPECT_EQ(st.EPART(2), vokworkbr.EGASV);
   EXPECT_EQ(st.TCOLL(1, 2), 3.0e-9);
   EXPECT_EQ(st.NLIVE, 2);
   EXPECT_EQ(vokworkbi.NIONIZ, 1);
-  collide(2, 1, 0.8f);  // attachment
+  collide(vok_push_tallies(), 2, 1, 0.8f);  // attachment
   EXPECT_EQ(st.IALIVE(2), 0);
   EXPECT_EQ(st.NFREE, 1);
   EXPECT_EQ(st.IFREE(1), 2);
   EXPECT_EQ(st.NLIVE, 1);
-  collide(1, 1, 0.3f);  // the freed slot
+  collide(vok_push_tallies(), 1, 1, 0.3f);  // the freed slot
   EXPECT_EQ(st.IALIVE(2), 1);
   EXPECT_EQ(st.NFREE, 0);
-  collide(1, 1, 0.3f);  // the last slot
-  collide(1, 1, 0.3f);  // the store is full: dropped
+  collide(vok_push_tallies(), 1, 1, 0.3f);  // the last slot
+  collide(vok_push_tallies(), 1, 1, 0.3f);  // the store is full: dropped
   EXPECT_EQ(st.NPART, 3);
   EXPECT_EQ(vokworkbi.NSECDROP, 1);
   EXPECT_EQ(st.NLIVE, 3);
@@ -550,7 +550,7 @@ TEST_F(Push, PerStepProcessing) {
   for (int p = 1; p <= 2; ++p) w.DTPART(p) = 1.0e-9;
   st.TPART(1) = st.TPART(2) = 1.0e-9;
   w.NPUSH = 2;
-  vok_stats(1.0e-8);
+  vok_stats(vok_push_tallies(), 1.0e-8);
   EXPECT_EQ(st.PART(6, 1), 0.0);
   EXPECT_EQ(w.WRMID(2), 1.0f);
   EXPECT_EQ(w.WZMID(2), 1.0f);
@@ -561,13 +561,13 @@ TEST_F(Push, PerStepProcessing) {
   EXPECT_FLOAT_EQ(workglobal_vok_cells.EEDMC(2, 2, 1), 1.0e-9f);
   // Before the statistics start, nothing is tallied.
   workjexr4.TSORT = 1.0f;
-  vok_stats(1.0e-8);
+  vok_stats(vok_push_tallies(), 1.0e-8);
   EXPECT_EQ(w.TWT(2), 0.0f);
   // A cloud on wall nodes only.
   workjexr4.TSORT = 0.0f;
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) workjexi1.IPLASMA(i, j) = 0;
-  vok_stats(1.0e-8);
+  vok_stats(vok_push_tallies(), 1.0e-8);
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(w.NODEW(k, 2), 0.0f);
 }
 
@@ -591,7 +591,7 @@ TEST_F(Push, SecondaryIsNotTestedInTheCallThatMadeIt) {
   st.NPART = 2;
   vok_push.NPUSH = 2;
   const int tests = work_ran3i.NDRAWRN(8);
-  vok_stats(1.0e-8);
+  vok_stats(vok_push_tallies(), 1.0e-8);
   EXPECT_EQ(st.IALIVE(1), 1) << "the secondary took the lost electron's slot";
   EXPECT_EQ(st.EPART(1), 4.0e13f);
   EXPECT_EQ(work_ran3i.NDRAWRN(8), tests + 1);
@@ -670,7 +670,7 @@ TEST_F(Push, SheathAbsorbsTheFluxAboveItsPotential) {
     }
     w.NPUSH = N;
     st.NLIVE = N;
-    vok_stats(1.0);
+    vok_stats(vok_push_tallies(), 1.0);
     int absorbed = 0;
     for (int p = 1; p <= N; ++p) {
       absorbed += w.HIT(p);
@@ -723,7 +723,7 @@ TEST_F(Push, PhaseResolvedFieldAlone) {
   vok_store.TPART(1) = 2.0e-6 + 2.5e-7;
   vok_push.NPUSH = 1;
   vok_push.PWES(1) = 0.0f;
-  rates_option1(1.0, 1);
+  rates_option1(vok_push_tallies(), 1.0, 1);
   const double qm = -kEm;
   EXPECT_NEAR(vok_push.AXP(1, 1), qm * 3.5, 1.0e-6 * kEm);
   EXPECT_NEAR(vok_push.AZP(1, 1), qm * -7.0, 1.0e-6 * kEm);
@@ -747,7 +747,7 @@ TEST_F(Push, BeamHeatingKick) {
   place(3, 50.0, 0.0, 390.0, 1.0e8, 0.0, 0.0);   // at a node without heating
   vok_push.NPUSH = 3;
   const int d147 = work_ran3i.NDRAWRN(147), d148 = work_ran3i.NDRAWRN(148);
-  ebh_acc(1);
+  ebh_acc(vok_push_tallies(), 1);
   auto kick = [](int n) {
     const VokPush& w = vok_push;
     return std::sqrt(w.AXP(n, 1) * w.AXP(n, 1) + w.AYP(n, 1) * w.AYP(n, 1) + w.AZP(n, 1) * w.AZP(n, 1));
@@ -875,13 +875,13 @@ TEST_F(Push, FiniteSizeDepositKeepsTheWeight) {
     vok_push.DTPART(p) = 1.0e-9;
     vok_store.TPART(p) = 1.0e-9;
   }
-  vok_stats(1.0);
+  vok_stats(vok_push_tallies(), 1.0);
   NodeTally a{};
   FArray<float, 1, IPARTDIM> val{};
   val(1) = 1.0f;
   val(2) = 10.0f;
   val(3) = 100.0f;
-  finite_particles(a, val);
+  finite_particles(vok_push_tallies(), a, val);
   double total = 0.0;
   for (int j = 0; j <= 3; ++j)
     for (int i = 0; i <= 3; ++i) total += a(i, j);
@@ -890,7 +890,7 @@ TEST_F(Push, FiniteSizeDepositKeepsTheWeight) {
   // The electron on the axis: all of its weight on node (1, 2).
   NodeTally one{};
   vok_push.NPUSH = 1;
-  finite_particles(one, 1.0f);
+  finite_particles(vok_push_tallies(), one, 1.0f);
   EXPECT_NEAR(one(1, 2), 1.0e-9, 1.0e-15);
 }
 
@@ -922,7 +922,7 @@ TEST_F(Push, AzimuthalRfMagneticFields) {
   workjexi2.ITIMESPLIT = 1;
   vok_push.DTPREV(1) = 0.0;
   int IRETURN = 0, IACTUAL0 = 0;
-  rates(3.0e-6 + 1.5 / f / 4.0 + 1.0e-12, IRETURN, IACTUAL0);
+  rates(vok_push_tallies(), 3.0e-6 + 1.5 / f / 4.0 + 1.0e-12, IRETURN, IACTUAL0);
   const double space = 1.0 + 2.5 + 10.0 * 1.5;  // bilinear at (2.5, 1.5)
   const double expected = 2.5 * space;          // half way from bin 2 to bin 3
   EXPECT_NEAR(vok_push.BXP(1), -expected, 1.0e-4 * expected);
@@ -942,7 +942,7 @@ TEST_F(Push, AzimuthalRfMagneticFields) {
     }
   const double t0 = vok_store.TPART(1);
   const double cycles = 3.0e6 * t0 - std::floor(3.0e6 * t0);
-  rates(t0 + 1.0e-12, IRETURN, IACTUAL0);
+  rates(vok_push_tallies(), t0 + 1.0e-12, IRETURN, IACTUAL0);
   const double bt = 2.0 * std::cos(2.0 * M_PI * cycles + 0.5);
   EXPECT_NEAR(vok_push.BXP(1), -bt, 1.0e-5);
   EXPECT_NEAR(vok_push.BYP(1), 0.0, 1.0e-5);
@@ -975,7 +975,7 @@ TEST_F(Push, BeamElectronsBelowTheCutoffOrInAWallAreAbsorbed) {
     for (int p = 1; p <= 5; ++p) vok_store.IALIVE(p) = 1;
     vok_store.NFREE = 0;
     vok_beam.SEBABS = {};
-    vok_stats(1.0);
+    vok_stats(vok_push_tallies(), 1.0);
     double absorbed = 0.0;
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) absorbed += vok_beam.SEBABS(i, j);

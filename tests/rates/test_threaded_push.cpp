@@ -94,7 +94,7 @@ class ThreadedPush : public test::Push {
   static int push_threaded_to(double TOUT) {
     int IRETURN = 0, IACTUAL0 = 0, calls = 0;
     while (IRETURN == 0 && calls < 100000) {
-      rates_th(TOUT, IRETURN, IACTUAL0);
+      rates_th(vok_push_tallies(), TOUT, IRETURN, IACTUAL0);
       ++calls;
     }
     return calls;
@@ -140,14 +140,14 @@ TEST_F(ThreadedPush, CallBookkeeping) {
   for (int p = 1; p <= 3; ++p) place(p, 10.0 * p, 0.0, 10.0, 1.0e7, 0.0, 0.0);
   for (int p = 1; p <= 3; ++p) st.TPART(p) = TOUT;
   int IRETURN = 0, IACTUAL0 = 7;
-  rates_th(TOUT, IRETURN, IACTUAL0);
+  rates_th(vok_push_tallies(), TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 1) << "every slice done, the empty ones too";
   EXPECT_EQ(IACTUAL0, 0);
   EXPECT_EQ(st.NPUSED, 3);
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(st.IALIVE(p), 1);
 
   for (int p = 1; p <= 3; ++p) st.IALIVE(p) = 0;
-  rates_th(TOUT, IRETURN, IACTUAL0);
+  rates_th(vok_push_tallies(), TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 1);
   EXPECT_EQ(st.NPUSED, 0);
   EXPECT_EQ(st.NLIVE, 0);
@@ -160,7 +160,7 @@ TEST_F(ThreadedPush, CallBookkeeping) {
   seed_slices(2);
   vok_real8.DTMC = 1.0e-11;
   for (int p = 1; p <= 8; ++p) place(p, 10.0 * p, 0.0, 10.0, 1.0e5, 0.0, 0.0);
-  rates_th(TOUT, IRETURN, IACTUAL0);
+  rates_th(vok_push_tallies(), TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(IRETURN, 0);
   EXPECT_EQ(st.NPUSED, 8) << "nothing lost in the merge";
   EXPECT_EQ(IACTUAL0, 8) << "one pass of the longest step moved none of them to TOUT";
@@ -182,7 +182,7 @@ TEST_F(ThreadedPush, CollisionsInASliceUseItsOwnSlotsAndStreams) {
   const double TOUT = 1.0e-9;
   for (int p = 1; p <= 4; ++p) place(p, 10.0 * p, 0.0, 10.0, 0.0, 0.0, 1.0e8);
   for (int p = 1; p <= 4; ++p) st.TPART(p) = TOUT;
-  divide_store(2);
+  divide_store(vok_push_tallies(), 2);
   const PushSlice& v = push_slice_of(2);
   EXPECT_EQ(v.lo, 3);
   EXPECT_EQ(v.cap, 3);
@@ -213,7 +213,7 @@ TEST_F(ThreadedPush, CollisionsInASliceUseItsOwnSlotsAndStreams) {
   EXPECT_EQ(st.IALIVE(7), 0) << "nothing written past the window";
   // The merge: slice 1's two electrons, then slice 2's three, in order.
   int IRETURN = 0, IACTUAL0 = 0;
-  merge_slices(2, TOUT, IRETURN, IACTUAL0);
+  merge_slices(vok_push_tallies(), 2, TOUT, IRETURN, IACTUAL0);
   EXPECT_EQ(st.NPUSED, 5);
   EXPECT_EQ(vokworkbi.NSECDROP, drops + 1);
   EXPECT_EQ(work_ran3i.NDRAWRN(7), serial7);
@@ -243,7 +243,7 @@ TEST_F(ThreadedPush, FreeSlotsStayWithTheirSlice) {
   st.IFREE(2) = 2;
   st.IFREE(3) = 3;  // live: not free
   st.IFREE(4) = 5;
-  divide_store(2);
+  divide_store(vok_push_tallies(), 2);
   const PushSlice& a = push_slice_of(1);
   const PushSlice& b = push_slice_of(2);
   ASSERT_EQ(*a.NFREE, 1);
@@ -290,7 +290,7 @@ TEST_F(ThreadedPush, StoreIsDealtToTheSlicesByStride) {
   EXPECT_EQ(vok_push.DTPREV(6), 8.0e-12);
   // The division that follows gives slice 2 electrons 2, 5, 8 and slice 3
   // electrons 3, 6, 9, 10, 11; dead electron 4 is slice 1's free slot.
-  divide_store(3);
+  divide_store(vok_push_tallies(), 3);
   const PushSlice& b = push_slice_of(2);
   const PushSlice& c = push_slice_of(3);
   ASSERT_EQ(*b.NPUSED, 3);
@@ -320,7 +320,7 @@ TEST_F(ThreadedPush, ReinjectionInASlice) {
   seed_slices(2);
   for (int p = 1; p <= 4; ++p) place(p, 10.0 * p, 0.0, 10.0, 0.0, 0.0, 1.0e7);
   for (int p = 1; p <= 4; ++p) st.TPART(p) = 1.0e-9;
-  divide_store(2);
+  divide_store(vok_push_tallies(), 2);
   const int lo = push_slice_of(2).lo;
   auto draws = [](int s) { return work_ran3th.NDRAWRN(s, 2); };
   const int d3 = draws(3), d4 = draws(4), d7 = draws(7);

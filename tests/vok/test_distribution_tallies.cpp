@@ -21,6 +21,7 @@
 #include "rates/random_streams.h"
 #include "test_support.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr4.h"
@@ -149,7 +150,7 @@ TEST_F(DistributionTallies, LegendreMomentsOfADriftingMaxwellian) {
     count[k] += 1.0;
   }
   vok_push.NPUSH = N;
-  vok_stats(1.0);
+  vok_stats(vok_push_tallies(), 1.0);
   const auto& A = vok_distributions.ANGC;
   const auto& E = workglobal_vok_cells.EEDMC;
   double side[2] = {0.0, 0.0}, total = 0.0, electrons = 0.0;
@@ -189,10 +190,10 @@ TEST_F(DistributionTallies, LegendreMomentsOfADriftingMaxwellian) {
   size_distribution_tallies();
   at_node(1, 0.0, 0.0, 1.0e8);
   vok_push.NPUSH = 1;
-  vok_stats(1.0);
+  vok_stats(vok_push_tallies(), 1.0);
   EXPECT_EQ(vok_distributions.ANGC(2, 2, 2, 1, 1), 0.0f);
   i2.ITER = 2;
-  vok_stats(1.0);
+  vok_stats(vok_push_tallies(), 1.0);
   EXPECT_GT(vok_distributions.ANGC(2, 2, 2, 1, 1), 0.0f) << "from iteration IST_ANG - 1";
   // Along the axis: cosine 1 to the axis (the last fine bin), 0 to the
   // azimuth and the radius (the fine bin whose upper edge is 0).
@@ -216,7 +217,7 @@ TEST_F(DistributionTallies, HarmonicsOfAModulatedDensity) {
   const double share = modulated_density(N, m, 1);
   vok_push.NPUSH = N + 100;
   const auto harm = [] { return vok_distributions.HARMC(2, 2, 1, 1); };
-  vok_stats(1.0);
+  vok_stats(vok_push_tallies(), 1.0);
   const std::complex<float> raw = harm();
   expect_modulation(share, m);
   EXPECT_GE(vok_distributions.EDFPHA(2, 2, 1, 2), 0.0f);
@@ -259,7 +260,7 @@ TEST_F(DistributionTallies, HarmonicsOfAModulatedDensityInSlices) {
     workjexi2.IVOK_THREADS = NTH;
     for (int k = 1; k <= NTH; ++k)
       for (int s : {3, 4, 7, 8, 9, 13}) rnset1_th(45894 + 7919 * k + 61 * s, s, NTH, k);
-    divide_store(NTH);
+    divide_store(vok_push_tallies(), NTH);
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
 #pragma omp parallel for schedule(static)
@@ -270,13 +271,13 @@ TEST_F(DistributionTallies, HarmonicsOfAModulatedDensityInSlices) {
     }
     omp_set_num_threads(saved);
     int IRETURN = 0, IACTUAL0 = 0;
-    merge_slices(NTH, 1.0, IRETURN, IACTUAL0);
+    merge_slices(vok_push_tallies(), NTH, 1.0, IRETURN, IACTUAL0);
     const auto h = vok_distributions.HARMC.flat();
     return std::vector<std::complex<float>>(h.begin(), h.end());
   };
   setup();
   vok_push.NPUSH = N + 100;
-  vok_stats(1.0);
+  vok_stats(vok_push_tallies(), 1.0);
   const std::complex<float> serial = vok_distributions.HARMC(2, 2, 1, 1);
   const std::vector<std::complex<float>> one = sliced(1);
   const std::vector<std::complex<float>> four = sliced(4);

@@ -12,6 +12,7 @@
 #include "rates/pusher.h"
 #include "state_registry.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
@@ -108,12 +109,12 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
     vok_store.IEBIN(n) = static_cast<int>(e / 0.01) + 1;
   }
   i2.ITER = 1;
-  onthefly(serial_slice());
+  onthefly(serial_slice(vok_push_tallies()));
   EXPECT_EQ(vokworkonfly.ONFLYHW(2, 2), 0.0) << "before IHARMONIC";
   EXPECT_GT(vokworkonfly.ONFLY(2, 2, 1), 0.0);
 
   i2.ITER = 2;
-  onthefly(serial_slice());
+  onthefly(serial_slice(vok_push_tallies()));
   calc_source();
   copyback();
   const double mean = n_e * c * 2.0;
@@ -154,7 +155,7 @@ TEST_F(OnTheFlyHarmonics, BetterStatisticsGatherTheHarmonicsOverTheRuns) {
       const double e = 2.0 + A[r] * std::cos(kTwoPi * vok_real8.FREQMAX * vok_store.TPART(n));
       vok_store.IEBIN(n) = static_cast<int>(e / 0.01) + 1;
     }
-    onthefly(serial_slice());
+    onthefly(serial_slice(vok_push_tallies()));
     calc_source();
     return std::complex<double>(workjexfields.TEHARM(2, 2, 1));
   };
@@ -207,7 +208,7 @@ TEST_F(OnTheFlyHarmonics, OscillatingDriftGivesTheElectronCurrent) {
     }
     vok_current_harmonic.VELH.fill({0.0, 0.0});
     vok_current_harmonic.VELNORM.fill(0.0);
-    current_harmonic_tally(serial_slice());
+    current_harmonic_tally(serial_slice(vok_push_tallies()));
     calc_vel();
   };
   tally(V);

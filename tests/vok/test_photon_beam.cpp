@@ -26,6 +26,7 @@
 #include "test_support.h"
 #include "vok/beam.h"
 #include "vok/photon_beam.h"
+#include "vok/push_tallies.h"
 #include "vok/vokeb.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
@@ -472,7 +473,7 @@ TEST_F(PhotonBeam, PushLoopEnds) {
     valinthv2(hv);
     cinithv();
     for (int call = 0; call < 1000; ++call) {
-      rateshv();
+      rateshv(vok_push_tallies());
       int n = 0;
       for (int p = 1; p <= vok_store.NPUSED; ++p) n += vok_store.IALIVE(p);
       counts.push_back(n);

@@ -28,6 +28,7 @@
 #include "test_support.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
@@ -152,7 +153,7 @@ class UniformFieldSwarm : public ::testing::Test {
 
     auto push_to = [](double TOUT) {
       int IRETURN = 0, IACTUAL0 = 0;
-      for (int calls = 0; IRETURN == 0 && calls < 1000000; ++calls) rates(TOUT, IRETURN, IACTUAL0);
+      for (int calls = 0; IRETURN == 0 && calls < 1000000; ++calls) rates(vok_push_tallies(), TOUT, IRETURN, IACTUAL0);
     };
     // Back to N live electrons at the centre.
     auto control = [&]() {
