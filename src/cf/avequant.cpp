@@ -8,13 +8,13 @@
 #include <cstdlib>
 
 #include "cf/fluid_loop.h"
+#include "fullwave/full_wave.h"
 #include "common/threads.h"
 #include "output/output_writers.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "surface/surface.h"
 #include "work_freq_lf.h"
-#include "work_maxwell.h"
 #include "workcf.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -298,12 +298,7 @@ void record_phase_slot(int slot, bool sheath) {
   const int IMAXWELL_ON = workkini1.IMAXWELL_ON;
   record_phase_fields(slot);
   // The full-wave field at this phase.
-  if (IMAXWELL_ON == 1) {
-    const auto& W = work_maxwelldp1.BTHETA_MAXWELL;
-    auto& store = work_maxwellr1.BTHETAPHASE;
-    for (int j = IMESH_LO; j <= IMESHZDIM + 6; ++j)
-      for (int i = 0; i <= IMESHRDIM + 6; ++i) store(i, j, slot) = static_cast<float>(W(i, j));
-  }
+  if (IMAXWELL_ON == 1) maxwell_record_phase(slot);
   // The sheath voltage and thickness of every boundary point at this phase.
   if (sheath)
     for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {

@@ -25,7 +25,9 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "sputter/sputter.h"
 #include "surface/surface.h"
+#include "tarsel/tarsel.h"
 #include "workcf.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
@@ -44,7 +46,6 @@
 #include "workkin.h"
 #include "workrad.h"
 #include "workpulse.h"
-#include "worksputter.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -272,14 +273,14 @@ void coil_impedances(double tave) {
       I[k - 1] = k3.ICOILPHASE(ic, k);
     }
     const std::complex<float> Z = coil_impedance(ITRF, workjexd1.FREQC(ic), &k3.TPHASECOIL(1), V, I);
-    std::complex<float>& entry = worktarselp1.ZCAPCOIL(ic);
+    // A coil that shows no resistance this call keeps the last resistance it showed.
     if (Z.real() > 0.0f) {
       ZCOIL_RES_LAST(ic) = Z.real();
-      entry = Z;
+      store_coil_impedance(ic, Z);
     } else if (ZCOIL_RES_LAST(ic) > 0.0f) {
-      entry = {ZCOIL_RES_LAST(ic), Z.imag()};
+      store_coil_impedance(ic, {ZCOIL_RES_LAST(ic), Z.imag()});
     } else {
-      entry = Z;
+      store_coil_impedance(ic, Z);
     }
   }
 }
@@ -362,63 +363,6 @@ void record_source_pulses() {
   }
 }
 
-// 14. Sputtered flux density at the wall cells: the wall tally of the cell on
-// the wall side of each boundary face, per unit of the face (radial faces by
-// their circumference at the face radius, axial faces by the cell height).
-float sputter_face_density(int side, int i, int j, const auto& tally) {
-  const Workjexr2& r2 = workjexr2;
-  const float twopi = 2.0f * constants::PI_F;
-  switch (side) {
-    case 1:
-      return std::abs(tally(i, j) * r2.VOLC(i, j)) / (twopi * (r2.RNODE(i) + r2.DRC(i) / 2.0f));
-    case 2:
-      return std::abs(tally(i + 1, j) * r2.VOLC(i + 1, j)) / (twopi * (r2.RNODE(i + 1) - r2.DRC(i + 1) / 2.0f));
-    case 3:
-      return std::abs(tally(i, j) * r2.DZC(j));
-    case 4:
-      return std::abs(tally(i, j + 1) * r2.DZC(j + 1));
-    default:
-      return 0.0f;
-  }
-}
-
-void sputtered_flux_density() {
-  const Workjexi2& i2 = workjexi2;
-  Worksputter& sp = worksputter;
-  sp.SPUTFLUXDEN.fill(0.0f);
-  const int points = std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM);
-  const auto point = [](int m) {
-    return std::array<int, 3>{workjexi3.IPFLUXA(m, 1), workjexi3.IPFLUXA(m, 2), workjexi3.IPFLUXA(m, 3)};
-  };
-  // The wall tally of pair IS at a node: the source density of its thermalised
-  // atoms there (every face's end-point density times the face's rate).
-  const auto in_mesh = [](int a, int b) { return a >= 1 && a <= IMESHRDIM && b >= 1 && b <= IMESHZDIM; };
-  if (i2.ISPUTEXC_ON == 0) {
-    for (int k = 1; k <= std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM); ++k) {
-      const int faces = std::clamp(workkini1.NSPUTLOC(k), 0, ISPUTLOCSDIM);
-      const auto tally = [&, k, faces](int a, int b) {
-        if (!in_mesh(a, b)) return 0.0f;
-        float sum = 0.0f;
-        for (int q = 1; q <= faces; ++q) sum += sp.SPUTDEP(a, b, q, k) * sp.SPUTFLUX(q, k);
-        return sum;
-      };
-      for (int m = 1; m <= points; ++m) {
-        const std::array<int, 3> p = point(m);
-        sp.SPUTFLUXDEN(p[0], p[1]) += sputter_face_density(p[2], p[0], p[1], tally);
-      }
-    }
-  } else {
-    const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPUTDIM);
-    for (int m = 1; m <= points; ++m) {
-      const std::array<int, 3> p = point(m);
-      for (int s = 1; s <= nspec; ++s) {
-        const auto tally = [&, s](int a, int b) { return in_mesh(a, b) ? sp.SPUTDEX(a, b, s) : 0.0f; };
-        sp.SPUTFLUXDEN(p[0], p[1]) += sputter_face_density(p[2], p[0], p[1], tally);
-      }
-    }
-  }
-}
-
 // 3. The iteration record: the node field of each recorded iteration goes
 // into the phase slot of its number in the record window.
 void record_iteration() {
@@ -455,16 +399,9 @@ void electrode_mean_powers() {
 // of them). The field solve holds the next iteration's coil drive to the
 // requested power less the set's share.
 void capacitive_coil_powers() {
-  const Workjexi2& i2 = workjexi2;
   Workjexd1& d1 = workjexd1;
-  auto& PCAPKIN = worktarseld1.PCAPKIN;
-  const int sets = std::clamp(i2.ICOILP, 0, ICOILPDIM);
-  PCAPKIN.fill(0.0);
-  for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
-    d1.PCAPCOIL(l) = d1.PCOILACC(l);
-    const int s = sets == 1 ? 1 : workjexi3.NCOILP(l);
-    if (s >= 1 && s <= sets) PCAPKIN(s) += d1.PCAPCOIL(l);
-  }
+  for (int l = 1; l <= std::clamp(workjexi2.ICOILS, 0, 16); ++l) d1.PCAPCOIL(l) = d1.PCOILACC(l);
+  sum_capacitive_coil_powers();
 }
 
 // 6, 7. Node and rectangle averages of the call.

@@ -539,11 +539,10 @@ void start_cycle(int& IFIRST) {
     if (ITER == i2.IMAXWELL) {
       clear_full_wave_fields();
       maxwell_fields_init();
-      maxwell_bc();
+      maxwell_bc(workkind2.PHI);
       // The potential of the step before the first field step is the
       // present one.
-      for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-        for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) work_maxwelldp1.PHI_MW(i, j) = workkind2.PHI(i, j);
+      maxwell_keep_potential(workkind2.PHI);
     }
   }
   IFIRST = 1;
@@ -649,22 +648,6 @@ int fourier_sampling_due(int ITER) {
   const bool due = (0 < i2.IWJEX && i2.IWJEX <= ITER) || (0 < i2.ITECPLOT && i2.ITECPLOT <= ITER) ||
                    ((i2.IWJEX == -1 || i2.ITECPLOT == -1) && last) || workjexi4.IVOK == 1;
   return due ? 1 : 0;
-}
-
-// The harmonic sums of the full-wave fields start from zero in a sampling
-// call, with the amplitudes (the phases stay); the sampled time always.
-void clear_field_harmonics(bool sampling) {
-  auto& d = work_maxwelldp1;
-  auto& x = work_maxwellwork;
-  d.TSAMP_MAXWELL = 0.0;
-  if (!sampling) return;
-  const Workjexi2& i2 = workjexi2;
-  for (int k = 1; k <= std::clamp(i2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); ++k)
-    for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
-        x.HARM_BTHETA(i, j, k) = x.HARM_E1(i, j, k) = x.HARM_E2(i, j, k) = {};
-        d.BTHETA_AMP(i, j, k) = d.E1_AMP(i, j, k) = d.E2_AMP(i, j, k) = 0.0;
-      }
 }
 
 // The electron update moves the electrons with the mobilities and diffusion
@@ -855,7 +838,7 @@ void step_boundaries_and_temperatures(int ITER, double DTKIN, double FREQ) {
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;
   bc();
-  if (workkini1.IMAXWELL_ON == 1) maxwell_bc();
+  if (workkini1.IMAXWELL_ON == 1) maxwell_bc(workkind2.PHI);
   k3.TCALL += k3.DTSTEP;
   if (workkini1.IFOURIER_ON == 1 && k3.TCALL >= DTKIN - 2.0 / FREQ) {
     ++saved.IFOURIER;

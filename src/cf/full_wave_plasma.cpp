@@ -24,6 +24,7 @@
 #include "cf/face_flux.h"
 #include "cf/full_wave_coupling.h"
 #include "cf/potential.h"
+#include "fullwave/full_wave.h"
 #include "potential_arrays.h"
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
@@ -55,19 +56,18 @@ double material_conductivity(int i, int j) {
 bool mirrored_first_column() { return workjexi2.IXZ == 0 || workjexi2.ISYM == 1; }
 
 // Right-hand sides on the cell mesh, and the cross-field terms.
-void mesh_rows() {
+void mesh_rows(const MaxwellStepArrays& fw) {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   const auto& r2 = workjexr2;
   const auto& f = work_maxwelli;
   const auto& d = work_maxwelldp1;
-  auto& x = work_maxwellwork;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   const double dt = workkind3.DTSTEP;
   const double dr = fr(r2.DR), dz = fr(r2.DZ);
-  for (auto* a : {&x.RHS_E1, &x.RHS_E2, &x.RHS_HTHETA})
+  for (auto* v : {&fw.RHS_E1, &fw.RHS_E2, &fw.RHS_HTHETA})
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) (*a)(i, j) = 0.0;
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) (*v)(i, j) = 0.0;
 
   // Old-field terms of the time-centred update.
   const int i0 = mirrored_first_column() ? i2.IRMIN + 1 : i2.IRMIN;
@@ -76,18 +76,18 @@ void mesh_rows() {
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
       const int im = std::max(i - 1, i2.IRMIN), ip = std::min(i + 1, i2.IRMAX);
       if (f.IER_ACTIVE(i, j) != 0)
-        x.RHS_E1(i, j) += (d.HTHETA_OLD(i, jm) - d.HTHETA_OLD(i, j)) * 0.5 / dz +
+        fw.RHS_E1(i, j) += (d.HTHETA_OLD(i, jm) - d.HTHETA_OLD(i, j)) * 0.5 / dz +
                           (d.CDIAG_E1(i, j) - 0.5 * d.CSIG_E1(i, j)) * d.E1_OLD(i, j);
       if (i >= i0 && f.IEZ_ACTIVE(i, j) != 0)
-        x.RHS_E2(i, j) += (d.CDIAG_E2(i, j) - 0.5 * d.CSIG_E2(i, j)) * d.E2_OLD(i, j) +
+        fw.RHS_E2(i, j) += (d.CDIAG_E2(i, j) - 0.5 * d.CSIG_E2(i, j)) * d.E2_OLD(i, j) +
                           0.5 * (d.FRP_E2(i) * d.HTHETA_OLD(i, j) - d.FRM_E2(i) * d.HTHETA_OLD(im, j));
       if (f.IHT_ACTIVE(i, j) != 0)
-        x.RHS_HTHETA(i, j) += d.HTHETA_OLD(i, j) * kMu0 / dt + (d.E1_OLD(i, j) - d.E1_OLD(i, jp)) * 0.5 / dz +
+        fw.RHS_HTHETA(i, j) += d.HTHETA_OLD(i, j) * kMu0 / dt + (d.E1_OLD(i, j) - d.E1_OLD(i, jp)) * 0.5 / dz +
                               (d.E2_OLD(ip, j) - d.E2_OLD(i, j)) * 0.5 / dr;
     }
     if (i0 == i2.IRMIN + 1) {
       const int a = i2.IRMIN;
-      x.RHS_E2(a, j) += (d.CDIAG_E2(a, j) - 0.5 * d.CSIG_E2(a, j)) * d.E2_OLD(a, j) + 2.0 * d.HTHETA_OLD(a, j) / dr;
+      fw.RHS_E2(a, j) += (d.CDIAG_E2(a, j) - 0.5 * d.CSIG_E2(a, j)) * d.E2_OLD(a, j) + 2.0 * d.HTHETA_OLD(a, j) / dr;
     }
   }
 
@@ -98,30 +98,29 @@ void mesh_rows() {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const int ip = std::min(i + 1, nr), jp = std::min(j + 1, nz);
-      x.SIG_E2E1(i, j) = (n(i, j, e) + n(i, jp, e)) * 4.0e-20 *
+      fw.SIG_E2E1(i, j) = (n(i, j, e) + n(i, jp, e)) * 4.0e-20 *
                          (fr(g.XMOBXZ(i, j, e)) + fr(g.XMOBXZ(i, jp, e))) * f.IPLASMA_INNER_Z(i, j);
-      x.SIG_E1E2(i, j) = (n(i, j, e) + n(ip, j, e)) * 4.0e-20 *
+      fw.SIG_E1E2(i, j) = (n(i, j, e) + n(ip, j, e)) * 4.0e-20 *
                          (fr(g.XMOBXR(i, j, e)) + fr(g.XMOBXR(ip, j, e))) * f.IPLASMA_INNER_R(i, j);
     }
   for (int j = 1; j <= nz; ++j) {
     const int jm = std::max(j - 1, 1);
     for (int i = 1; i <= nr; ++i) {
       // The fourth axial field beside the radial edge is the old one too.
-      x.RHS_E1(i, j) += f.IER_ACTIVE(i, j) * 0.125 * x.SIG_E1E2(i, j) *
+      fw.RHS_E1(i, j) += f.IER_ACTIVE(i, j) * 0.125 * fw.SIG_E1E2(i, j) *
                         (-d.E2_OLD(i, j) - d.E2_OLD(i + 1, j) - d.E2_OLD(i, jm) - d.E2_OLD(i + 1, jm));
       if (i >= 2)
-        x.RHS_E2(i, j) += f.IEZ_ACTIVE(i, j) * 0.125 * x.SIG_E2E1(i, j) *
+        fw.RHS_E2(i, j) += f.IEZ_ACTIVE(i, j) * 0.125 * fw.SIG_E2E1(i, j) *
                           (-d.E1_OLD(i, j) - d.E1_OLD(i, j + 1) - d.E1_OLD(i - 1, j + 1) - d.E1_OLD(i - 1, j));
     }
   }
 }
 
 // Conductivities and right-hand sides on the sub-cells.
-void subcell_rows() {
+void subcell_rows(const MaxwellStepArrays& fw) {
   const auto& i2 = workjexi2;
   const auto& f = work_maxwelli;
   const auto& d = work_maxwelldp1;
-  auto& x = work_maxwellwork;
   const auto& p = workjexi1.IPLASMA;
   const double dt = workkind3.DTSTEP;
   const double dr = d.DR_SUB, dz = d.DZ_SUB;
@@ -132,8 +131,8 @@ void subcell_rows() {
   for (int jj = jlo; jj <= jhi; ++jj)
     for (int ii = ilo; ii <= ihi; ++ii) {
       const auto [I, J] = parent(ii, jj);
-      x.CSIG_E1_S(ii, jj) = d.CSIG_E1(I, J);
-      x.CSIG_E2_S(ii, jj) = d.CSIG_E2(I, J);
+      fw.CSIG_E1_S(ii, jj) = d.CSIG_E1(I, J);
+      fw.CSIG_E2_S(ii, jj) = d.CSIG_E2(I, J);
     }
   // Sub-edges inside a cell carry the conductivity of the cell's material.
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
@@ -142,18 +141,18 @@ void subcell_rows() {
       for (int t = 1; t <= zs; ++t)
         for (int n = 1; n <= rs; ++n) {
           const int ii = f.I_TO_ISUB(i, n), jj = f.J_TO_JSUB(j, t);
-          if (rs > 1 && n >= 2) x.CSIG_E2_S(ii, jj) = c;
-          if (zs > 1 && t >= 2) x.CSIG_E1_S(ii, jj) = c;
+          if (rs > 1 && n >= 2) fw.CSIG_E2_S(ii, jj) = c;
+          if (zs > 1 && t >= 2) fw.CSIG_E1_S(ii, jj) = c;
         }
     }
   for (int jj = jlo; jj <= jhi; ++jj)
     for (int ii = ilo; ii <= ihi; ++ii) {
       const auto [I, J] = parent(ii, jj);
       const int Jp = std::min(J + 1, i2.IZMAX), Ip = std::min(I + 1, i2.IRMAX);
-      if (p(I, J) == 1 || p(I, Jp) == 1) x.CSIG_E2_S(ii, jj) = d.CSIG_E2(I, J);
-      if (p(I, J) == 1 || p(Ip, J) == 1) x.CSIG_E1_S(ii, jj) = d.CSIG_E1(I, J);
-      x.CSIG_E1_S(ii, jj) *= f.ISUB_INNER_R(ii, jj);
-      x.CSIG_E2_S(ii, jj) *= f.ISUB_INNER_Z(ii, jj);
+      if (p(I, J) == 1 || p(I, Jp) == 1) fw.CSIG_E2_S(ii, jj) = d.CSIG_E2(I, J);
+      if (p(I, J) == 1 || p(Ip, J) == 1) fw.CSIG_E1_S(ii, jj) = d.CSIG_E1(I, J);
+      fw.CSIG_E1_S(ii, jj) *= f.ISUB_INNER_R(ii, jj);
+      fw.CSIG_E2_S(ii, jj) *= f.ISUB_INNER_Z(ii, jj);
     }
 
   const bool mirrored = mirrored_first_column();
@@ -164,8 +163,8 @@ void subcell_rows() {
       double r1 = 0.0, r2 = 0.0, rh = 0.0;
       if (f.ISUB_ER_ACTIVE(ii, jj) != 0)
         r1 += (d.HTHETA_SUB_OLD(ii, jm) - d.HTHETA_SUB_OLD(ii, jj)) * 0.5 / dz +
-              (d.CDIAG_E1_S(ii, jj) - 0.5 * x.CSIG_E1_S(ii, jj)) * fr(d.E1_SUB_SP(ii, jj));
-      const double e2old = (d.CDIAG_E2_S(ii, jj) - 0.5 * x.CSIG_E2_S(ii, jj)) * fr(d.E2_SUB_SP(ii, jj));
+              (d.CDIAG_E1_S(ii, jj) - 0.5 * fw.CSIG_E1_S(ii, jj)) * fr(d.E1_SUB_SP(ii, jj));
+      const double e2old = (d.CDIAG_E2_S(ii, jj) - 0.5 * fw.CSIG_E2_S(ii, jj)) * fr(d.E2_SUB_SP(ii, jj));
       if (mirrored && ii == ilo)
         r2 += e2old + 2.0 * d.HTHETA_SUB_OLD(ilo, jj) / dr;
       else if (f.ISUB_EZ_ACTIVE(ii, jj) != 0)
@@ -174,9 +173,9 @@ void subcell_rows() {
         rh = d.HTHETA_SUB_OLD(ii, jj) * kMu0 / dt +
              (fr(d.E1_SUB_SP(ii, jj)) - fr(d.E1_SUB_SP(ii, jp))) * 0.5 / dz +
              (fr(d.E2_SUB_SP(ip, jj)) - fr(d.E2_SUB_SP(ii, jj))) * 0.5 / dr;
-      x.RHS_E1_S(ii, jj) = r1;
-      x.RHS_E2_S(ii, jj) = r2;
-      x.RHS_HTHETA_S(ii, jj) = rh;
+      fw.RHS_E1_S(ii, jj) = r1;
+      fw.RHS_E2_S(ii, jj) = r2;
+      fw.RHS_HTHETA_S(ii, jj) = rh;
     }
   }
 }
@@ -212,8 +211,7 @@ void eimplicit_fdtd_maxwell() {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   const auto& g = workglobal;
-  auto& d = work_maxwelldp1;
-  auto& x = work_maxwellwork;
+  const MaxwellStepArrays fw = maxwell_step_arrays();
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   const bool electrons = e >= 1 && e <= species_count();
@@ -223,28 +221,28 @@ void eimplicit_fdtd_maxwell() {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double ne = electrons ? workkind1.DEN(i, j, e) : 0.0;
-      x.SIGE_R_NODE(i, j) = electrons ? kCharge * ne * fr(g.XMOBR(i, j, e)) : 0.0;
-      x.SIGE_Z_NODE(i, j) = electrons ? kCharge * ne * fr(g.XMOBZ(i, j, e)) : 0.0;
+      fw.SIGE_R_NODE(i, j) = electrons ? kCharge * ne * fr(g.XMOBR(i, j, e)) : 0.0;
+      fw.SIGE_Z_NODE(i, j) = electrons ? kCharge * ne * fr(g.XMOBZ(i, j, e)) : 0.0;
     }
   const auto& p = i1.IPLASMA;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const int ip = std::min(i + 1, nr), jp = std::min(j + 1, nz);
-      if (p(i, j) == 1 || p(i, jp) == 1) d.CSIG_E2(i, j) = 0.5 * (x.SIGE_Z_NODE(i, j) + x.SIGE_Z_NODE(i, jp));
-      if (p(i, j) == 1 || p(ip, j) == 1) d.CSIG_E1(i, j) = 0.5 * (x.SIGE_R_NODE(i, j) + x.SIGE_R_NODE(ip, j));
+      if (p(i, j) == 1 || p(i, jp) == 1) fw.CSIG_E2(i, j) = 0.5 * (fw.SIGE_Z_NODE(i, j) + fw.SIGE_Z_NODE(i, jp));
+      if (p(i, j) == 1 || p(ip, j) == 1) fw.CSIG_E1(i, j) = 0.5 * (fw.SIGE_R_NODE(i, j) + fw.SIGE_R_NODE(ip, j));
     }
 
   if (i2.IRSPLIT_MAX > 1 || i2.IZSPLIT_MAX > 1) {
-    subcell_rows();
+    subcell_rows(fw);
     return;
   }
   const auto& f = work_maxwelli;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      d.CSIG_E1(i, j) *= f.IPLASMA_INNER_R(i, j);
-      d.CSIG_E2(i, j) *= f.IPLASMA_INNER_Z(i, j);
+      fw.CSIG_E1(i, j) *= f.IPLASMA_INNER_R(i, j);
+      fw.CSIG_E2(i, j) *= f.IPLASMA_INNER_Z(i, j);
     }
-  mesh_rows();
+  mesh_rows(fw);
 }
 
 }  // namespace duvo

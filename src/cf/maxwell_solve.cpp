@@ -17,6 +17,7 @@
 #include "cf/potential.h"
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"
+#include "fullwave/full_wave.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "potential_arrays.h"
@@ -71,30 +72,28 @@ struct FieldMesh {
   double inv_dz(int j) const { return subcells ? 1.0 / dz : fr(1.0f / workjexr2.DZC(j)); }
 };
 
-auto cell_mesh() {
-  auto& d = work_maxwelldp1;
+auto cell_mesh(const MaxwellStepArrays& a) {
+  const auto& d = work_maxwelldp1;
   const auto& f = work_maxwelli;
-  const auto& x = work_maxwellwork;
   const auto& i2 = workjexi2;
   return FieldMesh<MaxwellArray<double>, MaxwellArray<std::int32_t>, FArray<double, 0, IMAXWELL_RHI>>{
-      i2.IRMIN,         i2.IRMAX,      i2.IZMIN,         i2.IZMAX,     false,
-      d.E1_MAXWELL,     d.E2_MAXWELL,  d.HTHETA_MAXWELL, f.IER_ACTIVE, f.IEZ_ACTIVE, f.IHT_ACTIVE,
-      f.ICABLE_RSRC,    f.ICABLE_ZSRC, f.IABC_BOT,       f.IABC_TOP,   f.IABC_LEFT,  f.IABC_RIGHT,
-      d.CDIAG_E1,       d.CDIAG_E2,    d.CSIG_E1,        d.CSIG_E2,    x.RHS_E1,     x.RHS_E2,
-      x.RHS_HTHETA,     d.FRM_E2,      d.FRP_E2,         d.ABCM_E2,    d.ABCP_E2,    fr(workjexr2.DR),
+      i2.IRMIN,       i2.IRMAX,      i2.IZMIN,         i2.IZMAX,     false,
+      a.E1_MAXWELL,   a.E2_MAXWELL,  a.HTHETA_MAXWELL, f.IER_ACTIVE, f.IEZ_ACTIVE, f.IHT_ACTIVE,
+      f.ICABLE_RSRC,  f.ICABLE_ZSRC, f.IABC_BOT,       f.IABC_TOP,   f.IABC_LEFT,  f.IABC_RIGHT,
+      d.CDIAG_E1,     d.CDIAG_E2,    a.CSIG_E1,        a.CSIG_E2,    a.RHS_E1,     a.RHS_E2,
+      a.RHS_HTHETA,   d.FRM_E2,      d.FRP_E2,         d.ABCM_E2,    d.ABCP_E2,    fr(workjexr2.DR),
       fr(workjexr2.DZ)};
 }
 
-auto subcell_mesh() {
-  auto& d = work_maxwelldp1;
+auto subcell_mesh(const MaxwellStepArrays& a) {
+  const auto& d = work_maxwelldp1;
   const auto& f = work_maxwelli;
-  const auto& x = work_maxwellwork;
   return FieldMesh<SubCellArray<double>, SubCellArray<std::int32_t>, FArray<double, 0, ISUB_RHI>>{
       f.IRMIN_S,        f.IRMAX_S,         f.IZMIN_S,        f.IZMAX_S,         true,
-      d.E1_SUB,         d.E2_SUB,          d.HTHETA_SUB,     f.ISUB_ER_ACTIVE,  f.ISUB_EZ_ACTIVE,
+      a.E1_SUB,         a.E2_SUB,          a.HTHETA_SUB,     f.ISUB_ER_ACTIVE,  f.ISUB_EZ_ACTIVE,
       f.ISUB_HT_ACTIVE, f.ISUB_CABLE_RSRC, f.ISUB_CABLE_ZSRC, f.ISUB_ABC_BOT,    f.ISUB_ABC_TOP,
-      f.ISUB_ABC_LEFT,  f.ISUB_ABC_RIGHT,  d.CDIAG_E1_S,     d.CDIAG_E2_S,      x.CSIG_E1_S,
-      x.CSIG_E2_S,      x.RHS_E1_S,        x.RHS_E2_S,       x.RHS_HTHETA_S,    d.FRM_E2_S,
+      f.ISUB_ABC_LEFT,  f.ISUB_ABC_RIGHT,  d.CDIAG_E1_S,     d.CDIAG_E2_S,      a.CSIG_E1_S,
+      a.CSIG_E2_S,      a.RHS_E1_S,        a.RHS_E2_S,       a.RHS_HTHETA_S,    d.FRM_E2_S,
       d.FRP_E2_S,       d.ABCM_E2_S,       d.ABCP_E2_S,      d.DR_SUB,          d.DZ_SUB};
 }
 
@@ -242,27 +241,6 @@ void write_fields(M& m, const FieldScales& s) {
       m.e1(i, j) = y(0, i, j) * s.e1;
       m.e2(i, j) = y(1, i, j) * s.e2;
       m.h(i, j) = y(2, i, j) * s.h;
-    }
-}
-
-// The cell fields from the sub-cell solution: a component is averaged over
-// the sub-cells along its own edge when that edge is split, and taken from
-// the first sub-cell line otherwise.
-void cells_from_subcells() {
-  const auto& i2 = workjexi2;
-  const auto& f = work_maxwelli;
-  auto& d = work_maxwelldp1;
-  const int rs = std::max(i2.IRSPLIT_MAX, 1), zs = std::max(i2.IZSPLIT_MAX, 1);
-  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
-      double h = 0.0, e1 = 0.0, e2 = 0.0;
-      for (int m = 1; m <= rs; ++m)
-        for (int n = 1; n <= zs; ++n) h += d.HTHETA_SUB(f.I_TO_ISUB(i, m), f.J_TO_JSUB(j, n));
-      for (int m = 1; m <= rs; ++m) e1 += d.E1_SUB(f.I_TO_ISUB(i, m), f.J_TO_JSUB(j, 1));
-      for (int n = 1; n <= zs; ++n) e2 += d.E2_SUB(f.I_TO_ISUB(i, 1), f.J_TO_JSUB(j, n));
-      d.HTHETA_MAXWELL(i, j) = f.IHT_ACTIVE(i, j) * h / (rs * zs);
-      d.E1_MAXWELL(i, j) = std::max(f.IER_ACTIVE(i, j), f.ICABLE_RSRC(i, j)) * e1 / rs;
-      d.E2_MAXWELL(i, j) = std::max(f.IEZ_ACTIVE(i, j), f.ICABLE_ZSRC(i, j)) * e2 / zs;
     }
 }
 
@@ -493,8 +471,7 @@ bool potential_step(int type, int ITRY, int NTRY) {
 struct FieldCopy {
   std::vector<double> kept;
   // Copies the fields in (keep) or back out.
-  void transfer(bool keep, bool subcells) {
-    auto& d = work_maxwelldp1;
+  void transfer(bool keep, bool subcells, const MaxwellStepArrays& a) {
     const auto& i2 = workjexi2;
     const auto& f = work_maxwelli;
     std::size_t k = 0;
@@ -511,9 +488,9 @@ struct FieldCopy {
     const std::size_t sub =
         subcells ? static_cast<std::size_t>(f.IRMAX_S - f.IRMIN_S + 1) * (f.IZMAX_S - f.IZMIN_S + 1) : 0;
     if (keep) kept.resize(3 * (mesh + sub));
-    for (auto* a : {&d.E1_MAXWELL, &d.E2_MAXWELL, &d.HTHETA_MAXWELL}) move(*a, i2.IRMIN, i2.IRMAX, i2.IZMIN, i2.IZMAX);
+    for (auto* v : {&a.E1_MAXWELL, &a.E2_MAXWELL, &a.HTHETA_MAXWELL}) move(*v, i2.IRMIN, i2.IRMAX, i2.IZMIN, i2.IZMAX);
     if (!subcells) return;
-    for (auto* a : {&d.E1_SUB, &d.E2_SUB, &d.HTHETA_SUB}) move(*a, f.IRMIN_S, f.IRMAX_S, f.IZMIN_S, f.IZMAX_S);
+    for (auto* v : {&a.E1_SUB, &a.E2_SUB, &a.HTHETA_SUB}) move(*v, f.IRMIN_S, f.IRMAX_S, f.IZMIN_S, f.IZMAX_S);
   }
 };
 
@@ -522,7 +499,7 @@ struct FieldCopy {
 void compute_emfields() {
   const auto& i2 = workjexi2;
   const auto& f = work_maxwelli;
-  auto& d = work_maxwelldp1;
+  const auto& d = work_maxwelldp1;
   auto& wp = workpotential;
   const auto& phi = workkind2.PHI;
   for (int j = i2.IZMIN; j <= i2.IZMAX - 1; ++j)
@@ -532,9 +509,7 @@ void compute_emfields() {
       wp.EFZ(i, j) = std::max(f.IEZ_ACTIVE(i, j), f.ICABLE_ZSRC(i, j)) * d.E2_MAXWELL(i, j) -
                      (phi(i, j + 1) - phi(i, j)) / fr(workjexr2.DZC(j));
     }
-  const double to_gauss = kMu0 * 1.0e4;
-  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) d.BTHETA_MAXWELL(i, j) = d.HTHETA_MAXWELL(i, j) * to_gauss * 1.0e4;
+  maxwell_flux_density();
 }
 
 const SparseStore& maxwell_system(int system) { return system == 1 ? field_store : potential_store; }
@@ -544,25 +519,26 @@ void maxwell_sparse_solver(int& IFAIL_STEP, int ITRY_STEP, int NTRY_STEP) {
   const int type = workjexi4.IPOISSON_SPARSE_TYPE;
   check_poisson_sparse_type(type);
   const auto& i2 = workjexi2;
-  auto& d = work_maxwelldp1;
+  const auto& d = work_maxwelldp1;
+  const MaxwellStepArrays fields = maxwell_step_arrays();
   const double dt = workkind3.DTSTEP;
   const bool split = i2.IRSPLIT_MAX > 1 || i2.IZSPLIT_MAX > 1;
 
   // A step that must be repeated leaves the fields as they were.
   static FieldCopy before;
-  before.transfer(true, split);
+  before.transfer(true, split, fields);
   const auto fail = [&] {
-    before.transfer(false, split);
+    before.transfer(false, split, fields);
     workpotential.NSPARSEITER = 0;
     IFAIL_STEP = 1;
   };
 
   if (split) {
-    auto m = subcell_mesh();
+    auto m = subcell_mesh(fields);
     if (!field_step(m, type, ITRY_STEP, NTRY_STEP, dt)) return fail();
-    cells_from_subcells();
+    maxwell_cells_from_subcells();
   } else {
-    auto m = cell_mesh();
+    auto m = cell_mesh(fields);
     if (!field_step(m, type, ITRY_STEP, NTRY_STEP, dt)) return fail();
   }
 
@@ -583,20 +559,7 @@ void maxwell_sparse_solver(int& IFAIL_STEP, int ITRY_STEP, int NTRY_STEP) {
   }
 
   // The new level becomes the old level of the next step.
-  d.E1_OLD = d.E1_MAXWELL;
-  d.E2_OLD = d.E2_MAXWELL;
-  d.HTHETA_OLD = d.HTHETA_MAXWELL;
-  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) d.PHI_MW(i, j) = workkind2.PHI(i, j);
-  if (split) {
-    const auto& f = work_maxwelli;
-    for (int jj = f.IZMIN_S; jj <= f.IZMAX_S; ++jj)
-      for (int ii = f.IRMIN_S; ii <= f.IRMAX_S; ++ii) {
-        d.HTHETA_SUB_OLD(ii, jj) = d.HTHETA_SUB(ii, jj);
-        d.E1_SUB_SP(ii, jj) = static_cast<float>(d.E1_SUB(ii, jj));
-        d.E2_SUB_SP(ii, jj) = static_cast<float>(d.E2_SUB(ii, jj));
-      }
-  }
+  maxwell_keep_level(workkind2.PHI, split);
   // The floor belongs to fluxes this step solved for: without the electron
   // momentum unknowns the stored fluxes are the last electron update's, which
   // the energy equation reads; clipping them there would stop the heat of

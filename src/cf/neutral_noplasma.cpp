@@ -85,15 +85,6 @@ double calcdt_ineutral_noplasma(double TNP, double T, int NC) {
   return std::min(dtnopl, (TNP - T) * 1.0001);
 }
 
-void flux_sf_calc_neutral(double TFAC) {
-  const int nspec = species_count();
-  for (int n = 1; n <= path_point_count(); ++n) {
-    const PathFace f = path_face(n);
-    for (int k = 1; k <= nspec; ++k)
-      if (workjexi1.ICHARGE(k) == 0 && f.axis != 0) worksfd1.FLUX_SF(n, k) = TFAC * path_face_flux(f, k);
-  }
-}
-
 void neutral_noplasma() {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;

@@ -129,8 +129,6 @@ void neutral_noplasma();
 // cycles: a tenth of the transport and source limits, within [TNP/NC/10,
 // TNP/NC], the last one cut at TNP. Leaves the candidate in DTNOPL.
 double calcdt_ineutral_noplasma(double TNP, double T, int NC);
-// Neutral fluxes onto the surface-kinetics sites times TFAC.
-void flux_sf_calc_neutral(double TFAC);
 
 // A transported neutral species: no charge and the transport switch on.
 bool transported_neutral(int k);

@@ -19,6 +19,12 @@ namespace duvo {
 // e/eps0 as the program uses it throughout (1.6e-19 / 8.85e-14, V cm).
 inline constexpr double E_OVER_EPS0 = 1.807909604519774e-6;
 
+// Geometric weights of the four faces of every node (DIVW_*, CONDW_*), then
+// the same weighted with the mean permittivity of the two cells beside each
+// link (CEPS_*, CPHI_*); the second set is normalised for point relaxation
+// when ITAVEK = 0. Called by the kinetics' set-up.
+void set_potential_stencils();
+
 // ---- Charge ------------------------------------------------------------------
 void rhosub();
 // chargen(int MODE) is declared in fluid.h.

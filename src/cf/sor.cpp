@@ -141,17 +141,17 @@ void multigrid_setup(const Region& r) {
   mg_set_cycle("V", depth, 5);
   int nsize = 0;
   gen_level_offsets(depth, nx, ny, 1, nsize);
-  mg_check_capacity(work_mgr8.store5.flat().size());
+  mg_check_capacity(mg_store5().size());
   mg_set_subregion(r.i1 - 1, r.i2 + 1, r.j1 - 1, r.j2 + 1);
-  mg_1st_touch(work_mgr8.store5.flat());
+  mg_1st_touch(mg_store5());
   mg_select_level(1);
 }
 
 void multigrid_load(const Region& r, double w) {
   auto& k2 = workkind2;
-  const auto s = work_mgr8.store5.flat();
+  const auto s = mg_store5();
   const auto c = [](const PotentialArray<double>& a) { return a.view(); };
-  for (int l = 0; l <= MG_MAXLEVELS; ++l) work_mgr8.omega(l) = w;
+  mg_set_sor_factor(w);
   const int i1 = r.i1 - 1, i2 = r.i2 + 1, j1 = r.j1 - 1, j2 = r.j2 + 1;
   mg_set_factors(c(k2.CPHI_IP), c(k2.CPHI_IM), c(k2.CPHI_JP), c(k2.CPHI_JM), i1, i2, j1, j2, s);
   mg_set_istencil(std::as_const(workglobal.ISTENCIL).view(), i1, i2, j1, j2, s);
@@ -224,9 +224,9 @@ void sor() {
           multigrid_load(r, w);
         }
         if (tested) copy_old();
-        mg_run_cycle(work_mgr8.store5.flat());
+        mg_run_cycle(mg_store5());
         if (tested)
-          mg_get_field(workkind2.PHI.view(), r.i1 - 1, r.i2 + 1, r.j1 - 1, r.j2 + 1, work_mgr8.store5.flat());
+          mg_get_field(workkind2.PHI.view(), r.i1 - 1, r.i2 + 1, r.j1 - 1, r.j2 + 1, mg_store5());
       }
       if (since_rebuild >= nrefac) {
         since_rebuild = 0;

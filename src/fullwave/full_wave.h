@@ -18,7 +18,9 @@ void set_maxwell();
 void geomjex_maxwell();
 
 void maxwell_fields_init();
-void maxwell_bc();
+// The drive of a step: the potentials of the powered metals into `phi` (the
+// fluid's potential), the start-up ramp and the cable source fields.
+void maxwell_bc(MaxwellArray<double>& phi);
 // Clears the fields, their previous-step copies and the sub-cell fields
 // before the start-up run of the first full-wave iteration.
 void clear_full_wave_fields();
@@ -47,6 +49,53 @@ double maxwell_ramp(double fmax, double t);
 // Writes the cable source fields for the voltages at time t under `ramp`,
 // on the sub-cells too when `subcells`.
 void maxwell_cable_sources(double ramp, double t, bool subcells);
+
+// The arrays of the field system that the fluid's implicit field step fills
+// for its solve, handed to that step: the solved fields (on the mesh and on
+// the sub-cells), the electron conductivity of the edges, the right-hand
+// sides and the cross conductivities of the rows, and the electron
+// conductivity at the nodes.
+struct MaxwellStepArrays {
+  MaxwellArray<double>& E1_MAXWELL;
+  MaxwellArray<double>& E2_MAXWELL;
+  MaxwellArray<double>& HTHETA_MAXWELL;
+  SubCellArray<double>& E1_SUB;
+  SubCellArray<double>& E2_SUB;
+  SubCellArray<double>& HTHETA_SUB;
+  MaxwellArray<double>& CSIG_E1;
+  MaxwellArray<double>& CSIG_E2;
+  SubCellArray<double>& CSIG_E1_S;
+  SubCellArray<double>& CSIG_E2_S;
+  MaxwellArray<double>& RHS_E1;
+  MaxwellArray<double>& RHS_E2;
+  MaxwellArray<double>& RHS_HTHETA;
+  SubCellArray<double>& RHS_E1_S;
+  SubCellArray<double>& RHS_E2_S;
+  SubCellArray<double>& RHS_HTHETA_S;
+  MaxwellArray<double>& SIG_E1E2;
+  MaxwellArray<double>& SIG_E2E1;
+  NodeArray<double>& SIGE_R_NODE;
+  NodeArray<double>& SIGE_Z_NODE;
+};
+MaxwellStepArrays maxwell_step_arrays();
+// The cell fields from the sub-cell solution: a component is averaged over
+// the sub-cells along its own edge when that edge is split, and taken from
+// the first sub-cell line otherwise.
+void maxwell_cells_from_subcells();
+// Keeps `phi` as the potential of the step before the next field step.
+void maxwell_keep_potential(const MaxwellArray<double>& phi);
+// The solved level becomes the old level of the next step (the sub-cell
+// fields too when `subcells`), with the potential `phi` of the step.
+void maxwell_keep_level(const MaxwellArray<double>& phi, bool subcells);
+// The flux density (gauss) from HTHETA.
+void maxwell_flux_density();
+// The harmonic sums of the fields start from zero in a sampling call, with
+// the amplitudes (the phases stay); the sampled time always.
+void clear_field_harmonics(bool sampling);
+// Clears the amplitudes and phases of the field harmonics of the call before.
+void clear_field_amplitudes();
+// Stores the flux density, in single precision, at record phase `slot`.
+void maxwell_record_phase(int slot);
 
 // The explicit start-up run of the fields: its step, coefficients and
 // absorbing-boundary point lists.

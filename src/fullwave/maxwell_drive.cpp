@@ -93,10 +93,9 @@ void maxwell_cable_sources(double ramp, double t, bool subcells) {
   }
 }
 
-void maxwell_bc() {
+void maxwell_bc(MaxwellArray<double>& phi) {
   const auto& i2 = workjexi2;
   const auto& d1 = workjexd1;
-  auto& phi = workkind2.PHI;
   // The potentials of the powered metals.
   for (int k = 1; k <= driven_metals(); ++k) {
     if (d1.VRFM(k) == 0.0) continue;

@@ -143,8 +143,8 @@ void iteration_switches() {
   i2.IMOM = ambipolar ? 0 : saved.IMOM0;
   i4.ICYCLEFACKIN = ambipolar ? 1 : i4.ICYCLEFAC;
   i4.ICHECKFACKIN = ambipolar ? 1 : i4.ICHECKFAC;
-  workkind2.DTKIN = static_cast<double>(ambipolar ? r5.DTPOSA : r5.DTPOS);
-  workkind3.TGUESSKIN = static_cast<double>(ambipolar ? r5.TGUESSA : r5.TGUESS);
+  set_fluid_call_span(static_cast<double>(ambipolar ? r5.DTPOSA : r5.DTPOS),
+                      static_cast<double>(ambipolar ? r5.TGUESSA : r5.TGUESS));
 
   // The RF-bias window restores the options as read.
   for (int k = 1; k <= 16; ++k) d2.BIAS0(k) = rie ? static_cast<double>(saved.BIAS00(k)) : 0.0;
@@ -155,9 +155,7 @@ void iteration_switches() {
   // The ambipolar solution and the solvers' node mask.
   if (ambipolar && k1.IAMBI_STATE == 0) k1.IAMBI_STATE = 1;
   k1.IAMBI_ON = ambipolar && !rie ? 1 : 0;
-  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i)
-      workglobal.ISTENCIL(i, j) = k1.IAMBI_ON == 1 ? workjexi1.IPLASMA(i, j) : k1.IPOTNODE(i, j);
+  set_potential_solve_map(k1.IAMBI_ON == 1);
 
   // Magnetised transport.
   if (i2.IBFIELD > 0) {

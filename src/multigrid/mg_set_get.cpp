@@ -123,6 +123,8 @@ void mg_get_iter(int& it) { it = work_mgi.iter; }
 
 void mg_set_iter_type(int t) { work_mgi.iter_type = t; }
 
+std::span<double> mg_store5() { return std::span<double>(work_mgr8.store5.flat()); }
+
 void mg_set_sor_factor(double w) {
   for (int l = 0; l <= MG_MAXLEVELS; ++l) work_mgr8.omega(l) = w;
 }

@@ -48,6 +48,9 @@ void mg_1st_touch(std::span<double> storage);
 // Stops the run when the hierarchy (maxvsize words) does not fit the storage;
 // the message names ISORMGDIM1 (5-point) or ISORMGDIM2 (9-point).
 void mg_check_capacity(std::size_t capacity);
+// The five-point storage vector of the library's own blocks (store5), handed
+// to a driver that sets up, loads and cycles a five-point problem in it.
+std::span<double> mg_store5();
 // Address of word ioffset(L) of the storage (checks that level L fits).
 double* mg_level(std::span<double> storage, int level);
 

@@ -48,7 +48,7 @@ int sweep_interval(float u) {
 }  // namespace
 
 void sorfactors_boltz() {
-  WorkglobalVok& w = workglobal_vok;
+  const ElectronEnergyArrays w = electron_energy_arrays();
   const Workjexr2& r2 = workjexr2;
   auto& TEFL = workjexd1.TEFL;
   for (int j = 1; j <= mesh_z(); ++j)
@@ -69,7 +69,7 @@ void sorte_boltz() {
   const Workjexr2& r2 = workjexr2;
   const Workjexr4& r4 = workjexr4;
   const Workjexi1& i1 = workjexi1;
-  WorkglobalVok& w = workglobal_vok;
+  const ElectronEnergyArrays w = electron_energy_arrays();
   auto& TEFL = workjexd1.TEFL;
   auto& DENS = workjexr1.DENS;
   const int nr = mesh_r(), nz = mesh_z();

@@ -1,10 +1,14 @@
 // The hand-over of the sputtered atoms at the end of the fluid step: volume
 // sources on the node mesh, fluxes onto the wafer points and onto the surface
 // points of the surface kinetics. A flux onto a point is the source density
-// at its node times the row height there.
+// at its node times the row height there. And, at the end of a fluid call,
+// the sputtered flux density at the wall cells of the boundary points.
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "chem/sputter_face_rates.h"
+#include "common/constants.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
@@ -16,6 +20,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
+#include "workjexi4.h"
 #include "workjexr2.h"
 #include "workkin.h"
 #include "worksf.h"
@@ -111,6 +116,67 @@ void sputter_fluxsub() {
       for (int M = 1; M <= npts; ++M) {
         const int i = worksfi1.IPATH_R(M), j = worksfi1.IPATH_Z(M);
         if (on_mesh(i, j)) sd.SPUTFLUX_SF(M, S) += static_cast<double>(density(i, j) * r2.DZC(j));
+      }
+    }
+  }
+}
+
+namespace {
+
+// The sputtered flux density at a wall cell: the wall tally of the cell on
+// the wall side of each boundary face, per unit of the face (radial faces by
+// their circumference at the face radius, axial faces by the cell height).
+float sputter_face_density(int side, int i, int j, const auto& tally) {
+  const Workjexr2& r2 = workjexr2;
+  const float twopi = 2.0f * constants::PI_F;
+  switch (side) {
+    case 1:
+      return std::abs(tally(i, j) * r2.VOLC(i, j)) / (twopi * (r2.RNODE(i) + r2.DRC(i) / 2.0f));
+    case 2:
+      return std::abs(tally(i + 1, j) * r2.VOLC(i + 1, j)) / (twopi * (r2.RNODE(i + 1) - r2.DRC(i + 1) / 2.0f));
+    case 3:
+      return std::abs(tally(i, j) * r2.DZC(j));
+    case 4:
+      return std::abs(tally(i, j + 1) * r2.DZC(j + 1));
+    default:
+      return 0.0f;
+  }
+}
+
+}  // namespace
+
+void sputtered_flux_density() {
+  const Workjexi2& i2 = workjexi2;
+  Worksputter& sp = worksputter;
+  sp.SPUTFLUXDEN.fill(0.0f);
+  const int points = std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM);
+  const auto point = [](int m) {
+    return std::array<int, 3>{workjexi3.IPFLUXA(m, 1), workjexi3.IPFLUXA(m, 2), workjexi3.IPFLUXA(m, 3)};
+  };
+  // The wall tally of pair IS at a node: the source density of its thermalised
+  // atoms there (every face's end-point density times the face's rate).
+  const auto in_mesh = [](int a, int b) { return a >= 1 && a <= IMESHRDIM && b >= 1 && b <= IMESHZDIM; };
+  if (i2.ISPUTEXC_ON == 0) {
+    for (int k = 1; k <= std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM); ++k) {
+      const int faces = std::clamp(workkini1.NSPUTLOC(k), 0, ISPUTLOCSDIM);
+      const auto tally = [&, k, faces](int a, int b) {
+        if (!in_mesh(a, b)) return 0.0f;
+        float sum = 0.0f;
+        for (int q = 1; q <= faces; ++q) sum += sp.SPUTDEP(a, b, q, k) * sp.SPUTFLUX(q, k);
+        return sum;
+      };
+      for (int m = 1; m <= points; ++m) {
+        const std::array<int, 3> p = point(m);
+        sp.SPUTFLUXDEN(p[0], p[1]) += sputter_face_density(p[2], p[0], p[1], tally);
+      }
+    }
+  } else {
+    const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPUTDIM);
+    for (int m = 1; m <= points; ++m) {
+      const std::array<int, 3> p = point(m);
+      for (int s = 1; s <= nspec; ++s) {
+        const auto tally = [&, s](int a, int b) { return in_mesh(a, b) ? sp.SPUTDEX(a, b, s) : 0.0f; };
+        sp.SPUTFLUXDEN(p[0], p[1]) += sputter_face_density(p[2], p[0], p[1], tally);
       }
     }
   }

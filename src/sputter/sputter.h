@@ -25,6 +25,9 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP);
 // Sources of sputtered atoms on the node mesh, wafer fluxes and the fluxes
 // onto the surface points of the surface kinetics.
 void sputter_fluxsub();
+// The sputtered flux density (SPUTFLUXDEN) at the wall cell of every
+// boundary point, from the wall tallies of the last Monte Carlo run.
+void sputtered_flux_density();
 
 // Launch energy (eV) of the Thompson law F(E) = (E / (E + US))^2 for the
 // cumulative probability r, and of the same law cut at EMAX.

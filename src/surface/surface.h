@@ -40,6 +40,9 @@ void diag_tec();
 // call, 2 adds the face fluxes of the step DTSTEP, 3 turns the sums into
 // averages over TAVESUM, 4 takes the face fluxes of the last step.
 void flux_sf_calc(int MODE, double DTSTEP, double TAVESUM);
+// The neutral fluxes of a neutral-only cycle onto the surface-kinetics
+// sites, times TFAC.
+void flux_sf_calc_neutral(double TFAC);
 
 // The face of path point n in the vertex mesh of the fluid module. The point
 // is a face of the solid cell (IPATH_R, IPATH_Z), which spans the vertices

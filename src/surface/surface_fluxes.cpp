@@ -11,6 +11,7 @@
 #include "surface/photon_sources_surface.h"
 #include "surface/surface.h"
 #include "workjexc1.h"
+#include "workjexi1.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
@@ -41,6 +42,15 @@ double path_face_flux(const PathFace& f, int k) {
 }
 
 int path_point_count() { return std::clamp(worksfi1.NPATH_SF, 0, IPATHDIM); }
+
+void flux_sf_calc_neutral(double TFAC) {
+  const int nspec = species_count();
+  for (int n = 1; n <= path_point_count(); ++n) {
+    const PathFace f = path_face(n);
+    for (int k = 1; k <= nspec; ++k)
+      if (workjexi1.ICHARGE(k) == 0 && f.axis != 0) worksfd1.FLUX_SF(n, k) = TFAC * path_face_flux(f, k);
+  }
+}
 
 void flux_sf_calc(int MODE, double STEP, double TSUM) {
   trace_call("flux_sf_calc", MODE);

@@ -11,10 +11,13 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "state_registry.h"
+#include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
 #include "workjexc1.h"
+#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
@@ -120,6 +123,19 @@ void pwrnorma_sub() {
 }
 
 }  // namespace
+
+void sum_capacitive_coil_powers() {
+  const Workjexi2& i2 = workjexi2;
+  auto& PCAPKIN = worktarseld1.PCAPKIN;
+  const int sets = std::clamp(i2.ICOILP, 0, ICOILPDIM);
+  PCAPKIN.fill(0.0);
+  for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
+    const int s = sets == 1 ? 1 : workjexi3.NCOILP(l);
+    if (s >= 1 && s <= sets) PCAPKIN(s) += workjexd1.PCAPCOIL(l);
+  }
+}
+
+void store_coil_impedance(int coil, std::complex<float> z) { worktarselp1.ZCAPCOIL(coil) = z; }
 
 void capacitive_power_limit() {
   TarselSaved& s = tarsel_saved;

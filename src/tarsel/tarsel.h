@@ -1,6 +1,8 @@
 // Entry routines of the RF electromagnetics module.
 #pragma once
 
+#include <complex>
+
 namespace duvo {
 
 // History of the antenna circuit per iteration, created on the first call of
@@ -20,5 +22,10 @@ void powerall(float& OMEGA, int& MODE);
 // RF current density per electron and its phase from the field of coil set 1
 // and the conductivity (JMCNE, JMCPH).
 void ecurrent(float& OMEGA);
+// The capacitive power of each coil set of the iteration: the sum of its
+// coils' (PCAPCOIL; one set: all of them).
+void sum_capacitive_coil_powers();
+// Stores the coupling impedance of coil `coil` to the plasma.
+void store_coil_impedance(int coil, std::complex<float> z);
 
 }  // namespace duvo

@@ -10,6 +10,7 @@
 #include "jexbig.h"
 #include "services/mesh_lookup.h"
 #include "sigmabank/sigmabank.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -43,6 +44,29 @@ void store_process_descriptors(int p, const XsDescriptor& d);
 
 // Clears the electron Monte Carlo slice of the shared work block.
 void zeroglobal_vok();
+
+// The arrays of the electron energy equation of the table-driven rates,
+// kept in the Monte Carlo's slice of the shared work block (and cleared with
+// it) and handed to the equation's solver for its call: the geometric
+// couplings, the temperatures of the last coefficient update and of the last
+// convergence check, the conductivities, the coefficients and the source.
+struct ElectronEnergyArrays {
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& CRP;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& CRM;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& CZP;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& CZM;
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>& TEOLD;
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>& TECHK;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& KAPR;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& KAPZ;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& AEP;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& AEM;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& ANP;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& ANM;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& APC;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& SETE;
+};
+ElectronEnergyArrays electron_energy_arrays();
 
 // Hands the per-cell electron-impact rates of the electron modules (RATEEI:
 // the electron density times the rate coefficient when ISOURCE = 1, else the

@@ -45,6 +45,12 @@ void zero_cells(A& a, int nr, int nz, int lo, int hi) {
 
 }  // namespace
 
+ElectronEnergyArrays electron_energy_arrays() {
+  WorkglobalVok& w = workglobal_vok;
+  return ElectronEnergyArrays{w.CRP,  w.CRM,  w.CZP, w.CZM, w.TEOLD, w.TECHK, w.KAPR,
+                              w.KAPZ, w.AEP,  w.AEM, w.ANP, w.ANM,   w.APC,   w.SETE};
+}
+
 void zeroglobal_vok() {
   std::memset(static_cast<void*>(&workglobal_vok), 0, sizeof workglobal_vok);
   // The large per-cell arrays: only the cells, bins, reactions and phases a

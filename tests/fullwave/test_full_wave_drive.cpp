@@ -42,20 +42,20 @@ TEST(FullWaveDrive, MetalPotentials) {
   auto& phi = workkind2.PHI;
   phi.fill(-7.0);
   workkind3.VRF_NOW(1) = 61.5;
-  maxwell_bc();
+  maxwell_bc(workkind2.PHI);
   EXPECT_EQ(phi(1, 1), 61.5);  // A
   EXPECT_EQ(phi(3, 3), -7.0);  // plasma
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(phi(i, 4), 40.0);  // E, the DC electrode
   EXPECT_EQ(phi(4, 1), -7.0);  // B: no amplitude
   workjexd1.PHASEM(3) = 0.0;
   phi.fill(-7.0);
-  maxwell_bc();
+  maxwell_bc(workkind2.PHI);
   EXPECT_EQ(phi(1, 4), -7.0);
   // A DC source on a custom electrode adds to whatever its points hold.
   workjexi2.ICUSTOM(3) = -1;
   workjexi2.IVDC_ELEC = 3;
   workjexd1.VDC_APPLIED = 12.0;
-  maxwell_bc();
+  maxwell_bc(workkind2.PHI);
   EXPECT_EQ(phi(2, 4), 5.0);
 }
 
@@ -69,7 +69,7 @@ TEST(FullWaveDrive, RampAndCableSourceField) {
   for (const double frac : {0.0, 0.25, 0.5, 0.9, 1.2}) {
     SCOPED_TRACE(frac);
     workkind3.TCALL = frac * T;
-    maxwell_bc();
+    maxwell_bc(workkind2.PHI);
     const double ramp = frac >= 1.0 ? 1.0 : 0.5 * (1.0 - std::cos(kPi * frac));
     EXPECT_NEAR(D.RAMP_MAXWELL, ramp, 1e-6);
     const double t = 2.0e-6 + frac * T;
@@ -79,7 +79,7 @@ TEST(FullWaveDrive, RampAndCableSourceField) {
   }
   workjexi2.ITER = 3;  // a later iteration starts at full drive
   workkind3.TCALL = 0.0;
-  maxwell_bc();
+  maxwell_bc(workkind2.PHI);
   EXPECT_EQ(D.RAMP_MAXWELL, 1.0);
 }
 
@@ -87,7 +87,7 @@ TEST(FullWaveDrive, NoPoweredMetalKeepsTheRampAtZero) {
   setup_driven();
   workjexi2.IMETALS = 0;
   workkind3.TCALL = 1.0e-3;
-  maxwell_bc();
+  maxwell_bc(workkind2.PHI);
   EXPECT_EQ(D.RAMP_MAXWELL, 0.0);
 }
 
@@ -103,7 +103,7 @@ TEST(FullWaveDrive, SameMetalCableHasNoSource) {
     geomjex_maxwell();
     work_maxwelldp1.E1_MAXWELL.fill(3.0);
     workkind3.TCALL = 1.0e-6;
-    maxwell_bc();
+    maxwell_bc(workkind2.PHI);
   });
   ASSERT_EQ(r.status, 0);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(D.E1_MAXWELL(i, 2), 0.0);
