@@ -24,6 +24,7 @@
 #include "rates/random_streams.h"
 #include "scratch_main.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexi2.h"
 #include "workvok.h"
 
