@@ -37,7 +37,7 @@
 #include "workjexr8.h"
 #include "workkin.h"
 #include "workpcmc.h"
-#include "worksf.h"
+#include "surface/photon_sources_surface.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -601,16 +601,7 @@ void radiation_trapping() {
   }
 
   // Surface photon fluxes: restarted or averaged on.
-  if (o.IRADTRANS_ACTIVE == 1) {
-    Worksfi1& sf = worksfi1;
-    if (ITER < o.IRAD_AVE || o.IRAD_AVE == 0 || ITER == 1 || sf.NPHOTAVG_SF == 0) {
-      sf.NPHOTAVG_SF = 1;
-      for (int m = 1; m <= std::clamp(sf.NPHOTON_SF, 0, IMAXPHOTONDIM); ++m)
-        for (int p = 1; p <= IPATHDIM; ++p) worksfd1.PHOTFLUX_SF(p, m) = 0.0;
-    } else {
-      ++sf.NPHOTAVG_SF;
-    }
-  }
+  if (o.IRADTRANS_ACTIVE == 1) begin_surface_photon_pass(ITER < o.IRAD_AVE || o.IRAD_AVE == 0 || ITER == 1);
   // The tallies: restarted or averaged on.
   Workkini1& k1 = workkini1;
   const bool accumulate = o.IRAD_AVE > 0 && ITER >= o.IRAD_AVE && ITER != 1 && k1.NRADAVE != 0;
@@ -636,9 +627,7 @@ void radiation_trapping() {
     if (!(workpcmc.NPCMC_CALLS >= 2 && i2.IPCMC_AVEON == 1))
       for (int j = 1; j <= std::min(IPCMCLISTDIM, IPCMCDIM); ++j) {
         if (w.IPCMC_RAD(j) <= 0 || j == i2.IPCMC_EB_INDEX || j == i2.IPCMC_E_INDEX) continue;
-        for (int side = 1; side <= 2; ++side)
-          for (int a = 1; a <= ITHPCMCDIM; ++a)
-            for (int e = 1; e <= IEPCMCDIM; ++e) workpcmc.DIST(e, a, side, j, 1) = 0.0f;
+        clear_first_material_distribution(j);
       }
   }
 
