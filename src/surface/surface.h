@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/farray.h"
 #include "wall_return_tables.h"
 
 namespace duvo {
@@ -37,6 +38,10 @@ void surf_find_species(int& IUNIT_SF);
 // the sticking coefficients and return fractions handed to the wall tables
 // through `wall` (every material's entries, from their values on entry).
 void rerate_sf(const WallReturnTables& wall);
+// The sputtered-atom flux onto each path point, per species (SPUTFLUX_SF,
+// cm^-2 s^-1), for the sputtering module to fill: the surface kinetics adds
+// it to the plasma fluxes of its step.
+FView<double, 2> sputtered_flux_sf();
 // Writes the surface kinetics results along the path to TECPLOT_SURFACE.PDT.
 void diag_tec();
 // Surface fluxes of one fluid call: MODE 1 clears them at the start of the

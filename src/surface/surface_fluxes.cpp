@@ -160,4 +160,6 @@ void add_surface_photon_flux(const FString<10>& line, int i, int j, double flux)
   }
 }
 
+FView<double, 2> sputtered_flux_sf() { return worksfd1.SPUTFLUX_SF.view(); }
+
 }  // namespace duvo
