@@ -16,6 +16,7 @@
 #include "workjexi3.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "surface/photon_sources_surface.h"
 
 namespace duvo {
@@ -84,7 +85,7 @@ void fluxphoton_gammasub(double W, int K, double R, double Z) {
     if (workjexi3.IMESH(ni, nj) != 0) continue;
     const auto& r2 = workjexr2;
     const double G = static_cast<double>(s == 0 ? r2.AREARM(i, j) : s == 1 ? r2.AREARP(i, j) : r2.AREAZ(i, j));
-    if (G > 0.0 && i <= IMESHRDIM) workkind1.PHOTOEMFLUX(i, j) += Y * flux / G;
+    if (G > 0.0 && i <= IMESHRDIM) workradwall.PHOTOEMFLUX(i, j) += Y * flux / G;
     return;
   }
 }

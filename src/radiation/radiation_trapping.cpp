@@ -36,6 +36,7 @@
 #include "workjexr6.h"
 #include "workjexr8.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "workpcmc.h"
 #include "surface/photon_sources_surface.h"
 #include "common/constants.h"
@@ -603,15 +604,15 @@ void radiation_trapping() {
   // Surface photon fluxes: restarted or averaged on.
   if (o.IRADTRANS_ACTIVE == 1) begin_surface_photon_pass(ITER < o.IRAD_AVE || o.IRAD_AVE == 0 || ITER == 1);
   // The tallies: restarted or averaged on.
-  Workkini1& k1 = workkini1;
-  const bool accumulate = o.IRAD_AVE > 0 && ITER >= o.IRAD_AVE && ITER != 1 && k1.NRADAVE != 0;
+  Workradwall& rw = workradwall;
+  const bool accumulate = o.IRAD_AVE > 0 && ITER >= o.IRAD_AVE && ITER != 1 && rw.NRADAVE != 0;
   if (accumulate) {
-    ++k1.NRADAVE;
+    ++rw.NRADAVE;
   } else {
-    k1.NRADAVE = 1;
+    rw.NRADAVE = 1;
     workjexfields.PHOTFLUXW.fill(0.0);
     w.PHOTOSRC.fill(0.0);
-    workkind1.PHOTOEMFLUX.fill(0.0);
+    rw.PHOTOEMFLUX.fill(0.0);
     workjexfields.RADTRAP.fill(0.0);
   }
   // The rate averages, restarted outside the averaging window.
@@ -688,7 +689,7 @@ void radiation_trapping() {
       for (int j = 1; j <= m.nz; ++j)
         for (int i = 1; i <= m.nr; ++i) {
           const double V = static_cast<double>(workjexr2.VOLC(i, j));
-          const double n = V > 0.0 ? workjexfields.RADTRAP(i, j, t) / (V * density_scale(s) * k1.NRADAVE) : 0.0;
+          const double n = V > 0.0 ? workjexfields.RADTRAP(i, j, t) / (V * density_scale(s) * rw.NRADAVE) : 0.0;
           workjexr1.DENS(i, j, s) = static_cast<float>(n);
           workkind1.DEN(i, j, s) = n;
         }
