@@ -14,6 +14,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -118,8 +119,8 @@ void surface_charging(PotentialArray<double>& target, double sign, const MeshArr
     pass([&](int i, int j) { return f * wall(c.SEEMION, i, j); });
     if (i2.ISPECSEC_NEUT > 0) pass([&](int i, int j) { return f * wall(c.SEEMNEU, i, j); });
     if (workjexi10.IRADTRANS_ON == 1 && i2.IPHOTO_GAMMA == 1) {
-      const double f2 = f / std::max(workkini1.NRADAVE, 1);
-      const auto& PE = workkind1.PHOTOEMFLUX;
+      const double f2 = f / std::max(workradwall.NRADAVE, 1);
+      const auto& PE = workradwall.PHOTOEMFLUX;
       pass([&](int i, int j) { return i >= 0 && i <= IMESHRDIM && j >= 1 && j <= IMESHZDIM ? f2 * PE(i, j) : 0.0; });
     }
   }

@@ -16,6 +16,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -78,8 +79,8 @@ void prfgendc() {
   const auto& NZ = workcfcharged.FSUMNZ;
   const auto& GI = workkin2.GAMSECI;
   const auto& GN = workkin2.GAMSECN;
-  const auto& PE = workkind1.PHOTOEMFLUX;  // summed over NRADAVE iterations
-  const double pe_iterations = std::max(workkini1.NRADAVE, 1);
+  const auto& PE = workradwall.PHOTOEMFLUX;  // summed over NRADAVE iterations
+  const double pe_iterations = std::max(workradwall.NRADAVE, 1);
   const auto& r2 = workjexr2;
   for (int m = 1; m <= nmat; ++m)
     for (int side = 1; side <= 4; ++side) {

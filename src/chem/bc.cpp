@@ -31,6 +31,7 @@
 #include "workjexr7.h"
 #include "workjexfields.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -104,7 +105,7 @@ void ramp_capacitors() {
 // Photo-emission flux of the material cell (i, j) (0 outside the cells the
 // radiation transport covers).
 double photo_emission(int i, int j) {
-  const auto& pe = workkind1.PHOTOEMFLUX;
+  const auto& pe = workradwall.PHOTOEMFLUX;
   return i >= 0 && i <= IMESHRDIM && j >= 1 && j <= IMESHZDIM ? pe(i, j) : 0.0;
 }
 
@@ -151,7 +152,7 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
   const double a = workjexi4.IDISPCUR * 4.425e-14 * std::min(N, 1);
   const double b = kd3.DTSTEP * constants::EPS0;
   const double qe = (e >= 1 ? workjexi1.ICHARGE(e) : -1) * kEoverEps0;
-  const double g = kEoverEps0 / std::max(k1.NRADAVE, 1);
+  const double g = kEoverEps0 / std::max(workradwall.NRADAVE, 1);
   float sumq = 0.0f;
   for (int n = 1; n <= 16; ++n) kd3.QMAT(n) = qpos(n) = 0.0;
   const auto add = [&](int n, double dq) {

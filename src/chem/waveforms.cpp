@@ -82,7 +82,7 @@ double circuit_waveform(int m, double t) {
   const auto& d1 = workjexd1;
   const double phi = d1.FREQM(m) * t;
   double v = d1.VRFM(m) * std::sin(kTwoPi * (phi + d1.PHASEM(m)));
-  for (int h = 2; h <= std::min<int>(workcsi1.NHAR, NHARDIM); ++h)
+  for (int h = 2; h <= std::min(workcsi1.NHAR, NHARDIM); ++h)
     v += workcsd1.VHARAMP(m, h) * std::sin(kTwoPi * (h * phi + workcsd1.VHARPHA(m, h)));
   return v;
 }

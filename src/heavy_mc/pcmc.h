@@ -25,6 +25,9 @@ struct PcmcRun {
 
 // Index tables, averaging counters, bin widths and the sources of the run.
 void valint1_pcmc();
+// Clears every bin (both sides, every angle and energy) of the surface
+// distribution of Monte Carlo species j on the first statistics material.
+void clear_first_material_distribution(int j);
 // The energy and angle bin widths of the surface distributions (DE_ION,
 // DE_NEUT, DTH_ION, DTH_NEUT), from the options; the kinetics set-up sets
 // them first, for the electrons that the Monte Carlo pushers tally before

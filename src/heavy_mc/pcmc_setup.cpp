@@ -261,4 +261,10 @@ void set_pcmc_sten(PcmcRun& run) {
     }
 }
 
+void clear_first_material_distribution(int j) {
+  for (int side = 1; side <= 2; ++side)
+    for (int a = 1; a <= ITHPCMCDIM; ++a)
+      for (int e = 1; e <= IEPCMCDIM; ++e) workpcmc.DIST(e, a, side, j, 1) = 0.0f;
+}
+
 }  // namespace duvo

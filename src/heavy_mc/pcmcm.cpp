@@ -34,7 +34,6 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
-#include "worksputter.h"
 #include "workpulse.h"
 
 namespace duvo {
@@ -624,7 +623,7 @@ void pcmcm(int ICONTROL_CASE) {
   // The sputter tallies of this run (kept from IYIELD_STORE on).
   if (i2.ISPUTTER >= i2.ISPUTTER_START && i2.ISPUTTER >= i2.ITER && i2.ISPUT_PCMC == 1 &&
       (i2.ITER < i2.IYIELD_STORE || i2.IYIELD_STORE == 0)) {
-    Worksputter& sp = worksputter;
+    Worksputhits& sp = worksputhits;
     sp.SPUTESUM.fill(0.0f);
     sp.SPUTECNT.fill(0.0f);
     sp.SPUTYSUM.fill(0.0f);

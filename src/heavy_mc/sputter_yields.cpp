@@ -16,7 +16,7 @@
 #include "workjexi3.h"
 #include "workjexr6.h"
 #include "workkin.h"
-#include "worksputter.h"
+#include "workpcmc.h"
 
 namespace duvo {
 
@@ -105,7 +105,7 @@ void sputteryields(int I, int J, int ISPEC, int IMAT, float WEIGHT, const PART& 
   if (i < 1 || i > species_count()) return;
   const int k = workkini1.ISTATMAT(IMAT);
   if (k < 1 || k > IMATERIALDIM) return;
-  Worksputter& sp = worksputter;
+  Worksputhits& sp = worksputhits;
   const double E = heavy_energy_ev(static_cast<double>(workjexr6.SPMASS(i)), p.vx * p.vx + p.vy * p.vy + p.vz * p.vz);
   for (int s = 1; s <= std::clamp(workjexi2.ISPUTSPECS, 0, ISPUTSPECDIM); ++s) {
     if (!(workjexc1.CSPUTION(s) == workjexc1.SPNAME(i)) || !(workjexc3.CMATSA(k) == workjexc3.CSPUTMAT(s))) continue;

@@ -1,5 +1,6 @@
 // The one definition of the heavy-particle Monte Carlo's own blocks: its collision tables, random
-// streams, ion tallies and the plasma-chemistry Monte Carlo's options.
+// streams, ion tallies, sputter-hit tallies and the plasma-chemistry Monte Carlo's
+// options.
 #include "state_registry.h"
 #include "workiivok.h"
 #include "workjexpc.h"
@@ -14,5 +15,6 @@ DUVO_STATE_BLOCK(Workranpcmc, workranpcmc)
 DUVO_STATE_BLOCK(Workiivok4, workiivok4)
 DUVO_STATE_BLOCK(Workivokkin, workivokkin)
 DUVO_STATE_BLOCK(Workjexpc, workjexpc)
+DUVO_STATE_BLOCK(Worksputhits, worksputhits)
 
 }  // namespace duvo

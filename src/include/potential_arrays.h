@@ -190,7 +190,7 @@ struct Worksheathpts {
   // thermionic and field emission. The secondaries under ion and neutral
   // impact are the wall sources of fluxneutralion_gammasub
   // (workcfcharged.SEEMION, SEEMNEU); the photo-electrons are
-  // workkind1.PHOTOEMFLUX, summed over workkini1.NRADAVE iterations.
+  // workradwall.PHOTOEMFLUX, summed over workradwall.NRADAVE iterations.
   PotentialArray<float> EBFLUXS{};
   PotentialArray<float> THFLUXS{};
 };

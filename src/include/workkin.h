@@ -181,10 +181,6 @@ struct Workkini1 {
   FArray<std::int32_t, 1, ISPECDIM> ITEMPEQ{};  // 1: the species carries its own temperature equation
   FArray<std::int32_t, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> IMETALC{};  // 1 at nodes of metal material
   // --- end of the set-up results ---
-
-  // --- Boundary charge inputs (NRADAVE by the radiation transport) ---
-  std::int32_t NRADAVE{};                          // radiation-transport iterations summed in PHOTOEMFLUX and the photon tallies (1 used when 0)
-  // --- end of the boundary charge inputs ---
 };
 extern Workkini1 workkini1;
 
@@ -313,10 +309,6 @@ struct Workkind1 {
   FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
   // --- end of the heavy-species transport coefficients and pressures ---
 
-  // --- Photo-emission (written by the radiation transport; declared here by
-  // the conduction currents, which read it) ---
-  // Photo-emission electron flux of each material cell (cm^-2 s^-1).
-  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM> PHOTOEMFLUX{};
   // --- Averages of the rf window of a fluid call (time integrals during the
   // --- call, averages after it; written by the fluid module) ---
   SpeciesNodeArray<double> SRCAVE{};  // net volume source of each species (cm^-3 s^-1)

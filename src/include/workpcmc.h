@@ -15,6 +15,7 @@
 #include "common/farray.h"
 #include "jexa.h"
 #include "jexbig.h"
+#include "workkin.h"
 
 namespace duvo {
 
@@ -123,5 +124,18 @@ struct VelocityBox {
 };
 
 extern VelocityBox workpcmcvelo;
+
+// Surface-hit tallies of the Monte Carlo for the sputter yields, per sputter
+// face and species: weight x energy, weight, weight x yield, weight of the
+// yield hits; cleared at the start of a run that keeps new ones. The
+// sputtering module turns them into the faces' ion energies and yields.
+struct Worksputhits {
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPECDIM> SPUTESUM{};
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPECDIM> SPUTECNT{};
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPECDIM> SPUTYSUM{};
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPECDIM> SPUTYCNT{};
+  FArray<std::int32_t, 1, ISPUTSPECDIM> SPUTHITPAIR{};  // 1 once the Monte Carlo hit the pair's target
+};
+extern Worksputhits worksputhits;
 
 }  // namespace duvo

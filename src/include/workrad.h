@@ -109,4 +109,15 @@ struct Workrad {
 };
 extern Workrad workrad;
 
+// What the radiation transport hands the wall charge and the potential solve:
+// the photo-emission electron flux of each material cell, summed over the
+// NRADAVE passes of the present average, and that count (1 used when 0; it
+// also divides the photon tallies). Defined in src/include: the modules below
+// the transport that read it link it there.
+struct Workradwall {
+  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM> PHOTOEMFLUX{};  // cm^-2 s^-1, summed over NRADAVE passes
+  std::int32_t NRADAVE{};
+};
+extern Workradwall workradwall;
+
 }  // namespace duvo

@@ -80,13 +80,6 @@ struct Worksputter {
   FArray<std::int32_t, 1, ISIFTRDIM> RXSPEC{};
   FArray<std::int32_t, 1, ISIFTRDIM> RXPROD{};
   FArray<std::int32_t, 1, ISIFTRDIM> RXLOSS{};
-  // Surface-hit tallies of the heavy-particle Monte Carlo per face and species:
-  // weight x energy, weight, weight x yield, weight of the yield hits.
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPECDIM> SPUTESUM{};
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPECDIM> SPUTECNT{};
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPECDIM> SPUTYSUM{};
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPECDIM> SPUTYCNT{};
-  FArray<std::int32_t, 1, ISPUTSPECDIM> SPUTHITPAIR{};  // 1 once the Monte Carlo hit the pair's target
   std::int32_t ISPUTTER_INIT{};    // 1 once the module's first call of the run was made
   // Sputtered flux density at the wall cells (the fluid module's wall output).
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SPUTFLUXDEN{};

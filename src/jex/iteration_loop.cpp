@@ -26,6 +26,7 @@
 #include "jex/power.h"
 #include "jex/physical_state.h"
 #include "jex/restart.h"
+#include "jex/wall_returns.h"
 #include "output/writemovie.h"
 #include "kin/heavy_particles.h"
 #include "kin/kinetics.h"
@@ -160,7 +161,7 @@ void surface_steps() {
   Workjexi10& i10 = workjexi10;
   if (from_iteration(i2.ISURFACE, i2.ITER)) {
     if (i2.ITER != i2.ITERATIONS) {
-      rerate_sf();
+      update_wall_returns(WallReturnModel::SurfaceKinetics);
       if (i10.IRADTRANS_ACTIVE == 1) photon_sources_surface(1);
       i10.IRADTRANS_ACTIVE = from_iteration(i10.IRADTRANS, i2.ITER) ? 1 : 0;
     }
@@ -447,7 +448,8 @@ bool outer_iteration(int& previous_seconds) {
   iteration_report();
   const bool kinetics_statistics = i2.ITER >= 2 && i2.IKINETICS == 1;
   if (kinetics_statistics) density_table();
-  if (i2.ISURF > 0 && i2.ITER >= i2.ISURF && i2.ITER != i2.ITERATIONS) surf();
+  if (i2.ISURF > 0 && i2.ITER >= i2.ISURF && i2.ITER != i2.ITERATIONS)
+    update_wall_returns(WallReturnModel::SurfaceCell);
 
   bool converged = false;
   if (kinetics_statistics && global_convergence(m.CONVERGE) && !equation_start_pending(i2.ITER)) {

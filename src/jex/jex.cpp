@@ -18,6 +18,7 @@
 #include "jex/readmesh.h"
 #include "jex/siftit.h"
 #include "jex/table_reactions_check.h"
+#include "jex/wall_returns.h"
 #include "jex/species_exclusion.h"
 #include "jex/stand_ins.h"
 #include "services/vavuzeror.h"
@@ -329,7 +330,7 @@ void jex() {
     i2.ITECPLOT = 1;
     workjexi2.ISURFACE_TECSTART = 0;
     reopen_report();
-    rerate_sf();
+    update_wall_returns(WallReturnModel::SurfaceKinetics);
     diag_tec();
     normal_stop();
   }

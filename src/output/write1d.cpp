@@ -20,6 +20,7 @@
 #include "output/write1d.h"
 #include "potential_arrays.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "state_registry.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
@@ -235,7 +236,7 @@ void write1d(int IUNIT, int MODE) {
     emit("POW-SHEATH");
   }
   if (workjexi10.IRADTRANS > 0) {
-    const int NRADAVE = workkini1.NRADAVE;
+    const int NRADAVE = workradwall.NRADAVE;
     for (int t = 1; t <= list_bound(workjexi10.IHVTRANSITION, IMAXRADTRANSDIM); ++t) {
       fill([&](int k) {
         if (NRADAVE <= 0) return 0.0f;

@@ -16,7 +16,8 @@
 #include "workjexi3.h"
 #include "workjexr2.h"
 #include "workkin.h"
-#include "worksf.h"
+#include "workrad.h"
+#include "surface/photon_sources_surface.h"
 
 namespace duvo {
 
@@ -52,15 +53,7 @@ float rad_leave_system(double NU, double WTAU, double& SUMW, double W, int ITRAN
   w.SPECTALLY(b, K, ITRANS) += W;
   if (workjexi10.IRADTRANS_ACTIVE == 1) {
     const Cell e = wall_cell(R, Z);
-    const Worksfi1& sf = worksfi1;
-    for (int m = 1; m <= std::clamp(sf.NPHOTON_SF, 0, IMAXPHOTONDIM); ++m) {
-      if (worksfc1.PHOTSPEC_SF(m) != workjexc8.CHVTRANS(ITRANS)) continue;
-      for (int p = 1; p <= std::clamp(sf.NPATH_SF, 0, IPATHDIM); ++p)
-        if (sf.IPATH_R(p) == e.i && sf.IPATH_Z(p) == e.j) {
-          worksfd1.PHOTFLUX_SF(p, m) += static_cast<double>(flux);
-          break;
-        }
-    }
+    add_surface_photon_flux(workjexc8.CHVTRANS(ITRANS), e.i, e.j, static_cast<double>(flux));
   }
   const Workjexi2& i2 = workjexi2;
   if (i2.IWAFERMAT > 0 && i2.IWAFER_FIRST >= 1 && i2.IWAFER_FIRST <= i2.IWAFER_LAST) {
@@ -92,7 +85,7 @@ void fluxphoton_gammasub(double W, int K, double R, double Z) {
     if (workjexi3.IMESH(ni, nj) != 0) continue;
     const auto& r2 = workjexr2;
     const double G = static_cast<double>(s == 0 ? r2.AREARM(i, j) : s == 1 ? r2.AREARP(i, j) : r2.AREAZ(i, j));
-    if (G > 0.0 && i <= IMESHRDIM) workkind1.PHOTOEMFLUX(i, j) += Y * flux / G;
+    if (G > 0.0 && i <= IMESHRDIM) workradwall.PHOTOEMFLUX(i, j) += Y * flux / G;
     return;
   }
 }

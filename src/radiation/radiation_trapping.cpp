@@ -36,8 +36,9 @@
 #include "workjexr6.h"
 #include "workjexr8.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "workpcmc.h"
-#include "worksf.h"
+#include "surface/photon_sources_surface.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -601,26 +602,17 @@ void radiation_trapping() {
   }
 
   // Surface photon fluxes: restarted or averaged on.
-  if (o.IRADTRANS_ACTIVE == 1) {
-    Worksfi1& sf = worksfi1;
-    if (ITER < o.IRAD_AVE || o.IRAD_AVE == 0 || ITER == 1 || sf.NPHOTAVG_SF == 0) {
-      sf.NPHOTAVG_SF = 1;
-      for (int m = 1; m <= std::clamp(sf.NPHOTON_SF, 0, IMAXPHOTONDIM); ++m)
-        for (int p = 1; p <= IPATHDIM; ++p) worksfd1.PHOTFLUX_SF(p, m) = 0.0;
-    } else {
-      ++sf.NPHOTAVG_SF;
-    }
-  }
+  if (o.IRADTRANS_ACTIVE == 1) begin_surface_photon_pass(ITER < o.IRAD_AVE || o.IRAD_AVE == 0 || ITER == 1);
   // The tallies: restarted or averaged on.
-  Workkini1& k1 = workkini1;
-  const bool accumulate = o.IRAD_AVE > 0 && ITER >= o.IRAD_AVE && ITER != 1 && k1.NRADAVE != 0;
+  Workradwall& rw = workradwall;
+  const bool accumulate = o.IRAD_AVE > 0 && ITER >= o.IRAD_AVE && ITER != 1 && rw.NRADAVE != 0;
   if (accumulate) {
-    ++k1.NRADAVE;
+    ++rw.NRADAVE;
   } else {
-    k1.NRADAVE = 1;
+    rw.NRADAVE = 1;
     workjexfields.PHOTFLUXW.fill(0.0);
     w.PHOTOSRC.fill(0.0);
-    workkind1.PHOTOEMFLUX.fill(0.0);
+    rw.PHOTOEMFLUX.fill(0.0);
     workjexfields.RADTRAP.fill(0.0);
   }
   // The rate averages, restarted outside the averaging window.
@@ -636,9 +628,7 @@ void radiation_trapping() {
     if (!(workpcmc.NPCMC_CALLS >= 2 && i2.IPCMC_AVEON == 1))
       for (int j = 1; j <= std::min(IPCMCLISTDIM, IPCMCDIM); ++j) {
         if (w.IPCMC_RAD(j) <= 0 || j == i2.IPCMC_EB_INDEX || j == i2.IPCMC_E_INDEX) continue;
-        for (int side = 1; side <= 2; ++side)
-          for (int a = 1; a <= ITHPCMCDIM; ++a)
-            for (int e = 1; e <= IEPCMCDIM; ++e) workpcmc.DIST(e, a, side, j, 1) = 0.0f;
+        clear_first_material_distribution(j);
       }
   }
 
@@ -699,7 +689,7 @@ void radiation_trapping() {
       for (int j = 1; j <= m.nz; ++j)
         for (int i = 1; i <= m.nr; ++i) {
           const double V = static_cast<double>(workjexr2.VOLC(i, j));
-          const double n = V > 0.0 ? workjexfields.RADTRAP(i, j, t) / (V * density_scale(s) * k1.NRADAVE) : 0.0;
+          const double n = V > 0.0 ? workjexfields.RADTRAP(i, j, t) / (V * density_scale(s) * rw.NRADAVE) : 0.0;
           workjexr1.DENS(i, j, s) = static_cast<float>(n);
           workkind1.DEN(i, j, s) = n;
         }

@@ -14,6 +14,7 @@
 #include "common/test_seams.h"
 #include "services/mesh_lookup.h"
 #include "sputter/sputter.h"
+#include "surface/surface.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexfields.h"
@@ -36,7 +37,7 @@ void sputter_fluxsub() {
   const Workjexr2& r2 = workjexr2;
   const Worksputter& sp = worksputter;
   Workjexfields& f = workjexfields;
-  Worksfd1& sd = worksfd1;
+  const FView<double, 2> sputflux = sputtered_flux_sf();
   const int nr = std::clamp(i1.IRBINS, 0, IMESHRDIM), nz = std::clamp(i1.IZBINS, 0, IMESHZDIM);
   const int ns = species_count();
   const int npts = std::clamp(worksfi1.NPATH_SF, 0, IPATHDIM);
@@ -67,7 +68,7 @@ void sputter_fluxsub() {
   }
   if (surface)
     for (int S = 1; S <= ns; ++S)
-      for (int M = 1; M <= npts; ++M) sd.SPUTFLUX_SF(M, S) = 0.0;
+      for (int M = 1; M <= npts; ++M) sputflux(M, S) = 0.0;
   // Enough planes for the species and for the pairs.
   const int planes = std::max(ns, std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM));
   for (int L = 1; L <= planes; ++L) {
@@ -90,7 +91,7 @@ void sputter_fluxsub() {
       if (surface)
         for (int M = 1; M <= npts; ++M) {
           const int i = worksfi1.IPATH_R(M), j = worksfi1.IPATH_Z(M);
-          if (on_mesh(i, j)) sd.SPUTFLUX_SF(M, S) += static_cast<double>(sp.SPUTDEX(i, j, S) * r2.DZC(j));
+          if (on_mesh(i, j)) sputflux(M, S) += static_cast<double>(sp.SPUTDEX(i, j, S) * r2.DZC(j));
         }
     }
     return;
@@ -115,7 +116,7 @@ void sputter_fluxsub() {
       if (!(workjexc1.SPNAME(S) == workjexc1.CSPUTSPEC(IS))) continue;
       for (int M = 1; M <= npts; ++M) {
         const int i = worksfi1.IPATH_R(M), j = worksfi1.IPATH_Z(M);
-        if (on_mesh(i, j)) sd.SPUTFLUX_SF(M, S) += static_cast<double>(density(i, j) * r2.DZC(j));
+        if (on_mesh(i, j)) sputflux(M, S) += static_cast<double>(density(i, j) * r2.DZC(j));
       }
     }
   }

@@ -19,6 +19,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workkin.h"
+#include "workpcmc.h"
 #include "worksputter.h"
 
 namespace duvo {
@@ -39,12 +40,13 @@ bool ambipolar_iteration(int ITER) {
 
 void sputyieldsum() {
   Worksputter& sp = worksputter;
+  const Worksputhits& hits = worksputhits;
   for (int IS = 1; IS <= pair_count(); ++IS)
     for (int p = 1; p <= species_count(); ++p) {
       if (!(workjexc1.SPNAME(p) == workjexc1.CSPUTION(IS))) continue;
       for (int K = 1; K <= face_count(IS); ++K) {
-        sp.EIONP(p, K, IS) = sp.SPUTESUM(K, p) / (sp.SPUTECNT(K, p) + 1e-20f);
-        if (workjexi3.ISPUTTYPE(IS) != 2) sp.YIELDP(p, K, IS) = sp.SPUTYSUM(K, p) / (sp.SPUTYCNT(K, p) + 1e-20f);
+        sp.EIONP(p, K, IS) = hits.SPUTESUM(K, p) / (hits.SPUTECNT(K, p) + 1e-20f);
+        if (workjexi3.ISPUTTYPE(IS) != 2) sp.YIELDP(p, K, IS) = hits.SPUTYSUM(K, p) / (hits.SPUTYCNT(K, p) + 1e-20f);
       }
     }
 }
@@ -65,7 +67,7 @@ void yieldsub() {
 
   std::array<double, ISPECDIM> EION{};
   for (int IS = 1; IS <= pair_count(); ++IS) {
-    if (sp.SPUTHITPAIR(IS) == 1) continue;
+    if (worksputhits.SPUTHITPAIR(IS) == 1) continue;
     const FString<10>& ion = workjexc1.CSPUTION(IS);
     for (int K = 1; K <= face_count(IS); ++K) {
       EION.fill(0.0);

@@ -19,7 +19,6 @@
 #include "workjexc1.h"
 #include "workjexc4.h"
 #include "workjexi2.h"
-#include "workjexi4.h"
 #include "workjexi5.h"
 #include "workjexr6.h"
 #include "worksurf.h"
@@ -79,7 +78,7 @@ std::set<int> possible_returns(int incident) {
 
 }  // namespace
 
-void update_stick() {
+void update_stick(const WallReturnTables& wall) {
   const Worksurfi1& si = worksurfi1;
   const Worksurfd1& sd = worksurfd1;
   for (int i = 1; i <= si.NUMSPECS; ++i) {
@@ -98,15 +97,15 @@ void update_stick() {
       for (int w = 1; w <= wafer_material_count(); ++w) {
         const int k = workjexi5.IWAFER_MATIDX(w);
         if (k < 1) continue;
-        workjexi5.NRETURN(s, k) = c;
-        workjexc4.CRETURN(s, k, c) = worksurfc1.CSPECSURF(j).sub(1, 10);
-        workjexi4.IRETURN(s, k, c) = si.ISPPLASMA(j);
-        workjexr6.FRACRET(s, k, c) = static_cast<float>(sd.WRETURN(j, i) / sd.WINCIDENT(i));
+        wall.NRETURN(s, k) = c;
+        wall.CRETURN(s, k, c) = worksurfc1.CSPECSURF(j).sub(1, 10);
+        wall.IRETURN(s, k, c) = si.ISPPLASMA(j);
+        wall.FRACRET(s, k, c) = static_cast<float>(sd.WRETURN(j, i) / sd.WINCIDENT(i));
       }
     }
     for (int w = 1; w <= wafer_material_count(); ++w) {
       const int k = workjexi5.IWAFER_MATIDX(w);
-      if (k >= 1) workjexr6.STICK(s, k) = static_cast<float>(1.0 - sd.WRETURN(i, i) / sd.WINCIDENT(i));
+      if (k >= 1) wall.STICK(s, k) = static_cast<float>(1.0 - sd.WRETURN(i, i) / sd.WINCIDENT(i));
     }
   }
 }
@@ -148,7 +147,7 @@ void writesurf() {
   close_unit(kSurfReportUnit);
 }
 
-void surf() {
+void surf(const WallReturnTables& wall) {
   trace_call("surf");
   if (surface_cell_double()) return;
   auto& run = worksurfrun;
@@ -159,7 +158,7 @@ void surf() {
   }
   surftrack();
   if (histories_ran()) {
-    update_stick();
+    update_stick(wall);
   } else {
     message(Sink::ReportOnly,
             {"", fformat("(5X,'SURFACE-CELL MODEL, ITERATION',I5,': NO FLUX AT SRADIUS =',1PE10.3,' CM;')",

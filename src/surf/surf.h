@@ -1,10 +1,13 @@
 // Entry routines of the surface-cell Monte Carlo model.
 #pragma once
 
+#include "wall_return_tables.h"
+
 namespace duvo {
 
-// The surface-cell Monte Carlo of one iteration.
-void surf();
+// The surface-cell Monte Carlo of one iteration; the wafer materials' entries
+// of the wall tables are refilled through `wall`.
+void surf(const WallReturnTables& wall);
 // Converts the model's results into its Tecplot file; ITEC is the iteration
 // value the main program passes.
 void convertec_surf(int ITEC);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "wall_return_tables.h"
+
 namespace duvo {
 
 inline constexpr const char* kSurfInputFile = "surf.dat";
@@ -56,7 +58,7 @@ void escaped();
 
 // Return fractions and sticking coefficients into the plasma's wall tables
 // of the wafer materials.
-void update_stick();
+void update_stick(const WallReturnTables& wall);
 // surf.pdt (whole) and one block of surf.out (appended).
 void writesurf();
 // The lines of surf.pdt for the present state.

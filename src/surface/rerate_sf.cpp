@@ -24,7 +24,6 @@
 #include "workjexi3.h"
 #include "workjexi5.h"
 #include "workjexr1.h"
-#include "workjexr6.h"
 #include "workkin.h"
 #include "worksf.h"
 
@@ -167,7 +166,7 @@ std::vector<std::string> results_block(WallWork& w, int i, int m, const std::vec
 
 }  // namespace
 
-void rerate_sf() {
+void rerate_sf(const WallReturnTables& wall) {
   trace_call("rerate_sf");
   Worksfi1& sf = worksfi1;
   Worksfd1& sd = worksfd1;
@@ -180,8 +179,8 @@ void rerate_sf() {
   WallWork w;
   for (int m = 1; m <= imats; ++m)
     for (int n = 1; n <= nspec; ++n) {
-      w.S(n, m) = static_cast<double>(workjexr6.STICK(n, m));
-      for (int k = 1; k <= returns_of(n, m); ++k) w.R(n, m, k) = static_cast<double>(workjexr6.FRACRET(n, m, k));
+      w.S(n, m) = static_cast<double>(wall.STICK(n, m));
+      for (int k = 1; k <= returns_of(n, m); ++k) w.R(n, m, k) = static_cast<double>(wall.FRACRET(n, m, k));
     }
 
   electron_flux();
@@ -214,9 +213,9 @@ void rerate_sf() {
       const bool sputtered = i2.ISPUTTER != 0 && workkini1.ISPUTSPECFLAG(n) == 1;
       for (int k = 1; k <= returns_of(n, m); ++k) {
         if (sputtered) w.R(n, m, k) = 0.0;
-        workjexr6.FRACRET(n, m, k) = static_cast<float>(w.R(n, m, k));
+        wall.FRACRET(n, m, k) = static_cast<float>(w.R(n, m, k));
       }
-      workjexr6.STICK(n, m) = static_cast<float>(w.S(n, m));
+      wall.STICK(n, m) = static_cast<float>(w.S(n, m));
     }
 
   if (i2.ITER == i2.ITERATIONS - 1 && (sf.IRESTART_SF == 1 || sf.IRESTART_SF == 3)) surf_restart(1);

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/farray.h"
+#include "wall_return_tables.h"
+
 namespace duvo {
 
 // The input file of the surface kinetics module.
@@ -32,8 +35,13 @@ void surf_find_species(int& IUNIT_SF);
 // One step of the surface kinetics: sheath energies at the path points,
 // point-dependent probabilities, the restart read, the integration over
 // TINTERVAL, etch and deposition rates, the results table of the report and
-// the sticking coefficients and return fractions handed to the wall tables.
-void rerate_sf();
+// the sticking coefficients and return fractions handed to the wall tables
+// through `wall` (every material's entries, from their values on entry).
+void rerate_sf(const WallReturnTables& wall);
+// The sputtered-atom flux onto each path point, per species (SPUTFLUX_SF,
+// cm^-2 s^-1), for the sputtering module to fill: the surface kinetics adds
+// it to the plasma fluxes of its step.
+FView<double, 2> sputtered_flux_sf();
 // Writes the surface kinetics results along the path to TECPLOT_SURFACE.PDT.
 void diag_tec();
 // Surface fluxes of one fluid call: MODE 1 clears them at the start of the

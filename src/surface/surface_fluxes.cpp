@@ -147,4 +147,29 @@ void photon_sources_surface(int MODE) {
   }
 }
 
+void begin_surface_photon_pass(bool restart) {
+  Worksfi1& sf = worksfi1;
+  if (restart || sf.NPHOTAVG_SF == 0) {
+    sf.NPHOTAVG_SF = 1;
+    for (int m = 1; m <= std::clamp(sf.NPHOTON_SF, 0, IMAXPHOTONDIM); ++m)
+      for (int p = 1; p <= IPATHDIM; ++p) worksfd1.PHOTFLUX_SF(p, m) = 0.0;
+  } else {
+    ++sf.NPHOTAVG_SF;
+  }
+}
+
+void add_surface_photon_flux(const FString<10>& line, int i, int j, double flux) {
+  const Worksfi1& sf = worksfi1;
+  for (int m = 1; m <= std::clamp(sf.NPHOTON_SF, 0, IMAXPHOTONDIM); ++m) {
+    if (worksfc1.PHOTSPEC_SF(m) != line) continue;
+    for (int p = 1; p <= std::clamp(sf.NPATH_SF, 0, IPATHDIM); ++p)
+      if (sf.IPATH_R(p) == i && sf.IPATH_Z(p) == j) {
+        worksfd1.PHOTFLUX_SF(p, m) += flux;
+        break;
+      }
+  }
+}
+
+FView<double, 2> sputtered_flux_sf() { return worksfd1.SPUTFLUX_SF.view(); }
+
 }  // namespace duvo

@@ -26,6 +26,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "potential_arrays.h"
 #include "workvok.h"
 #include "common/constants.h"
@@ -348,9 +349,9 @@ float xionflux_gamma(int I, int J, int L, int K) {
   if (workjexi10.IRADTRANS_ON == 1 && i2.IPHOTO_GAMMA == 1) {
     static constexpr int kEnds[4][4] = {{1, 0, 1, 1}, {0, 0, 0, 1}, {0, 1, 1, 1}, {0, 0, 1, 0}};
     const int* e = kEnds[std::clamp(L, 1, 4) - 1];
-    const auto& PE = workkind1.PHOTOEMFLUX;
+    const auto& PE = workradwall.PHOTOEMFLUX;
     auto at = [&PE](int a, int b) { return a >= 0 && a <= IMESHRDIM && b >= 1 && b <= IMESHZDIM ? PE(a, b) : 0.0; };
-    const double f = 0.5 * (at(I + e[0], J + e[1]) + at(I + e[2], J + e[3])) / std::max(workkini1.NRADAVE, 1);
+    const double f = 0.5 * (at(I + e[0], J + e[1]) + at(I + e[2], J + e[3])) / std::max(workradwall.NRADAVE, 1);
     total += static_cast<float>(f);
   }
   return total;

@@ -22,6 +22,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workrad.h"
 
 namespace duvo::test {
 namespace {
@@ -183,7 +184,7 @@ TEST(FluidEndOfCall, ElectrodeCurrentsBalanceIonsElectronsAndEmission) {
         workjexi1.IPLASMA(i, j) = plasma ? 1 : 0;
         workkin2.GAMSECI(i, j) = plasma ? 0.0f : static_cast<float>(gi / 2);
         workkin2.GAMSECN(i, j) = plasma ? 0.0f : static_cast<float>(gn / 2);
-        if (j >= 1 && j <= IMESHZDIM) workkind1.PHOTOEMFLUX(i, j) = plasma ? 0.0 : P;
+        if (j >= 1 && j <= IMESHZDIM) workradwall.PHOTOEMFLUX(i, j) = plasma ? 0.0 : P;
         workjexr2.AREARP(i, j) = 2.0f;
         workjexr2.AREAZ(i, j) = 3.0f;
       }

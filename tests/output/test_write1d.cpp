@@ -27,6 +27,7 @@
 #include "workjexi5.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workrad.h"
 #include "workjexr4.h"
 #include "workjexr6.h"
 
@@ -241,7 +242,7 @@ TEST_F(Profiles, PhotonFluxesAndTheirWarning) {
   workjexi10.IRADTRANS = 1;
   workjexi10.IHVTRANSITION = 1;
   workjexc8.CHVTRANS(1) = "AR-RES";
-  workkini1.NRADAVE = 2;
+  workradwall.NRADAVE = 2;
   for (int k = 1; k <= 4; ++k) {
     workjexfields.PHOTFLUXW(k, 1) = 8.0;
     workjexr2.AREAZ(workjexi3.IPFLUXA(k + 2, 1), 2) = 0.5f;
@@ -254,7 +255,7 @@ TEST_F(Profiles, PhotonFluxesAndTheirWarning) {
             std::string::npos)
       << text;
   EXPECT_EQ(out, "\n     ***** WARNING *****\n     Photon fluxes to wafer are being smoothed.\n\n");
-  workkini1.NRADAVE = 0;
+  workradwall.NRADAVE = 0;
   text = frame(1);
   EXPECT_NE(text.find("AR-RES        \n     0.0000E+00     0.0000E+00     0.0000E+00     0.0000E+00\n"),
             std::string::npos)

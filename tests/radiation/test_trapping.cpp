@@ -241,12 +241,12 @@ TEST_F(CylinderFixture, EscapeBinsAndPhotoElectronSources) {
   for (int v = 1; v <= workjexi10.IVPNTS; ++v) escaped += w.SPECTALLY(v, 1, 1);
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-      const double s = workkind1.PHOTOEMFLUX(i, j);
+      const double s = workradwall.PHOTOEMFLUX(i, j);
       sources += s * 2.0;
     }
   EXPECT_GT(escaped, 0.0);
   EXPECT_NEAR(sources / (0.1 * escaped / kLifetime), 1.0, 1e-5) << "yield x escaped flux";
-  EXPECT_EQ(workkini1.NRADAVE, 1);
+  EXPECT_EQ(workradwall.NRADAVE, 1);
   const double lo = w.XFMIN(1) - 10.0 * w.XFSPAN(1), hi = w.XFMIN(1) + 10.0 * w.XFSPAN(1);
   double sum = 0.0;
   const double b1 = w.SPECTALLY(1, 1, 1), bN = w.SPECTALLY(workjexi10.IVPNTS, 1, 1);
@@ -319,8 +319,8 @@ TEST_F(CylinderFixture, RatesAndTalliesAveragedFromIRAD_AVE) {
       c.rate[call] = workjexd1.RATEA(1);
     }
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
-      for (int i = 1; i <= workjexi1.IRBINS; ++i) c.sources += workkind1.PHOTOEMFLUX(i, j);
-    c.nradave = workkini1.NRADAVE;
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) c.sources += workradwall.PHOTOEMFLUX(i, j);
+    c.nradave = workradwall.NRADAVE;
     return c;
   };
   const Calls single = run(0, 2), first = run(0, 1);

@@ -181,7 +181,7 @@ TEST_F(WallFluxes, PhotoElectronFluxReachesTheSurfaceChargingAndTheElectrodeCurr
       i2.ITER = 2 + c;
       radiation_trapping();
     }
-    EXPECT_EQ(workkini1.NRADAVE, calls);
+    EXPECT_EQ(workradwall.NRADAVE, calls);
     // The surface charging over every wall cell next to the gas.
     Workkini1& k1 = workkini1;
     int n = 0;

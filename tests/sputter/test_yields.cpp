@@ -16,6 +16,7 @@
 #include "workjexi4.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workpcmc.h"
 #include "worksputter.h"
 
 namespace duvo {
@@ -161,15 +162,15 @@ TEST_F(YieldState, FixedYieldUntilComputedAndMonteCarloTalliesOfAHitPair) {
     const double v = std::sqrt(E / (5.22e-13 * 39.948f));
     sputsurfstats(2, 2, 2, 2, 1, 1, 2.0f, PART{0, 0, 0, 0, 0, -v});
   }
-  EXPECT_EQ(worksputter.SPUTHITPAIR(1), 1);
+  EXPECT_EQ(worksputhits.SPUTHITPAIR(1), 1);
   yieldsub();  // the sheath step skips the hit pair
   EXPECT_NEAR(worksputter.EIONP(1, 1, 1), 400.0f, 0.01f);
   const double Y = 0.5 * (yieldsput(2, 1, 300.0) + yieldsput(2, 1, 500.0));
   EXPECT_NEAR(worksputter.YIELDP(1, 1, 1), Y, 1e-5 * Y);
   // A pair of reflected ions keeps the fixed yield but gets the energy.
   workjexi3.ISPUTTYPE(1) = 2;
-  worksputter.SPUTESUM.fill(0.0f);
-  worksputter.SPUTECNT.fill(0.0f);
+  worksputhits.SPUTESUM.fill(0.0f);
+  worksputhits.SPUTECNT.fill(0.0f);
   sputsurfstats(2, 2, 2, 2, 1, 1, 1.0f, PART{0, 0, 0, 0, 0, -std::sqrt(200.0 / (5.22e-13 * 39.948f))});
   yieldsub();
   EXPECT_NEAR(worksputter.EIONP(1, 1, 1), 200.0f, 0.01f);

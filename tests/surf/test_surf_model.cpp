@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "jex/wall_returns.h"
 #include "surf_fixture.h"
 #include "rates/random_streams.h"
 
@@ -239,7 +240,7 @@ TEST_F(SurfPhysics, StickingOnTwoMaterialsMatchesTheAreaShare) {
   const int N = 20000;
   start(surf_dat("SRADIUS = 1.0, NPART = " + std::to_string(N), "XY#\nYX#\n", "A > A : 0.6 ; X #\n"));
   surftrack();
-  update_stick();
+  update_stick(wall_return_tables());
   const double sigma = 0.6 * std::sqrt(0.25 / N);
   const float stick = workjexr6.STICK(kA, 3);
   EXPECT_NEAR(stick, 1.0 - 0.3, 3.0 * sigma);

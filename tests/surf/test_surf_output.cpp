@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "jex/wall_returns.h"
 #include "surf_fixture.h"
 #include "workjexc2.h"
 #include "workjexc4.h"
@@ -133,7 +134,7 @@ TEST_F(SurfHandBack, ReturnsLandInTheTablesOfEveryWaferMaterial) {
   workjexc4.CRETURN(kB, 3, 1) = "AB";
   workjexr6.FRACRET(kB, 3, 1) = 0.25f;
   workjexr6.STICK(kA, 4) = 0.125f;
-  update_stick();
+  update_stick(wall_return_tables());
   for (int m : {3, 5}) {
     SCOPED_TRACE(m);
     EXPECT_FLOAT_EQ(workjexr6.STICK(kA, m), 0.7f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "jex/wall_returns.h"
 #include "common/records.h"
 #include "potential_arrays.h"
 #include "surface/photon_sources_surface.h"
@@ -138,7 +139,7 @@ TEST(SurfaceExchange, WallTablesAndTheResultsTable) {
     workjexi2.ITER = 1;
     workjexi2.ISURFACE = 1;
     workjexi2.ITERATIONS = 10;
-    const StepRun r = run_step([] { rerate_sf(); });
+    const StepRun r = run_step([] { rerate_sf(wall_return_tables()); });
     ASSERT_EQ(r.status, 0) << r.error;
     // Consumption above the incident flux sticks as 1; the fraction returned
     // as argon is not capped; the ion's own return keeps its value.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "surface/surface_internal.h"
+#include "jex/wall_returns.h"
 #include "surface_fixture.h"
 #include "workjexc4.h"
 #include "workjexi5.h"
@@ -45,7 +46,7 @@ StepRun surface_step(int iter = 1) {
   workjexi2.ITER = iter;
   workjexi2.ISURFACE = 1;
   workjexi2.ITERATIONS = 10;
-  return run_step([] { rerate_sf(); });
+  return run_step([] { rerate_sf(wall_return_tables()); });
 }
 
 // A + SITE > A_S with probability p, and A_S > A + SITE at the relaxation
