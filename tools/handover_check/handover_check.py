@@ -241,10 +241,12 @@ def split_top(s):
 
 def param_writable(p):
     p = p.split("=")[0]
-    if "..." in p:
-        return True
     if re.search(r"\bconst\b", p):
         return False
+    if "..." in p:
+        # a pack or C varargs: writable only through references or pointers
+        # (an argument whose address is taken is counted where it is taken)
+        return bool(re.search(r"&|\*", p))
     return bool(re.search(r"(?<!&)&(?!&)|\*|\bspan\s*<|\bFArray\s*<.*&", p))
 
 
@@ -294,7 +296,11 @@ class Signatures:
                         continue
                     close = matching(text, m.end() - 1, "(", ")")
                     params = text[m.end():close - 1]
-                found.append([param_writable(p) for p in split_top(params)] if params.strip() else [])
+                plist = split_top(params) if params.strip() else []
+                flags = [param_writable(p) for p in plist]
+                if plist and "..." in plist[-1]:
+                    flags += flags[-1:] * 64  # the pack takes every later argument
+                found.append(flags)
         self.cache[name] = found
         return found
 
@@ -619,6 +625,8 @@ extern Workx workx;
 """
 SELF_TEST_CASES = [
     ("void f() { workx.A(1, 2) = 3.0; }", "A", {"w"}),
+    ("template <class... T> void put(const T&... v);\nvoid f() { put(workx.N); }", "N", {"r"}),
+    ("template <class... T> void get(T&... v);\nvoid f() { get(1, workx.N); }", "N", {"r", "w"}),
     ("void f() { double s = workx.A(1, 2) + 1.0; }", "A", {"r"}),
     ("void f() { if (workx.A(1, 2) == 3.0) g(); }", "A", {"r"}),
     ("void f() { workx.A(1, 2) += 3.0; }", "A", {"r", "w"}),
