@@ -2,6 +2,10 @@
 // call.
 #pragma once
 
+#include "potential_arrays.h"
+#include "workcf.h"
+#include "workkin.h"
+
 namespace duvo {
 
 // The fluid time loop of one kinetics call.
@@ -29,5 +33,50 @@ void set_fluid_call_span(double dtkin, double tguess);
 // The map of the nodes the potential solve relaxes: the plasma cells in the
 // ambipolar solution, else every node whose potential is solved.
 void set_potential_solve_map(bool ambipolar);
+
+// The electron temperature and collision frequency of a kinetics call, and
+// the scratch plane of their smoothing: handed to the kinetics set-up, which
+// fills them from the electron module before the call.
+struct KineticsCallPlanes {
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM>& TEKIN;
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM>& COLFKIN;
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>& SMOOTHWORK;
+};
+KineticsCallPlanes kinetics_call_planes();
+// The collision frequency the rates, transport coefficients and conductivity
+// of the call read, copied from `colf`, and the plasma's mean electron
+// temperature `teavg` (eV) the sheath model and wall fluxes read.
+void set_call_collision_frequency(const FArray<float, 0, IMESHRDIM, 0, IMESHZDIM>& colf, float teavg);
+// The species densities (cm^-3), handed to the kinetics set-up that starts
+// them from the deck and the photon-beam densities.
+SpeciesNodeArray<double>& species_densities();
+// What the kinetics set-up starts the fluid module from: the mole fractions
+// of the regions, the flow factor and feed of the flow regions, the
+// temperatures of the regions, materials and cells, the relaxed sheath
+// voltages of the boundary points, and the mole-fraction sums of the
+// positive and negative species of the region being set up.
+struct KineticsStartState {
+  decltype(Workkind1::XMOLEREG)& XMOLEREG;
+  decltype(Workkind1::FLOWFACREG)& FLOWFACREG;
+  decltype(Workkind1::REGFLOW)& REGFLOW;
+  decltype(Workkind3::TGASKIN)& TGASKIN;
+  decltype(Workkind3::TIONKIN)& TIONKIN;
+  decltype(Workkind3::TEMPMATL)& TEMPMATL;
+  decltype(Workkind3::TCELLMAT)& TCELLMAT;
+  decltype(Workcfcharged::VSHAVG)& VSHAVG;
+  double& SUMPOS;
+  double& SUMNEG;
+};
+KineticsStartState kinetics_start_state();
+// The dust density of the dust model, handed to the set-up that clears it.
+MeshArray<double>& dust_density();
+// The time spent in neutral-only iterations starts from zero with a run.
+void clear_neutral_only_time();
+// The time base of the custom waveforms last built: the scale their times
+// were divided by, and 1 when they were given in seconds.
+void set_waveform_time_scale(double scale);
+void set_waveform_times_direct(double direct);
+// Half the shortest plasma chord (cm), the bound of the mean free path.
+void set_mean_free_path_bound(double xlammax);
 
 }  // namespace duvo

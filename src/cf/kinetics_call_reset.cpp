@@ -8,6 +8,7 @@
 
 #include "cf/fluid.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workkin.h"
@@ -49,5 +50,36 @@ void set_potential_solve_map(bool ambipolar) {
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i)
       workglobal.ISTENCIL(i, j) = ambipolar ? workjexi1.IPLASMA(i, j) : workkini1.IPOTNODE(i, j);
 }
+
+KineticsCallPlanes kinetics_call_planes() {
+  Workglobal& g = workglobal;
+  return KineticsCallPlanes{g.TEKIN, g.COLFKIN, g.SMOOTHWORK};
+}
+
+void set_call_collision_frequency(const FArray<float, 0, IMESHRDIM, 0, IMESHZDIM>& colf, float teavg) {
+  Workcfcharged& c = workcfcharged;
+  for (int j = 0; j <= IMESHZDIM; ++j)
+    for (int i = 0; i <= IMESHRDIM; ++i) c.NUF(i, j) = colf(i, j);
+  c.TEAVG = teavg;
+}
+
+SpeciesNodeArray<double>& species_densities() { return workkind1.DEN; }
+
+KineticsStartState kinetics_start_state() {
+  Workkind1& d1 = workkind1;
+  Workkind3& k3 = workkind3;
+  return KineticsStartState{d1.XMOLEREG,  d1.FLOWFACREG, d1.REGFLOW,           k3.TGASKIN,      k3.TIONKIN,
+                            k3.TEMPMATL,  k3.TCELLMAT,   workcfcharged.VSHAVG, workkind2.SUMPOS, workkind2.SUMNEG};
+}
+
+MeshArray<double>& dust_density() { return workkind1.DENDUST; }
+
+void clear_neutral_only_time() { workkind3.TNOPLASMA = 0.0; }
+
+void set_waveform_time_scale(double scale) { workkind3.TWAVESCALE = scale; }
+
+void set_waveform_times_direct(double direct) { workkind3.TWAVEDIRECT = direct; }
+
+void set_mean_free_path_bound(double xlammax) { workkind2.XLAMMAX = xlammax; }
 
 }  // namespace duvo

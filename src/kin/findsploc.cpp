@@ -6,10 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "cf/fluid.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "cf/fluid.h"
 #include "common/test_seams.h"
 #include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
@@ -131,7 +133,7 @@ void set_dtskin(int& IERR) {
   const Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workkind1.DENDUST(i, j) = 0.0;
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) dust_density()(i, j) = 0.0;
   workjexi2.IDUSTSP = 0;
   k1.IDUSTRXE = 0;
   k1.NDUSTRX = 0;
@@ -142,7 +144,7 @@ void set_dtskin(int& IERR) {
     workjexi2.IDUSTSP = s;
     workjexi1.ICHARGE(s) = 0;
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DEN(i, j, s) = 0.0;
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) species_densities()(i, j, s) = 0.0;
   }
   const int dust = workjexi2.IDUSTSP;
   if (dust == 0) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cf/fluid.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
@@ -151,7 +152,7 @@ void inittemp() {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workjexd1& d1 = workjexd1;
-  Workkind3& k3 = workkind3;
+  const KineticsStartState k3 = kinetics_start_state();
   Workkini1& k1 = workkini1;
   Workkin2& k2 = workkin2;
   const Workjexr2& r2 = workjexr2;

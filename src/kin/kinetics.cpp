@@ -97,7 +97,7 @@ void first_call() {
   }
   workkini1.IAMBI_STATE = 0;
   workjexd1.TIMEKIN = 0.0;
-  workkind3.TNOPLASMA = 0.0;
+  clear_neutral_only_time();
 }
 
 // The per-iteration switches and the options rewritten for them.

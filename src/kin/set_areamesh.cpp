@@ -17,6 +17,7 @@
 #include "common/test_seams.h"
 #include "services/checked_count.h"
 #include "kin/kinetics_setup.h"
+#include "cf/fluid.h"
 #include "cf/potential.h"
 #include "chem/waveforms.h"
 #include "services/mesh_lookup.h"
@@ -223,7 +224,6 @@ void custom_waveforms() {
   const Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
   Workjexd2& d2 = workjexd2;
-  Workkind3& k3 = workkind3;
   if (k1.NCUSTOM <= 0) return;
   const bool builds = i2.IRIE != 0 || k1.NCUSTNEG > 0;
   if (builds && i2.ITPULSE_FORMAT != 0 && i2.ITPULSE_FORMAT != 1)
@@ -240,9 +240,10 @@ void custom_waveforms() {
         waveform_error({fformat("(1X,A,I2,A,I2,A)", "FREQM(", k, ") = 0 for the metal with custom waveform ", w,
                                 " given in RF periods"),
                         " (ITPULSE_FORMAT = 0): its times cannot be converted to seconds."});
-      k3.TWAVESCALE = i2.ITPULSE_FORMAT == 0 ? freq : 1.0;
+      const double scale = i2.ITPULSE_FORMAT == 0 ? freq : 1.0;
+      set_waveform_time_scale(scale);
       for (int p = 1; p <= IWAVEPTSDIM; ++p) {
-        d2.TWAVE(p, w) = tpulse(w)(p) / k3.TWAVESCALE;
+        d2.TWAVE(p, w) = tpulse(w)(p) / scale;
         d2.VWAVE(p, w) = vpulse(w)(p);
       }
     } else if (k1.NCUSTNEG > 0) {
@@ -252,7 +253,7 @@ void custom_waveforms() {
         d2.TWAVE(p, w) = static_cast<double>(steps) * f + tpulse(w)(p) * (1.0 - f);
         d2.VWAVE(p, w) = vpulse(w)(p);
       }
-      k3.TWAVEDIRECT = 1.0 - f;
+      set_waveform_times_direct(1.0 - f);
     }
   }
   for (int w = 1; w <= ICUSTOMDIM; ++w) {
@@ -297,7 +298,7 @@ void shortest_chord() {
       }
     }
   }
-  workkind2.XLAMMAX = 0.5 * static_cast<double>(shortest);
+  set_mean_free_path_bound(0.5 * static_cast<double>(shortest));
 }
 
 // The faces between a non-plasma cell and a plasma neighbour, and

@@ -205,8 +205,8 @@ void smoothkin(int ISP) {
   const int nr = i1.IRBINS;
   const int nz = i1.IZBINS;
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
-  auto& D = workkind1.DEN;
-  auto& S = workglobal.SMOOTHWORK;
+  auto& D = species_densities();
+  auto& S = kinetics_call_planes().SMOOTHWORK;
   const auto inventory = [&](std::vector<double>& sum) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
@@ -238,8 +238,8 @@ void set_density() {
   Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
   Workkin2& k2 = workkin2;
-  Workkind2& kd2 = workkind2;
-  auto& DEN = workkind1.DEN;
+  const KineticsStartState kd2 = kinetics_start_state();
+  auto& DEN = species_densities();
   const int nr = i1.IRBINS;
   const int nz = i1.IZBINS;
   const int ns = species_count();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "cf/fluid.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/constants.h"
@@ -269,9 +270,10 @@ void pumped_species_return(int nspec) {
 int face_flow_regions(int ICALL, int nr, int nz) {
   Workkini1& k1 = workkini1;
   const int flow_regions = checked_count("IREGIONSC", workjexi2.IREGIONSC, IREGIONDIM, "IREGIONDIM");
+  const KineticsStartState start = kinetics_start_state();
   for (int r = 1; r <= flow_regions; ++r) {
-    workkind1.REGFLOW(r) = 0.0;
-    if (ICALL == 1) workkind1.FLOWFACREG(r) = static_cast<double>(workjexr5.FACFLOW);
+    start.REGFLOW(r) = 0.0;
+    if (ICALL == 1) start.FLOWFACREG(r) = static_cast<double>(workjexr5.FACFLOW);
   }
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) k1.IFLOWREGR(i, j) = k1.IFLOWREGZ(i, j) = 1;
@@ -320,7 +322,7 @@ void nozzle_region_feed(int nr, int nz, int nspec, int flow_regions, const Nozzl
     for (int k = 1; k <= nspec; ++k)
       feed += static_cast<double>(workjexr6.SPMASS(k)) * constants::SCCM_RATE * static_cast<double>(r5.SCCM(n)) *
               static_cast<double>(workkin2.FLOWFRAC(k, n));
-    workkind1.REGFLOW(r) += feed;
+    kinetics_start_state().REGFLOW(r) += feed;
   }
 }
 

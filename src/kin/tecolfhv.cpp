@@ -3,6 +3,7 @@
 // copied across the boundary faces, and the densities of the photon species.
 #include <algorithm>
 
+#include "cf/fluid.h"
 #include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
 #include "kin/smoothing.h"
@@ -31,9 +32,9 @@ void smoothtec() {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const auto& P = workjexi1.IPLASMA;
-  Workglobal& g = workglobal;
   const float lo = workjexr2.TELOWERLIM;
   const float hi = workjexr2.TEUPPERLIM;
+  const KineticsCallPlanes g = kinetics_call_planes();
 
   for (int pass = 1; pass <= 5; ++pass) {
     for (int j = 1; j <= nz; ++j)
@@ -56,7 +57,7 @@ void tecolfhv() {
   trace_call("tecolfhv");
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
-  Workglobal& g = workglobal;
+  const KineticsCallPlanes g = kinetics_call_planes();
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       g.TEKIN(i, j) = std::max(static_cast<float>(workjexd1.TEFL(i, j)), workjexr2.TELOWERLIM);
@@ -78,9 +79,6 @@ void tecolfhv() {
   // electron energy equation rebuilds them at every fluid step.
   const bool energy_equation = workjexi2.ITEVOK == 2 && workjexi4.IVOK != 1;
   if (!energy_equation) {
-    Workcfcharged& c = workcfcharged;
-    for (int j = 0; j <= IMESHZDIM; ++j)
-      for (int i = 0; i <= IMESHRDIM; ++i) c.NUF(i, j) = g.COLFKIN(i, j);
     // Weighted by the electrons of each plasma cell; 0 without any.
     const int e = workjexi2.IESPEC;
     float sum_tw = 0.0f, sum_w = 0.0f;
@@ -92,7 +90,7 @@ void tecolfhv() {
           sum_tw += static_cast<float>(workjexd1.TEFL(i, j)) * w;
           sum_w += w;
         }
-    c.TEAVG = sum_w > 0.0f ? sum_tw / sum_w : 0.0f;
+    set_call_collision_frequency(g.COLFKIN, sum_w > 0.0f ? sum_tw / sum_w : 0.0f);
   }
 
   // Photon species: the densities of the photon-beam Monte Carlo once it runs,
@@ -100,14 +98,15 @@ void tecolfhv() {
   const Workjexi2& i2 = workjexi2;
   if (i2.IHVBEAM == 0) return;
   const int species = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
+  auto& DEN = species_densities();
   for (int s = 1; s <= species; ++s) {
     if (workjexi1.IHVSPEC(s) <= 0) continue;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         if (i2.ITER >= i2.IHVBEAM) {
-          workkind1.DEN(i, j, s) = static_cast<double>(workjexr1.DENS(i, j, s));
+          DEN(i, j, s) = static_cast<double>(workjexr1.DENS(i, j, s));
         } else {
-          workkind1.DEN(i, j, s) = 0.0;
+          DEN(i, j, s) = 0.0;
           workjexr1.DENS(i, j, s) = 0.0f;
         }
       }

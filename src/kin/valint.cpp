@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cf/fluid.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
@@ -120,22 +121,22 @@ bool sputtered_species_of_a_pair(int k) {
 // mole fraction anywhere (other than a photon species, or a sputtered
 // species while the sputtering is on) is an error.
 bool region_mole_fractions(int regions) {
-  Workkind1& d1 = workkind1;
+  auto& XMOLEREG = kinetics_start_state().XMOLEREG;
   const int ns = species_count();
   const int entries = std::min(ns, 26);
   for (int r = 1; r <= regions; ++r)
-    for (int s = 1; s <= ns; ++s) d1.XMOLEREG(s, r) = 0.0;
+    for (int s = 1; s <= ns; ++s) XMOLEREG(s, r) = 0.0;
   for (int r = 1; r <= regions; ++r)
     for (int s = 1; s <= ns; ++s)
       for (int k = 1; k <= entries; ++k)
         if (workjexc1.SPNAME(s) == workjexc1.CSPEC_NAM(k))
-          d1.XMOLEREG(s, r) = static_cast<double>(workjexr1.XMOLE_NAM(k, r));
+          XMOLEREG(s, r) = static_cast<double>(workjexr1.XMOLE_NAM(k, r));
   for (int r = 1; r <= regions; ++r)
     workkin2.DENGASREG(r) = static_cast<float>(constants::DENS_PER_TORR_K) * workjexr2.PRES(r) / workjexr2.TGAS(r);
   bool bad = false;
   for (int k = 1; k <= ns; ++k) {
     float sum = 0.0f;
-    for (int r = 1; r <= regions; ++r) sum += static_cast<float>(d1.XMOLEREG(k, r));
+    for (int r = 1; r <= regions; ++r) sum += static_cast<float>(XMOLEREG(k, r));
     const SpeciesName& name = workjexc1.SPNAME(k);
     if (sum != 0.0f || name.sub(1, 2) == "HV" || sputtered_species_of_a_pair(k)) continue;
     report({"", "     **** INITIAL MOLE FRACTION FOR " + std::string(name.view()) + " = 0. ***"});
@@ -200,7 +201,7 @@ void start_sheath_voltages() {
   for (int m = 1; m <= checked_count("IMETALS", workjexi2.IMETALS, IMATERIALDIM, "IMATERIALDIM"); ++m)
     v0 = std::max(v0, 0.5 * std::abs(workjexd1.VRFM(m)));
   v0 += static_cast<double>(workjexr4.TE);
-  for (int p = 1; p <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++p) workcfcharged.VSHAVG(p) = v0;
+  for (int p = 1; p <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++p) kinetics_start_state().VSHAVG(p) = v0;
 }
 
 void valint() {
