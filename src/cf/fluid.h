@@ -53,23 +53,23 @@ SpeciesNodeArray<double>& species_densities();
 // What the kinetics set-up starts the fluid module from: the mole fractions
 // of the regions, the flow factor and feed of the flow regions, the
 // temperatures of the regions, materials and cells, the relaxed sheath
-// voltages of the boundary points, and the mole-fraction sums of the
-// positive and negative species of the region being set up.
+// voltages of the boundary points, the mole-fraction sums of the positive
+// and negative species of the region being set up, and the dust density of
+// the dust model.
 struct KineticsStartState {
-  decltype(Workkind1::XMOLEREG)& XMOLEREG;
-  decltype(Workkind1::FLOWFACREG)& FLOWFACREG;
-  decltype(Workkind1::REGFLOW)& REGFLOW;
-  decltype(Workkind3::TGASKIN)& TGASKIN;
-  decltype(Workkind3::TIONKIN)& TIONKIN;
-  decltype(Workkind3::TEMPMATL)& TEMPMATL;
-  decltype(Workkind3::TCELLMAT)& TCELLMAT;
-  decltype(Workcfcharged::VSHAVG)& VSHAVG;
+  FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG;
+  FArray<double, 1, IREGIONDIM>& FLOWFACREG;
+  FArray<double, 1, IREGIONDIM>& REGFLOW;
+  FArray<double, 1, IREGIONDIM>& TGASKIN;
+  FArray<double, 1, IREGIONDIM>& TIONKIN;
+  FArray<double, 1, IMATERIALDIM>& TEMPMATL;
+  PotentialArray<double>& TCELLMAT;
+  FArray<double, 1, IPATHDIM>& VSHAVG;
   double& SUMPOS;
   double& SUMNEG;
+  MeshArray<double>& DENDUST;
 };
 KineticsStartState kinetics_start_state();
-// The dust density of the dust model, handed to the set-up that clears it.
-MeshArray<double>& dust_density();
 // The time spent in neutral-only iterations starts from zero with a run.
 void clear_neutral_only_time();
 // The time base of the custom waveforms last built: the scale their times

@@ -68,11 +68,9 @@ SpeciesNodeArray<double>& species_densities() { return workkind1.DEN; }
 KineticsStartState kinetics_start_state() {
   Workkind1& d1 = workkind1;
   Workkind3& k3 = workkind3;
-  return KineticsStartState{d1.XMOLEREG,  d1.FLOWFACREG, d1.REGFLOW,           k3.TGASKIN,      k3.TIONKIN,
-                            k3.TEMPMATL,  k3.TCELLMAT,   workcfcharged.VSHAVG, workkind2.SUMPOS, workkind2.SUMNEG};
+  return KineticsStartState{d1.XMOLEREG, d1.FLOWFACREG,       d1.REGFLOW,       k3.TGASKIN,       k3.TIONKIN, k3.TEMPMATL,
+                            k3.TCELLMAT, workcfcharged.VSHAVG, workkind2.SUMPOS, workkind2.SUMNEG, d1.DENDUST};
 }
-
-MeshArray<double>& dust_density() { return workkind1.DENDUST; }
 
 void clear_neutral_only_time() { workkind3.TNOPLASMA = 0.0; }
 

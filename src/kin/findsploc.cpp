@@ -132,8 +132,9 @@ void set_dtskin(int& IERR) {
   trace_call("set_dtskin");
   const Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
+  auto& DENDUST = kinetics_start_state().DENDUST;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) dust_density()(i, j) = 0.0;
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) DENDUST(i, j) = 0.0;
   workjexi2.IDUSTSP = 0;
   k1.IDUSTRXE = 0;
   k1.NDUSTRX = 0;
