@@ -42,8 +42,58 @@ void add_super(int J, int MODE, int NBINS);
 // threshold is the caller's to keep.
 void store_process_descriptors(int p, const XsDescriptor& d);
 
+// Stores process p of target species J whole: its threshold, kept with the
+// other descriptors so that the elastic processes are known also in a run
+// that never solves the distribution, the descriptors, the target and the
+// products.
+void store_species_process(int p, int J, const XsDescriptor& d);
+
 // Clears the electron Monte Carlo slice of the shared work block.
 void zeroglobal_vok();
+
+// The energy grid and process tables of the electron module, handed to the
+// Boltzmann solver, which fills them for its case: the global bin of each
+// range's bins, the bin centres, widths and speeds, the bin count, per
+// process its threshold, target, elastic loss fraction, target density and
+// cross section in each bin; the distribution it solves with its collision
+// frequency switch and value; and the scratch row of the module, which the
+// rate sums use for their region weights.
+struct ElectronTableArrays {
+  decltype(Vokworkai::IBINRG)& IBINRG;
+  decltype(Vokworkar1::ENBIN)& ENBIN;
+  decltype(Vokworkar1::DENBIN)& DENBIN;
+  decltype(Vokworkar1::V2BIN)& V2BIN;
+  decltype(Vokworkar1::VBIN)& VBIN;
+  decltype(Vokworkbi::NEBIN)& NEBIN;
+  decltype(Vokworkar1::THRESH)& THRESH;
+  decltype(Vokworkai::ISPTARG)& ISPTARG;
+  decltype(Vokworkar2::ELFRAC)& ELFRAC;
+  decltype(Vokworkar1::DENMAX)& DENMAX;
+  decltype(WorkglobalVok::XSEC)& XSEC;
+  decltype(VokReal8::FBOLTZ)& FBOLTZ;
+  decltype(Vokworkbi::IFREQ_BOLTZ)& IFREQ_BOLTZ;
+  decltype(Vokworkbr::FREQ_BOLTZ)& FREQ_BOLTZ;
+  decltype(Vokworkdp::DPROW)& DPROW;
+};
+ElectronTableArrays electron_table_arrays();
+
+// Stores the circle constants PI and TWOPI of the electron tables.
+void store_circle_constants();
+
+// Opens a set-up of the Boltzmann solver over the electron tables: the
+// densities stay fixed (IDENSVAR = 0) and FREQMAX is the highest driving
+// frequency, Hz.
+void begin_boltzmann_setup(double FREQMAX);
+
+// From now on the electron tables follow the fluid densities (IDENSVAR = 1).
+void let_densities_vary();
+
+// Stores the gas density (cm^-3) of regions 1..regions from their pressure
+// and temperature (XNGASMC).
+void store_region_gas_densities(int regions);
+
+// Stores the mean electron temperature TEBAR, eV.
+void store_mean_electron_temperature(float TEBAR);
 
 // The arrays of the electron energy equation of the table-driven rates,
 // kept in the Monte Carlo's slice of the shared work block (and cleared with
