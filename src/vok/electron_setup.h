@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "jexbig.h"
 #include "services/mesh_lookup.h"
@@ -59,21 +60,21 @@ void zeroglobal_vok();
 // frequency switch and value; and the scratch row of the module, which the
 // rate sums use for their region weights.
 struct ElectronTableArrays {
-  decltype(Vokworkai::IBINRG)& IBINRG;
-  decltype(Vokworkar1::ENBIN)& ENBIN;
-  decltype(Vokworkar1::DENBIN)& DENBIN;
-  decltype(Vokworkar1::V2BIN)& V2BIN;
-  decltype(Vokworkar1::VBIN)& VBIN;
-  decltype(Vokworkbi::NEBIN)& NEBIN;
-  decltype(Vokworkar1::THRESH)& THRESH;
-  decltype(Vokworkai::ISPTARG)& ISPTARG;
-  decltype(Vokworkar2::ELFRAC)& ELFRAC;
-  decltype(Vokworkar1::DENMAX)& DENMAX;
-  decltype(WorkglobalVok::XSEC)& XSEC;
-  decltype(VokReal8::FBOLTZ)& FBOLTZ;
-  decltype(Vokworkbi::IFREQ_BOLTZ)& IFREQ_BOLTZ;
-  decltype(Vokworkbr::FREQ_BOLTZ)& FREQ_BOLTZ;
-  decltype(Vokworkdp::DPROW)& DPROW;
+  FArray<std::int32_t, 1, IMAXBINS, 1, IRANGEDIM>& IBINRG;
+  FArray<float, 0, ITOTBINSDIMB>& ENBIN;
+  FArray<float, 1, ITOTBINSDIMB>& DENBIN;
+  FArray<float, 1, ITOTBINSDIMB>& V2BIN;
+  FArray<float, 1, ITOTBINSDIMB>& VBIN;
+  std::int32_t& NEBIN;
+  FArray<float, 1, IREACDIM>& THRESH;
+  FArray<std::int32_t, 1, IREACDIM>& ISPTARG;
+  FArray<float, 1, IREACDIM>& ELFRAC;
+  FArray<float, 1, IREACDIM>& DENMAX;
+  FArray<float, 1, IREACDIM, 1, NEBINDIM>& XSEC;
+  FArray<double, 0, ITOTBINSDIMB>& FBOLTZ;
+  std::int32_t& IFREQ_BOLTZ;
+  float& FREQ_BOLTZ;
+  FArray<double, 1, 142>& DPROW;
 };
 ElectronTableArrays electron_table_arrays();
 
