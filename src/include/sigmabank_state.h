@@ -8,8 +8,8 @@
 namespace duvo {
 
 // Plasma parameters that the cross-section functions read. The set-ups of the
-// electron Monte Carlo and of the Boltzmann solver write DEBYE2 and TEDEB
-// before they tabulate cross sections; nothing writes the dust values, which
+// electron Monte Carlo and of the Boltzmann solver store DEBYE2 and TEDEB
+// through set_screening_plasma() before they tabulate cross sections; nothing writes the dust values, which
 // stay 0.
 struct WorkDeb {
   float DEBYE2 = 0.0f;   // square of the electron Debye length, cm^2 (552000 Te/ne)

@@ -84,8 +84,9 @@ void read_options() {
   qi.IENBOLTZ = 0;
   qi.IEE_BOLTZ = 0;
   saved.IBOLTZ_NOCHECK = 0;
-  vokworkbi.IFREQ_BOLTZ = 0;
-  vokworkbr.FREQ_BOLTZ = 0.0f;
+  const ElectronTableArrays t = electron_table_arrays();
+  t.IFREQ_BOLTZ = 0;
+  t.FREQ_BOLTZ = 0.0f;
   for (int c = 1; c <= kBuiltInCases; ++c) {
     r.ENBOLTZ(c) = kCases[c - 1].en;
     r.TE0BOLTZ(c) = kCases[c - 1].te0;
@@ -97,8 +98,8 @@ void read_options() {
   const NmlBinding keys[] = {
       nml_bind("IUPDATBOLTZ", qi.IUPDATBOLTZ),      nml_bind("AIMPL", r.AIMPL),
       nml_bind("IENBOLTZ", qi.IENBOLTZ),            nml_bind("IEE_BOLTZ", qi.IEE_BOLTZ),
-      nml_bind("IBOLTZ_NOCHECK", saved.IBOLTZ_NOCHECK), nml_bind("IFREQ_BOLTZ", vokworkbi.IFREQ_BOLTZ),
-      nml_bind("FREQ_BOLTZ", vokworkbr.FREQ_BOLTZ),
+      nml_bind("IBOLTZ_NOCHECK", saved.IBOLTZ_NOCHECK), nml_bind("IFREQ_BOLTZ", t.IFREQ_BOLTZ),
+      nml_bind("FREQ_BOLTZ", t.FREQ_BOLTZ),
   };
   if (!read_namelist(kDeckUnit, "DATAIN_BOLTZCODE", keys)) {
     close_unit(kDeckUnit);
@@ -109,17 +110,17 @@ void read_options() {
   const bool too_many = qi.IENBOLTZ > IENBOLTZDIM;
   if (too_many)
     lines = format_lines("(/,/,5X,A,I4,A)", "*** IENBOLTZ =", qi.IENBOLTZ, " > IENBOLTZDIM IN QUENOR ***");
-  if (vokworkbi.IFREQ_BOLTZ == 1 && vokworkbr.FREQ_BOLTZ == 0.0f) {
+  if (t.IFREQ_BOLTZ == 1 && t.FREQ_BOLTZ == 0.0f) {
     for (std::string& l : format_lines("(/,/,5X,A,A)", "*** IFREQ_BOLTZ = 1 but", " FREQ_BOLTZ = 0. ***"))
       lines.push_back(std::move(l));
     close_unit(kDeckUnit);
     stop_with_message(Sink::ReportOnly, lines);
   }
-  if (vokworkbi.IFREQ_BOLTZ == 0) vokworkbr.FREQ_BOLTZ = 0.0f;
+  if (t.IFREQ_BOLTZ == 0) t.FREQ_BOLTZ = 0.0f;
   // As every driving frequency of the deck: at most 1e12 Hz in magnitude.
-  if (!(std::abs(vokworkbr.FREQ_BOLTZ) <= 1.0E12f)) {
+  if (!(std::abs(t.FREQ_BOLTZ) <= 1.0E12f)) {
     close_unit(kDeckUnit);
-    throw InputError("jex.nam: &DATAIN_BOLTZCODE: FREQ_BOLTZ = " + std::to_string(vokworkbr.FREQ_BOLTZ) +
+    throw InputError("jex.nam: &DATAIN_BOLTZCODE: FREQ_BOLTZ = " + std::to_string(t.FREQ_BOLTZ) +
                      " is not a frequency (Hz) of magnitude 1e12 or less.");
   }
   if (too_many) {
@@ -284,14 +285,13 @@ void solve_case(int IR) {
   const int c = qi.ICASE;
   crossx_boltzcode();
   if (workjexi2.IWVOKOUT == 1) case_header(IR);
+  const ElectronTableArrays t = electron_table_arrays();
   if (workjexi2.IBOLTZ == -1) {
-    maxwellian(c, qi.NBINBOLTZ, r.XNEBOLTZ, r.XNGASBOLTZ, r.TE0BOLTZ, vokworkar1.ENBIN, vokworkar1.DENBIN,
-               vok_real8.FBOLTZ, r.DEL);
+    maxwellian(c, qi.NBINBOLTZ, r.XNEBOLTZ, r.XNGASBOLTZ, r.TE0BOLTZ, t.ENBIN, t.DENBIN, t.FBOLTZ, r.DEL);
   } else {
     eedf_boltzcode(saved.TEDF, saved.IUP, c, qi.NBINBOLTZ, qi.IEE_BOLTZ, r.XNEBOLTZ, r.XNGASBOLTZ, r.TGASEV, r.AIMPL,
-                   qi.IUPDATBOLTZ, r.ENBOLTZ, r.TE0BOLTZ, r.DTAA, vokworkar1.ENBIN, vokworkar1.DENBIN,
-                   vok_real8.FBOLTZ, r.QEL, r.NUM, r.NUINEL, r.DEL, saved.DELTAF, vokworkbi.IFREQ_BOLTZ,
-                   vokworkbr.FREQ_BOLTZ);
+                   qi.IUPDATBOLTZ, r.ENBOLTZ, r.TE0BOLTZ, r.DTAA, t.ENBIN, t.DENBIN, t.FBOLTZ, r.QEL, r.NUM,
+                   r.NUINEL, r.DEL, saved.DELTAF, t.IFREQ_BOLTZ, t.FREQ_BOLTZ);
   }
   normal_boltzcode();
   crtsub_boltzcode(IR);

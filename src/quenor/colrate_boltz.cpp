@@ -23,8 +23,6 @@ namespace duvo {
 
 namespace {
 
-constexpr float kDensPerTorrK = 9.654e18f;
-
 int mesh_r() { return std::clamp(workjexi1.IRBINS, 0, IMESHRDIM); }
 int mesh_z() { return std::clamp(workjexi1.IZBINS, 0, IMESHZDIM); }
 
@@ -130,13 +128,13 @@ void reaction_rates_in_cell(int i, int j, float X, int MODE, int R) {
 
 void colrate_boltz() {
   const Workjexi2& i2 = workjexi2;
-  Vokworkbr& br = vokworkbr;
+  const Vokworkbr& br = vokworkbr;
   auto& DENS = workjexr1.DENS;
   const double FREQMAX = vok_real8.FREQMAX;
   const float omega2 = static_cast<float>((2.0 * br.PI * FREQMAX) * (2.0 * br.PI * FREQMAX));
-  br.TEBAR = 0.0f;
+  store_mean_electron_temperature(0.0f);
   const int regions = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
-  for (int k = 1; k <= regions; ++k) br.XNGASMC(k) = workjexr2.PRES(k) * kDensPerTorrK / workjexr2.TGAS(k);
+  store_region_gas_densities(regions);
 
   const bool capacitive = i2.IRIE >= 1 && i2.IRIE < i2.ITER && i2.IKINETICS == 1;
   const float PGENTOT = workjexr4.PGENTOT, PJEKIN = workjexr4.PJEKIN;
@@ -193,7 +191,7 @@ void colfheat_boltz() {
   const Vokworkai& ai = vokworkai;
   const Vokworkar1& ar = vokworkar1;
   auto& ELHEAT = workjexr1.ELHEAT;
-  auto& SUMWREG = vokworkdp.DPROW;  // its first IREGIONDIM words: region weight sums
+  auto& SUMWREG = electron_table_arrays().DPROW;  // its first IREGIONDIM words: region weight sums
   const int regions = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
   const int e = i2.IESPEC;
   int first = 1;

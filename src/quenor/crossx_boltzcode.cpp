@@ -11,7 +11,6 @@
 #include "common/units.h"
 #include "quenor/boltzmann_solver.h"
 #include "sigmabank/sigmabank.h"
-#include "sigmabank_state.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
@@ -52,7 +51,6 @@ struct BinSearch {
   float elow[IRANGEDIM + 1] = {};
   float width[IRANGEDIM + 1] = {};
   int bins[IRANGEDIM + 1] = {};
-  const FArray<std::int32_t, 1, IMAXBINS, 1, IRANGEDIM>* global = nullptr;
 
   BinSearch() {
     ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);
@@ -62,7 +60,6 @@ struct BinSearch {
       width[q] = quenorworkr.DERANGE(q);
       bins[q] = std::max(workjexi1.IBINS(q), 1);
     }
-    global = &vokworkai.IBINRG;
   }
   int operator()(float X) const {
     int R = ranges;
@@ -72,7 +69,7 @@ struct BinSearch {
         break;
       }
     const int b = std::clamp(static_cast<int>((std::max(X, elow[R]) - elow[R]) * 0.99999f / width[R]) + 1, 1, bins[R]);
-    return (*global)(b, R);
+    return vokworkai.IBINRG(b, R);
   }
 };
 
@@ -134,14 +131,14 @@ void valint_boltzcode(int IREG) {
   r.XNEBOLTZ = r.XMOLE(e);
   r.FRACIONBOLTZ = r.XFRAC(e);
   r.TGASEV = workjexr2.TGAS(std::clamp(IREG, 1, IREGIONDIM)) / kKelvinPerEv;
-  workdeb.TEDEB = std::max(r.TE0BOLTZ(1), 1.0f);
-  workdeb.DEBYE2 = 552000.0f * workdeb.TEDEB / std::max(r.XNEBOLTZ, 1.0e7f);
+  const float TEDEB = std::max(r.TE0BOLTZ(1), 1.0f);
+  set_screening_plasma(TEDEB, 552000.0f * TEDEB / std::max(r.XNEBOLTZ, 1.0e7f));
 }
 
 void correct_boltzcode() {
   const Vokworkai& ai = vokworkai;
   const Vokworkar1& ar = vokworkar1;
-  auto& XSEC = workglobal_vok.XSEC;
+  auto& XSEC = electron_table_arrays().XSEC;
   const int N = quenorworki.NBINBOLTZ;
   int first = 1;
   for (int s = 1; s <= species_count(); ++s) {
@@ -167,9 +164,9 @@ void correct_boltzcode() {
 void crossx_boltzcode() {
   Quenorworki& qi = quenorworki;
   Quenorworkr& r = quenorworkr;
-  Vokworkai& ai = vokworkai;
-  Vokworkar1& ar = vokworkar1;
-  WorkglobalVok& wv = workglobal_vok;
+  const Vokworkai& ai = vokworkai;
+  const Vokworkar1& ar = vokworkar1;
+  const ElectronTableArrays t = electron_table_arrays();
   Workjexi2& i2 = workjexi2;
   const auto& EMAX = workjexr1.EMAX;
 
@@ -190,18 +187,18 @@ void crossx_boltzcode() {
   for (int q = 1; q <= ranges; ++q)
     for (int b = 1; b <= workjexi1.IBINS(q); ++b) {
       NT += 1;
-      ai.IBINRG(b, q) = NT;
-      ar.ENBIN(NT) = (static_cast<float>(b) - 0.5f) * r.DERANGE(q) + r.ELOWRANGE(q);
-      ar.DENBIN(NT) = r.DERANGE(q);
+      t.IBINRG(b, q) = NT;
+      t.ENBIN(NT) = (static_cast<float>(b) - 0.5f) * r.DERANGE(q) + r.ELOWRANGE(q);
+      t.DENBIN(NT) = r.DERANGE(q);
     }
-  vokworkbi.NEBIN = NT;
+  t.NEBIN = NT;
   for (int n = NT + 1; n <= NT + 2; ++n) {
-    ar.ENBIN(n) = ar.ENBIN(n - 1) + ar.DENBIN(n - 1);
-    ar.DENBIN(n) = ar.DENBIN(n - 1);
+    t.ENBIN(n) = t.ENBIN(n - 1) + t.DENBIN(n - 1);
+    t.DENBIN(n) = t.DENBIN(n - 1);
   }
   for (int n = 1; n <= NT + 2; ++n) {
-    ar.V2BIN(n) = kEvToVsq * ar.ENBIN(n);
-    ar.VBIN(n) = std::sqrt(ar.V2BIN(n));
+    t.V2BIN(n) = kEvToVsq * t.ENBIN(n);
+    t.VBIN(n) = std::sqrt(t.V2BIN(n));
   }
 
   // 3. Bins used: up to the top edge that reaches EMAXBOLTZ of the case.
@@ -209,12 +206,12 @@ void crossx_boltzcode() {
   const float Etop = r.EMAXBOLTZ(ICASE) == 0.0f ? 1.0e10f : r.EMAXBOLTZ(ICASE);
   qi.NBINBOLTZ = NT;
   for (int n = 1; n <= NT; ++n)
-    if ((0.5f * ar.DENBIN(n) + ar.ENBIN(n)) * 1.000001f >= Etop) {
+    if ((0.5f * t.DENBIN(n) + t.ENBIN(n)) * 1.000001f >= Etop) {
       qi.NBINBOLTZ = n;
       break;
     }
   const int N = qi.NBINBOLTZ;
-  r.EMAXBOLTZ(ICASE) = 0.5f * ar.DENBIN(N) + ar.ENBIN(N);
+  r.EMAXBOLTZ(ICASE) = 0.5f * t.DENBIN(N) + t.ENBIN(N);
   if (kept.allowed && kept.bins == N) return;
   kept.bins = 0;
 
@@ -237,18 +234,18 @@ void crossx_boltzcode() {
       const int p = i2.NPROC;
       xsection(1.0e-10f, I, d, name);
       store_process_descriptors(p, d);
-      ar.THRESH(p) = d.THRESH;
-      if (ar.THRESH(p) == 0.0f) vokworkar2.ELFRAC(p) = kElasticLoss / ar.XMASSSP(j);
-      ai.ISPTARG(p) = j;
-      ar.DENMAX(p) = r.XNGASBOLTZ * r.XFRAC(j);
+      t.THRESH(p) = d.THRESH;
+      if (t.THRESH(p) == 0.0f) t.ELFRAC(p) = kElasticLoss / ar.XMASSSP(j);
+      t.ISPTARG(p) = j;
+      t.DENMAX(p) = r.XNGASBOLTZ * r.XFRAC(j);
       for (int k = 1; k <= N; ++k) {
-        wv.XSEC(p, k) = xsection(ar.ENBIN(k), I, d, name);
+        t.XSEC(p, k) = xsection(t.ENBIN(k), I, d, name);
         store_process_descriptors(p, d);
       }
     }
     if (ai.ISUPER(j) == 1) {
       add_super(j, 2, N);
-      ar.DENMAX(i2.NPROC) = r.XNGASBOLTZ * r.XFRAC(j);
+      t.DENMAX(i2.NPROC) = r.XNGASBOLTZ * r.XFRAC(j);
     }
   }
 
@@ -401,7 +398,7 @@ void locate_gains(int N) {
 void normal_boltzcode() {
   Quenorworkr& r = quenorworkr;
   const Vokworkar1& ar = vokworkar1;
-  DistArray& F = vok_real8.FBOLTZ;
+  DistArray& F = electron_table_arrays().FBOLTZ;
   const int K = quenorworki.NBINBOLTZ;
   r.EBARBOLTZ = 0.0f;
   if (K < 1) return;

@@ -55,9 +55,8 @@ void quenor() {
   Workjexi2& i2 = workjexi2;
 
   zeroglobal_vok();
-  vokworkbi.IDENSVAR = 0;
   workjexr4.FREQFLD = std::max(workjexr4.FREQFLD, 1.0f);
-  vok_real8.FREQMAX = std::max(static_cast<double>(workjexr4.FREQFLD), workjexd1.FREQ);
+  begin_boltzmann_setup(std::max(static_cast<double>(workjexr4.FREQFLD), workjexd1.FREQ));
 
   valint1();
   valint_boltz();

@@ -25,8 +25,6 @@ namespace duvo {
 
 namespace {
 
-constexpr float kDensPerTorrK = 9.654e18f;
-
 int mesh_r() { return std::clamp(workjexi1.IRBINS, 0, IMESHRDIM); }
 int mesh_z() { return std::clamp(workjexi1.IZBINS, 0, IMESHZDIM); }
 
@@ -82,9 +80,7 @@ void initial_profiles() {
 }  // namespace
 
 void valint_boltz() {
-  Vokworkbr& br = vokworkbr;
-  br.PI = 3.1415927f;
-  br.TWOPI = 6.2831855f;
+  store_circle_constants();
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
   // The gas density of a region needs its pressure and temperature.
   for (int k = 1; k <= regions; ++k)
@@ -93,9 +89,9 @@ void valint_boltz() {
                         format_lines("(/,/,5X,A,/,5X,A,I3,A,1P,E10.3,A,E10.3,A,/,5X,A)", "***** ERROR *****", "Region",
                                      k, ": PRES = ", workjexr2.PRES(k), " Torr, TGAS = ", workjexr2.TGAS(k), " K;",
                                      "the electron energy module needs both positive (DATAIN_CONDITIONS)."));
-  for (int k = 1; k <= regions; ++k) br.XNGASMC(k) = workjexr2.PRES(k) * kDensPerTorrK / workjexr2.TGAS(k);
+  store_region_gas_densities(regions);
   if (workjexi2.IKINETICS == 1 && workjexi2.ITER > 1) {
-    vokworkbi.IDENSVAR = 1;
+    let_densities_vary();
   } else if (vokworkbi.IDENSVAR == 0) {
     initial_profiles();
   }
@@ -117,8 +113,7 @@ void valint_boltz() {
 
 void crossx_boltz() {
   Workjexi2& i2 = workjexi2;
-  Vokworkai& ai = vokworkai;
-  Vokworkar1& ar = vokworkar1;
+  const Vokworkai& ai = vokworkai;
   const int nspec = species_count();
   int count = 0;
   for (int j = 1; j <= nspec; ++j) count += ai.ICOLLSP(j);
@@ -133,21 +128,16 @@ void crossx_boltz() {
       i2.NPROC += 1;
       const int p = i2.NPROC;
       xsection(1.0e-10f, I, d, workjexc1.SPNAME(J));
-      // The threshold is kept with the other descriptors, so that the elastic
-      // processes are known also in a run that never solves the distribution.
-      ar.THRESH(p) = d.THRESH;
-      store_process_descriptors(p, d);
-      ai.ISPTARG(p) = J;
-      for (int m = 1; m <= std::clamp(d.NPROD, 0, 3); ++m) vokworkchar2.PPROD(p, m) = d.PRODUCTS[m - 1];
+      store_species_process(p, J, d);
     }
     if (ai.ISUPER(J) == 1) add_super(J, 1, quenorworki.NBINBOLTZ);
   }
 }
 
 void firstiter_boltz() {
-  Vokworkbr& br = vokworkbr;
+  const Vokworkbr& br = vokworkbr;
   const float TE = workjexr4.TE;
-  br.TEBAR = TE;
+  store_mean_electron_temperature(TE);
   const float km = efinboltz(TE, -1, 2, 1);
   const float nu0 = km * br.XNGASMC(1);
   const int e = workjexi2.IESPEC;

@@ -50,6 +50,12 @@ struct XsDescriptorD {
 // A species function: cross section of process I at energy E.
 using SpeciesXsFn = float (*)(float E, int I, XsDescriptor& d);
 
+// Stores the plasma that screens the charged-particle processes: the
+// electron temperature TEDEB (eV) and the squared Debye length DEBYE2 (cm^2).
+// The electron Monte Carlo and the Boltzmann solver call it before they
+// tabulate cross sections.
+void set_screening_plasma(float TEDEB, float DEBYE2);
+
 float xsection(float E, int I, XsDescriptor& d, const SpeciesName& NAME);
 double xsectiond(double E, int I, XsDescriptorD& d, const SpeciesName& NAME);
 

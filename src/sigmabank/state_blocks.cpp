@@ -11,4 +11,9 @@ DUVO_STATE_BLOCK(WorkAIDust, workaidust)
 DUVO_STATE_BLOCK(WorkADust, workadust)
 DUVO_STATE_BLOCK(XsCallCounters, xscalls)
 
+void set_screening_plasma(float TEDEB, float DEBYE2) {
+  workdeb.TEDEB = TEDEB;
+  workdeb.DEBYE2 = DEBYE2;
+}
+
 }  // namespace duvo

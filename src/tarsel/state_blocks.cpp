@@ -2,6 +2,7 @@
 // the inductive field solver's kept state and work arrays (the field tables
 // the electron push reads are defined with the shared blocks).
 #include "state_registry.h"
+#include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
 #include "workkin.h"
 #include "worktarsel.h"
@@ -20,5 +21,7 @@ DUVO_STATE_BLOCK(TarselWork, tarsel_work)
 // The tensor solver's conductivity, which the heavy-species transport
 // reads.
 DUVO_STATE_BLOCK(Workkinelec, workkinelec)
+
+RfCurrentArrays rf_current_arrays() { return {worktarselr1.JMCNE, worktarselr1.JMCPH}; }
 
 }  // namespace duvo

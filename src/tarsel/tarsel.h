@@ -3,6 +3,8 @@
 
 #include <complex>
 
+#include "worktarsel.h"
+
 namespace duvo {
 
 // History of the antenna circuit per iteration, created on the first call of
@@ -27,5 +29,13 @@ void ecurrent(float& OMEGA);
 void sum_capacitive_coil_powers();
 // Stores the coupling impedance of coil `coil` to the plasma.
 void store_coil_impedance(int coil, std::complex<float> z);
+// The RF current density per electron and its phase (JMCNE, JMCPH), handed
+// to the electron Monte Carlo when it measures them from its particles
+// instead of ecurrent().
+struct RfCurrentArrays {
+  RfCellArray<float>& JMCNE;
+  RfCellArray<float>& JMCPH;
+};
+RfCurrentArrays rf_current_arrays();
 
 }  // namespace duvo

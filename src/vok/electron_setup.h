@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "jexbig.h"
 #include "services/mesh_lookup.h"
@@ -42,8 +43,58 @@ void add_super(int J, int MODE, int NBINS);
 // threshold is the caller's to keep.
 void store_process_descriptors(int p, const XsDescriptor& d);
 
+// Stores process p of target species J whole: its threshold, kept with the
+// other descriptors so that the elastic processes are known also in a run
+// that never solves the distribution, the descriptors, the target and the
+// products.
+void store_species_process(int p, int J, const XsDescriptor& d);
+
 // Clears the electron Monte Carlo slice of the shared work block.
 void zeroglobal_vok();
+
+// The energy grid and process tables of the electron module, handed to the
+// Boltzmann solver, which fills them for its case: the global bin of each
+// range's bins, the bin centres, widths and speeds, the bin count, per
+// process its threshold, target, elastic loss fraction, target density and
+// cross section in each bin; the distribution it solves with its collision
+// frequency switch and value; and the scratch row of the module, which the
+// rate sums use for their region weights.
+struct ElectronTableArrays {
+  FArray<std::int32_t, 1, IMAXBINS, 1, IRANGEDIM>& IBINRG;
+  FArray<float, 0, ITOTBINSDIMB>& ENBIN;
+  FArray<float, 1, ITOTBINSDIMB>& DENBIN;
+  FArray<float, 1, ITOTBINSDIMB>& V2BIN;
+  FArray<float, 1, ITOTBINSDIMB>& VBIN;
+  std::int32_t& NEBIN;
+  FArray<float, 1, IREACDIM>& THRESH;
+  FArray<std::int32_t, 1, IREACDIM>& ISPTARG;
+  FArray<float, 1, IREACDIM>& ELFRAC;
+  FArray<float, 1, IREACDIM>& DENMAX;
+  FArray<float, 1, IREACDIM, 1, NEBINDIM>& XSEC;
+  FArray<double, 0, ITOTBINSDIMB>& FBOLTZ;
+  std::int32_t& IFREQ_BOLTZ;
+  float& FREQ_BOLTZ;
+  FArray<double, 1, 142>& DPROW;
+};
+ElectronTableArrays electron_table_arrays();
+
+// Stores the circle constants PI and TWOPI of the electron tables.
+void store_circle_constants();
+
+// Opens a set-up of the Boltzmann solver over the electron tables: the
+// densities stay fixed (IDENSVAR = 0) and FREQMAX is the highest driving
+// frequency, Hz.
+void begin_boltzmann_setup(double FREQMAX);
+
+// From now on the electron tables follow the fluid densities (IDENSVAR = 1).
+void let_densities_vary();
+
+// Stores the gas density (cm^-3) of regions 1..regions from their pressure
+// and temperature (XNGASMC).
+void store_region_gas_densities(int regions);
+
+// Stores the mean electron temperature TEBAR, eV.
+void store_mean_electron_temperature(float TEBAR);
 
 // The arrays of the electron energy equation of the table-driven rates,
 // kept in the Monte Carlo's slice of the shared work block (and cleared with

@@ -13,6 +13,7 @@
 #include "common/units.h"
 #include "rates/pusher.h"
 #include "services/mesh_lookup.h"
+#include "tarsel/tarsel.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
 #include "vok/mesh_filters.h"
@@ -410,8 +411,9 @@ void copyback() {
 void calc_vel() {
   const Workjexi2& i2 = workjexi2;
   VokCurrentHarmonic& J = vok_current_harmonic;
-  auto& JMCNE = worktarselr1.JMCNE;
-  auto& JMCPH = worktarselr1.JMCPH;
+  const RfCurrentArrays current = rf_current_arrays();
+  auto& JMCNE = current.JMCNE;
+  auto& JMCPH = current.JMCPH;
   const bool relax = i2.IJEVOK_AVE != 0 && i2.ITER >= i2.IJEVOK_AVE && i2.ITER >= i2.IJEVOK + 2;
   const float G = relax ? workjexr4.FSBACK_JEVOK : 0.0f, U = 1.0f - G;
   if (!relax) J.VELHOLD.fill({0.0f, 0.0f});

@@ -53,6 +53,13 @@ void store_process_descriptors(int p, const XsDescriptor& d) {
   vokworkai.NPROD(p) = d.NPROD;
 }
 
+void store_species_process(int p, int J, const XsDescriptor& d) {
+  vokworkar1.THRESH(p) = d.THRESH;
+  store_process_descriptors(p, d);
+  vokworkai.ISPTARG(p) = J;
+  for (int m = 1; m <= std::clamp(d.NPROD, 0, 3); ++m) vokworkchar2.PPROD(p, m) = d.PRODUCTS[m - 1];
+}
+
 void check_for_super() {
   Vokworkai& ai = vokworkai;
   const int nspec = species_count();

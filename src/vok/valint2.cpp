@@ -11,7 +11,9 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "services/mesh_lookup.h"
+#include "sigmabank/sigmabank.h"
 #include "sigmabank_state.h"
+#include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
@@ -50,13 +52,11 @@ void plasma_parameters() {
       }
     r4.TE = static_cast<float>(te / W);
     const float NE = static_cast<float>(ne / W);
-    workdeb.DEBYE2 = kDebyeFactor * r4.TE / std::max(NE, kNeFloor);
-    workdeb.TEDEB = r4.TE;
+    set_screening_plasma(r4.TE, kDebyeFactor * r4.TE / std::max(NE, kNeFloor));
     vok_store.NPUSED = vokworkbi.NPUSEDSV;
-    if (i2.IKINETICS == 1) vokworkbi.IDENSVAR = 1;
+    if (i2.IKINETICS == 1) let_densities_vary();
   } else {
-    workdeb.TEDEB = r4.TE;
-    workdeb.DEBYE2 = kDebyeFactor * r4.TE / std::max(r4.XNEINIT, kNeFloor);
+    set_screening_plasma(r4.TE, kDebyeFactor * r4.TE / std::max(r4.XNEINIT, kNeFloor));
     vok_store.NPUSED = i2.ITER == 1 ? i2.IPINIT : vokworkbi.NPUSEDSV;
   }
 }
@@ -303,12 +303,18 @@ void clear_run_tallies() {
     zero_harmonic_tallies();
 }
 
+void store_region_gas_densities(int regions) {
+  for (int k = 1; k <= regions; ++k)
+    vokworkbr.XNGASMC(k) = workjexr2.PRES(k) * kDensPerTorrK / workjexr2.TGAS(k);
+}
+
+void store_mean_electron_temperature(float TEBAR) { vokworkbr.TEBAR = TEBAR; }
+
 void valint2() {
   const Workjexi2& i2 = workjexi2;
   Vokworkbr& br = vokworkbr;
   br.ECUTSEC = 0.0f;
-  br.PI = 3.1415927f;
-  br.TWOPI = 6.2831855f;
+  store_circle_constants();
   br.PIHALF = 1.5707964f;
   br.PI3HALF = 4.712389f;
   br.PI5HALF = 7.853982f;

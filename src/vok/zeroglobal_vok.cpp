@@ -45,6 +45,25 @@ void zero_cells(A& a, int nr, int nz, int lo, int hi) {
 
 }  // namespace
 
+void store_circle_constants() {
+  vokworkbr.PI = 3.1415927f;
+  vokworkbr.TWOPI = 6.2831855f;
+}
+
+void begin_boltzmann_setup(double FREQMAX) {
+  vokworkbi.IDENSVAR = 0;
+  vok_real8.FREQMAX = FREQMAX;
+}
+
+void let_densities_vary() { vokworkbi.IDENSVAR = 1; }
+
+ElectronTableArrays electron_table_arrays() {
+  return ElectronTableArrays{vokworkai.IBINRG,  vokworkar1.ENBIN,  vokworkar1.DENBIN, vokworkar1.V2BIN,
+                             vokworkar1.VBIN,   vokworkbi.NEBIN,   vokworkar1.THRESH, vokworkai.ISPTARG,
+                             vokworkar2.ELFRAC, vokworkar1.DENMAX, workglobal_vok.XSEC, vok_real8.FBOLTZ,
+                             vokworkbi.IFREQ_BOLTZ, vokworkbr.FREQ_BOLTZ, vokworkdp.DPROW};
+}
+
 ElectronEnergyArrays electron_energy_arrays() {
   WorkglobalVok& w = workglobal_vok;
   return ElectronEnergyArrays{w.CRP,  w.CRM,  w.CZP, w.CZM, w.TEOLD, w.TECHK, w.KAPR,
