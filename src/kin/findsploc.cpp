@@ -140,12 +140,13 @@ void set_dtskin(int& IERR) {
   k1.NDUSTRX = 0;
   if (i2.IDTS < 1 || i2.ITERATIONS < i2.IDTS) return;
 
+  auto& DEN = species_densities();
   for (int s = 1; s <= species_count(); ++s) {
     if (!(workjexc1.SPNAME(s) == "DU")) continue;
     workjexi2.IDUSTSP = s;
     workjexi1.ICHARGE(s) = 0;
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) species_densities()(i, j, s) = 0.0;
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) DEN(i, j, s) = 0.0;
   }
   const int dust = workjexi2.IDUSTSP;
   if (dust == 0) {

@@ -201,7 +201,8 @@ void start_sheath_voltages() {
   for (int m = 1; m <= checked_count("IMETALS", workjexi2.IMETALS, IMATERIALDIM, "IMATERIALDIM"); ++m)
     v0 = std::max(v0, 0.5 * std::abs(workjexd1.VRFM(m)));
   v0 += static_cast<double>(workjexr4.TE);
-  for (int p = 1; p <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++p) kinetics_start_state().VSHAVG(p) = v0;
+  auto& VSHAVG = kinetics_start_state().VSHAVG;
+  for (int p = 1; p <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++p) VSHAVG(p) = v0;
 }
 
 void valint() {
