@@ -10,6 +10,7 @@
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -87,7 +88,7 @@ bool calctcond(int& u, int& FLAG) {
       const float sigma_lj = constants::PI_F * 1.0e-16f * d * d;
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i)
-          S(i, j) += static_cast<double>(std::max(sigma_lj, k2.SIGPAIR(node_region(i, j), u, k))) * den(i, j, k);
+          S(i, j) += static_cast<double>(std::max(sigma_lj, workchemr1.SIGPAIR(node_region(i, j), u, k))) * den(i, j, k);
     }
     const double g = temperature_jump_coefficient(k2.GAMSP(u), k2.ACCOEF(u));
     for (int b = 1; b <= points; ++b) {
@@ -114,7 +115,7 @@ bool calctcond(int& u, int& FLAG) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
         S(i, j) += static_cast<double>(P(i, j)) * static_cast<double>(w) * std::max(den(i, j, k), 1.0e4) *
-                   static_cast<double>(k2.SIGPAIR(node_region(i, j), u, k));
+                   static_cast<double>(workchemr1.SIGPAIR(node_region(i, j), u, k));
   }
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)

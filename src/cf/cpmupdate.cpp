@@ -17,6 +17,7 @@
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "potential_arrays.h"
 #include "workjexd1.h"
@@ -326,7 +327,7 @@ void cpmupdate() {
 #pragma omp parallel for schedule(static)
         for (int j = 1; j <= nz - 1; ++j)
           for (int i = 1; i <= nr - 1; ++i) {
-            const double cf = static_cast<double>(workkin2.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms;
+            const double cf = static_cast<double>(workchemr1.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms;
             const float gr = ion_face_factor(k2.TFACR, s, i, j, i + 1, j);
             const float gz = ion_face_factor(k2.TFACZ, s, i, j, i, j + 1);
             FR(i, j, s) -= cf * gr * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
@@ -350,7 +351,7 @@ void cpmupdate() {
           const float dur = static_cast<float>(ur(i, j, k) - ur(i, j, s)), duz = static_cast<float>(uz(i, j, k) - uz(i, j, s));
           const float tbar = static_cast<float>((workjexd1.TSPEC(i, j, k) + workjexd1.TSPEC(i, j, s)) / 2.0);
           const float G = ion_pair_velocity_factor(mu, dur, duz, tbar);
-          const double R = static_cast<double>(workkin2.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms * static_cast<double>(G);
+          const double R = static_cast<double>(workchemr1.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms * static_cast<double>(G);
           FR(i, j, s) -= R * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
           FZ(i, j, s) -= R * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
         }

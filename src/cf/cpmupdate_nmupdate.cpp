@@ -9,6 +9,7 @@
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -45,7 +46,7 @@ void pair_friction(int a, int b, double dta, double dtb) {
   for (int f = 0; f < faces; ++f) {
     const int i = 1 + f % (nr - 1);
     const int j = 1 + f / (nr - 1);
-    const double K = static_cast<double>(workkin2.CFMOM(node_region(i, j), a, b));
+    const double K = static_cast<double>(workchemr1.CFMOM(node_region(i, j), a, b));
     const double Xr = workcfcharged.DENFR(i, j, b) * g.FLUXRH(i, j, a) - workcfcharged.DENFR(i, j, a) * g.FLUXRH(i, j, b);
     const double Xz = workcfcharged.DENFZ(i, j, b) * g.FLUXZH(i, j, a) - workcfcharged.DENFZ(i, j, a) * g.FLUXZH(i, j, b);
     double Fr = 0.0, Fz = 0.0;

@@ -11,6 +11,7 @@
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -94,10 +95,10 @@ void neutral_flow_derivatives(int k, int stage, float relax_factor, const Region
       for (const int path : kPathOrder)
         for_each_path_point(m, path, [&](int i, int j) {
           switch (path) {
-            case 3: ur(i, j, k) = static_cast<double>(workkin2.SLIPR(node_region(i, j + 1), k)) * ur(i, j + 1, k); break;
-            case 4: ur(i, j + 1, k) = static_cast<double>(workkin2.SLIPR(node_region(i, j + 1), k)) * ur(i, j, k); break;
-            case 2: uz(i + 1, j, k) = static_cast<double>(workkin2.SLIPZ(node_region(i, j), k)) * uz(i, j, k); break;
-            default: uz(i, j, k) = static_cast<double>(workkin2.SLIPZ(node_region(i + 1, j), k)) * uz(i + 1, j, k); break;
+            case 3: ur(i, j, k) = static_cast<double>(workchemr1.SLIPR(node_region(i, j + 1), k)) * ur(i, j + 1, k); break;
+            case 4: ur(i, j + 1, k) = static_cast<double>(workchemr1.SLIPR(node_region(i, j + 1), k)) * ur(i, j, k); break;
+            case 2: uz(i + 1, j, k) = static_cast<double>(workchemr1.SLIPZ(node_region(i, j), k)) * uz(i, j, k); break;
+            default: uz(i, j, k) = static_cast<double>(workchemr1.SLIPZ(node_region(i + 1, j), k)) * uz(i + 1, j, k); break;
           }
         });
     }
@@ -157,7 +158,7 @@ void neutral_flow_derivatives(int k, int stage, float relax_factor, const Region
       // Drag of the other flowing species.
       for (int l = 1; l <= nspec; ++l) {
         if (l == k || !flowing(l)) continue;
-        const double C = static_cast<double>(workkin2.CFMOM(node_region(i, j), k, l)) / static_cast<double>(workjexr6.SPMASS(k));
+        const double C = static_cast<double>(workchemr1.CFMOM(node_region(i, j), k, l)) / static_cast<double>(workjexr6.SPMASS(k));
         w.KSTGR(i, j, k, stage) = static_cast<float>(
             static_cast<double>(w.KSTGR(i, j, k, stage)) -
             C * (workcfcharged.DENFR(i, j, l) * fr(i, j, k) - workcfcharged.DENFR(i, j, k) * fr(i, j, l)));

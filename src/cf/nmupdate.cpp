@@ -15,6 +15,7 @@
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -150,10 +151,10 @@ void wall_slip_and_divergence(int s) {
           const auto [ig, jg] = gas_node(path, i, j);
           const int r = node_region(ig, jg);
           switch (path) {
-            case 3: ur(i, j, s) = static_cast<double>(workkin2.SLIPR(r, s)) * ur(i, j + 1, s); break;
-            case 4: ur(i, j + 1, s) = static_cast<double>(workkin2.SLIPR(r, s)) * ur(i, j, s); break;
-            case 2: uz(i + 1, j, s) = static_cast<double>(workkin2.SLIPZ(r, s)) * uz(i, j, s); break;
-            default: uz(i, j, s) = static_cast<double>(workkin2.SLIPZ(r, s)) * uz(i + 1, j, s); break;
+            case 3: ur(i, j, s) = static_cast<double>(workchemr1.SLIPR(r, s)) * ur(i, j + 1, s); break;
+            case 4: ur(i, j + 1, s) = static_cast<double>(workchemr1.SLIPR(r, s)) * ur(i, j, s); break;
+            case 2: uz(i + 1, j, s) = static_cast<double>(workchemr1.SLIPZ(r, s)) * uz(i, j, s); break;
+            default: uz(i, j, s) = static_cast<double>(workchemr1.SLIPZ(r, s)) * uz(i + 1, j, s); break;
           }
         });
     }
@@ -167,7 +168,7 @@ void wall_slip_and_divergence(int s) {
 }
 
 double friction_pair_coefficient(int s, int p, int i, int j) {
-  return static_cast<double>(workkin2.CFMOM(node_region(i, j), s, p));
+  return static_cast<double>(workchemr1.CFMOM(node_region(i, j), s, p));
 }
 
 float ion_face_factor(const SpeciesNodeArray<float>& tfac, int p, int ia, int ja, int ib, int jb) {

@@ -18,6 +18,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
@@ -107,7 +108,7 @@ PairRate pair_rate(int i, int j, int s, int k, bool falloff, bool floor) {
   const double F = 3.0 * kB * mu / (ms + mk);  // = 3 kB m_s m_k / (m_s + m_k)^2
   const double drift = drift_squared(i, j, s, k) * kDriftKelvin;
   const double E = mu * drift + mu * (T0(i, j, s) / ms + T0(i, j, k) / mk);
-  const double q = static_cast<double>(workkin2.SIGPAIR(node_region(i, j), s, k));
+  const double q = static_cast<double>(workchemr1.SIGPAIR(node_region(i, j), s, k));
   const double nk = floor ? std::max(den(i, j, k), 1.0e4) : den(i, j, k);
   double nu = nk * 14498.5 * q * std::sqrt(E / mu);
   if (falloff) nu /= E / static_cast<double>(workjexr2.TT0) + 1.0;

@@ -13,6 +13,7 @@
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -46,15 +47,15 @@ void region_densities(int nspec, int nr, int nz, int regions) {
         k2.TFACZ(i, j, k) = 1.0f;
         k2.TFACR(i, j, k) = 1.0f;
       }
-    for (int m = 1; m <= regions; ++m) k2.REGDEN(m, k) = 1.0f;
+    for (int m = 1; m <= regions; ++m) workchemr1.REGDEN(m, k) = 1.0f;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         if (workjexi1.IPLASMA(i, j) == 0) continue;
-        float& d = k2.REGDEN(workjexi1.IREGION(i, j), k);
+        float& d = workchemr1.REGDEN(workjexi1.IREGION(i, j), k);
         d = static_cast<float>(static_cast<double>(d) +
                                static_cast<double>(workjexr2.VOLC(i, j)) * workkind1.DEN(i, j, k));
       }
-    for (int m = 1; m <= regions; ++m) k2.REGDEN(m, k) /= k2.VOL1(m);
+    for (int m = 1; m <= regions; ++m) workchemr1.REGDEN(m, k) /= k2.VOL1(m);
   }
 }
 
@@ -79,7 +80,7 @@ void neutral_coefficients(int k, int nr, int nz, int regions) {
   const float mk = workjexr6.SPMASS(k);
   for (int m = 1; m <= regions; ++m) {
     difcoeff(k, workjexc1.SPNAME(k), m);
-    D(m) = std::min(workkin1.DIFLJ, free_flight_limit(workjexr2.TGAS(m), mk));
+    D(m) = std::min(workchemr1.DIFLJ, free_flight_limit(workjexr2.TGAS(m), mk));
   }
   auto& g = workglobal;
   for (int j = 1; j <= nz; ++j)
@@ -112,10 +113,10 @@ void magnetic_factors(int k, int nr, int nz, const FArray<float, 1, IREGIONDIM>&
       k2.TFACR(i, j, k) = (1.0f + br * br) * R0 * f;
       const float XZ = Z0 * (bt + br * bz) * f;
       const float XR = R0 * (br * bz - bt) * f;
-      g.XMOBXZ(i, j, k) = XZ * k2.REGK(m, k);
-      g.DIFXZ(i, j, k) = XZ * k2.REGD(m, k);
-      g.XMOBXR(i, j, k) = XR * k2.REGK(m, k);
-      g.DIFXR(i, j, k) = XR * k2.REGD(m, k);
+      g.XMOBXZ(i, j, k) = XZ * workchemr1.REGK(m, k);
+      g.DIFXZ(i, j, k) = XZ * workchemr1.REGD(m, k);
+      g.XMOBXR(i, j, k) = XR * workchemr1.REGK(m, k);
+      g.DIFXR(i, j, k) = XR * workchemr1.REGD(m, k);
     }
 }
 
@@ -130,10 +131,10 @@ void ion_coefficients(int k, int nr, int nz, int regions) {
     float DIFF = 0.0f;
     xmobisub(workjexc1.SPNAME(k), DIFF, m, ICALLXM);
     const float tion = workjexr2.TION(m), tgas = workjexr2.TGAS(m);
-    const float kmix = k2.REGK(m, k);
-    k2.REGK(m, k) = kmix / std::sqrt(tion);
-    k2.REGD(m, k) = std::min(DIFF * std::sqrt(tion), free_flight_limit(tgas * tion, mk)) / tion;
-    nu(m) = constants::ECHARGE_F / (mk * 1.67e-31f * k2.REGK(m, k));
+    const float kmix = workchemr1.REGK(m, k);
+    workchemr1.REGK(m, k) = kmix / std::sqrt(tion);
+    workchemr1.REGD(m, k) = std::min(DIFF * std::sqrt(tion), free_flight_limit(tgas * tion, mk)) / tion;
+    nu(m) = constants::ECHARGE_F / (mk * 1.67e-31f * workchemr1.REGK(m, k));
   }
   const auto& i2 = workjexi2;
   if (i2.IBFIELD > 0 && (i2.IMOM == 0 || i2.ITER < i2.IMOM)) magnetic_factors(k, nr, nz, nu);
@@ -144,12 +145,12 @@ void ion_coefficients(int k, int nr, int nz, int regions) {
     for (int i = 1; i <= nr; ++i) {
       const int m = workjexi1.IREGION(i, j);
       workkind1.COLFREQ_SP(i, j, k) = nu(m);
-      g.XMOBZ(i, j, k) = k2.TFACZ(i, j, k) * k2.REGK(m, k);
-      g.XMOBR(i, j, k) = k2.TFACR(i, j, k) * k2.REGK(m, k);
-      g.DIFZ(i, j, k) = k2.TFACZ(i, j, k) * k2.REGD(m, k);
-      g.DIFR(i, j, k) = k2.TFACR(i, j, k) * k2.REGD(m, k);
-      k2.XMOBZN(i, j, k) = g.XMOBZ(i, j, k);
-      k2.XMOBRN(i, j, k) = g.XMOBR(i, j, k);
+      g.XMOBZ(i, j, k) = k2.TFACZ(i, j, k) * workchemr1.REGK(m, k);
+      g.XMOBR(i, j, k) = k2.TFACR(i, j, k) * workchemr1.REGK(m, k);
+      g.DIFZ(i, j, k) = k2.TFACZ(i, j, k) * workchemr1.REGD(m, k);
+      g.DIFR(i, j, k) = k2.TFACR(i, j, k) * workchemr1.REGD(m, k);
+      workchemr1.XMOBZN(i, j, k) = g.XMOBZ(i, j, k);
+      workchemr1.XMOBRN(i, j, k) = g.XMOBR(i, j, k);
     }
 }
 

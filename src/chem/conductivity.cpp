@@ -10,6 +10,7 @@
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -106,7 +107,7 @@ void conductivity() {
     // computed yet, rather than an infinite one).
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
-        k2.XMOBZN(i, j, e) =
+        workchemr1.XMOBZN(i, j, e) =
             col(i, j, e) > 0.0 ? static_cast<float>(static_cast<double>(1.7563e15f) / col(i, j, e)) : 0.0f;
     // Plasma-averaged collision frequency.
     if (workjexi4.IAVETE == 1) {
@@ -160,13 +161,13 @@ void conductivity() {
   for (int k = 1; k <= nspec; ++k) {
     if (i1.ICHARGE(k) == 0 || k == e) continue;
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) k2.XMOBZN(i, j, k) = k2.REGK(i1.IREGION(i, j), k);
+      for (int i = 1; i <= nr; ++i) workchemr1.XMOBZN(i, j, k) = workchemr1.REGK(i1.IREGION(i, j), k);
   }
   // Plasma-averaged electron mobility.
   if (workjexi4.IAVETE == 1 && e >= 1 && e <= nspec) {
-    const float mubar = electron_average([&](int i, int j) { return k2.XMOBZN(i, j, e); });
+    const float mubar = electron_average([&](int i, int j) { return workchemr1.XMOBZN(i, j, e); });
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) k2.XMOBZN(i, j, e) = mubar;
+      for (int i = 1; i <= nr; ++i) workchemr1.XMOBZN(i, j, e) = mubar;
   }
 
   // Conductivity: every charged species counts with unit charge.
@@ -180,7 +181,7 @@ void conductivity() {
       double s = 0.0;
       for (int k = 1; k <= nspec; ++k)
         if (i1.ICHARGE(k) != 0)
-          s += den(i, j, k) * constants::ECHARGE * static_cast<double>(k2.XMOBZN(i, j, k)) * static_cast<double>(k2.TFACZ(i, j, k));
+          s += den(i, j, k) * constants::ECHARGE * static_cast<double>(workchemr1.XMOBZN(i, j, k)) * static_cast<double>(k2.TFACZ(i, j, k));
       sigma(i, j) = static_cast<float>(s);
     }
 

@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "services/vavuzeror.h"
 #include "chem/heavy_transport.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
 #include "workjexi4.h"
@@ -62,17 +63,17 @@ void difcoeff(std::int32_t K, const SpeciesName& NAME, std::int32_t M) {
     const Sphere p = sphere_of(workjexc1.SPNAME(e));
     const float sigma = 0.5f * (k.sigma + p.sigma);
     const float mu = k.mass * p.mass / (k.mass + p.mass);
-    sum += hard_sphere_inverse_diffusion(sigma, workkin2.REGDEN(M, e), tg, mu);
+    sum += hard_sphere_inverse_diffusion(sigma, workchemr1.REGDEN(M, e), tg, mu);
     const float area = sigma * sigma * pi;
     const float cs = 1e-16f * area;
     const float friction = std::sqrt(tg / k.mass + tg / p.mass) * 1.451e-12f * area * k.mass * p.mass / (k.mass + p.mass);
-    workkin2.SIGPAIR(M, K, e) = cs;
-    workkin2.SIGPAIR(M, e, K) = cs;
-    workkin2.CFMOM(M, K, e) = friction;
-    workkin2.CFMOM(M, e, K) = friction;
+    workchemr1.SIGPAIR(M, K, e) = cs;
+    workchemr1.SIGPAIR(M, e, K) = cs;
+    workchemr1.CFMOM(M, K, e) = friction;
+    workchemr1.CFMOM(M, e, K) = friction;
   }
   // No partner with a density: no collisions, the caller's free-flight limit holds.
-  workkin1.DIFLJ = sum > 0.0f ? 1.0f / sum : std::numeric_limits<float>::infinity();
+  workchemr1.DIFLJ = sum > 0.0f ? 1.0f / sum : std::numeric_limits<float>::infinity();
 }
 
 }  // namespace duvo

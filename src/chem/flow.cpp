@@ -13,6 +13,7 @@
 #include "chem/fluid_step.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -88,7 +89,7 @@ void boundary_faces(int nr, int nz, int nspec, bool outlets) {
   auto& fr = workfluidcircuit.FLUXR;
   auto& fz = workfluidcircuit.FLUXZ;
   auto& fac = workkind1.FLOWFACREG;
-  auto& xn = k2.XNFLOW;
+  auto& xn = workchemr1.XNFLOW;
   const int nport = std::clamp(i2.IREGIONSC, 0, IREGIONDIM);
 
   // 1, 2. Pumping-weighted neutral density of every cell.

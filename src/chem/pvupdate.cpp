@@ -12,6 +12,7 @@
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "chem/full_wave_field.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -119,7 +120,7 @@ void magnetise_ions(const Mesh& m) {
         k2.TFACR(i, j, k) = static_cast<float>((1.0 + hr * hr) * Q * d);
         const double a1 = P * (hz * hr + ht) * d, a2 = Q * (hz * hr - ht) * d;
         const int reg = workjexi1.IREGION(i, j);
-        const double mob = k2.REGK(reg, k), dif = k2.REGD(reg, k);
+        const double mob = workchemr1.REGK(reg, k), dif = workchemr1.REGD(reg, k);
         g.XMOBXZ(i, j, k) = static_cast<float>(a1 * mob);
         g.DIFXZ(i, j, k) = static_cast<float>(a1 * dif);
         g.XMOBXR(i, j, k) = static_cast<float>(a2 * mob);
@@ -206,7 +207,7 @@ void heavy_coefficients(const Mesh& m) {
     for (int j = 1; j <= m.nz; ++j)
       for (int i = 1; i <= m.nr; ++i) {
         const int reg = workjexi1.IREGION(i, j);
-        const float mob = k2.REGK(reg, k), dif = k2.REGD(reg, k);
+        const float mob = workchemr1.REGK(reg, k), dif = workchemr1.REGD(reg, k);
         g.XMOBR(i, j, k) = k2.TFACR(i, j, k) * mob;
         g.XMOBZ(i, j, k) = k2.TFACZ(i, j, k) * mob;
         g.DIFR(i, j, k) = k2.TFACR(i, j, k) * dif;
@@ -236,15 +237,15 @@ bool electron_averages(const Mesh& m, float& mu0bar) {
       s0 += w * g.XMOBZ0(i, j, e);
     }
   if (!(sw > 0.0f)) return false;
-  k1.TEAVE = te / sw;
-  k1.DIFAVE0 = dif / sw;
-  k1.XMOBAVE0 = mob / sw;
+  workchemr1.TEAVE = te / sw;
+  workchemr1.DIFAVE0 = dif / sw;
+  workchemr1.XMOBAVE0 = mob / sw;
   mu0bar = s0 / sw;
-  k1.DIFRAVE = k1.DIFZAVE = k1.DIFAVE0;
+  workchemr1.DIFRAVE = workchemr1.DIFZAVE = workchemr1.DIFAVE0;
   if (workjexi4.IMESHLIMIT == 1) {
-    const float v = kQuarterSpeed * std::sqrt(k1.TEAVE);
-    k1.DIFRAVE = std::min(k1.DRUNIF * v, k1.DIFAVE0);
-    k1.DIFZAVE = std::min(k1.DZUNIF * v, k1.DIFAVE0);
+    const float v = kQuarterSpeed * std::sqrt(workchemr1.TEAVE);
+    workchemr1.DIFRAVE = std::min(k1.DRUNIF * v, workchemr1.DIFAVE0);
+    workchemr1.DIFZAVE = std::min(k1.DZUNIF * v, workchemr1.DIFAVE0);
   }
   return true;
 }
@@ -252,19 +253,18 @@ bool electron_averages(const Mesh& m, float& mu0bar) {
 // 10. Electron coefficients from the plasma averages. A mean temperature of
 // 0 keeps the mean mobility in place of D / Te.
 void averaged_electron_coefficients(const Mesh& m, float mu0bar, bool cross) {
-  const auto& k1 = workkin1;
   auto& k2 = workkin2;
   auto& g = workglobal;
   const int e = m.e;
-  const float mz = k1.TEAVE > 0.0f ? k1.DIFZAVE / k1.TEAVE : k1.XMOBAVE0;
-  const float mr = k1.TEAVE > 0.0f ? k1.DIFRAVE / k1.TEAVE : k1.XMOBAVE0;
+  const float mz = workchemr1.TEAVE > 0.0f ? workchemr1.DIFZAVE / workchemr1.TEAVE : workchemr1.XMOBAVE0;
+  const float mr = workchemr1.TEAVE > 0.0f ? workchemr1.DIFRAVE / workchemr1.TEAVE : workchemr1.XMOBAVE0;
   parallel_for(1, m.nz, [&](int j) {
     for (int i = 1; i <= m.nr; ++i) {
       const float P = k2.TFACZ(i, j, e), Q = k2.TFACR(i, j, e);
-      g.DIFZ(i, j, e) = k1.DIFZAVE * P;
+      g.DIFZ(i, j, e) = workchemr1.DIFZAVE * P;
       g.XMOBZ(i, j, e) = mz * P;
       g.XMOBZ0(i, j, e) = mu0bar * P;
-      g.DIFR(i, j, e) = k1.DIFRAVE * Q;
+      g.DIFR(i, j, e) = workchemr1.DIFRAVE * Q;
       g.XMOBR(i, j, e) = mr * Q;
       g.XMOBR0(i, j, e) = mu0bar * Q;
     }
@@ -272,9 +272,9 @@ void averaged_electron_coefficients(const Mesh& m, float mu0bar, bool cross) {
   if (!cross) return;
   for (int j = 1; j <= m.nz; ++j)
     for (int i = 1; i <= m.nr; ++i) {
-      g.DIFXZ(i, j, e) = k1.DIFZAVE * g.XMOBXZ(i, j, e);
+      g.DIFXZ(i, j, e) = workchemr1.DIFZAVE * g.XMOBXZ(i, j, e);
       g.XMOBXZ(i, j, e) = g.XMOBXZ(i, j, e) * mz;
-      g.DIFXR(i, j, e) = k1.DIFRAVE * g.XMOBXR(i, j, e);
+      g.DIFXR(i, j, e) = workchemr1.DIFRAVE * g.XMOBXR(i, j, e);
       g.XMOBXR(i, j, e) = g.XMOBXR(i, j, e) * mr;
     }
 }
@@ -320,7 +320,7 @@ void mean_electron_temperature(const Mesh& m) {
       num += w * workglobal.TEKIN(i, j);
       den += w;
     }
-  workkin1.TEAVE = num / den;
+  workchemr1.TEAVE = num / den;
 }
 
 // 13. Boundary copies: the destination node (ICOPY(1..2)) takes the

@@ -8,7 +8,13 @@ ChemRestartViews chem_restart_views() {
           workkinkept.EFZLAST,
           workkinkept.FLUXRAVE,
           workkinkept.FLUXZAVE,
-          workkinrates.COLEI};
+          workkinrates.COLEI,
+          workchemr1.TEAVE,
+          workchemr1.REGDEN,
+          workchemr1.REGK,
+          workchemr1.REGD,
+          workchemr1.XLAMREG,
+          workchemr1.CFMOM};
 }
 
 }  // namespace duvo

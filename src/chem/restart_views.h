@@ -4,6 +4,7 @@
 // (jex/restart.cpp); this list says what the module lets it restore.
 #pragma once
 
+#include "workchem.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -17,6 +18,13 @@ struct ChemRestartViews {
   decltype(Workkinkept::FLUXZAVE)& FLUXZAVE;
   // workkinrates
   decltype(Workkinrates::COLEI)& COLEI;
+  // workchemr1
+  decltype(Workchemr1::TEAVE)& TEAVE;
+  decltype(Workchemr1::REGDEN)& REGDEN;
+  decltype(Workchemr1::REGK)& REGK;
+  decltype(Workchemr1::REGD)& REGD;
+  decltype(Workchemr1::XLAMREG)& XLAMREG;
+  decltype(Workchemr1::CFMOM)& CFMOM;
 };
 
 ChemRestartViews chem_restart_views();

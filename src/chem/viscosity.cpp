@@ -6,6 +6,7 @@
 
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -27,14 +28,13 @@ void viscosity() {
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
   const int regions = std::clamp<int>(workjexi2.IREGIONS, 1, IREGIONDIM);
   const double lmax = workkind2.XLAMMAX;
-  auto& k2 = workkin2;
   auto& visc = workglobal.VISCSP;
   const auto& den = workkind1.DEN;
   const auto& region = workjexi1.IREGION;
 
   // 1. Clear.
   for (int k = 1; k <= nspec; ++k) {
-    for (int r = 1; r <= regions; ++r) k2.XLAMREG(r, k) = 0.0f;
+    for (int r = 1; r <= regions; ++r) workchemr1.XLAMREG(r, k) = 0.0f;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) visc(i, j, k) = 0.0;
   }
@@ -46,8 +46,8 @@ void viscosity() {
       const float ml = mass_of(l);
       const float w = 2.0f * ml / (mk + ml);
       for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) visc(i, j, k) += den(i, j, l) * w * k2.SIGPAIR(region(i, j), k, l);
-      for (int r = 1; r <= regions; ++r) k2.XLAMREG(r, k) += k2.REGDEN(r, l) * w * k2.SIGPAIR(r, k, l);
+        for (int i = 1; i <= nr; ++i) visc(i, j, k) += den(i, j, l) * w * workchemr1.SIGPAIR(region(i, j), k, l);
+      for (int r = 1; r <= regions; ++r) workchemr1.XLAMREG(r, k) += workchemr1.REGDEN(r, l) * w * workchemr1.SIGPAIR(r, k, l);
     }
     // 2.2: mean free path (0 where no partner is met).
     for (int j = 1; j <= nz; ++j)
@@ -56,8 +56,8 @@ void viscosity() {
         visc(i, j, k) = sum <= 1e-10 ? 0.0 : std::min(1.0 / sum, lmax);
       }
     for (int r = 1; r <= regions; ++r) {
-      const float sum = k2.XLAMREG(r, k);
-      k2.XLAMREG(r, k) = sum > 0.0f ? static_cast<float>(std::min(1.0 / sum, lmax)) : static_cast<float>(lmax);
+      const float sum = workchemr1.XLAMREG(r, k);
+      workchemr1.XLAMREG(r, k) = sum > 0.0f ? static_cast<float>(std::min(1.0 / sum, lmax)) : static_cast<float>(lmax);
     }
     // 3. Viscosity: half the mean thermal speed (7255 sqrt(T/m) cm/s) times
     // the mean free path times the density.
@@ -71,8 +71,8 @@ void viscosity() {
     if (workjexi2.ISLIP != 0)
       for (int r = 1; r <= regions; ++r) {
         const float dz = workkin1.DZUNIF, dr = workkin1.DRUNIF;
-        k2.SLIPZ(r, k) = std::min(k2.XLAMREG(r, k), dz) / dz;
-        k2.SLIPR(r, k) = std::min(k2.XLAMREG(r, k), dr) / dr;
+        workchemr1.SLIPZ(r, k) = std::min(workchemr1.XLAMREG(r, k), dz) / dz;
+        workchemr1.SLIPR(r, k) = std::min(workchemr1.XLAMREG(r, k), dr) / dr;
       }
   }
   // 4. Species left out of the viscosity.

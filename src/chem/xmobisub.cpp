@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -50,10 +51,10 @@ int transport_pair(const SpeciesName& ion, const SpeciesName& gas) {
 }
 
 void set_pair(int IR, int a, int b, float sigma, float friction) {
-  workkin2.SIGPAIR(IR, a, b) = sigma;
-  workkin2.SIGPAIR(IR, b, a) = sigma;
-  workkin2.CFMOM(IR, a, b) = friction;
-  workkin2.CFMOM(IR, b, a) = friction;
+  workchemr1.SIGPAIR(IR, a, b) = sigma;
+  workchemr1.SIGPAIR(IR, b, a) = sigma;
+  workchemr1.CFMOM(IR, a, b) = friction;
+  workchemr1.CFMOM(IR, b, a) = friction;
 }
 
 }  // namespace
@@ -67,9 +68,9 @@ float genmob(float AMION, float AMGAS, float ENVCM2, float SIGA2, float TEMP, fl
 void callions(const IonMobilityTable& FUNC, float GASDENS, float EBYN, float& SIGMOM, float& SIGCX,
               SpeciesName& IONNAME, float& XMOB, float& VDRIFT) {
   evaluate_ion_table(FUNC, EBYN, VDRIFT, XMOB, SIGMOM, SIGCX, IONNAME);
-  workkin1.XK0INV = 1.0f / XMOB;
+  workchemr1.XK0INV = 1.0f / XMOB;
   XMOB = mobility_at(XMOB, GASDENS);
-  float& sum = workkin2.REGK(region_number.IR, region_number.IS);
+  float& sum = workchemr1.REGK(region_number.IR, region_number.IS);
   sum += inverse(XMOB);
 }
 
@@ -86,7 +87,7 @@ void xmobisub(const SpeciesName& ION, float& DIFF, std::int32_t IR, std::int32_t
     throw InputError("the ion \"" + ION.str() + "\" whose mobility is asked for is not a species of the mechanism");
 
   // 2. The running sum of inverse mobilities.
-  float& S = workkin2.REGK(IR, IS);
+  float& S = workchemr1.REGK(IR, IS);
   S = 0.0f;
 
   const float mi = workjexr6.SPMASS(IS);
@@ -98,12 +99,12 @@ void xmobisub(const SpeciesName& ION, float& DIFF, std::int32_t IR, std::int32_t
     if (j == workjexi2.IESPEC || workjexi1.IHVSPEC(j) != 0) continue;
     if (workjexi1.ICHARGE(j) != 0 && workjexi2.IMOM == 0) continue;
     if (j == IS) {
-      workkin2.SIGPAIR(IR, IS, IS) = 4.1e-5f / (ti * ti);
+      workchemr1.SIGPAIR(IR, IS, IS) = 4.1e-5f / (ti * ti);
       continue;
     }
-    const float N = workkin2.REGDEN(IR, j);
+    const float N = workchemr1.REGDEN(IR, j);
     workkini1.IFOUND = 0;
-    workkin1.XK0INV = 0.0f;
+    workchemr1.XK0INV = 0.0f;
     float sigmom = 0.0f, sigcx = 0.0f, xmob = 0.0f, vdrift = 0.0f;
     SpeciesName ionname;
     ioncalls(workkini1.IFOUND, ION, names(j), N, 0.0f, sigmom, sigcx, ionname, xmob, vdrift, callions);
@@ -113,15 +114,15 @@ void xmobisub(const SpeciesName& ION, float& DIFF, std::int32_t IR, std::int32_t
       const float k0 = workkin2.TRPAIRVAL(e, 1);
       const float kprime = mobility_at(k0, N);
       S += workkini1.IFOUND != 0 ? inverse(kprime) - inverse(xmob) : inverse(kprime);
-      workkin1.XK0INV = 1.0f / k0;
+      workchemr1.XK0INV = 1.0f / k0;
       workkini1.IFOUND = 1;
     }
 
     const float mj = workjexr6.SPMASS(j);
     const float mu = mi * mj / (mi + mj);
-    if (workkin1.XK0INV != 0.0f) {
-      const float sigma = 1.49e-13f * std::sqrt(mu) / mi * workkin1.XK0INV;
-      const float friction = 3.563e-8f * mj / (mj + mi) * workkin1.XK0INV * std::sqrt(tg / mj + ti / mi) /
+    if (workchemr1.XK0INV != 0.0f) {
+      const float sigma = 1.49e-13f * std::sqrt(mu) / mi * workchemr1.XK0INV;
+      const float friction = 3.563e-8f * mj / (mj + mi) * workchemr1.XK0INV * std::sqrt(tg / mj + ti / mi) /
                              std::sqrt(300.0f / mj + 300.0f / mi);
       set_pair(IR, IS, j, sigma, friction);
     }

@@ -7,6 +7,7 @@
 
 #include "services/mesh_lookup.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
@@ -109,7 +110,7 @@ void sumcolf(const int* FLAG, int MODE) {
     f.TAUMIN(s) = 0.0f;
   }
 
-  const auto& SIG = workkin2.SIGPAIR;
+  const auto& SIG = workchemr1.SIGPAIR;
   for (int i = 1; i <= NSPEC; ++i) {
     if (flag(i) == 0) continue;
     const SpeedLaw law = species_speed_law(i);

@@ -12,6 +12,7 @@
 #include "potential_arrays.h"
 #include "services/mesh_lookup.h"
 #include "state_registry.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
@@ -323,7 +324,7 @@ void colf_ivok_with(const IvokNodeArray<float>* kept) {
         const double C = d.moment(I, J, s, IvokDistributions::kRate) / S;
         const int reg = std::clamp(workjexi1.IREGION(I, J), 1, IREGIONDIM);
         for (int k = 1; k <= NSPEC; ++k)
-          r.COLR_IVOK(I, J, s, k) = static_cast<float>(static_cast<double>(workkin2.SIGPAIR(reg, i, k)) * C);
+          r.COLR_IVOK(I, J, s, k) = static_cast<float>(static_cast<double>(workchemr1.SIGPAIR(reg, i, k)) * C);
       }
     // 3, 4. Densities, averaged with the previous call's when asked.
     for (int J = 1; J <= IZB; ++J)

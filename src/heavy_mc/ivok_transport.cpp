@@ -17,6 +17,7 @@
 #include "services/mesh_lookup.h"
 #include "state_registry.h"
 #include "vok/mesh_filters.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
@@ -335,7 +336,7 @@ bool Mover::collide(Particle& q, int IN, int JN) {
   for (int k = 1; k <= species_count(); ++k) {
     float sigma = special_heavy_crossx(std::max(8.33e-5f * static_cast<float>(Ti), 0.015f), workjexc1.SPNAME(i),
                                        workjexc1.SPNAME(k));
-    if (sigma == 0.0f) sigma = workkin2.SIGPAIR(reg, i, k);
+    if (sigma == 0.0f) sigma = workchemr1.SIGPAIR(reg, i, k);
     const double Mk = workjexr6.SPMASS(k);
     const double mu = Mi * Mk / (Mi + Mk);
     if (!(mu > 0.0)) continue;

@@ -21,6 +21,7 @@
 #include "services/mat_area.h"
 #include "state_registry.h"
 #include "rates/random_streams.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
@@ -425,7 +426,7 @@ Driver::Outcome Driver::collision_candidate(History& h, const SpeedLaw& law, dou
     double S = RL;
     const int reg = std::clamp(workjexi1.IREGION(n.I, n.J), 1, IREGIONDIM);
     for (int m = 1; m <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM); ++m) {
-      S += workjexr1.DENS(n.I, n.J, m) * law.g(law.v0) * workkin2.SIGPAIR(reg, h.i, m);
+      S += workjexr1.DENS(n.I, n.J, m) * law.g(law.v0) * workchemr1.SIGPAIR(reg, h.i, m);
       if (q35 <= S / R) {
         scatter(h.i, m, n.I, n.J, h.p, 2);
         break;

@@ -194,27 +194,11 @@ struct Workkin1 {
   FArray<float, 1, INOZZLEDIM> FLUXIN{};  // feed flux of each nozzle (cm^-2 s^-1)
   float TAVE{};      // mean electron temperature of the history record (eV)
   float SCCMTOT{};   // total feed (sccm)
-
-  // --- Heavy-species transport coefficients (written by coeffs, xmobisub,
-  // --- callions and difcoeff) ---
-  float XK0INV{};  // 1/K0 of the table or transport-data entry of the current pair (V s/cm^2; 0: none)
-  float DIFLJ{};   // Lennard-Jones diffusion coefficient of the last difcoeff call (cm^2/s)
-  // --- end of the heavy-species transport coefficients ---
-
-  // --- Plasma averages of the electron transport (written by pvupdate) ---
-  float TEAVE{};     // density-weighted mean electron temperature of the plasma (eV)
-  float DIFZAVE{};   // axial and radial electron diffusion coefficients of the
-  float DIFRAVE{};   // averaged-electron mode, after the mesh limit (cm^2/s)
-  float DIFAVE0{};   // weighted means of the unmagnetised axial electron
-  float XMOBAVE0{};  // diffusion coefficient (cm^2/s) and mobility (cm^2/(V s))
-  // --- end of the plasma averages of the electron transport ---
 };
 extern Workkin1 workkin1;
 
 // kinetics 32-bit arrays
 struct Workkin2 {
-  // Mean free path of each species in each region (cm), region index first.
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> XLAMREG{};
   FArray<float, 1, IREGIONDIM> DENGASREG{};  // gas density of each region, 9.654e18 PRES/TGAS (cm^-3)
   FArray<float, 1, IREGIONDIM> VOL1{};       // plasma volume of each region (cm^3, at least 1e-10)
   FArray<float, 1, IREGIONDIM> INV1{};       // neutral inventory of each region
@@ -256,32 +240,9 @@ struct Workkin2 {
   FArray<float, 1, ISPECDIM> EIONPOT{};                 // ionisation potential (eV)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> RATEWORK{};  // cleared at set-up for the rate and yield routines
 
-  // --- Heavy-species transport coefficients (written by coeffs, xmobisub
-  // --- and difcoeff; read by the species updates and the temperature
-  // --- equations). Region index first. ---
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGDEN{};  // mean density of species k in region m (cm^-3)
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGK{};    // mobility of ion k in region m (cm^2/(V s))
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGD{};    // its diffusion coefficient (cm^2/s)
-  // Momentum-transfer cross section of species pair (k, l) in region m (cm^2)
-  // and the pair's friction coefficient: reduced mass (amu) times momentum-
-  // transfer rate coefficient (cm^3/s). Both symmetric in (k, l).
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> SIGPAIR{};
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> CFMOM{};
-  // Axial and radial mobilities on the cell layout (copies of XMOBZ, XMOBR).
-  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> XMOBZN{};
-  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> XMOBRN{};
-  // Wall-slip factors of species k in region m, in (0, 1] (viscosity).
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPR{};
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPZ{};
-  // --- end of the heavy-species transport coefficients ---
   // --- Temperature equations (written by calctcond) ---
   FArray<float, 1, ISPECDIM> CADVSP{};  // convective energy factor of each species (J/K)
   // --- end of the temperature equations ---
-
-  // --- Outlet shares (written by flow) ---
-  // 1 plus the pumping-weighted neutral density of each cell (written by flow, cm^-3).
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> XNFLOW{};
-  // --- end of the blocking capacitors, emission weights and outlet shares ---
 };
 extern Workkin2 workkin2;
 

@@ -349,7 +349,7 @@ std::string fits_range(std::string_view name, std::int32_t v, std::int32_t lo, s
 // the metal voltages.
 void restart_bias_coils_power(RestartStream& io) {
   const CfRestartViews fluid = cf_restart_views();
-  const KinRestartViews kin = kin_restart_views();
+  const ChemRestartViews chem = chem_restart_views();
   const TarselRestartViews tarsel = tarsel_restart_views();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
@@ -366,7 +366,7 @@ void restart_bias_coils_power(RestartStream& io) {
                   .run(&workjexr5.CAPBIAS(1), n)
                   .run(&workjexd2.VDCBIAS(1), n)
                   .run(&workjexd2.QBIAS(1), n)
-                  .scalar(kin.TEAVE)
+                  .scalar(chem.TEAVE)
                   .scalar(workjexd1.TIMEKIN));
   }
   {
@@ -526,10 +526,10 @@ void restart_species(RestartStream& io) {
   for (int s = 1; s <= nspec; ++s) {
     const std::string sp = " of species " + std::to_string(s);
     io.record("SRCMIN" + sp, R().scalar(tarsel.SRCMIN(s)).zero_in_earlier_files());
-    io.record("DENSREG" + sp, R().run(&kin.REGDEN(1, s), nreg));
-    io.record("XMOBREG" + sp, R().run(&kin.REGK(1, s), nreg));
-    io.record("DIFREG" + sp, R().run(&kin.REGD(1, s), nreg));
-    io.record("XLAMREG" + sp, R().run(&kin.XLAMREG(1, s), nreg));
+    io.record("DENSREG" + sp, R().run(&kept.REGDEN(1, s), nreg));
+    io.record("XMOBREG" + sp, R().run(&kept.REGK(1, s), nreg));
+    io.record("DIFREG" + sp, R().run(&kept.REGD(1, s), nreg));
+    io.record("XLAMREG" + sp, R().run(&kept.XLAMREG(1, s), nreg));
     {
       R rec;
       for (int r = 1; r <= nreg; ++r) rec.scalar(workjexr1.ELHEAT(s, r));
@@ -568,7 +568,7 @@ void restart_species(RestartStream& io) {
 }
 
 void restart_pair_tables(RestartStream& io) {
-  const KinRestartViews kin = kin_restart_views();
+  const ChemRestartViews chem = chem_restart_views();
   const Workjexi2& i2 = workjexi2;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM), nreg = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
 
@@ -577,7 +577,7 @@ void restart_pair_tables(RestartStream& io) {
   for (int r = 1; r <= nreg; ++r) {
     RestartRecord rec;
     for (int l = 1; l <= nspec; ++l)
-      for (int k = 1; k <= nspec; ++k) rec.scalar(kin.CFMOM(r, k, l));
+      for (int k = 1; k <= nspec; ++k) rec.scalar(chem.CFMOM(r, k, l));
     rec.zero_in_earlier_files();
     io.record("species-pair table of region " + std::to_string(r), rec);
     io.record("species-pair table of region " + std::to_string(r) + " (repeated)", rec);

@@ -9,18 +9,11 @@
 namespace duvo {
 
 struct KinRestartViews {
-  // workkin1
-  decltype(Workkin1::TEAVE)& TEAVE;
   // workkin2
-  decltype(Workkin2::REGDEN)& REGDEN;
-  decltype(Workkin2::REGK)& REGK;
-  decltype(Workkin2::REGD)& REGD;
-  decltype(Workkin2::XLAMREG)& XLAMREG;
   decltype(Workkin2::INV1INIT)& INV1INIT;
   decltype(Workkin2::INV1)& INV1;
   decltype(Workkin2::TFACZ)& TFACZ;
   decltype(Workkin2::TFACR)& TFACR;
-  decltype(Workkin2::CFMOM)& CFMOM;
   // workkini1
   decltype(Workkini1::NSPUTLOC)& NSPUTLOC;
 };

@@ -17,6 +17,7 @@
 #include "common/errors.h"
 #include "services/checked_count.h"
 #include "state_registry.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -175,7 +176,7 @@ void vsheathsub(int I, int J, int IDIR, double& VDROP, double& DSHEATH, std::spa
     if (q <= 0) continue;
     // A sheath thicker than the mean free path passes only its share of the
     // voltage; a zero thickness passes all of it.
-    const float lambda = region >= 1 ? workkin2.XLAMREG(region, sp) : 0.0f;
+    const float lambda = region >= 1 ? workchemr1.XLAMREG(region, sp) : 0.0f;
     const float ratio = thickness > 0.0f ? std::min(lambda / thickness, 1.0f) : 1.0f;
     EION[sp - 1] = std::max(q * VDROP * ratio, static_cast<double>(kEnergyFloor));
   }

@@ -18,6 +18,7 @@
 #include "services/mesh_lookup.h"
 #include "sputter/sputter.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -192,7 +193,7 @@ void valint_sputter() {
           if (i1.IREGION(I, J) != R) continue;
           double nu = 1.0e-20;
           for (int P = 1; P <= species_count(); ++P)
-            nu += static_cast<double>(workkin2.SIGPAIR(R, S, P)) * workkind1.DEN(I, J, P);
+            nu += static_cast<double>(workchemr1.SIGPAIR(R, S, P)) * workkind1.DEN(I, J, P);
           a.SPUTNU(I, J, S) = nu;
           a.SPUTNUMAX(S) = std::max(a.SPUTNUMAX(S), nu);
         }
@@ -290,7 +291,7 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
     }
     if (!electron) {
       for (int P = 1; P <= species_count(); ++P) {
-        a.PCUM += static_cast<double>(workkin2.SIGPAIR(std::clamp(IR, 1, IREGIONDIM), ISP, P)) *
+        a.PCUM += static_cast<double>(workchemr1.SIGPAIR(std::clamp(IR, 1, IREGIONDIM), ISP, P)) *
                   workkind1.DEN(IN, JN, P) / nu;
         if (a.PCUM > a.PDRAW) {
           partner = P;

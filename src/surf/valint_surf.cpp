@@ -13,6 +13,7 @@
 #include "common/units.h"
 #include "surf/surf_internal.h"
 #include "rates/random_streams.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -310,7 +311,7 @@ void setup() {
     const int s = si.ISPPLASMA(i);
     float sum = 0.0f;
     for (int k = 1; k <= nspec; ++k)
-      if (workjexi1.ICHARGE(k) == 0) sum += workkin2.SIGPAIR(si.IREGSURF, k, s) * sr.DENGAS(k);
+      if (workjexi1.ICHARGE(k) == 0) sum += workchemr1.SIGPAIR(si.IREGSURF, k, s) * sr.DENGAS(k);
     // Without a collision partner the path is infinite: 1/0 in IEEE
     // arithmetic, which the flight handles without a NaN.
     sr.FREEPATH(i) = sum > 0.0f ? 1.0f / sum : std::numeric_limits<float>::infinity();

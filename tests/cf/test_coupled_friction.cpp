@@ -9,6 +9,7 @@
 #include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi2.h"
@@ -37,7 +38,7 @@ void mixture() {
     test::neutral_species(k, charge[k], k == 6 ? 0 : 1, kMass[k]);
     workkind3.XMOLFR(k) = 1.0;
     for (int p = 1; p <= kSpecies; ++p)
-      workkin2.CFMOM(1, k, p) = workkin2.CFMOM(1, p, k) = 1.0e-9f * static_cast<float>(1 + (k * p) % 5);
+      workchemr1.CFMOM(1, k, p) = workchemr1.CFMOM(1, p, k) = 1.0e-9f * static_cast<float>(1 + (k * p) % 5);
   }
   for (int k = 1; k <= kSpecies; ++k)
     for (int j = 1; j <= 8; ++j)

@@ -16,6 +16,7 @@
 #include "neutral_fixture.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -57,7 +58,7 @@ void mixture(double dt) {
   for (int k = 1; k <= kSpecies; ++k) {
     test::neutral_species(k, kCharge[k], k == 6 ? 0 : 1, kMass[k]);
     for (int p = 1; p <= kSpecies; ++p)
-      workkin2.CFMOM(1, k, p) = workkin2.CFMOM(1, p, k) =
+      workchemr1.CFMOM(1, k, p) = workchemr1.CFMOM(1, p, k) =
           (k == 1 || p == 1) ? 0.0f : 2.0e-9f * static_cast<float>(1 + (k * p) % 5);
   }
   const std::array<double, kSpecies + 1> n0{0.0, 0.0, 3.0e10, 1.0e10, 2.0e14, 6.0e13, 4.0e13};
@@ -94,7 +95,7 @@ void full_wave_field() {
 
 void no_friction() {
   for (int k = 1; k <= kSpecies; ++k)
-    for (int p = 1; p <= kSpecies; ++p) workkin2.CFMOM(1, k, p) = 0.0f;
+    for (int p = 1; p <= kSpecies; ++p) workchemr1.CFMOM(1, k, p) = 0.0f;
 }
 
 // The faces between two plasma nodes (walls and limiter act elsewhere).

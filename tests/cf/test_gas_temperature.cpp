@@ -13,6 +13,7 @@
 #include "cf/temperature_step.h"
 #include "heavy_mc/chargex.h"
 #include "neutral_fixture.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -38,7 +39,7 @@ constexpr float kArgonSigma = 3.14159265f * 3.64e-8f * 3.64e-8f;
 void argon_zone(const std::vector<std::string>& rows, double n, double T) {
   test::neutral_zone(rows, "MD");
   test::neutral_species(1, 0, 1, 39.948f);
-  workkin2.SIGPAIR(1, 1, 1) = kArgonSigma;
+  workchemr1.SIGPAIR(1, 1, 1) = kArgonSigma;
   workkin2.LJDIAM(1) = 3.64f;
   workkin2.GAMSP(1) = 5.0f / 3.0f;
   workkin2.ACCOEF(1) = 1.0f;
@@ -339,7 +340,7 @@ void ion_column(int N, float ion_mass, float gas_mass, double v) {
   test::neutral_species(1, 0, 1, gas_mass);
   test::neutral_species(2, 1, 1, ion_mass);
   for (int a = 1; a <= 2; ++a)
-    for (int b = 1; b <= 2; ++b) workkin2.SIGPAIR(1, a, b) = kArgonSigma;
+    for (int b = 1; b <= 2; ++b) workchemr1.SIGPAIR(1, a, b) = kArgonSigma;
   workkin2.LJDIAM(1) = workkin2.LJDIAM(2) = 3.64f;
   workkin2.GAMSP(2) = 5.0f / 3.0f;
   workkin2.ACCOEF(2) = 1.0f;

@@ -11,6 +11,7 @@
 #include "call_trace.h"
 #include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi4.h"
 #include "workjexr2.h"
@@ -80,7 +81,7 @@ void channel(double n0) {
   // n (vbar / 2) lambda = 7255 sqrt(T / m) / sigma equals mu / m for this
   // cross section.
   const double mu_over_m = 2.2e-4 / (40.0 * 1.66e-24);
-  workkin2.SIGPAIR(1, 1, 1) = static_cast<float>(7255.0 * std::sqrt(kT / 40.0) / mu_over_m);
+  workchemr1.SIGPAIR(1, 1, 1) = static_cast<float>(7255.0 * std::sqrt(kT / 40.0) / mu_over_m);
   workkini1.IVISCFLAG(1) = 1;
   workkind2.XLAMMAX = 1.0e30;
   workkind1.DEN(2, 1, 1) = kSetDensity;
@@ -147,7 +148,7 @@ TEST_F(Neutrflow, SameResultWithOneAndManyThreads) {
     channel(0.7 * kSetDensity);
     test::neutral_species(2, 0, 1, 32.0f);
     workkini1.IFLOWSPEC(2) = 1;
-    workkin2.CFMOM(1, 1, 2) = workkin2.CFMOM(1, 2, 1) = 1.0e-10f;
+    workchemr1.CFMOM(1, 1, 2) = workchemr1.CFMOM(1, 2, 1) = 1.0e-10f;
     for (int j = 2; j <= 9; ++j) workkind1.DEN(2, j, 2) = 1.0e14 * j;
     workjexr4.HEIGHT = 1.0e-4f;  // the least count of steps
     neutrflow();

@@ -13,6 +13,7 @@
 #include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "test_support.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -139,7 +140,7 @@ TEST_F(Nmupdate, ClosedColumnComesToRestAtUniformPressure) {
   test::neutral_species(1, 0, 1, 40.0f);
   test::neutral_species(2, 0, 0, 40.0f);  // background, not transported
   fill(2, 1.0e14);
-  workkin2.CFMOM(1, 1, 2) = 1.2e-8f;  // nu = 1.2e-8 * 1e14 / 40 = 3e4 / s, near critical damping
+  workchemr1.CFMOM(1, 1, 2) = 1.2e-8f;  // nu = 1.2e-8 * 1e14 / 40 = 3e4 / s, near critical damping
   for (int j = 2; j <= 7; ++j) workkind1.DEN(2, j, 1) = workkind1.DENPREV(2, j, 1) = j <= 4 ? 4.0e12 : 1.0e12;
   const double before = test::inventory(1);
   workkind3.DTNEUT = 2.0e-6;  // well below dz / c = 1 cm / (3e4 cm/s) and 1 / nu
@@ -193,7 +194,7 @@ TEST_F(Nmupdate, PartnerFollowedByTheIonMonteCarloDragsAtItsRate) {
         workfluidcircuit.FLUXZ(i, j, 2) = ni * vz * workjexi1.IPLASMA(i, j);
         workkin2.TFACR(i, j, 2) = workkin2.TFACZ(i, j, 2) = 1.0f;
       }
-    workkin2.CFMOM(1, 1, 2) = workkin2.CFMOM(1, 2, 1) = static_cast<float>(kTable);
+    workchemr1.CFMOM(1, 1, 2) = workchemr1.CFMOM(1, 2, 1) = static_cast<float>(kTable);
     workkind3.DTNEUT = kDt;
     workkini1.IIVOK_ON = workivokkin.IVOK_RESULTS = running;
     workivokkin.IS_IVOK(2) = 1;
@@ -234,8 +235,8 @@ TEST_F(Nmupdate, SameResultWithOneAndManyThreads) {
     workkini1.ISLIPMAT(1) = 1;
     for (int k = 1; k <= 3; ++k) {
       test::neutral_species(k, 0, k < 3 ? 1 : 0, 20.0f * k);
-      workkin2.SLIPR(1, k) = workkin2.SLIPZ(1, k) = 0.5f;
-      for (int p = 1; p <= 3; ++p) workkin2.CFMOM(1, k, p) = 1.0e-8f;
+      workchemr1.SLIPR(1, k) = workchemr1.SLIPZ(1, k) = 0.5f;
+      for (int p = 1; p <= 3; ++p) workchemr1.CFMOM(1, k, p) = 1.0e-8f;
       for (int j = 1; j <= 7; ++j)
         for (int i = 1; i <= 9; ++i) {
           workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) =

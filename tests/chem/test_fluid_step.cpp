@@ -17,6 +17,7 @@
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -73,8 +74,8 @@ class FluidStep : public ::testing::Test {
       workkind1.COLFREQ_SP(i, j, 2) = 1e7;
       workjexd1.TSPEC(i, j, 2) = 300.0;
     });
-    workkin2.REGK(1, 2) = 1000.0f;
-    workkin2.REGD(1, 2) = 25.0f;
+    workchemr1.REGK(1, 2) = 1000.0f;
+    workchemr1.REGD(1, 2) = 25.0f;
   }
   void TearDown() override { zero_state_blocks(); }
   static void each_node(const std::function<void(int, int)>& f) {
@@ -205,19 +206,19 @@ TEST_F(FluidStep, AveragedElectronsAndNoElectrons) {
   pvupdate();
   const double nubar = snu / sw;
   EXPECT_NEAR(workkind1.COLFREQ_SP(4, 3, 1) / nubar, 1.0, 1e-6);
-  EXPECT_NEAR(workkin1.TEAVE / (ste / sw), 1.0, 1e-6);
+  EXPECT_NEAR(workchemr1.TEAVE / (ste / sw), 1.0, 1e-6);
   each_node([&](int i, int j) {
     EXPECT_NEAR(workglobal.XMOBZ(i, j, 1) / (sd / ste), 1.0, 2e-3);
     EXPECT_NEAR(workglobal.DIFZ(i, j, 1) / (sd / sw), 1.0, 2e-3);
   });
 
-  const float teave = workkin1.TEAVE;
+  const float teave = workchemr1.TEAVE;
   each_node([&](int i, int j) {
     workkind1.DEN(i, j, 1) = 0.0;
     workkind1.COLFREQ_SP(i, j, 1) = 2e9;
   });
   pvupdate();
-  EXPECT_EQ(workkin1.TEAVE, teave);
+  EXPECT_EQ(workchemr1.TEAVE, teave);
   each_node([&](int i, int j) {
     EXPECT_FLOAT_EQ(workkind1.COLFREQ_SP(i, j, 1), 2e9);
     EXPECT_NEAR(workglobal.XMOBZ(i, j, 1) / (1.7563e15 / 2e9), 1.0, 1e-5);

@@ -14,6 +14,7 @@
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -70,7 +71,7 @@ class HeavyTransport : public ::testing::Test {
       workjexi1.ICHARGE(k) = list[s].charge;
       workjexr6.SPMASS(k) = list[s].mass;
       if (list[s].name == "E") workjexi2.IESPEC = k;
-      workkin2.REGDEN(1, k) = density[s];
+      workchemr1.REGDEN(1, k) = density[s];
       for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
         for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
           workkind1.DEN(i, j, k) = density[s];
@@ -125,7 +126,7 @@ TEST_F(HeavyTransport, MixtureMobilityAndEinsteinRelation) {
     float diff = 0.0f;
     const test::StepRun r = ion_mobility(c.ion, diff);
     ASSERT_EQ(r.status, 0) << r.error;
-    const float K = workkin2.REGK(1, 1);
+    const float K = workchemr1.REGK(1, 1);
     if (c.mobility > 0.0f) {
       EXPECT_NEAR(K, c.mobility, 5e-4f * c.mobility);
     }
@@ -148,11 +149,11 @@ TEST_F(HeavyTransport, PairDataFollowTheReducedMobility) {
   ASSERT_EQ(ion_mobility("AR^", diff).status, 0);
   const double mi = 39.95, mu = mi / 2.0, K0 = 1.53;
   const double rate = kCharge / (mi * kAmu * 1e-3 * K0 * 1e-4 * 2.688e19);
-  EXPECT_NEAR(workkin2.CFMOM(1, 1, 2), mu * rate, 0.01 * mu * rate);
-  EXPECT_EQ(workkin2.CFMOM(1, 1, 2), workkin2.CFMOM(1, 2, 1));
-  EXPECT_NEAR(workkin2.SIGPAIR(1, 1, 2), 1.49e-13 * std::sqrt(mu) / mi / K0, 1e-19);
-  EXPECT_EQ(workkin2.SIGPAIR(1, 2, 1), workkin2.SIGPAIR(1, 1, 2));
-  EXPECT_EQ(workkin2.SIGPAIR(1, 1, 1), 0.0f) << "IMOM = 0: the ion is not its own partner";
+  EXPECT_NEAR(workchemr1.CFMOM(1, 1, 2), mu * rate, 0.01 * mu * rate);
+  EXPECT_EQ(workchemr1.CFMOM(1, 1, 2), workchemr1.CFMOM(1, 2, 1));
+  EXPECT_NEAR(workchemr1.SIGPAIR(1, 1, 2), 1.49e-13 * std::sqrt(mu) / mi / K0, 1e-19);
+  EXPECT_EQ(workchemr1.SIGPAIR(1, 2, 1), workchemr1.SIGPAIR(1, 1, 2));
+  EXPECT_EQ(workchemr1.SIGPAIR(1, 1, 1), 0.0f) << "IMOM = 0: the ion is not its own partner";
 }
 
 // Transport data in place of a table, and a transport-data pair that has no
@@ -168,9 +169,9 @@ TEST_F(HeavyTransport, TransportDataAndGenericEstimate) {
   test::StepRun r = ion_mobility("AR^", diff);
   ASSERT_EQ(r.status, 0) << r.error;
   const float generic = genmob(39.95f, 40.0f, 0.0f, 100.0f, 300.0f, 2.688e19f);
-  EXPECT_NEAR(workkin2.REGK(1, 1), 1.0f / (1.0f / 2.0f + 1.0f / generic), 1e-5f) << "the entry replaces 1.53";
-  EXPECT_NEAR(workkin2.SIGPAIR(1, 1, 2), 1.49e-13f * std::sqrt(19.975f) / 39.95f / 2.0f, 1e-19f);
-  EXPECT_EQ(workkin2.SIGPAIR(1, 1, 3), 1e-14f);
+  EXPECT_NEAR(workchemr1.REGK(1, 1), 1.0f / (1.0f / 2.0f + 1.0f / generic), 1e-5f) << "the entry replaces 1.53";
+  EXPECT_NEAR(workchemr1.SIGPAIR(1, 1, 2), 1.49e-13f * std::sqrt(19.975f) / 39.95f / 2.0f, 1e-19f);
+  EXPECT_EQ(workchemr1.SIGPAIR(1, 1, 3), 1e-14f);
   EXPECT_NE(r.report.find(" *** MOBILITY FOR AR^        IN XX         IS GIVEN BY GENMOB ***"), std::string::npos)
       << r.report;
   EXPECT_EQ(r.report.find("IN AR "), std::string::npos) << "AR has an entry: no notice";
@@ -179,7 +180,7 @@ TEST_F(HeavyTransport, TransportDataAndGenericEstimate) {
   workkinc1.CTRPAIR2(1) = "XX";
   r = ion_mobility("AR^", diff, 1, 2);
   ASSERT_EQ(r.status, 0);
-  EXPECT_NEAR(workkin2.REGK(1, 1), 1.0f / (1.0f / 1.53f + 1.0f / 2.0f), 1e-5f);
+  EXPECT_NEAR(workchemr1.REGK(1, 1), 1.0f / (1.0f / 1.53f + 1.0f / 2.0f), 1e-5f);
   EXPECT_EQ(r.report.find("GENMOB"), std::string::npos) << "IPRINT = 2: silent";
 
   // Later iterations are silent too.
@@ -218,9 +219,9 @@ TEST_F(HeavyTransport, NeutralDiffusionCoefficient) {
   workjexr2.TGAS(1) = 273.15f;
   ASSERT_EQ(test::run_step([] { difcoeff(1, SpeciesName("AR"), 1); }).status, 0);
   const double reference = hard_sphere_diffusion(3.542, 2.687e19, 273.15, 39.948 / 2.0);
-  EXPECT_NEAR(workkin1.DIFLJ, reference, 3e-3 * reference);
-  EXPECT_NEAR(workkin1.DIFLJ, 0.156, 0.05 * 0.156);
-  EXPECT_NEAR(workkin2.SIGPAIR(1, 1, 1), M_PI * 3.542e-8 * 3.542e-8, 1e-19);
+  EXPECT_NEAR(workchemr1.DIFLJ, reference, 3e-3 * reference);
+  EXPECT_NEAR(workchemr1.DIFLJ, 0.156, 0.05 * 0.156);
+  EXPECT_NEAR(workchemr1.SIGPAIR(1, 1, 1), M_PI * 3.542e-8 * 3.542e-8, 1e-19);
 
   // He in Ar (Blanc's law over both partners; the He-He term too).
   species({{"HE", 0, 4.0f}, {"AR", 0, 39.95f}}, {1.0e19f, 2.0e19f});
@@ -228,8 +229,8 @@ TEST_F(HeavyTransport, NeutralDiffusionCoefficient) {
   ASSERT_EQ(test::run_step([] { difcoeff(1, SpeciesName("HE"), 1); }).status, 0);
   const double dhe = hard_sphere_diffusion(2.58, 1.0e19, 300.0, 2.0);
   const double dheAr = hard_sphere_diffusion(0.5 * (2.58 + 3.542), 2.0e19, 300.0, 4.0 * 39.95 / 43.95);
-  EXPECT_NEAR(workkin1.DIFLJ, 1.0 / (1.0 / dhe + 1.0 / dheAr), 3e-3 / (1.0 / dhe + 1.0 / dheAr));
-  EXPECT_EQ(workkin2.SIGPAIR(1, 1, 2), workkin2.SIGPAIR(1, 2, 1));
+  EXPECT_NEAR(workchemr1.DIFLJ, 1.0 / (1.0 / dhe + 1.0 / dheAr), 3e-3 / (1.0 / dhe + 1.0 / dheAr));
+  EXPECT_EQ(workchemr1.SIGPAIR(1, 1, 2), workchemr1.SIGPAIR(1, 2, 1));
 
   // A species the table does not know stops the run (status 1), the
   // message on standard output.
@@ -250,13 +251,13 @@ TEST_F(HeavyTransport, NodeCoefficients) {
   ASSERT_EQ(test::run_step(coeffs).status, 0);
   const auto& g = workglobal;
   // Region density: the volume average (one node of six lacks the gas).
-  EXPECT_NEAR(workkin2.REGDEN(1, 2), 3.22e15f * 5.0f / 6.0f, 1e9f);
+  EXPECT_NEAR(workchemr1.REGDEN(1, 2), 3.22e15f * 5.0f / 6.0f, 1e9f);
   const float N = 3.22e15f * 5.0f / 6.0f;
   const float K = 1.53f * 2.688e19f / N;
   EXPECT_NEAR(g.XMOBR(1, 1, 1), K, 1e-3f * K);
   EXPECT_EQ(g.XMOBZ(2, 2, 1), g.XMOBR(2, 2, 1));
   EXPECT_NEAR(g.DIFR(1, 1, 1), 8.617e-5f * 300.0f * K, 2e-3f * 8.617e-5f * 300.0f * K);
-  EXPECT_EQ(workkin2.XMOBZN(3, 2, 1), g.XMOBZ(3, 2, 1));
+  EXPECT_EQ(workchemr1.XMOBZN(3, 2, 1), g.XMOBZ(3, 2, 1));
   // nu = e / (m K) (the code's rounded e and atomic mass unit: within 1 %).
   const double nu = kCharge / (39.95 * kAmu * 1e-3 * K * 1e-4);
   EXPECT_NEAR(workkind1.COLFREQ_SP(1, 1, 1), nu, 1e-2 * nu);
@@ -293,7 +294,7 @@ TEST_F(HeavyTransport, MagnetisedIonTransport) {
     }
   ASSERT_EQ(test::run_step(coeffs).status, 0);
   const auto& g = workglobal;
-  const double K = workkin2.REGK(1, 1);
+  const double K = workchemr1.REGK(1, 1);
   // Hall parameter omega_ci / nu = (e B / m) / (e / (m K)) = B K (SI units).
   const double h = B * 1e-4 * K * 1e-4;
   ASSERT_GT(h, 0.3);
@@ -320,7 +321,7 @@ TEST_F(HeavyTransport, MagnetisedIonTransport) {
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) workjexr2.BT(i, j) = B;
   ASSERT_EQ(test::run_step(coeffs).status, 0);
-  EXPECT_NEAR(g.XMOBR(2, 1, 1), workkin2.REGK(1, 1), 1e-6f * workkin2.REGK(1, 1));
+  EXPECT_NEAR(g.XMOBR(2, 1, 1), workchemr1.REGK(1, 1), 1e-6f * workchemr1.REGK(1, 1));
 }
 
 // Pressures as n T (ideal gas, p = n k T): one torr is 133.322 Pa / k =
@@ -408,8 +409,8 @@ TEST_F(HeavyTransport, ViscosityAndSlip) {
   workkin1.DZUNIF = 1e-4f;
   for (int k = 1; k <= 3; ++k) workkini1.IVISCFLAG(k) = 1;
   const double sigma = 3.542e-8;
-  workkin2.SIGPAIR(1, 1, 1) = static_cast<float>(M_PI * sigma * sigma);
-  workkin2.SIGPAIR(1, 3, 3) = static_cast<float>(M_PI * 2.58e-8 * 2.58e-8);
+  workchemr1.SIGPAIR(1, 1, 1) = static_cast<float>(M_PI * sigma * sigma);
+  workchemr1.SIGPAIR(1, 3, 3) = static_cast<float>(M_PI * 2.58e-8 * 2.58e-8);
   viscosity();
   const double m = 39.95 * kAmu, n = 2.446e19, T = 300.0;
   const double vbar = std::sqrt(8.0 * kBoltzmann * T / (M_PI * m));
@@ -418,21 +419,21 @@ TEST_F(HeavyTransport, ViscosityAndSlip) {
   EXPECT_NEAR(eta, 0.5 * m * n * vbar * lambda, 3e-3 * eta);
   const double chapman_enskog = 5.0 / 16.0 * std::sqrt(M_PI * m * kBoltzmann * T) / (M_PI * sigma * sigma);
   EXPECT_NEAR(chapman_enskog, 22.7e-5, 0.05 * 22.7e-5);
-  EXPECT_NEAR(workkin2.XLAMREG(1, 1), lambda, 1e-3 * lambda);
+  EXPECT_NEAR(workchemr1.XLAMREG(1, 1), lambda, 1e-3 * lambda);
   // Slip: 1 when the mean free path reaches the spacing.
-  EXPECT_FLOAT_EQ(workkin2.SLIPR(1, 1), 1.0f);
-  EXPECT_NEAR(workkin2.SLIPZ(1, 1), lambda / 1e-4, 1e-3 * lambda / 1e-4);
+  EXPECT_FLOAT_EQ(workchemr1.SLIPR(1, 1), 1.0f);
+  EXPECT_NEAR(workchemr1.SLIPZ(1, 1), lambda / 1e-4, 1e-3 * lambda / 1e-4);
   // Electrons: none. Helium meets no partner with a density: no viscosity on
   // the mesh, the bound as its region's mean free path.
   EXPECT_EQ(workglobal.VISCSP(2, 1, 2), 0.0);
   EXPECT_EQ(workglobal.VISCSP(2, 1, 3), 0.0);
-  EXPECT_FLOAT_EQ(workkin2.XLAMREG(1, 3), 1.0e20f);
-  EXPECT_FLOAT_EQ(workkin2.SLIPZ(1, 3), 1.0f);
+  EXPECT_FLOAT_EQ(workchemr1.XLAMREG(1, 3), 1.0e20f);
+  EXPECT_FLOAT_EQ(workchemr1.SLIPZ(1, 3), 1.0f);
   // A species left out of the viscosity keeps its mean free path.
   workkini1.IVISCFLAG(1) = 0;
   viscosity();
   EXPECT_EQ(workglobal.VISCSP(2, 1, 1), 0.0);
-  EXPECT_NEAR(workkin2.XLAMREG(1, 1), lambda, 1e-3 * lambda);
+  EXPECT_NEAR(workchemr1.XLAMREG(1, 1), lambda, 1e-3 * lambda);
 }
 
 // Conductivity: sum of n e mu over the charged species; with RF the Drude
@@ -446,7 +447,7 @@ TEST_F(HeavyTransport, Conductivity) {
       workkind1.COLFREQ_SP(i, j, 3) = nu;
       workkind1.COLFREQ_SP(i, j, 1) = 1e6;
     }
-  workkin2.REGK(1, 1) = 1.2772e4f;
+  workchemr1.REGK(1, 1) = 1.2772e4f;
   workkind1.DEN(3, 2, 3) = 4e11;  // the mean electron density is a volume average
   ASSERT_EQ(test::run_step(conductivity).status, 0);
   // Electron mobility e / (m nu) (CODATA e/m = 1.75882e11 C/kg).

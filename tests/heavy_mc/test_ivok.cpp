@@ -23,6 +23,7 @@
 #include "rates/random_streams.h"
 #include "state_registry.h"
 #include "test_support.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
@@ -393,7 +394,7 @@ TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
 // times the mean speed sqrt(8kT/(pi m)) of argon at 300 K.
 TEST_F(IvokBox, ResultsReachTheFluidTemperatureAndFriction) {
   constexpr double sigma = 1.0e-15;  // cm^2
-  workkin2.SIGPAIR(1, 1, 3) = static_cast<float>(sigma);
+  workchemr1.SIGPAIR(1, 1, 3) = static_cast<float>(sigma);
   workjexr2.TT0 = 1.0e10f;
   for (int I = 0; I <= NR + 1; ++I)
     for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 1) = 1.0e16f;

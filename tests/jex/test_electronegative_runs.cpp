@@ -14,6 +14,7 @@
 #include "call_trace.h"
 #include "chem/heavy_species.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -109,10 +110,10 @@ TEST_P(ElectronegativeRun, CoarseRunKeepsTheChargedBalances) {
   for (int k = 1; k <= workjexi4.ISNUM; ++k) {
     if (i1.ICHARGE(k) == 0 || k == workjexi2.IESPEC) continue;
     for (int m = 1; m <= workjexi2.IREGIONS; ++m) {
-      EXPECT_TRUE(std::isfinite(workkin2.REGK(m, k)) && workkin2.REGK(m, k) > 0.0f)
-          << workjexc1.SPNAME(k).str() << " mobility " << workkin2.REGK(m, k);
-      EXPECT_TRUE(std::isfinite(workkin2.REGD(m, k)) && workkin2.REGD(m, k) > 0.0f)
-          << workjexc1.SPNAME(k).str() << " diffusion " << workkin2.REGD(m, k);
+      EXPECT_TRUE(std::isfinite(workchemr1.REGK(m, k)) && workchemr1.REGK(m, k) > 0.0f)
+          << workjexc1.SPNAME(k).str() << " mobility " << workchemr1.REGK(m, k);
+      EXPECT_TRUE(std::isfinite(workchemr1.REGD(m, k)) && workchemr1.REGD(m, k) > 0.0f)
+          << workjexc1.SPNAME(k).str() << " diffusion " << workchemr1.REGD(m, k);
     }
   }
   if (!kWholeRun) return;

@@ -30,6 +30,7 @@
 #include "work_maxwell.h"
 #include "test_support.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workcs.h"
 #include "workiivok.h"
 #include "workjexd1.h"
@@ -113,7 +114,7 @@ class Restart : public ::testing::Test {
     fill(workglobal.COLFKIN, seed + 9);
     fill(workjexr1.SIGMAP, seed + 10);
     fill(workjexr1.DENS, seed + 11);
-    fill(workkin2.XLAMREG, seed + 12);
+    fill(workchemr1.XLAMREG, seed + 12);
     fill(workkin2.TFACR, seed + 13);
     fill(workkin2.TFACZ, seed + 14);
     fill(workjexd2.VDCBIAS, seed + 15);
@@ -131,7 +132,7 @@ class Restart : public ::testing::Test {
     fill(workglobal.DIFZ, seed + 26);
     fill(workglobal.DIFR, seed + 27);
     fill(workglobal.VISCSP, seed + 28);
-    fill(workkin2.REGDEN, seed + 29);
+    fill(workchemr1.REGDEN, seed + 29);
     // The sputter tallies of the first pair's first location, the sputtered
     // atoms in flight and the surface densities and fluxes.
     for (int j = 1; j <= 5; ++j)
@@ -142,8 +143,8 @@ class Restart : public ::testing::Test {
     fill(workjexr1.DENSPUT, seed + 83);
     fill(worksfd1.DENS_SF, seed + 84);
     fill(worksfd1.FLUX_SF, seed + 85);
-    fill(workkin2.REGK, seed + 30);
-    fill(workkin2.REGD, seed + 31);
+    fill(workchemr1.REGK, seed + 30);
+    fill(workchemr1.REGD, seed + 31);
     fill(workkind1.COLFREQ_SP, seed + 32);
     fill(workkind1.TGASN, seed + 33);
     fill(workpotential.RHO, seed + 34);
@@ -162,7 +163,7 @@ class Restart : public ::testing::Test {
     fill(worktarselr5.PCAPAVE, seed + 86);
     fill(workjexd1.PCOILACC, seed + 87);
     // Arrays of their producers that the file carries.
-    fill(workkin1.TEAVE, seed + 46);
+    fill(workchemr1.TEAVE, seed + 46);
     fill(workpotential.RHOSRC, seed + 47);
     fill(work_eimplicitr.QSURF, seed + 48);
     fill(workkinrates.COLEI, seed + 49);
@@ -177,7 +178,7 @@ class Restart : public ::testing::Test {
     fill(workglobal.FLUXZH, seed + 58);
     fill(workglobal.FLUXRAVE, seed + 59);
     fill(workglobal.FLUXZAVE, seed + 60);
-    fill(workkin2.CFMOM, seed + 61);
+    fill(workchemr1.CFMOM, seed + 61);
     fill(workjexr6.STICK, seed + 62);
     fill(workjexr6.FRACRET, seed + 63);
     fill(workkind1.FLOWFACREG, seed + 64);
@@ -394,7 +395,7 @@ TEST_F(Restart, FileOfTheEarlierLayoutReadsWithoutItsZeroRecords) {
 
   fill_state(0x7000);
   const auto tmat = workkind3.TCELLMAT;
-  const auto fric = workkin2.CFMOM;
+  const auto fric = workchemr1.CFMOM;
   workjexi2.ITER = 1;
   testing::internal::CaptureStdout();
   write_read_restart(2);
@@ -409,7 +410,7 @@ TEST_F(Restart, FileOfTheEarlierLayoutReadsWithoutItsZeroRecords) {
     }
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) ASSERT_EQ(workkind3.TCELLMAT(i, j), tmat(i, j)) << i << " " << j;
-  EXPECT_EQ(std::memcmp(&workkin2.CFMOM, &fric, sizeof fric), 0);
+  EXPECT_EQ(std::memcmp(&workchemr1.CFMOM, &fric, sizeof fric), 0);
   EXPECT_EQ(workkind1.DEN(6, 5, 3), den(6, 5, 3)) << "the records it did carry are read";
   close_all_units();
   EXPECT_NE(test::read_file("jex.out").find("was written by an earlier build"), std::string::npos);

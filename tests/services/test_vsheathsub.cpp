@@ -9,6 +9,7 @@
 
 #include "services/vsheathsub.h"
 #include "loop_fixture.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -34,7 +35,7 @@ class Vsheath : public test::LoopState {
     workjexr2.DR = 0.1f;
     workjexr2.DZ = 0.1f;
     workjexi1.IREGION(I, J) = 1;
-    for (int s = 1; s <= 4; ++s) workkin2.XLAMREG(1, s) = 10.0f;  // far longer than any sheath here
+    for (int s = 1; s <= 4; ++s) workchemr1.XLAMREG(1, s) = 10.0f;  // far longer than any sheath here
     workjexr1.POTEN(I, J) = -20.0f;
     eion_.fill(kUntouched);
   }
@@ -143,7 +144,7 @@ TEST_F(Vsheath, EveryDirectionStepsAndMeasuresItsWay) {
 
 TEST_F(Vsheath, MeanFreePathShorterThanTheSheathLowersTheEnergy) {
   node(11, 5, 1.0e10f, 1.0e10f, 10.0f);  // sheath 0.095 cm, 28.5 V
-  workkin2.XLAMREG(1, 2) = 0.0475f;       // half the sheath
+  workchemr1.XLAMREG(1, 2) = 0.0475f;       // half the sheath
   call(1);
   const float ratio = 0.0475f / (0.95f * 0.1f);
   EXPECT_DOUBLE_EQ(eion_[1], (30.0f * 0.95f) * static_cast<double>(ratio));
@@ -161,7 +162,7 @@ TEST_F(Vsheath, EnergyFloorAndThinSheath) {
   // thickness, no mean free path.
   SetUp();
   workjexi2.ITHINSHEATH = 1;
-  workkin2.XLAMREG(1, 2) = 1.0e-6f;
+  workchemr1.XLAMREG(1, 2) = 1.0e-6f;
   node(11, 5, 4.0f, 3.0f, 40.0f);    // 0.25
   node(12, 5, 10.0f, 10.0f, 30.0f);  // edge: f = 0.8, VDROP = 40 + 0.8 (30 - 40) + 20 = 52
   dsheath_ = -1.0;

@@ -9,6 +9,7 @@
 #include "rates/random_streams.h"
 #include "state_registry.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -83,7 +84,7 @@ inline void sputter_bottom_face(int K, int i, double phi) {
 
 // Gas AR of density n (cm^-3) with cross section sigma (cm^2) everywhere.
 inline void sputter_gas(int N, double n, float sigma) {
-  workkin2.SIGPAIR(1, 1, 1) = sigma;
+  workchemr1.SIGPAIR(1, 1, 1) = sigma;
   for (int i = 0; i <= N + 1; ++i)
     for (int j = 0; j <= N + 1; ++j) workkind1.DEN(i, j, 1) = n;
 }

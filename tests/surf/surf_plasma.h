@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -57,7 +58,7 @@ inline void set_plasma(const std::vector<double>& flux, const std::vector<double
     }
   }
   for (int k = 1; k <= 5; ++k)
-    for (int s = 1; s <= 5; ++s) workkin2.SIGPAIR(1, k, s) = sigma;
+    for (int s = 1; s <= 5; ++s) workchemr1.SIGPAIR(1, k, s) = sigma;
 }
 
 }  // namespace duvo::test

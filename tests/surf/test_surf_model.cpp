@@ -77,8 +77,8 @@ TEST_F(SurfSetup, SamplesThePlasmaBetweenTwoWaferPoints) {
     workjexr1.DENS(k, 3, kA) = 1.0e13f * static_cast<float>(k);
     workjexr1.DENS(k, 3, kB) = 3.0e13f;
   }
-  workkin2.SIGPAIR(1, kA, kA) = 2.0e-15f;
-  workkin2.SIGPAIR(1, kB, kA) = 4.0e-15f;
+  workchemr1.SIGPAIR(1, kA, kA) = 2.0e-15f;
+  workchemr1.SIGPAIR(1, kB, kA) = 4.0e-15f;
   start(surf_dat("SRADIUS = 0.8, FRACELL = 0.02, DISTX = 0.2, ATOMDEN = 2.0E15", "A#\n", "A > AB : 0.5 ; #\n"));
   setup();
   const Worksurfd1& sd = worksurfd1;
@@ -188,7 +188,7 @@ TEST_F(SurfTrack, PathEndingBelowTheSurfaceLandsWhereItCrossesZero) {
 TEST_F(SurfTrack, ChargedParticleKeepsItsVelocityInTheGas) {
   // Dense gas: many collisions on the way; the ion only draws new paths.
   set_plasma({1.0e15, 1.0e15, 0.0, 1.0e15, 1.0e15}, {1.0e17, 1.0e17, 0.0, 1.0e10, 1.0e10}, 1.0e-15f);
-  workkin2.SIGPAIR(1, kA, kIon) = 1.0e-14f;
+  workchemr1.SIGPAIR(1, kA, kIon) = 1.0e-14f;
   start(surf_dat("SRADIUS = 1.0, DISTZ = 0.05", "A#\n", "I^ > : 0.5 ; #\nA > : 0.5 ; #\n"));
   setup();
   const int ion = surf_species("I^"), a = surf_species("A");
@@ -308,8 +308,8 @@ TEST_F(SurfPhysics, SitesAndWeightsAreConservedOverManyHistories) {
 
 TEST_F(SurfPhysics, FreePathsAreExponentialWithTheGasMeanFreePath) {
   set_plasma({1.0e15, 1.0e15, 0.0, 1.0e15, 1.0e15}, {1.0e14, 2.0e14, 0.0, 1.0e10, 1.0e10}, 0.0f);
-  workkin2.SIGPAIR(1, kA, kA) = 3.0e-15f;
-  workkin2.SIGPAIR(1, kB, kA) = 5.0e-15f;
+  workchemr1.SIGPAIR(1, kA, kA) = 3.0e-15f;
+  workchemr1.SIGPAIR(1, kB, kA) = 5.0e-15f;
   start(surf_dat("SRADIUS = 1.0", "A#\n", "A > : 0.5 ; #\n"));
   setup();
   const double lambda = 1.0 / (3.0e-15 * 1.0e14 + 5.0e-15 * 2.0e14);

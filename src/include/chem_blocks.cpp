@@ -1,0 +1,10 @@
+// The one definition of the heavy-species transport and chemistry blocks
+// that modules below chem read (see workchem.h).
+#include "state_registry.h"
+#include "workchem.h"
+
+namespace duvo {
+
+DUVO_STATE_BLOCK(Workchemr1, workchemr1)
+
+}  // namespace duvo

@@ -1,0 +1,48 @@
+// State blocks of the heavy-species transport and chemistry module (chem)
+// that modules below it read as well, so src/include defines them
+// (chem_blocks.cpp): the 32-bit transport coefficients (workchemr1).
+//
+// One plain struct per block and one global instance named after it. Every
+// member starts at zero; chem's coefficient routines (coeffs, xmobisub,
+// callions, difcoeff, viscosity, flow, pvupdate) write them, the species
+// updates, the temperature equations and the Monte Carlo modules read them.
+#pragma once
+
+#include "common/farray.h"
+#include "jexa.h"
+#include "jexbig.h"
+
+namespace duvo {
+
+// heavy-species transport coefficients, 32-bit. Region index first.
+struct Workchemr1 {
+  // Mean free path of each species in each region (cm).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> XLAMREG{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGDEN{};  // mean density of species k in region m (cm^-3)
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGK{};    // mobility of ion k in region m (cm^2/(V s))
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> REGD{};    // its diffusion coefficient (cm^2/s)
+  // Momentum-transfer cross section of species pair (k, l) in region m (cm^2)
+  // and the pair's friction coefficient: reduced mass (amu) times momentum-
+  // transfer rate coefficient (cm^3/s). Both symmetric in (k, l).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> SIGPAIR{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM, 1, ISPECDIM> CFMOM{};
+  // Axial and radial mobilities on the cell layout (copies of XMOBZ, XMOBR).
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> XMOBZN{};
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> XMOBRN{};
+  // Wall-slip factors of species k in region m, in (0, 1] (viscosity).
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPR{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> SLIPZ{};
+  // 1 plus the pumping-weighted neutral density of each cell (written by flow, cm^-3).
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> XNFLOW{};
+  float XK0INV{};  // 1/K0 of the table or transport-data entry of the current pair (V s/cm^2; 0: none)
+  float DIFLJ{};   // Lennard-Jones diffusion coefficient of the last difcoeff call (cm^2/s)
+  // Plasma averages of the electron transport (written by pvupdate).
+  float TEAVE{};     // density-weighted mean electron temperature of the plasma (eV)
+  float DIFZAVE{};   // axial and radial electron diffusion coefficients of the
+  float DIFRAVE{};   // averaged-electron mode, after the mesh limit (cm^2/s)
+  float DIFAVE0{};   // weighted means of the unmagnetised axial electron
+  float XMOBAVE0{};  // diffusion coefficient (cm^2/s) and mobility (cm^2/(V s))
+};
+extern Workchemr1 workchemr1;
+
+}  // namespace duvo
