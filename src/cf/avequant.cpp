@@ -18,7 +18,6 @@
 #include "workcf.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -51,7 +50,7 @@ int record_slot(int ITREC) { return ITREC - 1; }
 void record_phase_fields(int slot) {
   const Workjexi1& i1 = workjexi1;
   const Workkind2& k2 = workkind2;
-  Workjexfields& f = workjexfields;
+  Workcffields& f = workcffields;
   parallel_for(1, i1.IZBINS, [&](int j) {
     for (int i = 1; i <= i1.IRBINS; ++i) {
       f.ERPHASE(i, j, slot) = k2.ER(i, j);
@@ -302,9 +301,9 @@ void record_phase_slot(int slot, bool sheath) {
   // The sheath voltage and thickness of every boundary point at this phase.
   if (sheath)
     for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {
-      workjexfields.SHEATHPOTW(p, slot) = static_cast<float>(workcfcharged.VSHDROP(p));
+      workcffields.SHEATHPOTW(p, slot) = static_cast<float>(workcfcharged.VSHDROP(p));
       workjexr1.QSHPHASE(p, slot) = static_cast<float>(workcfcharged.SHTHICK(p));
-      workjexfields.SHEATHTHKW(p, slot) = workjexr1.QSHPHASE(p, slot);
+      workcffields.SHEATHTHKW(p, slot) = workjexr1.QSHPHASE(p, slot);
     }
 }
 

@@ -211,7 +211,7 @@ constexpr int kFieldsUnit = 15;
 void write_fields_file() {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  const Workjexfields& f = workjexfields;
+  const Workcffields& f = workcffields;
   const int ITRF = std::clamp(i2.ITRF, 0, ITDIM - 2);
   const int nr = i1.IRBINS - 1;
   const int nz = i1.IZBINS - 1;
@@ -484,7 +484,7 @@ void sheath_averages(double tave) {
     // tables of the output: largest and mean drop and thickness, the sheath
     // heating, and the mean thickness over the spacing of the point's face.
     workkinfluidin.VSHSUM(p) = workjexr1.VSHEATHAVE(p, 1);
-    Workjexfields& f = workjexfields;
+    Workcffields& f = workcffields;
     f.SPOTMAX(p) = workjexr1.VSHEATHMAX(p, 1);
     f.STHKMAX(p) = workjexr1.VSHEATHMAX(p, 2);
     f.SPOTAVE(p) = workjexr1.VSHEATHAVE(p, 1);

@@ -42,7 +42,10 @@ CfRestartViews cf_restart_views() {
           workkind3.TIONKIN,
           workkind3.TCELLMAT,
           workcfcharged.EWALL,
-          workcfcharged.VSHDROP};
+          workcfcharged.VSHDROP,
+          workcffields.ERPHASE,
+          workcffields.EZPHASE,
+          workcffields.SHEATHPOTW};
 }
 
 }  // namespace duvo

@@ -60,6 +60,10 @@ struct CfRestartViews {
   // workcfcharged
   decltype(Workcfcharged::EWALL)& EWALL;
   decltype(Workcfcharged::VSHDROP)& VSHDROP;
+  // workcffields
+  decltype(Workcffields::ERPHASE)& ERPHASE;
+  decltype(Workcffields::EZPHASE)& EZPHASE;
+  decltype(Workcffields::SHEATHPOTW)& SHEATHPOTW;
 };
 
 CfRestartViews cf_restart_views();

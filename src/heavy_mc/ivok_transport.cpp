@@ -21,7 +21,7 @@
 #include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -260,8 +260,8 @@ void Mover::fly(Particle& q) {
         const int k = std::min(static_cast<int>(0.9999999 * ph / run_.DTPH) + 1, NPH);
         const int k2 = k == NPH ? 1 : k + 1;
         const double f = std::clamp((ph - (k - 1) * run_.DTPH) / run_.DTPH, 0.0, 1.0);
-        const auto& ER = workjexfields.ERPHASE;
-        const auto& EZ = workjexfields.EZPHASE;
+        const auto& ER = workcffields.ERPHASE;
+        const auto& EZ = workcffields.EZPHASE;
         Er = (1.0 - f) * ER(c.I, c.J, k) + f * ER(c.I, c.J, k2);
         Ez = (1.0 - f) * EZ(c.I, c.J, k) + f * EZ(c.I, c.J, k2);
       } else {

@@ -11,7 +11,7 @@
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -148,7 +148,7 @@ void valint2_pcmc(PcmcRun& run) {
     run.SHTHKMAX = 0.0f;
     const int ITRF = std::min(i2.ITRF, ITDIM);
     for (int b = std::max(i2.IWAFER_FIRST, 1); b <= std::min(i2.IWAFER_LAST, IPATHDIM); ++b)
-      for (int t = 1; t <= ITRF; ++t) run.SHTHKMAX = std::max(run.SHTHKMAX, workjexfields.SHEATHTHKW(b, t));
+      for (int t = 1; t <= ITRF; ++t) run.SHTHKMAX = std::max(run.SHTHKMAX, workcffields.SHEATHTHKW(b, t));
   }
   // 3, 4. Time-step grading next to the statistics surfaces.
   for (int J = 0; J <= IZB + 1; ++J)

@@ -23,7 +23,7 @@
 #include "rates/random_streams.h"
 #include "workchem.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -209,10 +209,10 @@ bool Driver::sheath_at_wall(History& h, const MeshIndex& from, const MeshIndex& 
   const int ITRF = std::clamp(i2.ITRF, 1, ITDIM);
   std::vector<float> V(ITRF), T(ITRF);
   for (int k = 1; k <= ITRF; ++k) {
-    V[k - 1] = workjexfields.SHEATHPOTW(b, k);
-    T[k - 1] = workjexfields.SHEATHTHKW(b, k);
+    V[k - 1] = workcffields.SHEATHPOTW(b, k);
+    T[k - 1] = workcffields.SHEATHTHKW(b, k);
   }
-  const SheathPoint sh{V.data(), T.data(), ITRF, workjexfields.SPOTAVE(b), workjexfields.STHKAVE(b)};
+  const SheathPoint sh{V.data(), T.data(), ITRF, workcffields.SPOTAVE(b), workcffields.STHKAVE(b)};
   const bool rf = i2.IRIE != 0 && std::abs(i2.IRIE) <= i2.ITER && run_.RFPERIOD > 0.0 && run_.DTPHASE > 0.0;
   const int Z = workjexi1.ICHARGE(h.i);
   const double M = workjexr6.SPMASS(h.i);
@@ -309,8 +309,8 @@ bool Driver::ion_acceleration(const History& h, const MeshIndex& c, double fr, d
     const int k = std::min(static_cast<int>(0.9999999 * tau / run_.DTPHASE) + 1, NPH);
     const double w = std::clamp((tau - (k - 1) * run_.DTPHASE) / run_.DTPHASE, 0.0, 1.0);
     const int k2 = k == NPH ? 1 : k + 1;
-    const auto& ER = workjexfields.ERPHASE;
-    const auto& EZ = workjexfields.EZPHASE;
+    const auto& ER = workcffields.ERPHASE;
+    const auto& EZ = workcffields.EZPHASE;
     const int Jp = std::min(c.J + 1, IMESHZDIM), Ip = std::min(c.I + 1, IMESHRDIM);
     auto er = [&](int kk) { return ER(c.I, c.J, kk) + fz * (ER(c.I, Jp, kk) - ER(c.I, c.J, kk)); };
     auto ez = [&](int kk) { return EZ(c.I, c.J, kk) + fr * (EZ(Ip, c.J, kk) - EZ(c.I, c.J, kk)); };
@@ -323,8 +323,8 @@ bool Driver::ion_acceleration(const History& h, const MeshIndex& c, double fr, d
     const int k = std::clamp(static_cast<int>((h.t - win_.T_start) / win_.DTPOS) + 1, 1, last);
     const int k2 = std::min(k + 1, last);
     const double w = std::clamp((h.t - (win_.T_start + (k - 1) * win_.DTPOS)) / win_.DTPOS, 0.0, 1.0);
-    const auto& ER = workjexfields.ERPHASE;
-    const auto& EZ = workjexfields.EZPHASE;
+    const auto& ER = workcffields.ERPHASE;
+    const auto& EZ = workcffields.EZPHASE;
     const int Jp = std::min(c.J + 1, IMESHZDIM), Ip = std::min(c.I + 1, IMESHRDIM);
     auto er = [&](int kk) { return ER(c.I, c.J, kk) + fz * (ER(c.I, Jp, kk) - ER(c.I, c.J, kk)); };
     auto ez = [&](int kk) { return EZ(c.I, c.J, kk) + fr * (EZ(Ip, c.J, kk) - EZ(c.I, c.J, kk)); };

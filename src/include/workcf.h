@@ -99,4 +99,26 @@ struct Workcfsputter {
 extern Workcfsputter workcfsputter;
 // ===========================================================================
 
+// ===========================================================================
+// Written by the fluid step: the node field at each RF phase of the call, for
+// the Monte Carlo modules, and the sheath of each boundary point (drop and
+// thickness at each phase, their extremes and means over the call, the power
+// it takes, the mean thickness over the mesh spacing of its node), for the
+// particle modules, the plot files and the restart. Defined in src/include:
+// modules below the fluid step read it.
+struct Workcffields {
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, ITDIM - 2> ERPHASE{};  // radial field at each RF phase (V/cm)
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, ITDIM - 2> EZPHASE{};  // axial field at each RF phase (V/cm)
+  FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHPOTW{};  // sheath potential at each boundary point and phase (V)
+  FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHTHKW{};  // sheath thickness at each boundary point and phase (cm)
+  FArray<float, 0, IPATHDIM> SPOTMAX{};     // largest sheath potential of each boundary point (V)
+  FArray<float, 0, IPATHDIM> STHKAVE{};     // mean sheath thickness of each boundary point (cm)
+  FArray<float, 0, IPATHDIM> SPOTAVE{};     // mean sheath potential of each boundary point (V)
+  FArray<float, 0, IPATHDIM> STHKMAX{};     // largest sheath thickness of each boundary point (cm)
+  FArray<double, 0, IPATHDIM> POWSHEATH{};  // power deposited in the sheath of each boundary point
+  PotentialArray<float> SDXMESH{};          // sheath thickness over the mesh spacing at each node
+};
+extern Workcffields workcffields;
+// ===========================================================================
+
 }  // namespace duvo

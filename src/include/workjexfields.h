@@ -24,11 +24,6 @@ using CellField = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM>;
 template <class T, int N>
 using CellFields = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM, 1, N>;
 struct Workjexfields {
-  // --- RF fields (fluid module, RF field solve) ---
-  // Phase-resolved fields written at the end of each fluid call for the
-  // Monte Carlo modules: radial and axial field at each RF phase (V/cm).
-  CellFields<double, ITDIM - 2> ERPHASE{};
-  CellFields<double, ITDIM - 2> EZPHASE{};
   // --- harmonics of the electron Monte Carlo's on-the-fly tallies ---
   // Complex amplitude (the mean of the quantity times exp(-i h 2 pi f t) over
   // the run, i.e. half the amplitude of its harmonic h) and phase (the angle
@@ -50,15 +45,7 @@ struct Workjexfields {
   // --- sputtering ---
   CellFields<float, ISPECDIM> SPUTSRC{};  // volume source of sputtered atoms per pair, or per species with in-flight excitation (cm^-3 s^-1)
   // --- sheath ---
-  FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHPOTW{};  // sheath potential at each boundary point and phase (V)
-  FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHTHKW{};  // sheath thickness at each boundary point and phase (cm)
-  FArray<float, 0, IPATHDIM> SPOTMAX{};   // largest sheath potential of each boundary point (V)
-  FArray<float, 0, IPATHDIM> STHKAVE{};   // mean sheath thickness of each boundary point (cm)
   CellField<std::int32_t> IBNDNODE{};     // boundary-point number of a sheath point, else 0
-  FArray<float, 0, IPATHDIM> SPOTAVE{};   // mean sheath potential of each boundary point (V)
-  FArray<float, 0, IPATHDIM> STHKMAX{};   // largest sheath thickness of each boundary point (cm)
-  FArray<double, 0, IPATHDIM> POWSHEATH{};  // power deposited in the sheath of each boundary point
-  PotentialArray<float> SDXMESH{};        // sheath thickness over the mesh spacing at each node
   // --- wafer profiles of the sputtering and radiation modules (wafer point
   // --- k, then sputter entry, species or radiative transition) ---
   FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPUTFLUXW{};  // sputtered atoms of each pair (cm^-2 s^-1)

@@ -442,7 +442,6 @@ void restart_mesh_fields(RestartStream& io) {
 void restart_regions_and_faces(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workjexfields& jf = workjexfields;
   const ChemRestartViews kept = chem_restart_views();
   const CfRestartViews fluid = cf_restart_views();
   const KinRestartViews kin = kin_restart_views();
@@ -486,8 +485,8 @@ void restart_regions_and_faces(RestartStream& io) {
         fluid.EZ(i, j) = fluid.EFZ(i, j);
       }
   }
-  io.record("radial field at each RF phase", R().planes(jf.ERPHASE, 1, nr, 1, nz, ntrf));
-  io.record("axial field at each RF phase", R().planes(jf.EZPHASE, 1, nr, 1, nz, ntrf));
+  io.record("radial field at each RF phase", R().planes(fluid.ERPHASE, 1, nr, 1, nz, ntrf));
+  io.record("axial field at each RF phase", R().planes(fluid.EZPHASE, 1, nr, 1, nz, ntrf));
   // The ambipolar field: the face fields that the kinetics call keeps.
   io.record("EAMBR", R().plane(kept.EFRLAST, irmin, irmax, izmin, izmax).zero_in_earlier_files());
   io.record("EAMBZ", R().plane(kept.EFZLAST, irmin, irmax, izmin, izmax).zero_in_earlier_files());
@@ -701,7 +700,6 @@ void restart_sputtering(RestartStream& io) {
 void restart_sheath(RestartStream& io) {
   const CfRestartViews fluid = cf_restart_views();
   const Workjexi2& i2 = workjexi2;
-  Workjexfields& jf = workjexfields;
   const int ntrf = i2.ITRF;
   using R = RestartRecord;
 
@@ -712,7 +710,7 @@ void restart_sheath(RestartStream& io) {
     const int nb = std::clamp(workjexi3.NBNDPT, 0, IPATHDIM);
     io.record("EWALL", R().run(&fluid.EWALL(1), nb));
     io.record("VSHDROP", R().run(&fluid.VSHDROP(1), nb));
-    io.record("SHEATHPOTW", R().plane(jf.SHEATHPOTW, 1, nb, 1, ntrf));
+    io.record("SHEATHPOTW", R().plane(fluid.SHEATHPOTW, 1, nb, 1, ntrf));
   }
 }
 

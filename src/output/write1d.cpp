@@ -25,6 +25,7 @@
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc8.h"
+#include "workcf.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi10.h"
@@ -137,6 +138,7 @@ void write1d(int IUNIT, int MODE) {
   const Workjexi3& i3 = workjexi3;
   const Workjexr6& r6 = workjexr6;
   const Workjexfields& f = workjexfields;
+  const Workcffields& sh = workcffields;
   const int N = wafer_points();
   const int first = i2.IWAFER_FIRST;
   const auto n_of = [&](int k) { return first + k; };  // boundary row of wafer point k (from 0)
@@ -219,20 +221,20 @@ void write1d(int IUNIT, int MODE) {
       emit("JWAF-DIS");
       fill([&](int k) { return r6.ICONDAVE(n_of(k)); });
       emit("JWAF-CON");
-      fill([&](int k) { return f.SDXMESH(i3.IPFLUXA(n_of(k), 1), i3.IPFLUXA(n_of(k), 2)); });
+      fill([&](int k) { return sh.SDXMESH(i3.IPFLUXA(n_of(k), 1), i3.IPFLUXA(n_of(k), 2)); });
       emit("S/DX");
     }
   }
   if (i2.ISHEATH != 0 && i2.ISHEATH <= i2.ITER) {
-    fill([&](int k) { return f.SPOTMAX(n_of(k)); });
+    fill([&](int k) { return sh.SPOTMAX(n_of(k)); });
     emit("SPOT-MAX");
-    fill([&](int k) { return f.SPOTAVE(n_of(k)); });
+    fill([&](int k) { return sh.SPOTAVE(n_of(k)); });
     emit("SPOT-AVE");
-    fill([&](int k) { return f.STHKMAX(n_of(k)); });
+    fill([&](int k) { return sh.STHKMAX(n_of(k)); });
     emit("STHICK-MAX");
-    fill([&](int k) { return f.STHKAVE(n_of(k)); });
+    fill([&](int k) { return sh.STHKAVE(n_of(k)); });
     emit("STHICK-AVE");
-    fill([&](int k) { return static_cast<float>(f.POWSHEATH(n_of(k))); });
+    fill([&](int k) { return static_cast<float>(sh.POWSHEATH(n_of(k))); });
     emit("POW-SHEATH");
   }
   if (workjexi10.IRADTRANS > 0) {

@@ -20,6 +20,7 @@
 #include "workiivok.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
+#include "workcf.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi10.h"
@@ -332,8 +333,8 @@ void power_transport() {
       const int n = field_at(p.IBNDNODE, i, j);
       return n == 0 ? 0.0f : table(n);
     };
-    block<float>("SPOT-MAX", 1, [&](int i, int j) { return at_wall(p.SPOTMAX, i, j); });
-    block<float>("STHICK-AVE", 1, [&](int i, int j) { return at_wall(p.STHKAVE, i, j); });
+    block<float>("SPOT-MAX", 1, [&](int i, int j) { return at_wall(workcffields.SPOTMAX, i, j); });
+    block<float>("STHICK-AVE", 1, [&](int i, int j) { return at_wall(workcffields.STHKAVE, i, j); });
   }
   if (i2.IERG > 0 && i2.IMOM > 0)
     for (int k = 1; k <= ns; ++k)
@@ -398,7 +399,7 @@ void sheath_tail() {
     write_fmt(kUnit, "(A14)", FString<14>(pot ? "SHEATH-POT" : "SHEATH-THK"));
     std::vector<float> v;
     for (int k = 1; k <= i2.ITRF; ++k)
-      v.push_back(w >= 1 ? (pot ? workjexfields.SHEATHPOTW(w, k) : workjexfields.SHEATHTHKW(w, k)) : 0.0f);
+      v.push_back(w >= 1 ? (pot ? workcffields.SHEATHPOTW(w, k) : workcffields.SHEATHTHKW(w, k)) : 0.0f);
     write_fmt(kUnit, "(1P,5E15.4)", std::span<const float>(v));
   }
 }

@@ -9,7 +9,7 @@
 
 #include "rates/pusher.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -147,8 +147,8 @@ struct SheathBarrier {
 
 SheathBarrier sheath_barrier(const Face& f, int ip, int is, int iS, int jS, double rnew, double z, float vn, double T,
                              bool fixed_edge) {
-  const auto& POT = workjexfields.SHEATHPOTW;
-  const auto& THK = workjexfields.SHEATHTHKW;
+  const auto& POT = workcffields.SHEATHPOTW;
+  const auto& THK = workcffields.SHEATHTHKW;
   const Workjexi2& i2 = workjexi2;
   const double f8 = vok_real8.FREQRF, dtph = vok_real8.DTPHASE;
   SheathBarrier b;

@@ -12,7 +12,7 @@
 #include "vok/beam.h"
 #include "vok/monte_carlo.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -94,7 +94,7 @@ void sheathcor(int I, int KIND) {
   VokStore& st = vok_store;
   const int p = nearest_point(st.RPART(I), static_cast<float>(st.PART(6, I)), KIND);
   if (p < 1) return;
-  const auto& POT = workjexfields.SHEATHPOTW;
+  const auto& POT = workcffields.SHEATHPOTW;
   const Workjexi2& i2 = workjexi2;
   const double f = vok_real8.FREQRF, dt = vok_real8.DTPHASE;
   float V = POT(p, 1);

@@ -9,7 +9,7 @@
 #include "vok/monte_carlo.h"
 #include "work_maxwell.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
@@ -70,7 +70,7 @@ void efarray() {
   if (i2.IRIE != 0 && i2.ITER > std::abs(i2.IRIE)) {
     const int ntrf = std::clamp(i2.ITRF, 0, ITDIM - 2);
     if (i2.IKINETICS == 1 && ntrf > 0) {
-      const Workjexfields& f = workjexfields;
+      const Workcffields& f = workcffields;
       for (int k = 1; k <= ntrf; ++k)
         phase_midpoints([&](int i, int j) { return f.ERPHASE(i, j, k); },
                         [&](int i, int j) { return f.EZPHASE(i, j, k); }, k);

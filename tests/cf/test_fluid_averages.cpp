@@ -25,7 +25,7 @@
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -121,7 +121,7 @@ TEST(FluidAverages, SheathValuesAverageToTheRampMidpointAndKeepTheirMaximum) {
   for (int p = 1; p <= 2; ++p) EXPECT_EQ(workkinkept.VSHLAST(p), workjexr1.VSHEATHAVE(p, 1)) << p;
   // The output's sheath tables: the same maxima and means, and the mean
   // thickness over the axial spacing at each point's node.
-  const Workjexfields& f = workjexfields;
+  const Workcffields& f = workcffields;
   const int node[2][2] = {{2, 1}, {4, 5}};
   for (int p = 1; p <= 2; ++p) {
     SCOPED_TRACE(p);
@@ -165,8 +165,8 @@ TEST(FluidAverages, SteadySheathFillsTheFirstPhaseSlot) {
     });
     end_of_call();
     for (int p = 1; p <= 2; ++p) {
-      EXPECT_FLOAT_EQ(workjexfields.SHEATHPOTW(p, 1), irie == 0 ? 11.0f * p : 0.0f) << p;
-      EXPECT_NEAR(workjexfields.SHEATHTHKW(p, 1), irie == 0 ? 0.04 * p : 0.0, 1e-7) << p;
+      EXPECT_FLOAT_EQ(workcffields.SHEATHPOTW(p, 1), irie == 0 ? 11.0f * p : 0.0f) << p;
+      EXPECT_NEAR(workcffields.SHEATHTHKW(p, 1), irie == 0 ? 0.04 * p : 0.0, 1e-7) << p;
     }
   }
 }
@@ -183,13 +183,13 @@ TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
   int movies = 1;
   int itrec = 3;  // advanced past record time 2 by the step control
   avequant(itrec, iesonly, movies);  // not a record time
-  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 0.0f);
+  EXPECT_EQ(workcffields.SHEATHPOTW(2, 2), 0.0f);
   workkini1.IRECORD = 1;
   avequant(itrec, iesonly, movies);
-  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 2), 17.5f);
+  EXPECT_EQ(workcffields.SHEATHPOTW(2, 2), 17.5f);
   EXPECT_EQ(workjexr1.QSHPHASE(2, 2), 0.03f);
-  EXPECT_EQ(workjexfields.SHEATHTHKW(2, 2), 0.03f);
-  EXPECT_EQ(workjexfields.SHEATHPOTW(2, 3), 0.0f);
+  EXPECT_EQ(workcffields.SHEATHTHKW(2, 2), 0.03f);
+  EXPECT_EQ(workcffields.SHEATHPOTW(2, 3), 0.0f);
 }
 
 // With the full-wave solver on, every record time of the last rf period keeps
@@ -846,12 +846,12 @@ void fields_case() {
   for (int k = 1; k <= 2; ++k) {
     for (int j = 1; j <= 2; ++j)
       for (int i = 1; i <= 3; ++i) {
-        workjexfields.ERPHASE(i, j, k) = 100.0 * k + 10.0 * i + j + 0.125;
-        workjexfields.EZPHASE(i, j, k) = -1.0e3 * (100.0 * k + 10.0 * i + j);
+        workcffields.ERPHASE(i, j, k) = 100.0 * k + 10.0 * i + j + 0.125;
+        workcffields.EZPHASE(i, j, k) = -1.0e3 * (100.0 * k + 10.0 * i + j);
       }
     for (int m = 2; m <= 4; ++m) {
       workjexr1.QSHPHASE(m, k) = 0.01f * static_cast<float>(m * k);
-      workjexfields.SHEATHPOTW(m, k) = 10.0f * static_cast<float>(m) + static_cast<float>(k);
+      workcffields.SHEATHPOTW(m, k) = 10.0f * static_cast<float>(m) + static_cast<float>(k);
     }
   }
 }

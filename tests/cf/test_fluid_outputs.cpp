@@ -14,7 +14,6 @@
 #include "workcf.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -259,12 +258,12 @@ TEST(FluidEndOfCall, PhaseStoresHoldTheFieldOfTheirSlot) {
   int ITREC = 3, IESONLY = 0, movies = 0;
   workkini1.IRECORD = 0;
   avequant(ITREC, IESONLY, movies);
-  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 2), 0.0);  // no record time reached
+  EXPECT_EQ(workcffields.ERPHASE(2, 3, 2), 0.0);  // no record time reached
   workkini1.IRECORD = 1;
   avequant(ITREC, IESONLY, movies);
-  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 2), 23.0);
-  EXPECT_EQ(workjexfields.EZPHASE(kNr, kNz, 2), -1.0 * kNr * kNz);
-  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 0.0);
+  EXPECT_EQ(workcffields.ERPHASE(2, 3, 2), 23.0);
+  EXPECT_EQ(workcffields.EZPHASE(kNr, kNz, 2), -1.0 * kNr * kNz);
+  EXPECT_EQ(workcffields.ERPHASE(2, 3, 3), 0.0);
 
   // Iterations 2 to 5 recorded: iteration 4 is the third record.
   workjexi2.ITERREC_ON = 1;
@@ -272,8 +271,8 @@ TEST(FluidEndOfCall, PhaseStoresHoldTheFieldOfTheirSlot) {
   workjexi2.IRECEND = 5;
   field(2.0);
   cffinal(IESONLY, 1);
-  EXPECT_EQ(workjexfields.ERPHASE(2, 3, 3), 46.0);
-  EXPECT_EQ(workjexfields.EZPHASE(kNr, kNz, 3), -2.0 * kNr * kNz);
+  EXPECT_EQ(workcffields.ERPHASE(2, 3, 3), 46.0);
+  EXPECT_EQ(workcffields.EZPHASE(kNr, kNz, 3), -2.0 * kNr * kNz);
 }
 
 TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {

@@ -28,6 +28,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workcf.h"
 #include "workjexfields.h"
 #include "workpulse.h"
 #include "workjexr6.h"
@@ -184,7 +185,7 @@ class RecordedSlab : public Slab {
     workjexpc.DTMAXPCMC = 2.0e-9f;  // steps well inside a window
     i2.NPCMCMAX(1) = 2000;
     for (int I = 1; I <= 5; ++I)
-      for (int J = 1; J <= NZ + 1; ++J) workjexfields.EZPHASE(I, J, 1) = -V / s();
+      for (int J = 1; J <= NZ + 1; ++J) workcffields.EZPHASE(I, J, 1) = -V / s();
   }
   // Weight and mean energy (eV) of the tally.
   std::pair<double, double> tally() const { return slab_tally(1.2 * V / 100.0); }
@@ -294,9 +295,9 @@ TEST_F(Slab, SheathAddsItsVoltageAfterItsStart) {
     workjexi3.IBNDJ(b) = 2;
     workjexi3.IBNDDIR(b) = 3;
     workjexfields.IBNDNODE(b, 2) = b;
-    for (int k = 1; k <= 400; ++k) workjexfields.SHEATHTHKW(b, k) = 0.01f;
-    workjexfields.STHKAVE(b) = 0.01f;
-    workjexfields.SPOTAVE(b) = 50.0f;
+    for (int k = 1; k <= 400; ++k) workcffields.SHEATHTHKW(b, k) = 0.01f;
+    workcffields.STHKAVE(b) = 0.01f;
+    workcffields.SPOTAVE(b) = 50.0f;
   }
   auto mean_energy = [] { return slab_tally(workpcmc.DE_ION).second; };
   for (const auto& [iter, gain] : std::vector<std::pair<int, double>>{{1, 0.0}, {2, 50.0}}) {

@@ -20,7 +20,6 @@
 #include "workcf.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -241,7 +240,7 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   for (int b = 1; b <= workjexi3.NBNDPT; ++b) {
     SheathFace f;
     ASSERT_TRUE(sheath_face(b, f));
-    spot_max = std::max(spot_max, static_cast<double>(workjexfields.SPOTMAX(b)));
+    spot_max = std::max(spot_max, static_cast<double>(workcffields.SPOTMAX(b)));
     // The material code of the wall vertex: its material number's index.
     std::string code;
     for (int k = 1; k <= workjexi3.IMATS; ++k)
@@ -252,7 +251,7 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
     // The output's sheath tables carry the sheath model's drop of the point
     // (what the potential solve put between its nodes), the largest drop of
     // the call at least the mean, and a thickness within the point's cell.
-    const Workjexfields& tab = workjexfields;
+    const Workcffields& tab = workcffields;
     EXPECT_NEAR(tab.SPOTAVE(b), drop, 1e-4 * drop) << code << " point " << b;
     EXPECT_GE(tab.SPOTMAX(b), tab.SPOTAVE(b)) << code << " point " << b;
     EXPECT_GT(tab.STHKAVE(b), 0.0f) << code << " point " << b;

@@ -102,6 +102,7 @@ class Restart : public ::testing::Test {
   // Every array the file carries, filled with the pattern of `seed`.
   static void fill_state(std::uint32_t seed) {
     fill(workjexfields, seed);
+    fill(workcffields, seed + 88);
     fill(vok_store, seed + 44);
     fill(workkinkept, seed + 1);
     fill(workfluidcircuit, seed + 2);

@@ -18,6 +18,7 @@
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc8.h"
+#include "workcf.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi10.h"
@@ -90,16 +91,16 @@ TEST_F(Profiles, TwoMaterialsComeOutInOrderOfRadius) {
     workjexr6.ITOTAVE(n) = 10.0f * v;
     workjexr6.DISPAVE(n, 2) = 20.0f * v;
     workjexr6.ICONDAVE(n) = 30.0f * v;
-    workjexfields.SPOTMAX(n) = 40.0f * v;
-    workjexfields.SPOTAVE(n) = 50.0f * v;
-    workjexfields.STHKMAX(n) = 60.0f * v;
-    workjexfields.STHKAVE(n) = 70.0f * v;
-    workjexfields.POWSHEATH(n) = 80.0 * v;
+    workcffields.SPOTMAX(n) = 40.0f * v;
+    workcffields.SPOTAVE(n) = 50.0f * v;
+    workcffields.STHKMAX(n) = 60.0f * v;
+    workcffields.STHKAVE(n) = 70.0f * v;
+    workcffields.POWSHEATH(n) = 80.0 * v;
   }
-  workjexfields.SDXMESH(4, 2) = 1.0f;  // point 1 (outer material)
-  workjexfields.SDXMESH(5, 2) = 2.0f;
-  workjexfields.SDXMESH(1, 2) = 3.0f;
-  workjexfields.SDXMESH(2, 2) = 4.0f;
+  workcffields.SDXMESH(4, 2) = 1.0f;  // point 1 (outer material)
+  workcffields.SDXMESH(5, 2) = 2.0f;
+  workcffields.SDXMESH(1, 2) = 3.0f;
+  workcffields.SDXMESH(2, 2) = 4.0f;
   // Points 1..4 lie at 7.5, 10, 0, 2.5 cm: in order of radius 3, 4, 1, 2.
   const std::string expected = std::string("    4    7\n") +
                                "     0.0000E+00     2.5000E+00     7.5000E+00     1.0000E+01\n" +

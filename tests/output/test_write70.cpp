@@ -23,6 +23,7 @@
 #include "workjexc1.h"
 #include "workjexc2.h"
 #include "workjexd1.h"
+#include "workcf.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -149,15 +150,15 @@ class ResultFile : public ::testing::Test {
       workjexi3.IPFLUXA(n, 2) = 1;
       workjexi3.IPFLUXA(n, 3) = 3;
       workjexr6.WFLUXAVE(n, 2) = -1.5e15f * v;
-      workjexfields.SPOTMAX(n) = -50.0f * v;
-      workjexfields.SPOTAVE(n) = -25.0f * v;
-      workjexfields.STHKMAX(n) = 0.02f * v;
-      workjexfields.STHKAVE(n) = 0.01f * v;
-      workjexfields.POWSHEATH(n) = 1.5 * n;
+      workcffields.SPOTMAX(n) = -50.0f * v;
+      workcffields.SPOTAVE(n) = -25.0f * v;
+      workcffields.STHKMAX(n) = 0.02f * v;
+      workcffields.STHKAVE(n) = 0.01f * v;
+      workcffields.POWSHEATH(n) = 1.5 * n;
     }
     for (int k = 1; k <= 4; ++k) {
-      workjexfields.SHEATHPOTW(1, k) = -100.0f * static_cast<float>(k);
-      workjexfields.SHEATHTHKW(1, k) = 0.01f * static_cast<float>(k);
+      workcffields.SHEATHPOTW(1, k) = -100.0f * static_cast<float>(k);
+      workcffields.SHEATHTHKW(1, k) = 0.01f * static_cast<float>(k);
     }
   }
   std::string write_file() {

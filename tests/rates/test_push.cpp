@@ -16,7 +16,7 @@
 #include "rates/sub_step.h"
 #include "state_registry.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -629,7 +629,7 @@ TEST_F(Push, SheathAbsorbsTheFluxAboveItsPotential) {
       i3.IBNDI(b) = code == 4 ? b : 3;
       i3.IBNDJ(b) = code == 4 ? 3 : b;
       i3.IBNDDIR(b) = code;
-      workjexfields.SHEATHPOTW(b, 1) = static_cast<float>(W);
+      workcffields.SHEATHPOTW(b, 1) = static_cast<float>(W);
     }
     i2.ISHEATH = 1;
     i2.ITER = 2;

@@ -27,7 +27,7 @@
 #include "rates/random_streams.h"
 #include "work_ran3.h"
 #include "workjexc1.h"
-#include "workjexfields.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -347,8 +347,8 @@ TEST_F(MonteCarloSetup, FieldArrays) {
   i2.ITRF = 1;
   for (int j = 1; j <= 4; ++j)
     for (int i = 1; i <= 6; ++i) {
-      workjexfields.ERPHASE(i, j, 1) = 10.0 * i + j;
-      workjexfields.EZPHASE(i, j, 1) = 100.0 * j + i;
+      workcffields.ERPHASE(i, j, 1) = 10.0 * i + j;
+      workcffields.EZPHASE(i, j, 1) = 100.0 * j + i;
     }
   // Row 2: cells 1 and 2 are wall, cell 3 plasma.
   workjexi1.IPLASMA(1, 2) = 0;
