@@ -53,8 +53,8 @@ inline void chamber() {
   i2.NPCMCMIN(1) = 10;
   // A run inside the kinetics that keeps averaging its tallies: it writes no
   // file.
-  i2.IPCMC_MODE = 2;
-  i2.IPCMC_AVEON = 1;
+  workkini2.IPCMC_MODE = 2;
+  workkini2.IPCMC_AVEON = 1;
   i2.IEBINSPCMC = 100;
   i2.ITHBINSPCMC = 10;
   workjexpc.EMAXIPCMC = 50.0f;

@@ -138,7 +138,7 @@ void accelerate() {
       if (i1.ICHARGE(k) == 0) rescale_fluxes(k);
 
   // The dust density is held at the dust model's values.
-  const int dust = i2.IDUSTSP;
+  const int dust = workkini2.IDUSTSP;
   if (dust >= 1 && dust <= nspec)
     for (int j = 0; j <= i1.IZBINS; ++j)
       for (int i = 0; i <= i1.IRBINS; ++i) d1.DEN(i, j, dust) = d1.DENDUST(i, j);

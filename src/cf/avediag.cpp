@@ -175,7 +175,7 @@ void aveprint() {
   record.push_back(pmax);
   record.push_back(pmin);
 
-  const int nbias = std::max(1, std::min(workjexi3.NBIASMET, 16));
+  const int nbias = std::max(1, std::min(workkini2.NBIASMET, 16));
   for (int b = 1; b <= nbias; ++b) record.push_back(workjexd2.VDCBIAS(b));
 
   double pe = 0.0;

@@ -340,7 +340,7 @@ void rf_call_averages(double dt, int ITREC, int ITER) {
       for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) += workjexd1.TEFL(i, j) * dt;
     });
   }
-  if (i2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
+  if (workkini2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
   if (i2.IWAFERMAT != 0) wafer_fluxes(dt, ITER);
   boundary_currents(dt);
   if (workjexi4.ICIRCUIT > 0 && i2.IRIE < 0 && i2.ICOILS > 0) coil_electrodes(dt, ITREC, ITER);

@@ -548,7 +548,7 @@ void rf_window_averages(double tave) {
       for (int m = 1; m <= nwafer; ++m) avg_single(workjexr6.WFLUXAVE(m, k), tave);
     }
   }
-  if (i2.ISURFACE_ON == 1) flux_sf_calc(3, k3.DTSTEP, k3.TAVESUM);
+  if (workkini2.ISURFACE_ON == 1) flux_sf_calc(3, k3.DTSTEP, k3.TAVESUM);
   if (workjexi4.ICIRCUIT != 0 && i2.IRIE < 0) coil_impedances(tave);
   if (workjexi3.IPATHLOCSA > 0) boundary_point_averages(tave);
   fields_from_averages();

@@ -91,7 +91,7 @@ bool rf_resolved() { return workjexi2.IRIE != 0 && workjexi2.ITER >= std::abs(wo
 // The rf amplitude on bias number b: the metal's amplitude, with the second
 // and third harmonics of the custom waveforms -111 and -222.
 double bias_amplitude(int b) {
-  const int m = std::clamp(workjexi3.IBIASMET(b), 1, 16);
+  const int m = std::clamp(workkini2.IBIASMET(b), 1, 16);
   const Workjexd1& d1 = workjexd1;
   double a = std::abs(d1.VRFM(m));
   if (workjexi2.ICUSTOM(m) == -111) a += std::abs(d1.VRFM_2(m));
@@ -176,9 +176,9 @@ void first_iteration_setup() {
   const int IZBINS = i1.IZBINS;
 
   // 1. Bias names and weights.
-  const int NBIAS = std::clamp(workjexi3.NBIASMET, 0, 16);
+  const int NBIAS = std::clamp(workkini2.NBIASMET, 0, 16);
   std::vector<int> numbers;
-  for (int b = 1; b <= NBIAS; ++b) numbers.push_back(workjexi3.IBIAS(std::clamp(workjexi3.IBIASMET(b), 1, 16)));
+  for (int b = 1; b <= NBIAS; ++b) numbers.push_back(workjexi3.IBIAS(std::clamp(workkini2.IBIASMET(b), 1, 16)));
   saved.CBIAS = bias_names(NBIAS, numbers);
   if (NBIAS < 2) {
     workjexd2.WBIAS(1) = 1.0;
@@ -311,7 +311,7 @@ void clear_call_integrals() {
       for (int i = 0; i <= IMESHRDIM; ++i) workkind1.RATEAVE(i, j, m) = 0.0;
   workjexr6.WFLUXAVE.fill(0.0f);
   if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) workjexd1.TEFLAVE.fill(0.0);
-  if (i2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
+  if (workkini2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) = 0.0;
   workjexr6.ICONDAVE.fill(0.0f);
@@ -617,7 +617,7 @@ void open_history_file(int ITER) {
 void set_bias_amplitudes(int ITER) {
   const Workjexi2& i2 = workjexi2;
   Workkind2& k2 = workkind2;
-  const int NBIAS = std::clamp(workjexi3.NBIASMET, 0, 16);
+  const int NBIAS = std::clamp(workkini2.NBIASMET, 0, 16);
   const int rie = std::abs(i2.IRIE);
   for (int b = 1; b <= NBIAS; ++b) {
     if (ITER == rie) {
@@ -781,7 +781,7 @@ void attempt_time_step(bool plasma, int& IFIRST, int& ITREC, int& ICYC) {
 // Rates at their own cadence, then the history and diagnostics.
 void step_rates_and_history(int& ICHK, int& IDIAG) {
   Workkind3& k3 = workkind3;
-  if (++ICHK == workjexi4.ICHECKFACKIN) {
+  if (++ICHK == workkini2.ICHECKFACKIN) {
     ICHK = 0;
     refresh_sources();
     pvupdate();
@@ -818,7 +818,7 @@ void step_charged_species(bool combined, int ITER) {
 void step_neutrals(int ITER, int& ICYC) {
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;
-  if (ICYC < workjexi4.ICYCLEFACKIN) {
+  if (ICYC < workkini2.ICYCLEFACKIN) {
     ++ICYC;
     k3.DTNEUT += k3.DTSTEP;
   } else {

@@ -111,7 +111,7 @@ FaceFluxPair momentum_transport_face(int s, int i, int j, double dt) {
     f.r += qe * workpotential.EFR(i, j) * w.DENFR(i, j, s);
     f.z += qe * workpotential.EFZ(i, j) * w.DENFZ(i, j, s);
   }
-  if (workjexi2.ISPUTHEAT_ON == 1) {
+  if (workkini2.ISPUTHEAT_ON == 1) {
     const Workcfsputter& sp = workcfsputter;
     f.r += h * static_cast<double>(sp.SPUTMOMR(i, j, s) + sp.SPUTMOMR(i + 1, j, s));
     f.z += h * static_cast<double>(sp.SPUTMOMZ(i, j, s) + sp.SPUTMOMZ(i, j + 1, s));

@@ -53,10 +53,10 @@ template <class F>
 void pump_node_densities(int k, bool before) {
   auto& DEN = workkind1.DEN;
   auto& DENPREV = workkind1.DENPREV;
-  for (int p = 1; p <= std::clamp(workjexi2.NPUMPPTS, 0, IPUMPPTSDIM); ++p) {
-    const int di = workjexi1.IPUMPPT(1, p), dj = workjexi1.IPUMPPT(2, p);
+  for (int p = 1; p <= std::clamp(workkini2.NPUMPPTS, 0, IPUMPPTSDIM); ++p) {
+    const int di = workkini2.IPUMPPT(1, p), dj = workkini2.IPUMPPT(2, p);
     if (before) {
-      const int si = workjexi1.IPUMPNB(1, p), sj = workjexi1.IPUMPNB(2, p);
+      const int si = workkini2.IPUMPNB(1, p), sj = workkini2.IPUMPNB(2, p);
       DEN(di, dj, k) = DEN(si, sj, k);
       DENPREV(di, dj, k) = DENPREV(si, sj, k);
     } else {
@@ -199,7 +199,7 @@ void electron_update() {
     for_nodes(nr, nz, [&](int i, int j) {
       n(i, j, e) = DENPREV(i, j, e) + dt * i1.IPLASMA(i, j) * (divergence(FR, FZ, i, j, e) + SRC(i, j, e));
     });
-    if (pumping && i2.NPUMPPTS > 0) pump_node_densities(e, false);
+    if (pumping && workkini2.NPUMPPTS > 0) pump_node_densities(e, false);
     return;
   }
 
@@ -284,7 +284,7 @@ void electron_update() {
       n(i, j, e) = i1.IPLASMA(i, j) * std::max(0.0, DENPREV(i, j, e) + dt * (divergence(FR, FZ, i, j, e) + SRC(i, j, e)));
     });
   }
-  if (pumping && i2.NPUMPPTS > 0) pump_node_densities(e, false);
+  if (pumping && workkini2.NPUMPPTS > 0) pump_node_densities(e, false);
 }
 
 }  // namespace duvo

@@ -195,7 +195,7 @@ void neutral_noplasma() {
   if (averaged_electron_temperature())
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) workjexd1.TEFL(i, j) = static_cast<double>(kept_tel(i, j));
-  if (workjexi2.ISURFACE_ON != 0) flux_sf_calc_neutral(TA);
+  if (workkini2.ISURFACE_ON != 0) flux_sf_calc_neutral(TA);
 }
 
 }  // namespace duvo

@@ -188,7 +188,7 @@ void add_electron_heating(int s) {
 // Heating of species s by the sputtered atoms that slow down in the gas
 // (W/cm^3), scaled by SPUTHEAT_FAC, while sputter heating is on.
 void sputheat_source(int s) {
-  if (workjexi2.ISPUTHEAT_ON != 1 || s < 1 || s > ISPUTDIM) return;
+  if (workkini2.ISPUTHEAT_ON != 1 || s < 1 || s > ISPUTDIM) return;
   const double f = workjexd1.SPUTHEAT_FAC;
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM);
   const int nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);

@@ -78,7 +78,7 @@ double held_mean(Held& held, int k, double v) {
   return mean;
 }
 
-int capacitor_count() { return std::clamp(workjexi3.NBIASMET, 0, 16); }
+int capacitor_count() { return std::clamp(workkini2.NBIASMET, 0, 16); }
 
 double sign_of(double x) { return x < 0.0 ? -1.0 : 1.0; }
 
@@ -156,7 +156,7 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
   float sumq = 0.0f;
   for (int n = 1; n <= 16; ++n) kd3.QMAT(n) = qpos(n) = 0.0;
   const auto add = [&](int n, double dq) {
-    const int w = workjexi3.IETRODEMAT(n);
+    const int w = workkini2.IETRODEMAT(n);
     kd3.QMAT(n) += dq;
     kd3.QSQMAT(n) += dq * dq;
     qpos(n) += std::max(w, 0) * dq;
@@ -188,7 +188,7 @@ void capacitor_charges(float sumq, FArray<double, 1, 16>& qpos) {
   for (int r = 1; r <= std::clamp(k1.NUNBIAS, 0, 16); ++r)
     if (const int n = k1.IMETMAT(k1.IUNBIAS(r)); n >= 1) R -= workkind3.QMAT(n);
   for (int k = 1; k <= ncap; ++k) {
-    const int n = k1.IMETMAT(workjexi3.IBIASMET(k));
+    const int n = k1.IMETMAT(workkini2.IBIASMET(k));
     if (n < 1) continue;
     qpos(n) += R * workjexd2.FRETURN(k);
     DNETCYCLE(k) += qpos(n);
@@ -213,21 +213,21 @@ void bias_running(int nmat, double t) {
 
   if (workkini1.NCUSTOM >= 1)
     for (int n = 1; n <= nmat; ++n) {
-      const int m = workjexi1.IMATMET(n);
+      const int m = workkini2.IMATMET(n);
       if (m == 0) continue;
       if (i2.ICUSTOM(m) > 0) custom_rfvolt(n, t);
       if (i2.ICUSTOM(m) < 0) custom_rfvolt_user(n, t);
     }
   FArray<double, 0, IMATERIALDIM> held{};
   for (int n = 1; n <= nmat; ++n) {
-    const int m = workjexi1.IMATMET(n);
+    const int m = workkini2.IMATMET(n);
     if (m != 0 && i2.ICUSTOM(m) == 0) held(n) = held_mean(HELD.metal, n, metal_sinusoid(m, t));
   }
 
   if (kd3.TCALL > kd3.TBIASAVE) {
     kd3.TAVE += dt;
     for (int n = 1; n <= nmat; ++n) {
-      const int m = workjexi1.IMATMET(n);
+      const int m = workkini2.IMATMET(n);
       if (m == 0) continue;
       if (i2.ICUSTOM(m) == 0) {
         d1.PMETALACC(m) -= kd3.QMAT(n) * held(n);
@@ -249,8 +249,8 @@ void bias_running(int nmat, double t) {
       if (p == 1) kd3.THIST_START = t - dt;
       kd3.THIST(p) = kd3.THIST(p - 1) + dt;
       for (int n = 1; n <= nmat; ++n) {
-        workjexi1.IBIASMAT(n) = workjexi1.IMATMET(n) != 0 ? 1 : 0;
-        if (workjexi1.IMATMET(n) == 0) continue;
+        workjexi1.IBIASMAT(n) = workkini2.IMATMET(n) != 0 ? 1 : 0;
+        if (workkini2.IMATMET(n) == 0) continue;
         kd3.CURHIST(p, n) = kd3.QMAT(n) / dt;
         kd3.CURHIST(p, 0) += kd3.CURHIST(p, n);
       }
@@ -276,7 +276,7 @@ void bias_running(int nmat, double t) {
     FArray<float, 1, 16> y{};
     float Y = 1e-30f;
     for (int k = 1; k <= ncap; ++k) {
-      const int m = workjexi3.IBIASMET(k);
+      const int m = workkini2.IBIASMET(k);
       const double irms = std::sqrt(kd3.QSQMAT(workkini1.IBIASMATK(k))) / kd3.TCYCLE;
       // A metal without a frequency has an open capacitor path: no share.
       const double omega_c = static_cast<double>(C(k)) * kTwoPi * d1.FREQM(m);
@@ -296,7 +296,7 @@ void bias_off(int nmat, double t) {
   auto& kd3 = workkind3;
   const auto& i2 = workjexi2;
   for (int n = 1; n <= nmat; ++n) {
-    const int m = workjexi1.IMATMET(n);
+    const int m = workkini2.IMATMET(n);
     if (m == 0) continue;
     kd3.VMETAL(m) = workjexd1.VRFM(m);
     if (workkini1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0) custom_dcvolt(n, t);
@@ -306,7 +306,7 @@ void bias_off(int nmat, double t) {
   if (!(kd3.TCALL > 0.8f * workkind2.DTKIN)) return;
   kd3.TAVE += kd3.DTSTEP;
   for (int n = 1; n <= nmat; ++n)
-    if (const int m = workjexi1.IMATMET(n); m != 0) workjexd1.PMETALACC(m) -= kd3.QMAT(n) * kd3.VMETAL(m);
+    if (const int m = workkini2.IMATMET(n); m != 0) workjexd1.PMETALACC(m) -= kd3.QMAT(n) * kd3.VMETAL(m);
 }
 
 // Material potentials and the boundary nodes of the potential.
@@ -334,7 +334,7 @@ void boundary_potentials(int nmat, double t) {
     if (i2.IRIE != 0 && workcsi1.ICIR == 0) {
       for (int m = 1; m <= metals; ++m) vdc(m) = 0.0;
       for (int k = 1; k <= capacitor_count(); ++k)
-        if (const int m = workjexi3.IBIASMET(k); m >= 1) vdc(m) = workjexd2.VDCBIAS(k);
+        if (const int m = workkini2.IBIASMET(k); m >= 1) vdc(m) = workjexd2.VDCBIAS(k);
       for (int m = 1; m <= metals; ++m)
         set_metal(m, i2.ICUSTOM(m) != 0 ? kd3.VMETAL(m) + vdc(m) : vdc(m) + metal_sinusoid(m, t));
     } else if (i2.IRIE != 0) {

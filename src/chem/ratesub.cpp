@@ -641,7 +641,7 @@ void pulsed_coil_afterglow(const RateSizes& z) {
 void sputtered_atom_sources(const RateSizes& z) {
   const Workjexi2& i2 = workjexi2;
   if (!(i2.ISPUTTER_START <= i2.ITER && i2.ISPUTTER != 0)) return;
-  if (i2.ISPUTEXC_ON == 0) spfluxsub();
+  if (workkini2.ISPUTEXC_ON == 0) spfluxsub();
   auto& SRC = workglobal.SRC;
   for (int k = 1; k <= z.ns; ++k)
     z.nodes.each_in_order([&](int i, int j) { SRC(i, j, k) += sputter_node_source(i, j, k); });
@@ -743,7 +743,7 @@ void ratesub() {
   if (k1.IAMBI_ON == 1 && workkind3.DTSTEP != 0.0 && k1.NNEGPART > 0 && neglim < 1.0e10f && z.has_electrons)
     negative_ion_limiter(z, neglim);
 
-  const int dust = i2.IDUSTSP;
+  const int dust = workkini2.IDUSTSP;
   if (dust >= 1 && dust <= z.ns) prescribed_dust_density(z, dust);
   if (std::abs(i2.ICOILPULSE) * i2.ITARSEL > 0) pulsed_coil_afterglow(z);
   // Species that photon-driven surface reactions give back to the gas.

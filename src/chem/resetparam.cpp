@@ -146,7 +146,7 @@ void resetparam() {
 
   // Without the rf averaging the surface kinetics takes the face fluxes of
   // the call's last step (with it, the fluid loop averaged them).
-  if (!avg && i2.ISURFACE_ON == 1) flux_sf_calc(4, workkind3.DTSTEP, workkind3.TAVESUM);
+  if (!avg && workkini2.ISURFACE_ON == 1) flux_sf_calc(4, workkind3.DTSTEP, workkind3.TAVESUM);
 }
 
 void ambipolar() {

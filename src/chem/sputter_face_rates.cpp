@@ -116,13 +116,13 @@ void spfluxsub() {
         if (!ion_of_pair(IS, P)) continue;
         const float x = sp.YIELDP(P, K, IS) * sputter_face_ion_rate(K, IS, P);
         sp.SPUTFLUX(K, IS) += x;
-        if (i2.ISPUTYIELD_ON == 1) {
+        if (workkini2.ISPUTYIELD_ON == 1) {
           SX += x;
           sp.SPUTEION(K, IS) += sp.EIONP(P, K, IS) * x;
           sp.SPUTMION(K, IS) += workjexr6.SPMASS(P) * x;
         }
       }
-      if (i2.ISPUTYIELD_ON == 1) {
+      if (workkini2.ISPUTYIELD_ON == 1) {
         sp.SPUTEION(K, IS) /= SX;
         sp.SPUTMION(K, IS) /= SX;
       }
@@ -152,7 +152,7 @@ double sputter_node_source(int i, int j, int s) {
   if (i < 1 || i > IMESHRDIM || j < 1 || j > IMESHZDIM || s < 1 || s > ISPECDIM) return 0.0;
   const Worksputter& sp = worksputter;
   const double mask = static_cast<double>(workjexi1.IPLASMA(i, j));
-  if (workjexi2.ISPUTEXC_ON == 1) return s <= ISPUTDIM ? static_cast<double>(sp.SPUTDEX(i, j, s)) * mask : 0.0;
+  if (workkini2.ISPUTEXC_ON == 1) return s <= ISPUTDIM ? static_cast<double>(sp.SPUTDEX(i, j, s)) * mask : 0.0;
   double sum = 0.0;
   for (int IS = 1; IS <= std::clamp(workjexi2.ISPUTSPECS, 0, ISPUTSPECDIM); ++IS) {
     if (workkini1.ISPUTIDX(IS) != s) continue;

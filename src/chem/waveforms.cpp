@@ -22,7 +22,7 @@ constexpr double kTwoPi = static_cast<double>(6.2831855f);
 std::span<const double> column(const FArray<double, 1, 10, 1, 4>& a, int w) { return {&a(1, w), IWAVEPTSDIM}; }
 
 // The metal of material n; 0 when the material drives none.
-int metal_of(int n) { return n >= 1 && n <= IMATERIALDIM ? workjexi1.IMATMET(n) : 0; }
+int metal_of(int n) { return n >= 1 && n <= IMATERIALDIM ? workkini2.IMATMET(n) : 0; }
 
 // Table w at time t for metal m (scaled by VRFM).
 double custom_table(int m, double t, bool periodic) {

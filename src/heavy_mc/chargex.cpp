@@ -94,7 +94,7 @@ void chargex() {
   }
   for (int j = 1; j <= NMC; ++j) {
     const int X = workkini1.PCMCMAP(j);
-    if (X < 1 || X > ISPECDIM || CH(X) == 0 || j == i2.IPCMC_EB_INDEX || j == i2.IPCMC_E_INDEX) continue;
+    if (X < 1 || X > ISPECDIM || CH(X) == 0 || j == workkini2.IPCMC_EB_INDEX || j == workkini2.IPCMC_E_INDEX) continue;
     int matches = 0;
     for (int k = 1; k <= NREACT; ++k) {
       const int partner = charge_transfer_partner(k, X);

@@ -146,7 +146,7 @@ void fluxstats(int I, int J, int ISPEC, int IMAT, float WEIGHT, const PART& p) {
 
   const float w = WEIGHT / workjexr2.AREASTAT(IMAT);
   pc.DIST(IE, ITH, side, ISPEC, IMAT) += w;
-  if (charged && ISPEC != i2.IPCMC_E_INDEX && ISPEC != i2.IPCMC_EB_INDEX)
+  if (charged && ISPEC != workkini2.IPCMC_E_INDEX && ISPEC != workkini2.IPCMC_EB_INDEX)
     pc.DIST(IE, ITH, side, i2.IPCMCSPEC + 1, IMAT) += w;
 }
 

@@ -28,7 +28,7 @@ namespace duvo {
 namespace {
 
 int mc_species() { return std::clamp(workjexi2.IPCMCSPEC, 0, IPCMCDIM); }
-bool electron_slot(int j) { return j == workjexi2.IPCMC_E_INDEX || j == workjexi2.IPCMC_EB_INDEX; }
+bool electron_slot(int j) { return j == workkini2.IPCMC_E_INDEX || j == workkini2.IPCMC_EB_INDEX; }
 
 // Material number of statistics material m in the cell map (-1: none).
 int stat_number(int m) {
@@ -56,7 +56,7 @@ void valint1_pcmc() {
   const Workjexi2& i2 = workjexi2;
   const int NSPEC = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   // 1. Averaging counter.
-  pc.NPCMC_CALLS = i2.IPCMC_AVEON == 1 ? pc.NPCMC_CALLS + 1 : 1;
+  pc.NPCMC_CALLS = workkini2.IPCMC_AVEON == 1 ? pc.NPCMC_CALLS + 1 : 1;
   Workkini1& k1 = workkini1;
   // 2. Statistics materials: the last material of each letter.
   for (int m = 1; m <= std::clamp(i2.IMATSTATS, 0, IMATSTATSDIM); ++m)
@@ -76,14 +76,14 @@ void valint1_pcmc() {
       }
   // 6. Electrons and beam electrons follow the mechanism's electrons and are
   // never heavy ("EB-" first, then "E").
-  for (const int j : {i2.IPCMC_EB_INDEX, i2.IPCMC_E_INDEX}) {
+  for (const int j : {workkini2.IPCMC_EB_INDEX, workkini2.IPCMC_E_INDEX}) {
     if (j < 1 || j > IPCMCDIM || i2.IESPEC < 1 || i2.IESPEC > ISPECDIM) continue;
     k1.PCMCMAP(j) = i2.IESPEC;
     pc.ISPEC_PCMC(i2.IESPEC) = j;
     pc.IPCMC_HEAVY(i2.IESPEC) = 0;
   }
   // 7. The distributions are cleared unless they keep averaging.
-  if (pc.NPCMC_CALLS > 1 && i2.IPCMC_AVEON != 0) {
+  if (pc.NPCMC_CALLS > 1 && workkini2.IPCMC_AVEON != 0) {
     pc.NPCMC_AVE += 1;
   } else {
     for (int m = 1; m <= std::clamp(i2.IMATSTATS, 0, IMATSTATSDIM); ++m)

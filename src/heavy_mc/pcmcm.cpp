@@ -119,8 +119,8 @@ RecordWindow record_window() {
   w.on = workpulse.IPCMC_RECFIELDS == 1;
   if (!w.on) return w;
   const double DTPOS = workjexr5.DTPOS, first = workjexr5.DTPOSFIRST;
-  const int from = i2.IPCMC_MODE == 1 ? i2.ITERREC : i2.ITER - 1;
-  const int to = i2.IPCMC_MODE == 1 ? i2.IRECEND : i2.ITER;
+  const int from = workkini2.IPCMC_MODE == 1 ? i2.ITERREC : i2.ITER - 1;
+  const int to = workkini2.IPCMC_MODE == 1 ? i2.IRECEND : i2.ITER;
   w.DTPOS = DTPOS;
   w.T_start = (from - 1) * DTPOS + first;
   w.T_end = (to - 1) * DTPOS + first;
@@ -379,12 +379,13 @@ void Driver::wall_hit(History& h, const MeshIndex& c, const MeshIndex& c2, doubl
   if (hit.IHIT == 1) {
     if (i2.ISHEATH > 0 && i2.ISHEATH < i2.ITER && workjexi1.ICHARGE(h.i) > 0 && !sheath_at_wall(h, c, c2))
       counts.no_sheath += 1;
-    const bool tally = !(i2.IPCMC_MODE == 2 && i2.IPCMC_AVEON != 1 && std::abs(i2.IPCMC_PROFW_ON) != 1);
+    const Workkini2& sw = workkini2;
+    const bool tally = !(sw.IPCMC_MODE == 2 && sw.IPCMC_AVEON != 1 && std::abs(sw.IPCMC_PROFW_ON) != 1);
     if (tally) {
       count_energy_range(h);
       fluxstats(c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
     }
-    if (i2.IPCMC_MODE == 2) {
+    if (workkini2.IPCMC_MODE == 2) {
       const MeshIndex nn = nodemesh(r2, h.p.z, mesh_);
       sputsurfstats(nn.I, nn.J, c2.I, c2.J, h.j, hit.IMAT, h.WEIGHT, h.p);
     }
@@ -567,7 +568,7 @@ void Driver::launch_cell(int I, int J, int l, int j, int i, int NEXO, double N, 
   const double w = (std::log10(N) - std::log10(smax / 1000.0)) / (std::log10(smax) - std::log10(smax / 1000.0));
   int npart = std::max(static_cast<int>(static_cast<float>(i2.NPCMCMAX(j)) * static_cast<float>(std::max(w, 0.0))),
                        static_cast<int>(i2.NPCMCMIN(j)));
-  if (i2.IPCMC_MODE == 2) npart = std::max(static_cast<int>(npart * workjexpc.SURFFRAC), 1);
+  if (workkini2.IPCMC_MODE == 2) npart = std::max(static_cast<int>(npart * workjexpc.SURFFRAC), 1);
   if (win_.pulse_mode != 0) npart = std::max(npart / std::max(win_.NP, 1), 1);
   if (npart < 1) return;
   // Each snapshot stands for its share of the window: the tallies are the
@@ -642,7 +643,7 @@ void pcmcm(int ICONTROL_CASE) {
   Driver d(run, win);
   d.counts.min_moves = 999999999;
   for (int j = 1; j <= std::clamp(i2.IPCMCSPEC, 0, IPCMCDIM); ++j) {
-    if (j == i2.IPCMC_EB_INDEX || j == i2.IPCMC_E_INDEX) continue;
+    if (j == workkini2.IPCMC_EB_INDEX || j == workkini2.IPCMC_E_INDEX) continue;
     d.launch_species(j);
   }
   last_counts = d.counts;
@@ -684,13 +685,13 @@ void pcmcm(int ICONTROL_CASE) {
   for (int n = 1; n <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM); ++n)
     for (int J = 1; J <= workjexi1.IZBINS; ++J)
       for (int I = 1; I <= workjexi1.IRBINS; ++I) workjexr1.DENS(I, J, n) *= static_cast<float>(workjexi1.IPLASMA(I, J));
-  const int mode = i2.IPCMC_MODE;
+  const int mode = workkini2.IPCMC_MODE;
   bool prof = false, zolt = false;
-  if (mode == 1 || mode == 4 || i2.IPCMC_PROFW_ON == -1) {
+  if (mode == 1 || mode == 4 || workkini2.IPCMC_PROFW_ON == -1) {
     writeprof();
     prof = true;
   }
-  if (mode == 3 || mode == 4 || i2.IPCMC_PROFW_ON == 1) {
+  if (mode == 3 || mode == 4 || workkini2.IPCMC_PROFW_ON == 1) {
     writezoltprof(ICONTROL_CASE);
     zolt = true;
   }

@@ -17,6 +17,7 @@
 #include "workjexc3.h"
 #include "workjexi2.h"
 #include "workjexpc.h"
+#include "workkin.h"
 #include "workpcmc.h"
 
 namespace duvo {
@@ -83,7 +84,7 @@ std::string zolt_profile_name(int n) {
 
 void writeprof() {
   trace_call("writeprof");
-  const int now = workjexi2.IPCMC_PROFW_ON;
+  const int now = workkini2.IPCMC_PROFW_ON;
   if (ICALL_WRITEPROF == 0)
     open_unit(kProfUnit, "pcmc.prof", FileStatus::NewReplace);
   else if (now >= 0)

@@ -25,4 +25,9 @@ DUVO_STATE_BLOCK(Workkinfluidin, workkinfluidin)
 // The full-wave solver's fields, which the transport coefficients read too.
 DUVO_STATE_BLOCK(Work_maxwelldp1, work_maxwelldp1)
 
+// The kinetics driver's per-iteration switches and set-up results, and its
+// 64-bit conductivity table and beam volume sources.
+DUVO_STATE_BLOCK(Workkini2, workkini2)
+DUVO_STATE_BLOCK(Workkind4, workkind4)
+
 }  // namespace duvo

@@ -45,10 +45,9 @@ struct Workcond1 {
   FArray<double, 1, 20> TAUI_PID{};
   FArray<double, 1, 20> TAUD_PID{};
   FArray<double, 1, 20> SBACK_PID{};
-  // Actuator values: the start values (zero after the defaults) and the
-  // current values, which the first kinetics call takes from the start values.
+  // Actuator start values (zero after the defaults); the first kinetics call
+  // takes the current values from them (ACT_NOW, workkind4).
   FArray<double, 1, ICONTROLDIM> ACT_START{};
-  FArray<double, 1, ICONTROLDIM> ACT_NOW{};
 };
 extern Workcond1 workcond1;
 

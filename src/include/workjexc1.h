@@ -35,8 +35,6 @@ struct Workjexc1 {
   FArray<FString<10>, 1, ISPUTSPECDIM> CSPUTSPEC{};
   FArray<FString<10>, 1, ISPUTSPECDIM> CSPUTION{};
   FArray<FString<10>, 1, IPCMCLISTDIM> CPCMCSPEC{};
-  // --- kinetics set-up: the distinct sputtered species ---
-  FArray<SpeciesName, 1, ISPUTSPECDIM> CSPUTDISTINCT{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   // --- mechanism reader results (not options) ---
 };

@@ -84,11 +84,6 @@ struct Workjexd1 {
   // --- Kinetics ---
   double TIMEKIN{};  // simulated time of the fluid module (s)
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> TSPEC{};  // temperature of each heavy species (K)
-  FArray<double, 0, 100> CONDMATD{};  // conductivity of material number 0..100 (S/cm)
-  // Electron-beam volume sources: the rate of each listed reaction per cell
-  // (cm^-3 s^-1) and the energy of the electron it releases (eV).
-  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IEBVOLDIM> RATEEBVOL{};
-  FArray<double, 1, IEBVOLDIM> HEATEBVOL{};
 
   // --- Electrode source energies (CURDC written by the fluid time loop; the
   // --- energies accumulated by bc) ---

@@ -61,10 +61,6 @@ struct Workjexi1 {
 
   // --- Kinetics set-up ---
   MeshArray<std::int32_t> IPUMPCELL{};  // 0 in the cells of a pump port (ion pumping), else 1
-  FArray<std::int32_t, 1, 2, 1, IPUMPPTSDIM> IPUMPPT{};  // pump cell of each pump point
-  FArray<std::int32_t, 1, 2, 1, IPUMPPTSDIM> IPUMPNB{};  // its plasma neighbour
-  FArray<std::int32_t, 1, IMATERIALDIM> IMATMET{};   // powered-metal entry of each material (0: none)
-  FArray<std::int32_t, 1, IMATERIALDIM> IMATCOIL{};  // coil entry of each material (only when IRIE < 0)
 };
 extern Workjexi1 workjexi1;
 

@@ -228,8 +228,6 @@ struct Workjexi2 {
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   std::int32_t IRESTART_COUNT{};  // restart-write counter
   std::int32_t IRIE_PURE{};  // 1 in the pure capacitive phase, read by the electron pusher
-  std::int32_t IPCMC_MODE{};  // calling mode of the plasma-chemistry Monte Carlo (0..4)
-  std::int32_t IPCMC_AVEON{};  // 1 while the surface distributions are averaged (IPCMC_PROF_AVE reached)
   std::int32_t IFREQ_UNIQUE{};  // number of distinct driving frequencies
   std::int32_t NBIASPTS{};  // stored samples of the bias current
   std::int32_t IESPEC{};  // species number of the electrons
@@ -245,8 +243,6 @@ struct Workjexi2 {
   std::int32_t IREGIONS_CONNECT{};  // 1: all regions joined (IREGIONS given 0 or less)
   // --- words derived by the option checks (not options) ---
   std::int32_t IFREQ_NEG{};  // 1 when FREQ was given negative
-  std::int32_t IPCMC_E_INDEX{};  // position of "E" in CPCMCSPEC (kinetics set-up)
-  std::int32_t IPCMC_EB_INDEX{};  // position of "EB-" in CPCMCSPEC (kinetics set-up)
   std::int32_t ISPUT_PCMC{};  // -1 none, 0 sputtering ion in the PCMC, 1 and its target a statistics material
   std::int32_t ITERREC_ON{};  // 1 when iterations are recorded for a custom-waveform metal
   std::int32_t NREAC_EIMPACT{};  // electron-impact reactions of the run's species
@@ -262,16 +258,6 @@ struct Workjexi2 {
   std::int32_t NFACE_Z{};
   std::int32_t NFACE_CELL{};
 
-  // --- Kinetics: per-iteration switches and set-up results ---
-  std::int32_t ISURFACE_ON{};        // surface kinetics active this iteration
-  std::int32_t ISPUTHEAT_ON{};       // sputter heating, yield and excitation active this iteration
-  std::int32_t ISPUTYIELD_ON{};
-  std::int32_t ISPUTEXC_ON{};
-  std::int32_t IPCMC_PROFW_ON{};     // 1 or -1 on an iteration whose profile files are due
-  std::int32_t NPUMPPTS{};           // pump points of the ion pumping option
-  std::int32_t IDUSTSP{};            // dust species "DU" (0: none)
-  std::int32_t NSPUTSPEC{};          // distinct sputtered species
-  FArray<std::int32_t, 1, IEBVOLDIM> IRXEBVOL{};  // reaction of each electron-beam volume source
   // --- Fluid time loop: current samples of the electrode-current analysis
   // --- (reset by the fluid loop, advanced by the boundary conditions) ---
   std::int32_t IFT_COUNTER{};

@@ -30,13 +30,8 @@ struct Workjexi3 {
   FArray<std::int32_t, 1, ISPUTSPECDIM> ISPUTERG{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   std::int32_t ICIR_ON{};  // 1 on the iterations on which the electrode circuit model runs
-  std::int32_t NBIASMET{};  // number of direct-current bias metals
-  FArray<std::int32_t, 1, 16> IBIASMET{};  // metal index of each bias number
   // --- mesh reader results (not options) ---
   FArray<std::int32_t, 1, IMATERIALDIM> IMATSA{};  // material number of material index k
-  // --- kinetics set-up results ---
-  FArray<std::int32_t, 1, IMATERIALDIM> IETRODEMAT{};  // electrode number of each material (metals, coils)
-  FArray<std::int32_t, 1, ISPUTSPECDIM> ISPUTDISTINCT{};   // distinct-species number of each sputtered entry
 
   // --- Mesh (set by the mesh reader from zoneplan.out) ---
   MeshArray<std::int32_t> IMESHM{};  // material number of each cell, 0 = plasma

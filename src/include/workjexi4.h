@@ -68,8 +68,6 @@ struct Workjexi4 {
   std::int32_t IAMBIMAX{};
   std::int32_t IAMBISHEATH{};
   // --- kinetics: options in force this iteration, and the set-up's tables ---
-  std::int32_t ICYCLEFACKIN{};  // ICYCLEFAC in force
-  std::int32_t ICHECKFACKIN{};  // ICHECKFAC in force
   // Species number of return product j of species s on material m (0: none).
   FArray<std::int32_t, 1, ISPECDIM, 1, IMATERIALDIM, 1, IRETMAXDIM> IRETURN{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---

@@ -23,6 +23,7 @@
 #include "common/fstring.h"
 #include "jexa.h"
 #include "jexbig.h"
+#include "workjex_limits.h"
 
 namespace duvo {
 
@@ -513,6 +514,61 @@ struct Workkinneutral {
   // --- end of the neutral momentum update, gas flow and neutral-only cycles ---
 };
 extern Workkinneutral workkinneutral;
+// ===========================================================================
+
+// ===========================================================================
+// The kinetics driver's per-iteration switches (kinetics), set from the
+// deck's options at the start of each call, and integer results of the
+// kinetics set-up (valint and the routines it calls). Run control sets the
+// calling mode of its own end-of-iteration Monte Carlo runs through
+// set_pcmc_mode (kin/kinetics.h).
+struct Workkini2 {
+  // --- Per-iteration switches ---
+  std::int32_t ISURFACE_ON{};     // surface kinetics active this iteration
+  std::int32_t ISPUTHEAT_ON{};    // sputter heating, yield and excitation active this iteration
+  std::int32_t ISPUTYIELD_ON{};
+  std::int32_t ISPUTEXC_ON{};
+  std::int32_t ICYCLEFACKIN{};    // ICYCLEFAC in force
+  std::int32_t ICHECKFACKIN{};    // ICHECKFAC in force
+  std::int32_t IPCMC_MODE{};      // calling mode of the plasma-chemistry Monte Carlo (0..4)
+  std::int32_t IPCMC_AVEON{};     // 1 while the surface distributions are averaged (IPCMC_PROF_AVE reached)
+  std::int32_t IPCMC_PROFW_ON{};  // 1 or -1 on an iteration whose profile files are due
+  // --- Set-up results ---
+  std::int32_t IPCMC_E_INDEX{};   // position of "E" in CPCMCSPEC
+  std::int32_t IPCMC_EB_INDEX{};  // position of "EB-" in CPCMCSPEC
+  std::int32_t NSPUTSPEC{};       // distinct sputtered species
+  FArray<std::int32_t, 1, ISPUTSPECDIM> ISPUTDISTINCT{};  // distinct-species number of each sputtered entry
+  std::int32_t IDUSTSP{};         // dust species "DU" (0: none)
+  std::int32_t NPUMPPTS{};        // pump points of the ion pumping option
+  FArray<std::int32_t, 1, 2, 1, IPUMPPTSDIM> IPUMPPT{};  // pump cell of each pump point
+  FArray<std::int32_t, 1, 2, 1, IPUMPPTSDIM> IPUMPNB{};  // its plasma neighbour
+  std::int32_t NBIASMET{};                   // number of direct-current bias metals
+  FArray<std::int32_t, 1, 16> IBIASMET{};    // metal index of each bias number
+  FArray<std::int32_t, 1, IMATERIALDIM> IMATMET{};     // powered-metal entry of each material (0: none)
+  FArray<std::int32_t, 1, IMATERIALDIM> IMATCOIL{};    // coil entry of each material (only when IRIE < 0)
+  FArray<std::int32_t, 1, IMATERIALDIM> IETRODEMAT{};  // electrode number of each material (metals, coils)
+  FArray<std::int32_t, 1, IEBVOLDIM> IRXEBVOL{};       // reaction of each electron-beam volume source
+};
+extern Workkini2 workkini2;
+
+// 64-bit results of the kinetics: the link conductivities' material table
+// (set-up), the electron-beam volume sources of the mechanism (each call) and
+// the controller's current actuator values.
+struct Workkind4 {
+  FArray<double, 0, 100> CONDMATD{};  // conductivity of material number 0..100 (S/cm)
+  // Electron-beam volume sources: the rate of each listed reaction per cell
+  // (cm^-3 s^-1) and the energy of the electron it releases (eV).
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IEBVOLDIM> RATEEBVOL{};
+  FArray<double, 1, IEBVOLDIM> HEATEBVOL{};
+  FArray<double, 1, ICONTROLDIM> ACT_NOW{};  // current actuator values, from ACT_START at the first call
+};
+extern Workkind4 workkind4;
+
+// The distinct sputtered species of the set-up.
+struct Workkinc3 {
+  FArray<SpeciesName, 1, ISPUTSPECDIM> CSPUTDISTINCT{};
+};
+extern Workkinc3 workkinc3;
 // ===========================================================================
 
 }  // namespace duvo

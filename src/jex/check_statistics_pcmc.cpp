@@ -5,6 +5,7 @@
 
 #include "jex/check_rules.h"
 #include "jexbig.h"
+#include "kin/kinetics.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc8.h"
@@ -147,8 +148,7 @@ void check_pcmc_averaging(CheckRun& run) {
 
 void check_pcmc(CheckRun& run) {
   Workjexi2& i2 = workjexi2;
-  i2.IPCMC_E_INDEX = 0;
-  i2.IPCMC_EB_INDEX = 0;
+  clear_pcmc_electron_slots();
   i2.ISPUT_PCMC = -1;
   const bool pcmc_on = i2.IPCMC == 1 || (i2.IPCMC_START > 0 && i2.IPCMC_START <= i2.ITERATIONS);
   if (!pcmc_on) return;

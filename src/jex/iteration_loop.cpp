@@ -47,6 +47,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexr5.h"
+#include "workkin.h"
 #include "state_registry.h"
 
 namespace duvo {
@@ -178,7 +179,7 @@ void plasma_chemistry_monte_carlo() {
   Workjexi2& i2 = workjexi2;
   // The profile request of this iteration was served by the run inside the
   // kinetics: a second case file of the same number would collide with it.
-  i2.IPCMC_PROFW_ON = 0;
+  clear_pcmc_profile_request();
   valint1_pcmc();
   chargex();
   if (i2.ISPUTTER_START <= i2.ITER && i2.ITER <= i2.ISPUTTER) sputter();
@@ -193,28 +194,28 @@ void end_of_iteration_monte_carlo(bool converged) {
   const Workconi1& con = workconi1;
   const bool coupled_case = con.ICONTROL != 0 && jexmain.ICONTROL_ITERS == 0 &&
                             jexmain.ICONTROL_CASE >= con.ICONTROL_START && con.IPCMC_ZOLT == 1;
-  const bool averaging = i2.IPCMC_AVEON > 0 && i2.IPCMC_START > 0;
+  const bool averaging = workkini2.IPCMC_AVEON > 0 && i2.IPCMC_START > 0;
   if ((i2.ITER == i2.ITERATIONS || converged) && i2.IPCMC == 1) {
-    i2.IPCMC_MODE = coupled_case ? 4 : 1;
+    set_pcmc_mode(coupled_case ? 4 : 1);
     if (0 < i2.IPCMC_START && i2.IPCMC_START <= i2.ITERATIONS && i2.IPCMC_PROFW < 0 &&
         std::abs(i2.IPCMC_PROFW) <= i2.ITERATIONS) {
       return;
     }
     if (averaging) {
       writeprof();
-      if (i2.IPCMC_MODE == 4) writezoltprof(jexmain.ICONTROL_CASE);
+      if (workkini2.IPCMC_MODE == 4) writezoltprof(jexmain.ICONTROL_CASE);
     } else {
       plasma_chemistry_monte_carlo();
     }
   } else if (coupled_case) {
-    i2.IPCMC_MODE = 3;
+    set_pcmc_mode(3);
     if (averaging) {
       writezoltprof(jexmain.ICONTROL_CASE);
     } else {
       plasma_chemistry_monte_carlo();
     }
   } else {
-    i2.IPCMC_MODE = 0;
+    set_pcmc_mode(0);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workkin.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -44,7 +45,6 @@ std::string_view code(int m) { return m >= 1 && m <= 16 ? workjexc3.CMETAL(m).vi
 // Block 2: electron density and power deposition.
 void power_deposition(float Pn) {
   const JexMain& m = jexmain;
-  const Workjexi3& i3 = workjexi3;
   const Workjexd2& d2 = workjexd2;
   const std::string_view value_line = "2X,A,1P,E10.3,A";
   std::string layout = "(";
@@ -54,9 +54,9 @@ void power_deposition(float Pn) {
   layout += ",/,";
   layout += value_line;
   layout += ",/,2X,A,/,";
-  layout += i3.NBIASMET == 0 ? "2X,A,1P,E10.3,A)" : "2X,A,A1,A,1P,E10.3,A)";
+  layout += workkini2.NBIASMET == 0 ? "2X,A,1P,E10.3,A)" : "2X,A,A1,A,1P,E10.3,A)";
   const char* kinetic = "   \"KINETIC\" FROM VOK (ISTOCH > 0)   ";
-  if (i3.NBIASMET == 0) {
+  if (workkini2.NBIASMET == 0) {
     out(layout, " AVERAGE ELECTRON DENSITY            ", workjexr4.XNEINIT, " /cc",
         " INDUCTIVE POWER DEPOSITION:         ", "   NORMALIZATION POWER               ", Pn, " W",
         "   J x E FROM TARSEL                 ", workjexr4.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",
@@ -64,8 +64,8 @@ void power_deposition(float Pn) {
         "   DC BIAS                           ", d2.VDCBIAS(1), " V");
     return;
   }
-  const int nbias = checked_count("NBIASMET", i3.NBIASMET, 16, "16 bias metals");
-  auto bias_code = [&](int b) { return code(i3.IBIASMET(b)); };
+  const int nbias = checked_count("NBIASMET", workkini2.NBIASMET, 16, "16 bias metals");
+  auto bias_code = [&](int b) { return code(workkini2.IBIASMET(b)); };
   out(layout, " AVERAGE ELECTRON DENSITY            ", workjexr4.XNEINIT, " /cc",
       " INDUCTIVE POWER DEPOSITION:         ", "   NORMALIZATION POWER               ", Pn, " W",
       "   J x E FROM TARSEL                 ", workjexr4.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",

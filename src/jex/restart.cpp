@@ -360,7 +360,7 @@ void restart_bias_coils_power(RestartStream& io) {
 
   // --- Section A: always present ---
   {
-    const int n = std::max(1, workjexi3.NBIASMET);
+    const int n = std::max(1, workkini2.NBIASMET);
     io.record("bias capacitors, mean electron temperature, fluid time",
               R()
                   .run(&workjexr5.CAPBIAS(1), n)

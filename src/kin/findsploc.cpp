@@ -135,7 +135,7 @@ void set_dtskin(int& IERR) {
   auto& DENDUST = kinetics_start_state().DENDUST;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) DENDUST(i, j) = 0.0;
-  workjexi2.IDUSTSP = 0;
+  workkini2.IDUSTSP = 0;
   k1.IDUSTRXE = 0;
   k1.NDUSTRX = 0;
   if (i2.IDTS < 1 || i2.ITERATIONS < i2.IDTS) return;
@@ -143,12 +143,12 @@ void set_dtskin(int& IERR) {
   auto& DEN = species_densities();
   for (int s = 1; s <= species_count(); ++s) {
     if (!(workjexc1.SPNAME(s) == "DU")) continue;
-    workjexi2.IDUSTSP = s;
+    workkini2.IDUSTSP = s;
     workjexi1.ICHARGE(s) = 0;
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
       for (int i = 0; i <= IMESHRDIM + 1; ++i) DEN(i, j, s) = 0.0;
   }
-  const int dust = workjexi2.IDUSTSP;
+  const int dust = workkini2.IDUSTSP;
   if (dust == 0) {
     message(Sink::ReportOnly,
             {"", "", "     ***ERROR***", "     DID NOT FIND SPECIES DUST SPECIES \"DU\"."});

@@ -75,19 +75,19 @@ void initbias() {
     if (i3.IBIAS(k) >= 1 && i3.IETRODEM(k) > 0) ++nbias;
     if (i3.IBIAS(k) == 0 && i3.IETRODEM(k) < 0) k1.IUNBIAS(++k1.NUNBIAS) = k;
   }
-  i3.NBIASMET = nbias;
+  workkini2.NBIASMET = nbias;
 
   // 2. The metal carrying each bias number and its material.
   bool sequential = true;
   for (int b = 1; b <= nbias; ++b) {
-    i3.IBIASMET(b) = 0;
+    workkini2.IBIASMET(b) = 0;
     k1.IBIASMATK(b) = 0;
     for (int k = 1; k <= metals; ++k) {
       if (i3.IBIAS(k) != b || i3.IETRODEM(k) <= 0) continue;
-      i3.IBIASMET(b) = k;
+      workkini2.IBIASMET(b) = k;
       k1.IBIASMATK(b) = last_material(workjexc3.CMETAL(k));
     }
-    sequential = sequential && i3.IBIASMET(b) != 0;
+    sequential = sequential && workkini2.IBIASMET(b) != 0;
   }
 
   // 3 to 5. The checks of the bias options.

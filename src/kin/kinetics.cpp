@@ -92,7 +92,7 @@ void first_call() {
 
   const Workconi1& con = workconi1;
   if (con.ICONTROL != 0 && con.ICONTROL_TYPE == 1) {
-    for (int a = 1; a <= std::min(con.IACTUATORS, ICONTROLDIM); ++a) workcond1.ACT_NOW(a) = workcond1.ACT_START(a);
+    for (int a = 1; a <= std::min(con.IACTUATORS, ICONTROLDIM); ++a) workkind4.ACT_NOW(a) = workcond1.ACT_START(a);
     control_set_act();
   }
   workkini1.IAMBI_STATE = 0;
@@ -122,13 +122,13 @@ void iteration_switches() {
 
   // The surface, time-step, ion Monte Carlo and sputtering switches of the
   // iteration.
-  i2.ISURFACE_ON = i2.ISURFACE != 0 && ITER >= i2.ISURFACE && ITER != i2.ITERATIONS ? 1 : 0;
+  workkini2.ISURFACE_ON = i2.ISURFACE != 0 && ITER >= i2.ISURFACE && ITER != i2.ITERATIONS ? 1 : 0;
   k1.IDTS_ON = from_iteration(i2.IDTS, ITER) ? 1 : 0;
   k1.IIVOK_ON = from_iteration(workiivok2.IIVOK_ITER, ITER) ? 1 : 0;
   const bool sputtering = ITER >= i2.ISPUTTER_START && i2.ISPUTTER != 0;
-  i2.ISPUTHEAT_ON = sputtering && from_iteration(i2.ISPUTHEAT, ITER) ? 1 : 0;
-  i2.ISPUTYIELD_ON = sputtering && from_iteration(i2.ISPUTYIELD, ITER) ? 1 : 0;
-  i2.ISPUTEXC_ON = sputtering && from_iteration(i2.ISPUTEXC, ITER) ? 1 : 0;
+  workkini2.ISPUTHEAT_ON = sputtering && from_iteration(i2.ISPUTHEAT, ITER) ? 1 : 0;
+  workkini2.ISPUTYIELD_ON = sputtering && from_iteration(i2.ISPUTYIELD, ITER) ? 1 : 0;
+  workkini2.ISPUTEXC_ON = sputtering && from_iteration(i2.ISPUTEXC, ITER) ? 1 : 0;
 
   // Defaults of the ambipolar options.
   if (r5.DTPOSA == 0.0f) r5.DTPOSA = r5.DTPOS;
@@ -141,8 +141,8 @@ void iteration_switches() {
   const bool rie = i2.IRIE != 0 && ITER >= std::abs(i2.IRIE);
   k1.NUMGUESSKIN = ambipolar ? i4.NUMGUESSA : i4.NUMGUESS;
   i2.IMOM = ambipolar ? 0 : saved.IMOM0;
-  i4.ICYCLEFACKIN = ambipolar ? 1 : i4.ICYCLEFAC;
-  i4.ICHECKFACKIN = ambipolar ? 1 : i4.ICHECKFAC;
+  workkini2.ICYCLEFACKIN = ambipolar ? 1 : i4.ICYCLEFAC;
+  workkini2.ICHECKFACKIN = ambipolar ? 1 : i4.ICHECKFAC;
   set_fluid_call_span(static_cast<double>(ambipolar ? r5.DTPOSA : r5.DTPOS),
                       static_cast<double>(ambipolar ? r5.TGUESSA : r5.TGUESS));
 
@@ -199,23 +199,23 @@ void plasma_chemistry_window() {
   Workjexi2& i2 = workjexi2;
   const int ITER = i2.ITER;
   if (!from_iteration(i2.IPCMC_START, ITER)) {
-    i2.IPCMC_AVEON = 0;
+    workkini2.IPCMC_AVEON = 0;
     return;
   }
-  i2.IPCMC_MODE = 2;
+  workkini2.IPCMC_MODE = 2;
   const int P = std::abs(i2.IPCMC_PROFW);
   if (P > 0 && ITER >= P && ITER <= i2.IPCMC_PROFW_END) {
     saved.IPCMC_PROFW_CALL += 1;
     if (saved.IPCMC_PROFW_CALL >= i2.IPCMC_PROFW_ITER) {
       saved.IPCMC_PROFW_CALL = 0;
-      i2.IPCMC_PROFW_ON = i2.IPCMC_PROFW > 0 ? 1 : -1;
+      workkini2.IPCMC_PROFW_ON = i2.IPCMC_PROFW > 0 ? 1 : -1;
     } else {
-      i2.IPCMC_PROFW_ON = 0;
+      workkini2.IPCMC_PROFW_ON = 0;
     }
   } else {
-    i2.IPCMC_PROFW_ON = 0;
+    workkini2.IPCMC_PROFW_ON = 0;
   }
-  i2.IPCMC_AVEON = from_iteration(i2.IPCMC_PROF_AVE, ITER) ? 1 : 0;
+  workkini2.IPCMC_AVEON = from_iteration(i2.IPCMC_PROF_AVE, ITER) ? 1 : 0;
   valint1_pcmc();
   chargex();
   pcmcm();
@@ -227,13 +227,22 @@ void beam_volume_sources() {
   for (int k = 1; k <= n; ++k) {
     const int m = workjexi1.IHEATRX(k);
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
-      for (int i = 1; i <= workjexi1.IRBINS; ++i) workjexd1.RATEEBVOL(i, j, k) = workglobal.RATE(i, j, m);
-    workjexd1.HEATEBVOL(k) = static_cast<double>(workjexr2.HEATE(m));
-    workjexi2.IRXEBVOL(k) = m;
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) workkind4.RATEEBVOL(i, j, k) = workglobal.RATE(i, j, m);
+    workkind4.HEATEBVOL(k) = static_cast<double>(workjexr2.HEATE(m));
+    workkini2.IRXEBVOL(k) = m;
   }
 }
 
 }  // namespace
+
+void set_pcmc_mode(int mode) { workkini2.IPCMC_MODE = mode; }
+
+void clear_pcmc_profile_request() { workkini2.IPCMC_PROFW_ON = 0; }
+
+void clear_pcmc_electron_slots() {
+  workkini2.IPCMC_E_INDEX = 0;
+  workkini2.IPCMC_EB_INDEX = 0;
+}
 
 void kinetics() {
   trace_call("kinetics");
@@ -259,7 +268,7 @@ void kinetics() {
 
   // Sputtering before the fluid step.
   const bool started = ITER >= i2.ISPUTTER_START;
-  const bool sputter_due = ITER <= i2.ISPUTTER || i2.ISPUTHEAT_ON == 1;
+  const bool sputter_due = ITER <= i2.ISPUTTER || workkini2.ISPUTHEAT_ON == 1;
   if (started && (sputter_due || (i2.ISPUTTER != 0 && ITER >= i2.ISPUTYIELD))) yieldsub();
   if (started && ITER == i2.ISPUTEXC && i2.ISPUTTER != 0) inflightsub();
   if (ITER > i2.ISPUTTER_START && sputter_due) sputter();

@@ -12,4 +12,16 @@ void zeroglobal();
 // Set-up of the initial values of the kinetics module.
 void valint();
 
+// The calling mode of the plasma-chemistry Monte Carlo (IPCMC_MODE) for the
+// run that follows: run control's runs at the end of an iteration (0 none,
+// 1 final, 3 controller case, 4 final controller case); the kinetics' own
+// run inside the call is mode 2.
+void set_pcmc_mode(int mode);
+// Clears the iteration's profile request (IPCMC_PROFW_ON) once the run
+// inside the kinetics has served it.
+void clear_pcmc_profile_request();
+// Clears the electron slots of the Monte Carlo species list (IPCMC_E_INDEX,
+// IPCMC_EB_INDEX) until the set-up finds them.
+void clear_pcmc_electron_slots();
+
 }  // namespace duvo

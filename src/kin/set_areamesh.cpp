@@ -157,11 +157,11 @@ void electrode_tables() {
   int powered = 0;
   for (int m = 1; m <= material_count(); ++m) {
     const FString<1>& code = workjexc3.CMATSA(m);
-    workjexi1.IMATMET(m) = workjexi1.IMATCOIL(m) = workjexi3.IETRODEMAT(m) = 0;
+    workkini2.IMATMET(m) = workkini2.IMATCOIL(m) = workkini2.IETRODEMAT(m) = 0;
     for (int k = 1; k <= metals; ++k) {
       if (!(workjexc3.CMETAL(k) == code)) continue;
-      workjexi3.IETRODEMAT(m) = workjexi3.IETRODEM(k);
-      if (workjexd1.VRFM(k) != 0.0) workjexi1.IMATMET(m) = k;
+      workkini2.IETRODEMAT(m) = workjexi3.IETRODEM(k);
+      if (workjexd1.VRFM(k) != 0.0) workkini2.IMATMET(m) = k;
       if (i2.ICUSTOM(k) != 0) {
         k1.NCUSTOM += 1;
         k1.IWAVE(k) = std::abs(i2.ICUSTOM(k));
@@ -170,8 +170,8 @@ void electrode_tables() {
     }
     if (i2.IRIE < 0)
       for (int k = 1; k <= coils; ++k)
-        if (workjexc3.CCOIL(k) == code) workjexi1.IMATCOIL(m) = k;
-    powered += workjexi1.IMATMET(m);
+        if (workjexc3.CCOIL(k) == code) workkini2.IMATCOIL(m) = k;
+    powered += workkini2.IMATMET(m);
   }
 
   if (k1.NCUSTOM > ICUSTOMDIM) {
@@ -191,7 +191,7 @@ void electrode_tables() {
     k1.IDIEFLAG(m) = listed(workjexc3.CMATSA(m), workjexc3.CDIE, dielectrics) ? 1 : 0;
   for (int k = 1; k <= coils; ++k)
     for (int m = 1; m <= material_count(); ++m)
-      if (workjexc3.CMATSA(m) == workjexc3.CCOIL(k)) workjexi3.IETRODEMAT(m) = workjexi3.IETRODECOIL(k);
+      if (workjexc3.CMATSA(m) == workjexc3.CCOIL(k)) workkini2.IETRODEMAT(m) = workjexi3.IETRODECOIL(k);
   for (int k = 1; k <= metals; ++k) k1.IMETMAT(k) = last_material(workjexc3.CMETAL(k));
   for (int k = 1; k <= coils; ++k) k1.ICOILMAT(k) = last_material(workjexc3.CCOIL(k));
   for (int k = 1; k <= dielectrics; ++k) k1.IDIEMAT(k) = last_material(workjexc3.CDIE(k));

@@ -24,26 +24,26 @@ void set_conduct() {
   const Workjexi3& i3 = workjexi3;
   const Workkini1& k1 = workkini1;
   Workkin2& k2 = workkin2;
-  Workjexd1& d1 = workjexd1;
   const int metals = checked_count("IMETALS", i2.IMETALS, IMATERIALDIM, "IMATERIALDIM");
   const int coils = checked_count("ICOILS", i2.ICOILS, IMATERIALDIM, "IMATERIALDIM");
 
-  d1.CONDMATD.fill(0.0);
+  workkind4.CONDMATD.fill(0.0);
   for (int m = 1; m <= material_count(); ++m) {
     const FString<1>& code = workjexc3.CMATSA(m);
     bool conductor = false;
     for (int k = 1; k <= metals; ++k) conductor = conductor || workjexc3.CMETAL(k) == code;
     for (int k = 1; k <= coils; ++k) conductor = conductor || workjexc3.CCOIL(k) == code;
     const int N = i3.IMATSA(m);
-    d1.CONDMATD(N) = conductor ? static_cast<double>(workjexr4.CONDMETAL) : static_cast<double>(workjexr7.CONDMAT(N));
+    workkind4.CONDMATD(N) =
+        conductor ? static_cast<double>(workjexr4.CONDMETAL) : static_cast<double>(workjexr7.CONDMAT(N));
   }
-  d1.CONDMATD(0) = 0.0;
+  workkind4.CONDMATD(0) = 0.0;
 
   // Cell (a, b) spans the nodes a..a+1 and b..b+1; a link at the edge of the
   // mesh has one cell beside it.
   const auto cond = [&](int a, int b) {
     if (a < i2.IRMIN || a > i2.IRMAX - 1 || b < i2.IZMIN || b > i2.IZMAX - 1) return 0.0;
-    return d1.CONDMATD(i3.IMESHM(a, b));
+    return workkind4.CONDMATD(i3.IMESHM(a, b));
   };
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {

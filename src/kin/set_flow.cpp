@@ -61,14 +61,14 @@ void ion_pump_points(int& IERR) {
           if (plasma_at(a, b) != 1) continue;
           ++count;
           if (count > IPUMPPTSDIM) continue;
-          i1.IPUMPPT(1, count) = i;
-          i1.IPUMPPT(2, count) = j;
-          i1.IPUMPNB(1, count) = a;
-          i1.IPUMPNB(2, count) = b;
+          workkini2.IPUMPPT(1, count) = i;
+          workkini2.IPUMPPT(2, count) = j;
+          workkini2.IPUMPNB(1, count) = a;
+          workkini2.IPUMPNB(2, count) = b;
         }
       }
   }
-  i2.NPUMPPTS = count;
+  workkini2.NPUMPPTS = count;
   if (count > IPUMPPTSDIM) {
     message(Sink::TerminalFirst,
             {"", "  ***** ERROR *****", "  For IPUMPFLOW_ION=1, the number of plasma bounding",
@@ -356,7 +356,7 @@ void set_flow(int ICALL, int& IERR) {
   feed_totals(ICALL, multiplicity);
   species_to_nozzles(nspec);
   pump_ports(nmats, boundary_flow);
-  workjexi2.NPUMPPTS = 0;
+  workkini2.NPUMPPTS = 0;
   if (workjexi2.IPUMPFLOW_ION == 1 && workkini1.NPUMPMAT > 0) ion_pump_points(IERR);
   const NozzleCodes nozzle_code = nozzle_materials(nmats, nspec, boundary_flow);
   if (iflow == 1 && nspec > 0) prescribed_inlet_densities(nr, nz, nspec);

@@ -80,25 +80,25 @@ bool region_conditions_bad(int regions) {
 void pcmc_links() {
   Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
-  i2.IPCMC_E_INDEX = i2.IPCMC_EB_INDEX = 0;
+  workkini2.IPCMC_E_INDEX = workkini2.IPCMC_EB_INDEX = 0;
   if (!(i2.IPCMC > 0 || i2.IPCMC_START > 0)) return;
   if (i2.IMATSTATS > 0)
     for (int m = 1; m <= checked_count("IMATSTATS", i2.IMATSTATS, IMATSTATSDIM, "IMATSTATSDIM"); ++m)
       k1.ISTATMAT(m) = last_material(workjexc3.CMATSTATS(m));
   for (int k = 1; k <= checked_count("IPCMCSPEC", i2.IPCMCSPEC, IPCMCDIM, "IPCMCDIM"); ++k) {
-    if (workjexc1.CPCMCSPEC(k) == "E") i2.IPCMC_E_INDEX = k;
-    if (workjexc1.CPCMCSPEC(k) == "EB-") i2.IPCMC_EB_INDEX = k;
+    if (workjexc1.CPCMCSPEC(k) == "E") workkini2.IPCMC_E_INDEX = k;
+    if (workjexc1.CPCMCSPEC(k) == "EB-") workkini2.IPCMC_EB_INDEX = k;
   }
   const auto warning = [](std::string_view name, std::string_view why) {
     message(Sink::TerminalFirst, {"", "", "     *****WARNING*****",
                                   "     \"" + std::string(name) + "\" is specified as a PCMC species but",
                                   "     " + std::string(why), ""});
   };
-  if (i2.IPCMC_EB_INDEX != 0 && i2.IEBEAM == 0 && i2.ISECONDARY == 0 && i2.IEBTHERFIELD == 0)
+  if (workkini2.IPCMC_EB_INDEX != 0 && i2.IEBEAM == 0 && i2.ISECONDARY == 0 && i2.IEBTHERFIELD == 0)
     warning("EB-", "IEBEAM=0 and ISECONDARY=0 and IEBTHERFIELD=0.");
-  if (i2.IPCMC_E_INDEX != 0 && workjexi4.IVOK != 1) warning("E", "IVOK is not equal to 1.");
+  if (workkini2.IPCMC_E_INDEX != 0 && workjexi4.IVOK != 1) warning("E", "IVOK is not equal to 1.");
   // "EB-", then "E": with both, the electrons end linked to "E".
-  for (const int k : {i2.IPCMC_EB_INDEX, i2.IPCMC_E_INDEX}) {
+  for (const int k : {workkini2.IPCMC_EB_INDEX, workkini2.IPCMC_E_INDEX}) {
     if (k == 0) continue;
     if (i2.IESPEC >= 1) k1.IPLASPCMC(i2.IESPEC) = k;
     k1.PCMCMAP(k) = i2.IESPEC;
@@ -148,18 +148,17 @@ bool region_mole_fractions(int regions) {
 // The distinct sputtered species.
 void sputtered_species() {
   Workjexi2& i2 = workjexi2;
-  Workjexi3& i3 = workjexi3;
   const int entries = checked_count("ISPUTSPECS", i2.ISPUTSPECS, ISPUTSPECDIM, "ISPUTSPECDIM");
-  i2.NSPUTSPEC = 0;
+  workkini2.NSPUTSPEC = 0;
   for (int k = 1; k <= entries; ++k) {
     int found = 0;
-    for (int d = 1; d <= i2.NSPUTSPEC; ++d)
-      if (workjexc1.CSPUTDISTINCT(d) == workjexc1.CSPUTSPEC(k)) found = d;
+    for (int d = 1; d <= workkini2.NSPUTSPEC; ++d)
+      if (workkinc3.CSPUTDISTINCT(d) == workjexc1.CSPUTSPEC(k)) found = d;
     if (found == 0) {
-      found = ++i2.NSPUTSPEC;
-      workjexc1.CSPUTDISTINCT(found) = workjexc1.CSPUTSPEC(k);
+      found = ++workkini2.NSPUTSPEC;
+      workkinc3.CSPUTDISTINCT(found) = workjexc1.CSPUTSPEC(k);
     }
-    i3.ISPUTDISTINCT(k) = found;
+    workkini2.ISPUTDISTINCT(k) = found;
   }
 }
 

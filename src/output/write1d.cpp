@@ -181,7 +181,7 @@ void write1d(int IUNIT, int MODE) {
     emit("F-EB");
   }
   if (i2.ISPUTTER != 0) {
-    int form = i2.ISPUTEXC_ON;
+    int form = workkini2.ISPUTEXC_ON;
     if (MODE == 1 && i2.ISPUTEXC > 0 && i2.ISPUTEXC <= i2.ITERATIONS) form = 1;
     const int nsput = list_bound(i2.ISPUTSPECS, ISPUTSPECDIM);
     const auto& c1 = workjexc1;

@@ -219,7 +219,7 @@ void sputter_blocks(int ns) {
   const Worksputter& sp = worksputter;
   const auto& SRC = workjexfields.SPUTSRC;
   const auto marked = [&](int k) { return k <= ISPECDIM && sp.ISPUTFLAG(k) != 0; };
-  if (i2.ISPUTEXC_ON == 1) {
+  if (workkini2.ISPUTEXC_ON == 1) {
     for (int k = 1; k <= ns; ++k)
       if (marked(k))
         block<float>("SPS-" + std::string(species(k).view()), 1, [&](int i, int j) { return field_at(SRC, i, j, k); });
@@ -240,7 +240,7 @@ void sputter_blocks(int ns) {
     if (marked(k) && workjexi1.ICHARGE(k) == 0)
       block<float>("SPF-" + std::string(species(k).view()), 1,
                    [&](int i, int j) { return field_at(workjexr1.DENSPUT, i, j, k); });
-  if (i2.ISPUTHEAT_ON != 1) return;
+  if (workkini2.ISPUTHEAT_ON != 1) return;
   for (int k = 1; k <= ns; ++k)
     block<float>("SPH-" + std::string(species(k).view()), 1,
                  [&](int i, int j) { return k <= ISPUTDIM ? field_at(sp.SPUTHEAT, i, j, k) : 0.0f; });

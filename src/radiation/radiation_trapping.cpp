@@ -625,9 +625,9 @@ void radiation_trapping() {
   if (i2.IPCMC > 0 && w.NRAD_PCMC > 0) {
     if (workpcmc.NPCMC_CALLS == 0) valint1_pcmc();
     if (workkini1.IAREASDONE == 0) calc_mat_area();
-    if (!(workpcmc.NPCMC_CALLS >= 2 && i2.IPCMC_AVEON == 1))
+    if (!(workpcmc.NPCMC_CALLS >= 2 && workkini2.IPCMC_AVEON == 1))
       for (int j = 1; j <= std::min(IPCMCLISTDIM, IPCMCDIM); ++j) {
-        if (w.IPCMC_RAD(j) <= 0 || j == i2.IPCMC_EB_INDEX || j == i2.IPCMC_E_INDEX) continue;
+        if (w.IPCMC_RAD(j) <= 0 || j == workkini2.IPCMC_EB_INDEX || j == workkini2.IPCMC_E_INDEX) continue;
         clear_first_material_distribution(j);
       }
   }
@@ -649,7 +649,8 @@ void radiation_trapping() {
   int mflat = 1, qflat = 0;
   const int nt = std::clamp(o.IHVTRANSITION, 0, IMAXRADTRANSDIM);
   for (int t = 1; t <= nt; ++t) {
-    const bool stats = (ITER == i2.ITERATIONS && w.IRAD_PCMC(t) > 0) || (i2.IPCMC_AVEON == 1 && w.IRAD_PCMC(t) > 0);
+    const bool stats =
+        (ITER == i2.ITERATIONS && w.IRAD_PCMC(t) > 0) || (workkini2.IPCMC_AVEON == 1 && w.IRAD_PCMC(t) > 0);
     set_isotope_lines(t, mflat);
     append_hyperfine_lines(t, qflat);
     set_partners(t);

@@ -16,6 +16,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workkin.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -119,10 +120,9 @@ void wall_statistics(const PushSlice& v, int n, int ISPEC) {
 // the beam electrons' (IEBFLUX) or the bulk electrons' (IPCMCFLUX); 0 when
 // not.
 int statistics_slot(bool beam) {
-  const Workjexi2& i2 = workjexi2;
   if (wall_stats_step == nullptr) return 0;
   const int on = beam ? vokworkbi.IEBFLUX : vokworkbi.IPCMCFLUX;
-  const int slot = beam ? i2.IPCMC_EB_INDEX : i2.IPCMC_E_INDEX;
+  const int slot = beam ? workkini2.IPCMC_EB_INDEX : workkini2.IPCMC_E_INDEX;
   return on == 1 && slot >= 1 && slot <= IPCMCDIM + 1 ? slot : 0;
 }
 

@@ -41,7 +41,7 @@ void sputter_fluxsub() {
   const int nr = std::clamp(i1.IRBINS, 0, IMESHRDIM), nz = std::clamp(i1.IZBINS, 0, IMESHZDIM);
   const int ns = species_count();
   const int npts = std::clamp(worksfi1.NPATH_SF, 0, IPATHDIM);
-  const bool surface = i2.ISURFACE_ON == 1;
+  const bool surface = workkini2.ISURFACE_ON == 1;
   const int w1 = i2.IWAFER_FIRST, w2 = std::min(i2.IWAFER_LAST, IPATHDIM);
   const int wmax = IMESHRDIM + 1;
   // Node of wafer point N and its slot in the wafer profiles.
@@ -80,7 +80,7 @@ void sputter_fluxsub() {
     }
   }
 
-  if (i2.ISPUTEXC_ON == 1) {
+  if (workkini2.ISPUTEXC_ON == 1) {
     for (int S = 1; S <= std::min(ns, ISPUTDIM); ++S) {
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) f.SPUTSRC(i, j, S) = sp.SPUTDEX(i, j, S) * static_cast<float>(i1.IPLASMA(i, j));
@@ -157,7 +157,7 @@ void sputtered_flux_density() {
   // The wall tally of pair IS at a node: the source density of its thermalised
   // atoms there (every face's end-point density times the face's rate).
   const auto in_mesh = [](int a, int b) { return a >= 1 && a <= IMESHRDIM && b >= 1 && b <= IMESHZDIM; };
-  if (i2.ISPUTEXC_ON == 0) {
+  if (workkini2.ISPUTEXC_ON == 0) {
     for (int k = 1; k <= std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM); ++k) {
       const int faces = std::clamp(workkini1.NSPUTLOC(k), 0, ISPUTLOCSDIM);
       const auto tally = [&, k, faces](int a, int b) {

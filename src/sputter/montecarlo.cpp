@@ -108,7 +108,7 @@ void end_of_atom(const Flight& f, int ISP) {
   }
   const float w = f.W / static_cast<float>(f.NPARTLOC);
   if (!plasma0 && w > 0.0f && i2.IPCMCSPEC >= 1 &&
-      !(i2.IPCMC_MODE == 2 && i2.IPCMC_AVEON != 1 && std::abs(i2.IPCMC_PROFW_ON) != 1)) {
+      !(workkini2.IPCMC_MODE == 2 && workkini2.IPCMC_AVEON != 1 && std::abs(workkini2.IPCMC_PROFW_ON) != 1)) {
     int Q = 0;
     for (int q = 1; q <= std::min(i2.IPCMCSPEC, IPCMCDIM); ++q)
       if (workkini1.PCMCMAP(q) == ISP) {
@@ -120,7 +120,7 @@ void end_of_atom(const Flight& f, int ISP) {
     if (Q > 0 && hit.IHIT == 1) fluxstats(IN0, JN0, Q, hit.IMAT, w, atom_state());
   }
   const auto D = [&](int i, int j) { return a.WNEW / (f.NPARTLOC * cell_volume(i, j)); };
-  if (i2.ISPUTEXC_ON == 0) {
+  if (workkini2.ISPUTEXC_ON == 0) {
     sp.SPUTDEP(IN, JN, f.K, f.IS) += static_cast<float>(D(IN, JN));
     if (type2 && !plasma0) sp.SPUTDEP(IN0, JN0, f.K, f.IS) += static_cast<float>(D(IN0, JN0));
   } else if (type2 && !plasma0) {
@@ -198,7 +198,7 @@ void valint_sputter() {
           a.SPUTNUMAX(S) = std::max(a.SPUTNUMAX(S), nu);
         }
   for (int S = 1; S <= ns; ++S) a.SPUTLAMBDA(S) = 1.0 / std::max(a.SPUTNUMAX(S), 1.0e-20);
-  if (workjexi2.ISPUTEXC_ON != 1) return;
+  if (workkini2.ISPUTEXC_ON != 1) return;
   a.SPUTNUEXC.fill(0.0);
   for (int S = 1; S <= ns; ++S) {
     for (int N = 1; N <= std::clamp(sp.NREXC(S), 0, ISIFTRDIM); ++N) {
@@ -227,7 +227,7 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
   int IN = 1, JN = 1;
   a.SPEED = std::sqrt(a.VX * a.VX + a.VY * a.VY + a.VZ * a.VZ);
   for (;;) {
-    if (i2.ISPUTHEAT_ON == 1) {
+    if (workkini2.ISPUTHEAT_ON == 1) {
       a.VX0 = a.VX;
       a.VY0 = a.VY;
       a.VZ0 = a.VZ;
@@ -285,7 +285,7 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
     int partner = 0;
     bool electron = false;
     const double nu = a.SPUTNU(IN, JN, ISP);
-    if (i2.ISPUTEXC_ON == 1) {
+    if (workkini2.ISPUTEXC_ON == 1) {
       a.PCUM = a.SPUTNUEXC(IN, JN, ISP) / nu;
       electron = a.PCUM > a.PDRAW && e >= 1;
     }
@@ -325,7 +325,7 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
     a.MRATIO = scatter(ISP, partner, IN, JN, p, 1);
     set_atom_state(p);
     a.SPEED = std::sqrt(a.VX * a.VX + a.VY * a.VY + a.VZ * a.VZ);
-    if (i2.ISPUTHEAT_ON == 1) heating_tallies(f, partner, IN, JN);
+    if (workkini2.ISPUTHEAT_ON == 1) heating_tallies(f, partner, IN, JN);
     a.TKIN = 4.75e-9 * a.SPEED * a.SPEED * mass(ISP);
     if (a.TKIN < 2.0 * tgas) {
       a.RCUR = mesh.IXZ == 1 ? a.X : std::sqrt(a.X * a.X + a.Y * a.Y);
@@ -346,7 +346,7 @@ bool launch_energy(int K, int IS, int P_ion, double& E) {
   const double US = workjexd1.ESPUTTER(IS);
   if (workjexi3.ISPUTTYPE(IS) == 2) {
     const int erg = workjexi3.ISPUTERG(IS);
-    if (i2.ISPUTHEAT_ON == 0 || (erg != 1 && erg != 2) || P_ion < 1) {
+    if (workkini2.ISPUTHEAT_ON == 0 || (erg != 1 && erg != 2) || P_ion < 1) {
       E = US;
       return true;
     }
@@ -366,14 +366,14 @@ bool launch_energy(int K, int IS, int P_ion, double& E) {
     return true;
   }
   const double EMAX = worksputter1.GAMMA_SPUT * static_cast<double>(sp.SPUTEION(K, IS));
-  if (i2.ISENERGY == 2 && i2.ISPUTHEAT_ON == 1) {
+  if (i2.ISENERGY == 2 && workkini2.ISPUTHEAT_ON == 1) {
     for (int d = 0; d < 100; ++d) {
       E = thompson_cut_energy(US, EMAX, drand(23));
       if (E < EMAX) return true;
     }
     return false;
   }
-  if (i2.ISPUTYIELD_ON != 1) {
+  if (workkini2.ISPUTYIELD_ON != 1) {
     E = thompson_energy(US, drand(23));
     return true;
   }
@@ -502,7 +502,7 @@ void launch_new_atoms() {
         const int LI = workkini1.LOCI(K, IS), LJ = workkini1.LOCJ(K, IS);
         if (workjexi1.IREGION(LI, LJ) != IR) continue;
         worksputter2b.NPARTLOC = n;
-        if (i2.ISPUTYIELD_ON == 1) {
+        if (workkini2.ISPUTYIELD_ON == 1) {
           const double Ms = mass(target), Mi = static_cast<double>(sp.SPUTMION(K, IS));
           a.GAMMA_SPUT = 4.0 * Ms * Mi / ((Ms + Mi) * (Ms + Mi) + 1.0e-30);
         }
@@ -569,7 +569,7 @@ void sputter() {
     mom.SPUTMOMR.fill(0.0f);
     mom.SPUTMOMZ.fill(0.0f);
   }
-  if (i2.ISPUTHEAT_ON == 1) {
+  if (workkini2.ISPUTHEAT_ON == 1) {
     const float w = static_cast<float>(a.WKEEP);
     for (float& x : sp.SPUTHEAT) x *= w;
     for (float& x : mom.SPUTMOMR) x *= w;
@@ -582,7 +582,7 @@ void sputter() {
     sp.SPUTDEX.fill(0.0f);
     sp.ISPUTFLAG.fill(0);
   }
-  if (i2.ISPUTEXC_ON == 1)
+  if (workkini2.ISPUTEXC_ON == 1)
     for (float& x : sp.SPUTDEX) x *= static_cast<float>(a.WKEEP);
   if (ITER == 2) workjexr1.DENSPUT.fill(0.0f);
   else if (ITER > 2)
@@ -618,7 +618,7 @@ void sputter() {
   launch_new_atoms();
 
   // 14. The random part of the energy given to the gas.
-  if (i2.ISPUTHEAT_ON == 1)
+  if (workkini2.ISPUTHEAT_ON == 1)
     for (int P = 1; P <= ns; ++P)
       for (int J = 1; J <= nz; ++J)
         for (int I = 1; I <= nr; ++I)

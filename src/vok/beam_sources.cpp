@@ -203,10 +203,10 @@ void volume_sources() {
   if (i2.IEB_VOLSOURCE != 1) return;
   const int n = std::clamp(i2.NHEATEB, 0, IEBVOLDIM);
   for (int k = 1; k <= n; ++k) {
-    const float v = std::sqrt(kVsqPerEv * static_cast<float>(std::max(workjexd1.HEATEBVOL(k), 0.0)));
+    const float v = std::sqrt(kVsqPerEv * static_cast<float>(std::max(workkind4.HEATEBVOL(k), 0.0)));
     for (int j = 1; j <= nz(); ++j)
       for (int i = 1; i <= nr(); ++i) {
-        const double rate = workjexd1.RATEEBVOL(i, j, k);
+        const double rate = workkind4.RATEEBVOL(i, j, k);
         if (rate == 0.0) continue;
         const double S = rate * workjexr2.VOLC(i, j);
         sources.VOLTOT += S;

@@ -29,6 +29,7 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr4.h"
+#include "workkin.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -63,7 +64,7 @@ void statistics_gate() {
   const Workjexi2& i2 = workjexi2;
   const int S = i2.IPCMC_START, T = i2.ITER, N = i2.ITERATIONS, P = i2.IPCMC_PROF_AVE;
   vokworkbi.IEBFLUX = 0;
-  if (i2.IPCMC != 1 || i2.IPCMC_EB_INDEX <= 0) return;
+  if (i2.IPCMC != 1 || workkini2.IPCMC_EB_INDEX <= 0) return;
   vokworkbi.IEBFLUX = T == N || (S > 0 && T >= S) ? 1 : 0;
   const bool clear = (T == S && S > 0) || (T == N && (S == 0 || S >= N)) || (T == 2 && !(S == 1 && P >= 2));
   if (clear) fluxpcmc_zero_vok(1);

@@ -18,6 +18,7 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr4.h"
+#include "workkin.h"
 #include "workpcmc.h"
 #include "workvok.h"
 
@@ -127,8 +128,8 @@ void zero_ebheating() {
 }
 
 void fluxpcmc_zero_vok(int MODE) {
-  if (MODE == 1) IPCMCEBT = workjexi2.IPCMC_EB_INDEX;
-  if (MODE == 2) IPCMCEBT = workjexi2.IPCMC_E_INDEX;
+  if (MODE == 1) IPCMCEBT = workkini2.IPCMC_EB_INDEX;
+  if (MODE == 2) IPCMCEBT = workkini2.IPCMC_E_INDEX;
   // The wall-flux distributions of the slot: energy by angle by side, per
   // statistics material.
   if (IPCMCEBT < 1 || IPCMCEBT > IPCMCDIM + 1) return;
@@ -152,7 +153,7 @@ PcmcFluxRule pcmc_flux_rule(int IPCMC, int slot, int ITER, int ITERATIONS, int I
   return {collect, clear};
 }
 
-int pcmc_flux_slot() { return workjexi2.IPCMC_E_INDEX; }
+int pcmc_flux_slot() { return workkini2.IPCMC_E_INDEX; }
 
 void set_w2trans() {
   const int n = std::clamp(workjexi2.ITRF, 1, IPHASEDIM);

@@ -121,8 +121,8 @@ inline void fluid_fixture(double ne = 1.0e8, double ng = 3.0e14) {
   workjexd2.DTKINMAX = 1.0e-9;
   workjexd2.DTKINMIN = 1.0e-14;
   workkind2.DTKIN = 1.0e-8;
-  i4.ICYCLEFACKIN = 1;
-  i4.ICHECKFACKIN = 1;
+  workkini2.ICYCLEFACKIN = 1;
+  workkini2.ICHECKFACKIN = 1;
   i4.ITMAX = 100;
   workkini1.NUMGUESSKIN = 1;
   workkind3.TGUESSKIN = 1.0e-8;

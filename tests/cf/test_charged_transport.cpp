@@ -26,6 +26,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "workkin.h"
 
 namespace duvo::test {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(ChargedBox, SputterMomentumAddsToTheIonFluxOnlyWhenSwitchedOn) {
   workkind3.DTSTEP = 1.0e-8;
   cpmupdate();
   EXPECT_EQ(workfluidcircuit.FLUXR(2, 2, 2), 0.0);
-  workjexi2.ISPUTHEAT_ON = 1;
+  workkini2.ISPUTHEAT_ON = 1;
   cpmupdate();
   EXPECT_NEAR(workfluidcircuit.FLUXR(2, 2, 2), 3.0e12 * 1.0e-8, 1e-6 * 3.0e4);
   EXPECT_EQ(workfluidcircuit.FLUXZ(2, 2, 2), 0.0);

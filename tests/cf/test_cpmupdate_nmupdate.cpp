@@ -24,6 +24,7 @@
 #include "workjexi5.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workkin.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -171,7 +172,7 @@ TEST_F(CombinedMomentum, FrictionConservesMomentumAtEveryFace) {
 TEST_F(CombinedMomentum, WithoutCouplingEqualsTheSeparateUpdates) {
   const auto prepare = [] {
     mixture(1.0e-8);
-    workjexi2.ISPUTHEAT_ON = 1;
+    workkini2.ISPUTHEAT_ON = 1;
     workjexi2.IVISC = 1;
     workjexi2.IBFIELD = 1;
     full_wave_field();
@@ -269,11 +270,11 @@ TEST_F(CombinedMomentum, IonWithoutPartnersAcceleratesFreely) {
 TEST_F(CombinedMomentum, PumpNodesStartFromTheirNeighbourAndEndEmpty) {
   mixture(1.0e-9);
   workjexi2.IPUMPFLOW_ION = 1;
-  workjexi2.NPUMPPTS = 1;
-  workjexi1.IPUMPPT(1, 1) = 9;  // the wall node east of (8, 4)
-  workjexi1.IPUMPPT(2, 1) = 4;
-  workjexi1.IPUMPNB(1, 1) = 8;
-  workjexi1.IPUMPNB(2, 1) = 4;
+  workkini2.NPUMPPTS = 1;
+  workkini2.IPUMPPT(1, 1) = 9;  // the wall node east of (8, 4)
+  workkini2.IPUMPPT(2, 1) = 4;
+  workkini2.IPUMPNB(1, 1) = 8;
+  workkini2.IPUMPNB(2, 1) = 4;
   workkind1.DEN(9, 4, 6) = 5.0e12;
   std::array<double, 4> neighbour{};
   for (int k = 1; k <= 3; ++k) neighbour[k] = workkind1.DEN(8, 4, k) + workkind1.DENPREV(8, 4, k);

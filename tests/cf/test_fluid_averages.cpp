@@ -19,6 +19,7 @@
 #include "fluid_loop_fixture.h"
 #include "work_freq_lf.h"
 #include "work_maxwell.h"
+#include "workkin.h"
 #include "workpulse.h"
 #include "worksputter.h"
 #include "worktarsel.h"
@@ -666,7 +667,7 @@ TEST(FluidEndOfCall, SputteredFluxDensityReadsTheWallCellOfEachFace) {
       workjexi2.ISPUTTER = 1;
       workjexi2.ISPUTSPECS = 1;
       workkini1.NSPUTLOC(1) = 1;
-      workjexi2.ISPUTEXC_ON = excited;
+      workkini2.ISPUTEXC_ON = excited;
       worksputter.SPUTFLUX(1, 1) = Y;
       worksputter.SPUTDEP.fill(kDecoy);
       worksputter.SPUTDEX.fill(0.0f);

@@ -21,6 +21,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workkin.h"
 #include "workrad.h"
 
 namespace duvo::test {
@@ -32,7 +33,7 @@ TEST(FluidHistory, KinPdtMatchesTheFortranLayout) {
   for (int j = 1; j <= kNz; ++j)
     for (int i = 1; i <= kNr; ++i) workkind2.PHI(i, j) = i + j <= 8 ? i + j : 8.0;
   workkind2.PHI(1, 1) = 2.0;
-  workjexi3.NBIASMET = 2;
+  workkini2.NBIASMET = 2;
   workjexd2.VDCBIAS(1) = -12.5;
   workjexd2.VDCBIAS(2) = 3.25;
   workkind3.TCALL = 1.0e-6;
@@ -66,7 +67,7 @@ TEST(FluidHistory, ColumnNamesAndCounts) {
   workjexi2.ICOILPULSE = 1;
   workjexi2.ITARSEL = 1;
   workjexi2.ICOILP = 3;
-  workjexi3.NBIASMET = 2;
+  workkini2.NBIASMET = 2;
   open_unit(4, "kin.pdt", FileStatus::New);
   write_kin_pdt_header(bias_names(2, {3, 12}));
   aveprint();

@@ -22,6 +22,7 @@
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "workkin.h"
 #include "worksputter.h"
 
 namespace duvo {
@@ -295,7 +296,7 @@ TEST_F(GasTemperature, SputterHeatingGivesTheParabolicProfile) {
     const double a = 0.5 * (N + 1);
     const double q = 8.0 * K * 3.0 / (4.0 * a * a);  // 3 K at the centre
     workjexd1.SPUTHEAT_FAC = 2.0;
-    workjexi2.ISPUTHEAT_ON = on;
+    workkini2.ISPUTHEAT_ON = on;
     for (int j = 1; j <= N + 2; ++j) worksputter.SPUTHEAT(1, j, 1) = static_cast<float>(0.5 * q);
     int times = 1;
     tgasupdate(times);

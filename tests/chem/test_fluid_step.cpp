@@ -32,6 +32,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workjexr7.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -270,10 +271,10 @@ class Bias : public ::testing::Test {
     workjexi2.IMETALS = 1;
     workjexc3.CMETAL(1) = "S";
     workkini1.IMETMAT(1) = 2;
-    workjexi1.IMATMET(2) = 1;
+    workkini2.IMATMET(2) = 1;
     workjexi3.IBIAS(1) = 1;
     workjexi3.IETRODEM(1) = 1;
-    workjexi3.IETRODEMAT(2) = 1;
+    workkini2.IETRODEMAT(2) = 1;
     workjexr5.CAPMIN(1) = workjexr5.CAPMAX(1) = 1e-9f;
     workjexi2.IRIE = 1;
     workjexi2.ITER = 1;
@@ -407,8 +408,8 @@ TEST_F(Bias, SourcePowerIsTheChargeTimesTheVoltageItsSolvesHeld) {
       if (coil) {
         workjexi2.IRIE = -1;
         workjexi2.IMETALS = 0;
-        workjexi1.IMATMET(2) = 0;
-        workjexi3.NBIASMET = 0;
+        workkini2.IMATMET(2) = 0;
+        workkini2.NBIASMET = 0;
         workjexi2.ICOILS = 1;
         workkini1.ICOILMAT(1) = 2;
         workjexd1.VRFCOIL(1) = kV;

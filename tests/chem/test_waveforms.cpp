@@ -12,6 +12,7 @@
 #include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workkin.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -114,7 +115,7 @@ TEST_F(Waveforms, TableRules) {
   // Periodic: folded into the RF period; VMETAL scaled by VRFM.
   table(1, {{0.0, 0.0}, {0.5e-6, 1.0}, {1.0e-6, 0.0}});
   metal(1, 1, 200.0, 1.0e6);
-  workjexi1.IMATMET(3) = 1;
+  workkini2.IMATMET(3) = 1;
   custom_rfvolt(3, 7.25e-6);
   EXPECT_NEAR(workkind3.VMETAL(1), 100.0, 1e-6) << "a quarter into the 8th period";
   EXPECT_DOUBLE_EQ(time_in_period(1.0e6, 7.25e-6), 7.25e-6 - 7.0e-6);

@@ -202,7 +202,7 @@ TEST_F(CurrentHarmonics, PowerPerFrequencyIsTheMeanOfVoltageTimesCurrent) {
   workjexd1.PHASEM_2(1) = P[1];
   workjexd1.PHASEM_3(1) = P[2];
   workkini1.IMETMAT(1) = 3;      // the metal is material 3
-  workjexi3.IETRODEMAT(3) = 7;   // its electrode number plays no part
+  workkini2.IETRODEMAT(3) = 7;   // its electrode number plays no part
   const double t0 = 1.234e-6;
   record([&](double t) { return -delivered(t); }, T, 100000, t0, 3);
   current_fourier(2);

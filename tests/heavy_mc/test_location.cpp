@@ -139,7 +139,7 @@ TEST_F(HeavyLocation, OutOfRangeAndEnclosedHitsAreNotTallied) {
 TEST_F(HeavyLocation, ElectronWallHitsEnterTheElectronSlot) {
   workjexr6.SPMASS(1) = 5.4858e-4f;
   workjexi1.ICHARGE(1) = -1;
-  workjexi2.IPCMC_E_INDEX = 1;
+  workkini2.IPCMC_E_INDEX = 1;
   const double v = std::sqrt(25.0 / (5.22e-13 * 5.4858e-4));
   const double th = 15.0 * M_PI / 180.0;
   ElectronWallHit h;

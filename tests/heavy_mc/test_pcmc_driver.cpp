@@ -84,7 +84,7 @@ class Slab : public ::testing::Test {
     for (int J = 1; J <= NZ; ++J) workjexr2.ZNODE(J) = static_cast<float>((J - 1) * DELZ);
     i2.NPCMCMAX(1) = 8000;
     i2.NPCMCMIN(1) = 1;
-    i2.IPCMC_MODE = 1;
+    workkini2.IPCMC_MODE = 1;
     i2.IEBINSPCMC = 100;
     i2.ITHBINSPCMC = 1;
     workjexpc.EMAXIPCMC = 1.2f * V;
@@ -140,7 +140,7 @@ TEST_F(Slab, TimeStepBandsNextToTheStatisticsWall) {
 TEST_F(Slab, StatisticsRunsLaunchAQuarterOfTheLargestSource) {
   workjexi2.NPCMCMAX(1) = 1000;
   workglobal.SRC(2, NZ - 10, 1) = 1.0e6;  // four decades below: the fewest
-  workjexi2.IPCMC_MODE = 2;
+  workkini2.IPCMC_MODE = 2;
   pcmcm();
   EXPECT_EQ(pcmc_last_counts().NL, 250 + 1);
 }

@@ -88,10 +88,10 @@ TEST_F(HeavyProfiles, LaterCallsRewriteOrAppend) {
   ScratchDir dir;
   writeprof();
   const auto first = read_lines("pcmc.prof");
-  workjexi2.IPCMC_PROFW_ON = 0;
+  workkini2.IPCMC_PROFW_ON = 0;
   writeprof();  // rewritten from its start
   EXPECT_EQ(read_lines("pcmc.prof"), first);
-  workjexi2.IPCMC_PROFW_ON = -1;
+  workkini2.IPCMC_PROFW_ON = -1;
   writeprof();  // a block appended
   EXPECT_EQ(read_lines("pcmc.prof").size(), 2 * first.size());
 }

@@ -40,6 +40,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -576,10 +577,10 @@ TEST_F(IterationLoop, EndOfIterationPlasmaChemistryMonteCarlo) {
     workjexi2.IPCMC = c.ipcmc;
     workjexi2.IPCMC_START = c.start;
     workjexi2.IPCMC_PROFW = c.profw;
-    workjexi2.IPCMC_AVEON = c.aveon;
+    workkini2.IPCMC_AVEON = c.aveon;
     run(3);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(rule_m_calls(n), n == 3 ? c.last : std::vector<std::string>{}) << n;
-    EXPECT_EQ(workjexi2.IPCMC_MODE, c.mode);
+    EXPECT_EQ(workkini2.IPCMC_MODE, c.mode);
   }
   // A controller case boundary coupled to the other plasma model: mode 3 on
   // every iteration before the last, with sputtering inside its window.
@@ -596,7 +597,7 @@ TEST_F(IterationLoop, EndOfIterationPlasmaChemistryMonteCarlo) {
   EXPECT_EQ(rule_m_calls(1), (std::vector<std::string>{"valint1_pcmc", "chargex", "pcmcm", "writezoltprof"}));
   EXPECT_EQ(rule_m_calls(2),
             (std::vector<std::string>{"valint1_pcmc", "chargex", "sputter", "pcmcm", "writezoltprof"}));
-  EXPECT_EQ(workjexi2.IPCMC_MODE, 3);
+  EXPECT_EQ(workkini2.IPCMC_MODE, 3);
   // The same with the final pass on and the in-run profiles averaged.
   test::clear_loop_state();
   SetUp();
@@ -605,11 +606,11 @@ TEST_F(IterationLoop, EndOfIterationPlasmaChemistryMonteCarlo) {
   workconi1.IPCMC_ZOLT = 1;
   workjexi2.IPCMC = 1;
   workjexi2.IPCMC_START = 1;
-  workjexi2.IPCMC_AVEON = 1;
+  workkini2.IPCMC_AVEON = 1;
   run(3);
   EXPECT_EQ(rule_m_calls(2), std::vector<std::string>{"writezoltprof"});
   EXPECT_EQ(rule_m_calls(3), (std::vector<std::string>{"writeprof", "writezoltprof"}));
-  EXPECT_EQ(workjexi2.IPCMC_MODE, 4);
+  EXPECT_EQ(workkini2.IPCMC_MODE, 4);
 }
 
 TEST_F(IterationLoop, CpuTimeLinesAndBannerInTheReport) {

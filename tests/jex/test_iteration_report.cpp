@@ -22,6 +22,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workkin.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -58,9 +59,9 @@ TEST_F(Report, AdjustedVoltagesAndDensityTable) {
   workjexr4.PJEFLD = 250.5f;
   m.PJEXTOT = 240.25f;
   m.POWSTOCH = 12.5f;
-  workjexi3.NBIASMET = 2;
-  workjexi3.IBIASMET(1) = 1;
-  workjexi3.IBIASMET(2) = 2;
+  workkini2.NBIASMET = 2;
+  workkini2.IBIASMET(1) = 1;
+  workkini2.IBIASMET(2) = 2;
   workjexc3.CMETAL(1) = "S";
   workjexc3.CMETAL(2) = "T";
   workjexd2.VDCBIAS(1) = -35.5;

@@ -22,6 +22,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -230,7 +231,7 @@ TEST_F(Power, HarmonicPowersOfADualFrequencyElectrode) {
   workjexi2.IMETALS = 1;
   workjexi2.ICUSTOM(1) = -111;
   workkini1.IMETMAT(1) = 2;  // the metal is material 2 (its electrode number 3 plays no part)
-  workjexi3.IETRODEMAT(2) = 3;
+  workkini2.IETRODEMAT(2) = 3;
   workjexi2.IFREQ_UNIQUE = 2;
   Workjexd1& d1 = workjexd1;
   d1.FREQ_UNIQUE(1) = 2.0e6;

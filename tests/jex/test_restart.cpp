@@ -200,7 +200,7 @@ class Restart : public ::testing::Test {
   }
   // Counts of the state that size records: kept sensible.
   static void set_counts() {
-    workjexi3.NBIASMET = 2;
+    workkini2.NBIASMET = 2;
     vok_store.NPUSED = 5;
     workjexi3.NBNDPT = 4;
     worksfi1.NSPEC_SF = 2;
@@ -469,7 +469,7 @@ TEST_F(Restart, SmallRunHasTheRecordsOfItsSections) {
 
 TEST_F(Restart, CountsOfEmptyRecords) {
   workjexi2.ICOILP = 0;
-  workjexi3.NBIASMET = 0;
+  workkini2.NBIASMET = 0;
   workjexi2.IZMAX = 0;  // entry 32 still one value only when both bounds are positive
   write_read_restart(1);
   const auto recs = records_of("jex1.res");
@@ -852,7 +852,7 @@ TEST_F(Restart, RefusesRealsThatAreNotFinite) {
     SCOPED_TRACE(c.name);
     test::ScratchDir dir;
     SetUp();
-    workjexi3.NBIASMET = 2;
+    workkini2.NBIASMET = 2;
     testing::internal::CaptureStdout();
     write_read_restart(1);
     close_all_units();

@@ -17,6 +17,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -109,9 +110,9 @@ TEST_F(Electrodes, BiasNumberChecks) {
   bias(3, 1, 4);
   bias(1, 0, -1);
   ASSERT_EQ(test::run_step(initbias).status, 0);
-  EXPECT_EQ(workjexi3.NBIASMET, 2);
-  EXPECT_EQ(workjexi3.IBIASMET(1), 3);
-  EXPECT_EQ(workjexi3.IBIASMET(2), 2);
+  EXPECT_EQ(workkini2.NBIASMET, 2);
+  EXPECT_EQ(workkini2.IBIASMET(1), 3);
+  EXPECT_EQ(workkini2.IBIASMET(2), 2);
   EXPECT_EQ(workkini1.IBIASMATK(1), 3);
   EXPECT_EQ(workkini1.NUNBIAS, 1);
   EXPECT_EQ(workkini1.IUNBIAS(1), 1);
@@ -182,8 +183,8 @@ TEST_F(Electrodes, LinkConductivities) {
   for (int j = 0; j <= 5; ++j)
     for (int i = 1; i <= 6; ++i) workkini1.IPOTNODE(i, j) = workjexi3.IMESH(i, j) == 1 ? 0 : 1;
   ASSERT_EQ(test::run_step(set_conduct).status, 0);
-  EXPECT_EQ(workjexd1.CONDMATD(1), 1.0e3) << "metal";
-  EXPECT_EQ(workjexd1.CONDMATD(2), static_cast<double>(0.1f));
+  EXPECT_EQ(workkind4.CONDMATD(1), 1.0e3) << "metal";
+  EXPECT_EQ(workkind4.CONDMATD(2), static_cast<double>(0.1f));
   // The radial link (1, 3)-(2, 3) lies between the W cells (1, 2) and (1, 3);
   // the link (1, 2)-(2, 2) has the metal cell (1, 1) below it.
   EXPECT_FLOAT_EQ(workkin2.SIGR(1, 3), static_cast<float>(static_cast<double>(0.1f) / 8.85e-14));

@@ -23,6 +23,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -143,9 +144,9 @@ TEST_F(Kinetics, FirstCallStartsTheController) {
   workcond1.ACT_START(2) = 4.0;
   workcond1.ACT_START(3) = 5.0;
   call(1);
-  EXPECT_EQ(workcond1.ACT_NOW(1), 3.0);
-  EXPECT_EQ(workcond1.ACT_NOW(2), 4.0);
-  EXPECT_EQ(workcond1.ACT_NOW(3), 0.0);
+  EXPECT_EQ(workkind4.ACT_NOW(1), 3.0);
+  EXPECT_EQ(workkind4.ACT_NOW(2), 4.0);
+  EXPECT_EQ(workkind4.ACT_NOW(3), 0.0);
 }
 
 // The running seed of the first call: ISEED, then + k + 56 before stream k.
@@ -186,9 +187,9 @@ TEST_F(Kinetics, ProfileFilesOfTheMonteCarloAreDueEverySecondCall) {
   std::vector<int> on, average;
   for (int ITER = 2; ITER <= 11; ++ITER) {
     call(ITER);
-    on.push_back(workjexi2.IPCMC_PROFW_ON);
-    average.push_back(workjexi2.IPCMC_AVEON);
-    EXPECT_EQ(workjexi2.IPCMC_MODE, 2);
+    on.push_back(workkini2.IPCMC_PROFW_ON);
+    average.push_back(workkini2.IPCMC_AVEON);
+    EXPECT_EQ(workkini2.IPCMC_MODE, 2);
   }
   //                          ITER = 2   3  4   5  6   7  8   9  10 11
   EXPECT_EQ(on, (std::vector<int>{0, -1, 0, -1, 0, -1, 0, -1, 0, 0}));
@@ -310,7 +311,7 @@ TEST_F(Kinetics, IterationSwitches) {
          workjexi2.ISURFACE = 2;
          workjexi2.ITERATIONS = 4;
        },
-       [] { EXPECT_EQ(workjexi2.ISURFACE_ON, 0); }},
+       [] { EXPECT_EQ(workkini2.ISURFACE_ON, 0); }},
       {"pulsed coil holds the acceleration", 3,
        [] {
          workjexi2.ITARSEL = 1;
@@ -363,13 +364,13 @@ TEST_F(Kinetics, BeamVolumeSourcesOfTheMechanism) {
   workjexi1.IHEATRX(2) = 3;
   workjexr2.HEATE(1) = 2.5f;
   workjexr2.HEATE(3) = 4.0f;
-  workjexd1.RATEEBVOL(2, 2, 1) = 99.0;  // stale: the rates of this call replace it
+  workkind4.RATEEBVOL(2, 2, 1) = 99.0;  // stale: the rates of this call replace it
   call(2);
-  EXPECT_EQ(workjexi2.IRXEBVOL(1), 1);
-  EXPECT_EQ(workjexi2.IRXEBVOL(2), 3);
-  EXPECT_EQ(workjexd1.HEATEBVOL(1), 2.5);
-  EXPECT_EQ(workjexd1.HEATEBVOL(2), 4.0);
-  EXPECT_EQ(workjexd1.RATEEBVOL(2, 2, 1), 0.0);
+  EXPECT_EQ(workkini2.IRXEBVOL(1), 1);
+  EXPECT_EQ(workkini2.IRXEBVOL(2), 3);
+  EXPECT_EQ(workkind4.HEATEBVOL(1), 2.5);
+  EXPECT_EQ(workkind4.HEATEBVOL(2), 4.0);
+  EXPECT_EQ(workkind4.RATEEBVOL(2, 2, 1), 0.0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -137,8 +138,8 @@ TEST_F(ChamberAreaMesh, PlasmaMaskAndElectrodeTables) {
   for (int m = 1; m <= workjexi3.IMATS; ++m)
     if (workjexc3.CMATSA(m) == "S") s = m;
   ASSERT_NE(s, 0);
-  EXPECT_EQ(workjexi1.IMATMET(s), 2);
-  EXPECT_EQ(workjexi3.IETRODEMAT(s), 3);
+  EXPECT_EQ(workkini2.IMATMET(s), 2);
+  EXPECT_EQ(workkini2.IETRODEMAT(s), 3);
   EXPECT_EQ(k1.IMETMAT(2), s);
   EXPECT_EQ(k1.IMATCELL(6, 2), s);
   EXPECT_EQ(k1.IWALLMAT(s), 1);

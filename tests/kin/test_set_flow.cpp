@@ -26,6 +26,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(Flow, IonPumpPointsUpToTheirLimit) {
     const test::StepRun r = test::run_step([&] { set_flow(1, error); });
     ASSERT_EQ(r.status, 0) << r.error;
     EXPECT_EQ(workkini1.NPUMPMAT, 1);
-    EXPECT_EQ(workjexi2.NPUMPPTS, extra ? 281 : 280);
+    EXPECT_EQ(workkini2.NPUMPPTS, extra ? 281 : 280);
     EXPECT_EQ(error, extra ? 1 : 0);
     const std::vector<std::string> block{"",
                                          "  ***** ERROR *****",
@@ -62,9 +63,9 @@ TEST_F(Flow, IonPumpPointsUpToTheirLimit) {
     EXPECT_EQ(test::has_block(r.report, block), extra) << r.report;
     EXPECT_EQ(test::has_block(r.terminal, block), extra) << r.terminal;
     // The first pump point: the cell below the top plasma row, its plasma above.
-    EXPECT_EQ(workjexi1.IPUMPPT(1, 1), 1);
-    EXPECT_EQ(workjexi1.IPUMPPT(2, 1), 2);
-    EXPECT_EQ(workjexi1.IPUMPNB(2, 1), 3);
+    EXPECT_EQ(workkini2.IPUMPPT(1, 1), 1);
+    EXPECT_EQ(workkini2.IPUMPPT(2, 1), 2);
+    EXPECT_EQ(workkini2.IPUMPNB(2, 1), 3);
     EXPECT_EQ(workjexi1.IPUMPCELL(1, 2), 0);
     EXPECT_EQ(workjexi1.IPUMPCELL(1, 1), 1);
   }

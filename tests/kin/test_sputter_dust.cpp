@@ -20,6 +20,7 @@
 #include "workjexi5.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(Dust, ChargingReactionsOfTheDust) {
   int error = 0;
   ASSERT_EQ(test::run_step([&] { set_dtskin(error); }).status, 0);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(workjexi2.IDUSTSP, 4);
+  EXPECT_EQ(workkini2.IDUSTSP, 4);
   EXPECT_EQ(workjexi1.ICHARGE(4), 0);
   EXPECT_EQ(workkind1.DEN(1, 1, 4), 0.0);
   EXPECT_EQ(workkini1.IDUSTRXE, 3);
@@ -189,7 +190,7 @@ TEST_F(Dust, DustAfterTheLastIterationIsNotSetUp) {
   workjexi2.ITERATIONS = 3;
   int error = 0;
   ASSERT_EQ(test::run_step([&] { set_dtskin(error); }).status, 0);
-  EXPECT_EQ(workjexi2.IDUSTSP, 0);
+  EXPECT_EQ(workkini2.IDUSTSP, 0);
   EXPECT_EQ(workjexi1.ICHARGE(4), -5);
 }
 

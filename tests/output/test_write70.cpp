@@ -363,8 +363,8 @@ TEST_F(ResultFile, SputterBlocksFollowTheElectronSource) {
     return out;
   };
   EXPECT_EQ(names(), "E-SOURCE      |P-AR   -AR^ -W|SPUT-SURF     |SPF-AR        |");
-  i2.ISPUTEXC_ON = 1;
-  i2.ISPUTHEAT_ON = 1;
+  workkini2.ISPUTEXC_ON = 1;
+  workkini2.ISPUTHEAT_ON = 1;
   EXPECT_EQ(names(), "E-SOURCE      |SPS-AR        |SPS-AR^       |SPUT-SURF     |SPF-AR        |SPH-AR        |"
                      "SPH-AR^       |");
 }
@@ -413,8 +413,8 @@ TEST_F(ResultFile, ElectronSourceIsTheIonProductionTheKineticsKeeps) {
 // from its own array.
 TEST_F(ResultFile, SputterBlockValues) {
   sputter_case();
-  workjexi2.ISPUTEXC_ON = 1;
-  workjexi2.ISPUTHEAT_ON = 1;
+  workkini2.ISPUTEXC_ON = 1;
+  workkini2.ISPUTHEAT_ON = 1;
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
       worksputter.SPUTFLUXDEN(i, j) = pat(i, j, 1, 1.0e14f);

@@ -21,6 +21,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr4.h"
+#include "workkin.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -427,7 +428,7 @@ TEST_F(ThreadedPush, WallHitsReachTheSurfaceStatisticsWhateverTheThreadCount) {
     Workjexi2& i2 = workjexi2;
     i2.IVOK_THREADS = threads > 0 ? NTH : 0;
     i2.IPARTMAX = 2000;
-    i2.IPCMC_E_INDEX = 1;
+    workkini2.IPCMC_E_INDEX = 1;
     vokworkbi.IPCMCFLUX = 1;
     workjexr4.TSORT = 0.0f;
     vokworkbi.NEBIN = 1;

@@ -174,7 +174,7 @@ TEST_F(SputterChamber, EveryAtomEndsOnceAndTheSourcesFollowTheFaceRates) {
     workjexi3.IPFLUXA(n, 1) = 3 + 2 * n;
     workjexi3.IPFLUXA(n, 2) = N;
   }
-  workjexi2.ISURFACE_ON = 1;
+  workkini2.ISURFACE_ON = 1;
   worksfi1.NPATH_SF = 1;
   worksfi1.IPATH_R(1) = 5;
   worksfi1.IPATH_Z(1) = N;
@@ -301,12 +301,12 @@ TEST_F(SputterChamber, ReflectedIonEnergiesOfTheTwoAccommodationLaws) {
   double E = 0.0;
   for (int heat : {0, 1})
     for (int law : {0, 3}) {
-      workjexi2.ISPUTHEAT_ON = heat;
+      workkini2.ISPUTHEAT_ON = heat;
       workjexi3.ISPUTERG(1) = law;
       ASSERT_TRUE(launch_energy(1, 1, 2, E));
       EXPECT_EQ(E, 0.7) << heat << " " << law;
     }
-  workjexi2.ISPUTHEAT_ON = 1;
+  workkini2.ISPUTHEAT_ON = 1;
   for (int law : {1, 2})
     for (double Ei : {1.0, 20.0, 100.0, 300.0}) {
       workjexi3.ISPUTERG(1) = law;

@@ -362,7 +362,7 @@ TEST_F(BeamMonteCarlo, WallWeightReachesTheSurfaceStatistics) {
                  inner);
   std::string error;
   ASSERT_EQ(test::run_jex_in_place(error), 0) << error << test::read_file("jex.out");
-  const int slot = workjexi2.IPCMC_EB_INDEX;
+  const int slot = workkini2.IPCMC_EB_INDEX;
   ASSERT_EQ(slot, 1);
   double sum = 0.0;
   for (int e = 1; e <= 100; ++e)
@@ -821,10 +821,10 @@ TEST_F(BeamMonteCarlo, TooManySourcesStopTheRun) {
   workjexi1.IZBINS = IMESHZDIM;
   workjexi2.IEB_VOLSOURCE = 1;
   workjexi2.NHEATEB = 1;
-  workjexd1.HEATEBVOL(1) = 5.0;
+  workkind4.HEATEBVOL(1) = 5.0;
   for (int j = 1; j <= IMESHZDIM; ++j)
     for (int i = 1; i <= IMESHRDIM; ++i) {
-      workjexd1.RATEEBVOL(i, j, 1) = 1.0;
+      workkind4.RATEEBVOL(i, j, 1) = 1.0;
       workjexr2.VOLC(i, j) = 1.0f;
     }
   workjexi2.IPINITEB = 10;

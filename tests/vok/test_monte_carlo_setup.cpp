@@ -34,6 +34,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workkin.h"
 #include "workpcmc.h"
 #include "workvok.h"
 
@@ -451,8 +452,8 @@ TEST_F(MonteCarloSetup, HeavyParticleFluxSlotsOfTheElectrons) {
   // The slots of the build: the Monte Carlo species and the sum slot after
   // them.
   const int bulk = IPCMCDIM + 1, beam = 1;
-  i2.IPCMC_E_INDEX = bulk;
-  i2.IPCMC_EB_INDEX = beam;
+  workkini2.IPCMC_E_INDEX = bulk;
+  workkini2.IPCMC_EB_INDEX = beam;
   EXPECT_EQ(pcmc_flux_slot(), bulk);
   auto fill = [&D](int slot) {
     D(1, 1, 1, slot, 1) = 1.0f;
@@ -475,7 +476,7 @@ TEST_F(MonteCarloSetup, HeavyParticleFluxSlotsOfTheElectrons) {
   EXPECT_TRUE(cleared(beam));
   EXPECT_FALSE(cleared(bulk));
   // A deck without an electron slot: nothing is cleared.
-  i2.IPCMC_E_INDEX = 0;
+  workkini2.IPCMC_E_INDEX = 0;
   fluxpcmc_zero_vok(2);
   EXPECT_FALSE(cleared(bulk));
 }
