@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "rates/branch_free.h"
 #include "rates/pusher.h"
@@ -251,7 +252,7 @@ template <bool Cart, int ES>
 // The limits of the step by the cell (tr, tz, over the step tables drs,
 // dzs) and the reach of the step in the ceiling tables (step_length_of in
 // push.cpp), then the ceilings of the block's steps.
-[[gnu::always_inline]] inline void step_reaches(const SubStep& c, Block& b, const VokStore& st, int n0, int nb,
+[[gnu::always_inline]] inline void step_reaches(const SubStep& c, Block& b, const ElectronStore& st, int n0, int nb,
                                                 Plane<float> drs, Plane<float> dzs, double dtmin, double TOUT) {
   const CeilingView& cv = c.ceilings;
   const int nr = c.nr, nz = c.nz;
@@ -307,7 +308,7 @@ template <bool Cart, int ES>
 // and the ceiling of its step. Both limits of the speed over the
 // acceleration are taken for every electron and kept where that push takes
 // them.
-[[gnu::always_inline]] inline void step_lengths(const SubStep& c, Block& b, VokPush& w, const VokStore& st, int n0,
+[[gnu::always_inline]] inline void step_lengths(const SubStep& c, Block& b, VokPush& w, const ElectronStore& st, int n0,
                                                 int nb, double dtmin, double TOUT) {
   float* PUSHW = &w.PUSHW(n0);
   float* COLF = &w.COLF(n0);
@@ -365,7 +366,7 @@ template <bool Cart, int ES>
 // pass's start, the new radius and squared speed, the clock advanced at the
 // first sub-step; the block's records back into the store.
 template <bool Cart>
-[[gnu::always_inline]] inline void move_block(Block& b, VokPush& w, VokStore& st, int n0, int nb, int ISTEP) {
+[[gnu::always_inline]] inline void move_block(Block& b, VokPush& w, const ElectronStore& st, int n0, int nb, int ISTEP) {
   const double* DTPART = &w.DTPART(n0);
   double* AX1 = &w.AXP(n0, 1);
   double* AY1 = &w.AYP(n0, 1);
@@ -408,8 +409,8 @@ template <bool Cart>
 // electrostatic field, 1 the time-averaged field, 2 the field per RF phase
 // bin.
 template <bool Cart, int ES>
-[[gnu::always_inline]] inline void block_stages(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
-  VokStore& st = vok_store;
+[[gnu::always_inline]] inline void block_stages(const ElectronStore& st, const SubStep& c, int n0, int nb, double TOUT,
+                                                bool zero_heating) {
   VokPush& w = vok_push;
   const int ISTEP = c.ISTEP;
   float* PWES = &w.PWES(n0);
@@ -417,10 +418,11 @@ template <bool Cart, int ES>
   Block b;
   load_block(b, &st.PART(1, n0), &w.PART0(1, n0), nb, ISTEP, PWES, PWRF, zero_heating);
   cells_and_phases(c, b, w, n0, nb, &st.RPART(n0), &st.TPART(n0));
-  for (int IPH = 1; IPH <= c.sets; ++IPH)
-    coil_set_field<Cart>(b, nb, plane(worktarselr1.ETHPHS, IPH), plane(workjexr1.ETHAMP, IPH), PWRF);
+  const auto& ETHPHS = std::as_const(worktarselr1).ETHPHS;
+  const auto& ETHAMP = std::as_const(workjexr1).ETHAMP;
+  for (int IPH = 1; IPH <= c.sets; ++IPH) coil_set_field<Cart>(b, nb, plane(ETHPHS, IPH), plane(ETHAMP, IPH), PWRF);
   if constexpr (ES != 0) {
-    const auto& cells = workglobal_vok_cells;
+    const auto& cells = std::as_const(workglobal_vok_cells);
     const std::ptrdiff_t ldk = std::remove_reference_t<decltype(cells.ERC)>::stride[2];
     electrostatic_field<Cart, ES>(c, b, nb, plane(cells.ERC, ES == 2 ? 0 : 1), plane(cells.EZC, ES == 2 ? 0 : 1),
                                   ldk, &w.PHASE1(n0), PWES);
@@ -430,19 +432,21 @@ template <bool Cart, int ES>
   copy_block(&w.AZP(n0, ISTEP), b.az, nb);
   if (ISTEP == 1) {
     const double dtmin = vok_real8.DTMINDP;
-    step_reaches(c, b, st, n0, nb, plane(vokworkar1.DRSTEP), plane(vokworkar1.DZSTEP), dtmin, TOUT);
+    const auto& ar1 = std::as_const(vokworkar1);
+    step_reaches(c, b, st, n0, nb, plane(ar1.DRSTEP), plane(ar1.DZSTEP), dtmin, TOUT);
     step_lengths(c, b, w, st, n0, nb, dtmin, TOUT);
   }
   move_block<Cart>(b, w, st, n0, nb, ISTEP);
 }
 
 template <bool Cart, int ES>
-void stages_baseline(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
-  block_stages<Cart, ES>(c, n0, nb, TOUT, zero_heating);
+void stages_baseline(const ElectronStore& st, const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
+  block_stages<Cart, ES>(st, c, n0, nb, TOUT, zero_heating);
 }
 template <bool Cart, int ES>
-[[gnu::target("avx2")]] void stages_avx2(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
-  block_stages<Cart, ES>(c, n0, nb, TOUT, zero_heating);
+[[gnu::target("avx2")]] void stages_avx2(const ElectronStore& st, const SubStep& c, int n0, int nb, double TOUT,
+                                         bool zero_heating) {
+  block_stages<Cart, ES>(st, c, n0, nb, TOUT, zero_heating);
 }
 
 template <bool AVX2>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "rates/ceilings.h"
 #include "workjexi1.h"
@@ -109,7 +110,7 @@ CeilingView ceiling_view() {
     v.dv[k - 1] = vokworkar1.DVRANGE(k);
     v.bins[k - 1] = std::clamp(workjexi1.IBINS(k), 1, IMAXBINS);
   }
-  v.ibinrg = &vokworkai.IBINRG(1, 1);
+  v.ibinrg = &std::as_const(vokworkai).IBINRG(1, 1);
   v.gmax = &c.GMAX(1, 1, 0);
   v.gmax_t = &c.GMAX(1, 2, 0) - &c.GMAX(1, 1, 0);
   v.gmax_l = &c.GMAX(1, 1, 1) - &c.GMAX(1, 1, 0);

@@ -4,6 +4,7 @@
 // special energy-loss and angular laws, and the table interpolators.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
@@ -35,7 +36,7 @@ DUVO_STATE_RESET(collide_saved, [] { saved = CollideSaved{}; })
 // ESEC; dropped (and counted) when the store, or the slice, has no slot
 // left: it never overwrites the electron in the last slot.
 void place_secondary(const PushSlice& v, int n, float ESEC) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   const Vokworkbr& br = vokworkbr;
   int L = 0;
   if (*v.NFREE < 1) {
@@ -80,7 +81,7 @@ void place_secondary(const PushSlice& v, int n, float ESEC) {
 // the collisions the electrons make then agree next to the walls too; 0
 // for a cloud wholly on wall nodes, which the tally does not count either.
 float density_at_wall(int n, int s) {
-  const VokStore& st = vok_store;
+  const auto& st = std::as_const(vok_store);
   const Workjexr2& r2 = workjexr2;
   const auto& M = workjexi1.IPLASMA;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
@@ -160,7 +161,7 @@ float xinterpa(float X, const float* XA, const float* YA, int NLO, int NHI) {
 float xinterp(float X, const float* XA, const float* YA, int N) { return xinterpa(X, XA, YA, 1, N); }
 
 void collide(const PushSlice& v, int n, int IE, float R) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   const Vokworkar1& ar = vokworkar1;
   const Vokworkai& ai = vokworkai;
   const Workjexr2& r2 = workjexr2;

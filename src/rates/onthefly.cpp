@@ -145,14 +145,10 @@ void current_harmonic_tally(const PushSlice& v) {
   }
 }
 
-void calc_source() {
+void calc_source(const OnflySourceArrays& s) {
   if (ONFLYDIM < 3) return;
   const Workjexi2& i2 = workjexi2;
   const Vokworkonfly& t = vokworkonfly;
-  WorkglobalVok& wv = workglobal_vok;
-  auto& RATEMC = workglobal_vok_cells.RATEMC;
-  Workjexr2& r2 = workjexr2;
-  Workjexfields& jf = workjexfields;
   const auto& DENS = workjexr1.DENS;
   const int e = i2.IESPEC;
   // Blend of the fresh ratios with the values kept from the last call.
@@ -169,10 +165,10 @@ void calc_source() {
       if (!(T1 > 0.0)) continue;
       const auto colf = static_cast<float>(t.ONFLY(i, j, 3) / T1);
       const float te = kTwoThirds * static_cast<float>(t.ONFLY(i, j, 2) / T1);
-      wv.COLFMC(i, j) = colf;
-      wv.TEMC(i, j) = te;
-      r2.COLFMCREL(i, j) = an * colf + ao * r2.COLFMCREL(i, j);
-      r2.TEMCREL(i, j) = an * te + ao * r2.TEMCREL(i, j);
+      s.COLFMC(i, j) = colf;
+      s.TEMC(i, j) = te;
+      s.COLFMCREL(i, j) = an * colf + ao * s.COLFMCREL(i, j);
+      s.TEMCREL(i, j) = an * te + ao * s.TEMCREL(i, j);
     }
   for (int r = 1; r <= nslots; ++r) {
     if (workjexd1.RATEA(r) != 0.0) continue;
@@ -182,8 +178,8 @@ void calc_source() {
         if (!(T1 > 0.0)) continue;
         const auto ratio = static_cast<float>(t.ONFLY(i, j, 3 + r) / T1);
         const float ne = e >= 1 && e <= ISPECDIM ? DENS(i, j, e) : 0.0f;
-        RATEMC(i, j, r) = ratio;
-        r2.RATEMCREL(i, j, r) = i2.ISOURCE == 1 ? an * ne * ratio + ao * r2.RATEMCREL(i, j, r) : ratio;
+        s.RATEMC(i, j, r) = ratio;
+        s.RATEMCREL(i, j, r) = i2.ISOURCE == 1 ? an * ne * ratio + ao * s.RATEMCREL(i, j, r) : ratio;
       }
   }
   if (vokworkbi.IBULK == 0 || i2.IHARMONIC == 0 || i2.IHARMONIC > i2.ITER) return;
@@ -195,10 +191,10 @@ void calc_source() {
       const float ne = e >= 1 && e <= ISPECDIM ? DENS(i, j, e) : 0.0f;
       for (int h = 1; h <= nh; ++h) {
         const std::complex<float> te(t.ONFLYHE(i, j, h) / W);
-        jf.TEHARM(i, j, h) = an * kTwoThirds * te + ao * jf.TEHARM(i, j, h);
+        s.TEHARM(i, j, h) = an * kTwoThirds * te + ao * s.TEHARM(i, j, h);
         for (int l = 1; l <= nl; ++l) {
-          const std::complex<float> s(t.ONFLYHR(i, j, l, h) / W);
-          jf.HARMSRC(i, j, l, h) = an * ne * s + ao * jf.HARMSRC(i, j, l, h);
+          const std::complex<float> src(t.ONFLYHR(i, j, l, h) / W);
+          s.HARMSRC(i, j, l, h) = an * ne * src + ao * s.HARMSRC(i, j, l, h);
         }
       }
     }

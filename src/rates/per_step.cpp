@@ -26,7 +26,7 @@ namespace {
 // Wall test of every pushed electron: a step that ended in a non-plasma
 // cell takes the electron out of play and flags it.
 void wall_test(const PushSlice& v, int NPUSH) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
@@ -53,17 +53,17 @@ void sheath(const PushSlice& v, int NPUSH) {
     if (w.HIT(n) != 1) continue;
     int flag = w.HIT(n);
     if (i2.ITIMESPLIT == 0) {
-      sreflect(n, flag, w.DTPART(n));
+      sreflect(*v.STORE, n, flag, w.DTPART(n));
     } else {
-      sreflect2(n, flag, w.DTPART(n));
+      sreflect2(*v.STORE, n, flag, w.DTPART(n));
     }
     w.HIT(n) = flag;
-    if (flag == 0) vok_store.IALIVE(n) = 1;
+    if (flag == 0) v.STORE->IALIVE(n) = 1;
   }
 }
 
 void wall_losses(const PushSlice& v, int NPUSH) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   const VokPush& w = vok_push;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (w.HIT(n) != 1) continue;
@@ -80,7 +80,7 @@ void wall_losses(const PushSlice& v, int NPUSH) {
 // Energy range and bin row of the live electrons, and the nearest nodes of
 // every pushed electron.
 void bins_and_nodes(const PushSlice& v, int NPUSH) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
@@ -99,7 +99,7 @@ ElectronWallStats wall_stats_step = nullptr;
 // The surface statistics of wall hit n in slot ISPEC: entered at once by the
 // serial push, kept for the merge by a slice of the threaded push.
 void wall_statistics(const PushSlice& v, int n, int ISPEC) {
-  const VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   ElectronWallHit h;
   h.P[0] = st.PART(1, n);
   h.P[1] = st.PART(5, n);
@@ -133,7 +133,7 @@ int statistics_slot(bool beam) {
 // wall and cutoff counts and the secondary-emission fluxes are the beam
 // block's own: the beam Monte Carlo pushes serially.
 void beam_absorption(const PushSlice& v, int NPUSH) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   const VokPush& w = vok_push;
   const int IEGCUT = vok_beam.IEGCUT;
   auto& SEBABS = *v.SEBABS;
@@ -178,7 +178,7 @@ void bulk_wall_statistics(const PushSlice& v, int NPUSH) {
 // Cloud weights, tally time weight and the nine node weights; the energy
 // tally of the nodes.
 void cloud_weights(const PushSlice& v, int NPUSH, double TOUT) {
-  const VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const auto& M = workjexi1.IPLASMA;
@@ -298,10 +298,9 @@ void deposit(const PushSlice& v, NodeTally& ARR, Value value) {
 // Whether electron n's collision frequency at its bin and nearest node (the
 // collision kernel's) is above the ceiling of its step; a ceiling at the
 // cap COLFREQMAX is not counted (the cap cuts collisions as documented).
-bool ceiling_exceeded(int n, int bin, float ceiling, bool local) {
+bool ceiling_exceeded(const ElectronStore& st, int n, int bin, float ceiling, bool local) {
   const VokCeilings& c = vok_ceilings;
   if (!(ceiling < workjexr4.COLFREQMAX)) return false;
-  const VokStore& st = vok_store;
   const Workjexr2& r2 = workjexr2;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const int IR = std::clamp(static_cast<int>(0.999999f * st.RPART(n) / r2.DR + 0.5f) + 1, 1, nr);
@@ -325,7 +324,7 @@ bool ceiling_exceeded(int n, int bin, float ceiling, bool local) {
 // cumulative probabilities are formed, to the step's). An electron not due
 // spends the step and goes on with the rest of its depth.
 void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   const VokPush& w = vok_push;
   thread_local std::vector<char> due;
   due.assign(static_cast<std::size_t>(NPUSH) + 1, 0);
@@ -353,7 +352,7 @@ void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
     const float range_ceiling = vokworkar2.COLFRANGE(std::clamp(st.IRANGEP(n), 1, IRANGEDIM));
     const float R = v.draw(8);
     const float ceiling = w.COLF(n);
-    if (ceiling_exceeded(n, bin, ceiling, local)) v.COUNTS->above += 1;
+    if (ceiling_exceeded(st, n, bin, ceiling, local)) v.COUNTS->above += 1;
     const float Rs = ceiling > 0.0f && range_ceiling > 0.0f ? R * (ceiling / range_ceiling) : 2.0f;
     if (nproc >= 1 && nproc <= IREACDIM && Rs <= vokworkar1.CUMPROB(nproc, bin)) collide(v, n, bin, Rs);
     st.TCOLL(1, n) = st.TPART(n);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "rates/branch_free.h"
 #include "rates/pusher.h"
@@ -33,15 +34,16 @@ constexpr int B = kStageBlock;
 // A step that ended in a non-plasma cell takes the electron out of play and
 // flags it (the axial position clamped at 0 first).
 [[gnu::always_inline]] inline void wall_test_loop(const PushSlice& v, int NPUSH) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   VokPush& w = vok_push;
   const int count = NPUSH;
   if (count < 1) return;
   const int n0 = v.first();
-  const int nr = clamp_of(workjexi1.IRBINS, 1, IMESHRDIM), nz = clamp_of(workjexi1.IZBINS, 1, IMESHZDIM);
+  const auto& j1 = std::as_const(workjexi1);
+  const int nr = clamp_of(j1.IRBINS, 1, IMESHRDIM), nz = clamp_of(j1.IZBINS, 1, IMESHZDIM);
   const float rDR = 1.0f / workjexr2.DR, shrink = kCellShrink;
   const double rDZ = 1.0 / static_cast<double>(workjexr2.DZ);
-  const Plane<std::int32_t> M = plane(workjexi1.IPLASMAM);
+  const Plane<std::int32_t> M = plane(j1.IPLASMAM);
   const int ld = static_cast<int>(M.ld);
   double* P = &st.PART(1, n0);
   const float* R = &st.RPART(n0);
@@ -79,31 +81,31 @@ struct Ranges {
 
 Ranges ranges_of_deck() {
   Ranges g;
-  g.ranges = clamp_of(workjexi2.IRANGES, 1, IRANGEDIM);
+  g.ranges = clamp_of(std::as_const(workjexi2).IRANGES, 1, IRANGEDIM);
   for (int k = 1; k <= IRANGEDIM; ++k) {
     g.edge[k - 1] = k <= g.ranges ? vokworkar1.ERANGEV(k) : std::numeric_limits<float>::quiet_NaN();
     g.lo[k - 1] = vokworkar2.ERANGEVLO(k);
     g.dv[k - 1] = vokworkar1.DVRANGE(k);
-    g.bins[k - 1] = clamp_of(workjexi1.IBINS(k), 1, IMAXBINS);
+    g.bins[k - 1] = clamp_of(std::as_const(workjexi1).IBINS(k), 1, IMAXBINS);
   }
   return g;
 }
 
 // Energy range and bin row, nearest nodes, cloud and node weights of the
 // block of nb electrons from n0, and their tally offsets into c.
-[[gnu::always_inline]] inline void cloud_arithmetic(const Ranges& g, int n0, int nb, double TOUT, int nbins,
-                                                    CloudBlock& c) {
-  VokStore& st = vok_store;
+[[gnu::always_inline]] inline void cloud_arithmetic(const ElectronStore& st, const Ranges& g, int n0, int nb, double TOUT,
+                                                    int nbins, CloudBlock& c) {
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
-  const int nr = clamp_of(workjexi1.IRBINS, 1, IMESHRDIM), nz = clamp_of(workjexi1.IZBINS, 1, IMESHZDIM);
+  const auto& j1 = std::as_const(workjexi1);
+  const int nr = clamp_of(j1.IRBINS, 1, IMESHRDIM), nz = clamp_of(j1.IZBINS, 1, IMESHZDIM);
   const float DR = r2.DR, DZ = r2.DZ, rDR = 1.0f / DR, rDZ = 1.0f / DZ, shrink = kCellShrink;
   const double rDZd = 1.0 / static_cast<double>(DZ);
   const float rext = static_cast<float>(nr - 1) * DR;
   const double TSORT = workjexr4.TSORT;
-  const Plane<std::int32_t> M = plane(workjexi1.IPLASMA);
+  const Plane<std::int32_t> M = plane(j1.IPLASMA);
   const int ld = static_cast<int>(M.ld);
-  const std::int32_t* IBINRG = &vokworkai.IBINRG(1, 1);
+  const std::int32_t* IBINRG = &std::as_const(vokworkai).IBINRG(1, 1);
   const double* P = &st.PART(1, n0);
   const float* R = &st.RPART(n0);
   const float* E = &st.EPART(n0);
@@ -237,7 +239,7 @@ constexpr int kz[9] = {0, 0, 0, 1, 2, 1, 1, 2, 2};
   bool pending = false;
   for (int n0 = v.first(); n0 <= last; n0 += B) {
     const int nb = min_of(B, last - n0 + 1);
-    cloud_arithmetic(g, n0, nb, TOUT, v.nbins, c[k]);
+    cloud_arithmetic(*v.STORE, g, n0, nb, TOUT, v.nbins, c[k]);
     prefetch_rows(c[k], v.EEDMC);
     if (pending) cloud_adds(c[1 - k], v.EEDMC);
     pending = true;

@@ -37,15 +37,14 @@ int photon_cell(double x, float d, int n) {
   return std::min(std::max(static_cast<int>(static_cast<double>(kCellShrink) * x / d), 0) + 1, n);
 }
 
-int live_photons(int NELEC) {
+int live_photons(const ElectronStore& st, int NELEC) {
   int live = 0;
-  for (int n = 1; n <= NELEC; ++n) live += vok_store.IALIVE(n) != 0 ? 1 : 0;
+  for (int n = 1; n <= NELEC; ++n) live += st.IALIVE(n) != 0 ? 1 : 0;
   return live;
 }
 
 // The live photons to the front of the store; returns how many.
-int compact_photons(int NELEC) {
-  VokStore& st = vok_store;
+int compact_photons(const ElectronStore& st, int NELEC) {
   int kept = 0;
   for (int n = 1; n <= NELEC; ++n) {
     if (st.IALIVE(n) == 0) continue;
@@ -66,13 +65,13 @@ int compact_photons(int NELEC) {
 }  // namespace
 
 void shufflehv(const PushTallies& t) {
-  const int kept = compact_photons(std::clamp(*t.NPUSED, 0, IPARTDIM));
+  const int kept = compact_photons(*t.STORE, std::clamp(*t.NPUSED, 0, IPARTDIM));
   *t.NLIVE = kept;
   *t.NPUSED = kept;
 }
 
 void rateshv(const PushTallies& t) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *t.STORE;
   VokPush& w = vok_push;
   VokPhoton& ph = vok_photon;
   const Workjexr2& r2 = workjexr2;
@@ -82,7 +81,7 @@ void rateshv(const PushTallies& t) {
   int NELEC = std::clamp(*t.NPUSED, 0, IPARTDIM);
   int b_before_prev = push_blocks(NELEC), b_after_prev = push_blocks(NELEC);
   for (int pass = 1; pass <= 100; ++pass) {
-    const int before = live_photons(NELEC);
+    const int before = live_photons(st, NELEC);
     *t.NLIVE = before;
     if (before == 0) return;
     for (int n = 1; n <= NELEC; ++n) {
@@ -136,10 +135,10 @@ void rateshv(const PushTallies& t) {
       for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) ph.HVDENS(ia[a], jb[b]) += twt * wr[a] * wz[b];
     }
-    const int after = live_photons(NELEC);
+    const int after = live_photons(st, NELEC);
     const int bb = push_blocks(before), ba = push_blocks(after);
     if (bb != ba && (bb != b_before_prev || ba != b_after_prev)) {
-      NELEC = compact_photons(NELEC);
+      NELEC = compact_photons(st, NELEC);
       *t.NLIVE = NELEC;
       *t.NPUSED = NELEC;
     }

@@ -4,6 +4,7 @@
 // the per-step processing and the compaction between passes.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "rates/ceilings.h"
@@ -139,7 +140,7 @@ SubStep sub_step_constants(int ISTEP, bool pure) {
 
 // Cell corners, interpolation weights, azimuth and phases of electron n.
 [[gnu::always_inline]] inline void cell_and_phases(int n, const SubStep& c) {
-  const VokStore& st = vok_store;
+  const auto& st = std::as_const(vok_store);
   VokPush& w = vok_push;
   const float R = st.RPART(n);
   const double z = st.PART(6, n);
@@ -166,7 +167,7 @@ SubStep sub_step_constants(int ISTEP, bool pure) {
 // The azimuthal RF electric field of the coil sets at electron n, then the
 // radial and axial RF fields of a magnetised plasma's tensor conductivity.
 void inductive_field(int n, const SubStep& c) {
-  const VokStore& st = vok_store;
+  const auto& st = std::as_const(vok_store);
   VokPush& w = vok_push;
   const int ISTEP = c.ISTEP;
   for (int IPH = 1; IPH <= c.sets; ++IPH) {
@@ -203,7 +204,7 @@ void inductive_field(int n, const SubStep& c) {
 // model.
 [[gnu::always_inline]] inline void electrostatic_field(int n, const SubStep& c) {
   if (!c.phased && !c.averaged) return;
-  const VokStore& st = vok_store;
+  const auto& st = std::as_const(vok_store);
   VokPush& w = vok_push;
   const int ISTEP = c.ISTEP;
   const double f = c.FREQRF, dtph = c.dtph;
@@ -285,7 +286,7 @@ void magnetic_field(int n, int ISTEP, double CYCFAC) {
   const Workjexi2& i2 = workjexi2;
   const Workjexr4& r4 = workjexr4;
   const Workjexr2& r2 = workjexr2;
-  const VokStore& st = vok_store;
+  const auto& st = std::as_const(vok_store);
   VokPush& w = vok_push;
   const bool cartesian = i2.IXZ == 1;
   double bx = 0.0, by = 0.0, bz = 0.0;
@@ -362,8 +363,7 @@ void magnetic_field(int n, int ISTEP, double CYCFAC) {
 
 // Position and velocity after a sub-step of the constant-acceleration
 // (IUPDATE 1) or predictor-corrector (IUPDATE 2) push.
-void heun_step(int n, int ISTEP) {
-  VokStore& st = vok_store;
+void heun_step(const ElectronStore& st, int n, int ISTEP) {
   VokPush& w = vok_push;
   if (ISTEP == 2) {
     w.AXP(n, 1) = (w.AXP(n, 1) + w.AXP(n, 2)) * 0.5;
@@ -382,8 +382,7 @@ void heun_step(int n, int ISTEP) {
 
 // The split step: kick over the mean of the previous and current steps
 // (with the exact turn about B), then a straight drift.
-void split_step(int n, bool rotate) {
-  VokStore& st = vok_store;
+void split_step(const ElectronStore& st, int n, bool rotate) {
   VokPush& w = vok_push;
   const double a[3] = {w.AXP(n, 1), w.AYP(n, 1), w.AZP(n, 1)};
   double v[3] = {st.PART(2, n), st.PART(3, n), st.PART(4, n)};
@@ -415,7 +414,7 @@ void split_step(int n, bool rotate) {
 // The kick of random direction that the beam heating of the bulk electrons
 // at its node implies, into sub-step slot ISTEP; streams 147 and 148.
 void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
-  const VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const float PI = vokworkbr.PI;
@@ -440,7 +439,7 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
 // step the other limits allow: the predictor-corrector push moves with the
 // mean of that acceleration and the one at the end of its predicted step.
 [[gnu::always_inline]] inline double step_length_of(int n, double TOUT, const CeilingView& cv, double dtcap) {
-  const VokStore& st = vok_store;
+  const auto& st = std::as_const(vok_store);
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const double t = st.TPART(n);
@@ -506,7 +505,7 @@ void option1_fields(int n, const SubStep& c, double TOUT) {
 // heating's draws stay in slot order.
 void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCFAC) {
   const Workjexi2& i2 = workjexi2;
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   VokPush& w = vok_push;
   const bool pure = i2.IRIE_PURE == 1;
   const SubStep c = sub_step_constants(ISTEP, pure);
@@ -534,9 +533,9 @@ void sub_step(const PushSlice& v, int NPUSH, int ISTEP, double TOUT, double CYCF
     if (kick)
       for (int n = n0; n <= n1; ++n) beam_heating_kick(v, n, ISTEP);
     if (split) {
-      for (int n = n0; n <= n1; ++n) split_step(n, rotate);
+      for (int n = n0; n <= n1; ++n) split_step(st, n, rotate);
     } else {
-      for (int n = n0; n <= n1; ++n) heun_step(n, ISTEP);
+      for (int n = n0; n <= n1; ++n) heun_step(st, n, ISTEP);
     }
     for (int n = n0; n <= n1; ++n) {
       const double x = st.PART(1, n), y = st.PART(5, n), vx = st.PART(2, n), vy = st.PART(3, n),
@@ -575,13 +574,13 @@ void sub_steps(const PushSlice& v, int NPUSH, int NSUB, double TOUT, double CYCF
   const int last = v.lo + NPUSH;
   for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) {
     const int nb = std::min(kStageBlock, last - n0 + 1);
-    for (int s = 0; s < NSUB; ++s) blocks[s](c[s], n0, nb, TOUT, s == 0 && zero_heating);
+    for (int s = 0; s < NSUB; ++s) blocks[s](*v.STORE, c[s], n0, nb, TOUT, s == 0 && zero_heating);
   }
 }
 
 // Live electrons behind TOUT among the first NELEC slots of the window.
 int behind(const PushSlice& v, int NELEC, double TOUT) {
-  const VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   int count = 0;
   // A clock that does not compare with TOUT counts as arrived.
   for (int n = v.first(); n <= v.lo + NELEC; ++n) count += st.IALIVE(n) * (st.TPART(n) < TOUT ? 1 : 0);
@@ -611,14 +610,14 @@ namespace {
 
 // The sub-step count and cyclotron factor of the integrator; the split step
 // of a microwave run takes its step from the RF period.
-void integrator(double& CYCFAC, int& NSUB) {
+void integrator(const PushTallies& t, double& CYCFAC, int& NSUB) {
   const Workjexi2& i2 = workjexi2;
   CYCFAC = 100.0;
   NSUB = std::clamp(i2.IUPDATE, 1, 2);
   if (i2.ITIMESPLIT != 0) {
     CYCFAC = 4.0;
     NSUB = 1;
-    if (i2.IMICW == 1 && vok_real8.FREQRF > 0.0) vok_real8.DTMC = (1.0 / vok_real8.FREQRF) / std::max(100, i2.ITRF);
+    if (i2.IMICW == 1 && vok_real8.FREQRF > 0.0) *t.DTMC = (1.0 / vok_real8.FREQRF) / std::max(100, i2.ITRF);
   }
 }
 
@@ -639,7 +638,7 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
       return;
     }
     int live = 0;
-    for (int n = v.first(); n <= v.lo + NELEC; ++n) live += vok_store.IALIVE(n);
+    for (int n = v.first(); n <= v.lo + NELEC; ++n) live += v.STORE->IALIVE(n);
     *v.NLIVE = live;
     if (live == 0) {
       IRETURN = idle;
@@ -673,7 +672,7 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
     if (v.ith == 0 && i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER && vokworkbi.IBULK == 1 &&
         i2.ICOUNTONFLY >= 1 && (IPASS - 1) % i2.ICOUNTONFLY == 0) {
       *v.ISRCDONE = 1;
-      calc_source();
+      calc_source(*v.SOURCES);
     }
     if (vokworkbi.IBULK == 1 &&
         (NELEC >= v.partmax || static_cast<float>(*v.NLIVE) < 0.8f * static_cast<float>(v.pinit)))
@@ -685,14 +684,13 @@ void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& 
 void rates(const PushTallies& t, double TOUT, int& IRETURN, int& IACTUAL0) {
   double CYCFAC = 100.0;
   int NSUB = 1;
-  integrator(CYCFAC, NSUB);
+  integrator(t, CYCFAC, NSUB);
   push_passes(serial_slice(t), TOUT, CYCFAC, NSUB, IRETURN, IACTUAL0);
 }
 
-void rates_integrator(double& CYCFAC, int& NSUB) { integrator(CYCFAC, NSUB); }
+void rates_integrator(const PushTallies& t, double& CYCFAC, int& NSUB) { integrator(t, CYCFAC, NSUB); }
 
-ElectronRecord load_record(int n) {
-  const VokStore& st = vok_store;
+ElectronRecord load_record(const ElectronStore& st, int n) {
   const VokPush& w = vok_push;
   ElectronRecord rec{};
   for (int k = 0; k < 6; ++k) rec.part[k] = st.PART(k + 1, n);
@@ -711,8 +709,7 @@ ElectronRecord load_record(int n) {
   return rec;
 }
 
-void store_record(const ElectronRecord& rec, int n) {
-  VokStore& st = vok_store;
+void store_record(const ElectronStore& st, const ElectronRecord& rec, int n) {
   VokPush& w = vok_push;
   for (int k = 0; k < 6; ++k) st.PART(k + 1, n) = rec.part[k];
   st.TCOLL(1, n) = rec.tcoll[0];
@@ -730,7 +727,7 @@ void store_record(const ElectronRecord& rec, int n) {
 }
 
 void shuffleb(const PushSlice& v, int& NOUT, double TOUT) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   const int NELEC = std::clamp(*v.NPUSED, 0, v.cap);
   // The electrons still behind TOUT move down in place (an electron never
   // moves up, so none is overwritten before it is read); only the done
@@ -743,15 +740,15 @@ void shuffleb(const PushSlice& v, int& NOUT, double TOUT) {
     // A clock that does not compare is done too.
     if (st.TPART(n) < TOUT) {
       ++p;
-      if (p != n) store_record(load_record(n), p);
+      if (p != n) store_record(st, load_record(st, n), p);
       st.IALIVE(p) = 1;
       continue;
     }
-    done.push_back(load_record(n));
+    done.push_back(load_record(st, n));
   }
   NOUT = p - v.lo;
   for (auto rec = done.rbegin(); rec != done.rend(); ++rec) {
-    store_record(*rec, ++p);
+    store_record(st, *rec, ++p);
     st.IALIVE(p) = 1;
   }
   *v.NPUSED = p - v.lo;

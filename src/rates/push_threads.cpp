@@ -23,7 +23,7 @@ namespace duvo {
 
 float PushSlice::draw(int stream) const { return ith == 0 ? rnunf1(stream) : rnunf1_th(stream, ith); }
 
-std::int32_t& PushSlice::free_slot(int k) const { return vok_store.IFREE(lo + k); }
+std::int32_t& PushSlice::free_slot(int k) const { return STORE->IFREE(lo + k); }
 
 PushSlice push_slice(const PushWindow& w, const PushTallies& t, std::int32_t* NPUSH, float* TANGLE, PushCounts* COUNTS,
                      std::vector<ElectronWallHit>* WALLHITS) {
@@ -160,7 +160,7 @@ void size_harmonics(HarmonicTally& own, const HarmonicTally& common) {
   own.allocate(lo, hi);
 }
 
-void move_record(int from, int to) { store_record(load_record(from), to); }
+void move_record(const ElectronStore& st, int from, int to) { store_record(st, load_record(st, from), to); }
 
 // Where the electron in slot s (1 <= s <= NELEC) goes when the store is
 // dealt to NTH slices: of the first NTH * b slots (b = NELEC / NTH) every
@@ -173,15 +173,15 @@ int dealt_slot(int s, int NELEC, int NTH) {
 
 }  // namespace
 
-void deal_store(int NTH) {
-  VokStore& st = vok_store;
-  const int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+void deal_store(const PushTallies& t, int NTH) {
+  const ElectronStore& st = *t.STORE;
+  const int NELEC = std::clamp(*t.NPUSED, 0, IPARTDIM);
   if (NTH < 2 || NELEC / NTH < 1) return;
   thread_local std::vector<ElectronRecord> dealt;
   dealt.resize(static_cast<std::size_t>(NELEC));
-  for (int s = 1; s <= NELEC; ++s) dealt[static_cast<std::size_t>(dealt_slot(s, NELEC, NTH) - 1)] = load_record(s);
-  for (int s = 1; s <= NELEC; ++s) store_record(dealt[static_cast<std::size_t>(s - 1)], s);
-  for (int e = 1; e <= std::clamp(st.NFREE, 0, IPARTDIM); ++e) {
+  for (int s = 1; s <= NELEC; ++s) dealt[static_cast<std::size_t>(dealt_slot(s, NELEC, NTH) - 1)] = load_record(st, s);
+  for (int s = 1; s <= NELEC; ++s) store_record(st, dealt[static_cast<std::size_t>(s - 1)], s);
+  for (int e = 1; e <= std::clamp(*t.NFREE, 0, IPARTDIM); ++e) {
     const int s = st.IFREE(e);
     if (s >= 1 && s <= NELEC) st.IFREE(e) = dealt_slot(s, NELEC, NTH);
   }
@@ -283,7 +283,7 @@ DUVO_STATE_RESET(threaded_push_layout, [] { layout = SliceLayout{}; })
 }  // namespace
 
 void divide_store(const PushTallies& into, int NTH) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *into.STORE;
   const Workjexi2& i2 = workjexi2;
   const int nbins = std::clamp(vokworkbi.NEBIN, 1, NEBINDIM);
   size_slices(NTH, nbins);
@@ -291,7 +291,7 @@ void divide_store(const PushTallies& into, int NTH) {
   // The windows: slice k's electrons move to the start of a window as large
   // as its share of IPARTMAX (never smaller than its electrons, and all of
   // them inside the store), so that the secondaries it makes stay inside it.
-  const int NELEC = std::clamp(st.NPUSED, 0, IPARTDIM);
+  const int NELEC = std::clamp(*into.NPUSED, 0, IPARTDIM);
   const std::vector<SliceShares> share = slice_shares(NELEC, NTH, i2.IPARTMAX, i2.IPINIT);
   std::vector<int>& lo = layout.lo;
   std::vector<int>& win = layout.win;
@@ -316,7 +316,7 @@ void divide_store(const PushTallies& into, int NTH) {
   layout.end = static_cast<int>(std::min<long>(total, IPARTDIM));
   // A free slot stays with the slice whose share holds it, in stack order.
   std::vector<std::vector<int>> stack(static_cast<std::size_t>(NTH));
-  for (int e = 1; e <= std::clamp(st.NFREE, 0, IPARTDIM); ++e) {
+  for (int e = 1; e <= std::clamp(*into.NFREE, 0, IPARTDIM); ++e) {
     const int s = st.IFREE(e);
     if (s < 1 || s > NELEC || st.IALIVE(s) != 0) continue;
     for (int k = NTH; k >= 1; --k) {
@@ -334,7 +334,7 @@ void divide_store(const PushTallies& into, int NTH) {
     const SliceShares& x = share[static_cast<std::size_t>(k - 1)];
     const int shift = lo[static_cast<std::size_t>(k - 1)] + 1 - x.first;
     if (shift != 0)
-      for (int j = x.count; j >= 1; --j) move_record(x.first + j - 1, x.first + j - 1 + shift);
+      for (int j = x.count; j >= 1; --j) move_record(st, x.first + j - 1, x.first + j - 1 + shift);
   }
   for (int k = 1; k <= NTH; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
@@ -356,7 +356,7 @@ void divide_store(const PushTallies& into, int NTH) {
 }
 
 void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, int& IACTUAL0) {
-  VokStore& st = vok_store;
+  const ElectronStore& st = *into.STORE;
   ThreadedPush& t = threaded;
   // The live electrons of slice 1, 2, ... in order to the front of the
   // store; the dead ones dropped.
@@ -370,7 +370,7 @@ void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, i
       const int n = layout.lo[i] + j;
       if (st.IALIVE(n) == 0) continue;
       ++copied;
-      if (copied != n) move_record(n, copied);
+      if (copied != n) move_record(st, n, copied);
       o.behind += static_cast<int>(std::trunc(std::min(st.TPART(copied) / TOUT, 1.00001))) == 0 ? 1 : 0;
     }
     behind_total += o.behind;
@@ -403,9 +403,9 @@ void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0)
   }
   double CYCFAC = 100.0;
   int NSUB = 1;
-  rates_integrator(CYCFAC, NSUB);
+  rates_integrator(into, CYCFAC, NSUB);
   if (sheath_handoff_on()) sheath_node_map();
-  deal_store(NTH);
+  deal_store(into, NTH);
   divide_store(into, NTH);
   ThreadedPush& t = threaded;
   // The slices take their own team: the run's loops are sized by the mesh,
@@ -427,7 +427,7 @@ void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0)
 
 void reinit_th(int J, double X, float SPEED, double T, float W, double Y, double Z, int ICOPY, int ITH) {
   const PushSlice& v = push_slice_of(ITH);
-  VokStore& st = vok_store;
+  const ElectronStore& st = *v.STORE;
   const Vokworkbr& br = vokworkbr;
   const int n = v.lo + J;
   if (ICOPY == 0) {

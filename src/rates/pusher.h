@@ -94,6 +94,26 @@ void clear_push_counts();
 void copy_previous_step(int from, int to);
 void clear_previous_step(int n);
 
+// The electron store as the push moves it: the slot records of the module
+// that keeps the ensemble (positions and velocities, clocks, squared speeds,
+// radii, weights, live flags, energy ranges and bins, beam flags and the
+// free-slot stack), handed to the push with its tallies.
+struct ElectronStore {
+  FArray<double, 1, 6, 1, IPARTDIM>& PART;
+  FArray<double, 1, 2, 1, IPARTDIM>& TCOLL;
+  FArray<double, 1, IPARTDIM>& TPART;
+  FArray<float, 1, IPARTDIM>& EPART;
+  FArray<float, 1, IPARTDIM>& RPART;
+  FArray<float, 1, IPARTDIM>& WPART;
+  FArray<std::int32_t, 1, IPARTDIM>& IALIVE;
+  FArray<std::int32_t, 1, IPARTDIM>& IRANGEP;
+  FArray<std::int32_t, 1, IPARTDIM>& IEBIN;
+  FArray<std::int32_t, 1, IPARTDIM>& IBEAMP;
+  FArray<std::int32_t, 1, IPARTDIM + 1>& IFREE;
+};
+
+struct OnflySourceArrays;
+
 // The counters and tallies of the electron Monte Carlo that a push adds
 // into: the store's counters, the cells' energy tally (i, j, bin) with the
 // common tally's strides and nbins bins, the heating tallies, the beam
@@ -103,6 +123,7 @@ void clear_previous_step(int n);
 // the push for the call; a slice of the threaded push adds into copies of
 // its own, merged into them after the parallel region.
 struct PushTallies {
+  const ElectronStore* STORE = nullptr;  // the store the push moves
   // Slots in use (NPART during a push, NPUSED between pushes), live
   // electrons, depth of the free-slot stack.
   std::int32_t* NPART = nullptr;
@@ -140,6 +161,8 @@ struct PushTallies {
   FArray<std::complex<double>, 0, IMESHRDIM, 0, IMESHZDIM>* VELH = nullptr;
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>* VELNORM = nullptr;
   std::int32_t* ISRCDONE = nullptr;  // set when a pass has made the on-the-fly sources
+  double* DTMC = nullptr;  // the step of the split-step push, set from the RF period in a microwave run
+  const OnflySourceArrays* SOURCES = nullptr;  // what the on-the-fly sources are formed into
 };
 
 // The window of the store one push works on: slots lo+1 .. lo+cap, of which
@@ -271,8 +294,21 @@ void current_harmonic_tally(const PushSlice& v);
 // every node from the on-the-fly tallies (and their harmonics from
 // iteration IHARMONIC on), blended with the values of the last call when
 // back-averaging or a restart asks for it. A node without tally weight
-// keeps its values.
-void calc_source();
+// keeps its values. The arrays it forms them into are handed to it by the
+// module that keeps them: the ratios of this call (COLFMC, TEMC, RATEMC)
+// and the blended ones the fluid model reads (COLFMCREL, TEMCREL,
+// RATEMCREL, TEHARM, HARMSRC).
+struct OnflySourceArrays {
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& COLFMC;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& TEMC;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM>& RATEMC;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& COLFMCREL;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM>& TEMCREL;
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM>& RATEMCREL;
+  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM>& TEHARM;
+  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM>& HARMSRC;
+};
+void calc_source(const OnflySourceArrays& s);
 
 // Moves the live electrons behind TOUT to slots 1..NOUT, the done ones after
 // them in reverse order; drops the dead; resets the free stack.
@@ -282,8 +318,8 @@ void shuffleb(const PushTallies& t, int& NOUT, double TOUT);
 // (sreflect) and the straight-drift step (sreflect2). Each moves the
 // electron back to the face it crossed and clears IFLAG when the sheath
 // turns it back.
-void sreflect(int n, int& IFLAG, double DT);
-void sreflect2(int n, int& IFLAG, double DT);
+void sreflect(const ElectronStore& st, int n, int& IFLAG, double DT);
+void sreflect2(const ElectronStore& st, int n, int& IFLAG, double DT);
 // The map of the boundary points at the mesh nodes that the sheath test
 // reads, from the boundary-point list of the mesh.
 void sheath_node_map();
@@ -334,7 +370,7 @@ float xinterpa(float X, const float* XA, const float* YA, int NLO, int NHI);
 // live electron is done too.
 void push_passes(const PushSlice& v, double TOUT, double CYCFAC, int NSUB, int& IRETURN, int& IACTUAL0);
 // The sub-steps per pass and the cyclotron factor of the step limit.
-void rates_integrator(double& CYCFAC, int& NSUB);
+void rates_integrator(const PushTallies& t, double& CYCFAC, int& NSUB);
 void rates_option1(const PushSlice& v, double TOUT, int ISTEP);
 void ebh_acc(const PushSlice& v, int ISTEP);
 void btheta_fields(const PushSlice& v);
@@ -379,8 +415,8 @@ struct ElectronRecord {
   float vsq, r, weight;
   std::int32_t live, irng, ieg, primary;
 };
-ElectronRecord load_record(int n);
-void store_record(const ElectronRecord& rec, int n);
+ElectronRecord load_record(const ElectronStore& st, int n);
+void store_record(const ElectronStore& st, const ElectronRecord& rec, int n);
 
 // The threaded push: the store divided into IVOK_THREADS slices, each
 // pushed in its own window with its own streams and tallies, in one
@@ -395,7 +431,7 @@ void rates_th(const PushTallies& t, double TOUT, int& IRETURN, int& IACTUAL0);
 // its work (electrons placed together in the cold centre stay together and
 // take many short steps), so contiguous shares of the store are unequal
 // work; dealt shares are not. The free-slot stack follows its slots.
-void deal_store(int NTH);
+void deal_store(const PushTallies& t, int NTH);
 // The two halves of rates_th around its parallel region: the store divided
 // into the slices' windows, each slice with its counters, its share of the
 // free-slot stack and its tallies (sharing those of `into` that the slices

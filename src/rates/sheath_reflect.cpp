@@ -175,8 +175,7 @@ SheathBarrier sheath_barrier(const Face& f, int ip, int is, int iS, int jS, doub
 // The wall hit of electron n: `straight` traces the path back from the end
 // state at its end velocity (the split-step push), else forward from the
 // start state under its constant acceleration.
-void wall_hit(int n, int& IFLAG, double DT, bool straight) {
-  VokStore& st = vok_store;
+void wall_hit(const ElectronStore& st, int n, int& IFLAG, double DT, bool straight) {
   const VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const bool cartesian = workjexi2.IXZ == 1;
@@ -246,9 +245,9 @@ void wall_hit(int n, int& IFLAG, double DT, bool straight) {
     st.TPART(n) += tt - DT;
   }
   const double rnew = cartesian ? std::abs(p[0]) : std::sqrt(p[0] * p[0] + p[4] * p[4]);
-  auto store = [n, &p](float R) {
-    for (int k = 0; k < 6; ++k) vok_store.PART(k + 1, n) = p[k];
-    vok_store.RPART(n) = R;
+  auto store = [&st, n, &p](float R) {
+    for (int k = 0; k < 6; ++k) st.PART(k + 1, n) = p[k];
+    st.RPART(n) = R;
   };
 
   int ip = 0, is = 0;
@@ -338,7 +337,7 @@ double root4(double A, double B, double C, double D, double E, double TLO, doubl
   return 0.5 * (TLO + THI);
 }
 
-void sreflect(int n, int& IFLAG, double DT) { wall_hit(n, IFLAG, DT, false); }
-void sreflect2(int n, int& IFLAG, double DT) { wall_hit(n, IFLAG, DT, true); }
+void sreflect(const ElectronStore& st, int n, int& IFLAG, double DT) { wall_hit(st, n, IFLAG, DT, false); }
+void sreflect2(const ElectronStore& st, int n, int& IFLAG, double DT) { wall_hit(st, n, IFLAG, DT, true); }
 
 }  // namespace duvo

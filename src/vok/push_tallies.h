@@ -1,17 +1,39 @@
-// The store's counters and the tallies of the ensemble, handed to the
-// electron push for one call: it counts and tallies into them.
+// The electron store, its counters and the tallies of the ensemble, handed
+// to the electron push for one call: it moves the store's electrons and
+// counts and tallies into them.
 #pragma once
 
 #include "jexbig.h"
 #include "rates/pusher.h"
+#include "workjexfields.h"
+#include "workjexr2.h"
 #include "workvok.h"
 
 namespace duvo {
+
+// The electron store as the push moves it.
+inline const ElectronStore& vok_electron_store() {
+  VokStore& st = vok_store;
+  static const ElectronStore view{st.PART,  st.TCOLL,   st.TPART, st.EPART,  st.RPART, st.WPART,
+                                  st.IALIVE, st.IRANGEP, st.IEBIN, st.IBEAMP, st.IFREE};
+  return view;
+}
+
+// The arrays the push's on-the-fly sources are formed into.
+inline const OnflySourceArrays& vok_onfly_sources() {
+  Workjexr2& r2 = workjexr2;
+  Workjexfields& jf = workjexfields;
+  static const OnflySourceArrays view{workglobal_vok.COLFMC, workglobal_vok.TEMC,  workglobal_vok_cells.RATEMC,
+                                      r2.COLFMCREL,          r2.TEMCREL,           r2.RATEMCREL,
+                                      jf.TEHARM,             jf.HARMSRC};
+  return view;
+}
 
 inline PushTallies vok_push_tallies() {
   VokStore& st = vok_store;
   WorkglobalVok& g = workglobal_vok;
   PushTallies t;
+  t.STORE = &vok_electron_store();
   t.NPART = &st.NPART;
   t.NPUSED = &st.NPUSED;
   t.NLIVE = &st.NLIVE;
@@ -42,6 +64,8 @@ inline PushTallies vok_push_tallies() {
   t.ONFLYHR = &f.ONFLYHR;
   t.ONFLYHW = &f.ONFLYHW;
   t.ISRCDONE = &vokworkbi.ISRCDONE;
+  t.DTMC = &vok_real8.DTMC;
+  t.SOURCES = &vok_onfly_sources();
   t.VELH = &vok_current_harmonic.VELH;
   t.VELNORM = &vok_current_harmonic.VELNORM;
   return t;

@@ -21,6 +21,7 @@
 #include "state_registry.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
+#include "vok/push_tallies.h"
 #include "workjexc1.h"
 #include "workjexc2.h"
 #include "workjexd1.h"
@@ -270,7 +271,7 @@ void advance_and_results(double run_length, bool real_frequency) {
   if (br.WLOSTSUM != 0.0f) br.ELOSTAVE = kVsqToEv * br.ELOSTSUM / (br.WLOSTSUM + 1.0e-10f);
   if (i2.IEE == 1) eedstore();
   if (i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK - 1) calc_vel();
-  if (i2.IONTHEFLY != 0 && i2.ITER >= i2.IONTHEFLY && bi.ISRCDONE == 0) calc_source();
+  if (i2.IONTHEFLY != 0 && i2.ITER >= i2.IONTHEFLY && bi.ISRCDONE == 0) calc_source(vok_onfly_sources());
   normal();
   if (harmonic_records()) calc_edf();
   colratesub(saved.XMEAN, saved.ELOSSR, saved.COLFAVE);

@@ -115,7 +115,7 @@ TEST_F(Push, OnTheFlyRatesOfAMaxwellianEnsemble) {
   }
   const double t_end = 1.0e-9;
   push_to(t_end);
-  calc_source();
+  calc_source(vok_onfly_sources());
   EXPECT_EQ(vokworkbi.ISRCDONE, 1) << "the push formed the sources";
 
   const Vokworkonfly& t = vokworkonfly;
@@ -183,7 +183,7 @@ TEST_F(Push, OnTheFlySourcesBlendWithTheLastValues) {
     i2.ISOURCE = c.ISOURCE;
     workjexr2.TEMCREL(1, 1) = 6.0f;
     workjexr2.RATEMCREL(1, 1, 1) = 100.0f;
-    calc_source();
+    calc_source(vok_onfly_sources());
     EXPECT_FLOAT_EQ(workjexr2.TEMCREL(1, 1), c.te);
     EXPECT_FLOAT_EQ(workjexr2.RATEMCREL(1, 1, 1), c.src);
     EXPECT_FLOAT_EQ(workglobal_vok.TEMC(1, 1), 3.0f);

@@ -283,7 +283,7 @@ TEST_F(ThreadedPush, StoreIsDealtToTheSlicesByStride) {
   st.IALIVE(4) = 0;
   st.NFREE = 1;
   st.IFREE(1) = 4;
-  deal_store(3);
+  deal_store(vok_push_tallies(), 3);
   EXPECT_EQ(order(11), (std::vector<int>{1, 4, 7, 2, 5, 8, 3, 6, 9, 10, 11}));
   EXPECT_EQ(st.IALIVE(2), 0) << "the dead slot moved with its electron";
   EXPECT_EQ(st.IFREE(1), 2) << "and the free stack with it";
@@ -301,7 +301,7 @@ TEST_F(ThreadedPush, StoreIsDealtToTheSlicesByStride) {
   EXPECT_EQ(*push_slice_of(1).NFREE, 1);
   for (const auto& [n, nth] : std::vector<std::pair<int, int>>{{11, 1}, {3, 4}}) {
     fill(n);
-    deal_store(nth);
+    deal_store(vok_push_tallies(), nth);
     std::vector<int> same(static_cast<std::size_t>(n));
     std::iota(same.begin(), same.end(), 1);
     EXPECT_EQ(order(n), same) << n << " electrons, " << nth << " slices";

@@ -115,7 +115,7 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
 
   i2.ITER = 2;
   onthefly(serial_slice(vok_push_tallies()));
-  calc_source();
+  calc_source(vok_onfly_sources());
   copyback();
   const double mean = n_e * c * 2.0;
   EXPECT_NEAR(workjexr1.RATEEI(2, 2, 1), mean, 1.0e-3 * mean);
@@ -156,7 +156,7 @@ TEST_F(OnTheFlyHarmonics, BetterStatisticsGatherTheHarmonicsOverTheRuns) {
       vok_store.IEBIN(n) = static_cast<int>(e / 0.01) + 1;
     }
     onthefly(serial_slice(vok_push_tallies()));
-    calc_source();
+    calc_source(vok_onfly_sources());
     return std::complex<double>(workjexfields.TEHARM(2, 2, 1));
   };
   for (const int better : {3, 0}) {
