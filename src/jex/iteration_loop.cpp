@@ -47,6 +47,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexr5.h"
+#include "worktarsel.h"
 #include "state_registry.h"
 
 namespace duvo {
@@ -403,7 +404,7 @@ bool outer_iteration(int& previous_seconds) {
       } else {
         tarsel();
       }
-      workjexr5.XICOIL_SAVE = workjexr5.XICOIL;
+      workjexr5.XICOIL_SAVE = worktarselr3.XICOIL;
     }
     if (i2.IMICW == 1) microwave();
     if (workjexi4.IVOK == 1) {
