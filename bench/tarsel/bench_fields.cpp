@@ -27,6 +27,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "worktarsel.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void BM_Microwave(benchmark::State& state) {
   workjexr4.FREQMW = 2.45e9f;
   workjexr4.PERCENTC = 0.3f;
   workjexr5.PWRNORM(1) = 300.0f;
-  workjexr5.DEPFAC(1) = 1.0f;
+  worktarselr3.DEPFAC(1) = 1.0f;
   workjexi2.ITER = 1;
   microwave();  // the first call fills the source and starts the field
   workjexi2.ITER = 2;

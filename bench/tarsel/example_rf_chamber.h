@@ -12,6 +12,7 @@
 #include "workjexi2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
+#include "worktarsel.h"
 
 namespace duvo::bench {
 
@@ -41,7 +42,7 @@ inline void set_example_rf_deck(int refine) {
   workjexr5.PWRNORM(1) = 300.0f;
   workjexi2.ITER = 2;
   test::plasma_conductivity(0.05f, 5.0e7f);
-  workjexr4.FREQRF = 13.56e6f;
+  worktarselr3.FREQRF = 13.56e6f;
 }
 
 }  // namespace duvo::bench

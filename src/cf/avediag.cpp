@@ -26,6 +26,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -197,7 +198,7 @@ void aveprint() {
   record.push_back(pe);
   const int ncoil = history_coil_count(i2.ICOILPULSE, i2.ITARSEL, i2.ICOILP);
   // Power factors are kept for two coil sets; further columns are written as 0.
-  for (int c = 1; c <= ncoil; ++c) record.push_back(c <= 2 ? workjexr5.PWRNORM(c) * workjexr5.DEPFAC(c) : 0.0f);
+  for (int c = 1; c <= ncoil; ++c) record.push_back(c <= 2 ? workjexr5.PWRNORM(c) * worktarselr3.DEPFAC(c) : 0.0f);
   write_fmt(kHistoryUnit, "(1P,5E15.5)", record);
 }
 

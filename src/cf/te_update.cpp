@@ -34,6 +34,7 @@
 #include "workjexr5.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -83,7 +84,7 @@ void coil_heating(int& IFIRST, int nr, int nz) {
   Workcfcharged& c = workcfcharged;
   const auto& POWPLAS = worktarselr2.POWPLAS;
   const auto& ETHPHS = worktarselr1.ETHPHS;
-  const float FREQRF = workjexr4.FREQRF;
+  const float FREQRF = worktarselr3.FREQRF;
   const int sets = std::clamp(workjexi2.ICOILP, 0, 2);
   const double dt = workkind3.DTSTEP;
   if (IFIRST == 1) {
@@ -185,7 +186,7 @@ void te_start_values(const TeContext& x) {
       SRCTE(i, j) = CTERP(i, j) = CTERM(i, j) = CTEZP(i, j) = CTEZM(i, j) = DIAGTE(i, j) = 0.0;
       TESTEP(i, j) = TECHK(i, j) = x.TEL(i, j);
       c.GASDEN(i, j) = 1.0f;
-      PIND(i, j) = workjexr2.POWPLASTOT(i, j);
+      PIND(i, j) = worktarselr3.POWPLASTOT(i, j);
       KCONDR(i, j) = KCONDZ(i, j) =
           conductivity(x.DEN(i, j, e), x.TEL(i, j), x.NU(i, j, e), static_cast<double>(workkinrates.COLEI(i, j)));
     }
@@ -240,7 +241,7 @@ void te_power_source(const TeContext& x, float FBEAM) {
   const auto& DEN = workkind1.DEN;
   const auto& TEL = workjexd1.TEFL;
   const auto& GASDEN = workcfcharged.GASDEN;
-  const auto& EBSRC = workjexfields.EBSRC;
+  const auto& EBSRC = vok_cell_results.EBSRC;
   const auto& POWHEAT = workkinrates.POWHEAT;
   const int e = x.e, heat = x.i2.ISHEATHHEAT;
   const double QE = i1.ICHARGE(e) * 8.0e-20;

@@ -32,6 +32,7 @@
 #include "workjexfields.h"
 #include "workkin.h"
 #include "workrad.h"
+#include "workvok.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -172,7 +173,7 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
     // metals.
     for (int p = 1; p <= std::clamp(k1.NMETPTS, 0, IPATHDIM); ++p) {
       const int i = k1.IMETPTS(1, p), j = k1.IMETPTS(2, p), n = k1.IMETPTS(3, p);
-      if (n >= 1 && n <= nmat) add(n, -constants::ECHARGE * kd3.DTSTEP * workjexfields.EBSRC(i, j) * workjexr2.VOLC(i, j));
+      if (n >= 1 && n <= nmat) add(n, -constants::ECHARGE * kd3.DTSTEP * vok_cell_results.EBSRC(i, j) * workjexr2.VOLC(i, j));
     }
   return sumq;
 }

@@ -26,6 +26,7 @@
 #include "chem/sputter_face_rates.h"
 #include "services/mesh_lookup.h"
 #include "surface/photon_sources_surface.h"
+#include "vok/beam.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
@@ -42,6 +43,7 @@
 #include "workjexfields.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -469,9 +471,7 @@ void dust_charging_rates(const RateSizes& z, int r0, int ndust) {
     for (int j = 1; j <= i1.IZBINS; ++j)
       for (int i = 1; i <= i1.IRBINS; ++i) RATE(i, j, rl) = 0.0;
   }
-  if (beam_on())
-    for (int j = 1; j <= i1.IZBINS; ++j)
-      for (int i = 1; i <= i1.IRBINS; ++i) workjexfields.EBRATE(i, j, r0) = 0.0f;
+  if (beam_on()) clear_beam_fluid_rate(r0);
   z.nodes.each_in_order([&](int i, int j) {
     if (IPLASMA(i, j) != 1) return;
     double sum = 1.0e-30;
@@ -495,7 +495,7 @@ void beam_electron_rates(const RateSizes& z) {
   for (int r = 1; r <= z.nreac; ++r) {
     if (d1.RATEA(r) != 0.0) continue;
     z.nodes.each_in_order([&](int i, int j) {
-      RATE(i, j, r) += static_cast<double>(workjexfields.EBRATE(i, j, r)) * static_cast<double>(IPLASMA(i, j));
+      RATE(i, j, r) += static_cast<double>(vok_cell_results.EBRATE(i, j, r)) * static_cast<double>(IPLASMA(i, j));
     });
   }
 }
@@ -581,7 +581,7 @@ void beam_slow_electrons(const RateSizes& z) {
   auto& SRC = workglobal.SRC;
   const auto& IPLASMA = workjexi1.IPLASMA;
   z.nodes.each_in_order([&](int i, int j) {
-    SRC(i, j, z.e) += static_cast<double>(workjexfields.EBSRC(i, j)) * static_cast<double>(IPLASMA(i, j));
+    SRC(i, j, z.e) += static_cast<double>(vok_cell_results.EBSRC(i, j)) * static_cast<double>(IPLASMA(i, j));
   });
 }
 
@@ -654,7 +654,7 @@ double source_harmonic(int i, int j, int slot, int h, double T) {
   const double mod = std::sqrt(static_cast<double>(a.real()) * a.real() + static_cast<double>(a.imag()) * a.imag());
   const auto omega = static_cast<float>(static_cast<double>(static_cast<float>(h) * 6.2831855f) * workjexd1.FREQ);
   const float theta = omega * static_cast<float>(T);
-  return 2.0 * mod * std::cos(static_cast<double>(theta + workjexfields.HARMPHA(i, j, slot, h) - 3.1415927f));
+  return 2.0 * mod * std::cos(static_cast<double>(theta + vok_cell_results.HARMPHA(i, j, slot, h) - 3.1415927f));
 }
 
 namespace {

@@ -78,9 +78,6 @@ struct Workjexd1 {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEJEAVE{};  // collisional power density of the fluid module (W/cm^3)
   // --- Electron energy module: electron temperature per cell ---
   NodeArray<double> TEFL{};  // electron temperature of the fluid model (eV), with the ring of nodes around the mesh
-  // Unsmoothed copy of the electron Monte Carlo's temperature (eV), kept for
-  // output and the restart.
-  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> TEFL2{};
   // --- Kinetics ---
   double TIMEKIN{};  // simulated time of the fluid module (s)
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> TSPEC{};  // temperature of each heavy species (K)

@@ -31,17 +31,9 @@ struct Workjexfields {
   // per cell, list slot and harmonic, and of the electron temperature per
   // cell and harmonic; relaxed from run to run.
   FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMSRC{};
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMPHA{};
   FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARM{};
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARMPHA{};
-  // --- beam Monte Carlo ---
-  // The beam Monte Carlo's rate of each reaction per cell, relaxed across
-  // iterations (cm^-3 s^-1), and the slow electrons its electrons leave
-  // below the cutoff (cm^-3 s^-1; read by the chemistry and the boundary
-  // conditions).
-  CellFields<float, ISIFTRDIM> RATEEB{};
-  CellField<float> EBSRC{};
-  CellFields<float, ISIFTRDIM> EBRATE{};  // the fluid side's copy of RATEEB, smoothed with the kinetics on
+  // (the harmonics' phases, the beam Monte Carlo's rates and slow-electron
+  // source are the Monte Carlo's own: vok_cell_results)
   // --- sputtering ---
   CellFields<float, ISPECDIM> SPUTSRC{};  // volume source of sputtered atoms per pair, or per species with in-flight excitation (cm^-3 s^-1)
   // --- sheath ---

@@ -27,8 +27,6 @@ struct Workjexr1 {
   PotentialArray<float> POTEN{};  // node potential (V)
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAP{};  // plasma conductivity (S/cm)
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF, 1, 2> ETHAMP{};  // inductive field amplitude per coil set (V/cm)
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> STOCHHT{};  // collisionless heating power per electron (W)
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> STOCHTOT{};  // total heating power per electron with bias (W)
   // Density statistics of the fluid module, per snapshot slot, region and
   // species: the region-average density and the local density at the node of
   // largest variation; the local fractional change there (one value).

@@ -57,11 +57,8 @@ struct Workjexr2 {
   FArray<float, ILOWF, IMESHRDIM + IHIGHF> RNODE{};  // node coordinate along i (cm)
   FArray<float, ILOWF, IMESHZDIM + IHIGHF> ZNODE{};  // node coordinate along j (cm)
   MeshArray<float> VOLC{};  // cell volume (cm^3)
-  // Power densities (W/cm^3): the inductive field solver's plasma power and
-  // cell power (summed over coils or modes), and the plot power of the
-  // power bookkeeping (inductive plus kinetic).
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> POWPLASTOT{};
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> POWCELLTOT{};
+  // Plot power density of the power bookkeeping (W/cm^3): inductive (the
+  // field solve's worktarselr3.POWPLASTOT, POWCELLTOT) plus kinetic.
   FArray<float, ILOWF, IMESHRDIM, ILOWF, IMESHZDIM> POWPLOT{};
   // --- copies kept by the option checks (not options) ---
   FArray<float, 1, IREGIONDIM> TGAS_SAVED{};  // gas temperature of each region as read
@@ -72,7 +69,7 @@ struct Workjexr2 {
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BRS{};
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BZS{};
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BT{};
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BS{};  // magnitude
+  // (its magnitude is the field solve's worktarselr3.BS)
 
   // --- Geometry set-up (cm, cm^2, cm^3) ---
   FArray<float, IMESH_LO, IMESH_RHI> DRC{};        // width of column i

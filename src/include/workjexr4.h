@@ -51,12 +51,10 @@ struct Workjexr4 {
   float FREQMW{};
   float PERCENTC{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  float PJEFLD{};  // J x E power of the field solution (W)
   float PJEKIN{};  // collisional power of the fluid module (W)
   float PJEKINT{};  // total power of the fluid module (W)
   float PGENTOT{};  // summed generator power of the metals (W)
   float FRACSTOCH{};  // collisionless share of the inductive power
-  float FREQRF{};  // inductive frequency: the highest coil frequency (Hz)
   float FREQFLD{};  // frequency of the electromagnetic field (Hz)
 };
 extern Workjexr4 workjexr4;

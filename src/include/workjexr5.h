@@ -69,10 +69,7 @@ struct Workjexr5 {
   float XNEGLIM{};
   float RFFAC_MAX{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  float XICOILNORM{};  // scale factor of coil set 1's drive in the last normalisation (1 once the drive is rescaled)
-  float XICOIL{};       // coil current (RMS) of coil set 1 after the normalisation, its largest coil (A)
-  float XICOIL_SAVE{};  // the main program's copy of XICOIL
-  FArray<float, 1, 2> DEPFAC{};  // fraction of PWRNORM each coil set deposits (pulse and reflection factors)
+  float XICOIL_SAVE{};  // the main program's copy of worktarselr3.XICOIL
   // --- pulse tables built by the option checks (not options) ---
   FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_TTAB{};  // pulse times of coil k, point n
   FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_PTAB{};  // pulse powers of coil k, point n

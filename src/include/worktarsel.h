@@ -2,10 +2,9 @@
 // per cell and coil set, the power deposition, the coil geometry and boundary
 // lists, the antenna circuit values and their per-iteration history.
 //
-// The field amplitude ETHAMP, the conductivity SIGMAP and the power totals
-// POWCELLTOT, POWPLASTOT stand in the main module's blocks (workjexr1.h, workjexr2.h); the
-// arrays here complete them. Defined once in src/tarsel/state_blocks.cpp;
-// every member starts at zero.
+// The field amplitude ETHAMP and the conductivity SIGMAP stand in the main
+// module's block (workjexr1.h); the arrays here complete them. Defined once
+// in src/tarsel/state_blocks.cpp; every member starts at zero.
 #pragma once
 
 #include <complex>
@@ -146,5 +145,23 @@ struct Worktarselp1 {
   FArray<std::complex<double>, 1, 3, 1, 3, 0, kRfIHi, kRfJLo, kRfJHi> SIGTEN{};
 };
 extern Worktarselp1 worktarselp1;
+
+// What the field solve of an iteration hands the rest of the run: the
+// inductive power density of all coil sets and its part in the plasma
+// (W/cm^3), the magnitude of the static magnetic field (gauss), the share of
+// PWRNORM each coil set deposits, the drive's scale factor and coil current
+// of coil set 1, the J x E power of the field solution and the frequency
+// of the inductive field.
+struct Worktarselr3 {
+  RfCellArray<float> POWPLASTOT{};  // power density in the plasma (POWCELLTOT x IPLASMA)
+  RfCellArray<float> POWCELLTOT{};  // power density of all coil sets
+  RfCellArray<float> BS{};          // static field magnitude
+  FArray<float, 1, 2> DEPFAC{};     // fraction of PWRNORM each coil set deposits (pulse and reflection factors)
+  float XICOILNORM{};               // scale factor of coil set 1's drive in the last normalisation (1 once the drive is rescaled)
+  float XICOIL{};                   // coil current (RMS) of coil set 1 after the normalisation, its largest coil (A)
+  float PJEFLD{};                   // J x E power of the field solution (W)
+  float FREQRF{};                   // inductive frequency: the highest coil frequency (Hz)
+};
+extern Worktarselr3 worktarselr3;
 
 }  // namespace duvo

@@ -415,5 +415,28 @@ struct VokPhotonSaved {
 };
 extern VokPhotonSaved vok_photon_saved;
 
+// The electron Monte Carlo's results per cell that the rest of the run reads:
+// the collisionless and the total heating power per electron (W; the RF field
+// solve reads the first), the unsmoothed copy of its electron temperature
+// kept for output and the restart (eV), and of the beam Monte Carlo the rate
+// of each reaction relaxed across iterations, the slow electrons its
+// electrons leave below the cutoff, and the fluid side's copy of the rates,
+// smoothed with the kinetics on (cm^-3 s^-1); the phases (angle of the
+// amplitude plus pi, 0..2 pi) of the on-the-fly harmonics of each listed
+// reaction's source, per cell, list slot and harmonic, and of the electron
+// temperature per cell and harmonic. Defined with the shared blocks:
+// the field solve, below this module, reads it.
+struct VokCellResults {
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> STOCHHT{};   // collisionless heating power per electron
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> STOCHTOT{};  // total heating power per electron with bias
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> TEFL2{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEEB{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> EBSRC{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> EBRATE{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMPHA{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARMPHA{};
+};
+extern VokCellResults vok_cell_results;
+
 }  // namespace duvo
 

@@ -48,6 +48,7 @@
 #include "workjexi4.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "worktarsel.h"
 #include "state_registry.h"
 
 namespace duvo {
@@ -404,7 +405,7 @@ bool outer_iteration(int& previous_seconds) {
       } else {
         tarsel();
       }
-      workjexr5.XICOIL_SAVE = workjexr5.XICOIL;
+      workjexr5.XICOIL_SAVE = worktarselr3.XICOIL;
     }
     if (i2.IMICW == 1) microwave();
     if (workjexi4.IVOK == 1) {

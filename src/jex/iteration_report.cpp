@@ -59,7 +59,7 @@ void power_deposition(float Pn) {
   if (workkini2.NBIASMET == 0) {
     out(layout, " AVERAGE ELECTRON DENSITY            ", workjexr4.XNEINIT, " /cc",
         " INDUCTIVE POWER DEPOSITION:         ", "   NORMALIZATION POWER               ", Pn, " W",
-        "   J x E FROM TARSEL                 ", workjexr4.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",
+        "   J x E FROM TARSEL                 ", worktarselr3.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",
         m.PJEXTOT, " W", kinetic, m.POWSTOCH, " W", " BIAS POWER DEPOSITION (IRIE.NE.0)   ",
         "   DC BIAS                           ", d2.VDCBIAS(1), " V");
     return;
@@ -68,7 +68,7 @@ void power_deposition(float Pn) {
   auto bias_code = [&](int b) { return code(workkini2.IBIASMET(b)); };
   out(layout, " AVERAGE ELECTRON DENSITY            ", workjexr4.XNEINIT, " /cc",
       " INDUCTIVE POWER DEPOSITION:         ", "   NORMALIZATION POWER               ", Pn, " W",
-      "   J x E FROM TARSEL                 ", workjexr4.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",
+      "   J x E FROM TARSEL                 ", worktarselr3.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",
       m.PJEXTOT, " W", kinetic, m.POWSTOCH, " W", " BIAS POWER DEPOSITION (IRIE.NE.0)   ", "   DC BIAS (METAL ",
       bias_code(1), ")                 ", d2.VDCBIAS(1), " V");
   for (int b = 2; b <= nbias; ++b) {
@@ -169,7 +169,7 @@ void power_totals() {
   out("(2X,A,1P,E10.3,A,/,2X,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,"
       "2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/,2X,A,1P,E10.3,A,/)",
       "   (J x E FROM KINETICS--DISREGARD   ", r4.PJEKIN, " W)", " TOTAL POWER DEPOSITION              ",
-      "   J x E + GENERATOR                 ", r4.PJEFLD + r4.PGENTOT, " W", "   J x E (COLLISIONAL) + GENERATOR   ",
+      "   J x E + GENERATOR                 ", worktarselr3.PJEFLD + r4.PGENTOT, " W", "   J x E (COLLISIONAL) + GENERATOR   ",
       m.PJEXTOT + r4.PGENTOT, " W", "   \"KINETIC\" FROM VOK (ISTOCH > 0)   ", m.POWSTOCHT, " W",
       "   (J x E TOTAL--DISREGARD           ", m.PTOTAL, " W)", "   AVERAGE                           ", m.PAVE1,
       " W/cc", " Power into electrons (ABS(IRIE)>0   ", r4.PJEKINT, " W", coil_label, coil_current, " A");
@@ -277,9 +277,9 @@ void iteration_report() {
 
   float Pn = 0.0f;
   if (i2.ICOILP == 1) {
-    Pn = workjexr5.PWRNORM(1) * workjexr5.DEPFAC(1);
+    Pn = workjexr5.PWRNORM(1) * worktarselr3.DEPFAC(1);
   } else {
-    for (int s = 1; s <= sets; ++s) Pn += workjexr5.PWRNORM(s) * workjexr5.DEPFAC(s);
+    for (int s = 1; s <= sets; ++s) Pn += workjexr5.PWRNORM(s) * worktarselr3.DEPFAC(s);
   }
   power_deposition(Pn);
   generator_powers(metals);

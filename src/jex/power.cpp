@@ -35,6 +35,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -288,6 +289,7 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
   Workjexr4& r4 = workjexr4;
   Workjexd1& d1 = workjexd1;
   PowerKept& k = power_kept;
+  const RfPowerMaps maps = rf_power_maps();
   const int ITER = i2.ITER;
   const int nr = checked_count("IRBINS", workjexi1.IRBINS, IMESHRDIM, "IMESHRDIM");
   const int nz = checked_count("IZBINS", workjexi1.IZBINS, IMESHZDIM, "IMESHZDIM");
@@ -297,7 +299,7 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
 
   // The totals of the call.
   PTOTAL = 0.0f;
-  k.OMEGA = kTwoPi * r4.FREQRF;
+  k.OMEGA = kTwoPi * worktarselr3.FREQRF;
   r4.PJEKIN = 0.0f;
   r4.PJEKINT = 0.0f;
 
@@ -315,14 +317,14 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
     for (int i = 1; i <= nr; ++i) {
       float p;
       if (solver_power) {
-        p = r2.POWPLASTOT(i, j);
+        p = maps.POWPLASTOT(i, j);
       } else if (tensor) {
-        p = r2.POWCELLTOT(i, j);
-        r2.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
+        p = maps.POWCELLTOT(i, j);
+        maps.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
       } else {
         const float e = workjexr1.ETHAMP(i, j, 1);
         p = 0.5f * workjexr1.SIGMAP(i, j) * e * e;
-        r2.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
+        maps.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
       }
       r2.POWPLOT(i, j) = p;
       PJEXTOT += p * r2.VOLC(i, j);
@@ -350,7 +352,7 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
   PAVE1 = VOLTOT != 0.0f ? (r4.PGENTOT + PJEXTOT) / VOLTOT : 0.0f;
   for (int j = 1; j <= nz; ++j) {
     for (int i = 1; i <= nr; ++i) {
-      if (r2.POWPLOT(i, j) != 0.0f) r2.POWCELLTOT(i, j) = r2.POWPLOT(i, j);
+      if (r2.POWPLOT(i, j) != 0.0f) maps.POWCELLTOT(i, j) = r2.POWPLOT(i, j);
     }
   }
 
@@ -364,8 +366,8 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
     for (int j = 1; j <= nz; ++j) {
       for (int i = 1; i <= nr; ++i) {
         const float ne = electrons ? workjexr1.DENS(i, j, e) : 0.0f;
-        POWSTOCH += ne * workjexr1.STOCHHT(i, j) * r2.VOLC(i, j);
-        total += ne * workjexr1.STOCHTOT(i, j) * r2.VOLC(i, j);
+        POWSTOCH += ne * vok_cell_results.STOCHHT(i, j) * r2.VOLC(i, j);
+        total += ne * vok_cell_results.STOCHTOT(i, j) * r2.VOLC(i, j);
       }
     }
     r4.FRACSTOCH = POWSTOCH / (PJEXTOT + 1.0e-10f);

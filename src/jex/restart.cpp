@@ -378,7 +378,7 @@ void restart_bias_coils_power(RestartStream& io) {
   }
   // The inductive power map of the field solve: the plasma power density of
   // all coil sets, the power density of each set and its field amplitude.
-  io.record("POWPLASTOT", R().plane(workjexr2.POWPLASTOT, 1, nr, 1, nz));
+  io.record("POWPLASTOT", R().plane(tarsel.POWPLASTOT, 1, nr, 1, nz));
   io.record("POWCELL", R().planes(tarsel.POWCELL, 1, nr, 1, nz, ncoil));
   io.record("ETHAMP", R().planes(workjexr1.ETHAMP, 1, nr, 1, nz, ncoil));
   io.record("SIGMARF", R().plane(workjexr1.SIGMAP, 1, nr, 1, nz));
@@ -426,7 +426,7 @@ void restart_mesh_fields(RestartStream& io) {
   io.record("implicit electron surface charge",
             R().plane(fluid.QSURF, 1, irmax, izmin, std::min(izmax, 6)).zero_in_earlier_files());
   io.record("TEFLUID", R().plane(workjexd1.TEFL, 1, nr, 1, nz));
-  io.record("TEMC", R().plane(workjexd1.TEFL2, 1, nr, 1, nz));
+  io.record("TEMC", R().plane(vok_restart_views().TEFL2, 1, nr, 1, nz));
   io.record("Monte Carlo temperature", R().plane(workjexr2.TEMCREL, 1, nr, 1, nz));
   io.record("TEMPE", R().plane(fluid.TEKIN, 1, nr, 1, nz));
   io.record("Monte Carlo reaction rates", R().planes(workjexr2.RATEMCREL, 1, nr, 1, nz, nreac));
@@ -596,7 +596,7 @@ void restart_harmonics(RestartStream& io) {
     for (int k = 1; k <= i2.INUMBREACS; ++k)
       for (int m = 1; m <= i2.INHARMONICS; ++m) {
         io.record("HARMSRC", R().plane(jf.HARMSRC, 1, nr, 1, nz, k, m));
-        io.record("HARMPHA", R().plane(jf.HARMPHA, 1, nr, 1, nz, k, m));
+        io.record("HARMPHA", R().plane(vok_restart_views().HARMPHA, 1, nr, 1, nz, k, m));
       }
   }
 }
@@ -604,7 +604,6 @@ void restart_harmonics(RestartStream& io) {
 void restart_monte_carlo(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workjexfields& jf = workjexfields;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int nreac = i2.IRNUM;
   using R = RestartRecord;
@@ -648,13 +647,14 @@ void restart_monte_carlo(RestartStream& io) {
     io.record("particle energy ranges", R().run(&st.IRANGEP(1), np));
   }
   if (beam) {
-    io.record("beam reaction tallies", R().planes(jf.RATEEB, 1, nr, 1, nz, nreac));
-    io.record("EBSRC", R().plane(jf.EBSRC, 1, nr, 1, nz));
+    const VokRestartViews eb = vok_restart_views();
+    io.record("beam reaction tallies", R().planes(eb.RATEEB, 1, nr, 1, nz, nreac));
+    io.record("EBSRC", R().plane(eb.EBSRC, 1, nr, 1, nz));
     // Gas heating by the electrons is kept per species and region
     // (ELHEAT), not per cell: this record holds zeros.
     io.record("collision heating of each cell", R().zeros<float>(static_cast<std::ptrdiff_t>(std::max(nr, 0)) *
                                                                   std::max(nz, 0)));
-    io.record("EBRATE", R().planes(jf.EBRATE, 1, nr, 1, nz, nreac));
+    io.record("EBRATE", R().planes(eb.EBRATE, 1, nr, 1, nz, nreac));
   }
 }
 

@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexplot.h"
 #include "workkin.h"
+#include "workvok.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -144,7 +145,7 @@ void calcseb(int ISPEC) {
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i)
         RATE(i, j, l) = beam ? static_cast<double>(static_cast<float>(workjexi1.IPLASMA(i, j)) *
-                                                   workjexfields.EBRATE(i, j, l))
+                                                   vok_cell_results.EBRATE(i, j, l))
                              : 0.0;
   }
   gather_slot0(ISPEC, [](int) { return true; });

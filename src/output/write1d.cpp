@@ -36,6 +36,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr6.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -116,7 +117,7 @@ void calc_ebflux(std::span<float> EBFLUXB) {
   const Workjexi3& i3 = workjexi3;
   const int nbnd = std::clamp(i3.IPATHLOCSA, 0, std::min(IPATHDIM, static_cast<int>(EBFLUXB.size())));
   std::fill(EBFLUXB.begin(), EBFLUXB.end(), 0.0f);
-  const auto& S = workjexfields.EBSRC;
+  const auto& S = vok_cell_results.EBSRC;
   for (int n = 1; n <= nbnd; ++n) {
     const int i = i3.IPFLUXA(n, 1), j = i3.IPFLUXA(n, 2);
     const float DRCOL = workjexr2.DRC(std::clamp(i, IMESH_LO, IMESH_RHI));

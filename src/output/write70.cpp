@@ -37,6 +37,7 @@
 #include "worktarsel.h"
 #include "worksputter.h"
 #include "workjexc3.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -112,8 +113,8 @@ void rf_fields() {
       return std::sqrt(z * z + r * r);
     });
     if (n == 1) {
-      block<float>("POW-JEX", 1, [&](int i, int j) { return field_at(workjexr2.POWPLASTOT, i, j); });
-      block<float>("POW-ALL", 2, [&](int i, int j) { return field_at(workjexr2.POWCELLTOT, i, j); });
+      block<float>("POW-JEX", 1, [&](int i, int j) { return field_at(worktarselr3.POWPLASTOT, i, j); });
+      block<float>("POW-ALL", 2, [&](int i, int j) { return field_at(worktarselr3.POWCELLTOT, i, j); });
     }
     if (i2.IMICW == 0)
       block<float>(nm("J-THETA"), 1, [&](int i, int j) {
@@ -128,7 +129,7 @@ void static_field() {
   const auto& r = workjexr2;
   block<float>("BRS", 2, [&](int i, int j) { return field_at(r.BRS, i, j); });
   block<float>("BZS", 2, [&](int i, int j) { return field_at(r.BZS, i, j); });
-  block<float>("BS", 2, [&](int i, int j) { return field_at(r.BS, i, j); });
+  block<float>("BS", 2, [&](int i, int j) { return field_at(worktarselr3.BS, i, j); });
   if (workjexi2.IBTHETA == 1) block<float>("BT", 2, [&](int i, int j) { return field_at(r.BT, i, j); });
 }
 
@@ -167,7 +168,7 @@ void source_harmonic_blocks() {
         block<float>(with_number("SH-", K) + tail, 1, [&](int i, int j) {
           return modulus(field_at(jf.HARMSRC, i, j, s, K)) * (p >= 1 ? dens(i, j, p) : 0.0f);
         });
-        block<float>(with_number("SP-", K) + tail, 1, [&](int i, int j) { return field_at(jf.HARMPHA, i, j, s, K); });
+        block<float>(with_number("SP-", K) + tail, 1, [&](int i, int j) { return field_at(vok_cell_results.HARMPHA, i, j, s, K); });
       }
     }
 }
@@ -180,7 +181,7 @@ void electron_module(int IWSOURCE) {
     for (int K = 1; K <= harmonic_count(); ++K) {
       const auto& jf = workjexfields;
       block<float>(with_number("TE-HARM-", K), 1, [&](int i, int j) { return modulus(field_at(jf.TEHARM, i, j, K)); });
-      block<float>(with_number("TE-PHAS-", K), 1, [&](int i, int j) { return field_at(jf.TEHARMPHA, i, j, K); });
+      block<float>(with_number("TE-PHAS-", K), 1, [&](int i, int j) { return field_at(vok_cell_results.TEHARMPHA, i, j, K); });
     }
   block<float>("COLF", 1, [&](int i, int j) { return field_at(workjexr1.COLFREQ, i, j); });
   if (i2.IKINETICS == 0) block<float>("E", 1, [&](int i, int j) { return dens(i, j, 1); });
@@ -199,9 +200,9 @@ void electron_module(int IWSOURCE) {
   }
   if (i2.ISTOCH != 0) {
     const int e = i2.IESPEC;
-    block<float>("STOCH HEAT", 1, [&](int i, int j) { return dens(i, j, e) * field_at(workjexr1.STOCHHT, i, j); });
+    block<float>("STOCH HEAT", 1, [&](int i, int j) { return dens(i, j, e) * field_at(vok_cell_results.STOCHHT, i, j); });
     if (i2.IRIE != 0)
-      block<float>("STOCH TOT", 1, [&](int i, int j) { return dens(i, j, e) * field_at(workjexr1.STOCHTOT, i, j); });
+      block<float>("STOCH TOT", 1, [&](int i, int j) { return dens(i, j, e) * field_at(vok_cell_results.STOCHTOT, i, j); });
   }
 }
 
@@ -277,7 +278,7 @@ void species_blocks() {
       block<float>("S-" + name, 1, [&](int i, int j) { return field_at(S, i, j, k); }, name);
     }
   }
-  if (beam_on()) block<float>("EB-ESORC", 1, [&](int i, int j) { return field_at(workjexfields.EBSRC, i, j); });
+  if (beam_on()) block<float>("EB-ESORC", 1, [&](int i, int j) { return field_at(vok_cell_results.EBSRC, i, j); });
   if (workjexi2.IHVBEAM != 0 || workjexi10.IRADTRANS > 0)
     for (int k = 1; k <= ns; ++k) {
       if (species(k) == "M" || workjexi1.IHVSPEC(k) != 0) continue;

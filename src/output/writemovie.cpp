@@ -366,11 +366,11 @@ void write_values(int MODE, int IRPLOT) {
   if (movie.NUMPOW == 1)
     emit([&] {
       if (inst)
-        over_cells([&](int i, int j) { return field_at(workjexr2.POWPLASTOT, i, j) + field_at(PW, i, j, 1); });
+        over_cells([&](int i, int j) { return field_at(worktarselr3.POWPLASTOT, i, j) + field_at(PW, i, j, 1); });
       else
-        over_cells([&](int i, int j) { return field_at(workjexr2.POWCELLTOT, i, j); });
+        over_cells([&](int i, int j) { return field_at(worktarselr3.POWCELLTOT, i, j); });
     });
-  if (movie.NUMPOW1 == 1) emit([&] { over_cells([&](int i, int j) { return field_at(workjexr2.POWPLASTOT, i, j); }); });
+  if (movie.NUMPOW1 == 1) emit([&] { over_cells([&](int i, int j) { return field_at(worktarselr3.POWPLASTOT, i, j); }); });
   // "POWRF" and "POWRFE": all charged species, then the electrons.
   struct RfPower {
     int listed, slice;

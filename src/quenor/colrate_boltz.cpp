@@ -17,6 +17,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workquenor.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -165,7 +166,7 @@ void colrate_boltz() {
           COLFREQ = efinboltz(EN, -1, 1, R) * N;
         }
       } else {
-        const float P = std::abs(static_cast<float>(workjexd1.PEJEAVE(i, j))) * v + workjexr2.POWPLASTOT(i, j);
+        const float P = std::abs(static_cast<float>(workjexd1.PEJEAVE(i, j))) * v + worktarselr3.POWPLASTOT(i, j);
         if (P <= 0.0f || DENS(i, j, e) == 0.0f) {
           EN = 0.0f;
           COLFREQ = efinboltz(EN, -1, 1, R) * N;

@@ -19,6 +19,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workquenor.h"
+#include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"
 
@@ -132,7 +133,7 @@ void sorte_boltz() {
         const float L = efinboltz(TERZIJ, -3, 2, R);
         const int m = i1.IPLASMA(i, j) * i1.IPLASMA(i + 1, j) * i1.IPLASMA(i - 1, j) * i1.IPLASMA(i, j + 1) *
                       i1.IPLASMA(i, j - 1);
-        const double power = static_cast<double>(r2.POWPLASTOT(i, j)) + a * workjexfields.EBSRC(i, j) +
+        const double power = static_cast<double>(worktarselr3.POWPLASTOT(i, j)) + a * vok_cell_results.EBSRC(i, j) +
                              g * workglobal.PESAVE(i, j) + o * std::max(m, i2.ISHEATHHEAT) * workjexd1.PEJEAVE(i, j) -
                              static_cast<double>(L) * constants::ECHARGE * N * ne;
         w.SETE(i, j) = static_cast<float>(i1.IPLASMA(i, j) * power);

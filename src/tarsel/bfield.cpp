@@ -147,13 +147,15 @@ std::vector<float> source_values(const SweepWindow& win, const FieldGeometry& g)
   return c;
 }
 
-// The scaling node of BNORM, which must lie in the window.
+// The scaling node of BNORM, which must lie in the window: at (BNORMR,
+// BNORMZ), an option left at 0 standing for half the reactor's radius or
+// height.
 void scaling_node(const SweepWindow& win) {
-  Workjexr5& r5 = workjexr5;
+  const Workjexr5& r5 = workjexr5;
   const Workjexr4& r4 = workjexr4;
-  if (r5.BNORMR == 0.0f) r5.BNORMR = 0.5f * r4.RADIUS;
-  if (r5.BNORMZ == 0.0f) r5.BNORMZ = 0.5f * r4.HEIGHT;
-  const float ri = 0.999999f * r5.BNORMR / workjexr2.DR, zj = 0.999999f * r5.BNORMZ / workjexr2.DZ;
+  const float BNORMR = r5.BNORMR != 0.0f ? r5.BNORMR : 0.5f * r4.RADIUS;
+  const float BNORMZ = r5.BNORMZ != 0.0f ? r5.BNORMZ : 0.5f * r4.HEIGHT;
+  const float ri = 0.999999f * BNORMR / workjexr2.DR, zj = 0.999999f * BNORMZ / workjexr2.DZ;
   const bool finite = std::isfinite(ri) && std::isfinite(zj) && std::abs(ri) < 1.0e6f && std::abs(zj) < 1.0e6f;
   bfield_saved.IRMID = finite ? static_cast<int>(ri) + 1 : 0;
   bfield_saved.IPMID = finite ? static_cast<int>(zj) + 1 : 0;
@@ -162,8 +164,8 @@ void scaling_node(const SweepWindow& win) {
     stop_with_message(
         Sink::ReportFirst,
         {"", "     **** ERROR ****",
-         fformat("(5X,A,1P,E10.3,A,E10.3,A)", "The point of the static field scale (BNORMR = ", r5.BNORMR,
-                 " cm, BNORMZ = ", r5.BNORMZ, " cm)"),
+         fformat("(5X,A,1P,E10.3,A,E10.3,A)", "The point of the static field scale (BNORMR = ", BNORMR,
+                 " cm, BNORMZ = ", BNORMZ, " cm)"),
          fformat("(5X,A,I4,A,I4,A,I4,A,I4,A,I4,A,I4,A)", "falls on node (", i, ",", j, "), outside the mesh window (",
                  win.i0, ":", win.i1, ",", win.j0, ":", win.j1, ")."),
          "     Set BNORMR and BNORMZ inside the reactor, or BNORM = 0."});
@@ -358,7 +360,7 @@ void field_from_potential(const SweepWindow& win, const FieldGeometry& g) {
     for (int i = win.i0; i <= win.i1; ++i) {
       r2.BRS(i, j) = q * r2.BRS(i, j);
       r2.BZS(i, j) = q * r2.BZS(i, j);
-      r2.BS(i, j) = std::sqrt(r2.BRS(i, j) * r2.BRS(i, j) + r2.BZS(i, j) * r2.BZS(i, j));
+      worktarselr3.BS(i, j) = std::sqrt(r2.BRS(i, j) * r2.BRS(i, j) + r2.BZS(i, j) * r2.BZS(i, j));
     }
 }
 
@@ -431,8 +433,8 @@ void bfield_set() {
     for (int i = win.i0; i <= win.i1; ++i) {
       r2.BRS(i, j) = workjexr4.BXVOK;
       r2.BZS(i, j) = workjexr4.BZVOK;
-      r2.BS(i, j) = std::sqrt(r2.BRS(i, j) * r2.BRS(i, j) + r2.BZS(i, j) * r2.BZS(i, j) + r2.BT(i, j) * r2.BT(i, j));
-      largest = std::max(largest, r2.BS(i, j));
+      worktarselr3.BS(i, j) = std::sqrt(r2.BRS(i, j) * r2.BRS(i, j) + r2.BZS(i, j) * r2.BZS(i, j) + r2.BT(i, j) * r2.BT(i, j));
+      largest = std::max(largest, worktarselr3.BS(i, j));
     }
   i2.IBTHETA = 0;
   for (int j = win.j0; j <= win.j1; ++j)

@@ -259,7 +259,7 @@ void circuit(std::int32_t& ICOILBOUND, std::int32_t& ITERSTOT, float& XIMAX, flo
   if (rel >= r5.FREQCRIT) c.ZTOTLSTORE(m) = ztotl;
 
   double wn = w;  // frequency at which the network is solved
-  const float threshold = r5.PWRNORM(m) * workjexr5.DEPFAC(m) < 0.001f ? 1.0e30f : r5.FREQCRIT;
+  const float threshold = r5.PWRNORM(m) * worktarselr3.DEPFAC(m) < 0.001f ? 1.0e30f : r5.FREQCRIT;
   if (tuning && (ITERSTOT == 1 || rel >= threshold)) {
     ztotl = tune_frequency(m, N, w, o);
     wn = kTwoPi * t5.FREQMATCH(m);
@@ -281,7 +281,7 @@ void circuit(std::int32_t& ICOILBOUND, std::int32_t& ITERSTOT, float& XIMAX, flo
   solve_network(m, N, VIN, wn, o.layout);
 
   // A set that is practically off: node values kept within 1e5 V and 1e4 A.
-  if (r5.PWRNORM(m) * workjexr5.DEPFAC(m) < 0.01f) {
+  if (r5.PWRNORM(m) * worktarselr3.DEPFAC(m) < 0.01f) {
     const auto clip = [](cf v, float lim) {
       return cf(std::clamp(v.real(), -lim, lim), std::clamp(v.imag(), -lim, lim));
     };

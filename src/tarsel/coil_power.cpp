@@ -28,10 +28,14 @@ namespace duvo {
 namespace {
 
 // Segment of the pulse waveform last found, one for the set-up and one for
-// the factor of each call (shared by the coil sets).
+// the factor of each call (shared by the coil sets), and the waveform of each
+// coil set as the set-up leaves it: the deck's points, times in seconds and
+// (unless ICOILPULSE is negative) powers scaled to a mean of 1.
 struct PulseKept {
   std::int32_t II_INIT{};
   std::int32_t II_FACTOR{};
+  FArray<float, 1, ICOILPDIM, 1, 100> TTAB{};
+  FArray<float, 1, ICOILPDIM, 1, 100> PTAB{};
 };
 DUVO_STATE_BLOCK(PulseKept, pulse_kept)
 
@@ -42,17 +46,17 @@ int pulse_points() { return std::min(std::abs(workjexi2.ICOILPULSE), 100); }
 // segment of no duration takes the value at its end.
 template <class T>
 float waveform(int k, T t, std::int32_t& II) {
-  const Workjexr5& r5 = workjexr5;
+  const PulseKept& w = pulse_kept;
   const int n = pulse_points();
-  if (n < 2) return n == 1 ? r5.COILPULSE_PTAB(k, 1) : 0.0f;
+  if (n < 2) return n == 1 ? w.PTAB(k, 1) : 0.0f;
   for (int m = 1; m <= n - 1; ++m)
-    if (static_cast<T>(r5.COILPULSE_TTAB(k, m)) <= t && t <= static_cast<T>(r5.COILPULSE_TTAB(k, m + 1))) {
+    if (static_cast<T>(w.TTAB(k, m)) <= t && t <= static_cast<T>(w.TTAB(k, m + 1))) {
       II = m;
       break;
     }
   const int s = std::clamp(II, 1, n - 1);
-  const T t0 = r5.COILPULSE_TTAB(k, s), t1 = r5.COILPULSE_TTAB(k, s + 1);
-  const T p0 = r5.COILPULSE_PTAB(k, s), p1 = r5.COILPULSE_PTAB(k, s + 1);
+  const T t0 = w.TTAB(k, s), t1 = w.TTAB(k, s + 1);
+  const T p0 = w.PTAB(k, s), p1 = w.PTAB(k, s + 1);
   if (t1 == t0) return static_cast<float>(p1);
   return static_cast<float>(p0 + (p1 - p0) * (t - t0) / (t1 - t0));
 }
@@ -61,7 +65,8 @@ float waveform(int k, T t, std::int32_t& II) {
 // in seconds and, unless ICOILPULSE is negative, each waveform scaled to a
 // mean of 1 over the period.
 void coilpulse_init() {
-  Workjexr5& r5 = workjexr5;
+  const Workjexr5& r5 = workjexr5;
+  PulseKept& w = pulse_kept;
   Worktarselr5& t5 = worktarselr5;
   if (!(r5.COILPULSE_TPERIOD > 0.0f) || (workjexi2.ICOILPULSE > 0 && !(r5.DTPOS > 0.0f))) {
     message(Sink::TerminalFirst,
@@ -87,8 +92,10 @@ void coilpulse_init() {
   }
   const int n = pulse_points();
   const int sets = std::clamp(workjexi2.ICOILP, 0, ICOILPDIM);
+  w.TTAB = r5.COILPULSE_TTAB;
+  w.PTAB = r5.COILPULSE_PTAB;
   for (int k = 1; k <= sets; ++k)
-    for (int m = 1; m <= n; ++m) r5.COILPULSE_TTAB(k, m) *= r5.COILPULSE_TPERIOD;
+    for (int m = 1; m <= n; ++m) w.TTAB(k, m) *= r5.COILPULSE_TPERIOD;
   if (workjexi2.ICOILPULSE <= 0) return;
   const float h = 0.01f * r5.DTPOS;
   const long samples = static_cast<long>(r5.COILPULSE_TPERIOD / h) + 1;
@@ -100,7 +107,7 @@ void coilpulse_init() {
       sum += waveform(k, std::min(static_cast<float>(t), r5.COILPULSE_TPERIOD), pulse_kept.II_INIT);
     }
     const float mean = sum * h / r5.COILPULSE_TPERIOD;
-    for (int m = 1; m <= n; ++m) r5.COILPULSE_PTAB(k, m) = r5.COILPULSE_PTAB(k, m) * (1.0f / mean);
+    for (int m = 1; m <= n; ++m) w.PTAB(k, m) = w.PTAB(k, m) * (1.0f / mean);
   }
 }
 
@@ -108,7 +115,7 @@ void coilpulse_init() {
 void pwrnorma_sub() {
   Workjexr5& r5 = workjexr5;
   Worktarselr5& t5 = worktarselr5;
-  r5.DEPFAC(1) = r5.DEPFAC(2) = t5.PULSEFAC(1) = t5.PULSEFAC(2) = 1.0f;
+  worktarselr3.DEPFAC(1) = worktarselr3.DEPFAC(2) = t5.PULSEFAC(1) = t5.PULSEFAC(2) = 1.0f;
   double t = workjexd1.TIMEKIN - r5.COILPULSE_TSTART;
   if (t < 0.0) return;  // pulsing has not started
   const float period = r5.COILPULSE_TPERIOD;
@@ -117,7 +124,7 @@ void pwrnorma_sub() {
   t = std::clamp(t, 0.0, static_cast<double>(period));
   for (int k = 1; k <= std::clamp(workjexi2.ICOILP, 0, ICOILPDIM); ++k) {
     const float W = std::max(waveform(k, t, pulse_kept.II_FACTOR), 1.0e-6f);
-    r5.DEPFAC(k) = W;
+    worktarselr3.DEPFAC(k) = W;
     t5.PULSEFAC(k) = W;
   }
 }
@@ -156,14 +163,13 @@ void capacitive_power_limit() {
 }
 
 void coil_pulse_factors() {
-  Workjexr5& r5 = workjexr5;
   if (workjexi2.ICOILPULSE == 0) {
-    r5.DEPFAC(1) = r5.DEPFAC(2) = 1.0f;
+    worktarselr3.DEPFAC(1) = worktarselr3.DEPFAC(2) = 1.0f;
     worktarselr5.PULSEFAC(1) = worktarselr5.PULSEFAC(2) = 1.0f;
     return;
   }
   if (workjexi2.ITER == 1) {
-    r5.DEPFAC(1) = r5.DEPFAC(2) = 1.0f;
+    worktarselr3.DEPFAC(1) = worktarselr3.DEPFAC(2) = 1.0f;
     worktarselr5.PULSEFAC(1) = worktarselr5.PULSEFAC(2) = 1.0f;
     coilpulse_init();
   }
@@ -181,7 +187,7 @@ float drive_rescale_factor(int m, float p_pl) {
     P = std::max(P_ind, 0.0f) + std::max(cap, 0.0f) +
         (std::max(s.RPOWER_COIL(m), 0.0f) + std::max(s.RPOWER_MATCH(m), 0.0f)) * res;
   if (P == 0.0f) return 1.0f;
-  return std::sqrt(workjexr5.PWRNORM(m) * workjexr5.DEPFAC(m) / P);
+  return std::sqrt(workjexr5.PWRNORM(m) * worktarselr3.DEPFAC(m) / P);
 }
 
 }  // namespace duvo

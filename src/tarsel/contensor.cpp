@@ -13,6 +13,7 @@
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "worktarsel.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -54,7 +55,7 @@ void contensor(float OMEGA) {
     for (int i = i0; i <= i1; ++i) {
       const float nu = workjexi3.IMESH(i, j) != 0 ? kNonPlasmaCollisions : workjexr1.COLFREQ(i, j);
       cplx t[3][3];
-      cold_tensor(S(1, 1, i, j), nu, OMEGA, r2.BRS(i, j), r2.BZS(i, j), r2.BS(i, j), t);
+      cold_tensor(S(1, 1, i, j), nu, OMEGA, r2.BRS(i, j), r2.BZS(i, j), worktarselr3.BS(i, j), t);
       for (int k = 1; k <= 3; ++k)
         for (int l = 1; l <= 3; ++l) S(k, l, i, j) = t[k - 1][l - 1];
     }

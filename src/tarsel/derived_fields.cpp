@@ -30,13 +30,14 @@ void field_amplitude_phase(int m) {
     }
 }
 
-void rf_magnetic_field(int m) {
+void rf_magnetic_field(int m) { rf_magnetic_field(m, workjexi2.IXZ == 1); }
+
+void rf_magnetic_field(int m, bool cartesian) {
   TarselSaved& s = tarsel_saved;
   Worktarselr1& t = worktarselr1;
   const Workjexr2& r2 = workjexr2;
   const SweepWindow win = mesh_window();
   const float x = s.XNORM(m), omega = s.OMEGA;
-  const bool cartesian = workjexi2.IXZ == 1;
   // d/(omega h), or 0 where the field does not vary in time or the window
   // has no extent along the derivative.
   const auto slope = [omega](float diff, float h) { return omega != 0.0f && h != 0.0f ? diff / h / omega : 0.0f; };

@@ -416,7 +416,7 @@ void field_setup() {
 
   // Frequency, skin depth of the coil conductor (copper: mu0 sigma = 0.007308
   // s/cm^2), default collision frequency.
-  s.OMEGA = kTwoPi * workjexr4.FREQRF;
+  s.OMEGA = kTwoPi * worktarselr3.FREQRF;
   w.DELTA = std::max(workjexr2.DR / 5.0f, workjexr2.DZ / 5.0f);
   if (s.OMEGA > 0.0f) w.DELTA = std::max(std::sqrt(2.0f / (0.007308f * s.OMEGA)), w.DELTA);
   w.NU0 = 1.0e-7f * gas_density();

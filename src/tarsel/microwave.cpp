@@ -497,7 +497,7 @@ void microwave_outputs() {
           }
         if (n > 0) t1.ETHPHS(i, j, m) = sum / static_cast<float>(n);
       }
-    const float P = workjexr5.PWRNORM(m) * workjexr5.DEPFAC(m);
+    const float P = workjexr5.PWRNORM(m) * worktarselr3.DEPFAC(m);
     preq = P;
     if (ptot > 0.0f && std::isfinite(ptot)) {
       const float f = P / ptot, g = std::sqrt(f);
@@ -531,11 +531,11 @@ void microwave_outputs() {
         cell += t2.POWCELL(i, j, m);
         plas += t2.POWPLAS(i, j, m);
       }
-      r2.POWCELLTOT(i, j) = cell;
-      r2.POWPLASTOT(i, j) = plas;
+      worktarselr3.POWCELLTOT(i, j) = cell;
+      worktarselr3.POWPLASTOT(i, j) = plas;
       pjefld += cell * r2.VOLC(i, j);
     }
-  workjexr4.PJEFLD = pjefld;
+  worktarselr3.PJEFLD = pjefld;
   const int nr = std::min(workjexi1.IRBINS, win.i1), nz = std::min(workjexi1.IZBINS, win.j1);
   for (int j = std::max(1, win.j0); j <= nz; ++j)
     for (int i = std::max(1, win.i0); i <= nr; ++i) {
@@ -560,7 +560,7 @@ void microwave() {
   // each coil set deposits its whole requested power.
   if (i2.ITARSEL != 1)
     for (int m = 1; m <= ICOILPDIM; ++m) {
-      workjexr5.DEPFAC(m) = 1.0f;
+      worktarselr3.DEPFAC(m) = 1.0f;
       worktarselr5.PULSEFAC(m) = 1.0f;
     }
 

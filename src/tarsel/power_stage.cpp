@@ -24,6 +24,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "worktarsel.h"
+#include "workvok.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -109,8 +110,8 @@ void stochastic_sums() {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const float plasma = static_cast<float>(workjexi1.IPLASMA(i, j));
-      s.POWSTOCH += electron_density(i, j) * workjexr1.STOCHHT(i, j) * r2.VOLC(i, j) * plasma;
-      s.POWPLASMA1 += r2.POWPLASTOT(i, j) * r2.VOLC(i, j) * plasma;
+      s.POWSTOCH += electron_density(i, j) * vok_cell_results.STOCHHT(i, j) * r2.VOLC(i, j) * plasma;
+      s.POWPLASMA1 += worktarselr3.POWPLASTOT(i, j) * r2.VOLC(i, j) * plasma;
     }
 }
 
@@ -182,7 +183,7 @@ void deposit_and_normalise(int k) {
 
   Worktarselr5& t5 = worktarselr5;
   if (workjexi4.IMATCH_POWER != 0 && i2.ITER >= workjexi4.IMATCH_POWER)
-    r5.DEPFAC(k) = std::max((1.0f - t5.REFLCOEF(k)) * t5.PULSEFAC(k), 1.0e-6f);
+    worktarselr3.DEPFAC(k) = std::max((1.0f - t5.REFLCOEF(k)) * t5.PULSEFAC(k), 1.0e-6f);
   s.XNORM(k) = 1.0f;
   const float res = static_cast<float>(i2.IPWRNORM_RES);
   float P = PSUM + t5.PCAPAVE(k) + (s.RPOWER_COIL(k) + s.RPOWER_MATCH(k)) * res;
@@ -205,7 +206,7 @@ void deposit_and_normalise(int k) {
     // heating scales the field to the restored power (see
     // restored_heating_target); the push of this iteration then tallies the
     // heating the next solve normalises to.
-    const float S = restored > 0.0f && PSUM > 0.0f ? restored / PSUM : r5.DEPFAC(k) * r5.PWRNORM(k) / P;
+    const float S = restored > 0.0f && PSUM > 0.0f ? restored / PSUM : worktarselr3.DEPFAC(k) * r5.PWRNORM(k) / P;
     s.POWMAX = PMAX * S;
     s.PFIELD(k) = PSUM * S;
     s.XNORM(k) = std::sqrt(S);
@@ -217,7 +218,7 @@ void deposit_and_normalise(int k) {
         t2.POWPLAS(i, j, k) = static_cast<float>(workjexi1.IPLASMA(i, j)) * t2.POWCELL(i, j, k);
       }
   }
-  t5.PREQTOT = r5.DEPFAC(k) * r5.PWRNORM(k);
+  t5.PREQTOT = worktarselr3.DEPFAC(k) * r5.PWRNORM(k);
   scale_coil_drive(k, s.XNORM(k));
 }
 
@@ -234,17 +235,17 @@ void power_totals() {
         cell += t2.POWCELL(i, j, k);
         plas += t2.POWPLAS(i, j, k);
       }
-      r2.POWCELLTOT(i, j) = cell;
-      r2.POWPLASTOT(i, j) = plas;
+      worktarselr3.POWCELLTOT(i, j) = cell;
+      worktarselr3.POWPLASTOT(i, j) = plas;
       pjefld += cell * r2.VOLC(i, j);
     }
   Worktarselr5& t5 = worktarselr5;
   t5.PREQTOT = 0.0f;
-  for (int k = 1; k <= sets; ++k) t5.PREQTOT += workjexr5.PWRNORM(k) * workjexr5.DEPFAC(k);
+  for (int k = 1; k <= sets; ++k) t5.PREQTOT += workjexr5.PWRNORM(k) * worktarselr3.DEPFAC(k);
   tarsel_saved.M = sets + 1;
-  workjexr5.XICOILNORM = tarsel_saved.XINORM1(1);
-  workjexr5.XICOIL = coil_current(1);
-  workjexr4.PJEFLD = pjefld;
+  worktarselr3.XICOILNORM = tarsel_saved.XINORM1(1);
+  worktarselr3.XICOIL = coil_current(1);
+  worktarselr3.PJEFLD = pjefld;
 }
 
 void ecurrent(float& OMEGA) {

@@ -15,7 +15,8 @@ TarselRestartViews tarsel_restart_views() {
           worktarselr1.EZAMP,
           worktarselr1.EZPHS,
           worktarselr1.BTHAMP,
-          worktarselr1.BTHPHS};
+          worktarselr1.BTHPHS,
+          worktarselr3.POWPLASTOT};
 }
 
 }  // namespace duvo

@@ -26,6 +26,8 @@ struct TarselRestartViews {
   decltype(Worktarselr1::EZPHS)& EZPHS;
   decltype(Worktarselr1::BTHAMP)& BTHAMP;
   decltype(Worktarselr1::BTHPHS)& BTHPHS;
+  // worktarselr3
+  decltype(Worktarselr3::POWPLASTOT)& POWPLASTOT;
 };
 
 TarselRestartViews tarsel_restart_views();

@@ -10,6 +10,7 @@
 namespace duvo {
 
 DUVO_STATE_BLOCK(Worktarselr2, worktarselr2)
+DUVO_STATE_BLOCK(Worktarselr3, worktarselr3)
 DUVO_STATE_BLOCK(Worktarselr5, worktarselr5)
 DUVO_STATE_BLOCK(Worktarselr7, worktarselr7)
 DUVO_STATE_BLOCK(Worktarseli1, worktarseli1)
@@ -23,5 +24,6 @@ DUVO_STATE_BLOCK(TarselWork, tarsel_work)
 DUVO_STATE_BLOCK(Workkinelec, workkinelec)
 
 RfCurrentArrays rf_current_arrays() { return {worktarselr1.JMCNE, worktarselr1.JMCPH}; }
+RfPowerMaps rf_power_maps() { return {worktarselr3.POWPLASTOT, worktarselr3.POWCELLTOT}; }
 
 }  // namespace duvo

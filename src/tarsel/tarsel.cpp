@@ -86,7 +86,7 @@ void tarsel() {
   for (int k = 1; k <= 16; ++k) worktarselr7.PHASEC4(k) = static_cast<float>(workjexd1.PHASEC(k));
   float freq = 0.0f;
   for (int k = 1; k <= coils; ++k) freq = std::max(freq, static_cast<float>(workjexd1.FREQC(k)));
-  workjexr4.FREQRF = coils >= 1 ? freq : 0.0f;
+  worktarselr3.FREQRF = coils >= 1 ? freq : 0.0f;
   tarsel_work.FMC = i2.ITER >= i2.IJEVOK && i2.IJEVOK != 0 && workjexi4.IVOK == 1 ? 1 : 0;
   if (workjexi4.ICIRCUIT == 1) coil_circuit_setup();
   field_setup();

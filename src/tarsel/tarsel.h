@@ -37,5 +37,14 @@ struct RfCurrentArrays {
   RfCellArray<float>& JMCPH;
 };
 RfCurrentArrays rf_current_arrays();
+// The field solve's power maps (W/cm^3), handed to the power bookkeeping of
+// an iteration, which completes them: the plasma power density where the
+// solve leaves it to the bookkeeping (one coil set, scalar or tensor
+// conductivity), and the cell power where the plot power is not zero.
+struct RfPowerMaps {
+  RfCellArray<float>& POWPLASTOT;
+  RfCellArray<float>& POWCELLTOT;
+};
+RfPowerMaps rf_power_maps();
 
 }  // namespace duvo

@@ -158,6 +158,9 @@ void solve_coil_set(int m);
 // --- Derived fields ----------------------------------------------------------
 void field_amplitude_phase(int m);
 void rf_magnetic_field(int m);
+// The same in the geometry given (cartesian: planar derivatives of E_theta),
+// whatever the mesh's.
+void rf_magnetic_field(int m, bool cartesian);
 
 // --- Power --------------------------------------------------------------------
 void stochastic_sums();

@@ -160,7 +160,7 @@ void deposit_and_normalise_tensor(int m) {
   } else {
     // The first solve after a restart normalised to the electrons' heating
     // keeps the restored power (restored_heating_target).
-    const double S = restored > 0.0f ? restored / P : static_cast<double>(r5.DEPFAC(m)) * r5.PWRNORM(m) / P;
+    const double S = restored > 0.0f ? restored / P : static_cast<double>(worktarselr3.DEPFAC(m)) * r5.PWRNORM(m) / P;
     s.XNORM(m) = static_cast<float>(std::sqrt(S));
     s.XINORM1(m) = s.XICUR(m) * s.XNORM(m);
     s.POWMAX = static_cast<float>(S * s.POWMAX);
@@ -177,7 +177,7 @@ void deposit_and_normalise_tensor(int m) {
       workjexr1.ETHAMP(i, j, m) = static_cast<float>(std::abs(p.ETHT(i, j, m)));
       t1.EZAMP(i, j, m) = static_cast<float>(std::abs(p.EZT(i, j, m)));
     }
-  worktarselr5.PREQTOT = r5.DEPFAC(m) * r5.PWRNORM(m);
+  worktarselr5.PREQTOT = worktarselr3.DEPFAC(m) * r5.PWRNORM(m);
 
   const int coils = std::clamp(i2.ICOILS, 0, 16);
   if (workjexi4.ICIRCUIT == 0) {
@@ -253,11 +253,7 @@ void rf_magnetic_field_tensor(int m) {
       s.EREF(i, j, m) = static_cast<float>(e.real());
       s.EIEF(i, j, m) = static_cast<float>(e.imag());
     }
-  Workjexi2& i2 = workjexi2;
-  const int ixz = i2.IXZ;
-  i2.IXZ = 0;
-  rf_magnetic_field(m);
-  i2.IXZ = ixz;
+  rf_magnetic_field(m, false);
   const double omega = s.OMEGA;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
@@ -347,7 +343,7 @@ void tarsel_tensor() {
   for (int k = 1; k <= 16; ++k) worktarselr7.PHASEC4(k) = static_cast<float>(workjexd1.PHASEC(k));
   float freq = 0.0f;
   for (int k = 1; k <= coils; ++k) freq = std::max(freq, static_cast<float>(workjexd1.FREQC(k)));
-  workjexr4.FREQRF = coils >= 1 ? freq : 0.0f;
+  worktarselr3.FREQRF = coils >= 1 ? freq : 0.0f;
   tarsel_work.FMC = monte_carlo_current() ? 1 : 0;
   if (workjexi4.ICIRCUIT == 1) coil_circuit_setup();
   tensor_setup();

@@ -28,13 +28,13 @@ namespace {
 // without electron temperature there is no such damping.
 float landau_frequency(int i, int j, float omega) {
   const Workjexi2& i2 = workjexi2;
-  const float bs = workjexr2.BS(i, j);
+  const float bs = worktarselr3.BS(i, j);
   const int e = i2.IESPEC;
   const bool node = i >= 0 && i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1;
   const double te = node ? workjexd1.TEFL(i, j) : 0.0;
   if (!(bs > 0.0f) || !(te > 0.0)) return 0.0f;
   const float dens = e >= 1 && e <= ISPECDIM ? workjexr1.DENS(i, j, e) : 0.0f;
-  const float X = std::max(dens * workjexr4.FREQRF * 2.016e-21f, 1.0e-6f);
+  const float X = std::max(dens * worktarselr3.FREQRF * 2.016e-21f, 1.0e-6f);
   const float Y = std::sqrt(bs * 6.2831852e-4f / X);
   const float V = std::sqrt(static_cast<float>(te) * constants::ECHARGE_F / 9.11e-31f);
   const float zeta = omega / ((kTwoPi / Y) * kSqrt2 * V);

@@ -538,7 +538,7 @@ bool tensor_relax(int m) {
         if (i2.ISTOCH == 2 && i2.ITER > 2) power *= workjexr4.FRACSTOCH;
         // Without a stochastic share there is nothing to scale to.
         if (power > 0.0f) {
-          const float f = std::sqrt(workjexr5.PWRNORM(m) * workjexr5.DEPFAC(m) / power);
+          const float f = std::sqrt(workjexr5.PWRNORM(m) * worktarselr3.DEPFAC(m) / power);
           s.VIN(m) *= f;
           s.XIMAX(m) *= f;
         }

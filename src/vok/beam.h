@@ -91,6 +91,9 @@ void colratesubeb();
 // (cm^-3 s^-1); cleared for every reaction by clear_beam_averages.
 float beam_average_source(int k);
 void clear_beam_averages();
+// Clears the fluid side's copy of the beam rate of reaction `reaction` on
+// the mesh's cells (a reaction whose rate the chemistry sets itself).
+void clear_beam_fluid_rate(int reaction);
 void copybackeb();
 void normal_eb();
 // Saves (MODE 1) or restores (MODE 2) the electron store on the particle

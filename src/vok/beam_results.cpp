@@ -52,13 +52,18 @@ float beam_average_source(int k) {
 
 void clear_beam_averages() { saved.SRCEBAVE.assign(static_cast<std::size_t>(reaction_count()), 0.0f); }
 
+void clear_beam_fluid_rate(int reaction) {
+  for (int j = 1; j <= workjexi1.IZBINS; ++j)
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) vok_cell_results.EBRATE(i, j, reaction) = 0.0f;
+}
+
 void colratesubeb() {
   const Workjexi2& i2 = workjexi2;
   const auto& EDF = workglobal_vok_cells.EEDMC;
   const WorkglobalVok& w = workglobal_vok;
   const Vokworkar1& a1 = vokworkar1;
   const auto& VOL = workjexr2.VOLC;
-  auto& SRCEBMC = workjexfields.RATEEB;
+  auto& SRCEBMC = vok_cell_results.RATEEB;
   const int NR = nr(), NZ = nz(), nb = bins(), nreact = reaction_count();
   const float a = i2.ISBACK != 0 && i2.ITER != 1 && i2.ITER >= i2.ISBACK ? workjexr4.FSBACK : 0.0f;
   saved.SRCEBAVE.assign(static_cast<std::size_t>(nreact), 0.0f);
@@ -93,7 +98,7 @@ void colratesubeb() {
   // cutoff at each plasma node, and of the primaries each wall node
   // collected, per volume (the fluid's readers take the plasma nodes, the
   // electrodes' charge the wall nodes).
-  auto& SRCEBTH = workjexfields.EBSRC;
+  auto& SRCEBTH = vok_cell_results.EBSRC;
   for (int j = 1; j <= NZ; ++j)
     for (int i = 1; i <= NR; ++i) {
       const float V = VOL(i, j);
@@ -118,8 +123,8 @@ void copybackeb() {
   const int nreact = reaction_count();
   if (nreact < 1) return;
   const int NR = nr(), NZ = nz();
-  auto& SRCEB = workjexfields.EBRATE;
-  const auto& SRCEBMC = workjexfields.RATEEB;
+  auto& SRCEB = vok_cell_results.EBRATE;
+  const auto& SRCEBMC = vok_cell_results.RATEEB;
   for (int m = 1; m <= nreact; ++m)
     for (int j = 1; j <= NZ; ++j)
       for (int i = 1; i <= NR; ++i) SRCEB(i, j, m) = SRCEBMC(i, j, m);

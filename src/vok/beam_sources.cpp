@@ -268,7 +268,7 @@ void clear_tallies() {
   vok_beam.WCUTEB = 0.0;
   vok_beam.EWALLEB = 0.0;
   vok_beam.ECUTEB = 0.0;
-  if (workjexi2.ITER == 1) workjexfields.EBSRC.fill(0.0f);
+  if (workjexi2.ITER == 1) vok_cell_results.EBSRC.fill(0.0f);
 }
 
 }  // namespace

@@ -14,7 +14,12 @@ VokRestartViews vok_restart_views() {
           vok_store.VRMS,
           vok_store.IALIVE,
           vok_store.IRANGEP,
-          vokworkbi.NPUSEDSV};
+          vokworkbi.NPUSEDSV,
+          vok_cell_results.TEFL2,
+          vok_cell_results.RATEEB,
+          vok_cell_results.EBSRC,
+          vok_cell_results.EBRATE,
+          vok_cell_results.HARMPHA};
 }
 
 }  // namespace duvo

@@ -23,6 +23,12 @@ struct VokRestartViews {
   decltype(VokStore::IRANGEP)& IRANGEP;
   // vokworkbi
   decltype(Vokworkbi::NPUSEDSV)& NPUSEDSV;
+  // vok_cell_results
+  decltype(VokCellResults::TEFL2)& TEFL2;
+  decltype(VokCellResults::RATEEB)& RATEEB;
+  decltype(VokCellResults::EBSRC)& EBSRC;
+  decltype(VokCellResults::EBRATE)& EBRATE;
+  decltype(VokCellResults::HARMPHA)& HARMPHA;
 };
 
 VokRestartViews vok_restart_views();

@@ -73,15 +73,15 @@ float harmonic_phase(std::complex<float> a) {
 // The phases of the on-the-fly harmonics of the temperature and of the
 // listed reactions' sources.
 void harmonic_phases() {
-  Workjexfields& jf = workjexfields;
+  const Workjexfields& jf = workjexfields;
   const int nr = cells_r(), nz = cells_z();
   const int nh = std::clamp(workjexi2.INHARMONICS, 0, NHARDIM);
   const int nl = std::clamp(workjexi2.INUMBREACS, 0, NHARDIM);
   for (int h = 1; h <= nh; ++h)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        jf.TEHARMPHA(i, j, h) = harmonic_phase(jf.TEHARM(i, j, h));
-        for (int l = 1; l <= nl; ++l) jf.HARMPHA(i, j, l, h) = harmonic_phase(jf.HARMSRC(i, j, l, h));
+        vok_cell_results.TEHARMPHA(i, j, h) = harmonic_phase(jf.TEHARM(i, j, h));
+        for (int l = 1; l <= nl; ++l) vok_cell_results.HARMPHA(i, j, l, h) = harmonic_phase(jf.HARMSRC(i, j, l, h));
       }
 }
 
@@ -231,10 +231,10 @@ void stochastic_heating() {
   }
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      if (fresh) workjexr1.STOCHHT(i, j) = workjexr1.STOCHTOT(i, j) = 0.0f;
+      if (fresh) vok_cell_results.STOCHHT(i, j) = vok_cell_results.STOCHTOT(i, j) = 0.0f;
       const double per = 9.11e-35 * plasma(i, j) / (w.STOCHCNT(i, j) + 1.0e-20);
-      workjexr1.STOCHHT(i, j) = static_cast<float>(b * workjexr1.STOCHHT(i, j) + a * w.STOCHSUM1(i, j) * per);
-      workjexr1.STOCHTOT(i, j) = static_cast<float>(b * workjexr1.STOCHTOT(i, j) + a * w.STOCHSUM2(i, j) * per);
+      vok_cell_results.STOCHHT(i, j) = static_cast<float>(b * vok_cell_results.STOCHHT(i, j) + a * w.STOCHSUM1(i, j) * per);
+      vok_cell_results.STOCHTOT(i, j) = static_cast<float>(b * vok_cell_results.STOCHTOT(i, j) + a * w.STOCHSUM2(i, j) * per);
     }
 }
 
@@ -366,7 +366,7 @@ void copyback() {
   const int nr = cells_r(), nz = cells_z(), nreac = reaction_count();
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      workjexd1.TEFL(i, j) = workjexd1.TEFL2(i, j) = static_cast<double>(r2.TEMCREL(i, j));
+      workjexd1.TEFL(i, j) = vok_cell_results.TEFL2(i, j) = static_cast<double>(r2.TEMCREL(i, j));
       r1.COLFREQ(i, j) = r2.COLFMCREL(i, j);
     }
   for (int m = 1; m <= nreac; ++m)
@@ -391,7 +391,7 @@ void copyback() {
             P += 0.5 * vokworkbr.TWOPI * DR * DZ * ((i - 1) * DR) * E * E * r1.SIGMAP(i, j);
           }
       if (P > 0.0) {
-        const float scale = static_cast<float>(workjexr4.PJEFLD / P);
+        const float scale = static_cast<float>(worktarselr3.PJEFLD / P);
         for (int m = 1; m <= nreac; ++m)
           for (int j = 1; j <= nz; ++j)
             for (int i = 1; i <= nr; ++i) r1.RATEEI(i, j, m) *= scale;

@@ -258,9 +258,9 @@ void firstitereb() {
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
   clear_beam_averages();
   vok_beam.SEBABS.fill(0.0f);
-  auto& SRCEBMC = workjexfields.RATEEB;
+  auto& SRCEBMC = vok_cell_results.RATEEB;
   for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) workjexfields.EBSRC(i, j) = 0.0f;
+    for (int i = 1; i <= nr; ++i) vok_cell_results.EBSRC(i, j) = 0.0f;
   for (int k = 1; k <= nreact; ++k)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) SRCEBMC(i, j, k) = 0.0f;

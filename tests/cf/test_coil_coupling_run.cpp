@@ -91,7 +91,7 @@ TEST(CoilCouplingRun, CapacitivePowerIsReportedAndTheSourcesBalanceThePlasma) {
   const double taken = electrostatic_power_taken();
   EXPECT_NEAR(taken, sources, 0.05 * sources) << "coil " << coil << " W, substrate " << substrate << " W";
   // With the inductive power, within 1 %.
-  const double inductive = workjexr4.PJEFLD;
+  const double inductive = worktarselr3.PJEFLD;
   EXPECT_NEAR(inductive + taken, inductive + sources, 0.01 * (inductive + sources));
 }
 

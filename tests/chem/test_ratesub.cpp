@@ -32,6 +32,7 @@
 #include "workjexi5.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workvok.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -194,7 +195,7 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
       // larger than the mean at others.
       const float a = 0.5f * static_cast<float>(i * j) * workcfratee.RATEE(i, j, r);
       workjexfields.HARMSRC(i, j, 1, 1) = {0.6f * a, 0.8f * a};
-      workjexfields.HARMPHA(i, j, 1, 1) = 1.3f * static_cast<float>(i) - 0.7f * static_cast<float>(j);
+      vok_cell_results.HARMPHA(i, j, 1, 1) = 1.3f * static_cast<float>(i) - 0.7f * static_cast<float>(j);
     }
   // The rates of reactions r and other at every node (i, j, 1 or 2).
   auto rates = [&](int ITER, int IHARMONIC) {
@@ -225,7 +226,7 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
       const double targets = plain(i, j, r) / static_cast<double>(workcfratee.RATEE(i, j, r)) * (ne + 1.0) / ne;
       const auto a = workjexfields.HARMSRC(i, j, 1, 1);
       const double harmonic = 2.0 * std::abs(std::complex<double>(a.real(), a.imag())) *
-                              std::cos(w * T + workjexfields.HARMPHA(i, j, 1, 1) - kPi);
+                              std::cos(w * T + vok_cell_results.HARMPHA(i, j, 1, 1) - kPi);
       const double per_electron = (workcfratee.RATEE(i, j, r) + harmonic) / (ne + 1.0);
       clipped += per_electron < 0.0;
       EXPECT_NEAR(with(i, j, r), std::max(per_electron, 0.0) * ne * targets, 1.0e-5 * plain(i, j, r) * (1.0 + 2.0 * i * j));

@@ -70,7 +70,7 @@ TEST(MagnetisedRun, SolenoidFieldMagnetisesTheElectrons) {
   EXPECT_EQ(calls, 1);
   // The requested field on the axis at mid-height, axial there.
   const int jmid = static_cast<int>(0.999999f * 6.5f / workjexr2.DZ) + 1;
-  EXPECT_NEAR(workjexr2.BS(1, jmid), 100.0f, 0.1f);
+  EXPECT_NEAR(worktarselr3.BS(1, jmid), 100.0f, 0.1f);
   EXPECT_NEAR(std::abs(workjexr2.BZS(1, jmid)), 100.0f, 0.1f);
   EXPECT_EQ(workjexr2.BRS(1, jmid), 0.0f);
   // The electron transport factors on the axis through the plasma gap: the
@@ -171,7 +171,7 @@ PlasmaFigures plasma_figures() {
 double plasma_field_power() {
   double p = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
-    for (int i = 1; i <= workjexi1.IRBINS; ++i) p += workjexr2.POWPLASTOT(i, j) * workjexr2.VOLC(i, j);
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) p += worktarselr3.POWPLASTOT(i, j) * workjexr2.VOLC(i, j);
   return p;
 }
 
@@ -288,7 +288,7 @@ TEST(MicrowaveRun, WaveguideFedArgonPlasma) {
   double p = 0.0;
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i)
-      p += static_cast<double>(workjexr2.POWCELLTOT(i, j)) * workjexr2.VOLC(i, j);
+      p += static_cast<double>(worktarselr3.POWCELLTOT(i, j)) * workjexr2.VOLC(i, j);
   EXPECT_NEAR(p, 300.0, 0.01 * 300.0);
   EXPECT_NEAR(worktarselr5.PREQTOT, 300.0f, 1.0e-3f);
   double jxe = 0.0;
@@ -431,7 +431,7 @@ TEST(MicrowaveRun, OverdensePlasmaAbsorbsUnderTheWindow) {
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
       if (workjexi1.IPLASMA(i, j) != 1) continue;
-      const double p = static_cast<double>(workjexr2.POWPLASTOT(i, j)) * workjexr2.VOLC(i, j);
+      const double p = static_cast<double>(worktarselr3.POWPLASTOT(i, j)) * workjexr2.VOLC(i, j);
       const double depth = edge - workjexr2.ZNODE(j);
       total += p;
       if (depth <= 2.0) layer += p;

@@ -41,6 +41,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -135,7 +136,7 @@ void small_field_chamber() {
   workjexr4.FREQMW = 1.0e11f;
   workjexr4.PERCENTC = 0.3f;
   workjexr5.PWRNORM(1) = 100.0f;
-  workjexr5.DEPFAC(1) = 1.0f;
+  worktarselr3.DEPFAC(1) = 1.0f;
 }
 
 std::vector<int> range(int a, int b, int step = 1) {
@@ -196,9 +197,9 @@ TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
   EXPECT_EQ(workjexi10.IRADTRANS_ON, 1);
   // The loop keeps the coil current the field solver left: none, as this
   // chamber's coil set has no coil, whatever the drive's scale factor.
-  EXPECT_EQ(workjexr5.XICOIL_SAVE, workjexr5.XICOIL);
-  EXPECT_EQ(workjexr5.XICOIL, 0.0f);
-  EXPECT_EQ(workjexr5.XICOILNORM, 1.0f);
+  EXPECT_EQ(workjexr5.XICOIL_SAVE, worktarselr3.XICOIL);
+  EXPECT_EQ(worktarselr3.XICOIL, 0.0f);
+  EXPECT_EQ(worktarselr3.XICOILNORM, 1.0f);
   EXPECT_TRUE(report_open_) << "the report stays open after the last iteration";
   // The result file holds the snapshot of the last iteration.
   EXPECT_EQ(first_line("jex.pdt"), fformat("(5I5)", -workjexi1.IRBINS, workjexi1.IZBINS, 4));

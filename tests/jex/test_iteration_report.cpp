@@ -53,10 +53,10 @@ TEST_F(Report, AdjustedVoltagesAndDensityTable) {
   i2.ICOILP = 2;
   workjexr5.PWRNORM(1) = 300.0f;
   workjexr5.PWRNORM(2) = 150.0f;
-  workjexr5.DEPFAC(1) = 0.9f;
-  workjexr5.DEPFAC(2) = 1.1f;
+  worktarselr3.DEPFAC(1) = 0.9f;
+  worktarselr3.DEPFAC(2) = 1.1f;
   workjexr4.XNEINIT = 3.2e11f;
-  workjexr4.PJEFLD = 250.5f;
+  worktarselr3.PJEFLD = 250.5f;
   m.PJEXTOT = 240.25f;
   m.POWSTOCH = 12.5f;
   workkini2.NBIASMET = 2;
@@ -174,7 +174,7 @@ TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {
   Workjexd1& d1 = workjexd1;
   i2.ICOILP = 1;
   workjexr5.PWRNORM(1) = 300.0f;
-  workjexr5.DEPFAC(1) = 0.95f;
+  worktarselr3.DEPFAC(1) = 0.95f;
   workjexr4.XNEINIT = 1.0e10f;
   jexmain.PJEXTOT = 1.0e-3f;
   workjexd2.VDCBIAS(1) = -3.5;
@@ -249,7 +249,7 @@ TEST_F(Report, TotalPowerSingleCoilSetAndUnaveragedAdjustment) {
   Workjexr6& r6 = workjexr6;
   i2.ICOILP = 1;
   workjexr5.PWRNORM(1) = 300.0f;
-  workjexr5.DEPFAC(1) = 1.0f;
+  worktarselr3.DEPFAC(1) = 1.0f;
   workjexi4.IRFPOW = 2;
   workjexr5.RFPNORM = 300.0f;
   i2.IMETALS = 2;

@@ -301,7 +301,7 @@ std::vector<float> power_map() {
   std::vector<float> v;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-      v.push_back(workjexr2.POWPLASTOT(i, j));
+      v.push_back(worktarselr3.POWPLASTOT(i, j));
       v.push_back(worktarselr2.POWCELL(i, j, 1));
       v.push_back(workjexr1.ETHAMP(i, j, 1));
     }

@@ -23,6 +23,8 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -68,12 +70,12 @@ TEST_F(Power, DepositedPowersAreVolumeSums) {
       workjexd1.PEJEAVE(i, j) = 1.0;
       workjexd2.PEAVE(i, j) = 2.0;
       workjexr1.DENS(i, j, 2) = 1.0e10f;
-      workjexr1.STOCHHT(i, j) = 1.0e-12f;
-      workjexr1.STOCHTOT(i, j) = 3.0e-12f;
+      vok_cell_results.STOCHHT(i, j) = 1.0e-12f;
+      vok_cell_results.STOCHTOT(i, j) = 3.0e-12f;
     }
   }
-  workjexr2.POWCELLTOT(3, 2) = 77.0f;  // overwritten: its plot power is not zero
-  workjexr2.POWCELLTOT(4, 2) = 55.0f;  // outside the zone: kept
+  worktarselr3.POWCELLTOT(3, 2) = 77.0f;  // overwritten: its plot power is not zero
+  worktarselr3.POWCELLTOT(4, 2) = 55.0f;  // outside the zone: kept
   workjexi2.IMETALS = 1;
   workjexd1.PMETAL(1) = 4.0;
   workjexi2.ISTOCH = 1;
@@ -88,10 +90,10 @@ TEST_F(Power, DepositedPowersAreVolumeSums) {
   EXPECT_FLOAT_EQ(workjexr4.PGENTOT, 4.0f);
   EXPECT_FLOAT_EQ(m.PAVE1, 31.0f / 3.0f);
   EXPECT_FLOAT_EQ(workjexr2.POWPLOT(2, 1), 10.0f);
-  EXPECT_FLOAT_EQ(workjexr2.POWCELLTOT(3, 2), 10.0f);
-  EXPECT_FLOAT_EQ(workjexr2.POWCELLTOT(4, 2), 55.0f);
-  EXPECT_FLOAT_EQ(workjexr2.POWPLASTOT(1, 1), 9.0f);
-  EXPECT_FLOAT_EQ(workjexr2.POWPLASTOT(3, 1), 0.0f);  // not a plasma vertex
+  EXPECT_FLOAT_EQ(worktarselr3.POWCELLTOT(3, 2), 10.0f);
+  EXPECT_FLOAT_EQ(worktarselr3.POWCELLTOT(4, 2), 55.0f);
+  EXPECT_FLOAT_EQ(worktarselr3.POWPLASTOT(1, 1), 9.0f);
+  EXPECT_FLOAT_EQ(worktarselr3.POWPLASTOT(3, 1), 0.0f);  // not a plasma vertex
   EXPECT_FLOAT_EQ(m.POWSTOCH, 0.03f);
   EXPECT_FLOAT_EQ(m.POWSTOCHT, 0.03f);  // no RF bias: the collisionless value
   EXPECT_FLOAT_EQ(workjexr4.FRACSTOCH, 0.03f / 27.0f);
@@ -102,8 +104,8 @@ TEST_F(Power, DepositedPowersAreVolumeSums) {
 
   // Several coil sets: the field solver's own power density is taken as it is.
   workjexi2.ICOILP = 2;
-  workjexr2.POWPLASTOT.fill(0.0f);
-  workjexr2.POWPLASTOT(1, 1) = 4.0f;
+  worktarselr3.POWPLASTOT.fill(0.0f);
+  worktarselr3.POWPLASTOT(1, 1) = 4.0f;
   call();
   EXPECT_FLOAT_EQ(m.PJEXTOT, 2.0f);
 }

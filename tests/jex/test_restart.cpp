@@ -103,6 +103,10 @@ class Restart : public ::testing::Test {
   static void fill_state(std::uint32_t seed) {
     fill(workjexfields, seed);
     fill(workcffields, seed + 88);
+    fill(vok_cell_results.RATEEB, seed + 92);
+    fill(vok_cell_results.EBSRC, seed + 93);
+    fill(vok_cell_results.EBRATE, seed + 94);
+    fill(vok_cell_results.HARMPHA, seed + 95);
     fill(vok_store, seed + 44);
     fill(workkinkept, seed + 1);
     fill(workfluidcircuit, seed + 2);
@@ -155,7 +159,7 @@ class Restart : public ::testing::Test {
     fill(workglobal.XMOBZ0, seed + 38);
     fill(workglobal.XMOBR0, seed + 39);
     fill(workjexr5.CAPBIAS, seed + 40);
-    fill(workjexr2.POWPLASTOT, seed + 41);
+    fill(worktarselr3.POWPLASTOT, seed + 41);
     fill(worktarselr2.POWCELL, seed + 42);
     fill(workjexr1.ETHAMP, seed + 43);
     fill(workcfcharged.EWALL, seed + 44);
@@ -189,7 +193,7 @@ class Restart : public ::testing::Test {
     fill(workjexr2.TION, seed + 68);
     fill(workkind3.TIONKIN, seed + 69);
     fill(workglobal.COLFKIN, seed + 70);
-    fill(workjexd1.TEFL2, seed + 71);
+    fill(vok_cell_results.TEFL2, seed + 71);
     fill(workjexr2.TEMCREL, seed + 72);
     fill(workjexr2.RATEMCREL, seed + 73);
     fill(workjexr1.RATEEI, seed + 74);
@@ -549,7 +553,7 @@ TEST_F(Restart, FirstWriteRefusesALeftoverFile) {
 // the radial index fastest; a read puts them back.
 TEST_F(Restart, InductivePowerMapIsCarried) {
   workjexi2.ICOILP = 2;
-  fill(workjexr2.POWPLASTOT, 11);
+  fill(worktarselr3.POWPLASTOT, 11);
   fill(worktarselr2.POWCELL, 12);
   fill(workjexr1.ETHAMP, 13);
   write_read_restart(1);
@@ -561,7 +565,7 @@ TEST_F(Restart, InductivePowerMapIsCarried) {
   };
   std::vector<float> total, cell, field;
   for (int j = 1; j <= 5; ++j)
-    for (int i = 1; i <= 6; ++i) total.push_back(workjexr2.POWPLASTOT(i, j));
+    for (int i = 1; i <= 6; ++i) total.push_back(worktarselr3.POWPLASTOT(i, j));
   for (int l = 1; l <= 2; ++l)
     for (int j = 1; j <= 5; ++j)
       for (int i = 1; i <= 6; ++i) {
@@ -573,14 +577,14 @@ TEST_F(Restart, InductivePowerMapIsCarried) {
   EXPECT_EQ(values(recs[6]), field);
 
   fs::copy_file("jex1.res", "restart.file");
-  workjexr2.POWPLASTOT.fill(0.0f);
+  worktarselr3.POWPLASTOT.fill(0.0f);
   worktarselr2.POWCELL.fill(0.0f);
   workjexr1.ETHAMP.fill(0.0f);
   write_read_restart(2);
-  EXPECT_EQ(workjexr2.POWPLASTOT(6, 5), total.back());
+  EXPECT_EQ(worktarselr3.POWPLASTOT(6, 5), total.back());
   EXPECT_EQ(worktarselr2.POWCELL(1, 1, 2), cell[30]);
   EXPECT_EQ(workjexr1.ETHAMP(6, 5, 2), field.back());
-  EXPECT_EQ(workjexr2.POWPLASTOT(7, 5), 0.0f);  // beyond the mesh: not in the file
+  EXPECT_EQ(worktarselr3.POWPLASTOT(7, 5), 0.0f);  // beyond the mesh: not in the file
 }
 
 // The coil record: for each coil set the averaged capacitive power of the

@@ -25,6 +25,7 @@
 #include "workjexr1.h"
 #include "workjexplot.h"
 #include "workkin.h"
+#include "workvok.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -127,8 +128,8 @@ TEST_F(PlotSources, BeamSourceAtPlasmaPoints) {
   workjexi1.IRXSPEC(1, 2) = ARP;  // a reaction with its own rate: no beam part
   workjexi1.IRXSPEC(6, 2) = AR;
   workjexd1.RATEA(2) = 1.0e-9;
-  for (int l = 1; l <= 2; ++l) workjexfields.EBRATE(2, 2, l) = 5.0e12f;
-  workjexfields.EBRATE(3, 2, 1) = 5.0e12f;
+  for (int l = 1; l <= 2; ++l) vok_cell_results.EBRATE(2, 2, l) = 5.0e12f;
+  vok_cell_results.EBRATE(3, 2, 1) = 5.0e12f;
   workjexi1.IPLASMA(2, 2) = 1;  // (3, 2) is not a plasma point
   calcseb(E);
   EXPECT_EQ(workjexplot.SPSOURCE(2, 2, 0), 5.0e12f);  // two electrons out, one in
@@ -278,7 +279,7 @@ TEST_F(PlotSources, RateRebuiltFromItsHarmonics) {
       A(i, j, 2, 1) = {3.0f, 4.0f};
       A(i, j, 2, 2) = {0.6f, -0.8f};
       A(i, j, 1, 1) = A(i, j, 1, 2) = {1.0e3f, 0.0f};  // the other process
-      for (int h = 1; h <= 2; ++h) workjexfields.HARMPHA(i, j, 2, h) = phi(i, j, h);
+      for (int h = 1; h <= 2; ++h) vok_cell_results.HARMPHA(i, j, 2, h) = phi(i, j, h);
       S(i, j) = untouched(i, j) = s0(i, j);
     }
   source_set_harmonic(S, 5);

@@ -31,6 +31,7 @@
 #include "workrad.h"
 #include "workjexr4.h"
 #include "workjexr6.h"
+#include "workvok.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -176,9 +177,9 @@ TEST_F(Profiles, BeamFluxOfEachWallSide) {
   }
   workjexr2.DRC(2) = 0.5f;
   workjexr2.DZC(3) = 0.25f;
-  workjexfields.EBSRC(2, 3) = 8.0f;
-  workjexfields.EBSRC(3, 3) = 16.0f;
-  workjexfields.EBSRC(2, 4) = -4.0f;
+  vok_cell_results.EBSRC(2, 3) = 8.0f;
+  vok_cell_results.EBSRC(3, 3) = 16.0f;
+  vok_cell_results.EBSRC(2, 4) = -4.0f;
   std::vector<float> flux(IPATHDIM);
   flux[4] = 99.0f;
   calc_ebflux(flux);
@@ -191,7 +192,7 @@ TEST_F(Profiles, BeamFluxOfEachWallSide) {
   SetUp();
   workjexi2.IWAFERMAT = 0;
   workjexi2.IEBEAM = 1;
-  workjexfields.EBSRC(4, 2) = 2.0f;  // beside wafer point 1
+  vok_cell_results.EBSRC(4, 2) = 2.0f;  // beside wafer point 1
   workjexr2.DZC(2) = 0.5f;
   const std::string text = frame();
   EXPECT_NE(text.find("F-EB          \n     1.0000E+00     0.0000E+00     0.0000E+00     0.0000E+00\n"),

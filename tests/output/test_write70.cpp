@@ -40,6 +40,7 @@
 #include "potential_arrays.h"
 #include "workkin.h"
 #include "workjexc3.h"
+#include "workvok.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -129,8 +130,8 @@ class ResultFile : public ::testing::Test {
           worktarselr1.BZAMP(i, j, n) = pat(i, j, n, 6.0f);
           worktarselr1.BZPHS(i, j, n) = pat(i, j, n, 7.0f);
         }
-        workjexr2.POWPLASTOT(i, j) = pat(i, j, 0, 8.0f);
-        workjexr2.POWCELLTOT(i, j) = pat(i, j, 0, 9.0f);
+        worktarselr3.POWPLASTOT(i, j) = pat(i, j, 0, 8.0f);
+        worktarselr3.POWCELLTOT(i, j) = pat(i, j, 0, 9.0f);
         workjexr1.SIGMAP(i, j) = pat(i, j, 0, 1.0e12f);
         worktarselr1.JMCNE(i, j) = pat(i, j, 0, 11.0f);
         workjexr1.DENS(i, j, 1) = pat(i, j, 0, 1.0e9f);
@@ -246,9 +247,9 @@ TEST_F(ResultFile, MonteCarloHarmonicBlocks) {
       workjexr1.RATEEI(i, j, 1) = pat(i, j, 1, 1.0e-9f);
       for (int K = 1; K <= 2; ++K) {
         jf.TEHARM(i, j, K) = std::complex<float>(3.0f, -4.0f) * pat(i, j, K, 1.0f);
-        jf.TEHARMPHA(i, j, K) = pat(i, j, K, 2.0f);
+        vok_cell_results.TEHARMPHA(i, j, K) = pat(i, j, K, 2.0f);
         jf.HARMSRC(i, j, 1, K) = std::polar(pat(i, j, K, 1.0e-7f), 0.7f);
-        jf.HARMPHA(i, j, 1, K) = pat(i, j, K, 3.0f);
+        vok_cell_results.HARMPHA(i, j, 1, K) = pat(i, j, K, 3.0f);
       }
     }
   auto written = [&](int IWSOURCE) {

@@ -33,6 +33,7 @@
 #include "workjexr4.h"
 #include "workjexplot.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -355,9 +356,9 @@ TEST_F(Movie, TimeResolvedReactionSourceCarriesItsHarmonics) {
   workjexd1.FREQ = 13.56e6;
   const float half_pi = std::numbers::pi_v<float> / 2.0f;
   workjexfields.HARMSRC(1, 1, 1, 1) = {0.3f, 0.4f};
-  workjexfields.HARMPHA(1, 1, 1, 1) = 2.0f * half_pi;
+  vok_cell_results.HARMPHA(1, 1, 1, 1) = 2.0f * half_pi;
   workjexfields.HARMSRC(1, 2, 1, 1) = {0.6f, 0.8f};
-  workjexfields.HARMPHA(1, 2, 1, 1) = 0.0f;
+  vok_cell_results.HARMPHA(1, 2, 1, 1) = 0.0f;
   for (int j = 1; j <= 2; ++j) {
     workjexi1.IPLASMA(1, j) = 1;
     workjexr1.RATEEI(1, j, 1) = 0.5f;

@@ -22,6 +22,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(TablePath, EnergyEquation) {
     const float N_total = 1.0f + 3.2e14f + 2.0e10f;
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i)
-        workjexr2.POWPLASTOT(i, j) = static_cast<float>(c.power_factor * loss * 1.6e-19 * N_total * 1.0e10);
+        worktarselr3.POWPLASTOT(i, j) = static_cast<float>(c.power_factor * loss * 1.6e-19 * N_total * 1.0e10);
     run_quenor(2);
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) EXPECT_NEAR(workjexd1.TEFL(i, j), c.te, 1e-4 * c.te) << i << "," << j;

@@ -138,7 +138,7 @@ inline void small_icp() {
 inline float window_power() {
   float p = 0.0f;
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
-    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) p += workjexr2.POWCELLTOT(i, j) * workjexr2.VOLC(i, j);
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) p += worktarselr3.POWCELLTOT(i, j) * workjexr2.VOLC(i, j);
   return p;
 }
 

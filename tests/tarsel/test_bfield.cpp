@@ -13,6 +13,7 @@
 #include "tarsel/static_field.h"
 #include "tarsel/tarsel.h"
 #include "workjexr5.h"
+#include "worktarsel.h"
 
 namespace duvo::test {
 namespace {
@@ -135,12 +136,14 @@ TEST(StaticField, ScalingToTheRequestedField) {
   coil_entry(1, 'C', 1.0f);
   workjexr5.BNORM = -50.0f;
   bfield();
-  EXPECT_FLOAT_EQ(workjexr5.BNORMR, 0.5f * workjexr4.RADIUS);
-  EXPECT_FLOAT_EQ(workjexr5.BNORMZ, 0.5f * workjexr4.HEIGHT);
-  const int i = static_cast<int>(0.999999f * workjexr5.BNORMR / 0.5f) + 1;
-  const int j = static_cast<int>(0.999999f * workjexr5.BNORMZ / 0.5f) + 1;
+  // Options left at 0: the point is half the radius and half the height
+  // away, and the options stay as given.
+  EXPECT_EQ(workjexr5.BNORMR, 0.0f);
+  EXPECT_EQ(workjexr5.BNORMZ, 0.0f);
+  const int i = static_cast<int>(0.999999f * (0.5f * workjexr4.RADIUS) / 0.5f) + 1;
+  const int j = static_cast<int>(0.999999f * (0.5f * workjexr4.HEIGHT) / 0.5f) + 1;
   EXPECT_NEAR(bmag(i, j), 50.0f, 50.0f * 1.0e-5f);
-  EXPECT_FLOAT_EQ(workjexr2.BS(i, j), bmag(i, j));
+  EXPECT_FLOAT_EQ(worktarselr3.BS(i, j), bmag(i, j));
   EXPECT_FLOAT_EQ(workjexr4.RADIUST, 10.0f);
   EXPECT_FLOAT_EQ(workjexr4.HEIGHTT, 15.0f);
   // The 15 extension cells, each the factor times the previous one, span six
@@ -203,7 +206,7 @@ TEST(StaticField, PrescribedUniformField) {
   workjexi2.IBTHETA = 1;
   bfield_set();
   for (int j = 1; j <= 5; ++j)
-    for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(workjexr2.BS(i, j), 5.0f);
+    for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(worktarselr3.BS(i, j), 5.0f);
   EXPECT_EQ(workjexi2.IBTHETA, 0);
   workjexr2.BT(3, 2) = 1.0f;
   bfield_set();

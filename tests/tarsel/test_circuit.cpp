@@ -57,7 +57,7 @@ void two_turn_set() {
   r5.XK(1) = 0.0f;
   r5.COUT(1) = 1.0e-9f;
   r5.PWRNORM(1) = 100.0f;
-  r5.DEPFAC(1) = 1.0f;
+  worktarselr3.DEPFAC(1) = 1.0f;
   worktarselr5.PULSEFAC(1) = 1.0f;
   worktarselr5.AVECOLF(1) = 1.0e7f;
   tarsel_saved.FREQCOIL(1) = static_cast<float>(kFreq);

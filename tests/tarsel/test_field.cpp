@@ -21,6 +21,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -41,7 +42,7 @@ void drive_coil_c(float sigma, float nu) {
 // Set-up and relaxation of coil set 1 at the coil frequency, as tarsel does
 // them (without the power stage).
 void solve_set_1() {
-  workjexr4.FREQRF = static_cast<float>(workjexd1.FREQC(1));
+  worktarselr3.FREQRF = static_cast<float>(workjexd1.FREQC(1));
   field_setup();
   solve_coil_set(1);
 }
@@ -220,7 +221,7 @@ TEST(FieldEquation, CellsHeldSolvedOrCoupledByTheirMaterial) {
     c.cond = {{'X', 2.0f}};
     test::set_chamber(c);
     k.options();
-    workjexr4.FREQRF = 13.56e6f;
+    worktarselr3.FREQRF = 13.56e6f;
     field_setup();
     EXPECT_EQ(tarsel_saved.IEFMESH(5, 5), k.solved) << k.name;
     EXPECT_EQ(tarsel_work.SIGR(5, 5), k.sigma) << k.name;
@@ -241,7 +242,7 @@ TEST(FieldEquation, CoilThatIsAlsoAMetalCarriesItsListedConductivity) {
   workjexi2.ICONDM = 1;
   workjexc3.CCONDM(1) = "C";
   workjexr7.CONDM(1) = 5.8e5f;
-  workjexr4.FREQRF = 13.56e6f;
+  worktarselr3.FREQRF = 13.56e6f;
   field_setup();
   // The 3 x 3 coil: its centre stays out of the solve, the skin cells join it
   // with the listed conductivity; its edges couple only outwards.

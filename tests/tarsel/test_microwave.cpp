@@ -18,6 +18,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo::test {
 namespace {
@@ -39,7 +40,7 @@ void microwave_options(float freq = 2.45e9f) {
   workjexr4.FREQMW = freq;
   workjexr4.PERCENTC = 0.3f;
   workjexr5.PWRNORM(1) = 100.0f;
-  workjexr5.DEPFAC(1) = 1.0f;
+  worktarselr3.DEPFAC(1) = 1.0f;
 }
 
 // Cut-off of the TE01 mode, 3.831 c / (2 pi a), and the step rule.
@@ -473,7 +474,7 @@ TEST(Microwave, PowerNormalisationPerSet) {
   workjexi2.ICOILP = 2;
   workjexr5.PWRNORM(1) = 100.0f;
   workjexr5.PWRNORM(2) = 400.0f;
-  workjexr5.DEPFAC(2) = 1.0f;
+  worktarselr3.DEPFAC(2) = 1.0f;
   zeroglobal_microwave();
   MicrowaveWork& w = microwave_work;
   for (int j = 1; j <= 8; ++j)
@@ -498,7 +499,7 @@ TEST(Microwave, PowerNormalisationPerSet) {
   EXPECT_NEAR(p1, 100.0, 1.0e-4 * 100.0);
   EXPECT_NEAR(p2, 400.0, 1.0e-4 * 400.0);
   EXPECT_FLOAT_EQ(worktarselr5.PREQTOT, 400.0f);
-  EXPECT_NEAR(workjexr4.PJEFLD, 500.0f, 0.05f);
+  EXPECT_NEAR(worktarselr3.PJEFLD, 500.0f, 0.05f);
   // The masked column takes the mean phase of its neighbours.
   EXPECT_EQ(workjexr1.ETHAMP(8, 4, 1), 0.0f);
   EXPECT_NEAR(worktarselr1.ETHPHS(8, 4, 1), 0.7f, 1.0e-5f);

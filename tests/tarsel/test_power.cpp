@@ -44,7 +44,7 @@ void uniform_power_chamber(int rows, int plasma_rows, float sigma, float amp) {
       worktarselr1.ETHPHS(i, j, 1) = 1.0f;
     }
   tarsel_saved.XICUR(1) = 1.0f;
-  workjexr5.DEPFAC(1) = workjexr5.DEPFAC(2) = 1.0f;
+  worktarselr3.DEPFAC(1) = worktarselr3.DEPFAC(2) = 1.0f;
   worktarselr5.PULSEFAC(1) = worktarselr5.PULSEFAC(2) = 1.0f;
 }
 
@@ -244,13 +244,16 @@ TEST(CoilPowerFactors, PulsedWaveformHasUnitMeanAndFollowsSimulatedTime) {
     workjexd1.TIMEKIN =
         static_cast<double>(r5.COILPULSE_TSTART) + c.at_periods * static_cast<double>(r5.COILPULSE_TPERIOD);
     coil_pulse_factors();
-    if (c.points > 0) {
-      EXPECT_NEAR(r5.COILPULSE_PTAB(1, 2), 4.0f / 3.0f, 1e-3f) << c.name;
-      EXPECT_EQ(r5.COILPULSE_PTAB(1, 1), 0.0f) << c.name;
-    }
-    EXPECT_FLOAT_EQ(r5.COILPULSE_TTAB(1, 4), 1.0e-3f) << c.name;  // times in seconds
+    // The deck's points stay as given (times in periods, powers unscaled).
+    EXPECT_EQ(r5.COILPULSE_PTAB(1, 2), 2.0f) << c.name;
+    EXPECT_EQ(r5.COILPULSE_TTAB(1, 4), 1.0f) << c.name;
     EXPECT_NEAR(worktarselr5.PULSEFAC(1), c.factor, 1e-3f * c.factor) << c.name;
-    EXPECT_EQ(r5.DEPFAC(1), worktarselr5.PULSEFAC(1)) << c.name;
+    EXPECT_EQ(worktarselr3.DEPFAC(1), worktarselr5.PULSEFAC(1)) << c.name;
+    // A later iteration at the same time takes the waveform the first one
+    // set up (times in seconds, powers scaled), not the deck's points again.
+    workjexi2.ITER = 2;
+    coil_pulse_factors();
+    EXPECT_NEAR(worktarselr5.PULSEFAC(1), c.factor, 1e-3f * c.factor) << c.name;
   }
 }
 
@@ -318,7 +321,7 @@ TEST(CoilPowerFactors, DriveRescaleBalancesTheCoilPower) {
   ch.rows = test::plasma_map(3, 3);
   test::set_chamber(ch);
   workjexr5.PWRNORM(1) = 400.0f;
-  workjexr5.DEPFAC(1) = 1.0f;
+  worktarselr3.DEPFAC(1) = 1.0f;
   worktarselr5.PCAPAVE(1) = 100.0f;
   EXPECT_FLOAT_EQ(drive_rescale_factor(1, 300.0f), 1.0f);
   EXPECT_FLOAT_EQ(drive_rescale_factor(1, 0.0f), 2.0f);  // P = 100: the drive doubles
@@ -352,6 +355,32 @@ TEST(DerivedFields, MagneticFieldFromFaradaysLaw) {
   EXPECT_EQ(s.BRMAX, 0.0f);
   EXPECT_EQ(s.BZMAX, 0.0f);
   EXPECT_EQ(worktarselr1.BRPHS(3, 3, 1), 0.0f);
+}
+
+// The geometry given to the derivative overrides the mesh's (the tensor
+// solve takes the cylindrical form on a planar mesh): for E = r,
+// B_z = (i/omega) dE/dr = i/omega in planar form and
+// (i/omega) (1/r) d(r E)/dr = 2i/omega in cylindrical form.
+TEST(DerivedFields, MagneticFieldInTheGeometryGiven) {
+  test::RfChamber c;
+  c.rows = test::plasma_map(6, 6);
+  test::set_chamber(c);
+  TarselSaved& s = tarsel_saved;
+  s.OMEGA = 1.0e8f;
+  s.XNORM(1) = 1.0f;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) s.EREF(i, j, 1) = workjexr2.RNODE(i);
+  struct Case {
+    int mesh_ixz;
+    bool cartesian;
+    float bz;
+  };
+  for (const Case& k : {Case{0, true, 1.0f}, Case{1, false, 2.0f}, Case{1, true, 1.0f}, Case{0, false, 2.0f}}) {
+    workjexi2.IXZ = k.mesh_ixz;
+    rf_magnetic_field(1, k.cartesian);
+    EXPECT_NEAR(worktarselr1.BZAMP(4, 3, 1), k.bz, 1e-5f) << k.mesh_ixz << " " << k.cartesian;
+    EXPECT_EQ(workjexi2.IXZ, k.mesh_ixz);  // the mesh's flag is left as it was
+  }
 }
 
 TEST(DerivedFields, AmplitudeAndPhaseInZeroTo2Pi) {

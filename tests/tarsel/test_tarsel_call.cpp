@@ -44,9 +44,9 @@ TEST(TarselCall, FirstIterationDepositsTheRequestedPowerInTheAnalyticPlasma) {
   tarsel();
   EXPECT_NEAR(window_power(), 300.0f, 300.0f * 1e-4f);
   EXPECT_NEAR(worktarselr5.PREQTOT, 300.0f, 1e-3f);
-  EXPECT_NEAR(workjexr4.PJEFLD, 300.0f, 300.0f * 1e-4f);
+  EXPECT_NEAR(worktarselr3.PJEFLD, 300.0f, 300.0f * 1e-4f);
   EXPECT_LE(tarsel_saved.DIFMAX, 1.0e-6f);
-  EXPECT_FLOAT_EQ(workjexr4.FREQRF, 13.56e6f);
+  EXPECT_FLOAT_EQ(worktarselr3.FREQRF, 13.56e6f);
   // The analytic plasma: conducting inside, none in the solids, the default
   // collision frequency of 10 mTorr at 300 K everywhere.
   EXPECT_GT(workjexr1.SIGMAP(4, 4), 0.0f);
@@ -55,7 +55,7 @@ TEST(TarselCall, FirstIterationDepositsTheRequestedPowerInTheAnalyticPlasma) {
   // The coil drive now gives the requested power: the current scale and the
   // coils' relative current follow the normalisation.
   EXPECT_EQ(workjexr7.RELCURC(1), tarsel_saved.XNORM(1));
-  EXPECT_EQ(workjexr5.XICOILNORM, tarsel_saved.XNORM(1));
+  EXPECT_EQ(worktarselr3.XICOILNORM, tarsel_saved.XNORM(1));
   EXPECT_TRUE(std::filesystem::exists("TECPLOT_MATCHING.PDT"));
   // A second run in the same process starts from the same state.
   const auto first = workjexr1.ETHAMP;
@@ -87,7 +87,7 @@ TEST(TarselCall, TimeResolvedCoilHeatingAveragesToTheSolvedPower) {
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) workjexi1.IREGION(i, j) = 1;
   workkind2.TWOPID = 2.0 * 3.141592653589793;  // as the kinetics set-up leaves it
   const int steps = 40;
-  workkind3.DTSTEP = 1.0 / (static_cast<double>(workjexr4.FREQRF) * steps);
+  workkind3.DTSTEP = 1.0 / (static_cast<double>(worktarselr3.FREQRF) * steps);
   workjexd1.TIMEKIN = 1.234e-6;  // any start phase
   int IFIRST = 1;
   int calls = 0;
@@ -174,14 +174,14 @@ TEST(TarselCall, CoilCurrentIsTheCurrentThatDeliversThePower) {
   test::ReportCapture report;
   small_icp();
   tarsel();
-  const float current = workjexr5.XICOIL;
+  const float current = worktarselr3.XICOIL;
   EXPECT_GT(current, 0.0f);
   EXPECT_EQ(current, workjexr7.RELCURC(1));  // both turns carry the set's current
-  EXPECT_EQ(workjexr5.XICOILNORM, tarsel_saved.XNORM(1));
+  EXPECT_EQ(worktarselr3.XICOILNORM, tarsel_saved.XNORM(1));
   workjexi2.ITER = 2;
   tarsel();
-  EXPECT_NEAR(workjexr5.XICOILNORM, 1.0f, 1e-3f) << "the drive already gives the requested power";
-  EXPECT_NEAR(workjexr5.XICOIL, current, current * 1e-3f);
+  EXPECT_NEAR(worktarselr3.XICOILNORM, 1.0f, 1e-3f) << "the drive already gives the requested power";
+  EXPECT_NEAR(worktarselr3.XICOIL, current, current * 1e-3f);
 
   // Three times the deck's drive: nine times the power before the scaling,
   // a third of the scale factor, the same current.
@@ -192,8 +192,8 @@ TEST(TarselCall, CoilCurrentIsTheCurrentThatDeliversThePower) {
   workjexr7.RELCURC(1) = 3.0f;
   workjexr7.RELCURC(2) = 3.0f;
   tarsel();
-  EXPECT_NEAR(workjexr5.XICOIL, current, current * 1e-4f);
-  EXPECT_NEAR(workjexr5.XICOILNORM, current / 3.0f, current * 1e-4f);
+  EXPECT_NEAR(worktarselr3.XICOIL, current, current * 1e-4f);
+  EXPECT_NEAR(worktarselr3.XICOILNORM, current / 3.0f, current * 1e-4f);
 }
 
 TEST(TarselCall, WithoutAnyConductivityTheVacuumFieldIsKept) {

@@ -32,6 +32,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -92,7 +93,7 @@ void tensor_cells(float br, float bz, cplx s0, float nu) {
     for (int i = 1; i <= 3; ++i) {
       workjexr2.BRS(i, j) = br;
       workjexr2.BZS(i, j) = bz;
-      workjexr2.BS(i, j) = std::hypot(br, bz);
+      worktarselr3.BS(i, j) = std::hypot(br, bz);
       workjexr1.COLFREQ(i, j) = nu;
       for (int k = 1; k <= 3; ++k)
         for (int l = 1; l <= 3; ++l) worktarselp1.SIGTEN(k, l, i, j) = 0.0;
@@ -357,7 +358,7 @@ void static_field(float br, float bz) {
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
       workjexr2.BRS(i, j) = br;
       workjexr2.BZS(i, j) = bz;
-      workjexr2.BS(i, j) = std::hypot(br, bz);
+      worktarselr3.BS(i, j) = std::hypot(br, bz);
     }
   workjexi2.IBFIELD = 2;
 }
@@ -642,7 +643,7 @@ TEST(TensorRelaxation, DivergesOnceAWhistlerFitsInThePlasma) {
     workjexi2.ITER = 2;
     test::plasma_conductivity(sigma, 5.0e7f);
     static_field(0.0f, 100.0f);
-    workjexr4.FREQRF = 13.56e6f;  // as the call sets it from the coils
+    worktarselr3.FREQRF = 13.56e6f;  // as the call sets it from the coils
     tensor_setup();
     coil_source(1);
     double hall = 0.0;
@@ -734,9 +735,9 @@ TEST(TarselTensorCall, StochasticCorrectionIsLimited) {
     // Each plasma cell: POWPLASTOT 1 W/cm^3, n x STOCHHT = ratio W/cm^3.
     for (int j = 1; j <= 10; ++j)
       for (int i = 1; i <= 12; ++i) {
-        workjexr2.POWPLASTOT(i, j) = 1.0f;
+        worktarselr3.POWPLASTOT(i, j) = 1.0f;
         workjexr1.DENS(i, j, 1) = 1.0e10f;
-        workjexr1.STOCHHT(i, j) = c.ratio * 1.0e-10f;
+        vok_cell_results.STOCHHT(i, j) = c.ratio * 1.0e-10f;
       }
     tarsel_tensor();
     EXPECT_NEAR(window_power() * c.applied, 300.0f, 0.03f);

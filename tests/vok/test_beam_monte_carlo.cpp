@@ -252,7 +252,7 @@ TEST_F(BeamMonteCarlo, FirstOfSeveralKineticsIterationsPushesNothing) {
   // The option check holds IWVOK to the (here 0) iterations of the start-up.
   workjexi2.IWVOK = 5;
   workjexi2.IWVOK_ITER = 3;
-  workjexfields.EBRATE(3, 3, 1) = 7.0f;
+  vok_cell_results.EBRATE(3, 3, 1) = 7.0f;
   const auto run = test::run_step([] { vokeb(-1); });
   ASSERT_EQ(run.status, 0) << run.error << run.report;
   const std::string report = test::read_file("VOK.OUT");
@@ -268,7 +268,7 @@ TEST_F(BeamMonteCarlo, FirstOfSeveralKineticsIterationsPushesNothing) {
     }
   }
   EXPECT_EQ(rows, 2) << report;
-  EXPECT_EQ(workjexfields.EBRATE(3, 3, 1), 0.0f);
+  EXPECT_EQ(vok_cell_results.EBRATE(3, 3, 1), 0.0f);
   EXPECT_EQ(beam_balance().tally, 0.0);
   EXPECT_EQ(test::read_file("VOKEB.PDT"), "         0\n");
 }
@@ -285,8 +285,8 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
   double rate = 0.0, slow = 0.0;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      slow += workjexfields.EBSRC(i, j);
-      for (int k = 1; k <= nreact; ++k) rate += workjexfields.EBRATE(i, j, k);
+      slow += vok_cell_results.EBSRC(i, j);
+      for (int k = 1; k <= nreact; ++k) rate += vok_cell_results.EBRATE(i, j, k);
     }
   EXPECT_GT(rate, 0.0) << "the beam ionises and excites the argon";
   EXPECT_GT(slow, 0.0) << "the beam leaves slow electrons";
@@ -302,8 +302,8 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
         for (int k = 1; k <= nreact; ++k) {
-          keep.push_back(workjexfields.EBRATE(i, j, k));
-          workjexfields.EBRATE(i, j, k) = 0.0f;
+          keep.push_back(vok_cell_results.EBRATE(i, j, k));
+          vok_cell_results.EBRATE(i, j, k) = 0.0f;
         }
     ratesub();
     std::size_t b = 0;
@@ -317,20 +317,20 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
             EXPECT_NEAR(rate_with[b] - r0, added, 1.0e-6 * std::max(std::abs(rate_with[b]), added)) << i << " " << j;
             ++checked;
           }
-          workjexfields.EBRATE(i, j, k) = keep[b++];
+          vok_cell_results.EBRATE(i, j, k) = keep[b++];
         }
     EXPECT_GT(checked, 0);
   }
   std::vector<float> EBSRC, EBRATE;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      EBSRC.push_back(workjexfields.EBSRC(i, j));
-      for (int k = 1; k <= nreact; ++k) EBRATE.push_back(workjexfields.EBRATE(i, j, k));
+      EBSRC.push_back(vok_cell_results.EBSRC(i, j));
+      for (int k = 1; k <= nreact; ++k) EBRATE.push_back(vok_cell_results.EBRATE(i, j, k));
     }
   write_read_restart(1);
   std::filesystem::copy_file("jex1.res", "restart.file", std::filesystem::copy_options::overwrite_existing);
-  workjexfields.EBSRC.fill(0.0f);
-  workjexfields.EBRATE.fill(0.0f);
+  vok_cell_results.EBSRC.fill(0.0f);
+  vok_cell_results.EBRATE.fill(0.0f);
   testing::internal::CaptureStdout();
   write_read_restart(2);
   testing::internal::GetCapturedStdout();
@@ -338,8 +338,8 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
   std::size_t a = 0, b = 0;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      EXPECT_EQ(workjexfields.EBSRC(i, j), EBSRC[a++]);
-      for (int k = 1; k <= nreact; ++k) EXPECT_EQ(workjexfields.EBRATE(i, j, k), EBRATE[b++]);
+      EXPECT_EQ(vok_cell_results.EBSRC(i, j), EBSRC[a++]);
+      for (int k = 1; k <= nreact; ++k) EXPECT_EQ(vok_cell_results.EBRATE(i, j, k), EBRATE[b++]);
     }
 }
 
@@ -417,11 +417,11 @@ TEST_F(BeamMonteCarlo, MetalCollectsTheBeamCurrent) {
   ASSERT_GT(dt, 0.0);
   bc();
   const double with_beam = workkind3.QMAT(metal);
-  const auto kept = workjexfields.EBSRC;
-  workjexfields.EBSRC.fill(0.0f);
+  const auto kept = vok_cell_results.EBSRC;
+  vok_cell_results.EBSRC.fill(0.0f);
   bc();
   const double without = workkind3.QMAT(metal);
-  workjexfields.EBSRC = kept;
+  vok_cell_results.EBSRC = kept;
   EXPECT_NEAR((with_beam - without) / (-1.0e-3 * dt), 1.0, 0.02);
 }
 
@@ -673,7 +673,7 @@ TEST_F(BeamMonteCarlo, ReactionRatesRelaxFromTheThirdIteration) {
     colratesubeb();
     const float fresh = tallies[it - 1] / 2.0f * 1.0e8f * 1.0e-16f * 1.0e14f;
     expected = it < 3 ? fresh : 0.9f * expected + 0.1f * fresh;
-    EXPECT_NEAR(workjexfields.RATEEB(1, 1, 1) / expected, 1.0f, 1.0e-6f) << it;
+    EXPECT_NEAR(vok_cell_results.RATEEB(1, 1, 1) / expected, 1.0f, 1.0e-6f) << it;
     EXPECT_NEAR(beam_average_source(1) / (fresh * 2.0f / 8.0f), 1.0f, 1.0e-6f) << it;
   }
 }

@@ -69,7 +69,7 @@ TEST_F(DrudePower, KineticAndCurrentPowersAreTheDrudePower) {
   double kinetic = 0.0, weight = 0.0;
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) {
-      kinetic += workjexr1.STOCHHT(i, j) * workglobal_vok.STOCHCNT(i, j);
+      kinetic += vok_cell_results.STOCHHT(i, j) * workglobal_vok.STOCHCNT(i, j);
       weight += workglobal_vok.STOCHCNT(i, j);
     }
   ASSERT_GT(weight, 0.0);

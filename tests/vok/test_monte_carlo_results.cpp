@@ -27,6 +27,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -372,7 +373,7 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
       EXPECT_EQ(workjexd1.TEFL(i, j), static_cast<double>(workjexr2.TEMCREL(i, j)));
-      EXPECT_EQ(workjexd1.TEFL2(i, j), workjexd1.TEFL(i, j));
+      EXPECT_EQ(vok_cell_results.TEFL2(i, j), workjexd1.TEFL(i, j));
       EXPECT_EQ(workjexr1.COLFREQ(i, j), workjexr2.COLFMCREL(i, j));
       EXPECT_EQ(workjexr1.RATEEI(i, j, 1), workjexr2.RATEMCREL(i, j, 1));
       EXPECT_EQ(workcfratee.RATEE(i, j, 1), workjexr1.RATEEI(i, j, 1)) << "the chemistry's frequency";
@@ -382,7 +383,7 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
   workjexi2.ITARSEL = 1;
   workjexi2.INORMPOW = 1;
   workjexi2.ICOILP = 1;
-  workjexr4.PJEFLD = 300.0f;
+  worktarselr3.PJEFLD = 300.0f;
   copyback();
   const float once = workjexr1.RATEEI(3, 2, 1);
   double P = 0.0;

@@ -345,7 +345,7 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       if (!workjexi1.IPLASMA(i, j)) continue;
-      EXPECT_EQ(workjexd1.TEFL2(i, j), static_cast<double>(workjexr2.TEMCREL(i, j)));
+      EXPECT_EQ(vok_cell_results.TEFL2(i, j), static_cast<double>(workjexr2.TEMCREL(i, j)));
       EXPECT_GT(workjexd1.TEFL(i, j), 0.0);
       EXPECT_GT(workjexr1.COLFREQ(i, j), 0.0f);
       EXPECT_GT(workjexr1.SIGMAP(i, j), 0.0f);
@@ -561,9 +561,9 @@ TEST_F(MonteCarloRuns, HeatingTalliesReachThePowerReport) {
   double power = 0.0, count = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-      const float p = workjexr1.STOCHHT(i, j);
+      const float p = vok_cell_results.STOCHHT(i, j);
       ASSERT_TRUE(std::isfinite(p)) << i << " " << j;
-      ASSERT_TRUE(std::isfinite(workjexr1.STOCHTOT(i, j))) << i << " " << j;
+      ASSERT_TRUE(std::isfinite(vok_cell_results.STOCHTOT(i, j))) << i << " " << j;
       if (!workjexi1.IPLASMA(i, j)) {
         EXPECT_EQ(p, 0.0f) << i << " " << j;
         continue;
@@ -669,7 +669,7 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
     // its electrons (the rates that make the density of the iterations to
     // come: the fluid call of these runs is too short for the density to
     // follow them).
-    return State{workjexr5.XICOIL, drude, jexmain.POWSTOCH, ne / volume, static_cast<double>(vok_store.NLIVE),
+    return State{worktarselr3.XICOIL, drude, jexmain.POWSTOCH, ne / volume, static_cast<double>(vok_store.NLIVE),
                  workjexr4.TE, rates};
   };
   const auto run = [](const std::string& folder, const std::string& iterations, bool restart) {
@@ -783,10 +783,10 @@ TEST_F(MonteCarloRuns, TensorFieldsReachThePush) {
     float er = 0.0f;
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-        ASSERT_TRUE(std::isfinite(workjexr1.STOCHTOT(i, j)));
+        ASSERT_TRUE(std::isfinite(vok_cell_results.STOCHTOT(i, j)));
         if (workjexi1.IPLASMA(i, j)) {
           er = std::max(er, worktarselr1.ERAMP(i, j, 1));
-          heating[tensor] += workjexr1.STOCHTOT(i, j) * workjexr2.VOLC(i, j);
+          heating[tensor] += vok_cell_results.STOCHTOT(i, j) * workjexr2.VOLC(i, j);
         }
       }
     EXPECT_GT(er, 0.0f) << "the magnetised plasma has a radial RF field";

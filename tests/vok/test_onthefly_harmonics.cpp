@@ -130,7 +130,7 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
   // The stored phase is the angle of the mean of source x exp(-i omega t)
   // plus pi; its modulus is half the amplitude.
   EXPECT_NEAR(std::abs(workjexfields.HARMSRC(2, 2, 1, 1)), 0.5 * A, 0.01 * A);
-  EXPECT_NEAR(std::remainder(workjexfields.HARMPHA(2, 2, 1, 1) - (phi + M_PI), kTwoPi), 0.0, 0.01);
+  EXPECT_NEAR(std::remainder(vok_cell_results.HARMPHA(2, 2, 1, 1) - (phi + M_PI), kTwoPi), 0.0, 0.01);
 }
 
 // The electron energy 2 + A_r cos(omega t) eV in run r: the temperature's
