@@ -48,7 +48,6 @@ struct Workjexfields {
   CellField<float> EBSRC{};
   CellFields<float, ISIFTRDIM> EBRATE{};  // the fluid side's copy of RATEEB, smoothed with the kinetics on
   // --- sputtering ---
-  CellFields<float, ISPECDIM> SPUTSRC{};  // volume source of sputtered atoms per pair, or per species with in-flight excitation (cm^-3 s^-1)
   // --- sheath ---
   FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHPOTW{};  // sheath potential at each boundary point and phase (V)
   FArray<float, 1, IPATHDIM, 1, ITDIM> SHEATHTHKW{};  // sheath thickness at each boundary point and phase (cm)
@@ -59,13 +58,7 @@ struct Workjexfields {
   FArray<float, 0, IPATHDIM> STHKMAX{};   // largest sheath thickness of each boundary point (cm)
   FArray<double, 0, IPATHDIM> POWSHEATH{};  // power deposited in the sheath of each boundary point
   PotentialArray<float> SDXMESH{};        // sheath thickness over the mesh spacing at each node
-  // --- wafer profiles of the sputtering and radiation modules (wafer point
-  // --- k, then sputter entry, species or radiative transition) ---
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPUTFLUXW{};  // sputtered atoms of each pair (cm^-2 s^-1)
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPECFLUXW{};  // gas species made by sputtering (cm^-2 s^-1)
-  FArray<double, 1, IMESHRDIM + 1, 1, IMAXRADTRANSDIM> PHOTFLUXW{};  // photons summed over NRADAVE averages
   // --- radiation transport ---
-  CellFields<double, IMAXRADTRANSDIM> RADTRAP{};  // trapping factor of each radiative transition
 };
 extern Workjexfields workjexfields;
 

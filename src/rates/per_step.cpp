@@ -16,6 +16,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worksputter.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -309,7 +310,7 @@ bool ceiling_exceeded(int n, int bin, float ceiling, bool local) {
   float nu = 0.0f;
   for (int t = 1; t <= std::clamp(c.NTARG, 0, ISPECDIM); ++t) {
     const int s = c.ITARG(t);
-    const float d = local ? workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s) : c.DNODE(t, IR, IZ);
+    const float d = local ? workjexr1.DENS(IR, IZ, s) + worksputter.DENSPUT(IR, IZ, s) : c.DNODE(t, IR, IZ);
     nu += c.GMAX(std::clamp(bin, 1, NEBINDIM), t, 0) * d;
   }
   return nu > ceiling * 1.000001f;

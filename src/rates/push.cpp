@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/constants.h"
 #include "rates/ceilings.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
@@ -418,7 +419,7 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
   const VokStore& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
-  const float PI = vokworkbr.PI;
+  const float PI = constants::PI_F;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const float R1 = v.draw(147);
   const float R2 = v.draw(148);
