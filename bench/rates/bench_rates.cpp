@@ -104,8 +104,6 @@ void chamber() {
   vokworkar1.XMASSP(1) = 40.0f;
   vokworkai.ISPTARG(1) = 1;
   collision_ceilings();
-  vokworkbr.PI = 3.1415927f;
-  vokworkbr.TWOPI = 6.2831855f;
   for (int j = 0; j <= NZ; ++j)
     for (int i = 0; i <= NR; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
   // Electrons at 3 eV, spread over the plasma's inner part.

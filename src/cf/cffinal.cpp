@@ -17,6 +17,7 @@
 #include "cf/coil_impedance.h"
 #include "cf/fluid_loop.h"
 #include "fullwave/full_wave.h"
+#include "heavy_mc/pcmc.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
@@ -330,7 +331,7 @@ void record_source_pulses() {
   const int entries = std::clamp(i2.IPCMCSPEC, 0, IPCMCDIM);
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   const int window = std::clamp(i2.IRECEND - i2.ITERREC + 1, 0, NPULSEDIM);
-  auto& map = workkini1.PCMCMAP;
+  auto& map = pcmc_link_arrays().PCMCMAP;
   if (ITER == i2.ITERREC) {
     for (int k = 1; k <= entries; ++k)
       for (int l = 1; l <= window; ++l)

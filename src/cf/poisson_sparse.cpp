@@ -274,18 +274,19 @@ bool assemble_five_point() {
   unsigned char* __restrict set = level_set.data();
   double* __restrict weight = level_weight.data();
   // By mesh rows: the box's numbering runs along i, as the arrays do.
+  const int i0 = i2.IRMIN;  // first column of every row
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j) {
-    const std::size_t r0 = static_cast<std::size_t>(imap_sparse(i2.IRMIN, j) - 1);
-    const double* phi = &k2.PHI(i2.IRMIN, j);
-    const double* src = &k2.SORSRC(i2.IRMIN, j);
-    const double* cjm = &k2.CPHI_JM(i2.IRMIN, j);
-    const double* cim = &k2.CPHI_IM(i2.IRMIN, j);
-    const double* cip = &k2.CPHI_IP(i2.IRMIN, j);
-    const double* cjp = &k2.CPHI_JP(i2.IRMIN, j);
-    const double* cc = &k2.CPHI_C(i2.IRMIN, j);
-    const int* stencil = &workglobal.ISTENCIL(i2.IRMIN, j);
-    const int* in_plasma = &workjexi1.IPLASMA(i2.IRMIN, j);
-    const float* volc = &workjexr2.VOLC(i2.IRMIN, j);
+    const std::size_t r0 = static_cast<std::size_t>(imap_sparse(i0, j) - 1);
+    const double* phi = &k2.PHI(i0, j);
+    const double* src = &k2.SORSRC(i0, j);
+    const double* cjm = &k2.CPHI_JM(i0, j);
+    const double* cim = &k2.CPHI_IM(i0, j);
+    const double* cip = &k2.CPHI_IP(i0, j);
+    const double* cjp = &k2.CPHI_JP(i0, j);
+    const double* cc = &k2.CPHI_C(i0, j);
+    const int* stencil = &workglobal.ISTENCIL(i0, j);
+    const int* in_plasma = &workjexi1.IPLASMA(i0, j);
+    const float* volc = &workjexr2.VOLC(i0, j);
     const bool s_ok = j > i2.IZMIN, n_ok = j < i2.IZMAX;
     // The couplings, then the rest: two short loops keep their pointers in
     // registers. The row's ends have no west and no east entry.

@@ -3,8 +3,7 @@
 namespace duvo {
 
 CfRestartViews cf_restart_views() {
-  return {workfluidcircuit.VDCMETAL,
-          workfluidcircuit.FLUXR,
+  return {workfluidcircuit.FLUXR,
           workfluidcircuit.FLUXZ,
           workpotential.RHO,
           workpotential.RHOSRC,

@@ -13,7 +13,6 @@ namespace duvo {
 
 struct CfRestartViews {
   // workfluidcircuit
-  decltype(Workfluidcircuit::VDCMETAL)& VDCMETAL;
   decltype(Workfluidcircuit::FLUXR)& FLUXR;
   decltype(Workfluidcircuit::FLUXZ)& FLUXZ;
   // workpotential

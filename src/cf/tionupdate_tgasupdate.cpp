@@ -29,6 +29,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workpcmc.h"
 #include "worksputter.h"
 
 namespace duvo {
@@ -144,10 +145,9 @@ double charge_exchange_weight(int i, int j, int s, int p, int x) {
 void add_charge_exchange(int s) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
-  const Workkini1& k1 = workkini1;
   const auto& T0 = workglobal.TSPECOLD;
-  for (int n = 1; n <= std::clamp(k1.NCXSPEC(s), 0, ISIFTRDIM); ++n) {
-    const int p = k1.ICXSPEC_PART(s, n), x = k1.ICXSPEC_REAC(s, n);
+  for (int n = 1; n <= std::clamp(workpcmci1.NCXSPEC(s), 0, ISIFTRDIM); ++n) {
+    const int p = workpcmci1.ICXSPEC_PART(s, n), x = workpcmci1.ICXSPEC_REAC(s, n);
     if (workjexd1.RATEA(x) == 0.0) continue;  // a rate of 0 exchanges nothing
 #pragma omp parallel for schedule(static)
     for (int j = 1; j <= nz; ++j)
@@ -411,8 +411,8 @@ GasHeatBalance gas_heat_balance(int s) {
         const PairRate r = pair_rate(i, j, s, k, ion, ion);
         (ion ? b.ions : b.neutrals) += r.w * (r.target - t) * V;
       });
-      for (int n = 1; n <= std::clamp(workkini1.NCXSPEC(s), 0, ISIFTRDIM); ++n) {
-        const int p = workkini1.ICXSPEC_PART(s, n), x = workkini1.ICXSPEC_REAC(s, n);
+      for (int n = 1; n <= std::clamp(workpcmci1.NCXSPEC(s), 0, ISIFTRDIM); ++n) {
+        const int p = workpcmci1.ICXSPEC_PART(s, n), x = workpcmci1.ICXSPEC_REAC(s, n);
         if (workjexd1.RATEA(x) != 0.0)
           b.ions += charge_exchange_weight(i, j, s, p, x) * (workglobal.TSPECOLD(i, j, p) - t) * V;
       }

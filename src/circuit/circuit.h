@@ -18,10 +18,25 @@
 
 #include <span>
 
+#include "common/farray.h"
+
 namespace duvo {
 
-// The model's entry, called by the main program (no arguments).
-void circuit_solve();
+// The RF amplitude (V) and phase (periods) of each powered metal, which the
+// hand-over rewrites for the metals a leg drives.
+struct ElectrodeDrive {
+  FArray<double, 1, 16>& VRFM;
+  FArray<double, 1, 16>& PHASEM;
+};
+
+// The model's entry, called by the main program with the metals' drive.
+void circuit_solve(const ElectrodeDrive& drive);
+// The DC bias of each powered metal (VDCMETAL, V), for the bias routine of
+// the fluid chemistry, which clears it while no circuit runs.
+struct MetalBias {
+  FArray<double, 1, 16>& VDCMETAL;
+};
+MetalBias metal_bias();
 // Every leg's sheath voltage before the circuit's set-up: -1 V.
 void preset_sheath_voltages();
 
@@ -67,6 +82,6 @@ void write_curr_volt_profiles(int M, int NLEGS, std::span<const double> VELW, st
 // harmonic analysis, and the hand-over to the powered metals.
 void circuit_setup();
 void circuit_integrate();
-void circuit_hand_over();
+void circuit_hand_over(const ElectrodeDrive& drive);
 
 }  // namespace duvo

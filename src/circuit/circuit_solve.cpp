@@ -279,7 +279,9 @@ void circuit_integrate() {
   }
 }
 
-void circuit_hand_over() {
+MetalBias metal_bias() { return {workcsd2.VDCMETAL}; }
+
+void circuit_hand_over(const ElectrodeDrive& drive) {
   const int N = legs();
   const int metals = list_bound(workjexi2.IMETALS, kCircuitLegs);
   Workcsd1& d = workcsd1;
@@ -289,10 +291,10 @@ void circuit_hand_over() {
       if (!(workjexc3.CMETAL(i) == workcsc1.CCIR_METAL(K)) || workjexi1.IRFMETAL(i) != 1) continue;
       // The DC bias relaxes half-way toward the electrode's mean voltage.
       const double s = d.VCAAMP(K, 0) + d.VCAAMP(N + K, 0) + w.VSUPAMP(K, 0);
-      workfluidcircuit.VDCMETAL(i) = 0.5 * (workfluidcircuit.VDCMETAL(i) + s);
+      workcsd2.VDCMETAL(i) = 0.5 * (workcsd2.VDCMETAL(i) + s);
       const std::complex<double> Z1 = electrode_phasor(K, 1);
-      workjexd1.VRFM(i) = std::abs(Z1);
-      workjexd1.PHASEM(i) = std::atan2(Z1.imag() + kTiny, Z1.real() + kTiny) / kTwoPi;
+      drive.VRFM(i) = std::abs(Z1);
+      drive.PHASEM(i) = std::atan2(Z1.imag() + kTiny, Z1.real() + kTiny) / kTwoPi;
       for (int h = 2; h <= harmonics(); ++h) {
         const std::complex<double> Z = electrode_phasor(K, h);
         d.VHARAMP(i, h) = std::abs(Z);
@@ -302,7 +304,7 @@ void circuit_hand_over() {
   }
 }
 
-void circuit_solve() {
+void circuit_solve(const ElectrodeDrive& drive) {
   trace_call("circuit_solve");
   circuit_setup();
   prshe_ave();
@@ -313,7 +315,7 @@ void circuit_solve() {
   const CircuitWork& w = circuit_work;
   write_curr_volt_profiles(workcsi1.NREP * workcsi1.NPC, legs(), w.VELW.flat(), w.CURW.flat(), w.TIMEW.flat(),
                            kCircuitLegs);
-  circuit_hand_over();
+  circuit_hand_over(drive);
 }
 
 void preset_sheath_voltages() { workcsd1.VSH.fill(-1.0); }

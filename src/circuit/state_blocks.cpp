@@ -13,5 +13,6 @@ DUVO_STATE_BLOCK(CircuitWork, circuit_work)
 DUVO_STATE_BLOCK(Workcsi1, workcsi1)
 DUVO_STATE_BLOCK(Workcsd1, workcsd1)
 DUVO_STATE_BLOCK(Workcsc1, workcsc1)
+DUVO_STATE_BLOCK(Workcsd2, workcsd2)
 
 }  // namespace duvo

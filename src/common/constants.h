@@ -20,6 +20,7 @@ inline constexpr float PI_F = 3.1415927f;            // the shared word PI
 inline constexpr float TWOPI_F = 6.2831855f;         // and TWOPI
 inline constexpr float PIHALF_F = 1.5707964f;
 inline constexpr double PI = 3.14159265358979323846;
+inline constexpr double TWOPI = 2.0 * PI;
 
 // Electrons.
 inline constexpr double E_OVER_M = 1.7563e15;        // cm/s^2 per V/cm

@@ -61,8 +61,8 @@ int unique_frequencies() {
     if (custom == -222 && d1.VRFM_3(m) != 0.0 && d1.FREQM_3(m) != 0.0) offer(d1.FREQM_3(m));
   }
   if (count == 0) return 0;  // no candidate: the list stands as it was
-  workjexi2.IFREQ_UNIQUE = std::min(count, IFREQUNIQUEDIM);
-  for (int k = 1; k <= NHARDIM; ++k) workjexd1.FREQ_UNIQUE(k) = k <= workjexi2.IFREQ_UNIQUE ? found[k - 1] : 0.0;
+  work_maxwellcur.IFREQ_UNIQUE = std::min(count, IFREQUNIQUEDIM);
+  for (int k = 1; k <= NHARDIM; ++k) work_maxwellcur.FREQ_UNIQUE(k) = k <= work_maxwellcur.IFREQ_UNIQUE ? found[k - 1] : 0.0;
   return count;
 }
 
@@ -92,13 +92,13 @@ void current_fourier(int MODE) {
   if (++current_fourier_kept.ICALL_CURRENTF == 1 && count > IFREQUNIQUEDIM) too_many_frequencies(count);
   for (int c = 0; c <= 16; ++c)
     for (int k = 1; k <= NHARDIM; ++k)
-      for (int h = 1; h <= NHARDIM; ++h) d1.CURAMP(h, k, c) = 0.0;
+      for (int h = 1; h <= NHARDIM; ++h) work_maxwellcur.CURAMP(h, k, c) = 0.0;
   if (MODE == 1) return;
 
   // Every sample carries the phase of its start time; the sums are kept in
   // single precision.
   const Workkind3& k3 = workkind3;
-  const int unique = std::clamp(workjexi2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM);
+  const int unique = std::clamp(work_maxwellcur.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM);
   const int samples = unique >= 1 ? std::clamp(workjexi2.IFT_COUNTER, 0, IFTDIM) : 0;
   const int mats = std::clamp(workjexi3.IMATS, 0, 16);
   // No sample: the harmonics stay zero.
@@ -109,7 +109,7 @@ void current_fourier(int MODE) {
     const double t = k3.THIST_START + k3.THIST(n - 1);
     for (int k = 1; k <= unique; ++k)
       for (int h = 1; h <= kHarmonics; ++h) {
-        const std::complex<double> w(phase_factor(h, d1.FREQ_UNIQUE(k), t));
+        const std::complex<double> w(phase_factor(h, work_maxwellcur.FREQ_UNIQUE(k), t));
         for (int c = 0; c <= mats; ++c) {
           const std::complex<double> s(sum(h, k, c));
           sum(h, k, c) = std::complex<float>(s + 2.0 * k3.CURHIST(n, c) * dt * w);
@@ -121,8 +121,8 @@ void current_fourier(int MODE) {
     for (int k = 1; k <= unique; ++k)
       for (int h = 1; h <= kHarmonics; ++h) {
         const std::complex<float> a(std::complex<double>(sum(h, k, c)) / T);
-        d1.CURAMP(h, k, c) = std::abs(a);
-        d1.CURPHASE(h, k, c) =
+        work_maxwellcur.CURAMP(h, k, c) = std::abs(a);
+        work_maxwellcur.CURPHASE(h, k, c) =
             a.real() == 0.0f && a.imag() == 0.0f ? 0.0 : std::atan2(a.imag(), a.real()) / kTwoPiSingle;
       }
 }

@@ -76,7 +76,7 @@ void clear_field_harmonics(bool sampling) {
   d.TSAMP_MAXWELL = 0.0;
   if (!sampling) return;
   const Workjexi2& i2 = workjexi2;
-  for (int k = 1; k <= std::clamp(i2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); ++k)
+  for (int k = 1; k <= std::clamp(work_maxwellcur.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); ++k)
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
         x.HARM_BTHETA(i, j, k) = x.HARM_E1(i, j, k) = x.HARM_E2(i, j, k) = {};

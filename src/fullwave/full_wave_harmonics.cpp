@@ -83,7 +83,7 @@ std::complex<double> phase_factor(double f, double t) {
   return {static_cast<double>(std::cos(arg)), static_cast<double>(std::sin(arg))};
 }
 
-int unique_count() { return std::clamp(workjexi2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); }
+int unique_count() { return std::clamp(work_maxwellcur.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); }
 
 template <class F>
 void for_nodes(F&& f) {
@@ -109,7 +109,7 @@ void bf_fourier(int& IFOURIER, int MODE, int& IRFFAC) {
     if (irffac_kept >= 1) {
       const double t = workjexd1.TIMEKIN + workkind3.TCALL;
       for (int k = 1; k <= unique_count(); ++k) {
-        const std::complex<double> w = 2.0 * dt * phase_factor(workjexd1.FREQ_UNIQUE(k), t);
+        const std::complex<double> w = 2.0 * dt * phase_factor(work_maxwellcur.FREQ_UNIQUE(k), t);
         const auto add = [&](auto& sum, int i, int j, double v) {
           sum(i, j, k) = std::complex<float>(std::complex<double>(sum(i, j, k)) + w * v);
         };

@@ -102,7 +102,8 @@ void geomjex_maxwell() {
     d.ABCM_E2(i) = f.abcm;
     d.ABCP_E2(i) = f.abcp;
   }
-  d.FRM_E2(i2.IRMIN) = d.ABCM_E2(i2.IRMIN) = cylindrical ? 0.0 : 1.0 / static_cast<double>(r2.DR);
+  const int i0 = i2.IRMIN;
+  d.FRM_E2(i0) = d.ABCM_E2(i0) = cylindrical ? 0.0 : 1.0 / static_cast<double>(r2.DR);
 
   const int nr = i2.IRSPLIT_MAX, nz = i2.IZSPLIT_MAX;
   if (nr <= 1 && nz <= 1) return;

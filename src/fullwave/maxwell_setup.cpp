@@ -274,17 +274,17 @@ void absorbing_flags() {
   over_mesh([&](int i, int j) { w.IABC_BOT(i, j) = w.IABC_TOP(i, j) = w.IABC_LEFT(i, j) = w.IABC_RIGHT(i, j) = 0; });
   const auto& c3 = workjexc3;
   struct Side {
-    const FArray<FString<1>, 1, 16>* list;
-    MaxwellArray<std::int32_t>* flag;
+    const FArray<FString<1>, 1, 16>& list;
+    MaxwellArray<std::int32_t>& flag;
   };
-  const Side sides[4] = {{&c3.CMURABC_BOT, &w.IABC_BOT},
-                         {&c3.CMURABC_TOP, &w.IABC_TOP},
-                         {&c3.CMURABC_LEFT, &w.IABC_LEFT},
-                         {&c3.CMURABC_RIGHT, &w.IABC_RIGHT}};
+  const Side sides[4] = {{c3.CMURABC_BOT, w.IABC_BOT},
+                         {c3.CMURABC_TOP, w.IABC_TOP},
+                         {c3.CMURABC_LEFT, w.IABC_LEFT},
+                         {c3.CMURABC_RIGHT, w.IABC_RIGHT}};
   for (int m = 1; m <= materials(); ++m)
     for (int s = 0; s < 4; ++s) {
-      const auto& list = *sides[s].list;
-      auto& flag = *sides[s].flag;
+      const auto& list = sides[s].list;
+      auto& flag = sides[s].flag;
       for (int p = 1; p <= leading_codes(list); ++p) {
         if (list(p) != c3.CMATSA(m)) continue;
         if (metal_of_entry(m) == 0)

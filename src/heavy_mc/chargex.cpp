@@ -93,7 +93,7 @@ void chargex() {
     for (int k = 1; k <= NREACT; ++k) pc.IPCMC_CXREAC(k, j) = 0;
   }
   for (int j = 1; j <= NMC; ++j) {
-    const int X = workkini1.PCMCMAP(j);
+    const int X = workpcmci1.PCMCMAP(j);
     if (X < 1 || X > ISPECDIM || CH(X) == 0 || j == workkini2.IPCMC_EB_INDEX || j == workkini2.IPCMC_E_INDEX) continue;
     int matches = 0;
     for (int k = 1; k <= NREACT; ++k) {
@@ -102,7 +102,7 @@ void chargex() {
       pc.IPCMC_CXREAC(k, j) = 1;
       pc.IPCMC_CXPART(j) = partner;
       for (int i = 1; i <= NMC; ++i) {
-        if (workkini1.PCMCMAP(i) == partner) {
+        if (workpcmci1.PCMCMAP(i) == partner) {
           matches += 1;
           pc.IPCMC_CXPART(j) = i;
           break;
@@ -132,14 +132,13 @@ void chargex() {
 }
 
 void ch_x_rec() {
-  Workkini1& k1 = workkini1;
   const int ns = species_count();
   const int NREACT = reaction_count();
   const auto& IRX = workjexi1.IRXSPEC;
   const auto& CH = workjexi1.ICHARGE;
   const int e = workjexi2.IESPEC;
   const auto ion = [&](int s) { return CH(s) != 0 && s != e; };
-  for (int s = 1; s <= ns; ++s) k1.NCXSPEC(s) = 0;
+  for (int s = 1; s <= ns; ++s) workpcmci1.NCXSPEC(s) = 0;
 
   // 1. The ions: the partner is the other reactant, when it is neutral.
   for (int s = 1; s <= ns; ++s) {
@@ -153,10 +152,10 @@ void ch_x_rec() {
       const int partner = IRX(1, k) == s ? IRX(2, k) : IRX(1, k);
       if (partner < 1 || partner > ns || CH(partner) != 0) continue;
       ++n;
-      k1.ICXSPEC_PART(s, n) = partner;
-      k1.ICXSPEC_REAC(s, n) = k;
+      workpcmci1.ICXSPEC_PART(s, n) = partner;
+      workpcmci1.ICXSPEC_REAC(s, n) = k;
     }
-    k1.NCXSPEC(s) = n;
+    workpcmci1.NCXSPEC(s) = n;
   }
 
   // 2. The neutrals: the records of the ions that name them, ion by ion. A
@@ -167,14 +166,14 @@ void ch_x_rec() {
     int n = 0;
     for (int s2 = 1; s2 <= ns; ++s2) {
       if (!ion(s2)) continue;
-      for (int m = 1; m <= k1.NCXSPEC(s2); ++m) {
-        if (k1.ICXSPEC_PART(s2, m) != s) continue;
+      for (int m = 1; m <= workpcmci1.NCXSPEC(s2); ++m) {
+        if (workpcmci1.ICXSPEC_PART(s2, m) != s) continue;
         ++n;
-        k1.ICXSPEC_PART(s, n) = s2;
-        k1.ICXSPEC_REAC(s, n) = k1.ICXSPEC_REAC(s2, m);
+        workpcmci1.ICXSPEC_PART(s, n) = s2;
+        workpcmci1.ICXSPEC_REAC(s, n) = workpcmci1.ICXSPEC_REAC(s2, m);
       }
     }
-    k1.NCXSPEC(s) = n;
+    workpcmci1.NCXSPEC(s) = n;
   }
 }
 

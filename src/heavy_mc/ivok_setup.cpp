@@ -24,6 +24,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workpcmc.h"
 
 namespace duvo {
 
@@ -214,13 +215,12 @@ void chargexi() {
   }
   // The candidates of ion X are its resonant charge-exchange records, built
   // at set-up, in reaction order.
-  const Workkini1& k1 = workkini1;
   for (int s = 1; s <= ivok_species(); ++s) {
     const int X = k.IVOK_SPEC(s);
     if (X < 1 || workjexi1.ICHARGE(X) == 0) continue;
     int found = 0;
-    for (int n = 1; n <= std::clamp(k1.NCXSPEC(X), 0, ISIFTRDIM); ++n) {
-      const int r = k1.ICXSPEC_REAC(X, n);
+    for (int n = 1; n <= std::clamp(workpcmci1.NCXSPEC(X), 0, ISIFTRDIM); ++n) {
+      const int r = workpcmci1.ICXSPEC_REAC(X, n);
       if (r < 1 || r > NREACT) continue;
       const int partner = charge_transfer_partner(r, X);
       if (partner == 0) continue;

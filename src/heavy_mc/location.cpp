@@ -16,6 +16,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workservices.h"
 
 namespace duvo {
 
@@ -28,7 +29,7 @@ int clip(int v, int hi) { return std::clamp(v, 1, std::max(hi, 1)); }
 // Material number that statistics material m has in the cell map (-1 when its
 // letter matched no material, so that it matches no cell).
 int stat_material_number(int m) {
-  const int k = workkini1.ISTATMAT(m);
+  const int k = workpcmci1.ISTATMAT(m);
   return k >= 1 ? workjexi3.IMATSA(k) : -1;
 }
 
@@ -102,7 +103,7 @@ float find_loc_surf(int IMAT) {
 void fluxstats(int I, int J, int ISPEC, int IMAT, float WEIGHT, const PART& p) {
   const Workjexi2& i2 = workjexi2;
   Workpcmc& pc = workpcmc;
-  const int i = workkini1.PCMCMAP(ISPEC);
+  const int i = workpcmci1.PCMCMAP(ISPEC);
   if (i < 1) return;
   const bool charged = workjexi1.ICHARGE(i) != 0;
   const float v2 = static_cast<float>(p.vx * p.vx + p.vy * p.vy + p.vz * p.vz);
@@ -144,7 +145,7 @@ void fluxstats(int I, int J, int ISPEC, int IMAT, float WEIGHT, const PART& p) {
   const int ITH = static_cast<int>(0.999999f * std::abs(theta) / dth) + 1;
   if (ITH > i2.ITHBINSPCMC) return;
 
-  const float w = WEIGHT / workjexr2.AREASTAT(IMAT);
+  const float w = WEIGHT / workservicesp1.AREASTAT(IMAT);
   pc.DIST(IE, ITH, side, ISPEC, IMAT) += w;
   if (charged && ISPEC != workkini2.IPCMC_E_INDEX && ISPEC != workkini2.IPCMC_EB_INDEX)
     pc.DIST(IE, ITH, side, i2.IPCMCSPEC + 1, IMAT) += w;

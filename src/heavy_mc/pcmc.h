@@ -23,6 +23,14 @@ struct PcmcRun {
   FArray<std::int32_t, 1, IMESHRDIM, 1, IMESHZDIM> IPCMC_STEN{};
 };
 
+// The statistics-material and species links of the Monte Carlo, handed to
+// the kinetics set-up and the fluid module's end of call, which fill them too.
+struct PcmcLinkArrays {
+  FArray<std::int32_t, 1, IMATSTATSDIM>& ISTATMAT;
+  FArray<std::int32_t, 1, IPCMCDIM>& PCMCMAP;
+};
+PcmcLinkArrays pcmc_link_arrays();
+
 // Index tables, averaging counters, bin widths and the sources of the run.
 void valint1_pcmc();
 // Clears every bin (both sides, every angle and energy) of the surface

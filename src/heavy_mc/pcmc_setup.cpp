@@ -32,7 +32,7 @@ bool electron_slot(int j) { return j == workkini2.IPCMC_E_INDEX || j == workkini
 
 // Material number of statistics material m in the cell map (-1: none).
 int stat_number(int m) {
-  const int k = workkini1.ISTATMAT(m);
+  const int k = workpcmci1.ISTATMAT(m);
   return k >= 1 ? workjexi3.IMATSA(k) : -1;
 }
 
@@ -50,6 +50,8 @@ void pcmc_bin_widths() {
   pc.DTH_NEUT = static_cast<float>(static_cast<double>(workjexpc.THMAXNPCMC / 180.0f) * pi / na);
 }
 
+PcmcLinkArrays pcmc_link_arrays() { return {workpcmci1.ISTATMAT, workpcmci1.PCMCMAP}; }
+
 void valint1_pcmc() {
   trace_call("valint1_pcmc");
   Workpcmc& pc = workpcmc;
@@ -57,10 +59,9 @@ void valint1_pcmc() {
   const int NSPEC = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   // 1. Averaging counter.
   pc.NPCMC_CALLS = workkini2.IPCMC_AVEON == 1 ? pc.NPCMC_CALLS + 1 : 1;
-  Workkini1& k1 = workkini1;
   // 2. Statistics materials: the last material of each letter.
   for (int m = 1; m <= std::clamp(i2.IMATSTATS, 0, IMATSTATSDIM); ++m)
-    k1.ISTATMAT(m) = last_material(workjexc3.CMATSTATS(m));
+    workpcmci1.ISTATMAT(m) = last_material(workjexc3.CMATSTATS(m));
   // 3, 5. Heavy species of the Monte Carlo: each entry follows the first
   // mechanism species of its name; a name matching none leaves the maps as
   // they were. (Radiating entries need the radiation transport, which the
@@ -69,7 +70,7 @@ void valint1_pcmc() {
   for (int j = 1; j <= mc_species(); ++j)
     for (int k = 1; k <= NSPEC; ++k)
       if (workjexc1.SPNAME(k) == workjexc1.CPCMCSPEC(j)) {
-        k1.PCMCMAP(j) = k;
+        workpcmci1.PCMCMAP(j) = k;
         pc.ISPEC_PCMC(k) = j;
         pc.IPCMC_HEAVY(k) = 1;
         break;
@@ -78,7 +79,7 @@ void valint1_pcmc() {
   // never heavy ("EB-" first, then "E").
   for (const int j : {workkini2.IPCMC_EB_INDEX, workkini2.IPCMC_E_INDEX}) {
     if (j < 1 || j > IPCMCDIM || i2.IESPEC < 1 || i2.IESPEC > ISPECDIM) continue;
-    k1.PCMCMAP(j) = i2.IESPEC;
+    workpcmci1.PCMCMAP(j) = i2.IESPEC;
     pc.ISPEC_PCMC(i2.IESPEC) = j;
     pc.IPCMC_HEAVY(i2.IESPEC) = 0;
   }
@@ -138,7 +139,7 @@ void valint2_pcmc(PcmcRun& run) {
   const auto& IM = workjexi3.IMESHM;  // the cell map (cell_material)
   // 1. Step fraction per species.
   for (int j = 1; j <= mc_species(); ++j) {
-    const int i = workkini1.PCMCMAP(j);
+    const int i = workpcmci1.PCMCMAP(j);
     const bool charged = i >= 1 && workjexi1.ICHARGE(i) != 0;
     run.XCFAC(j) = charged ? workjexpc.XICFACPCMC : workjexpc.XNCFACPCMC;
   }
@@ -198,7 +199,7 @@ void valint2_pcmc(PcmcRun& run) {
   }
   // 6, 7. Charge-to-mass factors.
   for (int j = 1; j <= mc_species(); ++j) {
-    const int i = workkini1.PCMCMAP(j);
+    const int i = workpcmci1.PCMCMAP(j);
     if (i < 1) continue;
     const float ratio = static_cast<float>(workjexi1.ICHARGE(i)) / workjexr6.SPMASS(i);
     run.QMACC(j) = 9.5808e11f * ratio;
@@ -215,7 +216,7 @@ void valint2_pcmc(PcmcRun& run) {
   run.RFFREQ = static_cast<float>(workjexd1.FREQ);
   for (int j = 1; j <= mc_species(); ++j) {
     run.SRCMAX(j) = 0.0;
-    const int i = workkini1.PCMCMAP(j);
+    const int i = workpcmci1.PCMCMAP(j);
     if (electron_slot(j) || i < 1) continue;
     // Launched from the source snapshots of the recorded window (pulse mode),
     // or from the current sources.

@@ -277,7 +277,7 @@ void Driver::relaunch(History& h, int species, int temp_species) {
   random_direction(h.p, dx, dy, dz, s);
   h.resume = 0;  // each remembered exchange is resumed once
   h.j = species;
-  h.i = workkini1.PCMCMAP(species);
+  h.i = workpcmci1.PCMCMAP(species);
 }
 
 // The acceleration of an ion at its place in cell c (fractions fr, fz, radial
@@ -412,9 +412,9 @@ Driver::Outcome Driver::collision_candidate(History& h, const SpeedLaw& law, dou
       h.cx_p = h.p;
       h.cx_t = h.t;
       if (cxp > 0) {
-        h.cx_temp = workkini1.PCMCMAP(cxp);
+        h.cx_temp = workpcmci1.PCMCMAP(cxp);
         h.j = cxp;
-        h.i = workkini1.PCMCMAP(cxp);
+        h.i = workpcmci1.PCMCMAP(cxp);
       } else {
         h.cx_temp = h.i;
         relaunch(h, h.j, -cxp);
@@ -543,7 +543,7 @@ void Driver::follow(History& h) {
 }
 
 void Driver::launch_species(int j) {
-  const int i = workkini1.PCMCMAP(j);
+  const int i = workpcmci1.PCMCMAP(j);
   if (i < 1) return;
   exotherm_facs1(i);
   const double smax = run_.SRCMAX(j);

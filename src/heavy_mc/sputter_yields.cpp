@@ -101,9 +101,9 @@ double yieldsput(int IYIELDTYPE, int IS, double E) {
 
 void sputteryields(int I, int J, int ISPEC, int IMAT, float WEIGHT, const PART& p) {
   if (ISPEC < 1 || ISPEC > IPCMCDIM || IMAT < 1 || IMAT > IMATSTATSDIM) return;
-  const int i = workkini1.PCMCMAP(ISPEC);
+  const int i = workpcmci1.PCMCMAP(ISPEC);
   if (i < 1 || i > species_count()) return;
-  const int k = workkini1.ISTATMAT(IMAT);
+  const int k = workpcmci1.ISTATMAT(IMAT);
   if (k < 1 || k > IMATERIALDIM) return;
   Worksputhits& sp = worksputhits;
   const double E = heavy_energy_ev(static_cast<double>(workjexr6.SPMASS(i)), p.vx * p.vx + p.vy * p.vy + p.vz * p.vz);
@@ -131,8 +131,8 @@ void sputsurfstats(int IN, int JN, int I, int J, int ISPEC, int IMAT, float WEIG
   // Carlo's hits once it runs.
   if (i2.ISURFACE == 0 || i2.ISURFACE > i2.ITER) return;
   if (ISPEC < 1 || ISPEC > IPCMCDIM || IMAT < 1 || IMAT > IMATSTATSDIM) return;
-  const int i = workkini1.PCMCMAP(ISPEC);
-  const int k = workkini1.ISTATMAT(IMAT);
+  const int i = workpcmci1.PCMCMAP(ISPEC);
+  const int k = workpcmci1.ISTATMAT(IMAT);
   if (i < 1 || i > species_count() || k < 1 || k > IMATERIALDIM) return;
   const double v[3] = {p.vx, p.vy, p.vz};
   surfrxnprobs(IN, JN, i, workjexc3.CMATSA(k).view()[0], WEIGHT, v, workjexr6.SPMASS(i));

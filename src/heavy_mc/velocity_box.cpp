@@ -20,6 +20,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workpcmc.h"
 
 namespace duvo {
 
@@ -266,7 +267,7 @@ void writevelocity() {
   write_fmt(unit, "(6I10)", std::vector<int>{b.IVDISRMAX_SH, b.IVDISRMIN_SH, b.IVDISZMAX_SH, b.IVDISZMIN_SH});
   std::vector<float> masses;
   for (int j = 1; j <= NS; ++j) {
-    const int i = workkini1.PCMCMAP(j);
+    const int i = workpcmci1.PCMCMAP(j);
     masses.push_back(i >= 1 && i <= ISPECDIM ? workjexr6.SPMASS(i) : 0.0f);
   }
   if (!masses.empty()) write_fmt(unit, "(1P,6E15.4)", masses);

@@ -24,6 +24,8 @@ DUVO_STATE_BLOCK(Workkinfluidin, workkinfluidin)
 
 // The full-wave solver's fields, which the transport coefficients read too.
 DUVO_STATE_BLOCK(Work_maxwelldp1, work_maxwelldp1)
+// Its current harmonics, which the electron Monte Carlo and the plot files read.
+DUVO_STATE_BLOCK(Work_maxwellcur, work_maxwellcur)
 
 // The kinetics driver's per-iteration switches and set-up results, and its
 // 64-bit conductivity table and beam volume sources.

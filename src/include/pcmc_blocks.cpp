@@ -5,5 +5,6 @@
 namespace duvo {
 
 DUVO_STATE_BLOCK(Workpcmc, workpcmc)
+DUVO_STATE_BLOCK(Workpcmci1, workpcmci1)
 
 }  // namespace duvo

@@ -36,8 +36,6 @@ struct Workkind2 {
   double SUMPOS{};   // mole-fraction sums of the positive and the negative species of a region
   double SUMNEG{};
   double DTKIN{};    // span of simulated time of one call of the fluid module (s)
-  double PID{};      // pi and 2 pi in double precision
-  double TWOPID{};
 
   // --- Fluid time loop (written by the fluid module) ---
   // The residence time is the pumping time constant of the global feed and

@@ -188,4 +188,16 @@ struct Work_maxwellr1 {
 extern Work_maxwellr1 work_maxwellr1;
 // --- end of the full-wave field state ---
 
+// Current harmonics of the electrodes (the current analysis): the distinct
+// driving frequencies (Hz) and their number and, per harmonic h, frequency u
+// and electrode k (0: the total bias current), the amplitude (A) and phase
+// (periods) of the current.
+struct Work_maxwellcur {
+  FArray<double, 1, NHARDIM> FREQ_UNIQUE{};
+  FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURAMP{};
+  FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURPHASE{};
+  std::int32_t IFREQ_UNIQUE{};  // number of distinct driving frequencies
+};
+extern Work_maxwellcur work_maxwellcur;
+
 }  // namespace duvo

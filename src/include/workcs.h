@@ -107,4 +107,11 @@ struct CirTemp {
 };
 extern CirTemp cir_temp;
 
+// DC bias of each powered metal (V): relaxed by the circuit model, applied by
+// the bias routine of the fluid chemistry.
+struct Workcsd2 {
+  FArray<double, 1, 16> VDCMETAL{};
+};
+extern Workcsd2 workcsd2;
+
 }  // namespace duvo

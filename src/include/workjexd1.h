@@ -69,12 +69,6 @@ struct Workjexd1 {
   FArray<double, 1, 16> PHARM_3_AVE{};
   double PDC_AVE{};
   FArray<double, 1, 16> PCAPCOIL{};  // capacitive power of each coil (W)
-  // Current harmonics: distinct driving frequencies (Hz) and, per harmonic h,
-  // frequency u and electrode k (0: the total bias current), the amplitude
-  // (A) and phase (periods) of the current.
-  FArray<double, 1, NHARDIM> FREQ_UNIQUE{};
-  FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURAMP{};
-  FArray<double, 1, NHARDIM, 1, NHARDIM, 0, 16> CURPHASE{};
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEJEAVE{};  // collisional power density of the fluid module (W/cm^3)
   // --- Electron energy module: electron temperature per cell ---
   NodeArray<double> TEFL{};  // electron temperature of the fluid model (eV), with the ring of nodes around the mesh

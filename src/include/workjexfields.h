@@ -35,16 +35,9 @@ struct Workjexfields {
   // (the harmonics' phases, the beam Monte Carlo's rates and slow-electron
   // source are the Monte Carlo's own: vok_cell_results)
   // --- sputtering ---
-  CellFields<float, ISPECDIM> SPUTSRC{};  // volume source of sputtered atoms per pair, or per species with in-flight excitation (cm^-3 s^-1)
   // --- sheath ---
   CellField<std::int32_t> IBNDNODE{};     // boundary-point number of a sheath point, else 0
-  // --- wafer profiles of the sputtering and radiation modules (wafer point
-  // --- k, then sputter entry, species or radiative transition) ---
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPUTFLUXW{};  // sputtered atoms of each pair (cm^-2 s^-1)
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPECFLUXW{};  // gas species made by sputtering (cm^-2 s^-1)
-  FArray<double, 1, IMESHRDIM + 1, 1, IMAXRADTRANSDIM> PHOTFLUXW{};  // photons summed over NRADAVE averages
   // --- radiation transport ---
-  CellFields<double, IMAXRADTRANSDIM> RADTRAP{};  // trapping factor of each radiative transition
 };
 extern Workjexfields workjexfields;
 

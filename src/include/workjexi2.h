@@ -46,8 +46,6 @@ struct Workjexi2 {
   std::int32_t IDTS{};
   std::int32_t IMACHINE{};
   std::int32_t IPCMC_START{};
-  std::int32_t ISURFACE_TECSTART{};  // first iteration of the surface Tecplot output (key of jex_surface.dat)
-  std::int32_t IHITSAMPLE_SF{};      // 1 while the heavy-particle Monte Carlo samples the surface reactions
   std::int32_t IMAXWELL{};
   std::int32_t IDSMC{};
   std::int32_t IDSMC_SPUTTER{};
@@ -228,7 +226,6 @@ struct Workjexi2 {
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   std::int32_t IRESTART_COUNT{};  // restart-write counter
   std::int32_t IRIE_PURE{};  // 1 in the pure capacitive phase, read by the electron pusher
-  std::int32_t IFREQ_UNIQUE{};  // number of distinct driving frequencies
   std::int32_t NBIASPTS{};  // stored samples of the bias current
   std::int32_t IESPEC{};  // species number of the electrons
   std::int32_t NPROC{};   // number of electron-impact processes of the process tables

@@ -46,7 +46,6 @@ struct Workjexr1 {
   // column i (EFLUXZ(i, k)), positive towards larger index (cm^-2 s^-1).
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXR{};
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXZ{};
-  FArray<float, 0, IMESHRDIM + 5, 0, IMESHZDIM + 5, 1, ISPECDIM> DENSPUT{};  // sputtered atoms in flight (cm^-3)
 
   // --- Sheath values of the fluid call (written by the running averages:
   // --- the largest value and the time integral of each boundary point's

@@ -63,8 +63,6 @@ struct Workjexr2 {
   // --- copies kept by the option checks (not options) ---
   FArray<float, 1, IREGIONDIM> TGAS_SAVED{};  // gas temperature of each region as read
   FArray<float, 1, IREGIONDIM> PRES_SAVED{};  // pressure of each region as read
-  // --- kinetics set-up: area of each statistics material facing plasma (cm^2) ---
-  FArray<float, 1, IMATSTATSDIM> AREASTAT{};
   // --- Static magnetic field on the nodes (gauss), written by the field solvers ---
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BRS{};
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BZS{};

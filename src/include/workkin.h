@@ -58,18 +58,10 @@ struct Workkini1 {
   FArray<std::int32_t, 1, ISPECDIM> ITEMPFLAG{};  // 1 in the temperature averages, 0 listed in CNOTEMP, -1 electrons
   FArray<std::int32_t, 1, ISPECDIM> IACCELFLAG{};  // 1: density accelerated
   FArray<std::int32_t, 1, ISPECDIM> IVISCFLAG{};   // 1: used in the viscosity
-  // Resonant charge-exchange records of each species (ch_x_rec): their
-  // count, and the partner species and the reaction of record n.
-  FArray<std::int32_t, 1, ISPECDIM> NCXSPEC{};
-  FArray<std::int32_t, 1, ISPECDIM, 1, ISIFTRDIM> ICXSPEC_PART{};
-  FArray<std::int32_t, 1, ISPECDIM, 1, ISIFTRDIM> ICXSPEC_REAC{};
 
   // --- Plasma-chemistry Monte Carlo links ---
-  FArray<std::int32_t, 1, IMATSTATSDIM> ISTATMAT{};  // material index of each statistics material (0: none)
-  FArray<std::int32_t, 1, IPCMCDIM> PCMCMAP{};       // plasma species of each Monte Carlo species
   FArray<std::int32_t, 1, IPCMCDIM> IPCMCFLAG{};     // companion flag of each Monte Carlo species
   FArray<std::int32_t, 1, ISPECDIM> IPLASPCMC{};     // Monte Carlo species of each plasma species
-  std::int32_t IAREASDONE{};                          // 1 once calc_mat_area has run
 
   // --- Mesh flags and stencils ---
   PotentialArray<std::int32_t> ISOLID{};      // 1 in material cells and outside the plasma zone, 0 in plasma
@@ -187,7 +179,6 @@ extern Workkini1 workkini1;
 
 // kinetics 32-bit scalars
 struct Workkin1 {
-  float TWOPI{};   // 6.2831855
   float PIHALF{};  // 1.5707964
   float DRUNIF{};  // radial and axial cell size (cm)
   float DZUNIF{};
@@ -403,9 +394,6 @@ struct Workfluidcircuit {
   // per species.
   SpeciesNodeArray<double> FLUXR{};
   SpeciesNodeArray<double> FLUXZ{};
-  // DC bias of each powered metal (V): relaxed by the circuit model, applied
-  // by the bias routine.
-  FArray<double, 1, 16> VDCMETAL{};
 };
 extern Workfluidcircuit workfluidcircuit;
 // ===========================================================================

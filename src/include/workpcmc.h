@@ -138,4 +138,16 @@ struct Worksputhits {
 };
 extern Worksputhits worksputhits;
 
+// Links of the Monte Carlo to the mesh and the mechanism, and the resonant
+// charge-exchange records of each species (ch_x_rec): their count, and the
+// partner species and the reaction of record n.
+struct Workpcmci1 {
+  FArray<std::int32_t, 1, ISPECDIM> NCXSPEC{};
+  FArray<std::int32_t, 1, ISPECDIM, 1, ISIFTRDIM> ICXSPEC_PART{};
+  FArray<std::int32_t, 1, ISPECDIM, 1, ISIFTRDIM> ICXSPEC_REAC{};
+  FArray<std::int32_t, 1, IMATSTATSDIM> ISTATMAT{};  // material index of each statistics material (0: none)
+  FArray<std::int32_t, 1, IPCMCDIM> PCMCMAP{};       // plasma species of each Monte Carlo species
+};
+extern Workpcmci1 workpcmci1;
+
 }  // namespace duvo

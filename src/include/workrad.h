@@ -109,14 +109,23 @@ struct Workrad {
 };
 extern Workrad workrad;
 
+// Trapping factor of each radiative transition at each cell, summed over the
+// NRADAVE passes of the present average (restart file).
+struct Workradtrap {
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IMAXRADTRANSDIM> RADTRAP{};
+};
+extern Workradtrap workradtrap;
+
 // What the radiation transport hands the wall charge and the potential solve:
 // the photo-emission electron flux of each material cell, summed over the
 // NRADAVE passes of the present average, and that count (1 used when 0; it
-// also divides the photon tallies). Defined in src/include: the modules below
-// the transport that read it link it there.
+// also divides the photon tallies); and for the plot files the photon flux of
+// each wafer point k and radiative transition, summed the same way. Defined
+// in src/include: the modules below the transport that read it link it there.
 struct Workradwall {
   FArray<double, 0, IMESHRDIM, 1, IMESHZDIM> PHOTOEMFLUX{};  // cm^-2 s^-1, summed over NRADAVE passes
   std::int32_t NRADAVE{};
+  FArray<double, 1, IMESHRDIM + 1, 1, IMAXRADTRANSDIM> PHOTFLUXW{};  // photons summed over NRADAVE averages
 };
 extern Workradwall workradwall;
 

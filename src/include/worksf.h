@@ -72,6 +72,8 @@ struct Worksfi1 {
   FArray<std::int32_t, 1, ISURFMATDIM> IMOVINGSUR{};  // direction of motion, 0 fixed (key)
   FArray<std::int32_t, 1, ISPECDIM_SF> ITSPEC_SF{};   // 1 for species declared with type T
   std::int32_t ICALL_DIAG_TEC{};                      // calls of the profiles writer so far
+  std::int32_t ISURFACE_TECSTART{};  // first iteration of the surface Tecplot output (key of jex_surface.dat)
+  std::int32_t IHITSAMPLE_SF{};      // 1 while the heavy-particle Monte Carlo samples the surface reactions
 };
 extern Worksfi1 worksfi1;
 

@@ -83,6 +83,15 @@ struct Worksputter {
   std::int32_t ISPUTTER_INIT{};    // 1 once the module's first call of the run was made
   // Sputtered flux density at the wall cells (the fluid module's wall output).
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> SPUTFLUXDEN{};
+  // Wafer profiles (wafer point k, then sputter entry or species) for the
+  // plot files.
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPUTFLUXW{};  // sputtered atoms of each pair (cm^-2 s^-1)
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> SPECFLUXW{};  // gas species made by sputtering (cm^-2 s^-1)
+  // Sputtered atoms in flight (cm^-3), which the electron collisions count
+  // with the gas densities, and the volume source of sputtered atoms per
+  // pair, or per species with in-flight excitation (cm^-3 s^-1).
+  FArray<float, 0, IMESHRDIM + 5, 0, IMESHZDIM + 5, 1, ISPECDIM> DENSPUT{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPECDIM> SPUTSRC{};
 };
 extern Worksputter worksputter;
 

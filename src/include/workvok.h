@@ -54,8 +54,6 @@ extern Vokworkbi vokworkbi;
 // real scalars
 struct Vokworkbr {
   FArray<float, 1, IREGIONDIM> XNGASMC{};  // gas density of each region, 9.654e18 PRES / TGAS (cm^-3)
-  float PI{};                              // 3.1415927
-  float TWOPI{};                           // 6.2831855
   float TEBAR{};                           // electron temperature averaged over all electrons (eV)
   float FREQ_BOLTZ{};                      // Boltzmann solver: frequency of the oscillating field (1/s)
   float PIHALF{}, PI3HALF{}, PI5HALF{};    // pi/2, 3pi/2, 5pi/2

@@ -44,11 +44,14 @@
 #include "workiivok.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
+#include "workjexd1.h"
 #include "workjexi3.h"
+#include "workjexr4.h"
 #include "workjexi4.h"
 #include "workjexr5.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "worksf.h"
 #include "state_registry.h"
 
 namespace duvo {
@@ -167,7 +170,7 @@ void surface_steps() {
       if (i10.IRADTRANS_ACTIVE == 1) photon_sources_surface(1);
       i10.IRADTRANS_ACTIVE = from_iteration(i10.IRADTRANS, i2.ITER) ? 1 : 0;
     }
-    if (i2.ITECPLOT != 0 && (i2.ITER >= i2.ITECPLOT || from_iteration(workjexi2.ISURFACE_TECSTART, i2.ITER))) diag_tec();
+    if (i2.ITECPLOT != 0 && (i2.ITER >= i2.ITECPLOT || from_iteration(worksfi1.ISURFACE_TECSTART, i2.ITER))) diag_tec();
   }
   if (from_iteration(i2.ITECPLOT, i2.ITER) && from_iteration(i2.ISURF, i2.ITER)) {
     jexmain.ITECPLOTA = std::max(i2.ITECPLOT, i2.ISURF);
@@ -420,7 +423,7 @@ bool outer_iteration(int& previous_seconds) {
     if (i2.IHVBEAM > 0 && i2.ITER >= i2.IHVBEAM) vokhv(workjexi4.IVOK);
     if (workcsi1.ICIR > 0 && i2.ITER >= workcsi1.ICIR) {
       workjexi3.ICIR_ON = 1;
-      circuit_solve();
+      circuit_solve({workjexd1.VRFM, workjexd1.PHASEM});
     } else {
       workjexi3.ICIR_ON = 0;
     }
@@ -464,7 +467,8 @@ bool outer_iteration(int& previous_seconds) {
   }
 
   if (from_iteration(i2.ITECPLOT, i2.ITER)) {
-    convert_tec1();
+    Workjexi2& mesh = workjexi2;
+    convert_tec1({mesh.IRMIN, mesh.IRMAX, mesh.IZMIN, mesh.IZMAX, workjexr4.RADIUS, workjexr4.HEIGHT, workjexi3.IMESHM});
     if (from_iteration(i2.IMOVIE_TEC1D, i2.ITER)) write1d_movie(kMovie1dUnit, kMovie1dOutUnit);
   }
   surface_steps();

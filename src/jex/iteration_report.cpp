@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "jex/jex_main.h"
+#include "work_maxwell.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -178,15 +179,14 @@ void power_totals() {
 // Block 6: amplitude and phase of every harmonic of the bias currents, in
 // total (electrode 0) and per recorded material.
 void bias_current_harmonics() {
-  const Workjexd1& d1 = workjexd1;
-  const int unique = checked_count("IFREQ_UNIQUE", workjexi2.IFREQ_UNIQUE, NHARDIM, "NHARDIM");
+  const int unique = checked_count("IFREQ_UNIQUE", work_maxwellcur.IFREQ_UNIQUE, NHARDIM, "NHARDIM");
   const char* columns = "Freq (MHz)  Harmonic    Amps        Phase (Deg)";
   auto harmonics = [&](int e) {
     for (int u = 1; u <= unique; ++u) {
-      out("(6X,1P,E12.4,5X,I1,6X,1P,2E12.4)", d1.FREQ_UNIQUE(u) / kMHz, 1, d1.CURAMP(1, u, e),
-          d1.CURPHASE(1, u, e) * 360.0);
+      out("(6X,1P,E12.4,5X,I1,6X,1P,2E12.4)", work_maxwellcur.FREQ_UNIQUE(u) / kMHz, 1, work_maxwellcur.CURAMP(1, u, e),
+          work_maxwellcur.CURPHASE(1, u, e) * 360.0);
       for (int h = 2; h <= NHARDIM; ++h)
-        out("(18X,5X,I1,6X,1P,2E12.4)", h, d1.CURAMP(h, u, e), d1.CURPHASE(h, u, e) * 360.0);
+        out("(18X,5X,I1,6X,1P,2E12.4)", h, work_maxwellcur.CURAMP(h, u, e), work_maxwellcur.CURPHASE(h, u, e) * 360.0);
     }
   };
   out("(/,5X,A,/,10X,A)", "Amplitude and Phases of total bias currents:", columns);

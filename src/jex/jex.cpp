@@ -328,7 +328,7 @@ void jex() {
     i2.ITER = 1;
     i2.ITERATIONS = 2;
     i2.ITECPLOT = 1;
-    workjexi2.ISURFACE_TECSTART = 0;
+    surface_profiles_without_appending();
     reopen_report();
     update_wall_returns(WallReturnModel::SurfaceKinetics);
     diag_tec();

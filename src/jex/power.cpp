@@ -15,11 +15,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/constants.h"
 #include "common/errors.h"
 #include "common/messages.h"
 #include "jex/iteration_report.h"
 #include "services/checked_count.h"
 #include "tarsel/tarsel.h"
+#include "work_maxwell.h"
 #include "workcs.h"
 #include "state_registry.h"
 #include "workjexc3.h"
@@ -42,8 +44,6 @@ namespace duvo {
 DUVO_STATE_BLOCK(PowerKept, power_kept)
 
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
 
 // Scale factor toward target T from power P, both 32-bit, with the
 // safeguard against zero or negative powers.
@@ -169,16 +169,12 @@ void pass_factors_on(int metals) {
   }
 }
 
-void store_pi() {
-  workkin1.TWOPI = kTwoPi;
-}
-
 }  // namespace
 
 void harmonic_powers() {
   Workjexd1& d1 = workjexd1;
   const int metals = checked_count("IMETALS", workjexi2.IMETALS, 16, "16 metals");
-  const int unique = checked_count("IFREQ_UNIQUE", workjexi2.IFREQ_UNIQUE, NHARDIM, "NHARDIM");
+  const int unique = checked_count("IFREQ_UNIQUE", work_maxwellcur.IFREQ_UNIQUE, NHARDIM, "NHARDIM");
   for (int m = 1; m <= metals; ++m) {
     d1.PHARM_1(m) = d1.PHARM_2(m) = d1.PHARM_3(m) = 0.0;
     if (d1.VRFM(m) == 0.0) continue;
@@ -200,10 +196,10 @@ void harmonic_powers() {
     // A cos(2 pi (f t + phi)) is the one the metal collects: the metal
     // delivers -I, and the mean of V (-I) is V A / 2 cos(2 pi (phi - 0.25 - PHASEM)).
     const auto delivered = [&](double v, double phasem, int u) {
-      return v * 0.5 * std::cos(kTwoPi * (d1.CURPHASE(1, u, mat) - 0.25 - phasem)) * d1.CURAMP(1, u, mat);
+      return v * 0.5 * std::cos(constants::TWOPI_F * (work_maxwellcur.CURPHASE(1, u, mat) - 0.25 - phasem)) * work_maxwellcur.CURAMP(1, u, mat);
     };
     for (int u = 1; u <= unique; ++u) {
-      const double freq = d1.FREQ_UNIQUE(u);
+      const double freq = work_maxwellcur.FREQ_UNIQUE(u);
       if (freq == d1.FREQM(m)) {
         d1.PHARM_1(m) = delivered(d1.VRFM(m), d1.PHASEM(m), u);
       } else if (freq == d1.FREQM_2(m)) {
@@ -299,7 +295,7 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
 
   // The totals of the call.
   PTOTAL = 0.0f;
-  k.OMEGA = kTwoPi * worktarselr3.FREQRF;
+  k.OMEGA = constants::TWOPI_F * worktarselr3.FREQRF;
   r4.PJEKIN = 0.0f;
   r4.PJEKINT = 0.0f;
 
@@ -379,7 +375,6 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
 
   // Electrode powers by frequency.
   if (i2.IRIE != 0) {
-    store_pi();
     if (metals > 0) harmonic_powers();
   }
 
@@ -392,7 +387,6 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
     // No adjustment: the powers as they stand.
     i4.IRFPOW_ADJUSTED = 0;
     if (workjexr5.RFPNORM == 0.0f) {
-      store_pi();
       if (metals > 0) harmonic_powers();
     }
     return;

@@ -33,6 +33,7 @@
 #include "common/units.h"
 #include "common/test_seams.h"
 #include "cf/restart_views.h"
+#include "circuit/restart_views.h"
 #include "chem/restart_views.h"
 #include "fullwave/restart_views.h"
 #include "kin/restart_views.h"
@@ -348,7 +349,6 @@ std::string fits_range(std::string_view name, std::int32_t v, std::int32_t lo, s
 // Section A, first part: bias capacitors, coils, the inductive power map and
 // the metal voltages.
 void restart_bias_coils_power(RestartStream& io) {
-  const CfRestartViews fluid = cf_restart_views();
   const ChemRestartViews chem = chem_restart_views();
   const TarselRestartViews tarsel = tarsel_restart_views();
   const Workjexi1& i1 = workjexi1;
@@ -384,7 +384,8 @@ void restart_bias_coils_power(RestartStream& io) {
   io.record("SIGMARF", R().plane(workjexr1.SIGMAP, 1, nr, 1, nz));
   {
     R rec;
-    for (int m = 1; m <= nmet; ++m) rec.scalar(workjexd1.VRFM(m)).scalar(fluid.VDCMETAL(m));
+    const CircuitRestartViews circuit = circuit_restart_views();
+    for (int m = 1; m <= nmet; ++m) rec.scalar(workjexd1.VRFM(m)).scalar(circuit.VDCMETAL(m));
     io.record("metal RF voltages and dc biases", rec);
   }
 }
@@ -661,7 +662,6 @@ void restart_monte_carlo(RestartStream& io) {
 void restart_sputtering(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workjexfields& jf = workjexfields;
   const SputterRestartViews sp = sputter_restart_views();
   const KinRestartViews kin = kin_restart_views();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
@@ -683,8 +683,8 @@ void restart_sputtering(RestartStream& io) {
       io.record("SPUTMION", R().run(&sp.SPUTMION(1, k), nloc));
     }
     for (int s = 1; s <= nspec; ++s) {
-      io.record("SPUTDENS", R().plane(workjexr1.DENSPUT, 1, nr, 1, nz, s));
-      io.record("SPUTSRC", R().plane(jf.SPUTSRC, 1, nr, 1, nz, s));
+      io.record("SPUTDENS", R().plane(sp.DENSPUT, 1, nr, 1, nz, s));
+      io.record("SPUTSRC", R().plane(sp.SPUTSRC, 1, nr, 1, nz, s));
     }
     // The in-flight store is emptied by the first call of a restarted run:
     // only its counters travel.
@@ -763,14 +763,14 @@ void restart_surface(RestartStream& io) {
 
 void restart_radiation(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
-  Workjexfields& jf = workjexfields;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   using R = RestartRecord;
+  const RadiationRestartViews rad = radiation_restart_views();
 
   // --- Section J: radiation transport ---
   if (workjexi10.IRADTRANS > 0)
     for (int t = 1; t <= workjexi10.IHVTRANSITION; ++t)
-      io.record("radiation trapping of a transition", R().plane(jf.RADTRAP, 1, nr, 1, nz, t));
+      io.record("radiation trapping of a transition", R().plane(rad.RADTRAP, 1, nr, 1, nz, t));
 }
 
 void restart_tensor_fields(RestartStream& io) {

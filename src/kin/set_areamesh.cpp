@@ -54,7 +54,7 @@ void radial_factors() {
   Workkin2& k2 = workkin2;
   const float DR = workjexr2.DR;
   const float PI = constants::PI_F;
-  const float TWOPI = workkin1.TWOPI;
+  const float TWOPI = constants::TWOPI_F;
   const float RMAX = static_cast<float>(i2.IRMAX - 1) * DR;
   for (int i = 1; i <= workjexi1.IRBINS - 1; ++i) {
     if (i2.IXZ != 0) {
@@ -75,9 +75,10 @@ void radial_factors() {
   }
   // A symmetry plane on the left edge of a Cartesian mesh: nothing crosses it.
   if (i2.IXZ == 1 && i2.ISYM == 1) {
-    k2.RFACM(i2.IRMIN) = 0.0f;
-    k2.RFFACP(i2.IRMIN) *= 2.0f;
-    k2.RFFACM(i2.IRMIN) = 0.0f;
+    const int i0 = i2.IRMIN;
+    k2.RFACM(i0) = 0.0f;
+    k2.RFFACP(i0) *= 2.0f;
+    k2.RFFACM(i0) = 0.0f;
   }
 }
 

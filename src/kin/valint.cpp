@@ -82,9 +82,10 @@ void pcmc_links() {
   Workkini1& k1 = workkini1;
   workkini2.IPCMC_E_INDEX = workkini2.IPCMC_EB_INDEX = 0;
   if (!(i2.IPCMC > 0 || i2.IPCMC_START > 0)) return;
+  const PcmcLinkArrays links = pcmc_link_arrays();
   if (i2.IMATSTATS > 0)
     for (int m = 1; m <= checked_count("IMATSTATS", i2.IMATSTATS, IMATSTATSDIM, "IMATSTATSDIM"); ++m)
-      k1.ISTATMAT(m) = last_material(workjexc3.CMATSTATS(m));
+      links.ISTATMAT(m) = last_material(workjexc3.CMATSTATS(m));
   for (int k = 1; k <= checked_count("IPCMCSPEC", i2.IPCMCSPEC, IPCMCDIM, "IPCMCDIM"); ++k) {
     if (workjexc1.CPCMCSPEC(k) == "E") workkini2.IPCMC_E_INDEX = k;
     if (workjexc1.CPCMCSPEC(k) == "EB-") workkini2.IPCMC_EB_INDEX = k;
@@ -101,7 +102,7 @@ void pcmc_links() {
   for (const int k : {workkini2.IPCMC_EB_INDEX, workkini2.IPCMC_E_INDEX}) {
     if (k == 0) continue;
     if (i2.IESPEC >= 1) k1.IPLASPCMC(i2.IESPEC) = k;
-    k1.PCMCMAP(k) = i2.IESPEC;
+    links.PCMCMAP(k) = i2.IESPEC;
     k1.IPCMCFLAG(k) = 0;
     calc_mat_area();
     pcmc_bin_widths();
@@ -217,10 +218,7 @@ void valint() {
 
   // 1. The call count, the constants and the error flag.
   ++ICALLVALINT;
-  kn1.TWOPI = constants::TWOPI_F;
   kn1.PIHALF = constants::PIHALF_F;
-  workkind2.PID = constants::PI;
-  workkind2.TWOPID = 2.0 * constants::PI;
   int error = 0;
   const int regions = checked_count("IREGIONS", i2.IREGIONS, IREGIONDIM, "IREGIONDIM");
 

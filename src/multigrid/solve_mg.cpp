@@ -198,12 +198,13 @@ bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std:
 bool solve_mg(double omega_start, int maxlevels) {
   auto& k2 = workkind2;
   auto& wg = workglobal;
+  const auto& stencil = std::as_const(workglobal).ISTENCIL;  // read only: 1 = solve, 0 = hold
   const auto c = [](const PotentialArray<double>& a) { return a.view(); };
   MgProblem p{k2.PHI.view(),
               c(k2.SORSRC),
               {c(k2.CPHI_IP), c(k2.CPHI_IM), c(k2.CPHI_JP), c(k2.CPHI_JM), c(wg.CPHI_IPJP), c(wg.CPHI_IPJM),
                c(wg.CPHI_IMJP), c(wg.CPHI_IMJM)},
-              std::as_const(wg.ISTENCIL).view(),
+              stencil.view(),
               wg.PHI_OLD.view(),
               work_mgr8.phi_prev.view(),
               0,

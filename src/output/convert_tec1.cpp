@@ -92,20 +92,19 @@ void read_list(int unit, std::vector<float>& v, int n) {
 }
 
 // The preamble of jex.pdt, read into the run's own mesh variables.
-void read_preamble() {
-  Workjexi2& i2 = workjexi2;
+void read_preamble(const PlotMeshView& mesh) {
   std::int32_t r = 0, z = 0, it = 0;
   read_fmt(kPlotUnit, "(5I5)", r, z, it);
   workjexi1.IRBINS = std::abs(r);
   workjexi1.IZBINS = z;
-  read_fmt(kPlotUnit, "(5I5)", i2.IRMIN, i2.IRMAX, i2.IZMIN, i2.IZMAX);
-  read_fmt(kPlotUnit, "(1P,5E15.4)", workjexr4.RADIUS, workjexr4.HEIGHT);
+  read_fmt(kPlotUnit, "(5I5)", mesh.IRMIN, mesh.IRMAX, mesh.IZMIN, mesh.IZMAX);
+  read_fmt(kPlotUnit, "(1P,5E15.4)", mesh.RADIUS, mesh.HEIGHT);
   std::vector<std::int32_t> m(static_cast<std::size_t>(plot_cell_range().count()));
   std::span<std::int32_t> out(m);
   read_fmt(kPlotUnit, "(40I2)", out);
   std::size_t n = 0;
-  for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workjexi3.IMESHM(i, j) = m[n++];
+  for (int j = mesh.IZMIN; j <= mesh.IZMAX; ++j)
+    for (int i = mesh.IRMIN; i <= mesh.IRMAX; ++i) mesh.IMESHM(i, j) = m[n++];
 }
 
 struct Block2d {
@@ -275,11 +274,11 @@ void convert_history() {
 
 }  // namespace
 
-void convert_tec1() {
+void convert_tec1(const PlotMeshView& mesh) {
   trace_call("convert_tec1");
   open_unit(kPlotUnit, "jex.pdt", FileStatus::Old);
   rewind_unit(kPlotUnit);
-  read_preamble();
+  read_preamble(mesh);
   std::vector<Block2d> blocks;
   const bool has_1d = read_blocks_2d(blocks);
   convert_2d(blocks);
@@ -321,7 +320,8 @@ std::vector<BoundarySegment> boundary_segments() {
       if (M(i, j) == 36) add({R(i), Z(j), R(i + 1), Z(j + 1)});
       if (M(i, j) == 37) add({R(i), Z(j + 1), R(i + 1), Z(j)});
     }
-  const float r0 = R(i2.IRMIN), r1 = R(i2.IRMAX), z0 = Z(i2.IZMIN), z1 = Z(i2.IZMAX);
+  const int imin = i2.IRMIN, imax = i2.IRMAX, jmin = i2.IZMIN, jmax = i2.IZMAX;
+  const float r0 = R(imin), r1 = R(imax), z0 = Z(jmin), z1 = Z(jmax);
   seg.push_back({r0, z0, r0, z1});
   seg.push_back({r0, z1, r1, z1});
   seg.push_back({r1, z1, r1, z0});

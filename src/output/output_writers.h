@@ -1,7 +1,10 @@
 // Output writers.
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include "jexa.h"
 
 namespace duvo {
 
@@ -13,8 +16,19 @@ void writemovie(int MODE, int& IFRAME);
 void write1d(int IUNIT, int MODE);
 // Rebuilds the one-dimensional movie file from the scratch file.
 void write1d_movie(int IUNIT_IN, int IUNIT_OUT);
+// The run's mesh extent, size and material map, which the conversion reads
+// back from the result file's preamble.
+struct PlotMeshView {
+  std::int32_t& IRMIN;
+  std::int32_t& IRMAX;
+  std::int32_t& IZMIN;
+  std::int32_t& IZMAX;
+  float& RADIUS;
+  float& HEIGHT;
+  MeshArray<std::int32_t>& IMESHM;
+};
 // Converts the result file and the fluid time history into Tecplot files.
-void convert_tec1();
+void convert_tec1(const PlotMeshView& mesh);
 // A line segment of the material outlines, from (r1, z1) to (r2, z2) (cm).
 struct BoundarySegment {
   float r1, z1, r2, z2;

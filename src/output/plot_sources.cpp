@@ -209,7 +209,6 @@ static_assert(decltype(workjexfields.HARMSRC)::hi[2] >= ISIFTRDIM1 &&
               "harmonic tallies smaller than the option limits");
 
 void source_set_harmonic(MeshArray<float>& S, int L) {
-  workkin1.TWOPI = 6.2831855f;
   const Workjexi2& i2 = workjexi2;
   if (i2.INUMBREACS < 1) return;
   const double T = workkind3.TCALL + workjexd1.TIMEKIN;

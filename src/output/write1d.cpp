@@ -37,6 +37,7 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "workvok.h"
+#include "worksputter.h"
 
 namespace duvo {
 
@@ -188,7 +189,7 @@ void write1d(int IUNIT, int MODE) {
     const auto& c1 = workjexc1;
     if (form == 0) {
       for (int s = 1; s <= nsput; ++s) {
-        fill([&](int k) { return f.SPUTFLUXW(k + 1, s); });
+        fill([&](int k) { return worksputter.SPUTFLUXW(k + 1, s); });
         emit("P-" + first_chars(c1.CSPUTSPEC(s).view(), 5) + "-" + first_chars(c1.CSPUTION(s).view(), 4) + "-" +
              first_chars(workjexc3.CSPUTMAT(s).view(), 1));
       }
@@ -197,7 +198,7 @@ void write1d(int IUNIT, int MODE) {
         bool named = false;
         for (int s = 1; s <= nsput; ++s) named = named || c1.CSPUTSPEC(s) == c1.SPNAME(m);
         if (!named) continue;
-        fill([&](int k) { return f.SPECFLUXW(k + 1, m); });
+        fill([&](int k) { return worksputter.SPECFLUXW(k + 1, m); });
         emit("SP-" + name10(m));
       }
     }
@@ -245,7 +246,7 @@ void write1d(int IUNIT, int MODE) {
         if (NRADAVE <= 0) return 0.0f;
         const int n = n_of(k);
         const double area = workjexr2.AREAZ(i3.IPFLUXA(n, 1), i3.IPFLUXA(n, 2));
-        return static_cast<float>(f.PHOTFLUXW(k + 1, t) / area /
+        return static_cast<float>(workradwall.PHOTFLUXW(k + 1, t) / area /
                                   static_cast<double>(static_cast<float>(NRADAVE)));
       });
       write_fmt(IUNIT, "(A14)", FString<14>(first_chars(workjexc8.CHVTRANS(t).view(), 10)));

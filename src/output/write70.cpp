@@ -218,7 +218,7 @@ bool beam_on() {
 void sputter_blocks(int ns) {
   const Workjexi2& i2 = workjexi2;
   const Worksputter& sp = worksputter;
-  const auto& SRC = workjexfields.SPUTSRC;
+  const auto& SRC = worksputter.SPUTSRC;
   const auto marked = [&](int k) { return k <= ISPECDIM && sp.ISPUTFLAG(k) != 0; };
   if (workkini2.ISPUTEXC_ON == 1) {
     for (int k = 1; k <= ns; ++k)
@@ -240,7 +240,7 @@ void sputter_blocks(int ns) {
   for (int k = 1; k <= ns; ++k)
     if (marked(k) && workjexi1.ICHARGE(k) == 0)
       block<float>("SPF-" + std::string(species(k).view()), 1,
-                   [&](int i, int j) { return field_at(workjexr1.DENSPUT, i, j, k); });
+                   [&](int i, int j) { return field_at(worksputter.DENSPUT, i, j, k); });
   if (workkini2.ISPUTHEAT_ON != 1) return;
   for (int k = 1; k <= ns; ++k)
     block<float>("SPH-" + std::string(species(k).view()), 1,
@@ -370,8 +370,8 @@ void full_wave_fields() {
   block<double>("BTHETA", 2, [&](int i, int j) { return field_at(d.BTHETA_MAXWELL, i, j); });
   block<double>("ERM", 2, [&](int i, int j) { return field_at(d.E1_MAXWELL, i, j); });
   block<double>("EZM", 2, [&](int i, int j) { return field_at(d.E2_MAXWELL, i, j); });
-  for (int k = 1; k <= std::clamp(workjexi2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); ++k) {
-    const double mhz = workjexd1.FREQ_UNIQUE(k) * static_cast<double>(0.99999f) / 1.0e6;
+  for (int k = 1; k <= std::clamp(work_maxwellcur.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); ++k) {
+    const double mhz = work_maxwellcur.FREQ_UNIQUE(k) * static_cast<double>(0.99999f) / 1.0e6;
     const int m = std::clamp(static_cast<int>(mhz) + 1, 0, 999);
     const std::string ddd = fformat("(I3.3)", m);
     const auto harmonic = [&](const std::string& name, const auto& a) {

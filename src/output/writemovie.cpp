@@ -40,6 +40,7 @@
 #include "workjexplot.h"
 #include "work_maxwell.h"
 #include "workkin.h"
+#include "worksputter.h"
 #include "worktarsel.h"
 
 namespace duvo {
@@ -290,7 +291,7 @@ void write_values(int MODE, int IRPLOT) {
           over_cells([&](int i, int j) { return dens(i, j, s) * workjexr1.SPSCALE(s); });
       });
     } else {
-      emit([&] { over_cells([&](int i, int j) { return field_at(workjexr1.DENSPUT, i, j, s); }); });
+      emit([&] { over_cells([&](int i, int j) { return field_at(worksputter.DENSPUT, i, j, s); }); });
     }
   }
   for (int n = 1; n <= movie.NUMFLUX; ++n) {
@@ -475,15 +476,16 @@ void writemovie(int MODE, int& IFRAME) {
 
   if (first) {
     std::vector<float> v;
+    const int i0 = i2.IRMIN, j0 = i2.IZMIN;
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j) {
-      v.assign(&frame.RM_TEC(i2.IRMIN), &frame.RM_TEC(i2.IRMIN) + frame.IRMAXA);
+      v.assign(&frame.RM_TEC(i0), &frame.RM_TEC(i0) + frame.IRMAXA);
       write_fmt(kUnit2d, "(1P,7E11.3)", std::span<const float>(v));
     }
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j) {
       v.assign(static_cast<std::size_t>(frame.IRMAXA), frame.ZM_TEC(j));
       write_fmt(kUnit2d, "(1P,7E11.3)", std::span<const float>(v));
     }
-    v.assign(&frame.ZM_TEC(i2.IZMIN), &frame.ZM_TEC(i2.IZMIN) + frame.IZMAXA);
+    v.assign(&frame.ZM_TEC(j0), &frame.ZM_TEC(j0) + frame.IZMAXA);
     write_fmt(kUnit1d, "(1P,7E11.3)", std::span<const float>(v));
   }
   write_values(MODE, IRPLOT);

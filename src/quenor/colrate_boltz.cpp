@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/constants.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "quenor/table_rates.h"
@@ -132,7 +133,7 @@ void colrate_boltz() {
   const Vokworkbr& br = vokworkbr;
   auto& DENS = workjexr1.DENS;
   const double FREQMAX = vok_real8.FREQMAX;
-  const float omega2 = static_cast<float>((2.0 * br.PI * FREQMAX) * (2.0 * br.PI * FREQMAX));
+  const float omega2 = static_cast<float>((2.0 * constants::PI_F * FREQMAX) * (2.0 * constants::PI_F * FREQMAX));
   store_mean_electron_temperature(0.0f);
   const int regions = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
   store_region_gas_densities(regions);
@@ -143,7 +144,7 @@ void colrate_boltz() {
   const int e = i2.IESPEC;
   const int total = species_count() + 1;
   const int coil_sets = std::clamp(i2.ICOILP, 0, ICOILPDIM);
-  const double omega_rf = static_cast<double>(br.TWOPI) * FREQMAX;
+  const double omega_rf = static_cast<double>(constants::TWOPI_F) * FREQMAX;
 
   for (int j = 1; j <= mesh_z(); ++j)
     for (int i = 1; i <= mesh_r(); ++i) {

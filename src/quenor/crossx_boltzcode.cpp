@@ -20,6 +20,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workquenor.h"
+#include "worksputter.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -115,7 +116,7 @@ void valint_boltzcode(int IREG) {
       if (w == 0.0) continue;
       wsum += w;
       for (int k = 1; k <= nspec; ++k)
-        sums(k) += w * (static_cast<double>(workjexr1.DENS(i, j, k)) + workjexr1.DENSPUT(i, j, k));
+        sums(k) += w * (static_cast<double>(workjexr1.DENS(i, j, k)) + worksputter.DENSPUT(i, j, k));
     }
   for (int k = 1; k <= nspec; ++k) r.XMOLE(k) = static_cast<float>(sums(k) / wsum);
 

@@ -203,7 +203,7 @@ void sorte_boltz() {
                          "largest relative change of the last check = ", d, ". The last iterate is used."));
 
   // 3. Conductivity and rates at the local temperature.
-  const double omega_rf = static_cast<double>(vokworkbr.TWOPI) * vok_real8.FREQMAX;
+  const double omega_rf = static_cast<double>(constants::TWOPI_F) * vok_real8.FREQMAX;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       if (i1.IPLASMA(i, j) == 0) continue;

@@ -77,7 +77,7 @@ const TableBracket& efinboltz_bracket();
 
 // --- Table-side set-up ---
 
-// Gas density of every region, PI and TWOPI, initial density profiles while
+// Gas density of every region, initial density profiles while
 // the fluid kinetics does not supply densities, and the total and total
 // charged densities on every node.
 void valint_boltz();

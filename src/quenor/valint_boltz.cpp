@@ -19,6 +19,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workquenor.h"
+#include "worksputter.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -80,7 +81,6 @@ void initial_profiles() {
 }  // namespace
 
 void valint_boltz() {
-  store_circle_constants();
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
   // The gas density of a region needs its pressure and temperature.
   for (int k = 1; k <= regions; ++k)
@@ -105,7 +105,7 @@ void valint_boltz() {
       DENS(i, j, total) = 1.0f;
       DENS(i, j, charged) = 1.0f;
       for (int s = 1; s <= nspec; ++s) {
-        DENS(i, j, total) += DENS(i, j, s) + workjexr1.DENSPUT(i, j, s);
+        DENS(i, j, total) += DENS(i, j, s) + worksputter.DENSPUT(i, j, s);
         if (vokworkai.ICHGSP(s) != 0) DENS(i, j, charged) += DENS(i, j, s);
       }
     }

@@ -16,6 +16,7 @@
 #include "workjexi3.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workpcmc.h"
 #include "workrad.h"
 #include "surface/photon_sources_surface.h"
 
@@ -61,7 +62,7 @@ float rad_leave_system(double NU, double WTAU, double& SUMW, double W, int ITRAN
     for (int n = i2.IWAFER_FIRST; n <= std::min(i2.IWAFER_LAST, IPATHDIM); ++n)
       if (workjexi3.IPFLUXA(n, 1) == e.i && workjexi3.IPFLUXA(n, 2) == e.j) {
         const int k = n - i2.IWAFER_FIRST + 1;
-        if (k <= IMESHRDIM + 1) workjexfields.PHOTFLUXW(k, ITRANS) += static_cast<double>(flux);
+        if (k <= IMESHRDIM + 1) workradwall.PHOTFLUXW(k, ITRANS) += static_cast<double>(flux);
       }
   }
   return flux;
@@ -97,7 +98,7 @@ void fluxstats_photon(double X, double Y, double Z, float DX, float DY, float DZ
   const MeshIndex c{e.i, e.j};
   const int mat = workjexi3.IMESHM(c.I, c.J);
   for (int s = 1; s <= std::min<int>(workjexi2.IMATSTATS, IMATSTATSDIM); ++s) {
-    const int k = workkini1.ISTATMAT(s);
+    const int k = workpcmci1.ISTATMAT(s);
     if (k < 1 || workjexi3.IMATSA(k) != mat) continue;
     PART p{X, Y, Z, DX, DY, DZ};
     fluxstats(c.I, c.J, ISPEC, s, FLUX, p);

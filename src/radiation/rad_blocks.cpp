@@ -5,5 +5,6 @@
 namespace duvo {
 
 DUVO_STATE_BLOCK(Workrad, workrad)
+DUVO_STATE_BLOCK(Workradtrap, workradtrap)
 
 }  // namespace duvo

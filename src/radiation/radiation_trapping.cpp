@@ -38,6 +38,7 @@
 #include "workkin.h"
 #include "workrad.h"
 #include "workpcmc.h"
+#include "workservices.h"
 #include "surface/photon_sources_surface.h"
 #include "common/constants.h"
 
@@ -154,7 +155,7 @@ void set_partners(int t) {
   Workrad& w = workrad;
   w.NBROAD = 0;
   const int first25 = std::min(std::clamp(workjexi4.ISNUM, 0, ISPECDIM), kRadPartners);
-  const auto add = [&](const FString<10>& name, double k) {
+  const auto add_partner = [&](const FString<10>& name, double k) {
     for (int s = 1; s <= first25; ++s)
       if (workjexc1.SPNAME(s) == name) {
         w.IBROAD(++w.NBROAD) = s;
@@ -162,8 +163,8 @@ void set_partners(int t) {
         return;
       }
   };
-  for (int m = 1; m <= workjexi10.IFOREIGN; ++m) add(workjexc8.FOREIGNSPECIES(m), workjexd8.XKRADCOL(m));
-  for (int m = 1; m <= workjexi10.ISAME; ++m) add(workjexc8.SAMESPECIES(m), workjexd8.XKSAMECOL(m));
+  for (int m = 1; m <= workjexi10.IFOREIGN; ++m) add_partner(workjexc8.FOREIGNSPECIES(m), workjexd8.XKRADCOL(m));
+  for (int m = 1; m <= workjexi10.ISAME; ++m) add_partner(workjexc8.SAMESPECIES(m), workjexd8.XKSAMECOL(m));
 
   w.NABSORB = 0;
   const int ns = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
@@ -312,7 +313,7 @@ LineSums run_line(int t, int k0, bool stats, const FlightMesh& m) {
   const int nl = rad::line_count(t);
   const bool hyperfine = k0 > w.NISOCUR;
   const double hfs0 = rad::line_weight(k0);
-  auto& TALLY = workjexfields.RADTRAP;
+  auto& TALLY = workradtrap.RADTRAP;
   const int nmin = workjexi10.NUMPHOTONS_MIN, nmax = workjexi10.NUMPHOTONS_MAX;
   const double lmin = std::log(static_cast<double>(w.XNUPMIN(k0)));
   const double lmax = std::log(static_cast<double>(w.XNUPMAX(k0)));
@@ -610,10 +611,10 @@ void radiation_trapping() {
     ++rw.NRADAVE;
   } else {
     rw.NRADAVE = 1;
-    workjexfields.PHOTFLUXW.fill(0.0);
+    workradwall.PHOTFLUXW.fill(0.0);
     w.PHOTOSRC.fill(0.0);
     rw.PHOTOEMFLUX.fill(0.0);
-    workjexfields.RADTRAP.fill(0.0);
+    workradtrap.RADTRAP.fill(0.0);
   }
   // The rate averages, restarted outside the averaging window.
   if (w.INUMRRCAVE0 == 0 || ITER == 1 || ITER < o.IRAD_AVE || o.IRAD_AVE == 0) {
@@ -624,7 +625,7 @@ void radiation_trapping() {
   // The Monte Carlo statistics of the photon species.
   if (i2.IPCMC > 0 && w.NRAD_PCMC > 0) {
     if (workpcmc.NPCMC_CALLS == 0) valint1_pcmc();
-    if (workkini1.IAREASDONE == 0) calc_mat_area();
+    if (workservicesp1.IAREASDONE == 0) calc_mat_area();
     if (!(workpcmc.NPCMC_CALLS >= 2 && workkini2.IPCMC_AVEON == 1))
       for (int j = 1; j <= std::min(IPCMCLISTDIM, IPCMCDIM); ++j) {
         if (w.IPCMC_RAD(j) <= 0 || j == workkini2.IPCMC_EB_INDEX || j == workkini2.IPCMC_E_INDEX) continue;
@@ -690,7 +691,7 @@ void radiation_trapping() {
       for (int j = 1; j <= m.nz; ++j)
         for (int i = 1; i <= m.nr; ++i) {
           const double V = static_cast<double>(workjexr2.VOLC(i, j));
-          const double n = V > 0.0 ? workjexfields.RADTRAP(i, j, t) / (V * density_scale(s) * rw.NRADAVE) : 0.0;
+          const double n = V > 0.0 ? workradtrap.RADTRAP(i, j, t) / (V * density_scale(s) * rw.NRADAVE) : 0.0;
           workjexr1.DENS(i, j, s) = static_cast<float>(n);
           workkind1.DEN(i, j, s) = n;
         }

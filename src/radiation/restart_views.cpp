@@ -5,7 +5,8 @@ namespace duvo {
 RadiationRestartViews radiation_restart_views() {
   return {workrad.RRC_AVE,
           workrad.INUMRRCAVE,
-          workrad.INUMRRCAVE0};
+          workrad.INUMRRCAVE0,
+          workradtrap.RADTRAP};
 }
 
 }  // namespace duvo

@@ -13,6 +13,8 @@ struct RadiationRestartViews {
   decltype(Workrad::RRC_AVE)& RRC_AVE;
   decltype(Workrad::INUMRRCAVE)& INUMRRCAVE;
   decltype(Workrad::INUMRRCAVE0)& INUMRRCAVE0;
+  // workradtrap
+  decltype(Workradtrap::RADTRAP)& RADTRAP;
 };
 
 RadiationRestartViews radiation_restart_views();

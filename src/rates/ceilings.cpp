@@ -13,6 +13,7 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr4.h"
+#include "worksputter.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -84,7 +85,7 @@ void collision_ceilings() {
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
   const bool local = vokworkbi.IDENSVAR == 1;
   const auto& DENS = workjexr1.DENS;
-  const auto& DENSPUT = workjexr1.DENSPUT;
+  const auto& DENSPUT = worksputter.DENSPUT;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       for (int t = 1; t <= nt; ++t) {

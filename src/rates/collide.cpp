@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/constants.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "rates/sub_step.h"
@@ -15,6 +16,7 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "worksputter.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -37,7 +39,6 @@ DUVO_STATE_RESET(collide_saved, [] { saved = CollideSaved{}; })
 // left: it never overwrites the electron in the last slot.
 void place_secondary(const PushSlice& v, int n, float ESEC) {
   const ElectronStore& st = *v.STORE;
-  const Vokworkbr& br = vokworkbr;
   int L = 0;
   if (*v.NFREE < 1) {
     if (*v.NPART >= v.room) {
@@ -51,8 +52,8 @@ void place_secondary(const PushSlice& v, int n, float ESEC) {
     *v.NFREE -= 1;
   }
   *v.NLIVE += 1;
-  const float theta = br.PI * v.draw(3);
-  const float phi = br.TWOPI * v.draw(4);
+  const float theta = constants::PI_F * v.draw(3);
+  const float phi = constants::TWOPI_F * v.draw(4);
   const float s = std::sqrt(ESEC);
   st.PART(2, L) = s * std::cos(theta);
   st.PART(3, L) = s * std::sin(theta) * std::sin(phi);
@@ -100,7 +101,7 @@ float density_at_wall(int n, int s) {
     for (int q = 0; q < 3; ++q) {
       const double share = static_cast<double>(M(a[p], b[q])) * wr[p] * wz[q];
       sum += share;
-      dens += share * (workjexr1.DENS(a[p], b[q], s) + workjexr1.DENSPUT(a[p], b[q], s));
+      dens += share * (workjexr1.DENS(a[p], b[q], s) + worksputter.DENSPUT(a[p], b[q], s));
     }
   return sum > 0.0 ? static_cast<float>(dens / sum) : 0.0f;
 }
@@ -178,7 +179,7 @@ void collide(const PushSlice& v, int n, int IE, float R) {
   const int s = std::clamp(ai.ISPTARG(IC), 1, ISPECDIM);
   if (vokworkbi.IDENSVAR == 1) {
     const float R9 = v.draw(9);
-    const float density = workjexi1.IPLASMA(IR, IZ) != 0 ? workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s)
+    const float density = workjexi1.IPLASMA(IR, IZ) != 0 ? workjexr1.DENS(IR, IZ, s) + worksputter.DENSPUT(IR, IZ, s)
                                                          : density_at_wall(n, s);
     if (R9 > density / ar.DENMAX(IC)) return;
   }
@@ -216,7 +217,7 @@ void collide(const PushSlice& v, int n, int IE, float R) {
     chi = std::acos(1.0f - 2.0f * v.draw(3));
   }
   *v.TANGLE = chi;
-  const float psi = vokworkbr.TWOPI * v.draw(4);
+  const float psi = constants::TWOPI_F * v.draw(4);
   if (DELE == 0.0f) {
     const double T = workjexd1.TSPEC(IR, IZ, s);
     DELE = static_cast<float>((0.001091 / ar.XMASSP(IC)) * (E - 4.544e11 * T) * (1.0 - std::cos(chi)));

@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "common/constants.h"
 #include "rates/partner_search.h"
 #include "rates/pusher.h"
 #include "workjexi1.h"
@@ -30,7 +31,6 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
   const VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const WorkglobalVokCells& c = workglobal_vok_cells;
-  const Vokworkbr& br = vokworkbr;
   const auto& M = workjexi1.IPLASMA;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const int nee = std::clamp(workjexi2.NEE, 1, NEEDIM);
@@ -58,7 +58,7 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
     const int l = partner_bin(row, std::clamp(c.IEEBIN(i, j, m), 1, top), top, R1);
     const float s = vokworkar1.VBIN(l);
     const float mu = 1.0f - 2.0f * v.draw(49);
-    const float phi = br.TWOPI * v.draw(50);
+    const float phi = constants::TWOPI_F * v.draw(50);
     const float sn = std::sqrt(std::max(1.0f - mu * mu, 0.0f));
     const double W[3] = {s * mu, s * sn * std::cos(phi), s * sn * std::sin(phi)};
     const double V[3] = {st.PART(2, n), st.PART(3, n), st.PART(4, n)};
@@ -75,10 +75,10 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
     if (!(1.0f / L <= std::abs(g3[0]) / g)) continue;
     const float R4 = v.draw(48);
     const double rate = w.DTPART(n) * static_cast<double>(ne) * g *
-                        (static_cast<double>(b2) * 4.0 * static_cast<double>(br.PI) * std::log(static_cast<double>(L)));
+                        (static_cast<double>(b2) * 4.0 * static_cast<double>(constants::PI_F) * std::log(static_cast<double>(L)));
     if (!(-std::log(R4 + 1.0e-30f) <= static_cast<float>(rate))) continue;
     const float c1 = (g3[0] < 0.0 ? -1.0f : 1.0f) * v.draw(49);
-    const float psi = br.TWOPI * v.draw(50);
+    const float psi = constants::TWOPI_F * v.draw(50);
     const float s1 = std::sqrt(std::max(1.0f - c1 * c1, 0.0f));
     g3[0] = g * c1;
     g3[1] = g * s1 * std::cos(psi);

@@ -17,6 +17,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workkin.h"
+#include "worksputter.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -308,7 +309,7 @@ bool ceiling_exceeded(const ElectronStore& st, int n, int bin, float ceiling, bo
   float nu = 0.0f;
   for (int t = 1; t <= std::clamp(c.NTARG, 0, ISPECDIM); ++t) {
     const int s = c.ITARG(t);
-    const float d = local ? workjexr1.DENS(IR, IZ, s) + workjexr1.DENSPUT(IR, IZ, s) : c.DNODE(t, IR, IZ);
+    const float d = local ? workjexr1.DENS(IR, IZ, s) + worksputter.DENSPUT(IR, IZ, s) : c.DNODE(t, IR, IZ);
     nu += c.GMAX(std::clamp(bin, 1, NEBINDIM), t, 0) * d;
   }
   return nu > ceiling * 1.000001f;

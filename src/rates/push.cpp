@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/constants.h"
 #include "rates/ceilings.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
@@ -417,7 +418,7 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
   const ElectronStore& st = *v.STORE;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
-  const float PI = vokworkbr.PI;
+  const float PI = constants::PI_F;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const float R1 = v.draw(147);
   const float R2 = v.draw(148);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/threads.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
@@ -428,12 +429,11 @@ void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0)
 void reinit_th(int J, double X, float SPEED, double T, float W, double Y, double Z, int ICOPY, int ITH) {
   const PushSlice& v = push_slice_of(ITH);
   const ElectronStore& st = *v.STORE;
-  const Vokworkbr& br = vokworkbr;
   const int n = v.lo + J;
   if (ICOPY == 0) {
-    const float theta = br.PI * v.draw(3);
+    const float theta = constants::PI_F * v.draw(3);
     st.EPART(n) = SPEED * SPEED;
-    const float phi = br.TWOPI * v.draw(4);
+    const float phi = constants::TWOPI_F * v.draw(4);
     st.PART(1, n) = X;
     st.PART(2, n) = SPEED * std::cos(theta);
     st.PART(3, n) = SPEED * std::sin(theta) * std::sin(phi);

@@ -14,7 +14,8 @@
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr2.h"
-#include "workkin.h"
+#include "workpcmc.h"
+#include "workservices.h"
 
 namespace duvo {
 
@@ -30,7 +31,7 @@ void calc_mat_area() {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const Workjexr2& r2 = workjexr2;
-  workkini1.IAREASDONE = 1;
+  workservicesp1.IAREASDONE = 1;
   if (i2.IMATSTATS < 1) return;
   const int materials = checked_count("IMATSTATS", i2.IMATSTATS, IMATSTATSDIM, "IMATSTATSDIM");
   bool zero_area = false;
@@ -38,7 +39,7 @@ void calc_mat_area() {
     float A = 0.0f;
     // A statistics material whose letter names no mesh material has no cells:
     // it is reported like a material that touches no plasma.
-    const int k = workkini1.ISTATMAT(m);
+    const int k = workpcmci1.ISTATMAT(m);
     if (k >= 1 && k <= workjexi3.IMATS) {
       const int N = workjexi3.IMATSA(k);
       for (int j = 1; j <= i1.IZBINS; ++j)
@@ -64,7 +65,7 @@ void calc_mat_area() {
           }
         }
     }
-    workjexr2.AREASTAT(m) = A;
+    workservicesp1.AREASTAT(m) = A;
     if (A == 0.0f) {
       message(Sink::ReportOnly, {"", "     ***** ERROR *****", "     Area in contact with plasma for for IMATSTATS",
                                  fformat("(5X,A,I3,A)", "material=", m, "is zero."), ""});

@@ -36,7 +36,6 @@ void sputter_fluxsub() {
   const Workjexi3& i3 = workjexi3;
   const Workjexr2& r2 = workjexr2;
   const Worksputter& sp = worksputter;
-  Workjexfields& f = workjexfields;
   const FView<double, 2> sputflux = sputtered_flux_sf();
   const int nr = std::clamp(i1.IRBINS, 0, IMESHRDIM), nz = std::clamp(i1.IZBINS, 0, IMESHZDIM);
   const int ns = species_count();
@@ -73,20 +72,20 @@ void sputter_fluxsub() {
   const int planes = std::max(ns, std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM));
   for (int L = 1; L <= planes; ++L) {
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) f.SPUTSRC(i, j, L) = 0.0f;
+      for (int i = 1; i <= nr; ++i) worksputter.SPUTSRC(i, j, L) = 0.0f;
     for (int N = std::max(w1, 1); N <= w2 && N - w1 + 1 <= wmax; ++N) {
-      f.SPECFLUXW(N - w1 + 1, L) = 0.0f;
-      f.SPUTFLUXW(N - w1 + 1, L) = 0.0f;
+      worksputter.SPECFLUXW(N - w1 + 1, L) = 0.0f;
+      worksputter.SPUTFLUXW(N - w1 + 1, L) = 0.0f;
     }
   }
 
   if (workkini2.ISPUTEXC_ON == 1) {
     for (int S = 1; S <= std::min(ns, ISPUTDIM); ++S) {
       for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) f.SPUTSRC(i, j, S) = sp.SPUTDEX(i, j, S) * static_cast<float>(i1.IPLASMA(i, j));
+        for (int i = 1; i <= nr; ++i) worksputter.SPUTSRC(i, j, S) = sp.SPUTDEX(i, j, S) * static_cast<float>(i1.IPLASMA(i, j));
       for (int N = std::max(w1, 1); N <= w2; ++N) {
         int i = 0, j = 0;
-        if (wafer(N, i, j)) f.SPECFLUXW(N - w1 + 1, S) = r2.DZC(j) * sp.SPUTDEX(i, j, S);
+        if (wafer(N, i, j)) worksputter.SPECFLUXW(N - w1 + 1, S) = r2.DZC(j) * sp.SPUTDEX(i, j, S);
       }
       if (surface)
         for (int M = 1; M <= npts; ++M) {
@@ -106,10 +105,10 @@ void sputter_fluxsub() {
       return sum;
     };
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) f.SPUTSRC(i, j, IS) += density(i, j) * static_cast<float>(i1.IPLASMA(i, j));
+      for (int i = 1; i <= nr; ++i) worksputter.SPUTSRC(i, j, IS) += density(i, j) * static_cast<float>(i1.IPLASMA(i, j));
     for (int N = std::max(w1, 1); N <= w2; ++N) {
       int i = 0, j = 0;
-      if (wafer(N, i, j)) f.SPUTFLUXW(N - w1 + 1, IS) += r2.DZC(j) * density(i, j);
+      if (wafer(N, i, j)) worksputter.SPUTFLUXW(N - w1 + 1, IS) += r2.DZC(j) * density(i, j);
     }
     if (!surface) continue;
     for (int S = 1; S <= ns; ++S) {

@@ -8,6 +8,7 @@
 
 #include "chem/heavy_species.h"
 #include "chem/sputter_face_rates.h"
+#include "common/constants.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
@@ -29,6 +30,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workpcmc.h"
 #include "worksputter.h"
 
 namespace duvo {
@@ -111,7 +113,7 @@ void end_of_atom(const Flight& f, int ISP) {
       !(workkini2.IPCMC_MODE == 2 && workkini2.IPCMC_AVEON != 1 && std::abs(workkini2.IPCMC_PROFW_ON) != 1)) {
     int Q = 0;
     for (int q = 1; q <= std::min(i2.IPCMCSPEC, IPCMCDIM); ++q)
-      if (workkini1.PCMCMAP(q) == ISP) {
+      if (workpcmci1.PCMCMAP(q) == ISP) {
         Q = q;
         break;
       }
@@ -260,7 +262,7 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
         const MeshIndex n = nodemesh(a.RCUR, a.ZCUR, mesh);
         IN = n.I;
         JN = n.J;
-        workjexr1.DENSPUT(IN, JN, ISP) += static_cast<float>(0.5 * W * workjexi1.IPLASMA(IN, JN) * tau /
+        worksputter.DENSPUT(IN, JN, ISP) += static_cast<float>(0.5 * W * workjexi1.IPLASMA(IN, JN) * tau /
                                                               (cell_volume(IN, JN) * f.NPARTLOC));
         const MeshIndex c = matmesh(a.RCUR, a.ZCUR, mesh);
         int IFLAG = 1;
@@ -389,7 +391,7 @@ void place_atom(int K, int IS, double E) {
   Worksputter1& a = worksputter1;
   const Workjexr2& r2 = workjexr2;
   const bool cyl = workjexi2.IXZ == 0;
-  const float twopi = workkin1.TWOPI;
+  const float twopi = constants::TWOPI_F;
   const int LI = workkini1.LOCI(K, IS), LJ = workkini1.LOCJ(K, IS), kind = workkini1.LOCDIR(K, IS);
   a.THETA = std::acos(std::sqrt(drand(15)));
   a.PHI = static_cast<double>(twopi) * drand(18);
@@ -584,9 +586,9 @@ void sputter() {
   }
   if (workkini2.ISPUTEXC_ON == 1)
     for (float& x : sp.SPUTDEX) x *= static_cast<float>(a.WKEEP);
-  if (ITER == 2) workjexr1.DENSPUT.fill(0.0f);
+  if (ITER == 2) worksputter.DENSPUT.fill(0.0f);
   else if (ITER > 2)
-    for (float& x : workjexr1.DENSPUT) x *= 0.5f;
+    for (float& x : worksputter.DENSPUT) x *= 0.5f;
 
   // 9 to 11. Material areas, transport coefficients, step length, face rates.
   calc_mat_area();

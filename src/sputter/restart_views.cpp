@@ -7,6 +7,8 @@ SputterRestartViews sputter_restart_views() {
           worksputter.SPUTFLUX,
           worksputter.SPUTEION,
           worksputter.SPUTMION,
+          worksputter.DENSPUT,
+          worksputter.SPUTSRC,
           worksputter2b.NSTACK,
           worksputter2b.NSTACK0,
           worksputter2b.NINFLIGHT,

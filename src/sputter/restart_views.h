@@ -14,6 +14,8 @@ struct SputterRestartViews {
   decltype(Worksputter::SPUTFLUX)& SPUTFLUX;
   decltype(Worksputter::SPUTEION)& SPUTEION;
   decltype(Worksputter::SPUTMION)& SPUTMION;
+  decltype(Worksputter::DENSPUT)& DENSPUT;
+  decltype(Worksputter::SPUTSRC)& SPUTSRC;
   // worksputter2b
   decltype(Worksputter2b::NSTACK)& NSTACK;
   decltype(Worksputter2b::NSTACK0)& NSTACK0;

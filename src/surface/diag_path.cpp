@@ -51,7 +51,7 @@ void set_key_defaults() {
   si.IRATE_STORE = 0;
   si.IDEBUG_SF = 0;
   si.IMOVING_EXTRA_STEP = 0;
-  workjexi2.ISURFACE_TECSTART = 0;
+  worksfi1.ISURFACE_TECSTART = 0;
 }
 
 [[noreturn]] void refuse_key(const std::string& key, const std::string& why) {
@@ -109,7 +109,7 @@ void read_keys() {
       nml_bind_array("IMOVINGSUR", si.IMOVINGSUR),
       nml_bind_array("XMOVING_SPEED", sd.XMOVING_SPEED),
       nml_bind("IMOVING_EXTRA_STEP", si.IMOVING_EXTRA_STEP),
-      nml_bind("ISURFACE_TECSTART", workjexi2.ISURFACE_TECSTART),
+      nml_bind("ISURFACE_TECSTART", worksfi1.ISURFACE_TECSTART),
   };
   open_input(kSurfaceUnit, kSurfaceFile);
   if (!read_namelist(kSurfaceUnit, "DATAIN_DIAGNOSTICS", diagnostics))

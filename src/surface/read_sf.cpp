@@ -305,16 +305,16 @@ void energy_checks(bool& failed) {
     for (int k = 1; k <= si.ISURFMATS; ++k)
       for (int m = 1; m <= stats; ++m) sampled = sampled || worksfc2.CSURFMAT(k) == workjexc3.CMATSTATS(m);
     if (sampled) {
-      i2.IHITSAMPLE_SF = 1;
+      worksfi1.IHITSAMPLE_SF = 1;
     } else {
-      i2.IHITSAMPLE_SF = 0;
+      worksfi1.IHITSAMPLE_SF = 0;
       message(Sink::ReportOnly, {"", "", "****WARNING****", "     IPCMC_START.GT.0 WHILE STATISTICS ARE BEING",
                                  "      TAKEN ON SURFACE(S) OTHER THAN CSURFMAT",
                                  "      WHICH IS NOT ALLOWED. SETTING IPCMC_START=0. ", "", ""});
       i2.IPCMC_START = 0;
     }
   } else {
-    i2.IHITSAMPLE_SF = 0;
+    worksfi1.IHITSAMPLE_SF = 0;
   }
   bool first = true;
   for (int r = 1; r <= si.NRXN_SF; ++r) {

@@ -187,7 +187,7 @@ void rerate_sf(const WallReturnTables& wall) {
   if (sf.IDEBUG_SF == 1) debug_fluxes();
   sheath_energies();
   if (sf.IENERGY_SF == 1) {
-    if (i2.IHITSAMPLE_SF == 1) surfprobsum();
+    if (worksfi1.IHITSAMPLE_SF == 1) surfprobsum();
     surf_energy_rates();
   }
   if (i2.ITER == i2.ISURFACE && (sf.IRESTART_SF == 2 || sf.IRESTART_SF == 3 || sf.IRESTART_SF == 4))

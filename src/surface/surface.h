@@ -44,6 +44,9 @@ void rerate_sf(const WallReturnTables& wall);
 FView<double, 2> sputtered_flux_sf();
 // Writes the surface kinetics results along the path to TECPLOT_SURFACE.PDT.
 void diag_tec();
+// A surface-only pass: every profile starts the file afresh (no appended
+// zones from ISURFACE_TECSTART on).
+void surface_profiles_without_appending();
 // Surface fluxes of one fluid call: MODE 1 clears them at the start of the
 // call, 2 adds the face fluxes of the step DTSTEP, 3 turns the sums into
 // averages over TAVESUM, 4 takes the face fluxes of the last step.

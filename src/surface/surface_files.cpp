@@ -149,10 +149,12 @@ std::vector<std::pair<std::string, std::string>> surface_leftover_files(int LAST
   if (write_due && file_exists(kRestartOut)) found.emplace_back(kRestartOut, "surface kinetics restart file");
   const bool profiles_due =
       once || (i2.ITECPLOT != 0 && std::max(i2.ISURFACE, 1) <= LAST &&
-               (i2.ITECPLOT <= LAST || (i2.ISURFACE_TECSTART != 0 && i2.ISURFACE_TECSTART <= LAST)));
+               (i2.ITECPLOT <= LAST || (worksfi1.ISURFACE_TECSTART != 0 && worksfi1.ISURFACE_TECSTART <= LAST)));
   if (profiles_due && file_exists(kProfilesFile)) found.emplace_back(kProfilesFile, "surface kinetics profiles");
   return found;
 }
+
+void surface_profiles_without_appending() { worksfi1.ISURFACE_TECSTART = 0; }
 
 void diag_tec() {
   trace_call("diag_tec");
@@ -168,7 +170,7 @@ void diag_tec() {
   bool header = true;
   if (sf.ICALL_DIAG_TEC == 1) {
     open_unit(kSurfaceFileUnit, kProfilesFile, FileStatus::NewReplace);
-  } else if (i2.ISURFACE_TECSTART != 0 && i2.ISURFACE_TECSTART < i2.ITER) {
+  } else if (worksfi1.ISURFACE_TECSTART != 0 && worksfi1.ISURFACE_TECSTART < i2.ITER) {
     open_unit(kSurfaceFileUnit, kProfilesFile, FileStatus::Unknown, FileForm::Formatted, FilePosition::Append);
     header = false;
   } else {
@@ -232,7 +234,7 @@ void diag_tec() {
   block([&](int p) { return sd.VSHEATH_SF(sf.IPATH_R(p), sf.IPATH_Z(p)); });
   block([&](int p) { return static_cast<double>(sf.IDIREC(p)); });
   block([&](int p) { return static_cast<double>(sf.ISFMAT(p)); });
-  if (i2.ITER == i2.ITERATIONS || i2.ISURFACE_TECSTART == 0) {
+  if (i2.ITER == i2.ITERATIONS || worksfi1.ISURFACE_TECSTART == 0) {
     write_line(u, "");
     write_line(u, "");
     write_line(u, "");

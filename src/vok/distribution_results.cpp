@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 
+#include "common/constants.h"
 #include "vok/monte_carlo.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -108,7 +109,7 @@ void calc_edf() {
   const std::array<int, 4> lo{1, 1, 1, 1}, hi{H.ubound(1), H.ubound(2), H.ubound(3), H.ubound(4)};
   d.EDFAMP.allocate(lo, hi);
   d.EDFPHA.allocate(lo, hi);
-  const float PI = vokworkbr.PI;
+  const float PI = constants::PI_F;
   auto amp = d.EDFAMP.flat(), pha = d.EDFPHA.flat();
   const auto h = H.flat();
   for (std::size_t k = 0; k < h.size(); ++k) {

@@ -78,9 +78,6 @@ struct ElectronTableArrays {
 };
 ElectronTableArrays electron_table_arrays();
 
-// Stores the circle constants PI and TWOPI of the electron tables.
-void store_circle_constants();
-
 // Opens a set-up of the Boltzmann solver over the electron tables: the
 // densities stay fixed (IDENSVAR = 0) and FREQMAX is the highest driving
 // frequency, Hz.

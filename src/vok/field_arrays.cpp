@@ -99,8 +99,8 @@ void full_wave_phases() {
   // samples it: B(t) = amplitude cos(2 pi FREQ t + phase).
   int h = 0;
   const double f = workjexd1.FREQ;
-  for (int k = std::clamp(i2.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); k >= 1; --k)
-    if (f > 0.0 && std::abs(workjexd1.FREQ_UNIQUE(k) - f) <= 1.0e-6 * f) h = k;
+  for (int k = std::clamp(work_maxwellcur.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM); k >= 1; --k)
+    if (f > 0.0 && std::abs(work_maxwellcur.FREQ_UNIQUE(k) - f) <= 1.0e-6 * f) h = k;
   const auto& amp = work_maxwelldp1.BTHETA_AMP;
   const auto& phs = work_maxwelldp1.BTHETA_PHASE;
   for (int k = 1; k <= ntrf + 1; ++k) {

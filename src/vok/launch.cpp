@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/constants.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
@@ -61,16 +62,15 @@ int placement_cell(float R) {
 
 void launch(int p) {
   VokStore& st = vok_store;
-  const Vokworkbr& br = vokworkbr;
   const Vokworkar1& ar = vokworkar1;
   const Workjexr2& r2 = workjexr2;
   const Workjexr4& r4 = workjexr4;
   const float R5 = rnunf1(5);
   const float V = std::sqrt(r4.TE) * kLaunchSpeed * std::sqrt(-2.0f * std::log(1.0f - R5));
   st.EPART(p) = V * V;
-  const float t = br.PI * rnunf1(3);
-  const float f = br.TWOPI * rnunf1(4);
-  const float a = br.TWOPI * rnunf1(6);
+  const float t = constants::PI_F * rnunf1(3);
+  const float f = constants::TWOPI_F * rnunf1(4);
+  const float a = constants::TWOPI_F * rnunf1(6);
   if (vokworkbi.NPLCELL < 1) placement_stop();
   float r = 0.0f, z = 0.0f;
   for (int tries = 1;; ++tries) {
@@ -121,7 +121,7 @@ void inject(int I) {
     const int jc = static_cast<int>(0.999999f * z / r2.DZ) + 1;
     if (workjexi1.IPLASMAM(ic, jc) != 0) break;
   }
-  const float a = vokworkbr.TWOPI * rnunf1(6);
+  const float a = constants::TWOPI_F * rnunf1(6);
   double X = r * std::cos(a), Y = r * std::sin(a);
   if (workjexi2.IXZ == 1) {
     X = r;
@@ -197,10 +197,9 @@ int energy_range_of(float v2) {
 void reinit(int I, double X, float V, double TAVG, float WT, double Y, double Z, int IOLD) {
   (void)IOLD;
   VokStore& st = vok_store;
-  const Vokworkbr& br = vokworkbr;
-  const float t = br.PI * rnunf1(3);
+  const float t = constants::PI_F * rnunf1(3);
   st.EPART(I) = V * V;
-  const float f = br.TWOPI * rnunf1(4);
+  const float f = constants::TWOPI_F * rnunf1(4);
   st.RPART(I) = static_cast<float>(std::sqrt(X * X + Y * Y));
   st.PART(1, I) = X;
   st.PART(2, I) = V * std::cos(t);

@@ -22,6 +22,7 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr4.h"
+#include "worksputter.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -54,7 +55,7 @@ float largest_density(int s) {
   const int nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
   float d = 0.0f;
   for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) d = std::max(d, workjexr1.DENS(i, j, s) + workjexr1.DENSPUT(i, j, s));
+    for (int i = 1; i <= nr; ++i) d = std::max(d, workjexr1.DENS(i, j, s) + worksputter.DENSPUT(i, j, s));
   return d;
 }
 

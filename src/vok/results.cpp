@@ -26,6 +26,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worksputter.h"
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"
@@ -58,7 +59,7 @@ float inverse_path(int i, int j, int k) {
     if (ai.IONIZ(p) < 0) continue;
     const int s = ai.ISPTARG(p);
     if (s < 1 || s > ISPECDIM) continue;
-    S += w.XSEC(p, k) * (workjexr1.DENS(i, j, s) + workjexr1.DENSPUT(i, j, s)) * w.XSECFAC(p) * w.COLWT(p);
+    S += w.XSEC(p, k) * (workjexr1.DENS(i, j, s) + worksputter.DENSPUT(i, j, s)) * w.XSECFAC(p) * w.COLWT(p);
   }
   return S;
 }
@@ -67,7 +68,7 @@ float inverse_path(int i, int j, int k) {
 // zero amplitude.
 float harmonic_phase(std::complex<float> a) {
   if (a.real() == 0.0f && a.imag() == 0.0f) return 0.0f;
-  return std::atan2(a.imag(), a.real()) + vokworkbr.PI;
+  return std::atan2(a.imag(), a.real()) + constants::PI_F;
 }
 
 // The phases of the on-the-fly harmonics of the temperature and of the
@@ -208,7 +209,7 @@ double collisional_power_loss() {
         for (int i = 1; i <= nr; ++i) {
           const float f = plasma(i, j);
           if (f == 0.0f) continue;
-          P += EEDMC(i, j, k) * g * VOL(i, j) * f * (workjexr1.DENS(i, j, s) + workjexr1.DENSPUT(i, j, s));
+          P += EEDMC(i, j, k) * g * VOL(i, j) * f * (workjexr1.DENS(i, j, s) + worksputter.DENSPUT(i, j, s));
         }
     }
   }
@@ -283,7 +284,7 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
     }
 
   // Conductivity.
-  const double omega = static_cast<double>(vokworkbr.TWOPI) * vok_real8.FREQMAX;
+  const double omega = static_cast<double>(constants::TWOPI_F) * vok_real8.FREQMAX;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       SIGMAP(i, j) = 0.0f;
@@ -388,7 +389,7 @@ void copyback() {
         for (int j = 1; j <= nz; ++j)
           for (int i = 2; i <= nr; ++i) {
             const double E = r1.ETHAMP(i, j, cs);
-            P += 0.5 * vokworkbr.TWOPI * DR * DZ * ((i - 1) * DR) * E * E * r1.SIGMAP(i, j);
+            P += 0.5 * constants::TWOPI_F * DR * DZ * ((i - 1) * DR) * E * E * r1.SIGMAP(i, j);
           }
       if (P > 0.0) {
         const float scale = static_cast<float>(worktarselr3.PJEFLD / P);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/constants.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "services/mesh_lookup.h"
@@ -73,7 +74,7 @@ void scales() {
   const float tgas = r2.TGAS(1);
   br.VGAS = 5.92674e7f * std::sqrt(tgas / 11594.2f);
   br.EGASV = br.VGAS * br.VGAS;
-  br.WEIGHT0 = r4.XNEINIT * br.PI * r4.RADIUS * r4.RADIUS * r4.HEIGHT / static_cast<float>(std::max(i2.IPINIT, 1));
+  br.WEIGHT0 = r4.XNEINIT * constants::PI_F * r4.RADIUS * r4.RADIUS * r4.HEIGHT / static_cast<float>(std::max(i2.IPINIT, 1));
   vok_real8.DTPHASE = vok_real8.FREQRF > 0.0 ? 1.0 / vok_real8.FREQRF / std::max(i2.ITRF, 1) : 0.0;
   br.HALFHEIGHT = r4.HEIGHT / 2.0f;
   r2.DZ = r4.HEIGHT / static_cast<float>(std::max(workjexi1.IZBINS - 1, 1));
@@ -314,7 +315,6 @@ void valint2() {
   const Workjexi2& i2 = workjexi2;
   Vokworkbr& br = vokworkbr;
   br.ECUTSEC = 0.0f;
-  store_circle_constants();
   br.PIHALF = 1.5707964f;
   br.PI3HALF = 4.712389f;
   br.PI5HALF = 7.853982f;

@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstring>
 
+#include "common/constants.h"
 #include "common/test_seams.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
@@ -45,11 +46,6 @@ void zero_cells(A& a, int nr, int nz, int lo, int hi) {
 }
 
 }  // namespace
-
-void store_circle_constants() {
-  vokworkbr.PI = 3.1415927f;
-  vokworkbr.TWOPI = 6.2831855f;
-}
 
 void begin_boltzmann_setup(double FREQMAX) {
   vokworkbi.IDENSVAR = 0;
@@ -172,7 +168,7 @@ void firstiter(float TE) {
   Workjexr2& f = workjexr2;
   const float nu = vokworkbr.XNGASMC(1) * 1.0e-7f;
   const float ne = workjexr4.XNEINIT;
-  const double omega = static_cast<double>(vokworkbr.TWOPI) * vok_real8.FREQMAX;
+  const double omega = static_cast<double>(constants::TWOPI_F) * vok_real8.FREQMAX;
   const double NU = nu;
   const float sigma = NU > 0.0 ? static_cast<float>(2.81e-4 * ne / (NU * ((omega / NU) * (omega / NU) + 1.0))) : 0.0f;
   const int nr = mesh_r(), nz = mesh_z();

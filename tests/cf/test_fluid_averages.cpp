@@ -20,6 +20,7 @@
 #include "work_freq_lf.h"
 #include "work_maxwell.h"
 #include "workkin.h"
+#include "workpcmc.h"
 #include "workpulse.h"
 #include "worksputter.h"
 #include "worktarsel.h"
@@ -608,7 +609,7 @@ TEST(FluidEndOfCall, RecordWindowKeepsASourceSnapshotPerIteration) {
       end_of_call();
     }
     if (pcmc == 1) {
-      EXPECT_EQ(workkini1.PCMCMAP(1), 2);
+      EXPECT_EQ(workpcmci1.PCMCMAP(1), 2);
       EXPECT_EQ(workpulse.NPULSE_SNAP, kept);
       for (int l = 1; l <= kept; ++l) EXPECT_EQ(workpulse.DXNPULSE(3, 2, l, 1), src[l - 1]) << l;
     } else {  // without the Monte Carlo the window is only cleared
@@ -632,7 +633,7 @@ TEST(FluidEndOfCall, PhotonSpeciesOfATransitionIsFedByTheExtraField) {
   workjexi2.ITER = 2;
   workglobal.SRC(3, 2, nspec + 1) = 4.0e14;
   end_of_call();
-  EXPECT_EQ(workkini1.PCMCMAP(1), nspec + 1);
+  EXPECT_EQ(workpcmci1.PCMCMAP(1), nspec + 1);
   EXPECT_EQ(workrad.IPCMC_RAD(1), 1);
   EXPECT_EQ(workpulse.DXNPULSE(3, 2, 1, 1), static_cast<float>(4.0e14));
   reset_all_state();

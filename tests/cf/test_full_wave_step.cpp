@@ -19,6 +19,7 @@
 #include "cf/potential_solve.h"
 #include "full_wave_fixture.h"
 #include "potential_arrays.h"
+#include "work_maxwell.h"
 #include "workcf.h"
 #include "workjexd2.h"
 #include "workjexi4.h"
@@ -502,8 +503,8 @@ TEST(FullWaveStep, HarmonicOfASinusoid) {
   for (const bool halved : {false, true}) {
     install({.rows = {"...", "..."}});
     set_metals({f});
-    workjexi2.IFREQ_UNIQUE = 1;
-    workjexd1.FREQ_UNIQUE(1) = f;
+    work_maxwellcur.IFREQ_UNIQUE = 1;
+    work_maxwellcur.FREQ_UNIQUE(1) = f;
     workjexd1.TIMEKIN = 1.0e-3;
     const double dt = 1.0 / f / 300.0;
     int n = 0, irffac = 0;

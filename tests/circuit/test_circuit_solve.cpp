@@ -25,6 +25,9 @@ namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
 namespace circuit_solve_cases {
 
+// The powered metals' drive as the main program hands it to the model.
+ElectrodeDrive drive() { return {workjexd1.VRFM, workjexd1.PHASEM}; }
+
 constexpr double kPi = 3.14159265358979323846;
 
 class CircuitCall : public test::CircuitState {
@@ -170,10 +173,10 @@ TEST_F(HandOver, DcBiasRelaxesHalfWay) {
     double old_bias, mean, expected;
   };
   for (const Case& c : {Case{-40.0, -100.0, -70.0}, Case{10.0, 30.0, 20.0}, Case{0.0, -1.0e-10, -5.0e-11}}) {
-    workfluidcircuit.VDCMETAL(2) = c.old_bias;
+    workcsd2.VDCMETAL(2) = c.old_bias;
     workcsd1.VCAAMP(1, 0) = c.mean;
-    circuit_hand_over();
-    EXPECT_EQ(workfluidcircuit.VDCMETAL(2), c.expected) << c.mean;
+    circuit_hand_over(drive());
+    EXPECT_EQ(workcsd2.VDCMETAL(2), c.expected) << c.mean;
   }
 }
 
@@ -184,7 +187,7 @@ TEST_F(HandOver, AmplitudeAndPhaseOfTheElectrodeVoltage) {
   const double L = 1.0e-6, I = 0.5;
   d.XLDTA(1) = L;
   d.CURAMP(1, 1) = I;
-  circuit_hand_over();
+  circuit_hand_over(drive());
   EXPECT_NEAR(workjexd1.VRFM(2), 2 * kPi * 13.56e6 * L * I, 1.0e-9);
   EXPECT_NEAR(workjexd1.PHASEM(2), 0.25, 1.0e-12);
 
@@ -193,7 +196,7 @@ TEST_F(HandOver, AmplitudeAndPhaseOfTheElectrodeVoltage) {
   d.VCAPHA(1, 1) = -kPi / 2;
   circuit_work.VSUPAMP(1, 1) = 40.0;
   circuit_work.VSUPPHA(1, 1) = 0.0;
-  circuit_hand_over();
+  circuit_hand_over(drive());
   EXPECT_NEAR(workjexd1.VRFM(2), 50.0, 1.0e-9);
   EXPECT_NEAR(workjexd1.PHASEM(2), std::atan2(-30.0, 40.0) / (2 * kPi), 1.0e-12);
 }
@@ -209,10 +212,10 @@ TEST_F(HandOver, HigherHarmonicsOnlyWhenAnalysed) {
     circuit_work.VSUPPHA(1, h) = kPi / 2;
   }
   workcsi1.NHAR = 1;
-  circuit_hand_over();
+  circuit_hand_over(drive());
   for (int h = 1; h <= 5; ++h) EXPECT_EQ(d.VHARAMP(2, h), 7.0) << h;
   workcsi1.NHAR = 3;
-  circuit_hand_over();
+  circuit_hand_over(drive());
   for (int h = 2; h <= 3; ++h) {
     EXPECT_NEAR(d.VHARAMP(2, h), 10.0 * h, 1.0e-12) << h;
     EXPECT_NEAR(d.VHARPHA(2, h), 0.25, 1.0e-12) << h;
@@ -228,13 +231,13 @@ TEST_F(HandOver, OnlyRfMetalsDrivenByALeg) {
   circuit_work.VSUPAMP(2, 1) = 60.0;
   workjexi1.IRFMETAL(3) = 0;
   for (int m = 1; m <= 3; ++m) workjexd1.VRFM(m) = -1.0;
-  circuit_hand_over();
+  circuit_hand_over(drive());
   EXPECT_EQ(workjexd1.VRFM(1), -1.0);
   EXPECT_NEAR(workjexd1.VRFM(2), 40.0, 1.0e-12);
   EXPECT_EQ(workjexd1.VRFM(3), -1.0);
   workjexi2.IMETALS = 0;
   workjexd1.VRFM(2) = -1.0;
-  circuit_hand_over();
+  circuit_hand_over(drive());
   EXPECT_EQ(workjexd1.VRFM(2), -1.0);
 }
 
@@ -271,7 +274,7 @@ class WholeCall : public CircuitCall {
     Stop s;
     testing::internal::CaptureStdout();
     try {
-      circuit_solve();
+      circuit_solve(drive());
     } catch (const RunStop& r) {
       s.status = r.status;
     }
@@ -312,7 +315,7 @@ TEST_F(WholeCall, RestartedFirstCallRewritesItsFiles) {
     EXPECT_NE(test::read_file(f).find("CIRCUIT ITER=   2"), std::string::npos) << f;
   EXPECT_NE(test::read_file("barmo.nam").find("   NCYCLES="), std::string::npos);
   // The smaller powered electrode has taken a negative bias.
-  EXPECT_LT(workfluidcircuit.VDCMETAL(1), 0.0);
+  EXPECT_LT(workcsd2.VDCMETAL(1), 0.0);
 }
 
 // Two runs in one process write the same files: nothing of the first run
@@ -324,13 +327,13 @@ TEST_F(WholeCall, SecondRunGivesTheSameOutput) {
     first.push_back(test::read_file(f));
     std::filesystem::remove(f);
   }
-  const double bias = workfluidcircuit.VDCMETAL(1);
+  const double bias = workcsd2.VDCMETAL(1);
   TearDown();
   SetUp();
   for (int iter : {1, 2}) ASSERT_EQ(call(iter).status, 0);
   int k = 0;
   for (const char* f : {"circuit.out", "barmo.nam", "TECPLOT_CIR.PDT"}) EXPECT_EQ(test::read_file(f), first[k++]) << f;
-  EXPECT_EQ(workfluidcircuit.VDCMETAL(1), bias);
+  EXPECT_EQ(workcsd2.VDCMETAL(1), bias);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "test_support.h"
+#include "work_maxwell.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -94,17 +95,17 @@ TEST_F(CurrentHarmonics, DistinctDrivingFrequencies) {
     set_metal(1, c.a);
     set_metal(2, c.b);
     current_fourier(1);
-    EXPECT_EQ(workjexi2.IFREQ_UNIQUE, c.unique);
-    EXPECT_EQ(workjexd1.FREQ_UNIQUE(1), c.f1);
-    EXPECT_EQ(workjexd1.FREQ_UNIQUE(2), c.f2);
-    EXPECT_EQ(workjexd1.FREQ_UNIQUE(3), c.f3);
+    EXPECT_EQ(work_maxwellcur.IFREQ_UNIQUE, c.unique);
+    EXPECT_EQ(work_maxwellcur.FREQ_UNIQUE(1), c.f1);
+    EXPECT_EQ(work_maxwellcur.FREQ_UNIQUE(2), c.f2);
+    EXPECT_EQ(work_maxwellcur.FREQ_UNIQUE(3), c.f3);
   }
   // No metal drives at all: the list stands as it was.
   workjexi2.IMETALS = 1;
   set_metal(1, {0, 0, 0, 0, 0, 0, 0});
-  workjexi2.IFREQ_UNIQUE = 1;
+  work_maxwellcur.IFREQ_UNIQUE = 1;
   current_fourier(1);
-  EXPECT_EQ(workjexi2.IFREQ_UNIQUE, 1);
+  EXPECT_EQ(work_maxwellcur.IFREQ_UNIQUE, 1);
 }
 
 TEST_F(CurrentHarmonics, MoreFrequenciesThanKeptWarnOncePerRun) {
@@ -124,7 +125,7 @@ TEST_F(CurrentHarmonics, MoreFrequenciesThanKeptWarnOncePerRun) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.report, warning);
   EXPECT_EQ(r.terminal, "");
-  EXPECT_EQ(workjexi2.IFREQ_UNIQUE, 3);
+  EXPECT_EQ(work_maxwellcur.IFREQ_UNIQUE, 3);
   r = test::run_step([] { current_fourier(1); });
   EXPECT_EQ(r.report, "");
   // A new run warns again.
@@ -157,11 +158,11 @@ TEST_F(CurrentHarmonics, AmplitudeAndPhaseOfARecordedSinusoid) {
     record([&](double t) { return A * std::cos(kTwoPi * (f * t + c.shift)); }, 4.0 / f, 2000, c.t0, 2);
     current_fourier(2);
     for (int mat : {0, 2}) {
-      EXPECT_NEAR(workjexd1.CURAMP(1, 1, mat), A, 1e-4 * A);
-      EXPECT_NEAR(workjexd1.CURPHASE(1, 1, mat), c.phase, 1e-5);
-      for (int h = 2; h <= 5; ++h) EXPECT_LT(workjexd1.CURAMP(h, 1, mat), 1e-4 * A) << h;
+      EXPECT_NEAR(work_maxwellcur.CURAMP(1, 1, mat), A, 1e-4 * A);
+      EXPECT_NEAR(work_maxwellcur.CURPHASE(1, 1, mat), c.phase, 1e-5);
+      for (int h = 2; h <= 5; ++h) EXPECT_LT(work_maxwellcur.CURAMP(h, 1, mat), 1e-4 * A) << h;
     }
-    EXPECT_EQ(workjexd1.CURAMP(1, 1, 1), 0.0);  // no current on material 1
+    EXPECT_EQ(work_maxwellcur.CURAMP(1, 1, 1), 0.0);  // no current on material 1
   }
 }
 
@@ -169,12 +170,12 @@ TEST_F(CurrentHarmonics, NoSampleLeavesZeroHarmonics) {
   workjexi2.IMETALS = 1;
   set_metal(1, {100, 13.56e6, 0, 0, 0, 0, 0});
   workjexi3.IMATS = 2;
-  workjexd1.CURAMP(1, 1, 0) = 7.0;
+  work_maxwellcur.CURAMP(1, 1, 0) = 7.0;
   current_fourier(2);
-  EXPECT_EQ(workjexi2.IFREQ_UNIQUE, 1);
+  EXPECT_EQ(work_maxwellcur.IFREQ_UNIQUE, 1);
   for (int h = 1; h <= 5; ++h) {
-    EXPECT_EQ(workjexd1.CURAMP(h, 1, 0), 0.0);
-    EXPECT_FALSE(std::isnan(workjexd1.CURPHASE(h, 1, 0)));
+    EXPECT_EQ(work_maxwellcur.CURAMP(h, 1, 0), 0.0);
+    EXPECT_FALSE(std::isnan(work_maxwellcur.CURPHASE(h, 1, 0)));
   }
 }
 
@@ -206,7 +207,7 @@ TEST_F(CurrentHarmonics, PowerPerFrequencyIsTheMeanOfVoltageTimesCurrent) {
   const double t0 = 1.234e-6;
   record([&](double t) { return -delivered(t); }, T, 100000, t0, 3);
   current_fourier(2);
-  ASSERT_EQ(workjexi2.IFREQ_UNIQUE, 3);
+  ASSERT_EQ(work_maxwellcur.IFREQ_UNIQUE, 3);
   harmonic_powers();  // three frequencies found: the run goes on
   const double got[3] = {workjexd1.PHARM_1(1), workjexd1.PHARM_2(1), workjexd1.PHARM_3(1)};
   const int n = 1000000;
@@ -244,12 +245,12 @@ TEST(CurrentHarmonicsRun, DualFrequencySubstrate) {
   for (const auto& s : trace.stand_ins()) stand_ins += s + " ";
   EXPECT_TRUE(trace.stand_ins().empty()) << stand_ins;
   const Workjexd1& d1 = workjexd1;
-  ASSERT_EQ(workjexi2.IFREQ_UNIQUE, 2);
-  EXPECT_EQ(d1.FREQ_UNIQUE(1), 13.56e6);
-  EXPECT_EQ(d1.FREQ_UNIQUE(2), 27.12e6);
+  ASSERT_EQ(work_maxwellcur.IFREQ_UNIQUE, 2);
+  EXPECT_EQ(work_maxwellcur.FREQ_UNIQUE(1), 13.56e6);
+  EXPECT_EQ(work_maxwellcur.FREQ_UNIQUE(2), 27.12e6);
   const int mat = workkini1.IMETMAT(2);
   ASSERT_GE(mat, 1);
-  EXPECT_GT(d1.CURAMP(1, 1, mat), 0.0);
+  EXPECT_GT(work_maxwellcur.CURAMP(1, 1, mat), 0.0);
   EXPECT_EQ(workjexi1.IBIASMAT(mat), 1);
   const double harmonic = d1.PHARM_1(2) + d1.PHARM_2(2);
   EXPECT_GT(std::abs(harmonic), 1.0);

@@ -23,7 +23,7 @@ inline void argon_ion_statistics(int wall) {
   Workjexi2& i2 = workjexi2;
   workjexi3.IMATS = 1;
   workjexi3.IMATSA(1) = wall;
-  workkini1.ISTATMAT(1) = 1;
+  workpcmci1.ISTATMAT(1) = 1;
   i2.IMATSTATS = 1;
   workjexi4.ISNUM = 2;
   workjexc1.SPNAME(1) = "AR^";
@@ -31,7 +31,7 @@ inline void argon_ion_statistics(int wall) {
   workjexi1.ICHARGE(1) = 1;
   workjexr6.SPMASS(1) = workjexr6.SPMASS(2) = 40.0f;
   i2.IPCMCSPEC = 1;
-  workkini1.PCMCMAP(1) = 1;
+  workpcmci1.PCMCMAP(1) = 1;
   workpcmc.ISPEC_PCMC(1) = 1;
   workpcmc.IPCMC_HEAVY(1) = 1;
   workjexpc.THMAXIPCMC = 90.0f;

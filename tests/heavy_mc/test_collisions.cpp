@@ -54,7 +54,7 @@ class HeavyCollisions : public ::testing::Test {
       }
     workjexi1.IPLASMA(4, 3) = 0;
     workjexi2.IPCMCSPEC = 1;
-    workkini1.PCMCMAP(1) = 1;
+    workpcmci1.PCMCMAP(1) = 1;
     workpcmc.ISPEC_PCMC(1) = 1;
     workjexpc.EMAXIPCMC = 100.0f;
     workjexpc.EMAXNPCMC = 10.0f;

@@ -12,6 +12,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -28,20 +29,20 @@ class HeavyLocation : public ::testing::Test {
     workjexi1.IRBINS = 10;
     workjexi1.IZBINS = 8;
     workjexi3.IMATSA(1) = 3;
-    workkini1.ISTATMAT(1) = 1;
+    workpcmci1.ISTATMAT(1) = 1;
     workjexi2.IMATSTATS = 1;
     for (int i = -1; i <= 12; ++i) workjexi3.IMESHM(i, 1) = 3;
     workjexr6.SPMASS(1) = 40.0f;
     workjexr6.SPMASS(2) = 40.0f;
     workjexi1.ICHARGE(1) = 1;
     workjexi2.IPCMCSPEC = 1;
-    workkini1.PCMCMAP(1) = 1;
-    if (IPCMCDIM >= 2) workkini1.PCMCMAP(2) = 2;
+    workpcmci1.PCMCMAP(1) = 1;
+    if (IPCMCDIM >= 2) workpcmci1.PCMCMAP(2) = 2;
     workjexi2.IEBINSPCMC = 10;
     workjexi2.ITHBINSPCMC = 9;
     workpcmc.DE_ION = workpcmc.DE_NEUT = 10.0f;                                // 0..100 eV
     workpcmc.DTH_ION = workpcmc.DTH_NEUT = static_cast<float>(M_PI / 18.0);  // 10 degrees
-    workjexr2.AREASTAT(1) = 2.0f;
+    workservicesp1.AREASTAT(1) = 2.0f;
   }
   void TearDown() override { reset_all_state(); }
 };

@@ -19,6 +19,7 @@
 #include "workjexr2.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -82,7 +83,7 @@ TEST(PlasmaChemistryChamber, LaunchedWeightArrivesAtTheWall) {
   const PcmcCounts& c = pcmc_last_counts();
   ASSERT_GT(c.NL, 0);
   ASSERT_EQ(c.ND, 0);  // no history stopped at the move limit
-  const int ion = workkini1.PCMCMAP(1);
+  const int ion = workpcmci1.PCMCMAP(1);
   ASSERT_GE(ion, 1);
   double launched = 0.0;
   for (int J = 1; J <= workjexi1.IZBINS; ++J)
@@ -95,7 +96,7 @@ TEST(PlasmaChemistryChamber, LaunchedWeightArrivesAtTheWall) {
   const double dE = kEmax / kEnergyBins;
   for (int side = 1; side <= 2; ++side)
     for (int e = 1; e <= kEnergyBins; ++e) {
-      const double w = workpcmc.DIST(e, 1, side, 1, 1) * workjexr2.AREASTAT(1);
+      const double w = workpcmc.DIST(e, 1, side, 1, 1) * workservicesp1.AREASTAT(1);
       arrived += w;
       energy += w * (e - 0.5) * dE;
     }

@@ -34,6 +34,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -217,7 +218,7 @@ TEST_F(RecordedSlab, PulsedSourcesRepeatTheWindowAndWeighItsMean) {
   workglobal.SRC(2, NZ, 1) = 0.0;  // the current source is not used
   pcmcm();
   const auto [weight, energy] = tally();
-  EXPECT_NEAR(weight * workjexr2.AREASTAT(1), mean, 1.0e-5 * mean);
+  EXPECT_NEAR(weight * workservicesp1.AREASTAT(1), mean, 1.0e-5 * mean);
   EXPECT_NEAR(energy, 0.5 * V, 0.02 * 0.5 * V);
 }
 

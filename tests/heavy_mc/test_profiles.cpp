@@ -54,7 +54,7 @@ class HeavyProfiles : public ::testing::Test {
     workjexr2.DR = 0.5f;
     workjexr4.RADIUST = 2.0f;
     workjexi3.IMATSA(2) = 4;
-    workkini1.ISTATMAT(1) = 2;
+    workpcmci1.ISTATMAT(1) = 2;
     workjexi3.IMESH(2, 1) = workjexi3.IMESH(3, 1) = workjexi3.IMESHM(2, 1) = workjexi3.IMESHM(3, 1) = 4;
     workpcmc.NPCMC_AVE = 2;
     for (int s = 1; s <= 2; ++s)

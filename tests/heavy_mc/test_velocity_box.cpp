@@ -19,6 +19,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workpcmc.h"
 
 namespace duvo {
 namespace velocity_box_cases {
@@ -239,7 +240,7 @@ TEST(VelocityProfile, FileMatchesTheFortranTranscript) {
   b.IDELR_SH = 2;
   b.IDELZ_SH = 3;
   workjexc1.CPCMCSPEC(1) = "AR^";
-  workkini1.PCMCMAP(1) = 1;
+  workpcmci1.PCMCMAP(1) = 1;
   workjexr6.SPMASS(1) = 39.948f;
   valint_pcmcvelo();
   for (int k = -1; k <= 1; ++k)

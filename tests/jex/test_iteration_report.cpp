@@ -9,6 +9,7 @@
 #include "common/units.h"
 #include "jex/iteration_report.h"
 #include "loop_fixture.h"
+#include "work_maxwell.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -202,14 +203,14 @@ TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {
   i2.IRIE = 2;
   i2.ITER = 3;
   i2.NBIASPTS = 1000;
-  i2.IFREQ_UNIQUE = 2;
-  d1.FREQ_UNIQUE(1) = 13.56e6;
-  d1.FREQ_UNIQUE(2) = 2.0e6;
+  work_maxwellcur.IFREQ_UNIQUE = 2;
+  work_maxwellcur.FREQ_UNIQUE(1) = 13.56e6;
+  work_maxwellcur.FREQ_UNIQUE(2) = 2.0e6;
   for (int e : {0, 3, 5}) {
     for (int h = 1; h <= 5; ++h) {
       for (int u = 1; u <= 2; ++u) {
-        d1.CURAMP(h, u, e) = h * u * 0.5 + 0.125 + e;
-        d1.CURPHASE(h, u, e) = 0.1 * h - 0.05 * u + 0.01 * e;
+        work_maxwellcur.CURAMP(h, u, e) = h * u * 0.5 + 0.125 + e;
+        work_maxwellcur.CURPHASE(h, u, e) = 0.1 * h - 0.05 * u + 0.01 * e;
       }
     }
   }
@@ -236,7 +237,7 @@ TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {
   i2.IRIE = 2;
   i2.ITER = 3;
   i2.NBIASPTS = 200001;
-  i2.IFREQ_UNIQUE = 2;
+  work_maxwellcur.IFREQ_UNIQUE = 2;
   const std::string text = write_report(false);
   EXPECT_EQ(text.find("Amplitude and Phases"), std::string::npos);
 }

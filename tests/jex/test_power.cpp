@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "jex/power.h"
 #include "loop_fixture.h"
+#include "work_maxwell.h"
 #include "workcs.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -100,7 +101,6 @@ TEST_F(Power, DepositedPowersAreVolumeSums) {
   workjexi2.IRIE = 5;
   call();
   EXPECT_FLOAT_EQ(m.POWSTOCHT, 0.09f);
-  EXPECT_EQ(workkin1.TWOPI, 6.2831855f);
 
   // Several coil sets: the field solver's own power density is taken as it is.
   workjexi2.ICOILP = 2;
@@ -234,20 +234,20 @@ TEST_F(Power, HarmonicPowersOfADualFrequencyElectrode) {
   workjexi2.ICUSTOM(1) = -111;
   workkini1.IMETMAT(1) = 2;  // the metal is material 2 (its electrode number 3 plays no part)
   workkini2.IETRODEMAT(2) = 3;
-  workjexi2.IFREQ_UNIQUE = 2;
+  work_maxwellcur.IFREQ_UNIQUE = 2;
   Workjexd1& d1 = workjexd1;
-  d1.FREQ_UNIQUE(1) = 2.0e6;
-  d1.FREQ_UNIQUE(2) = 13.56e6;
+  work_maxwellcur.FREQ_UNIQUE(1) = 2.0e6;
+  work_maxwellcur.FREQ_UNIQUE(2) = 13.56e6;
   d1.VRFM(1) = 100.0;
   d1.FREQM(1) = 13.56e6;
   d1.PHASEM(1) = 0.0;
   d1.VRFM_2(1) = 50.0;
   d1.FREQM_2(1) = 2.0e6;
   d1.PHASEM_2(1) = 0.5;
-  d1.CURAMP(1, 2, 2) = 2.0;  // 2 A at 13.56 MHz, a quarter period ahead: in phase with the voltage
-  d1.CURPHASE(1, 2, 2) = 0.25;
-  d1.CURAMP(1, 1, 2) = 4.0;
-  d1.CURPHASE(1, 1, 2) = 0.25;  // half a period off the second voltage: power flows back
+  work_maxwellcur.CURAMP(1, 2, 2) = 2.0;  // 2 A at 13.56 MHz, a quarter period ahead: in phase with the voltage
+  work_maxwellcur.CURPHASE(1, 2, 2) = 0.25;
+  work_maxwellcur.CURAMP(1, 1, 2) = 4.0;
+  work_maxwellcur.CURPHASE(1, 1, 2) = 0.25;  // half a period off the second voltage: power flows back
   harmonic_powers();
   EXPECT_NEAR(d1.PHARM_1(1), 100.0, 1e-9);
   EXPECT_NEAR(d1.PHARM_2(1), -100.0, 1e-5);
@@ -284,7 +284,7 @@ TEST_F(Power, EachElectrodeToItsOwnPowerAndTheDcElectrode) {
   d1.EDCACC = 5.0;
   d1.VDC_APPLIED = -100.0;
   workjexi2.IRIE = 0;
-  workjexi2.IFREQ_UNIQUE = 2;
+  work_maxwellcur.IFREQ_UNIQUE = 2;
   call();
   ASSERT_EQ(workjexi4.IRFPOW_ADJUSTED, 1);
   EXPECT_DOUBLE_EQ(d1.VRFM(1), 150.0);
@@ -303,7 +303,7 @@ TEST_F(Power, TripleFrequencyElectrodeNeedsThreeFrequencies) {
   workjexi2.IMETALS = 1;
   workjexi2.ICUSTOM(1) = -222;
   workjexd1.VRFM(1) = 1.0;
-  workjexi2.IFREQ_UNIQUE = 2;
+  work_maxwellcur.IFREQ_UNIQUE = 2;
   workjexi2.IRIE = 1;
   test::write_file("jex.out", "");
   open_unit(kReportUnit, "jex.out", FileStatus::Old, FileForm::Formatted, FilePosition::Append);
@@ -340,7 +340,7 @@ TEST_F(Power, CountsBeyondTheirArraysStopWithTheLimitNamed) {
        [] {
          workjexi2.IRIE = 1;
          workjexi2.IMETALS = 1;
-         workjexi2.IFREQ_UNIQUE = NHARDIM + 1;
+         work_maxwellcur.IFREQ_UNIQUE = NHARDIM + 1;
        },
        "IFREQ_UNIQUE = 6 exceeds its limit NHARDIM = 5."},
   };

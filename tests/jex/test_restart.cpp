@@ -145,9 +145,14 @@ class Restart : public ::testing::Test {
     fill(worksputter.SPUTFLUX, seed + 80);
     fill(worksputter.SPUTEION, seed + 81);
     fill(worksputter.SPUTMION, seed + 82);
-    fill(workjexr1.DENSPUT, seed + 83);
+    fill(worksputter.DENSPUT, seed + 83);
     fill(worksfd1.DENS_SF, seed + 84);
     fill(worksfd1.FLUX_SF, seed + 85);
+    // The sputter and trapping fields and the metals' DC biases, which their
+    // modules keep in blocks of their own.
+    fill(worksputter.SPUTSRC, seed + 96);
+    fill(workradtrap.RADTRAP, seed + 97);
+    fill(workcsd2.VDCMETAL, seed + 98);
     fill(workchemr1.REGK, seed + 30);
     fill(workchemr1.REGD, seed + 31);
     fill(workkind1.COLFREQ_SP, seed + 32);

@@ -18,6 +18,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "workpcmc.h"
 
 namespace duvo {
 namespace {
@@ -271,7 +272,7 @@ TEST_F(Temperatures, ResonantChargeExchangeRecords) {
                                                  {6, {{2, 7}}}}) {
     SCOPED_TRACE(e.s);
     std::vector<std::pair<int, int>> got;
-    for (int n = 1; n <= k1.NCXSPEC(e.s); ++n) got.emplace_back(k1.ICXSPEC_PART(e.s, n), k1.ICXSPEC_REAC(e.s, n));
+    for (int n = 1; n <= workpcmci1.NCXSPEC(e.s); ++n) got.emplace_back(workpcmci1.ICXSPEC_PART(e.s, n), workpcmci1.ICXSPEC_REAC(e.s, n));
     EXPECT_EQ(got, e.records);
   }
 }

@@ -16,6 +16,7 @@
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "work_maxwell.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -35,7 +36,6 @@ class AreaMesh : public ::testing::Test {
  protected:
   void TearDown() override { zero_state_blocks(); }
   static test::StepRun run() {
-    workkin1.TWOPI = 6.2831855f;
     return test::run_step(set_areamesh);
   }
   test::ScratchDir dir_;
@@ -370,9 +370,9 @@ TEST_F(AreaMesh, HarmonicPowersReadTheCurrentOfTheMetalsMaterial) {
   // The currents by frequency (the harmonics of the rf-bias mode).
   Workjexd1& d1 = workjexd1;
   workjexi2.ICUSTOM(2) = -111;
-  workjexi2.IFREQ_UNIQUE = 2;
-  d1.FREQ_UNIQUE(1) = 2.0e6;
-  d1.FREQ_UNIQUE(2) = 13.56e6;
+  work_maxwellcur.IFREQ_UNIQUE = 2;
+  work_maxwellcur.FREQ_UNIQUE(1) = 2.0e6;
+  work_maxwellcur.FREQ_UNIQUE(2) = 13.56e6;
   d1.VRFM(2) = 100.0;
   d1.FREQM(2) = 13.56e6;
   d1.VRFM_2(2) = 50.0;
@@ -382,8 +382,8 @@ TEST_F(AreaMesh, HarmonicPowersReadTheCurrentOfTheMetalsMaterial) {
   ASSERT_NE(mat, 3);
   for (int e = 0; e <= 16; ++e)
     for (int u = 1; u <= 2; ++u) {
-      d1.CURAMP(1, u, e) = e == mat ? 2.0 : 7.0;
-      d1.CURPHASE(1, u, e) = 0.25;
+      work_maxwellcur.CURAMP(1, u, e) = e == mat ? 2.0 : 7.0;
+      work_maxwellcur.CURPHASE(1, u, e) = 0.25;
     }
   harmonic_powers();
   EXPECT_NEAR(d1.PHARM_1(2), 100.0 * 2.0 / 2.0, 1e-9);

@@ -12,6 +12,8 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
+#include "workpcmc.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -116,10 +118,10 @@ TEST_F(Stencil, AreasOfStatisticsMaterialsFacingPlasma) {
     SCOPED_TRACE(c.code);
     test::hand_zone(chamber, "BTS", dr, dz);
     workjexi2.IMATSTATS = 1;
-    workkini1.ISTATMAT(1) = static_cast<int>(std::string("BTS").find(c.code)) + 1;
+    workpcmci1.ISTATMAT(1) = static_cast<int>(std::string("BTS").find(c.code)) + 1;
     ASSERT_EQ(test::run_step(calc_mat_area).status, 0);
-    EXPECT_NEAR(workjexr2.AREASTAT(1), c.area, 1e-5 * c.area);
-    EXPECT_EQ(workkini1.IAREASDONE, 1);
+    EXPECT_NEAR(workservicesp1.AREASTAT(1), c.area, 1e-5 * c.area);
+    EXPECT_EQ(workservicesp1.IAREASDONE, 1);
   }
 }
 
@@ -133,7 +135,7 @@ TEST_F(Stencil, StatisticsMaterialWithoutAreaStopsTheRun) {
     SCOPED_TRACE(c.name);
     test::hand_zone({"AAAA", "A..A", "AAAA"}, "AB");
     workjexi2.IMATSTATS = 1;
-    workkini1.ISTATMAT(1) = c.material;
+    workpcmci1.ISTATMAT(1) = c.material;
     const test::StepRun r = test::run_step(calc_mat_area);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(test::has_block(r.report, {"", "     ***** ERROR *****", "     Area in contact with plasma for for IMATSTATS",

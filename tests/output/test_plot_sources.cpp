@@ -283,7 +283,6 @@ TEST_F(PlotSources, RateRebuiltFromItsHarmonics) {
       S(i, j) = untouched(i, j) = s0(i, j);
     }
   source_set_harmonic(S, 5);
-  EXPECT_EQ(workkin1.TWOPI, 6.2831855f);
   int clipped = 0;
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {

@@ -246,7 +246,7 @@ TEST_F(Profiles, PhotonFluxesAndTheirWarning) {
   workjexc8.CHVTRANS(1) = "AR-RES";
   workradwall.NRADAVE = 2;
   for (int k = 1; k <= 4; ++k) {
-    workjexfields.PHOTFLUXW(k, 1) = 8.0;
+    workradwall.PHOTFLUXW(k, 1) = 8.0;
     workjexr2.AREAZ(workjexi3.IPFLUXA(k + 2, 1), 2) = 0.5f;
   }
   testing::internal::CaptureStdout();

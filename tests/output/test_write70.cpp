@@ -48,6 +48,12 @@ void zero_state_blocks();
 namespace write70_cases {
 
 namespace fs = std::filesystem;
+
+// The run's mesh variables, as the main program hands them to the conversion.
+PlotMeshView plot_mesh() {
+  return {workjexi2.IRMIN,  workjexi2.IRMAX,  workjexi2.IZMIN,  workjexi2.IZMAX,
+          workjexr4.RADIUS, workjexr4.HEIGHT, workjexi3.IMESHM};
+}
 const fs::path kData = DUVO_TEST_DATA;
 constexpr int kUnit = 70;
 
@@ -420,8 +426,8 @@ TEST_F(ResultFile, SputterBlockValues) {
     for (int i = 1; i <= 3; ++i) {
       worksputter.SPUTFLUXDEN(i, j) = pat(i, j, 1, 1.0e14f);
       for (int n = 1; n <= 2; ++n) {
-        workjexfields.SPUTSRC(i, j, n) = pat(i, j, n, 1.0e12f);
-        workjexr1.DENSPUT(i, j, n) = pat(i, j, n, 1.0e8f);
+        worksputter.SPUTSRC(i, j, n) = pat(i, j, n, 1.0e12f);
+        worksputter.DENSPUT(i, j, n) = pat(i, j, n, 1.0e8f);
       }
       worksputter.SPUTHEAT(i, j, 1) = pat(i, j, 1, 1.0e-3f);  // the table may hold one species
     }
@@ -437,7 +443,7 @@ TEST_F(ResultFile, TecplotConversionOpensInVtk) {
   for (int i = 1; i <= 4; ++i) workjexr2.RNODE(i) = 0.5f * static_cast<float>(i - 1);
   for (int j = 1; j <= 3; ++j) workjexr2.ZNODE(j) = 1.0f * static_cast<float>(j - 1);
   fs::copy_file(kData / "jex_small.pdt", "jex.pdt");
-  convert_tec1();
+  convert_tec1(plot_mesh());
   // The wafer profiles: one zone with their quantities.
   {
     const std::string cmd1 = std::string("/usr/bin/python3 ") + DUVO_SOURCE_DIR +
@@ -479,7 +485,7 @@ TEST_F(ResultFile, TecplotConversionOpensInVtk) {
   EXPECT_NE(vtk.find(" 0.137 0.2741 0.4111 "), std::string::npos) << vtk;
   // A second conversion replaces the file whole.
   workjexi2.ITER = 4;
-  convert_tec1();
+  convert_tec1(plot_mesh());
   EXPECT_EQ(test::read_file("TECPLOT2D.PDT").find("ITER=   3"), std::string::npos);
 }
 

@@ -365,7 +365,7 @@ TEST_F(CylinderFixture, PhotonSpeciesDensity) {
   for (int j = 2; j <= workjexi1.IZBINS - 1; ++j)
     for (int i = 1; i <= workjexi1.IRBINS - 1; ++i) {
       EXPECT_EQ(static_cast<double>(workjexr1.DENS(i, j, 3)), static_cast<double>(static_cast<float>(workkind1.DEN(i, j, 3))));
-      const double expected = workjexfields.RADTRAP(i, j, 1) / (workjexr2.VOLC(i, j) * 1e20);
+      const double expected = workradtrap.RADTRAP(i, j, 1) / (workjexr2.VOLC(i, j) * 1e20);
       EXPECT_NEAR(workkind1.DEN(i, j, 3), expected, 1e-12 * expected);
       total += workkind1.DEN(i, j, 3);
     }

@@ -17,6 +17,7 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "workrad.h"
+#include "workservices.h"
 #include "worksf.h"
 
 namespace duvo {
@@ -127,14 +128,14 @@ TEST_F(WallFluxes, StatisticsMaterialTalliesEveryEscapedPhoton) {
     i2.IPCMC = 1;
     i2.IPCMCSPEC = 1;
     workjexc1.CPCMCSPEC(1) = kPhoton;
-    workkini1.PCMCMAP(1) = workjexi4.ISNUM + 1;
+    workpcmci1.PCMCMAP(1) = workjexi4.ISNUM + 1;
     workpcmc.NPCMC_CALLS = 1;
     i2.IMATSTATS = materials;
     workjexi3.IMATS = 1;
     workjexi3.IMATSA(1) = 3;  // the walls' material value
-    workkini1.ISTATMAT(1) = 1;
-    workkini1.IAREASDONE = 1;
-    workjexr2.AREASTAT(1) = 250.0f;
+    workpcmci1.ISTATMAT(1) = 1;
+    workservicesp1.IAREASDONE = 1;
+    workservicesp1.AREASTAT(1) = 250.0f;
     i2.IEBINSPCMC = 10;
     i2.ITHBINSPCMC = 50;
     workpcmc.DE_NEUT = 1.0f;

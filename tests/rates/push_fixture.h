@@ -137,8 +137,6 @@ class Push : public ::testing::Test {
     vokworkar1.CUMPROB(1, 1) = 1.0f;
     vokworkar1.XMASSP(1) = 0.1f;
     vokworkai.ISPTARG(1) = 1;
-    vokworkbr.PI = 3.1415927f;
-    vokworkbr.TWOPI = 6.2831855f;
     for (int j = 0; j <= 3; ++j)
       for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
     complete_collision_tables();

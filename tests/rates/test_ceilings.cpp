@@ -22,6 +22,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worksputter.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -72,7 +73,7 @@ class Ceilings : public Push {
       for (int i = 1; i <= 5; ++i) {
         workjexr1.DENS(i, j, 3) = 1.0e13f * static_cast<float>(1 + (i * 7 + j * 3) % 5);
         workjexr1.DENS(i, j, 1) = 1.0e11f * static_cast<float>(1 + (i + 2 * j) % 3);
-        workjexr1.DENSPUT(i, j, 1) = i == 2 && j == 3 ? 4.0e11f : 0.0f;
+        worksputter.DENSPUT(i, j, 1) = i == 2 && j == 3 ? 4.0e11f : 0.0f;
       }
     vokworkbi.IDENSVAR = 1;
     collision_ceilings();
@@ -83,7 +84,7 @@ class Ceilings : public Push {
     for (int p = 1; p <= workjexi2.NPROC; ++p) {
       const int s = vokworkai.ISPTARG(p);
       nu += static_cast<double>(vokworkar1.VBIN(b)) * workglobal_vok.XSEC(p, b) *
-            (static_cast<double>(workjexr1.DENS(i, j, s)) + workjexr1.DENSPUT(i, j, s));
+            (static_cast<double>(workjexr1.DENS(i, j, s)) + worksputter.DENSPUT(i, j, s));
     }
     return nu;
   }
@@ -113,7 +114,7 @@ TEST_F(Ceilings, BoundTheFrequencyOfEveryBinAndNodeAStepCanReach) {
       double d = 0.0, g = 0.0;
       for (int jj = std::max(j - 1, 1); jj <= std::min(j + 1, 4); ++jj)
         for (int ii = std::max(i - 1, 1); ii <= std::min(i + 1, 5); ++ii)
-          d = std::max(d, static_cast<double>(workjexr1.DENS(ii, jj, t)) + workjexr1.DENSPUT(ii, jj, t));
+          d = std::max(d, static_cast<double>(workjexr1.DENS(ii, jj, t)) + worksputter.DENSPUT(ii, jj, t));
       for (int b = std::max(blo - 2, 1); b <= std::min(bhi + 2, vokworkbi.NEBIN); ++b) {
         double gb = 0.0;
         for (int p = 1; p <= 3; ++p)

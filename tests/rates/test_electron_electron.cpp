@@ -34,8 +34,6 @@ class CoulombCollisions : public test::Push {
     vokworkbi.NEBIN = 2;
     vokworkar1.VBIN(1) = s;
     vokworkar1.VBIN(2) = s;
-    vokworkbr.PI = 3.1415927f;
-    vokworkbr.TWOPI = 6.2831855f;
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) {
         workglobal_vok_cells.IEEBIN(i, j, 1) = 1;

@@ -133,8 +133,6 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
     vokworkar1.CUMPROB(2, 1) = 1.0f;
     vokworkar1.XMASSP(1) = static_cast<float>(M);
     vokworkai.ISPTARG(1) = 1;
-    vokworkbr.PI = 3.1415927f;
-    vokworkbr.TWOPI = 6.2831855f;
     for (int j = 0; j <= 3; ++j)
       for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = T;
     complete_collision_tables();
@@ -329,8 +327,6 @@ TEST_F(Push, CollisionKernel) {
   Workjexi2& i2 = workjexi2;
   Vokworkar1& ar = vokworkar1;
   i2.NPROC = 3;
-  vokworkbr.PI = 3.1415927f;
-  vokworkbr.TWOPI = 6.2831855f;
   vokworkbr.EGASV = 4.0e13f;
   const float loss[3] = {1.0e14f, 2.0e14f, 3.0e14f};
   const float cum[3] = {0.2f, 0.5f, 0.9f};
@@ -401,8 +397,6 @@ TEST_F(Push, SecondariesAndAttachment) {
   Vokworkar1& ar = vokworkar1;
   VokStore& st = vok_store;
   i2.NPROC = 2;
-  vokworkbr.PI = 3.1415927f;
-  vokworkbr.TWOPI = 6.2831855f;
   vokworkbr.EGASV = 4.0e13f;
   ar.CUMPROB(1, 1) = 0.5f;
   ar.CUMPROB(2, 1) = 1.0f;
@@ -736,7 +730,6 @@ TEST_F(Push, PhaseResolvedFieldAlone) {
 // heating at the node implies for the electron's speed (floored), nothing
 // where no heating is, two draws per electron in any case.
 TEST_F(Push, BeamHeatingKick) {
-  vokworkbr.PI = 3.1415927f;
   rnset1(50000, 147);
   rnset1(50100, 148);
   const double H = 2.0;

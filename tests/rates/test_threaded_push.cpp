@@ -46,8 +46,6 @@ class ThreadedPush : public test::Push {
     ar.TAUMIN(1) = static_cast<float>(1.0 / nu0);
     ar.XMASSP(1) = 0.1f;
     vokworkai.ISPTARG(1) = 1;
-    vokworkbr.PI = 3.1415927f;
-    vokworkbr.TWOPI = 6.2831855f;
     for (int j = 0; j <= 3; ++j)
       for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
     uniform_axial_field(-field);
@@ -316,8 +314,6 @@ TEST_F(ThreadedPush, ReinjectionInASlice) {
   Workjexi2& i2 = workjexi2;
   i2.IVOK_THREADS = 2;
   i2.IXZ = 1;
-  vokworkbr.PI = 3.1415927f;
-  vokworkbr.TWOPI = 6.2831855f;
   seed_slices(2);
   for (int p = 1; p <= 4; ++p) place(p, 10.0 * p, 0.0, 10.0, 0.0, 0.0, 1.0e7);
   for (int p = 1; p <= 4; ++p) st.TPART(p) = 1.0e-9;

@@ -50,7 +50,6 @@ inline void sputter_box(int N) {
   workjexc1.SPNAME(2) = "AR^";
   workjexr6.SPMASS(1) = workjexr6.SPMASS(2) = 39.948f;
   i1.ICHARGE(2) = 1;
-  workkin1.TWOPI = 6.2831855f;
   Workjexi2& i2 = workjexi2;
   i2.ISPUTTER = 10;
   i2.ISPUTTER_START = 1;

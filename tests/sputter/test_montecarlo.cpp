@@ -183,13 +183,13 @@ TEST_F(SputterChamber, EveryAtomEndsOnceAndTheSourcesFollowTheFaceRates) {
     const int i = 3 + 2 * n;
     const float dens = worksputter.SPUTDEP(i, N, 1, 1) * worksputter.SPUTFLUX(1, 1) +
                        worksputter.SPUTDEP(i, N, 2, 1) * worksputter.SPUTFLUX(2, 1);
-    EXPECT_FLOAT_EQ(workjexfields.SPUTFLUXW(n, 1), 1.0f * dens) << n;
+    EXPECT_FLOAT_EQ(worksputter.SPUTFLUXW(n, 1), 1.0f * dens) << n;
   }
   const float d5 = worksputter.SPUTDEP(5, N, 1, 1) * worksputter.SPUTFLUX(1, 1) +
                    worksputter.SPUTDEP(5, N, 2, 1) * worksputter.SPUTFLUX(2, 1);
   EXPECT_GT(d5, 0.0f);
   EXPECT_FLOAT_EQ(static_cast<float>(worksfd1.SPUTFLUX_SF(1, 1)), d5);
-  EXPECT_EQ(workjexfields.SPUTSRC(5, N, 1), 0.0f) << "the volume source is masked to the plasma";
+  EXPECT_EQ(worksputter.SPUTSRC(5, N, 1), 0.0f) << "the volume source is masked to the plasma";
 }
 
 // The face of largest flux launches NPARTICLES and every other face at least

@@ -153,8 +153,8 @@ TEST_F(YieldState, FixedYieldUntilComputedAndMonteCarloTalliesOfAHitPair) {
   // Two hits of the ion at 300 and 500 eV on face 1 of the target "C".
   workjexc3.CMATSA(2) = "C";
   workjexc3.CSPUTMAT(1) = "C";
-  workkini1.ISTATMAT(1) = 2;
-  workkini1.PCMCMAP(1) = 1;
+  workpcmci1.ISTATMAT(1) = 2;
+  workpcmci1.PCMCMAP(1) = 1;
   workkini1.ISPUTLOCMAP(2, 2, 1) = 1;
   workjexi2.ISPUT_PCMC = 1;
   workjexi2.ITER = 4;

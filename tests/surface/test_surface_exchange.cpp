@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "worksf.h"
 
 namespace duvo::test {
 namespace {
@@ -281,7 +282,7 @@ TEST(SurfaceExchange, ProfilesFileAlongThePath) {
   for (int n = 1; n <= 4; ++n) worksfi1.IDIREC(n) = dirs[n - 1];
   workjexi2.ITER = 2;
   workjexi2.ITERATIONS = 5;
-  workjexi2.ISURFACE_TECSTART = 0;
+  worksfi1.ISURFACE_TECSTART = 0;
   diag_tec();
   const std::string text = read_file("TECPLOT_SURFACE.PDT");
   const std::string header =
@@ -308,7 +309,7 @@ TEST(SurfaceExchange, ProfilesFileAlongThePath) {
   EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");
 
   // From ISURFACE_TECSTART on, zones are appended.
-  workjexi2.ISURFACE_TECSTART = 1;
+  worksfi1.ISURFACE_TECSTART = 1;
   workjexi2.ITER = 3;
   diag_tec();
   const std::string two = read_file("TECPLOT_SURFACE.PDT");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "surface_fixture.h"
+#include "worksf.h"
 
 namespace duvo::test {
 namespace {
@@ -66,7 +67,7 @@ TEST(SurfaceReader, ReadsTheMechanismAndLaysItAlongThePath) {
     EXPECT_EQ(sd.DENS_SF(n, 4), 0.5);
     EXPECT_EQ(sd.DENS_SF(n, 1), 0.0);  // gas species carry no surface density
   }
-  EXPECT_EQ(workjexi2.IHITSAMPLE_SF, 0);
+  EXPECT_EQ(worksfi1.IHITSAMPLE_SF, 0);
 }
 
 TEST(SurfaceReader, SpeciesBeyondTheLimit) {
@@ -126,7 +127,7 @@ TEST(SurfaceReader, EnergyChecksOnlyWithEnergyDependence) {
       << r.report;
   // No statistics material is a surface material: the sampling is refused.
   EXPECT_EQ(workjexi2.IPCMC_START, 0);
-  EXPECT_EQ(workjexi2.IHITSAMPLE_SF, 0);
+  EXPECT_EQ(worksfi1.IHITSAMPLE_SF, 0);
   EXPECT_TRUE(has(r, "WHICH IS NOT ALLOWED. SETTING IPCMC_START=0."));
 
   floor_chamber();
@@ -136,7 +137,7 @@ TEST(SurfaceReader, EnergyChecksOnlyWithEnergyDependence) {
   r = run_surface_setup(f.text());
   ASSERT_EQ(r.status, 0) << r.error << r.report;
   EXPECT_EQ(workjexi2.IPCMC_START, 3);
-  EXPECT_EQ(workjexi2.IHITSAMPLE_SF, 1);
+  EXPECT_EQ(worksfi1.IHITSAMPLE_SF, 1);
 }
 
 TEST(SurfaceReader, InitialDensityBlocks) {

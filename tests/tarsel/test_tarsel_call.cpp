@@ -85,7 +85,6 @@ TEST(TarselCall, TimeResolvedCoilHeatingAveragesToTheSolvedPower) {
   // (the energy equation reads the region's rate table at each node).
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) workjexi1.IREGION(i, j) = 1;
-  workkind2.TWOPID = 2.0 * 3.141592653589793;  // as the kinetics set-up leaves it
   const int steps = 40;
   workkind3.DTSTEP = 1.0 / (static_cast<double>(worktarselr3.FREQRF) * steps);
   workjexd1.TIMEKIN = 1.234e-6;  // any start phase

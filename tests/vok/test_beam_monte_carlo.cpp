@@ -42,6 +42,7 @@
 #include "workjexr4.h"
 #include "workpcmc.h"
 #include "workkin.h"
+#include "workservices.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -370,7 +371,7 @@ TEST_F(BeamMonteCarlo, WallWeightReachesTheSurfaceStatistics) {
       for (int side = 1; side <= 2; ++side) sum += workpcmc.DIST(e, a, side, slot, 1);
   const double wall = vok_beam.WWALLEB;
   EXPECT_NEAR(wall * 1.6e-19 / 1.0e-3, 1.0, 1.0e-4);
-  EXPECT_NEAR(sum * workjexr2.AREASTAT(1), wall, 1.0e-4 * wall);
+  EXPECT_NEAR(sum * workservicesp1.AREASTAT(1), wall, 1.0e-4 * wall);
 }
 
 // The bulk electron Monte Carlo with a beam run after it, three iterations

@@ -74,7 +74,6 @@ class DistributionTallies : public test::Push {
     i2.ITER = 1;
     i2.ITERATIONS = 1;
     i2.ITRF = 50;
-    vokworkbr.PI = 3.1415927f;
     set_w2trans();
     vok_real8.FREQMAX = kF;
     vok_real8.TENDCYC = 20.0 / kF;

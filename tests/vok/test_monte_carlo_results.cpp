@@ -61,7 +61,6 @@ class MonteCarloResults : public ::testing::Test {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) vol += workjexr2.VOLC(i, j) * workjexi1.IPLASMA(i, j);
     vokworkbr.VOLPLASMA = vol;
-    vokworkbr.TWOPI = 6.2831855f;
   }
   // One energy range of nb bins of width de (eV).
   static void grid(int nb, float de) {

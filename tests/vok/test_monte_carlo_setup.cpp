@@ -673,8 +673,6 @@ void half_plasma_placement() {
   plain_mesh(11, 11, 5.0f, 5.0f);
   for (int j = 1; j <= 11; ++j)
     for (int i = 6; i <= 11; ++i) workjexi1.IPLASMAM(i, j) = 0;
-  vokworkbr.PI = 3.1415927f;
-  vokworkbr.TWOPI = 6.2831855f;
   Vokworkar1& ar = vokworkar1;
   vokworkbi.NPLCELL = 121;
   ar.PLCCUM(0) = 0.0f;

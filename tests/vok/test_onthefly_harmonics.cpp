@@ -40,7 +40,6 @@ class OnTheFlyHarmonics : public ::testing::Test {
       for (int i = 1; i <= 3; ++i) workjexi1.IPLASMA(i, j) = 1;
     workjexi2.ITRF = 1;  // a mesh without phase-resolved fields
     vok_real8.FREQMAX = 13.56e6;
-    vokworkbr.PI = 3.1415927f;
     vokworkbi.IBULK = 1;
     set_w2trans();
   }

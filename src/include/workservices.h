@@ -1,0 +1,19 @@
+// State of the services: the area of each statistics material facing plasma
+// (the heavy-particle tallies divide by it) and whether it has been worked out.
+#pragma once
+
+#include <cstdint>
+
+#include "common/farray.h"
+#include "jexa.h"
+#include "jexbig.h"
+
+namespace duvo {
+
+struct Workservicesp1 {
+  FArray<float, 1, IMATSTATSDIM> AREASTAT{};  // area of each statistics material facing plasma (cm^2)
+  std::int32_t IAREASDONE{};                  // 1 once calc_mat_area has run
+};
+extern Workservicesp1 workservicesp1;
+
+}  // namespace duvo
