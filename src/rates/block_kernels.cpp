@@ -252,7 +252,7 @@ template <bool Cart, int ES>
 // The limits of the step by the cell (tr, tz, over the step tables drs,
 // dzs) and the reach of the step in the ceiling tables (step_length_of in
 // push.cpp), then the ceilings of the block's steps.
-[[gnu::always_inline]] inline void step_reaches(const SubStep& c, Block& b, const ElectronStore& st, int n0, int nb,
+[[gnu::always_inline]] inline void step_reaches(const SubStep& c, Block& b, const VokStore& st, int n0, int nb,
                                                 Plane<float> drs, Plane<float> dzs, double dtmin, double TOUT) {
   const CeilingView& cv = c.ceilings;
   const int nr = c.nr, nz = c.nz;
@@ -308,7 +308,7 @@ template <bool Cart, int ES>
 // and the ceiling of its step. Both limits of the speed over the
 // acceleration are taken for every electron and kept where that push takes
 // them.
-[[gnu::always_inline]] inline void step_lengths(const SubStep& c, Block& b, VokPush& w, const ElectronStore& st, int n0,
+[[gnu::always_inline]] inline void step_lengths(const SubStep& c, Block& b, VokPush& w, const VokStore& st, int n0,
                                                 int nb, double dtmin, double TOUT) {
   float* PUSHW = &w.PUSHW(n0);
   float* COLF = &w.COLF(n0);
@@ -366,7 +366,7 @@ template <bool Cart, int ES>
 // pass's start, the new radius and squared speed, the clock advanced at the
 // first sub-step; the block's records back into the store.
 template <bool Cart>
-[[gnu::always_inline]] inline void move_block(Block& b, VokPush& w, const ElectronStore& st, int n0, int nb, int ISTEP) {
+[[gnu::always_inline]] inline void move_block(Block& b, VokPush& w, VokStore& st, int n0, int nb, int ISTEP) {
   const double* DTPART = &w.DTPART(n0);
   double* AX1 = &w.AXP(n0, 1);
   double* AY1 = &w.AYP(n0, 1);
@@ -409,8 +409,8 @@ template <bool Cart>
 // electrostatic field, 1 the time-averaged field, 2 the field per RF phase
 // bin.
 template <bool Cart, int ES>
-[[gnu::always_inline]] inline void block_stages(const ElectronStore& st, const SubStep& c, int n0, int nb, double TOUT,
-                                                bool zero_heating) {
+[[gnu::always_inline]] inline void block_stages(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
+  VokStore& st = vok_store;
   VokPush& w = vok_push;
   const int ISTEP = c.ISTEP;
   float* PWES = &w.PWES(n0);
@@ -440,13 +440,12 @@ template <bool Cart, int ES>
 }
 
 template <bool Cart, int ES>
-void stages_baseline(const ElectronStore& st, const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
-  block_stages<Cart, ES>(st, c, n0, nb, TOUT, zero_heating);
+void stages_baseline(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
+  block_stages<Cart, ES>(c, n0, nb, TOUT, zero_heating);
 }
 template <bool Cart, int ES>
-[[gnu::target("avx2")]] void stages_avx2(const ElectronStore& st, const SubStep& c, int n0, int nb, double TOUT,
-                                         bool zero_heating) {
-  block_stages<Cart, ES>(st, c, n0, nb, TOUT, zero_heating);
+[[gnu::target("avx2")]] void stages_avx2(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating) {
+  block_stages<Cart, ES>(c, n0, nb, TOUT, zero_heating);
 }
 
 template <bool AVX2>

@@ -575,7 +575,7 @@ void sub_steps(const PushSlice& v, int NPUSH, int NSUB, double TOUT, double CYCF
   const int last = v.lo + NPUSH;
   for (int n0 = v.first(); n0 <= last; n0 += kStageBlock) {
     const int nb = std::min(kStageBlock, last - n0 + 1);
-    for (int s = 0; s < NSUB; ++s) blocks[s](*v.STORE, c[s], n0, nb, TOUT, s == 0 && zero_heating);
+    for (int s = 0; s < NSUB; ++s) blocks[s](c[s], n0, nb, TOUT, s == 0 && zero_heating);
   }
 }
 

@@ -14,7 +14,6 @@
 namespace duvo {
 
 struct PushSlice;
-struct ElectronStore;
 
 // A table of nodes (i, j) from 1, as a base pointer and the stride of j: the
 // value at (i, j) is p[(i - 1) + ld (j - 1)]. Block loops read their tables
@@ -106,7 +105,7 @@ bool push_kernel_avx2_available();
 // the push one electron at a time (magnetic field, kick, split step, tensor
 // fields) or that push is forced. Called once per sub-step, never per
 // electron.
-using BlockSubStep = void (*)(const ElectronStore& st, const SubStep& c, int n0, int nb, double TOUT, bool zero_heating);
+using BlockSubStep = void (*)(const SubStep& c, int n0, int nb, double TOUT, bool zero_heating);
 BlockSubStep block_sub_step_for(const SubStep& c, bool magnetic, bool kick, bool split);
 
 // The per-step processing's arithmetic over blocks of electrons, in the form
