@@ -302,8 +302,11 @@ def write_problems(src, modules, owners_file, exceptions_file, list_writes=False
             problems.append(f'writes: {module} writes {block}.{member}, owned by {owner[block]} '
                             f'({"; ".join(sorted(set(where))[:3])}): route it through {owner[block]}, or list it '
                             f'with its reason in {os.path.basename(exceptions_file)}')
+    # A row that no write matches any more is stale: the list names exactly
+    # the writes that remain.
     for key in sorted(allowed - used):
-        print(f'  no longer written: {" ".join(key)} (drop its row)')
+        problems.append(f'writes: {" ".join(key)} is no longer written: drop its row from '
+                        f'{os.path.basename(exceptions_file)}')
     return problems
 
 

@@ -80,11 +80,14 @@ class WriteCheck(unittest.TestCase):
                 self.assertEqual(named, sorted(written))
                 self.assertTrue(all('high/user.cpp:1' in p for p in problems), problems)
 
-    def test_a_listed_write_passes_and_a_stale_row_is_named(self):
-        problems, out = run_check('void g() { blk.B = 1; shared.T = 2; }\n',
-                                  exceptions='high blk B a reason\nhigh shared T another\nhigh blk N gone\n')
+    def test_a_listed_write_passes_and_a_stale_row_fails(self):
+        problems, _ = run_check('void g() { blk.B = 1; shared.T = 2; }\n',
+                                exceptions='high blk B a reason\nhigh shared T another\n')
         self.assertEqual(problems, [])
-        self.assertIn('no longer written: high blk N', out)
+        problems, _ = run_check('void g() { blk.B = 1; shared.T = 2; }\n',
+                                exceptions='high blk B a reason\nhigh shared T another\nhigh blk N gone\n')
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn('high blk N is no longer written', problems[0])
 
     def test_the_owners_table_must_match_the_definitions(self):
         problems, _ = run_check('\n', owners='blk low wrong\n')
