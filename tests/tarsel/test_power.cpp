@@ -327,13 +327,20 @@ TEST(CoilPowerFactors, DriveRescaleBalancesTheCoilPower) {
   EXPECT_FLOAT_EQ(drive_rescale_factor(1, 0.0f), 2.0f);  // P = 100: the drive doubles
 }
 
-TEST(DerivedFields, MagneticFieldFromFaradaysLaw) {
+// A 6 by 6 plasma chamber at omega = 1e8 /s and unit normalisation, whose
+// reference field the derived-field tests set.
+TarselSaved& derived_fields_chamber() {
   test::RfChamber c;
   c.rows = test::plasma_map(6, 6);
   test::set_chamber(c);
   TarselSaved& s = tarsel_saved;
   s.OMEGA = 1.0e8f;
   s.XNORM(1) = 1.0f;
+  return s;
+}
+
+TEST(DerivedFields, MagneticFieldFromFaradaysLaw) {
+  TarselSaved& s = derived_fields_chamber();
   // A real field rising with z: B_r = -(i/omega) dE/dz, phase 3 pi/2.
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 6; ++i) s.EREF(i, j, 1) = 2.0f * workjexr2.ZNODE(j);
@@ -362,12 +369,7 @@ TEST(DerivedFields, MagneticFieldFromFaradaysLaw) {
 // B_z = (i/omega) dE/dr = i/omega in planar form and
 // (i/omega) (1/r) d(r E)/dr = 2i/omega in cylindrical form.
 TEST(DerivedFields, MagneticFieldInTheGeometryGiven) {
-  test::RfChamber c;
-  c.rows = test::plasma_map(6, 6);
-  test::set_chamber(c);
-  TarselSaved& s = tarsel_saved;
-  s.OMEGA = 1.0e8f;
-  s.XNORM(1) = 1.0f;
+  TarselSaved& s = derived_fields_chamber();
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 6; ++i) s.EREF(i, j, 1) = workjexr2.RNODE(i);
   struct Case {
