@@ -30,6 +30,7 @@
 #include "surface/surface.h"
 #include "tarsel/tarsel.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -381,10 +382,9 @@ void record_iteration() {
 // rf-bias mode the static-field estimate of prfgendc replaces them below.
 void electrode_mean_powers() {
   const Workjexi2& i2 = workjexi2;
-  const Workkind3& k3 = workkind3;
   Workjexd1& d1 = workjexd1;
-  const double tmet = window(k3.TAVE);
-  const double tcoil = window(k3.TCOILAVE);
+  const double tmet = window(workchemd1.TAVE);
+  const double tcoil = window(workchemd1.TCOILAVE);
   for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m) {
     d1.PMETALACC(m) /= tmet;
     d1.PMETAL(m) = d1.PMETALACC(m);

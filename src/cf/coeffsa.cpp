@@ -19,6 +19,7 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "common/test_seams.h"
+#include "chem/fluid_step.h"
 #include "chem/heavy_species.h"
 #include "cf/temperature_step.h"
 #include "services/mesh_lookup.h"
@@ -279,19 +280,6 @@ void call_span() {
   }
 }
 
-// The current history bc records for the harmonics: cleared at the start of
-// every rf-resolved call (only the rows the last call wrote hold values).
-void clear_current_history() {
-  Workkind3& k3 = workkind3;
-  const int written = std::clamp(workjexi2.IFT_COUNTER, 0, IFTDIM);
-  for (int p = 0; p <= written; ++p) k3.THIST(p) = 0.0;
-  for (int c = 0; c <= 16; ++c)
-    for (int p = 1; p <= written; ++p) k3.CURHIST(p, c) = 0.0;
-  k3.THIST_START = 0.0;
-  workjexi2.IFT_COUNTER = 0;
-  workjexi2.NBIASPTS = 0;
-}
-
 // The clearing of the call's integrals and the coefficients.
 void clear_call_integrals() {
   const Workjexi2& i2 = workjexi2;
@@ -381,8 +369,7 @@ int call_times() {
     }
   }
   k3.DTFLOOR = std::min(workjexd2.DTKINMIN, k3.DTRFMAX);
-  k3.TAVE = 0.0;  // the metal and coil energy windows of bc
-  k3.TCOILAVE = 0.0;
+  clear_electrode_windows();  // the metal and coil energy windows of bc
   k3.TAVESUM = 0.0;
   k3.TPOWSUM = 0.0;
 

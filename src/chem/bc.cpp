@@ -19,6 +19,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workcs.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -156,11 +157,11 @@ float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
   const double qe = (e >= 1 ? workjexi1.ICHARGE(e) : -1) * kEoverEps0;
   const double g = kEoverEps0 / std::max(workradwall.NRADAVE, 1);
   float sumq = 0.0f;
-  for (int n = 1; n <= 16; ++n) kd3.QMAT(n) = qpos(n) = 0.0;
+  for (int n = 1; n <= 16; ++n) workchemd1.QMAT(n) = qpos(n) = 0.0;
   const auto add = [&](int n, double dq) {
     const int w = workkini2.IETRODEMAT(n);
-    kd3.QMAT(n) += dq;
-    kd3.QSQMAT(n) += dq * dq;
+    workchemd1.QMAT(n) += dq;
+    workchemd1.QSQMAT(n) += dq * dq;
     qpos(n) += std::max(w, 0) * dq;
     sumq = static_cast<float>(sumq + w * dq);
   };
@@ -188,7 +189,7 @@ void capacitor_charges(float sumq, FArray<double, 1, 16>& qpos) {
   if (ncap <= 1) return;
   double R = 0.0;
   for (int r = 1; r <= std::clamp(k1.NUNBIAS, 0, 16); ++r)
-    if (const int n = k1.IMETMAT(k1.IUNBIAS(r)); n >= 1) R -= workkind3.QMAT(n);
+    if (const int n = k1.IMETMAT(k1.IUNBIAS(r)); n >= 1) R -= workchemd1.QMAT(n);
   for (int k = 1; k <= ncap; ++k) {
     const int n = k1.IMETMAT(workkini2.IBIASMET(k));
     if (n < 1) continue;
@@ -211,7 +212,7 @@ void bias_running(int nmat, double t) {
   auto& d1 = workjexd1;
   const auto& i2 = workjexi2;
   const double dt = kd3.DTSTEP;
-  kd3.TCYCLE += dt;
+  workchemd1.TCYCLE += dt;
 
   if (workkini1.NCUSTOM >= 1)
     for (int n = 1; n <= nmat; ++n) {
@@ -227,19 +228,19 @@ void bias_running(int nmat, double t) {
   }
 
   if (kd3.TCALL > kd3.TBIASAVE) {
-    kd3.TAVE += dt;
+    workchemd1.TAVE += dt;
     for (int n = 1; n <= nmat; ++n) {
       const int m = workkini2.IMATMET(n);
       if (m == 0) continue;
       if (i2.ICUSTOM(m) == 0) {
-        d1.PMETALACC(m) -= kd3.QMAT(n) * held(n);
+        d1.PMETALACC(m) -= workchemd1.QMAT(n) * held(n);
         continue;
       }
-      auto v = static_cast<float>(kd3.VMETAL(m));
-      auto q = static_cast<float>(kd3.QMAT(n));
+      auto v = static_cast<float>(workchemd1.VMETAL(m));
+      auto q = static_cast<float>(workchemd1.QMAT(n));
       if (m == i2.IVDC_ELEC) {
         d1.EDCACC -= d1.VDC_APPLIED * d1.CURDC * dt;
-        d1.QDCACC += kd3.QMAT(n);
+        d1.QDCACC += workchemd1.QMAT(n);
         v = static_cast<float>(v - d1.VDC_APPLIED);
         q = static_cast<float>(q - d1.CURDC * dt);
       }
@@ -248,13 +249,13 @@ void bias_running(int nmat, double t) {
     const int p = ++workjexi2.IFT_COUNTER;
     workjexi2.NBIASPTS = p;
     if (p <= IFTDIM) {
-      if (p == 1) kd3.THIST_START = t - dt;
-      kd3.THIST(p) = kd3.THIST(p - 1) + dt;
+      if (p == 1) workchemd1.THIST_START = t - dt;
+      workchemd1.THIST(p) = workchemd1.THIST(p - 1) + dt;
       for (int n = 1; n <= nmat; ++n) {
         workjexi1.IBIASMAT(n) = workkini2.IMATMET(n) != 0 ? 1 : 0;
         if (workkini2.IMATMET(n) == 0) continue;
-        kd3.CURHIST(p, n) = kd3.QMAT(n) / dt;
-        kd3.CURHIST(p, 0) += kd3.CURHIST(p, n);
+        workchemd1.CURHIST(p, n) = workchemd1.QMAT(n) / dt;
+        workchemd1.CURHIST(p, 0) += workchemd1.CURHIST(p, n);
       }
     } else if (p == IFTDIM + 1) {
       history_overflow(p);
@@ -263,7 +264,7 @@ void bias_running(int nmat, double t) {
 
   // No bias frequency: the cycle never ends.
   const double freq = d1.FREQ;
-  if (!(freq > 0.0) || !(kd3.TCYCLE >= 1.0 / freq)) return;
+  if (!(freq > 0.0) || !(workchemd1.TCYCLE >= 1.0 / freq)) return;
   const int ncap = capacitor_count();
   auto& d2 = workjexd2;
   auto& C = workjexr5.CAPBIAS;
@@ -279,7 +280,7 @@ void bias_running(int nmat, double t) {
     float Y = 1e-30f;
     for (int k = 1; k <= ncap; ++k) {
       const int m = workkini2.IBIASMET(k);
-      const double irms = std::sqrt(kd3.QSQMAT(workkini1.IBIASMATK(k))) / kd3.TCYCLE;
+      const double irms = std::sqrt(workchemd1.QSQMAT(workkini1.IBIASMATK(k))) / workchemd1.TCYCLE;
       // A metal without a frequency has an open capacitor path: no share.
       const double omega_c = static_cast<double>(C(k)) * kTwoPi * d1.FREQM(m);
       const auto bracket = static_cast<float>(std::fabs(d1.VRFM(m) + 1e-30) / (irms + 1e-30) + 1.0 / omega_c);
@@ -287,10 +288,10 @@ void bias_running(int nmat, double t) {
       Y += y(k);
     }
     for (int k = 1; k <= ncap; ++k) d2.FRETURN(k) = y(k) / Y;
-    for (int n = 1; n <= 16; ++n) kd3.QSQMAT(n) = 0.0;
+    for (int n = 1; n <= 16; ++n) workchemd1.QSQMAT(n) = 0.0;
   }
-  kd3.TCYCLES += 1.0 / freq;
-  kd3.TCYCLE = 0.0;
+  workchemd1.TCYCLES += 1.0 / freq;
+  workchemd1.TCYCLE = 0.0;
 }
 
 // No bias: the metals hold VRFM (or their one-shot table).
@@ -300,15 +301,15 @@ void bias_off(int nmat, double t) {
   for (int n = 1; n <= nmat; ++n) {
     const int m = workkini2.IMATMET(n);
     if (m == 0) continue;
-    kd3.VMETAL(m) = workjexd1.VRFM(m);
+    workchemd1.VMETAL(m) = workjexd1.VRFM(m);
     if (workkini1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0) custom_dcvolt(n, t);
   }
   DNETCYCLE = {};
-  kd3.TCYCLE = 0.0;
+  workchemd1.TCYCLE = 0.0;
   if (!(kd3.TCALL > 0.8f * workkind2.DTKIN)) return;
-  kd3.TAVE += kd3.DTSTEP;
+  workchemd1.TAVE += kd3.DTSTEP;
   for (int n = 1; n <= nmat; ++n)
-    if (const int m = workkini2.IMATMET(n); m != 0) workjexd1.PMETALACC(m) -= kd3.QMAT(n) * kd3.VMETAL(m);
+    if (const int m = workkini2.IMATMET(n); m != 0) workjexd1.PMETALACC(m) -= workchemd1.QMAT(n) * workchemd1.VMETAL(m);
 }
 
 // Material potentials and the boundary nodes of the potential.
@@ -327,7 +328,7 @@ void boundary_potentials(int nmat, double t) {
   };
   // The voltage each powered metal holds in this step, as the full-wave
   // drive reads it.
-  auto& vnow = kd3.VRF_NOW;
+  auto& vnow = workchemd1.VRF_NOW;
   const auto set_metal = [&](int m, double v) {
     vnow(m) = v;
     set(k1.IMETMAT(m), v);
@@ -338,24 +339,24 @@ void boundary_potentials(int nmat, double t) {
       for (int k = 1; k <= capacitor_count(); ++k)
         if (const int m = workkini2.IBIASMET(k); m >= 1) vdc(m) = workjexd2.VDCBIAS(k);
       for (int m = 1; m <= metals; ++m)
-        set_metal(m, i2.ICUSTOM(m) != 0 ? kd3.VMETAL(m) + vdc(m) : vdc(m) + metal_sinusoid(m, t));
+        set_metal(m, i2.ICUSTOM(m) != 0 ? workchemd1.VMETAL(m) + vdc(m) : vdc(m) + metal_sinusoid(m, t));
     } else if (i2.IRIE != 0) {
       for (int m = 1; m <= metals; ++m) set_metal(m, circuit_waveform(m, t) + vdc(m));
     }
     if (i2.IRIE < 0) {
       const double u = kd3.TCALL > kd3.TCOILSTART ? 1.0 : 0.0;
-      if (u > 0.0) kd3.TCOILAVE += kd3.DTSTEP;
+      if (u > 0.0) workchemd1.TCOILAVE += kd3.DTSTEP;
       for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
         const int n = k1.ICOILMAT(l);
         const double v = coil_waveform(l, t);
         const double held = held_mean(HELD.coil, l, v);
         set(n, v);
-        if (n >= 1 && n <= nmat) workjexd1.PCOILACC(l) -= held * u * kd3.QMAT(n);
+        if (n >= 1 && n <= nmat) workjexd1.PCOILACC(l) -= held * u * workchemd1.QMAT(n);
       }
     }
     if (i2.IRIE == 0)
       for (int m = 1; m <= metals; ++m)
-        set_metal(m, k1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0 ? kd3.VMETAL(m) : d1.VRFM(m));
+        set_metal(m, k1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0 ? workchemd1.VMETAL(m) : d1.VRFM(m));
   }
   auto& phi = workkind2.PHI;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
@@ -406,6 +407,22 @@ void bc() {
   else
     bias_off(nmat, t);
   boundary_potentials(nmat, t);
+}
+
+void clear_electrode_windows() {
+  workchemd1.TAVE = 0.0;
+  workchemd1.TCOILAVE = 0.0;
+}
+
+void clear_current_history() {
+  Workchemd1& cd1 = workchemd1;
+  const int written = std::clamp(workjexi2.IFT_COUNTER, 0, IFTDIM);
+  for (int p = 0; p <= written; ++p) cd1.THIST(p) = 0.0;
+  for (int c = 0; c <= 16; ++c)
+    for (int p = 1; p <= written; ++p) cd1.CURHIST(p, c) = 0.0;
+  cd1.THIST_START = 0.0;
+  workjexi2.IFT_COUNTER = 0;
+  workjexi2.NBIASPTS = 0;
 }
 
 }  // namespace duvo

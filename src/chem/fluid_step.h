@@ -23,6 +23,13 @@ void flow();
 // nodes of PHI.
 void bc();
 
+// The metal and coil energy windows of bc, cleared at the start of a call.
+void clear_electrode_windows();
+
+// The current history bc records for the harmonics: cleared at the start of
+// every rf-resolved call (only the rows the last call wrote hold values).
+void clear_current_history();
+
 // New self-bias of a blocking capacitor at the end of an RF cycle: the
 // capacitor voltage QCAP / CCAP, moved at most 0.1 VLIMIT away from the
 // previous bias VOLD and held within 0.95 VLIMIT; QCAP is rescaled to match.

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/messages.h"
+#include "workchem.h"
 #include "workcs.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -52,11 +53,11 @@ double table_value(std::span<const double> times, std::span<const double> values
 }
 
 void custom_rfvolt(int n, double t) {
-  if (const int m = metal_of(n); m != 0) workkind3.VMETAL(m) = custom_table(m, t, true);
+  if (const int m = metal_of(n); m != 0) workchemd1.VMETAL(m) = custom_table(m, t, true);
 }
 
 void custom_dcvolt(int n, double t) {
-  if (const int m = metal_of(n); m != 0) workkind3.VMETAL(m) = custom_table(m, t, false);
+  if (const int m = metal_of(n); m != 0) workchemd1.VMETAL(m) = custom_table(m, t, false);
 }
 
 double harmonic_kind_value(int m, double t) {
@@ -75,7 +76,7 @@ double harmonic_kind_value(int m, double t) {
 }
 
 void custom_rfvolt_user(int n, double t) {
-  if (const int m = metal_of(n); m != 0) workkind3.VMETAL(m) = harmonic_kind_value(m, t);
+  if (const int m = metal_of(n); m != 0) workchemd1.VMETAL(m) = harmonic_kind_value(m, t);
 }
 
 double circuit_waveform(int m, double t) {

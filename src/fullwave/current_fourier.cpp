@@ -20,6 +20,7 @@
 #include "common/messages.h"
 #include "state_registry.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -97,26 +98,25 @@ void current_fourier(int MODE) {
 
   // Every sample carries the phase of its start time; the sums are kept in
   // single precision.
-  const Workkind3& k3 = workkind3;
   const int unique = std::clamp(work_maxwellcur.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM);
   const int samples = unique >= 1 ? std::clamp(workjexi2.IFT_COUNTER, 0, IFTDIM) : 0;
   const int mats = std::clamp(workjexi3.IMATS, 0, 16);
   // No sample: the harmonics stay zero.
-  if (samples == 0 || !(k3.THIST(samples) > 0.0)) return;
+  if (samples == 0 || !(workchemd1.THIST(samples) > 0.0)) return;
   FArray<std::complex<float>, 1, NHARDIM, 1, NHARDIM, 0, 16> sum{};
   for (int n = 1; n <= samples; ++n) {
-    const double dt = k3.THIST(n) - k3.THIST(n - 1);
-    const double t = k3.THIST_START + k3.THIST(n - 1);
+    const double dt = workchemd1.THIST(n) - workchemd1.THIST(n - 1);
+    const double t = workchemd1.THIST_START + workchemd1.THIST(n - 1);
     for (int k = 1; k <= unique; ++k)
       for (int h = 1; h <= kHarmonics; ++h) {
         const std::complex<double> w(phase_factor(h, work_maxwellcur.FREQ_UNIQUE(k), t));
         for (int c = 0; c <= mats; ++c) {
           const std::complex<double> s(sum(h, k, c));
-          sum(h, k, c) = std::complex<float>(s + 2.0 * k3.CURHIST(n, c) * dt * w);
+          sum(h, k, c) = std::complex<float>(s + 2.0 * workchemd1.CURHIST(n, c) * dt * w);
         }
       }
   }
-  const double T = k3.THIST(samples);
+  const double T = workchemd1.THIST(samples);
   for (int c = 0; c <= mats; ++c)
     for (int k = 1; k <= unique; ++k)
       for (int h = 1; h <= kHarmonics; ++h) {

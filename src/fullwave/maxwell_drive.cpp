@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexi2.h"
@@ -50,7 +51,7 @@ void points_of_metal(int k, Fn&& fn) {
 double maxwell_metal_voltage(int k, double t) {
   if (k < 1 || k > 16) return 0.0;
   const auto& d1 = workjexd1;
-  if (workjexi2.ICUSTOM(k) != 0) return workkind3.VMETAL(k);
+  if (workjexi2.ICUSTOM(k) != 0) return workchemd1.VMETAL(k);
   return d1.VRFM(k) * std::sin(kTwoPiSingle * (d1.FREQM(k) * t + d1.PHASEM(k)));
 }
 
@@ -104,7 +105,7 @@ void maxwell_bc(MaxwellArray<double>& phi) {
       if (d1.PHASEM(k) != static_cast<double>(0.25f)) continue;  // only a DC electrode holds a value here
       v = d1.VRFM(k);
     } else {
-      v = workkind3.VRF_NOW(k);
+      v = workchemd1.VRF_NOW(k);
     }
     points_of_metal(k, [&](int i, int j) { phi(i, j) = v; });
   }

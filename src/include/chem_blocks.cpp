@@ -6,5 +6,6 @@
 namespace duvo {
 
 DUVO_STATE_BLOCK(Workchemr1, workchemr1)
+DUVO_STATE_BLOCK(Workchemd1, workchemd1)
 
 }  // namespace duvo

@@ -1,6 +1,7 @@
 // State blocks of the heavy-species transport and chemistry module (chem)
 // that modules below it read as well, so src/include defines them
-// (chem_blocks.cpp): the 32-bit transport coefficients (workchemr1).
+// (chem_blocks.cpp): the 32-bit transport coefficients (workchemr1) and the
+// electrode bookkeeping of bc (workchemd1).
 //
 // One plain struct per block and one global instance named after it. Every
 // member starts at zero; chem's coefficient routines (coeffs, xmobisub,
@@ -44,5 +45,28 @@ struct Workchemr1 {
   float XMOBAVE0{};  // diffusion coefficient (cm^2/s) and mobility (cm^2/(V s))
 };
 extern Workchemr1 workchemr1;
+
+// electrode bookkeeping of bc, 64-bit: the energy windows, the bias cycle,
+// the collected charges, the electrode voltages and the current history of
+// a fluid call (times in seconds). The fluid time loop clears the windows
+// and the history at the start of a call (clear_electrode_windows,
+// clear_current_history); the waveform routines write VMETAL, the
+// full-wave drive and harmonics read the voltages and the history.
+struct Workchemd1 {
+  double TAVE{};        // accumulated length of the metal energy window (s)
+  double TCOILAVE{};    // and of the coil energy window (s)
+  double TCYCLE{};      // time in the present RF bias cycle (s)
+  double TCYCLES{};     // summed length of the completed bias cycles (s)
+  FArray<double, 1, 16> QMAT{};     // charge collected by each material in this step (C)
+  FArray<double, 1, 16> QSQMAT{};   // sum of the squared face charges of each material over the cycle (C^2)
+  FArray<double, 1, 16> VMETAL{};   // waveform value of each powered metal at this step (V)
+  FArray<double, 1, 16> VRF_NOW{};  // voltage each powered metal holds in this step (V), set by bc
+  // Current history of the call: time of each sample (THIST(0) = 0) and the
+  // current of each material (column 0 their sum) (s, A).
+  FArray<double, 0, IFTDIM> THIST{};
+  double THIST_START{};  // the run's time at the start of the history (s), the clock of the electrode voltages
+  FArray<double, 1, IFTDIM, 0, 16> CURHIST{};
+};
+extern Workchemd1 workchemd1;
 
 }  // namespace duvo

@@ -320,8 +320,6 @@ struct Workkind3 {
   // --- material-temperature solve; XMOLFR by calc_xmolef) ---
   PotentialArray<double> TCELLMAT{};        // temperature of each mesh cell's material (K)
   FArray<double, 1, ISPECDIM> XMOLFR{};     // global mole fraction of each species
-  FArray<double, 1, 16> VMETAL{};           // waveform value of each powered metal at this step (V)
-  FArray<double, 1, 16> VRF_NOW{};          // voltage each powered metal holds in this step (V), set by bc
   // --- end of the heavy-species transport coefficients ---
   // --- Neutral update (written by nupdate) ---
   double TAUPUMPNEW{};  // pumping time constant requested by the last neutral step (s)
@@ -333,19 +331,8 @@ struct Workkind3 {
   // --- end of the electron momentum equation ---
 
   // --- Electrode bookkeeping (the window starts written by the fluid time
-  // --- loop; the rest by bc) ---
+  // --- loop; what bc accumulates is chem's, workchemd1) ---
   double TCOILSTART{};  // start of the coil energy window within the call (s); the metals' is TBIASAVE
-  double TAVE{};        // accumulated length of the metal energy window (s)
-  double TCOILAVE{};    // and of the coil energy window (s)
-  double TCYCLE{};      // time in the present RF bias cycle (s)
-  double TCYCLES{};     // summed length of the completed bias cycles (s)
-  FArray<double, 1, 16> QMAT{};    // charge collected by each material in this step (C)
-  FArray<double, 1, 16> QSQMAT{};  // sum of the squared face charges of each material over the cycle (C^2)
-  // Current history of the call: time of each sample (THIST(0) = 0) and the
-  // current of each material (column 0 their sum) (s, A).
-  FArray<double, 0, IFTDIM> THIST{};
-  double THIST_START{};  // the run's time at the start of the history (s), the clock of the electrode voltages
-  FArray<double, 1, IFTDIM, 0, 16> CURHIST{};
   // --- end of the fluid clock and electrode bookkeeping ---
 
   // --- Electrode samples of the last rf period of a fluid call, per field-

@@ -19,6 +19,7 @@
 #include "fluid_loop_fixture.h"
 #include "work_freq_lf.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workpcmc.h"
 #include "workpulse.h"
@@ -800,8 +801,8 @@ TEST(FluidEndOfCall, ElectrodeEnergiesBecomeMeanPowers) {
     workjexi3.NCOILP(1) = 2;
     workjexi3.NCOILP(2) = 1;
     workjexi3.NCOILP(3) = 2;
-    workkind3.TAVE = 2.0e-6;
-    workkind3.TCOILAVE = 4.0e-6;
+    workchemd1.TAVE = 2.0e-6;
+    workchemd1.TCOILAVE = 4.0e-6;
     workjexd1.PMETALACC(1) = 3.0e-4;  // J
     workjexd1.PMETALACC(2) = -1.0e-4;
     workjexd1.PCOILACC(1) = 8.0e-4;

@@ -18,6 +18,7 @@
 #include "fluid_loop_fixture.h"
 #include "chem/heavy_species.h"
 
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -255,8 +256,8 @@ TEST_F(FluidLoop, ElectrodeEnergyWindowsSpanTheLastTwoPeriods) {
     double period;  // of the source the window follows (s)
     double* window;
   };
-  const Case cases[] = {{"metals at the bias frequency", 1, 1.0e-9, &workkind3.TAVE},
-                        {"coils at the slowest coil frequency", -1, 2.0e-9, &workkind3.TCOILAVE}};
+  const Case cases[] = {{"metals at the bias frequency", 1, 1.0e-9, &workchemd1.TAVE},
+                        {"coils at the slowest coil frequency", -1, 2.0e-9, &workchemd1.TCOILAVE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();

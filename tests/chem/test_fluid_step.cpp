@@ -318,7 +318,7 @@ TEST_F(Bias, ChargeCountAndSelfBias) {
   current(J);
   bc();
   const double q = -J * electrode_area() * 1e-8;
-  EXPECT_NEAR(workkind3.QMAT(2) / q, 1.0, 1e-9);
+  EXPECT_NEAR(workchemd1.QMAT(2) / q, 1.0, 1e-9);
   EXPECT_NEAR(workjexd2.QBIAS(1) / q, 1.0, 1e-6);
   EXPECT_NEAR(workjexd2.VDCBIAS(1), q / 1e-9, 1e-3);
   EXPECT_NEAR(workkind2.PHI(2, 1), q / 1e-9, 1e-3);
@@ -365,15 +365,15 @@ TEST_F(Bias, CurrentHistoryOverflow) {
   workjexd1.FREQ = 0.0;  // no cycle end
   workkind3.TBIASAVE = -1.0;
   workjexi2.IFT_COUNTER = IFTDIM - 1;
-  workkind3.THIST(IFTDIM - 1) = 1.0;
+  workchemd1.THIST(IFTDIM - 1) = 1.0;
   current(1.0);
   const test::StepRun r = test::run_step([] {
     for (int s = 0; s < 3; ++s) bc();
   });
   ASSERT_EQ(r.status, 0) << r.error;
   EXPECT_EQ(workjexi2.IFT_COUNTER, IFTDIM + 2);
-  EXPECT_DOUBLE_EQ(workkind3.THIST(IFTDIM), 1.0 + 1e-8);
-  EXPECT_NEAR(workkind3.CURHIST(IFTDIM, 0), -electrode_area(), 1e-9);
+  EXPECT_DOUBLE_EQ(workchemd1.THIST(IFTDIM), 1.0 + 1e-8);
+  EXPECT_NEAR(workchemd1.CURHIST(IFTDIM, 0), -electrode_area(), 1e-9);
   EXPECT_TRUE(test::has_block(r.report, {"", "", "****ERROR****", "     IFT_COUNTER > IFTDIM = 200001",
                                          "     Increase IFTDIM, rewrite JEXBIG.MAC,",
                                          "     JEXA.MAC and recompile...Code is",
@@ -382,6 +382,38 @@ TEST_F(Bias, CurrentHistoryOverflow) {
       << r.report;
   EXPECT_EQ(r.report.find("IFTDIM ="), r.report.rfind("IFTDIM ="));
   EXPECT_EQ(r.terminal, "");
+}
+
+// A call's current history starts afresh: clearing it empties every row the
+// last call wrote (the sum column too, which bc adds to), so a shorter second
+// record holds its own currents, -J A per step, and nothing of the first.
+TEST_F(Bias, ClearedCurrentHistoryHoldsOnlyTheNextCall) {
+  workjexd1.FREQ = 0.0;  // no cycle end
+  workkind3.TBIASAVE = -1.0;
+  const double dt = workkind3.DTSTEP, area = electrode_area();
+  current(1.0);
+  for (int s = 0; s < 3; ++s) bc();
+  ASSERT_EQ(workjexi2.IFT_COUNTER, 3);
+  ASSERT_NEAR(workchemd1.CURHIST(3, 0), -area, 1e-9);
+
+  clear_current_history();
+  EXPECT_EQ(workjexi2.IFT_COUNTER, 0);
+  EXPECT_EQ(workjexi2.NBIASPTS, 0);
+  EXPECT_EQ(workchemd1.THIST_START, 0.0);
+  for (int p = 0; p <= 3; ++p) EXPECT_EQ(workchemd1.THIST(p), 0.0) << p;
+  for (int p = 1; p <= 3; ++p)
+    for (int c = 0; c <= 16; ++c) EXPECT_EQ(workchemd1.CURHIST(p, c), 0.0) << p << " " << c;
+
+  current(2.0);
+  for (int s = 0; s < 2; ++s) bc();
+  EXPECT_EQ(workjexi2.IFT_COUNTER, 2);
+  for (int p = 1; p <= 2; ++p) {
+    EXPECT_DOUBLE_EQ(workchemd1.THIST(p), p * dt) << p;
+    EXPECT_NEAR(workchemd1.CURHIST(p, 0), -2.0 * area, 1e-9) << p;
+    EXPECT_NEAR(workchemd1.CURHIST(p, 2), -2.0 * area, 1e-9) << p;
+  }
+  EXPECT_EQ(workchemd1.THIST(3), 0.0);
+  EXPECT_EQ(workchemd1.CURHIST(3, 0), 0.0);
 }
 
 // The electrode S driven by a sinusoid over three periods of 300 steps, as a
@@ -431,7 +463,7 @@ TEST_F(Bias, SourcePowerIsTheChargeTimesTheVoltageItsSolvesHeld) {
         bc();
         workkind3.TCALL += dt;
       }
-      const double P = coil ? workjexd1.PCOILACC(1) / workkind3.TCOILAVE : workjexd1.PMETALACC(1) / workkind3.TAVE;
+      const double P = coil ? workjexd1.PCOILACC(1) / workchemd1.TCOILAVE : workjexd1.PMETALACC(1) / workchemd1.TAVE;
       const double area = electrode_area();
       if (resistive) {
         EXPECT_NEAR(P, area * kG * kV * kV / 2.0, 1e-3 * area * kG * kV * kV / 2.0);

@@ -7,6 +7,7 @@
 
 #include "chem/waveforms.h"
 #include "kin_fixture.h"
+#include "workchem.h"
 #include "workcs.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -117,10 +118,10 @@ TEST_F(Waveforms, TableRules) {
   metal(1, 1, 200.0, 1.0e6);
   workkini2.IMATMET(3) = 1;
   custom_rfvolt(3, 7.25e-6);
-  EXPECT_NEAR(workkind3.VMETAL(1), 100.0, 1e-6) << "a quarter into the 8th period";
+  EXPECT_NEAR(workchemd1.VMETAL(1), 100.0, 1e-6) << "a quarter into the 8th period";
   EXPECT_DOUBLE_EQ(time_in_period(1.0e6, 7.25e-6), 7.25e-6 - 7.0e-6);
   custom_dcvolt(3, 0.75e-6);
-  EXPECT_NEAR(workkind3.VMETAL(1), 100.0, 1e-6);
+  EXPECT_NEAR(workchemd1.VMETAL(1), 100.0, 1e-6);
   workjexi2.IRIE = 0;
   EXPECT_EQ(metal_waveform(1, 0.75e-6), 200.0) << "no bias model: constant VRFM";
   metal(1, -1, 200.0, 1.0e6);

@@ -15,6 +15,7 @@
 #include "run_fixture.h"
 #include "test_support.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -53,15 +54,14 @@ void set_metal(int m, const Drive& d) {
 // step's current is that of its start, when bc set the potentials that
 // drive it.
 void record(const std::function<double(double)>& I, double T, int samples, double t0, int mat) {
-  Workkind3& k3 = workkind3;
   workjexi3.IMATS = mat;
   workjexi2.IFT_COUNTER = samples;
-  k3.THIST_START = t0;
+  workchemd1.THIST_START = t0;
   const double dt = T / samples;
   for (int n = 1; n <= samples; ++n) {
-    k3.THIST(n) = n * dt;
-    k3.CURHIST(n, mat) = I(t0 + (n - 1) * dt);
-    k3.CURHIST(n, 0) = k3.CURHIST(n, mat);
+    workchemd1.THIST(n) = n * dt;
+    workchemd1.CURHIST(n, mat) = I(t0 + (n - 1) * dt);
+    workchemd1.CURHIST(n, 0) = workchemd1.CURHIST(n, mat);
   }
 }
 

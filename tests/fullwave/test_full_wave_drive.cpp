@@ -9,6 +9,7 @@
 
 #include "fullwave/full_wave.h"
 #include "full_wave_fixture.h"
+#include "workchem.h"
 
 namespace duvo::test {
 namespace {
@@ -41,7 +42,7 @@ TEST(FullWaveDrive, MetalPotentials) {
   setup_driven();
   auto& phi = workkind2.PHI;
   phi.fill(-7.0);
-  workkind3.VRF_NOW(1) = 61.5;
+  workchemd1.VRF_NOW(1) = 61.5;
   maxwell_bc(workkind2.PHI);
   EXPECT_EQ(phi(1, 1), 61.5);  // A
   EXPECT_EQ(phi(3, 3), -7.0);  // plasma

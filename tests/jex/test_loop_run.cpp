@@ -18,6 +18,7 @@
 #include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -202,8 +203,8 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
         expected += sigma * A * dt * current;
         ions += std::abs(A * dt * 1.6e-19 * (radial ? FR(i, j, ion) : FZ(i, j, ion)));
       }
-    EXPECT_NEAR(workkind3.QMAT(n), expected, 1e-9 * std::abs(expected) + 1e-30) << "material " << n;
-    net += workkind3.QMAT(n);
+    EXPECT_NEAR(workchemd1.QMAT(n), expected, 1e-9 * std::abs(expected) + 1e-30) << "material " << n;
+    net += workchemd1.QMAT(n);
   }
   ASSERT_GT(ions, 0.0);
   EXPECT_LT(std::abs(net), 0.05 * ions) << "net " << net << " C, ions " << ions << " C in the step";

@@ -17,6 +17,7 @@
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -345,11 +346,11 @@ TEST_F(AreaMesh, WallEmissionUnderNeutralsChargesTheEmittingWall) {
       if (workjexi3.IMESH(i, j) == 0 && workjexi3.IMESH(i, j + 1) == workjexi3.IMATSA(window))
         area += static_cast<double>(workjexr2.AREAZ(i, j));
   ASSERT_GT(area, 0.0);
-  EXPECT_NEAR(workkind3.QMAT(window) / (gamma * flux * e * area * dt), 1.0, 0.01);
+  EXPECT_NEAR(workchemd1.QMAT(window) / (gamma * flux * e * area * dt), 1.0, 0.01);
   // The substrate emits nothing.
   for (int m = 1; m <= workjexi3.IMATS; ++m)
     if (workjexc3.CMATSA(m) == "S") {
-      EXPECT_EQ(workkind3.QMAT(m), 0.0);
+      EXPECT_EQ(workchemd1.QMAT(m), 0.0);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "vok/beam.h"
 #include "vok/monte_carlo.h"
 #include "vok/vokeb.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -417,11 +418,11 @@ TEST_F(BeamMonteCarlo, MetalCollectsTheBeamCurrent) {
   const double dt = workkind3.DTSTEP;
   ASSERT_GT(dt, 0.0);
   bc();
-  const double with_beam = workkind3.QMAT(metal);
+  const double with_beam = workchemd1.QMAT(metal);
   const auto kept = vok_cell_results.EBSRC;
   vok_cell_results.EBSRC.fill(0.0f);
   bc();
-  const double without = workkind3.QMAT(metal);
+  const double without = workchemd1.QMAT(metal);
   vok_cell_results.EBSRC = kept;
   EXPECT_NEAR((with_beam - without) / (-1.0e-3 * dt), 1.0, 0.02);
 }
