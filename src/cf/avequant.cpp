@@ -121,7 +121,7 @@ void ion_power(double dt, double rf_factor) {
 // boundary point in this step.
 void boundary_currents(double dt) {
   const Workjexi3& i3 = workjexi3;
-  Workjexr6& r6 = workjexr6;
+  Workcffields& sh = workcffields;
   const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   for (int p = 1; p <= npts; ++p) {
@@ -130,10 +130,10 @@ void boundary_currents(double dt) {
     const int s = i3.IPFLUXA(p, 3);
     if (s < 1 || s > 4) continue;
     const BoundaryCurrent c = boundary_current(s, i, j, nspec, dt);
-    add_single(r6.ICONDAVE(p), std::abs(c.conduction));
-    add_single(r6.ITOTAVE(p), std::abs(c.total));
-    add_single(r6.DISPAVE(p, 1), std::abs(c.displacement));
-    add_single(r6.DISPAVE(p, 2), std::abs(c.displacement_scaled));
+    add_single(sh.ICONDAVE(p), std::abs(c.conduction));
+    add_single(sh.ITOTAVE(p), std::abs(c.total));
+    add_single(sh.DISPAVE(p, 1), std::abs(c.displacement));
+    add_single(sh.DISPAVE(p, 2), std::abs(c.displacement_scaled));
   }
 }
 
@@ -170,7 +170,7 @@ void coil_electrodes(double dt, int ITREC, int ITER) {
         add_single(D2, 2.0 * w * X / static_cast<double>(epsum));
       }
     }
-    add_single(workjexr2.COILDISPAVE(ic), static_cast<double>(D1) * static_cast<double>(D1) / dt);
+    add_single(workkind3.COILDISPAVE(ic), static_cast<double>(D1) * static_cast<double>(D1) / dt);
     if (!record) continue;
     k3.TPHASECOIL(slot) = k3.TCALL;
     k3.ICOILPHASE(ic, slot) = static_cast<double>(D2) + static_cast<double>(D1) / dt;
@@ -185,12 +185,12 @@ void coil_electrodes(double dt, int ITREC, int ITER) {
 void sheath_values(double dt) {
   const int npts = std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM);
   const Workcfcharged& c = workcfcharged;
-  Workjexr1& r1 = workjexr1;
+  Workcffields& f = workcffields;
   for (int p = 1; p <= npts; ++p) {
     const float v[2] = {static_cast<float>(c.VSHDROP(p)), static_cast<float>(c.SHTHICK(p))};
     for (int s = 1; s <= 2; ++s) {
-      r1.VSHEATHMAX(p, s) = std::max(r1.VSHEATHMAX(p, s), v[s - 1]);
-      add_single(r1.VSHEATHAVE(p, s), static_cast<double>(v[s - 1]) * dt);
+      f.VSHEATHMAX(p, s) = std::max(f.VSHEATHMAX(p, s), v[s - 1]);
+      add_single(f.VSHEATHAVE(p, s), static_cast<double>(v[s - 1]) * dt);
     }
   }
 }
@@ -243,7 +243,7 @@ void sheath_energy(double dt) {
       default: per_volume = E / static_cast<double>(workjexr2.DZC(j)); break;
     }
     if (i >= 1 && i <= IMESHRDIM && j >= 1 && j <= IMESHZDIM) workjexd2.PEAVE(i, j) += per_volume;
-    workjexd2.ESHEATH(p) += E;
+    workcffields.ESHEATH(p) += E;
   }
 }
 
@@ -270,7 +270,7 @@ BoundaryCurrent boundary_current(int side, int i, int j, int nspec, double dt) {
   const auto dD = static_cast<float>((outward ? 1.0 : -1.0) * (E - Eold) * constants::EPS0);
   // The sheath-width divisor is 1 until the end-of-call step narrows it; an
   // unset 0 counts as 1.
-  const float W = workjexr6.DFACE(i, j) != 0.0f ? workjexr6.DFACE(i, j) : 1.0f;
+  const float W = workcffields.DFACE(i, j) != 0.0f ? workcffields.DFACE(i, j) : 1.0f;
   const float JD = dD / W;
   const double eDT = dt * constants::ECHARGE;
   return {static_cast<double>(K) * eDT, static_cast<double>(JD) + static_cast<double>(K) * eDT,
@@ -302,8 +302,8 @@ void record_phase_slot(int slot, bool sheath) {
   if (sheath)
     for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) {
       workcffields.SHEATHPOTW(p, slot) = static_cast<float>(workcfcharged.VSHDROP(p));
-      workjexr1.QSHPHASE(p, slot) = static_cast<float>(workcfcharged.SHTHICK(p));
-      workcffields.SHEATHTHKW(p, slot) = workjexr1.QSHPHASE(p, slot);
+      workcffields.QSHPHASE(p, slot) = static_cast<float>(workcfcharged.SHTHICK(p));
+      workcffields.SHEATHTHKW(p, slot) = workcffields.QSHPHASE(p, slot);
     }
 }
 

@@ -247,7 +247,7 @@ void write_fields_file() {
     const float DZ1 = workjexr2.DZC(1);
     for (int k = 1; k <= ITRF; ++k) {
       w.clear();
-      for (int m = first; m <= last; ++m) w.push_back(workjexr1.QSHPHASE(m, k) / DZ1);
+      for (int m = first; m <= last; ++m) w.push_back(f.QSHPHASE(m, k) / DZ1);
       write_fmt(kFieldsUnit, "(1P,5E15.3)", w);
       w.clear();
       for (int m = first; m <= last; ++m) w.push_back(f.SHEATHPOTW(m, k));
@@ -265,7 +265,7 @@ void coil_impedances(double tave) {
   const int ITRF = std::clamp(i2.ITRF, 0, ITDIM);
   const Workkind3& k3 = workkind3;
   for (int ic = 1; ic <= ncoil; ++ic) {
-    float& disp = workjexr2.COILDISPAVE(ic);
+    float& disp = workkind3.COILDISPAVE(ic);
     disp = std::sqrt(static_cast<float>(2.0 * static_cast<double>(disp) / tave));
     if (i2.ITER < -i2.IRIE) continue;
     double V[ITDIM];
@@ -291,16 +291,16 @@ void coil_impedances(double tave) {
 // sheath-width factor of the resistive sheath model.
 void boundary_point_averages(double tave) {
   const Workjexi3& i3 = workjexi3;
-  Workjexr6& r6 = workjexr6;
+  Workcffields& sh = workcffields;
   const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
   const double f = static_cast<double>(constants::PIHALF_F) / tave;
   const auto amplitude = [f](float& v) { v = static_cast<float>(static_cast<double>(v) * f); };
   const int e = workjexi2.IESPEC;
   for (int m = 1; m <= npts; ++m) {
-    amplitude(r6.ICONDAVE(m));
-    amplitude(r6.ITOTAVE(m));
-    amplitude(r6.DISPAVE(m, 1));
-    amplitude(r6.DISPAVE(m, 2));
+    amplitude(sh.ICONDAVE(m));
+    amplitude(sh.ITOTAVE(m));
+    amplitude(sh.DISPAVE(m, 1));
+    amplitude(sh.DISPAVE(m, 2));
     if (workjexi4.IRESSHEATH <= 0 || e < 1) continue;
     const int i = i3.IPFLUXA(m, 1);
     const int j = i3.IPFLUXA(m, 2);
@@ -314,8 +314,8 @@ void boundary_point_averages(double tave) {
       case 4: width = workjexr2.DZC(j); break;
       default: continue;  // not a face of the mesh: the factor stays
     }
-    float& W = r6.DFACE(i, j);
-    W = sheath_width_factor(W, r6.DISPAVE(m, 1), workjexd1.FREQ, workglobal.DENAVE(in, jn, e), width);
+    float& W = sh.DFACE(i, j);
+    W = sheath_width_factor(W, sh.DISPAVE(m, 1), workjexd1.FREQ, workglobal.DENAVE(in, jn, e), width);
   }
 }
 
@@ -478,19 +478,19 @@ void sheath_averages(double tave) {
   const Workjexi2& i2 = workjexi2;
   if (i2.ISHEATH == 0 || i2.ITER < i2.ISHEATH) return;
   const int npts = std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM);
+  Workcffields& f = workcffields;
   for (int p = 1; p <= npts; ++p) {
-    for (int s = 1; s <= 2; ++s) avg_single(workjexr1.VSHEATHAVE(p, s), tave);
-    workjexd2.ESHEATH(p) /= tave;
+    for (int s = 1; s <= 2; ++s) avg_single(f.VSHEATHAVE(p, s), tave);
+    f.ESHEATH(p) /= tave;
     // The window sheath voltage the ambipolar set-up keeps, and the sheath
     // tables of the output: largest and mean drop and thickness, the sheath
     // heating, and the mean thickness over the spacing of the point's face.
-    workkinfluidin.VSHSUM(p) = workjexr1.VSHEATHAVE(p, 1);
-    Workcffields& f = workcffields;
-    f.SPOTMAX(p) = workjexr1.VSHEATHMAX(p, 1);
-    f.STHKMAX(p) = workjexr1.VSHEATHMAX(p, 2);
-    f.SPOTAVE(p) = workjexr1.VSHEATHAVE(p, 1);
-    f.STHKAVE(p) = workjexr1.VSHEATHAVE(p, 2);
-    f.POWSHEATH(p) = workjexd2.ESHEATH(p);
+    workkinfluidin.VSHSUM(p) = f.VSHEATHAVE(p, 1);
+    f.SPOTMAX(p) = f.VSHEATHMAX(p, 1);
+    f.STHKMAX(p) = f.VSHEATHMAX(p, 2);
+    f.SPOTAVE(p) = f.VSHEATHAVE(p, 1);
+    f.STHKAVE(p) = f.VSHEATHAVE(p, 2);
+    f.POWSHEATH(p) = f.ESHEATH(p);
     // Without the rf-bias mode the sheath is not resolved in phase: its
     // first phase slot holds the mean drop and thickness, the wall the
     // electron Monte Carlo turns its electrons back from.

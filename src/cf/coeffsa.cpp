@@ -233,7 +233,7 @@ void first_iteration_setup() {
   for (int j = i2.IZMIN; j <= IZBINS; ++j)
     for (int i = 0; i <= IMESHRDIM + 6; ++i) workpotential.RHO(i, j) = 0.0;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workjexr6.DFACE(i, j) = 1.0f;  // sheath-width factor
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workcffields.DFACE(i, j) = 1.0f;  // sheath-width factor
   clear_species_fluxes(nspec);
   for (int k = 1; k <= nspec; ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
@@ -302,10 +302,10 @@ void clear_call_integrals() {
   if (workkini2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) = 0.0;
-  workjexr6.ICONDAVE.fill(0.0f);
-  workjexr6.ITOTAVE.fill(0.0f);
-  workjexr6.DISPAVE.fill(0.0f);
-  workjexr2.COILDISPAVE.fill(0.0f);
+  workcffields.ICONDAVE.fill(0.0f);
+  workcffields.ITOTAVE.fill(0.0f);
+  workcffields.DISPAVE.fill(0.0f);
+  workkind3.COILDISPAVE.fill(0.0f);
   refresh_sources();
   pvupdate();
   coeffs();
@@ -327,7 +327,7 @@ void clear_call_integrals() {
   for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) d1.PCOILACC(l) = 0.0;
   d1.EDCACC = 0.0;
   d1.QDCACC = 0.0;
-  for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) workjexd2.ESHEATH(p) = 0.0;
+  for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) workcffields.ESHEATH(p) = 0.0;
   if (i2.IRIE != 0) current_fourier(1);
   if (rf_resolved()) clear_current_history();
 }
@@ -496,8 +496,8 @@ void start_cycle(int& IFIRST) {
     }
   for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p)
     for (int s = 1; s <= 2; ++s) {
-      workjexr1.VSHEATHMAX(p, s) = 0.0f;
-      workjexr1.VSHEATHAVE(p, s) = 0.0f;
+      workcffields.VSHEATHMAX(p, s) = 0.0f;
+      workcffields.VSHEATHAVE(p, s) = 0.0f;
     }
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {

@@ -128,7 +128,7 @@ double face_charge(int s, int i, int j, double a, double b, double qe, double g)
   const double A = radial ? workjexr2.AREARP(i, j) : workjexr2.AREAZ(i, j);
   const double epsum = radial ? static_cast<double>(eps(i, j - 1) + eps(i, j)) : static_cast<double>(eps(i - 1, j) + eps(i, j));
   // The fluid loop sets the divisor to 1; an unset 0 counts as 1.
-  const double D = workjexr6.DFACE(i, j) != 0.0f ? workjexr6.DFACE(i, j) : 1.0;
+  const double D = workcffields.DFACE(i, j) != 0.0f ? workcffields.DFACE(i, j) : 1.0;
   const double sigma = s == 1 || s == 3 ? 1.0 : -1.0;
   double S = 0.0;
   static constexpr int kTestDi[5] = {0, 0, 1, 0, 0}, kTestDj[5] = {0, 0, 0, 0, 1};

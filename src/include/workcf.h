@@ -117,6 +117,26 @@ struct Workcffields {
   FArray<float, 0, IPATHDIM> STHKMAX{};     // largest sheath thickness of each boundary point (cm)
   FArray<double, 0, IPATHDIM> POWSHEATH{};  // power deposited in the sheath of each boundary point
   PotentialArray<float> SDXMESH{};          // sheath thickness over the mesh spacing at each node
+  // The running sheath values of the call, cleared with every acceleration
+  // cycle: the largest value and the time integral (the mean once the call
+  // ends) of each boundary point's sheath voltage (slot 1) and thickness
+  // (slot 2); the thickness at each RF phase slot as the sheath model gives
+  // it; the sheath heating energy per area over the power window, then its
+  // mean power.
+  FArray<float, 1, IPATHDIM, 1, 2> VSHEATHMAX{};
+  FArray<float, 1, IPATHDIM, 1, 2> VSHEATHAVE{};
+  FArray<float, 1, IPATHDIM, 1, ITDIM> QSHPHASE{};
+  FArray<double, 1, IPATHDIM> ESHEATH{};
+  // Conduction and total (conduction plus displacement) current density
+  // through each sheath boundary point, and its displacement charge density
+  // change without (slot 1) and with (slot 2) the sheath-width divisor DFACE
+  // (time integrals over the last RF period of the call, amplitudes after it).
+  FArray<float, 1, IPATHDIM> ICONDAVE{};
+  FArray<float, 1, IPATHDIM> ITOTAVE{};
+  FArray<float, 1, IPATHDIM, 1, 2> DISPAVE{};
+  // The sheath-width divisor of the displacement term of each face (1 over
+  // the mesh until the end of a call narrows it), read by the bias circuit.
+  NodeArray<float> DFACE{};
 };
 extern Workcffields workcffields;
 // ===========================================================================

@@ -52,12 +52,6 @@ struct Workjexd2 {
   // --- loop in the first iteration) ---
   FArray<double, 1, 16> FRETURN{};  // share of the return electrodes' charge of each capacitor
   // --- end of the blocking capacitors ---
-
-  // --- Sheath heating energy per area of each boundary point over the power
-  // --- window of a fluid call, then its average power (written by the fluid
-  // --- averages) ---
-  FArray<double, 1, IPATHDIM> ESHEATH{};
-  // --- end of the sheath heating ---
 };
 extern Workjexd2 workjexd2;
 

@@ -46,16 +46,6 @@ struct Workjexr1 {
   // column i (EFLUXZ(i, k)), positive towards larger index (cm^-2 s^-1).
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXR{};
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXZ{};
-
-  // --- Sheath values of the fluid call (written by the running averages:
-  // --- the largest value and the time integral of each boundary point's
-  // --- sheath voltage (slot 1) and sheath thickness (slot 2), cleared with
-  // --- every acceleration cycle; the thickness of each point at each rf
-  // --- phase slot; the voltage per phase slot is SHEATHPOTW) ---
-  FArray<float, 1, IPATHDIM, 1, 2> VSHEATHMAX{};
-  FArray<float, 1, IPATHDIM, 1, 2> VSHEATHAVE{};
-  FArray<float, 1, IPATHDIM, 1, ITDIM> QSHPHASE{};
-  // --- end of the sheath values of the fluid call ---
 };
 extern Workjexr1 workjexr1;
 

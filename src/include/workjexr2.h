@@ -81,12 +81,6 @@ struct Workjexr2 {
   MeshArray<float> AREARP{};  //   at RPF(i),
   MeshArray<float> AREARM{};  //   at RMF(i)
 
-  // --- Electrode displacement current of each coil (time integral of its
-  // --- square during the last rf period, its amplitude after the call;
-  // --- written by the fluid averages) ---
-  FArray<float, 1, 16> COILDISPAVE{};
-  // --- end of the electrode displacement current ---
-
   // --- Electron Monte Carlo results handed to the fluid model, relaxed
   // --- from one outer iteration to the next (the restart carries them) ---
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> TEMCREL{};    // electron temperature of each cell (eV)

@@ -35,21 +35,11 @@ struct Workjexr6 {
   MeshArray<float> FLOWV1{};
   MeshArray<float> FLOWV2{};
 
-  // --- Face-charge divisor (written by the fluid time loop; read by bc) ---
-  NodeArray<float> DFACE{};  // divisor of the displacement term of each face (1 over the mesh)
-  // --- end of the face-charge divisor ---
-
   // --- Wall and wafer averages of the last rf period of a fluid call (time
   // --- integrals during the call, averages after it; written by the fluid
   // --- averages) ---
   // Flux of each selected species onto each wafer point (cm^-2 s^-1).
   FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WFLUXAVE{};
-  // Conduction and total (conduction plus displacement) current density
-  // through each sheath boundary point, and its displacement charge density
-  // change without (slot 1) and with (slot 2) the sheath-width divisor DFACE.
-  FArray<float, 1, IPATHDIM> ICONDAVE{};
-  FArray<float, 1, IPATHDIM> ITOTAVE{};
-  FArray<float, 1, IPATHDIM, 1, 2> DISPAVE{};
   // --- end of the wall and wafer averages ---
 };
 extern Workjexr6 workjexr6;

@@ -341,6 +341,9 @@ struct Workkind3 {
   FArray<double, 1, ITDIM> TPHASECOIL{};
   FArray<double, 1, 16, 1, ITDIM> ICOILPHASE{};
   FArray<double, 1, 16, 1, ITDIM> VCOILPHASE{};
+  // Displacement current of each coil: the time integral of its square over
+  // the last rf period, its amplitude after the call.
+  FArray<float, 1, 16> COILDISPAVE{};
   // --- end of the electrode samples ---
 };
 extern Workkind3 workkind3;

@@ -217,11 +217,11 @@ void write1d(int IUNIT, int MODE) {
         emit(name);
       }
     } else {
-      fill([&](int k) { return r6.ITOTAVE(n_of(k)); });
+      fill([&](int k) { return sh.ITOTAVE(n_of(k)); });
       emit("JWAF-TOT");
-      fill([&](int k) { return r6.DISPAVE(n_of(k), 2); });
+      fill([&](int k) { return sh.DISPAVE(n_of(k), 2); });
       emit("JWAF-DIS");
-      fill([&](int k) { return r6.ICONDAVE(n_of(k)); });
+      fill([&](int k) { return sh.ICONDAVE(n_of(k)); });
       emit("JWAF-CON");
       fill([&](int k) { return sh.SDXMESH(i3.IPFLUXA(n_of(k), 1), i3.IPFLUXA(n_of(k), 2)); });
       emit("S/DX");

@@ -110,29 +110,29 @@ TEST(FluidAverages, SheathValuesAverageToTheRampMidpointAndKeepTheirMaximum) {
   end_of_call();
   for (int p = 1; p <= 2; ++p) {
     SCOPED_TRACE(p);
-    EXPECT_NEAR(workjexr1.VSHEATHAVE(p, 1), 5.0 * p + 20.0, 1e-5 * 25.0);
-    EXPECT_NEAR(workjexr1.VSHEATHAVE(p, 2), 0.02 * p, 1e-6);
-    EXPECT_FLOAT_EQ(workjexr1.VSHEATHMAX(p, 1), static_cast<float>(5.0 * p + 40.0 * (n - 0.5) / n));
-    EXPECT_FLOAT_EQ(workjexr1.VSHEATHMAX(p, 2), static_cast<float>(0.02 * p));
+    EXPECT_NEAR(workcffields.VSHEATHAVE(p, 1), 5.0 * p + 20.0, 1e-5 * 25.0);
+    EXPECT_NEAR(workcffields.VSHEATHAVE(p, 2), 0.02 * p, 1e-6);
+    EXPECT_FLOAT_EQ(workcffields.VSHEATHMAX(p, 1), static_cast<float>(5.0 * p + 40.0 * (n - 0.5) / n));
+    EXPECT_FLOAT_EQ(workcffields.VSHEATHMAX(p, 2), static_cast<float>(0.02 * p));
     // The window average is what the ambipolar set-up keeps of the sheath.
-    EXPECT_EQ(workkinfluidin.VSHSUM(p), workjexr1.VSHEATHAVE(p, 1));
+    EXPECT_EQ(workkinfluidin.VSHSUM(p), workcffields.VSHEATHAVE(p, 1));
   }
   // The ambipolar set-up keeps them outside its own averaging mode.
   workjexi3.NBNDPT = 2;
   workjexi2.IRIE = 0;
   ambipolar();
-  for (int p = 1; p <= 2; ++p) EXPECT_EQ(workkinkept.VSHLAST(p), workjexr1.VSHEATHAVE(p, 1)) << p;
+  for (int p = 1; p <= 2; ++p) EXPECT_EQ(workkinkept.VSHLAST(p), workcffields.VSHEATHAVE(p, 1)) << p;
   // The output's sheath tables: the same maxima and means, and the mean
   // thickness over the axial spacing at each point's node.
   const Workcffields& f = workcffields;
   const int node[2][2] = {{2, 1}, {4, 5}};
   for (int p = 1; p <= 2; ++p) {
     SCOPED_TRACE(p);
-    EXPECT_EQ(f.SPOTMAX(p), workjexr1.VSHEATHMAX(p, 1));
-    EXPECT_EQ(f.STHKMAX(p), workjexr1.VSHEATHMAX(p, 2));
-    EXPECT_EQ(f.SPOTAVE(p), workjexr1.VSHEATHAVE(p, 1));
-    EXPECT_EQ(f.STHKAVE(p), workjexr1.VSHEATHAVE(p, 2));
-    EXPECT_EQ(f.POWSHEATH(p), workjexd2.ESHEATH(p));
+    EXPECT_EQ(f.SPOTMAX(p), workcffields.VSHEATHMAX(p, 1));
+    EXPECT_EQ(f.STHKMAX(p), workcffields.VSHEATHMAX(p, 2));
+    EXPECT_EQ(f.SPOTAVE(p), workcffields.VSHEATHAVE(p, 1));
+    EXPECT_EQ(f.STHKAVE(p), workcffields.VSHEATHAVE(p, 2));
+    EXPECT_EQ(f.POWSHEATH(p), workcffields.ESHEATH(p));
     const int i = node[p - 1][0], j = node[p - 1][1];
     EXPECT_NEAR(f.SDXMESH(i, j), 0.02 * p / workjexr2.DZC(j), 1e-5 * 0.02 * p / workjexr2.DZC(j));
   }
@@ -142,8 +142,8 @@ TEST(FluidAverages, SheathValuesAverageToTheRampMidpointAndKeepTheirMaximum) {
   boundary_point(1, 2, 1, 3);
   run_steps(4, [](int, double) { workcfcharged.VSHDROP(1) = 7.0; });
   end_of_call();
-  EXPECT_EQ(workjexr1.VSHEATHAVE(1, 1), 0.0f);
-  EXPECT_EQ(workjexr1.VSHEATHMAX(1, 1), 0.0f);
+  EXPECT_EQ(workcffields.VSHEATHAVE(1, 1), 0.0f);
+  EXPECT_EQ(workcffields.VSHEATHMAX(1, 1), 0.0f);
 }
 
 // Without the rf-bias mode the sheath is not resolved in phase: the first
@@ -190,7 +190,7 @@ TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
   workkini1.IRECORD = 1;
   avequant(itrec, iesonly, movies);
   EXPECT_EQ(workcffields.SHEATHPOTW(2, 2), 17.5f);
-  EXPECT_EQ(workjexr1.QSHPHASE(2, 2), 0.03f);
+  EXPECT_EQ(workcffields.QSHPHASE(2, 2), 0.03f);
   EXPECT_EQ(workcffields.SHEATHTHKW(2, 2), 0.03f);
   EXPECT_EQ(workcffields.SHEATHPOTW(2, 3), 0.0f);
 }
@@ -445,7 +445,7 @@ TEST(FluidAverages, BoundaryConductionIsTheChargeReachingTheWall) {
   fluid_fixture();
   workkind2.EZ(3, 2) = 250.0;
   workglobal.EZFACE_OLD(3, 2) = 50.0;
-  workjexr6.DFACE(3, 2) = 0.5f;
+  workcffields.DFACE(3, 2) = 0.5f;
   const BoundaryCurrent up = boundary_current(4, 3, 2, 3, dt);
   const BoundaryCurrent down = boundary_current(3, 3, 2, 3, dt);
   EXPECT_NEAR(up.displacement, kEps0 * 200.0, 1e-6 * kEps0 * 200.0);
@@ -477,11 +477,11 @@ TEST(FluidAverages, DisplacementCurrentAmplitudeIsEps0OmegaE) {
   const double amplitude = kEps0 * w * E0;
   for (int p = 1; p <= 2; ++p) {
     SCOPED_TRACE(p);
-    EXPECT_NEAR(workjexr6.DISPAVE(p, 1), amplitude, 1e-5 * amplitude);
-    EXPECT_NEAR(workjexr6.DISPAVE(p, 2), amplitude, 1e-5 * amplitude);
-    EXPECT_NEAR(workjexr6.ITOTAVE(p), amplitude, 1e-5 * amplitude);
+    EXPECT_NEAR(workcffields.DISPAVE(p, 1), amplitude, 1e-5 * amplitude);
+    EXPECT_NEAR(workcffields.DISPAVE(p, 2), amplitude, 1e-5 * amplitude);
+    EXPECT_NEAR(workcffields.ITOTAVE(p), amplitude, 1e-5 * amplitude);
     // Zero but for the rounding of the single-precision charge sum.
-    EXPECT_LT(workjexr6.ICONDAVE(p), 1e-6 * amplitude);
+    EXPECT_LT(workcffields.ICONDAVE(p), 1e-6 * amplitude);
   }
 }
 
@@ -545,7 +545,7 @@ TEST(FluidAverages, CoilElectrodeCurrentIsDisplacementPlusConduction) {
     // sqrt(2 <I^2>) of the sampled sine; the backward difference shortens it
     // by (w dt)^2 / 24, 0.03 % at 80 steps.
     const double amplitude = scale * kEps * w * E0;
-    EXPECT_NEAR(workjexr2.COILDISPAVE(1), amplitude, 1e-3 * amplitude) << "side " << f.side;
+    EXPECT_NEAR(workkind3.COILDISPAVE(1), amplitude, 1e-3 * amplitude) << "side " << f.side;
     reset_all_state();
   }
 }
@@ -573,7 +573,7 @@ TEST(FluidAverages, SheathHeatingIsTheCurrentThroughTheSheathLessItsStoredEnergy
   const double energy = X * kEps0 * workkind2.DTKIN * V;
   EXPECT_NEAR(workjexd2.PEAVE(2, 4) * workjexr2.DZC(4), energy, 1e-9 * energy);
   end_of_call();
-  EXPECT_NEAR(workjexd2.ESHEATH(1), X * kEps0 * V, 1e-9 * X * kEps0 * V);
+  EXPECT_NEAR(workcffields.ESHEATH(1), X * kEps0 * V, 1e-9 * X * kEps0 * V);
   EXPECT_NEAR(workjexd2.PEAVE(2, 4), X * kEps0 * V / workjexr2.DZC(4), 1e-9 * X * kEps0 * V / 0.5);
 }
 
@@ -739,7 +739,7 @@ TEST(FluidEndOfCall, CoilKeepsItsLastPositiveResistance) {
     workkind3.TAVESUM = 1.0e-6;
     // The time integral of the square of a displacement current of
     // amplitude 3 A/cm^2 over the window.
-    workjexr2.COILDISPAVE(1) = static_cast<float>(0.5 * 9.0 * 1.0e-6);
+    workkind3.COILDISPAVE(1) = static_cast<float>(0.5 * 9.0 * 1.0e-6);
     for (int k = 1; k <= 10; ++k) {
       const double t = k * 1.0e-7;
       const double ph = 2.0 * std::numbers::pi * 1.0e6 * t;
@@ -754,7 +754,7 @@ TEST(FluidEndOfCall, CoilKeepsItsLastPositiveResistance) {
   std::complex<float> z = call_with({-5.0, -60.0});
   EXPECT_NEAR(z.real(), -5.0f, 1e-3f);
   EXPECT_NEAR(z.imag(), -60.0f, 1e-3f);
-  EXPECT_NEAR(workjexr2.COILDISPAVE(1), 3.0f, 1e-5f);
+  EXPECT_NEAR(workkind3.COILDISPAVE(1), 3.0f, 1e-5f);
   z = call_with({40.0, -25.0});
   EXPECT_NEAR(z.real(), 40.0f, 1e-3f);
   EXPECT_NEAR(z.imag(), -25.0f, 1e-3f);
@@ -853,7 +853,7 @@ void fields_case() {
         workcffields.EZPHASE(i, j, k) = -1.0e3 * (100.0 * k + 10.0 * i + j);
       }
     for (int m = 2; m <= 4; ++m) {
-      workjexr1.QSHPHASE(m, k) = 0.01f * static_cast<float>(m * k);
+      workcffields.QSHPHASE(m, k) = 0.01f * static_cast<float>(m * k);
       workcffields.SHEATHPOTW(m, k) = 10.0f * static_cast<float>(m) + static_cast<float>(k);
     }
   }

@@ -89,9 +89,9 @@ TEST_F(Profiles, TwoMaterialsComeOutInOrderOfRadius) {
   i2.ISHEATH = 5;
   for (int n = 3; n <= 6; ++n) {
     const float v = static_cast<float>(n - 2);  // 1..4 in list order
-    workjexr6.ITOTAVE(n) = 10.0f * v;
-    workjexr6.DISPAVE(n, 2) = 20.0f * v;
-    workjexr6.ICONDAVE(n) = 30.0f * v;
+    workcffields.ITOTAVE(n) = 10.0f * v;
+    workcffields.DISPAVE(n, 2) = 20.0f * v;
+    workcffields.ICONDAVE(n) = 30.0f * v;
     workcffields.SPOTMAX(n) = 40.0f * v;
     workcffields.SPOTAVE(n) = 50.0f * v;
     workcffields.STHKMAX(n) = 60.0f * v;
