@@ -89,7 +89,7 @@ void chamber() {
   vokworkar1.ERANGEV(1) = 1.0e30f;
   vokworkar1.DVRANGE(1) = 1.0e30f;
   vokworkai.IBINRG(1, 1) = 1;
-  i2.NPROC = 1;
+  vokworkbi.NPROC = 1;
   vokworkar1.TAUMIN(1) = static_cast<float>(1.0 / kNu);
   vokworkar1.CUMPROB(1, 1) = 1.0f;
   // The same as the process set-up's tables: one bin of unit speed, the

@@ -650,7 +650,7 @@ void sputtered_atom_sources(const RateSizes& z) {
 }  // namespace
 
 double source_harmonic(int i, int j, int slot, int h, double T) {
-  const std::complex<float> a = workjexfields.HARMSRC(i, j, slot, h);
+  const std::complex<float> a = vok_cell_results.HARMSRC(i, j, slot, h);
   const double mod = std::sqrt(static_cast<double>(a.real()) * a.real() + static_cast<double>(a.imag()) * a.imag());
   const auto omega = static_cast<float>(static_cast<double>(static_cast<float>(h) * 6.2831855f) * workjexd1.FREQ);
   const float theta = omega * static_cast<float>(T);

@@ -24,16 +24,6 @@ using CellField = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM>;
 template <class T, int N>
 using CellFields = FArray<T, 1, IMESHRDIM, 1, IMESHZDIM, 1, N>;
 struct Workjexfields {
-  // --- harmonics of the electron Monte Carlo's on-the-fly tallies ---
-  // Complex amplitude (the mean of the quantity times exp(-i h 2 pi f t) over
-  // the run, i.e. half the amplitude of its harmonic h) and phase (the angle
-  // of the amplitude plus pi, 0..2 pi) of the source of each listed reaction,
-  // per cell, list slot and harmonic, and of the electron temperature per
-  // cell and harmonic; relaxed from run to run.
-  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMSRC{};
-  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARM{};
-  // (the harmonics' phases, the beam Monte Carlo's rates and slow-electron
-  // source are the Monte Carlo's own: vok_cell_results)
   // --- sputtering ---
   // --- sheath ---
   CellField<std::int32_t> IBNDNODE{};     // boundary-point number of a sheath point, else 0

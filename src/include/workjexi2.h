@@ -228,7 +228,6 @@ struct Workjexi2 {
   std::int32_t IRIE_PURE{};  // 1 in the pure capacitive phase, read by the electron pusher
   std::int32_t NBIASPTS{};  // stored samples of the bias current
   std::int32_t IESPEC{};  // species number of the electrons
-  std::int32_t NPROC{};   // number of electron-impact processes of the process tables
   // --- mesh reader results (not options) ---
 
   // --- Mesh (set by the mesh reader from zoneplan.out) ---

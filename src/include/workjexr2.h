@@ -81,13 +81,6 @@ struct Workjexr2 {
   MeshArray<float> AREARP{};  //   at RPF(i),
   MeshArray<float> AREARM{};  //   at RMF(i)
 
-  // --- Electron Monte Carlo results handed to the fluid model, relaxed
-  // --- from one outer iteration to the next (the restart carries them) ---
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> TEMCREL{};    // electron temperature of each cell (eV)
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> COLFMCREL{};  // collision frequency of each cell (1/s)
-  // rate of each reaction per cell: the electron density times the rate
-  // coefficient (1/s) when ISOURCE = 1, else the rate coefficient (cm^3/s)
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEMCREL{};
 };
 extern Workjexr2 workjexr2;
 

@@ -55,7 +55,6 @@ struct Workjexr4 {
   float PJEKINT{};  // total power of the fluid module (W)
   float PGENTOT{};  // summed generator power of the metals (W)
   float FRACSTOCH{};  // collisionless share of the inductive power
-  float FREQFLD{};  // frequency of the electromagnetic field (Hz)
 };
 extern Workjexr4 workjexr4;
 

@@ -48,6 +48,7 @@ struct Vokworkbi {
   std::int32_t IEBFLUX{};      // switch of the beam-electron wall-flux tallies
   std::int32_t IPCMCFLUX{};    // 1 when electron fluxes for the heavy-particle Monte Carlo are collected
   std::int32_t NSECDROP{};     // secondaries dropped in this run for want of a free slot
+  std::int32_t NPROC{};        // number of electron-impact processes of the process tables
 };
 extern Vokworkbi vokworkbi;
 
@@ -72,6 +73,7 @@ struct Vokworkbr {
   float TSTOPRW{};                         // end of the window of periodic reports (s)
   float HALFDR{}, HALFDZ{};                // DR / 2, DZ / 2 (cm)
   float ECUTSEC{};                         // secondary-energy cut of the collision step
+  float FREQFLD{};                         // frequency of the electromagnetic field, at least 1 Hz once set (Hz)
 };
 extern Vokworkbr vokworkbr;
 
@@ -433,6 +435,21 @@ struct VokCellResults {
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> EBRATE{};
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMPHA{};
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARMPHA{};
+  // Results handed to the fluid model, relaxed from one outer iteration to
+  // the next (the restart carries them): the electron temperature (eV) and
+  // collision frequency (1/s) of each cell, and the rate of each reaction per
+  // cell, the electron density times the rate coefficient (1/s) when
+  // ISOURCE = 1, else the rate coefficient (cm^3/s).
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> TEMCREL{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> COLFMCREL{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEMCREL{};
+  // Complex amplitudes of the on-the-fly harmonics (the mean of the quantity
+  // times exp(-i h 2 pi f t) over the run, i.e. half the amplitude of its
+  // harmonic h) of the source of each listed reaction, per cell, list slot
+  // and harmonic, and of the electron temperature per cell and harmonic;
+  // relaxed from run to run.
+  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM, 1, NHARDIM> HARMSRC{};
+  FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARM{};
 };
 extern VokCellResults vok_cell_results;
 

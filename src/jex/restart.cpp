@@ -353,7 +353,6 @@ void restart_bias_coils_power(RestartStream& io) {
   const TarselRestartViews tarsel = tarsel_restart_views();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workjexfields& jf = workjexfields;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int ncoil = i2.ICOILP, nmet = i2.IMETALS;
   using R = RestartRecord;
@@ -428,13 +427,13 @@ void restart_mesh_fields(RestartStream& io) {
             R().plane(fluid.QSURF, 1, irmax, izmin, std::min(izmax, 6)).zero_in_earlier_files());
   io.record("TEFLUID", R().plane(workjexd1.TEFL, 1, nr, 1, nz));
   io.record("TEMC", R().plane(vok_restart_views().TEFL2, 1, nr, 1, nz));
-  io.record("Monte Carlo temperature", R().plane(workjexr2.TEMCREL, 1, nr, 1, nz));
+  io.record("Monte Carlo temperature", R().plane(vok_restart_views().TEMCREL, 1, nr, 1, nz));
   io.record("TEMPE", R().plane(fluid.TEKIN, 1, nr, 1, nz));
-  io.record("Monte Carlo reaction rates", R().planes(workjexr2.RATEMCREL, 1, nr, 1, nz, nreac));
+  io.record("Monte Carlo reaction rates", R().planes(vok_restart_views().RATEMCREL, 1, nr, 1, nz, nreac));
   io.record("EIRATE", R().planes(workjexr1.RATEEI, 1, nr, 1, nz, nreac));
   io.record("COLFE", R().plane(workjexr1.COLFREQ, 1, nr, 1, nz));
   io.record("electron-ion collision frequency", R().plane(chem.COLEI, 1, nr, 1, nz).zero_in_earlier_files());
-  io.record("Monte Carlo collision frequency", R().plane(workjexr2.COLFMCREL, 1, nr, 1, nz));
+  io.record("Monte Carlo collision frequency", R().plane(vok_restart_views().COLFMCREL, 1, nr, 1, nz));
   io.record("collision frequency of the fluid call", R().plane(fluid.COLFKIN, 1, nr, 1, nz));
 }
 
@@ -587,7 +586,6 @@ void restart_pair_tables(RestartStream& io) {
 void restart_harmonics(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workjexfields& jf = workjexfields;
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   using R = RestartRecord;
 
@@ -596,7 +594,7 @@ void restart_harmonics(RestartStream& io) {
   if (i2.IHARMONIC != 0) {
     for (int k = 1; k <= i2.INUMBREACS; ++k)
       for (int m = 1; m <= i2.INHARMONICS; ++m) {
-        io.record("HARMSRC", R().plane(jf.HARMSRC, 1, nr, 1, nz, k, m));
+        io.record("HARMSRC", R().plane(vok_restart_views().HARMSRC, 1, nr, 1, nz, k, m));
         io.record("HARMPHA", R().plane(vok_restart_views().HARMPHA, 1, nr, 1, nz, k, m));
       }
   }

@@ -204,8 +204,8 @@ void sefunc_set() {
 
 // The harmonic tallies hold every slot and harmonic the option check lets
 // through (INUMBREACS, INHARMONICS).
-static_assert(decltype(workjexfields.HARMSRC)::hi[2] >= ISIFTRDIM1 &&
-                  decltype(workjexfields.HARMSRC)::hi[3] >= NHARMONICDIM1,
+static_assert(decltype(vok_cell_results.HARMSRC)::hi[2] >= ISIFTRDIM1 &&
+                  decltype(vok_cell_results.HARMSRC)::hi[3] >= NHARMONICDIM1,
               "harmonic tallies smaller than the option limits");
 
 void source_set_harmonic(MeshArray<float>& S, int L) {

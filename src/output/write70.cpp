@@ -153,7 +153,6 @@ float modulus(std::complex<float> z) {
 // K the amplitude of the source ("SH-K-") and its phase ("SP-K-").
 void source_harmonic_blocks() {
   const Workjexi2& i2 = workjexi2;
-  const auto& jf = workjexfields;
   const int slots = std::clamp(i2.INUMBREACS, 0, NHARDIM);
   const int listed = std::clamp(i2.ITEC_REACS, 0, workjexi3.IREACS_TEC.ubound(1));
   for (int s = 1; s <= slots; ++s)
@@ -166,7 +165,7 @@ void source_harmonic_blocks() {
       for (int K = 1; K <= harmonic_count(); ++K) {
         const int p = IPARTNER;
         block<float>(with_number("SH-", K) + tail, 1, [&](int i, int j) {
-          return modulus(field_at(jf.HARMSRC, i, j, s, K)) * (p >= 1 ? dens(i, j, p) : 0.0f);
+          return modulus(field_at(vok_cell_results.HARMSRC, i, j, s, K)) * (p >= 1 ? dens(i, j, p) : 0.0f);
         });
         block<float>(with_number("SP-", K) + tail, 1, [&](int i, int j) { return field_at(vok_cell_results.HARMPHA, i, j, s, K); });
       }
@@ -179,8 +178,7 @@ void electron_module(int IWSOURCE) {
   block<float>("TE", 1, [&](int i, int j) { return static_cast<float>(field_at(workjexd1.TEFL, i, j)); });
   if (harmonics_in_hand())
     for (int K = 1; K <= harmonic_count(); ++K) {
-      const auto& jf = workjexfields;
-      block<float>(with_number("TE-HARM-", K), 1, [&](int i, int j) { return modulus(field_at(jf.TEHARM, i, j, K)); });
+      block<float>(with_number("TE-HARM-", K), 1, [&](int i, int j) { return modulus(field_at(vok_cell_results.TEHARM, i, j, K)); });
       block<float>(with_number("TE-PHAS-", K), 1, [&](int i, int j) { return field_at(vok_cell_results.TEHARMPHA, i, j, K); });
     }
   block<float>("COLF", 1, [&](int i, int j) { return field_at(workjexr1.COLFREQ, i, j); });

@@ -216,7 +216,7 @@ void case_report(float Te) {
     labelled(kVokReportUnit, "(10X,A,1P,E12.3,A)", "JE/COLLISION POWER =              ", ratio);
   }
   write_fmt(kVokReportUnit, "(/,/,1X,A,/)", "RATE CONST  SUPER RATE (CC/S)  FRAC POWER");
-  for (int p = 1; p <= workjexi2.NPROC; ++p)
+  for (int p = 1; p <= vokworkbi.NPROC; ++p)
     write_fmt(kVokReportUnit, "(2X,1P,3E13.3,5X,A30)", r.RATE(p), r.SRATE(p), r.FRACP(p), vokworkchar1.PTITLE(p));
   write_fmt(kVokReportUnit, "(/,5X,A,1P,E12.3)", "TOTAL POWER LOSS BY ELECTRONS (eV-cm3/s)=", r.PLOSSBOLTZ);
   write_fmt(kVokReportUnit, "(5X,A,/)", "FRACTIONAL POWER DEPOSITION BY SPECIES");
@@ -229,7 +229,7 @@ void plot_records() {
   const Quenorworki& qi = quenorworki;
   const int N = qi.NBINBOLTZ;
   const int nspec = species_count();
-  const int nproc = workjexi2.NPROC;
+  const int nproc = vokworkbi.NPROC;
   write_fmt(kBoltzPlotUnit, "(A79)", workjexc2.RunTitle);
   write_fmt(kBoltzPlotUnit, "(15I5)", N, nspec, qi.ICASE, qi.IENBOLTZ, nproc);
   std::vector<float> pairs;

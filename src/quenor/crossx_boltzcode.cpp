@@ -223,7 +223,7 @@ void crossx_boltzcode() {
   if (count > IREACDIM)
     limit_stop(format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", count, " > IREACDIM = ",
                             IREACDIM, " ****", "**** INCREASE IREACDIM IN jexa.mac ****"));
-  i2.NPROC = 0;
+  clear_process_count();
 
   // 6. Process list, species by species, each superelastic process after the
   // species' own processes.
@@ -231,8 +231,7 @@ void crossx_boltzcode() {
   for (int j = 1; j <= nspec; ++j) {
     const SpeciesName& name = workjexc1.SPNAME(j);
     for (int I = 1; I <= ai.ICOLLSP(j); ++I) {
-      i2.NPROC += 1;
-      const int p = i2.NPROC;
+      const int p = count_process();
       xsection(1.0e-10f, I, d, name);
       store_process_descriptors(p, d);
       t.THRESH(p) = d.THRESH;
@@ -246,7 +245,8 @@ void crossx_boltzcode() {
     }
     if (ai.ISUPER(j) == 1) {
       add_super(j, 2, N);
-      t.DENMAX(i2.NPROC) = r.XNGASBOLTZ * r.XFRAC(j);
+      const int p = vokworkbi.NPROC;  // the superelastic process just added
+      t.DENMAX(p) = r.XNGASBOLTZ * r.XFRAC(j);
     }
   }
 
@@ -293,7 +293,7 @@ void collision_sums_boltzcode() {
   };
   const BinSearch bin_of;
   std::vector<int> primary_bin(ITOTBINSDIMB + 1);
-  for (int p = 1; p <= workjexi2.NPROC; ++p) {
+  for (int p = 1; p <= vokworkbi.NPROC; ++p) {
     const float th = ar.THRESH(p);
     const int ion = ai.IONIZ(p);
     const float W = ar.EBAR(p) <= 0.0f ? 12.5f : ar.EBAR(p);

@@ -55,8 +55,7 @@ void quenor() {
   Workjexi2& i2 = workjexi2;
 
   zeroglobal_vok();
-  workjexr4.FREQFLD = std::max(workjexr4.FREQFLD, 1.0f);
-  begin_boltzmann_setup(std::max(static_cast<double>(workjexr4.FREQFLD), workjexd1.FREQ));
+  begin_boltzmann_setup(std::max(static_cast<double>(floor_field_frequency()), workjexd1.FREQ));
 
   valint1();
   valint_boltz();

@@ -77,7 +77,7 @@ void read_special_numbers(std::span<std::int32_t> numbers) {
 void maketable_boltzcode(int MODE) {
   Quenorworki& qi = quenorworki;
   Quenorworkr& r = quenorworkr;
-  const int NPROC = workjexi2.NPROC;
+  const int NPROC = vokworkbi.NPROC;
   const int ncase = std::clamp(qi.IENBOLTZ, 0, IENBOLTZDIM);
   const int regions = region_count();
   if (MODE == 1) {

@@ -69,7 +69,7 @@ void crtsub_boltzcode(int IREG) {
   const Vokworkai& ai = vokworkai;
   const int N = quenorworki.NBINBOLTZ;
   const int ICASE = quenorworki.ICASE;
-  const int NPROC = workjexi2.NPROC;
+  const int NPROC = vokworkbi.NPROC;
   const auto& XSEC = workglobal_vok.XSEC;
 
   r.PLOSSBOLTZ = 1.0e-35f;

@@ -112,7 +112,6 @@ void valint_boltz() {
 }
 
 void crossx_boltz() {
-  Workjexi2& i2 = workjexi2;
   const Vokworkai& ai = vokworkai;
   const int nspec = species_count();
   int count = 0;
@@ -121,12 +120,11 @@ void crossx_boltz() {
     stop_with_message(Sink::ReportFirst,
                       format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", count,
                                    " > IREACDIM = ", IREACDIM, " ****", "**** INCREASE IREACDIM IN jexa.mac ****"));
-  i2.NPROC = 0;
+  clear_process_count();
   XsDescriptor d;
   for (int J = 1; J <= nspec; ++J) {
     for (int I = 1; I <= ai.ICOLLSP(J); ++I) {
-      i2.NPROC += 1;
-      const int p = i2.NPROC;
+      const int p = count_process();
       xsection(1.0e-10f, I, d, workjexc1.SPNAME(J));
       store_species_process(p, J, d);
     }

@@ -23,7 +23,7 @@ void collision_ceilings() {
   const Vokworkar1& ar = vokworkar1;
   const Vokworkai& ai = vokworkai;
   const WorkglobalVok& wv = workglobal_vok;
-  const int np = std::clamp(workjexi2.NPROC, 0, IREACDIM);
+  const int np = std::clamp(vokworkbi.NPROC, 0, IREACDIM);
   const int nb = std::clamp(vokworkbi.NEBIN, 0, NEBINDIM);
   // The targets of the processes, in the order of their first process.
   int slot[ISPECDIM + 1] = {};

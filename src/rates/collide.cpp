@@ -166,7 +166,7 @@ void collide(const PushSlice& v, int n, int IE, float R) {
   const Vokworkar1& ar = vokworkar1;
   const Vokworkai& ai = vokworkai;
   const Workjexr2& r2 = workjexr2;
-  const int nproc = std::clamp(workjexi2.NPROC, 1, IREACDIM);
+  const int nproc = std::clamp(vokworkbi.NPROC, 1, IREACDIM);
   int IC = nproc;
   for (int k = 1; k <= nproc; ++k)
     if (R <= ar.CUMPROB(k, IE)) {

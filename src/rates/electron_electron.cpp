@@ -69,7 +69,7 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
     const float ne = workjexr1.DENS(i, j, spec);
     // The Debye length of the cell at the temperature the last run handed
     // over (the run's own cell temperatures are cleared with its tallies).
-    const float L = std::sqrt(553000.0f * workjexr2.TEMCREL(i, j) / (ne * b2 + 1.0e-30f) + 1.0f);
+    const float L = std::sqrt(553000.0f * vok_cell_results.TEMCREL(i, j) / (ne * b2 + 1.0e-30f) + 1.0f);
     // The screening test; a relative velocity across x (or none) passes no
     // electron.
     if (!(1.0f / L <= std::abs(g3[0]) / g)) continue;

@@ -62,7 +62,7 @@ void onthefly(const PushSlice& v) {
   auto& ONFLYHR = *v.ONFLYHR;
   auto& ONFLYHW = *v.ONFLYHW;
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
-  const int np = std::clamp(i2.NPROC, 0, IREACDIM);
+  const int np = std::clamp(vokworkbi.NPROC, 0, IREACDIM);
   const int nslots = tallied_reactions();
   const bool harm = vokworkbi.IBULK * i2.IHARMONIC != 0 && i2.IHARMONIC <= i2.ITER;
   const int nh = harm ? harmonics() : 0, nl = harm ? listed_reactions() : 0;

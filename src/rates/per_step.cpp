@@ -345,7 +345,7 @@ void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
   }
   v.COUNTS->steps += steps;
   v.COUNTS->tests += tests;
-  const int nproc = workjexi2.NPROC;
+  const int nproc = vokworkbi.NPROC;
   const bool local = vokworkbi.IDENSVAR == 1;
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     if (!due[n - v.lo]) continue;

@@ -74,7 +74,7 @@ void colratesubeb() {
   for (int k = 1; k <= nreact; ++k) {
     if (workjexd1.RATEA(k) != 0.0) continue;
     const int l = w.IREACPROC(k);
-    if (l < 1 || l > std::clamp(i2.NPROC, 0, IREACDIM)) continue;
+    if (l < 1 || l > std::clamp(vokworkbi.NPROC, 0, IREACDIM)) continue;
     const int s = vokworkai.ISPTARG(l);
     double T = 0.0;
     for (int j = 1; j <= NZ; ++j)

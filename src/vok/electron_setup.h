@@ -83,6 +83,16 @@ ElectronTableArrays electron_table_arrays();
 // frequency, Hz.
 void begin_boltzmann_setup(double FREQMAX);
 
+// Empties the process tables' count of processes (NPROC).
+void clear_process_count();
+
+// Counts one more process and returns its number, the new NPROC.
+int count_process();
+
+// Raises the frequency of the electromagnetic field to at least 1 Hz and
+// returns it, Hz.
+float floor_field_frequency();
+
 // From now on the electron tables follow the fluid densities (IDENSVAR = 1).
 void let_densities_vary();
 

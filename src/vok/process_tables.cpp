@@ -66,7 +66,7 @@ void energy_grid() {
   const int ranges = i2.IRANGES;
   if (ranges < 1) {
     // No grid: no electron-impact process.
-    i2.NPROC = 0;
+    vokworkbi.NPROC = 0;
     vokworkbi.NEBIN = 0;
     vokworkbr.EINELMIN = 1.0e30f;
     if (unit_is_open(kVokReportUnit))
@@ -94,7 +94,7 @@ void energy_grid() {
       ar.DENBIN(n) = ar.DVRANGE(k) / kEvToVsq;
     }
   }
-  i2.NPROC = 0;
+  vokworkbi.NPROC = 0;
   vokworkbi.NEBIN = n;
   vokworkbr.EINELMIN = 1.0e30f;
 }
@@ -108,11 +108,11 @@ void species_processes(int s) {
   const SpeciesName& name = workjexc1.SPNAME(s);
   XsDescriptor d;
   for (int I = 1; I <= ai.ICOLLSP(s); ++I) {
-    if (i2.NPROC + 1 > IREACDIM)
-      setup_stop(format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", i2.NPROC + 1,
+    if (vokworkbi.NPROC + 1 > IREACDIM)
+      setup_stop(format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", vokworkbi.NPROC + 1,
                               " > IREACDIM = ", IREACDIM, " ****", "**** INCREASE IREACDIM IN jexa.mac ****"));
-    i2.NPROC += 1;
-    const int p = i2.NPROC;
+    vokworkbi.NPROC += 1;
+    const int p = vokworkbi.NPROC;
     xsection(1.0e-10f, I, d, name);
     store_process_descriptors(p, d);
     check_product_count(d.NPROD, I, name);
@@ -131,7 +131,7 @@ void species_processes(int s) {
 }
 
 void scattering_exponents() {
-  const int np = workjexi2.NPROC;
+  const int np = vokworkbi.NPROC;
   const int nbins = vokworkbi.NEBIN;
   Vokworkar1& ar = vokworkar1;
   for (int n = nbins; n >= 1; --n)
@@ -147,7 +147,7 @@ void null_collision_tables() {
   Vokworkar1& ar = vokworkar1;
   Vokworkar2& a2 = vokworkar2;
   const WorkglobalVok& wv = workglobal_vok;
-  const int np = i2.NPROC;
+  const int np = vokworkbi.NPROC;
   const float cap = workjexr4.COLFREQMAX;
   for (int k = 1; k <= std::clamp(i2.IRANGES, 0, IRANGEDIM); ++k) {
     const int bins = workjexi1.IBINS(k);
@@ -262,7 +262,7 @@ void crossx() {
     if (ai.ICOLLSP(s) > 0) species_processes(s);
     if (ai.ISUPER(s) == 1) {
       add_super(s, 2, vokworkbi.NEBIN);
-      vokworkar1.DENMAX(workjexi2.NPROC) = largest_density(s);
+      vokworkar1.DENMAX(vokworkbi.NPROC) = largest_density(s);
     }
   }
   const Workjexi2& i2 = workjexi2;
@@ -270,10 +270,10 @@ void crossx() {
     if (i2.ITER == 2) ensemble_distributions();
     probeed();
   }
-  vokworkbi.NPROCNUL = workjexi2.NPROC + 1;
+  vokworkbi.NPROCNUL = vokworkbi.NPROC + 1;
   null_collision_tables();
   collision_ceilings();
-  if (workjexi2.NPROC >= 1) scattering_exponents();
+  if (vokworkbi.NPROC >= 1) scattering_exponents();
 }
 
 }  // namespace duvo

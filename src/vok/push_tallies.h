@@ -21,11 +21,10 @@ inline const ElectronStore& vok_electron_store() {
 
 // The arrays the push's on-the-fly sources are formed into.
 inline const OnflySourceArrays& vok_onfly_sources() {
-  Workjexr2& r2 = workjexr2;
-  Workjexfields& jf = workjexfields;
+  VokCellResults& cr = vok_cell_results;
   static const OnflySourceArrays view{workglobal_vok.COLFMC, workglobal_vok.TEMC,  workglobal_vok_cells.RATEMC,
-                                      r2.COLFMCREL,          r2.TEMCREL,           r2.RATEMCREL,
-                                      jf.TEHARM,             jf.HARMSRC};
+                                      cr.COLFMCREL,          cr.TEMCREL,           cr.RATEMCREL,
+                                      cr.TEHARM,             cr.HARMSRC};
   return view;
 }
 

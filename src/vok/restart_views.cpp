@@ -19,7 +19,11 @@ VokRestartViews vok_restart_views() {
           vok_cell_results.RATEEB,
           vok_cell_results.EBSRC,
           vok_cell_results.EBRATE,
-          vok_cell_results.HARMPHA};
+          vok_cell_results.HARMPHA,
+          vok_cell_results.TEMCREL,
+          vok_cell_results.COLFMCREL,
+          vok_cell_results.RATEMCREL,
+          vok_cell_results.HARMSRC};
 }
 
 }  // namespace duvo

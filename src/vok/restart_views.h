@@ -29,6 +29,10 @@ struct VokRestartViews {
   decltype(VokCellResults::EBSRC)& EBSRC;
   decltype(VokCellResults::EBRATE)& EBRATE;
   decltype(VokCellResults::HARMPHA)& HARMPHA;
+  decltype(VokCellResults::TEMCREL)& TEMCREL;
+  decltype(VokCellResults::COLFMCREL)& COLFMCREL;
+  decltype(VokCellResults::RATEMCREL)& RATEMCREL;
+  decltype(VokCellResults::HARMSRC)& HARMSRC;
 };
 
 VokRestartViews vok_restart_views();

@@ -38,7 +38,7 @@ namespace {
 int cells_r() { return std::clamp(workjexi1.IRBINS, 0, IMESHRDIM); }
 int cells_z() { return std::clamp(workjexi1.IZBINS, 0, IMESHZDIM); }
 int bins() { return std::clamp(vokworkbi.NEBIN, 0, NEBINDIM); }
-int processes() { return std::clamp(workjexi2.NPROC, 0, IREACDIM); }
+int processes() { return std::clamp(vokworkbi.NPROC, 0, IREACDIM); }
 float plasma(int i, int j) { return workjexi1.IPLASMA(i, j) != 0 ? static_cast<float>(workjexi1.IPLASMA(i, j)) : 0.0f; }
 
 struct ResultsSaved {
@@ -74,15 +74,14 @@ float harmonic_phase(std::complex<float> a) {
 // The phases of the on-the-fly harmonics of the temperature and of the
 // listed reactions' sources.
 void harmonic_phases() {
-  const Workjexfields& jf = workjexfields;
   const int nr = cells_r(), nz = cells_z();
   const int nh = std::clamp(workjexi2.INHARMONICS, 0, NHARDIM);
   const int nl = std::clamp(workjexi2.INUMBREACS, 0, NHARDIM);
   for (int h = 1; h <= nh; ++h)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        vok_cell_results.TEHARMPHA(i, j, h) = harmonic_phase(jf.TEHARM(i, j, h));
-        for (int l = 1; l <= nl; ++l) vok_cell_results.HARMPHA(i, j, l, h) = harmonic_phase(jf.HARMSRC(i, j, l, h));
+        vok_cell_results.TEHARMPHA(i, j, h) = harmonic_phase(vok_cell_results.TEHARM(i, j, h));
+        for (int l = 1; l <= nl; ++l) vok_cell_results.HARMPHA(i, j, l, h) = harmonic_phase(vok_cell_results.HARMSRC(i, j, l, h));
       }
 }
 
@@ -322,8 +321,8 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
   if (direct) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        r2.TEMCREL(i, j) = A * w.TEMC(i, j) + B * r2.TEMCREL(i, j);
-        r2.COLFMCREL(i, j) = A * w.COLFMC(i, j) + B * r2.COLFMCREL(i, j);
+        vok_cell_results.TEMCREL(i, j) = A * w.TEMC(i, j) + B * vok_cell_results.TEMCREL(i, j);
+        vok_cell_results.COLFMCREL(i, j) = A * w.COLFMC(i, j) + B * vok_cell_results.COLFMCREL(i, j);
       }
     for (int r = 1; r <= nreac; ++r) {
       const int p = w.IREACPROC(r);
@@ -339,17 +338,17 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
               num += wk * w.XSECFAC(p) * a1.VBIN(k) * w.XSEC(p, k);
             }
           c.RATEMC(i, j, r) = static_cast<float>(num / den);
-          r2.RATEMCREL(i, j, r) = i2.ISOURCE == 1 ? A * w.ENEMC(i, j) * c.RATEMC(i, j, r) + B * r2.RATEMCREL(i, j, r)
+          vok_cell_results.RATEMCREL(i, j, r) = i2.ISOURCE == 1 ? A * w.ENEMC(i, j) * c.RATEMC(i, j, r) + B * vok_cell_results.RATEMCREL(i, j, r)
                                                   : c.RATEMC(i, j, r);
-          if (i2.IRIE != 0 && i2.ITER == 1) r2.RATEMCREL(i, j, r) = 0.0f;
+          if (i2.IRIE != 0 && i2.ITER == 1) vok_cell_results.RATEMCREL(i, j, r) = 0.0f;
         }
     }
   }
 
-  extreama(r2.COLFMCREL, nr, nz, 1);
-  extreama(r2.TEMCREL, nr, nz, 1);
+  extreama(vok_cell_results.COLFMCREL, nr, nz, 1);
+  extreama(vok_cell_results.TEMCREL, nr, nz, 1);
   extreama(SIGMAP, nr, nz, 1);
-  extreama(r2.RATEMCREL, nr, nz, nreac);
+  extreama(vok_cell_results.RATEMCREL, nr, nz, nreac);
 
   const double P = collisional_power_loss();
   ELOSSR = static_cast<float>(P / (1.0e-35 + vokworkbr.VOLPLASMA));
@@ -367,12 +366,12 @@ void copyback() {
   const int nr = cells_r(), nz = cells_z(), nreac = reaction_count();
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      workjexd1.TEFL(i, j) = vok_cell_results.TEFL2(i, j) = static_cast<double>(r2.TEMCREL(i, j));
-      r1.COLFREQ(i, j) = r2.COLFMCREL(i, j);
+      workjexd1.TEFL(i, j) = vok_cell_results.TEFL2(i, j) = static_cast<double>(vok_cell_results.TEMCREL(i, j));
+      r1.COLFREQ(i, j) = vok_cell_results.COLFMCREL(i, j);
     }
   for (int m = 1; m <= nreac; ++m)
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) r1.RATEEI(i, j, m) = r2.RATEMCREL(i, j, m);
+      for (int i = 1; i <= nr; ++i) r1.RATEEI(i, j, m) = vok_cell_results.RATEMCREL(i, j, m);
   if (i2.IHARMONIC * vokworkbi.IBULK != 0 && i2.IHARMONIC <= i2.ITER) harmonic_phases();
   if (i2.IKINETICS == 1) {
     smooth2dd(workjexd1.TEFL, 1, nr, nz, 3, 1);

@@ -95,12 +95,12 @@ void add_super(int J, int MODE, int NBINS) {
   Workjexi2& i2 = workjexi2;
   Vokworkai& ai = vokworkai;
   Vokworkar1& ar = vokworkar1;
-  if (i2.NPROC + 1 > IREACDIM)
+  if (vokworkbi.NPROC + 1 > IREACDIM)
     stop_with_message(Sink::ReportFirst,
-                      format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", i2.NPROC + 1,
+                      format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", vokworkbi.NPROC + 1,
                                    " > IREACDIM = ", IREACDIM, " ****", "**** INCREASE IREACDIM IN jexa.mac ****"));
-  i2.NPROC += 1;
-  const int p = i2.NPROC;
+  vokworkbi.NPROC += 1;
+  const int p = vokworkbi.NPROC;
   const std::int32_t h = ai.ISUPPART(J);
   const SpeciesName partner = is_species(h) ? workjexc1.SPNAME(h) : SpeciesName("");
   const int partner_processes = is_species(h) ? ai.ICOLLSP(h) : 0;

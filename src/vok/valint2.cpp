@@ -48,7 +48,7 @@ void plasma_parameters() {
       for (int i = 1; i <= mesh_r(); ++i) {
         const double w = static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
         W += w;
-        te += workjexr2.TEMCREL(i, j) * w;
+        te += vok_cell_results.TEMCREL(i, j) * w;
         ne += static_cast<double>(workjexr1.DENS(i, j, e)) * w;
       }
     r4.TE = static_cast<float>(te / W);
@@ -225,7 +225,7 @@ void reaction_maps() {
   const auto& ISPCOL = workjexi1.ISPCOL;
   const auto& ISPNUMR = workjexi1.ISPECNUM;
   WorkglobalVok& wv = workglobal_vok;
-  const int np = i2.NPROC;
+  const int np = vokworkbi.NPROC;
   const int nreac = reaction_count();
   for (int m = 1; m <= nreac; ++m) {
     if (workjexd1.RATEA(m) != 0.0) continue;

@@ -120,13 +120,13 @@ bool open_files() {
 // then no period to align the run times to.
 double driving_frequency(bool& real) {
   const Workjexi2& i2 = workjexi2;
-  Workjexr4& r4 = workjexr4;
+  const Workjexr4& r4 = workjexr4;
   const Workjexd1& d1 = workjexd1;
   // The floor of 1 Hz is written back to FREQFLD: a driving field frequency
   // is the one the run began with.
   const float given = i2.IMICW == 1 ? r4.FREQMW : saved.FREQFLD;
-  r4.FREQFLD = i2.IMICW == 1 ? r4.FREQMW : std::max(r4.FREQFLD, 1.0f);
-  double fmax = std::max(d1.FREQ, static_cast<double>(r4.FREQFLD));
+  vokworkbr.FREQFLD = i2.IMICW == 1 ? r4.FREQMW : std::max(vokworkbr.FREQFLD, 1.0f);
+  double fmax = std::max(d1.FREQ, static_cast<double>(vokworkbr.FREQFLD));
   double fdrive = std::max(d1.FREQ, static_cast<double>(given));
   if (i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER) {
     for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m)
@@ -221,7 +221,7 @@ void write_final_summary(double TDP, float loss_rate) {
             "TOTAL ENERGY LOSS RATE PER ELECTRON= ", loss_rate, " W",
             "    ENERGY LOSS BY COLLISIONS=       ", saved.ELOSSR, " W",
             "RATE COEFFICIENTS RATE CONSTANTS (CM3/S):");
-  for (int p = 1; p <= std::clamp(workjexi2.NPROC, 0, IREACDIM); ++p)
+  for (int p = 1; p <= std::clamp(vokworkbi.NPROC, 0, IREACDIM); ++p)
     write_fmt(u, "(10X,I3,5X,1P,E12.3,5X,A30)", p, vokworkar2.RATEAV(p), vokworkchar1.PTITLE(p));
   // Secondaries born while every slot of the store was taken are dropped.
   if (bi.NSECDROP > 0)
@@ -333,7 +333,7 @@ void vok() {
                       format_lines("(/,/,5X,A,/,5X,A,1P,E10.3,A)", "***** ERROR *****", "DTREPORT = ", r4.DTREPORT,
                                    ": the electron Monte Carlo needs a positive report interval (DATAIN_VOK)."));
 
-  if (!saved.report_created) saved.FREQFLD = r4.FREQFLD;
+  if (!saved.report_created) saved.FREQFLD = vokworkbr.FREQFLD;
   const bool plot = open_files();
   if (i2.ITER == 1) set_random_generators();
 

@@ -73,10 +73,10 @@ void statistics_gate() {
 // The highest driving frequency, when the bulk Monte Carlo has not set it.
 void frequency_setup() {
   const Workjexi2& i2 = workjexi2;
-  Workjexr4& r4 = workjexr4;
+  const Workjexr4& r4 = workjexr4;
   const Workjexd1& d1 = workjexd1;
-  r4.FREQFLD = i2.IMICW == 1 ? r4.FREQMW : std::max(r4.FREQFLD, 1.0f);
-  double f = std::max(d1.FREQ, static_cast<double>(r4.FREQFLD));
+  vokworkbr.FREQFLD = i2.IMICW == 1 ? r4.FREQMW : std::max(vokworkbr.FREQFLD, 1.0f);
+  double f = std::max(d1.FREQ, static_cast<double>(vokworkbr.FREQFLD));
   if (i2.IRIE != 0 && i2.ITER > std::abs(i2.IRIE)) {
     for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m)
       if (d1.VRFM(m) != 0.0 && d1.FREQM(m) != 0.0) f = std::max(f, d1.FREQM(m));
@@ -105,7 +105,7 @@ void write_report() {
   write_fmt(u, "(/,/,5X,A,I4,A,/,/,5X,A,I7,A,I7,A,/,/,5X,A,/)", "***** E-BEAM CALCULATION (ITERATION = ", i2.ITER,
             " ) *****", "MAXIMUM INDEX= ", saved.IPARTMAXA, " (IPARTMAX=", i2.IPARTMAX, ")",
             "FINAL SPATIALLY AVERAGED SOURCES (#/CM3-S)");
-  const int np = std::clamp(i2.NPROC, 0, IREACDIM);
+  const int np = std::clamp(vokworkbi.NPROC, 0, IREACDIM);
   if (np < 1) return;
   for (int k = 1; k <= reaction_count(); ++k) {
     if (workjexd1.RATEA(k) != 0.0) continue;
@@ -172,7 +172,7 @@ void tally_collisions(BeamBalance& B) {
   const Vokworkar1& a1 = vokworkar1;
   const int nb = std::clamp(vokworkbi.NEBIN, 0, NEBINDIM);
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
-  for (int l = 1; l <= std::clamp(workjexi2.NPROC, 0, IREACDIM); ++l) {
+  for (int l = 1; l <= std::clamp(vokworkbi.NPROC, 0, IREACDIM); ++l) {
     const int s = vokworkai.ISPTARG(l);
     if (s < 1 || s > ISPECDIM) continue;
     double rate = 0.0;

@@ -47,6 +47,15 @@ void zero_cells(A& a, int nr, int nz, int lo, int hi) {
 
 }  // namespace
 
+void clear_process_count() { vokworkbi.NPROC = 0; }
+
+int count_process() { return ++vokworkbi.NPROC; }
+
+float floor_field_frequency() {
+  vokworkbr.FREQFLD = std::max(vokworkbr.FREQFLD, 1.0f);
+  return vokworkbr.FREQFLD;
+}
+
 void begin_boltzmann_setup(double FREQMAX) {
   vokworkbi.IDENSVAR = 0;
   vok_real8.FREQMAX = FREQMAX;
@@ -165,7 +174,6 @@ void firstiter(float TE) {
   const Workjexi2& i2 = workjexi2;
   WorkglobalVok& w = workglobal_vok;
   WorkglobalVokCells& c = workglobal_vok_cells;
-  Workjexr2& f = workjexr2;
   const float nu = vokworkbr.XNGASMC(1) * 1.0e-7f;
   const float ne = workjexr4.XNEINIT;
   const double omega = static_cast<double>(constants::TWOPI_F) * vok_real8.FREQMAX;
@@ -176,28 +184,27 @@ void firstiter(float TE) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       w.COLFMC(i, j) = nu;
-      f.COLFMCREL(i, j) = nu;
+      vok_cell_results.COLFMCREL(i, j) = nu;
       w.ENEMC(i, j) = ne;
       w.TEMC(i, j) = TE;
-      f.TEMCREL(i, j) = TE;
+      vok_cell_results.TEMCREL(i, j) = TE;
       workjexr1.SIGMAP(i, j) = sigma;
       for (int r = 1; r <= nreac; ++r) {
         c.RATEMC(i, j, r) = 0.0f;
-        f.RATEMCREL(i, j, r) = 0.0f;
+        vok_cell_results.RATEMCREL(i, j, r) = 0.0f;
       }
     }
   vokworkbr.TEBAR = TE;
-  for (int p = 1; p <= std::clamp(i2.NPROC, 0, IREACDIM); ++p) vokworkar2.RATEAV(p) = 0.0f;
+  for (int p = 1; p <= std::clamp(vokworkbi.NPROC, 0, IREACDIM); ++p) vokworkar2.RATEAV(p) = 0.0f;
   if (i2.IONTHEFLY != 0 && vokworkbi.IBULK != 0)
     zero_cells(vokworkonfly.ONFLY, nr, nz, 1, std::min(3 + nreac, ONFLYDIM));
   if (i2.IHARMONIC != 0 && vokworkbi.IBULK != 0) {
     zero_harmonic_tallies();
-    Workjexfields& jf = workjexfields;
     for (int h = 1; h <= std::clamp(i2.INHARMONICS, 0, NHARDIM); ++h)
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) {
-          jf.TEHARM(i, j, h) = {0.0f, 0.0f};
-          for (int l = 1; l <= std::clamp(i2.INUMBREACS, 0, NHARDIM); ++l) jf.HARMSRC(i, j, l, h) = {0.0f, 0.0f};
+          vok_cell_results.TEHARM(i, j, h) = {0.0f, 0.0f};
+          for (int l = 1; l <= std::clamp(i2.INUMBREACS, 0, NHARDIM); ++l) vok_cell_results.HARMSRC(i, j, l, h) = {0.0f, 0.0f};
         }
   }
 }

@@ -194,7 +194,7 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
       // Amplitudes around the mean source n_e RATEE: small at some nodes,
       // larger than the mean at others.
       const float a = 0.5f * static_cast<float>(i * j) * workcfratee.RATEE(i, j, r);
-      workjexfields.HARMSRC(i, j, 1, 1) = {0.6f * a, 0.8f * a};
+      vok_cell_results.HARMSRC(i, j, 1, 1) = {0.6f * a, 0.8f * a};
       vok_cell_results.HARMPHA(i, j, 1, 1) = 1.3f * static_cast<float>(i) - 0.7f * static_cast<float>(j);
     }
   // The rates of reactions r and other at every node (i, j, 1 or 2).
@@ -224,7 +224,7 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
       ++active;
       const double ne = workkind1.DEN(i, j, e);
       const double targets = plain(i, j, r) / static_cast<double>(workcfratee.RATEE(i, j, r)) * (ne + 1.0) / ne;
-      const auto a = workjexfields.HARMSRC(i, j, 1, 1);
+      const auto a = vok_cell_results.HARMSRC(i, j, 1, 1);
       const double harmonic = 2.0 * std::abs(std::complex<double>(a.real(), a.imag())) *
                               std::cos(w * T + vok_cell_results.HARMPHA(i, j, 1, 1) - kPi);
       const double per_electron = (workcfratee.RATEE(i, j, r) + harmonic) / (ne + 1.0);

@@ -107,6 +107,7 @@ class Restart : public ::testing::Test {
     fill(vok_cell_results.EBSRC, seed + 93);
     fill(vok_cell_results.EBRATE, seed + 94);
     fill(vok_cell_results.HARMPHA, seed + 95);
+    fill(vok_cell_results.HARMSRC, seed + 99);
     fill(vok_store, seed + 44);
     fill(workkinkept, seed + 1);
     fill(workfluidcircuit, seed + 2);
@@ -199,11 +200,11 @@ class Restart : public ::testing::Test {
     fill(workkind3.TIONKIN, seed + 69);
     fill(workglobal.COLFKIN, seed + 70);
     fill(vok_cell_results.TEFL2, seed + 71);
-    fill(workjexr2.TEMCREL, seed + 72);
-    fill(workjexr2.RATEMCREL, seed + 73);
+    fill(vok_cell_results.TEMCREL, seed + 72);
+    fill(vok_cell_results.RATEMCREL, seed + 73);
     fill(workjexr1.RATEEI, seed + 74);
     fill(workjexr1.COLFREQ, seed + 75);
-    fill(workjexr2.COLFMCREL, seed + 76);
+    fill(vok_cell_results.COLFMCREL, seed + 76);
     fill(work_maxwelldp1.BTHETA_MAXWELL, seed + 78);
     set_counts();
   }

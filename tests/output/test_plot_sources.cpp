@@ -271,7 +271,7 @@ TEST_F(PlotSources, RateRebuiltFromItsHarmonics) {
   const double t = 2.0e-6 + 3.1e-8, w = 2.0 * std::numbers::pi * 13.56e6;
   const auto phi = [](int i, int j, int h) { return 1.0f + 0.7f * static_cast<float>(i) - 0.4f * static_cast<float>(j * h); };
   const auto s0 = [](int i, int j) { return 4.0f * static_cast<float>(i - 2) + static_cast<float>(j); };
-  auto& A = workjexfields.HARMSRC;
+  auto& A = vok_cell_results.HARMSRC;
   MeshArray<float> S{}, untouched{};
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {

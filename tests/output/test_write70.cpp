@@ -246,15 +246,14 @@ TEST_F(ResultFile, MonteCarloHarmonicBlocks) {
     workjexi1.IRXSPEC(1, l) = 1;
     workjexi1.IRXSPEC(2, l) = 2;
   }
-  auto& jf = workjexfields;
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
       workjexr1.DENS(i, j, 2) = pat(i, j, 0, 1.0e12f);
       workjexr1.RATEEI(i, j, 1) = pat(i, j, 1, 1.0e-9f);
       for (int K = 1; K <= 2; ++K) {
-        jf.TEHARM(i, j, K) = std::complex<float>(3.0f, -4.0f) * pat(i, j, K, 1.0f);
+        vok_cell_results.TEHARM(i, j, K) = std::complex<float>(3.0f, -4.0f) * pat(i, j, K, 1.0f);
         vok_cell_results.TEHARMPHA(i, j, K) = pat(i, j, K, 2.0f);
-        jf.HARMSRC(i, j, 1, K) = std::polar(pat(i, j, K, 1.0e-7f), 0.7f);
+        vok_cell_results.HARMSRC(i, j, 1, K) = std::polar(pat(i, j, K, 1.0e-7f), 0.7f);
         vok_cell_results.HARMPHA(i, j, 1, K) = pat(i, j, K, 3.0f);
       }
     }

@@ -355,9 +355,9 @@ TEST_F(Movie, TimeResolvedReactionSourceCarriesItsHarmonics) {
   workjexi3.IREACNUMB(1) = 7;
   workjexd1.FREQ = 13.56e6;
   const float half_pi = std::numbers::pi_v<float> / 2.0f;
-  workjexfields.HARMSRC(1, 1, 1, 1) = {0.3f, 0.4f};
+  vok_cell_results.HARMSRC(1, 1, 1, 1) = {0.3f, 0.4f};
   vok_cell_results.HARMPHA(1, 1, 1, 1) = 2.0f * half_pi;
-  workjexfields.HARMSRC(1, 2, 1, 1) = {0.6f, 0.8f};
+  vok_cell_results.HARMSRC(1, 2, 1, 1) = {0.6f, 0.8f};
   vok_cell_results.HARMPHA(1, 2, 1, 1) = 0.0f;
   for (int j = 1; j <= 2; ++j) {
     workjexi1.IPLASMA(1, j) = 1;

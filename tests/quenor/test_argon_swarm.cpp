@@ -278,7 +278,7 @@ void phelps_argon_processes() {
   const float gas = 3.218e16f;
   workjexi4.ISNUM = 1;
   vokworkai.ICOLLSP(1) = 3;
-  workjexi2.NPROC = 3;
+  vokworkbi.NPROC = 3;
   const int ionize[3] = {0, 0, 1};
   for (int p = 1; p <= 3; ++p) {
     const Table& t = tables[static_cast<std::size_t>(p - 1)];

@@ -207,7 +207,7 @@ TEST_F(Driver, CasesSharingProcessesEqualTheCasesAlone) {
     std::vector<std::vector<float>> columns;
     for (int c = 1; c <= static_cast<int>(cases.size()); ++c) {
       std::vector<float> column;
-      for (int p = 1; p <= workjexi2.NPROC + 3; ++p) column.push_back(quenorworkr.RATETAB(c, p, 1));
+      for (int p = 1; p <= vokworkbi.NPROC + 3; ++p) column.push_back(quenorworkr.RATETAB(c, p, 1));
       columns.push_back(column);
     }
     return columns;

@@ -93,7 +93,7 @@ TEST_F(SolverState, TooManyProcessesStopBeforeAnyCrossSection) {
   vokworkai.ICOLLSP(2) = 151;
   const std::string out = test::output_of_stop([] { crossx_boltzcode(); });
   EXPECT_NE(out.find("**** NUMBER OF REACTIONS =  351 > IREACDIM =  350 ****"), std::string::npos) << out;
-  EXPECT_EQ(workjexi2.NPROC, 0);
+  EXPECT_EQ(vokworkbi.NPROC, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -109,7 +109,7 @@ TEST_F(SolverState, MaxwellianRateOfAStepCrossSection) {
   const int N = 500;
   test::uniform_grid(N, 0.1f);
   quenorworki.ICASE = 1;
-  workjexi2.NPROC = 1;
+  vokworkbi.NPROC = 1;
   workjexi4.ISNUM = 1;
   vokworkar1.THRESH(1) = et;
   vokworkai.IONIZ(1) = 1;  // no reverse rate
@@ -141,7 +141,7 @@ TEST_F(SolverState, RateSumsEqualThePlainSingleSums) {
   const int N = 300;
   test::uniform_grid(N, 0.1f);
   quenorworki.ICASE = 1;
-  workjexi2.NPROC = 3;
+  vokworkbi.NPROC = 3;
   workjexi4.ISNUM = 1;
   quenorworkr.XFRAC(1) = 1.0f;
   const float threshold[] = {0.0f, 11.5f, 0.0f};

@@ -28,7 +28,7 @@ void solver_tables() {
   Quenorworkr& r = quenorworkr;
   workjexi2.IREGIONS = 1;
   quenorworki.IENBOLTZ = 4;
-  workjexi2.NPROC = 3;
+  vokworkbi.NPROC = 3;
   const int numbers[3] = {1, 4, 2382};
   for (int p = 1; p <= 3; ++p) workjexi1.ISPCOL(p) = numbers[p - 1];
   const float en[4] = {1e-17f, 3e-17f, 1e-16f, 2.33e-15f};
@@ -89,8 +89,8 @@ TEST_F(SolverState, SpecialNumbersOfEveryWidthReadBack) {
     workjexi2.IREGIONS = 1;
     quenorworki.IENBOLTZ = 1;
     quenorworkr.ENBOLTZ(1) = 1.0e-16f;
-    workjexi2.NPROC = static_cast<int>(numbers.size());
-    for (int p = 1; p <= workjexi2.NPROC; ++p) {
+    vokworkbi.NPROC = static_cast<int>(numbers.size());
+    for (int p = 1; p <= vokworkbi.NPROC; ++p) {
       workjexi1.ISPCOL(p) = numbers[static_cast<std::size_t>(p - 1)];
       quenorworkr.RATETAB(1, p, 1) = 1.0e-10f * static_cast<float>(p);
     }
@@ -198,7 +198,7 @@ TEST_F(SolverState, LookupFormLimitOfTheProcessCount) {
   for (const int nproc : {348, 349}) {
     zero_state_blocks();
     solver_tables();
-    workjexi2.NPROC = nproc;
+    vokworkbi.NPROC = nproc;
     if (nproc == 348) {
       maketable_boltzcode(2);
       EXPECT_EQ(quenorworki.IRSBOLTZ, 348);

@@ -276,7 +276,7 @@ TEST_F(TablePath, TablesOfTheLastSolverIterationStay) {
     workjexi2.ITER = iter;
     testing::internal::CaptureStdout();
     if (iter <= workjexi2.IBOLTZ) boltzcode();
-    if (iter == 5) solved = quenorworkr.RATETAB(1, workjexi2.NPROC + 1, 1);
+    if (iter == 5) solved = quenorworkr.RATETAB(1, vokworkbi.NPROC + 1, 1);
     quenor();
     testing::internal::GetCapturedStdout();
     if (iter == 5) {

@@ -107,7 +107,7 @@ class Push : public ::testing::Test {
   static void complete_collision_tables() {
     Workjexi2& i2 = workjexi2;
     Vokworkar1& ar = vokworkar1;
-    const int np = i2.NPROC;
+    const int np = vokworkbi.NPROC;
     int nbins = 0;
     for (int k = 1; k <= i2.IRANGES; ++k) {
       const float tau = ar.TAUMIN(k);
@@ -132,7 +132,7 @@ class Push : public ::testing::Test {
   // One elastic process of constant collision frequency nu (1/s) on heavy
   // targets of 0.1 amu at 300 K: the electrons scatter isotropically.
   static void constant_frequency_collisions(double nu) {
-    workjexi2.NPROC = 1;
+    vokworkbi.NPROC = 1;
     vokworkar1.TAUMIN(1) = static_cast<float>(1.0 / nu);
     vokworkar1.CUMPROB(1, 1) = 1.0f;
     vokworkar1.XMASSP(1) = 0.1f;

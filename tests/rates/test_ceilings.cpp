@@ -56,7 +56,7 @@ class Ceilings : public Push {
     }
     vokworkbi.NEBIN = n;
     // Processes 1, 2 of species 3, process 3 of species 1.
-    i2.NPROC = 3;
+    vokworkbi.NPROC = 3;
     vokworkai.ISPTARG(1) = vokworkai.ISPTARG(2) = 3;
     vokworkai.ISPTARG(3) = 1;
     for (int p = 1; p <= 3; ++p) {
@@ -81,7 +81,7 @@ class Ceilings : public Push {
   // The frequency of bin b at node (i, j), summed as the tables are.
   static double frequency(int b, int i, int j) {
     double nu = 0.0;
-    for (int p = 1; p <= workjexi2.NPROC; ++p) {
+    for (int p = 1; p <= vokworkbi.NPROC; ++p) {
       const int s = vokworkai.ISPTARG(p);
       nu += static_cast<double>(vokworkar1.VBIN(b)) * workglobal_vok.XSEC(p, b) *
             (static_cast<double>(workjexr1.DENS(i, j, s)) + worksputter.DENSPUT(i, j, s));
@@ -129,7 +129,7 @@ TEST_F(Ceilings, BoundTheFrequencyOfEveryBinAndNodeAStepCanReach) {
   // The cap, and no target: no test.
   workjexr4.COLFREQMAX = 1.0e5f;
   EXPECT_EQ(step_ceiling(ceiling_view(), 1.0e16f, 1.0e7f, 2, 2), 1.0e5f);
-  workjexi2.NPROC = 0;
+  vokworkbi.NPROC = 0;
   collision_ceilings();
   EXPECT_EQ(step_ceiling(ceiling_view(), 1.0e16f, 1.0e7f, 2, 2), 0.0f);
 }
@@ -160,7 +160,7 @@ TEST_F(Push, FreeFlightAcrossADensityStep) {
   Workjexi2& i2 = workjexi2;
   Vokworkar1& ar = vokworkar1;
   const double nu1 = 5.0e7, nu2 = 5.0e8, sigma_v = 1.0e-5;  // cm^3/s
-  i2.NPROC = 1;
+  vokworkbi.NPROC = 1;
   vokworkai.IONIZ(1) = -1;
   vokworkai.ISPTARG(1) = 1;
   ar.CUMPROB(1, 1) = ar.CUMPROB(2, 1) = 1.0f;

@@ -39,7 +39,7 @@ class CoulombCollisions : public test::Push {
         workglobal_vok_cells.IEEBIN(i, j, 1) = 1;
         workglobal_vok_cells.CUMEDFCELL(1, i, j) = 1.0f;
         workglobal_vok_cells.CUMEDFCELL(2, i, j) = 1.0f;
-        workjexr2.TEMCREL(i, j) = 3.0f;
+        vok_cell_results.TEMCREL(i, j) = 3.0f;
         workjexr1.DENS(i, j, 1) = ne;
         workjexr2.VOLC(i, j) = 2.0f;
       }
@@ -196,7 +196,7 @@ TEST_F(CoulombCollisions, IsolatedEnsembleRelaxesToAMaxwellian) {
     vokworkbi.NEBIN = kBins;
     for (int l = 1; l <= kBins; ++l) vokworkar1.VBIN(l) = static_cast<float>(std::sqrt(kV2 * (l - 0.5) * de));
     for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) workjexr2.TEMCREL(i, j) = static_cast<float>(Te);
+      for (int i = 1; i <= 3; ++i) vok_cell_results.TEMCREL(i, j) = static_cast<float>(Te);
     rnset1(4711, 7);
     for (int p = 1; p <= N; ++p) {
       const double e = 3.0 * Te * (p - 0.5) / N, s = std::sqrt(kV2 * e);

@@ -73,7 +73,7 @@ TEST_F(Push, OnTheFlyRatesOfAMaxwellianEnsemble) {
   }
   // Processes: momentum transfer, ionisation (reaction 1), attachment
   // (reaction 2), all on species 1.
-  i2.NPROC = 3;
+  vokworkbi.NPROC = 3;
   i2.IRNUM = 2;
   workjexi4.ISNUM = 2;
   i2.IESPEC = 2;
@@ -92,7 +92,7 @@ TEST_F(Push, OnTheFlyRatesOfAMaxwellianEnsemble) {
       workjexr1.DENS(i, j, 1) = static_cast<float>(N_gas);
       workjexr1.DENS(i, j, 2) = static_cast<float>(n_e);
     }
-  workjexr2.COLFMCREL(3, 3) = 7.0f;
+  vok_cell_results.COLFMCREL(3, 3) = 7.0f;
   i2.IONTHEFLY = 1;
   i2.ICOUNTONFLY = 1;
   i2.ISOURCE = 1;
@@ -143,13 +143,13 @@ TEST_F(Push, OnTheFlyRatesOfAMaxwellianEnsemble) {
   // temperature 2/3 of the mean bin energy.
   const auto& RATEMC = workglobal_vok_cells.RATEMC;
   EXPECT_NEAR(RATEMC(2, 2, 1), k_ion, 3.0 * si.err + 0.01 * k_ion);
-  EXPECT_NEAR(workjexr2.RATEMCREL(2, 2, 1), n_e * RATEMC(2, 2, 1), 1.0e-5 * n_e * RATEMC(2, 2, 1));
-  EXPECT_NEAR(workjexr2.RATEMCREL(2, 2, 2), n_e * s_a * vbar, n_e * (3.0 * sa.err + 0.01 * s_a * vbar));
-  EXPECT_NEAR(workjexr2.TEMCREL(2, 2), T, 2.0 * se.err + 0.01 * T);
-  EXPECT_EQ(workglobal_vok.TEMC(2, 2), workjexr2.TEMCREL(2, 2)) << "no back-averaging: fresh values";
-  EXPECT_NEAR(workjexr2.COLFMCREL(2, 2), nu_expected, 0.02 * nu_expected);
+  EXPECT_NEAR(vok_cell_results.RATEMCREL(2, 2, 1), n_e * RATEMC(2, 2, 1), 1.0e-5 * n_e * RATEMC(2, 2, 1));
+  EXPECT_NEAR(vok_cell_results.RATEMCREL(2, 2, 2), n_e * s_a * vbar, n_e * (3.0 * sa.err + 0.01 * s_a * vbar));
+  EXPECT_NEAR(vok_cell_results.TEMCREL(2, 2), T, 2.0 * se.err + 0.01 * T);
+  EXPECT_EQ(workglobal_vok.TEMC(2, 2), vok_cell_results.TEMCREL(2, 2)) << "no back-averaging: fresh values";
+  EXPECT_NEAR(vok_cell_results.COLFMCREL(2, 2), nu_expected, 0.02 * nu_expected);
   EXPECT_EQ(t.ONFLY(3, 3, 1), 0.0);
-  EXPECT_EQ(workjexr2.COLFMCREL(3, 3), 7.0f) << "a node without weight keeps its value";
+  EXPECT_EQ(vok_cell_results.COLFMCREL(3, 3), 7.0f) << "a node without weight keeps its value";
   EXPECT_EQ(t.ONFLYHW(2, 2), 0.0) << "harmonics off: their tallies untouched";
 }
 
@@ -181,11 +181,11 @@ TEST_F(Push, OnTheFlySourcesBlendWithTheLastValues) {
     i2.ISBACK = c.ISBACK;
     i2.IRESTART = c.IRESTART;
     i2.ISOURCE = c.ISOURCE;
-    workjexr2.TEMCREL(1, 1) = 6.0f;
-    workjexr2.RATEMCREL(1, 1, 1) = 100.0f;
+    vok_cell_results.TEMCREL(1, 1) = 6.0f;
+    vok_cell_results.RATEMCREL(1, 1, 1) = 100.0f;
     calc_source(vok_onfly_sources());
-    EXPECT_FLOAT_EQ(workjexr2.TEMCREL(1, 1), c.te);
-    EXPECT_FLOAT_EQ(workjexr2.RATEMCREL(1, 1, 1), c.src);
+    EXPECT_FLOAT_EQ(vok_cell_results.TEMCREL(1, 1), c.te);
+    EXPECT_FLOAT_EQ(vok_cell_results.RATEMCREL(1, 1, 1), c.src);
     EXPECT_FLOAT_EQ(workglobal_vok.TEMC(1, 1), 3.0f);
     EXPECT_FLOAT_EQ(workglobal_vok_cells.RATEMC(1, 1, 1), 3.0f);
   }

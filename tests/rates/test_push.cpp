@@ -125,7 +125,7 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
   for (const double field : {5.0, 10.0, 20.0}) {
     SetUp();
     Workjexi2& i2 = workjexi2;
-    i2.NPROC = 1;
+    vokworkbi.NPROC = 1;
     i2.IPINIT = 1;
     vok_real8.DTMC = 1.0e-9;
     vokworkar1.TAUMIN(1) = static_cast<float>(1.0 / nu0);
@@ -324,9 +324,8 @@ TEST_F(Push, SpatialStepLimitKeepsItsDigits) {
 // companions: the deviate picks the process (ties to the lower), the
 // target density rejects, the special laws and a superelastic gain.
 TEST_F(Push, CollisionKernel) {
-  Workjexi2& i2 = workjexi2;
   Vokworkar1& ar = vokworkar1;
-  i2.NPROC = 3;
+  vokworkbi.NPROC = 3;
   vokworkbr.EGASV = 4.0e13f;
   const float loss[3] = {1.0e14f, 2.0e14f, 3.0e14f};
   const float cum[3] = {0.2f, 0.5f, 0.9f};
@@ -396,7 +395,7 @@ TEST_F(Push, SecondariesAndAttachment) {
   Workjexi2& i2 = workjexi2;
   Vokworkar1& ar = vokworkar1;
   VokStore& st = vok_store;
-  i2.NPROC = 2;
+  vokworkbi.NPROC = 2;
   vokworkbr.EGASV = 4.0e13f;
   ar.CUMPROB(1, 1) = 0.5f;
   ar.CUMPROB(2, 1) = 1.0f;
@@ -502,7 +501,7 @@ TEST_F(Push, FreeFlightCarriesOverIntoAnotherEnergyRange) {
       vokworkar2.ERANGEVLO(2) = edge;
       vokworkai.IBINRG(1, 1) = 1;
       vokworkai.IBINRG(1, 2) = 2;
-      i2.NPROC = 1;
+      vokworkbi.NPROC = 1;
       vokworkai.IONIZ(1) = -1;
       for (int b = 1; b <= 2; ++b) {
         ar.CUMPROB(1, b) = 1.0f;
@@ -568,9 +567,8 @@ TEST_F(Push, PerStepProcessing) {
 // A secondary born from the free stack in the call that tests its parent is
 // not tested in that call: one collision test (stream 8) for the parent.
 TEST_F(Push, SecondaryIsNotTestedInTheCallThatMadeIt) {
-  Workjexi2& i2 = workjexi2;
   VokStore& st = vok_store;
-  i2.NPROC = 1;
+  vokworkbi.NPROC = 1;
   vokworkar1.CUMPROB(1, 1) = 1.0f;
   vokworkar1.CUMPROB(2, 1) = 1.0f;
   vokworkai.IONIZ(1) = 1;

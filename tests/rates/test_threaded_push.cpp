@@ -40,7 +40,6 @@ class ThreadedPush : public test::Push {
   // targets at T, in a uniform axial field; optionally an ionisation and an
   // attachment sharing the collisions.
   static void constant_frequency_gas(double nu0, double field, bool ionise) {
-    Workjexi2& i2 = workjexi2;
     Vokworkar1& ar = vokworkar1;
     vok_real8.DTMC = 1.0e-9;
     ar.TAUMIN(1) = static_cast<float>(1.0 / nu0);
@@ -50,12 +49,12 @@ class ThreadedPush : public test::Push {
       for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
     uniform_axial_field(-field);
     if (!ionise) {
-      i2.NPROC = 1;
+      vokworkbi.NPROC = 1;
       ar.CUMPROB(1, 1) = ar.CUMPROB(2, 1) = 1.0f;
       complete_collision_tables();
       return;
     }
-    i2.NPROC = 3;
+    vokworkbi.NPROC = 3;
     ar.CUMPROB(1, 1) = 0.6f;
     ar.CUMPROB(2, 1) = 0.8f;
     ar.CUMPROB(3, 1) = ar.CUMPROB(4, 1) = 1.0f;

@@ -651,7 +651,7 @@ TEST(SheathGain, AddsTheSheathVoltageToTheNormalMotion) {
 TEST_F(BeamMonteCarlo, ReactionRatesRelaxFromTheThirdIteration) {
   workjexi1.IRBINS = workjexi1.IZBINS = 2;
   workjexi2.IRNUM = 1;
-  workjexi2.NPROC = 1;
+  vokworkbi.NPROC = 1;
   vokworkbi.NEBIN = 1;
   workglobal_vok.IREACPROC(1) = 1;
   vokworkai.ISPTARG(1) = 1;

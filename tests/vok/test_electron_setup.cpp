@@ -154,10 +154,10 @@ TEST_F(Superelastic, ReverseOfTheExcitationByDetailedBalance) {
 
   // One bin at 0.001 eV.
   vokworkar1.V2BIN(1) = 0.001f * 3.512635e15f;
-  workjexi2.NPROC = 7;
+  vokworkbi.NPROC = 7;
   add_super(2, 2, 1);
   const int p = 8;
-  EXPECT_EQ(workjexi2.NPROC, p);
+  EXPECT_EQ(vokworkbi.NPROC, p);
   EXPECT_EQ(vokworkchar1.PTITLE(p).view(), "SUPER: AR*        > AR        ");
   EXPECT_FLOAT_EQ(vokworkar1.THRESH(p), -11.6f);
   EXPECT_EQ(workjexi1.ISPCOL(p), 5001);
@@ -191,7 +191,7 @@ TEST_F(Superelastic, MissingPartnersStopTheRun) {
 
 TEST_F(Superelastic, ProcessTablesFullAfterTheSuperelasticProcesses) {
   check_for_super();
-  workjexi2.NPROC = 350;
+  vokworkbi.NPROC = 350;
   const std::string out = test::output_of_stop([] { add_super(2, 1, 0); });
   EXPECT_NE(out.find("NUMBER OF REACTIONS =  351 > IREACDIM =  350"), std::string::npos) << out;
 }

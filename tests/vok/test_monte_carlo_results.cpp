@@ -78,7 +78,7 @@ class MonteCarloResults : public ::testing::Test {
     Workjexi2& i2 = workjexi2;
     workjexi4.ISNUM = 2;
     i2.IESPEC = 2;
-    i2.NPROC = 1;
+    vokworkbi.NPROC = 1;
     i2.IRNUM = 1;
     i2.IREGIONS = 1;
     i2.IONSCAT = 1;
@@ -272,7 +272,7 @@ TEST_F(MonteCarloResults, CellRatesOfAConstantFrequencyGas) {
       const double drude = 1.6022e-19 * 1.6022e-19 / 9.109e-31 * 1.0e4 * ne / (nu0 * (1.0 + (omega / nu0) * (omega / nu0)));
       EXPECT_NEAR(workjexr1.SIGMAP(i, j), drude, 5e-3 * drude) << i << " " << j;
       EXPECT_NEAR(workglobal_vok_cells.RATEMC(i, j, 1), nu0 / N, 1e-4 * nu0 / N);
-      EXPECT_NEAR(workjexr2.RATEMCREL(i, j, 1), ne * nu0 / N, 1e-4 * ne * nu0 / N) << "ISOURCE 1: a frequency";
+      EXPECT_NEAR(vok_cell_results.RATEMCREL(i, j, 1), ne * nu0 / N, 1e-4 * ne * nu0 / N) << "ISOURCE 1: a frequency";
     }
   EXPECT_EQ(workglobal_vok_cells.RATEMC(2, 2, 1), 0.0f) << "an empty cell's rate is not filled";
   EXPECT_NEAR(vokworkar2.RATEAV(1), nu0 / N, 1e-4 * nu0 / N);
@@ -286,20 +286,20 @@ TEST_F(MonteCarloResults, CellRatesOfAConstantFrequencyGas) {
   const double loss = 1.0e-4 * 1.6e-19 * 1.5 * te * nu0 * (1.0 - workjexr2.VOLC(2, 2) / vokworkbr.VOLPLASMA);
   EXPECT_NEAR(ELOSSR, loss, 2e-3 * loss);
   // The relaxed values of the first iteration are the new ones.
-  EXPECT_EQ(workjexr2.TEMCREL(3, 2), workglobal_vok.TEMC(3, 2));
-  EXPECT_EQ(workjexr2.COLFMCREL(3, 2), workglobal_vok.COLFMC(3, 2));
+  EXPECT_EQ(vok_cell_results.TEMCREL(3, 2), workglobal_vok.TEMC(3, 2));
+  EXPECT_EQ(vok_cell_results.COLFMCREL(3, 2), workglobal_vok.COLFMC(3, 2));
 
   // ISOURCE 0 hands bare rate coefficients, unrelaxed even with ISBACK.
   workjexi2.ISOURCE = 0;
   workjexi2.ISBACK = 1;
   workjexi2.ITER = 3;
   workjexr4.FSBACK = 0.5f;
-  workjexr2.TEMCREL(3, 2) = 0.0f;
+  vok_cell_results.TEMCREL(3, 2) = 0.0f;
   maxwellian_tally(static_cast<float>(T));
   normal();
   colratesub(XMEAN, ELOSSR, COLFAVE);
-  EXPECT_NEAR(workjexr2.RATEMCREL(3, 2, 1), nu0 / N, 1e-4 * nu0 / N);
-  EXPECT_NEAR(workjexr2.TEMCREL(3, 2), 0.5 * te, 2e-3 * te) << "half new, half old";
+  EXPECT_NEAR(vok_cell_results.RATEMCREL(3, 2, 1), nu0 / N, 1e-4 * nu0 / N);
+  EXPECT_NEAR(vok_cell_results.TEMCREL(3, 2), 0.5 * te, 2e-3 * te) << "half new, half old";
 
   // No tallies anywhere: XMEAN is 1, COLFAVE and TEBAR are 0 and every
   // plasma cell falls back on them.
@@ -362,19 +362,19 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
   workjexi2.ITER = 2;
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
-      workjexr2.TEMCREL(i, j) = 1.0f + 0.1f * static_cast<float>(i * j);
-      workjexr2.COLFMCREL(i, j) = 1.0e7f * static_cast<float>(i + j);
-      workjexr2.RATEMCREL(i, j, 1) = 5.0f * static_cast<float>(i);
+      vok_cell_results.TEMCREL(i, j) = 1.0f + 0.1f * static_cast<float>(i * j);
+      vok_cell_results.COLFMCREL(i, j) = 1.0e7f * static_cast<float>(i + j);
+      vok_cell_results.RATEMCREL(i, j, 1) = 5.0f * static_cast<float>(i);
       workjexr1.SIGMAP(i, j) = 0.02f;
       workjexr1.ETHAMP(i, j, 1) = 3.0f;
     }
   copyback();
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
-      EXPECT_EQ(workjexd1.TEFL(i, j), static_cast<double>(workjexr2.TEMCREL(i, j)));
+      EXPECT_EQ(workjexd1.TEFL(i, j), static_cast<double>(vok_cell_results.TEMCREL(i, j)));
       EXPECT_EQ(vok_cell_results.TEFL2(i, j), workjexd1.TEFL(i, j));
-      EXPECT_EQ(workjexr1.COLFREQ(i, j), workjexr2.COLFMCREL(i, j));
-      EXPECT_EQ(workjexr1.RATEEI(i, j, 1), workjexr2.RATEMCREL(i, j, 1));
+      EXPECT_EQ(workjexr1.COLFREQ(i, j), vok_cell_results.COLFMCREL(i, j));
+      EXPECT_EQ(workjexr1.RATEEI(i, j, 1), vok_cell_results.RATEMCREL(i, j, 1));
       EXPECT_EQ(workcfratee.RATEE(i, j, 1), workjexr1.RATEEI(i, j, 1)) << "the chemistry's frequency";
     }
 

@@ -345,11 +345,11 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       if (!workjexi1.IPLASMA(i, j)) continue;
-      EXPECT_EQ(vok_cell_results.TEFL2(i, j), static_cast<double>(workjexr2.TEMCREL(i, j)));
+      EXPECT_EQ(vok_cell_results.TEFL2(i, j), static_cast<double>(vok_cell_results.TEMCREL(i, j)));
       EXPECT_GT(workjexd1.TEFL(i, j), 0.0);
       EXPECT_GT(workjexr1.COLFREQ(i, j), 0.0f);
       EXPECT_GT(workjexr1.SIGMAP(i, j), 0.0f);
-      te += workjexr2.TEMCREL(i, j) * workjexr2.VOLC(i, j);
+      te += vok_cell_results.TEMCREL(i, j) * workjexr2.VOLC(i, j);
       w += workjexr2.VOLC(i, j);
       for (int r = 1; r <= workjexi2.IRNUM; ++r)
         if (workjexd1.RATEA(r) == 0.0 && workglobal_vok.IREACPROC(r) != 0) {
@@ -513,7 +513,7 @@ TEST_F(MonteCarloRuns, ThreadCountChangesNoResult) {
     o.pdt = test::read_file("VOK.PDT");
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-        o.te.push_back(workjexr2.TEMCREL(i, j));
+        o.te.push_back(vok_cell_results.TEMCREL(i, j));
         o.nu.push_back(workjexr1.COLFREQ(i, j));
         o.sigma.push_back(workjexr1.SIGMAP(i, j));
         for (int r = 1; r <= workjexi2.IRNUM; ++r) o.rate.push_back(workjexr1.RATEEI(i, j, r));

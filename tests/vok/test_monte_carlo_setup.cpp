@@ -154,7 +154,7 @@ TEST_F(MonteCarloSetup, EnergyGridAndProcesses) {
   EXPECT_NEAR(ar.ENBIN(13), 95.0f, 1e-4f);
   EXPECT_EQ(vokworkai.IBINRG(1, 2), 5);
   EXPECT_NEAR(ar.VBIN(1) * ar.VBIN(1) / kEvToVsq, 1.25f, 1e-5f);
-  ASSERT_EQ(i2.NPROC, 4);
+  ASSERT_EQ(vokworkbi.NPROC, 4);
   for (int p = 1; p <= 2; ++p) {
     EXPECT_EQ(vokworkai.ISPTARG(p), 1);
     EXPECT_FLOAT_EQ(ar.DENMAX(p), 3.2e14f);
@@ -218,7 +218,7 @@ TEST_F(MonteCarloSetup, NullCollisionCeiling) {
       vokworkar1.VBIN(n) = 1.0e7f * static_cast<float>(n);
     }
   }
-  i2.NPROC = 2;
+  vokworkbi.NPROC = 2;
   const float N = 3.0e14f, s0 = 2.0e-16f, v0 = 1.0e8f;
   for (int p = 1; p <= 2; ++p) {
     vokworkar1.DENMAX(p) = N;

@@ -83,7 +83,7 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
     vokworkar1.VBIN(g) = static_cast<float>(std::sqrt(3.512635e15 * e));
     workglobal_vok.XSEC(1, g) = static_cast<float>(c * e / vokworkar1.VBIN(g));
   }
-  i2.NPROC = 1;
+  vokworkbi.NPROC = 1;
   i2.IRNUM = 1;
   workjexi4.ISNUM = 2;
   i2.IESPEC = 2;
@@ -128,7 +128,7 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
   }
   // The stored phase is the angle of the mean of source x exp(-i omega t)
   // plus pi; its modulus is half the amplitude.
-  EXPECT_NEAR(std::abs(workjexfields.HARMSRC(2, 2, 1, 1)), 0.5 * A, 0.01 * A);
+  EXPECT_NEAR(std::abs(vok_cell_results.HARMSRC(2, 2, 1, 1)), 0.5 * A, 0.01 * A);
   EXPECT_NEAR(std::remainder(vok_cell_results.HARMPHA(2, 2, 1, 1) - (phi + M_PI), kTwoPi), 0.0, 0.01);
 }
 
@@ -156,7 +156,7 @@ TEST_F(OnTheFlyHarmonics, BetterStatisticsGatherTheHarmonicsOverTheRuns) {
     }
     onthefly(serial_slice(vok_push_tallies()));
     calc_source(vok_onfly_sources());
-    return std::complex<double>(workjexfields.TEHARM(2, 2, 1));
+    return std::complex<double>(vok_cell_results.TEHARM(2, 2, 1));
   };
   for (const int better : {3, 0}) {
     SCOPED_TRACE(better);

@@ -70,7 +70,7 @@ TEST_F(UniformFieldSwarm, Figures) {
       const float scale = vokworkar2.COLFRANGE(k) / top;
       for (int b = 1; b <= workjexi1.IBINS(k); ++b) {
         const int n = vokworkai.IBINRG(b, k);
-        for (int m = 1; m <= workjexi2.NPROC; ++m) vokworkar1.CUMPROB(m, n) *= scale;
+        for (int m = 1; m <= vokworkbi.NPROC; ++m) vokworkar1.CUMPROB(m, n) *= scale;
       }
       vokworkar2.COLFRANGE(k) = top;
       vokworkar1.TAUMIN(k) = 1.0f / top;
