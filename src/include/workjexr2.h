@@ -80,7 +80,6 @@ struct Workjexr2 {
   MeshArray<float> AREAR1{};  //   at RNODE(i) + DR,
   MeshArray<float> AREARP{};  //   at RPF(i),
   MeshArray<float> AREARM{};  //   at RMF(i)
-
 };
 extern Workjexr2 workjexr2;
 
