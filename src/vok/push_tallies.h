@@ -5,8 +5,6 @@
 
 #include "jexbig.h"
 #include "rates/pusher.h"
-#include "workjexfields.h"
-#include "workjexr2.h"
 #include "workvok.h"
 
 namespace duvo {
