@@ -24,6 +24,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -70,7 +71,7 @@ void chamber() {
   for (int j = 1; j <= NZ; ++j)
     for (int i = 1; i <= NR; ++i) {
       const double r = (i - 1) * kDel, z = (j - 1) * kDel;
-      workjexr1.ETHAMP(i, j, 1) = static_cast<float>(10.0 * (r / rhi) * std::exp(-(zhi - z) / 2.0));
+      worktarselr1.ETHAMP(i, j, 1) = static_cast<float>(10.0 * (r / rhi) * std::exp(-(zhi - z) / 2.0));
       // V = 20 (1 - (r/R)^2)(1 - ((z - zc)/H)^2): E = -grad V.
       const double zc = 0.5 * (zlo + zhi), H = 0.5 * (zhi - zlo);
       workglobal_vok_cells.ERC(i, j, 1) = 40.0 * r / (rhi * rhi) * (1.0 - std::pow((z - zc) / H, 2));

@@ -41,7 +41,7 @@ void magnetised_chamber(float gauss, float sigma = 0.05f) {
   workjexi2.ITARSEL_TENSOR = 1;
   workjexi2.IBFIELD = 2;
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
-    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) workjexr2.BZS(i, j) = worktarselr3.BS(i, j) = gauss;
+    for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) worktarselr1.BZS(i, j) = worktarselr3.BS(i, j) = gauss;
   zeroglobal_eftensor();
   tensor_setup();
   coil_source(1);

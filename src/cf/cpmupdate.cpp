@@ -27,6 +27,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -133,8 +134,8 @@ void ion_lorentz_force(int s, double dt) {
   const auto& ur = w.VELR;
   const auto& uz = w.VELZ;
   const auto& nu = workkind1.COLFREQ_SP;
-  const auto& BR = workjexr2.BRS;
-  const auto& BZ = workjexr2.BZS;
+  const auto& BR = worktarselr1.BRS;
+  const auto& BZ = worktarselr1.BZS;
   const auto& BT = workjexr2.BT;
   const double c = workjexi1.ICHARGE(s) * 47.96407185628742 * 100.0 * dt / static_cast<double>(workjexr6.SPMASS(s));
   auto& VTH = w.VTH;

@@ -15,6 +15,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -283,8 +284,8 @@ void emom_magnetic_terms(const EmomInputs& in, double dt) {
                                k1.DIVW_IM(i, j) * 2.0 * emom_upwind(w.VR(i - 1, j), G(i - 1, j), G(i, j), fac) +
                                k1.DIVW_JP(i, j) * 2.0 * emom_upwind(w.VZ(i, j), G(i, j), G(i, j + 1), fac) -
                                k1.DIVW_JM(i, j) * 2.0 * emom_upwind(w.VZ(i, j - 1), G(i, j - 1), G(i, j), fac);
-      const double lorentz = (in.gz(i, j) + in.gz(i, j - 1)) * static_cast<double>(r2.BRS(i, j)) -
-                             (in.gr(i, j) + in.gr(i - 1, j)) * static_cast<double>(r2.BZS(i, j));
+      const double lorentz = (in.gz(i, j) + in.gz(i, j - 1)) * static_cast<double>(worktarselr1.BRS(i, j)) -
+                             (in.gr(i, j) + in.gr(i - 1, j)) * static_cast<double>(worktarselr1.BZS(i, j));
       const double nu = node_rate(workglobal.COLFKIN, i, j);
       k3.GTHETA(i, j) = G(i, j) + p(i, j) * (-h * advection - 17563000.0 * h * lorentz - dt * nu * G(i, j));
     }
@@ -308,8 +309,8 @@ void emom_magnetic_terms(const EmomInputs& in, double dt) {
                    (fz(i, j) + fz(i + 1, j) + fz(i, j - 1) + fz(i + 1, j - 1) + 1e-05);
       w.RZ(i, j) = fz(i, j) * (in.gr(i - 1, j) + in.gr(i, j) + in.gr(i - 1, j + 1) + in.gr(i, j + 1)) /
                    (fr(i - 1, j) + fr(i, j) + fr(i - 1, j + 1) + fr(i, j + 1) + 1e-05);
-      w.EMRHSR(i, j) += c * (B(r2.BZS, i, j, i + 1, j) * w.THETAR(i, j) - B(r2.BT, i, j, i + 1, j) * w.ZR(i, j));
-      w.EMRHSZ(i, j) += c * (B(r2.BT, i, j, i, j + 1) * w.RZ(i, j) - B(r2.BRS, i, j, i, j + 1) * w.THETAZ(i, j));
+      w.EMRHSR(i, j) += c * (B(worktarselr1.BZS, i, j, i + 1, j) * w.THETAR(i, j) - B(r2.BT, i, j, i + 1, j) * w.ZR(i, j));
+      w.EMRHSZ(i, j) += c * (B(r2.BT, i, j, i, j + 1) * w.RZ(i, j) - B(worktarselr1.BRS, i, j, i, j + 1) * w.THETAZ(i, j));
     }
   // 6. The azimuthal flux carried to the next step.
   for (int j = 1; j <= nz; ++j)

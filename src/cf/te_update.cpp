@@ -213,7 +213,7 @@ void te_field_reduction(const TeContext& x) {
   const double facanom = static_cast<double>(workjexr4.FACANOM);
   for (int j = 1; j <= x.nz; ++j)
     for (int i = 1; i <= x.nr; ++i) {
-      const float Br = workjexr2.BRS(std::max(i, 2), j), Bz = workjexr2.BZS(i, j), Bt = workjexr2.BT(i, j);
+      const float Br = worktarselr1.BRS(std::max(i, 2), j), Bz = worktarselr1.BZS(i, j), Bt = workjexr2.BT(i, j);
       double B;
       if (full_wave) {
         const double bt = static_cast<double>(Bt) + full_wave_node_btheta(i, j);

@@ -31,6 +31,7 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "worksputter.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -209,7 +210,7 @@ void add_rf_heating(int s) {
   for (int c = 1; c <= sets; ++c)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        const double e = static_cast<double>(workjexr1.ETHAMP(i, j, c));
+        const double e = static_cast<double>(worktarselr1.ETHAMP(i, j, c));
         const double nu = NU(i, j);
         eq.Q(i, j) += e * e * 1.0e7 * (workkind1.DEN(i, j, s) * z * z * 1.5347631e-14 / ms) * nu / (nu * nu + w2);
       }

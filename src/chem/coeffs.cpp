@@ -22,6 +22,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "worktarsel.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -105,8 +106,8 @@ void magnetic_factors(int k, int nr, int nz, const FArray<float, 1, IREGIONDIM>&
       const int m = workjexi1.IREGION(i, j);
       const float h = k2.WCEKIN(i, j) * (9.11e-31f / mi) / nu(m);
       const float f = std::max(1.0f / (1.0f + h * h), 5e-6f);
-      const float br = 1.602e-23f * workjexr2.BRS(i, j) / (mi * nu(m));
-      const float bz = 1.602e-23f * workjexr2.BZS(i, j) / (mi * nu(m));
+      const float br = 1.602e-23f * worktarselr1.BRS(i, j) / (mi * nu(m));
+      const float bz = 1.602e-23f * worktarselr1.BZS(i, j) / (mi * nu(m));
       const float bt = 1.602e-23f * workjexr2.BT(i, j) / (mi * nu(m));
       const float Z0 = k2.TFACZ(i, j, k), R0 = k2.TFACR(i, j, k);
       k2.TFACZ(i, j, k) = (1.0f + bz * bz) * Z0 * f;

@@ -21,6 +21,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "common/constants.h"
+#include "tarsel/tarsel.h"
 
 namespace duvo {
 
@@ -171,7 +172,7 @@ void conductivity() {
   }
 
   // Conductivity: every charged species counts with unit charge.
-  auto& sigma = workjexr1.SIGMAP;
+  RfCellArray<float>& sigma = plasma_conductivity_arrays().SIGMAP;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       if (i2.IMICW == 1 && i2.ITENSOR == 1) {

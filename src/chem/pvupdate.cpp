@@ -22,6 +22,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -114,7 +115,7 @@ void magnetise_ions(const Mesh& m) {
         const double h = 1.602e-23 / (nu * static_cast<double>(M * 1.67e-27f));
         const double x = k2.WCEKIN(i, j) * r / nu;
         const double d = std::max(1.0 / (x * x + 1.0), 5e-6);
-        const double hz = workjexr2.BZS(i, j) * h, hr = workjexr2.BRS(i, j) * h, ht = workjexr2.BT(i, j) * h;
+        const double hz = worktarselr1.BZS(i, j) * h, hr = worktarselr1.BRS(i, j) * h, ht = workjexr2.BT(i, j) * h;
         const double P = k2.TFACZ(i, j, k), Q = k2.TFACR(i, j, k);
         k2.TFACZ(i, j, k) = static_cast<float>((1.0 + hz * hz) * P * d);
         k2.TFACR(i, j, k) = static_cast<float>((1.0 + hr * hr) * Q * d);
@@ -168,7 +169,7 @@ void magnetise_electrons_static(const Mesh& m, bool averaged, float nubar) {
   for (int j = 1; j <= m.nz; ++j)
     for (int i = 1; i <= m.nr; ++i)
       magnetise_electron_node(i, j, m.e, effective_collision_frequency(i, j, m.e, L, averaged, nubar),
-                              workkin2.WCEKIN(i, j), workjexr2.BRS(i, j), workjexr2.BZS(i, j), workjexr2.BT(i, j));
+                              workkin2.WCEKIN(i, j), worktarselr1.BRS(i, j), worktarselr1.BZS(i, j), workjexr2.BT(i, j));
 }
 
 // 7. The azimuthal field of node (i, j): the static one plus the full-wave
@@ -184,7 +185,7 @@ void magnetise_electrons_full_wave(const Mesh& m, bool averaged, float nubar) {
   for (int j = 1; j <= m.nz; ++j)
     for (int i = 1; i <= m.nr; ++i) {
       const float bt = full_wave_btheta(i, j);
-      const double br = workjexr2.BRS(i, j), bz = workjexr2.BZS(i, j);
+      const double br = worktarselr1.BRS(i, j), bz = worktarselr1.BZS(i, j);
       double B = std::sqrt(br * br + bz * bz + static_cast<double>(bt) * bt);
       if (!(B > 1e-20)) B = 1e-20;
       k2.WCEKIN(i, j) = static_cast<float>(17585070.0 * B);
@@ -194,7 +195,7 @@ void magnetise_electrons_full_wave(const Mesh& m, bool averaged, float nubar) {
   parallel_for(1, m.nz, [&](int j) {
     for (int i = 1; i <= m.nr; ++i)
       magnetise_electron_node(i, j, m.e, effective_collision_frequency(i, j, m.e, L, averaged, nubar),
-                              k2.WCEKIN(i, j), workjexr2.BRS(i, j), workjexr2.BZS(i, j), full_wave_btheta(i, j));
+                              k2.WCEKIN(i, j), worktarselr1.BRS(i, j), worktarselr1.BZS(i, j), full_wave_btheta(i, j));
   });
 }
 
@@ -330,7 +331,7 @@ void copy_coefficients(const Mesh& m) {
   auto& g = workglobal;
   const int ncopy = std::clamp(k1.NCOPY, 0, IPATHDIM);
   const bool field = workjexi2.IBFIELD > 0;
-  const bool reduce = workjexi2.IBTHETA == 1;
+  const bool reduce = worktarselr1.IBTHETA == 1;
   parallel_for_dynamic(1, m.nspec, [&](int k) {
     if (workjexi1.ICHARGE(k) == 0) return;
     for (int n = 1; n <= ncopy; ++n) {

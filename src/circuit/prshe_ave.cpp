@@ -28,6 +28,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -146,7 +147,7 @@ void prshe_ave() {
       int i0, j0;
       walk_node(i, j, d, 0, i0, j0);
       a.TEAVE(g) += dA * workjexd1.TEFL(i0, j0);
-      a.COLAVE(g) += dA * r1.COLFREQ(i0, j0);
+      a.COLAVE(g) += dA * worktarselr1.COLFREQ(i0, j0);
       for (int s = 1; s <= nspec; ++s) {
         const double ns = r1.DENS(i0, j0, s);
         a.XNAVE(g, s) += dA * ns;
@@ -155,7 +156,7 @@ void prshe_ave() {
     } else {
       // x weights A and 1 - x weights B.
       a.TEAVE(g) += dA * (x * workjexd1.TEFL(iA, jA) + (1.0 - x) * workjexd1.TEFL(iB, jB));
-      a.COLAVE(g) += dA * (x * r1.COLFREQ(iA, jA) + (1.0 - x) * r1.COLFREQ(iB, jB));
+      a.COLAVE(g) += dA * (x * worktarselr1.COLFREQ(iA, jA) + (1.0 - x) * worktarselr1.COLFREQ(iB, jB));
       const double decay = std::exp(-5.0 * x);
       for (int s = 1; s <= nspec; ++s) {
         const double QA = r1.DENS(iA, jA, s), QB = r1.DENS(iB, jB, s);

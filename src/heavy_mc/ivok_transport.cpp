@@ -32,6 +32,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -246,7 +247,7 @@ void Mover::fly(Particle& q) {
     double ax = 0.0, ay = 0.0, az = 0.0;
     if (charged) {
       if (workjexi2.IBFIELD > 0) {
-        const double br = workjexr2.BRS(n.I, n.J), bt = workjexr2.BT(n.I, n.J), bz = workjexr2.BZS(n.I, n.J);
+        const double br = worktarselr1.BRS(n.I, n.J), bt = workjexr2.BT(n.I, n.J), bz = worktarselr1.BZS(n.I, n.J);
         const double Bx = (br * cphi - bt * sphi) * run_.QB(q.s), By = (br * sphi + bt * cphi) * run_.QB(q.s),
                      Bz = bz * run_.QB(q.s);
         ax = q.p.vy * Bz - q.p.vz * By;

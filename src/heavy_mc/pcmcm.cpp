@@ -36,6 +36,7 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "workpulse.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -293,7 +294,7 @@ bool Driver::ion_acceleration(const History& h, const MeshIndex& c, double fr, d
       const double b2 = B(c.I, c.J + 1) + fr * (B(c.I + 1, c.J + 1) - B(c.I, c.J + 1));
       return b1 + fz * (b2 - b1);
     };
-    const double br = bil(workjexr2.BRS), bt = bil(workjexr2.BT), bz = bil(workjexr2.BZS);
+    const double br = bil(worktarselr1.BRS), bt = bil(workjexr2.BT), bz = bil(worktarselr1.BZS);
     const double q_ = run_.QMCYC(h.j);
     const double Bx = (cx * br - cy * bt) * q_, By = (cy * br + cx * bt) * q_, Bz = bz * q_;
     ax = h.p.vy * Bz - h.p.vz * By;

@@ -257,11 +257,6 @@ struct Workjexi2 {
   // --- Fluid time loop: current samples of the electrode-current analysis
   // --- (reset by the fluid loop, advanced by the boundary conditions) ---
   std::int32_t IFT_COUNTER{};
-
-  // --- Static magnetic field (written by the static-field set-up; read by
-  // --- pvupdate) ---
-  std::int32_t IBTHETA{};  // 1 when any azimuthal value of the static field is non-zero
-  // --- end of the static magnetic field ---
 };
 extern Workjexi2 workjexi2;
 

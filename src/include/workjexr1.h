@@ -25,8 +25,6 @@ struct Workjexr1 {
   // total and the total charged density.
   FArray<float, 0, IMESHRDIM + 6, ILOWF, IMESHZDIM + 6, 1, ISPECDIM + 2> DENS{};
   PotentialArray<float> POTEN{};  // node potential (V)
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> SIGMAP{};  // plasma conductivity (S/cm)
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF, 1, 2> ETHAMP{};  // inductive field amplitude per coil set (V/cm)
   // Density statistics of the fluid module, per snapshot slot, region and
   // species: the region-average density and the local density at the node of
   // largest variation; the local fractional change there (one value).
@@ -35,7 +33,6 @@ struct Workjexr1 {
   FArray<float, 1, IREGIONDIM, 1, ISPECDIM> FRACLOCAL{};
   // --- Electron energy module: per-cell results for the fluid model, and the
   // --- fluid and beam quantities it reads (written by those modules) ---
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> COLFREQ{};  // momentum-transfer collision frequency (1/s)
   // Rate of the electrons' drag on the moving neutral gas (1/s), filled by
   // the electron momentum equation while the neutral momentum equation runs.
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> FRQ_EN{};

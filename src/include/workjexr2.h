@@ -63,9 +63,8 @@ struct Workjexr2 {
   // --- copies kept by the option checks (not options) ---
   FArray<float, 1, IREGIONDIM> TGAS_SAVED{};  // gas temperature of each region as read
   FArray<float, 1, IREGIONDIM> PRES_SAVED{};  // pressure of each region as read
-  // --- Static magnetic field on the nodes (gauss), written by the field solvers ---
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BRS{};
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BZS{};
+  // --- Static magnetic field on the nodes (gauss): its azimuthal part; the
+  // --- radial and axial parts are worktarselr1.BRS, BZS ---
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> BT{};
   // (its magnitude is the field solve's worktarselr3.BS)
 

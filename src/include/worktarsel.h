@@ -2,9 +2,8 @@
 // per cell and coil set, the power deposition, the coil geometry and boundary
 // lists, the antenna circuit values and their per-iteration history.
 //
-// The field amplitude ETHAMP and the conductivity SIGMAP stand in the main
-// module's block (workjexr1.h); the arrays here complete them. Defined once
-// in src/tarsel/state_blocks.cpp; every member starts at zero.
+// Defined once in src/tarsel/state_blocks.cpp (worktarselr1 with the shared
+// blocks in src/include); every member starts at zero.
 #pragma once
 
 #include <complex>
@@ -31,7 +30,7 @@ inline constexpr int kAbsorberDim = 435;    // absorber boundary cells in all
 inline constexpr int kHistoryDim = 2000;    // iterations kept in the circuit history (IMAXITERDIM)
 inline constexpr int kCoilOrderDim = 18;    // winding positions per coil set
 
-// 32-bit RF field arrays per cell and coil set.
+// 32-bit RF field arrays per cell and coil set, and the static magnetic field.
 struct Worktarselr1 {
   RfSetArray<float> ETHPHS{};  // phase of the azimuthal field (rad, [0, 2 pi))
   RfSetArray<float> BRAMP{};   // amplitude of the RF B_r (gauss)
@@ -54,6 +53,20 @@ struct Worktarselr1 {
   FArray<float, 1, 16> RCOILMAX{};
   FArray<float, 1, 16> ZCOILMIN{};
   FArray<float, 1, 16> ZCOILMAX{};
+  // The static magnetic field on the nodes (gauss), radial and axial, set by
+  // the static-field solve or by the Monte Carlo's own prescribed field (its
+  // azimuthal part is workjexr2.BT), and the flag of that azimuthal part: 1
+  // when any of its values is non-zero.
+  RfCellArray<float> BRS{};
+  RfCellArray<float> BZS{};
+  std::int32_t IBTHETA{};
+  // The azimuthal field amplitude of each coil set (V/cm; its phase is
+  // ETHPHS), and the plasma's conductivity (S/cm) and momentum-transfer
+  // collision frequency (1/s) the field solve takes from the electron
+  // modules (the Monte Carlo, the Boltzmann tables, the fluid transport).
+  FArray<float, 0, kRfIHi, kRfJLo, kRfJHi, 1, 2> ETHAMP{};
+  RfCellArray<float> SIGMAP{};
+  RfCellArray<float> COLFREQ{};
 };
 extern Worktarselr1 worktarselr1;
 

@@ -318,8 +318,8 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
         p = maps.POWCELLTOT(i, j);
         maps.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
       } else {
-        const float e = workjexr1.ETHAMP(i, j, 1);
-        p = 0.5f * workjexr1.SIGMAP(i, j) * e * e;
+        const float e = worktarselr1.ETHAMP(i, j, 1);
+        p = 0.5f * worktarselr1.SIGMAP(i, j) * e * e;
         maps.POWPLASTOT(i, j) = p * static_cast<float>(workjexi1.IPLASMA(i, j));
       }
       r2.POWPLOT(i, j) = p;

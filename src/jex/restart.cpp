@@ -379,8 +379,8 @@ void restart_bias_coils_power(RestartStream& io) {
   // all coil sets, the power density of each set and its field amplitude.
   io.record("POWPLASTOT", R().plane(tarsel.POWPLASTOT, 1, nr, 1, nz));
   io.record("POWCELL", R().planes(tarsel.POWCELL, 1, nr, 1, nz, ncoil));
-  io.record("ETHAMP", R().planes(workjexr1.ETHAMP, 1, nr, 1, nz, ncoil));
-  io.record("SIGMARF", R().plane(workjexr1.SIGMAP, 1, nr, 1, nz));
+  io.record("ETHAMP", R().planes(tarsel.ETHAMP, 1, nr, 1, nz, ncoil));
+  io.record("SIGMARF", R().plane(tarsel.SIGMAP, 1, nr, 1, nz));
   {
     R rec;
     const CircuitRestartViews circuit = circuit_restart_views();
@@ -431,7 +431,7 @@ void restart_mesh_fields(RestartStream& io) {
   io.record("TEMPE", R().plane(fluid.TEKIN, 1, nr, 1, nz));
   io.record("Monte Carlo reaction rates", R().planes(vok_restart_views().RATEMCREL, 1, nr, 1, nz, nreac));
   io.record("EIRATE", R().planes(workjexr1.RATEEI, 1, nr, 1, nz, nreac));
-  io.record("COLFE", R().plane(workjexr1.COLFREQ, 1, nr, 1, nz));
+  io.record("COLFE", R().plane(tarsel_restart_views().COLFREQ, 1, nr, 1, nz));
   io.record("electron-ion collision frequency", R().plane(chem.COLEI, 1, nr, 1, nz).zero_in_earlier_files());
   io.record("Monte Carlo collision frequency", R().plane(vok_restart_views().COLFMCREL, 1, nr, 1, nz));
   io.record("collision frequency of the fluid call", R().plane(fluid.COLFKIN, 1, nr, 1, nz));

@@ -16,6 +16,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -61,7 +62,7 @@ void tecolfhv() {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       g.TEKIN(i, j) = std::max(static_cast<float>(workjexd1.TEFL(i, j)), workjexr2.TELOWERLIM);
-      g.COLFKIN(i, j) = std::max(workjexr1.COLFREQ(i, j), colf_floor(i, j));
+      g.COLFKIN(i, j) = std::max(worktarselr1.COLFREQ(i, j), colf_floor(i, j));
       g.TEKIN(i, j) = std::min(g.TEKIN(i, j), workjexr2.TEUPPERLIM);
     }
   if (workjexi4.IAVETE == 0 && workjexi4.IVOK != -1) smoothtec();

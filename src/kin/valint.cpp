@@ -40,6 +40,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -269,7 +270,7 @@ void valint() {
       for (int i = 1; i <= nr; ++i) {
         const Workjexr2& r2 = workjexr2;
         const float b = std::max(
-            std::sqrt(r2.BRS(i, j) * r2.BRS(i, j) + r2.BZS(i, j) * r2.BZS(i, j) + r2.BT(i, j) * r2.BT(i, j)), 1.0e-20f);
+            std::sqrt(worktarselr1.BRS(i, j) * worktarselr1.BRS(i, j) + worktarselr1.BZS(i, j) * worktarselr1.BZS(i, j) + r2.BT(i, j) * r2.BT(i, j)), 1.0e-20f);
         k2.WCEKIN(i, j) = 17585070.0f * b;
       }
 

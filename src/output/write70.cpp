@@ -99,7 +99,7 @@ void rf_fields() {
   for (int n = 1; n <= i2.ICOILP; ++n) {
     const std::string sfx = n >= 2 ? "-" + std::to_string(n) : "";
     auto nm = [&](std::string_view base) { return std::string(base) + sfx; };
-    block<float>(nm("ETHETA"), 2, [&](int i, int j) { return field_at(workjexr1.ETHAMP, i, j, n); });
+    block<float>(nm("ETHETA"), 2, [&](int i, int j) { return field_at(worktarselr1.ETHAMP, i, j, n); });
     block<float>(nm("PHASE"), 2, [&](int i, int j) { return field_at(r1.ETHPHS, i, j, n); });
     if (i2.ICOILP > 1)
       block<float>("POWJEX-" + std::to_string(n), 2,
@@ -118,7 +118,7 @@ void rf_fields() {
     }
     if (i2.IMICW == 0)
       block<float>(nm("J-THETA"), 1, [&](int i, int j) {
-        return field_at(workjexr1.ETHAMP, i, j, n) * field_at(workjexr1.SIGMAP, i, j);
+        return field_at(worktarselr1.ETHAMP, i, j, n) * field_at(worktarselr1.SIGMAP, i, j);
       });
   }
 }
@@ -127,10 +127,10 @@ void rf_fields() {
 void static_field() {
   if (workjexi2.IBFIELD < 1) return;
   const auto& r = workjexr2;
-  block<float>("BRS", 2, [&](int i, int j) { return field_at(r.BRS, i, j); });
-  block<float>("BZS", 2, [&](int i, int j) { return field_at(r.BZS, i, j); });
+  block<float>("BRS", 2, [&](int i, int j) { return field_at(worktarselr1.BRS, i, j); });
+  block<float>("BZS", 2, [&](int i, int j) { return field_at(worktarselr1.BZS, i, j); });
   block<float>("BS", 2, [&](int i, int j) { return field_at(worktarselr3.BS, i, j); });
-  if (workjexi2.IBTHETA == 1) block<float>("BT", 2, [&](int i, int j) { return field_at(r.BT, i, j); });
+  if (worktarselr1.IBTHETA == 1) block<float>("BT", 2, [&](int i, int j) { return field_at(r.BT, i, j); });
 }
 
 // Whether the Monte Carlo's harmonics of this iteration are in hand, and
@@ -181,7 +181,7 @@ void electron_module(int IWSOURCE) {
       block<float>(with_number("TE-HARM-", K), 1, [&](int i, int j) { return modulus(field_at(vok_cell_results.TEHARM, i, j, K)); });
       block<float>(with_number("TE-PHAS-", K), 1, [&](int i, int j) { return field_at(vok_cell_results.TEHARMPHA, i, j, K); });
     }
-  block<float>("COLF", 1, [&](int i, int j) { return field_at(workjexr1.COLFREQ, i, j); });
+  block<float>("COLF", 1, [&](int i, int j) { return field_at(worktarselr1.COLFREQ, i, j); });
   if (i2.IKINETICS == 0) block<float>("E", 1, [&](int i, int j) { return dens(i, j, 1); });
   write_fmt(kUnit, "(A10,2I5,A10)", FString<10>("PRESSURE"), 1, 1, FString<10>(""));
   {
@@ -425,9 +425,9 @@ void write70(int IWSOURCE) {
   const bool kin = i2.IKINETICS == 1;
   rf_fields();
   static_field();
-  if (rf && i2.IKINETICS == 0) block<float>("SIGMA", 2, [&](int i, int j) { return field_at(workjexr1.SIGMAP, i, j); });
+  if (rf && i2.IKINETICS == 0) block<float>("SIGMA", 2, [&](int i, int j) { return field_at(worktarselr1.SIGMAP, i, j); });
   if (particles || kin) {
-    block<float>("SIGMA", 1, [&](int i, int j) { return field_at(workjexr1.SIGMAP, i, j); });
+    block<float>("SIGMA", 1, [&](int i, int j) { return field_at(worktarselr1.SIGMAP, i, j); });
     block<double>("EAMB-R", 2, [&](int i, int j) { return field_at(workkinkept.EFRLAST, i, j); });
     block<double>("EAMB-Z", 2, [&](int i, int j) { return field_at(workkinkept.EFZLAST, i, j); });
     calc_eftot();

@@ -326,7 +326,7 @@ void write_values(int MODE, int IRPLOT) {
   }
   for (int n = 1; n <= movie.NUMETH; ++n) {
     const int c = movie.IWHICHCOIL(n);
-    emit([&] { over_mesh([&](int i, int j) { return field_at(workjexr1.ETHAMP, i, j, c); }); });
+    emit([&] { over_mesh([&](int i, int j) { return field_at(worktarselr1.ETHAMP, i, j, c); }); });
     emit([&] { over_mesh([&](int i, int j) { return field_at(worktarselr1.ETHPHS, i, j, c); }); });
     if (n > 1 || i2.ICOILP > 1)
       emit([&] { over_mesh([&](int i, int j) { return field_at(worktarselr2.POWCELL, i, j, c); }); });

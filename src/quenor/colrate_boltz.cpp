@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "quenor/table_rates.h"
 #include "state_registry.h"
+#include "tarsel/tarsel.h"
 #include "vok/electron_setup.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -132,6 +133,7 @@ void colrate_boltz() {
   const Workjexi2& i2 = workjexi2;
   const Vokworkbr& br = vokworkbr;
   auto& DENS = workjexr1.DENS;
+  const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
   const double FREQMAX = vok_real8.FREQMAX;
   const float omega2 = static_cast<float>((2.0 * constants::PI_F * FREQMAX) * (2.0 * constants::PI_F * FREQMAX));
   store_mean_electron_temperature(0.0f);
@@ -150,7 +152,7 @@ void colrate_boltz() {
     for (int i = 1; i <= mesh_r(); ++i) {
       const int R = workjexi1.IREGION(i, j);
       const float N = DENS(i, j, total);
-      float& COLFREQ = workjexr1.COLFREQ(i, j);
+      float& COLFREQ = pc.COLFREQ(i, j);
       COLFREQ = br.XNGASMC(R) * 1.0e-8f;
       workjexd1.TEFL(i, j) = 0.5f * workjexr2.TELOWERLIM;
       if (workjexi1.IPLASMA(i, j) == 0) {
@@ -163,7 +165,7 @@ void colrate_boltz() {
           EN = 0.0f;
           if (i2.ICOILP >= 1)
             for (int c = 1; c <= coil_sets; ++c)
-              EN += workjexr1.ETHAMP(i, j, c) / N / 1.4142135f / std::sqrt(1.0f + omega2 / (COLFREQ * COLFREQ));
+              EN += worktarselr1.ETHAMP(i, j, c) / N / 1.4142135f / std::sqrt(1.0f + omega2 / (COLFREQ * COLFREQ));
           COLFREQ = efinboltz(EN, -1, 1, R) * N;
         }
       } else {
@@ -174,7 +176,7 @@ void colrate_boltz() {
         } else {
           for (int it = 0; it < 10; ++it) {
             const double x = (omega_rf / COLFREQ) * (omega_rf / COLFREQ) + 1.0;
-            float& SIGMAP = workjexr1.SIGMAP(i, j);
+            float& SIGMAP = pc.SIGMAP(i, j);
             SIGMAP = static_cast<float>(std::max(DENS(i, j, e), 1.0e5f) * 2.81e-4f / COLFREQ / x);
             EN = static_cast<float>(std::sqrt(P / (SIGMAP * x))) / N;
             COLFREQ = efinboltz(EN, -1, 1, R) * N;
@@ -183,7 +185,7 @@ void colrate_boltz() {
       }
       workjexd1.TEFL(i, j) = efinboltz(EN, -2, 1, R);
       const double x = (omega_rf / COLFREQ) * (omega_rf / COLFREQ) + 1.0;
-      workjexr1.SIGMAP(i, j) = static_cast<float>(DENS(i, j, e) * 2.81e-4 / (COLFREQ * x));
+      pc.SIGMAP(i, j) = static_cast<float>(DENS(i, j, e) * 2.81e-4 / (COLFREQ * x));
       reaction_rates_in_cell(i, j, EN, 1, R);
     }
 }

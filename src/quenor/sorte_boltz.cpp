@@ -67,6 +67,7 @@ void sorfactors_boltz() {
 
 void sorte_boltz() {
   const Workjexi2& i2 = workjexi2;
+  const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
   const Workjexr2& r2 = workjexr2;
   const Workjexr4& r4 = workjexr4;
   const Workjexi1& i1 = workjexi1;
@@ -116,15 +117,15 @@ void sorte_boltz() {
         const float ne = DENS(i, j, e);
         const float N = DENS(i, j, total);
         const float TERZIJ = static_cast<float>((TEFL(i, j) + w.TEOLD(i, j)) / 2.0);
-        float& COLFREQ = workjexr1.COLFREQ(i, j);
+        float& COLFREQ = pc.COLFREQ(i, j);
         COLFREQ = efinboltz(TERZIJ, -1, 2, R) * N;
         const float TK = std::max(TERZIJ, 0.1f) * 11594.2f;
         const float n = std::max(DENS(i, j, charged), 1.0e5f) * 1.0e6f;
         const float nu_ei = std::log(1.24e7f * std::sqrt(TK * TK * TK / n)) * 3.64e-6f * n / std::pow(TK, 1.5f);
         const float nu = COLFREQ + 1.0f + nu_ei;
         const float kappa0 = std::max(ne, XNESHEATH) * 6.74423e-4f * TERZIJ / nu / (1.0f + 0.7071068f * nu_ei / nu);
-        const float Br = r2.BRS(std::max(i, 2), j) + r4.BRVOK * v;
-        const float Bz = r2.BZS(i, j) + r4.BZVOK * v;
+        const float Br = worktarselr1.BRS(std::max(i, 2), j) + r4.BRVOK * v;
+        const float Bz = worktarselr1.BZS(i, j) + r4.BZVOK * v;
         const float wc = std::max(std::sqrt(Br * Br + Bz * Bz), 1.0e-20f) * h;
         const float nu_eff = std::max(nu, f_an * wc);
         const float mag = 1.0f + (wc / nu_eff) * (wc / nu_eff);
@@ -207,8 +208,8 @@ void sorte_boltz() {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       if (i1.IPLASMA(i, j) == 0) continue;
-      const double nu = workjexr1.COLFREQ(i, j);
-      workjexr1.SIGMAP(i, j) = static_cast<float>(DENS(i, j, e) * 2.81e-4 / (nu * ((omega_rf / nu) * (omega_rf / nu) + 1.0)));
+      const double nu = pc.COLFREQ(i, j);
+      pc.SIGMAP(i, j) = static_cast<float>(DENS(i, j, e) * 2.81e-4 / (nu * ((omega_rf / nu) * (omega_rf / nu) + 1.0)));
       reaction_rates_in_cell(i, j, static_cast<float>(TEFL(i, j)), 2, i1.IREGION(i, j));
     }
 }

@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "quenor/table_rates.h"
 #include "sigmabank/sigmabank.h"
+#include "tarsel/tarsel.h"
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
 #include "workjexc1.h"
@@ -140,11 +141,12 @@ void firstiter_boltz() {
   const float nu0 = km * br.XNGASMC(1);
   const int e = workjexi2.IESPEC;
   const int nreac = reaction_count();
+  const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
   for (int j = 1; j <= mesh_z(); ++j)
     for (int i = 1; i <= mesh_r(); ++i) {
       const float plasma = static_cast<float>(workjexi1.IPLASMA(i, j));
-      workjexr1.COLFREQ(i, j) = nu0;
-      workjexr1.SIGMAP(i, j) = workjexr1.DENS(i, j, e) * 2.81e-4f / nu0;
+      pc.COLFREQ(i, j) = nu0;
+      pc.SIGMAP(i, j) = workjexr1.DENS(i, j, e) * 2.81e-4f / nu0;
       workjexd1.TEFL(i, j) = plasma * TE + (1.0f - plasma) * 0.1f;
     }
   for (int r = 1; r <= nreac; ++r) {

@@ -419,7 +419,7 @@ template <bool Cart, int ES>
   load_block(b, &st.PART(1, n0), &w.PART0(1, n0), nb, ISTEP, PWES, PWRF, zero_heating);
   cells_and_phases(c, b, w, n0, nb, &st.RPART(n0), &st.TPART(n0));
   const auto& ETHPHS = std::as_const(worktarselr1).ETHPHS;
-  const auto& ETHAMP = std::as_const(workjexr1).ETHAMP;
+  const auto& ETHAMP = std::as_const(worktarselr1).ETHAMP;
   for (int IPH = 1; IPH <= c.sets; ++IPH) coil_set_field<Cart>(b, nb, plane(ETHPHS, IPH), plane(ETHAMP, IPH), PWRF);
   if constexpr (ES != 0) {
     const auto& cells = std::as_const(workglobal_vok_cells);

@@ -173,7 +173,7 @@ void inductive_field(int n, const SubStep& c) {
   const int ISTEP = c.ISTEP;
   for (int IPH = 1; IPH <= c.sets; ++IPH) {
     const float ph = interp32(worktarselr1.ETHPHS, n, IPH);
-    const float amp = interp32(workjexr1.ETHAMP, n, IPH);
+    const float amp = interp32(worktarselr1.ETHAMP, n, IPH);
     const double a = static_cast<double>(kQm * amp) * rf_cos(kTwoPi * w.PHASE2(n) + ph);
     const double vx = st.PART(2, n), vy = st.PART(3, n);
     if (c.cartesian) {
@@ -331,16 +331,16 @@ void magnetic_field(int n, int ISTEP, double CYCFAC) {
     by += c * bt;
   }
   if (i2.IBFIELD > 0 || i2.IBF == 2) {
-    const double br = interp(r2.BRS, n);
+    const double br = interp(worktarselr1.BRS, n);
     if (cartesian) {
       bx += br;
     } else {
       bx += c * br;
       by += s * br;
     }
-    bz += interp(r2.BZS, n);
+    bz += interp(worktarselr1.BZS, n);
     // A static field with an azimuthal part given by the user.
-    if (!cartesian && i2.IBTHETA == 1) {
+    if (!cartesian && worktarselr1.IBTHETA == 1) {
       const double bt = interp(r2.BT, n);
       bx -= s * bt;
       by += c * bt;

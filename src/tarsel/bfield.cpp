@@ -30,6 +30,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -326,27 +327,27 @@ void sources(const SweepWindow& win, const std::vector<float>& c) {
 
 void field_from_potential(const SweepWindow& win, const FieldGeometry& g) {
   const BfieldWork& w = bfield_work;
-  Workjexr2& r2 = workjexr2;
+  Worktarselr1& f = worktarselr1;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
       const int ip = std::min(i + 1, win.i1), im = std::max(i - 1, win.i0);
       const int jp = std::min(j + 1, win.j1), jm = std::max(j - 1, win.j0);
-      r2.BRS(i, j) = -(w.APOT(i, jp) - w.APOT(i, jm)) / (g.z(jp) - g.z(jm)) * kToGauss;
+      f.BRS(i, j) = -(w.APOT(i, jp) - w.APOT(i, jm)) / (g.z(jp) - g.z(jm)) * kToGauss;
       if (g.planar) {
-        r2.BZS(i, j) = (w.APOT(ip, j) - w.APOT(im, j)) / (g.r(ip) - g.r(im)) * kToGauss;
+        f.BZS(i, j) = (w.APOT(ip, j) - w.APOT(im, j)) / (g.r(ip) - g.r(im)) * kToGauss;
       } else if (g.r(i) == 0.0f) {
         // On the axis: the flux through the disc out to the next node.
         const float r1 = g.r(i), r2n = g.r(i + 1);
-        r2.BZS(i, j) = (w.APOT(i + 1, j) * r2n - w.APOT(i, j) * r1) / ((r2n - r1) * 0.5f * (r2n + r1)) * kToGauss;
+        f.BZS(i, j) = (w.APOT(i + 1, j) * r2n - w.APOT(i, j) * r1) / ((r2n - r1) * 0.5f * (r2n + r1)) * kToGauss;
       } else {
-        r2.BZS(i, j) = (w.APOT(ip, j) * g.r(ip) - w.APOT(im, j) * g.r(im)) / ((g.r(ip) - g.r(im)) * g.r(i)) * kToGauss;
+        f.BZS(i, j) = (w.APOT(ip, j) * g.r(ip) - w.APOT(im, j) * g.r(im)) / ((g.r(ip) - g.r(im)) * g.r(i)) * kToGauss;
       }
     }
   float q = 1.0f;
   const float bnorm = workjexr5.BNORM;
   if (bnorm != 0.0f) {
     const int i = bfield_saved.IRMID, j = bfield_saved.IPMID;
-    const float b = std::sqrt(r2.BRS(i, j) * r2.BRS(i, j) + r2.BZS(i, j) * r2.BZS(i, j));
+    const float b = std::sqrt(f.BRS(i, j) * f.BRS(i, j) + f.BZS(i, j) * f.BZS(i, j));
     if (!(b > 0.0f) || !std::isfinite(b))
       stop_with_message(Sink::ReportFirst,
                         {"", "     **** ERROR ****",
@@ -358,9 +359,9 @@ void field_from_potential(const SweepWindow& win, const FieldGeometry& g) {
   }
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
-      r2.BRS(i, j) = q * r2.BRS(i, j);
-      r2.BZS(i, j) = q * r2.BZS(i, j);
-      worktarselr3.BS(i, j) = std::sqrt(r2.BRS(i, j) * r2.BRS(i, j) + r2.BZS(i, j) * r2.BZS(i, j));
+      f.BRS(i, j) = q * f.BRS(i, j);
+      f.BZS(i, j) = q * f.BZS(i, j);
+      worktarselr3.BS(i, j) = std::sqrt(f.BRS(i, j) * f.BRS(i, j) + f.BZS(i, j) * f.BZS(i, j));
     }
 }
 
@@ -425,21 +426,21 @@ void bfield() {
 
 void bfield_set() {
   trace_call("bfield_set");
-  Workjexi2& i2 = workjexi2;
-  Workjexr2& r2 = workjexr2;
+  const Workjexr2& r2 = workjexr2;
+  Worktarselr1& f = worktarselr1;
   const SweepWindow win = field_window();
   float largest = 0.0f;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
-      r2.BRS(i, j) = workjexr4.BXVOK;
-      r2.BZS(i, j) = workjexr4.BZVOK;
-      worktarselr3.BS(i, j) = std::sqrt(r2.BRS(i, j) * r2.BRS(i, j) + r2.BZS(i, j) * r2.BZS(i, j) + r2.BT(i, j) * r2.BT(i, j));
+      f.BRS(i, j) = workjexr4.BXVOK;
+      f.BZS(i, j) = workjexr4.BZVOK;
+      worktarselr3.BS(i, j) = std::sqrt(f.BRS(i, j) * f.BRS(i, j) + f.BZS(i, j) * f.BZS(i, j) + r2.BT(i, j) * r2.BT(i, j));
       largest = std::max(largest, worktarselr3.BS(i, j));
     }
-  i2.IBTHETA = 0;
+  f.IBTHETA = 0;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = std::min(0, win.i0); i <= win.i1; ++i)
-      if (r2.BT(i, j) != 0.0f) i2.IBTHETA = 1;
+      if (r2.BT(i, j) != 0.0f) f.IBTHETA = 1;
   if (!(largest > 0.0f))
     stop_with_message(Sink::TerminalFirst, {"", "", "     ***** ERROR ****",
                                             "     IBFIELD = 2 but no static magnetic field profile has",

@@ -31,7 +31,7 @@ float rplasma(const FieldSetArray<float>& ER, const FieldSetArray<float>& EI, co
       const float e = std::sqrt(ER(i, j, K) * ER(i, j, K) + EI(i, j, K) * EI(i, j, K));
       const float s = SIG(i, j);
       SA += std::abs(s * e);
-      SB += std::abs(s * e) * workjexr1.COLFREQ(i, j);
+      SB += std::abs(s * e) * worktarselr1.COLFREQ(i, j);
       SP += s * e * e * r2.VOLC(i, j);
       SI += s * e * r2.DRC(i) * r2.DZC(j);
     }

@@ -53,9 +53,9 @@ void contensor(float OMEGA) {
   const int j0 = std::max(i2.IZMIN, kRfJLo), j1 = std::min(i2.IZMAX, kRfJHi);
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
-      const float nu = workjexi3.IMESH(i, j) != 0 ? kNonPlasmaCollisions : workjexr1.COLFREQ(i, j);
+      const float nu = workjexi3.IMESH(i, j) != 0 ? kNonPlasmaCollisions : worktarselr1.COLFREQ(i, j);
       cplx t[3][3];
-      cold_tensor(S(1, 1, i, j), nu, OMEGA, r2.BRS(i, j), r2.BZS(i, j), worktarselr3.BS(i, j), t);
+      cold_tensor(S(1, 1, i, j), nu, OMEGA, worktarselr1.BRS(i, j), worktarselr1.BZS(i, j), worktarselr3.BS(i, j), t);
       for (int k = 1; k <= 3; ++k)
         for (int l = 1; l <= 3; ++l) S(k, l, i, j) = t[k - 1][l - 1];
     }

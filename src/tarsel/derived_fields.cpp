@@ -25,7 +25,7 @@ void field_amplitude_phase(int m) {
     for (int i = win.i0; i <= win.i1; ++i) {
       const float er = s.EREF(i, j, m), ei = s.EIEF(i, j, m);
       const float a = std::sqrt(er * er + ei * ei);
-      workjexr1.ETHAMP(i, j, m) = a;
+      worktarselr1.ETHAMP(i, j, m) = a;
       worktarselr1.ETHPHS(i, j, m) = a == 0.0f ? 0.0f : phase_0_2pi(ei, er + 1.0e-5f);
     }
 }

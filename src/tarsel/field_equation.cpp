@@ -156,8 +156,8 @@ void first_iteration_plasma(const SweepWindow& win) {
   const float DR = r2.DR, DZ = r2.DZ;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
-      workjexr1.COLFREQ(i, j) = nu0;
-      workjexr1.SIGMAP(i, j) = 0.0f;
+      worktarselr1.COLFREQ(i, j) = nu0;
+      worktarselr1.SIGMAP(i, j) = 0.0f;
       if (mat(i, j) != 0 || r2.ZNODE(j) > r4.HEIGHT) continue;
       // Distance to the nearest solid cell within three cells.
       float d = 1.0e20f;
@@ -175,7 +175,7 @@ void first_iteration_plasma(const SweepWindow& win) {
                            std::exp(-(DR + DZ) / (2.0f * d));
         sigma += std::max(0.0f, term);
       }
-      workjexr1.SIGMAP(i, j) = sigma;
+      worktarselr1.SIGMAP(i, j) = sigma;
       w.SIGR(i, j) = sigma;
       w.SIGI(i, j) = -s.OMEGA * sigma;
     }
@@ -195,13 +195,13 @@ void plasma_of_electron_modules(const SweepWindow& win) {
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
       if (mat(i, j) != 0 || workjexr2.ZNODE(j) > workjexr4.HEIGHT) continue;
-      const float sigma = workjexr1.SIGMAP(i, j);
+      const float sigma = worktarselr1.SIGMAP(i, j);
       w.SIGR(i, j) = sigma;
       w.SIGI(i, j) = -s.OMEGA * sigma;
       if (!correction) continue;
-      const float nu = workjexr1.COLFREQ(i, j) + 1.0f;
+      const float nu = worktarselr1.COLFREQ(i, j) + 1.0f;
       const float q = s.OMEGA / nu;
-      const float af = workjexr1.ETHAMP(i, j, 1) * sigma * std::sqrt(q * q + 1.0f);
+      const float af = worktarselr1.ETHAMP(i, j, 1) * sigma * std::sqrt(q * q + 1.0f);
       const float psi = worktarselr1.ETHPHS(i, j, 1) - std::atan2(s.OMEGA, nu);
       const float am = worktarselr1.JMCNE(i, j) * (electrons ? workjexr1.DENS(i, j, e) : 0.0f);
       const float phi = worktarselr1.JMCPH(i, j);
@@ -264,7 +264,7 @@ void stencil(const SweepWindow& win) {
       w.CEFW(i, j) = per_width(w.FACEW(i, j), r2.DRC(i)) / mean_mu(mu, w.XMUEF(im, j));
       w.CEFN(i, j) = per_width(w.FACEN(i, j), r2.DZC(j)) / mean_mu(mu, w.XMUEF(i, jp));
       w.CEFS(i, j) = per_width(w.FACES(i, j), r2.DZC(j)) / mean_mu(mu, w.XMUEF(i, jm));
-      w.CEFMAT(i, j) = w.SIGI(i, j) * (-mu0omega) / std::max(workjexr1.COLFREQ(i, j), nu_floor) -
+      w.CEFMAT(i, j) = w.SIGI(i, j) * (-mu0omega) / std::max(worktarselr1.COLFREQ(i, j), nu_floor) -
                        workjexr7.EPSR(i, j) * (k0 * k0);
       w.CEFIMAG(i, j) = w.SIGR(i, j) * mu0omega;
       float curv = 0.0f;

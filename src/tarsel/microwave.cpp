@@ -34,6 +34,7 @@
 #include "workjexr6.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 
@@ -129,7 +130,8 @@ MicrowaveConstants microwave_constants(float awg) {
   k.NPP = k.T / nstep < k.T / 100.0 ? nstep : 100;
   k.dt = k.T / k.NPP;
   // The explicit scheme is stable while c dt sqrt(1/dr^2 + 1/dz^2) <= 1.
-  const double cfl = kMwLightSpeed * k.dt * std::sqrt(1.0 / (double(r2.DR) * r2.DR) + 1.0 / (double(r2.DZ) * r2.DZ));
+  const double dr = r2.DR, dz = r2.DZ;
+  const double cfl = kMwLightSpeed * k.dt * std::sqrt(1.0 / (dr * dr) + 1.0 / (dz * dz));
   if (!(cfl <= 1.0))
     stop_with_message(
         Sink::ReportFirst,
@@ -182,9 +184,9 @@ void microwave_conductivity(double omega, double nu0) {
     };
     for (int j = win.j0; j <= win.j1; ++j)
       for (int i = win.i0; i <= win.i1; ++i) {
-        workjexr1.COLFREQ(i, j) = static_cast<float>(nu0);
+        worktarselr1.COLFREQ(i, j) = static_cast<float>(nu0);
         if (!plasma(i, j)) {
-          workjexr1.SIGMAP(i, j) = 0.0f;
+          worktarselr1.SIGMAP(i, j) = 0.0f;
           continue;
         }
         float d = 1.0e20f;
@@ -197,7 +199,7 @@ void microwave_conductivity(double omega, double nu0) {
         const float sig = std::max(0.0f, s.SIGMAA * gauss(std::abs(r2.RNODE(i) - r2.RCENTER(1)), s.RFALLEF(1)) *
                                              gauss(std::abs(r2.ZNODE(j) - s.ZCENTEREF(1)), s.ZFALLEF(1)) *
                                              std::exp(-(r2.DR + r2.DZ) / (2.0f * d)));
-        workjexr1.SIGMAP(i, j) = sig;
+        worktarselr1.SIGMAP(i, j) = sig;
         w.SIGMW(i, j) = sig;
         // The electrons whose in-phase conductivity at the wave's frequency
         // is the profile's: eps0 w_p^2 = sigma (w^2 + nu^2) / nu.
@@ -214,7 +216,7 @@ void microwave_conductivity(double omega, double nu0) {
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
       if (!plasma(i, j)) continue;
-      const float nu = workjexr1.COLFREQ(i, j);
+      const float nu = worktarselr1.COLFREQ(i, j);
       if (i2.ITENSOR == 0) {
         // The cold electrons of the fluid's density: eps0 w_p^2 = n e^2 / m
         // (S/(cm s), n in cm^-3), their in-phase conductivity at the wave's
@@ -265,7 +267,7 @@ void microwave_conductivity(double omega, double nu0) {
       const int f4 = b > bres && B(i + 1, j) < bres;
       const int count = 1 + f1 + f2 + f3 + f4;
       if (count > 1) {
-        const float nu = workjexr1.COLFREQ(i, j);
+        const float nu = worktarselr1.COLFREQ(i, j);
         // The resonance peak n e^2 / (m nu) in S/cm (n in cm^-3): e^2/m
         // times 1e4, as in the cold-plasma form above.
         const float coll =
@@ -459,7 +461,6 @@ int microwave_integrate(const MicrowaveConstants& k) {
 void microwave_outputs() {
   MicrowaveSaved& s = microwave_saved;
   const MicrowaveWork& w = microwave_work;
-  Workjexr1& r1 = workjexr1;
   Worktarselr1& t1 = worktarselr1;
   Worktarselr2& t2 = worktarselr2;
   Workjexr2& r2 = workjexr2;
@@ -472,10 +473,10 @@ void microwave_outputs() {
         t1.ETHPHS(i, j, m) = static_cast<float>(std::atan2(w.FTETHA(i, j).imag(), w.FTETHA(i, j).real() + 1.0e-20));
         t1.BRPHS(i, j, m) = static_cast<float>(std::atan2(w.FTBRA(i, j).imag(), w.FTBRA(i, j).real() + 1.0e-20));
         t1.BZPHS(i, j, m) = static_cast<float>(std::atan2(w.FTBZA(i, j).imag(), w.FTBZA(i, j).real() + 1.0e-20));
-        r1.ETHAMP(i, j, m) = static_cast<float>(w.IMWMESH(i, j) * w.EPKOLD(i, j));
+        t1.ETHAMP(i, j, m) = static_cast<float>(w.IMWMESH(i, j) * w.EPKOLD(i, j));
         t1.BRAMP(i, j, m) = static_cast<float>(1.0e4 * w.BRPEAK(i, j));
         t1.BZAMP(i, j, m) = static_cast<float>(1.0e4 * w.BZPEAK(i, j));
-        const float a = r1.ETHAMP(i, j, m);
+        const float a = t1.ETHAMP(i, j, m);
         t2.POWCELL(i, j, m) = static_cast<float>((a * 0.5f * a) * w.SIGMW(i, j));
       }
     float ptot = 0.0f;
@@ -483,7 +484,7 @@ void microwave_outputs() {
       for (int i = win.i0; i <= win.i1; ++i) {
         ptot += t2.POWCELL(i, j, m) * r2.VOLC(i, j);
         t2.POWPLAS(i, j, m) = workjexi1.IPLASMA(i, j) * t2.POWCELL(i, j, m);
-        if (r1.ETHAMP(i, j, m) != 0.0f) continue;
+        if (t1.ETHAMP(i, j, m) != 0.0f) continue;
         float sum = 0.0f;
         int n = 0;
         const int nbr[4][2] = {{std::min(i + 1, win.i1), j},
@@ -491,7 +492,7 @@ void microwave_outputs() {
                                {i, std::min(j + 1, win.j1)},
                                {i, std::max(j - 1, win.j0)}};
         for (const auto& q : nbr)
-          if (r1.ETHAMP(q[0], q[1], m) != 0.0f) {
+          if (t1.ETHAMP(q[0], q[1], m) != 0.0f) {
             sum += t1.ETHPHS(q[0], q[1], m);
             ++n;
           }
@@ -504,7 +505,7 @@ void microwave_outputs() {
       for (int j = win.j0; j <= win.j1; ++j)
         for (int i = win.i0; i <= win.i1; ++i) {
           t2.POWCELL(i, j, m) = f * t2.POWCELL(i, j, m);
-          r1.ETHAMP(i, j, m) = g * r1.ETHAMP(i, j, m);
+          t1.ETHAMP(i, j, m) = g * t1.ETHAMP(i, j, m);
           t1.BRAMP(i, j, m) = g * t1.BRAMP(i, j, m);
           t1.BZAMP(i, j, m) = g * t1.BZAMP(i, j, m);
           t2.POWPLAS(i, j, m) = workjexi1.IPLASMA(i, j) * t2.POWCELL(i, j, m);
@@ -539,7 +540,7 @@ void microwave_outputs() {
   const int nr = std::min(workjexi1.IRBINS, win.i1), nz = std::min(workjexi1.IZBINS, win.j1);
   for (int j = std::max(1, win.j0); j <= nz; ++j)
     for (int i = std::max(1, win.i0); i <= nr; ++i) {
-      r1.SIGMAP(i, j) = static_cast<float>(w.SIGMW(i, j));
+      t1.SIGMAP(i, j) = static_cast<float>(w.SIGMW(i, j));
       workkinelec.SIGMAMW(i, j) = static_cast<float>(w.SIGMW(i, j));
     }
 }
@@ -586,7 +587,7 @@ void microwave() {
       const int num = workjexi3.IMESH(i, j);
       w.SIGMW(i, j) = num >= 1 && num <= IMATERIALDIM ? r7.CONDMAT(num) : 0.0f;
       w.XMUMW(i, j) = 1.0f;
-      const float br = r2.BRS(i, j), bz = r2.BZS(i, j);
+      const float br = worktarselr1.BRS(i, j), bz = worktarselr1.BZS(i, j);
       w.OMGCE(i, j) = std::sqrt(br * br + bz * bz) * 1.7563116e11f / 10000.0f;
       r7.EPSR(i, j) = 1.0f;
     }

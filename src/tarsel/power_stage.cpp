@@ -142,7 +142,7 @@ void deposit_and_normalise(int k) {
   float PSUM = 0.0f, PPLAS = 0.0f, PMAX = 0.0f;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
-      const float A = workjexr1.ETHAMP(i, j, k);
+      const float A = worktarselr1.ETHAMP(i, j, k);
       if (A == 0.0f) {
         // A cell without field takes the mean phase of its neighbours with field.
         const int nb[4][2] = {{std::min(i + 1, win.i1), j},
@@ -152,7 +152,7 @@ void deposit_and_normalise(int k) {
         float sum = 0.0f;
         int count = 0;
         for (const auto& c : nb)
-          if (workjexr1.ETHAMP(c[0], c[1], k) != 0.0f) {
+          if (worktarselr1.ETHAMP(c[0], c[1], k) != 0.0f) {
             sum += t1.ETHPHS(c[0], c[1], k);
             ++count;
           }
@@ -214,7 +214,7 @@ void deposit_and_normalise(int k) {
     for (int j = win.j0; j <= win.j1; ++j)
       for (int i = win.i0; i <= win.i1; ++i) {
         t2.POWCELL(i, j, k) = S * t2.POWCELL(i, j, k);
-        workjexr1.ETHAMP(i, j, k) = s.XNORM(k) * workjexr1.ETHAMP(i, j, k);
+        worktarselr1.ETHAMP(i, j, k) = s.XNORM(k) * worktarselr1.ETHAMP(i, j, k);
         t2.POWPLAS(i, j, k) = static_cast<float>(workjexi1.IPLASMA(i, j)) * t2.POWCELL(i, j, k);
       }
   }
@@ -262,10 +262,10 @@ void ecurrent(float& OMEGA) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       if (workjexi1.IPLASMA(i, j) != 1) continue;
-      const float sr = workjexr1.SIGMAP(i, j);
-      const float nu = std::max(workjexr1.COLFREQ(i, j), 1.0f);
+      const float sr = worktarselr1.SIGMAP(i, j);
+      const float nu = std::max(worktarselr1.COLFREQ(i, j), 1.0f);
       const float si = static_cast<float>(-static_cast<double>(OMEGA) * sr / nu);
-      const float A = workjexr1.ETHAMP(i, j, 1), phi = t.ETHPHS(i, j, 1);
+      const float A = worktarselr1.ETHAMP(i, j, 1), phi = t.ETHPHS(i, j, 1);
       const float jr = A * (sr * std::cos(phi) - si * std::sin(phi));
       const float ji = A * (si * std::cos(phi) + sr * std::sin(phi));
       const double mag = std::sqrt(static_cast<double>(jr) * jr + static_cast<double>(ji) * ji);

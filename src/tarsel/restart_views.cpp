@@ -16,6 +16,9 @@ TarselRestartViews tarsel_restart_views() {
           worktarselr1.EZPHS,
           worktarselr1.BTHAMP,
           worktarselr1.BTHPHS,
+          worktarselr1.ETHAMP,
+          worktarselr1.SIGMAP,
+          worktarselr1.COLFREQ,
           worktarselr3.POWPLASTOT};
 }
 

@@ -26,6 +26,9 @@ struct TarselRestartViews {
   decltype(Worktarselr1::EZPHS)& EZPHS;
   decltype(Worktarselr1::BTHAMP)& BTHAMP;
   decltype(Worktarselr1::BTHPHS)& BTHPHS;
+  decltype(Worktarselr1::ETHAMP)& ETHAMP;
+  decltype(Worktarselr1::SIGMAP)& SIGMAP;
+  decltype(Worktarselr1::COLFREQ)& COLFREQ;
   // worktarselr3
   decltype(Worktarselr3::POWPLASTOT)& POWPLASTOT;
 };

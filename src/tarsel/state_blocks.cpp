@@ -25,5 +25,7 @@ DUVO_STATE_BLOCK(Workkinelec, workkinelec)
 
 RfCurrentArrays rf_current_arrays() { return {worktarselr1.JMCNE, worktarselr1.JMCPH}; }
 RfPowerMaps rf_power_maps() { return {worktarselr3.POWPLASTOT, worktarselr3.POWCELLTOT}; }
+StaticFieldArrays static_field_arrays() { return {worktarselr1.BRS, worktarselr1.BZS}; }
+PlasmaConductivityArrays plasma_conductivity_arrays() { return {worktarselr1.SIGMAP, worktarselr1.COLFREQ}; }
 
 }  // namespace duvo

@@ -46,5 +46,19 @@ struct RfPowerMaps {
   RfCellArray<float>& POWCELLTOT;
 };
 RfPowerMaps rf_power_maps();
+// The static magnetic field's radial and axial parts (gauss), handed to the
+// Monte Carlo when it sets up its own prescribed field.
+struct StaticFieldArrays {
+  RfCellArray<float>& BRS;
+  RfCellArray<float>& BZS;
+};
+StaticFieldArrays static_field_arrays();
+// The plasma's conductivity (S/cm) and collision frequency (1/s), handed to
+// the electron modules that compute them for the field solve.
+struct PlasmaConductivityArrays {
+  RfCellArray<float>& SIGMAP;
+  RfCellArray<float>& COLFREQ;
+};
+PlasmaConductivityArrays plasma_conductivity_arrays();
 
 }  // namespace duvo

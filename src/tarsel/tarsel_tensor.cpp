@@ -143,7 +143,7 @@ void deposit_and_normalise_tensor(int m) {
     for (int i = win.i0; i <= win.i1; ++i) {
       float pc = t2.POWCELL(i, j, m);
       if (mc)
-        pc += 0.5f * workjexr1.ETHAMP(i, j, m) * w.JMCAMP(i, j) * std::cos(t1.ETHPHS(i, j, m) - w.JMCPHS(i, j));
+        pc += 0.5f * worktarselr1.ETHAMP(i, j, m) * w.JMCAMP(i, j) * std::cos(t1.ETHPHS(i, j, m) - w.JMCPHS(i, j));
       t2.POWCELL(i, j, m) = pc;
       t2.POWPLAS(i, j, m) = pc * static_cast<float>(workjexi1.IPLASMA(i, j));
       pmax = std::max(pmax, t2.POWPLAS(i, j, m));
@@ -174,7 +174,7 @@ void deposit_and_normalise_tensor(int m) {
       t2.POWCELL(i, j, m) = static_cast<float>(S * t2.POWCELL(i, j, m));
       t2.POWPLAS(i, j, m) = t2.POWCELL(i, j, m) * static_cast<float>(workjexi1.IPLASMA(i, j));
       t1.ERAMP(i, j, m) = static_cast<float>(std::abs(p.ERT(i, j, m)));
-      workjexr1.ETHAMP(i, j, m) = static_cast<float>(std::abs(p.ETHT(i, j, m)));
+      worktarselr1.ETHAMP(i, j, m) = static_cast<float>(std::abs(p.ETHT(i, j, m)));
       t1.EZAMP(i, j, m) = static_cast<float>(std::abs(p.EZT(i, j, m)));
     }
   worktarselr5.PREQTOT = worktarselr3.DEPFAC(m) * r5.PWRNORM(m);
@@ -314,7 +314,7 @@ void rplasma_tensor(float& POWER, int M) {
         Pw = static_cast<float>(Pw + r2.VOLC(i, j) * dot);
         const float a = std::abs(Js);
         S1 += a;
-        S2 += workjexr1.COLFREQ(i, j) * a;
+        S2 += worktarselr1.COLFREQ(i, j) * a;
       }
   POWER = 0.5f * Pw;
   const float R = POWER / ((I / kSqrt2) * (I / kSqrt2));
@@ -364,7 +364,7 @@ void tarsel_tensor() {
   Worktarselp1& p = worktarselp1;
   Worktarselr1& t1 = worktarselr1;
   for (int m = 1; m <= sets; ++m) {
-    amp_phase(workjexr1.ETHAMP, p.ETHT, t1.ETHPHS, m);
+    amp_phase(worktarselr1.ETHAMP, p.ETHT, t1.ETHPHS, m);
     amp_phase(t1.ERAMP, p.ERT, t1.ERPHS, m);
     amp_phase(t1.EZAMP, p.EZT, t1.EZPHS, m);
     deposit_and_normalise_tensor(m);

@@ -71,7 +71,7 @@ void tensor_setup() {
   t.NUL_MAX = 0.0f;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {
-      float nu = workjexr1.COLFREQ(i, j);
+      float nu = worktarselr1.COLFREQ(i, j);
       if (landau && workjexi3.IMESH(i, j) == 0 && workjexr2.ZNODE(j) <= workjexr4.HEIGHT) {
         const float nul = landau_frequency(i, j, omega);
         t.NUL_MAX = std::max(t.NUL_MAX, nul);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "potential_arrays.h"
+#include "tarsel/tarsel.h"
 #include "vok/monte_carlo.h"
 #include "work_maxwell.h"
 #include "workjexd1.h"
@@ -144,7 +145,7 @@ void ang_array() {
 
 void bfield_vok() {
   const Workjexr4& r4 = workjexr4;
-  Workjexr2& r2 = workjexr2;
+  const StaticFieldArrays b = static_field_arrays();
   const float PI = 3.1415927f;
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM);
   const int nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
@@ -158,8 +159,8 @@ void bfield_vok() {
     for (int i = 1; i <= nr; ++i) {
       const float r = static_cast<float>(i - 1) * dr;
       const float wall = std::exp(-((r4.RADIUS - r) / fall) * ((r4.RADIUS - r) / fall));
-      r2.BRS(i, j) = br;
-      r2.BZS(i, j) = r4.BZVOK * c * wall;
+      b.BRS(i, j) = br;
+      b.BZS(i, j) = r4.BZVOK * c * wall;
       workglobal_vok.BTHV(i, j) = r4.BTHVOK * c * wall;
     }
   }

@@ -248,7 +248,7 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
   WorkglobalVok& w = workglobal_vok;
   WorkglobalVokCells& c = workglobal_vok_cells;
   Workjexr2& r2 = workjexr2;
-  auto& SIGMAP = workjexr1.SIGMAP;
+  RfCellArray<float>& SIGMAP = plasma_conductivity_arrays().SIGMAP;
   const auto& EEDMC = c.EEDMC;
   const auto& VOL = r2.VOLC;
   const int nr = cells_r(), nz = cells_z(), nb = bins(), np = processes();
@@ -363,11 +363,12 @@ void copyback() {
   const Workjexi2& i2 = workjexi2;
   Workjexr1& r1 = workjexr1;
   const Workjexr2& r2 = workjexr2;
+  const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
   const int nr = cells_r(), nz = cells_z(), nreac = reaction_count();
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       workjexd1.TEFL(i, j) = vok_cell_results.TEFL2(i, j) = static_cast<double>(vok_cell_results.TEMCREL(i, j));
-      r1.COLFREQ(i, j) = vok_cell_results.COLFMCREL(i, j);
+      pc.COLFREQ(i, j) = vok_cell_results.COLFMCREL(i, j);
     }
   for (int m = 1; m <= nreac; ++m)
     for (int j = 1; j <= nz; ++j)
@@ -375,8 +376,8 @@ void copyback() {
   if (i2.IHARMONIC * vokworkbi.IBULK != 0 && i2.IHARMONIC <= i2.ITER) harmonic_phases();
   if (i2.IKINETICS == 1) {
     smooth2dd(workjexd1.TEFL, 1, nr, nz, 3, 1);
-    smooth2d(r1.COLFREQ, 1, nr, nz, 3, 1);
-    smooth2d(r1.SIGMAP, 1, nr, nz, 3, 2);
+    smooth2d(pc.COLFREQ, 1, nr, nz, 3, 1);
+    smooth2d(pc.SIGMAP, 1, nr, nz, 3, 2);
     for (int m = 1; m <= nreac; ++m) smooth2d(r1.RATEEI, m, nr, nz, 2, 2);
     const bool rf = i2.ITARSEL == 1 || i2.IMICW == 1;
     if (rf && i2.INORMPOW == 1 && i2.ISOURCE == 1 && (i2.IRIE == 0 || i2.ITER <= std::abs(i2.IRIE))) {
@@ -387,8 +388,8 @@ void copyback() {
       for (int cs = 1; cs <= std::clamp(i2.ICOILP, 0, 2); ++cs)
         for (int j = 1; j <= nz; ++j)
           for (int i = 2; i <= nr; ++i) {
-            const double E = r1.ETHAMP(i, j, cs);
-            P += 0.5 * constants::TWOPI_F * DR * DZ * ((i - 1) * DR) * E * E * r1.SIGMAP(i, j);
+            const double E = worktarselr1.ETHAMP(i, j, cs);
+            P += 0.5 * constants::TWOPI_F * DR * DZ * ((i - 1) * DR) * E * E * worktarselr1.SIGMAP(i, j);
           }
       if (P > 0.0) {
         const float scale = static_cast<float>(worktarselr3.PJEFLD / P);

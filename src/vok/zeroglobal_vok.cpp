@@ -13,6 +13,7 @@
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
 #include "services/mesh_lookup.h"
+#include "tarsel/tarsel.h"
 #include "workjexfields.h"
 #include "workjexr2.h"
 #include "workjexi1.h"
@@ -181,6 +182,7 @@ void firstiter(float TE) {
   const float sigma = NU > 0.0 ? static_cast<float>(2.81e-4 * ne / (NU * ((omega / NU) * (omega / NU) + 1.0))) : 0.0f;
   const int nr = mesh_r(), nz = mesh_z();
   const int nreac = reaction_count();
+  RfCellArray<float>& SIGMAP = plasma_conductivity_arrays().SIGMAP;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       w.COLFMC(i, j) = nu;
@@ -188,7 +190,7 @@ void firstiter(float TE) {
       w.ENEMC(i, j) = ne;
       w.TEMC(i, j) = TE;
       vok_cell_results.TEMCREL(i, j) = TE;
-      workjexr1.SIGMAP(i, j) = sigma;
+      SIGMAP(i, j) = sigma;
       for (int r = 1; r <= nreac; ++r) {
         c.RATEMC(i, j, r) = 0.0f;
         vok_cell_results.RATEMCREL(i, j, r) = 0.0f;

@@ -25,6 +25,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -184,8 +185,8 @@ TEST_F(CombinedMomentum, WithoutCouplingEqualsTheSeparateUpdates) {
           workglobal.VISCSP(i, j, k) = 0.2 + 0.01 * ((i * j) % 5);
           workkind1.COLFREQ_SP(i, j, k) = 1.0e6;
         }
-        workjexr2.BRS(i + 1, j + 1) = 1.0e-3f * static_cast<float>(i % 3);
-        workjexr2.BZS(i + 1, j + 1) = 2.0e-3f;
+        worktarselr1.BRS(i + 1, j + 1) = 1.0e-3f * static_cast<float>(i % 3);
+        worktarselr1.BZS(i + 1, j + 1) = 2.0e-3f;
         workjexr2.BT(i + 1, j + 1) = 5.0e-4f * static_cast<float>(j % 2);
       }
   };

@@ -30,6 +30,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -551,8 +552,8 @@ TEST_F(MomentumForces, StaticFieldTurnsTheFluxAtTheCyclotronFrequency) {
   const auto field = [](float br, float bz, float bt) {
     for (int j = 1; j <= 8; ++j)
       for (int i = 1; i <= 8; ++i) {
-        workjexr2.BRS(i, j) = br;
-        workjexr2.BZS(i, j) = bz;
+        worktarselr1.BRS(i, j) = br;
+        worktarselr1.BZS(i, j) = bz;
         workjexr2.BT(i, j) = bt;
       }
   };

@@ -24,6 +24,7 @@
 #include "workjexr2.h"
 #include "workkin.h"
 #include "worksputter.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -448,7 +449,7 @@ TEST_F(GasTemperature, InductiveFieldHeatsTheIons) {
     workjexi2.ICOILP = 1;
     workjexd1.FREQ = f;
     for (int j = 1; j <= N + 2; ++j)
-      for (int i = 1; i <= 3; ++i) workjexr1.ETHAMP(i, j, 1) = static_cast<float>(E);
+      for (int i = 1; i <= 3; ++i) worktarselr1.ETHAMP(i, j, 1) = static_cast<float>(E);
     int times = 1;
     tionupdate(times);
     const double m = 39.948 * kAmu, w = 2.0 * 3.14159265358979 * f;

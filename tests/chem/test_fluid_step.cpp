@@ -33,6 +33,7 @@
 #include "workjexr6.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -88,8 +89,8 @@ class FluidStep : public ::testing::Test {
   static void field(float br, float bz, float bt) {
     workjexi2.IBFIELD = 1;
     each_node([&](int i, int j) {
-      workjexr2.BRS(i, j) = br;
-      workjexr2.BZS(i, j) = bz;
+      worktarselr1.BRS(i, j) = br;
+      worktarselr1.BZS(i, j) = bz;
       workjexr2.BT(i, j) = bt;
       workkin2.WCEKIN(i, j) = 17585070.0f * std::sqrt(br * br + bz * bz + bt * bt);
     });

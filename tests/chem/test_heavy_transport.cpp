@@ -27,6 +27,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "worktarsel.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -289,7 +290,7 @@ TEST_F(HeavyTransport, MagnetisedIonTransport) {
   const float B = 2000.0f;  // gauss
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
-      workjexr2.BZS(i, j) = B;
+      worktarselr1.BZS(i, j) = B;
       workkin2.WCEKIN(i, j) = 17585070.0f * B;
     }
   ASSERT_EQ(test::run_step(coeffs).status, 0);
@@ -306,7 +307,7 @@ TEST_F(HeavyTransport, MagnetisedIonTransport) {
   // opposite sign.
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
-      workjexr2.BZS(i, j) = 0.0f;
+      worktarselr1.BZS(i, j) = 0.0f;
       workjexr2.BT(i, j) = B;
     }
   ASSERT_EQ(test::run_step(coeffs).status, 0);
@@ -453,7 +454,7 @@ TEST_F(HeavyTransport, Conductivity) {
   // Electron mobility e / (m nu) (CODATA e/m = 1.75882e11 C/kg).
   const double mue = 1.75882001e11 / nu * 1e4;
   const double expected = 1e11 * kCharge * (mue + 1.2772e4);
-  EXPECT_NEAR(workjexr1.SIGMAP(1, 1), expected, 3e-3 * expected);
+  EXPECT_NEAR(worktarselr1.SIGMAP(1, 1), expected, 3e-3 * expected);
   EXPECT_NEAR(workjexr4.XNEINIT, (5.0 * 1e11 + 4e11) / 6.0, 1e-5 * 1.5e11);
   EXPECT_NEAR(workcfcharged.NUCELL(2, 2), nu, 1.0);
 
@@ -464,7 +465,7 @@ TEST_F(HeavyTransport, Conductivity) {
   const double w = 2.0 * M_PI * 13.56e6;
   const double drude = 1e11 * kCharge * mue * nu * nu / (nu * nu + w * w);
   const double ion = 1e11 * kCharge * 1.2772e4 / (1.0 + (w / 1e6) * (w / 1e6));
-  EXPECT_NEAR(workjexr1.SIGMAP(1, 1), drude + std::max(ion, 5e-6 * 1e11 * kCharge * 1.2772e4), 3e-3 * drude);
+  EXPECT_NEAR(worktarselr1.SIGMAP(1, 1), drude + std::max(ion, 5e-6 * 1e11 * kCharge * 1.2772e4), 3e-3 * drude);
 
   // The smoothing keeps a uniform field and floors NUF at 1e7 PRES.
   workjexi4.IVOK = 1;

@@ -34,6 +34,7 @@
 #include "workjexr1.h"
 #include "workjexr4.h"
 #include "workkin.h"
+#include "worktarsel.h"
 
 namespace duvo::test {
 
@@ -98,7 +99,7 @@ inline void write_profiles(const std::map<int, NodeRow>& rows) {
       workjexr1.DENS(i, z, 2) = r.ni;
       workjexr1.DENS(i, z, 3) = r.ne;
       workjexd1.TEFL(i, z) = r.te;
-      workjexr1.COLFREQ(i, z) = r.nu;
+      worktarselr1.COLFREQ(i, z) = r.nu;
     }
     for (const auto& [z, flux] : ion_flux) {
       f.FLUXZ(i, z, 1) = 1.0e17;

@@ -71,8 +71,8 @@ TEST(MagnetisedRun, SolenoidFieldMagnetisesTheElectrons) {
   // The requested field on the axis at mid-height, axial there.
   const int jmid = static_cast<int>(0.999999f * 6.5f / workjexr2.DZ) + 1;
   EXPECT_NEAR(worktarselr3.BS(1, jmid), 100.0f, 0.1f);
-  EXPECT_NEAR(std::abs(workjexr2.BZS(1, jmid)), 100.0f, 0.1f);
-  EXPECT_EQ(workjexr2.BRS(1, jmid), 0.0f);
+  EXPECT_NEAR(std::abs(worktarselr1.BZS(1, jmid)), 100.0f, 0.1f);
+  EXPECT_EQ(worktarselr1.BRS(1, jmid), 0.0f);
   // The electron transport factors on the axis through the plasma gap: the
   // cross-field factor over the along-field one is 1 / (1 + (w_ce / nu)^2)
   // with a collision frequency among those of the electrons in the plasma,
@@ -90,7 +90,7 @@ TEST(MagnetisedRun, SolenoidFieldMagnetisesTheElectrons) {
   int checked = 0;
   for (int j = 8; j <= 18; ++j) {
     if (workjexi1.IPLASMA(1, j) != 1) continue;
-    const double wc = 1.75882e7 * std::abs(static_cast<double>(workjexr2.BZS(1, j)));
+    const double wc = 1.75882e7 * std::abs(static_cast<double>(worktarselr1.BZS(1, j)));
     const double ratio = workkin2.TFACR(1, j, e) / workkin2.TFACZ(1, j, e);
     ASSERT_GT(ratio, 0.0);
     const double nu = wc / std::sqrt(1.0 / ratio - 1.0);  // the collision frequency the factor implies
@@ -220,7 +220,7 @@ TEST(TensorFieldRun, MagnetisedExampleRunsThroughTheTensorSolver) {
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
         er = std::max(er, worktarselr1.ERAMP(i, j, 1));
-        eth = std::max(eth, workjexr1.ETHAMP(i, j, 1));
+        eth = std::max(eth, worktarselr1.ETHAMP(i, j, 1));
         bth = std::max(bth, worktarselr1.BTHAMP(i, j, 1));
       }
     EXPECT_GT(er, 1e-3f * eth);

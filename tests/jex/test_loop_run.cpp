@@ -304,7 +304,7 @@ std::vector<float> power_map() {
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       v.push_back(worktarselr3.POWPLASTOT(i, j));
       v.push_back(worktarselr2.POWCELL(i, j, 1));
-      v.push_back(workjexr1.ETHAMP(i, j, 1));
+      v.push_back(worktarselr1.ETHAMP(i, j, 1));
     }
   return v;
 }

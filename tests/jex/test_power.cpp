@@ -65,8 +65,8 @@ TEST_F(Power, DepositedPowersAreVolumeSums) {
   for (int j = 1; j <= 2; ++j) {
     for (int i = 1; i <= 3; ++i) {
       workjexr2.VOLC(i, j) = 0.5f;
-      workjexr1.SIGMAP(i, j) = 2.0f;
-      workjexr1.ETHAMP(i, j, 1) = 3.0f;
+      worktarselr1.SIGMAP(i, j) = 2.0f;
+      worktarselr1.ETHAMP(i, j, 1) = 3.0f;
       workjexi1.IPLASMA(i, j) = i < 3 ? 1 : 0;
       workjexd1.PEJEAVE(i, j) = 1.0;
       workjexd2.PEAVE(i, j) = 2.0;
@@ -114,8 +114,8 @@ TEST_F(Power, NoMetalsNoVolumeNoAdjustment) {
   workjexi1.IRBINS = 2;
   workjexi1.IZBINS = 1;
   workjexr2.VOLC(1, 1) = workjexr2.VOLC(2, 1) = 2.0f;
-  workjexr1.SIGMAP(1, 1) = 1.0f;
-  workjexr1.ETHAMP(1, 1, 1) = 2.0f;
+  worktarselr1.SIGMAP(1, 1) = 1.0f;
+  worktarselr1.ETHAMP(1, 1, 1) = 2.0f;
   workjexi4.IRFPOW = 1;
   call();
   EXPECT_FLOAT_EQ(jexmain.PAVE1, jexmain.PJEXTOT / 4.0f);

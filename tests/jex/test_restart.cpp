@@ -118,7 +118,7 @@ class Restart : public ::testing::Test {
     fill(workjexd1.VRFM, seed + 7);
     fill(workglobal.TEKIN, seed + 8);
     fill(workglobal.COLFKIN, seed + 9);
-    fill(workjexr1.SIGMAP, seed + 10);
+    fill(worktarselr1.SIGMAP, seed + 300);
     fill(workjexr1.DENS, seed + 11);
     fill(workchemr1.XLAMREG, seed + 12);
     fill(workkin2.TFACR, seed + 13);
@@ -167,7 +167,7 @@ class Restart : public ::testing::Test {
     fill(workjexr5.CAPBIAS, seed + 40);
     fill(worktarselr3.POWPLASTOT, seed + 41);
     fill(worktarselr2.POWCELL, seed + 42);
-    fill(workjexr1.ETHAMP, seed + 43);
+    fill(worktarselr1.ETHAMP, seed + 301);
     fill(workcfcharged.EWALL, seed + 44);
     fill(workcfcharged.VSHDROP, seed + 45);
     // The coils' capacitive powers (the coil record).
@@ -203,7 +203,7 @@ class Restart : public ::testing::Test {
     fill(vok_cell_results.TEMCREL, seed + 72);
     fill(vok_cell_results.RATEMCREL, seed + 73);
     fill(workjexr1.RATEEI, seed + 74);
-    fill(workjexr1.COLFREQ, seed + 75);
+    fill(worktarselr1.COLFREQ, seed + 302);
     fill(vok_cell_results.COLFMCREL, seed + 76);
     fill(work_maxwelldp1.BTHETA_MAXWELL, seed + 78);
     set_counts();
@@ -561,7 +561,7 @@ TEST_F(Restart, InductivePowerMapIsCarried) {
   workjexi2.ICOILP = 2;
   fill(worktarselr3.POWPLASTOT, 11);
   fill(worktarselr2.POWCELL, 12);
-  fill(workjexr1.ETHAMP, 13);
+  fill(worktarselr1.ETHAMP, 13);
   write_read_restart(1);
   const auto recs = records_of("jex1.res");
   const auto values = [](const std::vector<char>& rec) {
@@ -576,7 +576,7 @@ TEST_F(Restart, InductivePowerMapIsCarried) {
     for (int j = 1; j <= 5; ++j)
       for (int i = 1; i <= 6; ++i) {
         cell.push_back(worktarselr2.POWCELL(i, j, l));
-        field.push_back(workjexr1.ETHAMP(i, j, l));
+        field.push_back(worktarselr1.ETHAMP(i, j, l));
       }
   EXPECT_EQ(values(recs[4]), total);
   EXPECT_EQ(values(recs[5]), cell);
@@ -585,11 +585,11 @@ TEST_F(Restart, InductivePowerMapIsCarried) {
   fs::copy_file("jex1.res", "restart.file");
   worktarselr3.POWPLASTOT.fill(0.0f);
   worktarselr2.POWCELL.fill(0.0f);
-  workjexr1.ETHAMP.fill(0.0f);
+  worktarselr1.ETHAMP.fill(0.0f);
   write_read_restart(2);
   EXPECT_EQ(worktarselr3.POWPLASTOT(6, 5), total.back());
   EXPECT_EQ(worktarselr2.POWCELL(1, 1, 2), cell[30]);
-  EXPECT_EQ(workjexr1.ETHAMP(6, 5, 2), field.back());
+  EXPECT_EQ(worktarselr1.ETHAMP(6, 5, 2), field.back());
   EXPECT_EQ(worktarselr3.POWPLASTOT(7, 5), 0.0f);  // beyond the mesh: not in the file
 }
 

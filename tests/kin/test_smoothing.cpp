@@ -17,6 +17,7 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(Smoothing, RefreshFromTheElectronModule) {
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
       workjexd1.TEFL(i, j) = 0.1 * i + 4.0 * j;
-      workjexr1.COLFREQ(i, j) = 1.0e4f * static_cast<float>(i);
+      worktarselr1.COLFREQ(i, j) = 1.0e4f * static_cast<float>(i);
     }
   workkini1.NCOPY = 1;
   workkini1.ICOPY(1, 1) = 1;
@@ -148,7 +149,7 @@ TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
     for (int j = 1; j <= 4; ++j)
       for (int i = 1; i <= 5; ++i) {
         workjexd1.TEFL(i, j) = 3.0;
-        workjexr1.COLFREQ(i, j) = 4.0e7f;
+        worktarselr1.COLFREQ(i, j) = 4.0e7f;
       }
     workcfcharged.NUF.fill(1.0e5f);
     // The plasma's mean temperature, weighted by the electrons of each

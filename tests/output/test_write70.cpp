@@ -128,7 +128,7 @@ class ResultFile : public ::testing::Test {
     for (int j = 1; j <= 2; ++j)
       for (int i = 1; i <= 3; ++i) {
         for (int n = 1; n <= 2; ++n) {
-          workjexr1.ETHAMP(i, j, n) = pat(i, j, n, 1.0f);
+          worktarselr1.ETHAMP(i, j, n) = pat(i, j, n, 1.0f);
           worktarselr1.ETHPHS(i, j, n) = pat(i, j, n, 2.0f);
           worktarselr2.POWCELL(i, j, n) = pat(i, j, n, 3.0f);
           worktarselr1.BRAMP(i, j, n) = pat(i, j, n, 4.0f);
@@ -138,7 +138,7 @@ class ResultFile : public ::testing::Test {
         }
         worktarselr3.POWPLASTOT(i, j) = pat(i, j, 0, 8.0f);
         worktarselr3.POWCELLTOT(i, j) = pat(i, j, 0, 9.0f);
-        workjexr1.SIGMAP(i, j) = pat(i, j, 0, 1.0e12f);
+        worktarselr1.SIGMAP(i, j) = pat(i, j, 0, 1.0e12f);
         worktarselr1.JMCNE(i, j) = pat(i, j, 0, 11.0f);
         workjexr1.DENS(i, j, 1) = pat(i, j, 0, 1.0e9f);
         worktarselr1.JMCPH(i, j) = pat(i, j, 0, 12.0f);

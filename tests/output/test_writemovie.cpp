@@ -94,7 +94,7 @@ class Movie : public ::testing::Test {
         }
         workjexr1.POTEN(i, j) = pat(i, j, 4, 3.0f, iter);
         for (int c = 1; c <= 2; ++c) {
-          workjexr1.ETHAMP(i, j, c) = pat(i, j, 10 + c, 1.0f, iter);
+          worktarselr1.ETHAMP(i, j, c) = pat(i, j, 10 + c, 1.0f, iter);
           worktarselr1.ETHPHS(i, j, c) = pat(i, j, 10 + c, 2.0f, iter);
           worktarselr2.POWCELL(i, j, c) = pat(i, j, 10 + c, 3.0f, iter);
         }

@@ -140,7 +140,7 @@ TEST_F(DeckRuns, TablePathRatesReachTheFluidChemistry) {
     const Workjexi1& i1 = workjexi1;
     for (int j = 1; j <= i1.IZBINS; ++j)
       for (int i = 1; i <= i1.IRBINS; ++i) {
-        workjexr1.ETHAMP(i, j, 1) = 3.0f * i1.IPLASMA(i, j);           // V/cm, coil field
+        worktarselr1.ETHAMP(i, j, 1) = 3.0f * i1.IPLASMA(i, j);           // V/cm, coil field
         worktarselr3.POWPLASTOT(i, j) = 2.0e-3f * i1.IPLASMA(i, j);      // W/cm^3
       }
     for (int iter = 1; iter <= 2; ++iter) {

@@ -81,8 +81,8 @@ TEST_F(TablePath, FirstIterationFromTheOptionTe) {
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) {
       SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
-      EXPECT_NEAR(workjexr1.COLFREQ(i, j), nu0, 1e-5 * nu0);
-      EXPECT_NEAR(workjexr1.SIGMAP(i, j), workjexr1.DENS(i, j, 3) * 2.81e-4 / nu0, 1e-5 * workjexr1.SIGMAP(i, j));
+      EXPECT_NEAR(worktarselr1.COLFREQ(i, j), nu0, 1e-5 * nu0);
+      EXPECT_NEAR(worktarselr1.SIGMAP(i, j), workjexr1.DENS(i, j, 3) * 2.81e-4 / nu0, 1e-5 * worktarselr1.SIGMAP(i, j));
       EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TEFL(i, j)), i == 3 && j == 3 ? 0.1f : 2.0f);
     }
   EXPECT_FLOAT_EQ(vokworkbr.TEBAR, 2.0f);
@@ -137,13 +137,13 @@ TEST_F(TablePath, LocalFieldOfTheCoils) {
   const double en = 1.0e-16;
   const float E = static_cast<float>(en * N_total * 1.4142135 * std::sqrt(1.0 + (omega / nu) * (omega / nu)));
   for (int j = 1; j <= 3; ++j)
-    for (int i = 1; i <= 3; ++i) workjexr1.ETHAMP(i, j, 1) = E;
+    for (int i = 1; i <= 3; ++i) worktarselr1.ETHAMP(i, j, 1) = E;
   run_quenor(2);
-  EXPECT_NEAR(workjexr1.COLFREQ(1, 1), nu, 1e-5 * nu);
+  EXPECT_NEAR(worktarselr1.COLFREQ(1, 1), nu, 1e-5 * nu);
   EXPECT_NEAR(workjexd1.TEFL(1, 1), 2.5, 1e-3);  // halfway from 1 to 4 eV
   const double sigma = 1.0e10 * 2.81e-4 / (nu * ((omega / nu) * (omega / nu) + 1.0));
-  EXPECT_NEAR(workjexr1.SIGMAP(1, 1), sigma, 1e-4 * sigma);
-  EXPECT_NEAR(workjexr1.COLFREQ(2, 3), gas_density() * 1.0e-8f, 1e-6 * gas_density() * 1.0e-8f);
+  EXPECT_NEAR(worktarselr1.SIGMAP(1, 1), sigma, 1e-4 * sigma);
+  EXPECT_NEAR(worktarselr1.COLFREQ(2, 3), gas_density() * 1.0e-8f, 1e-6 * gas_density() * 1.0e-8f);
   EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TEFL(2, 3)), 0.05f);
 }
 

@@ -22,6 +22,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo::test {
@@ -96,7 +97,7 @@ class Push : public ::testing::Test {
     vok_real8.FREQRF = f;
     vok_real8.DTMC = 1.0 / f / 100.0;
     for (int j = ILOWF; j <= IMESHZDIM + IHIGHF; ++j)
-      for (int i = 0; i <= IMESHRDIM + IHIGHF; ++i) workjexr1.ETHAMP(i, j, 1) = static_cast<float>(E0);
+      for (int i = 0; i <= IMESHRDIM + IHIGHF; ++i) worktarselr1.ETHAMP(i, j, 1) = static_cast<float>(E0);
   }
   // The collision tables of processes set by hand as the range ceilings
   // TAUMIN and the cumulative probabilities CUMPROB against them, made whole

@@ -793,7 +793,7 @@ TEST_F(Push, RfHeatingTalliesGiveTheOhmicRate) {
         if (c.tensor) {
           worktarselr1.EZAMP(i, j, 1) = static_cast<float>(c.E0);
         } else {
-          workjexr1.ETHAMP(i, j, 1) = static_cast<float>(c.E0);
+          worktarselr1.ETHAMP(i, j, 1) = static_cast<float>(c.E0);
         }
       }
     if (c.tensor) {

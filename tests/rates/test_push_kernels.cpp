@@ -92,7 +92,7 @@ class PushKernels : public Push {
       for (int k = 1; k <= o.coil_sets; ++k)
         for (int j = ILOWF; j <= IMESHZDIM + IHIGHF; ++j)
           for (int i = 0; i <= IMESHRDIM + IHIGHF; ++i) {
-            workjexr1.ETHAMP(i, j, k) = static_cast<float>(0.2 + 0.07 * i - 0.03 * j + 0.01 * k);
+            worktarselr1.ETHAMP(i, j, k) = static_cast<float>(0.2 + 0.07 * i - 0.03 * j + 0.01 * k);
             if (i <= kRfIHi && j >= kRfJLo && j <= kRfJHi)
               worktarselr1.ETHPHS(i, j, k) = static_cast<float>(0.7 * i + 1.3 * j + 2.0 * k);
           }

@@ -99,8 +99,8 @@ inline void plasma_conductivity(float sigma, float nu) {
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
       const bool plasma = workjexi3.IMESH(i, j) == 0;
-      workjexr1.SIGMAP(i, j) = plasma ? sigma : 0.0f;
-      workjexr1.COLFREQ(i, j) = nu;
+      worktarselr1.SIGMAP(i, j) = plasma ? sigma : 0.0f;
+      worktarselr1.COLFREQ(i, j) = nu;
     }
 }
 

@@ -38,7 +38,7 @@ void coil_entry(int k, char code, float ampere_turns) {
 }
 
 float bmag(int i, int j) {
-  return std::hypot(workjexr2.BRS(i, j), workjexr2.BZS(i, j));
+  return std::hypot(worktarselr1.BRS(i, j), worktarselr1.BZS(i, j));
 }
 
 // Field of a circular loop of radius a carrying I at (r, z) relative to its
@@ -60,25 +60,25 @@ TEST(StaticField, LoopMatchesBiotSavartOnAndOffAxis) {
   coil_entry(1, 'C', 1000.0f);
   bfield();
   // Centre: mu0 I / (2 a) = 126 G.
-  EXPECT_NEAR(std::abs(workjexr2.BZS(1, jc)), 126.0, 126.0 * 0.02);
+  EXPECT_NEAR(std::abs(worktarselr1.BZS(1, jc)), 126.0, 126.0 * 0.02);
   for (int dj : {0, 4, 10, 20}) {
     const double z = 0.5 * dj, a = 5.0;
     const double exact = kMu0 * 1000.0 * a * a / (2.0 * std::pow(a * a + z * z, 1.5)) * 1.0e8;
-    EXPECT_NEAR(std::abs(workjexr2.BZS(1, jc + dj)), exact, 0.02 * exact) << "z = " << z;
-    EXPECT_NEAR(workjexr2.BRS(1, jc + dj), 0.0, 1.0e-3 * exact);
+    EXPECT_NEAR(std::abs(worktarselr1.BZS(1, jc + dj)), exact, 0.02 * exact) << "z = " << z;
+    EXPECT_NEAR(worktarselr1.BRS(1, jc + dj), 0.0, 1.0e-3 * exact);
   }
   // Off the axis, away from the conductor.
   for (const auto& [i, dj] : std::vector<std::pair<int, int>>{{6, 0}, {6, 6}, {16, 8}, {21, 0}, {11, 8}}) {
     double br = 0.0, bz = 0.0;
     loop_field(5.0, 1000.0, 0.5 * (i - 1), 0.5 * dj, br, bz);
     const double mag = std::hypot(br, bz);
-    EXPECT_NEAR(std::abs(workjexr2.BZS(i, jc + dj)), std::abs(bz), 0.03 * mag) << "i " << i << " dj " << dj;
-    EXPECT_NEAR(std::abs(workjexr2.BRS(i, jc + dj)), std::abs(br), 0.03 * mag) << "i " << i << " dj " << dj;
+    EXPECT_NEAR(std::abs(worktarselr1.BZS(i, jc + dj)), std::abs(bz), 0.03 * mag) << "i " << i << " dj " << dj;
+    EXPECT_NEAR(std::abs(worktarselr1.BRS(i, jc + dj)), std::abs(br), 0.03 * mag) << "i " << i << " dj " << dj;
   }
   // The return flux outside the loop opposes the field inside; above the
   // loop the field spreads outwards along the field inside.
-  EXPECT_LT(workjexr2.BZS(1, jc) * workjexr2.BZS(21, jc), 0.0f);
-  EXPECT_GT(workjexr2.BZS(1, jc) * workjexr2.BRS(6, jc + 6), 0.0f);
+  EXPECT_LT(worktarselr1.BZS(1, jc) * worktarselr1.BZS(21, jc), 0.0f);
+  EXPECT_GT(worktarselr1.BZS(1, jc) * worktarselr1.BRS(6, jc + 6), 0.0f);
 }
 
 // A loop at the outer edge of a compact window, as a coil above a reactor's
@@ -99,7 +99,7 @@ TEST(StaticField, LoopAtTheWindowEdgeKeepsItsFarField) {
   for (int j = 1; j <= 29; ++j) {
     const double h = zc - 0.5 * (j - 1);
     const double exact = kMu0 * 1000.0 * a * a / (2.0 * std::pow(a * a + h * h, 1.5)) * 1.0e8;
-    EXPECT_NEAR(std::abs(workjexr2.BZS(1, j)), exact, 0.025 * exact) << "z = " << 0.5 * (j - 1);
+    EXPECT_NEAR(std::abs(worktarselr1.BZS(1, j)), exact, 0.025 * exact) << "z = " << 0.5 * (j - 1);
   }
 }
 
@@ -117,18 +117,18 @@ TEST(StaticField, FiniteSolenoidOnAxis) {
     const double z = 0.5 * (j - 1);
     const double c1 = (z - zlo) / std::hypot(z - zlo, a), c2 = (z - zhi) / std::hypot(z - zhi, a);
     const double exact = kMu0 * nI / 2.0 * (c1 - c2) * 1.0e8;
-    EXPECT_NEAR(std::abs(workjexr2.BZS(1, j)), exact, 0.02 * exact) << "z = " << z;
+    EXPECT_NEAR(std::abs(worktarselr1.BZS(1, j)), exact, 0.02 * exact) << "z = " << z;
   }
   // The current density is the ampere-turns over the winding's area: the
   // option keeps the ampere-turns, so a second call gives the same field.
-  const float first = workjexr2.BZS(1, 31);
+  const float first = worktarselr1.BZS(1, 31);
   EXPECT_EQ(workjexr7.RMAGM(1), 2000.0f);
   bfield();
-  EXPECT_FLOAT_EQ(workjexr2.BZS(1, 31), first);
+  EXPECT_FLOAT_EQ(worktarselr1.BZS(1, 31), first);
   // Doubling the current doubles the field.
   workjexr7.RMAGM(1) = 4000.0f;
   bfield();
-  EXPECT_NEAR(workjexr2.BZS(1, 31), 2.0f * first, 1.0e-5f * std::abs(first));
+  EXPECT_NEAR(worktarselr1.BZS(1, 31), 2.0f * first, 1.0e-5f * std::abs(first));
 }
 
 TEST(StaticField, ScalingToTheRequestedField) {
@@ -203,14 +203,14 @@ TEST(StaticField, PrescribedUniformField) {
   set_chamber(chamber_with(6, 5, {}));
   workjexr4.BXVOK = 3.0f;
   workjexr4.BZVOK = 4.0f;
-  workjexi2.IBTHETA = 1;
+  worktarselr1.IBTHETA = 1;
   bfield_set();
   for (int j = 1; j <= 5; ++j)
     for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(worktarselr3.BS(i, j), 5.0f);
-  EXPECT_EQ(workjexi2.IBTHETA, 0);
+  EXPECT_EQ(worktarselr1.IBTHETA, 0);
   workjexr2.BT(3, 2) = 1.0f;
   bfield_set();
-  EXPECT_EQ(workjexi2.IBTHETA, 1);
+  EXPECT_EQ(worktarselr1.IBTHETA, 1);
 }
 
 // Bad input: each stops the run with its message on the report.

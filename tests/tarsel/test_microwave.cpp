@@ -154,7 +154,7 @@ TEST(Microwave, EmptyGuideCarriesTheTe01Mode) {
   }
   // Nothing absorbs: the amplitudes stay unscaled, no power, one warning.
   EXPECT_EQ(worktarselr2.POWCELL(8, 30, 1), 0.0f);
-  EXPECT_GT(workjexr1.ETHAMP(8, 30, 1), 0.0f);
+  EXPECT_GT(worktarselr1.ETHAMP(8, 30, 1), 0.0f);
   int warnings = 0;
   for (const auto& l : report.lines()) warnings += l.find("deposits no power") != std::string::npos;
   EXPECT_EQ(warnings, 1);
@@ -258,10 +258,10 @@ std::complex<double> guide_wave_number(double X, double nu, float z0, float z1, 
       const float z = workjexr2.ZNODE(j);
       const bool slab = workjexi3.IMESH(i, j) == 0 && z >= z0 && z <= z1;
       workjexr1.DENS(i, j, 1) = slab ? static_cast<float>(X * nc) : 0.0f;
-      workjexr1.COLFREQ(i, j) = static_cast<float>(nu);
+      worktarselr1.COLFREQ(i, j) = static_cast<float>(nu);
       // The in-phase conductivity the electron modules hand over at the
       // wave's frequency, n e^2 nu / (m (w^2 + nu^2)) in S/cm.
-      workjexr1.SIGMAP(i, j) = static_cast<float>(2.810099e-4 * workjexr1.DENS(i, j, 1) * nu / (w * w + nu * nu));
+      worktarselr1.SIGMAP(i, j) = static_cast<float>(2.810099e-4 * workjexr1.DENS(i, j, 1) * nu / (w * w + nu * nu));
     }
   microwave();
   const auto& E = microwave_work.FTETHA;
@@ -339,7 +339,7 @@ void uniform_plasma(float ne, float nu) {
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
       workjexr1.DENS(i, j, 1) = ne;
-      workjexr1.COLFREQ(i, j) = nu;
+      worktarselr1.COLFREQ(i, j) = nu;
       microwave_work.IMWMESH(i, j) = 1;
     }
   workjexi2.IESPEC = 1;
@@ -444,9 +444,9 @@ TEST(Microwave, PowerPeaksAtTheCyclotronResonance) {
   workjexi2.ITER = 2;
   for (int j = 1; j <= rows; ++j)
     for (int i = 1; i <= cols; ++i) {
-      workjexr2.BZS(i, j) = 875.0f + 20.0f * static_cast<float>(jres - j);
+      worktarselr1.BZS(i, j) = 875.0f + 20.0f * static_cast<float>(jres - j);
       workjexr1.DENS(i, j, 1) = workjexi3.IMESH(i, j) == 0 ? 1.0e10f : 0.0f;
-      workjexr1.COLFREQ(i, j) = 1.0e7f;
+      worktarselr1.COLFREQ(i, j) = 1.0e7f;
     }
   microwave();
   int peak = 0;
@@ -488,12 +488,12 @@ TEST(Microwave, PowerNormalisationPerSet) {
   double p1 = 0.0, p2 = 0.0;
   for (int j = 1; j <= 8; ++j)
     for (int i = 1; i <= 8; ++i) {
-      EXPECT_NEAR(workjexr1.ETHAMP(i, j, 2), 2.0f * workjexr1.ETHAMP(i, j, 1), 1.0e-5f * workjexr1.ETHAMP(i, j, 2));
+      EXPECT_NEAR(worktarselr1.ETHAMP(i, j, 2), 2.0f * worktarselr1.ETHAMP(i, j, 1), 1.0e-5f * worktarselr1.ETHAMP(i, j, 2));
       EXPECT_NEAR(worktarselr2.POWCELL(i, j, 2), 4.0f * worktarselr2.POWCELL(i, j, 1),
                   1.0e-5f * worktarselr2.POWCELL(i, j, 2));
       p1 += worktarselr2.POWCELL(i, j, 1) * workjexr2.VOLC(i, j);
       p2 += worktarselr2.POWCELL(i, j, 2) * workjexr2.VOLC(i, j);
-      EXPECT_FLOAT_EQ(workjexr1.SIGMAP(i, j), static_cast<float>(0.01 * j));
+      EXPECT_FLOAT_EQ(worktarselr1.SIGMAP(i, j), static_cast<float>(0.01 * j));
       EXPECT_FLOAT_EQ(workkinelec.SIGMAMW(i, j), static_cast<float>(0.01 * j));
     }
   EXPECT_NEAR(p1, 100.0, 1.0e-4 * 100.0);
@@ -501,7 +501,7 @@ TEST(Microwave, PowerNormalisationPerSet) {
   EXPECT_FLOAT_EQ(worktarselr5.PREQTOT, 400.0f);
   EXPECT_NEAR(worktarselr3.PJEFLD, 500.0f, 0.05f);
   // The masked column takes the mean phase of its neighbours.
-  EXPECT_EQ(workjexr1.ETHAMP(8, 4, 1), 0.0f);
+  EXPECT_EQ(worktarselr1.ETHAMP(8, 4, 1), 0.0f);
   EXPECT_NEAR(worktarselr1.ETHPHS(8, 4, 1), 0.7f, 1.0e-5f);
 }
 

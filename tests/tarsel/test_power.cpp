@@ -40,7 +40,7 @@ void uniform_power_chamber(int rows, int plasma_rows, float sigma, float amp) {
   for (int j = 1; j <= rows; ++j)
     for (int i = 1; i <= 5; ++i) {
       tarsel_work.SIGR(i, j) = sigma;
-      workjexr1.ETHAMP(i, j, 1) = amp;
+      worktarselr1.ETHAMP(i, j, 1) = amp;
       worktarselr1.ETHPHS(i, j, 1) = 1.0f;
     }
   tarsel_saved.XICUR(1) = 1.0f;
@@ -84,7 +84,7 @@ TEST(PowerNormalisation, EachCoilSetDepositsItsRequestedPower) {
     uniform_power_chamber(4, 4, 1.0f, 1.0f);
     const float amp = std::sqrt(2.0f * 800.0f / (1.0f * window_volume()));
     for (int j = 1; j <= 4; ++j)
-      for (int i = 1; i <= 5; ++i) workjexr1.ETHAMP(i, j, 1) = amp;
+      for (int i = 1; i <= 5; ++i) worktarselr1.ETHAMP(i, j, 1) = amp;
     workjexr5.PWRNORM(1) = 500.0f;
     worktarselr5.PCAPAVE(1) = c.cap;
     tarsel_saved.RPOWER_COIL(1) = 0.25f * c.losses;
@@ -99,7 +99,7 @@ TEST(PowerNormalisation, EachCoilSetDepositsItsRequestedPower) {
     deposit_and_normalise(1);
     EXPECT_NEAR(deposited(), c.S * 800.0f, 1e-4f * 800.0f) << c.name;
     EXPECT_NEAR(tarsel_saved.XNORM(1), std::sqrt(c.S), 1e-6f) << c.name;
-    EXPECT_NEAR(workjexr1.ETHAMP(3, 2, 1), std::sqrt(c.S) * amp, 1e-5f * amp) << c.name;
+    EXPECT_NEAR(worktarselr1.ETHAMP(3, 2, 1), std::sqrt(c.S) * amp, 1e-5f * amp) << c.name;
     EXPECT_NEAR(workjexr7.RELCURC(1), 2.0f * std::sqrt(c.S), 1e-5f) << c.name;
     EXPECT_FLOAT_EQ(worktarselr5.PREQTOT, c.target) << c.name;
   }
@@ -115,7 +115,7 @@ TEST(PowerNormalisation, FieldWithoutAbsorptionIsKeptAndReported) {
   workjexi3.NCOILP(1) = 1;
   workjexr7.RELCURC(1) = 1.0f;
   deposit_and_normalise(1);
-  EXPECT_EQ(workjexr1.ETHAMP(2, 2, 1), 3.0f);
+  EXPECT_EQ(worktarselr1.ETHAMP(2, 2, 1), 3.0f);
   EXPECT_EQ(tarsel_saved.XNORM(1), 1.0f);
   EXPECT_EQ(tarsel_saved.XINORM1(1), 1.0f);
   EXPECT_EQ(workjexr7.RELCURC(1), 1.0f);
@@ -127,7 +127,7 @@ TEST(PowerNormalisation, FieldWithoutAbsorptionIsKeptAndReported) {
 
 TEST(PowerNormalisation, CellWithoutFieldTakesTheMeanPhaseOfItsNeighbours) {
   uniform_power_chamber(4, 4, 1.0f, 1.0f);
-  workjexr1.ETHAMP(3, 2, 1) = 0.0f;
+  worktarselr1.ETHAMP(3, 2, 1) = 0.0f;
   worktarselr1.ETHPHS(4, 2, 1) = 2.0f;  // neighbours: 2, 1, 1, 1
   workjexr5.PWRNORM(1) = 10.0f;
   deposit_and_normalise(1);
@@ -139,7 +139,7 @@ TEST(PowerNormalisation, EachCoilSetScalesOnlyItsOwnCoilsInTheCircuitModel) {
   uniform_power_chamber(4, 4, 1.0f, 1.0f);
   const float amp = std::sqrt(2.0f * 800.0f / window_volume());
   for (int j = 1; j <= 4; ++j)
-    for (int i = 1; i <= 5; ++i) workjexr1.ETHAMP(i, j, 2) = amp;
+    for (int i = 1; i <= 5; ++i) worktarselr1.ETHAMP(i, j, 2) = amp;
   workjexi4.ICIRCUIT = 1;
   workjexi2.ICOILS = 3;
   workjexi3.NCOILP(1) = 1;
@@ -197,12 +197,12 @@ TEST(PowerNormalisation, RfCurrentPerElectronIsThatOfTheFirstCoilSet) {
   const float omega = 8.0e7f, nu = 2.0e7f, sigma = 0.1f, ne = 1.0e10f;
   for (int j = 1; j <= 4; ++j)
     for (int i = 1; i <= 4; ++i) {
-      workjexr1.SIGMAP(i, j) = sigma;
-      workjexr1.COLFREQ(i, j) = nu;
+      worktarselr1.SIGMAP(i, j) = sigma;
+      worktarselr1.COLFREQ(i, j) = nu;
       workjexr1.DENS(i, j, 3) = ne;
-      workjexr1.ETHAMP(i, j, 1) = 5.0f;
+      worktarselr1.ETHAMP(i, j, 1) = 5.0f;
       worktarselr1.ETHPHS(i, j, 1) = 0.5f;
-      workjexr1.ETHAMP(i, j, 2) = 7.0f;
+      worktarselr1.ETHAMP(i, j, 2) = 7.0f;
       worktarselr1.ETHPHS(i, j, 2) = 2.0f;
     }
   float w = omega;
@@ -394,7 +394,7 @@ TEST(DerivedFields, AmplitudeAndPhaseInZeroTo2Pi) {
   tarsel_saved.EREF(2, 1, 1) = -1.0f;
   tarsel_saved.EIEF(2, 1, 1) = 0.0f;
   field_amplitude_phase(1);
-  EXPECT_FLOAT_EQ(workjexr1.ETHAMP(1, 1, 1), 5.0f);
+  EXPECT_FLOAT_EQ(worktarselr1.ETHAMP(1, 1, 1), 5.0f);
   EXPECT_NEAR(worktarselr1.ETHPHS(1, 1, 1), 2.0 * std::numbers::pi - std::atan2(4.0, 3.0), 1e-5);
   EXPECT_NEAR(worktarselr1.ETHPHS(2, 1, 1), std::numbers::pi, 1e-5);
   EXPECT_EQ(worktarselr1.ETHPHS(3, 3, 1), 0.0f);  // no field

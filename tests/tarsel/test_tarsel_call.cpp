@@ -49,23 +49,23 @@ TEST(TarselCall, FirstIterationDepositsTheRequestedPowerInTheAnalyticPlasma) {
   EXPECT_FLOAT_EQ(worktarselr3.FREQRF, 13.56e6f);
   // The analytic plasma: conducting inside, none in the solids, the default
   // collision frequency of 10 mTorr at 300 K everywhere.
-  EXPECT_GT(workjexr1.SIGMAP(4, 4), 0.0f);
-  EXPECT_EQ(workjexr1.SIGMAP(4, 7), 0.0f);  // quartz
-  EXPECT_FLOAT_EQ(workjexr1.COLFREQ(4, 4), 1.0e-7f * 9.654e18f * 0.01f / 300.0f);
+  EXPECT_GT(worktarselr1.SIGMAP(4, 4), 0.0f);
+  EXPECT_EQ(worktarselr1.SIGMAP(4, 7), 0.0f);  // quartz
+  EXPECT_FLOAT_EQ(worktarselr1.COLFREQ(4, 4), 1.0e-7f * 9.654e18f * 0.01f / 300.0f);
   // The coil drive now gives the requested power: the current scale and the
   // coils' relative current follow the normalisation.
   EXPECT_EQ(workjexr7.RELCURC(1), tarsel_saved.XNORM(1));
   EXPECT_EQ(worktarselr3.XICOILNORM, tarsel_saved.XNORM(1));
   EXPECT_TRUE(std::filesystem::exists("TECPLOT_MATCHING.PDT"));
   // A second run in the same process starts from the same state.
-  const auto first = workjexr1.ETHAMP;
+  const auto first = worktarselr1.ETHAMP;
   const auto bz = worktarselr1.BZAMP;
   close_all_units();
   std::filesystem::remove("TECPLOT_MATCHING.PDT");
   open_unit(kReportUnit, "jex.out", FileStatus::Replace);
   small_icp();
   tarsel();
-  EXPECT_TRUE(workjexr1.ETHAMP == first);
+  EXPECT_TRUE(worktarselr1.ETHAMP == first);
   EXPECT_TRUE(worktarselr1.BZAMP == bz);
 }
 
@@ -109,8 +109,8 @@ TEST(TarselCall, FirstIterationPlasmaWithoutPlasmaOnTheAxis) {
   float smax = 0.0f;
   for (int j = 1; j <= 10; ++j)
     for (int i = 1; i <= 12; ++i) {
-      ASSERT_TRUE(std::isfinite(workjexr1.SIGMAP(i, j))) << i << "," << j;
-      smax = std::max(smax, workjexr1.SIGMAP(i, j));
+      ASSERT_TRUE(std::isfinite(worktarselr1.SIGMAP(i, j))) << i << "," << j;
+      smax = std::max(smax, worktarselr1.SIGMAP(i, j));
     }
   EXPECT_GT(smax, 0.0f);
   EXPECT_NEAR(window_power(), 300.0f, 300.0f * 1e-4f);
@@ -130,9 +130,9 @@ TEST(TarselCall, NoCoilSetSolvesNothingAndStillWritesTheHistory) {
   test::ReportCapture report;
   small_icp();
   workjexi2.ICOILP = 0;
-  workjexr1.ETHAMP.fill(7.0f);
+  worktarselr1.ETHAMP.fill(7.0f);
   tarsel();
-  EXPECT_EQ(workjexr1.ETHAMP(4, 4, 1), 7.0f);
+  EXPECT_EQ(worktarselr1.ETHAMP(4, 4, 1), 7.0f);
   EXPECT_EQ(window_power(), 0.0f);
   EXPECT_EQ(worktarselr5.PREQTOT, 0.0f);
   EXPECT_TRUE(std::filesystem::exists("TECPLOT_MATCHING.PDT"));
@@ -200,7 +200,7 @@ TEST(TarselCall, WithoutAnyConductivityTheVacuumFieldIsKept) {
   small_icp();
   workjexr4.XNEINIT = 0.0f;  // no initial plasma
   tarsel();
-  EXPECT_GT(workjexr1.ETHAMP(4, 4, 1), 0.0f);
+  EXPECT_GT(worktarselr1.ETHAMP(4, 4, 1), 0.0f);
   EXPECT_EQ(window_power(), 0.0f);
   EXPECT_EQ(tarsel_saved.XNORM(1), 1.0f);
   EXPECT_EQ(workjexr7.RELCURC(1), 1.0f);

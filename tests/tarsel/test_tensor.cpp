@@ -91,10 +91,10 @@ void tensor_cells(float br, float bz, cplx s0, float nu) {
   test::set_chamber({{"...", ".M."}});
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
-      workjexr2.BRS(i, j) = br;
-      workjexr2.BZS(i, j) = bz;
+      worktarselr1.BRS(i, j) = br;
+      worktarselr1.BZS(i, j) = bz;
       worktarselr3.BS(i, j) = std::hypot(br, bz);
-      workjexr1.COLFREQ(i, j) = nu;
+      worktarselr1.COLFREQ(i, j) = nu;
       for (int k = 1; k <= 3; ++k)
         for (int l = 1; l <= 3; ++l) worktarselp1.SIGTEN(k, l, i, j) = 0.0;
       worktarselp1.SIGTEN(1, 1, i, j) = s0;
@@ -356,8 +356,8 @@ using test::window_power;
 void static_field(float br, float bz) {
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {
-      workjexr2.BRS(i, j) = br;
-      workjexr2.BZS(i, j) = bz;
+      worktarselr1.BRS(i, j) = br;
+      worktarselr1.BZS(i, j) = bz;
       worktarselr3.BS(i, j) = std::hypot(br, bz);
     }
   workjexi2.IBFIELD = 2;
@@ -380,7 +380,7 @@ TEST(TarselTensorCall, WithoutStaticFieldBothMethodsGiveTheScalarSolution) {
   test::ReportCapture report;
   small_icp();
   tarsel();
-  const RfSetArray<float> amp = workjexr1.ETHAMP;
+  const RfSetArray<float> amp = worktarselr1.ETHAMP;
   const RfSetArray<float> pow = worktarselr2.POWCELL;
   for (int method : {0, 1}) {
     SCOPED_TRACE(method);
@@ -389,7 +389,7 @@ TEST(TarselTensorCall, WithoutStaticFieldBothMethodsGiveTheScalarSolution) {
     workjexi2.ISPARSE = method;
     tarsel_tensor();
     double scale = 0.0;
-    const double damp = max_abs_diff(amp, workjexr1.ETHAMP, scale);
+    const double damp = max_abs_diff(amp, worktarselr1.ETHAMP, scale);
     EXPECT_LE(damp, 1e-4 * scale);
     const double dpow = max_abs_diff(pow, worktarselr2.POWCELL, scale);
     EXPECT_LE(dpow, 1e-4 * scale);
@@ -522,14 +522,14 @@ TEST(TensorOutputs, AmplitudePhaseAndPlasmaSums) {
   // A zero cell between phases 0.1 and 6.2 (its other neighbours zero).
   p.ETHT(1, 3, 1) = std::polar(1.0, 0.1);
   p.ETHT(3, 3, 1) = std::polar(1.0, 6.2);
-  amp_phase(workjexr1.ETHAMP, p.ETHT, t.ETHPHS, 1);
-  EXPECT_FLOAT_EQ(workjexr1.ETHAMP(1, 1, 1), 2.0f);
+  amp_phase(worktarselr1.ETHAMP, p.ETHT, t.ETHPHS, 1);
+  EXPECT_FLOAT_EQ(worktarselr1.ETHAMP(1, 1, 1), 2.0f);
   // The shift of 1e-10 V/cm is below the single-precision step.
   EXPECT_NEAR(t.ETHPHS(1, 1, 1), kPi / 2, 2e-7f);
   EXPECT_NEAR(t.ETHPHS(2, 1, 1), 1.5f * kPi, 5e-7f);
   EXPECT_NEAR(t.ETHPHS(2, 3, 1), 3.15f, 1e-5f);
   EXPECT_EQ(t.ETHPHS(4, 2, 1), 0.0f);  // isolated zero cell (no non-zero neighbour)
-  EXPECT_EQ(workjexr1.ETHAMP(4, 2, 1), 0.0f);
+  EXPECT_EQ(worktarselr1.ETHAMP(4, 2, 1), 0.0f);
   // No field at all: the sums keep their floors, and the tables move
   // halfway towards their values.
   p.ETHT = {};

@@ -260,7 +260,7 @@ TEST_F(MonteCarloResults, CellRatesOfAConstantFrequencyGas) {
     for (int i = 1; i <= 4; ++i) {
       if (!workjexi1.IPLASMA(i, j)) {
         EXPECT_EQ(workglobal_vok.COLFMC(i, j), 0.0f);
-        EXPECT_EQ(workjexr1.SIGMAP(i, j), 0.0f);
+        EXPECT_EQ(worktarselr1.SIGMAP(i, j), 0.0f);
         continue;
       }
       EXPECT_NEAR(workglobal_vok.COLFMC(i, j), nu0, 1e-4 * nu0) << i << " " << j;
@@ -270,7 +270,7 @@ TEST_F(MonteCarloResults, CellRatesOfAConstantFrequencyGas) {
       // e^2 n / (m nu (1 + (omega/nu)^2)), SI constants, in S/cm for n in
       // cm^-3 (the stored 2.81e-4 is 0.3 % below e^2/m).
       const double drude = 1.6022e-19 * 1.6022e-19 / 9.109e-31 * 1.0e4 * ne / (nu0 * (1.0 + (omega / nu0) * (omega / nu0)));
-      EXPECT_NEAR(workjexr1.SIGMAP(i, j), drude, 5e-3 * drude) << i << " " << j;
+      EXPECT_NEAR(worktarselr1.SIGMAP(i, j), drude, 5e-3 * drude) << i << " " << j;
       EXPECT_NEAR(workglobal_vok_cells.RATEMC(i, j, 1), nu0 / N, 1e-4 * nu0 / N);
       EXPECT_NEAR(vok_cell_results.RATEMCREL(i, j, 1), ne * nu0 / N, 1e-4 * ne * nu0 / N) << "ISOURCE 1: a frequency";
     }
@@ -365,15 +365,15 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
       vok_cell_results.TEMCREL(i, j) = 1.0f + 0.1f * static_cast<float>(i * j);
       vok_cell_results.COLFMCREL(i, j) = 1.0e7f * static_cast<float>(i + j);
       vok_cell_results.RATEMCREL(i, j, 1) = 5.0f * static_cast<float>(i);
-      workjexr1.SIGMAP(i, j) = 0.02f;
-      workjexr1.ETHAMP(i, j, 1) = 3.0f;
+      worktarselr1.SIGMAP(i, j) = 0.02f;
+      worktarselr1.ETHAMP(i, j, 1) = 3.0f;
     }
   copyback();
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
       EXPECT_EQ(workjexd1.TEFL(i, j), static_cast<double>(vok_cell_results.TEMCREL(i, j)));
       EXPECT_EQ(vok_cell_results.TEFL2(i, j), workjexd1.TEFL(i, j));
-      EXPECT_EQ(workjexr1.COLFREQ(i, j), vok_cell_results.COLFMCREL(i, j));
+      EXPECT_EQ(worktarselr1.COLFREQ(i, j), vok_cell_results.COLFMCREL(i, j));
       EXPECT_EQ(workjexr1.RATEEI(i, j, 1), vok_cell_results.RATEMCREL(i, j, 1));
       EXPECT_EQ(workcfratee.RATEE(i, j, 1), workjexr1.RATEEI(i, j, 1)) << "the chemistry's frequency";
     }
@@ -387,14 +387,14 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
   const float once = workjexr1.RATEEI(3, 2, 1);
   double P = 0.0;
   for (int j = 1; j <= 3; ++j)
-    for (int i = 2; i <= 4; ++i) P += 0.5 * 2.0 * M_PI * (i - 1) * 9.0 * workjexr1.SIGMAP(i, j);
+    for (int i = 2; i <= 4; ++i) P += 0.5 * 2.0 * M_PI * (i - 1) * 9.0 * worktarselr1.SIGMAP(i, j);
   EXPECT_GT(P, 0.0);
   for (int j = 1; j <= 3; ++j)
-    for (int i = 1; i <= 4; ++i) workjexr1.ETHAMP(i, j, 1) = 6.0f;
+    for (int i = 1; i <= 4; ++i) worktarselr1.ETHAMP(i, j, 1) = 6.0f;
   copyback();
   EXPECT_NEAR(workjexr1.RATEEI(3, 2, 1), once / 4.0f, 1e-5f * once);
   for (int j = 1; j <= 3; ++j)
-    for (int i = 1; i <= 4; ++i) workjexr1.ETHAMP(i, j, 1) = i == 1 ? 6.0f : 0.0f;
+    for (int i = 1; i <= 4; ++i) worktarselr1.ETHAMP(i, j, 1) = i == 1 ? 6.0f : 0.0f;
   copyback();
   const float unscaled = workjexr1.RATEEI(3, 2, 1);
   copyback();

@@ -164,7 +164,7 @@ TEST_F(MonteCarloRuns, SeedModeFirstIteration) {
       ++cells;
       ASSERT_NEAR(workglobal_vok.COLFMC(i, j), nu, 1e-5 * nu) << i << " " << j;
       const double expected = workjexi1.IPLASMA(i, j) != 0 ? sigma : 0.0;
-      ASSERT_NEAR(workjexr1.SIGMAP(i, j), expected, 1e-5 * sigma) << i << " " << j;
+      ASSERT_NEAR(worktarselr1.SIGMAP(i, j), expected, 1e-5 * sigma) << i << " " << j;
     }
   EXPECT_GT(cells, 0);
 
@@ -347,8 +347,8 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
       if (!workjexi1.IPLASMA(i, j)) continue;
       EXPECT_EQ(vok_cell_results.TEFL2(i, j), static_cast<double>(vok_cell_results.TEMCREL(i, j)));
       EXPECT_GT(workjexd1.TEFL(i, j), 0.0);
-      EXPECT_GT(workjexr1.COLFREQ(i, j), 0.0f);
-      EXPECT_GT(workjexr1.SIGMAP(i, j), 0.0f);
+      EXPECT_GT(worktarselr1.COLFREQ(i, j), 0.0f);
+      EXPECT_GT(worktarselr1.SIGMAP(i, j), 0.0f);
       te += vok_cell_results.TEMCREL(i, j) * workjexr2.VOLC(i, j);
       w += workjexr2.VOLC(i, j);
       for (int r = 1; r <= workjexi2.IRNUM; ++r)
@@ -370,8 +370,8 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
         if (!workjexi1.IPLASMA(i, j)) continue;
-        const double V = workjexr2.VOLC(i, j), nu = workjexr1.COLFREQ(i, j);
-        fluid += workjexr1.SIGMAP(i, j) * V;
+        const double V = workjexr2.VOLC(i, j), nu = worktarselr1.COLFREQ(i, j);
+        fluid += worktarselr1.SIGMAP(i, j) * V;
         drude += workkind1.DEN(i, j, workjexi2.IESPEC) * e * e_over_m * nu / (nu * nu + omega * omega) * V;
       }
     ASSERT_GT(drude, 0.0);
@@ -514,8 +514,8 @@ TEST_F(MonteCarloRuns, ThreadCountChangesNoResult) {
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
         o.te.push_back(vok_cell_results.TEMCREL(i, j));
-        o.nu.push_back(workjexr1.COLFREQ(i, j));
-        o.sigma.push_back(workjexr1.SIGMAP(i, j));
+        o.nu.push_back(worktarselr1.COLFREQ(i, j));
+        o.sigma.push_back(worktarselr1.SIGMAP(i, j));
         for (int r = 1; r <= workjexi2.IRNUM; ++r) o.rate.push_back(workjexr1.RATEEI(i, j, r));
       }
     return o;

@@ -36,6 +36,7 @@
 #include "workjexr4.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "worktarsel.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -393,12 +394,12 @@ TEST_F(MonteCarloSetup, FieldArrays) {
   workjexr4.BTHVOK = 300.0f;
   bfield_vok();
   for (int i = 1; i <= 6; ++i) {
-    EXPECT_NEAR(workjexr2.BZS(i, 3), 0.0f, 1e-4f);
+    EXPECT_NEAR(worktarselr1.BZS(i, 3), 0.0f, 1e-4f);
     EXPECT_NEAR(workglobal_vok.BTHV(i, 3), 0.0f, 1e-4f);
   }
-  EXPECT_FLOAT_EQ(workjexr2.BZS(6, 1), 200.0f);
-  EXPECT_NEAR(workjexr2.BZS(6, 5), 200.0f, 1e-3f);
-  EXPECT_FLOAT_EQ(workjexr2.BRS(3, 1), 100.0f);
+  EXPECT_FLOAT_EQ(worktarselr1.BZS(6, 1), 200.0f);
+  EXPECT_NEAR(worktarselr1.BZS(6, 5), 200.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(worktarselr1.BRS(3, 1), 100.0f);
   EXPECT_NEAR(workglobal_vok.BTHV(5, 1), 300.0f * std::exp(-1.0f), 1e-3f);
 }
 
