@@ -14,6 +14,7 @@
 #include "common/test_seams.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -84,7 +85,7 @@ void avediag(int& IDIAG) {
   }
 
   if (m == 1) {
-    const int slot = workjexi4.IDENSLOT;
+    const int slot = workcfdiag.IDENSLOT;
     const int nreg = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
     for (int k = 1; k <= nspec; ++k)
       for (int r = 1; r <= nreg; ++r) {
@@ -98,8 +99,8 @@ void avediag(int& IDIAG) {
                                               i1.IPLASMA(i, j));
             if (std::abs(R) > std::abs(best)) {
               best = R;
-              workjexi1.IDENMAXLOC(1, slot, r, k) = i;
-              workjexi1.IDENMAXLOC(2, slot, r, k) = j;
+              workcfdiag.IDENMAXLOC(1, slot, r, k) = i;
+              workcfdiag.IDENMAXLOC(2, slot, r, k) = j;
             }
           }
       }

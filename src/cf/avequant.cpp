@@ -242,7 +242,7 @@ void sheath_energy(double dt) {
       case 2: per_volume = E * static_cast<double>(workkin2.RFACP(i)); break;
       default: per_volume = E / static_cast<double>(workjexr2.DZC(j)); break;
     }
-    if (i >= 1 && i <= IMESHRDIM && j >= 1 && j <= IMESHZDIM) workjexd2.PEAVE(i, j) += per_volume;
+    if (i >= 1 && i <= IMESHRDIM && j >= 1 && j <= IMESHZDIM) workcfdiag.PEAVE(i, j) += per_volume;
     workcffields.ESHEATH(p) += E;
   }
 }
@@ -337,7 +337,7 @@ void rf_call_averages(double dt, int ITREC, int ITER) {
   });
   if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) {
     parallel_for(1, IZBINS, [&](int j) {
-      for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) += workjexd1.TEFL(i, j) * dt;
+      for (int i = 1; i <= IRBINS; ++i) workcfdiag.TEFLAVE(i, j) += workjexd1.TEFL(i, j) * dt;
     });
   }
   if (workkini2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);
@@ -397,8 +397,8 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
     if (e >= 1 && e <= nspec) {
       parallel_for(1, IZBINS, [&](int j) {
         for (int i = 1; i <= IRBINS; ++i) {
-          add_single(workjexr1.EFLUXR(i, j), fl.FLUXR(i, j, e) * dt);
-          add_single(workjexr1.EFLUXZ(i, j), fl.FLUXZ(i, j, e) * dt);
+          add_single(workcfdiag.EFLUXR(i, j), fl.FLUXR(i, j, e) * dt);
+          add_single(workcfdiag.EFLUXZ(i, j), fl.FLUXZ(i, j, e) * dt);
           workkind1.COLFEAVE(i, j) += workkind1.COLFREQ_SP(i, j, e) * dt;
         }
       });
@@ -437,8 +437,8 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
       parallel_for(1, IZBINS - 1, [&](int j) {
         for (int i = 1; i <= IRBINS - 1; ++i) {
           const double he = static_cast<double>(fe) * face_heating(e, i, j, k2.ER, k2.EZ);
-          workjexd2.PEAVE(i, j) += he * dt;
-          workjexd1.PEJEAVE(i, j) += he * dt;
+          workcfdiag.PEAVE(i, j) += he * dt;
+          workcfdiag.PEJEAVE(i, j) += he * dt;
         }
       });
     }

@@ -175,30 +175,30 @@ void pressure_control() {
 // at the node found in the other slot since the previous call.
 void convergence_samples() {
   const Workjexi1& i1 = workjexi1;
-  Workjexr1& r1 = workjexr1;
+  Workcfdiag& d = workcfdiag;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   const int nreg = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
-  const int A = workjexi4.IDENSLOT == 2 ? 2 : 1;
+  const int A = d.IDENSLOT == 2 ? 2 : 1;
   const int B = 3 - A;
   const auto density_at = [&](int slot, int r, int s) {
-    const int i = std::clamp(i1.IDENMAXLOC(1, slot, r, s), 0, IMESHRDIM + 1);
-    const int j = std::clamp(i1.IDENMAXLOC(2, slot, r, s), 0, IMESHZDIM + 1);
+    const int i = std::clamp(d.IDENMAXLOC(1, slot, r, s), 0, IMESHRDIM + 1);
+    const int j = std::clamp(d.IDENMAXLOC(2, slot, r, s), 0, IMESHZDIM + 1);
     return workkind1.DEN(i, j, s);
   };
   for (int s = 1; s <= nspec; ++s)
     for (int r = 1; r <= nreg; ++r) {
-      r1.DENAVEREG(A, r, s) = 0.0f;
-      r1.DENLOCAL(A, r, s) = static_cast<float>(density_at(A, r, s));
+      d.DENAVEREG(A, r, s) = 0.0f;
+      d.DENLOCAL(A, r, s) = static_cast<float>(density_at(A, r, s));
       const double n = density_at(B, r, s);
-      const double nold = r1.DENLOCAL(B, r, s);
-      r1.FRACLOCAL(r, s) = static_cast<float>((n - nold) / (0.5 * (nold + n) + 1.0e-20));
+      const double nold = d.DENLOCAL(B, r, s);
+      d.FRACLOCAL(r, s) = static_cast<float>((n - nold) / (0.5 * (nold + n) + 1.0e-20));
       double sum = 0.0;
       for (int j = 1; j <= i1.IZBINS; ++j)
         for (int i = 1; i <= i1.IRBINS; ++i)
           if (i1.IREGION(i, j) == r)
             sum += workkind1.DEN(i, j, s) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
       const double v = static_cast<double>(workkin2.VOL1(r));
-      r1.DENAVEREG(A, r, s) = static_cast<float>(v > 0.0 ? sum / v : 0.0);
+      d.DENAVEREG(A, r, s) = static_cast<float>(v > 0.0 ? sum / v : 0.0);
     }
 }
 
@@ -410,7 +410,7 @@ void node_averages(double tave, double tpow) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workglobal& g = workglobal;
-  Workjexr1& r1 = workjexr1;
+  Workcfdiag& d = workcfdiag;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   const int IRBINS = i1.IRBINS;
   const int IZBINS = i1.IZBINS;
@@ -418,14 +418,14 @@ void node_averages(double tave, double tpow) {
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= IZBINS - 1; ++j)
     for (int i = 1; i <= IRBINS - 1; ++i) {
-      avg_single(r1.EFLUXR(i, j), tave);
-      avg_single(r1.EFLUXZ(i, j), tave);
+      avg_single(d.EFLUXR(i, j), tave);
+      avg_single(d.EFLUXZ(i, j), tave);
       avg_single(g.JRAVE(i, j), tave);
       avg_single(g.JZAVE(i, j), tave);
       g.PESAVE(i, j) /= tave;
       workkind1.COLFEAVE(i, j) /= tave;
-      workjexd2.PEAVE(i, j) /= tpow;
-      workjexd1.PEJEAVE(i, j) /= tpow;
+      d.PEAVE(i, j) /= tpow;
+      d.PEJEAVE(i, j) /= tpow;
       g.PIAVE(i, j) /= tpow;
     }
   for (int k = 1; k <= nspec; ++k) {
@@ -447,7 +447,7 @@ void electrostatic_heating(int IESONLY) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workglobal& g = workglobal;
-  const Workjexr1& r1 = workjexr1;
+  const Workcfdiag& d = workcfdiag;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   const int e = i2.IESPEC;
   if (IESONLY == 1 && e >= 1 && e <= nspec) {
@@ -456,10 +456,10 @@ void electrostatic_heating(int IESONLY) {
       for (int i = 1; i <= i1.IRBINS; ++i) {
         const int jm = std::max(j - 1, 1);
         const int im = std::max(i - 1, 1);
-        const double s = static_cast<double>(r1.EFLUXZ(i, j)) * g.EZAVE(i, j) +
-                         static_cast<double>(r1.EFLUXZ(i, jm)) * g.EZAVE(i, jm) +
-                         static_cast<double>(r1.EFLUXR(i, j)) * g.ERAVE(i, j) +
-                         static_cast<double>(r1.EFLUXR(im, j)) * g.ERAVE(im, j);
+        const double s = static_cast<double>(d.EFLUXZ(i, j)) * g.EZAVE(i, j) +
+                         static_cast<double>(d.EFLUXZ(i, jm)) * g.EZAVE(i, jm) +
+                         static_cast<double>(d.EFLUXR(i, j)) * g.ERAVE(i, j) +
+                         static_cast<double>(d.EFLUXR(im, j)) * g.ERAVE(im, j);
         g.PESAVE(i, j) = i1.IPLASMA(i, j) * static_cast<double>(f) * s;
       }
     for (int c = 1; c <= std::min(workkini1.NKINCORNER, IKINCORNERDIM); ++c)
@@ -541,7 +541,7 @@ void rf_window_averages(double tave) {
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) /= tave;
   if (workjexi4.IVOK == -1 && i2.ITEVOK == 2)
     for (int j = 1; j <= IZBINS; ++j)
-      for (int i = 1; i <= IRBINS; ++i) workjexd1.TEFLAVE(i, j) /= tave;
+      for (int i = 1; i <= IRBINS; ++i) workcfdiag.TEFLAVE(i, j) /= tave;
   if (i2.IWAFERMAT != 0) {
     const int nwafer = std::min(i2.IWAFER_LAST - i2.IWAFER_FIRST + 1, IMESHRDIM + 1);
     for (int k = 1; k <= nspec; ++k) {
@@ -571,8 +571,8 @@ void fields_after_averaging(int IESONLY) {
     if (e >= 1 && e <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM))
       for (int j = 1; j <= i1.IZBINS; ++j)
         for (int i = 1; i <= i1.IRBINS; ++i) {
-          workjexr1.EFLUXR(i, j) = static_cast<float>(workfluidcircuit.FLUXR(i, j, e));
-          workjexr1.EFLUXZ(i, j) = static_cast<float>(workfluidcircuit.FLUXZ(i, j, e));
+          workcfdiag.EFLUXR(i, j) = static_cast<float>(workfluidcircuit.FLUXR(i, j, e));
+          workcfdiag.EFLUXZ(i, j) = static_cast<float>(workfluidcircuit.FLUXZ(i, j, e));
         }
   }
 }
@@ -595,8 +595,8 @@ void ambipolar_electron_flux() {
       }
       w.FLUXR(i, j, e) = gr;
       w.FLUXZ(i, j, e) = gz;
-      workjexr1.EFLUXR(i, j) = static_cast<float>(gr);
-      workjexr1.EFLUXZ(i, j) = static_cast<float>(gz);
+      workcfdiag.EFLUXR(i, j) = static_cast<float>(gr);
+      workcfdiag.EFLUXZ(i, j) = static_cast<float>(gz);
     }
 }
 

@@ -241,7 +241,7 @@ void first_iteration_setup() {
 
   // 8. The diagnostic slot advances to 1 on this call; the clocks start;
   // the low-frequency cycle is not yet sampled.
-  workjexi4.IDENSLOT = 2;
+  workcfdiag.IDENSLOT = 2;
   k3.TPRINTCLOCK = 0.0;
   k3.TDIAGCLOCK = 0.0;
   work_freq_lf_int.ILFON = 0;
@@ -298,7 +298,7 @@ void clear_call_integrals() {
     for (int j = 1; j <= IMESHZDIM; ++j)
       for (int i = 0; i <= IMESHRDIM; ++i) workkind1.RATEAVE(i, j, m) = 0.0;
   workjexr6.WFLUXAVE.fill(0.0f);
-  if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) workjexd1.TEFLAVE.fill(0.0);
+  if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) workcfdiag.TEFLAVE.fill(0.0);
   if (workkini2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) = 0.0;
@@ -312,8 +312,8 @@ void clear_call_integrals() {
   if (i2.IVISC != 0 && i2.ITER >= i2.IVISC) viscosity();
   for (int j = 1; j <= IMESHZDIM; ++j)
     for (int i = 1; i <= IMESHRDIM; ++i) {
-      workjexd2.PEAVE(i, j) = 0.0;
-      workjexd1.PEJEAVE(i, j) = 0.0;
+      workcfdiag.PEAVE(i, j) = 0.0;
+      workcfdiag.PEJEAVE(i, j) = 0.0;
     }
   for (int j = 0; j <= IMESHZDIM + 1; ++j)
     for (int i = 0; i <= IMESHRDIM + 1; ++i) {
@@ -488,8 +488,8 @@ void start_cycle(int& IFIRST) {
   pvupdate();
   for (int j = 0; j <= IMESHZDIM + 1; ++j)
     for (int i = 0; i <= IMESHRDIM + 1; ++i) {
-      workjexr1.EFLUXR(i, j) = 0.0f;
-      workjexr1.EFLUXZ(i, j) = 0.0f;
+      workcfdiag.EFLUXR(i, j) = 0.0f;
+      workcfdiag.EFLUXZ(i, j) = 0.0f;
       g.JRAVE(i, j) = 0.0f;
       g.JZAVE(i, j) = 0.0f;
       workkind1.COLFEAVE(i, j) = 0.0;
@@ -849,7 +849,7 @@ void step_boundaries_and_temperatures(int ITER, double DTKIN, double FREQ) {
 // helper and the electron modules read.
 void single_precision_copies() {
   for (int j = IMESH_LO; j <= IMESHZDIM + 6; ++j)
-    for (int i = 0; i <= IMESHRDIM + 6; ++i) workjexr1.POTEN(i, j) = static_cast<float>(workkind2.PHI(i, j));
+    for (int i = 0; i <= IMESHRDIM + 6; ++i) workcfdiag.POTEN(i, j) = static_cast<float>(workkind2.PHI(i, j));
   for (int k = 1; k <= species_count(); ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
       for (int i = 0; i <= IMESHRDIM + 1; ++i) workjexr1.DENS(i, j, k) = static_cast<float>(workkind1.DEN(i, j, k));
@@ -871,7 +871,7 @@ void coeffsa() {
   if (ITER == 1) first_iteration_setup();
   open_history_file(ITER);
   const bool combined = i2.IMOM_NMOM == 1 && i2.IMOM != 0 && ITER >= i2.IMOM && i2.NMOM != 0 && ITER >= i2.NMOM;
-  i4.IDENSLOT = i4.IDENSLOT + 1 == 3 ? 1 : i4.IDENSLOT + 1;
+  workcfdiag.IDENSLOT = workcfdiag.IDENSLOT + 1 == 3 ? 1 : workcfdiag.IDENSLOT + 1;
 
   set_bias_amplitudes(ITER);
 

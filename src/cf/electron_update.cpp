@@ -31,7 +31,11 @@ namespace {
 template <class F>
 [[gnu::flatten]] void for_faces(int ni, int nj, F&& f) {
   if (workjexi2.INODE_LIST == 1) {
-    for (int n = 1; n <= std::clamp(workjexi2.NFACE_CELL, 0, kFaceListDim); ++n) f(workjexi1.ICELL_F(n), workjexi1.JCELL_F(n));
+    // The indices go to the visitor as copies: it reads the face list only.
+    for (int n = 1; n <= std::clamp(workjexi2.NFACE_CELL, 0, kFaceListDim); ++n) {
+      const int i = workjexi1.ICELL_F(n), j = workjexi1.JCELL_F(n);
+      f(i, j);
+    }
   } else {
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i) f(i, j);

@@ -10,6 +10,7 @@
 #include "cf/potential.h"
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
@@ -395,9 +396,9 @@ void eimplicit_emom() {
     // frequency with the gas, the one the friction below uses while the
     // gas is at rest; nothing else fills it.
     for (int j = 0; j <= IMESHZDIM; ++j)
-      for (int i = 0; i <= IMESHRDIM; ++i) workjexr1.FRQ_EN(i, j) = workglobal.COLFKIN(i, j);
+      for (int i = 0; i <= IMESHRDIM; ++i) workcfdiag.FRQ_EN(i, j) = workglobal.COLFKIN(i, j);
     emom_heavy_drag(in, [](int k) { return workjexi1.ICHARGE(k) == 0; },
-                    [](int a, int b) { return static_cast<double>(workjexr1.FRQ_EN(a, b)); }, h);
+                    [](int a, int b) { return static_cast<double>(workcfdiag.FRQ_EN(a, b)); }, h);
   } else {
     // Friction on the gas at rest, at the collision frequency of the two
     // nodes of each face.

@@ -73,8 +73,8 @@ void prfgendc() {
   const int ze = e >= 1 && e <= ISPECDIM ? i1.ICHARGE(e) : 0;
   workkind2.QE = static_cast<double>(static_cast<float>(ze) * constants::ECHARGE_F);
   const double qe = i2.IMAGNETRON == 1 ? 0.0 : workkind2.QE;
-  const auto& GER = workjexr1.EFLUXR;
-  const auto& GEZ = workjexr1.EFLUXZ;
+  const auto& GER = workcfdiag.EFLUXR;
+  const auto& GEZ = workcfdiag.EFLUXZ;
   const auto& NR = workcfcharged.FSUMNR;
   const auto& NZ = workcfcharged.FSUMNZ;
   const auto& GI = workkin2.GAMSECI;

@@ -141,4 +141,38 @@ struct Workcffields {
 extern Workcffields workcffields;
 // ===========================================================================
 
+
+// ===========================================================================
+// Averages and diagnostics of the fluid step that the run control, the
+// report, the plots, the rate tables and the surface kinetics read. Written
+// by the fluid module only; the averages are time integrals while a call
+// runs and means after its end.
+struct Workcfdiag {
+  // Collisional (J.E) and total power density of the electrons (W/cm^3).
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEJEAVE{};
+  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEAVE{};
+  // Fluid electron temperature averaged over the last rf period of a call
+  // (Boltzmann electron energy) (eV).
+  NodeArray<double> TEFLAVE{};
+  // Electron particle flux through the radial face between cells k and k+1
+  // of row j (EFLUXR(k, j)) and the axial face between rows k and k+1 of
+  // column i (EFLUXZ(i, k)), positive towards larger index (cm^-2 s^-1).
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXR{};
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXZ{};
+  PotentialArray<float> POTEN{};  // node potential, 32-bit copy (V)
+  // Rate of the electrons' drag on the moving neutral gas (1/s), filled by
+  // the electron momentum equation while the neutral momentum equation runs.
+  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> FRQ_EN{};
+  // Density statistics per snapshot slot, region and species: the
+  // region-average density, the node (i, j) of largest variation and the
+  // local density there; the local fractional change there (one value).
+  FArray<float, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> DENAVEREG{};
+  FArray<std::int32_t, 1, 2, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> IDENMAXLOC{};  // (coordinate, slot, region, species)
+  FArray<float, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> DENLOCAL{};
+  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> FRACLOCAL{};
+  std::int32_t IDENSLOT{};  // slot (1 or 2) of the current density snapshot
+};
+extern Workcfdiag workcfdiag;
+// ===========================================================================
+
 }  // namespace duvo

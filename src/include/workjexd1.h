@@ -69,7 +69,6 @@ struct Workjexd1 {
   FArray<double, 1, 16> PHARM_3_AVE{};
   double PDC_AVE{};
   FArray<double, 1, 16> PCAPCOIL{};  // capacitive power of each coil (W)
-  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEJEAVE{};  // collisional power density of the fluid module (W/cm^3)
   // --- Electron energy module: electron temperature per cell ---
   NodeArray<double> TEFL{};  // electron temperature of the fluid model (eV), with the ring of nodes around the mesh
   // --- Kinetics ---
@@ -84,11 +83,6 @@ struct Workjexd1 {
   double QDCACC{};
   double CURDC{};                       // DC current of that source (A)
   // --- end of the fluid clock and electrode source energies ---
-
-  // --- Fluid electron temperature averaged over the last rf period of a
-  // --- fluid call (Boltzmann electron energy; written by the fluid averages) ---
-  NodeArray<double> TEFLAVE{};  // (eV)
-  // --- end of the averaged electron temperature ---
 };
 extern Workjexd1 workjexd1;
 

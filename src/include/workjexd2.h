@@ -44,7 +44,6 @@ struct Workjexd2 {
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   FArray<double, 1, 16> VDCBIAS{};  // dc bias of each bias number (V)
   FArray<double, 1, 16> QBIAS{};  // blocking-capacitor charge of each bias number
-  FArray<double, 1, IMESHRDIM, 1, IMESHZDIM> PEAVE{};  // total power density of the fluid module (W/cm^3)
   // --- Fluid time loop: weight of each bias number (1/NBIAS) ---
   FArray<double, 1, 16> WBIAS{};
 

@@ -71,7 +71,6 @@ struct Workjexi4 {
   // Species number of return product j of species s on material m (0: none).
   FArray<std::int32_t, 1, ISPECDIM, 1, IMATERIALDIM, 1, IRETMAXDIM> IRETURN{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  std::int32_t IDENSLOT{};  // slot (1 or 2) of the current density snapshot
   std::int32_t IRFPOW_COUNT{};  // iterations summed into the averaging window so far
   std::int32_t IRFPOW_READY{};  // 1 while a complete window average is available
   std::int32_t IRFPOW_ADJUSTED{};  // 1 when this iteration adjusted the electrode voltages

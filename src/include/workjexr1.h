@@ -24,25 +24,10 @@ struct Workjexr1 {
   // Species densities on the nodes (cm^-3); slots ISPECDIM+1, +2 hold the
   // total and the total charged density.
   FArray<float, 0, IMESHRDIM + 6, ILOWF, IMESHZDIM + 6, 1, ISPECDIM + 2> DENS{};
-  PotentialArray<float> POTEN{};  // node potential (V)
-  // Density statistics of the fluid module, per snapshot slot, region and
-  // species: the region-average density and the local density at the node of
-  // largest variation; the local fractional change there (one value).
-  FArray<float, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> DENAVEREG{};
-  FArray<float, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> DENLOCAL{};
-  FArray<float, 1, IREGIONDIM, 1, ISPECDIM> FRACLOCAL{};
   // --- Electron energy module: per-cell results for the fluid model, and the
   // --- fluid and beam quantities it reads (written by those modules) ---
-  // Rate of the electrons' drag on the moving neutral gas (1/s), filled by
-  // the electron momentum equation while the neutral momentum equation runs.
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> FRQ_EN{};
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEEI{};  // electron-impact rate of each reaction per cell
   FArray<float, 1, ISPECDIM, 1, IREGIONDIM> ELHEAT{};  // elastic gas-heating coefficient per species and region (cm^3/s)
-  // Electron particle flux through the radial face between cells k and k+1
-  // of row j (EFLUXR(k, j)) and the axial face between rows k and k+1 of
-  // column i (EFLUXZ(i, k)), positive towards larger index (cm^-2 s^-1).
-  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXR{};
-  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXZ{};
 };
 extern Workjexr1 workjexr1;
 

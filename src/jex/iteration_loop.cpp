@@ -39,6 +39,7 @@
 #include "vok/vok.h"
 #include "vok/beam.h"
 #include "vok/vokeb.h"
+#include "workcf.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
@@ -484,7 +485,7 @@ bool outer_iteration(int& previous_seconds) {
 
 bool global_convergence(float CONVERGE) {
   const Workjexi2& i2 = workjexi2;
-  const int current = workjexi4.IDENSLOT == 1 ? 1 : 2;
+  const int current = workcfdiag.IDENSLOT == 1 ? 1 : 2;
   jexmain.IOTHER = current == 1 ? 2 : 1;
   const int regions = checked_count("IREGIONS", i2.IREGIONS, IREGIONDIM, "IREGIONDIM");
   const int species = checked_count("ISNUM", workjexi4.ISNUM, ISPECDIM, "ISPECDIM");

@@ -15,6 +15,7 @@
 #include "common/units.h"
 #include "jex/jex_main.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -263,10 +264,10 @@ void averages_or_adjustments(int metals) {
 }  // namespace
 
 float fractional_change(int r, int k) {
-  const int current = workjexi4.IDENSLOT == 1 ? 1 : 2;
+  const int current = workcfdiag.IDENSLOT == 1 ? 1 : 2;
   const int other = current == 1 ? 2 : 1;
-  const float n = workjexr1.DENAVEREG(current, r, k);
-  const float p = workjexr1.DENAVEREG(other, r, k);
+  const float n = workcfdiag.DENAVEREG(current, r, k);
+  const float p = workcfdiag.DENAVEREG(other, r, k);
   return (n - p) / (0.5f * (n + p) + 100.0f);
 }
 
@@ -291,7 +292,7 @@ void iteration_report() {
 
 void density_table() {
   const Workjexi2& i2 = workjexi2;
-  const int current = workjexi4.IDENSLOT == 1 ? 1 : 2;
+  const int current = workcfdiag.IDENSLOT == 1 ? 1 : 2;
   jexmain.IOTHER = current == 1 ? 2 : 1;
   const int other = jexmain.IOTHER;
   const int regions = checked_count("IREGIONS", i2.IREGIONS, IREGIONDIM, "IREGIONDIM");
@@ -303,13 +304,13 @@ void density_table() {
   for (int r = 1; r <= regions; ++r) {
     if (i2.IREGIONS > 1) out("(5X,A,I2)", "REGION =", r);
     for (int k = 1; k <= species; ++k) {
-      const int i = workjexi1.IDENMAXLOC(1, other, r, k);
-      const int j = workjexi1.IDENMAXLOC(2, other, r, k);
+      const int i = workcfdiag.IDENMAXLOC(1, other, r, k);
+      const int j = workcfdiag.IDENMAXLOC(2, other, r, k);
       const float rr = (i >= rnode.lo[0] && i <= rnode.hi[0]) ? rnode(i) : 0.0f;
       const float zz = (j >= znode.lo[0] && j <= znode.hi[0]) ? znode(j) : 0.0f;
       out("(3X,A10,1X,1P,E10.3,A,1P,E10.3,A,0P,F5.2,A,0P,F5.2,A,1P,E10.3,A,1P,E10.3)", workjexc1.SPNAME(k),
-          workjexr1.DENAVEREG(current, r, k), ",", fractional_change(r, k), "   (R,Z=", rr, ",", zz, ") ",
-          workjexr1.DENLOCAL(current, r, k), ",", workjexr1.FRACLOCAL(r, k));
+          workcfdiag.DENAVEREG(current, r, k), ",", fractional_change(r, k), "   (R,Z=", rr, ",", zz, ") ",
+          workcfdiag.DENLOCAL(current, r, k), ",", workcfdiag.FRACLOCAL(r, k));
     }
     // Photon densities are kept in units of their scale (1E20 /cc).
     for (int k = 1; k <= species; ++k)

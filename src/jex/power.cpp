@@ -22,6 +22,7 @@
 #include "services/checked_count.h"
 #include "tarsel/tarsel.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workcs.h"
 #include "state_registry.h"
 #include "workjexc3.h"
@@ -333,9 +334,9 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
     for (int i = 1; i <= nr; ++i) {
       const float V = r2.VOLC(i, j);
       VOLTOT += V;
-      r2.POWPLOT(i, j) = static_cast<float>(r2.POWPLOT(i, j) + d1.PEJEAVE(i, j));
-      r4.PJEKIN = static_cast<float>(r4.PJEKIN + d1.PEJEAVE(i, j) * V);
-      r4.PJEKINT = static_cast<float>(r4.PJEKINT + workjexd2.PEAVE(i, j) * V);
+      r2.POWPLOT(i, j) = static_cast<float>(r2.POWPLOT(i, j) + workcfdiag.PEJEAVE(i, j));
+      r4.PJEKIN = static_cast<float>(r4.PJEKIN + workcfdiag.PEJEAVE(i, j) * V);
+      r4.PJEKINT = static_cast<float>(r4.PJEKINT + workcfdiag.PEAVE(i, j) * V);
     }
   }
   for (int j = 1; j <= nz; ++j) {

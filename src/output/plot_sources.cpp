@@ -229,9 +229,9 @@ float net_charge_density(int i, int j) {
   return static_cast<float>(static_cast<double>(constants::EPS0_F) * field_at(workpotential.RHO, i, j));
 }
 
-double rf_power_electrons(int i, int j) { return field_at(workjexd1.PEJEAVE, i, j); }
+double rf_power_electrons(int i, int j) { return field_at(workcfdiag.PEJEAVE, i, j); }
 
-double rf_power_all(int i, int j) { return field_at(workjexd1.PEJEAVE, i, j) + field_at(workglobal.PIAVE, i, j); }
+double rf_power_all(int i, int j) { return field_at(workcfdiag.PEJEAVE, i, j) + field_at(workglobal.PIAVE, i, j); }
 
 void calc_eftot() {
   const Workjexi2& i2 = workjexi2;

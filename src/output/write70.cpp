@@ -303,10 +303,10 @@ void power_transport() {
   if (i2.IKINETICS != 1) return;
   if (i2.ITARSEL == 0 && i2.IRIE == 0 && i2.IMICW == 0)
     block<float>("POW-DC-E", 1, [&](int i, int j) { return static_cast<float>(field_at(workglobal.PESAVE, i, j)); });
-  block<float>("P-POT", 2, [&](int i, int j) { return field_at(workjexr1.POTEN, i, j); });
+  block<float>("P-POT", 2, [&](int i, int j) { return field_at(workcfdiag.POTEN, i, j); });
   block<float>("RHO", 2, net_charge_density);
-  block<float>("E FLUX-Z", 1, [&](int i, int j) { return field_at(workjexr1.EFLUXZ, i, j); });
-  block<float>("E FLUX-R", 1, [&](int i, int j) { return field_at(workjexr1.EFLUXR, i, j); });
+  block<float>("E FLUX-Z", 1, [&](int i, int j) { return field_at(workcfdiag.EFLUXZ, i, j); });
+  block<float>("E FLUX-R", 1, [&](int i, int j) { return field_at(workcfdiag.EFLUXR, i, j); });
   if (i2.IWFLUX > 0) {
     if (i2.NMOM > 0) {
       speed_block("VR-NEUTRAL", 0, 1, 0);

@@ -318,7 +318,7 @@ void write_values(int MODE, int IRPLOT) {
       if (inst)
         over_mesh([&](int i, int j) { return field_at(workkind2.PHI, i, j); });
       else
-        over_mesh([&](int i, int j) { return field_at(workjexr1.POTEN, i, j); });
+        over_mesh([&](int i, int j) { return field_at(workcfdiag.POTEN, i, j); });
     });
   if (movie.NUMTIME == 1) {
     const double t = workjexd1.TIMEKIN + (inst ? workkind3.TCALL : 0.0);

@@ -12,6 +12,7 @@
 #include "state_registry.h"
 #include "tarsel/tarsel.h"
 #include "vok/electron_setup.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -169,7 +170,7 @@ void colrate_boltz() {
           COLFREQ = efinboltz(EN, -1, 1, R) * N;
         }
       } else {
-        const float P = std::abs(static_cast<float>(workjexd1.PEJEAVE(i, j))) * v + worktarselr3.POWPLASTOT(i, j);
+        const float P = std::abs(static_cast<float>(workcfdiag.PEJEAVE(i, j))) * v + worktarselr3.POWPLASTOT(i, j);
         if (P <= 0.0f || DENS(i, j, e) == 0.0f) {
           EN = 0.0f;
           COLFREQ = efinboltz(EN, -1, 1, R) * N;

@@ -11,6 +11,7 @@
 #include "tarsel/tarsel.h"
 #include "vok/electron_setup.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
 #include "workjexi1.h"
@@ -135,7 +136,7 @@ void sorte_boltz() {
         const int m = i1.IPLASMA(i, j) * i1.IPLASMA(i + 1, j) * i1.IPLASMA(i - 1, j) * i1.IPLASMA(i, j + 1) *
                       i1.IPLASMA(i, j - 1);
         const double power = static_cast<double>(worktarselr3.POWPLASTOT(i, j)) + a * vok_cell_results.EBSRC(i, j) +
-                             g * workglobal.PESAVE(i, j) + o * std::max(m, i2.ISHEATHHEAT) * workjexd1.PEJEAVE(i, j) -
+                             g * workglobal.PESAVE(i, j) + o * std::max(m, i2.ISHEATHHEAT) * workcfdiag.PEJEAVE(i, j) -
                              static_cast<double>(L) * constants::ECHARGE * N * ne;
         w.SETE(i, j) = static_cast<float>(i1.IPLASMA(i, j) * power);
         w.TEOLD(i, j) = TEFL(i, j);
@@ -151,8 +152,8 @@ void sorte_boltz() {
       for (int i = 1; i <= nr; ++i) {
         const int ip = std::min(i + 1, nr), im = std::max(i - 1, 1);
         const int jp = std::min(j + 1, nz), jm = std::max(j - 1, 1);
-        const float Fo = workjexr1.EFLUXR(i, j), Fi = workjexr1.EFLUXR(im, j);
-        const float Gu = workjexr1.EFLUXZ(i, j), Gd = workjexr1.EFLUXZ(i, jm);
+        const float Fo = workcfdiag.EFLUXR(i, j), Fi = workcfdiag.EFLUXR(im, j);
+        const float Gu = workcfdiag.EFLUXZ(i, j), Gd = workcfdiag.EFLUXZ(i, jm);
         const float Co = w.CRP(i, j) * harmonic(w.KAPR(i, j), w.KAPR(ip, j));
         const float Ci = w.CRM(i, j) * harmonic(w.KAPR(i, j), w.KAPR(im, j));
         const float dr = r2.DRC(i), dz = r2.DZC(j);

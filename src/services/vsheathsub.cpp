@@ -17,6 +17,7 @@
 #include "common/errors.h"
 #include "services/checked_count.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -62,7 +63,7 @@ Step step_of(int IDIR) {
 void vsheathsub(int I, int J, int IDIR, double& VDROP, double& DSHEATH, std::span<double> EION) {
   VsheathKept& kept = vsheath_kept;
   const auto& dens = workjexr1.DENS;
-  const auto& phi = workjexr1.POTEN;
+  const auto& phi = workcfdiag.POTEN;
   const int species = checked_count("ISNUM", workjexi4.ISNUM, ISPECDIM, "ISPECDIM");
   if (static_cast<int>(EION.size()) < species) {
     throw IoError("vsheathsub: EION holds " + std::to_string(EION.size()) + " species, the run has " +

@@ -16,6 +16,7 @@
 #include "services/vsheathsub.h"
 #include "surface/surface.h"
 #include "surface/surface_internal.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc4.h"
@@ -52,8 +53,8 @@ void electron_flux() {
   const Worksfi1& sf = worksfi1;
   const int e = workjexi2.IESPEC;
   if (e < 1 || e > species_count()) return;
-  const auto& fr = workjexr1.EFLUXR;
-  const auto& fz = workjexr1.EFLUXZ;
+  const auto& fr = workcfdiag.EFLUXR;
+  const auto& fz = workcfdiag.EFLUXZ;
   for (int p = 1; p <= path_point_count(); ++p) {
     const PathFace f = path_face(p);
     const float flux = f.axis == 1 ? fr(f.fi, f.fj) : f.axis == 2 ? fz(f.fi, f.fj) : 0.0f;

@@ -12,6 +12,7 @@
 #include "services/mesh_lookup.h"
 #include "surface/surface.h"
 #include "surface/surface_internal.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc2.h"
 #include "workjexi2.h"
@@ -229,7 +230,7 @@ void diag_tec() {
   if (sf.IPOLYDEPO > 0) block([&](int p) { return sd.POLYDEPO(p); });
   block([&](int p) {
     const PathFace f = path_face(p);
-    return static_cast<double>(workjexr1.POTEN(f.wi, f.wj));
+    return static_cast<double>(workcfdiag.POTEN(f.wi, f.wj));
   });
   block([&](int p) { return sd.VSHEATH_SF(sf.IPATH_R(p), sf.IPATH_Z(p)); });
   block([&](int p) { return static_cast<double>(sf.IDIREC(p)); });

@@ -13,6 +13,7 @@
 #include "potential_arrays.h"
 #include "run_fixture.h"
 #include "test_support.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -33,7 +34,7 @@ double electrostatic_power_taken() {
   double p = 0.0;
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i) {
-      double density = workjexd2.PEAVE(i, j);
+      double density = workcfdiag.PEAVE(i, j);
       for (int k = 1; k <= workjexi4.ISNUM; ++k)
         if (i1.ICHARGE(k) != 0 && k != workjexi2.IESPEC) density += workglobal.PISPAVE(i, j, k);
       p += density * workjexr2.VOLC(i, j);

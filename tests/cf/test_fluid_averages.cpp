@@ -323,7 +323,7 @@ TEST(FluidAverages, ConstantFieldsAverageToThemselves) {
   end_of_call();
   for (int j = 1; j <= kNz; ++j)
     for (int i = 1; i <= kNr; ++i) {
-      EXPECT_NEAR(workjexd1.TEFLAVE(i, j), 2.0 + 0.25 * i, 1e-12);
+      EXPECT_NEAR(workcfdiag.TEFLAVE(i, j), 2.0 + 0.25 * i, 1e-12);
       if (i < kNr && j < kNz) {
         EXPECT_NEAR(workkind1.COLFEAVE(i, j), 1.0e9 * j, 1e-3 * j);
       }
@@ -408,7 +408,7 @@ TEST(FluidAverages, RfCallLeavesTheMeanPowerOfTheFieldInEachChargeClass) {
   for (int j = 2; j < kNz; ++j)
     for (int i = 2; i < kNr; ++i) {
       SCOPED_TRACE(testing::Message() << i << "," << j);
-      EXPECT_NEAR(workjexd1.PEJEAVE(i, j), electrons, 1e-6 * electrons);
+      EXPECT_NEAR(workcfdiag.PEJEAVE(i, j), electrons, 1e-6 * electrons);
       EXPECT_NEAR(workglobal.PIAVE(i, j), ions, 1e-6 * ions);
     }
 }
@@ -571,10 +571,10 @@ TEST(FluidAverages, SheathHeatingIsTheCurrentThroughTheSheathLessItsStoredEnergy
     workcfcharged.VSHDROP(1) = V;
   });
   const double energy = X * kEps0 * workkind2.DTKIN * V;
-  EXPECT_NEAR(workjexd2.PEAVE(2, 4) * workjexr2.DZC(4), energy, 1e-9 * energy);
+  EXPECT_NEAR(workcfdiag.PEAVE(2, 4) * workjexr2.DZC(4), energy, 1e-9 * energy);
   end_of_call();
   EXPECT_NEAR(workcffields.ESHEATH(1), X * kEps0 * V, 1e-9 * X * kEps0 * V);
-  EXPECT_NEAR(workjexd2.PEAVE(2, 4), X * kEps0 * V / workjexr2.DZC(4), 1e-9 * X * kEps0 * V / 0.5);
+  EXPECT_NEAR(workcfdiag.PEAVE(2, 4), X * kEps0 * V / workjexr2.DZC(4), 1e-9 * X * kEps0 * V / 0.5);
 }
 
 // Over the record window (iterations 2 to 4) the end of each call keeps the

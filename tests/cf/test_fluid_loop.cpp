@@ -18,6 +18,7 @@
 #include "fluid_loop_fixture.h"
 #include "chem/heavy_species.h"
 
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
@@ -173,7 +174,7 @@ TEST_F(FluidLoop, SpanOfTheFirstIterationsAndTheDiagnosticSlot) {
   for (int iter = 1; iter <= 3; ++iter) {
     workjexi2.ITER = iter;
     call();
-    EXPECT_EQ(workjexi4.IDENSLOT, slots[iter - 1]) << iter;
+    EXPECT_EQ(workcfdiag.IDENSLOT, slots[iter - 1]) << iter;
     // Without DTPOSFIRST the first span is two rf periods; the second
     // iteration uses the span of the options again.
     EXPECT_DOUBLE_EQ(workkind2.DTKIN, iter == 1 ? 2.0 / 13.56e6 : span) << iter;
@@ -216,14 +217,14 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
       EXPECT_NEAR(workkind1.RATEAVE(i, j, 2), 4.0e12 * (i + j), 1e-12 * 4.0e12 * (i + j));
       if (i < kNr && j < kNz) {
         const double f = workglobal.FLUXRAVE(i, j, 1);
-        EXPECT_NEAR(workjexr1.EFLUXR(i, j), f, 1e-5 * std::abs(f) + 1e-30);
+        EXPECT_NEAR(workcfdiag.EFLUXR(i, j), f, 1e-5 * std::abs(f) + 1e-30);
       }
       // The node field leaves the call as its average.
       EXPECT_NEAR(workkind2.ER(i, j), 100.0 + i, 1e-12 * (100.0 + i));
     }
   EXPECT_EQ(workkini1.IAVERAGING, 1);
   // The run-control copies of the potential and the densities.
-  EXPECT_FLOAT_EQ(workjexr1.POTEN(2, 3), 9.0f);
+  EXPECT_FLOAT_EQ(workcfdiag.POTEN(2, 3), 9.0f);
   EXPECT_FLOAT_EQ(workjexr1.DENS(2, 3, 2), 3.0e14f);
 }
 
@@ -317,7 +318,7 @@ TEST_F(FluidLoop, ResultsDoNotDependOnTheThreadCount) {
         out.push_back(workglobal.ERAVE(i, j));
         out.push_back(workglobal.JRAVE(i, j));
         out.push_back(workglobal.PISPAVE(i, j, 3));
-        out.push_back(workjexd2.PEAVE(i, j));
+        out.push_back(workcfdiag.PEAVE(i, j));
       }
     return out;
   };

@@ -90,7 +90,7 @@ TEST(FluidDiagnostics, SearchStartsNearTheEndAndFindsTheLargestChange) {
   workkind3.TENDLOOP = 1.0e-8;
   workkind3.DTDIAG = 0.049995e-8;
   workkind3.TGUESSKIN = 0.0;
-  workjexi4.IDENSLOT = 2;
+  workcfdiag.IDENSLOT = 2;
   int IDIAG = -2;
   workkind3.TCALL = 0.5e-8;  // before the window: averages only
   avediag(IDIAG);
@@ -98,13 +98,13 @@ TEST(FluidDiagnostics, SearchStartsNearTheEndAndFindsTheLargestChange) {
   workkind3.TCALL = 0.9e-8;
   avediag(IDIAG);
   EXPECT_EQ(IDIAG, 1);
-  EXPECT_EQ(workjexi1.IDENMAXLOC(1, 2, 1, 3), 0);
+  EXPECT_EQ(workcfdiag.IDENMAXLOC(1, 2, 1, 3), 0);
   // The ion density doubles at the corner node (1, 1), whose block holds
   // four plasma nodes: its average changes most (by a quarter).
   workkind1.DEN(1, 1, 3) *= 2.0;
   avediag(IDIAG);
-  EXPECT_EQ(workjexi1.IDENMAXLOC(1, 2, 1, 3), 1);
-  EXPECT_EQ(workjexi1.IDENMAXLOC(2, 2, 1, 3), 1);
+  EXPECT_EQ(workcfdiag.IDENMAXLOC(1, 2, 1, 3), 1);
+  EXPECT_EQ(workcfdiag.IDENMAXLOC(2, 2, 1, 3), 1);
   EXPECT_NEAR(workglobal.DENAVG(1, 1, 3), 1.25e10, 1.0);
   EXPECT_NEAR(workglobal.DENAVG(2, 2, 3), 1.0e10 * 10.0 / 9.0, 1.0);
 }
@@ -202,15 +202,15 @@ TEST(FluidEndOfCall, ElectrodeCurrentsBalanceIonsElectronsAndEmission) {
       workfluidcircuit.FLUXR(kNr - 1, j, 3) = G;
       workfluidcircuit.FLUXR(kNr - 1, j, 1) = 7.0e16;  // electrons and neutrals carry
       workfluidcircuit.FLUXR(kNr - 1, j, 2) = 9.0e16;  // no ion conduction current
-      workjexr1.EFLUXR(1, j) = -Ge;
-      workjexr1.EFLUXR(kNr - 1, j) = Ge;
+      workcfdiag.EFLUXR(1, j) = -Ge;
+      workcfdiag.EFLUXR(kNr - 1, j) = Ge;
       workcfcharged.FSUMNR(1, j) = -N;
       workcfcharged.FSUMNR(kNr - 1, j) = N;
     }
     for (int i = 2; i <= kNr - 1; ++i) {
       face(3, 4, i, 1);  // bottom electrode, plasma at +z
       workfluidcircuit.FLUXZ(i, 1, 3) = -Gz;
-      workjexr1.EFLUXZ(i, 1) = -Gze;
+      workcfdiag.EFLUXZ(i, 1) = -Gze;
       workcfcharged.FSUMNZ(i, 1) = -N;
     }
     face(4, 3, 1, 1);  // a face between two material cells
@@ -317,19 +317,19 @@ TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {
 
 TEST(FluidEndOfCall, ConvergenceSamplesPerRegionAndSlot) {
   fluid_fixture(1.0e10);
-  workjexi4.IDENSLOT = 2;
-  workjexi1.IDENMAXLOC(1, 1, 1, 2) = 2;  // node found in the previous call
-  workjexi1.IDENMAXLOC(2, 1, 1, 2) = 3;
-  workjexi1.IDENMAXLOC(1, 2, 1, 2) = 4;  // node found in this call
-  workjexi1.IDENMAXLOC(2, 2, 1, 2) = 4;
-  workjexr1.DENLOCAL(1, 1, 2) = 2.0e14f;
+  workcfdiag.IDENSLOT = 2;
+  workcfdiag.IDENMAXLOC(1, 1, 1, 2) = 2;  // node found in the previous call
+  workcfdiag.IDENMAXLOC(2, 1, 1, 2) = 3;
+  workcfdiag.IDENMAXLOC(1, 2, 1, 2) = 4;  // node found in this call
+  workcfdiag.IDENMAXLOC(2, 2, 1, 2) = 4;
+  workcfdiag.DENLOCAL(1, 1, 2) = 2.0e14f;
   workkind1.DEN(4, 4, 2) = 5.0e14;
   int IESONLY = 0;
   cffinal(IESONLY, 1);
-  EXPECT_FLOAT_EQ(workjexr1.DENLOCAL(2, 1, 2), 5.0e14f);
-  EXPECT_NEAR(workjexr1.FRACLOCAL(1, 2), (3.0e14 - 2.0e14) / 2.5e14, 1e-6);
+  EXPECT_FLOAT_EQ(workcfdiag.DENLOCAL(2, 1, 2), 5.0e14f);
+  EXPECT_NEAR(workcfdiag.FRACLOCAL(1, 2), (3.0e14 - 2.0e14) / 2.5e14, 1e-6);
   const double mean = (3.0e14 * (kNr * kNz - 1) + 5.0e14) / (kNr * kNz);
-  EXPECT_NEAR(workjexr1.DENAVEREG(2, 1, 2), mean, 1e-6 * mean);
+  EXPECT_NEAR(workcfdiag.DENAVEREG(2, 1, 2), mean, 1e-6 * mean);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "output/output_writers.h"
 #include "loop_fixture.h"
 #include "run_fixture.h"
+#include "workcf.h"
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
@@ -96,9 +97,9 @@ class IterationLoop : public test::LoopState {
     workjexr2.PRES(1) = 0.01f;
     workjexr2.TGAS(1) = 300.0f;
     workjexi2.IREGIONS = 1;
-    workjexi4.IDENSLOT = 1;
-    workjexr1.DENAVEREG(1, 1, 1) = current;
-    workjexr1.DENAVEREG(2, 1, 1) = previous;
+    workcfdiag.IDENSLOT = 1;
+    workcfdiag.DENAVEREG(1, 1, 1) = current;
+    workcfdiag.DENAVEREG(2, 1, 1) = previous;
   }
   std::vector<std::string> report_;
   std::string terminal_;
@@ -520,10 +521,10 @@ TEST(GlobalConvergence, FractionalChangeOfEveryRegionAndSpecies) {
   test::clear_loop_state();
   workjexi2.IREGIONS = 1;
   workjexi4.ISNUM = 3;
-  workjexi4.IDENSLOT = 2;  // slot 2 current, slot 1 previous
+  workcfdiag.IDENSLOT = 2;  // slot 2 current, slot 1 previous
   auto set = [](int k, float n, float p) {
-    workjexr1.DENAVEREG(2, 1, k) = n;
-    workjexr1.DENAVEREG(1, 1, k) = p;
+    workcfdiag.DENAVEREG(2, 1, k) = n;
+    workcfdiag.DENAVEREG(1, 1, k) = p;
   };
   set(1, 0.0f, 0.0f);  // absent everywhere: f = 0
   set(2, 1.01e10f, 1.0e10f);

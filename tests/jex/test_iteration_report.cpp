@@ -10,6 +10,7 @@
 #include "jex/iteration_report.h"
 #include "loop_fixture.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -127,22 +128,22 @@ TEST_F(Report, AdjustedVoltagesAndDensityTable) {
   workjexi4.ISNUM = 2;
   workjexc1.SPNAME(1) = "AR";
   workjexc1.SPNAME(2) = "E";
-  workjexi4.IDENSLOT = 2;
-  workjexr1.DENAVEREG(2, 1, 1) = 1.5e14f;
-  workjexr1.DENAVEREG(1, 1, 1) = 1.4e14f;
-  workjexr1.DENAVEREG(2, 1, 2) = 2.0e11f;
-  workjexr1.DENAVEREG(1, 1, 2) = 2.5e11f;
-  workjexi1.IDENMAXLOC(1, 1, 1, 1) = 4;
-  workjexi1.IDENMAXLOC(2, 1, 1, 1) = 7;
-  workjexi1.IDENMAXLOC(1, 1, 1, 2) = 2;
-  workjexi1.IDENMAXLOC(2, 1, 1, 2) = 3;
-  workjexi1.IDENMAXLOC(1, 2, 1, 1) = 9;  // the current slot's location is not the one shown
+  workcfdiag.IDENSLOT = 2;
+  workcfdiag.DENAVEREG(2, 1, 1) = 1.5e14f;
+  workcfdiag.DENAVEREG(1, 1, 1) = 1.4e14f;
+  workcfdiag.DENAVEREG(2, 1, 2) = 2.0e11f;
+  workcfdiag.DENAVEREG(1, 1, 2) = 2.5e11f;
+  workcfdiag.IDENMAXLOC(1, 1, 1, 1) = 4;
+  workcfdiag.IDENMAXLOC(2, 1, 1, 1) = 7;
+  workcfdiag.IDENMAXLOC(1, 1, 1, 2) = 2;
+  workcfdiag.IDENMAXLOC(2, 1, 1, 2) = 3;
+  workcfdiag.IDENMAXLOC(1, 2, 1, 1) = 9;  // the current slot's location is not the one shown
   for (int i = 1; i <= 10; ++i) workjexr2.RNODE(i) = static_cast<float>(i - 1) * 0.5f;
   for (int j = 1; j <= 10; ++j) workjexr2.ZNODE(j) = static_cast<float>(j - 1) * 0.25f;
-  workjexr1.DENLOCAL(2, 1, 1) = 1.6e14f;
-  workjexr1.DENLOCAL(2, 1, 2) = 3.1e11f;
-  workjexr1.FRACLOCAL(1, 1) = 0.015f;
-  workjexr1.FRACLOCAL(1, 2) = -0.25f;
+  workcfdiag.DENLOCAL(2, 1, 1) = 1.6e14f;
+  workcfdiag.DENLOCAL(2, 1, 2) = 3.1e11f;
+  workcfdiag.FRACLOCAL(1, 1) = 0.015f;
+  workcfdiag.FRACLOCAL(1, 2) = -0.25f;
   EXPECT_EQ(write_report(true), golden("report_adjusted.txt"));
   EXPECT_EQ(jexmain.IOTHER, 1);
 }
@@ -156,8 +157,8 @@ TEST_F(Report, PhotonDensitiesNameTheirUnit) {
   workjexc1.SPNAME(2) = "HV1";
   workjexr1.SPSCALE(1) = 1.0f;
   workjexr1.SPSCALE(2) = 1.0e20f;
-  workjexi4.IDENSLOT = 2;
-  workjexr1.DENAVEREG(2, 1, 2) = 3.0e-12f;
+  workcfdiag.IDENSLOT = 2;
+  workcfdiag.DENAVEREG(2, 1, 2) = 3.0e-12f;
   std::filesystem::remove("jex.out");
   open_unit(kReportUnit, "jex.out", FileStatus::New);
   density_table();

@@ -10,6 +10,7 @@
 #include "jex/power.h"
 #include "loop_fixture.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workcs.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -68,8 +69,8 @@ TEST_F(Power, DepositedPowersAreVolumeSums) {
       worktarselr1.SIGMAP(i, j) = 2.0f;
       worktarselr1.ETHAMP(i, j, 1) = 3.0f;
       workjexi1.IPLASMA(i, j) = i < 3 ? 1 : 0;
-      workjexd1.PEJEAVE(i, j) = 1.0;
-      workjexd2.PEAVE(i, j) = 2.0;
+      workcfdiag.PEJEAVE(i, j) = 1.0;
+      workcfdiag.PEAVE(i, j) = 2.0;
       workjexr1.DENS(i, j, 2) = 1.0e10f;
       vok_cell_results.STOCHHT(i, j) = 1.0e-12f;
       vok_cell_results.STOCHTOT(i, j) = 3.0e-12f;

@@ -21,6 +21,7 @@
 #include "output/writemovie.h"
 #include "potential_arrays.h"
 #include "test_support.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc2.h"
 #include "workjexd1.h"
@@ -92,7 +93,7 @@ class Movie : public ::testing::Test {
           workjexr1.DENS(i, j, 2) = pat(i, j, 2, 1.0e9f, iter);
           workjexd1.TEFL(i, j) = pat(i, j, 3, 2.0f, iter);
         }
-        workjexr1.POTEN(i, j) = pat(i, j, 4, 3.0f, iter);
+        workcfdiag.POTEN(i, j) = pat(i, j, 4, 3.0f, iter);
         for (int c = 1; c <= 2; ++c) {
           worktarselr1.ETHAMP(i, j, c) = pat(i, j, 10 + c, 1.0f, iter);
           worktarselr1.ETHPHS(i, j, c) = pat(i, j, 10 + c, 2.0f, iter);
@@ -276,7 +277,7 @@ TEST_F(Movie, AxialLineColumn) {
     workjexi2.IRMIN = 1;
     workjexr4.RPLOTLOC_MOVIE = c.r;
     for (int j = 1; j <= 2; ++j)
-      for (int i = 1; i <= 3; ++i) workjexr1.POTEN(i, j) = static_cast<float>(i);
+      for (int i = 1; i <= 3; ++i) workcfdiag.POTEN(i, j) = static_cast<float>(i);
     fs::remove("movie_jex.pdt");
     fs::remove("movie_jex_1d.pdt");
     int IMOVIEA = 0;

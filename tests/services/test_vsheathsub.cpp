@@ -9,6 +9,7 @@
 
 #include "services/vsheathsub.h"
 #include "loop_fixture.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -36,7 +37,7 @@ class Vsheath : public test::LoopState {
     workjexr2.DZ = 0.1f;
     workjexi1.IREGION(I, J) = 1;
     for (int s = 1; s <= 4; ++s) workchemr1.XLAMREG(1, s) = 10.0f;  // far longer than any sheath here
-    workjexr1.POTEN(I, J) = -20.0f;
+    workcfdiag.POTEN(I, J) = -20.0f;
     eion_.fill(kUntouched);
   }
   // Ion and electron densities at node (i, j); the neutral everywhere dense.
@@ -44,7 +45,7 @@ class Vsheath : public test::LoopState {
     workjexr1.DENS(i, j, 2) = ions;
     workjexr1.DENS(i, j, 1) = electrons;
     workjexr1.DENS(i, j, 4) = 1.0e15f;
-    workjexr1.POTEN(i, j) = potential;
+    workcfdiag.POTEN(i, j) = potential;
   }
   void call(int idir) { vsheathsub(I, J, idir, vdrop_, dsheath_, eion_); }
   double vdrop_ = 0.0, dsheath_ = -1.0;
