@@ -21,6 +21,7 @@
 #include "output/writemovie.h"
 #include "potential_arrays.h"
 #include "test_support.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc2.h"
 #include "workjexd1.h"
@@ -81,7 +82,7 @@ class Movie : public ::testing::Test {
     workjexi2.ITARSEL = 1;
     workjexi2.ICOILP = 2;
     workjexr4.RPLOTLOC_MOVIE = 6.0f;
-    workjexd1.TIMEKIN = 2.5e-3;
+    workcfgas.TIMEKIN = 2.5e-3;
   }
   void fill(int iter) {
     workjexi2.ITER = iter;
