@@ -43,6 +43,7 @@
 #include "common/units.h"
 #include "jex/jex_main.h"
 #include "scratch_main.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -212,7 +213,7 @@ CaseResult run_case(int threads) {
     const auto start = std::chrono::steady_clock::now();
     coeffsa();
     t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.steps += workkini1.NSTEP_FLUID;
+    r.steps += workcfloop.NSTEP_FLUID;
   }
   close_all_units();
   r.nodes = static_cast<long>(workjexi1.IRBINS) * workjexi1.IZBINS;

@@ -102,7 +102,7 @@ void chamber(int refine) {
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i)
       if (workjexi3.IMESH(i, j) == test::code_number('S')) k2.PHI(i, j) = -50.0;
   workjexd2.DSLUCS_TOL = 1.0e-8;
-  workkini1.NSTEP_FLUID = 1;
+  workcfloop.NSTEP_FLUID = 1;
   workkini1.IMAXWELL_ON = 1;
 }
 

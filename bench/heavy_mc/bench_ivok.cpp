@@ -7,6 +7,7 @@
 #include "heavy_chamber.h"
 #include "heavy_mc/ivok.h"
 #include "heavy_mc/rnset1d.h"
+#include "workcf.h"
 #include "workiivok.h"
 
 namespace duvo {
@@ -47,7 +48,7 @@ void ion_chamber() {
     for (int I = 1; I <= workjexi1.IRBINS; ++I) {
       if (workjexi1.IPLASMA(I, J) == 1) workglobal.RATE(I, J, 2) = 1.0e15;
       workkind1.TGASN(I, J) = 300.0;
-      workjexd1.TSPEC(I, J, 1) = workjexd1.TSPEC(I, J, 2) = 300.0;
+      workcfgas.TSPEC(I, J, 1) = workcfgas.TSPEC(I, J, 2) = 300.0;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "potential_arrays.h"
 #include "rates/random_streams.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -75,7 +76,7 @@ inline void chamber() {
       workjexi1.IPLASMA(I, J) = plasma ? 1 : 0;
       workjexi1.IREGION(I, J) = 1;
       workjexr2.VOLC(I, J) = static_cast<float>(2.0 * M_PI * std::max((I - 1) * kDel, 0.25 * kDel) * kDel * kDel);
-      workjexd1.TSPEC(I, J, 1) = workjexd1.TSPEC(I, J, 2) = 0.026;
+      workcfgas.TSPEC(I, J, 1) = workcfgas.TSPEC(I, J, 2) = 0.026;
       workjexr1.DENS(I, J, 2) = static_cast<float>(kGas);
       const double r = (I - 1) * kDel, z = (J - 1) * kDel;
       workpotential.EFR(I, J) = -(phi(r + kDel, z) - phi(r, z)) / kDel;

@@ -16,6 +16,7 @@
 #include "resonance_line.h"
 #include "scratch_main.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
@@ -45,7 +46,7 @@ void chamber(double k0R) {
       const bool plasma = map[row][col] == '.';
       workjexi3.IMESHM(I, J) = workjexi3.IMESH(I, J) = plasma ? 0 : 3;
       workjexi1.IPLASMA(I, J) = plasma ? 1 : 0;
-      workjexd1.TSPEC(I, J, 1) = workjexd1.TSPEC(I, J, 2) = test::kLineTemperature;
+      workcfgas.TSPEC(I, J, 1) = workcfgas.TSPEC(I, J, 2) = test::kLineTemperature;
       workjexr1.DENS(I, J, 1) = static_cast<float>(ng);
       workjexr1.DENS(I, J, 2) = plasma ? 1.0e10f : 0.0f;
       const double r = (I - 1) * kDel;

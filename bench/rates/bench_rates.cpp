@@ -18,6 +18,7 @@
 #include "rates/random_streams.h"
 #include "state_registry.h"
 #include "vok/push_tallies.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -106,7 +107,7 @@ void chamber() {
   vokworkai.ISPTARG(1) = 1;
   collision_ceilings();
   for (int j = 0; j <= NZ; ++j)
-    for (int i = 0; i <= NR; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
+    for (int i = 0; i <= NR; ++i) workcfgas.TSPEC(i, j, 1) = 300.0;
   // Electrons at 3 eV, spread over the plasma's inner part.
   VokStore& st = vok_store;
   const double v = std::sqrt(3.0 * 3.512635e15);

@@ -9,6 +9,7 @@
 #include "cf/fluid.h"
 #include "cf/fluid_loop.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -90,7 +91,7 @@ void accelerate() {
   const float FACACCEL = workjexr5.FACACCEL;
   // Length of the cycle over which the change was measured: the cycle count
   // in force (the count that triggered this acceleration).
-  const int guesses = workkini1.NUMGUESSKIN;
+  const int guesses = workcfloop.NUMGUESSKIN;
   const double tau = guesses > 0 ? k3.TGUESSKIN / static_cast<double>(static_cast<float>(guesses)) : 0.0;
 
   switch (std::abs(workjexi4.IACCTYPE)) {

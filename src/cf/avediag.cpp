@@ -153,7 +153,7 @@ void aveprint() {
   const auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
 
   std::vector<double> record;
-  record.push_back(single(k3.TCALL + workjexd1.TIMEKIN + k3.TNOPLASMA));
+  record.push_back(single(k3.TCALL + workcfgas.TIMEKIN + k3.TNOPLASMA));
 
   // Volume-averaged species densities; a mesh without plasma volume gives 0.
   const double volume = static_cast<double>(workkin1.VOLPLASMA);
@@ -191,8 +191,8 @@ void aveprint() {
   k3.PELAST = pe;
 
   record.push_back(single(k3.DTSTEP));
-  record.push_back(workkin1.TAVE);
-  record.push_back(static_cast<float>(workkini1.ITERSOLV));
+  record.push_back(workcfloop.TAVE);
+  record.push_back(static_cast<float>(workcfloop.ITERSOLV));
   record.push_back(single(k2.TAU));
   record.push_back(workjexr2.TGAS(1));
   record.push_back(workjexr2.TGAS(1) * workjexr2.TION(1));

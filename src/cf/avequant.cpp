@@ -62,7 +62,7 @@ void record_phase_fields(int slot) {
 void low_frequency_sample(double dt) {
   Work_freq_lf_int& n = work_freq_lf_int;
   Work_freq_lf_dp& d = work_freq_lf_dp;
-  const double t = workjexd1.TIMEKIN + workkind3.TCALL;
+  const double t = workcfgas.TIMEKIN + workkind3.TCALL;
   if (n.ILFON != 1) {
     if (workjexi2.IFREQ_LF != 1 || t < d.TLFSTART) return;
     n.ILFON = 1;
@@ -147,14 +147,13 @@ void boundary_currents(double dt) {
 // D2 the conduction current into the coil (A).
 void coil_electrodes(double dt, int ITREC, int ITER) {
   const Workjexi2& i2 = workjexi2;
-  const Workkini1& k1 = workkini1;
   const Workkind2& k2 = workkind2;
   const Workglobal& g = workglobal;
   const Worktarseli1& t1 = worktarseli1;
   const auto& eps = workjexr7.EPSRM;
   Workkind3& k3 = workkind3;
   const int slot = record_slot(ITREC);
-  const bool record = k1.IRECORD == 1 && ITER >= -i2.IRIE && slot >= 1 && slot <= ITDIM;
+  const bool record = workcfloop.IRECORD == 1 && ITER >= -i2.IRIE && slot >= 1 && slot <= ITDIM;
   for (int ic = 1; ic <= std::clamp(i2.ICOILS, 0, 16); ++ic) {
     float D1 = 0.0f, D2 = 0.0f;
     for (int s = 1; s <= 4; ++s) {
@@ -176,7 +175,7 @@ void coil_electrodes(double dt, int ITREC, int ITER) {
     k3.ICOILPHASE(ic, slot) = static_cast<double>(D2) + static_cast<double>(D1) / dt;
     const Workjexd1& d1 = workjexd1;
     k3.VCOILPHASE(ic, slot) =
-        d1.VRFCOIL(ic) * std::sin((d1.FREQC(ic) * (d1.TIMEKIN + k3.TCALL) + d1.PHASEC(ic)) * static_cast<double>(6.2831855f));
+        d1.VRFCOIL(ic) * std::sin((d1.FREQC(ic) * (workcfgas.TIMEKIN + k3.TCALL) + d1.PHASEC(ic)) * static_cast<double>(6.2831855f));
   }
 }
 
@@ -351,7 +350,6 @@ void rf_call_averages(double dt, int ITREC, int ITER) {
 void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workkini1& k1 = workkini1;
   Workkind3& k3 = workkind3;
   const Workkind2& k2 = workkind2;
   Workglobal& g = workglobal;
@@ -368,22 +366,22 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
 
   // One movie frame per step at most.
   if (workjexi4.IMOVIE == 1 && i2.IMOVIE_START <= ITER && ITER <= i2.IMOVIE_END &&
-      k1.IMOVIEFRAME <= workjexi4.IMOVIE_FRAMES * i2.IMOVIE_CYCLES + 1 && k1.IMOVIEFRAME <= IFRAMESDIM + 2 &&
-      k3.TCALL >= k3.TFRAME(k1.IMOVIEFRAME)) {
+      workcfloop.IMOVIEFRAME <= workjexi4.IMOVIE_FRAMES * i2.IMOVIE_CYCLES + 1 && workcfloop.IMOVIEFRAME <= IFRAMESDIM + 2 &&
+      k3.TCALL >= k3.TFRAME(workcfloop.IMOVIEFRAME)) {
     writemovie(2, MOVIECOUNTER_TOT);
-    ++k1.IMOVIEFRAME;
+    ++workcfloop.IMOVIEFRAME;
     ++MOVIECOUNTER_TOT;
   }
 
   const int slot = record_slot(ITREC);
-  if (rf && k1.IRECORD == 1 && slot >= 1 && slot <= ITDIM - 2) record_phase_slot(slot, sheath);
+  if (rf && workcfloop.IRECORD == 1 && slot >= 1 && slot <= ITDIM - 2) record_phase_slot(slot, sheath);
 
   // The low-frequency cycle, from its start time on.
   low_frequency_sample(dt);
 
   // The averaging window.
   const bool window = rf ? DTKIN - k3.TCALL <= period : k3.TCALL > static_cast<double>(0.9f) * DTKIN;
-  k1.IAVERAGING = window ? 1 : 0;
+  workcfloop.IAVERAGING = window ? 1 : 0;
   if (window) {
     k3.TAVESUM += dt;
     const int e = i2.IESPEC;

@@ -9,6 +9,7 @@
 #include "cf/fluid_loop.h"
 #include "common/threads.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -115,14 +116,14 @@ void calcdt(int& ITREC, int& IHIT, double XFAC, int /*NTRY*/) {
   const int ITER = i2.ITER;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
 
-  k2.FACDEFF = facd_effective(workjexd2.FACD, ITER, k1.NSTEPKIN);
+  k2.FACDEFF = facd_effective(workjexd2.FACD, ITER, workcfloop.NSTEPKIN);
   double dtmax = workjexd2.DTKINMAX;
   double epsfac = 1.0;
   if (k1.IAMBI_ON == 1) {
     dtmax = std::min(k2.DTKIN / 20.0, workjexd2.DTAMBIMAX);
     epsfac = 1.0e10;
   }
-  if (i2.IBFIELD > 0) dtmax *= static_cast<double>(std::min(static_cast<float>(k1.NSTEPKIN) / 50.0f, 1.0f));
+  if (i2.IBFIELD > 0) dtmax *= static_cast<double>(std::min(static_cast<float>(workcfloop.NSTEPKIN) / 50.0f, 1.0f));
 
   if (k1.IMAXWELL_ON == 1) {
     k3.DTSTEP = work_maxwelldp1.DTRF_MAXWELL * XFAC;
@@ -169,17 +170,17 @@ void calcdt(int& ITREC, int& IHIT, double XFAC, int /*NTRY*/) {
   }
 
   // Record times: the step that passes the next one is flagged.
-  if (k1.NSTEPKIN <= 50) return;
+  if (workcfloop.NSTEPKIN <= 50) return;
   const int rie = std::abs(i2.IRIE);
   if (workjexi4.IRECFIELDS == 0 && (i2.ITERATIONS < 2 || rie == 0 || ITER < rie)) {
-    if (i2.ITERATIONS == 1) workkini1.IRECORD = 0;
+    if (i2.ITERATIONS == 1) workcfloop.IRECORD = 0;
     return;
   }
   // Past the last record time of the table nothing more is recorded.
   if (ITREC > std::min(i2.ITRF + 2, ITDIM) || k3.TCALL + k3.DTSTEP <= k3.TREC(ITREC)) {
-    workkini1.IRECORD = 0;
+    workcfloop.IRECORD = 0;
   } else {
-    workkini1.IRECORD = 1;
+    workcfloop.IRECORD = 1;
     ++ITREC;
     IHIT = 1;
   }

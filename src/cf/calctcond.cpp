@@ -10,6 +10,7 @@
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -70,7 +71,7 @@ bool calctcond(int& u, int& FLAG) {
     if (workkind3.XMOLFR(u) + workkind3.XMOLFR(k) < workjexd2.XMOLEF_TG) continue;
     partners[static_cast<std::size_t>(npartners++)] = k;
   }
-  workkin2.CADVSP(u) = 2.0857323e-23f;
+  workcfloop.CADVSP(u) = 2.0857323e-23f;
   TCON_MET = 10.0f;
   // Without a partner the mean free path is not defined: nothing to compute.
   if (npartners == 0) return false;
@@ -120,7 +121,7 @@ bool calctcond(int& u, int& FLAG) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       S(i, j) = static_cast<double>(P(i, j)) * 2.588813e-23 * 14498.5 * std::max(den(i, j, u), 1.0e4) *
-                    std::sqrt(workjexd1.TSPEC(i, j, u) / static_cast<double>(mass(u))) / S(i, j) +
+                    std::sqrt(workcfgas.TSPEC(i, j, u) / static_cast<double>(mass(u))) / S(i, j) +
                 static_cast<double>(M(i, j)) * static_cast<double>(TCON_MET);
   const CellWork& K = S;
 

@@ -96,7 +96,7 @@ void pressure_control() {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const Workjexi4& i4 = workjexi4;
-  Workkin2& kin2 = workkin2;
+  const Workkin2& kin2 = workkin2;
   const int ITER = i2.ITER;
   const bool accelerated = (i4.IACCELN_START <= ITER && ITER <= i4.IACCELN) ||
                            (i4.IACCEL_START <= ITER && ITER <= i4.IACCEL);
@@ -108,8 +108,8 @@ void pressure_control() {
   const int nreg = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
   const int nreg2 = IREGIONDIM;
   for (int r = 1; r <= nreg; ++r) {
-    kin2.INV1(r) = 0.0f;
-    kin2.INV2(r) = 0.0f;
+    workcfloop.INV1(r) = 0.0f;
+    workcfloop.INV2(r) = 0.0f;
   }
   for (int k = 1; k <= nspec; ++k) {
     if (i1.ICHARGE(k) != 0) continue;
@@ -118,8 +118,8 @@ void pressure_control() {
         const double v = workkind1.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
         const int r1 = i1.IREGION(i, j);
         const int r2 = i1.IREGIONC(i, j);
-        if (r1 >= 1 && r1 <= nreg) kin2.INV1(r1) = static_cast<float>(static_cast<double>(kin2.INV1(r1)) + v);
-        if (r2 >= 1 && r2 <= nreg2) kin2.INV2(r2) = static_cast<float>(static_cast<double>(kin2.INV2(r2)) + v);
+        if (r1 >= 1 && r1 <= nreg) workcfloop.INV1(r1) = static_cast<float>(static_cast<double>(workcfloop.INV1(r1)) + v);
+        if (r2 >= 1 && r2 <= nreg2) workcfloop.INV2(r2) = static_cast<float>(static_cast<double>(workcfloop.INV2(r2)) + v);
       }
   }
 
@@ -128,13 +128,13 @@ void pressure_control() {
   for (int r = 1; r <= IREGIONDIM; ++r) F(r) = 1.0;
   for (int r = 1; r <= nreg; ++r) {
     if (!controlled) {
-      if (kin2.INV2(r) > 0.0f && kin2.INV0(r) > 0.0f)
-        F(r) = static_cast<double>(kin2.INV0(r)) / static_cast<double>(kin2.INV2(r));
+      if (workcfloop.INV2(r) > 0.0f && kin2.INV0(r) > 0.0f)
+        F(r) = static_cast<double>(kin2.INV0(r)) / static_cast<double>(workcfloop.INV2(r));
       continue;
     }
     const float pset = workjexr2.PRES(r);
     if (kin2.VOL2(r) <= 0.0f || !(pset > 0.0f)) continue;
-    const double nbar = static_cast<double>(kin2.INV2(r)) / static_cast<double>(kin2.VOL2(r));
+    const double nbar = static_cast<double>(workcfloop.INV2(r)) / static_cast<double>(kin2.VOL2(r));
     // The region's gas temperature as the gas-temperature model last left it.
     const double p = static_cast<double>(workjexr2.TGAS(r)) * nbar / 9.654e18;
     F(r) = pressure_factor(pset, p, i2.IMAGNETRON);
@@ -561,7 +561,7 @@ void fields_after_averaging(int IESONLY) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const int rie = std::abs(i2.IRIE);
-  const int IAVERAGING = workkini1.IAVERAGING;
+  const int IAVERAGING = workcfloop.IAVERAGING;
   if (IAVERAGING == 1 && (i2.IRIE == 0 || i2.ITER < rie || IESONLY == 1)) {
     fields_from_averages();
   } else if (IAVERAGING == 0) {
@@ -602,7 +602,7 @@ void ambipolar_electron_flux() {
 
 // 15. Field harmonics of the full-wave option.
 void full_wave_harmonics() {
-  if (workkini1.IMAXWELL_ON != 1 || workkini1.IFOURIER_ON != 1) return;
+  if (workkini1.IMAXWELL_ON != 1 || workcfloop.IFOURIER_ON != 1) return;
   int scratch1 = 0;
   int scratch2 = 0;
   bf_fourier(scratch1, 1, scratch2);

@@ -74,12 +74,12 @@ void rhosub() {
                        kd.DIVW_JM(i, j) * QZ(i, j - 1);
       const double stored = dt * k1.ISOLID(i, j) * k1.IPOTNODE(i, j) * d;
       if (!implicit) {
-        RHO(i, j) = (RHO(i, j) + stored) * workjexi1.IPUMPCELL(i, j);
+        RHO(i, j) = (RHO(i, j) + stored) * workcfloop.IPUMPCELL(i, j);
       } else {
         RHO(i, j) += (1 - work_eimpliciti.IWALLE(i, j)) * stored;
       }
     }
-  if (!implicit) surface_charging(RHO, 1.0, &workjexi1.IPUMPCELL);
+  if (!implicit) surface_charging(RHO, 1.0, &workcfloop.IPUMPCELL);
 
   // 5. Charge the sheath model takes out at the plasma-wall points: the
   // change of the wall field in the step (a surface charge over eps0).

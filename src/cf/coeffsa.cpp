@@ -189,8 +189,8 @@ void first_iteration_setup() {
 
   // 2.
   saved.XMULTDTN0 = workjexr5.XMULTDTN;
-  workkini1.IAMBI_STATE = 0;
-  workkini1.ITERSOLV = workjexi4.ITMAX;
+  workcfloop.IAMBI_STATE = 0;
+  workcfloop.ITERSOLV = workjexi4.ITMAX;
   k3.EPS0KIN = constants::EPS0;
 
   // 3. Heavy-species inventory; the potential starts from zero.
@@ -270,13 +270,13 @@ void call_span() {
   } else if (ITER == 1) {
     k3.DTKINSAVE = k2.DTKIN;
     k3.TGUESSSAVE = k3.TGUESSKIN;
-    saved.NUMGUESSSAVE = workkini1.NUMGUESSKIN;
+    saved.NUMGUESSSAVE = workcfloop.NUMGUESSKIN;
     const float df = workjexr5.DTPOSFIRST;
     k2.DTKIN = df != 0.0f ? static_cast<double>(df) : (std::abs(i2.IRIE) == 1 ? 4.0 : 2.0) / FREQ;
   } else if (ITER == 2) {
     k3.TGUESSKIN = k3.TGUESSSAVE;
     k2.DTKIN = k3.DTKINSAVE;
-    workkini1.NUMGUESSKIN = saved.NUMGUESSSAVE;
+    workcfloop.NUMGUESSKIN = saved.NUMGUESSSAVE;
   }
 }
 
@@ -284,7 +284,7 @@ void call_span() {
 void clear_call_integrals() {
   const Workjexi2& i2 = workjexi2;
   Workglobal& g = workglobal;
-  workkini1.IRECORD = 0;
+  workcfloop.IRECORD = 0;
   for (int k = 1; k <= ISPECDIM; ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
       for (int i = 0; i <= IMESHRDIM + 1; ++i) {
@@ -342,7 +342,7 @@ int call_times() {
   const double FREQ = workjexd1.FREQ;
   const bool rf = rf_resolved();
 
-  if (ITER == 1) workjexd1.TIMEKIN = 0.0;
+  if (ITER == 1) workcfgas.TIMEKIN = 0.0;
   k3.TACCEL = 0.0;
   k3.TACCELTOT = 0.0;
   k3.TCALL = 0.0;
@@ -408,7 +408,7 @@ int call_times() {
     const int frames = std::min(i2.IMOVIE_CYCLES * workjexi4.IMOVIE_FRAMES + 2, IFRAMESDIM + 2);
     k3.TFRAME(1) = DTKIN - 1.0001 * i2.IMOVIE_CYCLES / FREQ;
     for (int k = 2; k <= frames; ++k) k3.TFRAME(k) = k3.TFRAME(k - 1) + (1.0 / FREQ) / workjexi4.IMOVIE_FRAMES;
-    k1.IMOVIEFRAME = 1;
+    workcfloop.IMOVIEFRAME = 1;
     if (ITER == i2.IMOVIE_START) saved.MOVIECOUNTER_TOT = 1;
   }
 
@@ -471,7 +471,7 @@ void start_cycle(int& IFIRST) {
   const int ITER = i2.ITER;
   const int nspec = species_count();
 
-  workkini1.NSTEPKIN = 0;
+  workcfloop.NSTEPKIN = 0;
   if ((i2.IRIE == 0 || ITER < std::abs(i2.IRIE)) && i2.IMOM == 0 && i2.NMOM == 0) clear_species_fluxes(nspec);
   const int type = std::abs(workjexi4.IACCTYPE);
   if (type == 1) {
@@ -718,8 +718,8 @@ void attempt_time_step(bool plasma, int& IFIRST, int& ITREC, int& ICYC) {
   Workkind3& k3 = workkind3;
   auto& qsurf = work_eimplicitr.QSURF;
   static PotentialArray<double> qsurf_saved;
-  ++k1.NSTEPKIN;
-  ++k1.NSTEP_FLUID;
+  ++workcfloop.NSTEPKIN;
+  ++workcfloop.NSTEP_FLUID;
   workcfhold.IHELD = 0;
   double XFAC = 1.0;
   int IHIT = 0;
@@ -733,7 +733,7 @@ void attempt_time_step(bool plasma, int& IFIRST, int& ITREC, int& ICYC) {
     } else {
       calcdt_inoplasma(ITREC);
     }
-    if (k1.NSTEPKIN == 1) {
+    if (workcfloop.NSTEPKIN == 1) {
       k3.DTNEUT = k3.DTSTEP;
       ICYC = 999;
     }
@@ -757,11 +757,11 @@ void attempt_time_step(bool plasma, int& IFIRST, int& ITREC, int& ICYC) {
     XFAC *= 0.5;
     if (IHIT == 1) {
       --ITREC;
-      k1.IRECORD = 0;
+      workcfloop.IRECORD = 0;
       IHIT = 0;
     }
     if (k1.IEIMPLICIT_ON == 1) for_surface_nodes([&](int i, int j) { qsurf(i, j) = qsurf_saved(i, j); });
-    solver_failure_warning(workjexd1.TIMEKIN + k3.TCALL, k3.DTSTEP, NTRY == NTRYMAX);
+    solver_failure_warning(workcfgas.TIMEKIN + k3.TCALL, k3.DTSTEP, NTRY == NTRYMAX);
   }
 }
 
@@ -827,7 +827,7 @@ void step_boundaries_and_temperatures(int ITER, double DTKIN, double FREQ) {
   bc();
   if (workkini1.IMAXWELL_ON == 1) maxwell_bc(workkind2.PHI);
   k3.TCALL += k3.DTSTEP;
-  if (workkini1.IFOURIER_ON == 1 && k3.TCALL >= DTKIN - 2.0 / FREQ) {
+  if (workcfloop.IFOURIER_ON == 1 && k3.TCALL >= DTKIN - 2.0 / FREQ) {
     ++saved.IFOURIER;
     bf_fourier(saved.IFOURIER, 0, saved.IRFFAC);
     if (saved.IFOURIER >= saved.IRFFAC) saved.IFOURIER = 0;
@@ -865,7 +865,7 @@ void coeffsa() {
   Workkind3& k3 = workkind3;
   const int ITER = i2.ITER;
   const bool plasma = i2.INOPLASMA == 0;
-  k1.NSTEP_FLUID = 0;
+  workcfloop.NSTEP_FLUID = 0;
 
   // The first iteration's set-up and the history file.
   if (ITER == 1) first_iteration_setup();
@@ -880,9 +880,9 @@ void coeffsa() {
   clear_call_integrals();
   int IESONLY = call_times();
   if (plasma && k1.IEIMPLICIT_ON == 1) initial_electron_fluxes();
-  k1.IFOURIER_ON = fourier_sampling_due(ITER);
+  workcfloop.IFOURIER_ON = fourier_sampling_due(ITER);
   saved.IFOURIER = 0;
-  if (k1.IMAXWELL_ON == 1) clear_field_harmonics(k1.IFOURIER_ON == 1);
+  if (k1.IMAXWELL_ON == 1) clear_field_harmonics(workcfloop.IFOURIER_ON == 1);
 
   // The cycles and their steps.
   const double DTKIN = workkind2.DTKIN;
@@ -893,7 +893,7 @@ void coeffsa() {
   int ICYC = 0;
   int ICHK = 0;
   const double accel_interval =
-      k1.NUMGUESSKIN > 0 ? k3.TGUESSKIN / static_cast<double>(k1.NUMGUESSKIN) : HUGE_VAL;
+      workcfloop.NUMGUESSKIN > 0 ? k3.TGUESSKIN / static_cast<double>(workcfloop.NUMGUESSKIN) : HUGE_VAL;
   bool done = false;
   while (!done) {
     start_cycle(IFIRST);
@@ -930,7 +930,7 @@ void coeffsa() {
   // the kinetics clock, the current harmonics and the single-precision copies.
   if (ITER > 1 && i2.INEUTRAL_NOPLASMA1 <= ITER && ITER <= i2.INEUTRAL_NOPLASMA2) neutral_noplasma();
   cffinal(IESONLY, 1);
-  workjexd1.TIMEKIN += DTKIN;
+  workcfgas.TIMEKIN += DTKIN;
   if (i2.IRIE != 0 && ITER >= std::abs(i2.IRIE) && i2.IFT_COUNTER <= kCurrentSamples) current_fourier(2);
   single_precision_copies();
 }

@@ -313,7 +313,7 @@ void cpmupdate() {
       for (int j = 1; j <= nz - 1; ++j)
         for (int i = 1; i <= nr - 1; ++i) {
           const float u2 = static_cast<float>(ur(i, j, s) * ur(i, j, s) + uz(i, j, s) * uz(i, j, s));
-          const float b = (4.034e-9f * SPMASS(s) * u2 + static_cast<float>(workjexd1.TSPEC(i, j, s))) / tt0;
+          const float b = (4.034e-9f * SPMASS(s) * u2 + static_cast<float>(workcfgas.TSPEC(i, j, s))) / tt0;
           const double d = h / (1.0 + static_cast<double>(b));
           FR(i, j, s) -= d * (nu(i, j, s) + nu(i + 1, j, s)) * G0r(i, j, s);
           FZ(i, j, s) -= d * (nu(i, j, s) + nu(i, j + 1, s)) * G0z(i, j, s);
@@ -350,7 +350,7 @@ void cpmupdate() {
       for (int j = 1; j <= nz - 1; ++j)
         for (int i = 1; i <= nr - 1; ++i) {
           const float dur = static_cast<float>(ur(i, j, k) - ur(i, j, s)), duz = static_cast<float>(uz(i, j, k) - uz(i, j, s));
-          const float tbar = static_cast<float>((workjexd1.TSPEC(i, j, k) + workjexd1.TSPEC(i, j, s)) / 2.0);
+          const float tbar = static_cast<float>((workcfgas.TSPEC(i, j, k) + workcfgas.TSPEC(i, j, s)) / 2.0);
           const float G = ion_pair_velocity_factor(mu, dur, duz, tbar);
           const double R = static_cast<double>(workchemr1.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms * static_cast<double>(G);
           FR(i, j, s) -= R * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));

@@ -54,7 +54,7 @@ void pair_friction(int a, int b, double dta, double dtb) {
       const float dur = static_cast<float>(workcfcharged.VELR(i, j, b) - workcfcharged.VELR(i, j, a));
       const float duz = static_cast<float>(workcfcharged.VELZ(i, j, b) - workcfcharged.VELZ(i, j, a));
       const float tbar =
-          (static_cast<float>(workjexd1.TSPEC(i, j, a)) + static_cast<float>(workjexd1.TSPEC(i, j, b))) / 2.0f;
+          (static_cast<float>(workcfgas.TSPEC(i, j, a)) + static_cast<float>(workcfgas.TSPEC(i, j, b))) / 2.0f;
       const double G = static_cast<double>(ion_pair_velocity_factor(mu, dur, duz, tbar));
       Fr = dta * K * G * Xr;
       Fz = dta * K * G * Xz;

@@ -426,7 +426,7 @@ void write_back(int nr, int nz, const Scales& sc) {
 // request for CGS they are solved on the kept factors (refactored when that
 // no longer pays), to the accuracy of a refactorisation.
 int direct_mode() {
-  if (workkini1.NSTEP_FLUID == 1) return 0;
+  if (workcfloop.NSTEP_FLUID == 1) return 0;
   return workjexi4.IPARDISO_PCGS != 0 ? 1 : kDirectKeptFactors;
 }
 

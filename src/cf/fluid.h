@@ -68,10 +68,24 @@ struct KineticsStartState {
   double& SUMPOS;
   double& SUMNEG;
   MeshArray<double>& DENDUST;
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM>& TSPEC;
 };
 KineticsStartState kinetics_start_state();
 // The time spent in neutral-only iterations starts from zero with a run.
 void clear_neutral_only_time();
+// The fluid module's simulated time starts from zero with a run.
+void clear_fluid_clock();
+// The ambipolar solution starts each run unstarted; a call inside the
+// ambipolar window starts it (1) when it has not started yet.
+void clear_ambipolar_state();
+void start_ambipolar_solution();
+// The first-guess steps of the next fluid call.
+void set_fluid_call_guesses(int numguess);
+// The iteration count the potential solve reports until its first solve.
+void set_potential_solve_iterations(int iterations);
+// The pump-cell mask (0 in the cells of a pump port, else 1), handed to the
+// kinetics set-up that marks the pump ports.
+MeshArray<std::int32_t>& pump_cells();
 // The time base of the custom waveforms last built: the scale their times
 // were divided by, and 1 when they were given in seconds.
 void set_waveform_time_scale(double scale);

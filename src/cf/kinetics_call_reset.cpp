@@ -69,10 +69,25 @@ KineticsStartState kinetics_start_state() {
   Workkind1& d1 = workkind1;
   Workkind3& k3 = workkind3;
   return KineticsStartState{d1.XMOLEREG, d1.FLOWFACREG,       d1.REGFLOW,       k3.TGASKIN,       k3.TIONKIN, k3.TEMPMATL,
-                            k3.TCELLMAT, workcfcharged.VSHAVG, workkind2.SUMPOS, workkind2.SUMNEG, d1.DENDUST};
+                            k3.TCELLMAT, workcfcharged.VSHAVG, workkind2.SUMPOS, workkind2.SUMNEG, d1.DENDUST,
+                            workcfgas.TSPEC};
 }
 
 void clear_neutral_only_time() { workkind3.TNOPLASMA = 0.0; }
+
+void clear_fluid_clock() { workcfgas.TIMEKIN = 0.0; }
+
+void clear_ambipolar_state() { workcfloop.IAMBI_STATE = 0; }
+
+void start_ambipolar_solution() {
+  if (workcfloop.IAMBI_STATE == 0) workcfloop.IAMBI_STATE = 1;
+}
+
+void set_fluid_call_guesses(int numguess) { workcfloop.NUMGUESSKIN = numguess; }
+
+void set_potential_solve_iterations(int iterations) { workcfloop.ITERSOLV = iterations; }
+
+MeshArray<std::int32_t>& pump_cells() { return workcfloop.IPUMPCELL; }
 
 void set_waveform_time_scale(double scale) { workkind3.TWAVESCALE = scale; }
 

@@ -248,7 +248,7 @@ void write_fields(M& m, const FieldScales& s) {
 SparseSolve solve(int system, int type) {
   SparseSolve r;
   if (maxwell_solve_double(system, kItmax, r.iter, r.ierr)) return r;
-  return solve_sparse_store(system == 1 ? field_store : potential_store, type, workjexd2.DSLUCS_TOL, kItmax, 20, workkini1.NSTEP_FLUID == 1 ? 0 : 1);
+  return solve_sparse_store(system == 1 ? field_store : potential_store, type, workjexd2.DSLUCS_TOL, kItmax, 20, workcfloop.NSTEP_FLUID == 1 ? 0 : 1);
 }
 
 // The retries of an unconverged iterative solve on the caller's last

@@ -176,14 +176,13 @@ void neutrflow() {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
-  Workjexr5& r5 = workjexr5;
+  const Workjexr5& r5 = workjexr5;
   Workkinneutral& w = workkinneutral;
   auto& den = workkind1.DEN;
   auto& fr = workfluidcircuit.FLUXR;
   auto& fz = workfluidcircuit.FLUXZ;
 
   // Set-up: the fastest thermal speed, the feed speed, the Courant step.
-  const float saved_facflow = r5.FACFLOW;
   float vth = 0.0f;
   for (int k = 1; k <= nspec; ++k) {
     if (workkini1.IFLOWSPEC(k) == 0) continue;
@@ -197,7 +196,6 @@ void neutrflow() {
   for (int l = 1; l <= INOZZLEDIM; ++l) vin = std::max(vin, workkin1.FLUXIN(l) / denmin);
   const float fastest = std::max(vth, vin);
   const float dt = fastest > 0.0f ? std::min(workkin1.DRUNIF, workkin1.DZUNIF) * r5.FRACCOUR / fastest : 0.0f;
-  r5.FACFLOW = 1.0f;
   viscosity();
   vin = std::min(vin, 10.0f);
   const int nstep = neutral_flow_step_count(std::max(workjexr4.RADIUS, workjexr4.HEIGHT), vth, vin, dt);
@@ -307,7 +305,6 @@ void neutrflow() {
     }
   }
 
-  r5.FACFLOW = saved_facflow;
   for (int k = 1; k <= nspec; ++k) {
     if (!flowing(k)) continue;
     for (int j = 1; j <= nz - 1; ++j)

@@ -297,8 +297,8 @@ void thermal_wall_fluxes(int s) {
         const bool radial = path <= 2;
         const int ib = radial ? i + 1 : i;
         const int jb = radial ? j : j + 1;
-        const double num = static_cast<double>(P(i, j)) * workjexd1.TSPEC(i, j, s) +
-                           static_cast<double>(P(ib, jb)) * workjexd1.TSPEC(ib, jb, s);
+        const double num = static_cast<double>(P(i, j)) * workcfgas.TSPEC(i, j, s) +
+                           static_cast<double>(P(ib, jb)) * workcfgas.TSPEC(ib, jb, s);
         const float tbar = static_cast<float>(num / static_cast<double>(static_cast<float>(P(i, j) + P(ib, jb)) + 1.0e-20f));
         const float v = std::sqrt(tbar / mass) * 3627.0f;
         const auto [ig, jg] = gas_node(path, i, j);

@@ -44,7 +44,10 @@ CfRestartViews cf_restart_views() {
           workcfcharged.VSHDROP,
           workcffields.ERPHASE,
           workcffields.EZPHASE,
-          workcffields.SHEATHPOTW};
+          workcffields.SHEATHPOTW,
+          workcfloop.INV1,
+          workcfgas.TIMEKIN,
+          workcfgas.TSPEC};
 }
 
 }  // namespace duvo

@@ -63,6 +63,11 @@ struct CfRestartViews {
   decltype(Workcffields::ERPHASE)& ERPHASE;
   decltype(Workcffields::EZPHASE)& EZPHASE;
   decltype(Workcffields::SHEATHPOTW)& SHEATHPOTW;
+  // workcfloop
+  decltype(Workcfloop::INV1)& INV1;
+  // workcfgas
+  decltype(Workcfgas::TIMEKIN)& TIMEKIN;
+  decltype(Workcfgas::TSPEC)& TSPEC;
 };
 
 CfRestartViews cf_restart_views();

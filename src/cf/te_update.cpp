@@ -95,7 +95,7 @@ void coil_heating(int& IFIRST, int nr, int nz) {
       c.POWCOIL_AVE(s) = 0.0;
     }
   }
-  const double phase = (workjexd1.TIMEKIN + workkind3.TCALL) * constants::TWOPI * static_cast<double>(FREQRF);
+  const double phase = (workcfgas.TIMEKIN + workkind3.TCALL) * constants::TWOPI * static_cast<double>(FREQRF);
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= nr + 1; ++i) PIND(i, j) = 0.0f;
   for (int s = 1; s <= sets; ++s)

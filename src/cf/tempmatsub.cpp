@@ -16,6 +16,7 @@
 #include "services/mesh_lookup.h"
 #include "cf/temperature_step.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -177,7 +178,7 @@ void tempmatsub() {
   }
 
   // 6. Solid cells give their temperature to every species; plasma cells keep theirs.
-  auto& TSPEC = workjexd1.TSPEC;
+  auto& TSPEC = workcfgas.TSPEC;
   for (int s = 1; s <= ns; ++s)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)

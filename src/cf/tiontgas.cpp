@@ -102,7 +102,7 @@ void tiontgas(int MODE) {
 
   // 7. The sub-steps.
   auto& TSPECOLD = workglobal.TSPECOLD;
-  const auto& TSPEC = workjexd1.TSPEC;
+  const auto& TSPEC = workcfgas.TSPEC;
   for (int step = 0; step < ITIMES; ++step) {
 #pragma omp parallel for schedule(static)
     for (int k = 1; k <= ISPECDIM; ++k)

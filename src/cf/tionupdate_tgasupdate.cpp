@@ -224,7 +224,7 @@ template <class Sources>
 void solve_species_temperature(int s, double dt, double tmax, const char* what, Sources&& sources) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
-  auto& T = workjexd1.TSPEC;
+  auto& T = workcfgas.TSPEC;
   const float gamma = workkin2.GAMSP(s);
   const double C = static_cast<double>(gamma / (gamma - 1.0f)) * 1.38e-23 / dt;
   int setup = 1;
@@ -273,7 +273,7 @@ void assemble_transport_terms(int s, double C) {
       VZ(i, j) = g.FLUXZH(i, j, s) / (nzf + xdenmin);
       VR(i, j) = g.FLUXRH(i, j, s) / (nrf + xdenmin);
     }
-  const double c = static_cast<double>(workkin2.CADVSP(s)) / 2.0;
+  const double c = static_cast<double>(workcfloop.CADVSP(s)) / 2.0;
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
@@ -346,7 +346,7 @@ namespace {
 bool monte_carlo_temperature(int s, double TMAX) {
   const int k = monte_carlo_index(s);
   if (k == 0) return false;
-  auto& T = workjexd1.TSPEC;
+  auto& T = workcfgas.TSPEC;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)
       T(i, j, s) = std::min(static_cast<double>(11594.2f * workiivok4.TEMP_IVOK(i, j, k)), TMAX);
@@ -397,7 +397,7 @@ GasHeatBalance gas_heat_balance(int s) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const auto& P = workjexi1.IPLASMA;
-  const auto& T = workjexd1.TSPEC;
+  const auto& T = workcfgas.TSPEC;
   const Workglobal& g = workglobal;
   const Workkind1& k1 = workkind1;
   GasHeatBalance b{};
@@ -444,7 +444,7 @@ void tion_ave() {
                          static_cast<double>(workjexr2.VOLC(i, j));
         const auto r = static_cast<std::size_t>(node_region(i, j));
         weight[r] += w;
-        sum[r] += w * workjexd1.TSPEC(i, j, s);
+        sum[r] += w * workcfgas.TSPEC(i, j, s);
       }
   }
   for (int r = 1; r <= regions; ++r) {
@@ -460,7 +460,7 @@ void tgas_ave() {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const auto& den = workkind1.DEN;
-  auto& T = workjexd1.TSPEC;
+  auto& T = workcfgas.TSPEC;
   auto& tg = workkind1.TGASN;
 
   for (int k = 1; k <= nspec; ++k) {

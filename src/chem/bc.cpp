@@ -387,7 +387,7 @@ void bc() {
   auto& kd3 = workkind3;
   const int N = std::abs(i2.IRIE);
   const int nmat = material_count();
-  const double t = workjexd1.TIMEKIN + kd3.TCALL;
+  const double t = workcfgas.TIMEKIN + kd3.TCALL;
 
   if (i2.IRIE != 0 && i2.ITER < N) {
     TCAP1 = t;

@@ -13,6 +13,7 @@
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
@@ -68,7 +69,7 @@ void ion_heating(int k, int nr, int nz) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double vsq = ion_speed_squared(k, i, j, nr, nz);
-      const float F = static_cast<float>(1.0 + (vsq * mfac + workjexd1.TSPEC(i, j, k)) / tt0);
+      const float F = static_cast<float>(1.0 + (vsq * mfac + workcfgas.TSPEC(i, j, k)) / tt0);
       workkin2.TFACZ(i, j, k) /= F;
       workkin2.TFACR(i, j, k) /= F;
     }
@@ -90,7 +91,7 @@ void neutral_coefficients(int k, int nr, int nz, int regions) {
       g.DIFZ(i, j, k) = d;
       g.DIFR(i, j, k) = d;
       workkind1.COLFREQ_SP(i, j, k) =
-          workjexd1.TSPEC(i, j, k) * 1.38e-16 / static_cast<double>(d * mk * 1.67e-24f);
+          workcfgas.TSPEC(i, j, k) * 1.38e-16 / static_cast<double>(d * mk * 1.67e-24f);
     }
 }
 
@@ -178,7 +179,7 @@ void gas_temperature(int nspec, int nr, int nz) {
       for (int k = 1; k <= nspec; ++k) {
         if (workjexi1.ICHARGE(k) != 0) continue;
         dsum = static_cast<float>(dsum + workkind1.DEN(i, j, k));
-        psum = static_cast<float>(psum + workkind1.DEN(i, j, k) * workjexd1.TSPEC(i, j, k));
+        psum = static_cast<float>(psum + workkind1.DEN(i, j, k) * workcfgas.TSPEC(i, j, k));
       }
       tgasn(i, j) = std::max(250.0f, psum / (dsum + 1e-20f));
     }

@@ -7,6 +7,7 @@
 
 #include "common/test_seams.h"
 #include "chem/heavy_species.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi3.h"
@@ -24,7 +25,7 @@ void partial_pressures(int nspec, int nr, int nz, bool with_dentot) {
   for (int j = 1; j <= nz; ++j)
     for (int k = 1; k <= nspec; ++k)
       for (int i = 1; i <= nr; ++i) {
-        const double T = workjexd1.TSPEC(i, j, k);
+        const double T = workcfgas.TSPEC(i, j, k);
         if (with_dentot) {
           d1.PSPEC(i, j, k) = T * d1.DEN(i, j, k);
           d1.DENTOT(i, j) += d1.DEN(i, j, k);

@@ -126,7 +126,7 @@ void conductivity() {
       for (int i = 1; i <= nr; ++i) {
         const double vsq = ion_speed_squared(k, i, j, nr, nz);
         const float X = static_cast<float>(static_cast<double>(workjexr6.SPMASS(k) * 1.0085e-9f) * vsq +
-                                           workjexd1.TSPEC(i, j, k));
+                                           workcfgas.TSPEC(i, j, k));
         k2.TFACZ(i, j, k) = k2.TFACZ(i, j, k) / (X / workjexr2.TT0 + 1.0f);
       }
   }

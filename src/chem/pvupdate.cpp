@@ -12,6 +12,7 @@
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
 #include "chem/full_wave_field.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -92,7 +93,7 @@ void drift_heating(const Mesh& m) {
     const float mfac = 1.0085e-9f * workjexr6.SPMASS(k);
     for (int j = 1; j <= m.nz; ++j)
       for (int i = 1; i <= m.nr; ++i) {
-        const double T = workjexd1.TSPEC(i, j, k) + ion_speed_squared(k, i, j, m.nr, m.nz) * mfac;
+        const double T = workcfgas.TSPEC(i, j, k) + ion_speed_squared(k, i, j, m.nr, m.nz) * mfac;
         const auto g = static_cast<float>(T / tt0 + 1.0);
         k2.TFACZ(i, j, k) /= g;
         k2.TFACR(i, j, k) /= g;

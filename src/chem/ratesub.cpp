@@ -360,7 +360,7 @@ void add_rate_harmonics(const RateSizes& z, int r) {
   const auto& DEN = workkind1.DEN;
   auto& RATE = workglobal.RATE;
   const auto& IPLASMA = workjexi1.IPLASMA;
-  const double T = workkind3.TCALL + workjexd1.TIMEKIN;
+  const double T = workkind3.TCALL + workcfgas.TIMEKIN;
   const int nslots = std::clamp(i2.INUMBREACS, 0, std::min(ISIFTRDIM1, NHARDIM));
   const int nh = std::clamp(i2.INHARMONICS, 0, std::min(NHARMONICDIM1, NHARDIM));
   bool added = false;

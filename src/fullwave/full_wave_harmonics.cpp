@@ -17,6 +17,7 @@
 #include "common/messages.h"
 #include "state_registry.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi2.h"
 #include "workjexr5.h"
@@ -107,7 +108,7 @@ void bf_fourier(int& IFOURIER, int MODE, int& IRFFAC) {
     const double dt = workkind3.DTSTEP;
     // Without a qualifying powered metal there is no cycle to sample.
     if (irffac_kept >= 1) {
-      const double t = workjexd1.TIMEKIN + workkind3.TCALL;
+      const double t = workcfgas.TIMEKIN + workkind3.TCALL;
       for (int k = 1; k <= unique_count(); ++k) {
         const std::complex<double> w = 2.0 * dt * phase_factor(work_maxwellcur.FREQ_UNIQUE(k), t);
         const auto add = [&](auto& sum, int i, int j, double v) {

@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -116,7 +117,7 @@ void maxwell_bc(MaxwellArray<double>& phi) {
   const double t = workkind3.TCALL;
   auto& d = work_maxwelldp1;
   d.RAMP_MAXWELL = i2.ITER != i2.IMAXWELL ? 1.0 : maxwell_ramp(fmax, t);
-  maxwell_cable_sources(d.RAMP_MAXWELL, d1.TIMEKIN + t, i2.IRSPLIT_MAX >= 2 || i2.IZSPLIT_MAX >= 2);
+  maxwell_cable_sources(d.RAMP_MAXWELL, workcfgas.TIMEKIN + t, i2.IRSPLIT_MAX >= 2 || i2.IZSPLIT_MAX >= 2);
 }
 
 MaxwellLeapfrog maxwell_leapfrog_prepare() {

@@ -121,7 +121,7 @@ void sumcolf(const int* FLAG, int MODE) {
         if (P(I, J) == 0) continue;
         // 4. Reaction frequencies.
         const float AP = MODE == 2 ? 1.0f
-                                   : static_cast<float>(law.g0 / (14506.0 * std::sqrt(workjexd1.TSPEC(I, J, i) /
+                                   : static_cast<float>(law.g0 / (14506.0 * std::sqrt(workcfgas.TSPEC(I, J, i) /
                                                                                          workjexr6.SPMASS(i))));
         for (int n = 1; n <= f.NCOLREAC(i); ++n) {
           float freq = 0.0f;
@@ -142,12 +142,12 @@ void sumcolf(const int* FLAG, int MODE) {
           if (MODE == 1) {
             f.RATES(I, J, i) += static_cast<float>(D(I, J, m) * law.g0 * SIG(reg, i, m));
           } else {
-            float sigma = special_heavy_crossx(std::max(8.33e-5f * static_cast<float>(workjexd1.TSPEC(I, J, i)), 0.015f),
+            float sigma = special_heavy_crossx(std::max(8.33e-5f * static_cast<float>(workcfgas.TSPEC(I, J, i)), 0.015f),
                                                workjexc1.SPNAME(i), workjexc1.SPNAME(m));
             if (sigma == 0.0f) sigma = SIG(reg, i, m);
             const double mu = static_cast<double>(workjexr6.SPMASS(i)) * workjexr6.SPMASS(m) /
                               (static_cast<double>(workjexr6.SPMASS(i)) + workjexr6.SPMASS(m));
-            f.RATES(I, J, i) += static_cast<float>(14506.0 * std::sqrt(workjexd1.TSPEC(I, J, i) / mu) * D(I, J, m) * sigma);
+            f.RATES(I, J, i) += static_cast<float>(14506.0 * std::sqrt(workcfgas.TSPEC(I, J, i) / mu) * D(I, J, m) * sigma);
           }
         }
         const float sum = f.RATEL(I, J, i) + f.RATES(I, J, i);

@@ -12,6 +12,7 @@
 #include "potential_arrays.h"
 #include "services/mesh_lookup.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workiivok.h"
 #include "workjexc1.h"
@@ -198,7 +199,7 @@ void calct_ivok() {
               const int n = workjexi1.IRXSPEC(q, k);
               if (n < 1 || workjexi1.ICHARGE(n) != 0) continue;
               W += RATE(I, J, k) / S;
-              T += RATE(I, J, k) * workjexd1.TSPEC(I, J, n) / S;
+              T += RATE(I, J, k) * workcfgas.TSPEC(I, J, n) / S;
             }
             r.TBIRTH_IVOK(I, J, s) = static_cast<float>(W != 0.0 ? T / W : T);
           }

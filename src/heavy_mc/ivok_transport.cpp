@@ -189,7 +189,7 @@ void Mover::launch_cell(int s, int I, int J) {
   if (N < 1) return;
   // c. Speed scale and drift of the launch.
   const bool charged = workjexi1.ICHARGE(i) != 0;
-  const double T = charged ? workiivok4.TBIRTH_IVOK(I, J, s) : workjexd1.TSPEC(I, J, i);
+  const double T = charged ? workiivok4.TBIRTH_IVOK(I, J, s) : workcfgas.TSPEC(I, J, i);
   const float scale = static_cast<float>(thermal_mean_speed(std::max(T, 0.0), M));
   const auto& D = workjexr1.DENS;
   const double dr = D(I, J, i) + D(std::min(I + 1, IMESHRDIM), J, i), dz = D(I, J, i) + D(I, std::min(J + 1, IMESHZDIM), i);
@@ -330,7 +330,7 @@ bool Mover::collide(Particle& q, int IN, int JN) {
     return true;
   }
   if (u < nuL / nu) return false;
-  const double Ti = workjexd1.TSPEC(IN, JN, i);
+  const double Ti = workcfgas.TSPEC(IN, JN, i);
   const double Mi = workjexr6.SPMASS(i);
   const int reg = std::clamp(workjexi1.IREGION(IN, JN), 1, IREGIONDIM);
   double sum = nuL;

@@ -8,6 +8,7 @@
 #include "heavy_mc/location.h"
 #include "heavy_mc/rnset1d.h"
 #include "rates/random_streams.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -35,7 +36,7 @@ double mean_temperature(const int (&I)[N], const int (&J)[N], int s) {
   double sum = 0.0, w = 0.0;
   for (int n = 0; n < N; ++n) {
     const double p = workjexi1.IPLASMA(I[n], J[n]);
-    sum += p * workjexd1.TSPEC(I[n], J[n], s);
+    sum += p * workcfgas.TSPEC(I[n], J[n], s);
     w += p;
   }
   return sum / (w + 1.0e-10);

@@ -268,7 +268,7 @@ void Driver::relaunch(History& h, int species, int temp_species) {
   double sum = 0.0, w = 0.0;
   const int NI[4] = {c.I, c.I + 1, c.I, c.I + 1}, NJ[4] = {c.J, c.J, c.J + 1, c.J + 1};
   for (int n = 0; n < 4; ++n) {
-    sum += P(NI[n], NJ[n]) * workjexd1.TSPEC(NI[n], NJ[n], temp_species);
+    sum += P(NI[n], NJ[n]) * workcfgas.TSPEC(NI[n], NJ[n], temp_species);
     w += P(NI[n], NJ[n]);
   }
   const double T = sum / (w + 1.0e-10);
@@ -575,7 +575,7 @@ void Driver::launch_cell(int I, int J, int l, int j, int i, int NEXO, double N, 
   // Each snapshot stands for its share of the window: the tallies are the
   // window's mean flux.
   const float WEIGHT = static_cast<float>(N / npart / (win_.pulse_mode != 0 ? std::max(win_.NP, 1) : 1));
-  const double VTH0 = thermal_mean_speed(workjexd1.TSPEC(I, J, i), workjexr6.SPMASS(i));
+  const double VTH0 = thermal_mean_speed(workcfgas.TSPEC(I, J, i), workjexr6.SPMASS(i));
   for (int n = 0; n < npart; ++n) {
     History h;
     h.j = j;

@@ -175,4 +175,41 @@ struct Workcfdiag {
 extern Workcfdiag workcfdiag;
 // ===========================================================================
 
+
+// ===========================================================================
+// The fluid time loop's own counters and switches of a kinetics call, and the
+// loop's gas bookkeeping: written by the fluid step; the kinetics driver and
+// its set-up start them through the fluid module's entries (fluid.h).
+struct Workcfloop {
+  std::int32_t IAMBI_STATE{};  // start state of the ambipolar solution
+  std::int32_t ITERSOLV{};     // iterations of the last potential solve (ITMAX after set-up)
+  std::int32_t NUMGUESSKIN{};  // first-guess steps of the call
+  std::int32_t NSTEPKIN{};     // steps of the current acceleration cycle (a repeated attempt counts once)
+  std::int32_t NSTEP_FLUID{};  // steps of the current kinetics call
+  std::int32_t IRECORD{};      // 1 when the current step passes the next field-record time
+  std::int32_t IAVERAGING{};   // 1 while the current step lies in the averaging window
+  std::int32_t IMOVIEFRAME{};  // next movie frame of the call
+  std::int32_t IFOURIER_ON{};  // 1 when the full-wave field harmonics are accumulated this call
+  float TAVE{};                // mean electron temperature of the history record (eV)
+  FArray<float, 1, ISPECDIM> CADVSP{};  // convective energy factor of each species (J/K)
+  FArray<float, 1, IREGIONDIM> INV1{};  // neutral inventory of each region
+  FArray<float, 1, IREGIONDIM> INV2{};  // neutral inventory of each flow region
+  MeshArray<std::int32_t> IPUMPCELL{};  // 0 in the cells of a pump port (ion pumping), else 1
+};
+extern Workcfloop workcfloop;
+// ===========================================================================
+
+// ===========================================================================
+// Written by the fluid step: its simulated time and the temperature of each
+// heavy species in every cell, which the particle modules, the chemistry and
+// the plot files read (defined in src/include: modules below the fluid step
+// read it). The kinetics set-up starts the temperatures, the kinetics driver
+// the clock, through the fluid module's entries (fluid.h).
+struct Workcfgas {
+  double TIMEKIN{};  // simulated time of the fluid module (s)
+  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> TSPEC{};  // temperature of each heavy species (K)
+};
+extern Workcfgas workcfgas;
+// ===========================================================================
+
 }  // namespace duvo

@@ -71,9 +71,6 @@ struct Workjexd1 {
   FArray<double, 1, 16> PCAPCOIL{};  // capacitive power of each coil (W)
   // --- Electron energy module: electron temperature per cell ---
   NodeArray<double> TEFL{};  // electron temperature of the fluid model (eV), with the ring of nodes around the mesh
-  // --- Kinetics ---
-  double TIMEKIN{};  // simulated time of the fluid module (s)
-  FArray<double, 0, IMESHRDIM, 0, IMESHZDIM, 1, ISPECDIM> TSPEC{};  // temperature of each heavy species (K)
 
   // --- Electrode source energies (CURDC written by the fluid time loop; the
   // --- energies accumulated by bc) ---

@@ -55,9 +55,6 @@ struct Workjexi1 {
   FArray<std::int32_t, 1, kFaceListDim> JFACE_Z{};
   FArray<std::int32_t, 1, kFaceListDim> ICELL_F{};   // nodes with either face listed
   FArray<std::int32_t, 1, kFaceListDim> JCELL_F{};
-
-  // --- Kinetics set-up ---
-  MeshArray<std::int32_t> IPUMPCELL{};  // 0 in the cells of a pump port (ion pumping), else 1
 };
 extern Workjexi1 workjexi1;
 

@@ -143,11 +143,8 @@ struct Workkini1 {
   FArray<std::int32_t, 1, 2, 1, ISIFTRDIM> IDUSTRX{};
 
   // --- Per-iteration switches and counters of the fluid step ---
-  std::int32_t IAMBI_STATE{};  // start state of the ambipolar solution
-  std::int32_t ITERSOLV{};     // iterations of the last potential solve (ITMAX after set-up)
   std::int32_t IDEBUG{};       // debug switch, cleared by every kinetics call
   std::int32_t IAMBI_ON{};
-  std::int32_t NUMGUESSKIN{};
   std::int32_t ICROSS_ON{};
   std::int32_t ICROSS_MAX_ON{};
   std::int32_t ITAVEK_ACT{};
@@ -158,13 +155,6 @@ struct Workkini1 {
   std::int32_t IDTS_ON{};
   std::int32_t IIVOK_ON{};
 
-  // --- Fluid time loop (coeffsa, written by the fluid module) ---
-  std::int32_t NSTEPKIN{};     // steps of the current acceleration cycle (a repeated attempt counts once)
-  std::int32_t NSTEP_FLUID{};  // steps of the current kinetics call
-  std::int32_t IRECORD{};      // 1 when the current step passes the next field-record time
-  std::int32_t IAVERAGING{};   // 1 while the current step lies in the averaging window
-  std::int32_t IMOVIEFRAME{};  // next movie frame of the call
-  std::int32_t IFOURIER_ON{};  // 1 when the full-wave field harmonics are accumulated this call
   // --- Heavy-species transport coefficients (written by coeffs/xmobisub) ---
   std::int32_t IFOUND{};  // 1 when a table or transport-data entry gave the current ion-gas pair's mobility
   // --- end of the heavy-species transport coefficients ---
@@ -184,7 +174,6 @@ struct Workkin1 {
   float DZUNIF{};
   float VOLPLASMA{};  // total plasma volume (cm^3)
   FArray<float, 1, INOZZLEDIM> FLUXIN{};  // feed flux of each nozzle (cm^-2 s^-1)
-  float TAVE{};      // mean electron temperature of the history record (eV)
   float SCCMTOT{};   // total feed (sccm)
 };
 extern Workkin1 workkin1;
@@ -193,11 +182,9 @@ extern Workkin1 workkin1;
 struct Workkin2 {
   FArray<float, 1, IREGIONDIM> DENGASREG{};  // gas density of each region, 9.654e18 PRES/TGAS (cm^-3)
   FArray<float, 1, IREGIONDIM> VOL1{};       // plasma volume of each region (cm^3, at least 1e-10)
-  FArray<float, 1, IREGIONDIM> INV1{};       // neutral inventory of each region
   FArray<float, 1, IREGIONDIM> INV1INIT{};   // neutral inventory of each region at set-up
   NodeArray<float> WCEKIN{};                 // electron cyclotron frequency 17585070 |B| (rad/s)
-  FArray<float, 1, IREGIONDIM> INV2{};       // neutral inventory of each flow region
-  FArray<float, 1, IREGIONDIM> INV0{};       // and at set-up
+  FArray<float, 1, IREGIONDIM> INV0{};       // neutral inventory of each flow region at set-up
   FArray<float, 1, IREGIONDIM> VOL2{};       // plasma volume of each flow region (cm^3)
   SpeciesNodeArray<float> TFACR{};           // per-species factors of the transport coefficients
   SpeciesNodeArray<float> TFACZ{};
@@ -231,10 +218,6 @@ struct Workkin2 {
   FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> LOCAREA{};  // area of each sputter location (cm^2)
   FArray<float, 1, ISPECDIM> EIONPOT{};                 // ionisation potential (eV)
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM> RATEWORK{};  // cleared at set-up for the rate and yield routines
-
-  // --- Temperature equations (written by calctcond) ---
-  FArray<float, 1, ISPECDIM> CADVSP{};  // convective energy factor of each species (J/K)
-  // --- end of the temperature equations ---
 };
 extern Workkin2 workkin2;
 

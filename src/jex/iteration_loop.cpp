@@ -43,6 +43,7 @@
 #include "workcon.h"
 #include "workcs.h"
 #include "workiivok.h"
+#include "workjexi1.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
 #include "workjexd1.h"
@@ -469,7 +470,8 @@ bool outer_iteration(int& previous_seconds) {
 
   if (from_iteration(i2.ITECPLOT, i2.ITER)) {
     Workjexi2& mesh = workjexi2;
-    convert_tec1({mesh.IRMIN, mesh.IRMAX, mesh.IZMIN, mesh.IZMAX, workjexr4.RADIUS, workjexr4.HEIGHT, workjexi3.IMESHM});
+    convert_tec1({mesh.IRMIN, mesh.IRMAX, mesh.IZMIN, mesh.IZMAX, workjexr4.RADIUS, workjexr4.HEIGHT, workjexi3.IMESHM,
+                  workjexi1.IRBINS, workjexi1.IZBINS});
     if (from_iteration(i2.IMOVIE_TEC1D, i2.ITER)) write1d_movie(kMovie1dUnit, kMovie1dOutUnit);
   }
   surface_steps();

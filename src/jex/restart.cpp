@@ -350,6 +350,7 @@ std::string fits_range(std::string_view name, std::int32_t v, std::int32_t lo, s
 // the metal voltages.
 void restart_bias_coils_power(RestartStream& io) {
   const ChemRestartViews chem = chem_restart_views();
+  const CfRestartViews fluid = cf_restart_views();
   const TarselRestartViews tarsel = tarsel_restart_views();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
@@ -366,7 +367,7 @@ void restart_bias_coils_power(RestartStream& io) {
                   .run(&workjexd2.VDCBIAS(1), n)
                   .run(&workjexd2.QBIAS(1), n)
                   .scalar(chem.TEAVE)
-                  .scalar(workjexd1.TIMEKIN));
+                  .scalar(fluid.TIMEKIN));
   }
   {
     // Per coil set the averaged capacitive power of the field solve's power
@@ -503,7 +504,7 @@ void restart_regions_and_faces(RestartStream& io) {
   {
     // The neutral inventory of each region at set-up and now.
     R rec;
-    for (int r = 1; r <= nreg; ++r) rec.scalar(kin.INV1INIT(r)).scalar(kin.INV1(r));
+    for (int r = 1; r <= nreg; ++r) rec.scalar(kin.INV1INIT(r)).scalar(fluid.INV1(r));
     io.record("neutral inventories of the regions", rec.zero_in_earlier_files());
   }
   io.record("TGAVE", R().plane(fluid.TGASN, irmin, irmax, izmin, izmax));
@@ -562,7 +563,7 @@ void restart_species(RestartStream& io) {
     io.record("DIFZ" + sp, R().plane(g.DIFZ, 0, nr, 0, nz, s));
     io.record("DIFR" + sp, R().plane(g.DIFR, 0, nr, 0, nz, s));
     io.record("COLFREQ" + sp, R().plane(g.COLFREQ_SP, 1, nr, 1, nz, s));
-    io.record("TSPEC" + sp, R().plane(workjexd1.TSPEC, 0, IMESHRDIM, 0, IMESHZDIM, s));
+    io.record("TSPEC" + sp, R().plane(g.TSPEC, 0, IMESHRDIM, 0, IMESHZDIM, s));
   }
 }
 

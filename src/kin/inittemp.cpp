@@ -151,7 +151,6 @@ void inittemp() {
   trace_call("inittemp");
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  Workjexd1& d1 = workjexd1;
   const KineticsStartState k3 = kinetics_start_state();
   Workkini1& k1 = workkini1;
   Workkin2& k2 = workkin2;
@@ -168,7 +167,7 @@ void inittemp() {
       for (int i = 1; i <= nr; ++i) {
         const int r = i1.IREGION(i, j);
         const double tgas = static_cast<double>(r2.TGAS(r));
-        d1.TSPEC(i, j, s) = i1.ICHARGE(s) == 0 ? tgas : static_cast<double>(r2.TION(r) * r2.TGAS(r));
+        k3.TSPEC(i, j, s) = i1.ICHARGE(s) == 0 ? tgas : static_cast<double>(r2.TION(r) * r2.TGAS(r));
       }
   }
   // 2. Gas temperature and ion temperature ratio of each region.
@@ -181,7 +180,7 @@ void inittemp() {
   for (int s = 1; s <= ns; ++s)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
-        if (i1.IPLASMA(i, j) == 0) d1.TSPEC(i, j, s) = tmat0;
+        if (i1.IPLASMA(i, j) == 0) k3.TSPEC(i, j, s) = tmat0;
   for (int m = 1; m <= IMATERIALDIM; ++m) k3.TEMPMATL(m) = tmat0;
   const int held = checked_count("ITMAT", i2.ITMAT, IMATERIALDIM, "IMATERIALDIM");
   for (int k = 1; k <= held; ++k)
@@ -191,7 +190,7 @@ void inittemp() {
       for (int s = 1; s <= ns; ++s)
         for (int j = 1; j <= nz; ++j)
           for (int i = 1; i <= nr; ++i)
-            if (workjexi3.IMESH(i, j) == workjexi3.IMATSA(m)) d1.TSPEC(i, j, s) = t;
+            if (workjexi3.IMESH(i, j) == workjexi3.IMATSA(m)) k3.TSPEC(i, j, s) = t;
     });
 
   // The cells' temperatures at start-up: the gas of its region in a plasma

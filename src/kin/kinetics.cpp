@@ -22,6 +22,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "rates/random_streams.h"
+#include "workcf.h"
 #include "workcon.h"
 #include "workiivok.h"
 #include "workjex_limits.h"
@@ -95,8 +96,8 @@ void first_call() {
     for (int a = 1; a <= std::min(con.IACTUATORS, ICONTROLDIM); ++a) workkind4.ACT_NOW(a) = workcond1.ACT_START(a);
     control_set_act();
   }
-  workkini1.IAMBI_STATE = 0;
-  workjexd1.TIMEKIN = 0.0;
+  clear_ambipolar_state();
+  clear_fluid_clock();
   clear_neutral_only_time();
 }
 
@@ -112,7 +113,7 @@ void iteration_switches() {
 
   // A pulsed coil holds the acceleration and the temperature steps.
   const int pulse = std::abs(i2.ICOILPULSE);
-  if (i2.ITARSEL * pulse > 0 && d1.TIMEKIN >= static_cast<double>(r5.COILPULSE_TSTART) && pulse + 1 <= 100 &&
+  if (i2.ITARSEL * pulse > 0 && workcfgas.TIMEKIN >= static_cast<double>(r5.COILPULSE_TSTART) && pulse + 1 <= 100 &&
       r5.COILPULSE_TIME(pulse + 1) >= 0.0f) {
     i4.IACCEL = 0;
     i4.IACCELN = 0;
@@ -139,7 +140,7 @@ void iteration_switches() {
   // The ambipolar window and its step options.
   const bool ambipolar = i4.IAMBI != 0 && i4.IAMBI1 <= ITER && ITER <= i4.IAMBI;
   const bool rie = i2.IRIE != 0 && ITER >= std::abs(i2.IRIE);
-  k1.NUMGUESSKIN = ambipolar ? i4.NUMGUESSA : i4.NUMGUESS;
+  set_fluid_call_guesses(ambipolar ? i4.NUMGUESSA : i4.NUMGUESS);
   i2.IMOM = ambipolar ? 0 : saved.IMOM0;
   workkini2.ICYCLEFACKIN = ambipolar ? 1 : i4.ICYCLEFAC;
   workkini2.ICHECKFACKIN = ambipolar ? 1 : i4.ICHECKFAC;
@@ -153,7 +154,7 @@ void iteration_switches() {
   i4.IMOVIE = rie && i2.IMOVIE_START <= ITER && ITER <= i2.IMOVIE_END ? saved.IMOVIE0 : 0;
 
   // The ambipolar solution and the solvers' node mask.
-  if (ambipolar && k1.IAMBI_STATE == 0) k1.IAMBI_STATE = 1;
+  if (ambipolar) start_ambipolar_solution();
   k1.IAMBI_ON = ambipolar && !rie ? 1 : 0;
   set_potential_solve_map(k1.IAMBI_ON == 1);
 

@@ -11,7 +11,6 @@ namespace duvo {
 struct KinRestartViews {
   // workkin2
   decltype(Workkin2::INV1INIT)& INV1INIT;
-  decltype(Workkin2::INV1)& INV1;
   decltype(Workkin2::TFACZ)& TFACZ;
   decltype(Workkin2::TFACR)& TFACR;
   // workkini1

@@ -66,7 +66,7 @@ void plasma_extents(int& JF, int& JL) {
   const Workjexi1& i1 = workjexi1;
   Workkini1& k1 = workkini1;
   const auto pf = [&](int i, int j) { return i1.IPLASMA(i, j) == 1; };
-  const auto run = [](int n, auto&& plasma, int& first, int& last) {
+  const auto plasma_run = [](int n, auto&& plasma, int& first, int& last) {
     first = last = 0;
     for (int x = 1; x <= n; ++x) {
       if (first == 0 && plasma(x)) {
@@ -78,10 +78,10 @@ void plasma_extents(int& JF, int& JL) {
     }
   };
   JF = JL = 0;
-  if (workjexi2.IUNIFORM == 0) run(i1.IZBINS, [&](int j) { return pf(1, j); }, JF, JL);
+  if (workjexi2.IUNIFORM == 0) plasma_run(i1.IZBINS, [&](int j) { return pf(1, j); }, JF, JL);
   if (workjexi2.IUNIFORM == 1) {
-    for (int j = 1; j <= i1.IZBINS; ++j) run(i1.IRBINS, [&](int i) { return pf(i, j); }, k1.IPLFIRST(j), k1.IPLLAST(j));
-    for (int i = 1; i <= i1.IRBINS; ++i) run(i1.IZBINS, [&](int j) { return pf(i, j); }, k1.JPLFIRST(i), k1.JPLLAST(i));
+    for (int j = 1; j <= i1.IZBINS; ++j) plasma_run(i1.IRBINS, [&](int i) { return pf(i, j); }, k1.IPLFIRST(j), k1.IPLLAST(j));
+    for (int i = 1; i <= i1.IRBINS; ++i) plasma_run(i1.IZBINS, [&](int j) { return pf(i, j); }, k1.JPLFIRST(i), k1.JPLLAST(i));
   }
 }
 

@@ -43,16 +43,16 @@ float path_face_area(int p, int i, int j) {
 // neighbours. More than IPUMPPTSDIM points is an error; only the first
 // IPUMPPTSDIM are kept.
 void ion_pump_points(int& IERR) {
-  Workjexi1& i1 = workjexi1;
   Workjexi2& i2 = workjexi2;
   const Workkini1& k1 = workkini1;
+  MeshArray<std::int32_t>& pump = pump_cells();
   int count = 0;
   for (int p = 1; p <= k1.NPUMPMAT; ++p) {
     const int N = workjexi3.IMATSA(k1.IPUMPMAT(p));
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
         if (workjexi3.IMESH(i, j) != N) continue;
-        i1.IPUMPCELL(i, j) = 0;
+        pump(i, j) = 0;
         const std::array<std::array<int, 2>, 4> nb{{{i, j + 1}, {i, j - 1}, {i + 1, j}, {i - 1, j}}};
         const std::array<bool, 4> allowed{true, j > 0, true, i > i2.IRMIN && i > 1};
         for (int n = 0; n < 4; ++n) {
@@ -107,8 +107,9 @@ void species_to_nozzles(int nspec) {
 void pump_ports(int nmats, bool boundary_flow) {
   const Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
+  MeshArray<std::int32_t>& pump = pump_cells();
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workjexi1.IPUMPCELL(i, j) = 1;
+    for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) pump(i, j) = 1;
   k1.NPUMPMAT = 0;
   for (int m = 1; m <= IMATERIALDIM; ++m) k1.ISPUMP(m) = 0;
   if (!boundary_flow) return;

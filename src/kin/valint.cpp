@@ -277,7 +277,7 @@ void valint() {
   // 17, 18. Bias numbering; the starting value of the time-relaxed sheath
   // voltage of each plasma-wall point.
   initbias();
-  k1.ITERSOLV = workjexi4.ITMAX;
+  set_potential_solve_iterations(workjexi4.ITMAX);
   if (i2.ISHEATH != 0) start_sheath_voltages();
 
   // 19, 20. Transport data; sputter locations and sputtered species.

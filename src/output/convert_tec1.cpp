@@ -95,8 +95,8 @@ void read_list(int unit, std::vector<float>& v, int n) {
 void read_preamble(const PlotMeshView& mesh) {
   std::int32_t r = 0, z = 0, it = 0;
   read_fmt(kPlotUnit, "(5I5)", r, z, it);
-  workjexi1.IRBINS = std::abs(r);
-  workjexi1.IZBINS = z;
+  mesh.IRBINS = std::abs(r);
+  mesh.IZBINS = z;
   read_fmt(kPlotUnit, "(5I5)", mesh.IRMIN, mesh.IRMAX, mesh.IZMIN, mesh.IZMAX);
   read_fmt(kPlotUnit, "(1P,5E15.4)", mesh.RADIUS, mesh.HEIGHT);
   std::vector<std::int32_t> m(static_cast<std::size_t>(plot_cell_range().count()));

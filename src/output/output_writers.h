@@ -16,8 +16,9 @@ void writemovie(int MODE, int& IFRAME);
 void write1d(int IUNIT, int MODE);
 // Rebuilds the one-dimensional movie file from the scratch file.
 void write1d_movie(int IUNIT_IN, int IUNIT_OUT);
-// The run's mesh extent, size and material map, which the conversion reads
-// back from the result file's preamble.
+// The run's mesh extent, size and material map, and the vertex counts of its
+// plasma zone, which the conversion reads back from the result file's
+// preamble.
 struct PlotMeshView {
   std::int32_t& IRMIN;
   std::int32_t& IRMAX;
@@ -26,6 +27,8 @@ struct PlotMeshView {
   float& RADIUS;
   float& HEIGHT;
   MeshArray<std::int32_t>& IMESHM;
+  std::int32_t& IRBINS;
+  std::int32_t& IZBINS;
 };
 // Converts the result file and the fluid time history into Tecplot files.
 void convert_tec1(const PlotMeshView& mesh);

@@ -211,7 +211,7 @@ static_assert(decltype(vok_cell_results.HARMSRC)::hi[2] >= ISIFTRDIM1 &&
 void source_set_harmonic(MeshArray<float>& S, int L) {
   const Workjexi2& i2 = workjexi2;
   if (i2.INUMBREACS < 1) return;
-  const double T = workkind3.TCALL + workjexd1.TIMEKIN;
+  const double T = workkind3.TCALL + workcfgas.TIMEKIN;
   const auto& PLAS = workjexi1.IPLASMA;
   const int ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   for (int n = 1; n <= i2.INUMBREACS; ++n) {

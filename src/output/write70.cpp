@@ -339,7 +339,7 @@ void power_transport() {
     for (int k = 1; k <= ns; ++k)
       if (workjexi1.ICHARGE(k) != 0 && k != e)
         block<float>("T-" + std::string(species(k).view()), 1,
-                     [&](int i, int j) { return static_cast<float>(field_at(workjexd1.TSPEC, i, j, k)); });
+                     [&](int i, int j) { return static_cast<float>(field_at(workcfgas.TSPEC, i, j, k)); });
   if (i2.NERG > 0 && i2.NMOM > 0)
     block<double>("TG-AVE", 2, [&](int i, int j) { return field_at(workkind1.TGASN, i, j); });
   // Mass fluxes and the total density of the ions.

@@ -303,7 +303,7 @@ void write_values(int MODE, int IRPLOT) {
   }
   for (int n = 1; n <= movie.NUMTEMP; ++n) {
     const int s = movie.IWHICHTEMP(n);
-    emit([&] { over_cells([&](int i, int j) { return field_at(workjexd1.TSPEC, i, j, s); }); });
+    emit([&] { over_cells([&](int i, int j) { return field_at(workcfgas.TSPEC, i, j, s); }); });
   }
   if (movie.NUMTEMP > 0) emit([&] { over_cells([&](int i, int j) { return field_at(workkind1.TGASN, i, j); }); });
   if (movie.NUMTE == 1)
@@ -321,7 +321,7 @@ void write_values(int MODE, int IRPLOT) {
         over_mesh([&](int i, int j) { return field_at(workcfdiag.POTEN, i, j); });
     });
   if (movie.NUMTIME == 1) {
-    const double t = workjexd1.TIMEKIN + (inst ? workkind3.TCALL : 0.0);
+    const double t = workcfgas.TIMEKIN + (inst ? workkind3.TCALL : 0.0);
     emit([&] { over_mesh([&](int, int) { return t; }); });
   }
   for (int n = 1; n <= movie.NUMETH; ++n) {

@@ -17,6 +17,7 @@
 #include "radiation/rad_common.h"
 #include "radiation/radiation.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd8.h"
@@ -33,7 +34,7 @@ constexpr double kThreeKb = static_cast<double>(4.14e-16f);  // 3 k_B (erg/K), s
 constexpr double kPiProfile = static_cast<double>(3.14159265f);
 constexpr double kFourLn2 = static_cast<double>(2.7725887f);
 
-double temperature(int i, int j, int s) { return s >= 1 && s <= ISPECDIM ? workjexd1.TSPEC(i, j, s) : 0.0; }
+double temperature(int i, int j, int s) { return s >= 1 && s <= ISPECDIM ? workcfgas.TSPEC(i, j, s) : 0.0; }
 
 // Broadening collision frequency of line k in cell (i, j).
 double broadening_frequency(int k, int i, int j, double T) {

@@ -11,6 +11,7 @@
 #include "rates/random_streams.h"
 #include "rates/sub_step.h"
 #include "state_registry.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -219,7 +220,7 @@ void collide(const PushSlice& v, int n, int IE, float R) {
   *v.TANGLE = chi;
   const float psi = constants::TWOPI_F * v.draw(4);
   if (DELE == 0.0f) {
-    const double T = workjexd1.TSPEC(IR, IZ, s);
+    const double T = workcfgas.TSPEC(IR, IZ, s);
     DELE = static_cast<float>((0.001091 / ar.XMASSP(IC)) * (E - 4.544e11 * T) * (1.0 - std::cos(chi)));
   }
   const float Enew = std::max(E - DELE, 1.0e10f);

@@ -13,6 +13,7 @@
 #include "state_registry.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -116,7 +117,7 @@ void pwrnorma_sub() {
   Workjexr5& r5 = workjexr5;
   Worktarselr5& t5 = worktarselr5;
   worktarselr3.DEPFAC(1) = worktarselr3.DEPFAC(2) = t5.PULSEFAC(1) = t5.PULSEFAC(2) = 1.0f;
-  double t = workjexd1.TIMEKIN - r5.COILPULSE_TSTART;
+  double t = workcfgas.TIMEKIN - r5.COILPULSE_TSTART;
   if (t < 0.0) return;  // pulsing has not started
   const float period = r5.COILPULSE_TPERIOD;
   const long cycles = static_cast<long>(t / period);

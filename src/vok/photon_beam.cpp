@@ -23,6 +23,7 @@
 #include "vok/beam.h"
 #include "vok/electron_setup.h"
 #include "vok/push_tallies.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -257,7 +258,7 @@ void valinthv2(int ISPEC) {
     }
     PHOTRATE += run.HVBCUR(q);
   }
-  run.PULSEFAC = photon_pulse_factor(workjexd1.TIMEKIN, saved.II);
+  run.PULSEFAC = photon_pulse_factor(workcfgas.TIMEKIN, saved.II);
   if (i2.IPHOTPULSE > 0) PHOTRATE *= run.PULSEFAC;
   run.PHOTRATE = PHOTRATE;
   const float w = i2.IPINITHVB > 0 ? PHOTRATE / static_cast<float>(i2.IPINITHVB) : 0.0f;

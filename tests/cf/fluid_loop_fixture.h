@@ -124,7 +124,7 @@ inline void fluid_fixture(double ne = 1.0e8, double ng = 3.0e14) {
   workkini2.ICYCLEFACKIN = 1;
   workkini2.ICHECKFACKIN = 1;
   i4.ITMAX = 100;
-  workkini1.NUMGUESSKIN = 1;
+  workcfloop.NUMGUESSKIN = 1;
   workkind3.TGUESSKIN = 1.0e-8;
   workkind3.DTRFMAX = 1.0e10;
 }

@@ -9,6 +9,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
+#include "workcf.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -49,7 +50,7 @@ struct CylinderMesh {
     for (int i = -5; i <= IMESHRDIM + 5; ++i) workjexr2.DRC(i) = static_cast<float>(h);
     for (int j = -6; j <= IMESHZDIM + 5; ++j) workjexr2.DZC(j) = static_cast<float>(h);
     for (int j = -5; j <= IMESHZDIM + 5; ++j)
-      for (int i = -5; i <= IMESHRDIM + 5; ++i) workjexi1.IPUMPCELL(i, j) = 1;
+      for (int i = -5; i <= IMESHRDIM + 5; ++i) workcfloop.IPUMPCELL(i, j) = 1;
     auto& k1 = workkind1;
     for (int j = 0; j <= nz + 1; ++j)
       for (int i = 1; i <= nr; ++i) {

@@ -17,6 +17,7 @@
 #include "charged_fixture.h"
 #include "test_support.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workiivok.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -144,7 +145,7 @@ TEST_F(ChargedBox, IonMomentumReachesTheDragLimitedDrift) {
       workkind1.DEN(i, j, 2) = workkind1.DENPREV(i, j, 2) = n0;
       workkind1.COLFREQ_SP(i, j, 2) = nu;
       workpotential.EFR(i, j) = E;
-      workjexd1.TSPEC(std::min(i, 20), j, 2) = 300.0;
+      workcfgas.TSPEC(std::min(i, 20), j, 2) = 300.0;
     }
   for (int i = 0; i <= 21; ++i) workkin2.RFFACP(i) = workkin2.RFFACM(i) = 10.0f;
   workkind3.DTSTEP = 1.0e-8;
@@ -324,7 +325,7 @@ class IonFriction : public ChargedBox {
         workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) = n;
         workfluidcircuit.FLUXR(i, j, k) = n * vr;
         workfluidcircuit.FLUXZ(i, j, k) = n * vz;
-        workjexd1.TSPEC(i, j, k) = 300.0;
+        workcfgas.TSPEC(i, j, k) = 300.0;
       }
   }
   // Species k followed by the ion Monte Carlo as its species m.

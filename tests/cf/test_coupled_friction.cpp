@@ -53,7 +53,7 @@ void mixture() {
         workcfcharged.VELZ(i, j, k) = workglobal.FLUXZH(i, j, k) / workcfcharged.DENFZ(i, j, k);
         workkin2.TFACR(i, j, k) = 0.5f + 0.05f * static_cast<float>((i + j) % 10);
         workkin2.TFACZ(i, j, k) = 0.4f + 0.05f * static_cast<float>((i * j) % 10);
-        workjexd1.TSPEC(i, j, k) = 300.0 + 40.0 * ((i + 2 * j + k) % 6);
+        workcfgas.TSPEC(i, j, k) = 300.0 + 40.0 * ((i + 2 * j + k) % 6);
       }
 }
 

@@ -79,7 +79,7 @@ void mixture(double dt) {
         workfluidcircuit.FLUXZ(i, j, k) = -0.6 * g0[k] * b + 0.2 * g0[k] * a;
         workkin2.TFACR(i, j, k) = 0.5f + 0.05f * static_cast<float>((i + j) % 10);
         workkin2.TFACZ(i, j, k) = 0.4f + 0.05f * static_cast<float>((i * j) % 10);
-        workjexd1.TSPEC(i, j, k) = (kCharge[k] != 0 ? 600.0 : 300.0) + 20.0 * ((i + 2 * j + k) % 6);
+        workcfgas.TSPEC(i, j, k) = (kCharge[k] != 0 ? 600.0 : 300.0) + 20.0 * ((i + 2 * j + k) % 6);
       }
     }
   for (int j = 0; j <= kNz + 1; ++j)
@@ -252,7 +252,7 @@ TEST_F(CombinedMomentum, IonWithoutPartnersAcceleratesFreely) {
         workpotential.EFR(i, j) = E;
         workpotential.EFZ(i, j) = 0.0;
         workkind1.DEN(i, j, 2) = workkind1.DENPREV(i, j, 2) = 1.0e10 * workjexi1.IPLASMA(i, j);
-        workjexd1.TSPEC(i, j, 2) = 500.0;
+        workcfgas.TSPEC(i, j, 2) = 500.0;
         workfluidcircuit.FLUXR(i, j, 2) = workfluidcircuit.FLUXZ(i, j, 2) = 0.0;
         workkind1.COLFREQ_SP(i, j, 2) = 1.0e9;
       }

@@ -187,7 +187,7 @@ TEST(FluidAverages, PhaseSlotsHoldTheSheathValuesOfTheirRecordTime) {
   int itrec = 3;  // advanced past record time 2 by the step control
   avequant(itrec, iesonly, movies);  // not a record time
   EXPECT_EQ(workcffields.SHEATHPOTW(2, 2), 0.0f);
-  workkini1.IRECORD = 1;
+  workcfloop.IRECORD = 1;
   avequant(itrec, iesonly, movies);
   EXPECT_EQ(workcffields.SHEATHPOTW(2, 2), 17.5f);
   EXPECT_EQ(workcffields.QSHPHASE(2, 2), 0.03f);
@@ -204,7 +204,7 @@ TEST(FluidAverages, FullWavePhaseSlotsHoldTheWaveAtTheirRecordTimes) {
   for (int maxwell : {0, 1}) {
     rf_call_fixture();
     workkini1.IMAXWELL_ON = maxwell;
-    workkini1.IRECORD = 1;
+    workcfloop.IRECORD = 1;
     const double dt = workkind2.DTKIN / kSlots;
     int iesonly = 0;
     int movies = 1;
@@ -275,7 +275,7 @@ TEST(LowFrequencyCycle, BinsCycleOverThePeriodAndSourcesSumOverTheSampledTime) {
   workjexi2.ITRF_LF = 4;
   work_freq_lf_dp.DTLFPHASE = 2 * u;
   work_freq_lf_dp.TLFSTART = 10 * u;
-  workjexd1.TIMEKIN = 8 * u;
+  workcfgas.TIMEKIN = 8 * u;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, 2) = S;
   const int expected_bin[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 1};  // after step k
@@ -522,7 +522,7 @@ TEST(FluidAverages, CoilElectrodeCurrentIsDisplacementPlusConduction) {
     auto& Eold = radial ? workglobal.ERFACE_OLD : workglobal.EZFACE_OLD;
     auto& C = radial ? workpotential.QFLUXR : workpotential.QFLUXZ;
     const double w = 2.0 * std::numbers::pi * workjexd1.FREQ, dt = workkind2.DTKIN / kSteps;
-    workkini1.IRECORD = 1;
+    workcfloop.IRECORD = 1;
     int iesonly = 0, movies = 1;
     E(f.i, f.j) = 0.0;
     const double scale = f.share * kEps0 * f.area;

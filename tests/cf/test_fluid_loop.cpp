@@ -80,7 +80,7 @@ TEST_F(FluidLoop, FailingSolveIsRepeatedWithHalvedStepsAndTheFifthResultKept) {
   EXPECT_EQ(count_calls("cpupdate"), 1);
   EXPECT_EQ(count_calls("sorfactors"), 5);
   EXPECT_DOUBLE_EQ(workkind3.TCALL, d / 16);
-  EXPECT_DOUBLE_EQ(workjexd1.TIMEKIN, d / 16);
+  EXPECT_DOUBLE_EQ(workcfgas.TIMEKIN, d / 16);
 }
 
 // The species updates read the step, the call time and the reaction sources
@@ -146,7 +146,7 @@ TEST_F(FluidLoop, NeutralOnlyModeMakesOneAttemptPerStep) {
   EXPECT_EQ(count_calls("cpupdate"), 0);
   // Steps of (1/f)/RFFAC, neutrals every step.
   EXPECT_NEAR(workkind3.DTSTEP, 1.0 / 13.56e6 / 100.0, 1e-20);
-  EXPECT_EQ(workkini1.NSTEP_FLUID, 14);
+  EXPECT_EQ(workcfloop.NSTEP_FLUID, 14);
   EXPECT_EQ(count_calls("nupdate"), 14);
 }
 
@@ -164,7 +164,7 @@ TEST_F(FluidLoop, AccelerationRestartsTheFacdRamp) {
   EXPECT_DOUBLE_EQ(solve_log.facd[59], 0.5);
   EXPECT_NEAR(solve_log.facd[60], 0.99, 1e-15);
   EXPECT_EQ(count_calls("chargen(1)"), 1);
-  EXPECT_EQ(workkini1.NSTEPKIN, 40);
+  EXPECT_EQ(workcfloop.NSTEPKIN, 40);
 }
 
 TEST_F(FluidLoop, SpanOfTheFirstIterationsAndTheDiagnosticSlot) {
@@ -222,7 +222,7 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
       // The node field leaves the call as its average.
       EXPECT_NEAR(workkind2.ER(i, j), 100.0 + i, 1e-12 * (100.0 + i));
     }
-  EXPECT_EQ(workkini1.IAVERAGING, 1);
+  EXPECT_EQ(workcfloop.IAVERAGING, 1);
   // The run-control copies of the potential and the densities.
   EXPECT_FLOAT_EQ(workcfdiag.POTEN(2, 3), 9.0f);
   EXPECT_FLOAT_EQ(workjexr1.DENS(2, 3, 2), 3.0e14f);
@@ -355,7 +355,7 @@ TEST_F(FluidLoop, TimeResolvedMovieShowsTheInstantaneousPower) {
   for (int j = 0; j <= kNz + 1; ++j)
     for (int i = 0; i <= kNr + 1; ++i) {
       workpotential.EFZ(i, j) = 10.0;
-      workjexi1.IPUMPCELL(i, j) = 1;  // no pump cell
+      workcfloop.IPUMPCELL(i, j) = 1;  // no pump cell
     }
   open_unit(4, "kin.pdt", FileStatus::New);
   call();

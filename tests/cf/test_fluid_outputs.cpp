@@ -37,10 +37,10 @@ TEST(FluidHistory, KinPdtMatchesTheFortranLayout) {
   workjexd2.VDCBIAS(1) = -12.5;
   workjexd2.VDCBIAS(2) = 3.25;
   workkind3.TCALL = 1.0e-6;
-  workjexd1.TIMEKIN = 2.0e-5;
+  workcfgas.TIMEKIN = 2.0e-5;
   workkind3.DTSTEP = 1.0e-11;
-  workkin1.TAVE = 3.5f;
-  workkini1.ITERSOLV = 42;
+  workcfloop.TAVE = 3.5f;
+  workcfloop.ITERSOLV = 42;
   workkind2.TAU = 0.0123;
   workjexr2.TION(1) = 1.5f;
   open_unit(4, "kin.pdt", FileStatus::New);
@@ -257,10 +257,10 @@ TEST(FluidEndOfCall, PhaseStoresHoldTheFieldOfTheirSlot) {
   // The step control has advanced the record index to 3: the step passed
   // record time 2, whose phase is slot 2.
   int ITREC = 3, IESONLY = 0, movies = 0;
-  workkini1.IRECORD = 0;
+  workcfloop.IRECORD = 0;
   avequant(ITREC, IESONLY, movies);
   EXPECT_EQ(workcffields.ERPHASE(2, 3, 2), 0.0);  // no record time reached
-  workkini1.IRECORD = 1;
+  workcfloop.IRECORD = 1;
   avequant(ITREC, IESONLY, movies);
   EXPECT_EQ(workcffields.ERPHASE(2, 3, 2), 23.0);
   EXPECT_EQ(workcffields.EZPHASE(kNr, kNz, 2), -1.0 * kNr * kNz);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "fluid_loop_fixture.h"
+#include "workcf.h"
 #include "workjexd2.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -68,7 +69,7 @@ TEST(FluidStepControl, DielectricAndCourantLimitsFollowTheirClosedForms) {
   // No charge with density: the dielectric limit is eps0 / (e x 1e-30).
   fluid_fixture(0.0, 3.0e14);
   int ITREC = 1, IHIT = 0;
-  workkini1.NSTEPKIN = 1;
+  workcfloop.NSTEPKIN = 1;
   calcdt(ITREC, IHIT, 1.0, 1);
   EXPECT_NEAR(workkind3.DTDIEL, 8.85e-14 / 1.6e-49, 1e-6 * 8.85e-14 / 1.6e-49);
   EXPECT_DOUBLE_EQ(workkind3.DTSTEP, workjexd2.DTKINMAX);
@@ -81,7 +82,7 @@ TEST(FluidStepControl, DielectricAndCourantLimitsFollowTheirClosedForms) {
       workglobal.XMOBR(i, j, 1) = 1.0e6f;
       workglobal.XMOBZ(i, j, 1) = 1.0e6f;
     }
-  workkini1.NSTEPKIN = 60;
+  workcfloop.NSTEPKIN = 60;
   calcdt(ITREC, IHIT, 1.0, 1);
   const double tau_d = 8.85e-14 / (1.6e-19 * 1.0e10 * 1.0e6);
   EXPECT_NEAR(workkind3.DTDIEL, tau_d, 1e-6 * tau_d);
@@ -99,7 +100,7 @@ TEST(FluidStepControl, DielectricAndCourantLimitsFollowTheirClosedForms) {
   const double v = 1.0e5;
   for (int j = 0; j <= kNz + 1; ++j)
     for (int i = 0; i <= kNr + 1; ++i) workfluidcircuit.FLUXR(i, j, 3) = 1.0e10 * v;
-  workkini1.NSTEPKIN = 60;
+  workcfloop.NSTEPKIN = 60;
   calcdt(ITREC, IHIT, 1.0, 1);
   EXPECT_NEAR(workkind3.DTCOUR, 0.25 / v, 1e-6 * 0.25 / v);
   EXPECT_NEAR(courant_term(0, 0, 1, 1, 0.25f, 1.0e10 * v, 1.0e10, 1.0e10), 0.25 / v, 1e-6 * 0.25 / v);
@@ -157,7 +158,7 @@ TEST(FluidStepControl, MaterialFaceOfNegativeDensitiesStillLimitsTheStep) {
     workkind1.DENPREV(first, 2, 3) = 1.0e8;
     workkind1.DENPREV(first + 1, 2, 3) = -5.0e9;
     int ITREC = 1, IHIT = 0;
-    workkini1.NSTEPKIN = 60;
+    workcfloop.NSTEPKIN = 60;
     calcdt(ITREC, IHIT, 1.0, 1);
     const double term = courant_term(1, 1, 0, 0, 0.25f, workfluidcircuit.FLUXR(first, 2, 3), 1.0e8, -5.0e9);
     EXPECT_LT(term, -1.0e28);  // 1 + 0.25 / (1e-20 / (1e8 + 1e-10 - 5e9))
@@ -169,7 +170,7 @@ TEST(FluidStepControl, AttemptFactorFloorRampsAndRecordTimes) {
   // The attempt factor scales the limit, and the floor too when it binds.
   fluid_fixture(0.0);
   int ITREC = 1, IHIT = 0;
-  workkini1.NSTEPKIN = 60;
+  workcfloop.NSTEPKIN = 60;
   calcdt(ITREC, IHIT, 1.0 / 16.0, 5);
   EXPECT_DOUBLE_EQ(workkind3.DTSTEP, workjexd2.DTKINMAX / 16.0);
   workkind3.DTFLOOR = 4.0e-9;
@@ -179,7 +180,7 @@ TEST(FluidStepControl, AttemptFactorFloorRampsAndRecordTimes) {
   // A static magnetic field: the first step of a cycle is DTKINMAX / 50.
   fluid_fixture(0.0);
   workjexi2.IBFIELD = 1;
-  workkini1.NSTEPKIN = 1;
+  workcfloop.NSTEPKIN = 1;
   calcdt(ITREC, IHIT, 1.0, 1);
   EXPECT_NEAR(workkind3.DTSTEP, workjexd2.DTKINMAX / 50.0, 1e-9 * workjexd2.DTKINMAX);
 
@@ -192,15 +193,15 @@ TEST(FluidStepControl, AttemptFactorFloorRampsAndRecordTimes) {
   workjexi2.ITRF = 10;
   ITREC = 1;
   IHIT = 0;
-  workkini1.NSTEPKIN = 50;
+  workcfloop.NSTEPKIN = 50;
   calcdt(ITREC, IHIT, 1.0, 1);
   EXPECT_EQ(ITREC, 1);
-  EXPECT_EQ(workkini1.IRECORD, 0);
-  workkini1.NSTEPKIN = 51;
+  EXPECT_EQ(workcfloop.IRECORD, 0);
+  workcfloop.NSTEPKIN = 51;
   calcdt(ITREC, IHIT, 1.0, 1);
   EXPECT_EQ(ITREC, 2);
   EXPECT_EQ(IHIT, 1);
-  EXPECT_EQ(workkini1.IRECORD, 1);
+  EXPECT_EQ(workcfloop.IRECORD, 1);
 }
 
 TEST(FluidStepControl, NeutralOnlyStepIsAFractionOfTheRfPeriod) {

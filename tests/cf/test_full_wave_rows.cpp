@@ -102,7 +102,7 @@ void install_mesh(int cross) {
   }
   workkind3.DTSTEP = kDt;
   workkini1.ICROSS_ON = cross;
-  workkini1.NSTEP_FLUID = 2;
+  workcfloop.NSTEP_FLUID = 2;
   workjexi4.IPOISSON_SPARSE_TYPE = 1;
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 2; ++i) F().IHT_ACTIVE(i, j) = F().IER_ACTIVE(i, j) = F().IEZ_ACTIVE(i, j) = 1;

@@ -52,7 +52,7 @@ void prepare_steps(double dt) {
   for (auto* a : {&k2.CEPS_IP, &k2.CEPS_IM, &k2.CEPS_JP, &k2.CEPS_JM}) a->fill(1.0);
   workjexi4.IPOISSON_SPARSE_TYPE = 1;
   workjexd2.DSLUCS_TOL = 1.0e-12;
-  workkini1.NSTEP_FLUID = 2;
+  workcfloop.NSTEP_FLUID = 2;
   workkini1.IMAXWELL_ON = 1;
 }
 
@@ -505,14 +505,14 @@ TEST(FullWaveStep, HarmonicOfASinusoid) {
     set_metals({f});
     work_maxwellcur.IFREQ_UNIQUE = 1;
     work_maxwellcur.FREQ_UNIQUE(1) = f;
-    workjexd1.TIMEKIN = 1.0e-3;
+    workcfgas.TIMEKIN = 1.0e-3;
     const double dt = 1.0 / f / 300.0;
     int n = 0, irffac = 0;
     workkind3.TCALL = 0.0;
     const auto sample = [&](double h) {
       workkind3.TCALL += h;
       workkind3.DTSTEP = h;
-      const double t = workjexd1.TIMEKIN + workkind3.TCALL;
+      const double t = workcfgas.TIMEKIN + workkind3.TCALL;
       work_maxwelldp1.E2_MAXWELL(2, 1) = A * std::cos(2.0 * kPi * f * t + phi);
       bf_fourier(n, 0, irffac);
     };

@@ -13,6 +13,7 @@
 #include "cf/temperature_step.h"
 #include "heavy_mc/chargex.h"
 #include "neutral_fixture.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workiivok.h"
 #include "workjexd1.h"
@@ -51,7 +52,7 @@ void argon_zone(const std::vector<std::string>& rows, double n, double T) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) * n;
-      workjexd1.TSPEC(i, j, 1) = T;
+      workcfgas.TSPEC(i, j, 1) = T;
       workglobal.TSPECOLD(i, j, 1) = T;
       workkini1.IMETALC(i, j) = workjexi3.IMESH(i, j) == 1 ? 1 : 0;
     }
@@ -102,7 +103,7 @@ TEST_F(GasTemperature, ArgonConductivityAgainstMeasurement) {
     EXPECT_EQ(flag, 0);
     // Between two gas nodes the harmonic mean of equal values is the value.
     EXPECT_NEAR(workglobal.TCONDZ(1, 3) / 1.772e-4f, 1.0f, 0.03f);
-    EXPECT_FLOAT_EQ(workkin2.CADVSP(1), 2.0857323e-23f);
+    EXPECT_FLOAT_EQ(workcfloop.CADVSP(1), 2.0857323e-23f);
   }
 }
 
@@ -163,7 +164,7 @@ TEST_F(GasTemperature, NoPartnerIsSkipped) {
   workjexi2.IREGIONS = 1;
   int times = 1;
   tgasupdate(times);
-  EXPECT_EQ(workjexd1.TSPEC(1, 3, 1), 300.0);
+  EXPECT_EQ(workcfgas.TSPEC(1, 3, 1), 300.0);
 }
 
 // Reaction heat: shared among the heavy products by 1/m^2, electrons left out.
@@ -221,15 +222,15 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
     for (int j = 2; j <= N + 1; ++j) {
       const double z = j - 0.5 * (N + 3);
       const double expected = 300.0 + q * (a * a - z * z) / (2.0 * K);
-      EXPECT_NEAR(workjexd1.TSPEC(1, j, 1), expected, 0.03) << j;
+      EXPECT_NEAR(workcfgas.TSPEC(1, j, 1), expected, 0.03) << j;
     }
-    EXPECT_EQ(workjexd1.TSPEC(1, 1, 1), 300.0);  // the wall holds its temperature
-    EXPECT_EQ(workjexd1.TSPEC(1, N + 2, 1), 300.0);
+    EXPECT_EQ(workcfgas.TSPEC(1, 1, 1), 300.0);  // the wall holds its temperature
+    EXPECT_EQ(workcfgas.TSPEC(1, N + 2, 1), 300.0);
     // The average gas temperature follows the only gas species.
-    EXPECT_DOUBLE_EQ(workkind1.TGASN(1, 7), workjexd1.TSPEC(1, 7, 1));
+    EXPECT_DOUBLE_EQ(workkind1.TGASN(1, 7), workcfgas.TSPEC(1, 7, 1));
     // Every watt of the reaction heat leaves through the two walls.
     for (int j = 1; j <= N + 2; ++j)
-      for (int i = 1; i <= 2; ++i) workglobal.TSPECOLD(i, j, 1) = workjexd1.TSPEC(i, j, 1);
+      for (int i = 1; i <= 2; ++i) workglobal.TSPECOLD(i, j, 1) = workcfgas.TSPEC(i, j, 1);
     flag = 1;
     ASSERT_TRUE(calctcond(u, flag));
     EXPECT_NEAR(gas_heat_balance(1).walls / heat, 1.0, 0.01);
@@ -241,7 +242,7 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
   for (int j = 1; j <= N + 2; ++j) workglobal.RATE(1, j, 1) = 1.0e20;
   int times = 1;
   tgasupdate(times);
-  for (int j = 2; j <= N + 1; ++j) EXPECT_LE(workjexd1.TSPEC(1, j, 1), 301.0);
+  for (int j = 2; j <= N + 1; ++j) EXPECT_LE(workcfgas.TSPEC(1, j, 1), 301.0);
 }
 
 // A radial strip of argon on the axis of a cylindrical mesh, one node high
@@ -279,9 +280,9 @@ TEST_F(GasTemperature, ExpansionWorkIsTheSameOnTheAxis) {
   int times = 1;
   tgasupdate(times);
   // Uniform but for the last nodes, which feel the metal beside them.
-  const double t = workjexd1.TSPEC(5, 2, 1);
+  const double t = workcfgas.TSPEC(5, 2, 1);
   EXPECT_LT(t, 299.0);
-  for (int i = 1; i <= 8; ++i) EXPECT_NEAR(workjexd1.TSPEC(i, 2, 1), t, 1.0e-2) << i;
+  for (int i = 1; i <= 8; ++i) EXPECT_NEAR(workcfgas.TSPEC(i, 2, 1), t, 1.0e-2) << i;
 }
 
 // Heating by sputtered atoms (W/cm^3, scaled by SPUTHEAT_FAC) enters the gas
@@ -304,7 +305,7 @@ TEST_F(GasTemperature, SputterHeatingGivesTheParabolicProfile) {
     for (int j = 2; j <= N + 1; ++j) {
       const double z = j - 0.5 * (N + 3);
       const double expected = on == 1 ? 300.0 + q * (a * a - z * z) / (2.0 * K) : 300.0;
-      EXPECT_NEAR(workjexd1.TSPEC(1, j, 1), expected, 0.03) << j << " heating " << on;
+      EXPECT_NEAR(workcfgas.TSPEC(1, j, 1), expected, 0.03) << j << " heating " << on;
     }
     zero_state_blocks();
   }
@@ -323,7 +324,7 @@ TEST_F(GasTemperature, SameResultWithOneAndEightThreads) {
     tgasupdate(times);
     omp_set_num_threads(1);
     std::vector<double> T;
-    for (int j = 1; j <= N + 2; ++j) T.push_back(workjexd1.TSPEC(1, j, 1));
+    for (int j = 1; j <= N + 2; ++j) T.push_back(workcfgas.TSPEC(1, j, 1));
     return T;
   };
   const std::vector<double> one = run(1);
@@ -360,7 +361,7 @@ void ion_column(int N, float ion_mass, float gas_mass, double v) {
       workkind1.DEN(i, j, 1) = 3.2e16 * p;
       workkind1.DEN(i, j, 2) = kIonDensity * p;
       workglobal.FLUXZH(i, j, 2) = kIonDensity * v;
-      for (int s = 1; s <= 2; ++s) workjexd1.TSPEC(i, j, s) = workglobal.TSPECOLD(i, j, s) = kGasTemperature;
+      for (int s = 1; s <= 2; ++s) workcfgas.TSPEC(i, j, s) = workglobal.TSPECOLD(i, j, s) = kGasTemperature;
     }
 }
 
@@ -388,7 +389,7 @@ TEST_F(GasTemperature, DriftingIonsReachWannierTemperature) {
     int times = 1;
     tionupdate(times);
     const double wannier = c.gas_mass * kAmu * (c.v * 1.0e-2) * (c.v * 1.0e-2) / (3.0 * kBoltzmann);
-    const double rise = workjexd1.TSPEC(2, N / 2 + 2, 2) - kGasTemperature;
+    const double rise = workcfgas.TSPEC(2, N / 2 + 2, 2) - kGasTemperature;
     EXPECT_NEAR(rise, wannier, 0.01 * wannier + 0.01);
     zero_state_blocks();
   }
@@ -414,12 +415,12 @@ TEST_F(GasTemperature, IonMonteCarloTemperatureReplacesTheEquation) {
     int times = 1;
     tionupdate(times);
     // The equation: Wannier heating, far from the Monte Carlo's 580 K.
-    EXPECT_GT(workjexd1.TSPEC(2, N / 2 + 2, 2), kGasTemperature + 10.0);
-    EXPECT_LT(workjexd1.TSPEC(2, N / 2 + 2, 2), 500.0);
+    EXPECT_GT(workcfgas.TSPEC(2, N / 2 + 2, 2), kGasTemperature + 10.0);
+    EXPECT_LT(workcfgas.TSPEC(2, N / 2 + 2, 2), 500.0);
     workjexd1.TIONMAX = tmax;
     workkini1.IIVOK_ON = workivokkin.IVOK_RESULTS = 1;
     tionupdate(times);
-    EXPECT_NEAR(workjexd1.TSPEC(2, N / 2 + 2, 2), std::min(static_cast<double>(11594.2f * 0.05f), tmax), 1e-3);
+    EXPECT_NEAR(workcfgas.TSPEC(2, N / 2 + 2, 2), std::min(static_cast<double>(11594.2f * 0.05f), tmax), 1e-3);
     zero_state_blocks();
   }
   heated_argon_column(5, true, 300.5);
@@ -428,7 +429,7 @@ TEST_F(GasTemperature, IonMonteCarloTemperatureReplacesTheEquation) {
   workkini1.IIVOK_ON = workivokkin.IVOK_RESULTS = 1;
   int times = 1;
   tgasupdate(times);
-  EXPECT_NEAR(workjexd1.TSPEC(1, 3, 1), 300.5, 1e-9);
+  EXPECT_NEAR(workcfgas.TSPEC(1, 3, 1), 300.5, 1e-9);
 }
 
 // Ions at rest in an inductive field far above their collision frequency
@@ -456,7 +457,7 @@ TEST_F(GasTemperature, InductiveFieldHeatsTheIons) {
     const double F = 3.0 * kBoltzmann * 0.25;  // equal masses
     const double expected = field_solve * kElementaryCharge * kElementaryCharge * (E * 100.0) * (E * 100.0) /
                             (m * w * w * F);
-    const double rise = workjexd1.TSPEC(2, N / 2 + 2, 2) - kGasTemperature;
+    const double rise = workcfgas.TSPEC(2, N / 2 + 2, 2) - kGasTemperature;
     EXPECT_NEAR(rise, expected, 0.01 * expected + 1e-6);
     zero_state_blocks();
   }
@@ -502,8 +503,8 @@ TEST_F(GasTemperature, ChargeExchangeRelaxesIonsAndAtomsToTheirCommonTemperature
     workjexd1.TIONMAX = workjexd1.TGASMAX = 1.0e20;
     workkind1.DEN(1, 1, 1) = c.n_atom;
     workkind1.DEN(1, 1, 2) = c.n_ion;
-    workjexd1.TSPEC(1, 1, 1) = T_atom;
-    workjexd1.TSPEC(1, 1, 2) = T_ion;
+    workcfgas.TSPEC(1, 1, 1) = T_atom;
+    workcfgas.TSPEC(1, 1, 2) = T_ion;
     // Reaction 1: AR^ + AR -> AR + AR^.
     i2.IRNUM = 1;
     workjexi1.NRXREAC(1) = 2;
@@ -525,15 +526,15 @@ TEST_F(GasTemperature, ChargeExchangeRelaxesIonsAndAtomsToTheirCommonTemperature
     const int steps = static_cast<int>(4.0 / (lambda * dt));
     double largest_sum_error = 0.0;
     for (int n = 1; n <= steps; ++n) {
-      for (int s = 1; s <= 2; ++s) workglobal.TSPECOLD(1, 1, s) = workjexd1.TSPEC(1, 1, s);
+      for (int s = 1; s <= 2; ++s) workglobal.TSPECOLD(1, 1, s) = workcfgas.TSPEC(1, 1, s);
       int times = 1;
       tgasupdate(times);
       tionupdate(times);
-      const double Ti = workjexd1.TSPEC(1, 1, 2), Ta = workjexd1.TSPEC(1, 1, 1);
+      const double Ti = workcfgas.TSPEC(1, 1, 2), Ta = workcfgas.TSPEC(1, 1, 1);
       largest_sum_error = std::max(largest_sum_error, std::abs(c.n_ion * Ti + c.n_atom * Ta - sum0) / sum0);
     }
     EXPECT_LE(largest_sum_error, c.sum_error);
-    const double Ti = workjexd1.TSPEC(1, 1, 2), Ta = workjexd1.TSPEC(1, 1, 1);
+    const double Ti = workcfgas.TSPEC(1, 1, 2), Ta = workcfgas.TSPEC(1, 1, 1);
     const double t = steps * dt;
     const double rate = std::log((T_ion - T_atom) / (Ti - Ta)) / t;
     std::printf("%s: %d steps, decay rate %.6f of (3/5) k (n_i + n_a), n_i T_i + n_a T_a kept to %.1e\n", c.what,
@@ -560,20 +561,20 @@ TEST_F(GasTemperature, AverageGasTemperature) {
   for (int i = 1; i <= 5; ++i) {
     workkind1.DEN(i, 1, 1) = 1.0e14;
     workkind1.DEN(i, 1, 2) = 3.0e14;
-    workjexd1.TSPEC(i, 1, 1) = 400.0;
-    workjexd1.TSPEC(i, 1, 2) = 800.0;
+    workcfgas.TSPEC(i, 1, 1) = 400.0;
+    workcfgas.TSPEC(i, 1, 2) = 800.0;
   }
   tgas_ave();
   for (int i = 2; i <= 4; ++i) EXPECT_EQ(workkind1.TGASN(i, 1), 250.0) << i;
   EXPECT_EQ(workkind1.TGASN(1, 1), 0.0);  // not a gas node
   tgas_ave();
-  EXPECT_EQ(workjexd1.TSPEC(3, 1, 1), 250.0);  // handed over at the next call
-  EXPECT_EQ(workjexd1.TSPEC(3, 1, 3), 250.0);
+  EXPECT_EQ(workcfgas.TSPEC(3, 1, 1), 250.0);  // handed over at the next call
+  EXPECT_EQ(workcfgas.TSPEC(3, 1, 3), 250.0);
   EXPECT_FLOAT_EQ(workjexr2.TGAS(1), 250.0f);
 
   workkini1.ITEMPEQ(1) = workkini1.ITEMPEQ(2) = 1;
-  workjexd1.TSPEC(3, 1, 1) = 400.0;
-  workjexd1.TSPEC(3, 1, 2) = 800.0;
+  workcfgas.TSPEC(3, 1, 1) = 400.0;
+  workcfgas.TSPEC(3, 1, 2) = 800.0;
   tgas_ave();
   EXPECT_DOUBLE_EQ(workkind1.TGASN(3, 1), (1.0e-30 + 1.0e14 * 400.0 + 3.0e14 * 800.0) / (4.0e14 + 1.0e-20));
 }
@@ -599,8 +600,8 @@ TEST_F(GasTemperature, RegionIonTemperature) {
     workjexr2.TION(1) = 1.5f;
     workkind1.DEN(2, 1, 2) = 1.0e10 * c.ions;
     workkind1.DEN(3, 1, 2) = 3.0e10 * c.ions;
-    workjexd1.TSPEC(2, 1, 2) = 600.0;
-    workjexd1.TSPEC(3, 1, 2) = 1000.0;
+    workcfgas.TSPEC(2, 1, 2) = 600.0;
+    workcfgas.TSPEC(3, 1, 2) = 1000.0;
     int times = 1;
     tionupdate(times);  // no ion has an equation of its own: only the averages
     EXPECT_NEAR(workjexr2.TION(1), c.expected, 1e-5);

@@ -13,6 +13,7 @@
 #include "cf/neutral_transport.h"
 #include "neutral_fixture.h"
 #include "test_support.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workiivok.h"
 #include "workjexd1.h"
@@ -37,8 +38,8 @@ void ideal_gas_pressure() {
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
       for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
-        workkind1.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * workjexd1.TSPEC(i, j, k);
-        workkind1.PSPECPREV(i, j, k) = workkind1.DENPREV(i, j, k) * workjexd1.TSPEC(i, j, k);
+        workkind1.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * workcfgas.TSPEC(i, j, k);
+        workkind1.PSPECPREV(i, j, k) = workkind1.DENPREV(i, j, k) * workcfgas.TSPEC(i, j, k);
       }
 }
 
@@ -53,7 +54,7 @@ void slab(const std::vector<std::string>& rows, double T) {
   for (int m = 1; m <= workjexi3.IMATS; ++m) workkini1.IWALLMAT(m) = 1;
   for (int k = 1; k <= ISPECDIM; ++k)
     for (int j = 0; j <= IMESHZDIM; ++j)
-      for (int i = 0; i <= IMESHRDIM; ++i) workjexd1.TSPEC(i, j, k) = T;
+      for (int i = 0; i <= IMESHRDIM; ++i) workcfgas.TSPEC(i, j, k) = T;
   workjexd2.XDENMIN = 1.0e4;
   workjexr5.XMULTDTN = 1.0f;
   set_neutral_hooks(ideal_gas_pressure, nullptr);

@@ -52,7 +52,7 @@ class MaterialTemperature : public ::testing::Test {
     workkin2.GAMSP(1) = 5.0f / 3.0f;
     workkin2.ACCOEF(1) = 1.0f;
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
-      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
+      for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workcfgas.TSPEC(i, j, 1) = 300.0;
   }
   void TearDown() override { zero_state_blocks(); }
   static constexpr double kK = 2.0;
@@ -67,11 +67,11 @@ TEST_F(MaterialTemperature, HeldEndsGiveALinearProfile) {
   for (int j = 1; j <= 4; ++j) EXPECT_NEAR(workkind3.TCELLMAT(1, j), 300.0 + 40.0 * j, 0.05) << j;
   EXPECT_EQ(workkind3.TCELLMAT(2, 3), 1234.5) << "a held cell keeps its temperature";
   // Solid cells hand the temperature to the species; plasma keeps its own.
-  workjexd1.TSPEC(3, 1, 1) = 777.0;
-  workjexd1.TSPEC(1, 2, 1) = 1.0;
+  workcfgas.TSPEC(3, 1, 1) = 777.0;
+  workcfgas.TSPEC(1, 2, 1) = 1.0;
   tempmatsub();
-  EXPECT_EQ(workjexd1.TSPEC(3, 1, 1), 777.0);
-  EXPECT_EQ(workjexd1.TSPEC(1, 2, 1), workkind3.TCELLMAT(1, 2));
+  EXPECT_EQ(workcfgas.TSPEC(3, 1, 1), 777.0);
+  EXPECT_EQ(workcfgas.TSPEC(1, 2, 1), workkind3.TCELLMAT(1, 2));
 }
 
 // Atoms striking the top of column 1 each bring 10 eV: the slab, held at
@@ -112,7 +112,7 @@ TEST_F(MaterialTemperature, GasFaceOfALowWallConductsWithTheGasBesideIt) {
   for (int i = 3; i <= 4; ++i) {
     workkini1.IMATSOLVE(i, 1) = 0;  // plasma, held as the start-up holds it
     workkind1.TGASN(i, 1) = kGas;
-    workjexd1.TSPEC(i, 1, 1) = kGas;
+    workcfgas.TSPEC(i, 1, 1) = kGas;
     workkind1.DEN(i, 1, 1) = 3.2e14;
     workjexr1.DENS(i, 1, 1) = 3.2e14f;
   }
@@ -173,7 +173,7 @@ TEST_F(TemperatureStep, SubStepsByMode) {
     workjexi2.IMOM = c.IMOM;
     workjexi2.IERG = c.IERG;
     workjexi4.ISNUM = 2 + c.ions;
-    workjexd1.TSPEC(2, 2, 2) = 450.0;
+    workcfgas.TSPEC(2, 2, 2) = 450.0;
     workglobal.TSPECOLD(2, 2, 2) = 0.0;
     tiontgas(c.mode);
     EXPECT_EQ(tiontgas_substeps(), c.expected);

@@ -17,6 +17,7 @@
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
@@ -74,7 +75,7 @@ class FluidStep : public ::testing::Test {
       workglobal.TEKIN(i, j) = 3.0f;
       workkind1.COLFREQ_SP(i, j, 1) = 1e9;
       workkind1.COLFREQ_SP(i, j, 2) = 1e7;
-      workjexd1.TSPEC(i, j, 2) = 300.0;
+      workcfgas.TSPEC(i, j, 2) = 300.0;
     });
     workchemr1.REGK(1, 2) = 1000.0f;
     workchemr1.REGD(1, 2) = 25.0f;

@@ -76,7 +76,7 @@ class HeavyTransport : public ::testing::Test {
       for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
         for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
           workkind1.DEN(i, j, k) = density[s];
-          workjexd1.TSPEC(i, j, k) = 300.0;
+          workcfgas.TSPEC(i, j, k) = 300.0;
         }
     }
   }
@@ -331,7 +331,7 @@ TEST_F(HeavyTransport, MagnetisedIonTransport) {
 TEST_F(HeavyTransport, Pressures) {
   EXPECT_NEAR(133.322368 / 1.380649e-23 * 1e-6, 9.654e18, 3e-4 * 9.654e18) << "torr in n T";
   species({{"AR", 0, 39.95f}, {"AR^", 1, 39.95f}, {"E", -1, 5.45e-4f}}, {3.218e16f, 1e11f, 1e11f});
-  workjexd1.TSPEC(1, 1, 3) = 0.0;  // no temperature: no pressure, still density
+  workcfgas.TSPEC(1, 1, 3) = 0.0;  // no temperature: no pressure, still density
   ASSERT_EQ(test::run_step([] { compute_pressure(1); }).status, 0);
   const auto& d1 = workkind1;
   EXPECT_DOUBLE_EQ(d1.PSPEC(2, 2, 1), static_cast<double>(3.218e16f) * 300.0);  // 1 torr of argon at 300 K

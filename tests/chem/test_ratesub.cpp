@@ -185,7 +185,7 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
   i2.INHARMONICS = 1;
   workjexi3.IREACNUMB(1) = 305;
   workjexd1.FREQ = 13.56e6;
-  workjexd1.TIMEKIN = 2.0e-6;
+  workcfgas.TIMEKIN = 2.0e-6;
   workkind3.TCALL = 1.7e-8;
   const double T = 2.0e-6 + 1.7e-8, w = 2.0 * kPi * 13.56e6;
   const int e = workjexi2.IESPEC;
@@ -258,7 +258,7 @@ TEST_F(Ratesub, AfterglowOfPulsedCoilsAddsTheFloorOfThePulseStage) {
   std::vector<std::vector<double>> src;
   for (const int ITER : {1, 2}) {
     workjexi2.ITER = ITER;
-    workjexd1.TIMEKIN = ITER == 1 ? 0.0 : 0.5e-3;  // coils off, then on
+    workcfgas.TIMEKIN = ITER == 1 ? 0.0 : 0.5e-3;  // coils off, then on
     coil_pulse_factors();
     clear_sources();
     ratesub();

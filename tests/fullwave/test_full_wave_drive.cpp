@@ -9,6 +9,7 @@
 
 #include "fullwave/full_wave.h"
 #include "full_wave_fixture.h"
+#include "workcf.h"
 #include "workchem.h"
 
 namespace duvo::test {
@@ -65,7 +66,7 @@ TEST(FullWaveDrive, MetalPotentials) {
 // voltage across the gap, from A to B, over the gap's width.
 TEST(FullWaveDrive, RampAndCableSourceField) {
   setup_driven();
-  workjexd1.TIMEKIN = 2.0e-6;
+  workcfgas.TIMEKIN = 2.0e-6;
   const double f = 13.56e6, T = 3.5 / f;
   for (const double frac : {0.0, 0.25, 0.5, 0.9, 1.2}) {
     SCOPED_TRACE(frac);

@@ -48,7 +48,7 @@ class HeavyCollisions : public ::testing::Test {
         workjexi1.IPLASMA(i, j) = 1;
         workjexi1.IREGION(i, j) = 1;
         for (int s = 1; s <= 6; ++s) {
-          workjexd1.TSPEC(i, j, s) = 300.0;
+          workcfgas.TSPEC(i, j, s) = 300.0;
           workjexr1.DENS(i, j, s) = 1.0e12f * s;
         }
       }

@@ -23,6 +23,7 @@
 #include "rates/random_streams.h"
 #include "state_registry.h"
 #include "test_support.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workiivok.h"
 #include "workjexc1.h"
@@ -100,7 +101,7 @@ class IvokBox : public ::testing::Test {
         workjexi1.IREGION(I, J) = 1;
         workjexr2.VOLC(I, J) = static_cast<float>(DEL * DEL);
         workkind1.TGASN(I, J) = 300.0;
-        for (int s = 1; s <= 3; ++s) workjexd1.TSPEC(I, J, s) = 300.0;
+        for (int s = 1; s <= 3; ++s) workcfgas.TSPEC(I, J, s) = 300.0;
       }
     Workiivok1& o1 = workiivok1;
     o1.DTMIN_IVOK = 1.0e-14f;
@@ -233,8 +234,8 @@ TEST_F(IvokBox, BirthTemperatureFromTheLaterProducingReaction) {
   reaction(2, 3, 3, 2, 3, 0.0);  // XX + XX -> AR^ + XX
   for (int I = 1; I <= NR; ++I)
     for (int J = 1; J <= NZ; ++J) {
-      workjexd1.TSPEC(I, J, 1) = 500.0;
-      workjexd1.TSPEC(I, J, 3) = 800.0;
+      workcfgas.TSPEC(I, J, 1) = 500.0;
+      workcfgas.TSPEC(I, J, 3) = 800.0;
       workglobal.RATE(I, J, 1) = 1.0e12;
       workglobal.RATE(I, J, 2) = 3.0e12;
     }
@@ -378,7 +379,7 @@ TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
     for (int I = 0; I <= NR + 1; ++I)
       for (int J = 0; J <= NZ + 1; ++J) {
         workjexr1.DENS(I, J, 1) = 1.0e16f;  // mean free path 0.045 cm: ten to the walls
-        workjexd1.TSPEC(I, J, 3) = 10.0;
+        workcfgas.TSPEC(I, J, 3) = 10.0;
       }
     workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 500;
     ivok_transport();
@@ -417,10 +418,10 @@ TEST_F(IvokBox, ResultsReachTheFluidTemperatureAndFriction) {
   int times = 1;
   workjexd1.TGASMAX = 1.0e20;
   tgasupdate(times);
-  EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TSPEC(6, 6, 1)), 11594.2f * workiivok4.TEMP_IVOK(6, 6, 1));
+  EXPECT_FLOAT_EQ(static_cast<float>(workcfgas.TSPEC(6, 6, 1)), 11594.2f * workiivok4.TEMP_IVOK(6, 6, 1));
   // Away from the source cell, where fresh slow atoms linger, the gas
   // temperature.
-  EXPECT_NEAR(away_from_source([](int I, int J) { return workjexd1.TSPEC(I, J, 1); }), 300.0, 0.03 * 300.0);
+  EXPECT_NEAR(away_from_source([](int I, int J) { return workcfgas.TSPEC(I, J, 1); }), 300.0, 0.03 * 300.0);
 }
 
 // Gas inlets: an inlet cell launches NNOZMAX_IVOK particles from the face

@@ -98,8 +98,8 @@ class Slab : public ::testing::Test {
         workjexi1.IPLASMA(I, J) = J >= 2 ? 1 : 0;
         workjexi1.IREGION(I, J) = 1;
         workjexr2.VOLC(I, J) = 1.0f;
-        workjexd1.TSPEC(I, J, 1) = kTion;
-        workjexd1.TSPEC(I, J, 2) = 1.0e-8;
+        workcfgas.TSPEC(I, J, 1) = kTion;
+        workcfgas.TSPEC(I, J, 2) = 1.0e-8;
         workjexr1.DENS(I, J, 2) = 1.0e14f;
         workpotential.EFZ(I, J) = -V / s();
       }

@@ -566,7 +566,7 @@ TEST(ExampleRun, MaterialTemperaturesStayAboveTheColdestHeldNode) {
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i)
       if (workkini1.ISOLIDT(i, j) == 1 && i1.IPLASMA(i, j) == 0) {
-        EXPECT_EQ(workjexd1.TSPEC(i, j, 1), T(i, j)) << i << " " << j;
+        EXPECT_EQ(workcfgas.TSPEC(i, j, 1), T(i, j)) << i << " " << j;
       }
 
   const auto saved = T;

@@ -114,7 +114,7 @@ class Restart : public ::testing::Test {
     fill(workkind1.DEN, seed + 3);
     fill(workkind2.PHI, seed + 4);
     fill(workjexd1.TEFL, seed + 5);
-    fill(workjexd1.TSPEC, seed + 6);
+    fill(workcfgas.TSPEC, seed + 281);
     fill(workjexd1.VRFM, seed + 7);
     fill(workglobal.TEKIN, seed + 8);
     fill(workglobal.COLFKIN, seed + 9);
@@ -161,7 +161,7 @@ class Restart : public ::testing::Test {
     fill(workpotential.RHO, seed + 34);
     fill(workpotential.EFR, seed + 35);
     fill(workpotential.EFZ, seed + 36);
-    fill(workjexd1.TIMEKIN, seed + 37);
+    fill(workcfgas.TIMEKIN, seed + 282);
     fill(workglobal.XMOBZ0, seed + 38);
     fill(workglobal.XMOBR0, seed + 39);
     fill(workjexr5.CAPBIAS, seed + 40);
@@ -179,7 +179,7 @@ class Restart : public ::testing::Test {
     fill(work_eimplicitr.QSURF, seed + 48);
     fill(workkinrates.COLEI, seed + 49);
     fill(workkin2.INV1INIT, seed + 50);
-    fill(workkin2.INV1, seed + 51);
+    fill(workcfloop.INV1, seed + 280);
     fill(workkind3.TCELLMAT, seed + 52);
     fill(worktarselr5.SRCMIN, seed + 53);
     fill(workjexr1.ELHEAT, seed + 54);
@@ -282,7 +282,7 @@ TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
     fill_state(0x1000);
     const auto den = workkind1.DEN;
     const auto phi = workkind2.PHI;
-    const auto tspec = workjexd1.TSPEC;
+    const auto tspec = workcfgas.TSPEC;
     const auto tcoll = vok_store.TCOLL;
     const auto rows = work_eimplicitr.QSURF;
     const auto options = restart_options();
@@ -314,7 +314,7 @@ TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
     EXPECT_EQ(std::memcmp(&work_eimplicitr.QSURF(1, 6), &rows(1, 6), 8 * 7), 0);
     EXPECT_NE(std::memcmp(&work_eimplicitr.QSURF(1, 7), &rows(1, 7), 8), 0);
     // The heavy-species temperature: the whole 76 x 66 slice of each species.
-    EXPECT_EQ(std::memcmp(&workjexd1.TSPEC(0, 0, 2), &tspec(0, 0, 2), 8 * 76 * 66), 0);
+    EXPECT_EQ(std::memcmp(&workcfgas.TSPEC(0, 0, 2), &tspec(0, 0, 2), 8 * 76 * 66), 0);
     if (workjexi4.IVOK == 1) {
       EXPECT_EQ(vok_store.NPUSED, 5);
       for (int p = 1; p <= 5; ++p) EXPECT_EQ(std::memcmp(&vok_store.TCOLL(2, p), &tcoll(2, p), 8), 0) << p;

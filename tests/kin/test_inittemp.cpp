@@ -9,6 +9,7 @@
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
 #include "sigmabank/sigmabank.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -111,7 +112,7 @@ TEST_F(Temperatures, SpeciesAndMaterialTemperatures) {
   workjexc3.CTMAT(1) = "H";
   workjexr7.TMAT(1) = 400.0f;
   ASSERT_EQ(test::run_step(inittemp).status, 0);
-  const auto& T = workjexd1.TSPEC;
+  const auto& T = workcfgas.TSPEC;
   EXPECT_EQ(T(2, 2, 1), 320.0);
   EXPECT_EQ(T(2, 2, 2), static_cast<double>(1.5f * 320.0f));
   EXPECT_EQ(T(2, 2, 3), 0.0) << "the electrons have no heavy-species temperature";

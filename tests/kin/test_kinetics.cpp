@@ -14,6 +14,7 @@
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "work_ran3.h"
+#include "workcf.h"
 #include "workcon.h"
 #include "workiivok.h"
 #include "workjexd1.h"
@@ -262,7 +263,7 @@ TEST_F(Kinetics, IterationSwitches) {
        },
        [] {
          EXPECT_EQ(workkini1.IAMBI_ON, 1);
-         EXPECT_EQ(workkini1.IAMBI_STATE, 1);
+         EXPECT_EQ(workcfloop.IAMBI_STATE, 1);
          EXPECT_EQ(workkini1.ITAVEK_ACT, 1);
          EXPECT_EQ(workjexi2.IMOM, 0);
          EXPECT_EQ(workkind2.DTKIN, static_cast<double>(2.0e-6f));

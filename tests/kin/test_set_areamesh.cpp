@@ -17,6 +17,7 @@
 #include "kin_fixture.h"
 #include "potential_arrays.h"
 #include "work_maxwell.h"
+#include "workcf.h"
 #include "workchem.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -332,7 +333,7 @@ TEST_F(AreaMesh, WallEmissionUnderNeutralsChargesTheEmittingWall) {
     for (int i = 0; i <= i1.IRBINS + 1; ++i) workfluidcircuit.FLUXZ(i, j, 1) = flux;
   fluxneutralion_gammasub();
   workkind3.DTSTEP = dt;
-  workjexd1.TIMEKIN = 1.0;  // well into the run: the step is counted
+  workcfgas.TIMEKIN = 1.0;  // well into the run: the step is counted
   bc();
 
   // The window's faces toward the gas: the axial faces below its cells.

@@ -16,6 +16,7 @@
 
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexi1.h"
@@ -66,8 +67,8 @@ TEST_F(Flow, IonPumpPointsUpToTheirLimit) {
     EXPECT_EQ(workkini2.IPUMPPT(1, 1), 1);
     EXPECT_EQ(workkini2.IPUMPPT(2, 1), 2);
     EXPECT_EQ(workkini2.IPUMPNB(2, 1), 3);
-    EXPECT_EQ(workjexi1.IPUMPCELL(1, 2), 0);
-    EXPECT_EQ(workjexi1.IPUMPCELL(1, 1), 1);
+    EXPECT_EQ(workcfloop.IPUMPCELL(1, 2), 0);
+    EXPECT_EQ(workcfloop.IPUMPCELL(1, 1), 1);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "cf/temperature_step.h"
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "workjex_limits.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
@@ -261,11 +262,11 @@ TEST_F(Valint, TemperatureEquationsRunOnTheSpeciesAndWallsOfTheSetUp) {
     }
   for (int k = 1; k <= 3; ++k)
     for (int j = 0; j <= i1.IZBINS + 1; ++j)
-      for (int i = 0; i <= i1.IRBINS + 1; ++i) workglobal.TSPECOLD(i, j, k) = workjexd1.TSPEC(i, j, k);
+      for (int i = 0; i <= i1.IRBINS + 1; ++i) workglobal.TSPECOLD(i, j, k) = workcfgas.TSPEC(i, j, k);
   int times = 1;
   tgasupdate(times);
 
-  const auto& T = workjexd1.TSPEC;
+  const auto& T = workcfgas.TSPEC;
   const Workkind1& k1 = workkind1;
   const Workglobal& g = workglobal;
   const double e = 1.6022e-19, kB = 1.3807e-23;

@@ -184,7 +184,7 @@ TEST_F(PlotSources, NetChargeDensityOfTheSpecies) {
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
       workjexi1.IPLASMA(i, j) = 1;
-      workjexi1.IPUMPCELL(i, j) = 1;  // no pump cell
+      workcfloop.IPUMPCELL(i, j) = 1;  // no pump cell
       workkind1.DEN(i, j, 1) = 1.0e10 + 1.0e8 * i * j;
       workkind1.DEN(i, j, 2) = 3.0e14;
       workkind1.DEN(i, j, 3) = 8.0e9;
@@ -266,7 +266,7 @@ TEST_F(PlotSources, RateRebuiltFromItsHarmonics) {
   workjexi1.ISPECNUM(5) = 12;
   workjexi1.ISPECNUM(6) = 4;
   workjexd1.FREQ = 13.56e6;
-  workjexd1.TIMEKIN = 2.0e-6;
+  workcfgas.TIMEKIN = 2.0e-6;
   workkind3.TCALL = 3.1e-8;
   const double t = 2.0e-6 + 3.1e-8, w = 2.0 * std::numbers::pi * 13.56e6;
   const auto phi = [](int i, int j, int h) { return 1.0f + 0.7f * static_cast<float>(i) - 0.4f * static_cast<float>(j * h); };

@@ -51,8 +51,8 @@ namespace fs = std::filesystem;
 
 // The run's mesh variables, as the main program hands them to the conversion.
 PlotMeshView plot_mesh() {
-  return {workjexi2.IRMIN,  workjexi2.IRMAX,  workjexi2.IZMIN,  workjexi2.IZMAX,
-          workjexr4.RADIUS, workjexr4.HEIGHT, workjexi3.IMESHM};
+  return {workjexi2.IRMIN,  workjexi2.IRMAX,  workjexi2.IZMIN,  workjexi2.IZMAX,  workjexr4.RADIUS,
+          workjexr4.HEIGHT, workjexi3.IMESHM, workjexi1.IRBINS, workjexi1.IZBINS};
 }
 const fs::path kData = DUVO_TEST_DATA;
 constexpr int kUnit = 70;

@@ -82,7 +82,7 @@ class Movie : public ::testing::Test {
     workjexi2.ITARSEL = 1;
     workjexi2.ICOILP = 2;
     workjexr4.RPLOTLOC_MOVIE = 6.0f;
-    workjexd1.TIMEKIN = 2.5e-3;
+    workcfgas.TIMEKIN = 2.5e-3;
   }
   void fill(int iter) {
     workjexi2.ITER = iter;

@@ -16,6 +16,7 @@
 #include "test_support.h"
 #include "radiation/radiation.h"
 #include "resonance_line.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc8.h"
 #include "workjexd1.h"
@@ -84,7 +85,7 @@ class CylinderFixture : public ::testing::Test {
         workjexi3.IMESH(i, j) = wall ? 3 : 0;
         i1.IPLASMA(i, j) = 1;
         const double r = (i - 1) * DR, z = (j - 1) * DZ - DZ;
-        workjexd1.TSPEC(i, j, 1) = workjexd1.TSPEC(i, j, 2) = kTemperature;
+        workcfgas.TSPEC(i, j, 1) = workcfgas.TSPEC(i, j, 2) = kTemperature;
         workjexr1.DENS(i, j, 1) = static_cast<float>(ng);
         const double mode = std::cyl_bessel_j(0.0, 2.404825557695773 * r / kRadius) * std::sin(M_PI * z / kHeight);
         workjexr1.DENS(i, j, 2) = static_cast<float>(std::max(0.0, n_up * mode));

@@ -12,6 +12,7 @@
 
 #include "rad_fixture.h"
 #include "radiation/radiation.h"
+#include "workcf.h"
 #include "workrad.h"
 
 namespace duvo {
@@ -44,7 +45,7 @@ class ForeignAbsorber : public CylinderFixture {
         const bool gas = workjexi3.IMESHM(i, j) == 0;
         workjexr1.DENS(i, j, 3) = static_cast<float>(kf / static_cast<double>(kCross));
         workjexr1.DENS(i, j, 2) = gas ? 1e10f : 0.0f;
-        workjexd1.TSPEC(i, j, 3) = kTemperature;
+        workcfgas.TSPEC(i, j, 3) = kTemperature;
       }
   }
 

@@ -14,6 +14,7 @@
 #include "rad_fixture.h"
 #include "radiation/radiation.h"
 #include "work_ran3.h"
+#include "workcf.h"
 #include "workjexfields.h"
 #include "workkin.h"
 #include "workrad.h"
@@ -407,7 +408,7 @@ TEST_F(CylinderFixture, IsotopeLinesTrapApartOrTogether) {
         for (int s = 1; s <= 2; ++s) {
           workjexr1.DENS(i, j, s) *= 0.5f;
           workjexr1.DENS(i, j, s + 2) = workjexr1.DENS(i, j, s);
-          workjexd1.TSPEC(i, j, s + 2) = kTemperature;
+          workcfgas.TSPEC(i, j, s + 2) = kTemperature;
         }
     radiation_trapping();
     EXPECT_GT(workrad.NLAUNCHED(2, 1), 0);

@@ -16,6 +16,7 @@
 #include "rates/random_streams.h"
 #include "state_registry.h"
 #include "vok/push_tallies.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -139,7 +140,7 @@ class Push : public ::testing::Test {
     vokworkar1.XMASSP(1) = 0.1f;
     vokworkai.ISPTARG(1) = 1;
     for (int j = 0; j <= 3; ++j)
-      for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
+      for (int i = 0; i <= 3; ++i) workcfgas.TSPEC(i, j, 1) = 300.0;
     complete_collision_tables();
   }
   // N electrons at (100, 0, z), speeds 1e7 cm/s, directions spread evenly.

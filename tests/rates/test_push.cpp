@@ -134,7 +134,7 @@ TEST_F(Push, DriftAndMeanEnergyInAConstantCollisionFrequencyGas) {
     vokworkar1.XMASSP(1) = static_cast<float>(M);
     vokworkai.ISPTARG(1) = 1;
     for (int j = 0; j <= 3; ++j)
-      for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = T;
+      for (int i = 0; i <= 3; ++i) workcfgas.TSPEC(i, j, 1) = T;
     complete_collision_tables();
     uniform_axial_field(-field);
     const int N = 400;
@@ -378,7 +378,7 @@ TEST_F(Push, CollisionKernel) {
   // motion gains energy, whatever the angle.
   ar.ELOSS(1) = 0.0f;
   for (int j = 0; j <= 4; ++j)
-    for (int i = 0; i <= 4; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
+    for (int i = 0; i <= 4; ++i) workcfgas.TSPEC(i, j, 1) = 300.0;
   const float slow = 0.5f * 4.544e11f * 300.0f;
   for (int n = 0; n < 100; ++n) {
     place(1, 50.0, 0.0, 100.0, std::sqrt(slow), 0.0, 0.0);

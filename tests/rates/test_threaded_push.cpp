@@ -17,6 +17,7 @@
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "work_ran3.h"
+#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -46,7 +47,7 @@ class ThreadedPush : public test::Push {
     ar.XMASSP(1) = 0.1f;
     vokworkai.ISPTARG(1) = 1;
     for (int j = 0; j <= 3; ++j)
-      for (int i = 0; i <= 3; ++i) workjexd1.TSPEC(i, j, 1) = 300.0;
+      for (int i = 0; i <= 3; ++i) workcfgas.TSPEC(i, j, 1) = 300.0;
     uniform_axial_field(-field);
     if (!ionise) {
       vokworkbi.NPROC = 1;

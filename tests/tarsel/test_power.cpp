@@ -14,6 +14,7 @@
 #include "rf_fixture.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -241,7 +242,7 @@ TEST(CoilPowerFactors, PulsedWaveformHasUnitMeanAndFollowsSimulatedTime) {
       r5.COILPULSE_PTAB(1, p) = powers[p - 1];
     }
     workjexi2.ITER = 1;
-    workjexd1.TIMEKIN =
+    workcfgas.TIMEKIN =
         static_cast<double>(r5.COILPULSE_TSTART) + c.at_periods * static_cast<double>(r5.COILPULSE_TPERIOD);
     coil_pulse_factors();
     // The deck's points stay as given (times in periods, powers unscaled).
@@ -277,7 +278,7 @@ TEST(CoilPowerFactors, PulseSetUpGuardsItsInput) {
   workjexc1.SPNAME(2) = "AR^";
   workjexi1.ICHARGE(2) = 1;
   workjexi2.ITER = 1;
-  workjexd1.TIMEKIN = 0.0;
+  workcfgas.TIMEKIN = 0.0;
   coil_pulse_factors();
   EXPECT_EQ(workjexi2.IESPEC, 0);
   EXPECT_EQ(worktarselr5.SRCMIN(2), 0.0f);

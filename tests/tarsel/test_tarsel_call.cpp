@@ -87,7 +87,7 @@ TEST(TarselCall, TimeResolvedCoilHeatingAveragesToTheSolvedPower) {
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) workjexi1.IREGION(i, j) = 1;
   const int steps = 40;
   workkind3.DTSTEP = 1.0 / (static_cast<double>(worktarselr3.FREQRF) * steps);
-  workjexd1.TIMEKIN = 1.234e-6;  // any start phase
+  workcfgas.TIMEKIN = 1.234e-6;  // any start phase
   int IFIRST = 1;
   int calls = 0;
   for (; calls < steps + 2; ++calls) {

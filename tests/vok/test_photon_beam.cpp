@@ -28,6 +28,7 @@
 #include "vok/photon_beam.h"
 #include "vok/push_tallies.h"
 #include "vok/vokeb.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -234,7 +235,7 @@ TEST_F(PhotonBeam, UnabsorbedBeamIsUniformAndScalesWithThePulse) {
   // The same photons (the streams seeded again in iteration IHVBEAM) at
   // the phase 0.25 of the waveform.
   workjexi2.IPHOTPULSE = 3;
-  workjexd1.TIMEKIN = 2.25e-5;
+  workcfgas.TIMEKIN = 2.25e-5;
   ASSERT_EQ(run_beam(1), 0);
   const float f = photon_run().PULSEFAC;
   EXPECT_NEAR(f, 0.5f, 1.0e-5f);
