@@ -5,8 +5,6 @@ namespace duvo {
 KinRestartViews kin_restart_views() {
   return {workkin2.INV1INIT,
           workkin2.INV1,
-          workkin2.TFACZ,
-          workkin2.TFACR,
           workkini1.NSPUTLOC};
 }
 
