@@ -824,7 +824,7 @@ void step_neutrals(int ITER, int& ICYC) {
 void step_boundaries_and_temperatures(int ITER, double DTKIN, double FREQ) {
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;
-  bc();
+  bc(workkind2.PHI);
   if (workkini1.IMAXWELL_ON == 1) maxwell_bc(workkind2.PHI);
   k3.TCALL += k3.DTSTEP;
   if (workcfloop.IFOURIER_ON == 1 && k3.TCALL >= DTKIN - 2.0 / FREQ) {

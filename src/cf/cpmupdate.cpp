@@ -81,8 +81,8 @@ FaceFluxPair momentum_transport_face(int s, int i, int j, double dt) {
   const auto& uz = w.VELZ;
   const auto& wr = w.VELRC;
   const auto& wz = w.VELZC;
-  const auto& ps = workkind1.PSPEC;
-  const auto& pp = workkind1.PSPECPREV;
+  const auto& ps = workkinpres.PSPEC;
+  const auto& pp = workkinpres.PSPECPREV;
   const double h = 0.5 * dt;
   const double ms = static_cast<double>(workjexr6.SPMASS(s));
   const int Z = workjexi1.ICHARGE(s);
@@ -273,7 +273,6 @@ void cpmupdate() {
   compute_pressure(2);
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
-  const Workkin2& k2 = workkin2;
   Workcfcharged& w = workcfcharged;
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
@@ -329,8 +328,8 @@ void cpmupdate() {
         for (int j = 1; j <= nz - 1; ++j)
           for (int i = 1; i <= nr - 1; ++i) {
             const double cf = static_cast<double>(workchemr1.CFMOM(i1.IREGION(i, j), s, k)) * dt / ms;
-            const float gr = ion_face_factor(k2.TFACR, s, i, j, i + 1, j);
-            const float gz = ion_face_factor(k2.TFACZ, s, i, j, i, j + 1);
+            const float gr = ion_face_factor(workchemr1.TFACR, s, i, j, i + 1, j);
+            const float gz = ion_face_factor(workchemr1.TFACZ, s, i, j, i, j + 1);
             FR(i, j, s) -= cf * gr * (w.DENFR(i, j, k) * G0r(i, j, s) - w.DENFR(i, j, s) * G0r(i, j, k));
             FZ(i, j, s) -= cf * gz * (w.DENFZ(i, j, k) * G0z(i, j, s) - w.DENFZ(i, j, s) * G0z(i, j, k));
           }

@@ -67,8 +67,8 @@ void pair_friction(int a, int b, double dta, double dtb) {
     if (ion_a || ion_b) {
       // The ion's transport factor, averaged over the plasma nodes beside the face.
       const int ion = ion_a ? a : b;
-      Fr = K * static_cast<double>(ion_face_factor(workkin2.TFACR, ion, i, j, i + 1, j)) * Xr;
-      Fz = K * static_cast<double>(ion_face_factor(workkin2.TFACZ, ion, i, j, i, j + 1)) * Xz;
+      Fr = K * static_cast<double>(ion_face_factor(workchemr1.TFACR, ion, i, j, i + 1, j)) * Xr;
+      Fz = K * static_cast<double>(ion_face_factor(workchemr1.TFACZ, ion, i, j, i, j + 1)) * Xz;
     } else {
       Fr = K * Xr;
       Fz = K * Xz;

@@ -110,7 +110,7 @@ void neutral_flow_derivatives(int k, int stage, float relax_factor, const Region
                         static_cast<double>(k2.RFACM(i)) * ur(i - 1, j, k);
 
   const double G = static_cast<double>(8.2635e7f / workjexr6.SPMASS(k));
-  const auto& p = workkind1.PSPEC;
+  const auto& p = workkinpres.PSPEC;
   const auto& vc = workcfcharged.VELZC;
   const auto& rc = workcfcharged.VELRC;
   for (int j = 1; j <= nz - 1; ++j)

@@ -236,8 +236,8 @@ void neutral_momentum_row(int s, int j, double dt, bool friction, std::span<cons
       if (slot > 0) {
         Rr = Rz = monte_carlo_friction(dt, workjexr6.SPMASS(p), workjexr6.SPMASS(s), workiivok4.COLR_IVOK(i, j, slot, s));
       } else if (workjexi1.ICHARGE(p) != 0) {
-        Rr = K * static_cast<double>(ion_face_factor(workkin2.TFACR, p, i, j, i + 1, j));
-        Rz = K * static_cast<double>(ion_face_factor(workkin2.TFACZ, p, i, j, i, j + 1));
+        Rr = K * static_cast<double>(ion_face_factor(workchemr1.TFACR, p, i, j, i + 1, j));
+        Rz = K * static_cast<double>(ion_face_factor(workchemr1.TFACZ, p, i, j, i, j + 1));
       }
       FR -= Rr * (workcfcharged.DENFR(i, j, p) * Gr(i, j, s) - workcfcharged.DENFR(i, j, s) * held_radial_flux(p)(i, j, p));
       FZ -= Rz * (workcfcharged.DENFZ(i, j, p) * Gz(i, j, s) - workcfcharged.DENFZ(i, j, s) * held_axial_flux(p)(i, j, p));

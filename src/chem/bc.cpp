@@ -313,7 +313,7 @@ void bias_off(int nmat, double t) {
 }
 
 // Material potentials and the boundary nodes of the potential.
-void boundary_potentials(int nmat, double t) {
+void boundary_potentials(int nmat, double t, PotentialArray<double>& PHI) {
   if (workkini1.IAMBI_ON != 0) return;
   const auto& i2 = workjexi2;
   const auto& k1 = workkini1;
@@ -358,7 +358,7 @@ void boundary_potentials(int nmat, double t) {
       for (int m = 1; m <= metals; ++m)
         set_metal(m, k1.NCUSTNEG > 0 && i2.ICUSTOM(m) < 0 ? workchemd1.VMETAL(m) : d1.VRFM(m));
   }
-  auto& phi = workkind2.PHI;
+  auto& phi = PHI;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = 0; i <= i2.IRMAX - 1; ++i) {
       const int n = std::clamp(k1.IMATCELL(i, j), 0, IMATERIALDIM);
@@ -381,7 +381,7 @@ double self_bias_step(double& QCAP, float CCAP, double VOLD, double VLIMIT) {
   return sign_of(V) * cap;
 }
 
-void bc() {
+void bc(PotentialArray<double>& PHI) {
   const auto& i2 = workjexi2;
   if (i2.INOPLASMA == 1) return;
   auto& kd3 = workkind3;
@@ -391,12 +391,12 @@ void bc() {
 
   if (i2.IRIE != 0 && i2.ITER < N) {
     TCAP1 = t;
-    return boundary_potentials(nmat, t);
+    return boundary_potentials(nmat, t, PHI);
   }
   if (i2.IRIE != 0) {
     if (workjexr5.TCAP > t - TCAP1) ramp_capacitors();
   } else if (!(t > 0.25f * workjexr5.DTPOSFIRST)) {
-    return boundary_potentials(nmat, t);
+    return boundary_potentials(nmat, t, PHI);
   }
 
   FArray<double, 1, 16> qpos{};
@@ -406,7 +406,7 @@ void bc() {
     bias_running(nmat, t);
   else
     bias_off(nmat, t);
-  boundary_potentials(nmat, t);
+  boundary_potentials(nmat, t, PHI);
 }
 
 void clear_electrode_windows() {

@@ -42,12 +42,12 @@ float free_flight_limit(float temperature, float mass) {
 
 // 1. Unit factors and the mean density of every species in every region.
 void region_densities(int nspec, int nr, int nz, int regions) {
-  auto& k2 = workkin2;
+  const auto& k2 = workkin2;
   for (int k = 1; k <= nspec; ++k) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        k2.TFACZ(i, j, k) = 1.0f;
-        k2.TFACR(i, j, k) = 1.0f;
+        workchemr1.TFACZ(i, j, k) = 1.0f;
+        workchemr1.TFACR(i, j, k) = 1.0f;
       }
     for (int m = 1; m <= regions; ++m) workchemr1.REGDEN(m, k) = 1.0f;
     for (int j = 1; j <= nz; ++j)
@@ -70,8 +70,8 @@ void ion_heating(int k, int nr, int nz) {
     for (int i = 1; i <= nr; ++i) {
       const double vsq = ion_speed_squared(k, i, j, nr, nz);
       const float F = static_cast<float>(1.0 + (vsq * mfac + workcfgas.TSPEC(i, j, k)) / tt0);
-      workkin2.TFACZ(i, j, k) /= F;
-      workkin2.TFACR(i, j, k) /= F;
+      workchemr1.TFACZ(i, j, k) /= F;
+      workchemr1.TFACR(i, j, k) /= F;
     }
 }
 
@@ -99,20 +99,19 @@ void neutral_coefficients(int k, int nr, int nz, int regions) {
 // cross-field coefficients, from the Hall parameters of ion k.
 void magnetic_factors(int k, int nr, int nz, const FArray<float, 1, IREGIONDIM>& nu) {
   const float mi = workjexr6.SPMASS(k) * 1.67e-27f;
-  auto& k2 = workkin2;
   auto& g = workglobal;
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const int m = workjexi1.IREGION(i, j);
-      const float h = k2.WCEKIN(i, j) * (9.11e-31f / mi) / nu(m);
+      const float h = workchemr1.WCEKIN(i, j) * (9.11e-31f / mi) / nu(m);
       const float f = std::max(1.0f / (1.0f + h * h), 5e-6f);
       const float br = 1.602e-23f * worktarselr1.BRS(i, j) / (mi * nu(m));
       const float bz = 1.602e-23f * worktarselr1.BZS(i, j) / (mi * nu(m));
       const float bt = 1.602e-23f * workjexr2.BT(i, j) / (mi * nu(m));
-      const float Z0 = k2.TFACZ(i, j, k), R0 = k2.TFACR(i, j, k);
-      k2.TFACZ(i, j, k) = (1.0f + bz * bz) * Z0 * f;
-      k2.TFACR(i, j, k) = (1.0f + br * br) * R0 * f;
+      const float Z0 = workchemr1.TFACZ(i, j, k), R0 = workchemr1.TFACR(i, j, k);
+      workchemr1.TFACZ(i, j, k) = (1.0f + bz * bz) * Z0 * f;
+      workchemr1.TFACR(i, j, k) = (1.0f + br * br) * R0 * f;
       const float XZ = Z0 * (bt + br * bz) * f;
       const float XR = R0 * (br * bz - bt) * f;
       g.XMOBXZ(i, j, k) = XZ * workchemr1.REGK(m, k);
@@ -126,7 +125,6 @@ void magnetic_factors(int k, int nr, int nz, const FArray<float, 1, IREGIONDIM>&
 // magnetic factors, the node arrays.
 void ion_coefficients(int k, int nr, int nz, int regions) {
   if (workjexi2.IAEROSOL != 0) aerosol_subs(1);
-  auto& k2 = workkin2;
   const float mk = workjexr6.SPMASS(k);
   FArray<float, 1, IREGIONDIM> nu{};
   for (int m = 1; m <= regions; ++m) {
@@ -147,10 +145,10 @@ void ion_coefficients(int k, int nr, int nz, int regions) {
     for (int i = 1; i <= nr; ++i) {
       const int m = workjexi1.IREGION(i, j);
       workkind1.COLFREQ_SP(i, j, k) = nu(m);
-      g.XMOBZ(i, j, k) = k2.TFACZ(i, j, k) * workchemr1.REGK(m, k);
-      g.XMOBR(i, j, k) = k2.TFACR(i, j, k) * workchemr1.REGK(m, k);
-      g.DIFZ(i, j, k) = k2.TFACZ(i, j, k) * workchemr1.REGD(m, k);
-      g.DIFR(i, j, k) = k2.TFACR(i, j, k) * workchemr1.REGD(m, k);
+      g.XMOBZ(i, j, k) = workchemr1.TFACZ(i, j, k) * workchemr1.REGK(m, k);
+      g.XMOBR(i, j, k) = workchemr1.TFACR(i, j, k) * workchemr1.REGK(m, k);
+      g.DIFZ(i, j, k) = workchemr1.TFACZ(i, j, k) * workchemr1.REGD(m, k);
+      g.DIFR(i, j, k) = workchemr1.TFACR(i, j, k) * workchemr1.REGD(m, k);
       workchemr1.XMOBZN(i, j, k) = g.XMOBZ(i, j, k);
       workchemr1.XMOBRN(i, j, k) = g.XMOBR(i, j, k);
     }
@@ -222,6 +220,10 @@ void coeffs() {
     for (auto* a : {&g.XMOBZ, &g.XMOBR, &g.DIFZ, &g.DIFR, &g.XMOBXZ, &g.XMOBXR, &g.DIFXZ, &g.DIFXR})
       copy_edges(*a, k, nr, nz);
   gas_temperature(nspec, nr, nz);
+}
+
+TransportFactorArrays transport_factor_arrays() {
+  return {workchemr1.TFACR, workchemr1.TFACZ, workchemr1.WCEKIN};
 }
 
 }  // namespace duvo

@@ -20,18 +20,18 @@ namespace duvo {
 namespace {
 
 void partial_pressures(int nspec, int nr, int nz, bool with_dentot) {
-  auto& d1 = workkind1;
-  auto& ptot = workkinpres.PTOT;
+  const auto& d1 = workkind1;
+  auto& p1 = workkinpres;
   for (int j = 1; j <= nz; ++j)
     for (int k = 1; k <= nspec; ++k)
       for (int i = 1; i <= nr; ++i) {
         const double T = workcfgas.TSPEC(i, j, k);
         if (with_dentot) {
-          d1.PSPEC(i, j, k) = T * d1.DEN(i, j, k);
-          d1.DENTOT(i, j) += d1.DEN(i, j, k);
+          p1.PSPEC(i, j, k) = T * d1.DEN(i, j, k);
+          p1.DENTOT(i, j) += d1.DEN(i, j, k);
         }
-        d1.PSPECPREV(i, j, k) = T * d1.DENPREV(i, j, k);
-        ptot(i, j) += static_cast<float>(d1.PSPEC(i, j, k));
+        p1.PSPECPREV(i, j, k) = T * d1.DENPREV(i, j, k);
+        p1.PTOT(i, j) += static_cast<float>(p1.PSPEC(i, j, k));
       }
 }
 
@@ -39,7 +39,7 @@ void partial_pressures(int nspec, int nr, int nz, bool with_dentot) {
 // fill of the storage, not an element-wise loop).
 void clear_totals(bool with_dentot) {
   workkinpres.PTOT.fill(0.0f);
-  if (with_dentot) workkind1.DENTOT.fill(0.0);
+  if (with_dentot) workkinpres.DENTOT.fill(0.0);
 }
 
 // The outlet pressure of each outlet material on the neutral species of the
@@ -47,7 +47,9 @@ void clear_totals(bool with_dentot) {
 void outlet_pressures(int nspec) {
   const auto& k1 = workkini1;
   auto& d1 = workkind1;
-  for (int l = 1; l <= std::min<int>(k1.NPUMPMAT, 5); ++l) {
+  auto& p1 = workkinpres;
+  const int npump = std::min(static_cast<int>(k1.NPUMPMAT), 5);
+  for (int l = 1; l <= npump; ++l) {
     const int m = k1.IPUMPMAT(l);
     const float pres = workjexr5.PRESOUT(l);
     const double temp = workkind3.TEMPMATL(m);
@@ -64,8 +66,8 @@ void outlet_pressures(int nspec) {
         for (int k = 1; k <= nspec; ++k) {
           if (workjexi1.ICHARGE(k) != 0) continue;
           // A gas node without any density gives no neutral share (not 0/0).
-          const double x = d1.DENTOT(si, sj) > 0.0 ? d1.DEN(si, sj, k) / d1.DENTOT(si, sj) : 0.0;
-          d1.PSPEC(bi, bj, k) = static_cast<double>(pres * 9.654e18f) * x;
+          const double x = p1.DENTOT(si, sj) > 0.0 ? d1.DEN(si, sj, k) / p1.DENTOT(si, sj) : 0.0;
+          p1.PSPEC(bi, bj, k) = static_cast<double>(pres * 9.654e18f) * x;
           const double n = static_cast<double>(pres) * (static_cast<double>(9.654e18f) / temp) * x;
           d1.DEN(bi, bj, k) = n;
           d1.DENPREV(bi, bj, k) = n;

@@ -58,7 +58,6 @@ void conductivity() {
   auto& col = workkind1.COLFREQ_SP;
   auto& nuf = workcfcharged.NUF;
   auto& tek = workglobal.TEKIN;
-  auto& k2 = workkin2;
 
   // A. Electron collision frequency (and temperature) smoothed.
   if (e >= 1 && e <= nspec) {
@@ -89,7 +88,7 @@ void conductivity() {
   for (int k = 1; k <= nspec; ++k)
     if (i1.ICHARGE(k) != 0)
       for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) k2.TFACZ(i, j, k) = 1.0f;
+        for (int i = 1; i <= nr; ++i) workchemr1.TFACZ(i, j, k) = 1.0f;
 
   // Plasma-volume average with the electron weight (IAVETE = 1).
   const auto electron_average = [&](auto value) {
@@ -127,7 +126,7 @@ void conductivity() {
         const double vsq = ion_speed_squared(k, i, j, nr, nz);
         const float X = static_cast<float>(static_cast<double>(workjexr6.SPMASS(k) * 1.0085e-9f) * vsq +
                                            workcfgas.TSPEC(i, j, k));
-        k2.TFACZ(i, j, k) = k2.TFACZ(i, j, k) / (X / workjexr2.TT0 + 1.0f);
+        workchemr1.TFACZ(i, j, k) = workchemr1.TFACZ(i, j, k) / (X / workjexr2.TT0 + 1.0f);
       }
   }
 
@@ -141,12 +140,12 @@ void conductivity() {
       for (int i = 1; i <= nr; ++i) {
         double x = 0.0;
         if (cyclotron) {
-          const float wc = 9.11e-31f / (workjexr6.SPMASS(k) * 1.67e-27f) * k2.WCEKIN(i, j);
+          const float wc = 9.11e-31f / (workjexr6.SPMASS(k) * 1.67e-27f) * workchemr1.WCEKIN(i, j);
           x = std::fabs(omk - wc) / col(i, j, k);
         } else {
           x = omk / col(i, j, k);
         }
-        k2.TFACZ(i, j, k) = static_cast<float>(k2.TFACZ(i, j, k) * std::max(1.0 / (x * x + 1.0), 5e-6));
+        workchemr1.TFACZ(i, j, k) = static_cast<float>(workchemr1.TFACZ(i, j, k) * std::max(1.0 / (x * x + 1.0), 5e-6));
       }
   };
   for (int k = 1; k <= nspec; ++k) {
@@ -182,7 +181,8 @@ void conductivity() {
       double s = 0.0;
       for (int k = 1; k <= nspec; ++k)
         if (i1.ICHARGE(k) != 0)
-          s += den(i, j, k) * constants::ECHARGE * static_cast<double>(workchemr1.XMOBZN(i, j, k)) * static_cast<double>(k2.TFACZ(i, j, k));
+          s += den(i, j, k) * constants::ECHARGE * static_cast<double>(workchemr1.XMOBZN(i, j, k)) *
+               static_cast<double>(workchemr1.TFACZ(i, j, k));
       sigma(i, j) = static_cast<float>(s);
     }
 

@@ -3,6 +3,8 @@
 // gas inflow and pumping terms, and the electrode potentials.
 #pragma once
 
+#include "jexa.h"
+
 namespace duvo {
 
 // Drift-diffusion coefficients of the electrons and the charged heavy species
@@ -20,8 +22,8 @@ void flow();
 // Charge collected by every material in the step, the blocking-capacitor
 // self-bias of the RF-biased electrodes, the electrode waveforms, the source
 // energy and current history, and the material potentials on the boundary
-// nodes of PHI.
-void bc();
+// nodes of the potential PHI the fluid step hands over.
+void bc(PotentialArray<double>& PHI);
 
 // The metal and coil energy windows of bc, cleared at the start of a call.
 void clear_electrode_windows();

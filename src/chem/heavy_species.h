@@ -2,10 +2,21 @@
 // that the kinetics driver and its set-up call.
 #pragma once
 
+#include "jexa.h"
+
 namespace duvo {
 
 // Transport coefficients (mobilities, diffusion coefficients) of all species.
 void coeffs();
+// The per-species transport factors and the electron cyclotron frequency of
+// each node, handed to the kinetics set-up that starts them (the factors at
+// 1, the frequency of the static field).
+struct TransportFactorArrays {
+  SpeciesNodeArray<float>& TFACR;
+  SpeciesNodeArray<float>& TFACZ;
+  NodeArray<float>& WCEKIN;
+};
+TransportFactorArrays transport_factor_arrays();
 // Partial and total pressures of the heavy species; the kinetics passes 1.
 void compute_pressure(int MODE);
 // End-of-call bookkeeping of the kinetics step.
@@ -26,8 +37,9 @@ void refresh_sources();
 void pvupdate();
 // Viscosity of the gas mixture.
 void viscosity();
-// Boundary conditions of one fluid step (electrode voltages, wall fluxes).
-void bc();
+// Boundary conditions of one fluid step (electrode voltages, wall fluxes);
+// the electrode potentials go to the boundary nodes of PHI.
+void bc(PotentialArray<double>& PHI);
 // Gas-flow terms of the flow model IFLOW on the transported neutral species
 // (face fluxes and densities of the inlets and outlets, or pumping and feed).
 void flow();

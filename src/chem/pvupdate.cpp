@@ -86,7 +86,6 @@ bool average_collision_frequency(const Mesh& m, float& nubar) {
 
 // 4. Drift heating: the factors of ion k are divided by 1 + T_eff / TT0.
 void drift_heating(const Mesh& m) {
-  auto& k2 = workkin2;
   const double tt0 = workjexr2.TT0;
   parallel_for_dynamic(1, m.nspec, [&](int k) {
     if (!heavy_charged(k, m.e)) return;
@@ -95,8 +94,8 @@ void drift_heating(const Mesh& m) {
       for (int i = 1; i <= m.nr; ++i) {
         const double T = workcfgas.TSPEC(i, j, k) + ion_speed_squared(k, i, j, m.nr, m.nz) * mfac;
         const auto g = static_cast<float>(T / tt0 + 1.0);
-        k2.TFACZ(i, j, k) /= g;
-        k2.TFACR(i, j, k) /= g;
+        workchemr1.TFACZ(i, j, k) /= g;
+        workchemr1.TFACR(i, j, k) /= g;
       }
   });
 }
@@ -104,7 +103,6 @@ void drift_heating(const Mesh& m) {
 // 5. Heavy species in the static field: Hall parameters h = (e B / m) / nu
 // per component, factor d = 1/(1 + (omega_c/nu)^2) floored at 5e-6.
 void magnetise_ions(const Mesh& m) {
-  auto& k2 = workkin2;
   auto& g = workglobal;
   for (int k = 1; k <= m.nspec; ++k) {
     if (!heavy_charged(k, m.e)) continue;
@@ -114,12 +112,12 @@ void magnetise_ions(const Mesh& m) {
       for (int i = 1; i <= m.nr; ++i) {
         const double nu = workkind1.COLFREQ_SP(i, j, k);
         const double h = 1.602e-23 / (nu * static_cast<double>(M * 1.67e-27f));
-        const double x = k2.WCEKIN(i, j) * r / nu;
+        const double x = workchemr1.WCEKIN(i, j) * r / nu;
         const double d = std::max(1.0 / (x * x + 1.0), 5e-6);
         const double hz = worktarselr1.BZS(i, j) * h, hr = worktarselr1.BRS(i, j) * h, ht = workjexr2.BT(i, j) * h;
-        const double P = k2.TFACZ(i, j, k), Q = k2.TFACR(i, j, k);
-        k2.TFACZ(i, j, k) = static_cast<float>((1.0 + hz * hz) * P * d);
-        k2.TFACR(i, j, k) = static_cast<float>((1.0 + hr * hr) * Q * d);
+        const double P = workchemr1.TFACZ(i, j, k), Q = workchemr1.TFACR(i, j, k);
+        workchemr1.TFACZ(i, j, k) = static_cast<float>((1.0 + hz * hz) * P * d);
+        workchemr1.TFACR(i, j, k) = static_cast<float>((1.0 + hr * hr) * Q * d);
         const double a1 = P * (hz * hr + ht) * d, a2 = Q * (hz * hr - ht) * d;
         const int reg = workjexi1.IREGION(i, j);
         const double mob = workchemr1.REGK(reg, k), dif = workchemr1.REGD(reg, k);
@@ -136,13 +134,12 @@ void magnetise_ions(const Mesh& m) {
 // factors here) overwritten. nu_e is the collision frequency raised to the
 // anomalous bound L wc.
 void magnetise_electron_node(int i, int j, int e, float nu_e, float wc, float br, float bz, float bt) {
-  auto& k2 = workkin2;
   auto& g = workglobal;
   const float x = wc / nu_e;
   const float d = 1.0f / (x * x + 1.0f);
   const float hz = bz * kEoverMGauss / nu_e, hr = br * kEoverMGauss / nu_e, ht = bt * kEoverMGauss / nu_e;
-  k2.TFACZ(i, j, e) = (1.0f + hz * hz) * k2.TFACZ(i, j, e) * d;
-  k2.TFACR(i, j, e) = (1.0f + hr * hr) * k2.TFACR(i, j, e) * d;
+  workchemr1.TFACZ(i, j, e) = (1.0f + hz * hz) * workchemr1.TFACZ(i, j, e) * d;
+  workchemr1.TFACR(i, j, e) = (1.0f + hr * hr) * workchemr1.TFACR(i, j, e) * d;
   g.XMOBXZ(i, j, e) = (hz * hr + ht) * d;
   g.XMOBXR(i, j, e) = (hz * hr - ht) * d;
 }
@@ -150,7 +147,7 @@ void magnetise_electron_node(int i, int j, int e, float nu_e, float wc, float br
 // The effective electron collision frequency of node (i, j): the plasma
 // average or the node's own value, at least L times the cyclotron frequency.
 float effective_collision_frequency(int i, int j, int e, float L, bool averaged, float nubar) {
-  const float bound = L * workkin2.WCEKIN(i, j);
+  const float bound = L * workchemr1.WCEKIN(i, j);
   if (averaged) return std::max(nubar, bound);
   return static_cast<float>(std::max(workkind1.COLFREQ_SP(i, j, e), static_cast<double>(bound)));
 }
@@ -170,7 +167,7 @@ void magnetise_electrons_static(const Mesh& m, bool averaged, float nubar) {
   for (int j = 1; j <= m.nz; ++j)
     for (int i = 1; i <= m.nr; ++i)
       magnetise_electron_node(i, j, m.e, effective_collision_frequency(i, j, m.e, L, averaged, nubar),
-                              workkin2.WCEKIN(i, j), worktarselr1.BRS(i, j), worktarselr1.BZS(i, j), workjexr2.BT(i, j));
+                              workchemr1.WCEKIN(i, j), worktarselr1.BRS(i, j), worktarselr1.BZS(i, j), workjexr2.BT(i, j));
 }
 
 // 7. The azimuthal field of node (i, j): the static one plus the full-wave
@@ -182,27 +179,25 @@ float full_wave_btheta(int i, int j) {
 // 7. The cyclotron frequency follows the total field; the electrons are
 // magnetised once more with it.
 void magnetise_electrons_full_wave(const Mesh& m, bool averaged, float nubar) {
-  auto& k2 = workkin2;
   for (int j = 1; j <= m.nz; ++j)
     for (int i = 1; i <= m.nr; ++i) {
       const float bt = full_wave_btheta(i, j);
       const double br = worktarselr1.BRS(i, j), bz = worktarselr1.BZS(i, j);
       double B = std::sqrt(br * br + bz * bz + static_cast<double>(bt) * bt);
       if (!(B > 1e-20)) B = 1e-20;
-      k2.WCEKIN(i, j) = static_cast<float>(17585070.0 * B);
+      workchemr1.WCEKIN(i, j) = static_cast<float>(17585070.0 * B);
     }
   const float L = anomalous_bound();
   if (L < 0.0f) return;
   parallel_for(1, m.nz, [&](int j) {
     for (int i = 1; i <= m.nr; ++i)
       magnetise_electron_node(i, j, m.e, effective_collision_frequency(i, j, m.e, L, averaged, nubar),
-                              k2.WCEKIN(i, j), worktarselr1.BRS(i, j), worktarselr1.BZS(i, j), full_wave_btheta(i, j));
+                              workchemr1.WCEKIN(i, j), worktarselr1.BRS(i, j), worktarselr1.BZS(i, j), full_wave_btheta(i, j));
   });
 }
 
 // 8. Heavy-species node coefficients from the region lists and the factors.
 void heavy_coefficients(const Mesh& m) {
-  auto& k2 = workkin2;
   auto& g = workglobal;
   parallel_for_dynamic(1, m.nspec, [&](int k) {
     if (!heavy_charged(k, m.e)) return;
@@ -210,10 +205,10 @@ void heavy_coefficients(const Mesh& m) {
       for (int i = 1; i <= m.nr; ++i) {
         const int reg = workjexi1.IREGION(i, j);
         const float mob = workchemr1.REGK(reg, k), dif = workchemr1.REGD(reg, k);
-        g.XMOBR(i, j, k) = k2.TFACR(i, j, k) * mob;
-        g.XMOBZ(i, j, k) = k2.TFACZ(i, j, k) * mob;
-        g.DIFR(i, j, k) = k2.TFACR(i, j, k) * dif;
-        g.DIFZ(i, j, k) = k2.TFACZ(i, j, k) * dif;
+        g.XMOBR(i, j, k) = workchemr1.TFACR(i, j, k) * mob;
+        g.XMOBZ(i, j, k) = workchemr1.TFACZ(i, j, k) * mob;
+        g.DIFR(i, j, k) = workchemr1.TFACR(i, j, k) * dif;
+        g.DIFZ(i, j, k) = workchemr1.TFACZ(i, j, k) * dif;
         g.XMOBR0(i, j, k) = g.XMOBR(i, j, k);
         g.XMOBZ0(i, j, k) = g.XMOBZ(i, j, k);
       }
@@ -255,14 +250,13 @@ bool electron_averages(const Mesh& m, float& mu0bar) {
 // 10. Electron coefficients from the plasma averages. A mean temperature of
 // 0 keeps the mean mobility in place of D / Te.
 void averaged_electron_coefficients(const Mesh& m, float mu0bar, bool cross) {
-  auto& k2 = workkin2;
   auto& g = workglobal;
   const int e = m.e;
   const float mz = workchemr1.TEAVE > 0.0f ? workchemr1.DIFZAVE / workchemr1.TEAVE : workchemr1.XMOBAVE0;
   const float mr = workchemr1.TEAVE > 0.0f ? workchemr1.DIFRAVE / workchemr1.TEAVE : workchemr1.XMOBAVE0;
   parallel_for(1, m.nz, [&](int j) {
     for (int i = 1; i <= m.nr; ++i) {
-      const float P = k2.TFACZ(i, j, e), Q = k2.TFACR(i, j, e);
+      const float P = workchemr1.TFACZ(i, j, e), Q = workchemr1.TFACR(i, j, e);
       g.DIFZ(i, j, e) = workchemr1.DIFZAVE * P;
       g.XMOBZ(i, j, e) = mz * P;
       g.XMOBZ0(i, j, e) = mu0bar * P;
@@ -286,13 +280,12 @@ void averaged_electron_coefficients(const Mesh& m, float mu0bar, bool cross) {
 // mobility where Te is 0).
 void node_electron_coefficients(const Mesh& m) {
   const auto& k1 = workkin1;
-  auto& k2 = workkin2;
   auto& g = workglobal;
   const int e = m.e;
   const float lambda = workjexi4.IMESHLIMIT == 1 ? 1.0f : 1e20f;
   parallel_for(1, m.nz, [&](int j) {
     for (int i = 1; i <= m.nr; ++i) {
-      const float P = k2.TFACZ(i, j, e), Q = k2.TFACR(i, j, e);
+      const float P = workchemr1.TFACZ(i, j, e), Q = workchemr1.TFACR(i, j, e);
       const float T = g.TEKIN(i, j);
       const float v = kQuarterSpeed * std::sqrt(std::max(T, 0.0f)) * lambda;
       const float Dz = std::min(k1.DZUNIF * v, g.DIFZ(i, j, e));
@@ -380,13 +373,12 @@ void pvupdate() {
   const bool maxwell = workkini1.IMAXWELL_ON == 1;
   const bool field = i2.IBFIELD > 0;
   const int iavete = workjexi4.IAVETE;
-  auto& k2 = workkin2;
 
   // 1. Factors of every charged species back to 1.
   parallel_for(1, m.nspec, [&](int k) {
     if (workjexi1.ICHARGE(k) == 0) return;
     for (int j = 1; j <= m.nz; ++j)
-      for (int i = 1; i <= m.nr; ++i) k2.TFACZ(i, j, k) = k2.TFACR(i, j, k) = 1.0f;
+      for (int i = 1; i <= m.nr; ++i) workchemr1.TFACZ(i, j, k) = workchemr1.TFACR(i, j, k) = 1.0f;
   });
 
   // The averaged-electron mode needs electrons in the plasma; without them

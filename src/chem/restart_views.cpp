@@ -14,7 +14,12 @@ ChemRestartViews chem_restart_views() {
           workchemr1.REGK,
           workchemr1.REGD,
           workchemr1.XLAMREG,
-          workchemr1.CFMOM};
+          workchemr1.CFMOM,
+          workchemr1.TFACZ,
+          workchemr1.TFACR,
+          workchemsputter.SPUTFLUX,
+          workchemsputter.SPUTEION,
+          workchemsputter.SPUTMION};
 }
 
 }  // namespace duvo

@@ -25,6 +25,12 @@ struct ChemRestartViews {
   decltype(Workchemr1::REGD)& REGD;
   decltype(Workchemr1::XLAMREG)& XLAMREG;
   decltype(Workchemr1::CFMOM)& CFMOM;
+  decltype(Workchemr1::TFACZ)& TFACZ;
+  decltype(Workchemr1::TFACR)& TFACR;
+  // workchemsputter
+  decltype(Workchemsputter::SPUTFLUX)& SPUTFLUX;
+  decltype(Workchemsputter::SPUTEION)& SPUTEION;
+  decltype(Workchemsputter::SPUTMION)& SPUTMION;
 };
 
 ChemRestartViews chem_restart_views();

@@ -104,35 +104,36 @@ float sputter_face_ion_rate(int K, int IS, int P, bool fast_neutrals) {
 
 void spfluxsub() {
   const Workjexi2& i2 = workjexi2;
-  Worksputter& sp = worksputter;
+  const Worksputter& sp = worksputter;
+  Workchemsputter& f = workchemsputter;
   for (int IS = 1; IS <= std::clamp(i2.ISPUTSPECS, 0, ISPUTSPECDIM); ++IS) {
     const int faces = std::clamp(workkini1.NSPUTLOC(IS), 0, ISPUTLOCSDIM);
     for (int K = 1; K <= faces; ++K) {
-      sp.SPUTFLUX(K, IS) = 0.0f;
-      sp.SPUTEION(K, IS) = 0.0f;
-      sp.SPUTMION(K, IS) = 0.0f;
+      f.SPUTFLUX(K, IS) = 0.0f;
+      f.SPUTEION(K, IS) = 0.0f;
+      f.SPUTMION(K, IS) = 0.0f;
       float SX = 1.0e-10f;
       for (int P = 1; P <= species_count(); ++P) {
         if (!ion_of_pair(IS, P)) continue;
         const float x = sp.YIELDP(P, K, IS) * sputter_face_ion_rate(K, IS, P);
-        sp.SPUTFLUX(K, IS) += x;
+        f.SPUTFLUX(K, IS) += x;
         if (workkini2.ISPUTYIELD_ON == 1) {
           SX += x;
-          sp.SPUTEION(K, IS) += sp.EIONP(P, K, IS) * x;
-          sp.SPUTMION(K, IS) += workjexr6.SPMASS(P) * x;
+          f.SPUTEION(K, IS) += sp.EIONP(P, K, IS) * x;
+          f.SPUTMION(K, IS) += workjexr6.SPMASS(P) * x;
         }
       }
       if (workkini2.ISPUTYIELD_ON == 1) {
-        sp.SPUTEION(K, IS) /= SX;
-        sp.SPUTMION(K, IS) /= SX;
+        f.SPUTEION(K, IS) /= SX;
+        f.SPUTMION(K, IS) /= SX;
       }
     }
     const double norm = workjexd1.SPUTNORM(IS);
     if (norm > 0.0) {
       float T = 0.0f;
-      for (int K = 1; K <= faces; ++K) T += sp.SPUTFLUX(K, IS);
+      for (int K = 1; K <= faces; ++K) T += f.SPUTFLUX(K, IS);
       const float scale = static_cast<float>(norm / (static_cast<double>(T) + 1.0));
-      for (int K = 1; K <= faces; ++K) sp.SPUTFLUX(K, IS) *= scale;
+      for (int K = 1; K <= faces; ++K) f.SPUTFLUX(K, IS) *= scale;
     }
   }
 }
@@ -141,7 +142,7 @@ SputterPairRates sputter_pair_rates(int IS) {
   SputterPairRates r;
   const int faces = std::clamp(workkini1.NSPUTLOC(IS), 0, ISPUTLOCSDIM);
   for (int K = 1; K <= faces; ++K) {
-    r.atoms += worksputter.SPUTFLUX(K, IS);
+    r.atoms += workchemsputter.SPUTFLUX(K, IS);
     for (int P = 1; P <= species_count(); ++P)
       if (ion_of_pair(IS, P)) r.ions += sputter_face_ion_rate(K, IS, P, false);
   }
@@ -158,7 +159,7 @@ double sputter_node_source(int i, int j, int s) {
     if (workkini1.ISPUTIDX(IS) != s) continue;
     float f = 0.0f;
     for (int K = 1; K <= std::clamp(workkini1.NSPUTLOC(IS), 0, ISPUTLOCSDIM); ++K)
-      f += sp.SPUTDEP(i, j, K, IS) * sp.SPUTFLUX(K, IS);
+      f += sp.SPUTDEP(i, j, K, IS) * workchemsputter.SPUTFLUX(K, IS);
     sum += static_cast<double>(f) * mask;
   }
   return sum;

@@ -10,5 +10,6 @@ DUVO_STATE_BLOCK(Workkineq, workkineq)
 DUVO_STATE_BLOCK(Workkinpres, workkinpres)
 DUVO_STATE_BLOCK(Workkinrates, workkinrates)
 DUVO_STATE_BLOCK(Workkinkept, workkinkept)
+DUVO_STATE_BLOCK(Workchemsputter, workchemsputter)
 
 }  // namespace duvo

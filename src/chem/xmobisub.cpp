@@ -103,19 +103,19 @@ void xmobisub(const SpeciesName& ION, float& DIFF, std::int32_t IR, std::int32_t
       continue;
     }
     const float N = workchemr1.REGDEN(IR, j);
-    workkini1.IFOUND = 0;
+    region_number.IFOUND = 0;
     workchemr1.XK0INV = 0.0f;
     float sigmom = 0.0f, sigcx = 0.0f, xmob = 0.0f, vdrift = 0.0f;
     SpeciesName ionname;
-    ioncalls(workkini1.IFOUND, ION, names(j), N, 0.0f, sigmom, sigcx, ionname, xmob, vdrift, callions);
+    ioncalls(region_number.IFOUND, ION, names(j), N, 0.0f, sigmom, sigcx, ionname, xmob, vdrift, callions);
 
     // Transport-data entry in place of the table.
     if (const int e = transport_pair(ION, names(j)); e != 0) {
       const float k0 = workkin2.TRPAIRVAL(e, 1);
       const float kprime = mobility_at(k0, N);
-      S += workkini1.IFOUND != 0 ? inverse(kprime) - inverse(xmob) : inverse(kprime);
+      S += region_number.IFOUND != 0 ? inverse(kprime) - inverse(xmob) : inverse(kprime);
       workchemr1.XK0INV = 1.0f / k0;
-      workkini1.IFOUND = 1;
+      region_number.IFOUND = 1;
     }
 
     const float mj = workjexr6.SPMASS(j);
@@ -126,7 +126,7 @@ void xmobisub(const SpeciesName& ION, float& DIFF, std::int32_t IR, std::int32_t
                              std::sqrt(300.0f / mj + 300.0f / mi);
       set_pair(IR, IS, j, sigma, friction);
     }
-    if (workkini1.IFOUND == 0) {
+    if (region_number.IFOUND == 0) {
       if (workjexi2.ITER == 1 && IPRINT == 1 && IR == 1)
         message(Sink::ReportOnly,
                 {" *** MOBILITY FOR " + field10(ION) + " IN " + field10(names(j)) + " IS GIVEN BY GENMOB ***"});

@@ -43,6 +43,13 @@ struct Workchemr1 {
   float DIFRAVE{};   // averaged-electron mode, after the mesh limit (cm^2/s)
   float DIFAVE0{};   // weighted means of the unmagnetised axial electron
   float XMOBAVE0{};  // diffusion coefficient (cm^2/s) and mobility (cm^2/(V s))
+  // Per-species factors of the radial and axial transport coefficients
+  // (magnetic field, ion heating) and the electron cyclotron frequency
+  // 17585070 |B| (rad/s) of each node; the kinetics set-up starts them
+  // through transport_factor_arrays().
+  SpeciesNodeArray<float> TFACR{};
+  SpeciesNodeArray<float> TFACZ{};
+  NodeArray<float> WCEKIN{};
 };
 extern Workchemr1 workchemr1;
 

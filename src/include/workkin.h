@@ -155,9 +155,6 @@ struct Workkini1 {
   std::int32_t IDTS_ON{};
   std::int32_t IIVOK_ON{};
 
-  // --- Heavy-species transport coefficients (written by coeffs/xmobisub) ---
-  std::int32_t IFOUND{};  // 1 when a table or transport-data entry gave the current ion-gas pair's mobility
-  // --- end of the heavy-species transport coefficients ---
   // --- Set-up results read by the neutral update and the temperature
   // equations (written by the kinetics set-up: valint, set_stencil; declared
   // here by the temperature equations until the set-up fills them) ---
@@ -183,11 +180,8 @@ struct Workkin2 {
   FArray<float, 1, IREGIONDIM> DENGASREG{};  // gas density of each region, 9.654e18 PRES/TGAS (cm^-3)
   FArray<float, 1, IREGIONDIM> VOL1{};       // plasma volume of each region (cm^3, at least 1e-10)
   FArray<float, 1, IREGIONDIM> INV1INIT{};   // neutral inventory of each region at set-up
-  NodeArray<float> WCEKIN{};                 // electron cyclotron frequency 17585070 |B| (rad/s)
   FArray<float, 1, IREGIONDIM> INV0{};       // neutral inventory of each flow region at set-up
   FArray<float, 1, IREGIONDIM> VOL2{};       // plasma volume of each flow region (cm^3)
-  SpeciesNodeArray<float> TFACR{};           // per-species factors of the transport coefficients
-  SpeciesNodeArray<float> TFACZ{};
   FArray<float, 1, ISPECDIM, 1, INOZZLEDIM> FLOWFRAC{};  // fraction of species k in nozzle n
   // Radial divergence factors of column i: cell (radii i to i+1) outer and
   // inner, and of the dual cell around radius i outer and inner (1/cm).
@@ -233,17 +227,12 @@ struct Workkind1 {
   PotentialArray<double> DIVW_IP{}, DIVW_IM{}, DIVW_JP{}, DIVW_JM{};
   PotentialArray<double> CONDW_IP{}, CONDW_IM{}, CONDW_JP{}, CONDW_JM{}, CONDW_C{};
 
-  // --- Heavy-species transport coefficients and pressures (written by
-  // --- coeffs and compute_pressure; DENPREV by the species updates) ---
+  // --- Heavy-species transport coefficients (written by coeffs; DENPREV
+  // --- by the species updates) ---
   SpeciesNodeArray<double> DENPREV{};    // densities before the latest continuity update (cm^-3)
   SpeciesNodeArray<double> COLFREQ_SP{};  // momentum-transfer collision frequency of each heavy species (1/s)
   NodeArray<double> TGASN{};             // gas temperature of each node (K)
-  // Partial pressures n T at the current and the previous densities, the
-  // total density and the total pressure (cm^-3 K, cm^-3).
-  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPEC{};
-  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPECPREV{};
-  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
-  // --- end of the heavy-species transport coefficients and pressures ---
+  // --- end of the heavy-species transport coefficients ---
 
   // --- Averages of the rf window of a fluid call (time integrals during the
   // --- call, averages after it; written by the fluid module) ---
@@ -372,17 +361,24 @@ extern Workfluidcircuit workfluidcircuit;
 // ===========================================================================
 
 // The region and ion of the current mobility evaluation (xmobisub): word 1
-// the region IR, word 2 the ion species IS; read by callions.
+// the region IR, word 2 the ion species IS; read by callions. IFOUND is 1
+// when a table or transport-data entry gave the current ion-gas pair's
+// mobility.
 struct RegionNumber {
   std::int32_t IR{};
   std::int32_t IS{};
+  std::int32_t IFOUND{};
 };
 extern RegionNumber region_number;
 
-// Total pressure n T of each node (cm^-3 K), summed in single precision
-// (written by compute_pressure).
+// Total pressure n T of each node (cm^-3 K), summed in single precision, the
+// partial pressures n T at the current and the previous densities (cm^-3 K)
+// and the total density (cm^-3) (written by compute_pressure).
 struct Workkinpres {
   FArray<float, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> PTOT{};
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPEC{};
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11, 1, ISPECDIM> PSPECPREV{};
+  FArray<double, 0, IMESHRDIM + 6, 0, IMESHZDIM + 11> DENTOT{};
 };
 extern Workkinpres workkinpres;
 
@@ -531,5 +527,18 @@ struct Workkinc3 {
 };
 extern Workkinc3 workkinc3;
 // ===========================================================================
+
+// ===========================================================================
+// Sputtered-atom rates of the target faces (written by spfluxsub; read by the
+// sputtered-atom Monte Carlo and the sputter fluxes). Defined in
+// src/chem/state_blocks.cpp.
+struct Workchemsputter {
+  // Atoms per second leaving face K of pair IS, and the flux-weighted mean
+  // energy (eV) and mass (amu) of the ions striking it.
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTFLUX{};
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTEION{};
+  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTMION{};
+};
+extern Workchemsputter workchemsputter;
 
 }  // namespace duvo

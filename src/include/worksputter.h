@@ -60,11 +60,6 @@ struct Worksputter {
   // Yield and energy (eV) of ion species P at face K of pair IS.
   FArray<float, 1, ISPECDIM, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> YIELDP{};
   FArray<float, 1, ISPECDIM, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> EIONP{};
-  // Atoms per second leaving face K of pair IS, and the flux-weighted mean
-  // energy (eV) and mass (amu) of the ions striking it.
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTFLUX{};
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTEION{};
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTMION{};
   // End points of the atoms of face K per launched atom and cm^3.
   FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTDEP{};
   // With in-flight excitation: source (cm^-3 s^-1) of species S from sputtered atoms.

@@ -516,7 +516,6 @@ void restart_species(RestartStream& io) {
   const Workjexi2& i2 = workjexi2;
   const CfRestartViews g = cf_restart_views();
   const ChemRestartViews kept = chem_restart_views();
-  const KinRestartViews kin = kin_restart_views();
   const TarselRestartViews tarsel = tarsel_restart_views();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = workjexi4.ISNUM, nreg = i2.IREGIONS;
@@ -558,8 +557,8 @@ void restart_species(RestartStream& io) {
     io.record("XMOBRZ" + sp, R().plane(g.XMOBXR, 0, nr, 0, nz, s));
     io.record("DIFZR" + sp, R().plane(g.DIFXZ, 0, nr, 0, nz, s));
     io.record("DIFRZ" + sp, R().plane(g.DIFXR, 0, nr, 0, nz, s));
-    io.record("FACMAGZ" + sp, R().plane(kin.TFACZ, 0, nr + 1, 0, nz, s));
-    io.record("FACMAGR" + sp, R().plane(kin.TFACR, 0, nr + 1, 0, nz, s));
+    io.record("FACMAGZ" + sp, R().plane(kept.TFACZ, 0, nr + 1, 0, nz, s));
+    io.record("FACMAGR" + sp, R().plane(kept.TFACR, 0, nr + 1, 0, nz, s));
     io.record("DIFZ" + sp, R().plane(g.DIFZ, 0, nr, 0, nz, s));
     io.record("DIFR" + sp, R().plane(g.DIFR, 0, nr, 0, nz, s));
     io.record("COLFREQ" + sp, R().plane(g.COLFREQ_SP, 1, nr, 1, nz, s));
@@ -662,6 +661,7 @@ void restart_sputtering(RestartStream& io) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const SputterRestartViews sp = sputter_restart_views();
+  const ChemRestartViews chem = chem_restart_views();
   const KinRestartViews kin = kin_restart_views();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = workjexi4.ISNUM;
@@ -677,9 +677,9 @@ void restart_sputtering(RestartStream& io) {
       R rec;
       for (int q = 1; q <= nloc; ++q) rec.plane(sp.SPUTDEP, 1, nr, 1, nz, q, k);
       io.record("SPUTDEP", rec);
-      io.record("SPUTFLUX", R().run(&sp.SPUTFLUX(1, k), nloc));
-      io.record("SPUTEION", R().run(&sp.SPUTEION(1, k), nloc));
-      io.record("SPUTMION", R().run(&sp.SPUTMION(1, k), nloc));
+      io.record("SPUTFLUX", R().run(&chem.SPUTFLUX(1, k), nloc));
+      io.record("SPUTEION", R().run(&chem.SPUTEION(1, k), nloc));
+      io.record("SPUTMION", R().run(&chem.SPUTMION(1, k), nloc));
     }
     for (int s = 1; s <= nspec; ++s) {
       io.record("SPUTDENS", R().plane(sp.DENSPUT, 1, nr, 1, nz, s));

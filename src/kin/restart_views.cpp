@@ -4,8 +4,6 @@ namespace duvo {
 
 KinRestartViews kin_restart_views() {
   return {workkin2.INV1INIT,
-          workkin2.TFACZ,
-          workkin2.TFACR,
           workkini1.NSPUTLOC};
 }
 

@@ -11,8 +11,6 @@ namespace duvo {
 struct KinRestartViews {
   // workkin2
   decltype(Workkin2::INV1INIT)& INV1INIT;
-  decltype(Workkin2::TFACZ)& TFACZ;
-  decltype(Workkin2::TFACR)& TFACR;
   // workkini1
   decltype(Workkini1::NSPUTLOC)& NSPUTLOC;
 };

@@ -259,9 +259,10 @@ void valint() {
   set_areamesh();
 
   // 14. Per-species node factors.
+  const TransportFactorArrays tf = transport_factor_arrays();
   for (int s = 1; s <= ns; ++s)
     for (int j = 0; j <= nz; ++j)
-      for (int i = 0; i <= nr + 1; ++i) k2.TFACR(i, j, s) = k2.TFACZ(i, j, s) = 1.0f;
+      for (int i = 0; i <= nr + 1; ++i) tf.TFACR(i, j, s) = tf.TFACZ(i, j, s) = 1.0f;
 
   // 15, 16. Conductivities; the electron cyclotron frequency of the static field.
   set_conduct();
@@ -271,7 +272,7 @@ void valint() {
         const Workjexr2& r2 = workjexr2;
         const float b = std::max(
             std::sqrt(worktarselr1.BRS(i, j) * worktarselr1.BRS(i, j) + worktarselr1.BZS(i, j) * worktarselr1.BZS(i, j) + r2.BT(i, j) * r2.BT(i, j)), 1.0e-20f);
-        k2.WCEKIN(i, j) = 17585070.0f * b;
+        tf.WCEKIN(i, j) = 17585070.0f * b;
       }
 
   // 17, 18. Bias numbering; the starting value of the time-relaxed sheath

@@ -101,7 +101,7 @@ void sputter_fluxsub() {
     // The source density of the pair's thermalised atoms at node (i, j).
     const auto density = [&](int i, int j) {
       float sum = 0.0f;
-      for (int K = 1; K <= faces; ++K) sum += sp.SPUTDEP(i, j, K, IS) * sp.SPUTFLUX(K, IS);
+      for (int K = 1; K <= faces; ++K) sum += sp.SPUTDEP(i, j, K, IS) * workchemsputter.SPUTFLUX(K, IS);
       return sum;
     };
     for (int j = 1; j <= nz; ++j)
@@ -162,7 +162,7 @@ void sputtered_flux_density() {
       const auto tally = [&, k, faces](int a, int b) {
         if (!in_mesh(a, b)) return 0.0f;
         float sum = 0.0f;
-        for (int q = 1; q <= faces; ++q) sum += sp.SPUTDEP(a, b, q, k) * sp.SPUTFLUX(q, k);
+        for (int q = 1; q <= faces; ++q) sum += sp.SPUTDEP(a, b, q, k) * workchemsputter.SPUTFLUX(q, k);
         return sum;
       };
       for (int m = 1; m <= points; ++m) {

@@ -367,7 +367,7 @@ bool launch_energy(int K, int IS, int P_ion, double& E) {
     E = 2.0 * US;
     return true;
   }
-  const double EMAX = worksputter1.GAMMA_SPUT * static_cast<double>(sp.SPUTEION(K, IS));
+  const double EMAX = worksputter1.GAMMA_SPUT * static_cast<double>(workchemsputter.SPUTEION(K, IS));
   if (i2.ISENERGY == 2 && workkini2.ISPUTHEAT_ON == 1) {
     for (int d = 0; d < 100; ++d) {
       E = thompson_cut_energy(US, EMAX, drand(23));
@@ -484,8 +484,8 @@ void launch_new_atoms() {
     if (faces < 1) continue;
     float FMAX = 0.0f, FMIN = 1.0e30f;
     for (int K = 1; K <= faces; ++K) {
-      FMAX = std::max(FMAX, sp.SPUTFLUX(K, IS));
-      FMIN = std::min(FMIN, sp.SPUTFLUX(K, IS));
+      FMAX = std::max(FMAX, workchemsputter.SPUTFLUX(K, IS));
+      FMIN = std::min(FMIN, workchemsputter.SPUTFLUX(K, IS));
     }
     const float FLOW = std::max(FMAX / 100.0f, FMIN);
     const float RANGE = FMAX - FLOW + 1.0f;
@@ -493,7 +493,7 @@ void launch_new_atoms() {
     if (target < 1 || target > ISPUTDIM) continue;
     for (int IR = 1; IR <= regions; ++IR)
       for (int K = 1; K <= faces; ++K) {
-        const float F = sp.SPUTFLUX(K, IS);
+        const float F = workchemsputter.SPUTFLUX(K, IS);
         if (!(F > 0.0f)) continue;
         const int nmin = i2.NPARTICLES_MIN, nmax = i2.NPARTICLES;
         int n = static_cast<int>(static_cast<float>(nmin) + (F - FLOW) * static_cast<float>(nmax - nmin) / RANGE);
@@ -505,7 +505,7 @@ void launch_new_atoms() {
         if (workjexi1.IREGION(LI, LJ) != IR) continue;
         worksputter2b.NPARTLOC = n;
         if (workkini2.ISPUTYIELD_ON == 1) {
-          const double Ms = mass(target), Mi = static_cast<double>(sp.SPUTMION(K, IS));
+          const double Ms = mass(target), Mi = static_cast<double>(workchemsputter.SPUTMION(K, IS));
           a.GAMMA_SPUT = 4.0 * Ms * Mi / ((Ms + Mi) * (Ms + Mi) + 1.0e-30);
         }
         for (int N = 1; N <= n; ++N) {

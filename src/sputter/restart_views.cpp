@@ -4,9 +4,6 @@ namespace duvo {
 
 SputterRestartViews sputter_restart_views() {
   return {worksputter.SPUTDEP,
-          worksputter.SPUTFLUX,
-          worksputter.SPUTEION,
-          worksputter.SPUTMION,
           worksputter.DENSPUT,
           worksputter.SPUTSRC,
           worksputter2b.NSTACK,

@@ -11,9 +11,6 @@ namespace duvo {
 struct SputterRestartViews {
   // worksputter
   decltype(Worksputter::SPUTDEP)& SPUTDEP;
-  decltype(Worksputter::SPUTFLUX)& SPUTFLUX;
-  decltype(Worksputter::SPUTEION)& SPUTEION;
-  decltype(Worksputter::SPUTMION)& SPUTMION;
   decltype(Worksputter::DENSPUT)& DENSPUT;
   decltype(Worksputter::SPUTSRC)& SPUTSRC;
   // worksputter2b

@@ -51,8 +51,8 @@ void mixture() {
         workglobal.FLUXZH(i, j, k) = workfluidcircuit.FLUXZ(i, j, k) = -7.0e14 * b + 1.0e14 * a;
         workcfcharged.VELR(i, j, k) = workglobal.FLUXRH(i, j, k) / workcfcharged.DENFR(i, j, k);
         workcfcharged.VELZ(i, j, k) = workglobal.FLUXZH(i, j, k) / workcfcharged.DENFZ(i, j, k);
-        workkin2.TFACR(i, j, k) = 0.5f + 0.05f * static_cast<float>((i + j) % 10);
-        workkin2.TFACZ(i, j, k) = 0.4f + 0.05f * static_cast<float>((i * j) % 10);
+        workchemr1.TFACR(i, j, k) = 0.5f + 0.05f * static_cast<float>((i + j) % 10);
+        workchemr1.TFACZ(i, j, k) = 0.4f + 0.05f * static_cast<float>((i * j) % 10);
         workcfgas.TSPEC(i, j, k) = 300.0 + 40.0 * ((i + 2 * j + k) % 6);
       }
 }

@@ -77,8 +77,8 @@ void mixture(double dt) {
         workkind1.DENPREV(i, j, k) = P * n0[k] * a * (1.0 - 1.0e-3 * ((i + k) % 3));
         workfluidcircuit.FLUXR(i, j, k) = g0[k] * b;
         workfluidcircuit.FLUXZ(i, j, k) = -0.6 * g0[k] * b + 0.2 * g0[k] * a;
-        workkin2.TFACR(i, j, k) = 0.5f + 0.05f * static_cast<float>((i + j) % 10);
-        workkin2.TFACZ(i, j, k) = 0.4f + 0.05f * static_cast<float>((i * j) % 10);
+        workchemr1.TFACR(i, j, k) = 0.5f + 0.05f * static_cast<float>((i + j) % 10);
+        workchemr1.TFACZ(i, j, k) = 0.4f + 0.05f * static_cast<float>((i * j) % 10);
         workcfgas.TSPEC(i, j, k) = (kCharge[k] != 0 ? 600.0 : 300.0) + 20.0 * ((i + 2 * j + k) % 6);
       }
     }

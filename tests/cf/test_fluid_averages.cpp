@@ -670,7 +670,7 @@ TEST(FluidEndOfCall, SputteredFluxDensityReadsTheWallCellOfEachFace) {
       workjexi2.ISPUTSPECS = 1;
       workkini1.NSPUTLOC(1) = 1;
       workkini2.ISPUTEXC_ON = excited;
-      worksputter.SPUTFLUX(1, 1) = Y;
+      workchemsputter.SPUTFLUX(1, 1) = Y;
       worksputter.SPUTDEP.fill(kDecoy);
       worksputter.SPUTDEX.fill(0.0f);
       for (int s = 1; s <= excited_species; ++s)

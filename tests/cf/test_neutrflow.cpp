@@ -40,7 +40,7 @@ void ideal_gas_pressure() {
   ++Neutrflow::pressure_calls;
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
-      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) workkind1.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * kT;
+      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) workkinpres.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * kT;
 }
 
 // Inlet at the top face of the channel (gas node (2, 9), inlet node (2, 10))

@@ -38,8 +38,8 @@ void ideal_gas_pressure() {
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
       for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
-        workkind1.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * workcfgas.TSPEC(i, j, k);
-        workkind1.PSPECPREV(i, j, k) = workkind1.DENPREV(i, j, k) * workcfgas.TSPEC(i, j, k);
+        workkinpres.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * workcfgas.TSPEC(i, j, k);
+        workkinpres.PSPECPREV(i, j, k) = workkind1.DENPREV(i, j, k) * workcfgas.TSPEC(i, j, k);
       }
 }
 
@@ -193,7 +193,7 @@ TEST_F(Nmupdate, PartnerFollowedByTheIonMonteCarloDragsAtItsRate) {
       for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
         workfluidcircuit.FLUXR(i, j, 2) = ni * vr * workjexi1.IPLASMA(i, j);
         workfluidcircuit.FLUXZ(i, j, 2) = ni * vz * workjexi1.IPLASMA(i, j);
-        workkin2.TFACR(i, j, 2) = workkin2.TFACZ(i, j, 2) = 1.0f;
+        workchemr1.TFACR(i, j, 2) = workchemr1.TFACZ(i, j, 2) = 1.0f;
       }
     workchemr1.CFMOM(1, 1, 2) = workchemr1.CFMOM(1, 2, 1) = static_cast<float>(kTable);
     workkind3.DTNEUT = kDt;

@@ -93,7 +93,7 @@ class FluidStep : public ::testing::Test {
       worktarselr1.BRS(i, j) = br;
       worktarselr1.BZS(i, j) = bz;
       workjexr2.BT(i, j) = bt;
-      workkin2.WCEKIN(i, j) = 17585070.0f * std::sqrt(br * br + bz * bz + bt * bt);
+      workchemr1.WCEKIN(i, j) = 17585070.0f * std::sqrt(br * br + bz * bz + bt * bt);
     });
   }
   test::ScratchDir dir_;
@@ -158,7 +158,7 @@ TEST_F(FluidStep, MagnetisedElectrons) {
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= 5; ++i) work_maxwelldp1.BTHETA_MAXWELL(i, j) = 10.0;
   pvupdate();
-  EXPECT_NEAR(workkin2.WCEKIN(3, 2) / cyclotron(kElectronMass, 10.0), 1.0, 2e-3);
+  EXPECT_NEAR(workchemr1.WCEKIN(3, 2) / cyclotron(kElectronMass, 10.0), 1.0, 2e-3);
   EXPECT_NEAR(g.XMOBXZ(3, 2, 1) / (mu * h / (1 + h * h)), 1.0, 5e-3);
   EXPECT_EQ(g.XMOBXZ(1, 2, 1), 0.0f);
   EXPECT_EQ(g.DIFXR(1, 2, 1), 0.0f);
@@ -167,7 +167,7 @@ TEST_F(FluidStep, MagnetisedElectrons) {
   each_node([&](int i, int j) { workkind1.COLFREQ_SP(i, j, 1) = 1e3; });
   field(0.0f, 1000.0f, 0.0f);
   pvupdate();
-  EXPECT_NEAR(workkin2.TFACR(2, 2, 1) / workjexr4.FACANOM, 1.0, 1e-4);
+  EXPECT_NEAR(workchemr1.TFACR(2, 2, 1) / workjexr4.FACANOM, 1.0, 1e-4);
 }
 
 // Ions in a static field while their momentum equations are off: the
@@ -318,7 +318,7 @@ TEST_F(Bias, ChargeCountAndSelfBias) {
   ASSERT_EQ(workkini1.NBIASLOCS(4, 2), 4);
   const double J = 1.0;
   current(J);
-  bc();
+  bc(workkind2.PHI);
   const double q = -J * electrode_area() * 1e-8;
   EXPECT_NEAR(workchemd1.QMAT(2) / q, 1.0, 1e-9);
   EXPECT_NEAR(workjexd2.QBIAS(1) / q, 1.0, 1e-6);
@@ -329,7 +329,7 @@ TEST_F(Bias, ChargeCountAndSelfBias) {
   current(100.0);
   std::vector<double> bias;
   for (int c = 0; c < 12; ++c) {
-    bc();
+    bc(workkind2.PHI);
     bias.push_back(workjexd2.VDCBIAS(1));
   }
   const double step = static_cast<double>(0.1f) * 1000.0;
@@ -355,7 +355,7 @@ TEST_F(Bias, PotentialsWithoutRunningBias) {
     SCOPED_TRACE(c.name);
     SetUp();
     c.options();
-    bc();
+    bc(workkind2.PHI);
     EXPECT_EQ(workkind2.PHI(3, 1), c.metal);
     EXPECT_EQ(workkind2.PHI(3, 2), 7.0);
   }
@@ -370,7 +370,7 @@ TEST_F(Bias, CurrentHistoryOverflow) {
   workchemd1.THIST(IFTDIM - 1) = 1.0;
   current(1.0);
   const test::StepRun r = test::run_step([] {
-    for (int s = 0; s < 3; ++s) bc();
+    for (int s = 0; s < 3; ++s) bc(workkind2.PHI);
   });
   ASSERT_EQ(r.status, 0) << r.error;
   EXPECT_EQ(workjexi2.IFT_COUNTER, IFTDIM + 2);
@@ -394,7 +394,7 @@ TEST_F(Bias, ClearedCurrentHistoryHoldsOnlyTheNextCall) {
   workkind3.TBIASAVE = -1.0;
   const double dt = workkind3.DTSTEP, area = electrode_area();
   current(1.0);
-  for (int s = 0; s < 3; ++s) bc();
+  for (int s = 0; s < 3; ++s) bc(workkind2.PHI);
   ASSERT_EQ(workjexi2.IFT_COUNTER, 3);
   ASSERT_NEAR(workchemd1.CURHIST(3, 0), -area, 1e-9);
 
@@ -407,7 +407,7 @@ TEST_F(Bias, ClearedCurrentHistoryHoldsOnlyTheNextCall) {
     for (int c = 0; c <= 16; ++c) EXPECT_EQ(workchemd1.CURHIST(p, c), 0.0) << p << " " << c;
 
   current(2.0);
-  for (int s = 0; s < 2; ++s) bc();
+  for (int s = 0; s < 2; ++s) bc(workkind2.PHI);
   EXPECT_EQ(workjexi2.IFT_COUNTER, 2);
   for (int p = 1; p <= 2; ++p) {
     EXPECT_DOUBLE_EQ(workchemd1.THIST(p), p * dt) << p;
@@ -462,7 +462,7 @@ TEST_F(Bias, SourcePowerIsTheChargeTimesTheVoltageItsSolvesHeld) {
           workpotential.QFLUXZ(i, 1) = resistive ? kG * V / 8.85e-14 : 0.0;
         }
         workkind3.DTSTEP = dt;
-        bc();
+        bc(workkind2.PHI);
         workkind3.TCALL += dt;
       }
       const double P = coil ? workjexd1.PCOILACC(1) / workchemd1.TCOILAVE : workjexd1.PMETALACC(1) / workchemd1.TAVE;

@@ -291,7 +291,7 @@ TEST_F(HeavyTransport, MagnetisedIonTransport) {
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
       worktarselr1.BZS(i, j) = B;
-      workkin2.WCEKIN(i, j) = 17585070.0f * B;
+      workchemr1.WCEKIN(i, j) = 17585070.0f * B;
     }
   ASSERT_EQ(test::run_step(coeffs).status, 0);
   const auto& g = workglobal;
@@ -334,9 +334,9 @@ TEST_F(HeavyTransport, Pressures) {
   workcfgas.TSPEC(1, 1, 3) = 0.0;  // no temperature: no pressure, still density
   ASSERT_EQ(test::run_step([] { compute_pressure(1); }).status, 0);
   const auto& d1 = workkind1;
-  EXPECT_DOUBLE_EQ(d1.PSPEC(2, 2, 1), static_cast<double>(3.218e16f) * 300.0);  // 1 torr of argon at 300 K
-  EXPECT_NEAR(d1.PSPEC(2, 2, 1) / 9.654e18, 1.0, 1e-3);
-  EXPECT_DOUBLE_EQ(d1.DENTOT(1, 1), static_cast<double>(3.218e16f) + 2.0 * static_cast<double>(1e11f));
+  EXPECT_DOUBLE_EQ(workkinpres.PSPEC(2, 2, 1), static_cast<double>(3.218e16f) * 300.0);  // 1 torr of argon at 300 K
+  EXPECT_NEAR(workkinpres.PSPEC(2, 2, 1) / 9.654e18, 1.0, 1e-3);
+  EXPECT_DOUBLE_EQ(workkinpres.DENTOT(1, 1), static_cast<double>(3.218e16f) + 2.0 * static_cast<double>(1e11f));
   EXPECT_FLOAT_EQ(workkinpres.PTOT(1, 1), static_cast<float>(3.218e16f * 300.0 + 1e11f * 300.0));
 
   // Outlet: material 1 of the zone, its path 3 (wall below, gas above) at
@@ -353,10 +353,10 @@ TEST_F(HeavyTransport, Pressures) {
   ASSERT_EQ(test::run_step([] { compute_pressure(2); }).status, 0);
   EXPECT_DOUBLE_EQ(d1.DEN(2, 0, 1), static_cast<double>(3.218e16f)) << "mode 2: no outlet";
   ASSERT_EQ(test::run_step([] { compute_pressure(1); }).status, 0);
-  const double x = static_cast<double>(3.218e16f) / d1.DENTOT(2, 1);
+  const double x = static_cast<double>(3.218e16f) / workkinpres.DENTOT(2, 1);
   EXPECT_NEAR(d1.DEN(2, 0, 1), 0.5 * 9.654e18 / 350.0 * x, 1e-6 * d1.DEN(2, 0, 1));
   EXPECT_DOUBLE_EQ(d1.DEN(2, 0, 1), d1.DENPREV(2, 0, 1));
-  EXPECT_NEAR(d1.PSPEC(2, 0, 1), 0.5 * 9.654e18 * x, 1e-6 * d1.PSPEC(2, 0, 1));
+  EXPECT_NEAR(workkinpres.PSPEC(2, 0, 1), 0.5 * 9.654e18 * x, 1e-6 * workkinpres.PSPEC(2, 0, 1));
   EXPECT_EQ(d1.DEN(2, 0, 2), 7.0) << "ions keep their density at an outlet";
 
   // A source node without gas gives the outlet no neutrals, not NaN.

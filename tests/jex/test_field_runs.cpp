@@ -20,6 +20,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "worktarsel.h"
 
@@ -91,7 +92,7 @@ TEST(MagnetisedRun, SolenoidFieldMagnetisesTheElectrons) {
   for (int j = 8; j <= 18; ++j) {
     if (workjexi1.IPLASMA(1, j) != 1) continue;
     const double wc = 1.75882e7 * std::abs(static_cast<double>(worktarselr1.BZS(1, j)));
-    const double ratio = workkin2.TFACR(1, j, e) / workkin2.TFACZ(1, j, e);
+    const double ratio = workchemr1.TFACR(1, j, e) / workchemr1.TFACZ(1, j, e);
     ASSERT_GT(ratio, 0.0);
     const double nu = wc / std::sqrt(1.0 / ratio - 1.0);  // the collision frequency the factor implies
     EXPECT_GT(wc / nu, 10.0) << "j " << j;

@@ -121,8 +121,8 @@ class Restart : public ::testing::Test {
     fill(worktarselr1.SIGMAP, seed + 300);
     fill(workjexr1.DENS, seed + 11);
     fill(workchemr1.XLAMREG, seed + 12);
-    fill(workkin2.TFACR, seed + 13);
-    fill(workkin2.TFACZ, seed + 14);
+    fill(workchemr1.TFACR, seed + 240);
+    fill(workchemr1.TFACZ, seed + 241);
     fill(workjexd2.VDCBIAS, seed + 15);
     fill(workjexd2.QBIAS, seed + 16);
     fill(workkind3.TGASKIN, seed + 17);
@@ -143,9 +143,9 @@ class Restart : public ::testing::Test {
     // atoms in flight and the surface densities and fluxes.
     for (int j = 1; j <= 5; ++j)
       for (int i = 1; i <= 6; ++i) worksputter.SPUTDEP(i, j, 1, 1) = static_cast<float>(seed + i + 10 * j);
-    fill(worksputter.SPUTFLUX, seed + 80);
-    fill(worksputter.SPUTEION, seed + 81);
-    fill(worksputter.SPUTMION, seed + 82);
+    fill(workchemsputter.SPUTFLUX, seed + 242);
+    fill(workchemsputter.SPUTEION, seed + 243);
+    fill(workchemsputter.SPUTMION, seed + 244);
     fill(worksputter.DENSPUT, seed + 83);
     fill(worksfd1.DENS_SF, seed + 84);
     fill(worksfd1.FLUX_SF, seed + 85);

@@ -334,7 +334,7 @@ TEST_F(AreaMesh, WallEmissionUnderNeutralsChargesTheEmittingWall) {
   fluxneutralion_gammasub();
   workkind3.DTSTEP = dt;
   workcfgas.TIMEKIN = 1.0;  // well into the run: the step is counted
-  bc();
+  bc(workkind2.PHI);
 
   // The window's faces toward the gas: the axial faces below its cells.
   int window = 0;

@@ -91,25 +91,25 @@ TEST_F(SputterChamber, FaceRatesFromTheIonFluxes) {
   bottom_face(1, 4, 3.0e15);
   bottom_face(2, 8, 1.0e15);
   spfluxsub();
-  EXPECT_FLOAT_EQ(worksputter.SPUTFLUX(1, 1), 2.0f * 3.0e15f);
-  EXPECT_FLOAT_EQ(worksputter.SPUTFLUX(2, 1), 2.0f * 1.0e15f);
+  EXPECT_FLOAT_EQ(workchemsputter.SPUTFLUX(1, 1), 2.0f * 3.0e15f);
+  EXPECT_FLOAT_EQ(workchemsputter.SPUTFLUX(2, 1), 2.0f * 1.0e15f);
   // Ions flying away from the wall at both end nodes.
   workfluidcircuit.FLUXZ(8, 2, 2) = workfluidcircuit.FLUXZ(9, 2, 2) = 1.0e15;
   spfluxsub();
-  EXPECT_EQ(worksputter.SPUTFLUX(2, 1), 0.0f);
+  EXPECT_EQ(workchemsputter.SPUTFLUX(2, 1), 0.0f);
   // A reacting gas: S = DZ x XSECION x n one node into the plasma.
   worksputter.XSECION(2, 1) = 1.0e-15f;
   gas(4.0e14, 0.0f);
   spfluxsub();
-  EXPECT_FLOAT_EQ(worksputter.SPUTFLUX(1, 1), 2.0f * 3.0e15f * (1.0f + 0.5f * 0.4f));
+  EXPECT_FLOAT_EQ(workchemsputter.SPUTFLUX(1, 1), 2.0f * 3.0e15f * (1.0f + 0.5f * 0.4f));
   // Normalised total.
   workjexd1.SPUTNORM(1) = 1.0e16;
   bottom_face(2, 8, 1.0e15);
   gas(0.0, 0.0f);
   spfluxsub();
   const double T = 2 * 3.0e15 + 2 * 1.0e15;
-  EXPECT_NEAR(worksputter.SPUTFLUX(1, 1) + worksputter.SPUTFLUX(2, 1), 1.0e16 * T / (T + 1.0), 1e-6 * 1.0e16);
-  EXPECT_NEAR(worksputter.SPUTFLUX(1, 1) / worksputter.SPUTFLUX(2, 1), 3.0, 1e-6);
+  EXPECT_NEAR(workchemsputter.SPUTFLUX(1, 1) + workchemsputter.SPUTFLUX(2, 1), 1.0e16 * T / (T + 1.0), 1e-6 * 1.0e16);
+  EXPECT_NEAR(workchemsputter.SPUTFLUX(1, 1) / workchemsputter.SPUTFLUX(2, 1), 3.0, 1e-6);
 }
 
 // Equal masses on partners at rest: each collision leaves a uniform fraction
@@ -181,12 +181,12 @@ TEST_F(SputterChamber, EveryAtomEndsOnceAndTheSourcesFollowTheFaceRates) {
   sputter_fluxsub();
   for (int n = 1; n <= 3; ++n) {
     const int i = 3 + 2 * n;
-    const float dens = worksputter.SPUTDEP(i, N, 1, 1) * worksputter.SPUTFLUX(1, 1) +
-                       worksputter.SPUTDEP(i, N, 2, 1) * worksputter.SPUTFLUX(2, 1);
+    const float dens = worksputter.SPUTDEP(i, N, 1, 1) * workchemsputter.SPUTFLUX(1, 1) +
+                       worksputter.SPUTDEP(i, N, 2, 1) * workchemsputter.SPUTFLUX(2, 1);
     EXPECT_FLOAT_EQ(worksputter.SPUTFLUXW(n, 1), 1.0f * dens) << n;
   }
-  const float d5 = worksputter.SPUTDEP(5, N, 1, 1) * worksputter.SPUTFLUX(1, 1) +
-                   worksputter.SPUTDEP(5, N, 2, 1) * worksputter.SPUTFLUX(2, 1);
+  const float d5 = worksputter.SPUTDEP(5, N, 1, 1) * workchemsputter.SPUTFLUX(1, 1) +
+                   worksputter.SPUTDEP(5, N, 2, 1) * workchemsputter.SPUTFLUX(2, 1);
   EXPECT_GT(d5, 0.0f);
   EXPECT_FLOAT_EQ(static_cast<float>(worksfd1.SPUTFLUX_SF(1, 1)), d5);
   EXPECT_EQ(worksputter.SPUTSRC(5, N, 1), 0.0f) << "the volume source is masked to the plasma";

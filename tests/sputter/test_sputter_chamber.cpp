@@ -54,9 +54,9 @@ TEST(SputterChamberRun, EveryLaunchedAtomEndsOnceAndFeedsTheChemistry) {
   int launched = 0;
   double rate = 0.0;
   for (int K = 1; K <= faces; ++K) {
-    if (!(sp.SPUTFLUX(K, 1) > 0.0f)) continue;
+    if (!(workchemsputter.SPUTFLUX(K, 1) > 0.0f)) continue;
     ++launched;
-    rate += sp.SPUTFLUX(K, 1);
+    rate += workchemsputter.SPUTFLUX(K, 1);
     double sum = 0.0;
     for (int J = 1; J <= workjexi1.IZBINS; ++J)
       for (int I = 1; I <= workjexi1.IRBINS; ++I)

@@ -417,11 +417,11 @@ TEST_F(BeamMonteCarlo, MetalCollectsTheBeamCurrent) {
   // one without.
   const double dt = workkind3.DTSTEP;
   ASSERT_GT(dt, 0.0);
-  bc();
+  bc(workkind2.PHI);
   const double with_beam = workchemd1.QMAT(metal);
   const auto kept = vok_cell_results.EBSRC;
   vok_cell_results.EBSRC.fill(0.0f);
-  bc();
+  bc(workkind2.PHI);
   const double without = workchemd1.QMAT(metal);
   vok_cell_results.EBSRC = kept;
   EXPECT_NEAR((with_beam - without) / (-1.0e-3 * dt), 1.0, 0.02);
