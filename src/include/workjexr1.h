@@ -39,8 +39,6 @@ struct Workjexr1 {
   // Rate of the electrons' drag on the moving neutral gas (1/s), filled by
   // the electron momentum equation while the neutral momentum equation runs.
   FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> FRQ_EN{};
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEEI{};  // electron-impact rate of each reaction per cell
-  FArray<float, 1, ISPECDIM, 1, IREGIONDIM> ELHEAT{};  // elastic gas-heating coefficient per species and region (cm^3/s)
   // Electron particle flux through the radial face between cells k and k+1
   // of row j (EFLUXR(k, j)) and the axial face between rows k and k+1 of
   // column i (EFLUXZ(i, k)), positive towards larger index (cm^-2 s^-1).
