@@ -13,6 +13,7 @@
 #include "common/messages.h"
 #include "services/mesh_lookup.h"
 #include "quenor/table_rates.h"
+#include "vok/electron_setup.h"
 #include "state_registry.h"
 #include "workcf.h"
 #include "workjexd1.h"
@@ -67,7 +68,7 @@ void list_table_reactions() {
                                      "electron impact special number ", special, " cannot be found",
                                      "in the Derivuzad data base."));
     ereact_num.push_back(r);
-    auto& RATEE = workcfratee.RATEE;
+    auto& RATEE = electron_impact_frequencies();
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) RATEE(i, j, r) = 0.0f;
   }
@@ -90,7 +91,7 @@ void table_frequencies(Bracket&& bracket) {
   if (!listed) list_table_reactions();
   const Workjexi1& i1 = workjexi1;
   const int e = workjexi2.IESPEC;
-  auto& RATEE = workcfratee.RATEE;
+  auto& RATEE = electron_impact_frequencies();
   const auto& TEL = workjexd1.TEFL;
   const auto& DEN = workkind1.DEN;
   const std::size_t nr = ereact_num.size();

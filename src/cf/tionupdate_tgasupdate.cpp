@@ -29,6 +29,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workvok.h"
 #include "workpcmc.h"
 #include "worksputter.h"
 #include "worktarsel.h"
@@ -182,7 +183,7 @@ void add_electron_heating(int s) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       eq.Q(i, j) += 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
-                    static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
+                    static_cast<double>(vok_electron_rates.ELHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
 }
 
@@ -297,7 +298,7 @@ void assemble_transport_terms(int s, double C) {
       eq.CS(i, j) = cs + (c / dz) * (std::abs(VZ(i, jm)) + VZ(i, jm));
       eq.TIME(i, j) = C * n;
       const double exchange = kB * std::max(electron_density(i, j), 1.0e4) * std::max(n, 1.0e4) *
-                              static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j)));
+                              static_cast<double>(vok_electron_rates.ELHEAT(s, node_region(i, j)));
       const double outflow = c * p(i, j) *
                              ((std::abs(VR(i, j)) + VR(i, j)) * ar2 + (std::abs(VZ(i, jm)) - VZ(i, jm)) / dz +
                               (std::abs(VZ(i, j)) + VZ(i, j)) / dz + (std::abs(VR(im, j)) - VR(im, j)) * ar);
@@ -406,7 +407,7 @@ GasHeatBalance gas_heat_balance(int s) {
       if (P(i, j) != 1) continue;
       const double V = static_cast<double>(workjexr2.VOLC(i, j));
       const double t = T(i, j, s);
-      b.electrons += static_cast<double>(workjexr1.ELHEAT(s, node_region(i, j))) * electron_density(i, j) *
+      b.electrons += static_cast<double>(vok_electron_rates.ELHEAT(s, node_region(i, j))) * electron_density(i, j) *
                      k1.DEN(i, j, s) * (1.6022e-19 * workjexd1.TEFL(i, j) - kB * t) * V;
       for_gas_partners(s, [&](int k, bool ion) {
         const PairRate r = pair_rate(i, j, s, k, ion, ion);

@@ -391,7 +391,7 @@ void electron_impact_frequencies(const RateSizes& z) {
     for (int s = 1; s <= std::min(i1.NRXREAC(r), kFirstProductSlot - 1); ++s) {
       if (!is_electron_name(i1.IRXSPEC(s, r))) continue;
       z.nodes.each_in_order([&](int i, int j) {
-        RATE(i, j, r) = static_cast<double>(workcfratee.RATEE(i, j, r)) / (DEN(i, j, z.e) + 1.0) *
+        RATE(i, j, r) = static_cast<double>(vok_electron_rates.RATEE(i, j, r)) / (DEN(i, j, z.e) + 1.0) *
                         static_cast<double>(IPLASMA(i, j));
       });
       if (harmonics) add_rate_harmonics(z, r);
@@ -452,7 +452,7 @@ void electron_impact_rates_by_rows(const RateSizes& z) {
     parallel_for(1, nz, [&](int j) {
       double* rate = &RATE(1, j, r);
       const std::int32_t* plasma = &i1.IPLASMA(1, j);
-      if (by_electrons) per_electron_row(rate, &workcfratee.RATEE(1, j, r), &DEN(1, j, z.e), plasma, nr);
+      if (by_electrons) per_electron_row(rate, &std::as_const(vok_electron_rates).RATEE(1, j, r), &DEN(1, j, z.e), plasma, nr);
       for (int m = 0; m < nreactants; ++m) times_density_row(rate, &DEN(1, j, reactants[static_cast<std::size_t>(m)]), plasma, nr);
     });
   }

@@ -20,6 +20,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -54,7 +55,7 @@ void calcolf(int I, int J, int N, int I_S, float& FREQ, float AP) {
   else if (coef != 0.0)
     FREQ = static_cast<float>(coef * AP * D(I, J, p));
   else
-    FREQ = workcfratee.RATEE(I, J, k);
+    FREQ = vok_electron_rates.RATEE(I, J, k);
 }
 
 void sumcolf(const int* FLAG, int MODE) {

@@ -159,4 +159,12 @@ void electron_wall_stats(const ElectronWallHit& hit) {
   if (h.IHIT != 0) fluxstats(c.I, c.J, hit.ISPEC, h.IMAT, hit.W, p);
 }
 
+void clear_electron_wall_stats(int slot) {
+  if (slot < 1 || slot > IPCMCDIM + 1) return;
+  auto& D = workpcmc.DIST;
+  for (int m = 1; m <= IMATSTATSDIM; ++m)
+    for (int side = 1; side <= 2; ++side)
+      for (int a = 1; a <= ITHPCMCDIM; ++a) std::fill(&D(1, a, side, slot, m), &D(1, a, side, slot, m) + IEPCMCDIM, 0.0f);
+}
+
 }  // namespace duvo

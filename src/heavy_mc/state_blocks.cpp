@@ -16,5 +16,6 @@ DUVO_STATE_BLOCK(Workiivok4, workiivok4)
 DUVO_STATE_BLOCK(Workivokkin, workivokkin)
 DUVO_STATE_BLOCK(Workjexpc, workjexpc)
 DUVO_STATE_BLOCK(Worksputhits, worksputhits)
+DUVO_STATE_BLOCK(Workpcmc, workpcmc)
 
 }  // namespace duvo

@@ -20,7 +20,6 @@ DUVO_STATE_BLOCK(WorkEimpliciti, work_eimpliciti)
 DUVO_STATE_BLOCK(Workpotential, workpotential)
 
 DUVO_STATE_BLOCK(Workcfcharged, workcfcharged)
-DUVO_STATE_BLOCK(Workcfratee, workcfratee)
 DUVO_STATE_BLOCK(Workcffields, workcffields)
 DUVO_STATE_BLOCK(Workcfdiag, workcfdiag)
 DUVO_STATE_BLOCK(Workcfgas, workcfgas)

@@ -70,14 +70,6 @@ struct Workcfcharged {
 };
 extern Workcfcharged workcfcharged;
 
-// Electron-impact frequency of every table-driven reaction at each node
-// (rate coefficient times electron density, 1/s), written by the rate-table
-// step of the electron energy equation.
-struct Workcfratee {
-  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM> RATEE{};
-};
-extern Workcfratee workcfratee;
-
 // The electron mobilities and diffusion coefficients the step's potential was
 // set up with, held by the step driver for the step's electron update (the
 // rates are refreshed in between). IHELD is 1 from the set-up to the update

@@ -29,7 +29,6 @@ struct Workjexi1 {
   FArray<std::int32_t, 1, ISIFTRDIM> IHEATRX{};  // reaction numbers of the reactions with an electron heating term
   // --- end of species and reaction mechanism ---
   // --- Electron-impact process tables (electron energy module) ---
-  FArray<std::int32_t, 1, IREACDIM> ISPCOL{};  // special number of each electron-impact process
   FArray<std::int32_t, 1, 2000> IMOVIE_SPECIALNUM{};
   FArray<std::int32_t, 1, 5> IBINS{};
   FArray<std::int32_t, 1, 350> IGASH{};

@@ -26,8 +26,6 @@ struct Workjexr1 {
   FArray<float, 0, IMESHRDIM + 6, ILOWF, IMESHZDIM + 6, 1, ISPECDIM + 2> DENS{};
   // --- Electron energy module: per-cell results for the fluid model, and the
   // --- fluid and beam quantities it reads (written by those modules) ---
-  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEEI{};  // electron-impact rate of each reaction per cell
-  FArray<float, 1, ISPECDIM, 1, IREGIONDIM> ELHEAT{};  // elastic gas-heating coefficient per species and region (cm^3/s)
 };
 extern Workjexr1 workjexr1;
 

@@ -5,7 +5,8 @@
 // collision kinematics.
 //
 // One plain struct per block and one global instance named after it, defined
-// once (src/include/pcmc_blocks.cpp). Every member starts at zero.
+// once (src/heavy_mc/state_blocks.cpp; src/include/pcmc_blocks.cpp for the
+// links a module below reads). Every member starts at zero.
 #pragma once
 
 #include <cstdint>

@@ -85,6 +85,7 @@ struct Vokworkai {
   FArray<std::int32_t, 1, IREACDIM> ISPTARG{};  // target species of each process
   FArray<std::int32_t, 1, IMAXBINS, 1, IRANGEDIM> IBINRG{};  // global number of bin b of range r
   FArray<std::int32_t, 1, IREACDIM> NPROD{};    // product species of each process
+  FArray<std::int32_t, 1, IREACDIM> ISPCOL{};   // special number of each electron-impact process
   FArray<std::int32_t, 1, ISPECDIM> ICHGSP{};   // charge number of each species (-1 for "E")
   FArray<std::int32_t, 1, ISPECDIM> ISUPPART{};  // lower-state partner of an excited species
   FArray<std::int32_t, 1, ISPECDIM> ISUPER{};    // 1: the species is the excited state of a superelastic reaction
@@ -452,6 +453,22 @@ struct VokCellResults {
   FArray<std::complex<float>, 1, IMESHRDIM, 1, IMESHZDIM, 1, NHARDIM> TEHARM{};
 };
 extern VokCellResults vok_cell_results;
+
+// The electron results of the electron modules (the electron Monte Carlo or
+// the Boltzmann tables, whichever runs) that the fluid model takes: RATEEI,
+// the electron-impact rate of each reaction per cell (the electron density
+// times the rate coefficient, 1/s, when ISOURCE = 1, else the rate
+// coefficient, cm^3/s); ELHEAT, the elastic gas-heating coefficient per
+// species and region (cm^3/s); RATEE, the electron-impact frequency of every
+// reaction whose rate the electron modules give, at each node (1/s), handed
+// over from RATEEI or written by the rate-table step of the fluid electron
+// energy equation through electron_impact_frequencies().
+struct VokElectronRates {
+  FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM> RATEE{};
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATEEI{};
+  FArray<float, 1, ISPECDIM, 1, IREGIONDIM> ELHEAT{};
+};
+extern VokElectronRates vok_electron_rates;
 
 }  // namespace duvo
 

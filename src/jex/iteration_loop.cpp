@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cf/fluid.h"
 #include "circuit/circuit.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
@@ -422,7 +423,7 @@ bool outer_iteration(int& previous_seconds) {
       vokeb(workjexi4.IVOK);
     }
     if (workjexi4.IVOK == -1) boltzmann_path();
-    if (i2.IHVBEAM > 0 && i2.ITER >= i2.IHVBEAM) vokhv(workjexi4.IVOK);
+    if (i2.IHVBEAM > 0 && i2.ITER >= i2.IHVBEAM) vokhv(workjexi4.IVOK, kinetics_start_state().XMOLEREG);
     if (workcsi1.ICIR > 0 && i2.ITER >= workcsi1.ICIR) {
       workjexi3.ICIR_ON = 1;
       circuit_solve({workjexd1.VRFM, workjexd1.PHASEM});

@@ -431,7 +431,7 @@ void restart_mesh_fields(RestartStream& io) {
   io.record("Monte Carlo temperature", R().plane(vok_restart_views().TEMCREL, 1, nr, 1, nz));
   io.record("TEMPE", R().plane(fluid.TEKIN, 1, nr, 1, nz));
   io.record("Monte Carlo reaction rates", R().planes(vok_restart_views().RATEMCREL, 1, nr, 1, nz, nreac));
-  io.record("EIRATE", R().planes(workjexr1.RATEEI, 1, nr, 1, nz, nreac));
+  io.record("EIRATE", R().planes(vok_restart_views().RATEEI, 1, nr, 1, nz, nreac));
   io.record("COLFE", R().plane(tarsel_restart_views().COLFREQ, 1, nr, 1, nz));
   io.record("electron-ion collision frequency", R().plane(chem.COLEI, 1, nr, 1, nz).zero_in_earlier_files());
   io.record("Monte Carlo collision frequency", R().plane(vok_restart_views().COLFMCREL, 1, nr, 1, nz));
@@ -531,7 +531,7 @@ void restart_species(RestartStream& io) {
     io.record("XLAMREG" + sp, R().run(&kept.XLAMREG(1, s), nreg));
     {
       R rec;
-      for (int r = 1; r <= nreg; ++r) rec.scalar(workjexr1.ELHEAT(s, r));
+      for (int r = 1; r <= nreg; ++r) rec.scalar(vok_restart_views().ELHEAT(s, r));
       io.record("ELHEAT" + sp, rec.zero_in_earlier_files());
     }
     io.record("XDEN" + sp, R().plane(g.DEN, 1, nr, 1, nz, s));

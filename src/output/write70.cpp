@@ -85,7 +85,7 @@ std::string source_name(int n) {
 void source_block(std::string_view name, int l) {
   const int p = reaction_partner(l);
   block<float>(name, 1, [&](int i, int j) {
-    return field_at(workjexr1.RATEEI, i, j, l) * (p >= 1 ? dens(i, j, p) : 0.0f);
+    return field_at(vok_electron_rates.RATEEI, i, j, l) * (p >= 1 ? dens(i, j, p) : 0.0f);
   });
   IPARTNER = p;
 }

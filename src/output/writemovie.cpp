@@ -42,6 +42,7 @@
 #include "workkin.h"
 #include "worksputter.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -354,7 +355,7 @@ void write_values(int MODE, int IRPLOT) {
     const int r = reaction_of(movie.ISPECIAL(n));
     emit([&] {
       if (r == 0) return;
-      over_cells([&](int i, int j) { return field_at(workjexr1.RATEEI, i, j, r); });
+      over_cells([&](int i, int j) { return field_at(vok_electron_rates.RATEEI, i, j, r); });
       if (harmonics) source_set_harmonic(frame.XN_TEC, r);
       const int p = reaction_partner(r);
       const PlotRange c = plot_point_range();

@@ -122,10 +122,11 @@ void reaction_rates_in_cell(int i, int j, float X, int MODE, int R) {
   }
   const float ne = workjexr1.DENS(i, j, i2.IESPEC);
   const float plasma = static_cast<float>(workjexi1.IPLASMA(i, j));
+  auto& RATEEI = electron_rate_arrays().RATEEI;
   for (int r = 1; r <= reaction_count(); ++r) {
     if (workjexd1.RATEA(r) != 0.0) continue;
     const float k = efinboltz(X, workjexi1.ISPECNUM(r), MODE, R);
-    float& rate = workjexr1.RATEEI(i, j, r);
+    float& rate = RATEEI(i, j, r);
     rate = i2.ISOURCE == 1 ? C * rate + D * ne * plasma * k : plasma * k;
   }
 }
@@ -135,6 +136,7 @@ void colrate_boltz() {
   const Vokworkbr& br = vokworkbr;
   auto& DENS = workjexr1.DENS;
   const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
+  auto& RATEEI = electron_rate_arrays().RATEEI;
   const double FREQMAX = vok_real8.FREQMAX;
   const float omega2 = static_cast<float>((2.0 * constants::PI_F * FREQMAX) * (2.0 * constants::PI_F * FREQMAX));
   store_mean_electron_temperature(0.0f);
@@ -158,7 +160,7 @@ void colrate_boltz() {
       workjexd1.TEFL(i, j) = 0.5f * workjexr2.TELOWERLIM;
       if (workjexi1.IPLASMA(i, j) == 0) {
         for (int r = 1; r <= reaction_count(); ++r)
-          if (workjexd1.RATEA(r) == 0.0) workjexr1.RATEEI(i, j, r) = 0.0f;
+          if (workjexd1.RATEA(r) == 0.0) RATEEI(i, j, r) = 0.0f;
         continue;
       }
       if (!capacitive) {
@@ -195,7 +197,7 @@ void colfheat_boltz() {
   const Workjexi2& i2 = workjexi2;
   const Vokworkai& ai = vokworkai;
   const Vokworkar1& ar = vokworkar1;
-  auto& ELHEAT = workjexr1.ELHEAT;
+  auto& ELHEAT = electron_rate_arrays().ELHEAT;
   auto& SUMWREG = electron_table_arrays().DPROW;  // its first IREGIONDIM words: region weight sums
   const int regions = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
   const int e = i2.IESPEC;
@@ -221,7 +223,7 @@ void colfheat_boltz() {
           for (int i = 1; i <= mesh_r(); ++i) {
             const int R = workjexi1.IREGION(i, j);
             const float TERZIJ = static_cast<float>(workjexd1.TEFL(i, j));
-            const float kp = efinboltz(TERZIJ, workjexi1.ISPCOL(p), 2, R);
+            const float kp = efinboltz(TERZIJ, vokworkai.ISPCOL(p), 2, R);
             const double w = static_cast<double>(workjexi1.IPLASMA(i, j)) * workjexr1.DENS(i, j, e) *
                              workjexr2.VOLC(i, j);
             SUMWREG(R) += w;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/errors.h"
@@ -17,6 +18,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workquenor.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -86,7 +88,7 @@ void maketable_boltzcode(int MODE) {
     write_fmt(kRatesUnit, "(1P,5E15.5)", std::span<const float>(&r.ENBOLTZ(1), static_cast<std::size_t>(ncase)));
     write_fmt(kRatesUnit, "(1P,5E15.5)", 1.0f);
     // kNumbersPerLine fields of kNumberWidth columns.
-    write_fmt(kRatesUnit, "(10I10)", std::span<const std::int32_t>(&workjexi1.ISPCOL(1), static_cast<std::size_t>(nproc)));
+    write_fmt(kRatesUnit, "(10I10)", std::span<const std::int32_t>(&std::as_const(vokworkai).ISPCOL(1), static_cast<std::size_t>(nproc)));
     for (int IR = 1; IR <= regions; ++IR)
       for (int i = 1; i <= ncase; ++i) {
         std::vector<float> row;
@@ -109,7 +111,7 @@ void maketable_boltzcode(int MODE) {
     stop_with_message(Sink::ReportOnly, limit_lines("*** IENBOLTZ =", qi.IENBOLTZ, " > IENBOLTZDIM IN QUENOR ***"));
   for (int i = 1; i <= ncase; ++i) r.ENLOG(i) = log_floor(r.ENBOLTZ(i));
   r.EDBOLTZ(1) = 1.0f;
-  for (int p = 1; p <= NPROC; ++p) qi.ISPBOLTZ(p) = workjexi1.ISPCOL(p);
+  for (int p = 1; p <= NPROC; ++p) qi.ISPBOLTZ(p) = vokworkai.ISPCOL(p);
   const int irs = qi.IRSBOLTZ;
   for (int IR = 1; IR <= regions; ++IR)
     for (int i = 1; i <= ncase; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -126,7 +127,7 @@ void crossx_boltz() {
   for (int J = 1; J <= nspec; ++J) {
     for (int I = 1; I <= ai.ICOLLSP(J); ++I) {
       const int p = count_process();
-      xsection(1.0e-10f, I, d, workjexc1.SPNAME(J));
+      xsection(1.0e-10f, I, d, std::as_const(workjexc1).SPNAME(J));
       store_species_process(p, J, d);
     }
     if (ai.ISUPER(J) == 1) add_super(J, 1, quenorworki.NBINBOLTZ);
@@ -149,10 +150,11 @@ void firstiter_boltz() {
       pc.SIGMAP(i, j) = workjexr1.DENS(i, j, e) * 2.81e-4f / nu0;
       workjexd1.TEFL(i, j) = plasma * TE + (1.0f - plasma) * 0.1f;
     }
+  auto& RATEEI = electron_rate_arrays().RATEEI;
   for (int r = 1; r <= nreac; ++r) {
     if (workjexd1.RATEA(r) == 0.0) continue;
     for (int j = 1; j <= mesh_z(); ++j)
-      for (int i = 1; i <= mesh_r(); ++i) workjexr1.RATEEI(i, j, r) = 0.0f;
+      for (int i = 1; i <= mesh_r(); ++i) RATEEI(i, j, r) = 0.0f;
   }
 }
 

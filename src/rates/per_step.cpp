@@ -96,6 +96,7 @@ void bins_and_nodes(const PushSlice& v, int NPUSH) {
 }
 
 ElectronWallStats wall_stats_step = nullptr;
+ElectronWallStatsClear wall_stats_clear = nullptr;
 
 // The surface statistics of wall hit n in slot ISPEC: entered at once by the
 // serial push, kept for the merge by a slice of the threaded push.
@@ -420,6 +421,8 @@ void vok_stats(const PushTallies& t, double TOUT) { vok_stats(serial_slice(t), T
 
 void set_electron_wall_stats(ElectronWallStats step) { wall_stats_step = step; }
 ElectronWallStats electron_wall_stats_step() { return wall_stats_step; }
+void set_electron_wall_stats_clear(ElectronWallStatsClear clear) { wall_stats_clear = clear; }
+ElectronWallStatsClear electron_wall_stats_clear() { return wall_stats_clear; }
 void vok_stats_th(double TOUT, int ITH) { vok_stats(push_slice_of(ITH), TOUT); }
 
 bool electron_collisions_on() {

@@ -33,6 +33,12 @@ struct ElectronWallHit {
 using ElectronWallStats = void (*)(const ElectronWallHit& hit);
 void set_electron_wall_stats(ElectronWallStats step);
 ElectronWallStats electron_wall_stats_step();
+// The clearing of the tables of one Monte Carlo species slot, which the
+// electron Monte Carlo asks for before it collects its slot anew; handed over
+// at start-up with the statistics step. Without it (null) nothing is cleared.
+using ElectronWallStatsClear = void (*)(int slot);
+void set_electron_wall_stats_clear(ElectronWallStatsClear clear);
+ElectronWallStatsClear electron_wall_stats_clear();
 
 // Work values of the push, one per store slot; recomputed in the pass or
 // step that uses them (the split step's previous step length and the

@@ -32,6 +32,7 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "worksputter.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -208,7 +209,7 @@ void valint_sputter() {
       for (int I = 1; I <= nr; ++I)
         for (int J = 1; J <= nz; ++J) {
           const double te = std::max(workjexd1.TEFL(I, J), 1.0e-6);
-          const double x = static_cast<double>(workcfratee.RATEE(I, J, M)) / (std::sqrt(te) * 6.68928e7);
+          const double x = static_cast<double>(vok_electron_rates.RATEE(I, J, M)) / (std::sqrt(te) * 6.68928e7);
           a.SPUTNU(I, J, S) += x;
           a.SPUTNUEXC(I, J, S) += x;
           a.SPUTNUMAX(S) = std::max(a.SPUTNUMAX(S), a.SPUTNU(I, J, S));
@@ -308,7 +309,7 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
       const double te = std::max(workjexd1.TEFL(IN, JN), 1.0e-6);
       for (int N = 1; N <= std::clamp(sp.NREXC(ISP), 0, ISIFTRDIM); ++N) {
         const int M = sp.RXLIST(N, ISP);
-        pc += static_cast<double>(workcfratee.RATEE(IN, JN, M)) / (6.68928e7 * std::sqrt(te)) /
+        pc += static_cast<double>(vok_electron_rates.RATEE(IN, JN, M)) / (6.68928e7 * std::sqrt(te)) /
               a.SPUTNUEXC(IN, JN, ISP);
         if (pc <= U) continue;
         if (sp.RXPROD(M) >= 1) ISP = sp.RXPROD(M);

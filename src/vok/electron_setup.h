@@ -134,4 +134,17 @@ ElectronEnergyArrays electron_energy_arrays();
 // producer of RATEEI calls it once its rates are final.
 void hand_over_electron_rates();
 
+// The per-cell electron-impact rates and the elastic heating coefficients,
+// for the Boltzmann solver's table path, which computes them in place of the
+// Monte Carlo.
+struct ElectronRateArrays {
+  FArray<float, 1, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM>& RATEEI;
+  FArray<float, 1, ISPECDIM, 1, IREGIONDIM>& ELHEAT;
+};
+ElectronRateArrays electron_rate_arrays();
+
+// The electron-impact frequencies RATEE, for the fluid electron energy
+// equation's rate-table step, which writes them in place of the hand-over.
+FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM>& electron_impact_frequencies();
+
 }  // namespace duvo

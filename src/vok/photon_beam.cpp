@@ -162,19 +162,18 @@ float photon_pulse_factor(double TIMERUN, int& II) {
   return f;
 }
 
-void valinthv1() {
+void valinthv1(FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG) {
   const Workjexi2& i2 = workjexi2;
-  Workkind1& k1 = workkind1;
   const int ns = species_count();
   const int regions = std::clamp(i2.IREGIONS, 1, IREGIONDIM);
   // Mole fractions of the regions, by the rule of the kinetics set-up.
   const int entries = std::min(ns, 26);
   for (int m = 1; m <= regions; ++m) {
-    for (int k = 1; k <= ns; ++k) k1.XMOLEREG(k, m) = 0.0;
+    for (int k = 1; k <= ns; ++k) XMOLEREG(k, m) = 0.0;
     for (int l = 1; l <= entries; ++l)
       for (int k = 1; k <= ns; ++k)
         if (workjexc1.SPNAME(k) == workjexc1.CSPEC_NAM(l))
-          k1.XMOLEREG(k, m) = static_cast<double>(workjexr1.XMOLE_NAM(l, m));
+          XMOLEREG(k, m) = static_cast<double>(workjexr1.XMOLE_NAM(l, m));
   }
   for (int m = 1; m <= regions; ++m) {
     vokworkbr.XNGASMC(m) = kGasDensityPerTorrK * workjexr2.PRES(m) / workjexr2.TGAS(m);
@@ -185,8 +184,8 @@ void valinthv1() {
   for (int m = 1; m <= regions; ++m)
     for (int k = 1; k <= ns; ++k) {
       const int z = vokworkai.ICHGSP(k);
-      if (z > 0) SPOS(m) += static_cast<float>(k1.XMOLEREG(k, m));
-      if (z < 0 || workjexc1.SPNAME(k) == "E") SNEG(m) += static_cast<float>(k1.XMOLEREG(k, m));
+      if (z > 0) SPOS(m) += static_cast<float>(XMOLEREG(k, m));
+      if (z < 0 || workjexc1.SPNAME(k) == "E") SNEG(m) += static_cast<float>(XMOLEREG(k, m));
     }
   auto& DENS = workjexr1.DENS;
   for (int k = 1; k <= ns; ++k) {
@@ -195,7 +194,7 @@ void valinthv1() {
     for (int j = 1; j <= nz(); ++j)
       for (int i = 1; i <= nr(); ++i) {
         const int m = std::min(node_region(i, j), regions);
-        const double x = k1.XMOLEREG(k, m);
+        const double x = XMOLEREG(k, m);
         double d = 0.0;
         if (photon || workjexi3.IMESH(i, j) != 0) {
           d = 0.0;
@@ -250,8 +249,8 @@ void valinthv2(int ISPEC) {
   const float EPHOT = photon_energy(workjexr2.XHVB(m));
   float PHOTRATE = 0.0f;
   for (int q = 1; q <= 4; ++q) {
+    // A flow marked "?" counts as zero; the deck's value stays as read.
     if (workjexc3.CFLOW_HVB(m, q) == "?") {
-      workjexr2.XFLOW_HVB(m, q) = 0.0f;
       run.HVBCUR(q) = 0.0f;
     } else {
       run.HVBCUR(q) = workjexr2.XFLOW_HVB(m, q) / EPHOT;
@@ -363,7 +362,7 @@ void foeulhv() {
   }
 }
 
-void vokhv(int IVOK) {
+void vokhv(int IVOK, FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG) {
   trace_call("vokhv");
   // The loop's order tests run the electron Monte Carlo's double.
   if (electron_monte_carlo_double()) return;
@@ -385,7 +384,7 @@ void vokhv(int IVOK) {
       }
     }
   }
-  if (i2.ITER == 1) valinthv1();
+  if (i2.ITER == 1) valinthv1(XMOLEREG);
   for (int k = 1; k <= species_count(); ++k) {
     if (workjexi1.IHVSPEC(k) < 1) continue;
     valinthv2(k);

@@ -31,10 +31,11 @@ int photon_table_row(int ISPEC);
 // no interval has been found; never below 1e-6 otherwise.
 float photon_pulse_factor(double TIMERUN, int& II);
 
-// First-iteration gas of the photon beam: the mole fractions of the regions,
-// the region gas densities and the species densities on the nodes (charged
-// species scaled to the initial electron density, photon species 0).
-void valinthv1();
+// First-iteration gas of the photon beam: the mole fractions of the regions
+// (into XMOLEREG, the fluid module's table), the region gas densities and the
+// species densities on the nodes (charged species scaled to the initial
+// electron density, photon species 0).
+void valinthv1(FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG);
 // Absorption coefficient HVABS (1/cm) of the gas for photon species ISPEC.
 void rconst_hv(int ISPEC);
 // Sources of one photon run of species ISPEC: the table row, the absorption,

@@ -4,19 +4,19 @@
 
 #include "services/mesh_lookup.h"
 #include "vok/electron_setup.h"
-#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
+#include "workvok.h"
 
 namespace duvo {
 
 void hand_over_electron_rates() {
   const Workjexi2& i2 = workjexi2;
-  const auto& RATEEI = workjexr1.RATEEI;
+  const auto& RATEEI = vok_electron_rates.RATEEI;
   const auto& DENS = workjexr1.DENS;
-  auto& RATEE = workcfratee.RATEE;
+  auto& RATEE = vok_electron_rates.RATEE;
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM);
   const int nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
   const int e = i2.IESPEC;
@@ -28,5 +28,9 @@ void hand_over_electron_rates() {
         RATEE(i, j, r) = frequencies ? RATEEI(i, j, r) : RATEEI(i, j, r) * DENS(i, j, e);
   }
 }
+
+FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM>& electron_impact_frequencies() { return vok_electron_rates.RATEE; }
+
+ElectronRateArrays electron_rate_arrays() { return {vok_electron_rates.RATEEI, vok_electron_rates.ELHEAT}; }
 
 }  // namespace duvo

@@ -23,7 +23,9 @@ VokRestartViews vok_restart_views() {
           vok_cell_results.TEMCREL,
           vok_cell_results.COLFMCREL,
           vok_cell_results.RATEMCREL,
-          vok_cell_results.HARMSRC};
+          vok_cell_results.HARMSRC,
+          vok_electron_rates.RATEEI,
+          vok_electron_rates.ELHEAT};
 }
 
 }  // namespace duvo

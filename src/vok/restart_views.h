@@ -33,6 +33,9 @@ struct VokRestartViews {
   decltype(VokCellResults::COLFMCREL)& COLFMCREL;
   decltype(VokCellResults::RATEMCREL)& RATEMCREL;
   decltype(VokCellResults::HARMSRC)& HARMSRC;
+  // vok_electron_rates
+  decltype(VokElectronRates::RATEEI)& RATEEI;
+  decltype(VokElectronRates::ELHEAT)& ELHEAT;
 };
 
 VokRestartViews vok_restart_views();

@@ -372,13 +372,13 @@ void copyback() {
     }
   for (int m = 1; m <= nreac; ++m)
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) r1.RATEEI(i, j, m) = vok_cell_results.RATEMCREL(i, j, m);
+      for (int i = 1; i <= nr; ++i) vok_electron_rates.RATEEI(i, j, m) = vok_cell_results.RATEMCREL(i, j, m);
   if (i2.IHARMONIC * vokworkbi.IBULK != 0 && i2.IHARMONIC <= i2.ITER) harmonic_phases();
   if (i2.IKINETICS == 1) {
     smooth2dd(workjexd1.TEFL, 1, nr, nz, 3, 1);
     smooth2d(pc.COLFREQ, 1, nr, nz, 3, 1);
     smooth2d(pc.SIGMAP, 1, nr, nz, 3, 2);
-    for (int m = 1; m <= nreac; ++m) smooth2d(r1.RATEEI, m, nr, nz, 2, 2);
+    for (int m = 1; m <= nreac; ++m) smooth2d(vok_electron_rates.RATEEI, m, nr, nz, 2, 2);
     const bool rf = i2.ITARSEL == 1 || i2.IMICW == 1;
     if (rf && i2.INORMPOW == 1 && i2.ISOURCE == 1 && (i2.IRIE == 0 || i2.ITER <= std::abs(i2.IRIE))) {
       // Power the electrons absorb from the inductive field, cell volume
@@ -395,7 +395,7 @@ void copyback() {
         const float scale = static_cast<float>(worktarselr3.PJEFLD / P);
         for (int m = 1; m <= nreac; ++m)
           for (int j = 1; j <= nz; ++j)
-            for (int i = 1; i <= nr; ++i) r1.RATEEI(i, j, m) *= scale;
+            for (int i = 1; i <= nr; ++i) vok_electron_rates.RATEEI(i, j, m) *= scale;
       } else if (!saved.no_power_said) {
         saved.no_power_said = true;
         write_fmt(kVokReportUnit, "(/,5X,A,/,5X,A)",
@@ -437,7 +437,7 @@ void colfheat() {
   const Vokworkai& ai = vokworkai;
   const Vokworkar1& a1 = vokworkar1;
   const WorkglobalVok& w = workglobal_vok;
-  auto& ELHEAT = workjexr1.ELHEAT;
+  auto& ELHEAT = vok_electron_rates.ELHEAT;
   const int ns = species_count(), nreg = std::clamp(i2.IREGIONS, 1, IREGIONDIM);
   for (int s = 1; s <= ns; ++s)
     for (int r = 1; r <= nreg; ++r)

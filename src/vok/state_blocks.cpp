@@ -10,5 +10,6 @@ DUVO_STATE_BLOCK(Vokworkchar2, vokworkchar2)
 DUVO_STATE_BLOCK(Vokworkdp, vokworkdp)
 DUVO_STATE_BLOCK(VokPhotonSaved, vok_photon_saved)
 DUVO_STATE_BLOCK(Worksheathpts, worksheathpts)
+DUVO_STATE_BLOCK(VokElectronRates, vok_electron_rates)
 
 }  // namespace duvo

@@ -47,7 +47,7 @@ void store_process_descriptors(int p, const XsDescriptor& d) {
   vokworkai.IONIZ(p) = d.ICOLION;
   vokworkchar1.PTITLE(p) = d.TITLE;
   vokworkai.IKIND(p) = d.IUNK;
-  workjexi1.ISPCOL(p) = d.ISPCOL;
+  vokworkai.ISPCOL(p) = d.ISPCOL;
   vokworkar1.EBAR(p) = d.EBAR;
   vokworkar1.EBION(p) = d.EBION;
   vokworkai.NPROD(p) = d.NPROD;
@@ -112,7 +112,7 @@ void add_super(int J, int MODE, int NBINS) {
     xsection(1.0e-10f, scratch.I, d, partner);
     store_process_descriptors(p, d);
     scratch.EINEL = d.THRESH;
-    if (workjexi1.ISPCOL(p) == ai.ISUPREF(J)) {
+    if (ai.ISPCOL(p) == ai.ISUPREF(J)) {
       scratch.IWHICH_INELASTIC = scratch.I;
       break;
     }
@@ -137,7 +137,7 @@ void add_super(int J, int MODE, int NBINS) {
 
   ai.IKIND(p) = 0;
   ai.NPROD(p) = 1;
-  workjexi1.ISPCOL(p) = ai.ISUPSPN(J);
+  ai.ISPCOL(p) = ai.ISUPSPN(J);
   vokworkchar2.PPROD(p, 1) = partner;
   ar.THRESH(p) = -scratch.EINEL;
   ar.ELOSS(p) = -scratch.EINEL * kEvToVsq;

@@ -89,7 +89,8 @@ void valint1() {
 
   std::vector<std::string> missing;
   for (int s = 1; s <= nspec; ++s) {
-    SpeciesName& name = workjexc1.SPNAME(s);
+    // A copy: the property lookup takes the name by reference.
+    SpeciesName name = workjexc1.SPNAME(s);
     if (s == i2.IESPEC) {
       ar.XMASSSP(s) = kElectronMass;
       ai.ICOLLSP(s) = 0;

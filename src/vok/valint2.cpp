@@ -222,7 +222,7 @@ void placement_table() {
 
 void reaction_maps() {
   const Workjexi2& i2 = workjexi2;
-  const auto& ISPCOL = workjexi1.ISPCOL;
+  const auto& ISPCOL = vokworkai.ISPCOL;
   const auto& ISPNUMR = workjexi1.ISPECNUM;
   WorkglobalVok& wv = workglobal_vok;
   const int np = vokworkbi.NPROC;

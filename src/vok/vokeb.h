@@ -1,13 +1,18 @@
 // Entry routines of the beam electron Monte Carlo.
 #pragma once
 
+#include "common/farray.h"
+#include "jexa.h"
+
 namespace duvo {
 
 // Beam and surface-emitted secondary electrons of one iteration.
 void vokeb(int IVOK);
 // The photon beam of one iteration: the densities of the photon species
 // from the photons of the beam absorbed in the gas (it launches no
-// electrons); IVOK the electron energy switch.
-void vokhv(int IVOK);
+// electrons); IVOK the electron energy switch. XMOLEREG is the fluid
+// module's table of the regions' mole fractions, which the first iteration
+// fills from the deck.
+void vokhv(int IVOK, FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG);
 
 }  // namespace duvo

@@ -21,7 +21,7 @@
 #include "workjexr1.h"
 #include "workjexr4.h"
 #include "workkin.h"
-#include "workpcmc.h"
+#include "rates/pusher.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -138,11 +138,9 @@ void fluxpcmc_zero_vok(int MODE) {
   if (MODE == 2) IPCMCEBT = workkini2.IPCMC_E_INDEX;
   // The wall-flux distributions of the slot: energy by angle by side, per
   // statistics material.
+  // The heavy-particle Monte Carlo keeps the tables and clears the slot.
   if (IPCMCEBT < 1 || IPCMCEBT > IPCMCDIM + 1) return;
-  auto& D = workpcmc.DIST;
-  for (int m = 1; m <= IMATSTATSDIM; ++m)
-    for (int side = 1; side <= 2; ++side)
-      for (int a = 1; a <= ITHPCMCDIM; ++a) std::fill(&D(1, a, side, IPCMCEBT, m), &D(1, a, side, IPCMCEBT, m) + IEPCMCDIM, 0.0f);
+  if (const ElectronWallStatsClear clear = electron_wall_stats_clear()) clear(IPCMCEBT);
 }
 
 PcmcFluxRule pcmc_flux_rule(int IPCMC, int slot, int ITER, int ITERATIONS, int IPCMC_START, int IPCMC_PROF_AVE) {

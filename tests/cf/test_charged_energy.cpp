@@ -22,6 +22,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workvok.h"
 
 namespace duvo::test {
 namespace {
@@ -288,12 +289,12 @@ TEST_F(Conduction, ImpactFrequenciesOfTheStepAreThoseOfEachNodesNewTemperature) 
     if (workjexi1.IPLASMA(i, 2) != 1) continue;
     TableBracket b;
     const float k = efinboltz(b, static_cast<float>(workjexd1.TEFL(i, 2)), 11, 2, 1);
-    EXPECT_EQ(workcfratee.RATEE(i, 2, 1), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 2, 1)))
+    EXPECT_EQ(vok_electron_rates.RATEE(i, 2, 1), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 2, 1)))
         << "node " << i;
     ++checked;
   }
   EXPECT_EQ(checked, kNodes - 2);
-  EXPECT_NE(workcfratee.RATEE(2, 2, 1), workcfratee.RATEE(kNodes / 2, 2, 1));
+  EXPECT_NE(vok_electron_rates.RATEE(2, 2, 1), vok_electron_rates.RATEE(kNodes / 2, 2, 1));
 }
 
 // A source that is not a number at one plasma node: the update as written
@@ -350,7 +351,7 @@ class TableRates : public ChargedBox {
     workjexi1.ISPECNUM(2) = 12;
     workjexi1.ISPECNUM(3) = 11;
     workjexd1.RATEA(3) = 1.0e-10;  // a fixed-rate reaction: never touched
-    workcfratee.RATEE(2, 1, 3) = 42.0f;
+    vok_electron_rates.RATEE(2, 1, 3) = 42.0f;
     for (int i = 1; i <= 4; ++i) workkind1.DEN(i, 1, 1) = 1.0e10;
   }
 };
@@ -362,16 +363,16 @@ TEST_F(TableRates, InterpolateInTemperatureClampAtTheEndsAndFloorTheRate) {
   TEL(3, 1) = 9.0;  // above
   TEL(4, 1) = 3.0;
   workjexi1.IPLASMA(4, 1) = 0;
-  workcfratee.RATEE(4, 1, 1) = 7.0f;  // a solid node keeps its value after the first call
+  vok_electron_rates.RATEE(4, 1, 1) = 7.0f;  // a solid node keeps its value after the first call
   efinboltz_source();
-  const auto& RATEE = workcfratee.RATEE;
+  const auto& RATEE = vok_electron_rates.RATEE;
   EXPECT_FLOAT_EQ(RATEE(1, 1, 1), 1.0e-10f * 1.0e10f);
   EXPECT_FLOAT_EQ(RATEE(2, 1, 1), std::pow(10.0f, -9.0f + 0.5f * 0.5f) * 1.0e10f);
   EXPECT_FLOAT_EQ(RATEE(3, 1, 1), std::pow(10.0f, -8.5f) * 1.0e10f);
   EXPECT_FLOAT_EQ(RATEE(2, 1, 2), 1.0e-30f * 1.0e10f);  // log rate below -30
   EXPECT_EQ(RATEE(2, 1, 3), 42.0f);
   EXPECT_EQ(RATEE(4, 1, 1), 0.0f);  // cleared at the first call, not plasma since
-  workcfratee.RATEE(4, 1, 1) = 7.0f;
+  vok_electron_rates.RATEE(4, 1, 1) = 7.0f;
   efinboltz_source();
   EXPECT_EQ(RATEE(4, 1, 1), 7.0f);
   // The power loss uses the same bracketing.
@@ -404,7 +405,7 @@ TEST_F(TableRates, EveryReactionEqualsItsOwnLookupAlsoAfterTheTablesAreRebuilt) 
       for (int reac = 1; reac <= 2; ++reac) {
         TableBracket b;
         const float k = efinboltz(b, static_cast<float>(TEL(i, 1)), workjexi1.ISPECNUM(reac), 2, 1);
-        EXPECT_EQ(workcfratee.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 1, 1)))
+        EXPECT_EQ(vok_electron_rates.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 1, 1)))
             << "node " << i << " reaction " << reac;
       }
   }
@@ -428,10 +429,10 @@ TEST_F(TableRates, ManyReactionsOfANodeEachEqualTheirOwnLookup) {
     for (int reac = 1; reac <= reactions; ++reac) {
       TableBracket b;
       const float k = efinboltz(b, static_cast<float>(TEL(i, 1)), workjexi1.ISPECNUM(reac), 2, 1);
-      ASSERT_EQ(workcfratee.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 1, 1)))
+      ASSERT_EQ(vok_electron_rates.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 1, 1)))
           << "node " << i << " reaction " << reac;
     }
-  EXPECT_NE(workcfratee.RATEE(3, 1, 3), workcfratee.RATEE(3, 1, 1));
+  EXPECT_NE(vok_electron_rates.RATEE(3, 1, 3), vok_electron_rates.RATEE(3, 1, 1));
 }
 
 TEST_F(TableRates, OnePointTableGivesItsValue) {
@@ -439,8 +440,8 @@ TEST_F(TableRates, OnePointTableGivesItsValue) {
   workjexd1.TEFL(1, 1) = 0.2;
   workjexd1.TEFL(2, 1) = 30.0;
   efinboltz_source();
-  EXPECT_FLOAT_EQ(workcfratee.RATEE(1, 1, 1), 1.0e-10f * 1.0e10f);
-  EXPECT_FLOAT_EQ(workcfratee.RATEE(2, 1, 1), 1.0e-10f * 1.0e10f);
+  EXPECT_FLOAT_EQ(vok_electron_rates.RATEE(1, 1, 1), 1.0e-10f * 1.0e10f);
+  EXPECT_FLOAT_EQ(vok_electron_rates.RATEE(2, 1, 1), 1.0e-10f * 1.0e10f);
 }
 
 TEST_F(TableRates, ReactionMissingFromTheTablesStopsTheRun) {

@@ -81,7 +81,7 @@ class Ratesub : public ::testing::Test {
         workcfcharged.NUF(i, j) = 1.0e7f;
         for (int k = 1; k <= workjexi4.ISNUM; ++k)
           workkind1.DEN(i, j, k) = workjexi1.IPLASMA(i, j) * 1.0e10 * (1.0 + 0.37 * k + 0.11 * i * j);
-        for (int r = 1; r <= workjexi2.IRNUM; ++r) workcfratee.RATEE(i, j, r) = 1.0e3f * static_cast<float>(r + i);
+        for (int r = 1; r <= workjexi2.IRNUM; ++r) vok_electron_rates.RATEE(i, j, r) = 1.0e3f * static_cast<float>(r + i);
       }
   }
   void clear_sources() {
@@ -193,7 +193,7 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       // Amplitudes around the mean source n_e RATEE: small at some nodes,
       // larger than the mean at others.
-      const float a = 0.5f * static_cast<float>(i * j) * workcfratee.RATEE(i, j, r);
+      const float a = 0.5f * static_cast<float>(i * j) * vok_electron_rates.RATEE(i, j, r);
       vok_cell_results.HARMSRC(i, j, 1, 1) = {0.6f * a, 0.8f * a};
       vok_cell_results.HARMPHA(i, j, 1, 1) = 1.3f * static_cast<float>(i) - 0.7f * static_cast<float>(j);
     }
@@ -223,11 +223,11 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
       if (workjexi1.IPLASMA(i, j) == 0) continue;
       ++active;
       const double ne = workkind1.DEN(i, j, e);
-      const double targets = plain(i, j, r) / static_cast<double>(workcfratee.RATEE(i, j, r)) * (ne + 1.0) / ne;
+      const double targets = plain(i, j, r) / static_cast<double>(vok_electron_rates.RATEE(i, j, r)) * (ne + 1.0) / ne;
       const auto a = vok_cell_results.HARMSRC(i, j, 1, 1);
       const double harmonic = 2.0 * std::abs(std::complex<double>(a.real(), a.imag())) *
                               std::cos(w * T + vok_cell_results.HARMPHA(i, j, 1, 1) - kPi);
-      const double per_electron = (workcfratee.RATEE(i, j, r) + harmonic) / (ne + 1.0);
+      const double per_electron = (vok_electron_rates.RATEE(i, j, r) + harmonic) / (ne + 1.0);
       clipped += per_electron < 0.0;
       EXPECT_NEAR(with(i, j, r), std::max(per_electron, 0.0) * ne * targets, 1.0e-5 * plain(i, j, r) * (1.0 + 2.0 * i * j));
     }
@@ -482,7 +482,7 @@ TEST_F(Ratesub, ElectronImpactRatesAreThePlainProducts) {
         for (int i = 1; i <= workjexi1.IRBINS; ++i) {
           if (listed && workjexi1.IPLASMA(i, j) != 1) continue;
           const double plasma = workjexi1.IPLASMA(i, j);
-          double rate = static_cast<double>(workcfratee.RATEE(i, j, r)) / (workkind1.DEN(i, j, e) + 1.0) * plasma;
+          double rate = static_cast<double>(vok_electron_rates.RATEE(i, j, r)) / (workkind1.DEN(i, j, e) + 1.0) * plasma;
           for (int s = 1; s <= std::min(workjexi1.NRXREAC(r), 5); ++s) {
             const int sp = workjexi1.IRXSPEC(s, r);
             if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workkind1.DEN(i, j, sp) * plasma;

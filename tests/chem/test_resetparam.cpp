@@ -23,6 +23,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -51,7 +52,7 @@ class Resetparam : public ::testing::Test {
           workfluidcircuit.FLUXR(i, j, k) = 1.0e14 * k;
           workfluidcircuit.FLUXZ(i, j, k) = -2.0e14 * k;
         }
-        for (int r = 1; r <= workjexi2.IRNUM; ++r) workcfratee.RATEE(i, j, r) = 1.0e4f * static_cast<float>(r);
+        for (int r = 1; r <= workjexi2.IRNUM; ++r) vok_electron_rates.RATEE(i, j, r) = 1.0e4f * static_cast<float>(r);
       }
     workpotential.RHO(2, 1) = 3.0;
     workglobal.RHOAVE(2, 1) = 5.0;

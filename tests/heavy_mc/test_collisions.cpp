@@ -21,6 +21,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(HeavyCollisions, ReactionFrequencyRules) {
   reaction(3, 6, 1, 2, 0, 0.0);     // recombination from the electron table, not scaled
   workjexi1.NRXPEND(3) = 6;
   for (int i = 1; i <= 4; ++i)
-    for (int j = 1; j <= 3; ++j) workcfratee.RATEE(i, j, 3) = 700.0f;
+    for (int j = 1; j <= 3; ++j) vok_electron_rates.RATEE(i, j, 3) = 700.0f;
   chargex();
   int flag[ISPECDIM] = {1};
   sumcolf(flag, 1);

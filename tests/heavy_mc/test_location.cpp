@@ -166,6 +166,34 @@ TEST_F(HeavyLocation, ElectronWallHitsEnterTheElectronSlot) {
   EXPECT_EQ(sum, 3.0);
 }
 
+// Clearing a species slot empties every energy, angle, side and material
+// of that slot and no other; a slot outside the table clears nothing.
+TEST_F(HeavyLocation, ClearingASlotLeavesTheOthers) {
+  auto& D = workpcmc.DIST;
+  const int last = IPCMCDIM + 1;
+  auto fill = [&D] {
+    for (float& w : D) w = 1.0f;
+  };
+  auto slot_sum = [&D](int slot) {
+    double sum = 0.0;
+    for (int m = 1; m <= IMATSTATSDIM; ++m)
+      for (int side = 1; side <= 2; ++side)
+        for (int a = 1; a <= ITHPCMCDIM; ++a)
+          for (int e = 1; e <= IEPCMCDIM; ++e) sum += D(e, a, side, slot, m);
+    return sum;
+  };
+  const double full = static_cast<double>(IEPCMCDIM) * ITHPCMCDIM * 2 * IMATSTATSDIM;
+  for (int slot : {1, last}) {
+    SCOPED_TRACE(slot);
+    fill();
+    clear_electron_wall_stats(slot);
+    for (int s = 1; s <= last; ++s) EXPECT_EQ(slot_sum(s), s == slot ? 0.0 : full) << s;
+  }
+  fill();
+  for (int slot : {0, -1, last + 1}) clear_electron_wall_stats(slot);
+  for (float w : D) ASSERT_EQ(w, 1.0f);
+}
+
 // Every particle weight that reaches the tally within the bins comes back as
 // DIST times the material area, in the species slot and, for an ion, in the
 // summed slot; a neutral never reaches the summed slot.

@@ -182,7 +182,7 @@ class Restart : public ::testing::Test {
     fill(workcfloop.INV1, seed + 280);
     fill(workkind3.TCELLMAT, seed + 52);
     fill(worktarselr5.SRCMIN, seed + 53);
-    fill(workjexr1.ELHEAT, seed + 54);
+    fill(vok_electron_rates.ELHEAT, seed + 320);
     fill(workkind1.DENPREV, seed + 55);
     fill(workglobal.DENAVE, seed + 56);
     fill(workglobal.FLUXRH, seed + 57);
@@ -202,7 +202,7 @@ class Restart : public ::testing::Test {
     fill(vok_cell_results.TEFL2, seed + 71);
     fill(vok_cell_results.TEMCREL, seed + 72);
     fill(vok_cell_results.RATEMCREL, seed + 73);
-    fill(workjexr1.RATEEI, seed + 74);
+    fill(vok_electron_rates.RATEEI, seed + 321);
     fill(worktarselr1.COLFREQ, seed + 302);
     fill(vok_cell_results.COLFMCREL, seed + 76);
     fill(work_maxwelldp1.BTHETA_MAXWELL, seed + 78);

@@ -27,6 +27,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -251,7 +252,7 @@ TEST_F(Valint, TemperatureEquationsRunOnTheSpeciesAndWallsOfTheSetUp) {
   coeffs();  // the pair cross sections
   constexpr double ne = 1.0e10, te = 3.0;
   constexpr float xke = 3.0e-10f;
-  workjexr1.ELHEAT(1, 1) = xke;
+  vok_electron_rates.ELHEAT(1, 1) = xke;
   workkind3.XMOLFR(1) = 0.25;
   workkind3.XMOLFR(2) = 0.0;
   workjexd2.XMOLEF_TG = 0.5;

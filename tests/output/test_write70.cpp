@@ -249,7 +249,7 @@ TEST_F(ResultFile, MonteCarloHarmonicBlocks) {
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
       workjexr1.DENS(i, j, 2) = pat(i, j, 0, 1.0e12f);
-      workjexr1.RATEEI(i, j, 1) = pat(i, j, 1, 1.0e-9f);
+      vok_electron_rates.RATEEI(i, j, 1) = pat(i, j, 1, 1.0e-9f);
       for (int K = 1; K <= 2; ++K) {
         vok_cell_results.TEHARM(i, j, K) = std::complex<float>(3.0f, -4.0f) * pat(i, j, K, 1.0f);
         vok_cell_results.TEHARMPHA(i, j, K) = pat(i, j, K, 2.0f);

@@ -324,8 +324,8 @@ TEST_F(Movie, ReactionSourceOfAProcessNumber) {
   workjexi1.IMOVIE_SPECIALNUM(3) = 7;
   workjexi1.IMOVIE_SPECIALNUM(5) = 8;
   for (int j = 1; j <= 2; ++j) {
-    workjexr1.RATEEI(1, j, 1) = 5.0f;
-    workjexr1.RATEEI(1, j, 2) = 0.5f;
+    vok_electron_rates.RATEEI(1, j, 1) = 5.0f;
+    vok_electron_rates.RATEEI(1, j, 2) = 0.5f;
     workjexr1.DENS(1, j, 2) = 400.0f * static_cast<float>(j);
   }
   int IMOVIEA = 0;
@@ -362,7 +362,7 @@ TEST_F(Movie, TimeResolvedReactionSourceCarriesItsHarmonics) {
   vok_cell_results.HARMPHA(1, 2, 1, 1) = 0.0f;
   for (int j = 1; j <= 2; ++j) {
     workjexi1.IPLASMA(1, j) = 1;
-    workjexr1.RATEEI(1, j, 1) = 0.5f;
+    vok_electron_rates.RATEEI(1, j, 1) = 0.5f;
     workjexr1.DENS(1, j, 2) = 400.0f * static_cast<float>(j);
   }
   struct Case {

@@ -17,6 +17,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -30,7 +31,7 @@ void solver_tables() {
   quenorworki.IENBOLTZ = 4;
   vokworkbi.NPROC = 3;
   const int numbers[3] = {1, 4, 2382};
-  for (int p = 1; p <= 3; ++p) workjexi1.ISPCOL(p) = numbers[p - 1];
+  for (int p = 1; p <= 3; ++p) vokworkai.ISPCOL(p) = numbers[p - 1];
   const float en[4] = {1e-17f, 3e-17f, 1e-16f, 2.33e-15f};
   for (int i = 1; i <= 4; ++i) {
     r.ENBOLTZ(i) = en[i - 1];
@@ -91,7 +92,7 @@ TEST_F(SolverState, SpecialNumbersOfEveryWidthReadBack) {
     quenorworkr.ENBOLTZ(1) = 1.0e-16f;
     vokworkbi.NPROC = static_cast<int>(numbers.size());
     for (int p = 1; p <= vokworkbi.NPROC; ++p) {
-      workjexi1.ISPCOL(p) = numbers[static_cast<std::size_t>(p - 1)];
+      vokworkai.ISPCOL(p) = numbers[static_cast<std::size_t>(p - 1)];
       quenorworkr.RATETAB(1, p, 1) = 1.0e-10f * static_cast<float>(p);
     }
   };

@@ -23,6 +23,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -89,9 +90,9 @@ TEST_F(TablePath, FirstIterationFromTheOptionTe) {
   // Gas heating on the first iteration: 5e-8 cm^3/s times 3m/M for every
   // species with an elastic process (argon and its ion), none for electrons.
   const float first = 5.0e-8f * 1.5f * 0.001091f / kAmu;
-  EXPECT_NEAR(workjexr1.ELHEAT(1, 1), first, 1e-6 * first);
-  EXPECT_NEAR(workjexr1.ELHEAT(2, 1), first, 1e-6 * first);
-  EXPECT_EQ(workjexr1.ELHEAT(3, 1), 0.0f);
+  EXPECT_NEAR(vok_electron_rates.ELHEAT(1, 1), first, 1e-6 * first);
+  EXPECT_NEAR(vok_electron_rates.ELHEAT(2, 1), first, 1e-6 * first);
+  EXPECT_EQ(vok_electron_rates.ELHEAT(3, 1), 0.0f);
 }
 
 // Before the fluid kinetics supplies densities the charged species take a

@@ -160,7 +160,7 @@ TEST_F(Superelastic, ReverseOfTheExcitationByDetailedBalance) {
   EXPECT_EQ(vokworkbi.NPROC, p);
   EXPECT_EQ(vokworkchar1.PTITLE(p).view(), "SUPER: AR*        > AR        ");
   EXPECT_FLOAT_EQ(vokworkar1.THRESH(p), -11.6f);
-  EXPECT_EQ(workjexi1.ISPCOL(p), 5001);
+  EXPECT_EQ(vokworkai.ISPCOL(p), 5001);
   EXPECT_EQ(vokworkai.ISPTARG(p), 2);
   EXPECT_EQ(vokworkchar2.PPROD(p, 1), SpeciesName("AR"));
   // The forward cross section at 11.6 + 0.001 eV times (EINEL + 0.001)/0.002.

@@ -374,8 +374,8 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
       EXPECT_EQ(workjexd1.TEFL(i, j), static_cast<double>(vok_cell_results.TEMCREL(i, j)));
       EXPECT_EQ(vok_cell_results.TEFL2(i, j), workjexd1.TEFL(i, j));
       EXPECT_EQ(worktarselr1.COLFREQ(i, j), vok_cell_results.COLFMCREL(i, j));
-      EXPECT_EQ(workjexr1.RATEEI(i, j, 1), vok_cell_results.RATEMCREL(i, j, 1));
-      EXPECT_EQ(workcfratee.RATEE(i, j, 1), workjexr1.RATEEI(i, j, 1)) << "the chemistry's frequency";
+      EXPECT_EQ(vok_electron_rates.RATEEI(i, j, 1), vok_cell_results.RATEMCREL(i, j, 1));
+      EXPECT_EQ(vok_electron_rates.RATEE(i, j, 1), vok_electron_rates.RATEEI(i, j, 1)) << "the chemistry's frequency";
     }
 
   workjexi2.IKINETICS = 1;
@@ -384,7 +384,7 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
   workjexi2.ICOILP = 1;
   worktarselr3.PJEFLD = 300.0f;
   copyback();
-  const float once = workjexr1.RATEEI(3, 2, 1);
+  const float once = vok_electron_rates.RATEEI(3, 2, 1);
   double P = 0.0;
   for (int j = 1; j <= 3; ++j)
     for (int i = 2; i <= 4; ++i) P += 0.5 * 2.0 * M_PI * (i - 1) * 9.0 * worktarselr1.SIGMAP(i, j);
@@ -392,16 +392,16 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) worktarselr1.ETHAMP(i, j, 1) = 6.0f;
   copyback();
-  EXPECT_NEAR(workjexr1.RATEEI(3, 2, 1), once / 4.0f, 1e-5f * once);
+  EXPECT_NEAR(vok_electron_rates.RATEEI(3, 2, 1), once / 4.0f, 1e-5f * once);
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) worktarselr1.ETHAMP(i, j, 1) = i == 1 ? 6.0f : 0.0f;
   copyback();
-  const float unscaled = workjexr1.RATEEI(3, 2, 1);
+  const float unscaled = vok_electron_rates.RATEEI(3, 2, 1);
   copyback();
-  EXPECT_EQ(workjexr1.RATEEI(3, 2, 1), unscaled);
+  EXPECT_EQ(vok_electron_rates.RATEEI(3, 2, 1), unscaled);
   workjexi2.ISOURCE = 0;
   copyback();
-  EXPECT_EQ(workjexr1.RATEEI(3, 2, 1), unscaled) << "no renormalisation of bare rate coefficients";
+  EXPECT_EQ(vok_electron_rates.RATEEI(3, 2, 1), unscaled) << "no renormalisation of bare rate coefficients";
   close_unit(kVokReportUnit);
   const std::string report = test::read_file("VOK.OUT");
   const auto note = report.find("NO INDUCTIVE POWER INTO THE ELECTRONS");
@@ -423,10 +423,10 @@ TEST_F(MonteCarloResults, GasHeatingAndRelaxedDistributions) {
   maxwellian_tally(2.0f);
   normal();
   colfheat();
-  EXPECT_FLOAT_EQ(workjexr1.ELHEAT(1, 1), 0.001091f / 40.0f * 7.5e-8f);
+  EXPECT_FLOAT_EQ(vok_electron_rates.ELHEAT(1, 1), 0.001091f / 40.0f * 7.5e-8f);
   workjexi2.ITER = 2;
   colfheat();
-  EXPECT_NEAR(workjexr1.ELHEAT(1, 1), 1.5 * 2.0e-4 * nu0 / N, 1e-4 * 1.5 * 2.0e-4 * nu0 / N);
+  EXPECT_NEAR(vok_electron_rates.ELHEAT(1, 1), 1.5 * 2.0e-4 * nu0 / N, 1e-4 * 1.5 * 2.0e-4 * nu0 / N);
 
   auto& E = workglobal_vok_cells.EEDMC;
   auto& F = vokworkar1.EEDFCELL;

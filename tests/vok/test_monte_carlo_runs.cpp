@@ -353,7 +353,7 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
       w += workjexr2.VOLC(i, j);
       for (int r = 1; r <= workjexi2.IRNUM; ++r)
         if (workjexd1.RATEA(r) == 0.0 && workglobal_vok.IREACPROC(r) != 0) {
-          EXPECT_EQ(workcfratee.RATEE(i, j, r), workjexr1.RATEEI(i, j, r)) << i << " " << j << " " << r;
+          EXPECT_EQ(vok_electron_rates.RATEE(i, j, r), vok_electron_rates.RATEEI(i, j, r)) << i << " " << j << " " << r;
           ++handed;
         }
     }
@@ -516,7 +516,7 @@ TEST_F(MonteCarloRuns, ThreadCountChangesNoResult) {
         o.te.push_back(vok_cell_results.TEMCREL(i, j));
         o.nu.push_back(worktarselr1.COLFREQ(i, j));
         o.sigma.push_back(worktarselr1.SIGMAP(i, j));
-        for (int r = 1; r <= workjexi2.IRNUM; ++r) o.rate.push_back(workjexr1.RATEEI(i, j, r));
+        for (int r = 1; r <= workjexi2.IRNUM; ++r) o.rate.push_back(vok_electron_rates.RATEEI(i, j, r));
       }
     return o;
   };
@@ -662,7 +662,7 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
         const double n = workjexr1.DENS(i, j, workjexi2.IESPEC) * workjexr2.VOLC(i, j);
         ne += n;
         volume += workjexr2.VOLC(i, j);
-        for (int m = 1; m <= workjexi2.IRNUM; ++m) rates += workjexr1.RATEEI(i, j, m) * n;
+        for (int m = 1; m <= workjexi2.IRNUM; ++m) rates += vok_electron_rates.RATEEI(i, j, m) * n;
       }
     // The Monte Carlo's live electrons and their mean temperature over the
     // last push; the electron-impact rates handed to the fluid, summed over

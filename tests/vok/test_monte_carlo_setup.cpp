@@ -24,6 +24,7 @@
 #include "vok/electron_setup.h"
 #include "vok/monte_carlo.h"
 #include "rates/partner_search.h"
+#include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "work_ran3.h"
 #include "workjexc1.h"
@@ -35,7 +36,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workkin.h"
-#include "workpcmc.h"
+
 #include "worktarsel.h"
 #include "workvok.h"
 
@@ -446,40 +447,31 @@ TEST_F(MonteCarloSetup, PhaseFactorsHeatingAverageAndFluxRule) {
 
 // The heavy-particle wall-flux tallies of the electrons: the bulk slot
 // (MODE 2), the beam slot (MODE 1), and any other mode the slot of the call
-// before; no other slot is touched.
+// before, each handed to the clearing step of the tables' owner; a deck
+// without the slot clears nothing, and without a clearing step handed over
+// nothing is asked.
+std::vector<int> cleared_slots;
 TEST_F(MonteCarloSetup, HeavyParticleFluxSlotsOfTheElectrons) {
-  Workjexi2& i2 = workjexi2;
-  auto& D = workpcmc.DIST;
   // The slots of the build: the Monte Carlo species and the sum slot after
   // them.
   const int bulk = IPCMCDIM + 1, beam = 1;
   workkini2.IPCMC_E_INDEX = bulk;
   workkini2.IPCMC_EB_INDEX = beam;
   EXPECT_EQ(pcmc_flux_slot(), bulk);
-  auto fill = [&D](int slot) {
-    D(1, 1, 1, slot, 1) = 1.0f;
-    D(IEPCMCDIM, ITHPCMCDIM, 2, slot, IMATSTATSDIM) = 1.0f;
-  };
-  auto cleared = [&D](int slot) {
-    return D(1, 1, 1, slot, 1) == 0.0f && D(IEPCMCDIM, ITHPCMCDIM, 2, slot, IMATSTATSDIM) == 0.0f;
-  };
-  fill(bulk);
-  fill(beam);
+  cleared_slots.clear();
+  set_electron_wall_stats_clear([](int slot) { cleared_slots.push_back(slot); });
   fluxpcmc_zero_vok(2);
-  EXPECT_TRUE(cleared(bulk));
-  EXPECT_FALSE(cleared(beam));
-  fill(bulk);
   fluxpcmc_zero_vok(7);
-  EXPECT_TRUE(cleared(bulk)) << "the slot of the call before";
-  EXPECT_FALSE(cleared(beam));
-  fill(bulk);
   fluxpcmc_zero_vok(1);
-  EXPECT_TRUE(cleared(beam));
-  EXPECT_FALSE(cleared(bulk));
+  fluxpcmc_zero_vok(7);
   // A deck without an electron slot: nothing is cleared.
   workkini2.IPCMC_E_INDEX = 0;
   fluxpcmc_zero_vok(2);
-  EXPECT_FALSE(cleared(bulk));
+  set_electron_wall_stats_clear(nullptr);
+  EXPECT_EQ(cleared_slots, (std::vector<int>{bulk, bulk, beam, beam}));
+  workkini2.IPCMC_E_INDEX = bulk;
+  fluxpcmc_zero_vok(2);
+  EXPECT_EQ(cleared_slots.size(), 4u) << "no clearing step handed over";
 }
 
 // Quantile bins of the electron-electron model: the cumulative distribution

@@ -117,7 +117,7 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
   calc_source(vok_onfly_sources());
   copyback();
   const double mean = n_e * c * 2.0;
-  EXPECT_NEAR(workjexr1.RATEEI(2, 2, 1), mean, 1.0e-3 * mean);
+  EXPECT_NEAR(vok_electron_rates.RATEEI(2, 2, 1), mean, 1.0e-3 * mean);
   // The fluid's view at times that are not the Monte Carlo's.
   workjexd1.FREQ = vok_real8.FREQMAX;
   const double A = n_e * c;
