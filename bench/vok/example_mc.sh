@@ -19,6 +19,7 @@
 #               RUNNER="valgrind --tool=callgrind --callgrind-out-file=callgrind.out"
 #               (with OMP_WAIT_POLICY set, so that duvo does not start itself
 #               again, out of the tool's sight)
+#   SEED=n      the Monte Carlo's seed (ISEED = n in &DATAIN_VOK)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -39,6 +40,7 @@ if [ "${SMALL:-0}" = 1 ]; then
   edit "IPARTMAX = 40000" "IPARTMAX = 4000"
   edit "TENDITER = 2.0E-6" "TENDITER = 0.5E-6"
 fi
+[ -n "${SEED:-}" ] && edit "&DATAIN_VOK " "\&DATAIN_VOK ISEED = $SEED, "
 "$build/src/app/zoneplan" < "$src/zoneplan.answers" > zoneplan.log
 # shellcheck disable=SC2086
 /usr/bin/time -f "wall %e s, user %U s, system %S s, %P of a processor" -o time.txt \

@@ -850,6 +850,95 @@ TEST_F(Push, RfHeatingTalliesGiveTheOhmicRate) {
   }
 }
 
+// The heating tallies against the energy the electrons gained: electrons
+// in a uniform RF field E0 cos(w t) in a gas of constant collision frequency
+// nu on targets too heavy to take energy. The tally of a step of length h
+// takes v.a at its two ends (the start's velocity with the start's field,
+// the predicted velocity with the end's field) over h, while the step moves
+// the electron with the mean field, so the electron gains (a1 - a2)^2 h^2 / 8
+// more than the tally books: over a field phase spread evenly, a0^2
+// sin^2(w h / 2) h^2 / 4 a step. Each step ends at the longest step D or at
+// the next collision, h = min(D, X) with X exponential of rate nu, so the
+// electron's gain exceeds the tally by the rate a0^2 <sin^2(w h/2) h^2> /
+// (4 <h>), a share of the ohmic rate that grows as D^3 (5e-4 at the
+// example's step, twice DTMC). The gain and the tally are of the same
+// electrons and steps: their difference has almost no noise, and a tally
+// that weighed a step's end by another step's length, or missed a sub-step,
+// would miss it by far more.
+TEST_F(Push, RfHeatingTalliesBookTheEnergyTheElectronsGain) {
+  // The share of the predicted difference the measured one may miss by: the
+  // steps sample the field's phase, some 3e5 of them (3e3 under the
+  // sanitizers); measured 6e-5 - 5e-4.
+#ifdef DUVO_BOUNDS_CHECK
+  const int N = 100, cycles = 10;
+  const double tol = 0.1;
+#else
+  const int N = 1000, cycles = 40;
+  const double tol = 0.02;
+#endif
+  const double f = 13.56e6, omega = 2.0 * M_PI * f, nu = 1.0e8, E0 = 1.0;
+  const double a0 = kEm * E0;
+  const double ohmic = a0 * a0 * nu / (2.0 * (nu * nu + omega * omega));
+  // DTMC in hundredths of the RF period (the longest step twice that): the
+  // example's, and four and eight times it.
+  for (const double hundredths : {1.0, 4.0, 8.0}) {
+    SCOPED_TRACE(testing::Message() << "DTMC " << hundredths << "/100 of the period");
+    SetUp();
+    Workjexi2& i2 = workjexi2;
+    i2.ISTOCH = 1;
+    i2.ITER = 1;
+    i2.IXZ = 1;
+    uniform_coil_field(f, E0);
+    vok_real8.DTMC = hundredths / f / 100.0;
+    const double D = longest_step();
+    ASSERT_EQ(D, 2.0 * vok_real8.DTMC);
+    constant_frequency_collisions(nu);
+    vokworkar1.XMASSP(1) = 1.0e6f;
+    // A mesh ten times the fixture's: no electron reaches a wall.
+    workjexr2.DR = 1000.0f;
+    workjexr2.DZ = 2000.0f;
+    workjexr4.RADIUS = 2000.0f;
+    workjexr4.HEIGHT = 4000.0f;
+    for (int p = 1; p <= N; ++p) {
+      const double u = (p - 0.5) / N, phi = 2.39996 * p, s = std::sqrt(1.0 - (2.0 * u - 1.0) * (2.0 * u - 1.0));
+      place(p, 1000.0, 0.0, 2000.0, 1.0e7 * s * std::cos(phi), 1.0e7 * s * std::sin(phi), 1.0e7 * (2.0 * u - 1.0));
+    }
+    i2.IPARTMAX = N;
+    auto node_sum = [](const NodeTally& a) {
+      double sum = 0.0;
+      for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) sum += a(i, j);
+      return sum;
+    };
+    auto energy = [N]() {
+      double e = 0.0;
+      for (int p = 1; p <= N; ++p) e += 0.5 * speed2(p);
+      return e;
+    };
+    const double period = 1.0 / f, t0 = std::ceil(10.0 / nu / period) * period, t1 = t0 + cycles * period;
+    push_to(t0);
+    const WorkglobalVok& g = workglobal_vok;
+    const double s0 = node_sum(g.STOCHSUM1), c0 = node_sum(g.STOCHCNT), e0 = energy();
+    push_to(t1);
+    for (int p = 1; p <= N; ++p) ASSERT_EQ(vok_store.IALIVE(p), 1);
+    const double tally = (node_sum(g.STOCHSUM1) - s0) / (node_sum(g.STOCHCNT) - c0);
+    const double gain = (energy() - e0) / (N * (t1 - t0));
+    // <sin^2(w h / 2) h^2> and <h> over h = min(D, X) (Simpson's rule).
+    const int K = 2000;
+    double num = 0.0;
+    for (int k = 0; k <= K; ++k) {
+      const double h = D * k / K, wk = k == 0 || k == K ? 1.0 : (k % 2 == 1 ? 4.0 : 2.0);
+      num += wk * std::pow(std::sin(0.5 * omega * h), 2) * h * h * nu * std::exp(-nu * h);
+    }
+    num = num * D / (3.0 * K) + std::pow(std::sin(0.5 * omega * D), 2) * D * D * std::exp(-nu * D);
+    const double mean_h = (1.0 - std::exp(-nu * D)) / nu;
+    const double predicted = a0 * a0 * num / (4.0 * mean_h);
+    EXPECT_NEAR(gain - tally, predicted, tol * predicted)
+        << "gain " << gain / ohmic << ", tally " << tally / ohmic << " of the ohmic rate; predicted difference "
+        << predicted / ohmic;
+  }
+}
+
 // The finite-size deposit spreads a value by the nine node weights onto the
 // plasma nodes only: a cloud at the mesh edge repeats a node, a cloud
 // touching a wall node gives the wall node nothing and the others the whole.
