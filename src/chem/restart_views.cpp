@@ -14,7 +14,18 @@ ChemRestartViews chem_restart_views() {
           workchemr1.REGK,
           workchemr1.REGD,
           workchemr1.XLAMREG,
-          workchemr1.CFMOM};
+          workchemr1.CFMOM,
+          workchemr1.XMOBZ0,
+          workchemr1.XMOBR0,
+          workchemr1.XMOBZ,
+          workchemr1.XMOBR,
+          workchemr1.XMOBXZ,
+          workchemr1.XMOBXR,
+          workchemr1.DIFXZ,
+          workchemr1.DIFXR,
+          workchemr1.DIFZ,
+          workchemr1.DIFR,
+          workchemd2.VISCSP};
 }
 
 }  // namespace duvo

@@ -25,6 +25,18 @@ struct ChemRestartViews {
   decltype(Workchemr1::REGD)& REGD;
   decltype(Workchemr1::XLAMREG)& XLAMREG;
   decltype(Workchemr1::CFMOM)& CFMOM;
+  decltype(Workchemr1::XMOBZ0)& XMOBZ0;
+  decltype(Workchemr1::XMOBR0)& XMOBR0;
+  decltype(Workchemr1::XMOBZ)& XMOBZ;
+  decltype(Workchemr1::XMOBR)& XMOBR;
+  decltype(Workchemr1::XMOBXZ)& XMOBXZ;
+  decltype(Workchemr1::XMOBXR)& XMOBXR;
+  decltype(Workchemr1::DIFXZ)& DIFXZ;
+  decltype(Workchemr1::DIFXR)& DIFXR;
+  decltype(Workchemr1::DIFZ)& DIFZ;
+  decltype(Workchemr1::DIFR)& DIFR;
+  // workchemd2
+  decltype(Workchemd2::VISCSP)& VISCSP;
 };
 
 ChemRestartViews chem_restart_views();
