@@ -28,6 +28,7 @@
 #include "example_chamber.h"
 #include "full_wave_fixture.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd2.h"
 #include "workjexi4.h"
 
@@ -71,7 +72,7 @@ void chamber(int refine) {
   for (int j = i2.IZMIN - 1; j <= i2.IZMAX + 1; ++j)
     for (int i = i2.IRMIN - 1; i <= i2.IRMAX + 1; ++i) {
       workkind1.DEN(i, j, 1) = plasma(i, j) ? 1.0e11 : 0.0;
-      workglobal.XMOBR(i, j, 1) = workglobal.XMOBZ(i, j, 1) = 6.25e6f;
+      workchemr1.XMOBR(i, j, 1) = workchemr1.XMOBZ(i, j, 1) = 6.25e6f;
     }
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {

@@ -15,6 +15,7 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -47,7 +48,7 @@ double electron_temperature(int i, int j) {
 // coefficients of node (i, j); the north and south mobilities at rows jp, jm.
 void add_conductance(int k, double f1, int i, int j, int jp, int jm) {
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   k2.CPHI_IP(i, j) += k1.CONDW_IP(i, j) * f1 * fsum(c.XMOBR(i + 1, j, k), c.XMOBR(i, j, k)) * (n(i + 1, j, k) + n(i, j, k));
@@ -141,7 +142,7 @@ void correct_ambi_sheath(int K) {
   const auto& i3 = workjexi3;
   const auto& sh = workcfcharged;
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   auto& SORSRC = workkind2.SORSRC;
   const double q = workjexi1.ICHARGE(K);
@@ -173,7 +174,7 @@ void correct_ambi_sheath(int K) {
 
 void ambi_fac() {
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   const int nr = cells_r(), nz = cells_z();
@@ -207,7 +208,7 @@ void ambi_fac() {
             k1.CONDW_IM(i, j) * 0.5 * fsum(c.DIFR(i, j, k), c.DIFR(i - 1, j, k)) * (n(i - 1, j, k) - n(i, j, k)) +
             k1.CONDW_JP(i, j) * 0.5 * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) +
             k1.CONDW_JM(i, j) * 0.5 * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j - 1, k) - n(i, j, k));
-        k2.SORSRC(i, j) = (k2.SORSRC(i, j) + f2 * (div + c.SRC(i, j, k))) * workjexi1.IPLASMA(i, j);
+        k2.SORSRC(i, j) = (k2.SORSRC(i, j) + f2 * (div + workglobal.SRC(i, j, k))) * workjexi1.IPLASMA(i, j);
       }
     if (k == workjexi2.IESPEC && sheath) correct_ambi_sheath(workjexi2.IESPEC);
   }
@@ -218,7 +219,7 @@ void ambi_fac() {
 void ambi_fac_bf() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
@@ -271,7 +272,7 @@ void ambi_fac_bf() {
       for (int i = 1; i <= nr; ++i) {
         k2.SORSRC(i, j) += f2 * (k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) -
                                  k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) + k1.DIVW_JM(i, j) * fl.FLUXZ(i, j - 1, k) +
-                                 c.SRC(i, j, k));
+                                 workglobal.SRC(i, j, k));
         add_conductance(k, f1, i, j, jp_of(j), jm_of(j));
       }
   }

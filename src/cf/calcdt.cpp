@@ -10,6 +10,7 @@
 #include "common/threads.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -129,7 +130,7 @@ void calcdt(int& ITREC, int& IHIT, double XFAC, int /*NTRY*/) {
     k3.DTSTEP = work_maxwelldp1.DTRF_MAXWELL * XFAC;
   } else {
     // Dielectric relaxation of the charged species.
-    const Workglobal& g = workglobal;
+    const Workchemr1& g = workchemr1;
     const Workkind1& d1 = workkind1;
     const int IRBINS = i1.IRBINS;
     const int IZBINS = i1.IZBINS;

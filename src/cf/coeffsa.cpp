@@ -29,6 +29,7 @@
 #include "surface/surface.h"
 #include "work_eimplicit.h"
 #include "work_freq_lf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -673,7 +674,7 @@ void hold_electron_transport() {
   h.IHELD = potential_carries_electron_fluxes() ? 1 : 0;
   if (h.IHELD == 0) return;
   const int e = workjexi2.IESPEC;
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const int nr = held_last_r(), nz = held_last_z();
   for (int j = 0; j <= nz; ++j)
     for (int i = 0; i <= nr; ++i) {
@@ -688,14 +689,14 @@ void hold_electron_transport() {
 void swap_electron_transport() {
   Workcfhold& h = workcfhold;
   const int e = workjexi2.IESPEC;
-  auto& g = workglobal;
+  const FaceTransport t = face_transport();
   const int nr = held_last_r(), nz = held_last_z();
   for (int j = 0; j <= nz; ++j)
     for (int i = 0; i <= nr; ++i) {
-      std::swap(h.XMOBR(i, j), g.XMOBR(i, j, e));
-      std::swap(h.XMOBZ(i, j), g.XMOBZ(i, j, e));
-      std::swap(h.DIFR(i, j), g.DIFR(i, j, e));
-      std::swap(h.DIFZ(i, j), g.DIFZ(i, j, e));
+      std::swap(h.XMOBR(i, j), t.XMOBR(i, j, e));
+      std::swap(h.XMOBZ(i, j), t.XMOBZ(i, j, e));
+      std::swap(h.DIFR(i, j), t.DIFR(i, j, e));
+      std::swap(h.DIFZ(i, j), t.DIFZ(i, j, e));
     }
 }
 

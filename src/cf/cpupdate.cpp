@@ -12,6 +12,7 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -80,7 +81,7 @@ void cpupdate() {
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
   const auto& n = workkind1.DEN;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const int nspec = species_count();
   for (int k = 1; k <= nspec; ++k) {
     if (!is_ion(k)) continue;

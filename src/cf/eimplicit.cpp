@@ -20,6 +20,7 @@
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -106,7 +107,7 @@ void stored_flux_charge(int k, double ck, int nr, int nz, SouthRow jm) {
 // overshoot its floating potential however long the step.
 void sheath_electron_faces(int nr, int nz) {
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   const auto& PHI = workkind2.PHI;
   auto& k2 = workkind2;
@@ -157,7 +158,7 @@ void sheath_electron_faces(int nr, int nz) {
 // conduction alike) and the wall field as a surface charge on the wall node.
 void sheath_terms() {
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& i3 = workjexi3;
   const auto& sh = workcfcharged;
   auto& SORSRC = workkind2.SORSRC;
@@ -200,7 +201,7 @@ void sheath_terms() {
 
 void cross_field_diffusion(int k, double ck, int nr, int nz) {
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   auto& SORSRC = workkind2.SORSRC;
   const double b = 0.5 * ck * static_cast<double>(workjexr5.FRACCROSS);
@@ -227,7 +228,7 @@ void cross_field_diffusion(int k, double ck, int nr, int nz) {
 
 void cross_field_drift(int nr, int nz) {
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
@@ -311,7 +312,7 @@ void charge_source() {
 void eimplicit() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
@@ -383,7 +384,7 @@ void eimplicit() {
                      ow * k1.CONDW_IM(i, j) * fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)) * (n(i, j, k) - n(i - 1, j, k)) +
                      on * k1.CONDW_JP(i, j) * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) -
                      os * k1.CONDW_JM(i, j) * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j, k) - n(i, j - 1, k)));
-            k2.SORSRC(i, j) += ck * c.SRC(i, j, k);
+            k2.SORSRC(i, j) += ck * workglobal.SRC(i, j, k);
           }
         });
       };
@@ -454,7 +455,7 @@ void eimplicit() {
 void eimplicit_sg() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   auto& wp = workpotential;
@@ -512,7 +513,7 @@ void eimplicit_sg() {
         const auto flux = [&](const Face& f, double e) {
           return scharfetter_gummel(q * f.mob * e / f.dsum, f.h, 0.5 * f.dsum, f.na, f.nb);
         };
-        double base = k2.SORSRC(i, j) + ck * c.SRC(i, j, k);
+        double base = k2.SORSRC(i, j) + ck * workglobal.SRC(i, j, k);
         double linear = 0.0;
         for (const Face& f : faces) {
           const double g = flux(f, f.e);

@@ -17,6 +17,7 @@
 #include "workjex_limits.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -140,7 +141,7 @@ void full_wave_branch(double dt) {
   const auto& k1 = workkind1;
   const auto& r2 = workjexr2;
   const auto& sig = workkin2;
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const auto& fr = work_maxwelli.IDIEL_FACE_R;
   const auto& fz = work_maxwelli.IDIEL_FACE_Z;
   auto& k2 = workkind2;
@@ -163,7 +164,7 @@ void full_wave_branch(double dt) {
       const int ip = std::min(i + 1, i2.IRMAX), jp = std::min(j + 1, i2.IZMAX);
       const double dr = static_cast<double>(r2.DRC(i)), dz = static_cast<double>(r2.DZC(j));
       const double nsr = ne(i, j, e) + ne(ip, j, e), nsz = ne(i, j, e) + ne(i, jp, e);
-      const double gr = g.FLUXRH(i, j, e), gz = g.FLUXZH(i, j, e);
+      const double gr = workglobal.FLUXRH(i, j, e), gz = workglobal.FLUXZH(i, j, e);
       // A face whose flux at the present field comes out of a node without
       // electrons moves none in the step (the electron update holds it), so
       // it conducts nothing either: counted, the change of its drift put into

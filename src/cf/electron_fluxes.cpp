@@ -10,6 +10,7 @@
 #include "cf/potential_detail.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -71,7 +72,7 @@ double bf_field_step(double e) {
 }
 
 double df_zflux(int I, int J, int K, double EZ) {
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double f = 0.5 * (0.5 * fsum(c.XMOBZ(I, J, K), c.XMOBZ(I, J + 1, K)) * EZ * q * (n(I, J, K) + n(I, J + 1, K)) -
@@ -80,7 +81,7 @@ double df_zflux(int I, int J, int K, double EZ) {
 }
 
 double df_rflux(int I, int J, int K, double ER) {
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double f = 0.5 * (0.5 * fsum(c.XMOBR(I, J, K), c.XMOBR(I + 1, J, K)) * ER * q * (n(I, J, K) + n(I + 1, J, K)) -
@@ -89,7 +90,7 @@ double df_rflux(int I, int J, int K, double ER) {
 }
 
 double sg_zflux(int I, int J, int K, double EZ) {
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double dsum = fsum(c.DIFZ(I, J, K), c.DIFZ(I, J + 1, K));
@@ -99,7 +100,7 @@ double sg_zflux(int I, int J, int K, double EZ) {
 }
 
 double sg_rflux(int I, int J, int K, double ER) {
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double dsum = fsum(c.DIFR(I, J, K), c.DIFR(I + 1, J, K));

@@ -14,6 +14,7 @@
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjex_limits.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -94,14 +95,14 @@ void empty_node_emits_nothing(int i, int j, int e, double& fr, double& fz) {
 }
 
 double em_rflux(int I, int J, int K) {
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const int ip = std::min(I + 1, workjexi2.IRMAX);
   const double v = face_drift(c.XMOBR, I, J, ip, J, K, workjexi1.ICHARGE(K), workpotential.EFR(I, J));
   return clamp_at_walls(face_flux(v, c.DIFR, I, J, ip, J, K, h_r(I)), outside_plasma(I, J), outside_plasma(ip, J));
 }
 
 double em_zflux(int I, int J, int K) {
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const int jp = std::min(J + 1, workjexi2.IZMAX);
   const double v = face_drift(c.XMOBZ, I, J, I, jp, K, workjexi1.ICHARGE(K), workpotential.EFZ(I, J));
   return clamp_at_walls(face_flux(v, c.DIFZ, I, J, I, jp, K, h_z(J)), outside_plasma(I, J), outside_plasma(I, jp));
@@ -189,7 +190,7 @@ void electron_update() {
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
   const auto& SRC = workglobal.SRC;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& EFR = workpotential.EFR;
   const auto& EFZ = workpotential.EFZ;
   Workcfcharged& w = workcfcharged;

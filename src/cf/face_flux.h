@@ -19,6 +19,7 @@
 
 #include "cf/potential_detail.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workkin.h"
 
@@ -117,7 +118,7 @@ constexpr std::pair<int, int> at(int along, int across) {
 template <FaceNormal N>
 FaceSums face_sums(int ia, int ja, int ib, int jb, int k) {
   using potential_detail::fsum;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   if constexpr (N == FaceNormal::radial)
     return {fsum(c.XMOBR(ia, ja, k), c.XMOBR(ib, jb, k)), fsum(c.DIFR(ia, ja, k), c.DIFR(ib, jb, k)),
             fsum(c.XMOBXR(ia, ja, k), c.XMOBXR(ib, jb, k)), fsum(c.DIFXR(ia, ja, k), c.DIFXR(ib, jb, k))};

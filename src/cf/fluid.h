@@ -2,6 +2,7 @@
 // call.
 #pragma once
 
+#include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workkin.h"
@@ -43,6 +44,9 @@ struct KineticsCallPlanes {
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM>& SMOOTHWORK;
 };
 KineticsCallPlanes kinetics_call_planes();
+// The electron fields of the call that the conductivity smooths and sets
+// (TEKIN, NUF, NUCELL), handed to it by the kinetics driver.
+ConductivityFields conductivity_fields();
 // The collision frequency the rates, transport coefficients and conductivity
 // of the call read, copied from `colf`, and the plasma's mean electron
 // temperature `teavg` (eV) the sheath model and wall fluxes read.

@@ -29,6 +29,7 @@
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -92,7 +93,7 @@ void mesh_rows(const MaxwellStepArrays& fw) {
   }
 
   if (workkini1.ICROSS_ON != 1) return;
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const int e = i2.IESPEC;
   const auto& n = workkind1.DEN;
   for (int j = 1; j <= nz; ++j)
@@ -184,7 +185,7 @@ void subcell_rows(const MaxwellStepArrays& fw) {
 
 double bf_rfluxdif(int I, int J, int K) {
   const auto& i2 = workjexi2;
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const auto& n = workkind1.DEN;
   const int ip = std::min(I + 1, i2.IRMAX), jp = std::min(J + 1, i2.IZMAX), jm = std::max(J - 1, i2.IZMIN);
   const double direct = 0.5 * (fr(g.DIFR(I, J, K)) + fr(g.DIFR(ip, J, K))) * (n(ip, J, K) - n(I, J, K)) /
@@ -196,7 +197,7 @@ double bf_rfluxdif(int I, int J, int K) {
 
 double bf_zfluxdif(int I, int J, int K) {
   const auto& i2 = workjexi2;
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const auto& n = workkind1.DEN;
   const int ip = std::min(I + 1, i2.IRMAX), jp = std::min(J + 1, i2.IZMAX);
   const int im = I == 1 ? 2 : std::max(I - 1, i2.IRMIN);
@@ -210,7 +211,7 @@ double bf_zfluxdif(int I, int J, int K) {
 void eimplicit_fdtd_maxwell() {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const MaxwellStepArrays fw = maxwell_step_arrays();
   const int e = i2.IESPEC;
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);

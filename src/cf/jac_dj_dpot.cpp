@@ -7,6 +7,7 @@
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -16,7 +17,7 @@ namespace duvo {
 void jac_dj_dpot(int K) {
   using potential_detail::fsum;
   const auto& i2 = workjexi2;
-  const auto& c = workglobal;
+  const auto& c = workchemr1;
   const auto& n = workkind1.DEN;
   const auto& fl = workfluidcircuit;
   const auto& plasma = workjexi1.IPLASMA;

@@ -56,6 +56,11 @@ KineticsCallPlanes kinetics_call_planes() {
   return KineticsCallPlanes{g.TEKIN, g.COLFKIN, g.SMOOTHWORK};
 }
 
+ConductivityFields conductivity_fields() {
+  Workcfcharged& c = workcfcharged;
+  return ConductivityFields{workglobal.TEKIN, c.NUF, c.NUCELL};
+}
+
 void set_call_collision_frequency(const FArray<float, 0, IMESHRDIM, 0, IMESHZDIM>& colf, float teavg) {
   Workcfcharged& c = workcfcharged;
   for (int j = 0; j <= IMESHZDIM; ++j)

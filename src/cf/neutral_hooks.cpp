@@ -4,6 +4,7 @@
 #include "chem/heavy_species.h"
 #include "cf/neutral_transport.h"
 #include "common/test_seams.h"
+#include "workkin.h"
 
 namespace duvo {
 
@@ -12,7 +13,7 @@ void refresh_pressure() {
 }
 
 void apply_gas_flow() {
-  if (!gas_flow_double()) flow();
+  if (!gas_flow_double()) flow(workfluidcircuit.FLUXR, workfluidcircuit.FLUXZ);
 }
 
 }  // namespace duvo

@@ -139,7 +139,7 @@ void neutral_flow_derivatives(int k, int stage, float relax_factor, const Region
           static_cast<double>(relax_factor * relax[static_cast<std::size_t>(node_region(i, j))]) * den(i, j, k) *
               static_cast<double>(workjexi1.IPLASMA(i, j)));
       // Viscous force of a compressible Newtonian gas.
-      const auto& mu = workglobal.VISCSP;
+      const auto& mu = workchemd2.VISCSP;
       const auto& D = w.DIVV;
       const double MUR = 0.5 * (mu(i, j, k) + mu(i + 1, j, k));
       const double MUZ = 0.5 * (mu(i, j, k) + mu(i, j + 1, k));

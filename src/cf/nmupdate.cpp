@@ -209,7 +209,7 @@ void neutral_momentum_row(int s, int j, double dt, bool friction, std::span<cons
     double FR = f.r;
     double FZ = f.z;
     if (visc) {
-      const auto& mu = workglobal.VISCSP;
+      const auto& mu = workchemd2.VISCSP;
       const auto& D = w.DIVV;
       const double muz = mu(i, j, s) + mu(i, j + 1, s);
       const double mur = mu(i, j, s) + mu(i + 1, j, s);

@@ -10,6 +10,7 @@
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -37,7 +38,7 @@ double striking_part(int path, double flux) {
 void neutral_diffusion_fluxes(int k) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
-  const Workglobal& g = workglobal;
+  const Workchemr1& g = workchemr1;
   const auto& den = workkind1.DEN;
   auto& fr = workfluidcircuit.FLUXR;
   auto& fz = workfluidcircuit.FLUXZ;
@@ -144,7 +145,7 @@ void nupdate() {
   });
 
   neutral_wall_fluxes();
-  if (workjexi4.IFLOW > 0) flow();
+  if (workjexi4.IFLOW > 0) flow(workfluidcircuit.FLUXR, workfluidcircuit.FLUXZ);
 
   const double dt = static_cast<double>(workjexr5.XMULTDTN) * k3.DTNEUT;
   parallel_for_dynamic(1, nspec, [&](int k) {

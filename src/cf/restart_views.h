@@ -30,17 +30,6 @@ struct CfRestartViews {
   decltype(Workglobal::FLUXZH)& FLUXZH;
   decltype(Workglobal::FLUXRAVE)& FLUXRAVE;
   decltype(Workglobal::FLUXZAVE)& FLUXZAVE;
-  decltype(Workglobal::VISCSP)& VISCSP;
-  decltype(Workglobal::XMOBZ0)& XMOBZ0;
-  decltype(Workglobal::XMOBR0)& XMOBR0;
-  decltype(Workglobal::XMOBZ)& XMOBZ;
-  decltype(Workglobal::XMOBR)& XMOBR;
-  decltype(Workglobal::XMOBXZ)& XMOBXZ;
-  decltype(Workglobal::XMOBXR)& XMOBXR;
-  decltype(Workglobal::DIFXZ)& DIFXZ;
-  decltype(Workglobal::DIFXR)& DIFXR;
-  decltype(Workglobal::DIFZ)& DIFZ;
-  decltype(Workglobal::DIFR)& DIFR;
   // workkind1
   decltype(Workkind1::DEN)& DEN;
   decltype(Workkind1::DENPREV)& DENPREV;

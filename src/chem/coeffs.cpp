@@ -84,7 +84,7 @@ void neutral_coefficients(int k, int nr, int nz, int regions) {
     difcoeff(k, workjexc1.SPNAME(k), m);
     D(m) = std::min(workchemr1.DIFLJ, free_flight_limit(workjexr2.TGAS(m), mk));
   }
-  auto& g = workglobal;
+  auto& g = workchemr1;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const float d = D(workjexi1.IREGION(i, j));
@@ -99,7 +99,7 @@ void neutral_coefficients(int k, int nr, int nz, int regions) {
 // cross-field coefficients, from the Hall parameters of ion k.
 void magnetic_factors(int k, int nr, int nz, const FArray<float, 1, IREGIONDIM>& nu) {
   const float mi = workjexr6.SPMASS(k) * 1.67e-27f;
-  auto& g = workglobal;
+  auto& g = workchemr1;
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
@@ -139,7 +139,7 @@ void ion_coefficients(int k, int nr, int nz, int regions) {
   const auto& i2 = workjexi2;
   if (i2.IBFIELD > 0 && (i2.IMOM == 0 || i2.ITER < i2.IMOM)) magnetic_factors(k, nr, nz, nu);
 
-  auto& g = workglobal;
+  auto& g = workchemr1;
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
@@ -215,7 +215,7 @@ void coeffs() {
     else
       ion_coefficients(k, nr, nz, regions);
   }
-  auto& g = workglobal;
+  auto& g = workchemr1;
   for (int k = 1; k <= nspec; ++k)
     for (auto* a : {&g.XMOBZ, &g.XMOBR, &g.DIFZ, &g.DIFR, &g.XMOBXZ, &g.XMOBXR, &g.DIFXZ, &g.DIFXR})
       copy_edges(*a, k, nr, nz);

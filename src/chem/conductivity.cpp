@@ -8,8 +8,6 @@
 #include "common/test_seams.h"
 #include "chem/heavy_species.h"
 #include "chem/heavy_transport.h"
-#include "potential_arrays.h"
-#include "workcf.h"
 #include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -49,15 +47,15 @@ NodeArray<double> SMOOTHED{};
 
 }  // namespace
 
-void conductivity() {
+void conductivity(const ConductivityFields& fields) {
   trace_call("conductivity");
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   const int nspec = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
   const int nr = i1.IRBINS, nz = i1.IZBINS, e = i2.IESPEC;
   auto& col = workkind1.COLFREQ_SP;
-  auto& nuf = workcfcharged.NUF;
-  auto& tek = workglobal.TEKIN;
+  auto& nuf = fields.NUF;
+  auto& tek = fields.TEKIN;
 
   // A. Electron collision frequency (and temperature) smoothed.
   if (e >= 1 && e <= nspec) {
@@ -81,7 +79,7 @@ void conductivity() {
         for (int i = 1; i <= nr; ++i) col(i, j, e) = nuf(i, j);
     }
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workcfcharged.NUCELL(i, j) = static_cast<float>(col(i, j, e));
+      for (int i = 1; i <= nr; ++i) fields.NUCELL(i, j) = static_cast<float>(col(i, j, e));
   }
 
   // Unit axial factors of the charged species.

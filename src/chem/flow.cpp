@@ -29,13 +29,11 @@ namespace {
 bool flow_species(int k) { return workjexi1.ICHARGE(k) == 0 && workjexi5.ITRANSP(k) == 1; }
 
 // Model 1: convective fluxes of the prescribed velocity field.
-void prescribed_velocity(int nr, int nz, int nspec) {
+void prescribed_velocity(int nr, int nz, int nspec, SpeciesNodeArray<double>& fr, SpeciesNodeArray<double>& fz) {
   const auto& vr = workjexr6.FLOWV1;
   const auto& vz = workjexr6.FLOWV2;
   const auto& den = workkind1.DEN;
   const auto& feed = workkin2.INFLUXR;
-  auto& fr = workfluidcircuit.FLUXR;
-  auto& fz = workfluidcircuit.FLUXZ;
   const double f = workjexr5.FLOWFAC;
   for (int k = 1; k <= nspec; ++k) {
     if (!flow_species(k)) continue;
@@ -81,13 +79,12 @@ double outlet_flux(float G, double fac, float W, double den_lo, float xn_lo, dou
 }
 
 // Models 3 and 4: inlet and outlet faces.
-void boundary_faces(int nr, int nz, int nspec, bool outlets) {
+void boundary_faces(int nr, int nz, int nspec, bool outlets, SpeciesNodeArray<double>& fr,
+                    SpeciesNodeArray<double>& fz) {
   const auto& i2 = workjexi2;
   const auto& k1 = workkini1;
   auto& k2 = workkin2;
   const auto& den = workkind1.DEN;
-  auto& fr = workfluidcircuit.FLUXR;
-  auto& fz = workfluidcircuit.FLUXZ;
   auto& fac = workkind1.FLOWFACREG;
   auto& xn = workchemr1.XNFLOW;
   const int nport = std::clamp(i2.IREGIONSC, 0, IREGIONDIM);
@@ -178,14 +175,14 @@ void boundary_faces(int nr, int nz, int nspec, bool outlets) {
 
 }  // namespace
 
-void flow() {
+void flow(SpeciesNodeArray<double>& FLUXR, SpeciesNodeArray<double>& FLUXZ) {
   trace_call("flow");
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS, nspec = species_count();
   switch (workjexi4.IFLOW) {
-    case 1: return prescribed_velocity(nr, nz, nspec);
+    case 1: return prescribed_velocity(nr, nz, nspec, FLUXR, FLUXZ);
     case 2: return global_feed_and_pump(nr, nz, nspec);
-    case 3: return boundary_faces(nr, nz, nspec, true);
-    case 4: return boundary_faces(nr, nz, nspec, false);
+    case 3: return boundary_faces(nr, nz, nspec, true, FLUXR, FLUXZ);
+    case 4: return boundary_faces(nr, nz, nspec, false, FLUXR, FLUXZ);
     default: return;
   }
 }

@@ -14,10 +14,22 @@ namespace duvo {
 // mode, the mesh-spacing limit and the coefficient copies.
 void pvupdate();
 
+// The face mobilities and diffusion coefficients of every species
+// (workchemr1), handed to the fluid step, which exchanges the electron
+// entries with the ones it holds over a step.
+struct FaceTransport {
+  SpeciesNodeArray<float>& XMOBR;
+  SpeciesNodeArray<float>& XMOBZ;
+  SpeciesNodeArray<float>& DIFR;
+  SpeciesNodeArray<float>& DIFZ;
+};
+FaceTransport face_transport();
+
 // Gas feed and pumping of the neutral species that follow the gas flow, by
 // the flow model IFLOW (prescribed velocity field, global feed and pump,
-// inlet and outlet faces).
-void flow();
+// inlet and outlet faces), added to (or set on) the face fluxes FLUXR, FLUXZ
+// of the fluid step that the caller hands in.
+void flow(SpeciesNodeArray<double>& FLUXR, SpeciesNodeArray<double>& FLUXZ);
 
 // Charge collected by every material in the step, the blocking-capacitor
 // self-bias of the RF-biased electrodes, the electrode waveforms, the source

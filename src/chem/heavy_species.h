@@ -26,8 +26,17 @@ void ambipolar();
 // Flux of a species onto a wafer point: the axial flux (its mean with the
 // held flux when MEAN_WITH_HELD) plus, for a neutral, the thermal flux.
 float wafer_flux(double FLUXZ, double FLUXZH, double FLUXZTH, bool mean_with_held, bool neutral);
+// The electron fields of the kinetics call that conductivity smooths and
+// sets, the fluid step's own, handed in by the caller: the call's electron
+// temperature (eV), the floored collision frequency and the one of the rate
+// tables (1/s).
+struct ConductivityFields {
+  FArray<float, 0, IMESHRDIM, 0, IMESHZDIM>& TEKIN;
+  NodeArray<float>& NUF;
+  NodeArray<float>& NUCELL;
+};
 // Plasma conductivity on the mesh.
-void conductivity();
+void conductivity(const ConductivityFields& fields);
 // Reaction rates and species sources of the current densities.
 void ratesub();
 // The species sources refilled from nothing: SRC cleared over the mesh, then
@@ -42,6 +51,6 @@ void viscosity();
 void bc(PotentialArray<double>& PHI);
 // Gas-flow terms of the flow model IFLOW on the transported neutral species
 // (face fluxes and densities of the inlets and outlets, or pumping and feed).
-void flow();
+void flow(SpeciesNodeArray<double>& FLUXR, SpeciesNodeArray<double>& FLUXZ);
 
 }  // namespace duvo

@@ -50,7 +50,7 @@ bool heavy_charged(int k, int e) { return workjexi1.ICHARGE(k) != 0 && k != e; }
 // 2. Unmagnetised electron coefficients; a collision frequency still 0 (no
 // rates yet) gives mobility 0, not infinity.
 void electron_base(const Mesh& m) {
-  auto& g = workglobal;
+  auto& g = workchemr1;
   const int e = m.e;
   parallel_for(1, m.nz, [&](int j) {
     for (int i = 1; i <= m.nr; ++i) {
@@ -58,8 +58,8 @@ void electron_base(const Mesh& m) {
       const auto mu = static_cast<float>(nu > 0.0 ? kEoverM / nu : 0.0);
       g.XMOBR(i, j, e) = g.XMOBZ(i, j, e) = mu;
       g.XMOBR0(i, j, e) = g.XMOBZ0(i, j, e) = mu;
-      g.DIFR(i, j, e) = g.XMOBR(i, j, e) * g.TEKIN(i, j);
-      g.DIFZ(i, j, e) = g.XMOBZ(i, j, e) * g.TEKIN(i, j);
+      g.DIFR(i, j, e) = g.XMOBR(i, j, e) * workglobal.TEKIN(i, j);
+      g.DIFZ(i, j, e) = g.XMOBZ(i, j, e) * workglobal.TEKIN(i, j);
     }
   });
 }
@@ -103,7 +103,7 @@ void drift_heating(const Mesh& m) {
 // 5. Heavy species in the static field: Hall parameters h = (e B / m) / nu
 // per component, factor d = 1/(1 + (omega_c/nu)^2) floored at 5e-6.
 void magnetise_ions(const Mesh& m) {
-  auto& g = workglobal;
+  auto& g = workchemr1;
   for (int k = 1; k <= m.nspec; ++k) {
     if (!heavy_charged(k, m.e)) continue;
     const float M = workjexr6.SPMASS(k);
@@ -134,7 +134,7 @@ void magnetise_ions(const Mesh& m) {
 // factors here) overwritten. nu_e is the collision frequency raised to the
 // anomalous bound L wc.
 void magnetise_electron_node(int i, int j, int e, float nu_e, float wc, float br, float bz, float bt) {
-  auto& g = workglobal;
+  auto& g = workchemr1;
   const float x = wc / nu_e;
   const float d = 1.0f / (x * x + 1.0f);
   const float hz = bz * kEoverMGauss / nu_e, hr = br * kEoverMGauss / nu_e, ht = bt * kEoverMGauss / nu_e;
@@ -198,7 +198,7 @@ void magnetise_electrons_full_wave(const Mesh& m, bool averaged, float nubar) {
 
 // 8. Heavy-species node coefficients from the region lists and the factors.
 void heavy_coefficients(const Mesh& m) {
-  auto& g = workglobal;
+  auto& g = workchemr1;
   parallel_for_dynamic(1, m.nspec, [&](int k) {
     if (!heavy_charged(k, m.e)) return;
     for (int j = 1; j <= m.nz; ++j)
@@ -220,7 +220,7 @@ void heavy_coefficients(const Mesh& m) {
 // electrons.
 bool electron_averages(const Mesh& m, float& mu0bar) {
   auto& k1 = workkin1;
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const int e = m.e;
   float sw = 0.0f, s0 = 0.0f, te = 0.0f, dif = 0.0f, mob = 0.0f;
 #pragma omp parallel for schedule(static) reduction(+ : sw, s0, te, dif, mob)
@@ -228,7 +228,7 @@ bool electron_averages(const Mesh& m, float& mu0bar) {
     for (int i = 1; i <= m.nr; ++i) {
       const float w = weight(i, j, e);
       sw += w;
-      te += w * g.TEKIN(i, j);
+      te += w * workglobal.TEKIN(i, j);
       dif += w * g.DIFZ(i, j, e);
       mob += w * g.XMOBZ(i, j, e);
       s0 += w * g.XMOBZ0(i, j, e);
@@ -250,7 +250,7 @@ bool electron_averages(const Mesh& m, float& mu0bar) {
 // 10. Electron coefficients from the plasma averages. A mean temperature of
 // 0 keeps the mean mobility in place of D / Te.
 void averaged_electron_coefficients(const Mesh& m, float mu0bar, bool cross) {
-  auto& g = workglobal;
+  auto& g = workchemr1;
   const int e = m.e;
   const float mz = workchemr1.TEAVE > 0.0f ? workchemr1.DIFZAVE / workchemr1.TEAVE : workchemr1.XMOBAVE0;
   const float mr = workchemr1.TEAVE > 0.0f ? workchemr1.DIFRAVE / workchemr1.TEAVE : workchemr1.XMOBAVE0;
@@ -280,13 +280,13 @@ void averaged_electron_coefficients(const Mesh& m, float mu0bar, bool cross) {
 // mobility where Te is 0).
 void node_electron_coefficients(const Mesh& m) {
   const auto& k1 = workkin1;
-  auto& g = workglobal;
+  auto& g = workchemr1;
   const int e = m.e;
   const float lambda = workjexi4.IMESHLIMIT == 1 ? 1.0f : 1e20f;
   parallel_for(1, m.nz, [&](int j) {
     for (int i = 1; i <= m.nr; ++i) {
       const float P = workchemr1.TFACZ(i, j, e), Q = workchemr1.TFACR(i, j, e);
-      const float T = g.TEKIN(i, j);
+      const float T = workglobal.TEKIN(i, j);
       const float v = kQuarterSpeed * std::sqrt(std::max(T, 0.0f)) * lambda;
       const float Dz = std::min(k1.DZUNIF * v, g.DIFZ(i, j, e));
       const float Dr = std::min(k1.DRUNIF * v, g.DIFR(i, j, e));
@@ -322,7 +322,7 @@ void mean_electron_temperature(const Mesh& m) {
 // coefficients of the source node (ICOPY(3..4)).
 void copy_coefficients(const Mesh& m) {
   const auto& k1 = workkini1;
-  auto& g = workglobal;
+  auto& g = workchemr1;
   const int ncopy = std::clamp(k1.NCOPY, 0, IPATHDIM);
   const bool field = workjexi2.IBFIELD > 0;
   const bool reduce = worktarselr1.IBTHETA == 1;
@@ -351,7 +351,7 @@ void copy_coefficients(const Mesh& m) {
 // axis column.
 void full_wave_cleanup(const Mesh& m) {
   const auto& k1 = workkini1;
-  auto& g = workglobal;
+  auto& g = workchemr1;
   const int e = m.e;
   for (int n = 1; n <= std::clamp(k1.NCOPY, 0, IPATHDIM); ++n) {
     const int ti = k1.ICOPY(1, n), tj = k1.ICOPY(2, n), si = k1.ICOPY(3, n), sj = k1.ICOPY(4, n);
@@ -415,9 +415,15 @@ void pvupdate() {
   if (electrons && field && workkini1.ICROSS_ON == 1 && i2.IMOM != 0 && i2.IMOM <= i2.ITER && mult != 1.0f)
     for (int j = 1; j <= m.nz; ++j)
       for (int i = 1; i <= m.nr; ++i) {
-        workglobal.XMOBXZ(i, j, m.e) *= mult;
-        workglobal.XMOBXR(i, j, m.e) *= mult;
+        workchemr1.XMOBXZ(i, j, m.e) *= mult;
+        workchemr1.XMOBXR(i, j, m.e) *= mult;
       }
+}
+
+
+FaceTransport face_transport() {
+  Workchemr1& t = workchemr1;
+  return {t.XMOBR, t.XMOBZ, t.DIFR, t.DIFZ};
 }
 
 }  // namespace duvo

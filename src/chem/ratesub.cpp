@@ -30,6 +30,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjex_limits.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
@@ -180,8 +181,8 @@ void electron_collision_frequencies(const RateSizes& z) {
     const double nu = static_cast<double>(workcfcharged.NUF(i, j)) + static_cast<double>(nu_ei);
     workkind1.COLFREQ_SP(i, j, e) = nu;
     const float mu = static_cast<float>(static_cast<double>(1.7563e15f) / nu);
-    workglobal.XMOBZ(i, j, e) = mu;
-    workglobal.XMOBR(i, j, e) = mu;
+    workchemr1.XMOBZ(i, j, e) = mu;
+    workchemr1.XMOBR(i, j, e) = mu;
   });
 }
 

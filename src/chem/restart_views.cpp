@@ -17,9 +17,20 @@ ChemRestartViews chem_restart_views() {
           workchemr1.CFMOM,
           workchemr1.TFACZ,
           workchemr1.TFACR,
+          workchemr1.XMOBZ0,
+          workchemr1.XMOBR0,
+          workchemr1.XMOBZ,
+          workchemr1.XMOBR,
+          workchemr1.XMOBXZ,
+          workchemr1.XMOBXR,
+          workchemr1.DIFXZ,
+          workchemr1.DIFXR,
+          workchemr1.DIFZ,
+          workchemr1.DIFR,
           workchemsputter.SPUTFLUX,
           workchemsputter.SPUTEION,
-          workchemsputter.SPUTMION};
+          workchemsputter.SPUTMION,
+          workchemd2.VISCSP};
 }
 
 }  // namespace duvo

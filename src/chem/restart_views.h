@@ -27,10 +27,22 @@ struct ChemRestartViews {
   decltype(Workchemr1::CFMOM)& CFMOM;
   decltype(Workchemr1::TFACZ)& TFACZ;
   decltype(Workchemr1::TFACR)& TFACR;
+  decltype(Workchemr1::XMOBZ0)& XMOBZ0;
+  decltype(Workchemr1::XMOBR0)& XMOBR0;
+  decltype(Workchemr1::XMOBZ)& XMOBZ;
+  decltype(Workchemr1::XMOBR)& XMOBR;
+  decltype(Workchemr1::XMOBXZ)& XMOBXZ;
+  decltype(Workchemr1::XMOBXR)& XMOBXR;
+  decltype(Workchemr1::DIFXZ)& DIFXZ;
+  decltype(Workchemr1::DIFXR)& DIFXR;
+  decltype(Workchemr1::DIFZ)& DIFZ;
+  decltype(Workchemr1::DIFR)& DIFR;
   // workchemsputter
   decltype(Workchemsputter::SPUTFLUX)& SPUTFLUX;
   decltype(Workchemsputter::SPUTEION)& SPUTEION;
   decltype(Workchemsputter::SPUTMION)& SPUTMION;
+  // workchemd2
+  decltype(Workchemd2::VISCSP)& VISCSP;
 };
 
 ChemRestartViews chem_restart_views();

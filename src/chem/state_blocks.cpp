@@ -1,6 +1,8 @@
 // The one definition of the heavy-species transport and chemistry module's own blocks: the region
-// numbers, pressures, reaction rates and the kept end-of-call values.
+// numbers, pressures, reaction rates, the kept end-of-call values and the
+// 64-bit transport coefficients.
 #include "state_registry.h"
+#include "workchem.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -11,5 +13,6 @@ DUVO_STATE_BLOCK(Workkinpres, workkinpres)
 DUVO_STATE_BLOCK(Workkinrates, workkinrates)
 DUVO_STATE_BLOCK(Workkinkept, workkinkept)
 DUVO_STATE_BLOCK(Workchemsputter, workchemsputter)
+DUVO_STATE_BLOCK(Workchemd2, workchemd2)
 
 }  // namespace duvo

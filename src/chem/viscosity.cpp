@@ -28,7 +28,7 @@ void viscosity() {
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
   const int regions = std::clamp<int>(workjexi2.IREGIONS, 1, IREGIONDIM);
   const double lmax = workkind2.XLAMMAX;
-  auto& visc = workglobal.VISCSP;
+  auto& visc = workchemd2.VISCSP;
   const auto& den = workkind1.DEN;
   const auto& region = workjexi1.IREGION;
 

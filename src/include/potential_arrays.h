@@ -85,23 +85,10 @@ struct Workglobal {
   NodeArray<double> PESAVE{};            // electron heating density (electrostatic runs)
   NodeArray<double> PIAVE{};             // ion heating density of the rf power window (W/cm^3 after the call)
   PotentialArray<double> RHOAVE{};       // charge term of the potential equation (rectangle, V/cm^2)
-  // --- Heavy-species transport coefficients and sources (written by coeffs
-  // --- and the reaction rates; the electron entries by the fluid step) ---
-  SpeciesNodeArray<float> XMOBR{};   // mobility on the radial face of node (i, j) (cm^2/(V s))
-  SpeciesNodeArray<float> XMOBZ{};   // and on its axial face
-  SpeciesNodeArray<float> DIFR{};    // diffusion coefficient on the radial face (cm^2/s)
-  SpeciesNodeArray<float> DIFZ{};    // and on its axial face
-  // Cross-field (magnetised) coefficients: XMOBXR and DIFXR belong to the
-  // radial flux, XMOBXZ and DIFXZ to the axial flux.
-  SpeciesNodeArray<float> XMOBXR{};
-  SpeciesNodeArray<float> XMOBXZ{};
-  SpeciesNodeArray<float> DIFXR{};
-  SpeciesNodeArray<float> DIFXZ{};
+  // --- Species sources (written by the reaction rates; the face transport
+  // --- coefficients they sat beside are chem's own, workchemr1) ---
   SpeciesNodeArray<double> SRC{};    // net volume source of each species (cm^-3 s^-1)
-  // Viscosity coefficient of each heavy species: density times half the mean
-  // thermal speed times the mean free path (cm^-1 s^-1).
-  SpeciesNodeArray<double> VISCSP{};
-  // --- end of the heavy-species transport coefficients and sources ---
+  // --- end of the species sources ---
   // --- Fluid time loop (written by the fluid driver and the momentum updates;
   // declared here by the neutral update and the temperature equations) ---
   SpeciesNodeArray<double> FLUXRH{};  // face fluxes held for the energy equations (cm^-2 s^-1)
@@ -126,11 +113,6 @@ struct Workglobal {
   PotentialArray<double> EZFACE_OLD{};
   // --- end of the saved face fields ---
 
-  // --- Mobility copies of the charged species (written by pvupdate; for the
-  // --- electrons without the mesh-spacing limit of the diffusion) ---
-  SpeciesNodeArray<float> XMOBR0{};  // radial mobility (cm^2/(V s))
-  SpeciesNodeArray<float> XMOBZ0{};  // axial mobility
-  // --- end of the mobility copies ---
   // --- Conduction currents of electrostatic runs (written by prfgendc at
   // --- the end of a fluid call; read by bc and the averages) ---
   PotentialArray<double> XR{};  // ion conduction current density of the radial face (i+1/2, j) (A/cm^2)

@@ -1,7 +1,9 @@
 // State blocks of the heavy-species transport and chemistry module (chem)
 // that modules below it read as well, so src/include defines them
 // (chem_blocks.cpp): the 32-bit transport coefficients (workchemr1) and the
-// electrode bookkeeping of bc (workchemd1).
+// electrode bookkeeping of bc (workchemd1). The 64-bit transport
+// coefficients (workchemd2), which no module below chem reads, are defined
+// in chem's own folder.
 //
 // One plain struct per block and one global instance named after it. Every
 // member starts at zero; chem's coefficient routines (coeffs, xmobisub,
@@ -50,6 +52,25 @@ struct Workchemr1 {
   SpeciesNodeArray<float> TFACR{};
   SpeciesNodeArray<float> TFACZ{};
   NodeArray<float> WCEKIN{};
+  // Face coefficients of every species, the electrons' included (coeffs,
+  // pvupdate): mobility on the radial face of node (i, j) and on its axial
+  // face (cm^2/(V s)), and the diffusion coefficients of the two faces
+  // (cm^2/s). The fluid step exchanges the electron entries with the held
+  // ones through face_transport().
+  SpeciesNodeArray<float> XMOBR{};
+  SpeciesNodeArray<float> XMOBZ{};
+  SpeciesNodeArray<float> DIFR{};
+  SpeciesNodeArray<float> DIFZ{};
+  // Cross-field (magnetised) coefficients: XMOBXR and DIFXR belong to the
+  // radial flux, XMOBXZ and DIFXZ to the axial flux.
+  SpeciesNodeArray<float> XMOBXR{};
+  SpeciesNodeArray<float> XMOBXZ{};
+  SpeciesNodeArray<float> DIFXR{};
+  SpeciesNodeArray<float> DIFXZ{};
+  // Mobility copies of the charged species (pvupdate; for the electrons
+  // without the mesh-spacing limit of the diffusion) (cm^2/(V s)).
+  SpeciesNodeArray<float> XMOBR0{};
+  SpeciesNodeArray<float> XMOBZ0{};
 };
 extern Workchemr1 workchemr1;
 
@@ -75,5 +96,14 @@ struct Workchemd1 {
   FArray<double, 1, IFTDIM, 0, 16> CURHIST{};
 };
 extern Workchemd1 workchemd1;
+
+// heavy-species transport coefficients, 64-bit (defined in src/chem): the
+// viscosity coefficient of each heavy species, density times half the mean
+// thermal speed times the mean free path (cm^-1 s^-1), written by viscosity,
+// read by the neutral momentum and flow updates.
+struct Workchemd2 {
+  SpeciesNodeArray<double> VISCSP{};
+};
+extern Workchemd2 workchemd2;
 
 }  // namespace duvo

@@ -281,7 +281,7 @@ void kinetics() {
   resetparam();
   if (started && sputter_due) sputter_fluxsub();
   if (i2.IERG > 0 || i2.NERG > 0) tiontgas(1);
-  conductivity();
+  conductivity(conductivity_fields());
   ambipolar();
 
   // The beam Monte Carlo's volume sources.

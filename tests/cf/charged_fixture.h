@@ -9,6 +9,7 @@
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -62,7 +63,7 @@ class ChargedBox : public ::testing::Test {
 
   // Uniform transport coefficients of species k.
   void transport(int k, float mob, float dif) {
-    Workglobal& c = workglobal;
+    Workchemr1& c = workchemr1;
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
       for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
         c.XMOBR(i, j, k) = c.XMOBZ(i, j, k) = mob;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "potential_fixture.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -23,7 +24,7 @@ struct MagnetisedPlasma : CylinderMesh {
     workjexi1.ICHARGE(1) = -1;
     workjexi1.ICHARGE(2) = 1;
     workkind3.DTSTEP = 1e-9;  // one fluid step
-    auto& c = workglobal;
+    auto& c = workchemr1;
     for (int j = 0; j <= nz + 1; ++j)
       for (int i = 0; i <= nr + 1; ++i) {
         workjexi1.IPLASMA(i, j) = 1;
@@ -39,7 +40,7 @@ struct MagnetisedPlasma : CylinderMesh {
           c.XMOBXZ(i, j, k) = -cross * s * (3e5f + 1e4f * i);
           c.DIFXR(i, j, k) = cross * s * (4e5f + 2e4f * i);
           c.DIFXZ(i, j, k) = -cross * s * (5e5f + 1e4f * j);
-          c.SRC(i, j, k) = 1e15 * (1 + i);
+          workglobal.SRC(i, j, k) = 1e15 * (1 + i);
         }
       }
     auto& k2 = workkind2;

@@ -182,7 +182,7 @@ TEST_F(CombinedMomentum, WithoutCouplingEqualsTheSeparateUpdates) {
         for (int k = 2; k <= kSpecies; ++k) {
           workcfsputter.SPUTMOMR(i, j, k) = 1.0e20f * static_cast<float>((i + k) % 3);
           workcfsputter.SPUTMOMZ(i, j, k) = -2.0e20f * static_cast<float>((j + k) % 2);
-          workglobal.VISCSP(i, j, k) = 0.2 + 0.01 * ((i * j) % 5);
+          workchemd2.VISCSP(i, j, k) = 0.2 + 0.01 * ((i * j) % 5);
           workkind1.COLFREQ_SP(i, j, k) = 1.0e6;
         }
         worktarselr1.BRS(i + 1, j + 1) = 1.0e-3f * static_cast<float>(i % 3);
@@ -300,7 +300,7 @@ TEST_F(CombinedMomentum, SameResultWithOneAndEightThreads) {
     workjexi2.IVISC = 1;
     for (int j = 0; j <= kNz + 1; ++j)
       for (int i = 0; i <= kNr + 1; ++i)
-        for (int k = 2; k <= kSpecies; ++k) workglobal.VISCSP(i, j, k) = 0.3;
+        for (int k = 2; k <= kSpecies; ++k) workchemd2.VISCSP(i, j, k) = 0.3;
     for (int step = 0; step < 3; ++step) cpmupdate_nmupdate();
     omp_set_num_threads(1);
     Fluxes f = fluxes();

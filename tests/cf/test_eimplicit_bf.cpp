@@ -11,6 +11,7 @@
 
 #include "cf/potential.h"
 #include "magnetised_fixture.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
@@ -98,7 +99,7 @@ TEST(MagnetisedLinearisation, FieldDerivativesMatchTheTensorFlux) {
     for (int j = 0; j <= p.nz; ++j)
       for (int i = 0; i <= p.nr; ++i) workpotential.EFR(i, j) = -(workkind2.PHI(i + 1, j) - workkind2.PHI(i, j)) / p.h;
     eimplicit_bf();
-    const auto& g = workglobal;
+    const auto& g = workchemr1;
     const auto& n = workkind1.DEN;
     const double q = workjexi1.ICHARGE(c.k);
     const double ck = q * E_OVER_EPS0 * workkind3.DTSTEP;
@@ -230,7 +231,7 @@ TEST(FaceCurrentDerivatives, DriftCurrentAgainstPotentialDifference) {
   fl.FLUXZ(3, 3, k) = 0.0;    // a zero flux keeps its derivative
   fl.FLUXR(2, 3, k) = 2e15;   // enters it: kept
 
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const auto& n = workkind1.DEN;
   const auto mean = [](double a, double b) { return 0.5 * (a + b); };
   const auto djr = [&](int i, int ip, int j) {

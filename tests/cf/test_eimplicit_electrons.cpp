@@ -10,6 +10,7 @@
 #include "cf/eimplicit_electrons.h"
 #include "cf/potential.h"
 #include "magnetised_fixture.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -107,7 +108,7 @@ TEST(ImplicitElectronRows, FluxDerivativesMatchTheAnalyticOnes) {
     // Expected derivative (unscaled) from the fixture's state.
     std::function<double()> expected;
   };
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const auto& n = workkind1.DEN;
   const auto& wp = workpotential;
   const auto& PHI = workkind2.PHI;
@@ -245,7 +246,7 @@ struct CoupledProblem : test::CylinderMesh {
     workkini1.ITAVEK_ACT = 1;
     workkind3.DTSTEP = dt;
     poisson_stencil();
-    auto& c = workglobal;
+    auto& c = workchemr1;
     for (int j = 0; j <= nz + 1; ++j)
       for (int i = 0; i <= nr + 1; ++i) {
         const bool plasma = edge(i, j) ? false : i >= 1 && j >= 1;
@@ -258,7 +259,7 @@ struct CoupledProblem : test::CylinderMesh {
         c.XMOBZ(i, j, 1) = 1.2e6f;
         c.DIFR(i, j, 1) = 3e6f;
         c.DIFZ(i, j, 1) = 2.5e6f + 1e5f * i;
-        c.SRC(i, j, 1) = plasma ? 1e16 : 0.0;
+        workglobal.SRC(i, j, 1) = plasma ? 1e16 : 0.0;
         workkind2.PHI(i, j) = 0.0;
       }
     for (int j = 1; j <= nz; ++j)

@@ -10,6 +10,7 @@
 
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 
 #include "cf/potential.h"
 #include "magnetised_fixture.h"
@@ -93,7 +94,7 @@ struct FullWave : ::testing::Test {
 // face of conducting material carries the material's conductivity.
 TEST_F(FullWave, FaceConductivity) {
   const double n = 2e10, mu = 3e5, h = p.h;
-  auto& g = workglobal;
+  auto& g = workchemr1;
   for (int j = 0; j <= p.nz + 1; ++j)
     for (int i = 0; i <= p.nr + 1; ++i) {
       workkind1.DEN(i, j, 1) = n;
@@ -101,9 +102,9 @@ TEST_F(FullWave, FaceConductivity) {
       g.XMOBXR(i, j, 1) = g.XMOBXZ(i, j, 1) = static_cast<float>(mu);
     }
   workjexi1.IPLASMA(4, 4) = 0;
-  g.FLUXRH(4, 4, 1) = 1e14;  // out of the non-plasma node
-  g.FLUXZH(4, 3, 1) = -1e14;  // into (4, 3) from the non-plasma node above
-  g.FLUXZH(4, 4, 1) = -1e14;  // into the non-plasma node from above
+  workglobal.FLUXRH(4, 4, 1) = 1e14;  // out of the non-plasma node
+  workglobal.FLUXZH(4, 3, 1) = -1e14;  // into (4, 3) from the non-plasma node above
+  workglobal.FLUXZH(4, 4, 1) = -1e14;  // into the non-plasma node from above
   work_maxwelli.IDIEL_FACE_R(2, 6) = 1;
   workkin2.SIGR(2, 6) = 1e12f;  // conductivity over eps0 (1/s)
   eimplicit_poisson();

@@ -294,8 +294,8 @@ TEST_F(FluidLoop, ResultsDoNotDependOnTheThreadCount) {
       for (int j = 0; j <= kNz + 1; ++j)
         for (int i = 0; i <= kNr + 1; ++i) {
           workkind1.DEN(i, j, k) *= 1.0 + 0.1 * i + 0.01 * j * k;
-          workglobal.XMOBR(i, j, k) = 1.0e3f * static_cast<float>(i + j);
-          workglobal.XMOBZ(i, j, k) = 2.0e3f * static_cast<float>(k);
+          workchemr1.XMOBR(i, j, k) = 1.0e3f * static_cast<float>(i + j);
+          workchemr1.XMOBZ(i, j, k) = 2.0e3f * static_cast<float>(k);
           workfluidcircuit.FLUXR(i, j, k) = 1.0e14 * (i - j) * k;
           workfluidcircuit.FLUXZ(i, j, k) = 3.0e13 * (i + 2 * j);
           workkind2.ER(i, j) = 10.0 * i - j;

@@ -8,6 +8,7 @@
 
 #include "fluid_loop_fixture.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd2.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -79,8 +80,8 @@ TEST(FluidStepControl, DielectricAndCourantLimitsFollowTheirClosedForms) {
   fluid_fixture(1.0e10);
   for (int j = 0; j <= kNz + 1; ++j)
     for (int i = 0; i <= kNr + 1; ++i) {
-      workglobal.XMOBR(i, j, 1) = 1.0e6f;
-      workglobal.XMOBZ(i, j, 1) = 1.0e6f;
+      workchemr1.XMOBR(i, j, 1) = 1.0e6f;
+      workchemr1.XMOBZ(i, j, 1) = 1.0e6f;
     }
   workcfloop.NSTEPKIN = 60;
   calcdt(ITREC, IHIT, 1.0, 1);

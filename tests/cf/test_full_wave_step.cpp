@@ -21,6 +21,7 @@
 #include "potential_arrays.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd2.h"
 #include "workjexi4.h"
 
@@ -177,7 +178,7 @@ TEST(FullWaveStep, CollisionalSlabSkinDepth) {
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= 9; ++i) {
       workkind1.DEN(i, j, 1) = ne;
-      workglobal.XMOBR(i, j, 1) = workglobal.XMOBZ(i, j, 1) = static_cast<float>(mobility);
+      workchemr1.XMOBR(i, j, 1) = workchemr1.XMOBZ(i, j, 1) = static_cast<float>(mobility);
     }
   auto& w = work_maxwelli;
   for (int j = 1; j <= nz + 1; ++j)
@@ -430,8 +431,8 @@ TEST(FullWaveStep, PlasmaConductivityAndCurrents) {
     for (int j = 0; j <= 7; ++j)
       for (int i = 0; i <= 7; ++i) {
         workkind1.DEN(i, j, 1) = 1.0e10 * (1.0 + 0.1 * i);
-        workglobal.XMOBR(i, j, 1) = 1.0e6f;
-        workglobal.DIFR(i, j, 1) = 2.0e6f;
+        workchemr1.XMOBR(i, j, 1) = 1.0e6f;
+        workchemr1.DIFR(i, j, 1) = 2.0e6f;
         workfluidcircuit.FLUXR(i, j, 1) = 3.0e15;
         workglobal.FLUXRH(i, j, 1) = 1.0e15;
         workfluidcircuit.FLUXR(i, j, 2) = 5.0e14;
@@ -459,7 +460,7 @@ TEST(FullWaveStep, DiffusionFluxKeepsOutOfWalls) {
   install({.rows = {"AAAA", "A..A", "AAAA"}, .solid = "A"});
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= 5; ++i) {
-      workglobal.DIFR(i, j, 1) = workglobal.DIFZ(i, j, 1) = 1.0e6f;
+      workchemr1.DIFR(i, j, 1) = workchemr1.DIFZ(i, j, 1) = 1.0e6f;
       workkind1.DEN(i, j, 1) = i == 1 || j == 1 ? 1.0e12 : 1.0e9;  // the wall nodes dense
     }
   workkind1.DEN(2, 1, 1) = 1.0e9;

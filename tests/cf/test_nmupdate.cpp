@@ -242,7 +242,7 @@ TEST_F(Nmupdate, SameResultWithOneAndManyThreads) {
         for (int i = 1; i <= 9; ++i) {
           workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) =
               workjexi1.IPLASMA(i, j) * 1.0e12 * (1.0 + ((i * 5 + j * 3 + k) % 7));
-          workglobal.VISCSP(i, j, k) = 1.0e2;
+          workchemd2.VISCSP(i, j, k) = 1.0e2;
         }
     }
     workjexr6.STICK(1, 1) = 0.3f;

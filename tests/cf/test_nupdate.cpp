@@ -12,6 +12,7 @@
 #include "kin_fixture.h"
 #include "neutral_fixture.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -31,7 +32,7 @@ void box(float D) {
   test::neutral_zone({"WWWWWWWW", "W......W", "W......W", "W......W", "W......W", "W......W", "WWWWWWWW"}, "W");
   for (int k = 1; k <= ISPECDIM; ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) workglobal.DIFR(i, j, k) = workglobal.DIFZ(i, j, k) = D;
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) workchemr1.DIFR(i, j, k) = workchemr1.DIFZ(i, j, k) = D;
   workjexr5.XMULTDTN = 1.0f;
 }
 
@@ -75,7 +76,7 @@ TEST_F(Nupdate, SteadyProfileAgainstPartiallyAbsorbingWalls) {
     const double S0 = 1.0e14;
     for (int j = 1; j <= N + 2; ++j)
       for (int i = 1; i <= 3; ++i) {
-        workglobal.DIFR(i, j, 1) = workglobal.DIFZ(i, j, 1) = D;
+        workchemr1.DIFR(i, j, 1) = workchemr1.DIFZ(i, j, 1) = D;
         workglobal.SRC(i, j, 1) = S0;
       }
     workjexr5.XMULTDTN = 1.0f;

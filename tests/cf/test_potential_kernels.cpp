@@ -11,6 +11,7 @@
 #include "cf/potential.h"
 #include "potential_fixture.h"
 #include "test_support.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -70,8 +71,8 @@ TEST(ElectronFaceFlux, DriftDiffusionObeysTheWallRule) {
   workjexi1.ICHARGE(1) = -1;
   for (int j = 0; j <= 7; ++j)
     for (int i = 0; i <= 7; ++i) {
-      workglobal.XMOBZ(i, j, 1) = workglobal.XMOBR(i, j, 1) = 1e6f;
-      workglobal.DIFZ(i, j, 1) = workglobal.DIFR(i, j, 1) = 2e6f;
+      workchemr1.XMOBZ(i, j, 1) = workchemr1.XMOBR(i, j, 1) = 1e6f;
+      workchemr1.DIFZ(i, j, 1) = workchemr1.DIFR(i, j, 1) = 2e6f;
       workkind1.DEN(i, j, 1) = 1e9 * (1 + i + j);
     }
   // Interior face: the closed form q mu n E - D dn/dz.

@@ -14,6 +14,7 @@
 #include "cf/potential.h"
 #include "common/units.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -220,8 +221,8 @@ TEST(AmbipolarPotential, BoltzmannRelationForAFixedIonProfile) {
         const bool inside = i >= 1 && i <= mesh.nr && j >= 1 && j <= mesh.nz;
         const double dens = inside ? profile(i, j) : 0.0;
         for (int k = 1; k <= 2; ++k) workkind1.DEN(i, j, k) = dens;
-        workglobal.XMOBR(i, j, 1) = workglobal.XMOBZ(i, j, 1) = 1e6f;
-        workglobal.DIFR(i, j, 1) = workglobal.DIFZ(i, j, 1) = static_cast<float>(1e6 * Te);
+        workchemr1.XMOBR(i, j, 1) = workchemr1.XMOBZ(i, j, 1) = 1e6f;
+        workchemr1.DIFR(i, j, 1) = workchemr1.DIFZ(i, j, 1) = static_cast<float>(1e6 * Te);
         if (inside) {
           workjexi1.IPLASMA(i, j) = 1;
           workglobal.ISTENCIL(i, j) = 1;
@@ -304,9 +305,9 @@ TEST(AmbipolarPotential, UniformPotentialStaysUniformThroughTheMagnetisedForm) {
         // No charged density around node (5, 5).
         const bool empty = std::abs(i - 5) <= 1 && std::abs(j - 5) <= 1;
         workkind1.DEN(i, j, k) = empty ? 0.0 : 1e9 * (1.0 + 0.1 * i + 0.05 * j * j);
-        workglobal.XMOBR(i, j, k) = workglobal.XMOBZ(i, j, k) = 1e5f * k;
-        workglobal.XMOBXR(i, j, k) = static_cast<float>(3e4 * (1 + (i * 7 + j * 3) % 5));
-        workglobal.XMOBXZ(i, j, k) = static_cast<float>(2e4 * (1 + (i * 5 + j) % 4));
+        workchemr1.XMOBR(i, j, k) = workchemr1.XMOBZ(i, j, k) = 1e5f * k;
+        workchemr1.XMOBXR(i, j, k) = static_cast<float>(3e4 * (1 + (i * 7 + j * 3) % 5));
+        workchemr1.XMOBXZ(i, j, k) = static_cast<float>(2e4 * (1 + (i * 5 + j) % 4));
       }
       workkind2.PHI(i, j) = 5.0;  // ghost nodes beyond the axis too
       if (i >= 1 && i <= 10 && j >= 1 && j <= 10) {

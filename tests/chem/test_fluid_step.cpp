@@ -106,7 +106,7 @@ class FluidStep : public ::testing::Test {
 TEST_F(FluidStep, ElectronMobilityDiffusionAndMeshLimit) {
   workjexi4.IMESHLIMIT = 0;
   pvupdate();
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const double mu = mobility(kElectronMass, 1e9);
   EXPECT_NEAR(g.XMOBZ(2, 2, 1) / mu, 1.0, 2e-3);
   EXPECT_NEAR(g.XMOBR(4, 3, 1) / mu, 1.0, 2e-3);
@@ -134,7 +134,7 @@ TEST_F(FluidStep, MagnetisedElectrons) {
   workjexi4.IMESHLIMIT = 0;
   const double mu = mobility(kElectronMass, nu);
   const double h = cyclotron(kElectronMass, 10.0) / nu;
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
 
   field(0.0f, 10.0f, 0.0f);
   pvupdate();
@@ -180,14 +180,14 @@ TEST_F(FluidStep, MagnetisedIonsUntilTheirMomentumEquations) {
   pvupdate();
   // Within the code's rounded constants (1.67e-24 g per amu).
   const double x = cyclotron(40.0 * kAmu, 2000.0) / 1e5;
-  EXPECT_NEAR(workglobal.XMOBR(2, 2, 2) / (1000.0 / (1 + x * x)), 1.0, 2e-2);
-  EXPECT_NEAR(workglobal.XMOBZ(2, 2, 2), 1000.0f, 0.1f);
+  EXPECT_NEAR(workchemr1.XMOBR(2, 2, 2) / (1000.0 / (1 + x * x)), 1.0, 2e-2);
+  EXPECT_NEAR(workchemr1.XMOBZ(2, 2, 2), 1000.0f, 0.1f);
 
   workjexi2.IMOM = 1;
   pvupdate();
-  EXPECT_FLOAT_EQ(workglobal.XMOBR(2, 2, 2), 1000.0f);
+  EXPECT_FLOAT_EQ(workchemr1.XMOBR(2, 2, 2), 1000.0f);
   const double he = cyclotron(kElectronMass, 2000.0) / 1e9;
-  EXPECT_NEAR(workglobal.XMOBR(2, 2, 1) / (mobility(kElectronMass, 1e9) / (1 + he * he)), 1.0, 5e-3);
+  EXPECT_NEAR(workchemr1.XMOBR(2, 2, 1) / (mobility(kElectronMass, 1e9) / (1 + he * he)), 1.0, 5e-3);
 }
 
 // Averaged-electron mode: the collision frequency becomes its density- and
@@ -211,8 +211,8 @@ TEST_F(FluidStep, AveragedElectronsAndNoElectrons) {
   EXPECT_NEAR(workkind1.COLFREQ_SP(4, 3, 1) / nubar, 1.0, 1e-6);
   EXPECT_NEAR(workchemr1.TEAVE / (ste / sw), 1.0, 1e-6);
   each_node([&](int i, int j) {
-    EXPECT_NEAR(workglobal.XMOBZ(i, j, 1) / (sd / ste), 1.0, 2e-3);
-    EXPECT_NEAR(workglobal.DIFZ(i, j, 1) / (sd / sw), 1.0, 2e-3);
+    EXPECT_NEAR(workchemr1.XMOBZ(i, j, 1) / (sd / ste), 1.0, 2e-3);
+    EXPECT_NEAR(workchemr1.DIFZ(i, j, 1) / (sd / sw), 1.0, 2e-3);
   });
 
   const float teave = workchemr1.TEAVE;
@@ -224,7 +224,7 @@ TEST_F(FluidStep, AveragedElectronsAndNoElectrons) {
   EXPECT_EQ(workchemr1.TEAVE, teave);
   each_node([&](int i, int j) {
     EXPECT_FLOAT_EQ(workkind1.COLFREQ_SP(i, j, 1), 2e9);
-    EXPECT_NEAR(workglobal.XMOBZ(i, j, 1) / (1.7563e15 / 2e9), 1.0, 1e-5);
+    EXPECT_NEAR(workchemr1.XMOBZ(i, j, 1) / (1.7563e15 / 2e9), 1.0, 1e-5);
   });
 }
 
@@ -237,10 +237,10 @@ TEST_F(FluidStep, CoefficientCopies) {
   for (int c = 1; c <= 4; ++c) workkini1.ICOPY(c, 1) = copy[c - 1];
   pvupdate();
   for (int k : {1, 2}) {
-    EXPECT_EQ(workglobal.XMOBZ(1, 1, k), workglobal.XMOBZ(3, 2, k));
-    EXPECT_EQ(workglobal.DIFR(1, 1, k), workglobal.DIFR(3, 2, k));
+    EXPECT_EQ(workchemr1.XMOBZ(1, 1, k), workchemr1.XMOBZ(3, 2, k));
+    EXPECT_EQ(workchemr1.DIFR(1, 1, k), workchemr1.DIFR(3, 2, k));
   }
-  EXPECT_NE(workglobal.XMOBZ(1, 1, 1), workglobal.XMOBZ(2, 1, 1));
+  EXPECT_NE(workchemr1.XMOBZ(1, 1, 1), workchemr1.XMOBZ(2, 1, 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -487,6 +487,8 @@ class GasFlow : public FluidStep {
     workjexi2.IREGIONSC = 1;
   }
   static double flux_z(int i, int j) { return workfluidcircuit.FLUXZ(i, j, 3); }
+  // The fluid step hands flow its own face fluxes.
+  static void flow() { duvo::flow(workfluidcircuit.FLUXR, workfluidcircuit.FLUXZ); }
 };
 
 // Models outside 1..4 change nothing; model 1 carries the density with the

@@ -250,7 +250,7 @@ TEST_F(HeavyTransport, NodeCoefficients) {
     for (int i = 1; i <= 4; ++i) workkind3.TCELLMAT(i, j) = 320.0;
   workkind1.DEN(2, 1, 2) = 0.0;  // a node without gas keeps a floor of 250 K
   ASSERT_EQ(test::run_step(coeffs).status, 0);
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   // Region density: the volume average (one node of six lacks the gas).
   EXPECT_NEAR(workchemr1.REGDEN(1, 2), 3.22e15f * 5.0f / 6.0f, 1e9f);
   const float N = 3.22e15f * 5.0f / 6.0f;
@@ -294,7 +294,7 @@ TEST_F(HeavyTransport, MagnetisedIonTransport) {
       workchemr1.WCEKIN(i, j) = 17585070.0f * B;
     }
   ASSERT_EQ(test::run_step(coeffs).status, 0);
-  const auto& g = workglobal;
+  const auto& g = workchemr1;
   const double K = workchemr1.REGK(1, 1);
   // Hall parameter omega_ci / nu = (e B / m) / (e / (m K)) = B K (SI units).
   const double h = B * 1e-4 * K * 1e-4;
@@ -416,7 +416,7 @@ TEST_F(HeavyTransport, ViscosityAndSlip) {
   const double m = 39.95 * kAmu, n = 2.446e19, T = 300.0;
   const double vbar = std::sqrt(8.0 * kBoltzmann * T / (M_PI * m));
   const double lambda = 1.0 / (n * M_PI * sigma * sigma);
-  const double eta = workglobal.VISCSP(2, 1, 1) * m;  // g/(cm s)
+  const double eta = workchemd2.VISCSP(2, 1, 1) * m;  // g/(cm s)
   EXPECT_NEAR(eta, 0.5 * m * n * vbar * lambda, 3e-3 * eta);
   const double chapman_enskog = 5.0 / 16.0 * std::sqrt(M_PI * m * kBoltzmann * T) / (M_PI * sigma * sigma);
   EXPECT_NEAR(chapman_enskog, 22.7e-5, 0.05 * 22.7e-5);
@@ -426,20 +426,22 @@ TEST_F(HeavyTransport, ViscosityAndSlip) {
   EXPECT_NEAR(workchemr1.SLIPZ(1, 1), lambda / 1e-4, 1e-3 * lambda / 1e-4);
   // Electrons: none. Helium meets no partner with a density: no viscosity on
   // the mesh, the bound as its region's mean free path.
-  EXPECT_EQ(workglobal.VISCSP(2, 1, 2), 0.0);
-  EXPECT_EQ(workglobal.VISCSP(2, 1, 3), 0.0);
+  EXPECT_EQ(workchemd2.VISCSP(2, 1, 2), 0.0);
+  EXPECT_EQ(workchemd2.VISCSP(2, 1, 3), 0.0);
   EXPECT_FLOAT_EQ(workchemr1.XLAMREG(1, 3), 1.0e20f);
   EXPECT_FLOAT_EQ(workchemr1.SLIPZ(1, 3), 1.0f);
   // A species left out of the viscosity keeps its mean free path.
   workkini1.IVISCFLAG(1) = 0;
   viscosity();
-  EXPECT_EQ(workglobal.VISCSP(2, 1, 1), 0.0);
+  EXPECT_EQ(workchemd2.VISCSP(2, 1, 1), 0.0);
   EXPECT_NEAR(workchemr1.XLAMREG(1, 1), lambda, 1e-3 * lambda);
 }
 
 // Conductivity: sum of n e mu over the charged species; with RF the Drude
 // factor nu^2 / (nu^2 + omega^2); the mean electron density.
 TEST_F(HeavyTransport, Conductivity) {
+  // The fluid step's electron fields, handed in as the kinetics driver does.
+  const auto conductivity = [] { duvo::conductivity({workglobal.TEKIN, workcfcharged.NUF, workcfcharged.NUCELL}); };
   species({{"AR^", 1, 39.95f}, {"AR", 0, 39.95f}, {"E", -1, 5.45e-4f}}, {1e11f, 3.22e15f, 1e11f});
   workjexi4.IVOK = -1;  // no smoothing
   const double nu = 2.0e8;

@@ -21,6 +21,7 @@
 #include "potential_arrays.h"
 #include "tarsel/tarsel_state.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc4.h"
 #include "workjexd1.h"
@@ -336,8 +337,8 @@ TEST_F(Ratesub, ElectronCollisionFrequencyAndMobility) {
   const double nu_ei = workkinrates.COLEI(2, 2);
   EXPECT_NEAR(workkind1.COLFREQ_SP(2, 2, 1), 5.0e7 + nu_ei, 1.0);
   const double mobility = kCharge / (kElectronMass * (5.0e7 + nu_ei)) * 1e4;
-  EXPECT_NEAR(workglobal.XMOBZ(2, 2, 1), mobility, 0.002 * mobility);
-  EXPECT_EQ(workglobal.XMOBR(2, 2, 1), workglobal.XMOBZ(2, 2, 1));
+  EXPECT_NEAR(workchemr1.XMOBZ(2, 2, 1), mobility, 0.002 * mobility);
+  EXPECT_EQ(workchemr1.XMOBR(2, 2, 1), workchemr1.XMOBZ(2, 2, 1));
   EXPECT_DOUBLE_EQ(workkinrates.DENIONQ(2, 2), 1.0e11);
 }
 

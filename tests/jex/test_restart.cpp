@@ -129,15 +129,15 @@ class Restart : public ::testing::Test {
     fill(workkind1.REGFLOW, seed + 18);
     fill(workjexr2.PRES, seed + 19);
     // Arrays of the transport and potential modules that the file carries.
-    fill(workglobal.XMOBZ, seed + 20);
-    fill(workglobal.XMOBR, seed + 21);
-    fill(workglobal.XMOBXZ, seed + 22);
-    fill(workglobal.XMOBXR, seed + 23);
-    fill(workglobal.DIFXZ, seed + 24);
-    fill(workglobal.DIFXR, seed + 25);
-    fill(workglobal.DIFZ, seed + 26);
-    fill(workglobal.DIFR, seed + 27);
-    fill(workglobal.VISCSP, seed + 28);
+    fill(workchemr1.XMOBZ, seed + 220);
+    fill(workchemr1.XMOBR, seed + 221);
+    fill(workchemr1.XMOBXZ, seed + 222);
+    fill(workchemr1.XMOBXR, seed + 223);
+    fill(workchemr1.DIFXZ, seed + 224);
+    fill(workchemr1.DIFXR, seed + 225);
+    fill(workchemr1.DIFZ, seed + 226);
+    fill(workchemr1.DIFR, seed + 227);
+    fill(workchemd2.VISCSP, seed + 228);
     fill(workchemr1.REGDEN, seed + 29);
     // The sputter tallies of the first pair's first location, the sputtered
     // atoms in flight and the surface densities and fluxes.
@@ -162,8 +162,8 @@ class Restart : public ::testing::Test {
     fill(workpotential.EFR, seed + 35);
     fill(workpotential.EFZ, seed + 36);
     fill(workcfgas.TIMEKIN, seed + 282);
-    fill(workglobal.XMOBZ0, seed + 38);
-    fill(workglobal.XMOBR0, seed + 39);
+    fill(workchemr1.XMOBZ0, seed + 229);
+    fill(workchemr1.XMOBR0, seed + 230);
     fill(workjexr5.CAPBIAS, seed + 40);
     fill(worktarselr3.POWPLASTOT, seed + 41);
     fill(worktarselr2.POWCELL, seed + 42);
