@@ -2,6 +2,8 @@
 // that the kinetics driver and its set-up call.
 #pragma once
 
+#include "workchem.h"
+
 namespace duvo {
 
 // Transport coefficients (mobilities, diffusion coefficients) of all species.
@@ -10,6 +12,12 @@ void coeffs();
 void compute_pressure(int MODE);
 // End-of-call bookkeeping of the kinetics step.
 void resetparam();
+// The wafer fluxes as the fluid step clears, sums and averages them over a
+// call, one call at a time.
+struct WaferFluxView {
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM>& WFLUXAVE;
+};
+WaferFluxView wafer_flux_view();
 // Field and sheath-voltage copies handed to the other modules after the call.
 void ambipolar();
 // Flux of a species onto a wafer point: the axial flux (its mean with the

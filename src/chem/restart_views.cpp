@@ -14,7 +14,11 @@ ChemRestartViews chem_restart_views() {
           workchemr1.REGK,
           workchemr1.REGD,
           workchemr1.XLAMREG,
-          workchemr1.CFMOM};
+          workchemr1.CFMOM,
+          workchemp1.CAPBIAS,
+          workchemp1.VDCBIAS,
+          workchemp1.QBIAS,
+          workchemp1.PCOILACC};
 }
 
 }  // namespace duvo

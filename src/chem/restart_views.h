@@ -25,6 +25,11 @@ struct ChemRestartViews {
   decltype(Workchemr1::REGD)& REGD;
   decltype(Workchemr1::XLAMREG)& XLAMREG;
   decltype(Workchemr1::CFMOM)& CFMOM;
+  // workchemp1
+  decltype(Workchemp1::CAPBIAS)& CAPBIAS;
+  decltype(Workchemp1::VDCBIAS)& VDCBIAS;
+  decltype(Workchemp1::QBIAS)& QBIAS;
+  decltype(Workchemp1::PCOILACC)& PCOILACC;
 };
 
 ChemRestartViews chem_restart_views();

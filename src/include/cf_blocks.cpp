@@ -22,5 +22,6 @@ DUVO_STATE_BLOCK(Workpotential, workpotential)
 DUVO_STATE_BLOCK(Workcfcharged, workcfcharged)
 DUVO_STATE_BLOCK(Workcfratee, workcfratee)
 DUVO_STATE_BLOCK(Workcffields, workcffields)
+DUVO_STATE_BLOCK(Workcfelectrode, workcfelectrode)
 
 }  // namespace duvo

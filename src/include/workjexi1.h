@@ -39,7 +39,6 @@ struct Workjexi1 {
   MeshArray<std::int32_t> IPLASMA{};  // 1 where the vertex material is plasma
   MeshArray<std::int32_t> IREGION{};  // region number of each mesh position
   FArray<std::int32_t, 1, 16> IRFMETAL{};  // 1 when metal m is RF-driven
-  FArray<std::int32_t, 1, IMATERIALDIM> IBIASMAT{};  // 1 for a material whose current is recorded
   // Density statistics of the fluid module: node (i, j) of largest variation,
   // per snapshot slot, region and species.
   FArray<std::int32_t, 1, 2, 1, 2, 1, IREGIONDIM, 1, ISPECDIM> IDENMAXLOC{};  // (coordinate, slot, region, species)

@@ -13,6 +13,7 @@
 #include "state_registry.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
+#include "workcf.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -138,7 +139,7 @@ void sum_capacitive_coil_powers() {
   PCAPKIN.fill(0.0);
   for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
     const int s = sets == 1 ? 1 : workjexi3.NCOILP(l);
-    if (s >= 1 && s <= sets) PCAPKIN(s) += workjexd1.PCAPCOIL(l);
+    if (s >= 1 && s <= sets) PCAPKIN(s) += workcfelectrode.PCAPCOIL(l);
   }
 }
 
