@@ -15,6 +15,7 @@
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -178,7 +179,7 @@ void aveprint() {
   record.push_back(pmin);
 
   const int nbias = std::max(1, std::min(workkini2.NBIASMET, 16));
-  for (int b = 1; b <= nbias; ++b) record.push_back(workjexd2.VDCBIAS(b));
+  for (int b = 1; b <= nbias; ++b) record.push_back(workchemp1.VDCBIAS(b));
 
   double pe = 0.0;
   if (i2.IRIE != 0 && i2.ITER >= std::abs(i2.IRIE)) {

@@ -18,6 +18,8 @@
 #include "cf/fluid_loop.h"
 #include "fullwave/full_wave.h"
 #include "heavy_mc/pcmc.h"
+#include "chem/fluid_step.h"
+#include "chem/heavy_species.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
@@ -382,17 +384,17 @@ void record_iteration() {
 // rf-bias mode the static-field estimate of prfgendc replaces them below.
 void electrode_mean_powers() {
   const Workjexi2& i2 = workjexi2;
-  Workjexd1& d1 = workjexd1;
+  const ElectrodeCircuitView e = electrode_circuit_view();
   const double tmet = window(workchemd1.TAVE);
   const double tcoil = window(workchemd1.TCOILAVE);
   for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m) {
-    d1.PMETALACC(m) /= tmet;
-    d1.PMETAL(m) = d1.PMETALACC(m);
+    e.PMETALACC(m) /= tmet;
+    workcfelectrode.PMETAL(m) = e.PMETALACC(m);
   }
-  for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) d1.PCOILACC(l) /= tcoil;
-  d1.EDCACC /= tmet;
-  d1.QDCACC /= tmet;
-  d1.CURDC = d1.QDCACC;
+  for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) e.PCOILACC(l) /= tcoil;
+  e.EDCACC /= tmet;
+  e.QDCACC /= tmet;
+  e.CURDC = e.QDCACC;
 }
 
 // The mean power each coil delivers through its electrode potential is its
@@ -400,8 +402,7 @@ void electrode_mean_powers() {
 // of them). The field solve holds the next iteration's coil drive to the
 // requested power less the set's share.
 void capacitive_coil_powers() {
-  Workjexd1& d1 = workjexd1;
-  for (int l = 1; l <= std::clamp(workjexi2.ICOILS, 0, 16); ++l) d1.PCAPCOIL(l) = d1.PCOILACC(l);
+  for (int l = 1; l <= std::clamp(workjexi2.ICOILS, 0, 16); ++l) workcfelectrode.PCAPCOIL(l) = workchemp1.PCOILACC(l);
   sum_capacitive_coil_powers();
 }
 
@@ -544,9 +545,10 @@ void rf_window_averages(double tave) {
       for (int i = 1; i <= IRBINS; ++i) workcfdiag.TEFLAVE(i, j) /= tave;
   if (i2.IWAFERMAT != 0) {
     const int nwafer = std::min(i2.IWAFER_LAST - i2.IWAFER_FIRST + 1, IMESHRDIM + 1);
+    const WaferFluxView wafer = wafer_flux_view();
     for (int k = 1; k <= nspec; ++k) {
       if (workjexi5.ITRANSP(k) == 0) continue;
-      for (int m = 1; m <= nwafer; ++m) avg_single(workjexr6.WFLUXAVE(m, k), tave);
+      for (int m = 1; m <= nwafer; ++m) avg_single(wafer.WFLUXAVE(m, k), tave);
     }
   }
   if (workkini2.ISURFACE_ON == 1) flux_sf_calc(3, k3.DTSTEP, k3.TAVESUM);

@@ -183,9 +183,9 @@ void first_iteration_setup() {
   for (int b = 1; b <= NBIAS; ++b) numbers.push_back(workjexi3.IBIAS(std::clamp(workkini2.IBIASMET(b), 1, 16)));
   saved.CBIAS = bias_names(NBIAS, numbers);
   if (NBIAS < 2) {
-    workjexd2.WBIAS(1) = 1.0;
+    workcfelectrode.WBIAS(1) = 1.0;
   } else {
-    for (int b = 1; b <= NBIAS; ++b) workjexd2.WBIAS(b) = static_cast<double>(1.0f / static_cast<float>(NBIAS));
+    for (int b = 1; b <= NBIAS; ++b) workcfelectrode.WBIAS(b) = static_cast<double>(1.0f / static_cast<float>(NBIAS));
   }
 
   // 2.
@@ -212,10 +212,11 @@ void first_iteration_setup() {
   k2.TAUIN = k2.TAU;
 
   // 5.
+  const ElectrodeCircuitView e = electrode_circuit_view();
   for (int b = 1; b <= NBIAS; ++b) {
-    workjexr5.CAPBIAS(b) = workjexr5.CAPMIN(b);
-    workjexd2.VDCBIAS(b) = 0.0;
-    workjexd2.QBIAS(b) = 0.0;
+    e.CAPBIAS(b) = workjexr5.CAPMIN(b);
+    e.VDCBIAS(b) = 0.0;
+    e.QBIAS(b) = 0.0;
   }
 
   // 6. Initial maxima, to the report only.
@@ -298,7 +299,7 @@ void clear_call_integrals() {
   for (int m = 1; m <= reaction_count(); ++m)
     for (int j = 1; j <= IMESHZDIM; ++j)
       for (int i = 0; i <= IMESHRDIM; ++i) workkind1.RATEAVE(i, j, m) = 0.0;
-  workjexr6.WFLUXAVE.fill(0.0f);
+  wafer_flux_view().WFLUXAVE.fill(0.0f);
   if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) workcfdiag.TEFLAVE.fill(0.0);
   if (workkini2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
@@ -323,11 +324,11 @@ void clear_call_integrals() {
     }
   // The electrode energies and the dc-supply sums of bc, and the sheath
   // heating of the boundary points.
-  Workjexd1& d1 = workjexd1;
-  for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m) d1.PMETALACC(m) = 0.0;
-  for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) d1.PCOILACC(l) = 0.0;
-  d1.EDCACC = 0.0;
-  d1.QDCACC = 0.0;
+  const ElectrodeCircuitView e = electrode_circuit_view();
+  for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m) e.PMETALACC(m) = 0.0;
+  for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) e.PCOILACC(l) = 0.0;
+  e.EDCACC = 0.0;
+  e.QDCACC = 0.0;
   for (int p = 1; p <= std::clamp(workjexi3.IPATHLOCSA, 0, IPATHDIM); ++p) workcffields.ESHEATH(p) = 0.0;
   if (i2.IRIE != 0) current_fourier(1);
   if (rf_resolved()) clear_current_history();
@@ -610,8 +611,9 @@ void set_bias_amplitudes(int ITER) {
   for (int b = 1; b <= NBIAS; ++b) {
     if (ITER == rie) {
       if (!(rie < 3 && i2.IRESTART == 1)) {
-        workjexd2.VDCBIAS(b) = workjexd2.BIAS0(b);
-        workjexd2.QBIAS(b) = static_cast<double>(workjexr5.CAPBIAS(b)) * workjexd2.BIAS0(b);
+        const ElectrodeCircuitView e = electrode_circuit_view();
+        e.VDCBIAS(b) = workjexd2.BIAS0(b);
+        e.QBIAS(b) = static_cast<double>(e.CAPBIAS(b)) * workjexd2.BIAS0(b);
       }
       k2.VRFBIAS(b) = bias_amplitude(b);
     } else if (ITER < rie) {
@@ -932,7 +934,7 @@ void coeffsa() {
   if (ITER > 1 && i2.INEUTRAL_NOPLASMA1 <= ITER && ITER <= i2.INEUTRAL_NOPLASMA2) neutral_noplasma();
   cffinal(IESONLY, 1);
   workcfgas.TIMEKIN += DTKIN;
-  if (i2.IRIE != 0 && ITER >= std::abs(i2.IRIE) && i2.IFT_COUNTER <= kCurrentSamples) current_fourier(2);
+  if (i2.IRIE != 0 && ITER >= std::abs(i2.IRIE) && workchemp1.IFT_COUNTER <= kCurrentSamples) current_fourier(2);
   single_precision_copies();
 }
 

@@ -46,7 +46,10 @@ template <class F>
 template <class F>
 [[gnu::flatten]] void for_nodes(int ni, int nj, F&& f) {
   if (workjexi2.INODE_LIST == 1) {
-    for (int n = 1; n <= std::clamp(workjexi2.NNODE_ALL, 0, kNodeListDim); ++n) f(workjexi1.INODE(n), workjexi1.JNODE(n));
+    for (int n = 1; n <= std::clamp(workjexi2.NNODE_ALL, 0, kNodeListDim); ++n) {
+      const int i = workjexi1.INODE(n), j = workjexi1.JNODE(n);
+      f(i, j);
+    }
   } else {
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i) f(i, j);

@@ -8,6 +8,7 @@
 // The solver is chosen by IPOISSON_SPARSE_TYPE (cf/sparse_store.h).
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cf/level_correction.h"
@@ -286,7 +287,7 @@ bool assemble_five_point() {
     const double* cjp = &k2.CPHI_JP(i0, j);
     const double* cc = &k2.CPHI_C(i0, j);
     const int* stencil = &workglobal.ISTENCIL(i0, j);
-    const int* in_plasma = &workjexi1.IPLASMA(i0, j);
+    const int* in_plasma = &std::as_const(workjexi1).IPLASMA(i0, j);
     const float* volc = &VOLC(i0, j);
     const bool s_ok = j > i2.IZMIN, n_ok = j < i2.IZMAX;
     // The couplings, then the rest: two short loops keep their pointers in

@@ -103,9 +103,9 @@ void prfgendc() {
   // 6, 7. Power of each metal electrode in the mesh.
   const int metals = std::clamp(workjexi2.IMETALS, 0, 16);
   for (int k = 1; k <= metals; ++k) {
-    workjexd1.PMETAL(k) = 0.0;
+    workcfelectrode.PMETAL(k) = 0.0;
     const int m = workkini1.IMETMAT(k);
-    if (m >= 1 && m <= nmat) workjexd1.PMETAL(k) = -IMAT(m) * workjexd1.VRFM(k);
+    if (m >= 1 && m <= nmat) workcfelectrode.PMETAL(k) = -IMAT(m) * workjexd1.VRFM(k);
   }
 }
 

@@ -22,7 +22,6 @@
 #include "workchem.h"
 #include "workcs.h"
 #include "workjexd1.h"
-#include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -94,13 +93,13 @@ double metal_sinusoid(int m, double t) {
 // Capacitance ramp: one increment per step; the capacitor voltage
 // Q / C is kept.
 void ramp_capacitors() {
-  auto& C = workjexr5.CAPBIAS;
+  auto& C = workchemp1.CAPBIAS;
   const auto& r5 = workjexr5;
   const auto dt = workkind3.DTSTEP;
   for (int k = 1; k <= capacitor_count(); ++k) {
     const float slope = (r5.CAPMAX(k) - r5.CAPMIN(k)) / r5.TCAP;
     const auto cnew = static_cast<float>(static_cast<double>(C(k)) + static_cast<double>(slope) * dt);
-    workjexd2.QBIAS(k) = static_cast<double>(cnew / C(k)) * workjexd2.QBIAS(k);
+    workchemp1.QBIAS(k) = static_cast<double>(cnew / C(k)) * workchemp1.QBIAS(k);
     C(k) = cnew;
   }
 }
@@ -193,7 +192,7 @@ void capacitor_charges(float sumq, FArray<double, 1, 16>& qpos) {
   for (int k = 1; k <= ncap; ++k) {
     const int n = k1.IMETMAT(workkini2.IBIASMET(k));
     if (n < 1) continue;
-    qpos(n) += R * workjexd2.FRETURN(k);
+    qpos(n) += R * workchemp1.FRETURN(k);
     DNETCYCLE(k) += qpos(n);
   }
 }
@@ -209,7 +208,7 @@ void history_overflow(int p) {
 // the end of an RF cycle, the new self-bias of every capacitor.
 void bias_running(int nmat, double t) {
   auto& kd3 = workkind3;
-  auto& d1 = workjexd1;
+  const auto& d1 = workjexd1;
   const auto& i2 = workjexi2;
   const double dt = kd3.DTSTEP;
   workchemd1.TCYCLE += dt;
@@ -233,26 +232,26 @@ void bias_running(int nmat, double t) {
       const int m = workkini2.IMATMET(n);
       if (m == 0) continue;
       if (i2.ICUSTOM(m) == 0) {
-        d1.PMETALACC(m) -= workchemd1.QMAT(n) * held(n);
+        workchemp1.PMETALACC(m) -= workchemd1.QMAT(n) * held(n);
         continue;
       }
       auto v = static_cast<float>(workchemd1.VMETAL(m));
       auto q = static_cast<float>(workchemd1.QMAT(n));
       if (m == i2.IVDC_ELEC) {
-        d1.EDCACC -= d1.VDC_APPLIED * d1.CURDC * dt;
-        d1.QDCACC += workchemd1.QMAT(n);
+        workchemp1.EDCACC -= d1.VDC_APPLIED * workchemp1.CURDC * dt;
+        workchemp1.QDCACC += workchemd1.QMAT(n);
         v = static_cast<float>(v - d1.VDC_APPLIED);
-        q = static_cast<float>(q - d1.CURDC * dt);
+        q = static_cast<float>(q - workchemp1.CURDC * dt);
       }
-      d1.PMETALACC(m) -= v * q;
+      workchemp1.PMETALACC(m) -= v * q;
     }
-    const int p = ++workjexi2.IFT_COUNTER;
-    workjexi2.NBIASPTS = p;
+    const int p = ++workchemp1.IFT_COUNTER;
+    workchemp1.NBIASPTS = p;
     if (p <= IFTDIM) {
       if (p == 1) workchemd1.THIST_START = t - dt;
       workchemd1.THIST(p) = workchemd1.THIST(p - 1) + dt;
       for (int n = 1; n <= nmat; ++n) {
-        workjexi1.IBIASMAT(n) = workkini2.IMATMET(n) != 0 ? 1 : 0;
+        workchemp1.IBIASMAT(n) = workkini2.IMATMET(n) != 0 ? 1 : 0;
         if (workkini2.IMATMET(n) == 0) continue;
         workchemd1.CURHIST(p, n) = workchemd1.QMAT(n) / dt;
         workchemd1.CURHIST(p, 0) += workchemd1.CURHIST(p, n);
@@ -266,15 +265,15 @@ void bias_running(int nmat, double t) {
   const double freq = d1.FREQ;
   if (!(freq > 0.0) || !(workchemd1.TCYCLE >= 1.0 / freq)) return;
   const int ncap = capacitor_count();
-  auto& d2 = workjexd2;
-  auto& C = workjexr5.CAPBIAS;
+  auto& cap = workchemp1;
+  auto& C = workchemp1.CAPBIAS;
   FArray<double, 1, 16> vold{};
   for (int k = 1; k <= ncap; ++k) {
-    vold(k) = d2.VDCBIAS(k);
-    d2.QBIAS(k) += DNETCYCLE(k);
+    vold(k) = cap.VDCBIAS(k);
+    cap.QBIAS(k) += DNETCYCLE(k);
     DNETCYCLE(k) = 0.0;
   }
-  for (int k = 1; k <= ncap; ++k) d2.VDCBIAS(k) = self_bias_step(d2.QBIAS(k), C(k), vold(k), workkind2.VRFBIAS(k));
+  for (int k = 1; k <= ncap; ++k) cap.VDCBIAS(k) = self_bias_step(cap.QBIAS(k), C(k), vold(k), workkind2.VRFBIAS(k));
   if (ncap > 1) {
     FArray<float, 1, 16> y{};
     float Y = 1e-30f;
@@ -287,7 +286,7 @@ void bias_running(int nmat, double t) {
       y(k) = omega_c > 0.0 ? 1.0f / bracket : 0.0f;
       Y += y(k);
     }
-    for (int k = 1; k <= ncap; ++k) d2.FRETURN(k) = y(k) / Y;
+    for (int k = 1; k <= ncap; ++k) cap.FRETURN(k) = y(k) / Y;
     for (int n = 1; n <= 16; ++n) workchemd1.QSQMAT(n) = 0.0;
   }
   workchemd1.TCYCLES += 1.0 / freq;
@@ -309,7 +308,7 @@ void bias_off(int nmat, double t) {
   if (!(kd3.TCALL > 0.8f * workkind2.DTKIN)) return;
   workchemd1.TAVE += kd3.DTSTEP;
   for (int n = 1; n <= nmat; ++n)
-    if (const int m = workkini2.IMATMET(n); m != 0) workjexd1.PMETALACC(m) -= workchemd1.QMAT(n) * workchemd1.VMETAL(m);
+    if (const int m = workkini2.IMATMET(n); m != 0) workchemp1.PMETALACC(m) -= workchemd1.QMAT(n) * workchemd1.VMETAL(m);
 }
 
 // Material potentials and the boundary nodes of the potential.
@@ -337,7 +336,7 @@ void boundary_potentials(int nmat, double t, PotentialArray<double>& PHI) {
     if (i2.IRIE != 0 && workcsi1.ICIR == 0) {
       for (int m = 1; m <= metals; ++m) vdc(m) = 0.0;
       for (int k = 1; k <= capacitor_count(); ++k)
-        if (const int m = workkini2.IBIASMET(k); m >= 1) vdc(m) = workjexd2.VDCBIAS(k);
+        if (const int m = workkini2.IBIASMET(k); m >= 1) vdc(m) = workchemp1.VDCBIAS(k);
       for (int m = 1; m <= metals; ++m)
         set_metal(m, i2.ICUSTOM(m) != 0 ? workchemd1.VMETAL(m) + vdc(m) : vdc(m) + metal_sinusoid(m, t));
     } else if (i2.IRIE != 0) {
@@ -351,7 +350,7 @@ void boundary_potentials(int nmat, double t, PotentialArray<double>& PHI) {
         const double v = coil_waveform(l, t);
         const double held = held_mean(HELD.coil, l, v);
         set(n, v);
-        if (n >= 1 && n <= nmat) workjexd1.PCOILACC(l) -= held * u * workchemd1.QMAT(n);
+        if (n >= 1 && n <= nmat) workchemp1.PCOILACC(l) -= held * u * workchemd1.QMAT(n);
       }
     }
     if (i2.IRIE == 0)
@@ -414,15 +413,20 @@ void clear_electrode_windows() {
   workchemd1.TCOILAVE = 0.0;
 }
 
+ElectrodeCircuitView electrode_circuit_view() {
+  Workchemp1& c = workchemp1;
+  return ElectrodeCircuitView{c.PMETALACC, c.PCOILACC, c.EDCACC, c.QDCACC, c.CURDC, c.VDCBIAS, c.QBIAS, c.CAPBIAS};
+}
+
 void clear_current_history() {
   Workchemd1& cd1 = workchemd1;
-  const int written = std::clamp(workjexi2.IFT_COUNTER, 0, IFTDIM);
+  const int written = std::clamp(workchemp1.IFT_COUNTER, 0, IFTDIM);
   for (int p = 0; p <= written; ++p) cd1.THIST(p) = 0.0;
   for (int c = 0; c <= 16; ++c)
     for (int p = 1; p <= written; ++p) cd1.CURHIST(p, c) = 0.0;
   cd1.THIST_START = 0.0;
-  workjexi2.IFT_COUNTER = 0;
-  workjexi2.NBIASPTS = 0;
+  workchemp1.IFT_COUNTER = 0;
+  workchemp1.NBIASPTS = 0;
 }
 
 }  // namespace duvo

@@ -5,6 +5,8 @@
 
 #include "jexa.h"
 
+#include "workchem.h"
+
 namespace duvo {
 
 // Drift-diffusion coefficients of the electrons and the charged heavy species
@@ -49,5 +51,22 @@ void clear_current_history();
 // previous bias VOLD and held within 0.95 VLIMIT; QCAP is rescaled to match.
 // Returns the new bias.
 double self_bias_step(double& QCAP, float CCAP, double VOLD, double VLIMIT);
+
+// The electrode circuit of bc as the modules above it change it, one call
+// at a time: the fluid start-up clears the source energies and sets the
+// capacitors, the fluid averages turn the energies into mean powers, the
+// kinetics set-up sets an unset capacitor and the power control rescales
+// the bias.
+struct ElectrodeCircuitView {
+  FArray<double, 1, 16>& PMETALACC;
+  FArray<double, 1, 16>& PCOILACC;
+  double& EDCACC;
+  double& QDCACC;
+  double& CURDC;
+  FArray<double, 1, 16>& VDCBIAS;
+  FArray<double, 1, 16>& QBIAS;
+  FArray<float, 1, 16>& CAPBIAS;
+};
+ElectrodeCircuitView electrode_circuit_view();
 
 }  // namespace duvo

@@ -4,6 +4,8 @@
 
 #include "jexa.h"
 
+#include "workchem.h"
+
 namespace duvo {
 
 // Transport coefficients (mobilities, diffusion coefficients) of all species.
@@ -21,6 +23,12 @@ TransportFactorArrays transport_factor_arrays();
 void compute_pressure(int MODE);
 // End-of-call bookkeeping of the kinetics step.
 void resetparam();
+// The wafer fluxes as the fluid step clears, sums and averages them over a
+// call, one call at a time.
+struct WaferFluxView {
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM>& WFLUXAVE;
+};
+WaferFluxView wafer_flux_view();
 // Field and sheath-voltage copies handed to the other modules after the call.
 void ambipolar();
 // Flux of a species onto a wafer point: the axial flux (its mean with the

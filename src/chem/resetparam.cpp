@@ -54,6 +54,8 @@ float wafer_flux(double FLUXZ, double FLUXZH, double FLUXZTH, bool mean_with_hel
   return static_cast<float>((FLUXZ + c * FLUXZH) * d + g * FLUXZTH);
 }
 
+WaferFluxView wafer_flux_view() { return WaferFluxView{workchemr2.WFLUXAVE}; }
+
 void resetparam() {
   trace_call("resetparam");
   const Workjexi1& i1 = workjexi1;
@@ -106,7 +108,7 @@ void resetparam() {
       const bool charged = i1.ICHARGE(k) != 0;
       for (int p = std::max(first, 1); p <= last; ++p) {
         const int I = workjexi3.IPFLUXA(p, 1), J = workjexi3.IPFLUXA(p, 2);
-        workjexr6.WFLUXAVE(p - first + 1, k) =
+        workchemr2.WFLUXAVE(p - first + 1, k) =
             wafer_flux(workfluidcircuit.FLUXZ(I, J, k), workglobal.FLUXZH(I, J, k), workkinneutral.FLUXZTH(I, J, k),
                        charged && k != e && momentum, !charged);
       }

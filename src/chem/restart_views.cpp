@@ -30,7 +30,11 @@ ChemRestartViews chem_restart_views() {
           workchemsputter.SPUTFLUX,
           workchemsputter.SPUTEION,
           workchemsputter.SPUTMION,
-          workchemd2.VISCSP};
+          workchemd2.VISCSP,
+          workchemp1.CAPBIAS,
+          workchemp1.VDCBIAS,
+          workchemp1.QBIAS,
+          workchemp1.PCOILACC};
 }
 
 }  // namespace duvo

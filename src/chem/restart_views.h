@@ -43,6 +43,11 @@ struct ChemRestartViews {
   decltype(Workchemsputter::SPUTMION)& SPUTMION;
   // workchemd2
   decltype(Workchemd2::VISCSP)& VISCSP;
+  // workchemp1
+  decltype(Workchemp1::CAPBIAS)& CAPBIAS;
+  decltype(Workchemp1::VDCBIAS)& VDCBIAS;
+  decltype(Workchemp1::QBIAS)& QBIAS;
+  decltype(Workchemp1::PCOILACC)& PCOILACC;
 };
 
 ChemRestartViews chem_restart_views();

@@ -9,7 +9,6 @@
 #include "workchem.h"
 #include "workcs.h"
 #include "workjexd1.h"
-#include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workkin.h"
@@ -20,7 +19,7 @@ namespace {
 
 constexpr double kTwoPi = static_cast<double>(6.2831855f);
 
-std::span<const double> column(const FArray<double, 1, 10, 1, 4>& a, int w) { return {&a(1, w), IWAVEPTSDIM}; }
+std::span<const double> waveform_column(const FArray<double, 1, 10, 1, 4>& a, int w) { return {&a(1, w), IWAVEPTSDIM}; }
 
 // The metal of material n; 0 when the material drives none.
 int metal_of(int n) { return n >= 1 && n <= IMATERIALDIM ? workkini2.IMATMET(n) : 0; }
@@ -28,9 +27,9 @@ int metal_of(int n) { return n >= 1 && n <= IMATERIALDIM ? workkini2.IMATMET(n) 
 // Table w at time t for metal m (scaled by VRFM).
 double custom_table(int m, double t, bool periodic) {
   const int w = workkini1.IWAVE(m);
-  const auto& d2 = workjexd2;
+  const auto& d4 = workkind4;
   const double tt = periodic ? time_in_period(workjexd1.FREQM(m), t) : t;
-  return table_value(column(d2.TWAVE, w), column(d2.VWAVE, w), workkini1.NWAVEPTS(w), tt, periodic) *
+  return table_value(waveform_column(d4.TWAVE, w), waveform_column(d4.VWAVE, w), workkini1.NWAVEPTS(w), tt, periodic) *
          workjexd1.VRFM(m);
 }
 
@@ -133,7 +132,7 @@ void check_custom_waveforms() {
                                                 std::to_string(points) + " point(s); it needs at least 2.",
                                             ""});
     for (int p = 1; p < points; ++p)
-      if (workjexd2.TWAVE(p, w) == workjexd2.TWAVE(p + 1, w))
+      if (workkind4.TWAVE(p, w) == workkind4.TWAVE(p + 1, w))
         stop_with_message(Sink::ReportFirst,
                           {"", " **** ERROR ****",
                            " " + metal + ": custom waveform " + std::to_string(w) + " has equal times at points " +

@@ -99,7 +99,7 @@ void current_fourier(int MODE) {
   // Every sample carries the phase of its start time; the sums are kept in
   // single precision.
   const int unique = std::clamp(work_maxwellcur.IFREQ_UNIQUE, 0, IFREQUNIQUEDIM);
-  const int samples = unique >= 1 ? std::clamp(workjexi2.IFT_COUNTER, 0, IFTDIM) : 0;
+  const int samples = unique >= 1 ? std::clamp(workchemp1.IFT_COUNTER, 0, IFTDIM) : 0;
   const int mats = std::clamp(workjexi3.IMATS, 0, 16);
   // No sample: the harmonics stay zero.
   if (samples == 0 || !(workchemd1.THIST(samples) > 0.0)) return;

@@ -23,5 +23,6 @@ DUVO_STATE_BLOCK(Workcfcharged, workcfcharged)
 DUVO_STATE_BLOCK(Workcffields, workcffields)
 DUVO_STATE_BLOCK(Workcfdiag, workcfdiag)
 DUVO_STATE_BLOCK(Workcfgas, workcfgas)
+DUVO_STATE_BLOCK(Workcfelectrode, workcfelectrode)
 
 }  // namespace duvo

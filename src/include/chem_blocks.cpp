@@ -7,5 +7,7 @@ namespace duvo {
 
 DUVO_STATE_BLOCK(Workchemr1, workchemr1)
 DUVO_STATE_BLOCK(Workchemd1, workchemd1)
+DUVO_STATE_BLOCK(Workchemp1, workchemp1)
+DUVO_STATE_BLOCK(Workchemr2, workchemr2)
 
 }  // namespace duvo

@@ -204,4 +204,16 @@ struct Workcfgas {
 extern Workcfgas workcfgas;
 // ===========================================================================
 
+// The electrode powers of a fluid call (written by the fluid averages and,
+// without the rf-bias mode, by the static-field estimate) and the weight of
+// each bias number (set by the fluid start-up). Defined in src/include: the
+// coil power control of the field solve reads the coils' capacitive powers.
+struct Workcfelectrode {
+  FArray<double, 1, 16> PMETAL{};    // generator power of each metal (W)
+  FArray<double, 1, 16> PCAPCOIL{};  // capacitive power of each coil (W)
+  FArray<double, 1, 16> WBIAS{};     // weight of each bias number (1/NBIAS)
+};
+extern Workcfelectrode workcfelectrode;
+// ===========================================================================
+
 }  // namespace duvo

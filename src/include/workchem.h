@@ -1,15 +1,17 @@
 // State blocks of the heavy-species transport and chemistry module (chem)
 // that modules below it read as well, so src/include defines them
-// (chem_blocks.cpp): the 32-bit transport coefficients (workchemr1) and the
-// electrode bookkeeping of bc (workchemd1). The 64-bit transport
-// coefficients (workchemd2), which no module below chem reads, are defined
-// in chem's own folder.
+// (chem_blocks.cpp): the 32-bit transport coefficients (workchemr1), the
+// electrode bookkeeping of bc (workchemd1) and its electrode circuit
+// (workchemp1). The 64-bit transport coefficients (workchemd2), which no
+// module below chem reads, are defined in chem's own folder.
 //
 // One plain struct per block and one global instance named after it. Every
 // member starts at zero; chem's coefficient routines (coeffs, xmobisub,
 // callions, difcoeff, viscosity, flow, pvupdate) write them, the species
 // updates, the temperature equations and the Monte Carlo modules read them.
 #pragma once
+
+#include <cstdint>
 
 #include "common/farray.h"
 #include "jexa.h"
@@ -105,5 +107,36 @@ struct Workchemd2 {
   SpeciesNodeArray<double> VISCSP{};
 };
 extern Workchemd2 workchemd2;
+
+// The electrode circuit of bc, mixed: the source energies it accumulates
+// over a fluid call (turned into mean powers and the dc current by the
+// fluid averages), the blocking capacitors of the RF-biased electrodes and
+// the count of the current history (the full-wave harmonics read it).
+// Every member starts at zero; the kinetics set-up and the fluid start-up
+// set the capacitors, the power control rescales the bias.
+struct Workchemp1 {
+  FArray<double, 1, 16> PMETALACC{};  // energy delivered by the source of each metal (J), then its mean power (W)
+  FArray<double, 1, 16> PCOILACC{};   // energy delivered by each coil electrode's source (J), then its mean power (W)
+  double EDCACC{};                    // energy and charge of the DC source of IVDC_ELEC
+  double QDCACC{};
+  double CURDC{};                     // DC current of that source (A)
+  FArray<double, 1, 16> VDCBIAS{};    // dc bias of each bias number (V)
+  FArray<double, 1, 16> QBIAS{};      // blocking-capacitor charge of each bias number
+  FArray<double, 1, 16> FRETURN{};    // share of the return electrodes' charge of each capacitor
+  FArray<float, 1, 16> CAPBIAS{};     // capacitance of each blocking capacitor (F)
+  FArray<std::int32_t, 1, IMATERIALDIM> IBIASMAT{};  // 1 for a material whose current is recorded
+  std::int32_t IFT_COUNTER{};  // samples in the current history
+  std::int32_t NBIASPTS{};     // stored samples of the bias current
+};
+extern Workchemp1 workchemp1;
+
+// Flux of each selected species onto each wafer point (cm^-2 s^-1), 32-bit:
+// set by resetparam at the end of a call without averaging, else averaged
+// over the call by the fluid averages; the surface-cell model and the plot
+// files read it.
+struct Workchemr2 {
+  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WFLUXAVE{};
+};
+extern Workchemr2 workchemr2;
 
 }  // namespace duvo

@@ -58,7 +58,6 @@ struct Workjexd1 {
   FArray<double, 1, ISPUTSPECDIM> SPUTEFAC{};
   double SPUTHEAT_FAC{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  FArray<double, 1, 16> PMETAL{};  // generator power of each metal (W)
   FArray<double, 1, 16> PHARM_1{};  // electrode power at the first, second, third frequency (W)
   FArray<double, 1, 16> PHARM_2{};
   FArray<double, 1, 16> PHARM_3{};
@@ -68,18 +67,9 @@ struct Workjexd1 {
   FArray<double, 1, 16> PHARM_2_AVE{};
   FArray<double, 1, 16> PHARM_3_AVE{};
   double PDC_AVE{};
-  FArray<double, 1, 16> PCAPCOIL{};  // capacitive power of each coil (W)
   // --- Electron energy module: electron temperature per cell ---
   NodeArray<double> TEFL{};  // electron temperature of the fluid model (eV), with the ring of nodes around the mesh
 
-  // --- Electrode source energies (CURDC written by the fluid time loop; the
-  // --- energies accumulated by bc) ---
-  FArray<double, 1, 16> PMETALACC{};    // energy delivered by the source of each metal (J)
-  FArray<double, 1, 16> PCOILACC{};     // energy delivered by each coil electrode's source (J)
-  double EDCACC{};                      // energy and charge of the DC source of IVDC_ELEC
-  double QDCACC{};
-  double CURDC{};                       // DC current of that source (A)
-  // --- end of the fluid clock and electrode source energies ---
 };
 extern Workjexd1 workjexd1;
 

@@ -26,11 +26,6 @@ struct Workjexd2 {
   FArray<double, 1, 10> VPULSE3{};
   FArray<double, 1, 10> TPULSE4{};
   FArray<double, 1, 10> VPULSE4{};
-  // Custom electrode waveforms 1 to 4: the times (s) of up to 10 points,
-  // -1.0 until the kinetics set-up builds them, and the voltages (multiples
-  // of VRFM).
-  FArray<double, 1, 10, 1, 4> TWAVE{};
-  FArray<double, 1, 10, 1, 4> VWAVE{};
   FArray<double, 1, 16> TCYCLE_CUSTOM{};
   FArray<double, 1, 16> DUTY_CYCLE_CUSTOM{};
   double DTKINMAX{};
@@ -42,15 +37,6 @@ struct Workjexd2 {
   double AMBIERR{};
   double DTAMBIMAX{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  FArray<double, 1, 16> VDCBIAS{};  // dc bias of each bias number (V)
-  FArray<double, 1, 16> QBIAS{};  // blocking-capacitor charge of each bias number
-  // --- Fluid time loop: weight of each bias number (1/NBIAS) ---
-  FArray<double, 1, 16> WBIAS{};
-
-  // --- Blocking capacitors (written by bc; set to 1/NCAP by the fluid time
-  // --- loop in the first iteration) ---
-  FArray<double, 1, 16> FRETURN{};  // share of the return electrodes' charge of each capacitor
-  // --- end of the blocking capacitors ---
 };
 extern Workjexd2 workjexd2;
 

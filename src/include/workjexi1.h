@@ -38,7 +38,6 @@ struct Workjexi1 {
   MeshArray<std::int32_t> IPLASMA{};  // 1 where the vertex material is plasma
   MeshArray<std::int32_t> IREGION{};  // region number of each mesh position
   FArray<std::int32_t, 1, 16> IRFMETAL{};  // 1 when metal m is RF-driven
-  FArray<std::int32_t, 1, IMATERIALDIM> IBIASMAT{};  // 1 for a material whose current is recorded
   // --- mesh reader results (not options) ---
 
   // --- Mesh (set by the mesh reader from zoneplan.out) ---

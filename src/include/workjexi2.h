@@ -226,7 +226,6 @@ struct Workjexi2 {
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   std::int32_t IRESTART_COUNT{};  // restart-write counter
   std::int32_t IRIE_PURE{};  // 1 in the pure capacitive phase, read by the electron pusher
-  std::int32_t NBIASPTS{};  // stored samples of the bias current
   std::int32_t IESPEC{};  // species number of the electrons
   // --- mesh reader results (not options) ---
 
@@ -254,9 +253,6 @@ struct Workjexi2 {
   std::int32_t NFACE_Z{};
   std::int32_t NFACE_CELL{};
 
-  // --- Fluid time loop: current samples of the electrode-current analysis
-  // --- (reset by the fluid loop, advanced by the boundary conditions) ---
-  std::int32_t IFT_COUNTER{};
 };
 extern Workjexi2 workjexi2;
 

@@ -73,8 +73,6 @@ struct Workjexr5 {
   // --- pulse tables built by the option checks (not options) ---
   FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_TTAB{};  // pulse times of coil k, point n
   FArray<float, 1, ICOILPDIM, 1, 100> COILPULSE_PTAB{};  // pulse powers of coil k, point n
-  // --- Fluid time loop: blocking capacitance of each bias number (F) ---
-  FArray<float, 1, 16> CAPBIAS{};
 };
 extern Workjexr5 workjexr5;
 

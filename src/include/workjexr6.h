@@ -38,8 +38,6 @@ struct Workjexr6 {
   // --- Wall and wafer averages of the last rf period of a fluid call (time
   // --- integrals during the call, averages after it; written by the fluid
   // --- averages) ---
-  // Flux of each selected species onto each wafer point (cm^-2 s^-1).
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM> WFLUXAVE{};
   // --- end of the wall and wafer averages ---
 };
 extern Workjexr6 workjexr6;

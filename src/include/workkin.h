@@ -518,6 +518,11 @@ struct Workkind4 {
   FArray<double, 1, IMESHRDIM, 1, IMESHZDIM, 1, IEBVOLDIM> RATEEBVOL{};
   FArray<double, 1, IEBVOLDIM> HEATEBVOL{};
   FArray<double, 1, ICONTROLDIM> ACT_NOW{};  // current actuator values, from ACT_START at the first call
+  // Custom electrode waveforms 1 to 4: the times (s) of up to 10 points,
+  // -1.0 until the electrode set-up builds them, and the voltages (multiples
+  // of VRFM); the waveform routines of the fluid chemistry read them.
+  FArray<double, 1, 10, 1, 4> TWAVE{};
+  FArray<double, 1, 10, 1, 4> VWAVE{};
 };
 extern Workkind4 workkind4;
 

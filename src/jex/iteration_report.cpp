@@ -14,8 +14,10 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "jex/jex_main.h"
+#include "workcf.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -47,7 +49,6 @@ std::string_view code(int m) { return m >= 1 && m <= 16 ? workjexc3.CMETAL(m).vi
 // Block 2: electron density and power deposition.
 void power_deposition(float Pn) {
   const JexMain& m = jexmain;
-  const Workjexd2& d2 = workjexd2;
   const std::string_view value_line = "2X,A,1P,E10.3,A";
   std::string layout = "(";
   layout += value_line;
@@ -63,7 +64,7 @@ void power_deposition(float Pn) {
         " INDUCTIVE POWER DEPOSITION:         ", "   NORMALIZATION POWER               ", Pn, " W",
         "   J x E FROM TARSEL                 ", worktarselr3.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",
         m.PJEXTOT, " W", kinetic, m.POWSTOCH, " W", " BIAS POWER DEPOSITION (IRIE.NE.0)   ",
-        "   DC BIAS                           ", d2.VDCBIAS(1), " V");
+        "   DC BIAS                           ", workchemp1.VDCBIAS(1), " V");
     return;
   }
   const int nbias = checked_count("NBIASMET", workkini2.NBIASMET, 16, "16 bias metals");
@@ -72,9 +73,9 @@ void power_deposition(float Pn) {
       " INDUCTIVE POWER DEPOSITION:         ", "   NORMALIZATION POWER               ", Pn, " W",
       "   J x E FROM TARSEL                 ", worktarselr3.PJEFLD, " W", "   J x E (COLLISIONAL) FROM KINETICS ",
       m.PJEXTOT, " W", kinetic, m.POWSTOCH, " W", " BIAS POWER DEPOSITION (IRIE.NE.0)   ", "   DC BIAS (METAL ",
-      bias_code(1), ")                 ", d2.VDCBIAS(1), " V");
+      bias_code(1), ")                 ", workchemp1.VDCBIAS(1), " V");
   for (int b = 2; b <= nbias; ++b) {
-    out("(2X,A,A1,A,1P,E10.3,A)", "           (METAL ", bias_code(b), ")                 ", d2.VDCBIAS(b), " V");
+    out("(2X,A,A1,A,1P,E10.3,A)", "           (METAL ", bias_code(b), ")                 ", workchemp1.VDCBIAS(b), " V");
   }
 }
 
@@ -85,7 +86,7 @@ void generator_powers(int metals) {
   const Workjexr6& r6 = workjexr6;
   const char* header = "   GENERATOR POWER FOR BIASED METALS";
   auto material_line = [&](int m) {
-    out("(2X,A,A1,A,1P,E10.3,A)", "                    MATERIAL=", code(m), "  ", d1.PMETAL(m), " W");
+    out("(2X,A,A1,A,1P,E10.3,A)", "                    MATERIAL=", code(m), "  ", workcfelectrode.PMETAL(m), " W");
   };
   if (workjexi4.IRFPOW == 0) {
     out("(2X,A)", header);
@@ -119,12 +120,12 @@ void generator_powers(int metals) {
         out(freq_line, "    MATL(MHz)=", code(m), "(", d1.FREQM(m) / kMHz, ")", d1.PHARM_1(m), " W (NRM PWR",
             r6.RFPNORMA(m), " W)");
       } else {
-        out(norm_line, "    MATERIAL=", code(m), " ", d1.PMETAL(m), " W (NORM PWR", r6.RFPNORMA(m), " W)");
+        out(norm_line, "    MATERIAL=", code(m), " ", workcfelectrode.PMETAL(m), " W (NORM PWR", r6.RFPNORMA(m), " W)");
       }
     }
     if (i2.IVDC_ELEC != 0) {
       out("(2X,A)", "    DC-POWER");
-      out(norm_line, "    MATERIAL=", code(i2.IVDC_ELEC), " ", d1.EDCACC, " W (NORM PWR", d1.VDC_POWER0, " W)");
+      out(norm_line, "    MATERIAL=", code(i2.IVDC_ELEC), " ", workchemp1.EDCACC, " W (NORM PWR", d1.VDC_POWER0, " W)");
     }
   } else {
     out("(2X,A,1P,E10.3,A)", "   NORMALIZATION POWER               ", workjexr5.RFPNORM, " W");
@@ -140,20 +141,19 @@ void generator_powers(int metals) {
 // coil.
 void capacitive_coil_powers() {
   const Workjexi2& i2 = workjexi2;
-  const Workjexd1& d1 = workjexd1;
   const int sets = checked_count("ICOILP", i2.ICOILP, ICOILPDIM, "ICOILPDIM");
   const int coils = checked_count("ICOILS", i2.ICOILS, 16, "16 coils");
   const auto& P = worktarseld1.PCAPKIN;
   if (sets == 1) {
     out("(2X,A,/,2X,A,1P,E10.3,A)", "   CAPACITIVE POWER FOR INDUCTIVE COILS", "   (Total=", P(1), " W )");
-    for (int i = 1; i <= coils; ++i) out("(3X,A10,1X,1P,E10.3,A)", workjexc3.CCOIL(i), d1.PCAPCOIL(i), ",");
+    for (int i = 1; i <= coils; ++i) out("(3X,A10,1X,1P,E10.3,A)", workjexc3.CCOIL(i), workcfelectrode.PCAPCOIL(i), ",");
     return;
   }
   out("(2X,A,/,2X,A)", "   CAPACITIVE POWER FOR INDUCTIVE COIL SETS", "   COIL SET       POWER (W)");
   for (int s = 1; s <= sets; ++s) out("(8X,I2,5X,1P,E10.3)", s, P(s));
   for (int i = 1; i <= coils; ++i) {
     out("(2X,A,A1,A,I2,A,1P,E10.3,A)", "    COIL=", workjexc3.CCOIL(i), ", COIL SET=", workjexi3.NCOILP(i), ":  ",
-        d1.PCAPCOIL(i), " W");
+        workcfelectrode.PCAPCOIL(i), " W");
   }
 }
 
@@ -193,11 +193,11 @@ void bias_current_harmonics() {
   out("(/,5X,A,/,10X,A)", "Amplitude and Phases of total bias currents:", columns);
   harmonics(0);
   int recorded = 0;
-  for (int k = 1; k <= IMATERIALDIM; ++k) recorded += workjexi1.IBIASMAT(k) != 0;
+  for (int k = 1; k <= IMATERIALDIM; ++k) recorded += workchemp1.IBIASMAT(k) != 0;
   if (recorded <= 1) return;
   out("(/,5X,A,/,10X,A)", "Amplitude and Phases of currents for individual metals:", columns);
   for (int k = 1; k <= IMATERIALDIM; ++k) {
-    if (workjexi1.IBIASMAT(k) == 0) continue;
+    if (workchemp1.IBIASMAT(k) == 0) continue;
     out("(6X,A,A1)", "Material=", workjexc3.CMATSA(k));
     harmonics(k);
   }
@@ -286,7 +286,7 @@ void iteration_report() {
   generator_powers(metals);
   if (i2.IRIE < 0 && i2.ITER >= std::abs(i2.IRIE)) capacitive_coil_powers();
   power_totals();
-  if (0 < i2.IRIE && i2.IRIE <= i2.ITER && i2.NBIASPTS <= kMaxBiasSamples) bias_current_harmonics();
+  if (0 < i2.IRIE && i2.IRIE <= i2.ITER && workchemp1.NBIASPTS <= kMaxBiasSamples) bias_current_harmonics();
   averages_or_adjustments(metals);
 }
 

@@ -15,12 +15,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chem/fluid_step.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/messages.h"
 #include "jex/iteration_report.h"
 #include "services/checked_count.h"
 #include "tarsel/tarsel.h"
+#include "workcf.h"
 #include "work_maxwell.h"
 #include "workcf.h"
 #include "workcs.h"
@@ -157,8 +159,9 @@ void pass_factors_on(int metals) {
     const int k = workjexi3.IBIAS(m);
     if (k <= 0) continue;
     checked_count("IBIAS", k, 16, "16 bias electrodes");
-    workjexd2.VDCBIAS(k) *= power_kept.FAC2BIAS(m);
-    workjexd2.QBIAS(k) *= power_kept.FAC2BIAS(m);
+    const ElectrodeCircuitView e = electrode_circuit_view();
+    e.VDCBIAS(k) *= power_kept.FAC2BIAS(m);
+    e.QBIAS(k) *= power_kept.FAC2BIAS(m);
   }
   if (workcsi1.ICIR != 0 && workcsi1.NLEGS >= 1) {
     const int legs = checked_count("NLEGS", workcsi1.NLEGS, 16, "16 legs");
@@ -251,12 +254,12 @@ bool average_electrode_powers(int ITER, int metals) {
       d1.PDC_AVE = 0.0;
     }
     for (int m = 1; m <= metals; ++m) {
-      d1.PMETAL_AVE(m) += d1.PMETAL(m);
+      d1.PMETAL_AVE(m) += workcfelectrode.PMETAL(m);
       d1.PHARM_1_AVE(m) += d1.PHARM_1(m);
       d1.PHARM_2_AVE(m) += d1.PHARM_2(m);
       d1.PHARM_3_AVE(m) += d1.PHARM_3(m);
     }
-    d1.PDC_AVE += d1.EDCACC;
+    d1.PDC_AVE += workchemp1.EDCACC;
     i4.IRFPOW_COUNT += 1;
     const int window = std::max(i4.IRFPOW_AVE, 1);  // the option check raises it to 1
     if (i4.IRFPOW_COUNT >= window) {
@@ -343,7 +346,7 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
     for (int i = 1; i <= nr; ++i) PTOTAL += r2.POWPLOT(i, j) * r2.VOLC(i, j);
   }
   r4.PGENTOT = 0.0f;
-  for (int m = 1; m <= metals; ++m) r4.PGENTOT = static_cast<float>(r4.PGENTOT + d1.PMETAL(m));
+  for (int m = 1; m <= metals; ++m) r4.PGENTOT = static_cast<float>(r4.PGENTOT + workcfelectrode.PMETAL(m));
   // A mesh without volume has no power density (not 0/0).
   PAVE = VOLTOT != 0.0f ? PTOTAL / VOLTOT : 0.0f;
   PAVE1 = VOLTOT != 0.0f ? (r4.PGENTOT + PJEXTOT) / VOLTOT : 0.0f;

@@ -363,9 +363,9 @@ void restart_bias_coils_power(RestartStream& io) {
     const int n = std::max(1, workkini2.NBIASMET);
     io.record("bias capacitors, mean electron temperature, fluid time",
               R()
-                  .run(&workjexr5.CAPBIAS(1), n)
-                  .run(&workjexd2.VDCBIAS(1), n)
-                  .run(&workjexd2.QBIAS(1), n)
+                  .run(&chem.CAPBIAS(1), n)
+                  .run(&chem.VDCBIAS(1), n)
+                  .run(&chem.QBIAS(1), n)
                   .scalar(chem.TEAVE)
                   .scalar(fluid.TIMEKIN));
   }
@@ -373,7 +373,7 @@ void restart_bias_coils_power(RestartStream& io) {
     // Per coil set the averaged capacitive power of the field solve's power
     // limit, then the mean power of the coil of that number.
     R rec;
-    for (int l = 1; l <= ncoil; ++l) rec.scalar(tarsel.PCAPAVE(l)).scalar(workjexd1.PCOILACC(l));
+    for (int l = 1; l <= ncoil; ++l) rec.scalar(tarsel.PCAPAVE(l)).scalar(chem.PCOILACC(l));
     io.record("capacitive coil powers", rec);
   }
   // The inductive power map of the field solve: the plasma power density of

@@ -6,6 +6,7 @@
 #include "circuit/circuit.h"
 #include "jex/jex_main.h"
 #include "jex/option_catalogue.h"
+#include "kin/kinetics_setup.h"
 #include "workjexd2.h"
 #include "workjexd8.h"
 #include "workjexi2.h"
@@ -44,8 +45,7 @@ void setdefault(float& CONVERGE) {
   // Values of other modules that are not deck keys: -1.0 marks custom
   // waveform times not yet set by the electrode set-up; every circuit leg's
   // sheath starts at -1 V.
-  workjexd2.TWAVE.fill(-1.0);
-  workjexd2.VWAVE.fill(0.0);
+  preset_custom_waveforms();
   preset_sheath_voltages();
   workjexd8.RAD_PRESET = 1000.0;
   workjexi2.IPRESET.fill(1);

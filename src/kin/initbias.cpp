@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/fluid_step.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -107,7 +108,7 @@ void initbias() {
                     "electrode needs a blocking capacitor of positive capacitance."});
       error = true;
     }
-    if (workjexr5.CAPBIAS(b) == 0.0f) workjexr5.CAPBIAS(b) = workjexr5.CAPMIN(b);
+    if (const ElectrodeCircuitView e = electrode_circuit_view(); e.CAPBIAS(b) == 0.0f) e.CAPBIAS(b) = workjexr5.CAPMIN(b);
   }
   if (!sequential) {
     report_error({"The bias numbers for metals are not sequentially", fformat("(A,I3,A)", "numbered from 1 to ", nbias, ".")});

@@ -19,6 +19,9 @@ void smoothkin(int ISP);
 // Radial factors, volumes, potential stencils, masks, electrodes, custom
 // waveforms, the shortest chord and the boundary face list.
 void set_areamesh();
+// The custom waveform tables before the electrode set-up: every time -1.0
+// (not set), every voltage 0.
+void preset_custom_waveforms();
 // Link conductivities of the potential solve.
 void set_conduct();
 // The transport data of transport.dat.

@@ -224,7 +224,7 @@ const FArray<std::int32_t, 1, 10>& itpulse(int w) {
 void custom_waveforms() {
   const Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
-  Workjexd2& d2 = workjexd2;
+  Workkind4& d4 = workkind4;
   if (k1.NCUSTOM <= 0) return;
   const bool builds = i2.IRIE != 0 || k1.NCUSTNEG > 0;
   if (builds && i2.ITPULSE_FORMAT != 0 && i2.ITPULSE_FORMAT != 1)
@@ -244,23 +244,23 @@ void custom_waveforms() {
       const double scale = i2.ITPULSE_FORMAT == 0 ? freq : 1.0;
       set_waveform_time_scale(scale);
       for (int p = 1; p <= IWAVEPTSDIM; ++p) {
-        d2.TWAVE(p, w) = tpulse(w)(p) / scale;
-        d2.VWAVE(p, w) = vpulse(w)(p);
+        d4.TWAVE(p, w) = tpulse(w)(p) / scale;
+        d4.VWAVE(p, w) = vpulse(w)(p);
       }
     } else if (k1.NCUSTNEG > 0) {
       const double f = i2.ITPULSE_FORMAT == 0 ? 1.0 : 0.0;
       for (int p = 1; p <= IWAVEPTSDIM; ++p) {
         const float steps = static_cast<float>(itpulse(w)(p) - 1) * workjexr5.DTPOS + workjexr5.DTPOSFIRST;
-        d2.TWAVE(p, w) = static_cast<double>(steps) * f + tpulse(w)(p) * (1.0 - f);
-        d2.VWAVE(p, w) = vpulse(w)(p);
+        d4.TWAVE(p, w) = static_cast<double>(steps) * f + tpulse(w)(p) * (1.0 - f);
+        d4.VWAVE(p, w) = vpulse(w)(p);
       }
       set_waveform_times_direct(1.0 - f);
     }
   }
   for (int w = 1; w <= ICUSTOMDIM; ++w) {
-    int points = d2.TWAVE(1, w) > 0.0 ? 1 : 0;
+    int points = d4.TWAVE(1, w) > 0.0 ? 1 : 0;
     for (int p = 2; p <= IWAVEPTSDIM; ++p)
-      if (d2.TWAVE(p, w) > 0.0) points = p;
+      if (d4.TWAVE(p, w) > 0.0) points = p;
     k1.NWAVEPTS(w) = points;
   }
   check_custom_waveforms();
@@ -369,6 +369,11 @@ void set_areamesh() {
     if (i2.ISLIP > 0) k1.ISLIPMAT(m) = wall;
     k1.IWALLMAT(m) = wall;
   }
+}
+
+void preset_custom_waveforms() {
+  workkind4.TWAVE.fill(-1.0);
+  workkind4.VWAVE.fill(0.0);
 }
 
 }  // namespace duvo

@@ -19,6 +19,7 @@
 #include "output/plot_blocks.h"
 #include "output/write1d.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workrad.h"
 #include "state_registry.h"
@@ -35,7 +36,6 @@
 #include "workjexi5.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
-#include "workjexr6.h"
 #include "workvok.h"
 #include "worksputter.h"
 
@@ -138,7 +138,6 @@ void write1d(int IUNIT, int MODE) {
   trace_call("write1d");
   const Workjexi2& i2 = workjexi2;
   const Workjexi3& i3 = workjexi3;
-  const Workjexr6& r6 = workjexr6;
   const Workjexfields& f = workjexfields;
   const Workcffields& sh = workcffields;
   const int N = wafer_points();
@@ -173,7 +172,7 @@ void write1d(int IUNIT, int MODE) {
   // Species fluxes: the species the fluid module collects wafer fluxes for.
   for (int m = 1; m <= nspec; ++m) {
     if (workjexi5.ITRANSP(m) == 0) continue;
-    fill([&](int k) { return std::abs(r6.WFLUXAVE(k + 1, m)); });
+    fill([&](int k) { return std::abs(workchemr2.WFLUXAVE(k + 1, m)); });
     emit("F-" + name10(m));
   }
   if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) {
@@ -206,7 +205,7 @@ void write1d(int IUNIT, int MODE) {
   fill([&](int k) {
     float sum = 0.0f;
     for (int m = 1; m <= nspec; ++m)
-      if (m != i2.IESPEC && workjexi1.ICHARGE(m) != 0) sum += std::abs(r6.WFLUXAVE(k + 1, m));
+      if (m != i2.IESPEC && workjexi1.ICHARGE(m) != 0) sum += std::abs(workchemr2.WFLUXAVE(k + 1, m));
     return sum;
   });
   emit("F-ION TOT");

@@ -280,7 +280,7 @@ void setup() {
   const float b = sr.RWAFER(hi) - sr.SRADIUS;
   const float dr = workjexr2.DR;
   const int ilo = wafer_i(lo), jlo = wafer_j(lo) + 1, ihi = wafer_i(hi), jhi = wafer_j(hi) + 1;
-  const auto& F = workjexr6.WFLUXAVE;
+  const auto& F = workchemr2.WFLUXAVE;
   const auto& N = workjexr1.DENS;
   for (int i = 1; i <= si.NUMSPECS; ++i) {
     if (si.ISPSURF(i) == 1) continue;

@@ -139,7 +139,7 @@ void sum_capacitive_coil_powers() {
   PCAPKIN.fill(0.0);
   for (int l = 1; l <= std::clamp(i2.ICOILS, 0, 16); ++l) {
     const int s = sets == 1 ? 1 : workjexi3.NCOILP(l);
-    if (s >= 1 && s <= sets) PCAPKIN(s) += workjexd1.PCAPCOIL(l);
+    if (s >= 1 && s <= sets) PCAPKIN(s) += workcfelectrode.PCAPCOIL(l);
   }
 }
 

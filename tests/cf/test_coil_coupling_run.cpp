@@ -14,6 +14,7 @@
 #include "run_fixture.h"
 #include "test_support.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -58,9 +59,9 @@ TEST(CoilCouplingRun, CapacitivePowerIsReportedAndTheSourcesBalanceThePlasma) {
   std::string error;
   ASSERT_EQ(test::run_jex_in_place(error), 0) << error;
 
-  const double coil = workjexd1.PCAPCOIL(1);
+  const double coil = workcfelectrode.PCAPCOIL(1);
   EXPECT_GT(coil, 0.5);
-  EXPECT_EQ(workjexd1.PCOILACC(1), coil);
+  EXPECT_EQ(workchemp1.PCOILACC(1), coil);
   EXPECT_EQ(worktarseld1.PCAPKIN(1), coil);
   const std::string report = test::read_file("jex.out");
   const std::string header = "     CAPACITIVE POWER FOR INDUCTIVE COILS\n     (Total=";
@@ -86,7 +87,7 @@ TEST(CoilCouplingRun, CapacitivePowerIsReportedAndTheSourcesBalanceThePlasma) {
 
   // The electrostatic part, over the last periods of a plasma still
   // settling from its start: within a few per cent.
-  const double substrate = workjexd1.PMETAL(2);
+  const double substrate = workcfelectrode.PMETAL(2);
   EXPECT_GT(substrate, 10.0);
   const double sources = coil + substrate;
   const double taken = electrostatic_power_taken();

@@ -333,11 +333,11 @@ TEST(FluidAverages, ConstantFieldsAverageToThemselves) {
     SCOPED_TRACE(m);
     // Electrons: their flux; the neutral: its fluid flux plus its wall flux;
     // the ion: the mean of its fluxes at the start and the end of the step.
-    EXPECT_NEAR(workjexr6.WFLUXAVE(m, 1), -1.0e15 * i, 1e-6 * 1.0e15 * i);
-    EXPECT_NEAR(workjexr6.WFLUXAVE(m, 2), -2.0e15 * i + 1.0e15, 1e-6 * 2.0e15 * i);
-    EXPECT_NEAR(workjexr6.WFLUXAVE(m, 3), -6.0e15 * i, 1e-6 * 6.0e15 * i);
+    EXPECT_NEAR(workchemr2.WFLUXAVE(m, 1), -1.0e15 * i, 1e-6 * 1.0e15 * i);
+    EXPECT_NEAR(workchemr2.WFLUXAVE(m, 2), -2.0e15 * i + 1.0e15, 1e-6 * 2.0e15 * i);
+    EXPECT_NEAR(workchemr2.WFLUXAVE(m, 3), -6.0e15 * i, 1e-6 * 6.0e15 * i);
   }
-  EXPECT_EQ(workjexr6.WFLUXAVE(4, 1), 0.0f);  // beyond the last wafer point
+  EXPECT_EQ(workchemr2.WFLUXAVE(4, 1), 0.0f);  // beyond the last wafer point
 
   // Without the ion momentum equation an ion adds its flux alone.
   EXPECT_EQ(wafer_weights(1, false, false).b, 0.0);
@@ -803,23 +803,23 @@ TEST(FluidEndOfCall, ElectrodeEnergiesBecomeMeanPowers) {
     workjexi3.NCOILP(3) = 2;
     workchemd1.TAVE = 2.0e-6;
     workchemd1.TCOILAVE = 4.0e-6;
-    workjexd1.PMETALACC(1) = 3.0e-4;  // J
-    workjexd1.PMETALACC(2) = -1.0e-4;
-    workjexd1.PCOILACC(1) = 8.0e-4;
-    workjexd1.PCOILACC(2) = 2.0e-4;
-    workjexd1.PCOILACC(3) = -1.2e-4;
-    workjexd1.EDCACC = 6.0e-5;
-    workjexd1.QDCACC = 1.0e-8;  // C
+    workchemp1.PMETALACC(1) = 3.0e-4;  // J
+    workchemp1.PMETALACC(2) = -1.0e-4;
+    workchemp1.PCOILACC(1) = 8.0e-4;
+    workchemp1.PCOILACC(2) = 2.0e-4;
+    workchemp1.PCOILACC(3) = -1.2e-4;
+    workchemp1.EDCACC = 6.0e-5;
+    workchemp1.QDCACC = 1.0e-8;  // C
     worktarseld1.PCAPKIN(2) = 99.0;  // the last call's
     end_of_call();
-    EXPECT_NEAR(workjexd1.PMETALACC(1), 150.0, 1e-9);
-    EXPECT_NEAR(workjexd1.PMETALACC(2), -50.0, 1e-9);
-    EXPECT_NEAR(workjexd1.PCOILACC(1), 200.0, 1e-9);
-    EXPECT_NEAR(workjexd1.EDCACC, 30.0, 1e-9);
+    EXPECT_NEAR(workchemp1.PMETALACC(1), 150.0, 1e-9);
+    EXPECT_NEAR(workchemp1.PMETALACC(2), -50.0, 1e-9);
+    EXPECT_NEAR(workchemp1.PCOILACC(1), 200.0, 1e-9);
+    EXPECT_NEAR(workchemp1.EDCACC, 30.0, 1e-9);
     // The dc supply's mean current is bc's reference for the next call.
-    EXPECT_NEAR(workjexd1.CURDC, 5.0e-3, 1e-15);
+    EXPECT_NEAR(workchemp1.CURDC, 5.0e-3, 1e-15);
     const double coil[] = {200.0, 50.0, -30.0};
-    for (int l = 1; l <= 3; ++l) EXPECT_NEAR(workjexd1.PCAPCOIL(l), coil[l - 1], 1e-9) << l;
+    for (int l = 1; l <= 3; ++l) EXPECT_NEAR(workcfelectrode.PCAPCOIL(l), coil[l - 1], 1e-9) << l;
     if (sets == 2) {
       EXPECT_NEAR(worktarseld1.PCAPKIN(1), 50.0, 1e-9);
       EXPECT_NEAR(worktarseld1.PCAPKIN(2), 170.0, 1e-9);

@@ -12,6 +12,7 @@
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -34,8 +35,8 @@ TEST(FluidHistory, KinPdtMatchesTheFortranLayout) {
     for (int i = 1; i <= kNr; ++i) workkind2.PHI(i, j) = i + j <= 8 ? i + j : 8.0;
   workkind2.PHI(1, 1) = 2.0;
   workkini2.NBIASMET = 2;
-  workjexd2.VDCBIAS(1) = -12.5;
-  workjexd2.VDCBIAS(2) = 3.25;
+  workchemp1.VDCBIAS(1) = -12.5;
+  workchemp1.VDCBIAS(2) = 3.25;
   workkind3.TCALL = 1.0e-6;
   workcfgas.TIMEKIN = 2.0e-5;
   workkind3.DTSTEP = 1.0e-11;
@@ -218,7 +219,7 @@ TEST(FluidEndOfCall, ElectrodeCurrentsBalanceIonsElectronsAndEmission) {
     workkini1.IMETMAT(1) = 2;  // metal 1 is the right electrode
     workkini1.IMETMAT(2) = 0;  // metal 2 is not in the mesh
     workjexd1.VRFM(1) = -100.0;
-    workjexd1.PMETAL(2) = 9.0;
+    workcfelectrode.PMETAL(2) = 9.0;
     prfgendc();
   };
 
@@ -231,8 +232,8 @@ TEST(FluidEndOfCall, ElectrodeCurrentsBalanceIonsElectronsAndEmission) {
     EXPECT_NEAR(workkind3.IMAT(2), side, 1e-6 * side) << magnetron;
     EXPECT_NEAR(workkind3.IMAT(3), bottom, 1e-6 * bottom) << magnetron;
     EXPECT_EQ(workkind3.IMAT(4), 0.0);
-    EXPECT_NEAR(workjexd1.PMETAL(1), 100.0 * side, 1e-6 * 100.0 * side);
-    EXPECT_EQ(workjexd1.PMETAL(2), 0.0);
+    EXPECT_NEAR(workcfelectrode.PMETAL(1), 100.0 * side, 1e-6 * 100.0 * side);
+    EXPECT_EQ(workcfelectrode.PMETAL(2), 0.0);
     EXPECT_NEAR(workglobal.XR(kNr - 1, 3), e * G, 1e-6 * e * G);
     EXPECT_NEAR(workkind2.QE, -e, 1e-6 * e);
   }

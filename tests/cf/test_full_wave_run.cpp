@@ -23,6 +23,7 @@
 #include "run_fixture.h"
 #include "jex/jex_main.h"
 #include "potential_arrays.h"
+#include "workcf.h"
 #include "work_maxwell.h"
 #include "workjexi1.h"
 #include "workjexd1.h"
@@ -523,7 +524,7 @@ TEST(FullWaveRun, StepDeliversTheElectrostaticPowerFromTheSamePlasma) {
         "ITERATIONS = 2" + modules, kSparsePotential + "DTPOS = 1.03244838E-6, DTPOSFIRST = 1.0E-7, DTPOSLAST = 4.42477876E-7");
     EXPECT_EQ(r.status, 0) << r.error << r.terminal;
     EXPECT_EQ(r.stand_ins, "");
-    return Delivered{workjexr4.PJEKINT, workjexd1.PMETAL(2), r.te_bulk};
+    return Delivered{workjexr4.PJEKINT, workcfelectrode.PMETAL(2), r.te_bulk};
   };
   const Delivered a = restarted("");
   const Delivered b = restarted(", IMAXWELL = 2");

@@ -161,7 +161,7 @@ TEST(NeutralNoplasmaWafer, WaferRowsHoldTheKineticFluxOfTheGasAbove) {
     const double n = workkind1.DEN(I, J + 1, 1);
     ASSERT_GT(n, 1.0e14) << "gas above wafer row " << p;
     const double striking = -n * vbar / 4.0 * TA;  // down into the wafer
-    EXPECT_NEAR(workjexr6.WFLUXAVE(p - i2.IWAFER_FIRST + 1, 1) / striking, 1.0, 0.005) << "row " << p;
+    EXPECT_NEAR(workchemr2.WFLUXAVE(p - i2.IWAFER_FIRST + 1, 1) / striking, 1.0, 0.005) << "row " << p;
   }
 }
 

@@ -321,8 +321,8 @@ TEST_F(Bias, ChargeCountAndSelfBias) {
   bc(workkind2.PHI);
   const double q = -J * electrode_area() * 1e-8;
   EXPECT_NEAR(workchemd1.QMAT(2) / q, 1.0, 1e-9);
-  EXPECT_NEAR(workjexd2.QBIAS(1) / q, 1.0, 1e-6);
-  EXPECT_NEAR(workjexd2.VDCBIAS(1), q / 1e-9, 1e-3);
+  EXPECT_NEAR(workchemp1.QBIAS(1) / q, 1.0, 1e-6);
+  EXPECT_NEAR(workchemp1.VDCBIAS(1), q / 1e-9, 1e-3);
   EXPECT_NEAR(workkind2.PHI(2, 1), q / 1e-9, 1e-3);
   EXPECT_EQ(workkind2.PHI(2, 2), 7.0);
 
@@ -330,12 +330,12 @@ TEST_F(Bias, ChargeCountAndSelfBias) {
   std::vector<double> bias;
   for (int c = 0; c < 12; ++c) {
     bc(workkind2.PHI);
-    bias.push_back(workjexd2.VDCBIAS(1));
+    bias.push_back(workchemp1.VDCBIAS(1));
   }
   const double step = static_cast<double>(0.1f) * 1000.0;
   for (std::size_t c = 0; c < bias.size(); ++c)
     EXPECT_NEAR(bias[c], std::max(q / 1e-9 - step * static_cast<double>(c + 1), -950.0), 1e-3) << c;
-  EXPECT_NEAR(workjexd2.QBIAS(1) / workjexr5.CAPBIAS(1), -950.0, 1e-6);
+  EXPECT_NEAR(workchemp1.QBIAS(1) / workchemp1.CAPBIAS(1), -950.0, 1e-6);
 }
 
 // Before the bias starts every metal node gets 0 V; without the bias model
@@ -366,14 +366,14 @@ TEST_F(Bias, PotentialsWithoutRunningBias) {
 TEST_F(Bias, CurrentHistoryOverflow) {
   workjexd1.FREQ = 0.0;  // no cycle end
   workkind3.TBIASAVE = -1.0;
-  workjexi2.IFT_COUNTER = IFTDIM - 1;
+  workchemp1.IFT_COUNTER = IFTDIM - 1;
   workchemd1.THIST(IFTDIM - 1) = 1.0;
   current(1.0);
   const test::StepRun r = test::run_step([] {
     for (int s = 0; s < 3; ++s) bc(workkind2.PHI);
   });
   ASSERT_EQ(r.status, 0) << r.error;
-  EXPECT_EQ(workjexi2.IFT_COUNTER, IFTDIM + 2);
+  EXPECT_EQ(workchemp1.IFT_COUNTER, IFTDIM + 2);
   EXPECT_DOUBLE_EQ(workchemd1.THIST(IFTDIM), 1.0 + 1e-8);
   EXPECT_NEAR(workchemd1.CURHIST(IFTDIM, 0), -electrode_area(), 1e-9);
   EXPECT_TRUE(test::has_block(r.report, {"", "", "****ERROR****", "     IFT_COUNTER > IFTDIM = 200001",
@@ -395,12 +395,12 @@ TEST_F(Bias, ClearedCurrentHistoryHoldsOnlyTheNextCall) {
   const double dt = workkind3.DTSTEP, area = electrode_area();
   current(1.0);
   for (int s = 0; s < 3; ++s) bc(workkind2.PHI);
-  ASSERT_EQ(workjexi2.IFT_COUNTER, 3);
+  ASSERT_EQ(workchemp1.IFT_COUNTER, 3);
   ASSERT_NEAR(workchemd1.CURHIST(3, 0), -area, 1e-9);
 
   clear_current_history();
-  EXPECT_EQ(workjexi2.IFT_COUNTER, 0);
-  EXPECT_EQ(workjexi2.NBIASPTS, 0);
+  EXPECT_EQ(workchemp1.IFT_COUNTER, 0);
+  EXPECT_EQ(workchemp1.NBIASPTS, 0);
   EXPECT_EQ(workchemd1.THIST_START, 0.0);
   for (int p = 0; p <= 3; ++p) EXPECT_EQ(workchemd1.THIST(p), 0.0) << p;
   for (int p = 1; p <= 3; ++p)
@@ -408,7 +408,7 @@ TEST_F(Bias, ClearedCurrentHistoryHoldsOnlyTheNextCall) {
 
   current(2.0);
   for (int s = 0; s < 2; ++s) bc(workkind2.PHI);
-  EXPECT_EQ(workjexi2.IFT_COUNTER, 2);
+  EXPECT_EQ(workchemp1.IFT_COUNTER, 2);
   for (int p = 1; p <= 2; ++p) {
     EXPECT_DOUBLE_EQ(workchemd1.THIST(p), p * dt) << p;
     EXPECT_NEAR(workchemd1.CURHIST(p, 0), -2.0 * area, 1e-9) << p;
@@ -438,7 +438,7 @@ TEST_F(Bias, SourcePowerIsTheChargeTimesTheVoltageItsSolvesHeld) {
       workjexi4.IDISPCUR = 1;
       workkind3.TBIASAVE = -1.0;
       workkind3.TCOILSTART = -1.0;
-      workjexr5.CAPBIAS(1) = 1.0e-3f;
+      workchemp1.CAPBIAS(1) = 1.0e-3f;
       if (coil) {
         workjexi2.IRIE = -1;
         workjexi2.IMETALS = 0;
@@ -465,7 +465,7 @@ TEST_F(Bias, SourcePowerIsTheChargeTimesTheVoltageItsSolvesHeld) {
         bc(workkind2.PHI);
         workkind3.TCALL += dt;
       }
-      const double P = coil ? workjexd1.PCOILACC(1) / workchemd1.TCOILAVE : workjexd1.PMETALACC(1) / workchemd1.TAVE;
+      const double P = coil ? workchemp1.PCOILACC(1) / workchemd1.TCOILAVE : workchemp1.PMETALACC(1) / workchemd1.TAVE;
       const double area = electrode_area();
       if (resistive) {
         EXPECT_NEAR(P, area * kG * kV * kV / 2.0, 1e-3 * area * kG * kV * kV / 2.0);

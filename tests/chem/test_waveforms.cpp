@@ -26,8 +26,8 @@ class Waveforms : public ::testing::Test {
   // Table w: the points (t, v).
   static void table(int w, const std::vector<std::pair<double, double>>& pts) {
     for (std::size_t p = 0; p < pts.size(); ++p) {
-      workjexd2.TWAVE(static_cast<int>(p) + 1, w) = pts[p].first;
-      workjexd2.VWAVE(static_cast<int>(p) + 1, w) = pts[p].second;
+      workkind4.TWAVE(static_cast<int>(p) + 1, w) = pts[p].first;
+      workkind4.VWAVE(static_cast<int>(p) + 1, w) = pts[p].second;
     }
     workkini1.NWAVEPTS(w) = static_cast<int>(pts.size());
   }

@@ -14,6 +14,7 @@
 #include "mesh_fixture.h"
 #include "run_fixture.h"
 #include "test_support.h"
+#include "workcf.h"
 #include "work_maxwell.h"
 #include "workchem.h"
 #include "workjexd1.h"
@@ -55,7 +56,7 @@ void set_metal(int m, const Drive& d) {
 // drive it.
 void record(const std::function<double(double)>& I, double T, int samples, double t0, int mat) {
   workjexi3.IMATS = mat;
-  workjexi2.IFT_COUNTER = samples;
+  workchemp1.IFT_COUNTER = samples;
   workchemd1.THIST_START = t0;
   const double dt = T / samples;
   for (int n = 1; n <= samples; ++n) {
@@ -251,19 +252,19 @@ TEST(CurrentHarmonicsRun, DualFrequencySubstrate) {
   const int mat = workkini1.IMETMAT(2);
   ASSERT_GE(mat, 1);
   EXPECT_GT(work_maxwellcur.CURAMP(1, 1, mat), 0.0);
-  EXPECT_EQ(workjexi1.IBIASMAT(mat), 1);
+  EXPECT_EQ(workchemp1.IBIASMAT(mat), 1);
   const double harmonic = d1.PHARM_1(2) + d1.PHARM_2(2);
   EXPECT_GT(std::abs(harmonic), 1.0);
-  EXPECT_NEAR(harmonic, d1.PMETALACC(2), 1e-3 * std::abs(d1.PMETALACC(2)));
+  EXPECT_NEAR(harmonic, workchemp1.PMETALACC(2), 1e-3 * std::abs(workchemp1.PMETALACC(2)));
   const std::string report = test::read_file("jex.out");
   EXPECT_NE(report.find("Amplitude and Phases of total bias currents:"), std::string::npos);
   EXPECT_NE(report.find("DUAL-RF ON SAME ELECTRODE, POWER FOR EACH FREQ"), std::string::npos);
   // The generator power of the substrate is the mean of V I bc integrated.
-  EXPECT_NEAR(d1.PMETAL(2), d1.PMETALACC(2), 1e-12 * std::abs(d1.PMETALACC(2)));
+  EXPECT_NEAR(workcfelectrode.PMETAL(2), workchemp1.PMETALACC(2), 1e-12 * std::abs(workchemp1.PMETALACC(2)));
   const auto line = report.find("                    MATERIAL=S  ");
   ASSERT_NE(line, std::string::npos) << report;
   const double printed = std::stod(report.substr(line + 32, 10));
-  EXPECT_NEAR(printed, d1.PMETALACC(2), 1e-3 * std::abs(d1.PMETALACC(2)));
+  EXPECT_NEAR(printed, workchemp1.PMETALACC(2), 1e-3 * std::abs(workchemp1.PMETALACC(2)));
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "common/units.h"
 #include "jex/iteration_report.h"
 #include "loop_fixture.h"
+#include "workcf.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -66,13 +68,13 @@ TEST_F(Report, AdjustedVoltagesAndDensityTable) {
   workkini2.IBIASMET(2) = 2;
   workjexc3.CMETAL(1) = "S";
   workjexc3.CMETAL(2) = "T";
-  workjexd2.VDCBIAS(1) = -35.5;
-  workjexd2.VDCBIAS(2) = -12.25;
+  workchemp1.VDCBIAS(1) = -35.5;
+  workchemp1.VDCBIAS(2) = -12.25;
   workjexi4.IRFPOW = 5;
   i2.IMETALS = 2;
   workjexi1.IRFMETAL(1) = workjexi1.IRFMETAL(2) = 1;
   i2.ICUSTOM(2) = -111;
-  d1.PMETAL(1) = 120.5;
+  workcfelectrode.PMETAL(1) = 120.5;
   r6.RFPNORMA(1) = 150.0f;
   d1.FREQM(1) = 13.56e6;
   d1.FREQM(2) = 13.56e6;
@@ -82,7 +84,7 @@ TEST_F(Report, AdjustedVoltagesAndDensityTable) {
   r6.RFPNORMA(2) = 70.0f;
   r6.RFPNORMA_2(2) = 35.0f;
   i2.IVDC_ELEC = 1;
-  d1.EDCACC = 8.5;
+  workchemp1.EDCACC = 8.5;
   d1.VDC_POWER0 = 10.0;
   i2.IRIE = -2;
   i2.ITER = 3;
@@ -93,9 +95,9 @@ TEST_F(Report, AdjustedVoltagesAndDensityTable) {
   workjexi3.NCOILP(1) = 1;
   workjexi3.NCOILP(2) = 2;
   workjexi3.NCOILP(3) = 1;
-  d1.PCAPCOIL(1) = 1.5;
-  d1.PCAPCOIL(2) = 2.25;
-  d1.PCAPCOIL(3) = 3.0;
+  workcfelectrode.PCAPCOIL(1) = 1.5;
+  workcfelectrode.PCAPCOIL(2) = 2.25;
+  workcfelectrode.PCAPCOIL(3) = 3.0;
   worktarseld1.PCAPKIN(1) = 4.5;  // coils 1 and 3
   worktarseld1.PCAPKIN(2) = 2.25;
   workjexr4.PJEKIN = 100.125f;
@@ -179,7 +181,7 @@ TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {
   worktarselr3.DEPFAC(1) = 0.95f;
   workjexr4.XNEINIT = 1.0e10f;
   jexmain.PJEXTOT = 1.0e-3f;
-  workjexd2.VDCBIAS(1) = -3.5;
+  workchemp1.VDCBIAS(1) = -3.5;
   i2.IMETALS = 3;
   workjexi1.IRFMETAL(1) = 1;
   workjexi1.IRFMETAL(3) = 1;
@@ -193,17 +195,17 @@ TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {
   d1.PHARM_1(1) = 10.5;
   d1.PHARM_2(1) = 20.25;
   d1.PHARM_3(1) = -5.0;
-  d1.PMETAL(1) = 25.75;
-  d1.PMETAL(2) = 1.0e3;  // not RF-driven: not listed
+  workcfelectrode.PMETAL(1) = 25.75;
+  workcfelectrode.PMETAL(2) = 1.0e3;  // not RF-driven: not listed
   i2.ICUSTOM(3) = -111;
   d1.FREQM(3) = 27.12e6;
   d1.FREQM_2(3) = 2.0e6;
   d1.PHARM_1(3) = 7.5;
   d1.PHARM_2(3) = 3.25;
-  d1.PMETAL(3) = 10.75;
+  workcfelectrode.PMETAL(3) = 10.75;
   i2.IRIE = 2;
   i2.ITER = 3;
-  i2.NBIASPTS = 1000;
+  workchemp1.NBIASPTS = 1000;
   work_maxwellcur.IFREQ_UNIQUE = 2;
   work_maxwellcur.FREQ_UNIQUE(1) = 13.56e6;
   work_maxwellcur.FREQ_UNIQUE(2) = 2.0e6;
@@ -215,8 +217,8 @@ TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {
       }
     }
   }
-  workjexi1.IBIASMAT(3) = 1;
-  workjexi1.IBIASMAT(5) = 1;
+  workchemp1.IBIASMAT(3) = 1;
+  workchemp1.IBIASMAT(5) = 1;
   workjexc3.CMATSA(3) = "A";
   workjexc3.CMATSA(5) = "B";
   workjexi4.ICIRCUIT = 1;
@@ -237,7 +239,7 @@ TEST_F(Report, GeneratorPowersHarmonicsAndWindowAverages) {
   test::clear_loop_state();
   i2.IRIE = 2;
   i2.ITER = 3;
-  i2.NBIASPTS = 200001;
+  workchemp1.NBIASPTS = 200001;
   work_maxwellcur.IFREQ_UNIQUE = 2;
   const std::string text = write_report(false);
   EXPECT_EQ(text.find("Amplitude and Phases"), std::string::npos);
@@ -258,16 +260,16 @@ TEST_F(Report, TotalPowerSingleCoilSetAndUnaveragedAdjustment) {
   workjexi1.IRFMETAL(1) = workjexi1.IRFMETAL(2) = 1;
   workjexc3.CMETAL(1) = "S";
   workjexc3.CMETAL(2) = "T";
-  d1.PMETAL(1) = 290.5;
-  d1.PMETAL(2) = 9.5;
+  workcfelectrode.PMETAL(1) = 290.5;
+  workcfelectrode.PMETAL(2) = 9.5;
   i2.ICUSTOM(2) = -111;
   i2.IRIE = -1;
   i2.ITER = 1;
   i2.ICOILS = 2;
   workjexc3.CCOIL(1) = "C";
   workjexc3.CCOIL(2) = "K";
-  d1.PCAPCOIL(1) = 1.25;
-  d1.PCAPCOIL(2) = 0.5;
+  workcfelectrode.PCAPCOIL(1) = 1.25;
+  workcfelectrode.PCAPCOIL(2) = 0.5;
   worktarseld1.PCAPKIN(1) = 1.75;
   workjexr4.PGENTOT = 300.0f;
   workjexr5.XICOIL_SAVE = 2.5f;

@@ -273,7 +273,7 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   const double u_bohm = std::sqrt(1.602176634e-19 * te / (39.95 * 1.66053907e-27)) * 100.0;  // cm/s
   for (int p = first; p <= last; ++p) {
     const int i = workjexi3.IPFLUXA(p, 1), j = workjexi3.IPFLUXA(p, 2);
-    const double flux = -workjexr6.WFLUXAVE(p - first + 1, ion);
+    const double flux = -workchemr2.WFLUXAVE(p - first + 1, ion);
     const double speed = flux / k1.DEN(i, j + 1, ion);
     EXPECT_GT(speed, 0.9 * u_bohm) << "wafer point " << p;
     EXPECT_LT(speed, 1.1 * u_bohm) << "wafer point " << p;

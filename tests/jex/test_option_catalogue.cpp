@@ -26,6 +26,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
+#include "workkin.h"
 
 namespace duvo {
 namespace {
@@ -260,7 +261,7 @@ TEST_F(OptionCatalogue, SpecialDefaults) {
   EXPECT_EQ(workconi1.ICONTROLLER_TYPE(2), 0);
   EXPECT_EQ(workiivok4.DPUMPPROB_IVOK, 0.5f);
   // Values of other modules preset with the options.
-  for (const double t : workjexd2.TWAVE) EXPECT_EQ(t, -1.0);
+  for (const double t : workkind4.TWAVE) EXPECT_EQ(t, -1.0);
   for (int i = 1; i <= 16; ++i) EXPECT_EQ(workcsd1.VSH(i), -1.0);
   EXPECT_EQ(workjexd8.RAD_PRESET, 1000.0);
   EXPECT_EQ(workjexr5.XMULT_CROSS_AUX(1), 1.0f);

@@ -9,9 +9,11 @@
 #include "common/errors.h"
 #include "jex/power.h"
 #include "loop_fixture.h"
+#include "workcf.h"
 #include "work_maxwell.h"
 #include "workcf.h"
 #include "workcs.h"
+#include "workchem.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -52,7 +54,7 @@ class Power : public test::LoopState {
     workjexc3.CMETAL(1) = "S";
     workjexd1.VRFM(1) = 100.0;
     workjexr6.VCHANGE(1) = vchange;
-    workjexd1.PMETAL(1) = pmetal;
+    workcfelectrode.PMETAL(1) = pmetal;
     workjexr5.RFPNORM = 100.0f;
     workjexi4.IRFPOW = 1;
   }
@@ -79,7 +81,7 @@ TEST_F(Power, DepositedPowersAreVolumeSums) {
   worktarselr3.POWCELLTOT(3, 2) = 77.0f;  // overwritten: its plot power is not zero
   worktarselr3.POWCELLTOT(4, 2) = 55.0f;  // outside the zone: kept
   workjexi2.IMETALS = 1;
-  workjexd1.PMETAL(1) = 4.0;
+  workcfelectrode.PMETAL(1) = 4.0;
   workjexi2.ISTOCH = 1;
   workjexi2.IESPEC = 2;
   call();
@@ -130,8 +132,8 @@ TEST_F(Power, NoMetalsNoVolumeNoAdjustment) {
 
 TEST_F(Power, TotalPowerAdjustmentIsClampedAndPassedOn) {
   one_biased_metal(50.0, 0.2f);
-  workjexd2.VDCBIAS(1) = -40.0;
-  workjexd2.QBIAS(1) = 2.0e-9;
+  workchemp1.VDCBIAS(1) = -40.0;
+  workchemp1.QBIAS(1) = 2.0e-9;
   workcsi1.ICIR = 1;
   workcsi1.NLEGS = 2;
   workcsc1.CCIR_METAL(1) = "S";
@@ -144,8 +146,8 @@ TEST_F(Power, TotalPowerAdjustmentIsClampedAndPassedOn) {
   EXPECT_DOUBLE_EQ(workjexd1.VRFM(1), 100.0 * 1.2f);
   EXPECT_FLOAT_EQ(workjexr6.DELTAVRF(1), 20.0f);
   EXPECT_FLOAT_EQ(power_kept.FAC2BIAS(1), 1.2f);
-  EXPECT_DOUBLE_EQ(workjexd2.VDCBIAS(1), -40.0 * 1.2f);
-  EXPECT_DOUBLE_EQ(workjexd2.QBIAS(1), 2.0e-9 * 1.2f);
+  EXPECT_DOUBLE_EQ(workchemp1.VDCBIAS(1), -40.0 * 1.2f);
+  EXPECT_DOUBLE_EQ(workchemp1.QBIAS(1), 2.0e-9 * 1.2f);
   EXPECT_DOUBLE_EQ(workcsd1.VSUP(1), 200.0 * 1.2f);
   EXPECT_DOUBLE_EQ(workcsd1.VSUP(2), 300.0);
 }
@@ -171,7 +173,7 @@ TEST_F(Power, ClampCarriesOverToTheNextMetal) {
   workjexi4.IRFPOW = 1;
   for (int m = 1; m <= 3; ++m) {
     workjexd1.VRFM(m) = 10.0;
-    workjexd1.PMETAL(m) = 25.0;
+    workcfelectrode.PMETAL(m) = 25.0;
   }
   workjexi3.IBIAS(1) = 1;
   workjexi3.IBIAS(3) = 2;
@@ -213,7 +215,7 @@ TEST_F(Power, AveragingWindowAndAdjustmentIterations) {
     std::vector<int> adjusted;
     for (int it = 1; it <= 20; ++it) {
       workjexi2.ITER = it;
-      workjexd1.PMETAL(1) = it;
+      workcfelectrode.PMETAL(1) = it;
       call();
       if (workjexi4.IRFPOW_ADJUSTED == 1) adjusted.push_back(it);
       if (c.ave == 5 && c.avestart == 10 && it == 14) {
@@ -266,7 +268,7 @@ TEST_F(Power, EachElectrodeToItsOwnPowerAndTheDcElectrode) {
   Workjexr6& r6 = workjexr6;
   // Metal 1: one frequency, 100 W of 200 W requested, VCHANGE 0.5.
   d1.VRFM(1) = 100.0;
-  d1.PMETAL(1) = 100.0;
+  workcfelectrode.PMETAL(1) = 100.0;
   r6.RFPNORMA(1) = 200.0f;
   r6.VCHANGE(1) = 0.5f;
   workjexi3.IBIAS(1) = 1;
@@ -282,7 +284,7 @@ TEST_F(Power, EachElectrodeToItsOwnPowerAndTheDcElectrode) {
   // The dc electrode on metal 2: 5 W of 10 W.
   workjexi2.IVDC_ELEC = 2;
   d1.VDC_POWER0 = 10.0;
-  d1.EDCACC = 5.0;
+  workchemp1.EDCACC = 5.0;
   d1.VDC_APPLIED = -100.0;
   workjexi2.IRIE = 0;
   work_maxwellcur.IFREQ_UNIQUE = 2;

@@ -123,8 +123,8 @@ class Restart : public ::testing::Test {
     fill(workchemr1.XLAMREG, seed + 12);
     fill(workchemr1.TFACR, seed + 240);
     fill(workchemr1.TFACZ, seed + 241);
-    fill(workjexd2.VDCBIAS, seed + 15);
-    fill(workjexd2.QBIAS, seed + 16);
+    fill(workchemp1.VDCBIAS, seed + 200);
+    fill(workchemp1.QBIAS, seed + 201);
     fill(workkind3.TGASKIN, seed + 17);
     fill(workkind1.REGFLOW, seed + 18);
     fill(workjexr2.PRES, seed + 19);
@@ -164,7 +164,7 @@ class Restart : public ::testing::Test {
     fill(workcfgas.TIMEKIN, seed + 282);
     fill(workchemr1.XMOBZ0, seed + 229);
     fill(workchemr1.XMOBR0, seed + 230);
-    fill(workjexr5.CAPBIAS, seed + 40);
+    fill(workchemp1.CAPBIAS, seed + 202);
     fill(worktarselr3.POWPLASTOT, seed + 41);
     fill(worktarselr2.POWCELL, seed + 42);
     fill(worktarselr1.ETHAMP, seed + 301);
@@ -172,7 +172,7 @@ class Restart : public ::testing::Test {
     fill(workcfcharged.VSHDROP, seed + 45);
     // The coils' capacitive powers (the coil record).
     fill(worktarselr5.PCAPAVE, seed + 86);
-    fill(workjexd1.PCOILACC, seed + 87);
+    fill(workchemp1.PCOILACC, seed + 203);
     // Arrays of their producers that the file carries.
     fill(workchemr1.TEAVE, seed + 46);
     fill(workpotential.RHOSRC, seed + 47);
@@ -600,27 +600,27 @@ TEST_F(Restart, CapacitiveCoilPowersAreCarried) {
   workjexi2.ICOILP = 2;
   worktarselr5.PCAPAVE(1) = 12.5f;
   worktarselr5.PCAPAVE(2) = -0.75f;
-  workjexd1.PCOILACC(1) = 3.25;
-  workjexd1.PCOILACC(2) = 1.0e-3;
-  workjexd1.PCOILACC(3) = 9.0;  // beyond the coil sets: not in the file
+  workchemp1.PCOILACC(1) = 3.25;
+  workchemp1.PCOILACC(2) = 1.0e-3;
+  workchemp1.PCOILACC(3) = 9.0;  // beyond the coil sets: not in the file
   write_read_restart(1);
   const auto recs = records_of("jex1.res");
   std::vector<char> expected(24);
   std::memcpy(&expected[0], &worktarselr5.PCAPAVE(1), 4);
-  std::memcpy(&expected[4], &workjexd1.PCOILACC(1), 8);
+  std::memcpy(&expected[4], &workchemp1.PCOILACC(1), 8);
   std::memcpy(&expected[12], &worktarselr5.PCAPAVE(2), 4);
-  std::memcpy(&expected[16], &workjexd1.PCOILACC(2), 8);
+  std::memcpy(&expected[16], &workchemp1.PCOILACC(2), 8);
   EXPECT_EQ(recs[3], expected);
 
   fs::copy_file("jex1.res", "restart.file");
   worktarselr5.PCAPAVE.fill(0.0f);
-  workjexd1.PCOILACC.fill(0.0);
+  workchemp1.PCOILACC.fill(0.0);
   write_read_restart(2);
   EXPECT_EQ(worktarselr5.PCAPAVE(1), 12.5f);
   EXPECT_EQ(worktarselr5.PCAPAVE(2), -0.75f);
-  EXPECT_EQ(workjexd1.PCOILACC(1), 3.25);
-  EXPECT_EQ(workjexd1.PCOILACC(2), 1.0e-3);
-  EXPECT_EQ(workjexd1.PCOILACC(3), 0.0);
+  EXPECT_EQ(workchemp1.PCOILACC(1), 3.25);
+  EXPECT_EQ(workchemp1.PCOILACC(2), 1.0e-3);
+  EXPECT_EQ(workchemp1.PCOILACC(3), 0.0);
 }
 
 // The tensor solver's fields travel with it: written after every other

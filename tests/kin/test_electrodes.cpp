@@ -9,6 +9,7 @@
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
 #include "work_eimplicit.h"
+#include "workchem.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
 #include "workjexi2.h"
@@ -123,7 +124,7 @@ TEST_F(Electrodes, BiasNumberChecks) {
   workjexr5.CAPMAX(1) = 5e-9f;
   workjexi2.IRIE = 1;
   ASSERT_EQ(test::run_step(initbias).status, 0);
-  EXPECT_EQ(workjexr5.CAPBIAS(1), 2e-9f);
+  EXPECT_EQ(workchemp1.CAPBIAS(1), 2e-9f);
 }
 
 TEST_F(Electrodes, BorderingFacesAndPoints) {

@@ -199,10 +199,10 @@ TEST_F(ChamberAreaMesh, CustomWaveformTables) {
     EXPECT_EQ(workkini1.NCUSTNEG, c.icustom < 0 ? 1 : 0);
     EXPECT_EQ(workkini1.IWAVE(2), 2);
     for (int p = 1; p <= 6; ++p) {
-      EXPECT_NEAR(workjexd2.TWAVE(p, 2), c.expected_times[static_cast<std::size_t>(p - 1)],
+      EXPECT_NEAR(workkind4.TWAVE(p, 2), c.expected_times[static_cast<std::size_t>(p - 1)],
                   1e-6 * c.expected_times[static_cast<std::size_t>(p - 1)])
           << p;
-      EXPECT_EQ(workjexd2.VWAVE(p, 2), 0.5 * p);
+      EXPECT_EQ(workkind4.VWAVE(p, 2), 0.5 * p);
     }
     EXPECT_EQ(workkini1.NWAVEPTS(2), c.points);
     EXPECT_EQ(workkini1.NWAVEPTS(1), 0) << "a table not built keeps its marks";

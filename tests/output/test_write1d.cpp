@@ -15,6 +15,7 @@
 #include "output/write1d.h"
 #include "potential_arrays.h"
 #include "test_support.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc8.h"
@@ -68,7 +69,7 @@ class Profiles : public ::testing::Test {
     workjexi1.ICHARGE(2) = 1;
     i2.IESPEC = 1;
     workjexi5.ITRANSP(2) = 1;
-    for (int k = 1; k <= 4; ++k) workjexr6.WFLUXAVE(k, 2) = -1.0e15f * static_cast<float>(k);
+    for (int k = 1; k <= 4; ++k) workchemr2.WFLUXAVE(k, 2) = -1.0e15f * static_cast<float>(k);
   }
   void TearDown() override {
     close_all_units();

@@ -156,7 +156,7 @@ class ResultFile : public ::testing::Test {
       workjexi3.IPFLUXA(n, 1) = n;
       workjexi3.IPFLUXA(n, 2) = 1;
       workjexi3.IPFLUXA(n, 3) = 3;
-      workjexr6.WFLUXAVE(n, 2) = -1.5e15f * v;
+      workchemr2.WFLUXAVE(n, 2) = -1.5e15f * v;
       workcffields.SPOTMAX(n) = -50.0f * v;
       workcffields.SPOTAVE(n) = -25.0f * v;
       workcffields.STHKMAX(n) = 0.02f * v;

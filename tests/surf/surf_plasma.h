@@ -53,7 +53,7 @@ inline void set_plasma(const std::vector<double>& flux, const std::vector<double
     workjexi3.IPFLUXA(k, 2) = 2;
     workjexi1.IREGION(k, 2) = 1;
     for (int s = 1; s <= 5; ++s) {
-      workjexr6.WFLUXAVE(k, s) = -static_cast<float>(flux[static_cast<std::size_t>(s - 1)]);
+      workchemr2.WFLUXAVE(k, s) = -static_cast<float>(flux[static_cast<std::size_t>(s - 1)]);
       workjexr1.DENS(k, 3, s) = static_cast<float>(density[static_cast<std::size_t>(s - 1)]);
     }
   }

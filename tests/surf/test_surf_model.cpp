@@ -73,7 +73,7 @@ TEST_F(SurfSetup, SamplesThePlasmaBetweenTwoWaferPoints) {
   // Fluxes and densities that grow along the wafer; SRADIUS = 0.8 lies
   // between points 2 (0.5 cm) and 3 (1.0 cm).
   for (int k = 1; k <= 5; ++k) {
-    workjexr6.WFLUXAVE(k, kA) = -1.0e15f * static_cast<float>(k);
+    workchemr2.WFLUXAVE(k, kA) = -1.0e15f * static_cast<float>(k);
     workjexr1.DENS(k, 3, kA) = 1.0e13f * static_cast<float>(k);
     workjexr1.DENS(k, 3, kB) = 3.0e13f;
   }
