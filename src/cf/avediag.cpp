@@ -192,7 +192,7 @@ void aveprint() {
   k3.PELAST = pe;
 
   record.push_back(single(k3.DTSTEP));
-  record.push_back(workcfloop.TAVE);
+  record.push_back(workcfcharged.TEAVG);  // the mean electron temperature of the last energy step
   record.push_back(static_cast<float>(workcfloop.ITERSOLV));
   record.push_back(single(k2.TAU));
   record.push_back(workjexr2.TGAS(1));

@@ -182,7 +182,6 @@ struct Workcfloop {
   std::int32_t IAVERAGING{};   // 1 while the current step lies in the averaging window
   std::int32_t IMOVIEFRAME{};  // next movie frame of the call
   std::int32_t IFOURIER_ON{};  // 1 when the full-wave field harmonics are accumulated this call
-  float TAVE{};                // mean electron temperature of the history record (eV)
   FArray<float, 1, ISPECDIM> CADVSP{};  // convective energy factor of each species (J/K)
   FArray<float, 1, IREGIONDIM> INV1{};  // neutral inventory of each region
   FArray<float, 1, IREGIONDIM> INV2{};  // neutral inventory of each flow region

@@ -40,7 +40,7 @@ TEST(FluidHistory, KinPdtMatchesTheFortranLayout) {
   workkind3.TCALL = 1.0e-6;
   workcfgas.TIMEKIN = 2.0e-5;
   workkind3.DTSTEP = 1.0e-11;
-  workcfloop.TAVE = 3.5f;
+  workcfcharged.TEAVG = 3.5f;  // the TAVE column
   workcfloop.ITERSOLV = 42;
   workkind2.TAU = 0.0123;
   workjexr2.TION(1) = 1.5f;
