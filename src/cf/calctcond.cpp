@@ -12,7 +12,6 @@
 #include "state_registry.h"
 #include "workcf.h"
 #include "workchem.h"
-#include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

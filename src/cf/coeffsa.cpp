@@ -42,7 +42,6 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
-#include "workjexr6.h"
 #include "workkin.h"
 #include "common/constants.h"
 
@@ -608,10 +607,10 @@ void set_bias_amplitudes(int ITER) {
   Workkind2& k2 = workkind2;
   const int NBIAS = std::clamp(workkini2.NBIASMET, 0, 16);
   const int rie = std::abs(i2.IRIE);
+  const ElectrodeCircuitView e = electrode_circuit_view();
   for (int b = 1; b <= NBIAS; ++b) {
     if (ITER == rie) {
       if (!(rie < 3 && i2.IRESTART == 1)) {
-        const ElectrodeCircuitView e = electrode_circuit_view();
         e.VDCBIAS(b) = workjexd2.BIAS0(b);
         e.QBIAS(b) = static_cast<double>(e.CAPBIAS(b)) * workjexd2.BIAS0(b);
       }

@@ -20,7 +20,6 @@
 #include "workchem.h"
 #include "workiivok.h"
 #include "potential_arrays.h"
-#include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

@@ -10,7 +10,6 @@
 #include "cf/neutral_transport.h"
 #include "potential_arrays.h"
 #include "workchem.h"
-#include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

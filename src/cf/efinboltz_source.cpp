@@ -15,7 +15,6 @@
 #include "quenor/table_rates.h"
 #include "vok/electron_setup.h"
 #include "state_registry.h"
-#include "workcf.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

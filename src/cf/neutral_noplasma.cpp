@@ -19,7 +19,6 @@
 #include "workjexi4.h"
 #include "workjexi5.h"
 #include "workjexr5.h"
-#include "workjexr6.h"
 #include "workkin.h"
 #include "worksf.h"
 

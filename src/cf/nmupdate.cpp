@@ -17,7 +17,6 @@
 #include "workcf.h"
 #include "workchem.h"
 #include "workiivok.h"
-#include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

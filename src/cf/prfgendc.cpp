@@ -13,7 +13,6 @@
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
 #include "workrad.h"

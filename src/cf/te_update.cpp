@@ -25,7 +25,6 @@
 #include "workcf.h"
 #include "workjex_limits.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"

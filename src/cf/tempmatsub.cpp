@@ -17,7 +17,6 @@
 #include "cf/temperature_step.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"

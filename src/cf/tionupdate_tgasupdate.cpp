@@ -25,7 +25,6 @@
 #include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"

@@ -16,7 +16,6 @@
 #include "workcf.h"
 #include "workchem.h"
 #include "workjexc1.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"

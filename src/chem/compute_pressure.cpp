@@ -8,7 +8,6 @@
 #include "common/test_seams.h"
 #include "chem/heavy_species.h"
 #include "workcf.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi3.h"
 #include "workjexi4.h"

@@ -13,7 +13,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
-#include "workjexr1.h"
+#include "workcf.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr6.h"

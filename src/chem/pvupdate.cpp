@@ -14,7 +14,6 @@
 #include "chem/full_wave_field.h"
 #include "workcf.h"
 #include "workchem.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"

@@ -41,7 +41,6 @@
 #include "workjexi10.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
-#include "workjexfields.h"
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"

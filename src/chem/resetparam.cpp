@@ -20,7 +20,6 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
-#include "workjexr6.h"
 #include "workkin.h"
 #include "common/constants.h"
 

@@ -9,7 +9,6 @@
 #include "workchem.h"
 #include "workcs.h"
 #include "workjexd1.h"
-#include "workjexi1.h"
 #include "workjexi2.h"
 #include "workkin.h"
 

@@ -23,10 +23,8 @@
 #include "state_registry.h"
 #include "workcs.h"
 #include "workjexc3.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
-#include "workkin.h"
 
 namespace duvo {
 

@@ -88,7 +88,6 @@ std::complex<float> phase_factor(int h, double f, double t) {
 }  // namespace
 
 void current_fourier(int MODE) {
-  Workjexd1& d1 = workjexd1;
   const int count = unique_frequencies();
   if (++current_fourier_kept.ICALL_CURRENTF == 1 && count > IFREQUNIQUEDIM) too_many_frequencies(count);
   for (int c = 0; c <= 16; ++c)

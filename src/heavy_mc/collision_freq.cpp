@@ -18,7 +18,6 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
-#include "workkin.h"
 #include "workpcmc.h"
 #include "workvok.h"
 

@@ -20,7 +20,6 @@
 #include "workchem.h"
 #include "workiivok.h"
 #include "workjexc1.h"
-#include "workjexd1.h"
 #include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

@@ -9,7 +9,6 @@
 #include "heavy_mc/rnset1d.h"
 #include "rates/random_streams.h"
 #include "workcf.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"

@@ -22,7 +22,6 @@
 #include "state_registry.h"
 #include "rates/random_streams.h"
 #include "workchem.h"
-#include "workjexd1.h"
 #include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

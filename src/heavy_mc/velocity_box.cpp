@@ -19,7 +19,6 @@
 #include "workjexpc.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
-#include "workkin.h"
 #include "workpcmc.h"
 
 namespace duvo {

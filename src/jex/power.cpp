@@ -24,12 +24,10 @@
 #include "tarsel/tarsel.h"
 #include "workcf.h"
 #include "work_maxwell.h"
-#include "workcf.h"
 #include "workcs.h"
 #include "state_registry.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
-#include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -155,11 +153,11 @@ void adjust_total_power(int metals) {
 // The scale factors passed on: the dc bias of each bias electrode with its
 // capacitor charge, and the supply voltage of each external circuit leg.
 void pass_factors_on(int metals) {
+  const ElectrodeCircuitView e = electrode_circuit_view();
   for (int m = 1; m <= metals; ++m) {
     const int k = workjexi3.IBIAS(m);
     if (k <= 0) continue;
     checked_count("IBIAS", k, 16, "16 bias electrodes");
-    const ElectrodeCircuitView e = electrode_circuit_view();
     e.VDCBIAS(k) *= power_kept.FAC2BIAS(m);
     e.QBIAS(k) *= power_kept.FAC2BIAS(m);
   }

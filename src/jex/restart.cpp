@@ -50,8 +50,6 @@
 #include "workcs.h"
 #include "workiivok.h"
 #include "workjexd1.h"
-#include "workjexd2.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
@@ -517,6 +515,7 @@ void restart_species(RestartStream& io) {
   const CfRestartViews g = cf_restart_views();
   const ChemRestartViews kept = chem_restart_views();
   const TarselRestartViews tarsel = tarsel_restart_views();
+  const VokRestartViews vok = vok_restart_views();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = workjexi4.ISNUM, nreg = i2.IREGIONS;
   using R = RestartRecord;
@@ -531,7 +530,7 @@ void restart_species(RestartStream& io) {
     io.record("XLAMREG" + sp, R().run(&kept.XLAMREG(1, s), nreg));
     {
       R rec;
-      for (int r = 1; r <= nreg; ++r) rec.scalar(vok_restart_views().ELHEAT(s, r));
+      for (int r = 1; r <= nreg; ++r) rec.scalar(vok.ELHEAT(s, r));
       io.record("ELHEAT" + sp, rec.zero_in_earlier_files());
     }
     io.record("XDEN" + sp, R().plane(g.DEN, 1, nr, 1, nz, s));
@@ -592,10 +591,11 @@ void restart_harmonics(RestartStream& io) {
   // --- Section D: harmonics of the electron-impact rates, indexed (cell,
   // --- slot k, harmonic m) ---
   if (i2.IHARMONIC != 0) {
+    const VokRestartViews vok = vok_restart_views();
     for (int k = 1; k <= i2.INUMBREACS; ++k)
       for (int m = 1; m <= i2.INHARMONICS; ++m) {
-        io.record("HARMSRC", R().plane(vok_restart_views().HARMSRC, 1, nr, 1, nz, k, m));
-        io.record("HARMPHA", R().plane(vok_restart_views().HARMPHA, 1, nr, 1, nz, k, m));
+        io.record("HARMSRC", R().plane(vok.HARMSRC, 1, nr, 1, nz, k, m));
+        io.record("HARMPHA", R().plane(vok.HARMPHA, 1, nr, 1, nz, k, m));
       }
   }
 }

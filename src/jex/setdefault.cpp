@@ -7,7 +7,6 @@
 #include "jex/jex_main.h"
 #include "jex/option_catalogue.h"
 #include "kin/kinetics_setup.h"
-#include "workjexd2.h"
 #include "workjexd8.h"
 #include "workjexi2.h"
 #include "workjexr2.h"

@@ -21,7 +21,6 @@
 #include "state_registry.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"

@@ -9,7 +9,6 @@
 #include "kin/kinetics_setup.h"
 #include "services/mesh_lookup.h"
 #include "workjexc3.h"
-#include "workjexd1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr4.h"

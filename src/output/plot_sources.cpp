@@ -15,7 +15,6 @@
 #include "workcf.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"

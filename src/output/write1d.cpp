@@ -27,7 +27,6 @@
 #include "workjexc3.h"
 #include "workjexc8.h"
 #include "workcf.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi10.h"
 #include "workjexi2.h"
@@ -138,7 +137,6 @@ void write1d(int IUNIT, int MODE) {
   trace_call("write1d");
   const Workjexi2& i2 = workjexi2;
   const Workjexi3& i3 = workjexi3;
-  const Workjexfields& f = workjexfields;
   const Workcffields& sh = workcffields;
   const int N = wafer_points();
   const int first = i2.IWAFER_FIRST;

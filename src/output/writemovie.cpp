@@ -35,7 +35,6 @@
 #include "workjexi10.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
-#include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexplot.h"
 #include "work_maxwell.h"

@@ -22,7 +22,6 @@
 #include "vok/electron_setup.h"
 #include "workjexc1.h"
 #include "workjexc2.h"
-#include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr2.h"

@@ -113,7 +113,7 @@ void correct_for_arrenius(int MODE) {
     }
 }
 
-void reaction_rates_in_cell(int i, int j, float X, int MODE, int R) {
+void reaction_rates_in_cell(const ElectronRateArrays& rates, int i, int j, float X, int MODE, int R) {
   const Workjexi2& i2 = workjexi2;
   float C = 0.0f, D = 1.0f;
   if (i2.ISBACK != 0 && i2.ITER != 1 && i2.ITER >= i2.ISBACK) {
@@ -122,11 +122,10 @@ void reaction_rates_in_cell(int i, int j, float X, int MODE, int R) {
   }
   const float ne = workjexr1.DENS(i, j, i2.IESPEC);
   const float plasma = static_cast<float>(workjexi1.IPLASMA(i, j));
-  auto& RATEEI = electron_rate_arrays().RATEEI;
   for (int r = 1; r <= reaction_count(); ++r) {
     if (workjexd1.RATEA(r) != 0.0) continue;
     const float k = efinboltz(X, workjexi1.ISPECNUM(r), MODE, R);
-    float& rate = RATEEI(i, j, r);
+    float& rate = rates.RATEEI(i, j, r);
     rate = i2.ISOURCE == 1 ? C * rate + D * ne * plasma * k : plasma * k;
   }
 }
@@ -136,7 +135,7 @@ void colrate_boltz() {
   const Vokworkbr& br = vokworkbr;
   auto& DENS = workjexr1.DENS;
   const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
-  auto& RATEEI = electron_rate_arrays().RATEEI;
+  const ElectronRateArrays rates = electron_rate_arrays();
   const double FREQMAX = vok_real8.FREQMAX;
   const float omega2 = static_cast<float>((2.0 * constants::PI_F * FREQMAX) * (2.0 * constants::PI_F * FREQMAX));
   store_mean_electron_temperature(0.0f);
@@ -160,7 +159,7 @@ void colrate_boltz() {
       workjexd1.TEFL(i, j) = 0.5f * workjexr2.TELOWERLIM;
       if (workjexi1.IPLASMA(i, j) == 0) {
         for (int r = 1; r <= reaction_count(); ++r)
-          if (workjexd1.RATEA(r) == 0.0) RATEEI(i, j, r) = 0.0f;
+          if (workjexd1.RATEA(r) == 0.0) rates.RATEEI(i, j, r) = 0.0f;
         continue;
       }
       if (!capacitive) {
@@ -189,7 +188,7 @@ void colrate_boltz() {
       workjexd1.TEFL(i, j) = efinboltz(EN, -2, 1, R);
       const double x = (omega_rf / COLFREQ) * (omega_rf / COLFREQ) + 1.0;
       pc.SIGMAP(i, j) = static_cast<float>(DENS(i, j, e) * 2.81e-4 / (COLFREQ * x));
-      reaction_rates_in_cell(i, j, EN, 1, R);
+      reaction_rates_in_cell(rates, i, j, EN, 1, R);
     }
 }
 

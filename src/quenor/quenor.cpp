@@ -14,7 +14,6 @@
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
-#include "workjexr4.h"
 #include "workquenor.h"
 #include "workvok.h"
 

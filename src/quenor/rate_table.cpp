@@ -15,7 +15,6 @@
 #include "common/units.h"
 #include "quenor/boltzmann_solver.h"
 #include "quenor/quenor.h"
-#include "workjexi1.h"
 #include "workjexi2.h"
 #include "workquenor.h"
 #include "workvok.h"

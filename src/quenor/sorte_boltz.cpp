@@ -13,7 +13,6 @@
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
@@ -69,6 +68,7 @@ void sorfactors_boltz() {
 void sorte_boltz() {
   const Workjexi2& i2 = workjexi2;
   const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
+  const ElectronRateArrays rates = electron_rate_arrays();
   const Workjexr2& r2 = workjexr2;
   const Workjexr4& r4 = workjexr4;
   const Workjexi1& i1 = workjexi1;
@@ -211,7 +211,7 @@ void sorte_boltz() {
       if (i1.IPLASMA(i, j) == 0) continue;
       const double nu = pc.COLFREQ(i, j);
       pc.SIGMAP(i, j) = static_cast<float>(DENS(i, j, e) * 2.81e-4 / (nu * ((omega_rf / nu) * (omega_rf / nu) + 1.0)));
-      reaction_rates_in_cell(i, j, static_cast<float>(TEFL(i, j)), 2, i1.IREGION(i, j));
+      reaction_rates_in_cell(rates, i, j, static_cast<float>(TEFL(i, j)), 2, i1.IREGION(i, j));
     }
 }
 

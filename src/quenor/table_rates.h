@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "vok/electron_setup.h"
+
 namespace duvo {
 
 // A bracket in one axis of the tables and the last process value looked up.
@@ -97,8 +99,8 @@ void correct_for_arrenius(int MODE);
 void colrate_boltz();
 // Rate of every table-driven reaction in plasma cell (i, j) at X (E/N with
 // MODE 1, Te with MODE 2) of region R, with the back-averaging of the
-// sources.
-void reaction_rates_in_cell(int i, int j, float X, int MODE, int R);
+// sources, into the rate array the caller holds (electron_rate_arrays()).
+void reaction_rates_in_cell(const ElectronRateArrays& rates, int i, int j, float X, int MODE, int R);
 // Coefficient of gas heating by elastic electron collisions, per species and
 // region.
 void colfheat_boltz();

@@ -11,7 +11,6 @@
 #include "radiation/radiation.h"
 #include "workjexc1.h"
 #include "workjexc8.h"
-#include "workjexfields.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr2.h"

@@ -19,7 +19,6 @@
 #include "state_registry.h"
 #include "workcf.h"
 #include "workjexc1.h"
-#include "workjexd1.h"
 #include "workjexd8.h"
 #include "workjexi2.h"
 #include "workjexr2.h"

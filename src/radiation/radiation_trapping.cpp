@@ -28,7 +28,6 @@
 #include "workjexc8.h"
 #include "workjexd1.h"
 #include "workjexd8.h"
-#include "workjexfields.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr2.h"

@@ -22,7 +22,6 @@
 #include "rates/rf_cosine.h"
 #include "rates/sub_step.h"
 #include "workjexi2.h"
-#include "workjexr1.h"
 #include "worktarsel.h"
 #include "workvok.h"
 

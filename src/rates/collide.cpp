@@ -12,7 +12,6 @@
 #include "rates/sub_step.h"
 #include "state_registry.h"
 #include "workcf.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"

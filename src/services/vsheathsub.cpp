@@ -24,7 +24,6 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
-#include "workkin.h"
 
 namespace duvo {
 

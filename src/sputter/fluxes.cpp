@@ -17,7 +17,6 @@
 #include "surface/surface.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"

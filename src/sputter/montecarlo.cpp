@@ -25,7 +25,6 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr6.h"

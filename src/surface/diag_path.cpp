@@ -15,7 +15,6 @@
 #include "services/mesh_lookup.h"
 #include "surface/surface.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr2.h"
 #include "worksf.h"

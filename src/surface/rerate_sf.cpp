@@ -24,7 +24,6 @@
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexi5.h"
-#include "workjexr1.h"
 #include "workkin.h"
 #include "worksf.h"
 

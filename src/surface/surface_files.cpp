@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/records.h"
+#include "common/test_seams.h"
 #include "common/units.h"
 #include "services/mesh_lookup.h"
 #include "surface/surface.h"
@@ -16,7 +17,6 @@
 #include "workjexc1.h"
 #include "workjexc2.h"
 #include "workjexi2.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "worksf.h"
 

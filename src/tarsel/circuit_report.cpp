@@ -15,7 +15,6 @@
 #include "workjexd1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "worktarsel.h"

@@ -11,8 +11,6 @@
 #include "tarsel/tensor_state.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
-#include "workjexr1.h"
-#include "workjexr2.h"
 #include "worktarsel.h"
 #include "common/constants.h"
 
@@ -47,7 +45,6 @@ void cold_tensor(cplx s0, float nu, float omega, float br, float bz, float bs, c
 
 void contensor(float OMEGA) {
   const Workjexi2& i2 = workjexi2;
-  const Workjexr2& r2 = workjexr2;
   auto& S = worktarselp1.SIGTEN;
   const int i0 = std::max(i2.IRMIN, 0), i1 = std::min(i2.IRMAX, kRfIHi);
   const int j0 = std::max(i2.IZMIN, kRfJLo), j1 = std::min(i2.IZMAX, kRfJHi);

@@ -7,7 +7,6 @@
 
 #include "tarsel/tarsel_state.h"
 #include "workjexi2.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "worktarsel.h"
 

@@ -463,7 +463,7 @@ void microwave_outputs() {
   const MicrowaveWork& w = microwave_work;
   Worktarselr1& t1 = worktarselr1;
   Worktarselr2& t2 = worktarselr2;
-  Workjexr2& r2 = workjexr2;
+  const Workjexr2& r2 = workjexr2;
   const SweepWindow win = mesh_window();
   const int sets = std::clamp(workjexi2.ICOILP, 0, ICOILPDIM);
   float preq = 0.0f;

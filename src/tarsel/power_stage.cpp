@@ -20,7 +20,6 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
-#include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "worktarsel.h"

@@ -17,7 +17,6 @@
 #include "workjexd1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
-#include "workjexr4.h"
 #include "worktarsel.h"
 
 namespace duvo {

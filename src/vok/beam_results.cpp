@@ -15,7 +15,6 @@
 #include "vok/beam.h"
 #include "vok/mesh_filters.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"

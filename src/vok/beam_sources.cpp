@@ -17,8 +17,6 @@
 #include "vok/beam.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
-#include "workjexd1.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"

@@ -13,7 +13,6 @@
 #include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
-#include "workjexr2.h"
 #include "workjexr4.h"
 #include "workvok.h"
 

@@ -66,7 +66,7 @@ void energy_grid() {
   const int ranges = i2.IRANGES;
   if (ranges < 1) {
     // No grid: no electron-impact process.
-    vokworkbi.NPROC = 0;
+    clear_process_count();
     vokworkbi.NEBIN = 0;
     vokworkbr.EINELMIN = 1.0e30f;
     if (unit_is_open(kVokReportUnit))
@@ -94,7 +94,7 @@ void energy_grid() {
       ar.DENBIN(n) = ar.DVRANGE(k) / kEvToVsq;
     }
   }
-  vokworkbi.NPROC = 0;
+  clear_process_count();
   vokworkbi.NEBIN = n;
   vokworkbr.EINELMIN = 1.0e30f;
 }
@@ -111,8 +111,7 @@ void species_processes(int s) {
     if (vokworkbi.NPROC + 1 > IREACDIM)
       setup_stop(format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", vokworkbi.NPROC + 1,
                               " > IREACDIM = ", IREACDIM, " ****", "**** INCREASE IREACDIM IN jexa.mac ****"));
-    vokworkbi.NPROC += 1;
-    const int p = vokworkbi.NPROC;
+    const int p = count_process();
     xsection(1.0e-10f, I, d, name);
     store_process_descriptors(p, d);
     check_product_count(d.NPROD, I, name);

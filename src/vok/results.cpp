@@ -19,7 +19,6 @@
 #include "vok/mesh_filters.h"
 #include "vok/monte_carlo.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -247,7 +246,7 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
   const Vokworkar1& a1 = vokworkar1;
   WorkglobalVok& w = workglobal_vok;
   WorkglobalVokCells& c = workglobal_vok_cells;
-  Workjexr2& r2 = workjexr2;
+  const Workjexr2& r2 = workjexr2;
   RfCellArray<float>& SIGMAP = plasma_conductivity_arrays().SIGMAP;
   const auto& EEDMC = c.EEDMC;
   const auto& VOL = r2.VOLC;
@@ -361,7 +360,6 @@ void colratesub(float& XMEAN, float& ELOSSR, float& COLFAVE) {
 void copyback() {
   trace_call("copyback");
   const Workjexi2& i2 = workjexi2;
-  Workjexr1& r1 = workjexr1;
   const Workjexr2& r2 = workjexr2;
   const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
   const int nr = cells_r(), nz = cells_z(), nreac = reaction_count();

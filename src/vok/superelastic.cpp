@@ -99,8 +99,7 @@ void add_super(int J, int MODE, int NBINS) {
     stop_with_message(Sink::ReportFirst,
                       format_lines("(/,/,5X,A,I4,A,I4,A,/,5X,A)", "**** NUMBER OF REACTIONS = ", vokworkbi.NPROC + 1,
                                    " > IREACDIM = ", IREACDIM, " ****", "**** INCREASE IREACDIM IN jexa.mac ****"));
-  vokworkbi.NPROC += 1;
-  const int p = vokworkbi.NPROC;
+  const int p = count_process();
   const std::int32_t h = ai.ISUPPART(J);
   const SpeciesName partner = is_species(h) ? workjexc1.SPNAME(h) : SpeciesName("");
   const int partner_processes = is_species(h) ? ai.ICOLLSP(h) : 0;

@@ -125,7 +125,7 @@ double driving_frequency(bool& real) {
   // The floor of 1 Hz is written back to FREQFLD: a driving field frequency
   // is the one the run began with.
   const float given = i2.IMICW == 1 ? r4.FREQMW : saved.FREQFLD;
-  vokworkbr.FREQFLD = i2.IMICW == 1 ? r4.FREQMW : std::max(vokworkbr.FREQFLD, 1.0f);
+  vokworkbr.FREQFLD = i2.IMICW == 1 ? r4.FREQMW : floor_field_frequency();
   double fmax = std::max(d1.FREQ, static_cast<double>(vokworkbr.FREQFLD));
   double fdrive = std::max(d1.FREQ, static_cast<double>(given));
   if (i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER) {

@@ -23,7 +23,6 @@
 #include "vok/monte_carlo.h"
 #include "vok/push_tallies.h"
 #include "workjexd1.h"
-#include "workjexfields.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -75,7 +74,7 @@ void frequency_setup() {
   const Workjexi2& i2 = workjexi2;
   const Workjexr4& r4 = workjexr4;
   const Workjexd1& d1 = workjexd1;
-  vokworkbr.FREQFLD = i2.IMICW == 1 ? r4.FREQMW : std::max(vokworkbr.FREQFLD, 1.0f);
+  vokworkbr.FREQFLD = i2.IMICW == 1 ? r4.FREQMW : floor_field_frequency();
   double f = std::max(d1.FREQ, static_cast<double>(vokworkbr.FREQFLD));
   if (i2.IRIE != 0 && i2.ITER > std::abs(i2.IRIE)) {
     for (int m = 1; m <= std::clamp(i2.IMETALS, 0, 16); ++m)
