@@ -1,6 +1,7 @@
 // The one definition of the heavy-species transport and chemistry module's own blocks: the region
-// numbers, pressures, reaction rates, the kept end-of-call values and the
-// 64-bit transport coefficients.
+// numbers, pressures, reaction rates, the kept end-of-call values, the
+// 64-bit transport coefficients and the sputtered-atom rates of the target
+// faces.
 #include "state_registry.h"
 #include "workchem.h"
 #include "workkin.h"

@@ -36,7 +36,6 @@ struct Workjexd2 {
   double DSLUCS_TOL{};
   double AMBIERR{};
   double DTAMBIMAX{};
-  // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
 };
 extern Workjexd2 workjexd2;
 

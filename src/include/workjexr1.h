@@ -24,8 +24,6 @@ struct Workjexr1 {
   // Species densities on the nodes (cm^-3); slots ISPECDIM+1, +2 hold the
   // total and the total charged density.
   FArray<float, 0, IMESHRDIM + 6, ILOWF, IMESHZDIM + 6, 1, ISPECDIM + 2> DENS{};
-  // --- Electron energy module: per-cell results for the fluid model, and the
-  // --- fluid and beam quantities it reads (written by those modules) ---
 };
 extern Workjexr1 workjexr1;
 

@@ -34,11 +34,6 @@ struct Workjexr6 {
   // --- Geometry set-up: the real maps of fluidv.dat ---
   MeshArray<float> FLOWV1{};
   MeshArray<float> FLOWV2{};
-
-  // --- Wall and wafer averages of the last rf period of a fluid call (time
-  // --- integrals during the call, averages after it; written by the fluid
-  // --- averages) ---
-  // --- end of the wall and wafer averages ---
 };
 extern Workjexr6 workjexr6;
 

@@ -133,9 +133,9 @@ void zero_ebheating() {
 void fluxpcmc_zero_vok(int MODE) {
   if (MODE == 1) IPCMCEBT = workkini2.IPCMC_EB_INDEX;
   if (MODE == 2) IPCMCEBT = workkini2.IPCMC_E_INDEX;
-  // The wall-flux distributions of the slot: energy by angle by side, per
-  // statistics material.
-  // The heavy-particle Monte Carlo keeps the tables and clears the slot.
+  // The wall-flux distributions of the slot (energy by angle by side, per
+  // statistics material): the heavy-particle Monte Carlo keeps the tables
+  // and clears the slot.
   if (IPCMCEBT < 1 || IPCMCEBT > IPCMCDIM + 1) return;
   if (const ElectronWallStatsClear clear = electron_wall_stats_clear()) clear(IPCMCEBT);
 }
