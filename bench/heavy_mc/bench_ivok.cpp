@@ -46,7 +46,7 @@ void ion_chamber() {
   workjexi1.NRXPEND(2) = 7;
   for (int J = 1; J <= workjexi1.IZBINS; ++J)
     for (int I = 1; I <= workjexi1.IRBINS; ++I) {
-      if (workjexi1.IPLASMA(I, J) == 1) workglobal.RATE(I, J, 2) = 1.0e15;
+      if (workjexi1.IPLASMA(I, J) == 1) workkinrates.RATE(I, J, 2) = 1.0e15;
       workkind1.TGASN(I, J) = 300.0;
       workcfgas.TSPEC(I, J, 1) = workcfgas.TSPEC(I, J, 2) = 300.0;
     }

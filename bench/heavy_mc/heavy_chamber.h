@@ -81,7 +81,7 @@ inline void chamber() {
       const double r = (I - 1) * kDel, z = (J - 1) * kDel;
       workpotential.EFR(I, J) = -(phi(r + kDel, z) - phi(r, z)) / kDel;
       workpotential.EFZ(I, J) = -(phi(r, z + kDel) - phi(r, z)) / kDel;
-      if (plasma) workglobal.SRC(I, J, 1) = 1.0e15;
+      if (plasma) workkinrates.SRC(I, J, 1) = 1.0e15;
     }
   // AR^ + AR -> AR + AR^ at the thermal speed.
   test::resonant_charge_exchange(kSigma * 14506.0 * std::sqrt(0.026 / 40.0));

@@ -208,7 +208,7 @@ void ambi_fac() {
             k1.CONDW_IM(i, j) * 0.5 * fsum(c.DIFR(i, j, k), c.DIFR(i - 1, j, k)) * (n(i - 1, j, k) - n(i, j, k)) +
             k1.CONDW_JP(i, j) * 0.5 * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) +
             k1.CONDW_JM(i, j) * 0.5 * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j - 1, k) - n(i, j, k));
-        k2.SORSRC(i, j) = (k2.SORSRC(i, j) + f2 * (div + workglobal.SRC(i, j, k))) * workjexi1.IPLASMA(i, j);
+        k2.SORSRC(i, j) = (k2.SORSRC(i, j) + f2 * (div + workkinrates.SRC(i, j, k))) * workjexi1.IPLASMA(i, j);
       }
     if (k == workjexi2.IESPEC && sheath) correct_ambi_sheath(workjexi2.IESPEC);
   }
@@ -272,7 +272,7 @@ void ambi_fac_bf() {
       for (int i = 1; i <= nr; ++i) {
         k2.SORSRC(i, j) += f2 * (k1.DIVW_IM(i, j) * fl.FLUXR(i - 1, j, k) - k1.DIVW_IP(i, j) * fl.FLUXR(i, j, k) -
                                  k1.DIVW_JP(i, j) * fl.FLUXZ(i, j, k) + k1.DIVW_JM(i, j) * fl.FLUXZ(i, j - 1, k) +
-                                 workglobal.SRC(i, j, k));
+                                 workkinrates.SRC(i, j, k));
         add_conductance(k, f1, i, j, jp_of(j), jm_of(j));
       }
   }

@@ -88,7 +88,7 @@ void low_frequency_sample(double dt) {
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   parallel_for(1, nspec, [&](int k) {
     for (int j = 1; j <= IZBINS; ++j)
-      for (int i = 1; i <= IRBINS; ++i) lf.SRCLF(i, j, k) += workglobal.SRC(i, j, k) * dt;
+      for (int i = 1; i <= IRBINS; ++i) lf.SRCLF(i, j, k) += workkinrates.SRC(i, j, k) * dt;
   });
 }
 
@@ -312,6 +312,7 @@ void rf_call_averages(double dt, int ITREC, int ITER) {
   const Workjexi2& i2 = workjexi2;
   const Workkind3& k3 = workkind3;
   Workglobal& g = workglobal;
+  const Workkinrates& rates = workkinrates;
   const Workfluidcircuit& fl = workfluidcircuit;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   const int IRBINS = i1.IRBINS;
@@ -322,13 +323,13 @@ void rf_call_averages(double dt, int ITREC, int ITER) {
         g.DENAVE(i, j, k) += workkind1.DEN(i, j, k) * dt;
         g.FLUXRAVE(i, j, k) += fl.FLUXR(i, j, k) * dt;
         g.FLUXZAVE(i, j, k) += fl.FLUXZ(i, j, k) * dt;
-        workkind1.SRCAVE(i, j, k) += g.SRC(i, j, k) * dt;
+        workkind1.SRCAVE(i, j, k) += rates.SRC(i, j, k) * dt;
       }
   });
   const int nreac = reaction_count();
   parallel_for(1, nreac, [&](int m) {
     for (int j = 1; j <= IZBINS; ++j)
-      for (int i = 1; i <= IRBINS; ++i) workkind1.RATEAVE(i, j, m) += g.RATE(i, j, m) * dt;
+      for (int i = 1; i <= IRBINS; ++i) workkind1.RATEAVE(i, j, m) += rates.RATE(i, j, m) * dt;
   });
   parallel_for(i2.IZMIN, i2.IZMAX, [&](int j) {
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) g.RHOAVE(i, j) += workpotential.RHO(i, j) * dt;

@@ -361,7 +361,7 @@ void record_source_pulses() {
     const int s = map(k);
     if (s < 1 || s > fields) continue;
     for (int j = 1; j <= IZBINS; ++j)
-      for (int i = 1; i <= IRBINS; ++i) p.DXNPULSE(i, j, l, k) = static_cast<float>(workglobal.SRC(i, j, s));
+      for (int i = 1; i <= IRBINS; ++i) p.DXNPULSE(i, j, l, k) = static_cast<float>(workkinrates.SRC(i, j, s));
   }
 }
 

@@ -184,7 +184,7 @@ void ion_density_step(int s) {
   const double dt = workkind3.DTSTEP;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& SRC = workglobal.SRC;
+  const auto& SRC = workkinrates.SRC;
   for (int j = 1; j <= nz - 1; ++j)
     for (int i = 1; i <= nr - 1; ++i) {
       workkind1.DENPREV(i, j, s) = n(i, j, s);

@@ -43,7 +43,7 @@ void explicit_ion_update(int k) {
   auto& DENPREV = workkind1.DENPREV;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& SRC = workglobal.SRC;
+  const auto& SRC = workkinrates.SRC;
   const double dt = workkind3.DTSTEP;
   for (int j = 1; j <= i1.IZBINS - 1; ++j) {
     for (int i = 1; i <= i1.IRBINS - 1; ++i) DENPREV(i, j, k) = n(i, j, k);

@@ -92,7 +92,7 @@ void stored_flux_charge(int k, double ck, int nr, int nz, SouthRow jm) {
   auto& SORSRC = workkind2.SORSRC;
   parallel_for(1, nz, [&](int j) {
     for (int i = 1; i <= nr; ++i)
-      SORSRC(i, j) += ck * source_and_inflow(workglobal.SRC(i, j, k), node_weights(k1, i, j),
+      SORSRC(i, j) += ck * source_and_inflow(workkinrates.SRC(i, j, k), node_weights(k1, i, j),
                                              {fl.FLUXR(i, j, k), fl.FLUXR(i - 1, j, k), fl.FLUXZ(i, j, k),
                                               fl.FLUXZ(i, jm(j), k)});
   });
@@ -384,7 +384,7 @@ void eimplicit() {
                      ow * k1.CONDW_IM(i, j) * fsum(c.DIFR(i - 1, j, k), c.DIFR(i, j, k)) * (n(i, j, k) - n(i - 1, j, k)) +
                      on * k1.CONDW_JP(i, j) * fsum(c.DIFZ(i, j + 1, k), c.DIFZ(i, j, k)) * (n(i, j + 1, k) - n(i, j, k)) -
                      os * k1.CONDW_JM(i, j) * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j, k) - n(i, j - 1, k)));
-            k2.SORSRC(i, j) += ck * workglobal.SRC(i, j, k);
+            k2.SORSRC(i, j) += ck * workkinrates.SRC(i, j, k);
           }
         });
       };
@@ -513,7 +513,7 @@ void eimplicit_sg() {
         const auto flux = [&](const Face& f, double e) {
           return scharfetter_gummel(q * f.mob * e / f.dsum, f.h, 0.5 * f.dsum, f.na, f.nb);
         };
-        double base = k2.SORSRC(i, j) + ck * workglobal.SRC(i, j, k);
+        double base = k2.SORSRC(i, j) + ck * workkinrates.SRC(i, j, k);
         double linear = 0.0;
         for (const Face& f : faces) {
           const double g = flux(f, f.e);
@@ -650,7 +650,7 @@ void eimplicit_bf() {
         const double dr4 = static_cast<double>(4.0f * workjexr2.DRC(i));
         const double base = ck * (net_inflow(node_weights(k1, i, j), {fl.FLUXR(i, j, k), fl.FLUXR(i - 1, j, k),
                                                                       fl.FLUXZ(i, j, k), fl.FLUXZ(i, jm, k)}) +
-                                  wg.SRC(i, j, k)) +
+                                  workkinrates.SRC(i, j, k)) +
                             k2.SORSRC(i, j);
         double linear = 0.0;
         if (workkini1.IFACER(i, j) == 1) {

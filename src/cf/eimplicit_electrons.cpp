@@ -358,7 +358,7 @@ void continuity_rhs(int nr, int nz) {
       const double ln = linear(w.EIMP_DFRDN, w.EIMP_DFZDN, dens);
       const double lp = linear(w.EIMP_DFRDP, w.EIMP_DFZDP, pot);
       w.EIMP_B(i, j) += scale * (wi.IWALLE(i, j) * w.EIMP_RHS(i, j) + n(i, j, e) + dt * ln) +
-                        dt * (scale * (i1.IPLASMA(i, j) * workglobal.SRC(i, j, e) - divf) + lp);
+                        dt * (scale * (i1.IPLASMA(i, j) * workkinrates.SRC(i, j, e) - divf) + lp);
     }
 }
 

@@ -84,7 +84,7 @@ void add_species_change(double dt, bool electrons) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
         k2.SORSRC(i, j) += f * (net_inflow(node_weights(k1, i, j), {FR(i, j), FR(i - 1, j), FZ(i, j), FZ(i, j - 1)}) +
-                                workglobal.SRC(i, j, k));
+                                workkinrates.SRC(i, j, k));
   }
   for (int j = 1; j <= nz; ++j) {
     const int jm = std::max(j - 1, i2.IZMIN);

@@ -192,7 +192,7 @@ void electron_update() {
   auto& DENPREV = workkind1.DENPREV;
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& SRC = workglobal.SRC;
+  const auto& SRC = workkinrates.SRC;
   const auto& c = workchemr1;
   const auto& EFR = workpotential.EFR;
   const auto& EFZ = workpotential.EFZ;

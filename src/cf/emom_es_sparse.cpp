@@ -23,6 +23,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workkin.h"
 
 namespace duvo {
 
@@ -355,7 +356,7 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
       }
       const double n0 = den_start[static_cast<std::size_t>((j - 1) * nr + (i - 1))];
       store.x[k - 1] = k1.DEN(i, j, e) / sc.n;
-      store.b[k - 1] = (n0 + workglobal.SRC(i, j, e) * dt) / sc.n;
+      store.b[k - 1] = (n0 + workkinrates.SRC(i, j, e) * dt) / sc.n;
       row.begin(k, sc.n).add(k, sc.n, 1.0);
       if (columns.r(i, j) != 0) row.add(columns.r(i, j), sc.gr, k1.DIVW_IP(i, j) * dt);
       if (columns.r(i - 1, j) != 0) row.add(columns.r(i - 1, j), sc.gr, -k1.DIVW_IM(i, j) * dt);

@@ -5,7 +5,7 @@
 
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"
-#include "potential_arrays.h"
+#include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
@@ -38,7 +38,7 @@ void exoheating(int& s, CellSource& Q) {
     for (int p = 6; p <= last; ++p) {
       if (species(p, r) != s) continue;
       for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) Q(i, j) += workglobal.RATE(i, j, r) * heat;
+        for (int i = 1; i <= nr; ++i) Q(i, j) += workkinrates.RATE(i, j, r) * heat;
     }
   }
 }

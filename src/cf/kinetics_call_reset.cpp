@@ -1,12 +1,13 @@
 // What the kinetics driver sets of the fluid module before its call: the
 // work the call starts from zero (the kinetics' slice of workglobal: the
 // electron temperature and collision frequency of the call, the smoothing
-// scratch, the per-reaction rates; the potential solvers' corner
-// coefficients and maps), the span and first step of the call, and the map
+// scratch; the per-reaction rates of the chemistry; the potential solvers'
+// corner coefficients and maps), the span and first step of the call, and the map
 // of the nodes the potential solve relaxes.
 #include <algorithm>
 
 #include "cf/fluid.h"
+#include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjexi1.h"
@@ -27,12 +28,8 @@ void clear_kinetics_call_work(int reactions) {
       g.SMOOTHWORK(i, j) = 0.0;
     }
 
-  // The reaction planes, rows j = 1..65, up to the reactions of the
-  // mechanism: at the compiled limit they are 79 MB.
-#pragma omp parallel for schedule(static)
-  for (int j = 1; j <= IMESHZDIM; ++j)
-    for (int r = 1; r <= reactions; ++r)
-      std::fill_n(&g.RATE(0, j, r), IMESHRDIM + 1, 0.0);
+  // The per-reaction rates (the chemistry's).
+  clear_reaction_rates(reactions);
 
   // The solvers' node arrays.
   for (auto* a : {&g.CPHI_IPJP, &g.CPHI_IPJM, &g.CPHI_IMJP, &g.CPHI_IMJM, &g.PHI_OLD}) a->fill(0.0);

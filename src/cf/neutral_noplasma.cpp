@@ -75,7 +75,7 @@ double calcdt_ineutral_noplasma(double TNP, double T, int NC) {
       for (int i = 1; i <= nr; ++i) {
         const double p = static_cast<double>(P(i, j));
         dtnopl = std::min(dtnopl, std::max(0.01 * p * workkind1.DEN(i, j, k), 1.0e5) /
-                                      (p * std::fabs(workglobal.SRC(i, j, k)) + 1.0));
+                                      (p * std::fabs(workkinrates.SRC(i, j, k)) + 1.0));
       }
   }
   if (!any) dtnopl = static_cast<double>(0.1f);
@@ -125,10 +125,7 @@ void neutral_noplasma() {
   double T = 0.0, TLAST = 0.0;
   int last_report = 0;
   for (int c = 1; c <= 10 * NC; ++c) {
-    for (int k = 1; k <= nspec; ++k)
-      for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) workglobal.SRC(i, j, k) = 0.0;
-    ratesub();
+    refresh_sources();
     const double DT = calcdt_ineutral_noplasma(TNP, T, NC);
     k3.DTSTEP = DT;
     T += DT;

@@ -382,7 +382,7 @@ void time_centred_density_step(int s, double dt) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double S = ((k1.DIVW_IM(i, j) * Er(i - 1, j) - k1.DIVW_IP(i, j) * Er(i, j)) - k1.DIVW_JP(i, j) * Ez(i, j)) +
-                       k1.DIVW_JM(i, j) * Ez(i, j - 1) + g.SRC(i, j, s) + w.RETSRC(i, j, s);
+                       k1.DIVW_JM(i, j) * Ez(i, j - 1) + workkinrates.SRC(i, j, s) + w.RETSRC(i, j, s);
       den(i, j, s) = static_cast<double>(workjexi1.IPLASMA(i, j)) * std::max(0.0, den(i, j, s) + dt * S);
     }
 }

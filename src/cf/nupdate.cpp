@@ -108,7 +108,7 @@ void neutral_density_step(int k, double dt) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const Workkind1& k1 = workkind1;
-  const Workglobal& g = workglobal;
+  const auto& SRC = workkinrates.SRC;
   const auto& fr = workfluidcircuit.FLUXR;
   const auto& fz = workfluidcircuit.FLUXZ;
   auto& den = workkind1.DEN;
@@ -122,7 +122,7 @@ void neutral_density_step(int k, double dt) {
     for (int i = 1; i <= nr; ++i) {
       const double S = ((k1.DIVW_IM(i, j) * fr(i - 1, j, k) - k1.DIVW_IP(i, j) * fr(i, j, k)) -
                         k1.DIVW_JP(i, j) * fz(i, j, k)) +
-                       k1.DIVW_JM(i, j) * fz(i, j - 1, k) + g.SRC(i, j, k);
+                       k1.DIVW_JM(i, j) * fz(i, j - 1, k) + SRC(i, j, k);
       prev(i, j, k) = den(i, j, k);
       den(i, j, k) = static_cast<double>(workjexi1.IPLASMA(i, j)) * std::max(den(i, j, k) + dt * S, 0.0);
     }

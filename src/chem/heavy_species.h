@@ -50,6 +50,19 @@ void ratesub();
 // The species sources refilled from nothing: SRC cleared over the mesh, then
 // ratesub (which only adds to it).
 void refresh_sources();
+// The rates of the first `reactions` reactions cleared over the whole
+// planes, at the start of a kinetics call.
+void clear_reaction_rates(int reactions);
+// The rates of the first `reactions` reactions over the mesh replaced by
+// their averages over the fluid call's window (RATEAVE).
+void rates_from_window_averages(int reactions);
+// The reaction rates and species sources (workkinrates), for the modules
+// above the chemistry that extend or replace them in a call.
+struct ReactionRateArrays {
+  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM>& RATE;
+  SpeciesNodeArray<double>& SRC;
+};
+ReactionRateArrays reaction_rate_arrays();
 // Face mobilities and diffusion coefficients of the current fields.
 void pvupdate();
 // Viscosity of the gas mixture.

@@ -165,7 +165,7 @@ void charged_heavy_density(const RateSizes& z) {
 // 2. With the node list only the listed nodes are written below: clear the rest.
 void clear_unlisted_rates(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   for (int r = 1; r <= z.nreac; ++r)
     for (int j = 1; j <= i1.IZBINS; ++j)
       for (int i = 1; i <= i1.IRBINS; ++i) RATE(i, j, r) = 0.0;
@@ -304,7 +304,7 @@ void refresh_gas_rates(const RateSizes& z, const OwnRates& own) {
 void own_rate_coefficients(const RateSizes& z) {
   const Workjexd1& d1 = workjexd1;
   const auto& DEN = workkind1.DEN;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = workjexi1.IPLASMA;
   const NodeRange& nodes = z.nodes;
   static OwnRates own;
@@ -336,7 +336,7 @@ void own_rate_coefficients(const RateSizes& z) {
 // 6. Equilibrium factors.
 void apply_equilibrium_factors(const RateSizes& z, int neq) {
   const Workkineq& eq = workkineq;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = workjexi1.IPLASMA;
   const NodeRange& nodes = z.nodes;
   const int nreac = z.nreac;
@@ -361,7 +361,7 @@ void clear_third_body(const RateSizes& z, int m_spec) {
 void add_rate_harmonics(const RateSizes& z, int r) {
   const Workjexi2& i2 = workjexi2;
   const auto& DEN = workkind1.DEN;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = workjexi1.IPLASMA;
   const double T = workkind3.TCALL + workcfgas.TIMEKIN;
   const int nslots = std::clamp(i2.INUMBREACS, 0, std::min(ISIFTRDIM1, NHARDIM));
@@ -385,7 +385,7 @@ void electron_impact_frequencies(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
   const Workjexd1& d1 = workjexd1;
   const auto& DEN = workkind1.DEN;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = i1.IPLASMA;
   const Workjexi2& i2 = workjexi2;
   const bool harmonics = i2.IHARMONIC != 0 && i2.IHARMONIC <= i2.ITER && i2.INUMBREACS > 0;
@@ -407,7 +407,7 @@ void electron_impact_reactant_densities(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
   const Workjexd1& d1 = workjexd1;
   const auto& DEN = workkind1.DEN;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = i1.IPLASMA;
   const NodeRange& nodes = z.nodes;
   for (int r = 1; r <= z.nreac; ++r) {
@@ -438,7 +438,7 @@ void electron_impact_rates_by_rows(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
   const Workjexd1& d1 = workjexd1;
   const auto& DEN = workkind1.DEN;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   const int nr = z.nodes.nr;
   const int nz = nr > 0 ? z.nodes.count / nr : 0;
   const bool frequencies = workjexi2.INOPLASMA == 0 && z.has_electrons;
@@ -467,7 +467,7 @@ void dust_charging_rates(const RateSizes& z, int r0, int ndust) {
   const Workjexi1& i1 = workjexi1;
   const Workkini1& k1 = workkini1;
   const auto& DEN = workkind1.DEN;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = i1.IPLASMA;
   for (int l = 1; l <= ndust; ++l) {
     const int rl = k1.IDUSTRX(2, l);
@@ -493,7 +493,7 @@ void dust_charging_rates(const RateSizes& z, int r0, int ndust) {
 // 12. Beam electrons add their own electron-impact rates.
 void beam_electron_rates(const RateSizes& z) {
   const Workjexd1& d1 = workjexd1;
-  auto& RATE = workglobal.RATE;
+  auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = workjexi1.IPLASMA;
   for (int r = 1; r <= z.nreac; ++r) {
     if (d1.RATEA(r) != 0.0) continue;
@@ -506,7 +506,7 @@ void beam_electron_rates(const RateSizes& z) {
 // 14. Gas heating by the heat-releasing reactions.
 void reaction_gas_heating(const RateSizes& z, int nheat) {
   const Workjexi1& i1 = workjexi1;
-  const auto& RATE = workglobal.RATE;
+  const auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = i1.IPLASMA;
   z.nodes.each_in_order([&](int i, int j) {
     float p = 0.0f;
@@ -532,7 +532,7 @@ struct SpeciesTerms {
 // species never meet, so each species may be summed on its own.
 void gather_species_terms(int nreac, int ns, SpeciesTerms& out) {
   const Workjexi1& i1 = workjexi1;
-  const auto& RATE = workglobal.RATE;
+  const auto& RATE = workkinrates.RATE;
   out.terms.clear();
   out.first.assign(static_cast<std::size_t>(ns) + 2, 0);
   for (int k = 1; k <= ns; ++k) {
@@ -557,14 +557,14 @@ void reaction_species_sources(const RateSizes& z) {
   const int ns = z.ns;
   static SpeciesTerms q;
   gather_species_terms(std::max(z.nreac, 0), ns, q);
-  auto& SRC = workglobal.SRC;
+  auto& SRC = workkinrates.SRC;
   const auto terms_of = [&](int k) {
     const auto b = static_cast<std::size_t>(q.first[static_cast<std::size_t>(k)]);
     const auto e = static_cast<std::size_t>(q.first[static_cast<std::size_t>(k) + 1]);
     return std::span<const SourceTerm>(q.terms.data() + b, e - b);
   };
   // Offset of node (i, j) from node (0, 1) in RATE.
-  const std::ptrdiff_t stride = &workglobal.RATE(0, 2, 1) - &workglobal.RATE(0, 1, 1);
+  const std::ptrdiff_t stride = &workkinrates.RATE(0, 2, 1) - &workkinrates.RATE(0, 1, 1);
   if (nodes.listed) {
     nodes.each([&](int i, int j) {
       for (int k = 1; k <= ns; ++k)
@@ -581,7 +581,7 @@ void reaction_species_sources(const RateSizes& z) {
 
 // 16. Slow electrons left by the beam.
 void beam_slow_electrons(const RateSizes& z) {
-  auto& SRC = workglobal.SRC;
+  auto& SRC = workkinrates.SRC;
   const auto& IPLASMA = workjexi1.IPLASMA;
   z.nodes.each_in_order([&](int i, int j) {
     SRC(i, j, z.e) += static_cast<double>(vok_cell_results.EBSRC(i, j)) * static_cast<double>(IPLASMA(i, j));
@@ -595,7 +595,7 @@ void negative_ion_limiter(const RateSizes& z, float neglim) {
   const Workjexi1& i1 = workjexi1;
   const Workkini1& k1 = workkini1;
   const auto& DEN = workkind1.DEN;
-  auto& SRC = workglobal.SRC;
+  auto& SRC = workkinrates.SRC;
   const int ns = z.ns;
   const int e = z.e;
   z.nodes.each_in_order([&](int i, int j) {
@@ -626,7 +626,7 @@ void prescribed_dust_density(const RateSizes& z, int dust) {
 // 19. Afterglow of pulsed coils: while every coil set is off.
 void pulsed_coil_afterglow(const RateSizes& z) {
   const Workjexi2& i2 = workjexi2;
-  auto& SRC = workglobal.SRC;
+  auto& SRC = workkinrates.SRC;
   const auto& IPLASMA = workjexi1.IPLASMA;
   bool all_off = true;
   for (int c = 1; c <= std::clamp<int>(i2.ICOILP, 0, 2); ++c)
@@ -645,7 +645,7 @@ void sputtered_atom_sources(const RateSizes& z) {
   const Workjexi2& i2 = workjexi2;
   if (!(i2.ISPUTTER_START <= i2.ITER && i2.ISPUTTER != 0)) return;
   if (workkini2.ISPUTEXC_ON == 0) spfluxsub();
-  auto& SRC = workglobal.SRC;
+  auto& SRC = workkinrates.SRC;
   for (int k = 1; k <= z.ns; ++k)
     z.nodes.each_in_order([&](int i, int j) { SRC(i, j, k) += sputter_node_source(i, j, k); });
 }
@@ -750,7 +750,7 @@ void ratesub() {
   if (dust >= 1 && dust <= z.ns) prescribed_dust_density(z, dust);
   if (std::abs(i2.ICOILPULSE) * i2.ITARSEL > 0) pulsed_coil_afterglow(z);
   // Species that photon-driven surface reactions give back to the gas.
-  if (workjexi10.IRADTRANS_ACTIVE == 1) photon_sources_surface(2);
+  if (workjexi10.IRADTRANS_ACTIVE == 1) photon_sources_surface(2, workkinrates.SRC);
 }
 
 }  // namespace duvo

@@ -60,8 +60,8 @@ void resetparam() {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkinkept& kept = workkinkept;
-  auto& SRC = workglobal.SRC;
-  auto& RATE = workglobal.RATE;
+  auto& SRC = workkinrates.SRC;
+  const auto& RATE = workkinrates.RATE;
   const int ns = species_count();
   const int nreac = reaction_count();
   const int nr = i1.IRBINS, nz = i1.IZBINS;
@@ -91,10 +91,7 @@ void resetparam() {
       for (int i = 1; i <= nr; ++i) kept.TELAVE(i, j) = workjexd1.TEFL(i, j);
 
   // 4. The window-averaged rates.
-  if (avg)
-    for (int r = 1; r <= nreac; ++r)
-      for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) RATE(i, j, r) = workkind1.RATEAVE(i, j, r);
+  if (avg) rates_from_window_averages(nreac);
 
   // 5. Fluxes onto the wafer.
   if (!avg && workjexi2.IWAFERMAT != 0) {

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
+#include "chem/heavy_species.h"
 #include "common/test_seams.h"
-#include "potential_arrays.h"
 #include "services/mesh_lookup.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
@@ -116,8 +117,9 @@ void chargex() {
 
   // Production source: every reaction that is not a flagged charge transfer
   // gives its rate back to its reactants.
-  auto& SRC = workglobal.SRC;
-  const auto& RATE = workglobal.RATE;
+  const ReactionRateArrays rates = reaction_rate_arrays();
+  auto& SRC = rates.SRC;
+  const auto& RATE = std::as_const(rates.RATE);
   for (int k = 1; k <= NREACT; ++k) {
     bool flagged = false;
     for (int j = 1; j <= NMC && !flagged; ++j) flagged = pc.IPCMC_CXREAC(k, j) == 1;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "chem/heavy_species.h"
 #include "common/test_seams.h"
 #include "heavy_mc/chargex.h"
 #include "heavy_mc/ivok.h"
 #include "heavy_mc/location.h"
-#include "potential_arrays.h"
 #include "services/mesh_lookup.h"
 #include "state_registry.h"
 #include "workcf.h"
@@ -82,8 +82,9 @@ void valint1_ivok(IvokRun& run) {
   // it kept on later ones; the production of every species formed once from
   // them (the kept species sources may already hold the production).
   if (!(o.IIVOK_ITER != 0 && o.IIVOK_ITER < workjexi2.ITER)) ratesub();
-  auto& SRC = workglobal.SRC;
-  const auto& RATE = workglobal.RATE;
+  const ReactionRateArrays rates = reaction_rate_arrays();
+  auto& SRC = rates.SRC;
+  const auto& RATE = std::as_const(rates.RATE);
   const int IRB = mesh_columns(), IZB = mesh_rows();
   for (int i = 1; i <= NSPEC; ++i)
     for (int J = 1; J <= IZB; ++J)
@@ -153,7 +154,7 @@ void valint2_ivok(IvokRun& run) {
     const int i = k.IVOK_SPEC(s);
     if (i < 1) continue;
     for (int J = 1; J <= IZB; ++J)
-      for (int I = 1; I <= IRB; ++I) run.SMAX(s) = std::max(run.SMAX(s), workjexr2.VOLC(I, J) * workglobal.SRC(I, J, i));
+      for (int I = 1; I <= IRB; ++I) run.SMAX(s) = std::max(run.SMAX(s), workjexr2.VOLC(I, J) * workkinrates.SRC(I, J, i));
   }
   // 5. RF bias: a driven electrode of non-zero frequency.
   double fmax = 0.0;
@@ -178,8 +179,8 @@ void valint2_ivok(IvokRun& run) {
 void calct_ivok() {
   trace_call("calct_ivok");
   Workiivok4& r = workiivok4;
-  const auto& SRC = workglobal.SRC;
-  const auto& RATE = workglobal.RATE;
+  const auto& SRC = workkinrates.SRC;
+  const auto& RATE = workkinrates.RATE;
   const int IRB = mesh_columns(), IZB = mesh_rows();
   for (int s = 1; s <= ivok_species(); ++s) {
     const int i = workivokkin.IVOK_SPEC(s);

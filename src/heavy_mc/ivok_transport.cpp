@@ -179,7 +179,7 @@ void Mover::launch_cell(int s, int I, int J) {
     return;
   }
   // b. Volume source.
-  const double src = workglobal.SRC(I, J, i);
+  const double src = workkinrates.SRC(I, J, i);
   if (!(src > 0.0)) return;
   int NEXO = 0;
   exotherm_facs2(i, NEXO, I, J);

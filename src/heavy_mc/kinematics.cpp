@@ -15,7 +15,6 @@
 #include "workjexr1.h"
 #include "workjexr6.h"
 #include "workkin.h"
-#include "potential_arrays.h"
 #include "workpcmc.h"
 
 namespace duvo {
@@ -157,14 +156,14 @@ void exotherm_facs2(int i, int& NEXO, int I, int J) {
   workpcmc.IPRODFIRST = 6;
   int n = 0;
   k.EXOCUM(0) = 0.0f;
-  const double src = workglobal.SRC(I, J, i);
+  const double src = workkinrates.SRC(I, J, i);
   for (int r = 1; r <= std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); ++r) {
     if (!(workjexr1.RXNENER(r) > 0.0f)) continue;
     const int last = std::min(workjexi1.NRXPEND(r), 10);
     for (int s = 6; s <= last; ++s) {
       if (workjexi1.IRXSPEC(s, r) != i || n >= IEXOCHANDIM) continue;
       ++n;
-      k.EXOCUM(n) = static_cast<float>(std::min(k.EXOCUM(n - 1) + workglobal.RATE(I, J, r) / src, 1.0));
+      k.EXOCUM(n) = static_cast<float>(std::min(k.EXOCUM(n - 1) + workkinrates.RATE(I, J, r) / src, 1.0));
       k.EXOENG(n) = workjexr1.RXNENER(r);
       k.EXOSHARE(n) = k.EXOFAC(r, i);
     }

@@ -1,13 +1,14 @@
 // Set-up of a plasma-chemistry Monte Carlo run.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "chem/heavy_species.h"
 #include "chem/reaction_rates.h"
 #include "common/test_seams.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/sheath.h"
 #include "services/mesh_lookup.h"
-#include "potential_arrays.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -100,37 +101,38 @@ void valint1_pcmc() {
   pcmc_bin_widths();
   // 9. Sources. While the RF bias is being resolved the fluid module keeps
   // the rates of its last call averaged over the RF period (RATEAVE): they
-  // are copied into the work rates, which the kinetics step clears when it
-  // starts, before this runs, and which chargex and the exothermic launch
-  // read. The kept species sources hold the gross production: the net source
-  // is rebuilt from the rates, so that the production that chargex forms from
+  // replace the work rates, which the kinetics step clears when it starts,
+  // before this runs, and which chargex and the exothermic launch read. The
+  // kept species sources hold the gross production: the net source is
+  // rebuilt from the rates, so that the production that chargex forms from
   // it counts each reaction once.
+  if (!(i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER)) {
+    refresh_sources();
+    return;
+  }
   const int IRB = workjexi1.IRBINS, IZB = workjexi1.IZBINS;
-  auto& SRC = workglobal.SRC;
+  const int NREACT = reaction_count();
+  rates_from_window_averages(NREACT);
+  const ReactionRateArrays rates = reaction_rate_arrays();
+  auto& SRC = rates.SRC;
+  const auto& RATE = std::as_const(rates.RATE);
   for (int s = 1; s <= NSPEC; ++s)
     for (int J = 1; J <= IZB; ++J)
       for (int I = 1; I <= IRB; ++I) SRC(I, J, s) = 0.0;
-  if (i2.IRIE != 0 && std::abs(i2.IRIE) < i2.ITER) {
-    auto& RATE = workglobal.RATE;
-    for (int k = 1; k <= std::clamp(i2.IRNUM, 0, ISIFTRDIM); ++k) {
+  for (int k = 1; k <= NREACT; ++k) {
+    for (int r = 1; r <= std::min(workjexi1.NRXREAC(k), 5); ++r) {
+      const int s = workjexi1.IRXSPEC(r, k);
+      if (s < 1 || s > NSPEC) continue;
       for (int J = 1; J <= IZB; ++J)
-        for (int I = 1; I <= IRB; ++I) RATE(I, J, k) = workkind1.RATEAVE(I, J, k);
-      for (int r = 1; r <= std::min(workjexi1.NRXREAC(k), 5); ++r) {
-        const int s = workjexi1.IRXSPEC(r, k);
-        if (s < 1 || s > NSPEC) continue;
-        for (int J = 1; J <= IZB; ++J)
-          for (int I = 1; I <= IRB; ++I) SRC(I, J, s) -= RATE(I, J, k);
-      }
-      for (int p = 6; p <= std::min(workjexi1.NRXPEND(k), 10); ++p) {
-        const int s = workjexi1.IRXSPEC(p, k);
-        if (s < 1 || s > NSPEC) continue;
-        for (int J = 1; J <= IZB; ++J)
-          for (int I = 1; I <= IRB; ++I) SRC(I, J, s) += RATE(I, J, k);
-      }
+        for (int I = 1; I <= IRB; ++I) SRC(I, J, s) -= RATE(I, J, k);
     }
-    return;
+    for (int p = 6; p <= std::min(workjexi1.NRXPEND(k), 10); ++p) {
+      const int s = workjexi1.IRXSPEC(p, k);
+      if (s < 1 || s > NSPEC) continue;
+      for (int J = 1; J <= IZB; ++J)
+        for (int I = 1; I <= IRB; ++I) SRC(I, J, s) += RATE(I, J, k);
+    }
   }
-  ratesub();
 }
 
 void valint2_pcmc(PcmcRun& run) {
@@ -225,7 +227,7 @@ void valint2_pcmc(PcmcRun& run) {
     for (int J = 1; J <= IZB; ++J)
       for (int I = 1; I <= IRB; ++I) {
         const double V = workjexr2.VOLC(I, J);
-        if (!pulses) run.SRCMAX(j) = std::max(run.SRCMAX(j), V * workglobal.SRC(I, J, i));
+        if (!pulses) run.SRCMAX(j) = std::max(run.SRCMAX(j), V * workkinrates.SRC(I, J, i));
         for (int l = 1; l <= NP; ++l)
           run.SRCMAX(j) = std::max(run.SRCMAX(j), V * static_cast<double>(workpulse.DXNPULSE(I, J, l, j)));
       }

@@ -551,12 +551,12 @@ void Driver::launch_species(int j) {
   const int IRB = workjexi1.IRBINS, IZB = workjexi1.IZBINS;
   for (int J = 1; J <= IZB; ++J)
     for (int I = 1; I <= IRB; ++I) {
-      if (run_.IPCMC_STEN(I, J) == 0 || !(win_.pulse_mode != 0 || workglobal.SRC(I, J, i) > 0.0)) continue;
+      if (run_.IPCMC_STEN(I, J) == 0 || !(win_.pulse_mode != 0 || workkinrates.SRC(I, J, i) > 0.0)) continue;
       int NEXO = 0;
       exotherm_facs2(i, NEXO, I, J);
       for (int l = 1; l <= win_.NP; ++l) {
         const double rate =
-            win_.pulse_mode != 0 ? static_cast<double>(workpulse.DXNPULSE(I, J, l, j)) : workglobal.SRC(I, J, i);
+            win_.pulse_mode != 0 ? static_cast<double>(workpulse.DXNPULSE(I, J, l, j)) : workkinrates.SRC(I, J, i);
         if (!(rate > 0.0)) continue;
         launch_cell(I, J, l, j, i, NEXO, rate * workjexr2.VOLC(I, J), smax);
       }

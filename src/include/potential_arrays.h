@@ -5,9 +5,9 @@
 // permittivity-only coefficients and the diagonal that the kinetics set-up
 // builds (set_areamesh), and the scalars of the kinetics step. workglobal
 // holds the corner coefficients and maps of the solvers and the kinetics'
-// work slice (the electron temperature and collision frequency of the call,
-// the smoothing scratch and the per-reaction rates), which the kinetics
-// clearing (zeroglobal) sets to zero at every kinetics call. The mesh bounds
+// work slice (the electron temperature and collision frequency of the call
+// and the smoothing scratch), which the kinetics clearing (zeroglobal) sets
+// to zero at every kinetics call. The mesh bounds
 // and the SOR tolerance are words of the main module's blocks (workjexi2.h, workjexd2.h).
 //
 // All node arrays have the shape (0:81, -5:71), radial index fastest. The
@@ -66,8 +66,6 @@ struct Workglobal {
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> TEKIN{};    // electron temperature of the call (eV)
   FArray<float, 0, IMESHRDIM, 0, IMESHZDIM> COLFKIN{};  // electron collision frequency of the call (1/s)
   FArray<double, 0, IMESHRDIM, 0, IMESHZDIM> SMOOTHWORK{};  // smoothed values of one pass
-  // Volume rate of every reaction of the mechanism (cm^-3 s^-1).
-  FArray<double, 0, IMESHRDIM, 1, IMESHZDIM, 1, ISIFTRDIM> RATE{};
 
   // --- Fluid time loop: diagnostic node averages and the time integrals of
   // --- one call (written by the fluid module; averages after cffinal) ---
@@ -85,10 +83,6 @@ struct Workglobal {
   NodeArray<double> PESAVE{};            // electron heating density (electrostatic runs)
   NodeArray<double> PIAVE{};             // ion heating density of the rf power window (W/cm^3 after the call)
   PotentialArray<double> RHOAVE{};       // charge term of the potential equation (rectangle, V/cm^2)
-  // --- Species sources (written by the reaction rates; the face transport
-  // --- coefficients they sat beside are chem's own, workchemr1) ---
-  SpeciesNodeArray<double> SRC{};    // net volume source of each species (cm^-3 s^-1)
-  // --- end of the species sources ---
   // --- Fluid time loop (written by the fluid driver and the momentum updates;
   // declared here by the neutral update and the temperature equations) ---
   SpeciesNodeArray<double> FLUXRH{};  // face fluxes held for the energy equations (cm^-2 s^-1)

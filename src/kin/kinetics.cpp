@@ -19,7 +19,6 @@
 #include "cf/temperature_step.h"
 #include "kin/kinetics_setup.h"
 #include "heavy_mc/rnset1d.h"
-#include "potential_arrays.h"
 #include "state_registry.h"
 #include "rates/random_streams.h"
 #include "workcf.h"
@@ -228,7 +227,7 @@ void beam_volume_sources() {
   for (int k = 1; k <= n; ++k) {
     const int m = workjexi1.IHEATRX(k);
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
-      for (int i = 1; i <= workjexi1.IRBINS; ++i) workkind4.RATEEBVOL(i, j, k) = workglobal.RATE(i, j, m);
+      for (int i = 1; i <= workjexi1.IRBINS; ++i) workkind4.RATEEBVOL(i, j, k) = workkinrates.RATE(i, j, m);
     workkind4.HEATEBVOL(k) = static_cast<double>(workjexr2.HEATE(m));
     workkini2.IRXEBVOL(k) = m;
   }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "chem/heavy_species.h"
 #include "chem/reaction_rates.h"
 #include "output/plot_blocks.h"
 #include "services/mesh_lookup.h"
@@ -55,7 +57,7 @@ int net_count(int l, int ISPEC) {
 template <class Use>
 void gather_slot0(int ISPEC, Use&& use) {
   auto& S = workjexplot.SPSOURCE;
-  auto& RATE = workglobal.RATE;
+  const auto& RATE = std::as_const(workkinrates).RATE;
   const int nr = workjexi2.IRNUM, ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   for (int l = 1; l <= nr; ++l) {
     if (!use(l)) continue;
@@ -79,7 +81,7 @@ void clear_slot0() {
 // cells (each sum in 64 bits, stored in 32).
 void add_rate(int k, int l, double sign) {
   auto& S = workjexplot.SPSOURCE;
-  const auto& RATE = workglobal.RATE;
+  const auto& RATE = std::as_const(workkinrates).RATE;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) S(i, j, k) = static_cast<float>(S(i, j, k) + sign * RATE(i, j, l));
 }
@@ -118,7 +120,9 @@ void calcshv(int ISPEC, int& IFOUND) {
   }
   if (IFOUND == 0) return;
   clear_slot0();
-  auto& RATE = workglobal.RATE;
+  // The photon rates are left in the work rates of these reactions (the
+  // rates the chemistry hands out).
+  auto& RATE = reaction_rate_arrays().RATE;
   const int ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   for (int l = 1; l <= nr; ++l) {
     if (workjexi1.IHVRXN(l) == 0) continue;
@@ -136,8 +140,9 @@ void calcshv(int ISPEC, int& IFOUND) {
 void calcseb(int ISPEC) {
   clear_slot0();
   // Only the zero-rate (electron-impact) reactions carry a beam rate; the
-  // slots beyond the mechanism's reactions are never read.
-  auto& RATE = workglobal.RATE;
+  // slots beyond the mechanism's reactions are never read. The beam rates
+  // are left in the work rates (the rates the chemistry hands out).
+  auto& RATE = reaction_rate_arrays().RATE;
   const int nr = workjexi2.IRNUM, ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   for (int l = 1; l <= nr; ++l) {
     const bool beam = workjexd1.RATEA(l) == 0.0;

@@ -9,7 +9,6 @@
 #include "radiation/radiation.h"
 #include "rates/random_streams.h"
 #include "workjexr8.h"
-#include "potential_arrays.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -106,7 +105,7 @@ double xnewfreq(double NU, int K, int I, int J, double TAU) {
 int iquenching(int I, int J, int K) {
   const Workrad& w = workrad;
   float Rq = 0.0f;
-  for (int q = 1; q <= w.NQUENCH(K); ++q) Rq += static_cast<float>(workglobal.RATE(I, J, w.IQUENCH(q, K)));
+  for (int q = 1; q <= w.NQUENCH(K); ++q) Rq += static_cast<float>(workkinrates.RATE(I, J, w.IQUENCH(q, K)));
   const double Rr = static_cast<double>(w.ARAD(K)) * rad::density(I, J, w.IUPPERLINE(K));
   const double S = static_cast<double>(Rq) + Rr;
   if (!(S > 0.0)) return 0;

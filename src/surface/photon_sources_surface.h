@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/fstring.h"
+#include "jexa.h"
 
 namespace duvo {
 
@@ -17,9 +18,11 @@ void add_surface_photon_flux(const FString<10>& line, int i, int j, double flux)
 
 // MODE 1 (the surface step): the rates of the photon-driven surface
 // reactions at every path point and the plasma species they release
-// (PHOTSRC_SF); every other reaction's rate is cleared. MODE 2 (each rate
-// evaluation of the fluid module): adds the released species, spread over the
-// first plasma cell in front of each point, to the volume sources SRC.
+// (PHOTSRC_SF); every other reaction's rate is cleared.
 void photon_sources_surface(int MODE);
+// MODE 2 (each rate evaluation): adds the released species, spread over the
+// first plasma cell in front of each point, to the volume sources SRC that
+// the rate routine hands over (cm^-3 s^-1); other modes as above.
+void photon_sources_surface(int MODE, SpeciesNodeArray<double>& SRC);
 
 }  // namespace duvo

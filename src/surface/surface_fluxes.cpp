@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "common/test_seams.h"
-#include "potential_arrays.h"
 #include "services/mesh_lookup.h"
 #include "surface/photon_sources_surface.h"
 #include "surface/surface.h"
@@ -137,13 +136,22 @@ void photon_sources_surface(int MODE) {
         }
       }
     }
-  } else if (MODE == 2) {
-    auto& src = workglobal.SRC;
-    for (int i = 1; i <= np; ++i) {
-      const PathFace f = path_face(i);
-      if (f.width <= 0.0f) continue;
-      for (int k = 1; k <= nspec; ++k) src(f.gi, f.gj, k) += sd.PHOTSRC_SF(i, k) / static_cast<double>(f.width);
-    }
+  }
+}
+
+void photon_sources_surface(int MODE, SpeciesNodeArray<double>& SRC) {
+  if (MODE != 2) {
+    photon_sources_surface(MODE);
+    return;
+  }
+  trace_call("photon_sources_surface", MODE);
+  const Worksfd1& sd = worksfd1;
+  const int np = path_point_count();
+  const int nspec = species_count();
+  for (int i = 1; i <= np; ++i) {
+    const PathFace f = path_face(i);
+    if (f.width <= 0.0f) continue;
+    for (int k = 1; k <= nspec; ++k) SRC(f.gi, f.gj, k) += sd.PHOTSRC_SF(i, k) / static_cast<double>(f.width);
   }
 }
 

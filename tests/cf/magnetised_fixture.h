@@ -40,7 +40,7 @@ struct MagnetisedPlasma : CylinderMesh {
           c.XMOBXZ(i, j, k) = -cross * s * (3e5f + 1e4f * i);
           c.DIFXR(i, j, k) = cross * s * (4e5f + 2e4f * i);
           c.DIFXZ(i, j, k) = -cross * s * (5e5f + 1e4f * j);
-          workglobal.SRC(i, j, k) = 1e15 * (1 + i);
+          workkinrates.SRC(i, j, k) = 1e15 * (1 + i);
         }
       }
     auto& k2 = workkind2;

@@ -92,7 +92,7 @@ TEST_F(IonBox, ProductionEqualsWallLossAtSteadyStateForEveryScheme) {
     const double S = 1.0e14;
     for (int j = 0; j <= 11; ++j)
       for (int i = 0; i <= 11; ++i) {
-        workglobal.SRC(i, j, 2) = S * workjexi1.IPLASMA(i, j);
+        workkinrates.SRC(i, j, 2) = S * workjexi1.IPLASMA(i, j);
         workpotential.EFR(i, j) = c.field;
         workpotential.EFZ(i, j) = -0.5 * c.field;
       }

@@ -179,7 +179,7 @@ TEST(MagnetisedLinearisation, ReproducesTheChargeChangeAtTheCurrentPotential) {
                               workkind1.DIVW_IP(i, j) * bf_rflux(i, j, k, er(i, j), ezr(i, j)) +
                               workkind1.DIVW_JM(i, j) * bf_zflux(i, j - 1, k, erz(i, j - 1), ez(i, j - 1)) -
                               workkind1.DIVW_JP(i, j) * bf_zflux(i, j, k, erz(i, j), ez(i, j));
-        rhs += workjexi1.ICHARGE(k) * E_OVER_EPS0 * workkind3.DTSTEP * (inflow + workglobal.SRC(i, j, k));
+        rhs += workjexi1.ICHARGE(k) * E_OVER_EPS0 * workkind3.DTSTEP * (inflow + workkinrates.SRC(i, j, k));
       }
       EXPECT_NEAR(lhs, rhs, 1e-7 * (std::abs(rhs) + std::abs(wp.RHOSRC(i, j)))) << i << ' ' << j;
     }

@@ -259,7 +259,7 @@ struct CoupledProblem : test::CylinderMesh {
         c.XMOBZ(i, j, 1) = 1.2e6f;
         c.DIFR(i, j, 1) = 3e6f;
         c.DIFZ(i, j, 1) = 2.5e6f + 1e5f * i;
-        workglobal.SRC(i, j, 1) = plasma ? 1e16 : 0.0;
+        workkinrates.SRC(i, j, 1) = plasma ? 1e16 : 0.0;
         workkind2.PHI(i, j) = 0.0;
       }
     for (int j = 1; j <= nz; ++j)
@@ -314,7 +314,7 @@ Solution sequential_step(double dt) {
                           k1.DIVW_IM(i, j) * df_rflux(i - 1, j, 1, wp.EFR(i - 1, j)) +
                           k1.DIVW_JP(i, j) * df_zflux(i, j, 1, wp.EFZ(i, j)) -
                           k1.DIVW_JM(i, j) * df_zflux(i, j - 1, 1, wp.EFZ(i, j - 1));
-      s.dn(i, j) = dt * (workglobal.SRC(i, j, 1) - divf);
+      s.dn(i, j) = dt * (workkinrates.SRC(i, j, 1) - divf);
     }
   for (int j = 1; j <= p.nz; ++j)
     for (int i = 1; i <= p.nr; ++i) workkind1.DEN(i, j, 1) += s.dn(i, j);

@@ -69,7 +69,7 @@ TEST(ElectronMomentumPotential, SourceAndCoefficients) {
       const double inflow = k1.DIVW_IM(i, j) * a * (i - 1) - k1.DIVW_IP(i, j) * a * i;
       const double accel = k1.DIVW_IM(i, j) * b * (i - 1) - k1.DIVW_IP(i, j) * b * i;
       const double expected =
-          E_OVER_EPS0 * (k1.DEN(i, j, 2) + dt * (inflow + workglobal.SRC(i, j, 2)) + 0.5 * dt * dt * accel);
+          E_OVER_EPS0 * (k1.DEN(i, j, 2) + dt * (inflow + workkinrates.SRC(i, j, 2)) + 0.5 * dt * dt * accel);
       EXPECT_NEAR(k2.SORSRC(i, j), expected, 1e-6 * std::abs(expected)) << i << ' ' << j;
       EXPECT_DOUBLE_EQ(k2.CPHI_IP(i, j), k2.CEPS_IP(i, j) + k1.CONDW_IP(i, j) * dt * 2e9);
       EXPECT_DOUBLE_EQ(k2.CPHI_JM(i, j), k2.CEPS_JM(i, j) + k1.CONDW_JM(i, j) * dt * 1e9);
@@ -145,7 +145,7 @@ TEST_F(FullWave, CurrentsConserveCharge) {
       workglobal.FLUXZH(i, j, 1) = (i * j) % 2 == 0 ? -1e14 : 1e14;
       workfluidcircuit.FLUXR(i, j, 1) = 1e13 * ((i + 2 * j) % 5);
       workfluidcircuit.FLUXZ(i, j, 1) = -1e13 * ((3 * i + j) % 4);
-      workglobal.SRC(i, j, 1) = 0.0;
+      workkinrates.SRC(i, j, 1) = 0.0;
     }
   for (auto [i, j] : {std::pair{2, 3}, {6, 5}, {3, 7}}) {
     work_maxwelli.IDIEL_FACE_R(i, j) = work_maxwelli.IDIEL_FACE_Z(i, j) = 1;

@@ -277,7 +277,7 @@ TEST(LowFrequencyCycle, BinsCycleOverThePeriodAndSourcesSumOverTheSampledTime) {
   work_freq_lf_dp.TLFSTART = 10 * u;
   workcfgas.TIMEKIN = 8 * u;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
-    for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, 2) = S;
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) workkinrates.SRC(i, j, 2) = S;
   const int expected_bin[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 1};  // after step k
   int iesonly = 0, movies = 1, itrec = 1;
   for (int k = 1; k <= 10; ++k) {
@@ -606,7 +606,7 @@ TEST(FluidEndOfCall, RecordWindowKeepsASourceSnapshotPerIteration) {
     workpulse.DXNPULSE(3, 2, 1, 1) = 99.0f;  // a leftover of an earlier window
     for (int it = 2; it <= 4; ++it) {
       i2.ITER = it;
-      workglobal.SRC(3, 2, 2) = src[it - 2];
+      workkinrates.SRC(3, 2, 2) = src[it - 2];
       end_of_call();
     }
     if (pcmc == 1) {
@@ -632,7 +632,7 @@ TEST(FluidEndOfCall, PhotonSpeciesOfATransitionIsFedByTheExtraField) {
   workjexc1.CPCMCSPEC(1) = "HVAR";
   const int nspec = workjexi4.ISNUM;
   workjexi2.ITER = 2;
-  workglobal.SRC(3, 2, nspec + 1) = 4.0e14;
+  workkinrates.SRC(3, 2, nspec + 1) = 4.0e14;
   end_of_call();
   EXPECT_EQ(workpcmci1.PCMCMAP(1), nspec + 1);
   EXPECT_EQ(workrad.IPCMC_RAD(1), 1);

@@ -93,8 +93,8 @@ void stale_source_solve(int& IERR, int, int) {
   for (int k = 1; k <= 3; ++k)
     for (int j = 1; j <= kNz; ++j)
       for (int i = 1; i <= kNr; ++i) {
-        largest_source = std::max(largest_source, std::abs(workglobal.SRC(i, j, k)));
-        workglobal.SRC(i, j, k) = 1.0e30;  // left behind for the next rate refresh
+        largest_source = std::max(largest_source, std::abs(workkinrates.SRC(i, j, k)));
+        workkinrates.SRC(i, j, k) = 1.0e30;  // left behind for the next rate refresh
       }
   call_times.push_back(workkind3.TCALL);
   IERR = 0;
@@ -103,7 +103,7 @@ void stale_source_solve(int& IERR, int, int) {
 TEST_F(FluidLoop, StepsStartFromFreshSourcesAndTheElectronMomentumFromThePresentFluxes) {
   for (int j = 1; j <= kNz; ++j)
     for (int i = 1; i <= kNr; ++i) {
-      workglobal.SRC(i, j, 3) = 1.0e17;  // left over from the previous call
+      workkinrates.SRC(i, j, 3) = 1.0e17;  // left over from the previous call
       workfluidcircuit.FLUXR(i, j, 1) = 1.0e15 * i;
       workfluidcircuit.FLUXZ(i, j, 1) = -2.0e15 * j;
     }
@@ -198,7 +198,7 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
       workkind1.DEN(i, j, 4) = workkind1.DENPREV(i, j, 4) = 1.0e11;
       workfluidcircuit.FLUXR(i, j, 4) = 1.0e15 * (i + 1);
       workfluidcircuit.FLUXZ(i, j, 4) = -2.0e15 * j;
-      if (j >= 1) workglobal.RATE(i, j, 2) = 4.0e12 * (i + j);
+      if (j >= 1) workkinrates.RATE(i, j, 2) = 4.0e12 * (i + j);
     }
   workjexi2.IRNUM = 2;
   workjexi2.ITER = 2;  // the first iteration clears the potential and fluxes
@@ -233,7 +233,7 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
 // the call comes back as itself, not as zero.
 TEST_F(FluidLoop, WindowAveragesReachTheEndOfCallBookkeeping) {
   for (int j = 1; j <= kNz + 1; ++j)
-    for (int i = 0; i <= kNr + 1; ++i) workglobal.RATE(i, j, 2) = 4.0e12 * (i + j);
+    for (int i = 0; i <= kNr + 1; ++i) workkinrates.RATE(i, j, 2) = 4.0e12 * (i + j);
   workjexi2.IRIE = 1;  // rf-resolved from the first iteration: the whole call is the window
   workjexi2.IRNUM = 2;
   workjexi2.ITER = 2;
@@ -243,7 +243,7 @@ TEST_F(FluidLoop, WindowAveragesReachTheEndOfCallBookkeeping) {
   resetparam();
   for (int j = 1; j <= kNz; ++j)
     for (int i = 1; i <= kNr; ++i)
-      EXPECT_NEAR(workglobal.RATE(i, j, 2), 4.0e12 * (i + j), 1e-12 * 4.0e12 * (i + j)) << i << "," << j;
+      EXPECT_NEAR(workkinrates.RATE(i, j, 2), 4.0e12 * (i + j), 1e-12 * 4.0e12 * (i + j)) << i << "," << j;
 }
 
 // The fluid loop opens bc's electrode energy windows over the last two

@@ -394,7 +394,7 @@ TEST(FullWaveRows, PotentialSystemWithElectronMomentumAgainstTheEquations) {
       k1.DEN(i, j, 1) = plasma(i, j) ? 1.0e10 * (1.0 + 0.3 * std::sin(s)) : 0.0;
       workfluidcircuit.FLUXR(i, j, 1) = radial_on(i, j) ? 2.0e14 * std::cos(1.7 * s) : 0.0;
       workfluidcircuit.FLUXZ(i, j, 1) = axial_on(i, j) ? -1.5e14 * std::sin(0.9 * s + 0.3) : 0.0;
-      workglobal.SRC(i, j, 1) = 1.0e16 * (1.0 + 0.2 * s);
+      workkinrates.SRC(i, j, 1) = 1.0e16 * (1.0 + 0.2 * s);
       k2.PHI(i, j) = 20.0 + 3.0 * std::cos(s);
       D().PHI_MW(i, j) = 19.0 + 2.5 * std::sin(1.1 * s);
       k2.SORSRC(i, j) = 0.7 * s;
@@ -500,7 +500,7 @@ TEST(FullWaveRows, PotentialSystemWithElectronMomentumAgainstTheEquations) {
         if (radial_on(i - 1, j)) c.a[R(i - 1, j)] -= kDt * k1.DIVW_IM(i, j);
         if (axial_on(i, j)) c.a[Z(i, j)] += kDt * k1.DIVW_JP(i, j);
         if (axial_on(i, j - 1)) c.a[Z(i, j - 1)] -= kDt * k1.DIVW_JM(i, j);
-        c.b = den(i, j, 1) + kDt * workglobal.SRC(i, j, 1);
+        c.b = den(i, j, 1) + kDt * workkinrates.SRC(i, j, 1);
       }
       Row& p = rows[P(i, j)];
       if (workglobal.ISTENCIL(i, j) == 0) {

@@ -179,7 +179,7 @@ TEST_F(GasTemperature, ReactionHeatShares) {
     workjexr1.RXNENER(r) = dh;
     workjexi1.NRXPEND(r) = 5 + static_cast<int>(products.size());
     for (std::size_t p = 0; p < products.size(); ++p) workjexi1.IRXSPEC(6 + static_cast<int>(p), r) = products[p];
-    workglobal.RATE(1, 1, r) = 1.0e15;
+    workkinrates.RATE(1, 1, r) = 1.0e15;
   };
   reaction(1, 4.0f, {1, 2, 3});  // H + H2 + e: H takes 1 / (1 + 1/4) of 4 eV
   reaction(2, 0.0f, {1});        // no heat
@@ -214,7 +214,7 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
     const double q = 8.0 * K * 3.0 / (4.0 * a * a);  // 3 K at the centre
     double heat = 0.0;
     for (int j = 1; j <= N + 2; ++j) {
-      workglobal.RATE(1, j, 1) = q / static_cast<double>(1.6e-19f);
+      workkinrates.RATE(1, j, 1) = q / static_cast<double>(1.6e-19f);
       heat += q * workjexi1.IPLASMA(1, j) * static_cast<double>(workjexr2.VOLC(1, j));
     }
     int times = 1;
@@ -239,7 +239,7 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
 
   // The clamp: never above TGASMAX.
   heated_argon_column(N, true, 301.0);
-  for (int j = 1; j <= N + 2; ++j) workglobal.RATE(1, j, 1) = 1.0e20;
+  for (int j = 1; j <= N + 2; ++j) workkinrates.RATE(1, j, 1) = 1.0e20;
   int times = 1;
   tgasupdate(times);
   for (int j = 2; j <= N + 1; ++j) EXPECT_LE(workcfgas.TSPEC(1, j, 1), 301.0);
@@ -318,7 +318,7 @@ TEST_F(GasTemperature, SameResultWithOneAndEightThreads) {
   const auto run = [](int threads) {
     constexpr int N = 11;
     heated_argon_column(N, true, 1.0e20);
-    for (int j = 1; j <= N + 2; ++j) workglobal.RATE(1, j, 1) = 1.0e15 * (1.0 + 0.1 * j);
+    for (int j = 1; j <= N + 2; ++j) workkinrates.RATE(1, j, 1) = 1.0e15 * (1.0 + 0.1 * j);
     omp_set_num_threads(threads);
     int times = 1;
     tgasupdate(times);

@@ -117,11 +117,11 @@ TEST_F(NeutralNoplasma, CycleStep) {
   EXPECT_DOUBLE_EQ(calcdt_ineutral_noplasma(TNP, 0.0, NC), 0.01);  // DTMIN
   workkini1.IMETALC(3, 3) = workkini1.IMETALC(3, 4) = 1;
   EXPECT_EQ(calcdt_ineutral_noplasma(TNP, 0.0, NC), 0.1);
-  workglobal.SRC(2, 2, 1) = 1.0e15;  // the density would change by a hundredth in 1e-3 s
+  workkinrates.SRC(2, 2, 1) = 1.0e15;  // the density would change by a hundredth in 1e-3 s
   EXPECT_NEAR(calcdt_ineutral_noplasma(TNP, 0.0, 1), 0.1, 1e-12);
   EXPECT_NEAR(workkinneutral.DTNOPL, 0.1, 1e-12);  // the lower bound TNP/10
   EXPECT_NEAR(calcdt_ineutral_noplasma(0.005, 0.0, 1), 1.0e12 / (1.0e15 + 1.0), 1e-12);
-  workglobal.SRC(2, 2, 1) = 0.0;
+  workkinrates.SRC(2, 2, 1) = 0.0;
   EXPECT_NEAR(calcdt_ineutral_noplasma(TNP, 0.95, NC), 0.05 * 1.0001, 1e-12);  // cut at TNP
 }
 

@@ -77,7 +77,7 @@ TEST_F(Nupdate, SteadyProfileAgainstPartiallyAbsorbingWalls) {
     for (int j = 1; j <= N + 2; ++j)
       for (int i = 1; i <= 3; ++i) {
         workchemr1.DIFR(i, j, 1) = workchemr1.DIFZ(i, j, 1) = D;
-        workglobal.SRC(i, j, 1) = S0;
+        workkinrates.SRC(i, j, 1) = S0;
       }
     workjexr5.XMULTDTN = 1.0f;
     workkind3.DTNEUT = 0.2;
@@ -152,7 +152,7 @@ TEST_F(Nupdate, SolidNodesAreEmptied) {
   for (int j = 0; j <= 8; ++j)
     for (int i = 0; i <= 9; ++i) {
       workkind1.DEN(i, j, 1) = 1.0e10;
-      workglobal.SRC(i, j, 1) = 1.0e12;
+      workkinrates.SRC(i, j, 1) = 1.0e12;
     }
   workkind3.DTNEUT = 0.1;
   nupdate();
@@ -274,7 +274,7 @@ TEST(GlobalFlowModel, ResidenceTimeOfTheRunRefillsTheChamber) {
   for (int j = 0; j <= i1.IZBINS + 1; ++j)
     for (int i = 0; i <= i1.IRBINS + 1; ++i) {
       workkind1.DEN(i, j, 1) = 0.0;
-      workglobal.SRC(i, j, 1) = 0.0;
+      workkinrates.SRC(i, j, 1) = 0.0;
     }
   workjexr5.XMULTDTN = 1.0f;
   workkind3.DTNEUT = 1.0e-3 * tau;

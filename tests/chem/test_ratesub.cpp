@@ -88,7 +88,7 @@ class Ratesub : public ::testing::Test {
   void clear_sources() {
     for (int k = 1; k <= ISPECDIM; ++k)
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
-        for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, k) = 0.0;
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) workkinrates.SRC(i, j, k) = 0.0;
   }
   // The rate loops over the whole rectangle, or over the node list of the
   // plasma nodes.
@@ -140,7 +140,7 @@ TEST_F(Ratesub, SourcesConserveChargeAndMass) {
       double charge = 0.0, scale = 0.0, mass = 0.0;
       std::map<std::string, double> atoms, atom_scale;
       for (int k = 1; k <= workjexi4.ISNUM; ++k) {
-        const double s = workglobal.SRC(i, j, k);
+        const double s = workkinrates.SRC(i, j, k);
         charge += workjexi1.ICHARGE(k) * s;
         scale += std::abs(s);
         for (const auto& [element, n] : kAtoms.at(workjexc1.SPNAME(k).str())) {
@@ -158,7 +158,7 @@ TEST_F(Ratesub, SourcesConserveChargeAndMass) {
       EXPECT_NEAR(charge, 0.0, 1e-13 * scale);
       EXPECT_NEAR(mass, 0.0, 1e-13 * 40.0 * scale);
       for (const auto& [element, n] : atoms) EXPECT_NEAR(n, 0.0, 1e-13 * atom_scale[element]) << element;
-      for (int r = 1; r <= workjexi2.IRNUM; ++r) largest_rate = std::max(largest_rate, workglobal.RATE(i, j, r));
+      for (int r = 1; r <= workjexi2.IRNUM; ++r) largest_rate = std::max(largest_rate, workkinrates.RATE(i, j, r));
     }
   EXPECT_EQ(active, 10);
   EXPECT_GT(largest_rate, 0.0);
@@ -207,8 +207,8 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
     std::map<std::tuple<int, int, int>, double> out;
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-        out[{i, j, r}] = workglobal.RATE(i, j, r);
-        out[{i, j, other}] = workglobal.RATE(i, j, other);
+        out[{i, j, r}] = workkinrates.RATE(i, j, r);
+        out[{i, j, other}] = workkinrates.RATE(i, j, other);
       }
     return [out](int i, int j, int m) { return out.at({i, j, m}); };
   };
@@ -264,7 +264,7 @@ TEST_F(Ratesub, AfterglowOfPulsedCoilsAddsTheFloorOfThePulseStage) {
     clear_sources();
     ratesub();
     src.emplace_back();
-    for (int k = 1; k <= workjexi4.ISNUM; ++k) src.back().push_back(workglobal.SRC(2, 2, k));
+    for (int k = 1; k <= workjexi4.ISNUM; ++k) src.back().push_back(workkinrates.SRC(2, 2, k));
   }
   const double expected_floor = 1.0e9 / 1.0e-3;
   double ions = 0.0;
@@ -295,7 +295,7 @@ TEST_F(Ratesub, SourcesDoNotDependOnTheThreadCount) {
     std::vector<double> got;
     for (int k = 1; k <= workjexi4.ISNUM; ++k)
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
-        for (int i = 1; i <= workjexi1.IRBINS; ++i) got.push_back(workglobal.SRC(i, j, k));
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) got.push_back(workkinrates.SRC(i, j, k));
     if (one.empty()) one = got;
     else EXPECT_EQ(got, one);
   }
@@ -391,14 +391,14 @@ TEST_F(Ratesub, ThirdBodyAndGasHeating) {
   clear_sources();
   ratesub();
   const double rate = 1.0e-33 * 1.0e14 * 1.0e14 * 1.1e15;
-  EXPECT_NEAR(workglobal.RATE(1, 1, 1), rate, 1e-12 * rate);
+  EXPECT_NEAR(workkinrates.RATE(1, 1, 1), rate, 1e-12 * rate);
   EXPECT_EQ(workkind1.DEN(1, 1, 4), 0.0);
-  EXPECT_NEAR(workglobal.SRC(1, 1, 2), -2.0 * rate, 1e-12 * rate);
-  EXPECT_NEAR(workglobal.SRC(1, 1, 3), rate, 1e-12 * rate);
-  EXPECT_EQ(workglobal.SRC(1, 1, 4), 0.0);
+  EXPECT_NEAR(workkinrates.SRC(1, 1, 2), -2.0 * rate, 1e-12 * rate);
+  EXPECT_NEAR(workkinrates.SRC(1, 1, 3), rate, 1e-12 * rate);
+  EXPECT_EQ(workkinrates.SRC(1, 1, 4), 0.0);
   EXPECT_NEAR(workkinrates.POWHEAT(1, 1), rate * 5.0 * kCharge, 1e-3 * rate * 5.0 * kCharge);
   // A solid node: no rate, no heating.
-  EXPECT_EQ(workglobal.RATE(2, 1, 1), 0.0);
+  EXPECT_EQ(workkinrates.RATE(2, 1, 1), 0.0);
   EXPECT_EQ(workkinrates.POWHEAT(2, 1), 0.0f);
 }
 
@@ -443,16 +443,16 @@ TEST_F(Ratesub, KeptGasTemperatureRatesFollowTheirInputs) {
       if (workjexd1.RATEA(r) == 0.0) continue;
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
         for (int i = 1; i <= workjexi1.IRBINS; ++i)
-          ASSERT_EQ(workglobal.RATE(i, j, r), plain_own_rate(r, i, j)) << "reaction " << r << " node " << i << "," << j;
+          ASSERT_EQ(workkinrates.RATE(i, j, r), plain_own_rate(r, i, j)) << "reaction " << r << " node " << i << "," << j;
     }
   };
   check("first call");
-  const double before = workglobal.RATE(2, 3, r0);
+  const double before = workkinrates.RATE(2, 3, r0);
   ASSERT_GT(before, 0.0) << "node (2, 3) is a plasma node";
   check("same state again");
   workkind1.TGASN(2, 3) = 600.0;
   check("one node warmer");
-  EXPECT_NE(workglobal.RATE(2, 3, r0), before);
+  EXPECT_NE(workkinrates.RATE(2, 3, r0), before);
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) workkind1.TGASN(i, j) = 300.0 + 10.0 * i + j;
   check("every node moved");
@@ -488,7 +488,7 @@ TEST_F(Ratesub, ElectronImpactRatesAreThePlainProducts) {
             const int sp = workjexi1.IRXSPEC(s, r);
             if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workkind1.DEN(i, j, sp) * plasma;
           }
-          EXPECT_EQ(workglobal.RATE(i, j, r), rate) << "reaction " << r << " node " << i << "," << j;
+          EXPECT_EQ(workkinrates.RATE(i, j, r), rate) << "reaction " << r << " node " << i << "," << j;
           ++checked;
         }
     }
@@ -536,27 +536,27 @@ TEST_F(Ratesub, SpeciesSourcesFollowReactionAndSlotOrder) {
     std::vector<double> start;
     for (int k = 1; k <= ISPECDIM; ++k)
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
-        for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.SRC(i, j, k) = 1.0e9 * std::sin(1.0 + k + 3 * i + 7 * j);
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) workkinrates.SRC(i, j, k) = 1.0e9 * std::sin(1.0 + k + 3 * i + 7 * j);
     for (int k = 1; k <= workjexi4.ISNUM; ++k)
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
-        for (int i = 1; i <= workjexi1.IRBINS; ++i) start.push_back(workglobal.SRC(i, j, k));
+        for (int i = 1; i <= workjexi1.IRBINS; ++i) start.push_back(workkinrates.SRC(i, j, k));
     ratesub();
     std::size_t n = 0;
     for (int k = 1; k <= workjexi4.ISNUM; ++k)
       for (int j = 1; j <= workjexi1.IZBINS; ++j)
         for (int i = 1; i <= workjexi1.IRBINS; ++i, ++n) {
           if (listed && workjexi1.IPLASMA(i, j) != 1) {
-            EXPECT_EQ(workglobal.SRC(i, j, k), start[n]) << "an unlisted node keeps its source";
+            EXPECT_EQ(workkinrates.SRC(i, j, k), start[n]) << "an unlisted node keeps its source";
             continue;
           }
           double sum = start[n];
           for (int r = 1; r <= workjexi2.IRNUM; ++r) {
             for (int s = 1; s <= std::min(workjexi1.NRXREAC(r), 5); ++s)
-              if (workjexi1.IRXSPEC(s, r) == k) sum -= workglobal.RATE(i, j, r);
+              if (workjexi1.IRXSPEC(s, r) == k) sum -= workkinrates.RATE(i, j, r);
             for (int s = 6; s <= std::min(workjexi1.NRXPEND(r), 10); ++s)
-              if (workjexi1.IRXSPEC(s, r) == k) sum += workglobal.RATE(i, j, r);
+              if (workjexi1.IRXSPEC(s, r) == k) sum += workkinrates.RATE(i, j, r);
           }
-          EXPECT_EQ(workglobal.SRC(i, j, k), sum) << workjexc1.SPNAME(k).str() << " at " << i << "," << j;
+          EXPECT_EQ(workkinrates.SRC(i, j, k), sum) << workjexc1.SPNAME(k).str() << " at " << i << "," << j;
         }
   }
 }

@@ -65,7 +65,7 @@ class Resetparam : public ::testing::Test {
 // holding gross production, whose positive-ion sum is kept on its own; the
 // electron-impact sources conserve charge.
 TEST_F(Resetparam, InstantaneousKeptFieldsAndSources) {
-  const double rate_before = workglobal.RATE(2, 2, 1);
+  const double rate_before = workkinrates.RATE(2, 2, 1);
   resetparam();
   const auto& kept = workkinkept;
   EXPECT_EQ(kept.DENLAST4(2, 1, 3), static_cast<float>(workkind1.DEN(2, 1, 3)));
@@ -73,13 +73,13 @@ TEST_F(Resetparam, InstantaneousKeptFieldsAndSources) {
   EXPECT_EQ(kept.FLUXZAVE(3, 2, 4), -8.0e14);
   EXPECT_EQ(kept.TELAVE(1, 1), 2.5);
   EXPECT_FLOAT_EQ(kept.QDENS(2, 1), static_cast<float>(3.0 * 8.85e-14));
-  EXPECT_EQ(workglobal.RATE(2, 2, 1), rate_before);
+  EXPECT_EQ(workkinrates.RATE(2, 2, 1), rate_before);
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
       double positive = 0.0, charge = 0.0, scale = 0.0;
       for (int k = 1; k <= workjexi4.ISNUM; ++k) {
-        EXPECT_GE(workglobal.SRC(i, j, k), 0.0) << "gross production";
-        if (workjexi1.ICHARGE(k) > 0) positive += workglobal.SRC(i, j, k);
+        EXPECT_GE(workkinrates.SRC(i, j, k), 0.0) << "gross production";
+        if (workjexi1.ICHARGE(k) > 0) positive += workkinrates.SRC(i, j, k);
         charge += workjexi1.ICHARGE(k) * static_cast<double>(kept.SRCEI(i, j, k));
         scale += std::abs(static_cast<double>(kept.SRCEI(i, j, k)));
       }
@@ -108,7 +108,7 @@ TEST_F(Resetparam, AveragingModeKeepsTheWindowAverages) {
     resetparam();
     EXPECT_EQ(workkinkept.DENLAST4(1, 2, 1) == 7.0f, c.averaged);
     EXPECT_EQ(workkinkept.FLUXRAVE(1, 2, 1) == 8.0, c.averaged);
-    EXPECT_EQ(workglobal.RATE(1, 2, 1) == 9.0, c.averaged);
+    EXPECT_EQ(workkinrates.RATE(1, 2, 1) == 9.0, c.averaged);
     EXPECT_FLOAT_EQ(workkinkept.QDENS(2, 1), static_cast<float>((c.averaged ? 5.0 : 3.0) * 8.85e-14));
     EXPECT_EQ(workkinkept.TELAVE(1, 1), c.averaged ? 1.25 : 2.5);
     workkinkept.TELAVE(1, 1) = 1.25;
@@ -120,7 +120,7 @@ TEST_F(Resetparam, NoReactionsNoProduction) {
   workjexi2.IRNUM = 0;
   resetparam();
   for (int k = 1; k <= workjexi4.ISNUM; ++k) {
-    EXPECT_EQ(workglobal.SRC(2, 2, k), 0.0);
+    EXPECT_EQ(workkinrates.SRC(2, 2, k), 0.0);
     EXPECT_EQ(workkinkept.SRCEI(2, 2, k), 0.0f);
   }
   EXPECT_EQ(workkinkept.PRODPOS(2, 2), 0.0f);

@@ -120,16 +120,16 @@ TEST_F(HeavyCollisions, ProductionSourceByHand) {
   workjexi1.NRXPEND(2) = 8;
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= 3; ++j) {
-      workglobal.RATE(i, j, 1) = 3.0;
-      workglobal.RATE(i, j, 2) = 5.0;
-      workglobal.SRC(i, j, 1) = 5.0;
-      workglobal.SRC(i, j, 2) = -5.0;
-      workglobal.SRC(i, j, 6) = 5.0;
+      workkinrates.RATE(i, j, 1) = 3.0;
+      workkinrates.RATE(i, j, 2) = 5.0;
+      workkinrates.SRC(i, j, 1) = 5.0;
+      workkinrates.SRC(i, j, 2) = -5.0;
+      workkinrates.SRC(i, j, 6) = 5.0;
     }
   chargex();
-  EXPECT_DOUBLE_EQ(workglobal.SRC(2, 2, 1), 5.0);
-  EXPECT_DOUBLE_EQ(workglobal.SRC(2, 2, 2), 0.0);
-  EXPECT_DOUBLE_EQ(workglobal.SRC(2, 2, 6), 10.0);
+  EXPECT_DOUBLE_EQ(workkinrates.SRC(2, 2, 1), 5.0);
+  EXPECT_DOUBLE_EQ(workkinrates.SRC(2, 2, 2), 0.0);
+  EXPECT_DOUBLE_EQ(workkinrates.SRC(2, 2, 6), 10.0);
 }
 
 TEST_F(HeavyCollisions, BuiltInCrossSections) {

@@ -135,7 +135,7 @@ class IvokBox : public ::testing::Test {
   // of XX that no collision list takes.
   static void ar_source(int I, int J, double rate) {
     reaction(1, 3, 3, 1, 3, 0.0);
-    workglobal.RATE(I, J, 1) = rate;
+    workkinrates.RATE(I, J, 1) = rate;
   }
   // AR + XX -> XX + XX of rate coefficient k in XX of density n, and a
   // production S of AR in every plasma cell.
@@ -236,8 +236,8 @@ TEST_F(IvokBox, BirthTemperatureFromTheLaterProducingReaction) {
     for (int J = 1; J <= NZ; ++J) {
       workcfgas.TSPEC(I, J, 1) = 500.0;
       workcfgas.TSPEC(I, J, 3) = 800.0;
-      workglobal.RATE(I, J, 1) = 1.0e12;
-      workglobal.RATE(I, J, 2) = 3.0e12;
+      workkinrates.RATE(I, J, 1) = 1.0e12;
+      workkinrates.RATE(I, J, 2) = 3.0e12;
     }
   IvokRun run;
   valint1_ivok(run);
@@ -318,7 +318,7 @@ TEST_F(IvokBox, LaunchNumbersFollowTheSourceScale) {
   for (int I = 0; I <= NR + 1; ++I)
     for (int J = 0; J <= NZ + 1; ++J) workjexr1.DENS(I, J, 3) = 1.0e14f;
   ar_source(5, 5, 1.0e12);
-  workglobal.RATE(7, 7, 1) = 1.0e8;
+  workkinrates.RATE(7, 7, 1) = 1.0e8;
   workiivok2.NMAX_IVOK(1) = 50;
   ivok_transport();
   EXPECT_EQ(ivok_launched(), 50);
@@ -375,7 +375,7 @@ TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
     workiivok1.EMAXI_IVOK = emax;
     workiivok1.STICKMIN_IVOK = 1.0f;
     reaction(1, 3, 3, 2, 3, 0.0);  // XX + XX -> AR^ + XX
-    workglobal.RATE(6, 6, 1) = 1.0e12;
+    workkinrates.RATE(6, 6, 1) = 1.0e12;
     for (int I = 0; I <= NR + 1; ++I)
       for (int J = 0; J <= NZ + 1; ++J) {
         workjexr1.DENS(I, J, 1) = 1.0e16f;  // mean free path 0.045 cm: ten to the walls

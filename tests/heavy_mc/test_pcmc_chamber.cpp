@@ -88,7 +88,7 @@ TEST(PlasmaChemistryChamber, LaunchedWeightArrivesAtTheWall) {
   double launched = 0.0;
   for (int J = 1; J <= workjexi1.IZBINS; ++J)
     for (int I = 1; I <= workjexi1.IRBINS; ++I) {
-      const double s = workglobal.SRC(I, J, ion);
+      const double s = workkinrates.SRC(I, J, ion);
       if (s > 0.0) launched += s * workjexr2.VOLC(I, J);
     }
   ASSERT_GT(launched, 0.0);

@@ -103,7 +103,7 @@ class Slab : public ::testing::Test {
         workjexr1.DENS(I, J, 2) = 1.0e14f;
         workpotential.EFZ(I, J) = -V / s();
       }
-    workglobal.SRC(2, NZ, 1) = 1.0e10;
+    workkinrates.SRC(2, NZ, 1) = 1.0e10;
   }
   void TearDown() override {
     dir_.reset();
@@ -140,7 +140,7 @@ TEST_F(Slab, TimeStepBandsNextToTheStatisticsWall) {
 
 TEST_F(Slab, StatisticsRunsLaunchAQuarterOfTheLargestSource) {
   workjexi2.NPCMCMAX(1) = 1000;
-  workglobal.SRC(2, NZ - 10, 1) = 1.0e6;  // four decades below: the fewest
+  workkinrates.SRC(2, NZ - 10, 1) = 1.0e6;  // four decades below: the fewest
   workkini2.IPCMC_MODE = 2;
   pcmcm();
   EXPECT_EQ(pcmc_last_counts().NL, 250 + 1);
@@ -215,7 +215,7 @@ TEST_F(RecordedSlab, PulsedSourcesRepeatTheWindowAndWeighItsMean) {
     workpulse.DXNPULSE(2, NZ, l, 1) = static_cast<float>(1.0e10 * (2 * l - 1));
     mean += 1.0e10 * (2 * l - 1) / NP;
   }
-  workglobal.SRC(2, NZ, 1) = 0.0;  // the current source is not used
+  workkinrates.SRC(2, NZ, 1) = 0.0;  // the current source is not used
   pcmcm();
   const auto [weight, energy] = tally();
   EXPECT_NEAR(weight * workservicesp1.AREASTAT(1), mean, 1.0e-5 * mean);
@@ -230,8 +230,8 @@ TEST_F(RecordedSlab, PulsedSourcesRepeatTheWindowAndWeighItsMean) {
 // source times that time, all of it in the axial angle bin.
 TEST_F(Slab, VelocityBoxTalliesTheTimeSpentInIt) {
   Workjexi2& i2 = workjexi2;
-  workglobal.SRC(2, NZ, 1) = 0.0;
-  workglobal.SRC(3, NZ, 1) = 1.0e10;  // born in column 3: every ion inside the box's columns
+  workkinrates.SRC(2, NZ, 1) = 0.0;
+  workkinrates.SRC(3, NZ, 1) = 1.0e10;  // born in column 3: every ion inside the box's columns
   i2.IPCMCVELO = 1;
   i2.NPCMCMAX(1) = 400;
   Workjexpc& pc = workjexpc;

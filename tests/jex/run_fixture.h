@@ -295,7 +295,7 @@ inline IonLoss ion_loss() {
     for (int i = 1; i <= i1.IRBINS; ++i) {
       if (i1.IPLASMA(i, j) != 1) continue;
       const double V = workjexr2.VOLC(i, j);
-      l.produced += V * workglobal.SRC(i, j, ion);
+      l.produced += V * workkinrates.SRC(i, j, ion);
       double r = 0.0;
       if (outside(i + 1, j)) r += V * k1.DIVW_IP(i, j) * FR(i, j, ion);
       if (i > 1 && outside(i - 1, j)) r -= V * k1.DIVW_IM(i, j) * FR(i - 1, j, ion);

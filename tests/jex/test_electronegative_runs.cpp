@@ -57,7 +57,7 @@ Balance species_balance(int k) {
     for (int i = 1; i <= i1.IRBINS; ++i) {
       if (i1.IPLASMA(i, j) != 1) continue;
       const double V = workjexr2.VOLC(i, j);
-      b.net_source += V * workglobal.SRC(i, j, k);
+      b.net_source += V * workkinrates.SRC(i, j, k);
       if (outside(i + 1, j)) b.wall_loss += V * k1.DIVW_IP(i, j) * FR(i, j, k);
       if (i > 1 && outside(i - 1, j)) b.wall_loss -= V * k1.DIVW_IM(i, j) * FR(i - 1, j, k);
       if (outside(i, j + 1)) b.wall_loss += V * k1.DIVW_JP(i, j) * FZ(i, j, k);

@@ -345,15 +345,15 @@ TEST_F(Kinetics, ClearingAtEveryCall) {
   Workglobal& g = workglobal;
   g.TEKIN(40, 40) = 3.0f;
   g.COLFKIN(40, 40) = 1.0e9f;
-  g.RATE(3, 3, workjexi2.IRNUM) = 5.0e12;
-  g.RATE(3, 3, workjexi2.IRNUM + 1) = 7.0;
+  workkinrates.RATE(3, 3, workjexi2.IRNUM) = 5.0e12;
+  workkinrates.RATE(3, 3, workjexi2.IRNUM + 1) = 7.0;
   g.ISTENCIL(40, 40) = 1;
   g.PHI_OLD(3, 3) = 12.0;
   zeroglobal();
   EXPECT_EQ(g.TEKIN(40, 40), 0.0f);
   EXPECT_EQ(g.COLFKIN(40, 40), 0.0f);
-  EXPECT_EQ(g.RATE(3, 3, workjexi2.IRNUM), 0.0);
-  EXPECT_EQ(g.RATE(3, 3, workjexi2.IRNUM + 1), 7.0) << "beyond the mechanism's reactions";
+  EXPECT_EQ(workkinrates.RATE(3, 3, workjexi2.IRNUM), 0.0);
+  EXPECT_EQ(workkinrates.RATE(3, 3, workjexi2.IRNUM + 1), 7.0) << "beyond the mechanism's reactions";
   EXPECT_EQ(g.ISTENCIL(40, 40), 0);
   EXPECT_EQ(g.PHI_OLD(3, 3), 0.0);
 }

@@ -158,9 +158,9 @@ TEST_F(PlotSources, InstantaneousSourcesOfAnElectronImpactMechanism) {
   const double nars = 4.0e11;
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
-      workglobal.RATE(i, j, 1) = k1 * ne(i, j) * nar(i, j);
-      workglobal.RATE(i, j, 2) = k2 * ne(i, j) * nar(i, j);
-      workglobal.RATE(i, j, 3) = k3 * nars * nars;
+      workkinrates.RATE(i, j, 1) = k1 * ne(i, j) * nar(i, j);
+      workkinrates.RATE(i, j, 2) = k2 * ne(i, j) * nar(i, j);
+      workkinrates.RATE(i, j, 3) = k3 * nars * nars;
       for (int k = 1; k <= 4; ++k) workjexplot.SPSOURCE(i, j, k) = 1.0e20f;
     }
   sefunc_set();

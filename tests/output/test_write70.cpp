@@ -395,8 +395,8 @@ TEST_F(ResultFile, ElectronSourceIsTheIonProductionTheKineticsKeeps) {
   }
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
-      workglobal.RATE(i, j, 1) = 1.0e15 * (i + 10 * j);
-      workglobal.RATE(i, j, 2) = 3.0e14 * i;
+      workkinrates.RATE(i, j, 1) = 1.0e15 * (i + 10 * j);
+      workkinrates.RATE(i, j, 2) = 3.0e14 * i;
       workjexr1.DENS(i, j, 3) = 3.0e14f;  // the slot after the species
     }
   resetparam();

@@ -173,7 +173,7 @@ TEST_F(DeckRuns, TablePathRatesReachTheFluidChemistry) {
         const double k = efinboltz(b, te, 4, 2, i1.IREGION(i, j));
         const double ne = workkind1.DEN(i, j, e);
         const double expected = k * workjexr1.DENS(i, j, e) * ne / (ne + 1.0) * workkind1.DEN(i, j, AR);
-        EXPECT_NEAR(workglobal.RATE(i, j, ionisation), expected, 1e-5 * expected);
+        EXPECT_NEAR(workkinrates.RATE(i, j, ionisation), expected, 1e-5 * expected);
       }
     EXPECT_GT(nodes, 0);
   }

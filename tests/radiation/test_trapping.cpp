@@ -152,7 +152,7 @@ TEST_F(CylinderFixture, EveryPhotonQuenchedLeavesTheMechanismAlone) {
   workjexi1.IRXSPEC(6, 2) = 1;
   workjexi1.IRXSPEC(7, 2) = 1;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
-    for (int i = 1; i <= workjexi1.IRBINS; ++i) workglobal.RATE(i, j, 2) = 1e30;
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) workkinrates.RATE(i, j, 2) = 1e30;
   workjexd1.RATEA(1) = 5.0;
   radiation_trapping();
   EXPECT_GT(workrad.NLAUNCHED(1, 1), 0);

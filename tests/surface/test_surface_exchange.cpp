@@ -106,9 +106,9 @@ TEST(SurfaceExchange, PhotonFluxesAndTheSpeciesTheyRelease) {
   // Cell (1, 1) has its top face on vertex row 2; the first gas vertex
   // above it is row 3.
   const int I = worksfi1.IPATH_R(1), J = worksfi1.IPATH_Z(1);
-  workglobal.SRC(I, J + 2, 1) = 5.0;
-  photon_sources_surface(2);
-  EXPECT_DOUBLE_EQ(workglobal.SRC(I, J + 2, 1), 5.0 + rate / 0.25);
+  workkinrates.SRC(I, J + 2, 1) = 5.0;
+  photon_sources_surface(2, workkinrates.SRC);
+  EXPECT_DOUBLE_EQ(workkinrates.SRC(I, J + 2, 1), 5.0 + rate / 0.25);
   // A photon reaction whose photon has no flux column has no rate.
   worksfi1.IPHOTON_RX(1) = 0;
   photon_sources_surface(1);

@@ -299,7 +299,7 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
     ratesub();
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
-        for (int k = 1; k <= nreact; ++k) rate_with.push_back(workglobal.RATE(i, j, k));
+        for (int k = 1; k <= nreact; ++k) rate_with.push_back(workkinrates.RATE(i, j, k));
     std::vector<float> keep;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
@@ -315,7 +315,7 @@ TEST_F(BeamMonteCarlo, HandOverToTheFluidModelAndTheRestart) {
         for (int k = 1; k <= nreact; ++k) {
           const double added = keep[b] * static_cast<double>(workjexi1.IPLASMA(i, j));
           if (workjexd1.RATEA(k) == 0.0 && added > 0.0) {
-            const double r0 = workglobal.RATE(i, j, k);
+            const double r0 = workkinrates.RATE(i, j, k);
             EXPECT_NEAR(rate_with[b] - r0, added, 1.0e-6 * std::max(std::abs(rate_with[b]), added)) << i << " " << j;
             ++checked;
           }

@@ -628,7 +628,7 @@ TEST_F(PhotonBeam, KineticsReadsThePhotonDensity) {
       if (workjexi1.IPLASMA(i, j) != 1) continue;
       EXPECT_EQ(workkind1.DEN(i, j, hv), static_cast<double>(stored)) << i << " " << j;
       const double expected = workjexd1.RATEA(photo) * static_cast<double>(stored) * workkind1.DEN(i, j, ar);
-      EXPECT_NEAR(workglobal.RATE(i, j, photo), expected, 1.0e-9 * expected) << i << " " << j;
+      EXPECT_NEAR(workkinrates.RATE(i, j, photo), expected, 1.0e-9 * expected) << i << " " << j;
       if (expected > 0.0) ++checked;
     }
   EXPECT_GT(checked, 10);
