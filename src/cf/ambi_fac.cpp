@@ -17,7 +17,6 @@
 #include "workcf.h"
 #include "workchem.h"
 #include "workkin.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -25,6 +24,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workvok.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -41,7 +41,7 @@ bool sheath_active() {
 
 double electron_temperature(int i, int j) {
   if (i < 1 || i > IMESHRDIM || j < 1 || j > IMESHZDIM) return 0.0;
-  return workjexd1.TEFL(i, j);
+  return vok_electron_temperature.TEFL(i, j);
 }
 
 // Five-point conductance of one charged species added to the direct

@@ -27,6 +27,7 @@
 #include "workjexr7.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -336,7 +337,7 @@ void rf_call_averages(double dt, int ITREC, int ITER) {
   });
   if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) {
     parallel_for(1, IZBINS, [&](int j) {
-      for (int i = 1; i <= IRBINS; ++i) workcfdiag.TEFLAVE(i, j) += workjexd1.TEFL(i, j) * dt;
+      for (int i = 1; i <= IRBINS; ++i) workcfdiag.TEFLAVE(i, j) += vok_electron_temperature.TEFL(i, j) * dt;
     });
   }
   if (workkini2.ISURFACE_ON == 1) flux_sf_calc(2, dt, k3.TAVESUM);

@@ -20,6 +20,7 @@
 #include "workjexi2.h"
 #include "workkin.h"
 #include "workquenor.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -91,7 +92,7 @@ void table_frequencies(Bracket&& bracket) {
   const Workjexi1& i1 = workjexi1;
   const int e = workjexi2.IESPEC;
   auto& RATEE = electron_impact_frequencies();
-  const auto& TEL = workjexd1.TEFL;
+  const auto& TEL = vok_electron_temperature.TEFL;
   const auto& DEN = workkind1.DEN;
   const std::size_t nr = ereact_num.size();
   constexpr std::size_t kBlock = 16;

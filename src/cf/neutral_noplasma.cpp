@@ -10,6 +10,7 @@
 #include "cf/temperature_step.h"
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"
+#include "vok/electron_setup.h"
 #include "surface/surface.h"
 #include "potential_arrays.h"
 #include "workcf.h"
@@ -93,6 +94,7 @@ void neutral_noplasma() {
   Workkinneutral& w = workkinneutral;
   Workjexd1& d1 = workjexd1;
   auto& den = workkind1.DEN;
+  auto& TEFL = electron_temperature_field();
   const double TNP = d1.DT_NEUTRAL_NOPLASMA;
   const int NC = workjexi2.INEUTRAL_NOPLASMA_CYCLES;
 
@@ -116,8 +118,8 @@ void neutral_noplasma() {
     if (averaged_electron_temperature())
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) {
-          kept_tel(i, j) = static_cast<float>(workjexd1.TEFL(i, j));
-          workjexd1.TEFL(i, j) = workkinkept.TELAVE(i, j) / TA;
+          kept_tel(i, j) = static_cast<float>(TEFL(i, j));
+          TEFL(i, j) = workkinkept.TELAVE(i, j) / TA;
         }
   }
 
@@ -191,7 +193,7 @@ void neutral_noplasma() {
   }
   if (averaged_electron_temperature())
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workjexd1.TEFL(i, j) = static_cast<double>(kept_tel(i, j));
+      for (int i = 1; i <= nr; ++i) TEFL(i, j) = static_cast<double>(kept_tel(i, j));
   if (workkini2.ISURFACE_ON != 0) flux_sf_calc_neutral(TA);
 }
 

@@ -19,12 +19,12 @@
 #include "common/messages.h"
 #include "chem/full_wave_field.h"
 #include "services/mesh_lookup.h"
+#include "vok/electron_setup.h"
 #include "potential_arrays.h"
 #include "quenor/table_rates.h"
 #include "state_registry.h"
 #include "workcf.h"
 #include "workjex_limits.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -142,7 +142,7 @@ struct TeContext {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workcfcharged& c = workcfcharged;
-  decltype(workjexd1.TEFL)& TEL = workjexd1.TEFL;
+  decltype(vok_electron_temperature.TEFL)& TEL = electron_temperature_field();
   const decltype(workkind1.DEN)& DEN = workkind1.DEN;
   const decltype(workfluidcircuit.FLUXR)& FR = workfluidcircuit.FLUXR;
   const decltype(workfluidcircuit.FLUXZ)& FZ = workfluidcircuit.FLUXZ;
@@ -241,7 +241,7 @@ void te_power_source(const TeContext& x, float FBEAM) {
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
   const auto& DEN = workkind1.DEN;
-  const auto& TEL = workjexd1.TEFL;
+  const auto& TEL = vok_electron_temperature.TEFL;
   const auto& GASDEN = workcfcharged.GASDEN;
   const auto& EBSRC = vok_cell_results.EBSRC;
   const auto& POWHEAT = workkinrates.POWHEAT;

@@ -14,11 +14,11 @@
 #include "chem/heavy_species.h"
 #include "chem/heavy_transport.h"
 #include "services/mesh_lookup.h"
+#include "vok/electron_setup.h"
 #include "cf/temperature_step.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "state_registry.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workkin.h"
@@ -72,7 +72,7 @@ void tiontgas(int MODE) {
   auto& DEN = workkind1.DEN;
   auto& FLUXR = workfluidcircuit.FLUXR;
   auto& FLUXZ = workfluidcircuit.FLUXZ;
-  auto& TEL = workjexd1.TEFL;
+  auto& TEL = electron_temperature_field();
   const Workkinkept& kept = workkinkept;
   const bool restore = MODE == 1;
   if (restore) {

@@ -182,7 +182,7 @@ void add_electron_heating(int s) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       eq.Q(i, j) += 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
-                    static_cast<double>(vok_electron_rates.ELHEAT(s, node_region(i, j))) * workjexd1.TEFL(i, j) *
+                    static_cast<double>(vok_electron_rates.ELHEAT(s, node_region(i, j))) * vok_electron_temperature.TEFL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
 }
 
@@ -407,7 +407,7 @@ GasHeatBalance gas_heat_balance(int s) {
       const double V = static_cast<double>(workjexr2.VOLC(i, j));
       const double t = T(i, j, s);
       b.electrons += static_cast<double>(vok_electron_rates.ELHEAT(s, node_region(i, j))) * electron_density(i, j) *
-                     k1.DEN(i, j, s) * (1.6022e-19 * workjexd1.TEFL(i, j) - kB * t) * V;
+                     k1.DEN(i, j, s) * (1.6022e-19 * vok_electron_temperature.TEFL(i, j) - kB * t) * V;
       for_gas_partners(s, [&](int k, bool ion) {
         const PairRate r = pair_rate(i, j, s, k, ion, ion);
         (ion ? b.ions : b.neutrals) += r.w * (r.target - t) * V;

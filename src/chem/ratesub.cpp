@@ -321,7 +321,7 @@ void own_rate_coefficients(const RateSizes& z) {
       if (q.form == 1 && in_zone(i, j)) {
         k = cache.coefficient[gas_rate_node(i, j) * m + l];
       } else {
-        const double te = q.form == -1 ? d1.TEFL(i, j) : 0.0;
+        const double te = q.form == -1 ? vok_electron_temperature.TEFL(i, j) : 0.0;
         k = rate_coefficient(q.form, d1.RATEA(r), d1.RATEB(r), d1.RATEC(r), workkind1.TGASN(i, j), te);
       }
       RATE(i, j, r) = k * static_cast<double>(IPLASMA(i, j));

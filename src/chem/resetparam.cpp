@@ -14,13 +14,13 @@
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjexc1.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
 #include "workkin.h"
+#include "workvok.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -88,7 +88,7 @@ void resetparam() {
   const int IVOK = workjexi4.IVOK;
   if (!avg || IVOK == 1 || (IVOK == -1 && i2.ITEVOK == 1))
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) kept.TELAVE(i, j) = workjexd1.TEFL(i, j);
+      for (int i = 1; i <= nr; ++i) kept.TELAVE(i, j) = vok_electron_temperature.TEFL(i, j);
 
   // 4. The window-averaged rates.
   if (avg) rates_from_window_averages(nreac);

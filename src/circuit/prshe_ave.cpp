@@ -20,7 +20,6 @@
 #include "state_registry.h"
 #include "workcs.h"
 #include "workjexc3.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -29,6 +28,7 @@
 #include "workjexr2.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -146,7 +146,7 @@ void prshe_ave() {
     if (!edge) {
       int i0, j0;
       walk_node(i, j, d, 0, i0, j0);
-      a.TEAVE(g) += dA * workjexd1.TEFL(i0, j0);
+      a.TEAVE(g) += dA * vok_electron_temperature.TEFL(i0, j0);
       a.COLAVE(g) += dA * worktarselr1.COLFREQ(i0, j0);
       for (int s = 1; s <= nspec; ++s) {
         const double ns = r1.DENS(i0, j0, s);
@@ -155,7 +155,7 @@ void prshe_ave() {
       }
     } else {
       // x weights A and 1 - x weights B.
-      a.TEAVE(g) += dA * (x * workjexd1.TEFL(iA, jA) + (1.0 - x) * workjexd1.TEFL(iB, jB));
+      a.TEAVE(g) += dA * (x * vok_electron_temperature.TEFL(iA, jA) + (1.0 - x) * vok_electron_temperature.TEFL(iB, jB));
       a.COLAVE(g) += dA * (x * worktarselr1.COLFREQ(iA, jA) + (1.0 - x) * worktarselr1.COLFREQ(iB, jB));
       const double decay = std::exp(-5.0 * x);
       for (int s = 1; s <= nspec; ++s) {

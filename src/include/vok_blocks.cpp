@@ -21,6 +21,7 @@ DUVO_STATE_BLOCK(VokStore, vok_store)
 DUVO_STATE_BLOCK(WorkglobalVok, workglobal_vok)
 DUVO_STATE_BLOCK(WorkglobalVokCells, workglobal_vok_cells)
 DUVO_STATE_BLOCK(VokCellResults, vok_cell_results)
+DUVO_STATE_BLOCK(VokElectronTemperature, vok_electron_temperature)
 // Sized at each run's set-up, so not a plain block: a reset empties it.
 VokDistributions vok_distributions;
 DUVO_STATE_RESET(vok_distributions, [] { vok_distributions = VokDistributions{}; })

@@ -67,9 +67,6 @@ struct Workjexd1 {
   FArray<double, 1, 16> PHARM_2_AVE{};
   FArray<double, 1, 16> PHARM_3_AVE{};
   double PDC_AVE{};
-  // --- Electron energy module: electron temperature per cell ---
-  NodeArray<double> TEFL{};  // electron temperature of the fluid model (eV), with the ring of nodes around the mesh
-
 };
 extern Workjexd1 workjexd1;
 

@@ -348,8 +348,9 @@ extern Workranpcmc workranpcmc;
 // Fluid and electrode fields read or written by the electrode circuit model:
 // the species fluxes the fluid module writes (the DC bias the circuit model
 // hands to the bias routine is its own, workcsd2); the electron temperature
-// TEFL is in the main module's block workjexd1.h, the collision frequency
-// COLFREQ in the field solve's worktarselr1 (worktarsel.h).
+// TEFL is in the electron modules' block vok_electron_temperature (workvok.h),
+// the collision frequency COLFREQ in the field solve's worktarselr1
+// (worktarsel.h).
 struct Workfluidcircuit {
   // Species fluxes (cm^-2 s^-1) across the radial face (i+1/2, j) and the
   // axial face (i, j+1/2), positive toward the larger index; (0:76, 0:66)

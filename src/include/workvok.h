@@ -454,6 +454,19 @@ struct VokCellResults {
 };
 extern VokCellResults vok_cell_results;
 
+// The electron temperature of every node (eV), with the ring of nodes around
+// the mesh, as the electron model of the run leaves it: the Monte Carlo's
+// relaxed cell temperatures (copyback), the Boltzmann tables' local field or
+// electron energy equation, or the fluid step's electron energy equation;
+// the restart file carries it. The Boltzmann solver, the fluid step and the
+// restart reader write it through electron_temperature_field(). Defined with
+// the shared blocks: the field solves and the circuit, below this module,
+// read it.
+struct VokElectronTemperature {
+  FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> TEFL{};
+};
+extern VokElectronTemperature vok_electron_temperature;
+
 // The electron results of the electron modules (the electron Monte Carlo or
 // the Boltzmann tables, whichever runs) that the fluid model takes: RATEEI,
 // the electron-impact rate of each reaction per cell (the electron density

@@ -20,7 +20,6 @@
 #include "work_maxwell.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -29,6 +28,7 @@
 #include "workjexr2.h"
 #include "workkin.h"
 #include "workquenor.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -129,7 +129,7 @@ std::optional<std::string> electron_temperatures() {
   for (int j = 1; j <= last_z(); ++j)
     for (int i = 1; i <= last_r(); ++i) {
       if (workjexi1.IPLASMA(i, j) != 1) continue;
-      const double te = workjexd1.TEFL(i, j);
+      const double te = vok_electron_temperature.TEFL(i, j);
       if (!std::isfinite(te))
         return "the electron temperature is " + value_text(te) + " at " + place(i, j) + ": not a finite number";
       if (!tables || electron_density(i, j) < kElectronsThatCount * peak) continue;

@@ -424,7 +424,7 @@ void restart_mesh_fields(RestartStream& io) {
   io.record("RHOSRC", R().plane(fluid.RHOSRC, 1, irmax, izmin, izmax).zero_in_earlier_files());
   io.record("implicit electron surface charge",
             R().plane(fluid.QSURF, 1, irmax, izmin, std::min(izmax, 6)).zero_in_earlier_files());
-  io.record("TEFLUID", R().plane(workjexd1.TEFL, 1, nr, 1, nz));
+  io.record("TEFLUID", R().plane(vok_restart_views().TEFL, 1, nr, 1, nz));
   io.record("TEMC", R().plane(vok_restart_views().TEFL2, 1, nr, 1, nz));
   io.record("Monte Carlo temperature", R().plane(vok_restart_views().TEMCREL, 1, nr, 1, nz));
   io.record("TEMPE", R().plane(fluid.TEKIN, 1, nr, 1, nz));

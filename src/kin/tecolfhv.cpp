@@ -9,7 +9,6 @@
 #include "kin/smoothing.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -17,6 +16,7 @@
 #include "workjexr2.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -61,7 +61,7 @@ void tecolfhv() {
   const KineticsCallPlanes g = kinetics_call_planes();
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      g.TEKIN(i, j) = std::max(static_cast<float>(workjexd1.TEFL(i, j)), workjexr2.TELOWERLIM);
+      g.TEKIN(i, j) = std::max(static_cast<float>(vok_electron_temperature.TEFL(i, j)), workjexr2.TELOWERLIM);
       g.COLFKIN(i, j) = std::max(worktarselr1.COLFREQ(i, j), colf_floor(i, j));
       g.TEKIN(i, j) = std::min(g.TEKIN(i, j), workjexr2.TEUPPERLIM);
     }
@@ -88,7 +88,7 @@ void tecolfhv() {
         for (int i = 1; i <= nr; ++i) {
           const float w = workjexr2.VOLC(i, j) * static_cast<float>(workjexi1.IPLASMA(i, j)) *
                           static_cast<float>(workkind1.DEN(i, j, e));
-          sum_tw += static_cast<float>(workjexd1.TEFL(i, j)) * w;
+          sum_tw += static_cast<float>(vok_electron_temperature.TEFL(i, j)) * w;
           sum_w += w;
         }
     set_call_collision_frequency(g.COLFKIN, sum_w > 0.0f ? sum_tw / sum_w : 0.0f);

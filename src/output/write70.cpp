@@ -175,7 +175,7 @@ void source_harmonic_blocks() {
 // Section 6: the electron energy module.
 void electron_module(int IWSOURCE) {
   const Workjexi2& i2 = workjexi2;
-  block<float>("TE", 1, [&](int i, int j) { return static_cast<float>(field_at(workjexd1.TEFL, i, j)); });
+  block<float>("TE", 1, [&](int i, int j) { return static_cast<float>(field_at(vok_electron_temperature.TEFL, i, j)); });
   if (harmonics_in_hand())
     for (int K = 1; K <= harmonic_count(); ++K) {
       block<float>(with_number("TE-HARM-", K), 1, [&](int i, int j) { return modulus(field_at(vok_cell_results.TEHARM, i, j, K)); });

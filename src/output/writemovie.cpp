@@ -309,9 +309,9 @@ void write_values(int MODE, int IRPLOT) {
   if (movie.NUMTE == 1)
     emit([&] {
       if (inst)
-        over_cells([&](int i, int j) { return field_at(workjexd1.TEFL, i, j); });
+        over_cells([&](int i, int j) { return field_at(vok_electron_temperature.TEFL, i, j); });
       else
-        over_cells([&](int i, int j) { return field_at(workjexd1.TEFL, i, j); });
+        over_cells([&](int i, int j) { return field_at(vok_electron_temperature.TEFL, i, j); });
     });
   if (movie.NUMPOT == 1)
     emit([&] {

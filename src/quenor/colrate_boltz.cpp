@@ -136,6 +136,7 @@ void colrate_boltz() {
   auto& DENS = workjexr1.DENS;
   const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
   const ElectronRateArrays rates = electron_rate_arrays();
+  auto& TEFL = electron_temperature_field();
   const double FREQMAX = vok_real8.FREQMAX;
   const float omega2 = static_cast<float>((2.0 * constants::PI_F * FREQMAX) * (2.0 * constants::PI_F * FREQMAX));
   store_mean_electron_temperature(0.0f);
@@ -156,7 +157,7 @@ void colrate_boltz() {
       const float N = DENS(i, j, total);
       float& COLFREQ = pc.COLFREQ(i, j);
       COLFREQ = br.XNGASMC(R) * 1.0e-8f;
-      workjexd1.TEFL(i, j) = 0.5f * workjexr2.TELOWERLIM;
+      TEFL(i, j) = 0.5f * workjexr2.TELOWERLIM;
       if (workjexi1.IPLASMA(i, j) == 0) {
         for (int r = 1; r <= reaction_count(); ++r)
           if (workjexd1.RATEA(r) == 0.0) rates.RATEEI(i, j, r) = 0.0f;
@@ -185,7 +186,7 @@ void colrate_boltz() {
           }
         }
       }
-      workjexd1.TEFL(i, j) = efinboltz(EN, -2, 1, R);
+      TEFL(i, j) = efinboltz(EN, -2, 1, R);
       const double x = (omega_rf / COLFREQ) * (omega_rf / COLFREQ) + 1.0;
       pc.SIGMAP(i, j) = static_cast<float>(DENS(i, j, e) * 2.81e-4 / (COLFREQ * x));
       reaction_rates_in_cell(rates, i, j, EN, 1, R);
@@ -221,7 +222,7 @@ void colfheat_boltz() {
         for (int j = 1; j <= mesh_z(); ++j)
           for (int i = 1; i <= mesh_r(); ++i) {
             const int R = workjexi1.IREGION(i, j);
-            const float TERZIJ = static_cast<float>(workjexd1.TEFL(i, j));
+            const float TERZIJ = static_cast<float>(vok_electron_temperature.TEFL(i, j));
             const float kp = efinboltz(TERZIJ, vokworkai.ISPCOL(p), 2, R);
             const double w = static_cast<double>(workjexi1.IPLASMA(i, j)) * workjexr1.DENS(i, j, e) *
                              workjexr2.VOLC(i, j);

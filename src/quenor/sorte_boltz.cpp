@@ -12,7 +12,6 @@
 #include "vok/electron_setup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
@@ -51,7 +50,7 @@ int sweep_interval(float u) {
 void sorfactors_boltz() {
   const ElectronEnergyArrays w = electron_energy_arrays();
   const Workjexr2& r2 = workjexr2;
-  auto& TEFL = workjexd1.TEFL;
+  auto& TEFL = electron_temperature_field();
   for (int j = 1; j <= mesh_z(); ++j)
     for (int i = 1; i <= mesh_r(); ++i) {
       TEFL(i, j) = std::max(TEFL(i, j), static_cast<double>(0.5f * r2.TELOWERLIM));
@@ -73,7 +72,7 @@ void sorte_boltz() {
   const Workjexr4& r4 = workjexr4;
   const Workjexi1& i1 = workjexi1;
   const ElectronEnergyArrays w = electron_energy_arrays();
-  auto& TEFL = workjexd1.TEFL;
+  auto& TEFL = electron_temperature_field();
   auto& DENS = workjexr1.DENS;
   const int nr = mesh_r(), nz = mesh_z();
   const int e = i2.IESPEC;

@@ -143,12 +143,13 @@ void firstiter_boltz() {
   const int e = workjexi2.IESPEC;
   const int nreac = reaction_count();
   const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
+  auto& TEFL = electron_temperature_field();
   for (int j = 1; j <= mesh_z(); ++j)
     for (int i = 1; i <= mesh_r(); ++i) {
       const float plasma = static_cast<float>(workjexi1.IPLASMA(i, j));
       pc.COLFREQ(i, j) = nu0;
       pc.SIGMAP(i, j) = workjexr1.DENS(i, j, e) * 2.81e-4f / nu0;
-      workjexd1.TEFL(i, j) = plasma * TE + (1.0f - plasma) * 0.1f;
+      TEFL(i, j) = plasma * TE + (1.0f - plasma) * 0.1f;
     }
   auto& RATEEI = electron_rate_arrays().RATEEI;
   for (int r = 1; r <= nreac; ++r) {

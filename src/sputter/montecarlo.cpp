@@ -207,7 +207,7 @@ void valint_sputter() {
       const int M = sp.RXLIST(N, S);
       for (int I = 1; I <= nr; ++I)
         for (int J = 1; J <= nz; ++J) {
-          const double te = std::max(workjexd1.TEFL(I, J), 1.0e-6);
+          const double te = std::max(vok_electron_temperature.TEFL(I, J), 1.0e-6);
           const double x = static_cast<double>(vok_electron_rates.RATEE(I, J, M)) / (std::sqrt(te) * 6.68928e7);
           a.SPUTNU(I, J, S) += x;
           a.SPUTNUEXC(I, J, S) += x;
@@ -305,7 +305,7 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
       partner = e;
       const double U = drand(25);
       double pc = 0.0;
-      const double te = std::max(workjexd1.TEFL(IN, JN), 1.0e-6);
+      const double te = std::max(vok_electron_temperature.TEFL(IN, JN), 1.0e-6);
       for (int N = 1; N <= std::clamp(sp.NREXC(ISP), 0, ISIFTRDIM); ++N) {
         const int M = sp.RXLIST(N, ISP);
         pc += static_cast<double>(vok_electron_rates.RATEE(IN, JN, M)) / (6.68928e7 * std::sqrt(te)) /

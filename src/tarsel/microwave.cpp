@@ -22,7 +22,6 @@
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
 #include "workjexc3.h"
-#include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -35,6 +34,7 @@
 #include "workjexr7.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 
@@ -237,7 +237,7 @@ void microwave_conductivity(double omega, double nu0) {
         const double a = (wp - wc) * (wp - wc) + nu2, b = (wp + wc) * (wp + wc) + nu2;
         return (a > 0.0 ? 1.0 / a : 0.0) + (b > 0.0 ? 1.0 / b : 0.0);
       };
-      const double te = workjexd1.TEFL(i, j);
+      const double te = vok_electron_temperature.TEFL(i, j);
       if (i2.IDOPPLER == 0 || (i2.IDOPPLER == 1 && !(te > 0.0))) {
         // Without a temperature the Doppler spread vanishes: the plain form.
         w.SIGMW(i, j) = w.IMWMESH(i, j) * A * bracket(omega);

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "tarsel/tensor_state.h"
-#include "workjexd1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr1.h"
@@ -16,6 +15,7 @@
 #include "workjexr4.h"
 #include "workjexr7.h"
 #include "worktarsel.h"
+#include "workvok.h"
 #include "common/constants.h"
 
 namespace duvo {
@@ -31,7 +31,7 @@ float landau_frequency(int i, int j, float omega) {
   const float bs = worktarselr3.BS(i, j);
   const int e = i2.IESPEC;
   const bool node = i >= 0 && i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1;
-  const double te = node ? workjexd1.TEFL(i, j) : 0.0;
+  const double te = node ? vok_electron_temperature.TEFL(i, j) : 0.0;
   if (!(bs > 0.0f) || !(te > 0.0)) return 0.0f;
   const float dens = e >= 1 && e <= ISPECDIM ? workjexr1.DENS(i, j, e) : 0.0f;
   const float X = std::max(dens * worktarselr3.FREQRF * 2.016e-21f, 1.0e-6f);

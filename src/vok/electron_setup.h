@@ -147,4 +147,10 @@ ElectronRateArrays electron_rate_arrays();
 // equation's rate-table step, which writes them in place of the hand-over.
 FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM>& electron_impact_frequencies();
 
+// The electron temperature of the nodes TEFL (eV), for the electron models
+// that compute it in place of the Monte Carlo (the Boltzmann tables, the
+// fluid electron energy equation) and for the restart reader; taken once per
+// call.
+FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1>& electron_temperature_field();
+
 }  // namespace duvo

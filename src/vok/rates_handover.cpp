@@ -1,5 +1,6 @@
 // The hand-over of the electron-impact rates from the electron modules (the
-// electron Monte Carlo and the table path) to the fluid chemistry.
+// electron Monte Carlo and the table path) to the fluid chemistry, and the
+// electron results the other electron models write in place of the Monte Carlo.
 #include <algorithm>
 
 #include "services/mesh_lookup.h"
@@ -32,5 +33,7 @@ void hand_over_electron_rates() {
 FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM>& electron_impact_frequencies() { return vok_electron_rates.RATEE; }
 
 ElectronRateArrays electron_rate_arrays() { return {vok_electron_rates.RATEEI, vok_electron_rates.ELHEAT}; }
+
+FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1>& electron_temperature_field() { return vok_electron_temperature.TEFL; }
 
 }  // namespace duvo

@@ -25,7 +25,8 @@ VokRestartViews vok_restart_views() {
           vok_cell_results.RATEMCREL,
           vok_cell_results.HARMSRC,
           vok_electron_rates.RATEEI,
-          vok_electron_rates.ELHEAT};
+          vok_electron_rates.ELHEAT,
+          vok_electron_temperature.TEFL};
 }
 
 }  // namespace duvo

@@ -36,6 +36,8 @@ struct VokRestartViews {
   // vok_electron_rates
   decltype(VokElectronRates::RATEEI)& RATEEI;
   decltype(VokElectronRates::ELHEAT)& ELHEAT;
+  // vok_electron_temperature
+  decltype(VokElectronTemperature::TEFL)& TEFL;
 };
 
 VokRestartViews vok_restart_views();

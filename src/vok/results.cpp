@@ -365,7 +365,7 @@ void copyback() {
   const int nr = cells_r(), nz = cells_z(), nreac = reaction_count();
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      workjexd1.TEFL(i, j) = vok_cell_results.TEFL2(i, j) = static_cast<double>(vok_cell_results.TEMCREL(i, j));
+      vok_electron_temperature.TEFL(i, j) = vok_cell_results.TEFL2(i, j) = static_cast<double>(vok_cell_results.TEMCREL(i, j));
       pc.COLFREQ(i, j) = vok_cell_results.COLFMCREL(i, j);
     }
   for (int m = 1; m <= nreac; ++m)
@@ -373,7 +373,7 @@ void copyback() {
       for (int i = 1; i <= nr; ++i) vok_electron_rates.RATEEI(i, j, m) = vok_cell_results.RATEMCREL(i, j, m);
   if (i2.IHARMONIC * vokworkbi.IBULK != 0 && i2.IHARMONIC <= i2.ITER) harmonic_phases();
   if (i2.IKINETICS == 1) {
-    smooth2dd(workjexd1.TEFL, 1, nr, nz, 3, 1);
+    smooth2dd(vok_electron_temperature.TEFL, 1, nr, nz, 3, 1);
     smooth2d(pc.COLFREQ, 1, nr, nz, 3, 1);
     smooth2d(pc.SIGMAP, 1, nr, nz, 3, 2);
     for (int m = 1; m <= nreac; ++m) smooth2d(vok_electron_rates.RATEEI, m, nr, nz, 2, 2);

@@ -65,7 +65,7 @@ void plasma_parameters() {
 void scales() {
   const Workjexi2& i2 = workjexi2;
   Workjexr4& r4 = workjexr4;
-  Workjexr2& r2 = workjexr2;
+  const Workjexr2& r2 = workjexr2;
   Vokworkbi& bi = vokworkbi;
   Vokworkbr& br = vokworkbr;
   vok_real8.DTMINDP = r4.DTMINABS;
@@ -77,8 +77,8 @@ void scales() {
   br.WEIGHT0 = r4.XNEINIT * constants::PI_F * r4.RADIUS * r4.RADIUS * r4.HEIGHT / static_cast<float>(std::max(i2.IPINIT, 1));
   vok_real8.DTPHASE = vok_real8.FREQRF > 0.0 ? 1.0 / vok_real8.FREQRF / std::max(i2.ITRF, 1) : 0.0;
   br.HALFHEIGHT = r4.HEIGHT / 2.0f;
-  r2.DZ = r4.HEIGHT / static_cast<float>(std::max(workjexi1.IZBINS - 1, 1));
-  r2.DR = r4.RADIUS / static_cast<float>(std::max(workjexi1.IRBINS - 1, 1));
+  // The mesh spacings DR and DZ are the mesh reader's (geomjex), from which
+  // every node position of the mesh was built.
   br.HALFDR = r2.DR / 2.0f;
   br.HALFDZ = r2.DZ / 2.0f;
   r4.TE = workdeb.TEDEB;

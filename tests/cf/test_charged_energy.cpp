@@ -42,7 +42,7 @@ class ElectronEnergy : public ChargedBox {
       for (int i = 0; i <= 6; ++i) {
         Workkind1& k1 = workkind1;
         k1.CONDW_IP(i, j) = k1.CONDW_IM(i, j) = k1.CONDW_JP(i, j) = k1.CONDW_JM(i, j) = 0.0;
-        workjexd1.TEFL(i, j) = te;
+        vok_electron_temperature.TEFL(i, j) = te;
       }
   }
   void uniform(int k, double v, auto& a) {
@@ -67,10 +67,10 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
   // (3/2) e n dT/dt = P - e n L N, N = 1 + n_ion.
   const double N = static_cast<double>(1.0f + 1.0e10f);
   const double T1 = 3.0 + 1.0e-6 * (0.05 - 1.0e10 * 1.6e-19 * 1.0e-8 * N) / (1.5 * 1.6e-19 * 1.0e10);
-  EXPECT_NEAR(workjexd1.TEFL(3, 3), T1, 1e-4 * T1);
+  EXPECT_NEAR(vok_electron_temperature.TEFL(3, 3), T1, 1e-4 * T1);
   EXPECT_NEAR(workcfcharged.TEAVG, T1, 1e-4 * T1);
   EXPECT_FLOAT_EQ(workcfcharged.NUCELL(3, 3), 1.0e-7f * static_cast<float>(N));
-  EXPECT_FLOAT_EQ(workglobal.TEKIN(3, 3), static_cast<float>(workjexd1.TEFL(3, 3)));
+  EXPECT_FLOAT_EQ(workglobal.TEKIN(3, 3), static_cast<float>(vok_electron_temperature.TEFL(3, 3)));
 }
 
 // The table collision frequency follows the tables from step to step, also
@@ -134,7 +134,7 @@ TEST_F(ElectronEnergy, ReactionEnergyOfTheRatesCoolsTheElectrons) {
   // (3/2) e n dT/dt = -k n n_AR 11.55 e (the rates count the reaction energy
   // with e = 1.60277e-19 C, the energy equation with 1.6e-19 C: 0.2 % apart).
   const double T1 = 3.0 - dt * k * nar * loss / 1.5;
-  EXPECT_NEAR(3.0 - workjexd1.TEFL(3, 3), 3.0 - T1, 0.005 * (3.0 - T1));
+  EXPECT_NEAR(3.0 - vok_electron_temperature.TEFL(3, 3), 3.0 - T1, 0.005 * (3.0 - T1));
 }
 
 // A line of plasma nodes between two metal nodes held at T0, heated
@@ -151,7 +151,7 @@ class Conduction : public ElectronEnergy {
     for (int j = 0; j <= 4; ++j)
       for (int i = 0; i <= kNodes + 1; ++i) {
         workkind1.CONDW_JP(i, j) = workkind1.CONDW_JM(i, j) = 0.0;
-        workjexd1.TEFL(i, j) = kT0;
+        vok_electron_temperature.TEFL(i, j) = kT0;
       }
     workjexi1.IPLASMA(1, 2) = workjexi1.IPLASMA(kNodes, 2) = 0;
     workkini1.IHOLDNODE(1, 2) = workkini1.IHOLDNODE(kNodes, 2) = 1;
@@ -171,10 +171,10 @@ TEST_F(Conduction, SteadyProfileMatchesTheParabola) {
   for (int i = 1; i <= kNodes; ++i) {
     const double x = (i - 1) * kH;
     const double exact = kT0 + kP * x * (L - x) / (2.0 * kKappa);
-    EXPECT_NEAR(workjexd1.TEFL(i, 2), exact, 2e-3) << "node " << i;
+    EXPECT_NEAR(vok_electron_temperature.TEFL(i, 2), exact, 2e-3) << "node " << i;
   }
   // Solid nodes that are not metal fall to the lower limit.
-  EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TEFL(5, 1)), 0.1f);
+  EXPECT_FLOAT_EQ(static_cast<float>(vok_electron_temperature.TEFL(5, 1)), 0.1f);
 }
 
 // Coulomb collisions reduce the electron conductivity, from the rates to the
@@ -204,7 +204,7 @@ TEST_F(Conduction, CoulombCollisionsOfTheRatesReduceTheConductivity) {
   for (int i = 2; i <= kNodes - 1; ++i) workkinrates.POWHEAT(i, 2) = static_cast<float>(P);
   int first = 1;
   te_update(first);
-  EXPECT_NEAR(workjexd1.TEFL((kNodes + 1) / 2, 2) - kT0, 1.0, 0.01);
+  EXPECT_NEAR(vok_electron_temperature.TEFL((kNodes + 1) / 2, 2) - kT0, 1.0, 0.01);
 }
 
 // Across a magnetic field the electron conductivity falls to
@@ -235,7 +235,7 @@ TEST_F(Conduction, FullWaveFieldReducesTheConductivityAcrossIt) {
     int first = 1;
     te_update(first);
     const int mid = (kNodes + 1) / 2;
-    EXPECT_NEAR(workjexd1.TEFL(mid, 2) - kT0, c.rise, 5e-3 * c.rise)
+    EXPECT_NEAR(vok_electron_temperature.TEFL(mid, 2) - kT0, c.rise, 5e-3 * c.rise)
         << "IMAXWELL_ON " << c.maxwell << " IBFIELD " << c.bfield;
     reset_all_state();
   }
@@ -252,12 +252,12 @@ TEST_F(Conduction, TheAxisNodeClosesOnItselfWithoutTheRingNode) {
   std::vector<std::vector<double>> runs;
   for (const double ring : {kT0, 50.0}) {
     for (int i = 0; i <= kNodes + 1; ++i)
-      for (int j = 0; j <= 4; ++j) workjexd1.TEFL(i, j) = kT0;
-    for (int j = 0; j <= 4; ++j) workjexd1.TEFL(0, j) = ring;
+      for (int j = 0; j <= 4; ++j) vok_electron_temperature.TEFL(i, j) = kT0;
+    for (int j = 0; j <= 4; ++j) vok_electron_temperature.TEFL(0, j) = ring;
     int first = 1;
     te_update(first);
     auto& out = runs.emplace_back();
-    for (int i = 1; i <= kNodes; ++i) out.push_back(workjexd1.TEFL(i, 2));
+    for (int i = 1; i <= kNodes; ++i) out.push_back(vok_electron_temperature.TEFL(i, 2));
   }
   EXPECT_EQ(runs[0], runs[1]);
   // Heat leaves by the held end only: the temperature falls from the axis
@@ -288,7 +288,7 @@ TEST_F(Conduction, ImpactFrequenciesOfTheStepAreThoseOfEachNodesNewTemperature) 
   for (int i = 1; i <= kNodes; ++i) {
     if (workjexi1.IPLASMA(i, 2) != 1) continue;
     TableBracket b;
-    const float k = efinboltz(b, static_cast<float>(workjexd1.TEFL(i, 2)), 11, 2, 1);
+    const float k = efinboltz(b, static_cast<float>(vok_electron_temperature.TEFL(i, 2)), 11, 2, 1);
     EXPECT_EQ(vok_electron_rates.RATEE(i, 2, 1), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 2, 1)))
         << "node " << i;
     ++checked;
@@ -304,9 +304,9 @@ TEST_F(Conduction, ANotANumberSourceReachesTheSolidNodesBesideIt) {
   workkinrates.POWHEAT(11, 2) = std::nanf("");
   int first = 1;
   te_update(first);
-  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 2)));
-  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 1))) << "the solid node below kept " << workjexd1.TEFL(11, 1);
-  EXPECT_TRUE(std::isnan(workjexd1.TEFL(11, 3)));
+  EXPECT_TRUE(std::isnan(vok_electron_temperature.TEFL(11, 2)));
+  EXPECT_TRUE(std::isnan(vok_electron_temperature.TEFL(11, 1))) << "the solid node below kept " << vok_electron_temperature.TEFL(11, 1);
+  EXPECT_TRUE(std::isnan(vok_electron_temperature.TEFL(11, 3)));
 }
 
 TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
@@ -315,12 +315,12 @@ TEST_F(Conduction, RedBlackRelaxationDoesNotDependOnTheThreadCount) {
   std::vector<double> one, three;
   for (int threads : {1, 3}) {
     for (int i = 0; i <= kNodes + 1; ++i)
-      for (int j = 0; j <= 4; ++j) workjexd1.TEFL(i, j) = kT0;
+      for (int j = 0; j <= 4; ++j) vok_electron_temperature.TEFL(i, j) = kT0;
     omp_set_num_threads(threads);
     int first = 1;
     te_update(first);
     auto& out = threads == 1 ? one : three;
-    for (int i = 1; i <= kNodes; ++i) out.push_back(workjexd1.TEFL(i, 2));
+    for (int i = 1; i <= kNodes; ++i) out.push_back(vok_electron_temperature.TEFL(i, 2));
   }
   omp_set_num_threads(saved);
   EXPECT_EQ(one, three);
@@ -357,7 +357,7 @@ class TableRates : public ChargedBox {
 };
 
 TEST_F(TableRates, InterpolateInTemperatureClampAtTheEndsAndFloorTheRate) {
-  auto& TEL = workjexd1.TEFL;
+  auto& TEL = vok_electron_temperature.TEFL;
   TEL(1, 1) = 0.5;  // below the grid
   TEL(2, 1) = 3.0;  // between 2 and 4 eV
   TEL(3, 1) = 9.0;  // above
@@ -388,7 +388,7 @@ TEST_F(TableRates, EveryReactionEqualsItsOwnLookupAlsoAfterTheTablesAreRebuilt) 
   // each frequency must be the one the lookup of that reaction alone gives,
   // to the last bit, also when rebuilt tables carry the processes in
   // another order.
-  auto& TEL = workjexd1.TEFL;
+  auto& TEL = vok_electron_temperature.TEFL;
   const double temps[4] = {0.7, 1.37, 2.9, 3.999};
   for (int i = 1; i <= 4; ++i) TEL(i, 1) = temps[i - 1];
   for (int i = 1; i <= 4; ++i) workkind1.DEN(i, 1, 1) = 3.3e9 * i;
@@ -421,7 +421,7 @@ TEST_F(TableRates, ManyReactionsOfANodeEachEqualTheirOwnLookup) {
     workjexd1.RATEA(r) = 0.0;
   }
   quenorworkr.RATETAB(2, 2, 1) = -9.5f;  // the second process above the floor at 2 eV
-  auto& TEL = workjexd1.TEFL;
+  auto& TEL = vok_electron_temperature.TEFL;
   const double temps[4] = {0.7, 1.5, 2.0, 3.3};
   for (int i = 1; i <= 4; ++i) TEL(i, 1) = temps[i - 1];
   efinboltz_source();
@@ -437,8 +437,8 @@ TEST_F(TableRates, ManyReactionsOfANodeEachEqualTheirOwnLookup) {
 
 TEST_F(TableRates, OnePointTableGivesItsValue) {
   quenorworki.IENBOLTZ = 1;
-  workjexd1.TEFL(1, 1) = 0.2;
-  workjexd1.TEFL(2, 1) = 30.0;
+  vok_electron_temperature.TEFL(1, 1) = 0.2;
+  vok_electron_temperature.TEFL(2, 1) = 30.0;
   efinboltz_source();
   EXPECT_FLOAT_EQ(vok_electron_rates.RATEE(1, 1, 1), 1.0e-10f * 1.0e10f);
   EXPECT_FLOAT_EQ(vok_electron_rates.RATEE(2, 1, 1), 1.0e-10f * 1.0e10f);

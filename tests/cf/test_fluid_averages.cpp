@@ -42,6 +42,7 @@
 #include "workjexc8.h"
 #include "workjexi10.h"
 #include "workrad.h"
+#include "workvok.h"
 
 namespace duvo::test {
 namespace {
@@ -311,7 +312,7 @@ TEST(FluidAverages, ConstantFieldsAverageToThemselves) {
   run_steps(7, [](int, double) {
     for (int j = 0; j <= kNz + 1; ++j)
       for (int i = 0; i <= kNr + 1; ++i) {
-        workjexd1.TEFL(i, j) = 2.0 + 0.25 * i;
+        vok_electron_temperature.TEFL(i, j) = 2.0 + 0.25 * i;
         workkind1.COLFREQ_SP(i, j, 1) = 1.0e9 * j;
         for (int k = 1; k <= 3; ++k) {
           workfluidcircuit.FLUXZ(i, j, k) = -1.0e15 * k * i;

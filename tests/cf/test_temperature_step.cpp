@@ -24,6 +24,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -204,17 +205,17 @@ TEST_F(TemperatureStep, KeptFieldsSwappedAndRestored) {
         workfluidcircuit.FLUXZ(i, j, k) = -0.3 * k / 7.0;
         workkinkept.DENLAST4(i, j, k) = k == 2 ? 3.0e14f : 1.0e10f;
       }
-      workjexd1.TEFL(i, j) = 2.0 / 3.0;
+      vok_electron_temperature.TEFL(i, j) = 2.0 / 3.0;
       workkinkept.TELAVE(i, j) = 5.0;
     }
   const auto den = workkind1.DEN;
   const auto fr = workfluidcircuit.FLUXR;
   const auto fz = workfluidcircuit.FLUXZ;
-  const auto tel = workjexd1.TEFL;
+  const auto tel = vok_electron_temperature.TEFL;
   tiontgas(1);
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
-      EXPECT_EQ(workjexd1.TEFL(i, j), tel(i, j));
+      EXPECT_EQ(vok_electron_temperature.TEFL(i, j), tel(i, j));
       for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(workkind1.DEN(i, j, k), den(i, j, k));
         EXPECT_EQ(workfluidcircuit.FLUXR(i, j, k), fr(i, j, k));

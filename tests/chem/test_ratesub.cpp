@@ -77,7 +77,7 @@ class Ratesub : public ::testing::Test {
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
         workkind1.TGASN(i, j) = TGAS;
-        workjexd1.TEFL(i, j) = TE;
+        vok_electron_temperature.TEFL(i, j) = TE;
         workglobal.TEKIN(i, j) = static_cast<float>(TE);
         workcfcharged.NUF(i, j) = 1.0e7f;
         for (int k = 1; k <= workjexi4.ISNUM; ++k)
@@ -408,7 +408,7 @@ TEST_F(Ratesub, ThirdBodyAndGasHeating) {
 // the density of every reactant in slot order.
 double plain_own_rate(int r, int i, int j) {
   const int form = workkini1.IRTYPE(r);
-  const double te = form == -1 ? workjexd1.TEFL(i, j) : 0.0;
+  const double te = form == -1 ? vok_electron_temperature.TEFL(i, j) : 0.0;
   double rate = rate_coefficient(form, workjexd1.RATEA(r), workjexd1.RATEB(r), workjexd1.RATEC(r),
                                  workkind1.TGASN(i, j), te) *
                 static_cast<double>(workjexi1.IPLASMA(i, j));

@@ -43,7 +43,7 @@ class Resetparam : public ::testing::Test {
     for (int j = 1; j <= 2; ++j)
       for (int i = 1; i <= 3; ++i) {
         workkind1.TGASN(i, j) = 300.0;
-        workjexd1.TEFL(i, j) = 2.5;
+        vok_electron_temperature.TEFL(i, j) = 2.5;
         workglobal.DENAVE(i, j, 1) = 7.0;
         workglobal.FLUXRAVE(i, j, 1) = 8.0;
         workkind1.RATEAVE(i, j, 1) = 9.0;

@@ -35,6 +35,7 @@
 #include "workjexr4.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo::test {
 
@@ -98,7 +99,7 @@ inline void write_profiles(const std::map<int, NodeRow>& rows) {
       workjexr1.DENS(i, z, 1) = 3.0e14f;
       workjexr1.DENS(i, z, 2) = r.ni;
       workjexr1.DENS(i, z, 3) = r.ne;
-      workjexd1.TEFL(i, z) = r.te;
+      vok_electron_temperature.TEFL(i, z) = r.te;
       worktarselr1.COLFREQ(i, z) = r.nu;
     }
     for (const auto& [z, flux] : ion_flux) {

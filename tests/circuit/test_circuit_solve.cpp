@@ -20,6 +20,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workkin.h"
+#include "workvok.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -297,7 +298,7 @@ TEST_F(WholeCall, LegWithoutPlasmaStopsBeforeIntegrating) {
   for (const Case& c : cases) {
     workcsc1.CSHEATH(2) = c.code;
     if (c.cold)
-      for (int i = 1; i <= 8; ++i) workjexd1.TEFL(i, 6) = 0.0;
+      for (int i = 1; i <= 8; ++i) vok_electron_temperature.TEFL(i, 6) = 0.0;
     const Stop s = call(1);
     EXPECT_EQ(s.status, 1) << c.code;
     EXPECT_NE(s.terminal.find(c.line), std::string::npos) << s.terminal;

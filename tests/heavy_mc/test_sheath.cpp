@@ -12,6 +12,7 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(HeavySheath, ThinSheathFactorFromTheDebyeLength) {
   workjexr2.TEUPPERLIM = 20.0f;
   workjexi2.IESPEC = 1;
   workjexi1.IPLASMA(1, 1) = workjexi1.IPLASMA(2, 1) = 1;
-  workjexd1.TEFL(1, 1) = workjexd1.TEFL(2, 1) = 2.0;
+  vok_electron_temperature.TEFL(1, 1) = vok_electron_temperature.TEFL(2, 1) = 2.0;
   workjexr1.DENS(1, 1, 1) = workjexr1.DENS(2, 1, 1) = 1.0e10f;
   // Debye length 743 sqrt(Te/ne) cm; the factor is the cell size over about
   // five Debye lengths, 3750 sqrt(Te/ne), clipped to 1..10.

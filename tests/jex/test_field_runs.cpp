@@ -23,6 +23,7 @@
 #include "workchem.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -161,7 +162,7 @@ PlasmaFigures plasma_figures() {
       const double n = workjexr1.DENS(i, j, e);
       f.ne_peak = std::max(f.ne_peak, n);
       sum += n;
-      weighted += n * workjexd1.TEFL(i, j);
+      weighted += n * vok_electron_temperature.TEFL(i, j);
     }
   f.te_bulk = sum > 0.0 ? weighted / sum : 0.0;
   return f;

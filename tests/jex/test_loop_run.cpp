@@ -30,6 +30,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workvok.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
@@ -218,7 +219,7 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
     for (int i = 1; i <= i1.IRBINS; ++i) {
       const double ne = k1.DEN(i, j, workjexi2.IESPEC);
       if (i1.IPLASMA(i, j) != 1 || ne < 0.5 * ne_max) continue;
-      te_sum += ne * workjexd1.TEFL(i, j);
+      te_sum += ne * vok_electron_temperature.TEFL(i, j);
       te_weight += ne;
     }
   ASSERT_GT(te_weight, 0.0);

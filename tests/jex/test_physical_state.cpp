@@ -20,6 +20,7 @@
 #include "workjexr2.h"
 #include "workkin.h"
 #include "workquenor.h"
+#include "workvok.h"
 
 namespace duvo::test {
 namespace {
@@ -105,10 +106,10 @@ TEST(PhysicalState, FaultsNameTheQuantityAndThePlace) {
                                                       "z = 1.500 cm), plasma region 1, more than 100 times the gas "
                                                       "density 3.2180E+14 cm^-3 of PRES and TGAS"},
       {"density not finite", &workkind1.DEN(i, j, 4), nan, "the density of E is NaN at node (3, 4)"},
-      {"hot", &workjexd1.TEFL(i, j), 2.05 * top, "the electron temperature is 2.0436E+01 eV at node (3, 4) (r = 1.000 cm, "
+      {"hot", &vok_electron_temperature.TEFL(i, j), 2.05 * top, "the electron temperature is 2.0436E+01 eV at node (3, 4) (r = 1.000 cm, "
                                                  "z = 1.500 cm), plasma region 1, more than 2.0 times the highest "
                                                  "temperature of the rate tables, 9.9686E+00 eV"},
-      {"temperature not finite", &workjexd1.TEFL(i, j), nan, "the electron temperature is NaN at node (3, 4)"},
+      {"temperature not finite", &vok_electron_temperature.TEFL(i, j), nan, "the electron temperature is NaN at node (3, 4)"},
       {"potential not finite", &workkind2.PHI(i, j), nan, "the potential is NaN at node (3, 4)"},
   };
   for (const Case& c : cases) {
@@ -123,7 +124,7 @@ TEST(PhysicalState, FaultsNameTheQuantityAndThePlace) {
   // Within the bounds: the density just below them, the temperature at the
   // tables' top and twice it.
   workkind1.DEN(i, j, 2) = 99.0 * gas;
-  workjexd1.TEFL(i, j) = 2.0 * top;
+  vok_electron_temperature.TEFL(i, j) = 2.0 * top;
   EXPECT_EQ(physical_state_fault(), std::nullopt);
   // A temperature beyond the tables where the electrons are all but gone (a
   // sheath node below a thousandth of the peak density) carries no power or
@@ -132,7 +133,7 @@ TEST(PhysicalState, FaultsNameTheQuantityAndThePlace) {
   for (int b = 1; b <= workjexi1.IZBINS; ++b)
     for (int a = 1; a <= workjexi1.IRBINS; ++a)
       if (workjexi1.IPLASMA(a, b) == 1) peak = std::max(peak, workkind1.DEN(a, b, 4));
-  workjexd1.TEFL(i, j) = 2.05 * top;
+  vok_electron_temperature.TEFL(i, j) = 2.05 * top;
   workkind1.DEN(i, j, 4) = 1.0e-4 * peak;
   EXPECT_EQ(physical_state_fault(), std::nullopt);
   workkind1.DEN(i, j, 4) = 1.0e-2 * peak;

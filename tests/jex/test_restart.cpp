@@ -113,7 +113,7 @@ class Restart : public ::testing::Test {
     fill(workfluidcircuit, seed + 2);
     fill(workkind1.DEN, seed + 3);
     fill(workkind2.PHI, seed + 4);
-    fill(workjexd1.TEFL, seed + 5);
+    fill(vok_electron_temperature.TEFL, seed + 5);
     fill(workcfgas.TSPEC, seed + 281);
     fill(workjexd1.VRFM, seed + 7);
     fill(workglobal.TEKIN, seed + 8);
@@ -730,7 +730,7 @@ void stop_inside_write(int unit) {
 // file before its marker record is committed and the marker alone after it.
 // No temporary file stays after an error.
 TEST_F(Restart, WriteStoppedAtAnyRecordKeepsTheLastCompleteFile) {
-  workjexd1.TEFL(1, 1) = 2.5;
+  vok_electron_temperature.TEFL(1, 1) = 2.5;
   write_read_restart(1);  // the marker record, then the state of iteration 7
   const std::vector<char> saved = bytes_of("jex1.res");
   const int total = static_cast<int>(records_of("jex1.res").size());
@@ -757,12 +757,12 @@ TEST_F(Restart, WriteStoppedAtAnyRecordKeepsTheLastCompleteFile) {
     test::ScratchDir dir;
     SetUp();
     testing::internal::CaptureStdout();
-    workjexd1.TEFL(1, 1) = 2.5;
+    vok_electron_temperature.TEFL(1, 1) = 2.5;
     if (!c.first_write) {  // the run's write of iteration 7 before
       write_read_restart(1);
       ASSERT_EQ(bytes_of("jex1.res"), saved);
     }
-    workjexd1.TEFL(1, 1) = 2.75;  // another state, another iteration
+    vok_electron_temperature.TEFL(1, 1) = 2.75;  // another state, another iteration
     workjexi2.ITER = 8;
     stop_after = c.k;
     stop_by_kill = c.kill;
@@ -869,8 +869,8 @@ TEST_F(Restart, RefusesRealsThatAreNotFinite) {
     c.damage();
     fs::copy_file("jex1.res", "restart.file");
     open_unit(kReportUnit, "jex.out", FileStatus::Unknown);
-    workjexd1.TEFL(6, 5) = 3.0;  // the reading run's own value
-    const double te = workjexd1.TEFL(6, 5);
+    vok_electron_temperature.TEFL(6, 5) = 3.0;  // the reading run's own value
+    const double te = vok_electron_temperature.TEFL(6, 5);
     workjexi2.ITER = 1;
     std::string error;
     try {
@@ -884,7 +884,7 @@ TEST_F(Restart, RefusesRealsThatAreNotFinite) {
     } else {
       EXPECT_NE(error.find("\"restart.file\", " + c.expected), std::string::npos) << error;
       if (c.expected.find("TEFLUID") != std::string::npos) {
-        EXPECT_EQ(workjexd1.TEFL(6, 5), te);
+        EXPECT_EQ(vok_electron_temperature.TEFL(6, 5), te);
       }
     }
     close_all_units();

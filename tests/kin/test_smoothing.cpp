@@ -18,6 +18,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(Smoothing, RefreshFromTheElectronModule) {
   workjexi4.IAVETE = 1;  // no smoothing
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
-      workjexd1.TEFL(i, j) = 0.1 * i + 4.0 * j;
+      vok_electron_temperature.TEFL(i, j) = 0.1 * i + 4.0 * j;
       worktarselr1.COLFREQ(i, j) = 1.0e4f * static_cast<float>(i);
     }
   workkini1.NCOPY = 1;
@@ -148,7 +149,7 @@ TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
     workjexi2.ITEVOK = c.itevok;
     for (int j = 1; j <= 4; ++j)
       for (int i = 1; i <= 5; ++i) {
-        workjexd1.TEFL(i, j) = 3.0;
+        vok_electron_temperature.TEFL(i, j) = 3.0;
         worktarselr1.COLFREQ(i, j) = 4.0e7f;
       }
     workcfcharged.NUF.fill(1.0e5f);
@@ -162,7 +163,7 @@ TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
       for (int i = 1; i <= 5; ++i) {
         workjexr2.VOLC(i, j) = 2.0f;
         workkind1.DEN(i, j, 1) = i == 2 ? 1.0e10 : 3.0e10;
-        if (workjexi1.IPLASMA(i, j)) workjexd1.TEFL(i, j) = i == 2 ? 2.0 : 5.0;
+        if (workjexi1.IPLASMA(i, j)) vok_electron_temperature.TEFL(i, j) = i == 2 ? 2.0 : 5.0;
       }
     tecolfhv();
     for (int j = 2; j <= 3; ++j)

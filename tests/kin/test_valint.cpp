@@ -259,7 +259,7 @@ TEST_F(Valint, TemperatureEquationsRunOnTheSpeciesAndWallsOfTheSetUp) {
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i) {
       workkind1.DEN(i, j, 3) = ne * i1.IPLASMA(i, j);
-      workjexd1.TEFL(i, j) = te;
+      vok_electron_temperature.TEFL(i, j) = te;
     }
   for (int k = 1; k <= 3; ++k)
     for (int j = 0; j <= i1.IZBINS + 1; ++j)

@@ -91,7 +91,7 @@ class Movie : public ::testing::Test {
         if (i >= 1) {
           workjexr1.DENS(i, j, 1) = pat(i, j, 1, 1.0e9f, iter);
           workjexr1.DENS(i, j, 2) = pat(i, j, 2, 1.0e9f, iter);
-          workjexd1.TEFL(i, j) = pat(i, j, 3, 2.0f, iter);
+          vok_electron_temperature.TEFL(i, j) = pat(i, j, 3, 2.0f, iter);
         }
         workcfdiag.POTEN(i, j) = pat(i, j, 4, 3.0f, iter);
         for (int c = 1; c <= 2; ++c) {

@@ -32,6 +32,7 @@
 #include "workkin.h"
 #include "workquenor.h"
 #include "worktarsel.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(DeckRuns, TablePathRatesReachTheFluidChemistry) {
         if (i1.IPLASMA(i, j) != 1) continue;
         SCOPED_TRACE("node " + std::to_string(i) + "," + std::to_string(j));
         ++nodes;
-        const float te = static_cast<float>(workjexd1.TEFL(i, j));
+        const float te = static_cast<float>(vok_electron_temperature.TEFL(i, j));
         EXPECT_GT(te, 1.0f) << "the producer heated the electrons";
         TableBracket b;
         const double k = efinboltz(b, te, 4, 2, i1.IREGION(i, j));

@@ -84,7 +84,7 @@ TEST_F(TablePath, FirstIterationFromTheOptionTe) {
       SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
       EXPECT_NEAR(worktarselr1.COLFREQ(i, j), nu0, 1e-5 * nu0);
       EXPECT_NEAR(worktarselr1.SIGMAP(i, j), workjexr1.DENS(i, j, 3) * 2.81e-4 / nu0, 1e-5 * worktarselr1.SIGMAP(i, j));
-      EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TEFL(i, j)), i == 3 && j == 3 ? 0.1f : 2.0f);
+      EXPECT_FLOAT_EQ(static_cast<float>(vok_electron_temperature.TEFL(i, j)), i == 3 && j == 3 ? 0.1f : 2.0f);
     }
   EXPECT_FLOAT_EQ(vokworkbr.TEBAR, 2.0f);
   // Gas heating on the first iteration: 5e-8 cm^3/s times 3m/M for every
@@ -141,11 +141,11 @@ TEST_F(TablePath, LocalFieldOfTheCoils) {
     for (int i = 1; i <= 3; ++i) worktarselr1.ETHAMP(i, j, 1) = E;
   run_quenor(2);
   EXPECT_NEAR(worktarselr1.COLFREQ(1, 1), nu, 1e-5 * nu);
-  EXPECT_NEAR(workjexd1.TEFL(1, 1), 2.5, 1e-3);  // halfway from 1 to 4 eV
+  EXPECT_NEAR(vok_electron_temperature.TEFL(1, 1), 2.5, 1e-3);  // halfway from 1 to 4 eV
   const double sigma = 1.0e10 * 2.81e-4 / (nu * ((omega / nu) * (omega / nu) + 1.0));
   EXPECT_NEAR(worktarselr1.SIGMAP(1, 1), sigma, 1e-4 * sigma);
   EXPECT_NEAR(worktarselr1.COLFREQ(2, 3), gas_density() * 1.0e-8f, 1e-6 * gas_density() * 1.0e-8f);
-  EXPECT_FLOAT_EQ(static_cast<float>(workjexd1.TEFL(2, 3)), 0.05f);
+  EXPECT_FLOAT_EQ(static_cast<float>(vok_electron_temperature.TEFL(2, 3)), 0.05f);
 }
 
 // The energy equation: a uniform plasma filling the mesh, no electron flux,
@@ -173,7 +173,7 @@ TEST_F(TablePath, EnergyEquation) {
     workjexi2.IMAGNETRON = c.magnetron;
     workjexi2.ITARSEL = 1;  // only the inductive power
     for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) workjexd1.TEFL(i, j) = 2.0;
+      for (int i = 1; i <= 3; ++i) vok_electron_temperature.TEFL(i, j) = 2.0;
     // The loss at 2 eV: log-linear between the cases.
     const double loss = std::pow(10.0, -9.0 + 2.0 * (1.0 / 19.0));
     const float N_total = 1.0f + 3.2e14f + 2.0e10f;
@@ -182,7 +182,7 @@ TEST_F(TablePath, EnergyEquation) {
         worktarselr3.POWPLASTOT(i, j) = static_cast<float>(c.power_factor * loss * 1.6e-19 * N_total * 1.0e10);
     run_quenor(2);
     for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) EXPECT_NEAR(workjexd1.TEFL(i, j), c.te, 1e-4 * c.te) << i << "," << j;
+      for (int i = 1; i <= 3; ++i) EXPECT_NEAR(vok_electron_temperature.TEFL(i, j), c.te, 1e-4 * c.te) << i << "," << j;
     EXPECT_EQ(out_.find("did not converge"), std::string::npos) << out_;
   }
 }

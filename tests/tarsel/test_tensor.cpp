@@ -762,7 +762,7 @@ TEST(TarselTensorCall, LandauDampingWithoutFieldOrTemperatureIsZero) {
     for (int j = 1; j <= 10; ++j)
       for (int i = 1; i <= 12; ++i) {
         workjexr1.DENS(i, j, 1) = 1.0e11f;
-        workjexd1.TEFL(i, j) = withfield ? 0.0 : 3.0;
+        vok_electron_temperature.TEFL(i, j) = withfield ? 0.0 : 3.0;
       }
     tarsel_tensor();
     EXPECT_EQ(tensor_work.NUL_MAX, 0.0f);
@@ -774,7 +774,7 @@ TEST(TarselTensorCall, LandauDampingWithoutFieldOrTemperatureIsZero) {
   static_field(0.0f, 1.0f);
   for (int j = 1; j <= 10; ++j)
     for (int i = 1; i <= 12; ++i) {
-      workjexd1.TEFL(i, j) = 3.0;
+      vok_electron_temperature.TEFL(i, j) = 3.0;
       workjexr1.DENS(i, j, 1) = 4.0e12f;
     }
   tarsel_tensor();

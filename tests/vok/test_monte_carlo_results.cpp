@@ -371,8 +371,8 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
   copyback();
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
-      EXPECT_EQ(workjexd1.TEFL(i, j), static_cast<double>(vok_cell_results.TEMCREL(i, j)));
-      EXPECT_EQ(vok_cell_results.TEFL2(i, j), workjexd1.TEFL(i, j));
+      EXPECT_EQ(vok_electron_temperature.TEFL(i, j), static_cast<double>(vok_cell_results.TEMCREL(i, j)));
+      EXPECT_EQ(vok_cell_results.TEFL2(i, j), vok_electron_temperature.TEFL(i, j));
       EXPECT_EQ(worktarselr1.COLFREQ(i, j), vok_cell_results.COLFMCREL(i, j));
       EXPECT_EQ(vok_electron_rates.RATEEI(i, j, 1), vok_cell_results.RATEMCREL(i, j, 1));
       EXPECT_EQ(vok_electron_rates.RATEE(i, j, 1), vok_electron_rates.RATEEI(i, j, 1)) << "the chemistry's frequency";

@@ -346,7 +346,7 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       if (!workjexi1.IPLASMA(i, j)) continue;
       EXPECT_EQ(vok_cell_results.TEFL2(i, j), static_cast<double>(vok_cell_results.TEMCREL(i, j)));
-      EXPECT_GT(workjexd1.TEFL(i, j), 0.0);
+      EXPECT_GT(vok_electron_temperature.TEFL(i, j), 0.0);
       EXPECT_GT(worktarselr1.COLFREQ(i, j), 0.0f);
       EXPECT_GT(worktarselr1.SIGMAP(i, j), 0.0f);
       te += vok_cell_results.TEMCREL(i, j) * workjexr2.VOLC(i, j);

@@ -336,6 +336,18 @@ TEST_F(MonteCarloSetup, RunConstantsStepLimitsAndPlacement) {
   i2.ITRF = 200;
   valint2();
   EXPECT_NEAR(vok_real8.DTMC * 13.56e6, 1.0 / 200.0, 1e-12);
+
+  // A spacing the mesh reader took from a window extent (RADIUST), one float
+  // above 0.2 cm, with RADIUS = 60 DR as it sets it: RADIUS / 60 rounds to
+  // the float below, so a set-up that derived the spacing again would move
+  // it off the one every node position was built from.
+  const float dr = 0.200000167f;
+  workjexr2.DR = dr;
+  workjexr4.RADIUS = 60.0f * dr;
+  ASSERT_NE(workjexr4.RADIUS / 60.0f, dr);
+  valint2();
+  EXPECT_EQ(workjexr2.DR, dr);
+  EXPECT_EQ(vokworkbr.HALFDR, dr / 2.0f);
 }
 
 // Field mid-points: phase ITRF + 1 repeats phase 1, a row of plasma keeps
