@@ -32,6 +32,7 @@
 #include "vok/vok.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workjexr1.h"
 
 namespace duvo::bench {
 
@@ -115,7 +116,7 @@ inline void monte_carlo_iteration(bool heating) {
     std::filesystem::remove("VOK.OUT");
     set_random_generators();
   }
-  vok();
+  vok(workjexr1.DENS);
 }
 
 }  // namespace duvo::bench

@@ -50,6 +50,7 @@
 #include "potential_arrays.h"
 #include "workkin.h"
 #include "zoneplan/dialogue.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -211,7 +212,7 @@ CaseResult run_case(int threads) {
   for (int k = 0; k < timed_calls(); ++k) {
     double& t = r.seconds[k];
     const auto start = std::chrono::steady_clock::now();
-    coeffsa();
+    coeffsa(workjexr1.DENS);
     t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.steps += workcfloop.NSTEP_FLUID;
   }

@@ -9,6 +9,7 @@
 #include "heavy_mc/rnset1d.h"
 #include "workcf.h"
 #include "workiivok.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -56,7 +57,7 @@ void BM_IonMonteCarloCall(benchmark::State& state) {
   ion_chamber();
   long histories = 0;
   for (auto _ : state) {
-    ivok_transport();
+    ivok_transport(workjexr1.DENS);
     histories += ivok_launched();
   }
   state.counters["histories/s"] = benchmark::Counter(static_cast<double>(histories), benchmark::Counter::kIsRate);

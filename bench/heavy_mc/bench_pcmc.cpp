@@ -7,6 +7,7 @@
 
 #include "heavy_chamber.h"
 #include "heavy_mc/pcmc.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -17,7 +18,7 @@ void BM_StatisticsRun(benchmark::State& state) {
   chamber();
   long histories = 0;
   for (auto _ : state) {
-    pcmcm();
+    pcmcm(workjexr1.DENS);
     histories += pcmc_last_counts().NL;
   }
   state.counters["histories/s"] = benchmark::Counter(static_cast<double>(histories), benchmark::Counter::kIsRate);

@@ -34,6 +34,7 @@
 #include "workjexi4.h"
 #include "workquenor.h"
 #include "workvok.h"
+#include "workjexr1.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void run_tables(benchmark::State& state, const char* gas, const std::vector<test
   std::vector<double> later;  // CPU time of each table after the first
   for (auto _ : state) {
     const double c0 = cpu_seconds();
-    boltzcode();
+    boltzcode(workjexr1.DENS);
     if (tables > 0) later.push_back(cpu_seconds() - c0);
     ++tables;
     // A copy: given the table's entry itself (a read-write operand),

@@ -59,7 +59,7 @@ void BM_ResonancePhotons(benchmark::State& state) {
   open_unit(kReportUnit, "jex.out", FileStatus::Replace);
   double absorptions = 0.0;
   for (auto _ : state) {
-    radiation_trapping();
+    radiation_trapping(workjexr1.DENS);
     absorptions += static_cast<double>(workrad.NABSORPTIONS);
   }
   close_unit(kReportUnit);

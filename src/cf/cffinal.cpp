@@ -92,7 +92,7 @@ void avg_single(float& v, double t) { v = static_cast<float>(static_cast<double>
 
 // The neutral species of each region are rescaled toward the set
 // pressure, or toward the set-up inventory in accelerated iterations.
-void pressure_control() {
+void pressure_control(DensityCopyArray& DENS) {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const Workjexi4& i4 = workjexi4;
@@ -157,7 +157,7 @@ void pressure_control() {
         g.DENAVE(i, j, k) *= f;
         g.FLUXRAVE(i, j, k) *= f;
         g.FLUXZAVE(i, j, k) *= f;
-        workjexr1.DENS(i, j, k) = static_cast<float>(static_cast<double>(workjexr1.DENS(i, j, k)) * f);
+        DENS(i, j, k) = static_cast<float>(static_cast<double>(DENS(i, j, k)) * f);
         g.DENAVG(i, j, k) *= f;
         g.DENAVGOLD(i, j, k) *= f;
       }
@@ -610,13 +610,13 @@ void full_wave_harmonics() {
 
 }  // namespace
 
-void cffinal(int& IESONLY, int MODE) {
+void cffinal(int& IESONLY, int MODE, DensityCopyArray& DENS) {
   trace_call("cffinal", IESONLY, MODE);
   const Workjexi2& i2 = workjexi2;
   const Workkind3& k3 = workkind3;
   const int ITER = i2.ITER;
 
-  pressure_control();
+  pressure_control(DENS);
   if (MODE == 2) return;
   record_iteration();
   const int IRECFIELDS = workjexi4.IRECFIELDS;

@@ -849,17 +849,17 @@ void step_boundaries_and_temperatures(int ITER, double DTKIN, double FREQ) {
 
 // The 32-bit copies of the potential and the densities that the sheath
 // helper and the electron modules read.
-void single_precision_copies() {
+void single_precision_copies(DensityCopyArray& DENS) {
   for (int j = IMESH_LO; j <= IMESHZDIM + 6; ++j)
     for (int i = 0; i <= IMESHRDIM + 6; ++i) workcfdiag.POTEN(i, j) = static_cast<float>(workkind2.PHI(i, j));
   for (int k = 1; k <= species_count(); ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) workjexr1.DENS(i, j, k) = static_cast<float>(workkind1.DEN(i, j, k));
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) DENS(i, j, k) = static_cast<float>(workkind1.DEN(i, j, k));
 }
 
 }  // namespace
 
-void coeffsa() {
+void coeffsa(DensityCopyArray& DENS) {
   trace_call("coeffsa");
   Workjexi2& i2 = workjexi2;
   Workjexi4& i4 = workjexi4;
@@ -930,11 +930,11 @@ void coeffsa() {
 
   // The end of the call: the no-plasma neutral solve, the final fluxes,
   // the kinetics clock, the current harmonics and the single-precision copies.
-  if (ITER > 1 && i2.INEUTRAL_NOPLASMA1 <= ITER && ITER <= i2.INEUTRAL_NOPLASMA2) neutral_noplasma();
-  cffinal(IESONLY, 1);
+  if (ITER > 1 && i2.INEUTRAL_NOPLASMA1 <= ITER && ITER <= i2.INEUTRAL_NOPLASMA2) neutral_noplasma(DENS);
+  cffinal(IESONLY, 1, DENS);
   workcfgas.TIMEKIN += DTKIN;
   if (i2.IRIE != 0 && ITER >= std::abs(i2.IRIE) && workchemp1.IFT_COUNTER <= kCurrentSamples) current_fourier(2);
-  single_precision_copies();
+  single_precision_copies(DENS);
 }
 
 }  // namespace duvo

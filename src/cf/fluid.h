@@ -9,8 +9,9 @@
 
 namespace duvo {
 
-// The fluid time loop of one kinetics call.
-void coeffsa();
+// The fluid time loop of one kinetics call; at its end DENS, run control's
+// 32-bit density copy, takes the densities of the call.
+void coeffsa(DensityCopyArray& DENS);
 // Net charge density from the species densities; MODE 0 first clears the
 // sheath-model arrays of the boundary points.
 void chargen(int MODE);
@@ -18,8 +19,9 @@ void chargen(int MODE);
 void aveprint();
 // End-of-call output of the fluid module; MODE 2 is the intermediate call of
 // the neutral-only cycles. IESONLY: 1 when only the electron quantities are
-// finished.
-void cffinal(int& IESONLY, int MODE);
+// finished. The pressure control scales the neutral densities of DENS (run
+// control's copy) with the fluid's.
+void cffinal(int& IESONLY, int MODE, DensityCopyArray& DENS);
 // Whether the fields of the iteration record window drive the
 // plasma-chemistry Monte Carlo (decided by the run's option check).
 void set_recorded_fields_drive(bool on);

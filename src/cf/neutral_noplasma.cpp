@@ -85,7 +85,7 @@ double calcdt_ineutral_noplasma(double TNP, double T, int NC) {
   return std::min(dtnopl, (TNP - T) * 1.0001);
 }
 
-void neutral_noplasma() {
+void neutral_noplasma(DensityCopyArray& DENS) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const int nspec = species_count();
@@ -146,7 +146,7 @@ void neutral_noplasma() {
       aveprint();
       // An intermediate call: the electron quantities are not what it finishes.
       int IESONLY = 0;
-      cffinal(IESONLY, 2);
+      cffinal(IESONLY, 2, DENS);
       last_report = c;
     }
     if (T >= TNP) {

@@ -37,8 +37,6 @@ void nupdate();
 void nmupdate();
 // Initial flow field of the fed neutral gases.
 void neutrflow();
-// Neutral-only iterations at the end of a call.
-void neutral_noplasma();
 
 // compute_pressure(1) and flow(), or the fixtures a test puts in their place
 // (common/test_seams.h).
@@ -126,8 +124,10 @@ int neutral_flow_step_count(float length, float vth, float vin, float dt);
 
 // Neutral-only cycles over DT_NEUTRAL_NOPLASMA with the plasma held fixed
 // (averaged over the fluid window in the RF bias mode): reaction sources,
-// neutral update and, every tenth cycle, the ion and gas temperatures.
-void neutral_noplasma();
+// neutral update and, every tenth cycle, the ion and gas temperatures. DENS
+// is run control's density copy (the intermediate reports' pressure control
+// scales it).
+void neutral_noplasma(DensityCopyArray& DENS);
 // Step of a neutral-only cycle at elapsed time T of TNP with NC nominal
 // cycles: a tenth of the transport and source limits, within [TNP/NC/10,
 // TNP/NC], the last one cut at TNP. Leaves the candidate in DTNOPL.

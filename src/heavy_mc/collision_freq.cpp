@@ -57,7 +57,7 @@ void calcolf(int I, int J, int N, int I_S, float& FREQ, float AP) {
     FREQ = vok_electron_rates.RATEE(I, J, k);
 }
 
-void sumcolf(const int* FLAG, int MODE) {
+void sumcolf(const int* FLAG, int MODE, DensityCopyArray& DENS) {
   Workpcmcfreq& f = workpcmcfreq;
   const int NSPEC = species_count(), NREACT = reaction_count();
   const int IRB = workjexi1.IRBINS, IZB = workjexi1.IZBINS;
@@ -90,13 +90,12 @@ void sumcolf(const int* FLAG, int MODE) {
 
   // 2. Total heavy density at the plasma nodes.
   const auto& P = workjexi1.IPLASMA;
-  auto& D = workjexr1.DENS;
   const int IESPEC = workjexi2.IESPEC;
   for (int J = 1; J <= IZB; ++J)
     for (int I = 1; I <= IRB; ++I) {
       float sum = 0.0f;
       for (int n = 1; n <= NSPEC; ++n)
-        if (n != IESPEC) sum += P(I, J) * D(I, J, n);
+        if (n != IESPEC) sum += P(I, J) * DENS(I, J, n);
       f.DENSTOT(I, J) = sum;
     }
 
@@ -140,14 +139,14 @@ void sumcolf(const int* FLAG, int MODE) {
         const int reg = node_region(I, J);
         for (int m = 1; m <= NSPEC; ++m) {
           if (MODE == 1) {
-            f.RATES(I, J, i) += static_cast<float>(D(I, J, m) * law.g0 * SIG(reg, i, m));
+            f.RATES(I, J, i) += static_cast<float>(DENS(I, J, m) * law.g0 * SIG(reg, i, m));
           } else {
             float sigma = special_heavy_crossx(std::max(8.33e-5f * static_cast<float>(workcfgas.TSPEC(I, J, i)), 0.015f),
                                                workjexc1.SPNAME(i), workjexc1.SPNAME(m));
             if (sigma == 0.0f) sigma = SIG(reg, i, m);
             const double mu = static_cast<double>(workjexr6.SPMASS(i)) * workjexr6.SPMASS(m) /
                               (static_cast<double>(workjexr6.SPMASS(i)) + workjexr6.SPMASS(m));
-            f.RATES(I, J, i) += static_cast<float>(14506.0 * std::sqrt(workcfgas.TSPEC(I, J, i) / mu) * D(I, J, m) * sigma);
+            f.RATES(I, J, i) += static_cast<float>(14506.0 * std::sqrt(workcfgas.TSPEC(I, J, i) / mu) * DENS(I, J, m) * sigma);
           }
         }
         const float sum = f.RATEL(I, J, i) + f.RATES(I, J, i);
@@ -172,12 +171,12 @@ void sumcolf(const int* FLAG, int MODE) {
           rs = std::max(rs, w * f.RATES(NI[q], NJ[q], n));
           rl = std::max(rl, w * f.RATEL(NI[q], NJ[q], n));
           rc = std::max(rc, w * f.RATECX(NI[q], NJ[q], n));
-          dn = std::max(dn, w * D(NI[q], NJ[q], n));
+          dn = std::max(dn, w * DENS(NI[q], NJ[q], n));
         }
         f.RATES(I, J, n) = rs;
         f.RATEL(I, J, n) = rl;
         f.RATECX(I, J, n) = rc;
-        D(I, J, n) = dn;
+        DENS(I, J, n) = dn;
       }
 }
 

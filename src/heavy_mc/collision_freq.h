@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/fstring.h"
+#include "jexa.h"
 
 namespace duvo {
 
@@ -19,8 +20,9 @@ SpeedLaw speed_law(double M, double EMAX, double TT0);
 
 // Fills NCOLREAC/ICOLREAC/ICOLPART, DENSTOT, RATEL, RATECX, RATES and the
 // bounds for the species with FLAG(i) non-zero; MODE 1 plasma-chemistry,
-// 2 ion Monte Carlo. Copies plasma values onto the wall nodes.
-void sumcolf(const int* FLAG, int MODE);
+// 2 ion Monte Carlo. Copies plasma values onto the wall nodes, the densities
+// of run control's copy DENS among them.
+void sumcolf(const int* FLAG, int MODE, DensityCopyArray& DENS);
 
 // Frequency (1/s) of entry N of species I_S at node (I, J) with speed factor AP.
 void calcolf(int I, int J, int N, int I_S, float& FREQ, float AP);

@@ -10,6 +10,7 @@
 
 #include "common/farray.h"
 #include "heavy_mc/particle.h"
+#include "jexa.h"
 #include "jexbig.h"
 #include "workiivok.h"
 
@@ -50,8 +51,9 @@ void colf_ivok();
 // node (IN, JN) to the density and energy-distribution tallies.
 void fluxstatsi(int IN, int JN, int S, float W, const PART& p, double DT);
 
-// One call of the ion Monte Carlo.
-void ivok_transport();
+// One call of the ion Monte Carlo; DENS is run control's density copy, which
+// the call clears outside the plasma.
+void ivok_transport(DensityCopyArray& DENS);
 // Pseudo-particles launched by the last call.
 long ivok_launched();
 

@@ -430,7 +430,7 @@ bool Mover::wall(Particle& q, int IC, int JC, const PART& before, double dt) {
 
 long ivok_launched() { return launched; }
 
-void ivok_transport() {
+void ivok_transport(DensityCopyArray& DENS) {
   trace_call("ivok_transport");
   Workiivok4& res = workiivok4;
   Workivokkin& k = workivokkin;
@@ -461,7 +461,7 @@ void ivok_transport() {
   chargexi();
   std::vector<int> flag(ISPECDIM, 0);
   for (int i = 1; i <= ISPECDIM; ++i) flag[i - 1] = k.IS_IVOK(i);
-  sumcolf(flag.data(), 2);
+  sumcolf(flag.data(), 2, DENS);
   calct_ivok();
   // 3-7. Launch and follow.
   launched = 0;
@@ -501,7 +501,7 @@ void ivok_transport() {
   const Workjexi2& i2 = workjexi2;
   for (int n = 1; n <= species_count(); ++n)
     for (int J = i2.IZMIN; J <= i2.IZMAX; ++J)
-      for (int I = i2.IRMIN; I <= i2.IRMAX; ++I) workjexr1.DENS(I, J, n) *= static_cast<float>(workjexi1.IPLASMA(I, J));
+      for (int I = i2.IRMIN; I <= i2.IRMAX; ++I) DENS(I, J, n) *= static_cast<float>(workjexi1.IPLASMA(I, J));
   // The fluid's momentum and temperature updates read TEMP_IVOK and
   // COLR_IVOK from now on.
   k.IVOK_RESULTS = 1;

@@ -47,8 +47,9 @@ void valint2_pcmc(PcmcRun& run);
 void set_pcmc_sten(PcmcRun& run);
 
 // One complete Monte Carlo run, in the mode IPCMC_MODE; ICONTROL_CASE names
-// the controller case of a case profile file.
-void pcmcm(int ICONTROL_CASE = 0);
+// the controller case of a case profile file. DENS is run control's density
+// copy, which the run clears outside the plasma.
+void pcmcm(DensityCopyArray& DENS, int ICONTROL_CASE = 0);
 
 // Counters of the last run: launched histories, histories stopped at the move
 // limit, and the moves.

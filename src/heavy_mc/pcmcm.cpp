@@ -614,14 +614,14 @@ void Driver::launch_cell(int I, int J, int l, int j, int i, int NEXO, double N, 
 
 const PcmcCounts& pcmc_last_counts() { return last_counts; }
 
-void pcmcm(int ICONTROL_CASE) {
+void pcmcm(DensityCopyArray& DENS, int ICONTROL_CASE) {
   trace_call("pcmcm");
   const Workjexi2& i2 = workjexi2;
   PcmcRun& run = run_tables();
   valint2_pcmc(run);
   std::vector<int> flag(ISPECDIM, 0);
   for (int s = 1; s <= ISPECDIM; ++s) flag[s - 1] = workpcmc.IPCMC_HEAVY(s);
-  sumcolf(flag.data(), 1);
+  sumcolf(flag.data(), 1, DENS);
   // The sputter tallies of this run (kept from IYIELD_STORE on).
   if (i2.ISPUTTER >= i2.ISPUTTER_START && i2.ISPUTTER >= i2.ITER && i2.ISPUT_PCMC == 1 &&
       (i2.ITER < i2.IYIELD_STORE || i2.IYIELD_STORE == 0)) {
@@ -684,7 +684,7 @@ void pcmcm(int ICONTROL_CASE) {
              "     sheath model has no wall point: they are tallied without the sheath's energy.", ""});
   for (int n = 1; n <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM); ++n)
     for (int J = 1; J <= workjexi1.IZBINS; ++J)
-      for (int I = 1; I <= workjexi1.IRBINS; ++I) workjexr1.DENS(I, J, n) *= static_cast<float>(workjexi1.IPLASMA(I, J));
+      for (int I = 1; I <= workjexi1.IRBINS; ++I) DENS(I, J, n) *= static_cast<float>(workjexi1.IPLASMA(I, J));
   const int mode = workkini2.IPCMC_MODE;
   bool prof = false, zolt = false;
   if (mode == 1 || mode == 4 || workkini2.IPCMC_PROFW_ON == -1) {

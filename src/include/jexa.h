@@ -25,4 +25,9 @@ using NodeArray = FArray<T, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1>;
 template <class T>
 using SpeciesNodeArray = FArray<T, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISPECDIM>;
 
+// The run's 32-bit copy of the species densities (cm^-3) on the nodes of the
+// potential solve, one plane per species and two more for the totals. Run
+// control holds it and hands it to the modules that set it.
+using DensityCopyArray = FArray<float, 0, IMESHRDIM + 6, IMESH_LO, IMESHZDIM + 6, 1, ISPECDIM + 2>;
+
 }  // namespace duvo

@@ -21,9 +21,13 @@ struct Workjexr1 {
   FArray<float, 1, 26, 1, IREGIONDIM> XMOLE_NAM{};  // mole fraction of species i in region j
   FArray<float, 1, 5> EMAX{};
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
-  // Species densities on the nodes (cm^-3); slots ISPECDIM+1, +2 hold the
-  // total and the total charged density.
-  FArray<float, 0, IMESHRDIM + 6, ILOWF, IMESHZDIM + 6, 1, ISPECDIM + 2> DENS{};
+  // Species densities on the nodes (cm^-3); the two slots after the last
+  // species hold the total and the total charged density. Read everywhere;
+  // the modules that set them (the electron set-ups, the photon and
+  // heavy-particle Monte Carlo, the radiation transport, the kinetics and
+  // the fluid step) write through the copy run control hands to their entry
+  // routine.
+  DensityCopyArray DENS{};
 };
 extern Workjexr1 workjexr1;
 

@@ -49,6 +49,7 @@
 #include "workjexi2.h"
 #include "workjexd1.h"
 #include "workjexi3.h"
+#include "workjexr1.h"
 #include "workjexr4.h"
 #include "workjexi4.h"
 #include "workjexr5.h"
@@ -95,12 +96,12 @@ void boltzmann_path() {
     i2.IWBOLTZ = std::min(i2.IWBOLTZ, i2.IBOLTZ);
   }
   if (i2.ITER == i2.ITERATIONS) i2.IWVOKOUT = 1;
-  if (i2.ITER <= i2.IBOLTZ) boltzcode();
+  if (i2.ITER <= i2.IBOLTZ) boltzcode(workjexr1.DENS);
   if (i2.IBOLTZ == -1) {
     i2.IWVOK = 0;
-    boltzcode();
+    boltzcode(workjexr1.DENS);
   }
-  quenor();
+  quenor(workjexr1.DENS);
 }
 
 void iteration_banner() {
@@ -190,7 +191,7 @@ void plasma_chemistry_monte_carlo() {
   valint1_pcmc();
   chargex();
   if (i2.ISPUTTER_START <= i2.ITER && i2.ITER <= i2.ISPUTTER) sputter();
-  pcmcm(jexmain.ICONTROL_CASE);
+  pcmcm(workjexr1.DENS, jexmain.ICONTROL_CASE);
 }
 
 // The plasma-chemistry Monte Carlo at the end of an iteration: a final pass
@@ -416,14 +417,14 @@ bool outer_iteration(int& previous_seconds) {
     if (i2.IMICW == 1) microwave();
     if (workjexi4.IVOK == 1) {
       set_pure_capacitive_flag();
-      vok();
+      vok(workjexr1.DENS);
     }
     if (i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0) {
       set_pure_capacitive_flag();
-      vokeb(workjexi4.IVOK);
+      vokeb(workjexi4.IVOK, workjexr1.DENS);
     }
     if (workjexi4.IVOK == -1) boltzmann_path();
-    if (i2.IHVBEAM > 0 && i2.ITER >= i2.IHVBEAM) vokhv(workjexi4.IVOK, kinetics_start_state().XMOLEREG);
+    if (i2.IHVBEAM > 0 && i2.ITER >= i2.IHVBEAM) vokhv(workjexi4.IVOK, kinetics_start_state().XMOLEREG, workjexr1.DENS);
     if (workcsi1.ICIR > 0 && i2.ITER >= workcsi1.ICIR) {
       workjexi3.ICIR_ON = 1;
       circuit_solve({workjexd1.VRFM, workjexd1.PHASEM});
@@ -431,17 +432,17 @@ bool outer_iteration(int& previous_seconds) {
       workjexi3.ICIR_ON = 0;
     }
     if (i2.IKINETICS == 1) {
-      kinetics();
+      kinetics(workjexr1.DENS);
       electron_impact_sources();
     }
     iteration_banner();
     if (workiivok2.IIVOK_ITER > 0 && i2.ITER >= workiivok2.IIVOK_ITER) {
-      ivok_transport();
+      ivok_transport(workjexr1.DENS);
       if (workiivok2.IPLOT_IVOK > 0 && i2.ITER == i2.ITERATIONS) plot_ivok_distributions();
     }
     if (from_iteration(workjexi10.IRADTRANS, i2.ITER)) {
       workjexi10.IRADTRANS_ON = 1;
-      radiation_trapping();
+      radiation_trapping(workjexr1.DENS);
     } else {
       workjexi10.IRADTRANS_ON = 0;
     }

@@ -33,6 +33,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workjexr1.h"
 
 namespace duvo {
 
@@ -102,7 +103,7 @@ void look_at_initial_conditions_options() {
 // it will not run.
 void look_at_initial_conditions() {
   look_at_initial_conditions_options();
-  valint();
+  valint(workjexr1.DENS);
 }
 
 // The deck's ITERATIONS counts one controller case; the run holds them all

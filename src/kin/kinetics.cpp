@@ -58,7 +58,7 @@ DUVO_STATE_RESET(kinetics_saved, [] { saved = KineticsSaved{}; })
 bool from_iteration(int N, int ITER) { return N != 0 && ITER >= N; }
 
 // The first call of the run.
-void first_call() {
+void first_call(DensityCopyArray& DENS) {
   Workjexi2& i2 = workjexi2;
   Workjexi4& i4 = workjexi4;
   if (i2.ISHEATH > 0) i4.IRESSHEATH = 0;
@@ -72,7 +72,7 @@ void first_call() {
     write_fmt(kFieldsUnit, "(1X,'FIRST LINE')");
     close_unit(kFieldsUnit);
   }
-  valint();
+  valint(DENS);
 
   // Random streams of the sputter, plasma-chemistry and ion Monte Carlo:
   // a running seed grows by k + 56 before each stream k.
@@ -195,7 +195,7 @@ void iteration_switches() {
 }
 
 // The plasma-chemistry Monte Carlo inside the kinetics step.
-void plasma_chemistry_window() {
+void plasma_chemistry_window(DensityCopyArray& DENS) {
   Workjexi2& i2 = workjexi2;
   const int ITER = i2.ITER;
   if (!from_iteration(i2.IPCMC_START, ITER)) {
@@ -218,7 +218,7 @@ void plasma_chemistry_window() {
   workkini2.IPCMC_AVEON = from_iteration(i2.IPCMC_PROF_AVE, ITER) ? 1 : 0;
   valint1_pcmc();
   chargex();
-  pcmcm();
+  pcmcm(DENS);
 }
 
 // The electron-beam volume sources of the mechanism for the beam Monte Carlo.
@@ -244,16 +244,16 @@ void clear_pcmc_electron_slots() {
   workkini2.IPCMC_EB_INDEX = 0;
 }
 
-void kinetics() {
+void kinetics(DensityCopyArray& DENS) {
   trace_call("kinetics");
   Workjexi2& i2 = workjexi2;
   const int ITER = i2.ITER;
   zeroglobal();
   workkini1.IDEBUG = 0;
-  if (ITER == 1) first_call();
+  if (ITER == 1) first_call(DENS);
   iteration_switches();
-  tecolfhv();
-  plasma_chemistry_window();
+  tecolfhv(DENS);
+  plasma_chemistry_window(DENS);
 
   // Sputtered species for the surface kinetics.
   if (ITER == 1 && i2.ISURFACE != 0 && i2.ISPUTTER > 0) {
@@ -276,7 +276,7 @@ void kinetics() {
   // The fluid step and what follows it.
   coeffs();
   compute_pressure(1);
-  if (!fluid_loop_double()) coeffsa();
+  if (!fluid_loop_double()) coeffsa(DENS);
   resetparam();
   if (started && sputter_due) sputter_fluxsub();
   if (i2.IERG > 0 || i2.NERG > 0) tiontgas(1);

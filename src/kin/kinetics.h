@@ -2,15 +2,19 @@
 // clearing and its set-up.
 #pragma once
 
+#include "jexa.h"
+
 namespace duvo {
 
 // One step of the fluid and heavy-species kinetics; sets itself up on its
-// first call (ITER = 1).
-void kinetics();
+// first call (ITER = 1). DENS is run control's density copy, which the step
+// refreshes from the fluid densities.
+void kinetics(DensityCopyArray& DENS);
 // Clears the kinetics accumulators and work arrays at the start of a call.
 void zeroglobal();
-// Set-up of the initial values of the kinetics module.
-void valint();
+// Set-up of the initial values of the kinetics module; the initial densities
+// go into DENS too where the run asks for them.
+void valint(DensityCopyArray& DENS);
 
 // The calling mode of the plasma-chemistry Monte Carlo (IPCMC_MODE) for the
 // run that follows: run control's runs at the end of an iteration (0 none,

@@ -2,6 +2,8 @@
 // per-call electron quantities of the kinetics (called by kinetics).
 #pragma once
 
+#include "jexa.h"
+
 namespace duvo {
 
 // Plasma and material flags, plasma-neighbour counts, face flags, corners,
@@ -12,8 +14,10 @@ void set_stencil();
 bool metal_material(int m);
 // Gas feed and pump points; ICALL is valint's call count, IERR its error flag.
 void set_flow(int ICALL, int& IERR);
-// Initial densities of every species.
-void set_density();
+// Initial densities of every species; the 32-bit copy DENS takes them when
+// the initial conditions are to be looked at (ILOOKINIT) and is scaled with
+// them for a neutral-only start.
+void set_density(DensityCopyArray& DENS);
 // Smooths the density of species ISP over the plasma keeping each region's inventory.
 void smoothkin(int ISP);
 // Radial factors, volumes, potential stencils, masks, electrodes, custom
@@ -44,8 +48,9 @@ void set_eimplicit();
 // point: half the largest RF amplitude of the metals plus the initial Te.
 void start_sheath_voltages();
 // The electron temperature and collision frequency of a kinetics call, and
-// their smoothing.
-void tecolfhv();
+// their smoothing; the photon species take their densities from DENS (zero
+// in both before the photon beam runs).
+void tecolfhv(DensityCopyArray& DENS);
 void smoothtec();
 
 }  // namespace duvo

@@ -28,7 +28,6 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr6.h"
@@ -232,7 +231,7 @@ void smoothkin(int ISP) {
     }
 }
 
-void set_density() {
+void set_density(DensityCopyArray& DENS) {
   trace_call("set_density");
   Workjexi1& i1 = workjexi1;
   Workjexi2& i2 = workjexi2;
@@ -342,7 +341,7 @@ void set_density() {
     for (int s = 1; s <= ns; ++s) {
       if (photon_kind(s)) continue;
       for (int j = 1; j <= nz; ++j)
-        for (int i = 1; i <= nr; ++i) workjexr1.DENS(i, j, s) = static_cast<float>(DEN(i, j, s));
+        for (int i = 1; i <= nr; ++i) DENS(i, j, s) = static_cast<float>(DEN(i, j, s));
     }
 
   // 10. The third body "M" is not transported.
@@ -368,7 +367,7 @@ void set_density() {
       if (i1.ICHARGE(s) == 0) continue;
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) {
-          workjexr1.DENS(i, j, s) *= 1.0e-10f;
+          DENS(i, j, s) *= 1.0e-10f;
           DEN(i, j, s) *= 1.0e-10;
         }
     }

@@ -12,7 +12,6 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
 #include "worktarsel.h"
@@ -54,7 +53,7 @@ void smoothtec() {
   }
 }
 
-void tecolfhv() {
+void tecolfhv(DensityCopyArray& DENS) {
   trace_call("tecolfhv");
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
@@ -105,10 +104,10 @@ void tecolfhv() {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         if (i2.ITER >= i2.IHVBEAM) {
-          DEN(i, j, s) = static_cast<double>(workjexr1.DENS(i, j, s));
+          DEN(i, j, s) = static_cast<double>(DENS(i, j, s));
         } else {
           DEN(i, j, s) = 0.0;
-          workjexr1.DENS(i, j, s) = 0.0f;
+          DENS(i, j, s) = 0.0f;
         }
       }
   }

@@ -206,7 +206,7 @@ void start_sheath_voltages() {
   for (int p = 1; p <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++p) VSHAVG(p) = v0;
 }
 
-void valint() {
+void valint(DensityCopyArray& DENS) {
   trace_call("valint");
   Workjexi1& i1 = workjexi1;
   Workjexi2& i2 = workjexi2;
@@ -254,7 +254,7 @@ void valint() {
   // 9 to 13.
   if (regions > 0 && region_mole_fractions(regions)) error = 1;
   set_flow(ICALLVALINT, error);
-  set_density();
+  set_density(DENS);
   compute_pressure(1);
   set_areamesh();
 

@@ -299,7 +299,7 @@ void solve_case(int IR) {
 
 }  // namespace
 
-void boltzcode() {
+void boltzcode(DensityCopyArray& DENS) {
   trace_call("boltzcode");
   Workjexi2& i2 = workjexi2;
   Quenorworki& qi = quenorworki;
@@ -316,7 +316,7 @@ void boltzcode() {
               "*** NOT WRITING BOLTZ DATA TO VOK.OUT ***");
 
   valint1();
-  valint_boltz();
+  valint_boltz(DENS);
   // The solver numbers the processes as the table path does, superelastic
   // processes included.
   check_for_super();

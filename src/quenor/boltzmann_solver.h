@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/farray.h"
+#include "jexa.h"
 #include "workquenor.h"
 
 namespace duvo {
@@ -176,6 +177,6 @@ void maketable_boltzcode(int MODE);
 void rdaray_boltz();
 
 // --- The driver ---
-void boltzcode();
+void boltzcode(DensityCopyArray& DENS);
 
 }  // namespace duvo

@@ -49,7 +49,7 @@ void require_table_reactions() {
 
 }  // namespace
 
-void quenor() {
+void quenor(DensityCopyArray& DENS) {
   trace_call("quenor");
   Workjexi2& i2 = workjexi2;
 
@@ -57,7 +57,7 @@ void quenor() {
   begin_boltzmann_setup(std::max(static_cast<double>(floor_field_frequency()), workjexd1.FREQ));
 
   valint1();
-  valint_boltz();
+  valint_boltz(DENS);
   check_for_super();
   crossx_boltz();
 

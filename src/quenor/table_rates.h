@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "jexa.h"
 #include "vok/electron_setup.h"
 
 namespace duvo {
@@ -81,8 +82,8 @@ const TableBracket& efinboltz_bracket();
 
 // Gas density of every region, initial density profiles while
 // the fluid kinetics does not supply densities, and the total and total
-// charged densities on every node.
-void valint_boltz();
+// charged densities on every node, all into DENS (run control's copy).
+void valint_boltz(DensityCopyArray& DENS);
 // The process list of every species, superelastic processes included.
 void crossx_boltz();
 // First-iteration electron temperature, collision frequency, conductivity

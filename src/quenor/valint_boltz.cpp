@@ -47,10 +47,9 @@ float wall_distance(int i, int j) {
   return d;
 }
 
-void initial_profiles() {
+void initial_profiles(DensityCopyArray& DENS) {
   const Workjexr2& r2 = workjexr2;
   const Vokworkar1& ar = vokworkar1;
-  auto& DENS = workjexr1.DENS;
   const int nr = mesh_r(), nz = mesh_z();
   std::array<ProfileCentre, 10> c{};
   const int centres = profile_centres(c);
@@ -82,7 +81,7 @@ void initial_profiles() {
 
 }  // namespace
 
-void valint_boltz() {
+void valint_boltz(DensityCopyArray& DENS) {
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
   // The gas density of a region needs its pressure and temperature.
   for (int k = 1; k <= regions; ++k)
@@ -95,11 +94,10 @@ void valint_boltz() {
   if (workjexi2.IKINETICS == 1 && workjexi2.ITER > 1) {
     let_densities_vary();
   } else if (vokworkbi.IDENSVAR == 0) {
-    initial_profiles();
+    initial_profiles(DENS);
   }
 
   // Totals: 1 + every density (sputtered atoms included), 1 + the charged ones.
-  auto& DENS = workjexr1.DENS;
   const int nspec = species_count();
   const int total = nspec + 1, charged = nspec + 2;
   for (int j = 1; j <= mesh_z(); ++j)

@@ -9,11 +9,13 @@
 #include <span>
 
 #include "common/fstring.h"
+#include "jexa.h"
 
 namespace duvo {
 
-// The driver: one call per outer iteration from iteration IRADTRANS on.
-void radiation_trapping();
+// The driver: one call per outer iteration from iteration IRADTRANS on. The
+// photon species' densities go into DENS, run control's density copy.
+void radiation_trapping(DensityCopyArray& DENS);
 
 // Rewrites the escape spectra of every line, of each transition and of all
 // transitions together to radspectrum_tec.pdt.

@@ -574,7 +574,7 @@ void write_radspectrum() {
   close_unit(kSpectrumUnit);
 }
 
-void radiation_trapping() {
+void radiation_trapping(DensityCopyArray& DENS) {
   trace_call("radiation_trapping");
   Workrad& w = workrad;
   const Workjexi2& i2 = workjexi2;
@@ -691,7 +691,7 @@ void radiation_trapping() {
         for (int i = 1; i <= m.nr; ++i) {
           const double V = static_cast<double>(workjexr2.VOLC(i, j));
           const double n = V > 0.0 ? workradtrap.RADTRAP(i, j, t) / (V * density_scale(s) * rw.NRADAVE) : 0.0;
-          workjexr1.DENS(i, j, s) = static_cast<float>(n);
+          DENS(i, j, s) = static_cast<float>(n);
           workkind1.DEN(i, j, s) = n;
         }
     }

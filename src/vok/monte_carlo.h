@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/fstring.h"
+#include "jexa.h"
 #include "jexbig.h"
 
 namespace duvo {
@@ -56,8 +57,9 @@ ProfileCentre profile_centre(int n, float zlo, float zhi);
 int profile_centres(std::array<ProfileCentre, 10>& c);
 
 // Run constants, wall step limits, initial profiles, placement table, time
-// step, process tables, field arrays and the reaction/process maps.
-void valint2();
+// step, process tables, field arrays and the reaction/process maps; the
+// initial profiles go into DENS, run control's density copy.
+void valint2(DensityCopyArray& DENS);
 // The process tables of the run.
 void crossx();
 // The cumulative energy distribution CUMEDF of every plasma cell from its

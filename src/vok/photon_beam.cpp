@@ -162,7 +162,7 @@ float photon_pulse_factor(double TIMERUN, int& II) {
   return f;
 }
 
-void valinthv1(FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG) {
+void valinthv1(FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG, DensityCopyArray& DENS) {
   const Workjexi2& i2 = workjexi2;
   const int ns = species_count();
   const int regions = std::clamp(i2.IREGIONS, 1, IREGIONDIM);
@@ -187,7 +187,6 @@ void valinthv1(FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG) {
       if (z > 0) SPOS(m) += static_cast<float>(XMOLEREG(k, m));
       if (z < 0 || workjexc1.SPNAME(k) == "E") SNEG(m) += static_cast<float>(XMOLEREG(k, m));
     }
-  auto& DENS = workjexr1.DENS;
   for (int k = 1; k <= ns; ++k) {
     const int z = vokworkai.ICHGSP(k);
     const bool photon = std::abs(workjexi1.IHVSPEC(k)) == 1;
@@ -362,7 +361,7 @@ void foeulhv() {
   }
 }
 
-void vokhv(int IVOK, FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG) {
+void vokhv(int IVOK, FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG, DensityCopyArray& DENS) {
   trace_call("vokhv");
   // The loop's order tests run the electron Monte Carlo's double.
   if (electron_monte_carlo_double()) return;
@@ -384,7 +383,7 @@ void vokhv(int IVOK, FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG) {
       }
     }
   }
-  if (i2.ITER == 1) valinthv1(XMOLEREG);
+  if (i2.ITER == 1) valinthv1(XMOLEREG, DENS);
   for (int k = 1; k <= species_count(); ++k) {
     if (workjexi1.IHVSPEC(k) < 1) continue;
     valinthv2(k);
@@ -414,7 +413,6 @@ void vokhv(int IVOK, FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG) {
     run.absorbed = ph.WABSORBED;
     run.ended = ph.WENDED;
     run.alive = live_weight();
-    auto& DENS = workjexr1.DENS;
     for (int j = 1; j <= nz(); ++j)
       for (int i = 1; i <= nr(); ++i) {
         const float V = workjexr2.VOLC(i, j);

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "jexa.h"
 #include "workvok.h"
 
 namespace duvo {
@@ -33,9 +34,9 @@ float photon_pulse_factor(double TIMERUN, int& II);
 
 // First-iteration gas of the photon beam: the mole fractions of the regions
 // (into XMOLEREG, the fluid module's table), the region gas densities and the
-// species densities on the nodes (charged species scaled to the initial
-// electron density, photon species 0).
-void valinthv1(FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG);
+// species densities on the nodes into DENS (charged species scaled to the
+// initial electron density, photon species 0).
+void valinthv1(FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG, DensityCopyArray& DENS);
 // Absorption coefficient HVABS (1/cm) of the gas for photon species ISPEC.
 void rconst_hv(int ISPEC);
 // Sources of one photon run of species ISPEC: the table row, the absorption,

@@ -154,11 +154,10 @@ void rows_and_volume() {
   vokworkbr.XNGASMC(1) = r2.PRES(1) * kDensPerTorrK / r2.TGAS(1);
 }
 
-void initial_densities() {
+void initial_densities(DensityCopyArray& DENS) {
   const Workjexi2& i2 = workjexi2;
   const Workjexr2& r2 = workjexr2;
   const Vokworkar1& ar = vokworkar1;
-  auto& DENS = workjexr1.DENS;
   const int nr = mesh_r(), nz = mesh_z();
   std::array<ProfileCentre, 10> c{};
   const int centres = profile_centres(c);
@@ -188,11 +187,10 @@ void initial_densities() {
   }
 }
 
-void placement_table() {
+void placement_table(const DensityCopyArray& DENS) {
   const Workjexi2& i2 = workjexi2;
   const Workjexr2& r2 = workjexr2;
   Vokworkar1& ar = vokworkar1;
-  const auto& DENS = workjexr1.DENS;
   const int e = i2.IESPEC;
   const int nr = mesh_r(), nz = mesh_z();
   float nemax = 0.0f;
@@ -311,7 +309,7 @@ void store_region_gas_densities(int regions) {
 
 void store_mean_electron_temperature(float TEBAR) { vokworkbr.TEBAR = TEBAR; }
 
-void valint2() {
+void valint2(DensityCopyArray& DENS) {
   const Workjexi2& i2 = workjexi2;
   Vokworkbr& br = vokworkbr;
   br.ECUTSEC = 0.0f;
@@ -323,8 +321,8 @@ void valint2() {
   scales();
   wall_step_limits();
   rows_and_volume();
-  if (vokworkbi.IDENSVAR == 0) initial_densities();
-  placement_table();
+  if (vokworkbi.IDENSVAR == 0) initial_densities(DENS);
+  placement_table(DENS);
   vok_real8.DTMC = vok_real8.FREQMAX > 0.0 ? 1.0 / vok_real8.FREQMAX / std::max(100, i2.ITRF) : 0.0;
   clear_run_tallies();
   crossx();

@@ -296,7 +296,7 @@ std::vector<std::string_view> electron_monte_carlo_files_created(int LAST) {
   return files;
 }
 
-void vok() {
+void vok(DensityCopyArray& DENS) {
   trace_call("vok");
   if (electron_monte_carlo_double()) return;
   Workjexi2& i2 = workjexi2;
@@ -348,7 +348,7 @@ void vok() {
   vok_real8.FREQRF = workjexd1.FREQ;
 
   valint1();
-  valint2();
+  valint2(DENS);
   if ((i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK - 1) || (i2.IHARMONIC != 0 && i2.ITER >= i2.IHARMONIC) ||
       (i2.IST_HARM != 0 && i2.ITER >= i2.IST_HARM - 1))
     set_w2trans();

@@ -265,7 +265,7 @@ void firstitereb() {
       for (int i = 1; i <= nr; ++i) SRCEBMC(i, j, k) = 0.0f;
 }
 
-void vokeb(int IVOK) {
+void vokeb(int IVOK, DensityCopyArray& DENS) {
   trace_call("vokeb");
   // The loop's order tests run the electron Monte Carlo's double.
   if (electron_monte_carlo_double()) return;
@@ -284,7 +284,7 @@ void vokeb(int IVOK) {
     if (i2.ITER == 1) set_random_generators();
     open_report();
     valint1();
-    valint2();
+    valint2(DENS);
   }
   valinteb();
   ebflux_zero_mat();

@@ -82,7 +82,7 @@ void run_steps(int n, F set) {
 
 void end_of_call() {
   int iesonly = 0;
-  cffinal(iesonly, 1);
+  cffinal(iesonly, 1, workjexr1.DENS);
 }
 
 // One boundary point p at node (i, j) on side s.
@@ -369,7 +369,7 @@ TEST(FluidAverages, UniformCurrentLeavesItsNetCurrentAndJouleHeating) {
       }
   });
   int iesonly = 1;
-  cffinal(iesonly, 1);
+  cffinal(iesonly, 1, workjexr1.DENS);
   const double J = kE * (Gi - Ge);
   const double heating = -kE * Ge * E;
   for (int j = 2; j < kNz; ++j)

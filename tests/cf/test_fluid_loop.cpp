@@ -61,7 +61,7 @@ class FluidLoop : public ::testing::Test {
   // One kinetics call, with what it wrote to the terminal.
   std::string call() {
     ::testing::internal::CaptureStdout();
-    coeffsa();
+    coeffsa(workjexr1.DENS);
     return ::testing::internal::GetCapturedStdout();
   }
   ScratchDir dir_;

@@ -126,7 +126,7 @@ TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
     workjexi4.IPRESSTYPE = 1;
     workjexi2.IMAGNETRON = c.magnetron;
     int IESONLY = 0;
-    cffinal(IESONLY, 2);
+    cffinal(IESONLY, 2, workjexr1.DENS);
     EXPECT_NEAR(workkind1.DEN(3, 3, 2) / n, c.factor, 1e-6) << c.ratio;
     EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 1), 1.0e10);  // charged species untouched
   }
@@ -141,7 +141,7 @@ TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
     workjexr2.TGAS(1) = tgas;
     workjexi4.IPRESSTYPE = 3;
     int IESONLY = 0;
-    cffinal(IESONLY, 2);
+    cffinal(IESONLY, 2, workjexr1.DENS);
     EXPECT_NEAR(workkind1.DEN(3, 3, 2) / n, factor, 1e-6) << tgas;
   }
   // A region without set pressure, and the inventory rule without a set-up
@@ -150,18 +150,18 @@ TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
   workjexr2.PRES(1) = 0.0f;
   workjexi4.IPRESSTYPE = 1;
   int IESONLY = 0;
-  cffinal(IESONLY, 2);
+  cffinal(IESONLY, 2, workjexr1.DENS);
   EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 2), 3.0e14);
   fluid_fixture(1.0e10, 3.0e14);
   workjexi4.IPRESSTYPE = 0;
   workjexi4.IFLOW = 1;
   workjexi4.IACCEL_START = 1;
   workjexi4.IACCEL = 5;
-  cffinal(IESONLY, 2);
+  cffinal(IESONLY, 2, workjexr1.DENS);
   EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 2), 3.0e14);
   // With a set-up inventory the region returns to it.
   workkin2.INV0(1) = static_cast<float>(1.5e14 * workkin1.VOLPLASMA);
-  cffinal(IESONLY, 2);
+  cffinal(IESONLY, 2, workjexr1.DENS);
   EXPECT_NEAR(workkind1.DEN(3, 3, 2), 1.5e14, 1e-6 * 1.5e14);
 }
 
@@ -272,7 +272,7 @@ TEST(FluidEndOfCall, PhaseStoresHoldTheFieldOfTheirSlot) {
   workjexi2.ITERREC = 2;
   workjexi2.IRECEND = 5;
   field(2.0);
-  cffinal(IESONLY, 1);
+  cffinal(IESONLY, 1, workjexr1.DENS);
   EXPECT_EQ(workcffields.ERPHASE(2, 3, 3), 46.0);
   EXPECT_EQ(workcffields.EZPHASE(kNr, kNz, 3), -2.0 * kNr * kNz);
 }
@@ -326,7 +326,7 @@ TEST(FluidEndOfCall, ConvergenceSamplesPerRegionAndSlot) {
   workcfdiag.DENLOCAL(1, 1, 2) = 2.0e14f;
   workkind1.DEN(4, 4, 2) = 5.0e14;
   int IESONLY = 0;
-  cffinal(IESONLY, 1);
+  cffinal(IESONLY, 1, workjexr1.DENS);
   EXPECT_FLOAT_EQ(workcfdiag.DENLOCAL(2, 1, 2), 5.0e14f);
   EXPECT_NEAR(workcfdiag.FRACLOCAL(1, 2), (3.0e14 - 2.0e14) / 2.5e14, 1e-6);
   const double mean = (3.0e14 * (kNr * kNz - 1) + 5.0e14) / (kNr * kNz);

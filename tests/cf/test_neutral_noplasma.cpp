@@ -21,6 +21,7 @@
 #include "workjexi3.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(NeutralNoplasma, NoCyclesStillCoverTheTemperatures) {
   workglobal.DENAVE(3, 3, 2) = 4.0e10 * workkind3.TAVESUM;
   workglobal.FLUXZAVE(3, 3, 2) = 5.0e12 * workkind3.TAVESUM;
   CallTraceRecorder trace;
-  neutral_noplasma();
+  neutral_noplasma(workjexr1.DENS);
   EXPECT_EQ(trace.calls(), std::vector<std::string>{"tiontgas(3)"});
   EXPECT_EQ(workjexd1.DT_TGAS, 1.0e-3);
   EXPECT_EQ(w.TSIMTOT, 7.0);
@@ -77,7 +78,7 @@ TEST_F(NeutralNoplasma, NoCyclesStillCoverTheTemperatures) {
   quiet_box();
   workjexd1.DT_NEUTRAL_NOPLASMA = 0.0;
   trace.clear();
-  neutral_noplasma();
+  neutral_noplasma(workjexr1.DENS);
   EXPECT_TRUE(trace.calls().empty());
 }
 
@@ -92,7 +93,7 @@ TEST_F(NeutralNoplasma, CyclesCoverTheInterval) {
   workjexi2.INEUTRAL_NOPLASMA_CYCLES = 32;
   open_unit(4, "kin.pdt", FileStatus::Scratch);  // the interim reports' history
   CallTraceRecorder trace;
-  neutral_noplasma();
+  neutral_noplasma(workjexr1.DENS);
   close_unit(4);
   EXPECT_EQ(count(trace.calls(), "ratesub"), 32);
   EXPECT_EQ(count(trace.calls(), "tiontgas(3)"), 4);
@@ -137,7 +138,7 @@ TEST(NeutralNoplasmaWafer, WaferRowsHoldTheKineticFluxOfTheGasAbove) {
   d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S', IWAFERMAT = 1, CWAFER = 'W'";
   test::start_up(d);
   if (::testing::Test::HasFatalFailure()) return;
-  const test::StepRun set_up = test::run_step(valint);
+  const test::StepRun set_up = test::run_step([] { valint(workjexr1.DENS); });
   ASSERT_EQ(set_up.status, 0) << set_up.error << set_up.report;
   const Workjexi2& i2 = workjexi2;
   ASSERT_NE(i2.IWAFERMAT, 0);
@@ -151,7 +152,7 @@ TEST(NeutralNoplasmaWafer, WaferRowsHoldTheKineticFluxOfTheGasAbove) {
   workjexd1.DT_NEUTRAL_NOPLASMA = 1.0e-8;
   workkind3.TAVESUM = TA;
   coeffs();
-  const test::StepRun r = test::run_step(neutral_noplasma);
+  const test::StepRun r = test::run_step([] { neutral_noplasma(workjexr1.DENS); });
   ASSERT_EQ(r.status, 0) << r.error << r.report;
 
   constexpr double kB = 1.380649e-23, amu = 1.66053907e-27, T = 300.0, M = 39.95;

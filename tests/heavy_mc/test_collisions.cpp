@@ -150,7 +150,7 @@ TEST_F(HeavyCollisions, ChargeExchangeFrequencyIsCrossSectionTimesFlux) {
   reaction(1, 1, 2, 2, 1, sigma * vth);
   chargex();
   int flag[ISPECDIM] = {1};
-  sumcolf(flag, 1);
+  sumcolf(flag, 1, workjexr1.DENS);
   const SpeedLaw law = speed_law(40.0, 100.0, 1.0e12);
   const Workpcmcfreq& f = workpcmcfreq;
   const double n = workjexr1.DENS(2, 2, 2);
@@ -175,7 +175,7 @@ TEST_F(HeavyCollisions, ReactionFrequencyRules) {
     for (int j = 1; j <= 3; ++j) vok_electron_rates.RATEE(i, j, 3) = 700.0f;
   chargex();
   int flag[ISPECDIM] = {1};
-  sumcolf(flag, 1);
+  sumcolf(flag, 1, workjexr1.DENS);
   const SpeedLaw law = speed_law(40.0, 100.0, 300.0);
   const double AP = static_cast<float>(law.g0 / (14506.0 * std::sqrt(300.0 / 40.0)));
   const auto& D = workjexr1.DENS;

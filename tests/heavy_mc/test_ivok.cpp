@@ -320,10 +320,10 @@ TEST_F(IvokBox, LaunchNumbersFollowTheSourceScale) {
   ar_source(5, 5, 1.0e12);
   workkinrates.RATE(7, 7, 1) = 1.0e8;
   workiivok2.NMAX_IVOK(1) = 50;
-  ivok_transport();
+  ivok_transport(workjexr1.DENS);
   EXPECT_EQ(ivok_launched(), 50);
   workiivok2.NMIN_IVOK(1) = 3;
-  ivok_transport();
+  ivok_transport(workjexr1.DENS);
   EXPECT_EQ(ivok_launched(), 53);
 }
 
@@ -333,7 +333,7 @@ TEST_F(IvokBox, UniformSourceWithFastLossHoldsSOverNu) {
   const double k = 1.0e-6, n = 1.0e14, S = 1.0e12;
   uniform_source_with_loss(k, n, S);
   workiivok2.NMAX_IVOK(1) = 300;
-  ivok_transport();
+  ivok_transport(workjexr1.DENS);
   const double expected = S / (k * n);
   EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), expected, 0.02 * expected);
 }
@@ -350,7 +350,7 @@ TEST_F(IvokBox, ThermalNeutralHasTheGasTemperatureAndMeanSpeed) {
   // source, whose speeds the box holds as f(v)/v, weighs little.
   workiivok1.TIMEMAX_IVOK = 2.0e-3f;
   workiivok2.NMAX_IVOK(1) = kChecked ? 1000 : 2000;
-  ivok_transport();
+  ivok_transport(workjexr1.DENS);
   const double kT = kBoltzmannEv * 300.0;
   const double vbar = std::sqrt(8.0 * 1.380649e-23 * 300.0 / (M_PI * 40.0 * 1.66054e-27)) * 100.0;
   EXPECT_NEAR(interior_mean(workiivok4.TEMP_IVOK), kT, 0.02 * kT);
@@ -382,7 +382,7 @@ TEST_F(IvokBox, ColdIonsRelaxToTheGasTemperature) {
         workcfgas.TSPEC(I, J, 3) = 10.0;
       }
     workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 500;
-    ivok_transport();
+    ivok_transport(workjexr1.DENS);
     EXPECT_NEAR(workiivok4.TBIRTH_IVOK(6, 6, 1), 10.0f, 1e-3f);
     const double kT = kBoltzmannEv * 300.0;
     EXPECT_NEAR(away_from_source([](int I, int J) { return workiivok4.TEMP_IVOK(I, J, 1); }), kT, 0.03 * kT);
@@ -403,7 +403,7 @@ TEST_F(IvokBox, ResultsReachTheFluidTemperatureAndFriction) {
   workiivok2.NMAX_IVOK(1) = kChecked ? 200 : 400;
   workkini1.IIVOK_ON = 1;
   EXPECT_EQ(monte_carlo_index(1), 0);  // before the first call: the fluid's own values
-  ivok_transport();
+  ivok_transport(workjexr1.DENS);
   ASSERT_EQ(monte_carlo_index(1), 1);
   EXPECT_EQ(monte_carlo_index(2), 0);
   const double vbar = std::sqrt(8.0 * 1.380649e-23 * 300.0 / (M_PI * 40.0 * 1.66054e-27)) * 100.0;
@@ -458,7 +458,7 @@ TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
     workjexi3.IMESHM(6, 6) = 7;
     workfluidcircuit.FLUXR(5, 6, 1) = -kFlux;
     workfluidcircuit.FLUXZ(6, 5, 1) = -kFlux;
-    ivok_transport();
+    ivok_transport(workjexr1.DENS);
     EXPECT_EQ(ivok_launched(), 40);
     const auto [r, z] = centroid();
     EXPECT_LT(r, 0.5);
@@ -468,7 +468,7 @@ TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
   {
     SCOPED_TRACE("a wall on the left: the face below");
     workjexi3.IMESHM(5, 6) = 5;
-    ivok_transport();
+    ivok_transport(workjexr1.DENS);
     EXPECT_EQ(ivok_launched(), 40);
     const auto [r, z] = centroid();
     EXPECT_NEAR(r, 0.55, 0.02);
@@ -479,7 +479,7 @@ TEST_F(IvokBox, InletCellsLaunchFromTheirFirstPlasmaFace) {
     SCOPED_TRACE("no flux through the face below: the volume source");
     workfluidcircuit.FLUXZ(6, 5, 1) = 0.0;
     ar_source(6, 6, 1.0e12);
-    ivok_transport();
+    ivok_transport(workjexr1.DENS);
     EXPECT_EQ(ivok_launched(), 25);
   }
 }
@@ -548,11 +548,11 @@ TEST_F(IvokBox, AveragingFromTheFirstCall) {
     return t;
   };
   const double expected = S / (k * n);
-  ivok_transport();
+  ivok_transport(workjexr1.DENS);
   EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), 0.5 * expected, 0.02 * expected);
   const double first = edf_total();
   const std::vector<float> kept = workivokedf.EDF;
-  ivok_transport();
+  ivok_transport(workjexr1.DENS);
   EXPECT_NEAR(interior_mean(workiivok4.DENS_IVOK), 0.75 * expected, 0.02 * expected);
   // Nothing of the first tally is cleared; the second adds as much again
   // (each call's total scatters by a few per cent).

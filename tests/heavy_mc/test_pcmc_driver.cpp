@@ -142,7 +142,7 @@ TEST_F(Slab, StatisticsRunsLaunchAQuarterOfTheLargestSource) {
   workjexi2.NPCMCMAX(1) = 1000;
   workkinrates.SRC(2, NZ - 10, 1) = 1.0e6;  // four decades below: the fewest
   workkini2.IPCMC_MODE = 2;
-  pcmcm();
+  pcmcm(workjexr1.DENS);
   EXPECT_EQ(pcmc_last_counts().NL, 250 + 1);
 }
 
@@ -157,7 +157,7 @@ TEST_F(Slab, WallEnergiesFollowTheChargeExchangeLaw) {
     std::filesystem::remove("pcmc.prof");
     const double lambda = s() / ratio;
     charge_exchange(1.0 / (1.0e14 * lambda));
-    pcmcm();
+    pcmcm(workjexr1.DENS);
     const std::vector<double> c = cumulative();
     const double dE = 1.2 * V / 100.0;
     for (const double f : {0.1, 0.25, 0.5, 0.75, 0.9}) {
@@ -196,7 +196,7 @@ class RecordedSlab : public Slab {
 // crossed in some 2 us, far beyond the window of 0.1 us, so every history
 // ends at the window's end and none reaches the wall.
 TEST_F(RecordedSlab, HistoriesEndWithTheWindow) {
-  pcmcm();
+  pcmcm(workjexr1.DENS);
   EXPECT_GT(pcmc_last_counts().NL, 0);
   EXPECT_EQ(tally().first, 0.0);
 }
@@ -216,7 +216,7 @@ TEST_F(RecordedSlab, PulsedSourcesRepeatTheWindowAndWeighItsMean) {
     mean += 1.0e10 * (2 * l - 1) / NP;
   }
   workkinrates.SRC(2, NZ, 1) = 0.0;  // the current source is not used
-  pcmcm();
+  pcmcm(workjexr1.DENS);
   const auto [weight, energy] = tally();
   EXPECT_NEAR(weight * workservicesp1.AREASTAT(1), mean, 1.0e-5 * mean);
   EXPECT_NEAR(energy, 0.5 * V, 0.02 * 0.5 * V);
@@ -251,7 +251,7 @@ TEST_F(Slab, VelocityBoxTalliesTheTimeSpentInIt) {
   check_pcmcvelo();
   ASSERT_EQ(workpcmcvelo.IVDISZMIN_SH, 10);
   ASSERT_EQ(workpcmcvelo.IVDISZMAX_SH, 20);
-  pcmcm();
+  pcmcm(workjexr1.DENS);
   const VelocityBox& b = workpcmcvelo;
   double e = 0.0, v = 0.0, axial = 0.0;
   for (float x : b.EDIST_SH) e += x;
@@ -306,7 +306,7 @@ TEST_F(Slab, SheathAddsItsVoltageAfterItsStart) {
     for (auto& w : workpcmc.DIST) w = 0.0f;
     std::filesystem::remove("pcmc.prof");
     i2.ITER = iter;
-    pcmcm();
+    pcmcm(workjexr1.DENS);
     // Within half an energy bin (1.2 eV) and 1 %.
     EXPECT_NEAR(mean_energy(), Vslab + gain, 0.5 * workpcmc.DE_ION + 0.01 * (Vslab + gain));
   }

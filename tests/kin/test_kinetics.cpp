@@ -25,6 +25,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -35,7 +36,7 @@ class Kinetics : public ::testing::Test {
   void SetUp() override {
     test::start_up(test::kinetics_deck());
     if (HasFatalFailure()) return;
-    ASSERT_EQ(test::run_step(valint).status, 0);
+    ASSERT_EQ(test::run_step([] { valint(workjexr1.DENS); }).status, 0);
     std::filesystem::remove("vavuzeror.scr");
     clear_call_trace();
     // The fluid time loop has its own tests: here it only reports its call.
@@ -51,7 +52,7 @@ class Kinetics : public ::testing::Test {
     workjexi2.ITER = ITER;
     clear_call_trace();
     std::filesystem::remove("kin.pdt");  // each step here is the first of its run
-    const test::StepRun r = test::run_step(kinetics);
+    const test::StepRun r = test::run_step([] { kinetics(workjexr1.DENS); });
     EXPECT_EQ(r.status, 0) << r.error << r.report;
     // The fluid time loop's own calls (its tests follow them) are left out.
     std::vector<std::string> calls = call_trace();

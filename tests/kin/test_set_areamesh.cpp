@@ -30,6 +30,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -324,7 +325,7 @@ TEST_F(AreaMesh, WallEmissionUnderNeutralsChargesTheEmittingWall) {
                              "CSPECSEC_NEUT = 'AR'";
   test::start_up(d);
   if (HasFatalFailure()) return;
-  const test::StepRun r = test::run_step(valint);
+  const test::StepRun r = test::run_step([] { valint(workjexr1.DENS); });
   ASSERT_EQ(r.status, 0) << r.error << r.report;
 
   constexpr double flux = 1.0e16, gamma = 0.2, e = 1.6e-19, dt = 1.0e-9;
@@ -366,7 +367,7 @@ TEST_F(AreaMesh, HarmonicPowersReadTheCurrentOfTheMetalsMaterial) {
   d.groups["DATAIN_MATERIAL"] = "IMETALS = 2, CMETAL = 'Z', 'S', IETRODEM = 0, 3";
   test::start_up(d);
   if (HasFatalFailure()) return;
-  const test::StepRun r = test::run_step(valint);
+  const test::StepRun r = test::run_step([] { valint(workjexr1.DENS); });
   ASSERT_EQ(r.status, 0) << r.error << r.report;
 
   // The currents by frequency (the harmonics of the rf-bias mode).

@@ -18,6 +18,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr6.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -61,7 +62,7 @@ const std::vector<std::string> kBox{"MMMMMMM", "......M", "......M", "......M", 
 
 TEST_F(Density, ChargeIsSharedBySignAndMoleFraction) {
   zone(kBox, {{"AR", 0, 0.999}, {"AR^", 1, 6.0e-4}, {"HE^", 1, 2.0e-4}, {"E", -1, 8.0e-4}, {"CL", 0, 1.0e-11}});
-  ASSERT_EQ(test::run_step(set_density).status, 0);
+  ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
   const auto& D = workkind1.DEN;
   for (int j = 2; j <= 5; ++j)
     for (int i = 1; i <= 6; ++i) {
@@ -84,7 +85,7 @@ TEST_F(Density, ChargeIsSharedBySignAndMoleFraction) {
 // density, never 0/0.
 TEST_F(Density, AbsentSignGivesZeroDensities) {
   zone(kBox, {{"AR", 0, 1.0}, {"AR^", 1, 0.0}, {"E", -1, 1.0e-6}});
-  ASSERT_EQ(test::run_step(set_density).status, 0);
+  ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
   EXPECT_TRUE(finite_everywhere(2));
   EXPECT_EQ(workkind1.DEN(3, 3, 2), 0.0);
   EXPECT_GT(workkind1.DEN(3, 3, 3), 0.0);
@@ -95,7 +96,7 @@ TEST_F(Density, AbsentSignGivesZeroDensities) {
 TEST_F(Density, NoPlasmaInTheFirstColumn) {
   const std::vector<std::string> off_axis{"MMMMMMM", "M.....M", "M.....M", "M.....M", "MMMMMMM"};
   zone(off_axis, {{"AR", 0, 1.0}, {"AR^", 1, 1.0e-6}, {"E", -1, 1.0e-6}});
-  test::StepRun r = test::run_step(set_density);
+  test::StepRun r = test::run_step([] { set_density(workjexr1.DENS); });
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.report.find("ZFALL( 1) = 0: the initial density lobe has no fall length."), std::string::npos)
       << r.report;
@@ -105,7 +106,7 @@ TEST_F(Density, NoPlasmaInTheFirstColumn) {
   workjexr2.ZFALL(1) = 1.0f;
   workjexr2.ZCENTER(1) = 1.0f;
   workjexr2.RCENTER(1) = 1.5f;
-  r = test::run_step(set_density);
+  r = test::run_step([] { set_density(workjexr1.DENS); });
   ASSERT_EQ(r.status, 0) << r.report;
   EXPECT_TRUE(finite_everywhere(2));
   EXPECT_GT(workkind1.DEN(4, 3, 2), 0.0);
@@ -115,7 +116,7 @@ TEST_F(Density, NegativeIonsPairWithTheirNeutralParents) {
   zone(kBox, {{"CL2", 0, 0.5}, {"CL", 0, 0.5}, {"CL-", -1, 1.0e-6}, {"CL2^", 1, 1.0e-6}, {"E", -1, 1.0e-6}});
   workjexi4.IAMBI = 1;
   workjexi4.IAMBI1 = 1;
-  ASSERT_EQ(test::run_step(set_density).status, 0);
+  ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
   EXPECT_EQ(workkini1.NNEGPART, 1);
   EXPECT_EQ(workkini1.INEGPART(3), 2);
   EXPECT_EQ(workkini1.INEGREF, 3);
@@ -125,7 +126,7 @@ TEST_F(Density, NegativeIonsPairWithTheirNeutralParents) {
   zone(kBox, {{"SF6", 0, 1.0}, {"SF6M", -1, 1.0e-6}, {"SF5^", 1, 1.0e-6}, {"E", -1, 1.0e-6}});
   workjexi4.IAMBI = 1;
   workjexi4.IAMBI1 = 1;
-  const test::StepRun r = test::run_step(set_density);
+  const test::StepRun r = test::run_step([] { set_density(workjexr1.DENS); });
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(test::has_block(r.report, {"", "     **** COULD NOT FIND NEUTRAL PARTNER FOR NEGATIVE ION SF6M       ****",
                                          "     **** NEGATIVE ION AND NEUTRAL PARTNER MUST  HAVE FORM \"MB2-\" AND \"MB2\" ****",
@@ -151,18 +152,18 @@ TEST_F(Density, ReactionFlags) {
     workjexd1.RATEC(r) = cases[k].c;
     workjexi1.ISPECNUM(r) = cases[k].special;
   }
-  ASSERT_EQ(test::run_step(set_density).status, 0);
+  ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
   for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(workkini1.IRTYPE(static_cast<int>(k) + 1), cases[k].flag) << k;
 }
 
 // A start without plasma: the charged species keep a trace of 1e-10.
 TEST_F(Density, NeutralOnlyStart) {
   zone(kBox, {{"AR", 0, 1.0}, {"AR^", 1, 1.0e-6}, {"E", -1, 1.0e-6}});
-  ASSERT_EQ(test::run_step(set_density).status, 0);
+  ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
   const double charged = workkind1.DEN(3, 3, 2);
   zone(kBox, {{"AR", 0, 1.0}, {"AR^", 1, 1.0e-6}, {"E", -1, 1.0e-6}});
   workjexi2.INOPLASMA = 1;
-  ASSERT_EQ(test::run_step(set_density).status, 0);
+  ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
   EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 2), charged * 1.0e-10);
   EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 1), static_cast<double>(1.0e15f));
 }

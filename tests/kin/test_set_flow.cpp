@@ -28,6 +28,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -194,7 +195,7 @@ class FlowFaces : public Flow {
     test::write_file("jex.dat", test::argon_mechanism());
     test::start_up(deck(), false);
     if (HasFatalFailure()) return;
-    const test::StepRun r = test::run_step(valint);
+    const test::StepRun r = test::run_step([] { valint(workjexr1.DENS); });
     ASSERT_EQ(r.status, 0) << r.error << r.report;
   }
   // The code letter of the material at node (i, j), '.' for plasma.

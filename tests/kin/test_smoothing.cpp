@@ -113,7 +113,7 @@ TEST_F(Smoothing, RefreshFromTheElectronModule) {
   workkini1.ICOPY(2, 1) = 2;
   workkini1.ICOPY(3, 1) = 2;
   workkini1.ICOPY(4, 1) = 2;
-  tecolfhv();
+  tecolfhv(workjexr1.DENS);
   EXPECT_FLOAT_EQ(workglobal.TEKIN(2, 1), 4.2f);
   EXPECT_FLOAT_EQ(workglobal.TEKIN(4, 3), 10.0f) << "12.4 eV above the upper limit";
   EXPECT_FLOAT_EQ(workglobal.COLFKIN(3, 1), 1.0e5f) << "floored at 1e7 x 0.01 torr";
@@ -165,7 +165,7 @@ TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
         workkind1.DEN(i, j, 1) = i == 2 ? 1.0e10 : 3.0e10;
         if (workjexi1.IPLASMA(i, j)) vok_electron_temperature.TEFL(i, j) = i == 2 ? 2.0 : 5.0;
       }
-    tecolfhv();
+    tecolfhv(workjexr1.DENS);
     for (int j = 2; j <= 3; ++j)
       for (int i = 2; i <= 4; ++i)
         EXPECT_FLOAT_EQ(workcfcharged.NUF(i, j), c.handed ? 4.0e7f : 1.0e5f) << i << " " << j;
@@ -182,11 +182,11 @@ TEST_F(Smoothing, PhotonSpeciesTakeThePhotonBeamDensities) {
   workkind1.DEN(2, 2, 2) = 1.0;
   workkind1.DEN(2, 2, 1) = 5.0;
   workjexi2.ITER = 3;
-  tecolfhv();
+  tecolfhv(workjexr1.DENS);
   EXPECT_EQ(workkind1.DEN(2, 2, 2), 7.0);
   EXPECT_EQ(workkind1.DEN(2, 2, 1), 5.0) << "not a photon species";
   workjexi2.ITER = 2;
-  tecolfhv();
+  tecolfhv(workjexr1.DENS);
   EXPECT_EQ(workkind1.DEN(2, 2, 2), 0.0);
   EXPECT_EQ(workjexr1.DENS(2, 2, 2), 0.0f);
 }

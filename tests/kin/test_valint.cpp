@@ -46,7 +46,7 @@ class Valint : public ::testing::Test {
     test::start_up(test::kinetics_deck());
     if (::testing::Test::HasFatalFailure()) return {};
     options();
-    return test::run_step(valint);
+    return test::run_step([] { valint(workjexr1.DENS); });
   }
   test::ScratchDir dir_;
 };
@@ -58,7 +58,7 @@ TEST_F(Valint, ExampleDensitiesHoldTheRequestedInventory) {
   if (HasFatalFailure()) return;
   test::start_up(Deck{}, false);
   if (HasFatalFailure()) return;
-  const test::StepRun r = test::run_step(valint);
+  const test::StepRun r = test::run_step([] { valint(workjexr1.DENS); });
   ASSERT_EQ(r.status, 0) << r.error << r.report;
 
   // 10 mTorr at 325 K; the mole fractions 1, 1e-6, 1e-6, 1e-6 of the deck

@@ -121,7 +121,7 @@ class ArgonSwarm : public test::SolverState {
     workjexi2.ITER = 1;
     testing::internal::CaptureStdout();
     try {
-      boltzcode();
+      boltzcode(workjexr1.DENS);
     } catch (...) {
       ADD_FAILURE() << "the solver stopped the run:\n" << testing::internal::GetCapturedStdout();
       close_all_units();

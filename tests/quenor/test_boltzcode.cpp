@@ -16,6 +16,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workvok.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -40,7 +41,7 @@ class Driver : public test::SolverState {
     testing::internal::CaptureStdout();
     int status = 0;
     try {
-      boltzcode();
+      boltzcode(workjexr1.DENS);
     } catch (const RunStop& s) {
       status = s.status;
     } catch (...) {

@@ -136,7 +136,7 @@ TEST_F(DeckRuns, TablePathRatesReachTheFluidChemistry) {
     run_program();
     if (HasFatalFailure()) return;
     std::filesystem::remove("jex.out");
-    ASSERT_EQ(test::run_step(valint).status, 0);
+    ASSERT_EQ(test::run_step([] { valint(workjexr1.DENS); }).status, 0);
 
     const Workjexi1& i1 = workjexi1;
     for (int j = 1; j <= i1.IZBINS; ++j)
@@ -147,8 +147,8 @@ TEST_F(DeckRuns, TablePathRatesReachTheFluidChemistry) {
     for (int iter = 1; iter <= 2; ++iter) {
       workjexi2.ITER = iter;
       const test::StepRun run = test::run_step([] {
-        boltzcode();
-        quenor();
+        boltzcode(workjexr1.DENS);
+        quenor(workjexr1.DENS);
       });
       ASSERT_EQ(run.status, 0) << run.error << run.report << run.terminal;
     }

@@ -57,7 +57,7 @@ class TablePath : public test::SolverState {
     workjexi2.ITER = iter;
     testing::internal::CaptureStdout();
     try {
-      quenor();
+      quenor(workjexr1.DENS);
     } catch (...) {
       out_ = testing::internal::GetCapturedStdout();
       throw;
@@ -276,9 +276,9 @@ TEST_F(TablePath, TablesOfTheLastSolverIterationStay) {
     SCOPED_TRACE(iter);
     workjexi2.ITER = iter;
     testing::internal::CaptureStdout();
-    if (iter <= workjexi2.IBOLTZ) boltzcode();
+    if (iter <= workjexi2.IBOLTZ) boltzcode(workjexr1.DENS);
     if (iter == 5) solved = quenorworkr.RATETAB(1, vokworkbi.NPROC + 1, 1);
-    quenor();
+    quenor(workjexr1.DENS);
     testing::internal::GetCapturedStdout();
     if (iter == 5) {
       kept = quenorworkr.RATETAB(1, quenorworki.IRSBOLTZ + 1, 1);

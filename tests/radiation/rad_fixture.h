@@ -98,7 +98,7 @@ class CylinderFixture : public ::testing::Test {
   double single_line_trap_factor(double k0R) {
     reset_all_state();
     build(k0R, 10, 40);
-    radiation_trapping();
+    radiation_trapping(workjexr1.DENS);
     return workrad.TRAPFACTOR(1, 1);
   }
 

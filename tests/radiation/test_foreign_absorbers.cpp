@@ -14,6 +14,7 @@
 #include "radiation/radiation.h"
 #include "workcf.h"
 #include "workrad.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(ForeignAbsorber, EscapeFollowsBeerLambert) {
     SCOPED_TRACE(kf);
     reset_all_state();
     build_with_absorber(1e-4, kf);
-    radiation_trapping();
+    radiation_trapping(workjexr1.DENS);
     const Workrad& w = workrad;
     EXPECT_EQ(w.NABSORB, 1);
     EXPECT_EQ(w.IABSSPEC(1), 3);
@@ -132,7 +133,7 @@ TEST_F(ForeignAbsorber, ThinGasAbsorbsInTheRatioOfOpacities) {
   // by each, the ratio within a few per cent.
   const double k0 = 0.05 / kRadius, kf = 0.05;
   build_with_absorber(k0 * kRadius, kf, 1000);
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   const Workrad& w = workrad;
   const double ratio = w.WABSFOREIGN / w.WABSLINE;
   const double expected = std::sqrt(2.0) * kf / k0;
@@ -142,7 +143,7 @@ TEST_F(ForeignAbsorber, ThinGasAbsorbsInTheRatioOfOpacities) {
 
   reset_all_state();
   build(k0 * kRadius, 4, 4);
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   EXPECT_EQ(workrad.NABSORB, 0);
   EXPECT_EQ(workrad.WABSFOREIGN, 0.0);
   EXPECT_EQ(workrad.XKFMAX, 1e-30);

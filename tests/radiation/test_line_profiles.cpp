@@ -9,6 +9,7 @@
 #include "rad_fixture.h"
 #include "radiation/radiation.h"
 #include "workrad.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace line_profile_cases {
@@ -121,7 +122,7 @@ TEST(BandEscape, LimitsOfTheShareLeftOut) {
 // Doppler width; outside the band the edge value.
 TEST_F(CylinderFixture, InterpolationClampsOutsideTheBand) {
   build(0.5, 10, 1, 1.0);  // no launching cell: the tables only
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   const Workrad& w = workrad;
   const double D = w.DOPW(3, 5, 1);
   const LineProfile centre = voight_interp(1, 3, 5, w.XNU0(1));

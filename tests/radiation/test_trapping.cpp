@@ -18,6 +18,7 @@
 #include "workjexfields.h"
 #include "workkin.h"
 #include "workrad.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace trapping_cases {
@@ -48,7 +49,7 @@ TEST_F(CylinderFixture, HolsteinTrapFactorOfALongCylinder) {
     reset_all_state();
     build(depths[c], kPhotons, 4 * kPhotons);
     const auto t0 = std::chrono::steady_clock::now();
-    radiation_trapping();
+    radiation_trapping(workjexr1.DENS);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const Workrad& w = workrad;
     const double k0R = w.XKAPMAX(1) * kRadius;
@@ -83,7 +84,7 @@ TEST_F(CylinderFixture, CutLorentzWingsLoseEscapeAndTheReportSaysSo) {
   workjexd8.XKSAMECOL(1) *= 2.0 * c * M_PI * doppler_width() / test::kLineCollisions;
   workjexi10.IWLDOP = 2000;
   workjexi10.IVPNTS = 1001;
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   const Workrad& w = workrad;
   EXPECT_NEAR(w.XKAPMAX(1) * kRadius / k0R, 1.0, 0.02) << "the Lorentz line's centre";
   const double holstein = 1.115 / std::sqrt(M_PI * k0R);
@@ -93,7 +94,7 @@ TEST_F(CylinderFixture, CutLorentzWingsLoseEscapeAndTheReportSaysSo) {
               escape / holstein, 1.0 - b.share, static_cast<long long>(w.NLAUNCHED(1, 1)));
   EXPECT_LT(escape / holstein, 0.85);
   EXPECT_NEAR(escape / holstein, 1.0 - b.share, 0.15);
-  radiation_trapping();  // the notice is not repeated
+  radiation_trapping(workjexr1.DENS);  // the notice is not repeated
   const std::string text = report();
   const std::size_t at = text.find("***** NOTICE *****");
   ASSERT_NE(at, std::string::npos);
@@ -111,7 +112,7 @@ TEST_F(CylinderFixture, CutLorentzWingsLoseEscapeAndTheReportSaysSo) {
 // never reported below it).
 TEST_F(CylinderFixture, OpticallyThinGasHasTrapFactorOne) {
   build(1e-4, 10, 20);
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   const Workrad& w = workrad;
   EXPECT_GT(w.NLAUNCHED(1, 1), 2000);
   EXPECT_LE(w.NABSORPTIONS, 3) << "about one in 1e4 photons is absorbed";
@@ -131,7 +132,7 @@ TEST_F(CylinderFixture, OpticallyThinGasHasTrapFactorOne) {
 TEST_F(CylinderFixture, NoLaunchingCellGivesTheNaturalRate) {
   build(100.0, 2, 8, 900.0);
   workjexd1.RATEA(1) = 5.0;
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   EXPECT_EQ(workrad.NLAUNCHED(1, 1), 0);
   EXPECT_EQ(workjexd1.RATEA(1), 1.0 / kLifetime);
   EXPECT_EQ(workrad.TRAPFACTOR(1, 1), 1.0);
@@ -154,7 +155,7 @@ TEST_F(CylinderFixture, EveryPhotonQuenchedLeavesTheMechanismAlone) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) workkinrates.RATE(i, j, 2) = 1e30;
   workjexd1.RATEA(1) = 5.0;
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   EXPECT_GT(workrad.NLAUNCHED(1, 1), 0);
   EXPECT_EQ(workrad.NQUENCH(1), 1);
   EXPECT_EQ(workrad.TRAPFACTOR(1, 1), 0.0);
@@ -170,7 +171,7 @@ TEST_F(CylinderFixture, ReplacementIterationAndLineWithoutLowerLevel) {
   build(100.0, 1, 1);
   workjexi10.IRAD_REPLACE = 1;
   workjexd1.RATEA(1) = 5.0;
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   EXPECT_EQ(workjexd1.RATEA(1), 5.0) << "iteration 1 only reports";
   EXPECT_GT(workrad.TRAPFACTOR(1, 1), 10.0);
 
@@ -178,7 +179,7 @@ TEST_F(CylinderFixture, ReplacementIterationAndLineWithoutLowerLevel) {
   build(100.0, 1, 1);
   workjexc8.CLO(1) = "-";
   workjexd1.RATEA(1) = 5.0;
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   EXPECT_EQ(workrad.ILOWERLINE(1), 0);
   EXPECT_EQ(workrad.IRADREACT(1), 0);
   EXPECT_EQ(workjexd1.RATEA(1), 5.0);
@@ -194,7 +195,7 @@ TEST_F(CylinderFixture, RedistributionDrawsTheLocalProfile) {
   build(100.0, 1, 1);
   workjexi10.IVPNTS = 1001;
   workjexi10.IWLDOP = 5;
-  radiation_trapping();  // the tables of the cell
+  radiation_trapping(workjexr1.DENS);  // the tables of the cell
   const Workrad& w = workrad;
   const double D = w.DOPW(4, 6, 1), nu0 = w.XNU0(1);
   const int n = 40000;
@@ -236,7 +237,7 @@ TEST_F(CylinderFixture, EscapeBinsAndPhotoElectronSources) {
       workkin2.GAMSECP(i, j) = 0.1f;
       workjexr2.AREARM(i, j) = workjexr2.AREARP(i, j) = workjexr2.AREAZ(i, j) = 2.0f;
     }
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   Workrad& w = workrad;
   double escaped = 0.0, sources = 0.0;
   for (int v = 1; v <= workjexi10.IVPNTS; ++v) escaped += w.SPECTALLY(v, 1, 1);
@@ -271,7 +272,7 @@ TEST_F(CylinderFixture, HyperfineComponentsTrapApartOrTogether) {
     workjexd8.XFREQHFS(1) = -0.5 * shift_widths * doppler_width();
     workjexd8.XFREQHFS(2) = 0.5 * shift_widths * doppler_width();
     workjexr8.HFSABUN(1) = workjexr8.HFSABUN(2) = 0.5f;
-    radiation_trapping();
+    radiation_trapping(workjexr1.DENS);
     const Workrad& w = workrad;
     EXPECT_GT(w.NLAUNCHED(2, 1), 0);
     EXPECT_GT(w.NLAUNCHED(3, 1), 0);
@@ -316,7 +317,7 @@ TEST_F(CylinderFixture, RatesAndTalliesAveragedFromIRAD_AVE) {
     Calls c{};
     for (int call = 0; call < calls; ++call) {
       workjexi2.ITER = 2 + call;
-      radiation_trapping();
+      radiation_trapping(workjexr1.DENS);
       c.rate[call] = workjexd1.RATEA(1);
     }
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
@@ -349,7 +350,7 @@ TEST_F(CylinderFixture, RatesAndTalliesAveragedFromIRAD_AVE) {
   workrad.RRC_AVE(1) = 3.0 * single.rate[0] * 0.5;
   workrad.INUMRRCAVE(1) = 3;
   workrad.INUMRRCAVE0 = 1;
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   EXPECT_NEAR(workjexd1.RATEA(1), (1.5 * single.rate[0] + single.rate[0]) / 4.0, 1e-12 * single.rate[0]);
 }
 
@@ -360,7 +361,7 @@ TEST_F(CylinderFixture, PhotonSpeciesDensity) {
   workjexi4.ISNUM = 3;
   workjexc1.SPNAME(3) = "HV1048g";
   workjexc8.CHVTRANS(1) = "HV1048";
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   EXPECT_EQ(workrad.IPHOTKIN(1), 3);
   double total = 0.0;
   for (int j = 2; j <= workjexi1.IZBINS - 1; ++j)
@@ -410,7 +411,7 @@ TEST_F(CylinderFixture, IsotopeLinesTrapApartOrTogether) {
           workjexr1.DENS(i, j, s + 2) = workjexr1.DENS(i, j, s);
           workcfgas.TSPEC(i, j, s + 2) = kTemperature;
         }
-    radiation_trapping();
+    radiation_trapping(workjexr1.DENS);
     EXPECT_GT(workrad.NLAUNCHED(2, 1), 0);
     return std::pair{workrad.TRAPFACTOR(1, 1), workrad.TRAPFACTOR(2, 1)};
   };
@@ -435,7 +436,7 @@ TEST_F(CylinderFixture, MissingRadiativeReactionStops) {
   workjexi4.ISNUM = 3;
   workjexc1.SPNAME(3) = "AR^";
   try {
-    radiation_trapping();
+    radiation_trapping(workjexr1.DENS);
     FAIL() << "no stop";
   } catch (const RunStop& s) {
     EXPECT_EQ(s.status, 1);

@@ -19,6 +19,7 @@
 #include "workrad.h"
 #include "workservices.h"
 #include "worksf.h"
+#include "workjexr1.h"
 
 namespace duvo {
 namespace {
@@ -88,7 +89,7 @@ class WallFluxes : public CylinderFixture {
 TEST_F(WallFluxes, SurfacePointsReceiveEveryEscapedPhotonSymmetrically) {
   build_line();
   wall_surface_path();
-  radiation_trapping();
+  radiation_trapping(workjexr1.DENS);
   const Worksfi1& sf = worksfi1;
   const auto& F = worksfd1.PHOTFLUX_SF;
   double total = 0.0, bottom = 0.0, top = 0.0, lower_side = 0.0, upper_side = 0.0;
@@ -141,7 +142,7 @@ TEST_F(WallFluxes, StatisticsMaterialTalliesEveryEscapedPhoton) {
     workpcmc.DE_NEUT = 1.0f;
     workpcmc.DTH_NEUT = 0.032f;  // 50 bins cover a right angle
     workpcmc.DIST(1, 1, 1, 1, 1) = 7.0f;  // a leftover of an earlier call
-    radiation_trapping();
+    radiation_trapping(workjexr1.DENS);
     EXPECT_EQ(workrad.IRAD_PCMC(1), 1);
     EXPECT_EQ(workrad.IPCMC_RAD(1), 1);
     double tally = 0.0;
@@ -180,7 +181,7 @@ TEST_F(WallFluxes, PhotoElectronFluxReachesTheSurfaceChargingAndTheElectrodeCurr
       }
     for (int c = 0; c < calls; ++c) {
       i2.ITER = 2 + c;
-      radiation_trapping();
+      radiation_trapping(workjexr1.DENS);
     }
     EXPECT_EQ(workradwall.NRADAVE, calls);
     // The surface charging over every wall cell next to the gas.

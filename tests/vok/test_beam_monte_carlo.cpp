@@ -130,7 +130,7 @@ TEST_F(BeamMonteCarlo, BeamAcrossAGasFreeGapHoldsTheTransitTimeCount) {
   test::ScratchDir dir;
   write_beam_run("1.0E-12", 0, 0, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 1.0E5");
   start_up(1, 1);
-  const auto run = test::run_step([] { vokeb(-1); });
+  const auto run = test::run_step([] { vokeb(-1, workjexr1.DENS); });
   ASSERT_EQ(run.status, 0) << run.error << run.report;
   const BeamBalance& B = beam_balance();
   const double c = 2.99792458e10, mc2 = 510998.95;
@@ -172,7 +172,7 @@ TEST_F(BeamMonteCarlo, LaunchedWeightIsWallPlusCutoffPlusAlive) {
   test::ScratchDir dir;
   write_beam_run("0.05", 0, 0, "IEBEAM = 1, CEBEAM = 'B', EBCUR = 1.0E-3, EBENG = 100.0");
   start_up(1, 1);
-  const auto run = test::run_step([] { vokeb(-1); });
+  const auto run = test::run_step([] { vokeb(-1, workjexr1.DENS); });
   ASSERT_EQ(run.status, 0) << run.error << run.report;
   const BeamBalance& B = beam_balance();
   EXPECT_GT(B.cutoff, 0.0);
@@ -220,7 +220,7 @@ TEST_F(BeamMonteCarlo, EnergyLedgerClosesAndThickTargetCostsAnIonPairsEnergy) {
       for (int i = 1; i <= workjexi1.IRBINS; ++i)
         workjexr1.DENS(i, j, 1) = workjexi1.IPLASMA(i, j) != 0 ? static_cast<float>(n) : 0.0f;
     set_random_generators();
-    const auto run = test::run_step([] { vokeb(-1); });
+    const auto run = test::run_step([] { vokeb(-1, workjexr1.DENS); });
     ASSERT_EQ(run.status, 0) << run.error << run.report;
     const BeamBalance& B = beam_balance();
     const double in = 1.0e-3 / 1.6e-19 * c.E0;
@@ -255,7 +255,7 @@ TEST_F(BeamMonteCarlo, FirstOfSeveralKineticsIterationsPushesNothing) {
   workjexi2.IWVOK = 5;
   workjexi2.IWVOK_ITER = 3;
   vok_cell_results.EBRATE(3, 3, 1) = 7.0f;
-  const auto run = test::run_step([] { vokeb(-1); });
+  const auto run = test::run_step([] { vokeb(-1, workjexr1.DENS); });
   ASSERT_EQ(run.status, 0) << run.error << run.report;
   const std::string report = test::read_file("VOK.OUT");
   EXPECT_NE(report.find("     MAXIMUM INDEX=       0 (IPARTMAX=  60000)"), std::string::npos) << report;
@@ -456,7 +456,7 @@ TEST_F(BeamMonteCarlo, LateFirstWriteAppendsWithoutHeader) {
   std::vector<std::size_t> sizes;
   for (int it = 1; it <= 5; ++it) {
     workjexi2.ITER = it;
-    const auto run = test::run_step([] { vokeb(-1); });
+    const auto run = test::run_step([] { vokeb(-1, workjexr1.DENS); });
     ASSERT_EQ(run.status, 0) << run.error << run.report;
     sizes.push_back(test::read_file("VOKEB.PDT").size());
   }
@@ -487,7 +487,7 @@ TEST_F(BeamMonteCarlo, DistributionFileAgainstGfortran) {
   workjexi2.IWVOK_ITER = 3;
   for (int it = 1; it <= 5; ++it) {
     workjexi2.ITER = it;
-    const auto run = test::run_step([] { vokeb(-1); });
+    const auto run = test::run_step([] { vokeb(-1, workjexr1.DENS); });
     ASSERT_EQ(run.status, 0) << run.error << run.report;
   }
   ASSERT_EQ(beam_balance().launched, 0.0);

@@ -130,7 +130,7 @@ TEST_F(MonteCarloRuns, SeedModeFirstIteration) {
   // The start-up is the producer; the first of two iterations consumes it.
   workjexi2.ITERATIONS = 2;
   workjexi2.ITER = 1;
-  const auto run = test::run_step(vok);
+  const auto run = test::run_step([] { vok(workjexr1.DENS); });
   ASSERT_EQ(run.status, 0) << run.error << run.report << run.terminal;
 
   const std::string report = test::read_file("VOK.OUT");
@@ -171,13 +171,13 @@ TEST_F(MonteCarloRuns, SeedModeFirstIteration) {
   // A single iteration is no seed mode: the electrons are advanced and the
   // final summary written.
   workjexi2.ITERATIONS = 1;
-  const auto single = test::run_step(vok);
+  const auto single = test::run_step([] { vok(workjexr1.DENS); });
   ASSERT_EQ(single.status, 0) << single.error << single.report;
   EXPECT_NE(test::read_file("VOK.OUT").find("FINAL VALUES"), std::string::npos);
 
   // A report interval that is not positive would never end the advance.
   workjexr4.DTREPORT = 0.0f;
-  const auto stuck = test::run_step(vok);
+  const auto stuck = test::run_step([] { vok(workjexr1.DENS); });
   EXPECT_EQ(stuck.status, 1);
   EXPECT_NE(stuck.report.find("DTREPORT =  0.000E+00: the electron Monte Carlo needs a positive report interval"),
             std::string::npos)
@@ -809,7 +809,7 @@ TEST_F(MonteCarloRuns, RunTimesAlignToWholePeriods) {
   ASSERT_EQ(run_program(error), 0) << error << test::read_file("jex.out");
   workjexi2.ITERATIONS = 1;
   workjexi2.ITER = 1;
-  const auto run = test::run_step(vok);
+  const auto run = test::run_step([] { vok(workjexr1.DENS); });
   ASSERT_EQ(run.status, 0) << run.error << run.report;
   EXPECT_FLOAT_EQ(workjexr4.TEND, 1.0e-5f) << "ten periods stay ten";
   EXPECT_FLOAT_EQ(workjexr4.TENDITER, 1.1e-5f);

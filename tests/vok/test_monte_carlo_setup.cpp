@@ -291,7 +291,7 @@ TEST_F(MonteCarloSetup, RunConstantsStepLimitsAndPlacement) {
   workjexr4.COLFREQMAX = 1.0e20f;
   vok_real8.FREQMAX = 13.56e6;
   i2.ITRF = 50;
-  valint2();
+  valint2(workjexr1.DENS);
   const Vokworkar1& ar = vokworkar1;
   EXPECT_FLOAT_EQ(workjexr2.DR, 0.2f);
   // Column 60 is next to the wall: k = 1 at 0.2 cm.
@@ -325,7 +325,7 @@ TEST_F(MonteCarloSetup, RunConstantsStepLimitsAndPlacement) {
   // that floor. Shares of the first cell (r = 0, annulus 0..0.1 cm) and the
   // last (r = 11.8 cm, annulus 11.7..11.9 cm) of the placement total.
   workjexr2.RFALL(1) = 2.0f;
-  valint2();
+  valint2(workjexr1.DENS);
   ASSERT_EQ(vokworkbi.NPLCELL, cells);
   const float top = DENS(1, 6, 2);
   EXPECT_LT(DENS(60, 10, 2), top / 2500.0f);
@@ -334,7 +334,7 @@ TEST_F(MonteCarloSetup, RunConstantsStepLimitsAndPlacement) {
   const float expected = (top / 2500.0f) * (11.9f * 11.9f - 11.7f * 11.7f) / (DENS(1, 1, 2) * 0.1f * 0.1f);
   EXPECT_NEAR(last / first, expected, 1e-3f * expected);
   i2.ITRF = 200;
-  valint2();
+  valint2(workjexr1.DENS);
   EXPECT_NEAR(vok_real8.DTMC * 13.56e6, 1.0 / 200.0, 1e-12);
 
   // A spacing the mesh reader took from a window extent (RADIUST), one float

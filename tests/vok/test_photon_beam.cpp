@@ -160,7 +160,7 @@ double row_density(int j, double W) {
 // IHVBEAM) on the Boltzmann path; returns the run's status.
 int run_beam(int iter) {
   workjexi2.ITER = iter;
-  return test::run_step([] { vokhv(-1, workkind1.XMOLEREG); }).status;
+  return test::run_step([] { vokhv(-1, workkind1.XMOLEREG, workjexr1.DENS); }).status;
 }
 
 // --- independent checks ---
@@ -515,7 +515,7 @@ TEST_F(PhotonBeam, FirstIterationGas) {
   workjexr4.XNEINITR(1) = 0.0f;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) workjexr1.DENS(i, j, hv) = 7.0f;
-  ASSERT_EQ(test::run_step([] { valinthv1(workkind1.XMOLEREG); }).status, 0);
+  ASSERT_EQ(test::run_step([] { valinthv1(workkind1.XMOLEREG, workjexr1.DENS); }).status, 0);
   const float gas = 9.654e18f * 0.001f / 300.0f;
   EXPECT_FLOAT_EQ(vokworkbr.XNGASMC(1), gas);
   EXPECT_EQ(workjexr4.XNEINITR(1), 1.0e10f);
@@ -537,7 +537,7 @@ TEST_F(PhotonBeam, FirstIterationGas) {
     for (int i = 1; i <= workjexi1.IRBINS; ++i) EXPECT_EQ(workjexr1.DENS(i, j, hv), 0.0f);
   // No positive species: the ion's density is 0, not 0/0.
   workjexr1.XMOLE_NAM(2, 1) = 0.0f;
-  ASSERT_EQ(test::run_step([] { valinthv1(workkind1.XMOLEREG); }).status, 0);
+  ASSERT_EQ(test::run_step([] { valinthv1(workkind1.XMOLEREG, workjexr1.DENS); }).status, 0);
   EXPECT_EQ(workjexr1.DENS(3, 3, ion), 0.0f);
   EXPECT_FLOAT_EQ(workjexr1.DENS(3, 3, e), 1.0e10f);
 }
@@ -586,7 +586,7 @@ TEST_F(PhotonBeam, BulkElectronStoreKept) {
   }
   const auto before = std::make_unique<VokStore>(st);
   workjexi2.ITER = 2;
-  ASSERT_EQ(test::run_step([] { vokhv(1, workkind1.XMOLEREG); }).status, 0);
+  ASSERT_EQ(test::run_step([] { vokhv(1, workkind1.XMOLEREG, workjexr1.DENS); }).status, 0);
   EXPECT_EQ(st.NPUSED, before->NPUSED);
   EXPECT_EQ(st.NLIVE, before->NLIVE);
   for (int p = 1; p <= 700; ++p) {
@@ -669,7 +669,7 @@ TEST_F(PhotonBeam, BadInputStopsTheStartUp) {
   fill_argon(1.0e15f);
   const auto r = test::run_step([] {
     workjexi2.ITER = 2;
-    vokhv(-1, workkind1.XMOLEREG);
+    vokhv(-1, workkind1.XMOLEREG, workjexr1.DENS);
   });
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.report.find("has no emitting face"), std::string::npos) << r.report;
@@ -683,7 +683,7 @@ TEST_F(PhotonBeam, BadInputStopsTheStartUp) {
   workjexi2.IPINITHVB = 0;
   workjexi2.IPINITEB = 0;
   workjexi2.IPINIT = 0;
-  const auto q = test::run_step([] { vokhv(-1, workkind1.XMOLEREG); });
+  const auto q = test::run_step([] { vokhv(-1, workkind1.XMOLEREG, workjexr1.DENS); });
   ASSERT_EQ(q.status, 0);
   EXPECT_NE(q.report.find("launches no photon"), std::string::npos) << q.report;
   EXPECT_GT(photon_run().faces, 0);

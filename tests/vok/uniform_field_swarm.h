@@ -97,7 +97,7 @@ class UniformFieldSwarm : public ::testing::Test {
     workjexi2.ITER = 1;
     set_random_generators();
     valint1();
-    valint2();
+    valint2(workjexr1.DENS);
   }
 
   // N electrons at the centre of the plasma zone in a field E/N = td along
