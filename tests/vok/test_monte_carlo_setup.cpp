@@ -345,7 +345,7 @@ TEST_F(MonteCarloSetup, RunConstantsStepLimitsAndPlacement) {
   workjexr2.DR = dr;
   workjexr4.RADIUS = 60.0f * dr;
   ASSERT_NE(workjexr4.RADIUS / 60.0f, dr);
-  valint2();
+  valint2(workjexr1.DENS);
   EXPECT_EQ(workjexr2.DR, dr);
   EXPECT_EQ(vokworkbr.HALFDR, dr / 2.0f);
 }
