@@ -20,6 +20,7 @@
 #include "workjexi2.h"
 #include "workkin.h"
 #include "workquenor.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -89,7 +90,7 @@ template <class Bracket>
 void table_frequencies(Bracket&& bracket) {
   if (!listed) list_table_reactions();
   const Workjexi1& i1 = workjexi1;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   auto& RATEE = electron_impact_frequencies();
   const auto& TEL = workjexd1.TEFL;
   const auto& DEN = workkind1.DEN;
