@@ -17,6 +17,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -133,7 +134,7 @@ void accelerate() {
   const bool emom = workkini1.IEMOM_ON == 1;
   if (i2.IMOM != 0 || emom)
     for (int k = 1; k <= nspec; ++k)
-      if (i1.ICHARGE(k) != 0 && (k != i2.IESPEC || emom)) rescale_fluxes(k);
+      if (i1.ICHARGE(k) != 0 && (k != electron_species() || emom)) rescale_fluxes(k);
   if (i2.NMOM != 0 && i2.ITER >= i2.NMOM)
     for (int k = 1; k <= nspec; ++k)
       if (i1.ICHARGE(k) == 0) rescale_fluxes(k);

@@ -26,6 +26,7 @@
 #include "workjexr6.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -101,7 +102,7 @@ void ambi_sheath() {
   auto& sh = workcfcharged;
   const auto& n = workkind1.DEN;
   const auto& fl = workfluidcircuit;
-  const int ie = workjexi2.IESPEC;
+  const int ie = electron_species();
   constexpr double ECHG = 1.6022e-19, AMU = 1.66057e-27;
   const double twopi = static_cast<double>(6.2831855f);  // 2 pi in single precision
   for (int b = 1; b <= std::clamp(i3.NBNDPT, 0, IPATHDIM); ++b) {
@@ -210,7 +211,7 @@ void ambi_fac() {
             k1.CONDW_JM(i, j) * 0.5 * fsum(c.DIFZ(i, j, k), c.DIFZ(i, j - 1, k)) * (n(i, j - 1, k) - n(i, j, k));
         k2.SORSRC(i, j) = (k2.SORSRC(i, j) + f2 * (div + workkinrates.SRC(i, j, k))) * workjexi1.IPLASMA(i, j);
       }
-    if (k == workjexi2.IESPEC && sheath) correct_ambi_sheath(workjexi2.IESPEC);
+    if (k == electron_species() && sheath) correct_ambi_sheath(electron_species());
   }
   normalise(nr, nz, false);
   first_build();
@@ -316,7 +317,7 @@ void ambi_fac_bf() {
       }
   }
 
-  if (sheath) correct_ambi_sheath(workjexi2.IESPEC);
+  if (sheath) correct_ambi_sheath(electron_species());
   normalise(nr, nz, true);
   first_build();
 }

@@ -26,6 +26,7 @@
 #include "workjexr5.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -180,7 +181,7 @@ void aveprint() {
 
   double pe = 0.0;
   if (i2.IRIE != 0 && i2.ITER >= std::abs(i2.IRIE)) {
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     const float fe = static_cast<float>(i1.ICHARGE(e)) * 8.0e-20f;
     for (int j = 1; j <= IZBINS - 1; ++j)
       for (int i = 1; i <= IRBINS - 1; ++i)

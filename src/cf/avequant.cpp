@@ -29,6 +29,7 @@
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -105,7 +106,7 @@ void ion_power(double dt, double rf_factor) {
   Workglobal& g = workglobal;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   for (int k = 1; k <= nspec; ++k) {
-    if (i1.ICHARGE(k) == 0 || k == workjexi2.IESPEC) continue;
+    if (i1.ICHARGE(k) == 0 || k == electron_species()) continue;
     const float f = static_cast<float>(i1.ICHARGE(k)) * 8.0e-20f;
     for (int j = 1; j <= i1.IZBINS - 1; ++j)
       for (int i = 1; i <= i1.IRBINS - 1; ++i) {
@@ -206,7 +207,7 @@ void wafer_fluxes(double dt, int ITER) {
   const WaferFluxView wafer = wafer_flux_view();
   for (int k = 1; k <= nspec; ++k) {
     if (workjexi5.ITRANSP(k) == 0) continue;
-    const WaferWeights w = wafer_weights(i1.ICHARGE(k), k == i2.IESPEC, momentum);
+    const WaferWeights w = wafer_weights(i1.ICHARGE(k), k == electron_species(), momentum);
     for (int p = first; p <= last; ++p) {
       const int i = i3.IPFLUXA(p, 1);
       const int j = i3.IPFLUXA(p, 2);
@@ -385,7 +386,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   workcfloop.IAVERAGING = window ? 1 : 0;
   if (window) {
     k3.TAVESUM += dt;
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     parallel_for(i2.IZMIN, i2.IZMAX, [&](int j) {
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) {
         g.ERAVE(i, j) += k2.ER(i, j) * dt;
@@ -430,7 +431,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
   if (!(k3.TCALL > DTKIN - period)) return;
   if (rf) {
     k3.TPOWSUM += dt;
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     if (e >= 1 && e <= nspec) {
       const float fe = static_cast<float>(i1.ICHARGE(e)) * 8.0e-20f;
       parallel_for(1, IZBINS - 1, [&](int j) {

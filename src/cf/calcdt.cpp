@@ -20,6 +20,7 @@
 #include "work_maxwell.h"
 #include "workkin.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -156,7 +157,7 @@ void calcdt(int& ITREC, int& IHIT, double XFAC, int /*NTRY*/) {
     k3.DTLIM = std::min({k3.DTDIEL / k2.FACDEFF, dtmax, k3.DTRFMAX});
 
     // Courant limit: the electrons are left out in the ambipolar window.
-    const int skip = k1.IAMBI_ON == 1 ? i2.IESPEC : 0;
+    const int skip = k1.IAMBI_ON == 1 ? electron_species() : 0;
     k3.DTCOUR = courant_limit([skip](int k) { return k != skip; }, true);
     k3.DTCOUR = std::min({k3.DTCOUR, dtmax, k3.DTRFMAX});
 

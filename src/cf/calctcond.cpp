@@ -20,6 +20,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 namespace {
@@ -66,7 +67,7 @@ bool calctcond(int& u, int& FLAG) {
   std::array<int, ISPECDIM> partners{};
   int npartners = 0;
   for (int k = 1; k <= nspec; ++k) {
-    if (k == workjexi2.IESPEC) continue;
+    if (k == electron_species()) continue;
     if (workkind3.XMOLFR(u) + workkind3.XMOLFR(k) < workjexd2.XMOLEF_TG) continue;
     partners[static_cast<std::size_t>(npartners++)] = k;
   }

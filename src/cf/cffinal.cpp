@@ -49,6 +49,7 @@
 #include "workrad.h"
 #include "workpulse.h"
 #include "worktarsel.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -295,7 +296,7 @@ void boundary_point_averages(double tave) {
   const int npts = std::clamp(i3.IPATHLOCSA, 0, IPATHDIM);
   const double f = static_cast<double>(constants::PIHALF_F) / tave;
   const auto amplitude = [f](float& v) { v = static_cast<float>(static_cast<double>(v) * f); };
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   for (int m = 1; m <= npts; ++m) {
     amplitude(sh.ICONDAVE(m));
     amplitude(sh.ITOTAVE(m));
@@ -413,7 +414,7 @@ void node_averages(double tave, double tpow) {
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   const int IRBINS = i1.IRBINS;
   const int IZBINS = i1.IZBINS;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= IZBINS - 1; ++j)
     for (int i = 1; i <= IRBINS - 1; ++i) {
@@ -448,7 +449,7 @@ void electrostatic_heating(int IESONLY) {
   Workglobal& g = workglobal;
   const Workcfdiag& d = workcfdiag;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   if (IESONLY == 1 && e >= 1 && e <= nspec) {
     const float f = static_cast<float>(i1.ICHARGE(e)) * 8.0e-20f;
     for (int j = 1; j <= i1.IZBINS; ++j)
@@ -567,7 +568,7 @@ void fields_after_averaging(int IESONLY) {
   } else if (IAVERAGING == 0) {
     for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
       for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) workglobal.PHIAVE(i, j) = static_cast<float>(workkind2.PHI(i, j));
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     if (e >= 1 && e <= std::clamp(workjexi4.ISNUM, 0, ISPECDIM))
       for (int j = 1; j <= i1.IZBINS; ++j)
         for (int i = 1; i <= i1.IRBINS; ++i) {
@@ -581,7 +582,7 @@ void fields_after_averaging(int IESONLY) {
 void ambipolar_electron_flux() {
   const Workjexi1& i1 = workjexi1;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   if (workkini1.IAMBI_ON != 1 || e < 1 || e > nspec) return;
   Workfluidcircuit& w = workfluidcircuit;
   for (int j = 1; j <= i1.IZBINS; ++j)

@@ -17,6 +17,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -125,7 +126,7 @@ void chargen(int MODE) {
   }
 
   const int acc = workjexi4.IACCTYPE;
-  const int ie = workjexi2.IESPEC;
+  const int ie = electron_species();
   if (acc > 0) {
     for (int k = 1; k <= nspec; ++k) {
       if (ICHARGE(k) >= 0) continue;

@@ -44,6 +44,7 @@
 #include "workjexr5.h"
 #include "workkin.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -196,7 +197,7 @@ void first_iteration_setup() {
   // 3. Heavy-species inventory; the potential starts from zero.
   double inventory = 0.0;
   for (int k = 1; k <= nspec; ++k) {
-    if (k == i2.IESPEC) continue;
+    if (k == electron_species()) continue;
     for (int j = 1; j <= IZBINS; ++j)
       for (int i = 1; i <= IRBINS; ++i)
         inventory += workkind1.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
@@ -424,7 +425,7 @@ int call_times() {
 // The electron fluxes of the starting potential for the implicit model.
 void initial_electron_fluxes() {
   const Workjexi1& i1 = workjexi1;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const int scheme = workkini1.ITAVEK_ACT;
   if (e < 1 || e > species_count() || scheme < 1 || scheme > 3) return;
   const Workkind2& k2 = workkind2;
@@ -514,7 +515,7 @@ void start_cycle(int& IFIRST) {
         if (work_eimpliciti.IEIMPNODE(std::min(i, IMESHRDIM + 1), std::min(j, IMESHZDIM + 1)) == 1)
           work_eimplicitr.QSURF(i, j) = constants::EPS0 * workpotential.RHO(i, j) / -constants::ECHARGE;
       });
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     // The starting state of the electron momentum equation: the previous
     // step's density and face fluxes are the present ones.
     if (ITER == i2.IEMOM && e >= 1 && e <= nspec)
@@ -674,7 +675,7 @@ void hold_electron_transport() {
   Workcfhold& h = workcfhold;
   h.IHELD = potential_carries_electron_fluxes() ? 1 : 0;
   if (h.IHELD == 0) return;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const auto& g = workchemr1;
   const int nr = held_last_r(), nz = held_last_z();
   for (int j = 0; j <= nz; ++j)
@@ -689,7 +690,7 @@ void hold_electron_transport() {
 // Exchanges the held electron coefficients with the current ones.
 void swap_electron_transport() {
   Workcfhold& h = workcfhold;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const FaceTransport t = face_transport();
   const int nr = held_last_r(), nz = held_last_z();
   for (int j = 0; j <= nz; ++j)

@@ -27,6 +27,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -216,13 +217,12 @@ void ion_current_change(double dt) {
 // row and column 0 and beyond the updated range are held at zero).
 void start_of_step_faces() {
   const Workjexi1& i1 = workjexi1;
-  const Workjexi2& i2 = workjexi2;
   Workcfcharged& w = workcfcharged;
   const auto& n = workkind1.DEN;
   const auto& DENPREV = workkind1.DENPREV;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
-  const int e = i2.IESPEC, nr = i1.IRBINS, nz = i1.IZBINS;
+  const int e = electron_species(), nr = i1.IRBINS, nz = i1.IZBINS;
   const int nspec = species_count();
   const auto ipl = [&](int i, int j) { return i1.IPLASMA(i, j); };
   for (int k = 1; k <= nspec; ++k) {

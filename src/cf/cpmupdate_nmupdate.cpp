@@ -18,6 +18,7 @@
 #include "workjexr6.h"
 #include "workcf.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -81,7 +82,7 @@ void pair_friction(int a, int b, double dta, double dtb) {
 
 void coupled_friction(double dti, double dtn) {
   const int nspec = species_count();
-  const int electrons = workjexi2.IESPEC;
+  const int electrons = electron_species();
   const auto ion = [&](int k) { return workjexi1.ICHARGE(k) != 0 && k != electrons; };
   for (int a = 1; a <= nspec; ++a) {
     if (!ion(a)) continue;
@@ -100,7 +101,7 @@ void cpmupdate_nmupdate() {
   const int nspec = species_count();
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
-  const int electrons = workjexi2.IESPEC;
+  const int electrons = electron_species();
   const double dti = workkind3.DTSTEP;
   const double dtn = momentum_time_step();
   const auto neutral = [&](int k) { return workjexi1.ICHARGE(k) == 0; };

@@ -21,6 +21,7 @@
 #include "workkin.h"
 #include "workquenor.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -90,7 +91,7 @@ template <class Bracket>
 void table_frequencies(Bracket&& bracket) {
   if (!listed) list_table_reactions();
   const Workjexi1& i1 = workjexi1;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   auto& RATEE = electron_impact_frequencies();
   const auto& TEL = vok_electron_temperature.TEFL;
   const auto& DEN = workkind1.DEN;

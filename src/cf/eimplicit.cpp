@@ -29,6 +29,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -38,11 +39,11 @@ namespace {
 using namespace potential_detail;
 
 bool treated(int k) {
-  return workjexi1.ICHARGE(k) != 0 && !(k == workjexi2.IESPEC && workkini1.IEIMPLICIT_ON == 1);
+  return workjexi1.ICHARGE(k) != 0 && !(k == electron_species() && workkini1.IEIMPLICIT_ON == 1);
 }
 bool momentum_branch_on() { return workjexi2.IMOM != 0 && workjexi2.ITER >= workjexi2.IMOM; }
 bool drift_diffusion_mode(int k) {
-  return k == workjexi2.IESPEC || workjexi2.IMOM == 0 || workjexi2.ITER < workjexi2.IMOM;
+  return k == electron_species() || workjexi2.IMOM == 0 || workjexi2.ITER < workjexi2.IMOM;
 }
 
 // Conduction currents of conducting materials added to the direct
@@ -111,7 +112,7 @@ void sheath_electron_faces(int nr, int nz) {
   const auto& n = workkind1.DEN;
   const auto& PHI = workkind2.PHI;
   auto& k2 = workkind2;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const double q = workjexi1.ICHARGE(e);
   const double ck = q * workkind3.DTSTEP * constants::ECHARGE / constants::EPS0;
   const double a = 0.25 * q * ck, b = 0.5 * ck;
@@ -162,7 +163,7 @@ void sheath_terms() {
   const auto& i3 = workjexi3;
   const auto& sh = workcfcharged;
   auto& SORSRC = workkind2.SORSRC;
-  const int ie = workjexi2.IESPEC;
+  const int ie = electron_species();
   const auto& ne = workkind1.DEN;
   // The jump is carried by the face's whole coefficient, permittivity and
   // electron conduction: the conduction part has the charge number squared,
@@ -236,7 +237,7 @@ void cross_field_drift(int nr, int nz) {
   for (int k = 1; k <= species_count(); ++k) {
     const int qi = workjexi1.ICHARGE(k);
     if (qi == 0) continue;
-    const bool take = k == workjexi2.IESPEC ? workkini1.IEIMPLICIT_ON != 1
+    const bool take = k == electron_species() ? workkini1.IEIMPLICIT_ON != 1
                                              : (workjexi2.IMOM == 0 || workjexi2.ITER < workjexi2.IMOM);
     if (!take) continue;
     const double q = qi;
@@ -268,7 +269,7 @@ void cross_field_drift(int nr, int nz) {
 // The ions of the momentum branch: the charge their stored fluxes bring and
 // their acceleration term.
 void momentum_branch_ions(int nr, int nz) {
-  const int ie = workjexi2.IESPEC, izmin = workjexi2.IZMIN;
+  const int ie = electron_species(), izmin = workjexi2.IZMIN;
   for (int k = 1; k <= species_count(); ++k) {
     if (workjexi1.ICHARGE(k) == 0 || k == ie) continue;
     const double ck = workjexi1.ICHARGE(k) * workkind3.DTSTEP * E_OVER_EPS0;
@@ -349,7 +350,7 @@ void eimplicit() {
       // equation too. Counted, they put into the field a charge the step
       // never moves (up to 70 % of the electrons' charge at the plasma node
       // beside a grounded plate in a sheath phase at 100 steps a period).
-      const bool limited = k == workjexi2.IESPEC && !cross && !electrons_close_over_sheath();
+      const bool limited = k == electron_species() && !cross && !electrons_close_over_sheath();
       const auto open_r = [&](int i, int j) {
         if (!limited || i < 1 || i > nr - 1 || j > nz - 1) return 1.0;
         return held_by_empty_node(n(i, j, k), n(i + 1, j, k),
@@ -437,7 +438,7 @@ void eimplicit() {
         k2.SORSRC(i, j) = (wp.RHOSRC(i, j) + k2.SORSRC(i, j)) * alpha / k2.CPHI_C(i, j);
     });
   } else {
-    const int ie = workjexi2.IESPEC;
+    const int ie = electron_species();
     for (int j = i2.IZMIN + 1; j <= i2.IZMAX - 1; ++j)
       for (int i = 1; i <= i2.IRMAX - 1; ++i) k2.SORSRC(i, j) = (wp.RHO(i, j) + k2.SORSRC(i, j)) * alpha / k2.CPHI_C(i, j);
     for (int j = 1; j <= nz; ++j)
@@ -459,7 +460,7 @@ void eimplicit_sg() {
   const auto& n = workkind1.DEN;
   auto& k2 = workkind2;
   auto& wp = workpotential;
-  const int ie = workjexi2.IESPEC;
+  const int ie = electron_species();
   const bool imp = workkini1.IEIMPLICIT_ON == 1;
   const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
 
@@ -597,7 +598,7 @@ void eimplicit_bf() {
   auto& wg = workglobal;
   auto& wp = workpotential;
   auto& fl = workfluidcircuit;
-  const int ie = workjexi2.IESPEC;
+  const int ie = electron_species();
   const bool imp = workkini1.IEIMPLICIT_ON == 1;
   const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
 

@@ -30,6 +30,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -59,7 +60,7 @@ std::array<Node, 6> axial_stencil(int i, int j, int nz) {
 // The electron flux of a face by the selected form; `from_phi` takes the
 // fields from PHI (potential derivatives), else from the face fields.
 double radial_flux(int scheme, int i, int j, bool from_phi) {
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const auto& PHI = workkind2.PHI;
   const auto& wp = workpotential;
   const double er = from_phi ? -(PHI(i + 1, j) - PHI(i, j)) / dr(i) : wp.EFR(i, j);
@@ -70,7 +71,7 @@ double radial_flux(int scheme, int i, int j, bool from_phi) {
   }
 }
 double axial_flux(int scheme, int i, int j, bool from_phi) {
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const auto& PHI = workkind2.PHI;
   const auto& wp = workpotential;
   const int jp = std::min(j + 1, workjexi1.IZBINS);
@@ -145,7 +146,7 @@ void clear_rows(int nr, int nz) {
 void base_fluxes(int scheme, int nr, int nz) {
   auto& fl = workfluidcircuit;
   const auto& n = workkind1.DEN;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       fl.FLUXR(i, j, e) = radial_flux(scheme, i, j, false);
@@ -171,7 +172,7 @@ void set_scales(int nr, int nz) {
   const auto& PHI = workkind2.PHI;
   const auto& n = workkind1.DEN;
   auto& w = work_eimplicitr;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   double sum_phi = 0.0;
   int n_solved = 0;
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
@@ -195,7 +196,7 @@ void set_scales(int nr, int nz) {
 void charge_coupling(int nr, int nz) {
   const auto& k2 = workkind2;
   auto& w = work_eimplicitr;
-  const double cpl = workjexi1.ICHARGE(workjexi2.IESPEC) * E_OVER_EPS0 / w.EIMP_SCALE;
+  const double cpl = workjexi1.ICHARGE(electron_species()) * E_OVER_EPS0 / w.EIMP_SCALE;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
       w.EIMP_CPL(i, j) = k2.CPHI_C(i, j) != 0.0 ? work_eimpliciti.IEIMPNODE(i, j) * cpl / k2.CPHI_C(i, j) : 0.0;
@@ -209,7 +210,7 @@ void flux_derivatives(int scheme, int nr, int nz) {
   auto& w = work_eimplicitr;
   auto& n = workkind1.DEN;
   auto& PHI = workkind2.PHI;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const double scale = w.EIMP_SCALE;
   const auto planes = [&](int m) { return scheme == 3 || m == 2 || m == 5; };
   for (int j = 1; j <= nz; ++j)
@@ -251,7 +252,7 @@ void wall_conduction(int nr, int nz) {
   const auto& PHI = workkind2.PHI;
   auto& wp = workpotential;
   auto& w = work_eimplicitr;
-  const double cf = workjexi1.ICHARGE(workjexi2.IESPEC) * constants::EPS0 * w.EIMP_SCALE / constants::ECHARGE;
+  const double cf = workjexi1.ICHARGE(electron_species()) * constants::EPS0 * w.EIMP_SCALE / constants::ECHARGE;
   w.EIMP_CFAC = workkind3.DTSTEP * cf;
   // The change of the field -(PHI(b) - PHI(a)) / h per unit potential step
   // at node b (upper) or a (lower).
@@ -292,7 +293,7 @@ void ion_wall_charge(int nr, int nz) {
   const auto& wi = work_eimpliciti;
   const auto& fl = workfluidcircuit;
   auto& w = work_eimplicitr;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   for (int k = 1; k <= species_count(); ++k) {
     if (k == e || i1.ICHARGE(k) == 0) continue;
     const double f = i1.ICHARGE(k) * w.EIMP_SCALE * workkind3.DTSTEP;
@@ -329,7 +330,7 @@ void continuity_rhs(int nr, int nz) {
   const auto& n = workkind1.DEN;
   const auto& PHI = workkind2.PHI;
   auto& w = work_eimplicitr;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const double dt = workkind3.DTSTEP;
   const double scale = w.EIMP_SCALE;
   const auto dens = [&](int a, int b) { return n(a, b, e); };

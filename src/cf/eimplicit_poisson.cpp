@@ -24,6 +24,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -40,7 +41,7 @@ constexpr double kCharge = 1.599999949224836e-19, kEps0 = 8.850000132688482e-14;
 void electron_fluxes_now(PotentialArray<double>& FR, PotentialArray<double>& FZ) {
   const auto& i1 = workjexi1;
   const auto& fl = workfluidcircuit;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   for (int j = 0; j <= nz; ++j)
     for (int i = 0; i <= nr; ++i) {
@@ -72,7 +73,7 @@ void add_species_change(double dt, bool electrons) {
   const auto& ion = workcfcharged;  // the ion momentum update's current change
   const auto& fl = workfluidcircuit;
   auto& k2 = workkind2;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   static PotentialArray<double> efr, efz;
   if (electrons && e >= 1 && e <= species_count()) electron_fluxes_now(efr, efz);
@@ -104,7 +105,7 @@ void electron_momentum_branch(double dt) {
   auto& k2 = workkind2;
   auto& fl = workfluidcircuit;
   auto& g = workglobal;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
 
   // 1-2. The charge term without the electrons' own charge.
@@ -146,7 +147,7 @@ void full_wave_branch(double dt) {
   const auto& fz = work_maxwelli.IDIEL_FACE_Z;
   auto& k2 = workkind2;
   auto& wp = workpotential;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   constexpr double quarter_e = 3.99999987306209e-20;
 

@@ -16,6 +16,7 @@
 #include "workjexi2.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -23,13 +24,13 @@ namespace {
 
 using namespace potential_detail;
 
-bool no_electrons(int i, int j) { return workkind1.DEN(i, j, workjexi2.IESPEC) < 1e-20; }
+bool no_electrons(int i, int j) { return workkind1.DEN(i, j, electron_species()) < 1e-20; }
 
 bool sg_wall(int i, int j, int k) {
-  return workkini1.IEIMPLICIT_ON == 1 && k == workjexi2.IESPEC && work_eimpliciti.IWALLE(i, j) == 1;
+  return workkini1.IEIMPLICIT_ON == 1 && k == electron_species() && work_eimpliciti.IWALLE(i, j) == 1;
 }
 double sg_wall_rule(double f, int k, int ia, int ja, int ib, int jb) {
-  if (workkini1.IEIMPLICIT_ON != 1 || k != workjexi2.IESPEC) return f;
+  if (workkini1.IEIMPLICIT_ON != 1 || k != electron_species()) return f;
   return shut_between_walls(f, sg_wall(ia, ja, k), sg_wall(ib, jb, k));
 }
 

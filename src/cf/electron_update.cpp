@@ -21,6 +21,7 @@
 #include "workjexi3.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -153,7 +154,7 @@ double em_rflux_cross(int I, int J, int K) {
 
 void force_elec() {
   const Workjexi1& i1 = workjexi1;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   auto& DEN = workkind1.DEN;
   Workcfcharged& c = workcfcharged;
   const int nspec = species_count();
@@ -187,7 +188,7 @@ void electron_update() {
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const Workkini1& ki = workkini1;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   auto& n = workkind1.DEN;
   auto& DENPREV = workkind1.DENPREV;
   auto& FR = workfluidcircuit.FLUXR;

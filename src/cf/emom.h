@@ -14,6 +14,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -60,7 +61,7 @@ struct EmomDensities {
 // the shared arrays, so rows can be perturbed on several threads at once).
 struct EmomInputs : EmomDensities<EmomInputs> {
   enum class Kind { None, FluxR, FluxZ, Density };
-  int e = workjexi2.IESPEC;
+  int e = electron_species();
   double fac = workjexd1.FAC_UPWIND;
   Kind kind = Kind::None;
   int pi = 0, pj = 0;

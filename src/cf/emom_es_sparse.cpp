@@ -24,6 +24,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -215,7 +216,7 @@ double usable(double mean, double least, double fallback) {
 
 Scales emom_scales(int nr, int nz) {
   const auto& i2 = workjexi2;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   double sgr = 0.0, sgz = 0.0, sn = 0.0, sv = 0.0, cr = 0.0, cz = 0.0, cn = 0.0, cv = 0.0;
   // Without any flux yet (the first step from rest) the fluxes are scaled
   // by the size of their right-hand sides, the flux the step gives.
@@ -306,7 +307,7 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
   const auto& w = work_emom;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   // At most 15 entries in a momentum row, 5 in a density row, 10 in a
   // potential row.
   if (plan.replay) {
@@ -407,7 +408,7 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
 // whose electrons are depleted.
 void write_back(int nr, int nz, const Scales& sc) {
   const auto& i2 = workjexi2;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   auto& f = workfluidcircuit;
   auto& den = workkind1.DEN;
   const auto y = [&](int k) { return store.x[static_cast<std::size_t>(k - 1)]; };
@@ -434,7 +435,7 @@ int direct_mode() {
 }  // namespace
 
 void electron_density_floor() {
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   if (e < 1 || e > ISPECDIM) return;
   const int nr = std::min(workjexi1.IRBINS, IMESHRDIM + 1), nz = std::min(workjexi1.IZBINS, IMESHZDIM + 1);
   const double nmin = workjexd2.XDENMINE;
@@ -457,7 +458,7 @@ bool emom_coupled_solve(int NATT, int NATTMAX, const PotentialArray<double>& fie
   const int type = workjexi4.IPOISSON_SPARSE_TYPE;
   check_poisson_sparse_type(type);
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const double dt = workkind3.DTSTEP;
   const FaceFields ff{field_r, field_z};
 

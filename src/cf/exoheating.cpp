@@ -11,6 +11,7 @@
 #include "workjexr1.h"
 #include "workjexr6.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -21,7 +22,7 @@ void exoheating(int& s, CellSource& Q) {
   const int nz = workjexi1.IZBINS;
   const auto& mass = workjexr6.SPMASS;
   const auto& species = workjexi1.IRXSPEC;
-  const int electrons = workjexi2.IESPEC;
+  const int electrons = electron_species();
   for (int r = 1; r <= reactions; ++r) {
     const float dh = workjexr1.RXNENER(r);
     const int last = std::min(workjexi1.NRXPEND(r), 10);

@@ -9,11 +9,12 @@
 #include "workjexi2.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
 // Ions: every charged species but the electrons.
-inline bool is_ion(int k) { return workjexi1.ICHARGE(k) != 0 && k != workjexi2.IESPEC; }
+inline bool is_ion(int k) { return workjexi1.ICHARGE(k) != 0 && k != electron_species(); }
 
 // Spacing between node i and i+1 along r, and between j and j+1 along z (cm).
 inline double h_r(int i) { return static_cast<double>(workjexr2.DRC(i)); }

@@ -39,6 +39,7 @@
 #include "workjexr7.h"
 #include "workkin.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -94,7 +95,7 @@ void mesh_rows(const MaxwellStepArrays& fw) {
 
   if (workkini1.ICROSS_ON != 1) return;
   const auto& g = workchemr1;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const auto& n = workkind1.DEN;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
@@ -213,7 +214,7 @@ void eimplicit_fdtd_maxwell() {
   const auto& i2 = workjexi2;
   const auto& g = workchemr1;
   const MaxwellStepArrays fw = maxwell_step_arrays();
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int nr = std::min(i1.IRBINS, IMESHRDIM), nz = std::min(i1.IZBINS, IMESHZDIM);
   const bool electrons = e >= 1 && e <= species_count();
 

@@ -32,6 +32,7 @@
 #include "workjexr2.h"
 #include "workkin.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -330,7 +331,7 @@ FaceSum wave_displacement(int i, int j, const MaxwellArray<double>& e1, const Ma
 FaceSum wave_field_source(int i, int j) {
   const auto& i2 = workjexi2;
   const auto& i1 = workjexi1;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   if (e < 1 || e > species_count() || i < 1 || i > std::min(i1.IRBINS, IMESHRDIM) || j < 1 ||
       j > std::min(i1.IZBINS, IMESHZDIM) || i1.IPLASMA(i, j) != 1)
     return {};

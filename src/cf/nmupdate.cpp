@@ -26,6 +26,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -226,7 +227,7 @@ void neutral_momentum_row(int s, int j, double dt, bool friction, std::span<cons
     // fluxes of the start of the call; the electrons exert none. A partner
     // followed by the ion Monte Carlo drags at the Monte Carlo's rate.
     for (int p = 1; p <= nspec && friction; ++p) {
-      if (p == workjexi2.IESPEC) continue;
+      if (p == electron_species()) continue;
       const auto slot = static_cast<std::size_t>(p) < monte_carlo_slots.size()
                             ? monte_carlo_slots[static_cast<std::size_t>(p)]
                             : 0;
@@ -418,7 +419,7 @@ void nmupdate() {
   // other heavy partner their friction reads (an ion's or a fixed neutral's
   // flux is not changed by this update and is read where it stands).
   for (int k = 1; k <= nspec; ++k) {
-    if (k == workjexi2.IESPEC) continue;
+    if (k == electron_species()) continue;
     momentum_face_densities(k);
     if (transported_neutral(k)) hold_face_fluxes(k);
   }

@@ -19,6 +19,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -156,7 +157,7 @@ void nupdate() {
   // Heavy-particle inventory of the plasma after the step: every species but
   // the electrons, charged and fixed ones included.
   double inventory = 0.0;
-  const int electrons = workjexi2.IESPEC;
+  const int electrons = electron_species();
 #pragma omp parallel for schedule(static) reduction(+ : inventory)
   for (int k = 1; k <= nspec; ++k) {
     if (k == electrons) continue;

@@ -30,6 +30,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -126,7 +127,6 @@ NeighbourGuards neighbour_guards(int i, int j, int nr, int nz, bool density) {
 // node is the neighbour; a face whose guard fails contributes nothing.
 void assemble_electrons(bool nine) {
   const auto& i1 = workjexi1;
-  const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
   const auto& w = work_eimplicitr;
   const auto& wi = work_eimpliciti;
@@ -145,7 +145,7 @@ void assemble_electrons(bool nine) {
       for (int i = 1; i <= nr; ++i) {
         const int m = imape_sparse(i, j);
         if (density) {
-          store.x[m - 1] = (wi.IWALLE(i, j) == 1 ? w.EIMP_RHS(i, j) : workkind1.DEN(i, j, i2.IESPEC)) / w.SDEN;
+          store.x[m - 1] = (wi.IWALLE(i, j) == 1 ? w.EIMP_RHS(i, j) : workkind1.DEN(i, j, electron_species())) / w.SDEN;
           store.b[m - 1] = 0.0;
         }
         if (density && wi.IEIMPNODE(i, j) != 1) {
@@ -406,7 +406,7 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
   if (icall_sparse == 0) number_variables();
   workpotential.NSPARSEITER = 0;
   const bool coupled = workkini1.IEIMPLICIT_ON == 1;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
   if (coupled)
     for (int j = 1; j <= nz; ++j)

@@ -17,6 +17,7 @@
 #include "workkin.h"
 #include "workrad.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -54,7 +55,7 @@ void prfgendc() {
   // 1, 2. Ion conduction current density of every charged heavy species.
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = 1; i <= i2.IRMAX; ++i) XR(i, j) = XZ(i, j) = 0.0;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   for (int s = 1; s <= species_count(); ++s) {
     if (i1.ICHARGE(s) == 0 || s == e) continue;
     const double c = static_cast<double>(static_cast<float>(i1.ICHARGE(s))) * kCharge;

@@ -9,12 +9,13 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
 void rfpe_tot() {
   const auto& i1 = workjexi1;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   // Half the elementary charge times the charge number, in single precision:
   // each cell averages the products of its two faces in each direction.
   const double c = static_cast<double>(static_cast<float>(i1.ICHARGE(e)) * 8.0e-20f);

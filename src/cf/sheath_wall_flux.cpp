@@ -21,6 +21,7 @@
 #include "workjexi3.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -54,7 +55,7 @@ bool sheath_face(int b, SheathFace& f) {
 
 double sheath_electron_flux(double ne, double te, double drop) {
   if (!(ne > 0.0) || !(te > 0.0)) return 0.0;
-  const double me = static_cast<double>(workjexr6.SPMASS(workjexi2.IESPEC));
+  const double me = static_cast<double>(workjexr6.SPMASS(electron_species()));
   if (!(me > 0.0)) return 0.0;
   const double vth = std::sqrt(kEightEOverAmu * te / static_cast<double>(3.14159274f) / me);
   return 0.25 * ne * vth * std::exp(-std::max(drop, 0.0) / te);
@@ -68,7 +69,7 @@ SheathElectronFlux sheath_electron_flux_slope(double ne, double te, double drop)
 }
 
 void close_electron_wall_fluxes() {
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const double te = static_cast<double>(workcfcharged.TEAVG);
   const auto& DEN = workkind1.DEN;
   const auto& PHI = workkind2.PHI;

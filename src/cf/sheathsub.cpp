@@ -24,6 +24,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -158,7 +159,7 @@ void sheathsub() {
   const auto& FLUXZ = workfluidcircuit.FLUXZ;
   const auto& PHI = workkind2.PHI;
   const auto& SPMASS = workjexr6.SPMASS;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int nspec = species_count();
   const int npts = std::clamp(i3.NBNDPT, 0, IPATHDIM);
   double TE = static_cast<double>(c.TEAVG);

@@ -35,6 +35,7 @@
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -147,7 +148,7 @@ struct TeContext {
   const decltype(workfluidcircuit.FLUXR)& FR = workfluidcircuit.FLUXR;
   const decltype(workfluidcircuit.FLUXZ)& FZ = workfluidcircuit.FLUXZ;
   const decltype(workkind1.COLFREQ_SP)& NU = workkind1.COLFREQ_SP;
-  int e = workjexi2.IESPEC;
+  int e = electron_species();
   int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
   double dt = workkind3.DTSTEP;
   bool listed = workjexi2.INODE_LIST == 1;

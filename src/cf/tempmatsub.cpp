@@ -24,6 +24,7 @@
 #include "workjexr2.h"
 #include "workkin.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -49,7 +50,6 @@ float harmonic_mean(float k0, float k1) { return 2.0f * k0 * k1 / (k1 + (1.0e-15
 void tempmatsub() {
   trace_call("tempmatsub");
   const Workjexi1& i1 = workjexi1;
-  const Workjexi2& i2 = workjexi2;
   const Workkind1& g = workkind1;
   const auto& K = workkin2.KCELLMAT;
   auto& T = workkind3.TCELLMAT;
@@ -88,7 +88,7 @@ void tempmatsub() {
     }
   if (ns >= 1) {
     for (int s = 1; s <= ns; ++s) {
-      if (s == i2.IESPEC) continue;
+      if (s == electron_species()) continue;
       int u = s, flag = 1;
       calctcond(u, flag);
       for (int j = 1; j <= nz; ++j)

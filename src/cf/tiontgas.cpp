@@ -22,6 +22,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -64,7 +65,7 @@ void tiontgas(int MODE) {
   ITIMES = 0;
   for (int k = 1; k <= ns; ++k) {
     if (gas_equations && i1.ICHARGE(k) == 0 && workkini1.ITEMPFLAG(k) != 0) ++ITIMES;
-    if (ion_equations && i1.ICHARGE(k) != 0 && k != i2.IESPEC) ++ITIMES;
+    if (ion_equations && i1.ICHARGE(k) != 0 && k != electron_species()) ++ITIMES;
   }
   if (ITIMES == 0) return;
 

@@ -32,6 +32,7 @@
 #include "workpcmc.h"
 #include "worksputter.h"
 #include "worktarsel.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 namespace {
@@ -52,7 +53,7 @@ DUVO_STATE_RESET(tgasupdate_work, [] {
 
 
 double electron_density(int i, int j) {
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   return e >= 1 && e <= ISPECDIM ? workkind1.DEN(i, j, e) : 0.0;
 }
 
@@ -165,7 +166,7 @@ void add_charge_exchange(int s) {
 template <class Each>
 void for_gas_partners(int s, Each&& each) {
   for (int k = 1; k <= species_count(); ++k) {
-    if (k == workjexi2.IESPEC || !partners(s, k)) continue;
+    if (k == electron_species() || !partners(s, k)) continue;
     const bool ion = workjexi1.ICHARGE(k) != 0;
     each(k, ion);
   }
@@ -377,8 +378,8 @@ void tionupdate(int& ITIMES) {
   refresh_sources();
 
   for (int s = 1; s <= nspec; ++s) {
-    if (workjexi1.ICHARGE(s) != 0 && s != workjexi2.IESPEC && monte_carlo_temperature(s, workjexd1.TIONMAX)) continue;
-    if (workkini1.ITEMPEQ(s) != 1 || workjexi1.ICHARGE(s) == 0 || s == workjexi2.IESPEC) continue;
+    if (workjexi1.ICHARGE(s) != 0 && s != electron_species() && monte_carlo_temperature(s, workjexd1.TIONMAX)) continue;
+    if (workkini1.ITEMPEQ(s) != 1 || workjexi1.ICHARGE(s) == 0 || s == electron_species()) continue;
     const double dt = temperature_step(workjexd1.DT_TION, ITIMES);
     solve_species_temperature(s, dt, workjexd1.TIONMAX, "ION", [&] {
       for (int k = 1; k <= nspec; ++k)
@@ -437,7 +438,7 @@ void tion_ave() {
   // Weighted by the ions in each plasma cell.
   std::array<double, IREGIONDIM + 1> weight{}, sum{};
   for (int s = 1; s <= nspec; ++s) {
-    if (workjexi1.ICHARGE(s) == 0 || s == workjexi2.IESPEC) continue;
+    if (workjexi1.ICHARGE(s) == 0 || s == electron_species()) continue;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         const double w = static_cast<double>(workjexi1.IPLASMA(i, j)) * workkind1.DEN(i, j, s) *

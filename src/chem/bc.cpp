@@ -32,6 +32,7 @@
 #include "workrad.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -115,7 +116,7 @@ double photo_emission(int i, int j) {
 double face_charge(int s, int i, int j, double a, double b, double qe, double g) {
   const auto& k2 = workkin2;
   const auto& eps = workjexr7.EPSRM;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const bool radial = s <= 2;
   const double E = radial ? workpotential.EFR(i, j) : workpotential.EFZ(i, j);
   const double Eold = radial ? workglobal.ERFACE_OLD(i, j) : workglobal.EZFACE_OLD(i, j);
@@ -147,7 +148,7 @@ double face_charge(int s, int i, int j, double a, double b, double qe, double g)
 float count_charges(int nmat, int N, FArray<double, 1, 16>& qpos) {
   auto& kd3 = workkind3;
   const auto& k1 = workkini1;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const double a = workjexi4.IDISPCUR * 4.425e-14 * std::min(N, 1);
   const double b = kd3.DTSTEP * constants::EPS0;
   const double qe = (e >= 1 ? workjexi1.ICHARGE(e) : -1) * kEoverEps0;

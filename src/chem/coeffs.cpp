@@ -24,6 +24,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -206,9 +207,9 @@ void coeffs() {
 
   region_densities(nspec, nr, nz, regions);
   for (int k = 1; k <= nspec; ++k)
-    if (i1.ICHARGE(k) != 0 && k != i2.IESPEC) ion_heating(k, nr, nz);
+    if (i1.ICHARGE(k) != 0 && k != electron_species()) ion_heating(k, nr, nz);
   for (int k = 1; k <= nspec; ++k) {
-    if (k == i2.IESPEC) continue;
+    if (k == electron_species()) continue;
     if (i1.ICHARGE(k) == 0)
       neutral_coefficients(k, nr, nz, regions);
     else

@@ -20,6 +20,7 @@
 #include "workkin.h"
 #include "common/constants.h"
 #include "tarsel/tarsel.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -52,7 +53,7 @@ void conductivity(const ConductivityFields& fields) {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   const int nspec = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
-  const int nr = i1.IRBINS, nz = i1.IZBINS, e = i2.IESPEC;
+  const int nr = i1.IRBINS, nz = i1.IZBINS, e = electron_species();
   auto& col = workkind1.COLFREQ_SP;
   auto& nuf = fields.NUF;
   auto& tek = fields.TEKIN;

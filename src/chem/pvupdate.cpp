@@ -23,6 +23,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -366,7 +367,7 @@ void full_wave_cleanup(const Mesh& m) {
 
 void pvupdate() {
   const auto& i2 = workjexi2;
-  const Mesh m{workjexi1.IRBINS, workjexi1.IZBINS, std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM), i2.IESPEC};
+  const Mesh m{workjexi1.IRBINS, workjexi1.IZBINS, std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM), electron_species()};
   const bool plasma = i2.INOPLASMA == 0;
   const bool electrons = m.e >= 1 && m.e <= m.nspec;
   const bool maxwell = workkini1.IMAXWELL_ON == 1;

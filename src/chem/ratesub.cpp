@@ -44,6 +44,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -699,7 +700,7 @@ void ratesub() {
   z.nodes = node_range();
   z.ns = species_count();
   z.nreac = reaction_count();
-  z.e = i2.IESPEC;
+  z.e = electron_species();
   z.has_electrons = z.e >= 1 && z.e <= z.ns;
 
   charged_heavy_density(z);

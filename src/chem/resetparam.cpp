@@ -22,6 +22,7 @@
 #include "workkin.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -97,7 +98,7 @@ void resetparam() {
   if (!avg && workjexi2.IWAFERMAT != 0) {
     const int first = i2.IWAFER_FIRST;
     const int last = std::min({i2.IWAFER_LAST, IPATHDIM, first + IMESHRDIM});
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     const bool momentum = i2.IMOM != 0 && i2.ITER >= i2.IMOM;
     for (int k = 1; k <= ns; ++k) {
       if (workjexi5.ITRANSP(k) == 0) continue;

@@ -13,13 +13,14 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
 namespace {
 
 // Mass of species l (amu); the electrons 9.11e-28 g.
-float mass_of(int l) { return l == workjexi2.IESPEC ? 9.11e-28f / 1.67e-24f : workjexr6.SPMASS(l); }
+float mass_of(int l) { return l == electron_species() ? 9.11e-28f / 1.67e-24f : workjexr6.SPMASS(l); }
 
 }  // namespace
 
@@ -39,7 +40,7 @@ void viscosity() {
       for (int i = 1; i <= nr; ++i) visc(i, j, k) = 0.0;
   }
   for (int k = 1; k <= nspec; ++k) {
-    if (k == workjexi2.IESPEC) continue;
+    if (k == electron_species()) continue;
     const float mk = mass_of(k);
     // 2.1, 2.3: inverse mean free paths on the mesh and per region.
     for (int l = 1; l <= nspec; ++l) {

@@ -20,6 +20,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -96,7 +97,7 @@ void xmobisub(const SpeciesName& ION, float& DIFF, std::int32_t IR, std::int32_t
 
   // 3. Every partner.
   for (int j = 1; j <= nspec; ++j) {
-    if (j == workjexi2.IESPEC || workjexi1.IHVSPEC(j) != 0) continue;
+    if (j == electron_species() || workjexi1.IHVSPEC(j) != 0) continue;
     if (workjexi1.ICHARGE(j) != 0 && workjexi2.IMOM == 0) continue;
     if (j == IS) {
       workchemr1.SIGPAIR(IR, IS, IS) = 4.1e-5f / (ti * ti);

@@ -29,6 +29,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -91,13 +92,12 @@ double sheath_edge_position(double neA, double niA, double neB, double niB) {
 void prshe_ave() {
   MaterialAverages& a = kept;
   a = MaterialAverages{};
-  const Workjexi2& i2 = workjexi2;
   const Workjexi3& i3 = workjexi3;
   const Workjexr1& r1 = workjexr1;
   const Workjexr2& r2 = workjexr2;
   const int mats = list_bound(i3.IMATS, IMATERIALDIM);
   const int nspec = list_bound(workjexi4.ISNUM, ISPECDIM);
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const bool have_electrons = e >= 1 && e <= nspec;
   const auto& Z = workjexi1.ICHARGE;
 

@@ -16,6 +16,7 @@
 #include "workjexd1.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -138,7 +139,7 @@ void ch_x_rec() {
   const int NREACT = reaction_count();
   const auto& IRX = workjexi1.IRXSPEC;
   const auto& CH = workjexi1.ICHARGE;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const auto ion = [&](int s) { return CH(s) != 0 && s != e; };
   for (int s = 1; s <= ns; ++s) workpcmci1.NCXSPEC(s) = 0;
 

@@ -20,6 +20,7 @@
 #include "workjexr6.h"
 #include "workpcmc.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -90,7 +91,7 @@ void sumcolf(const int* FLAG, int MODE, DensityCopyArray& DENS) {
 
   // 2. Total heavy density at the plasma nodes.
   const auto& P = workjexi1.IPLASMA;
-  const int IESPEC = workjexi2.IESPEC;
+  const int IESPEC = electron_species();
   for (int J = 1; J <= IZB; ++J)
     for (int I = 1; I <= IRB; ++I) {
       float sum = 0.0f;

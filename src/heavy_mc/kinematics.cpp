@@ -16,6 +16,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -135,7 +136,7 @@ void exotherm_facs1(int i) {
   Workpcmckin& k = workpcmckin;
   workpcmc.IPRODFIRST = 6;
   const auto& mass = workjexr6.SPMASS;
-  const int electrons = workjexi2.IESPEC;
+  const int electrons = electron_species();
   for (int r = 1; r <= std::clamp(workjexi2.IRNUM, 0, ISIFTRDIM); ++r) {
     k.EXOFAC(r, i) = 0.0f;
     if (workjexr1.RXNENER(r) == 0.0f) continue;

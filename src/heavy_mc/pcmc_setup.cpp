@@ -23,6 +23,7 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "workpulse.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -79,10 +80,10 @@ void valint1_pcmc() {
   // 6. Electrons and beam electrons follow the mechanism's electrons and are
   // never heavy ("EB-" first, then "E").
   for (const int j : {workkini2.IPCMC_EB_INDEX, workkini2.IPCMC_E_INDEX}) {
-    if (j < 1 || j > IPCMCDIM || i2.IESPEC < 1 || i2.IESPEC > ISPECDIM) continue;
-    workpcmci1.PCMCMAP(j) = i2.IESPEC;
-    pc.ISPEC_PCMC(i2.IESPEC) = j;
-    pc.IPCMC_HEAVY(i2.IESPEC) = 0;
+    if (j < 1 || j > IPCMCDIM || electron_species() < 1 || electron_species() > ISPECDIM) continue;
+    workpcmci1.PCMCMAP(j) = electron_species();
+    pc.ISPEC_PCMC(electron_species()) = j;
+    pc.IPCMC_HEAVY(electron_species()) = 0;
   }
   // 7. The distributions are cleared unless they keep averaging.
   if (pc.NPCMC_CALLS > 1 && workkini2.IPCMC_AVEON != 0) {

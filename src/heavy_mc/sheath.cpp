@@ -9,6 +9,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -92,7 +93,7 @@ float thinsheath_func(int I1, int J1, int I2, int J2, int IDIR, int /*K*/) {
   const float D = IDIR == 1 ? workjexr2.DR : IDIR == 2 ? workjexr2.DZ : 0.0f;
   const float m1 = static_cast<float>(workjexi1.IPLASMA(I1, J1));
   const float m2 = static_cast<float>(workjexi1.IPLASMA(I2, J2));
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   float Te = static_cast<float>((m1 * vok_electron_temperature.TEFL(I1, J1) + m2 * vok_electron_temperature.TEFL(I2, J2)) / (m1 + m2 + 1.0e-6f));
   Te = std::clamp(Te, workjexr2.TELOWERLIM, workjexr2.TEUPPERLIM);
   float ne = e >= 1 ? (m1 * workjexr1.DENS(I1, J1, e) + m2 * workjexr1.DENS(I2, J2, e)) / (m1 + m2 + 1.0e-6f) : 0.0f;

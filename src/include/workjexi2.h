@@ -226,7 +226,6 @@ struct Workjexi2 {
   // --- Outer loop, power bookkeeping, iteration report and sheath helper ---
   std::int32_t IRESTART_COUNT{};  // restart-write counter
   std::int32_t IRIE_PURE{};  // 1 in the pure capacitive phase, read by the electron pusher
-  std::int32_t IESPEC{};  // species number of the electrons
   // --- mesh reader results (not options) ---
 
   // --- Mesh (set by the mesh reader from zoneplan.out) ---

@@ -1,5 +1,6 @@
 // State of the services: the area of each statistics material facing plasma
-// (the heavy-particle tallies divide by it) and whether it has been worked out.
+// (the heavy-particle tallies divide by it) and whether it has been worked out;
+// the species number of the electrons, found in the species table.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +16,10 @@ struct Workservicesp1 {
   std::int32_t IAREASDONE{};                  // 1 once calc_mat_area has run
 };
 extern Workservicesp1 workservicesp1;
+
+struct Workservicesi1 {
+  std::int32_t IESPEC{};  // species number of the electrons: the last species named "E" (0 when none)
+};
+extern Workservicesi1 workservicesi1;
 
 }  // namespace duvo

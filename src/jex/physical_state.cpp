@@ -29,6 +29,7 @@
 #include "workkin.h"
 #include "workquenor.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -109,7 +110,7 @@ std::optional<std::string> densities() {
 
 // The electron density at node (i, j) (cm^-3); 0 without an electron species.
 double electron_density(int i, int j) {
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   if (e < 1 || e > species_count()) return 0.0;
   return workjexi2.IKINETICS == 1 ? workkind1.DEN(i, j, e) : static_cast<double>(workjexr1.DENS(i, j, e));
 }

@@ -39,6 +39,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -357,7 +358,7 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
   // Electron Monte Carlo heating: power per electron times the electron
   // density and the cell volume.
   if (i2.ISTOCH != 0) {
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     const bool electrons = e >= 1 && e <= ISPECDIM;
     POWSTOCH = 0.0f;
     float total = 0.0f;

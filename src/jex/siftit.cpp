@@ -21,6 +21,7 @@
 #include "common/units.h"
 #include "common/test_seams.h"
 #include "jex/mechanism_text.h"
+#include "services/electron_species.h"
 #include "chem/aerosol_subs.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
@@ -704,6 +705,7 @@ void siftit(int& IUSIFT, int& IHVSFLAG) {
       species_line(rd);
   }
   end_of_species(rd);
+  set_electron_species(species_names());
 
   // Reaction section, up to "*" or the end of the file.
   workjexi2.IRNUM = 0;

@@ -27,6 +27,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -162,7 +163,7 @@ void set_dtskin(int& IERR) {
     return (r1 == a && r2 == b) || (r1 == b && r2 == a);
   };
   for (int k = 1; k <= reactions && k1.IDUSTRXE == 0; ++k)
-    if (reactants(k, i2.IESPEC, dust)) k1.IDUSTRXE = k;
+    if (reactants(k, electron_species(), dust)) k1.IDUSTRXE = k;
   if (k1.IDUSTRXE == 0) return;
   for (int k = 1; k <= reactions; ++k) {
     const int r1 = workjexi1.IRXSPEC(1, k), r2 = workjexi1.IRXSPEC(2, k);

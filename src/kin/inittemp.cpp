@@ -28,6 +28,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -86,7 +87,7 @@ void check_heat_capacity_ratios() {
   const bool gas = i2.NMOM != 0 && i2.NERG != 0;
   const bool ions = i2.IMOM != 0 && i2.IERG != 0;
   for (int s = 1; s <= species_count(); ++s) {
-    if (s == i2.IESPEC || workkin2.GAMSP(s) > 0.0f) continue;
+    if (s == electron_species() || workkin2.GAMSP(s) > 0.0f) continue;
     const bool charged = workjexi1.ICHARGE(s) != 0;
     const bool equation = workkini1.ITEMPEQ(s) == 1 && (charged ? ions : gas);
     if (!material && !equation) continue;
@@ -161,7 +162,7 @@ void inittemp() {
 
   // 1. Species temperatures of the cells.
   for (int s = 1; s <= ns; ++s) {
-    if (s == i2.IESPEC) continue;
+    if (s == electron_species()) continue;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         const int r = i1.IREGION(i, j);

@@ -32,6 +32,7 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -180,7 +181,7 @@ void negative_ion_partners() {
   for (int s = 1; s <= ns; ++s) k1.INEGPART(s) = 0;
   bool missing = false;
   for (int s = 1; s <= ns; ++s) {
-    if (workjexi1.ICHARGE(s) >= 0 || s == workjexi2.IESPEC) continue;
+    if (workjexi1.ICHARGE(s) >= 0 || s == electron_species()) continue;
     k1.NNEGPART += 1;
     const std::string_view name = workjexc1.SPNAME(s).view();
     const std::size_t dash = name.find('-');
@@ -289,7 +290,6 @@ void set_density(DensityCopyArray& DENS) {
     kd2.SUMPOS = kd2.SUMNEG = 0.0;
     k1.NNEGSPEC = 0;
     k1.INEGREF = 0;
-    int electrons = 0;
     for (int s = 1; s <= ns; ++s) {
       const bool is_e = workjexc1.SPNAME(s) == "E";
       if (i1.ICHARGE(s) > 0) kd2.SUMPOS += workkind1.XMOLEREG(s, r);
@@ -298,10 +298,8 @@ void set_density(DensityCopyArray& DENS) {
         k1.NNEGSPEC += 1;
       }
       if (i1.ICHARGE(s) < 0 && !is_e) k1.INEGREF = s;
-      if (is_e) electrons = s;
     }
-    if (k1.INEGREF == 0) k1.INEGREF = i2.IESPEC;
-    if (electrons != 0) i2.IESPEC = electrons;
+    if (k1.INEGREF == 0) k1.INEGREF = electron_species();
 
     for (int s = 1; s <= ns; ++s) {
       if (photon_kind(s)) continue;
@@ -334,7 +332,7 @@ void set_density(DensityCopyArray& DENS) {
   for (int s = 1; s <= ns; ++s)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) DEN(i, j, s) *= static_cast<double>(i1.IPLASMA(i, j));
-  if (i2.IESPEC >= 1 && i2.IESPEC <= ISPECDIM) workjexr6.SPMASS(i2.IESPEC) = 5.455e-4f;
+  if (electron_species() >= 1 && electron_species() <= ISPECDIM) workjexr6.SPMASS(electron_species()) = 5.455e-4f;
 
   // 9. Look-at-initial-conditions: the single-precision copy of the electron modules.
   if (i2.ILOOKINIT == 1)

@@ -16,6 +16,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -80,7 +81,7 @@ void tecolfhv(DensityCopyArray& DENS) {
   const bool energy_equation = workjexi2.ITEVOK == 2 && workjexi4.IVOK != 1;
   if (!energy_equation) {
     // Weighted by the electrons of each plasma cell; 0 without any.
-    const int e = workjexi2.IESPEC;
+    const int e = electron_species();
     float sum_tw = 0.0f, sum_w = 0.0f;
     if (e >= 1 && e <= ISPECDIM)
       for (int j = 1; j <= nz; ++j)

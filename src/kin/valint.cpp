@@ -41,6 +41,7 @@
 #include "workjexr5.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -102,8 +103,8 @@ void pcmc_links() {
   // "EB-", then "E": with both, the electrons end linked to "E".
   for (const int k : {workkini2.IPCMC_EB_INDEX, workkini2.IPCMC_E_INDEX}) {
     if (k == 0) continue;
-    if (i2.IESPEC >= 1) k1.IPLASPCMC(i2.IESPEC) = k;
-    links.PCMCMAP(k) = i2.IESPEC;
+    if (electron_species() >= 1) k1.IPLASPCMC(electron_species()) = k;
+    links.PCMCMAP(k) = electron_species();
     k1.IPCMCFLAG(k) = 0;
     calc_mat_area();
     pcmc_bin_widths();
@@ -190,7 +191,7 @@ void species_flags() {
       }
     k1.IVISCFLAG(s) = named_in(s, workjexc1.CVISC_NOUSE, 25) ? 0 : 1;
   }
-  if (i2.IESPEC >= 1 && i2.IESPEC <= ns) k1.ITEMPFLAG(i2.IESPEC) = -1;
+  if (electron_species() >= 1 && electron_species() <= ns) k1.ITEMPFLAG(electron_species()) = -1;
   for (int s = 1; s <= ISPECDIM; ++s)
     k1.ITEMPEQ(s) = s <= ns && k1.ITEMPFLAG(s) == 1 && workjexi5.ITRANSP(s) == 1 ? 1 : 0;
 }
@@ -223,10 +224,8 @@ void valint(DensityCopyArray& DENS) {
   int error = 0;
   const int regions = checked_count("IREGIONS", i2.IREGIONS, IREGIONDIM, "IREGIONDIM");
 
-  // 2, 3. Region conditions; the electron species.
+  // 2, 3. Region conditions (the electron species is the mechanism reader's).
   if (region_conditions_bad(regions)) error = 1;
-  for (int s = 1; s <= ns; ++s)
-    if (workjexc1.SPNAME(s) == "E") i2.IESPEC = s;
 
   // 4 to 7.
   pcmc_links();

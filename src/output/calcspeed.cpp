@@ -6,6 +6,7 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workkin.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -31,7 +32,7 @@ void calcspeed(SpeedPlane& V, int ICH, int IDIR, int ISPEC) {
       D(i, j) = 1.0f;
     }
   if (IDIR != 1 && IDIR != 2) return;
-  const int elec = workjexi2.IESPEC, dust = dust_species();
+  const int elec = electron_species(), dust = dust_species();
   const auto& dens = workjexr1.DENS;
   const auto& flux = IDIR == 1 ? workkinkept.FLUXRAVE : workkinkept.FLUXZAVE;
   const int di = IDIR == 1 ? 1 : 0, dj = IDIR == 2 ? 1 : 0;

@@ -26,6 +26,7 @@
 #include "workkin.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -188,7 +189,7 @@ void sefunc_set() {
   if (i2.IRIE == 0 || std::abs(i2.IRIE) > i2.ITER) return;
   // J.E per point from the face fluxes and face fields; the ions feel the
   // time-averaged field when ITAFI is 1. The last row and column stay 0.
-  const int ie = i2.IESPEC;
+  const int ie = electron_species();
   const bool electrons = ie >= 1 && ie <= ns;
   const bool averaged_ion_field = workjexi4.ITAFI == 1;
   const auto& EFR = workpotential.EFR;
@@ -265,7 +266,7 @@ void calc_eftot() {
 }
 
 int reaction_partner(int l) {
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   for (int s = 1; s <= 2; ++s)
     if (workjexi1.IRXSPEC(s, l) != e) return workjexi1.IRXSPEC(s, l);
   return workjexi1.IRXSPEC(3, l);

@@ -37,6 +37,7 @@
 #include "workjexr4.h"
 #include "workvok.h"
 #include "worksputter.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -203,7 +204,7 @@ void write1d(int IUNIT, int MODE) {
   fill([&](int k) {
     float sum = 0.0f;
     for (int m = 1; m <= nspec; ++m)
-      if (m != i2.IESPEC && workjexi1.ICHARGE(m) != 0) sum += std::abs(workchemr2.WFLUXAVE(k + 1, m));
+      if (m != electron_species() && workjexi1.ICHARGE(m) != 0) sum += std::abs(workchemr2.WFLUXAVE(k + 1, m));
     return sum;
   });
   emit("F-ION TOT");

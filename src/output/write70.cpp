@@ -38,6 +38,7 @@
 #include "worksputter.h"
 #include "workjexc3.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -197,7 +198,7 @@ void electron_module(int IWSOURCE) {
     if (harmonics_in_hand()) source_harmonic_blocks();
   }
   if (i2.ISTOCH != 0) {
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     block<float>("STOCH HEAT", 1, [&](int i, int j) { return dens(i, j, e) * field_at(vok_cell_results.STOCHHT, i, j); });
     if (i2.IRIE != 0)
       block<float>("STOCH TOT", 1, [&](int i, int j) { return dens(i, j, e) * field_at(vok_cell_results.STOCHTOT, i, j); });
@@ -296,7 +297,7 @@ void speed_block(std::string_view name, int ICH, int IDIR, int ISPEC) {
 void power_transport() {
   const Workjexi2& i2 = workjexi2;
   const auto& p = workjexfields;
-  const int ns = nspec(), e = i2.IESPEC;
+  const int ns = nspec(), e = electron_species();
   block<float>("POW-TOT", 1, [&](int i, int j) { return field_at(workjexr2.POWPLOT, i, j); });
   block<float>("POW-RF", 1, [&](int i, int j) { return static_cast<float>(rf_power_all(i, j)); });
   block<float>("POW-RF-E", 1, [&](int i, int j) { return static_cast<float>(rf_power_electrons(i, j)); });
@@ -434,7 +435,7 @@ void write70(int IWSOURCE) {
     block<float>("EF-TOT", 2, [&](int i, int j) { return field_at(workjexplot.EFTOT, i, j); });
   }
   if (rf) {
-    const int e = i2.IESPEC;
+    const int e = electron_species();
     block<float>("J-TH(MAG)", 1,
                  [&](int i, int j) { return field_at(worktarselr1.JMCNE, i, j) * (e >= 1 ? dens(i, j, e) : 0.0f); });
     block<float>("J-TH(PHA)", 1, [&](int i, int j) { return field_at(worktarselr1.JMCPH, i, j); });

@@ -42,6 +42,7 @@
 #include "worksputter.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -389,7 +390,7 @@ void write_values(int MODE, int IRPLOT) {
   if (movie.NUMCOLF == 1)
     emit([&] {
       if (inst)
-        over_cells([&](int i, int j) { return field_at(workkind1.COLFREQ_SP, i, j, std::max(i2.IESPEC, 1)); });
+        over_cells([&](int i, int j) { return field_at(workkind1.COLFREQ_SP, i, j, std::max(electron_species(), 1)); });
       else
         over_cells([&](int i, int j) { return field_at(workkind1.COLFEAVE, i, j); });
     });

@@ -22,6 +22,7 @@
 #include "workquenor.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -48,14 +49,14 @@ int heavy_partner(int r) {
   int d = 0;
   for (int k = 1; k <= std::clamp(workjexi1.NRXREAC(r), 0, 5); ++k) {
     const int s = workjexi1.IRXSPEC(k, r);
-    if (s != 0 && s != workjexi2.IESPEC) d = s;
+    if (s != 0 && s != electron_species()) d = s;
   }
   return d;
 }
 
 bool has_electron_reactant(int r) {
   for (int k = 1; k <= std::clamp(workjexi1.NRXREAC(r), 0, 5); ++k)
-    if (workjexi1.IRXSPEC(k, r) == workjexi2.IESPEC) return true;
+    if (workjexi1.IRXSPEC(k, r) == electron_species()) return true;
   return false;
 }
 
@@ -80,7 +81,7 @@ void correct_for_arrenius(int MODE) {
   if (arrhenius.INUM_E_REACTS == 0) return;
   Quenorworkr& q = quenorworkr;
   const int irs = quenorworki.IRSBOLTZ;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
   const int ncase = std::clamp(quenorworki.IENBOLTZ, 0, IENBOLTZDIM);
   for (int IR = 1; IR <= regions; ++IR)
@@ -120,7 +121,7 @@ void reaction_rates_in_cell(const ElectronRateArrays& rates, int i, int j, float
     C = workjexr4.FSBACK;
     D = 1.0f - workjexr4.FSBACK;
   }
-  const float ne = workjexr1.DENS(i, j, i2.IESPEC);
+  const float ne = workjexr1.DENS(i, j, electron_species());
   const float plasma = static_cast<float>(workjexi1.IPLASMA(i, j));
   for (int r = 1; r <= reaction_count(); ++r) {
     if (workjexd1.RATEA(r) != 0.0) continue;
@@ -146,7 +147,7 @@ void colrate_boltz() {
   const bool capacitive = i2.IRIE >= 1 && i2.IRIE < i2.ITER && i2.IKINETICS == 1;
   const float PGENTOT = workjexr4.PGENTOT, PJEKIN = workjexr4.PJEKIN;
   const float v = (PGENTOT > 0.0f && PGENTOT < PJEKIN) ? PGENTOT / PJEKIN : 1.0f;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int total = species_count() + 1;
   const int coil_sets = std::clamp(i2.ICOILP, 0, ICOILPDIM);
   const double omega_rf = static_cast<double>(constants::TWOPI_F) * FREQMAX;
@@ -200,7 +201,7 @@ void colfheat_boltz() {
   auto& ELHEAT = electron_rate_arrays().ELHEAT;
   auto& SUMWREG = electron_table_arrays().DPROW;  // its first IREGIONDIM words: region weight sums
   const int regions = std::clamp(i2.IREGIONS, 0, IREGIONDIM);
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   int first = 1;
   for (int s = 1; s <= species_count(); ++s) {
     const int own = ai.ICOLLSP(s);

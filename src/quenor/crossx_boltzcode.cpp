@@ -22,6 +22,7 @@
 #include "workquenor.h"
 #include "worksputter.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -102,7 +103,7 @@ void valint_boltzcode(int IREG) {
   Quenorworkr& r = quenorworkr;
   const Workjexi1& i1 = workjexi1;
   const int nspec = species_count();
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const int nr = std::clamp(i1.IRBINS, 0, IMESHRDIM);
   const int nz = std::clamp(i1.IZBINS, 0, IMESHZDIM);
 

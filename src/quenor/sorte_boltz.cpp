@@ -21,6 +21,7 @@
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -75,7 +76,7 @@ void sorte_boltz() {
   auto& TEFL = electron_temperature_field();
   auto& DENS = workjexr1.DENS;
   const int nr = mesh_r(), nz = mesh_z();
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int total = species_count() + 1, charged = species_count() + 2;
 
   // 1. Set-up.

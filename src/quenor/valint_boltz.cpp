@@ -23,6 +23,7 @@
 #include "workquenor.h"
 #include "worksputter.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -138,7 +139,7 @@ void firstiter_boltz() {
   store_mean_electron_temperature(TE);
   const float km = efinboltz(TE, -1, 2, 1);
   const float nu0 = km * br.XNGASMC(1);
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   const int nreac = reaction_count();
   const PlasmaConductivityArrays pc = plasma_conductivity_arrays();
   auto& TEFL = electron_temperature_field();

@@ -17,6 +17,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -35,7 +36,7 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const int nee = std::clamp(workjexi2.NEE, 1, NEEDIM);
   const int top = std::clamp(vokworkbi.NEBIN, 1, NEBINDIM);
-  const int spec = std::clamp(workjexi2.IESPEC, 1, ISPECDIM + 2);
+  const int spec = std::clamp(electron_species(), 1, ISPECDIM + 2);
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
   for (int n = v.first(); n <= v.lo + NPUSH; ++n) {
     int i = 0, j = 0;

@@ -17,6 +17,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -150,7 +151,7 @@ void calc_source(const OnflySourceArrays& s) {
   const Workjexi2& i2 = workjexi2;
   const Vokworkonfly& t = vokworkonfly;
   const auto& DENS = workjexr1.DENS;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   // Blend of the fresh ratios with the values kept from the last call.
   float an = 1.0f, ao = 0.0f;
   if ((i2.ISBACK != 0 && i2.ITER != 1 && i2.ITER >= i2.ISBACK) || i2.IRESTART == 1) {

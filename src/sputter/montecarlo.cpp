@@ -32,6 +32,7 @@
 #include "workpcmc.h"
 #include "worksputter.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -221,10 +222,9 @@ void valint_sputter() {
 void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
   Worksputter1& a = worksputter1;
   Worksputter& sp = worksputter;
-  const Workjexi2& i2 = workjexi2;
   const HeavyMesh mesh = heavy_mesh();
   const Flight f{K, IS, IR, W, std::max(worksputter2b.NPARTLOC, 1)};
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const double tgas = static_cast<double>(workjexr2.TGAS(std::clamp(IR, 1, IREGIONDIM)));
   int IN = 1, JN = 1;
   a.SPEED = std::sqrt(a.VX * a.VX + a.VY * a.VY + a.VZ * a.VZ);

@@ -21,6 +21,7 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "worksputter.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -92,7 +93,7 @@ void inflightsub() {
   Worksputter& sp = worksputter;
   const int nreac = reaction_count();
   const int ns = species_count();
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   for (int M = 1; M <= nreac; ++M) {
     sp.RXSPEC(M) = 0;
     sp.RXPROD(M) = 0;

@@ -26,6 +26,7 @@
 #include "workjexi5.h"
 #include "workkin.h"
 #include "worksf.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 namespace {
@@ -50,7 +51,7 @@ int returns_of(int n, int m) { return m <= IMATERIALDIM ? std::clamp(workjexi5.N
 // wall side of its cell.
 void electron_flux() {
   const Worksfi1& sf = worksfi1;
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   if (e < 1 || e > species_count()) return;
   const auto& fr = workcfdiag.EFLUXR;
   const auto& fz = workcfdiag.EFLUXZ;

@@ -22,6 +22,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "worktarsel.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -78,13 +79,11 @@ void coilpulse_init() {
   }
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   float Q = 0.0f;
-  for (int l = 1; l <= nspec; ++l) {
+  for (int l = 1; l <= nspec; ++l)
     if (workjexi1.ICHARGE(l) > 0) Q += static_cast<float>(workjexi1.ICHARGE(l));
-    if (workjexc1.SPNAME(l) == "E") workjexi2.IESPEC = l;
-  }
   // The electron floor spread over the positive ions by charge; no floor
   // without an electron species.
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   if (e >= 1 && e <= ISPECDIM) {
     t5.SRCMIN(e) = r5.COILPULSE_XNEMIN / r5.COILPULSE_TPERIOD;
     for (int l = 1; l <= nspec; ++l)

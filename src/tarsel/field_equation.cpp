@@ -30,6 +30,7 @@
 #include "workjexr7.h"
 #include "worktarsel.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -190,7 +191,7 @@ void plasma_of_electron_modules(const SweepWindow& win) {
   const Workjexi2& i2 = workjexi2;
   const MeshArray<std::int32_t>& mat = workjexi3.IMESH;
   const bool correction = i2.ITER > 2 && i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const bool electrons = e >= 1 && e <= ISPECDIM;
   for (int j = win.j0; j <= win.j1; ++j)
     for (int i = win.i0; i <= win.i1; ++i) {

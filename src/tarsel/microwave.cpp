@@ -35,6 +35,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -209,7 +210,7 @@ void microwave_conductivity(double omega, double nu0) {
     return;
   }
 
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const auto dense = [&](int i, int j) {
     return e >= 1 && e <= ISPECDIM + 2 ? static_cast<double>(workjexr1.DENS(i, j, e)) : 0.0;
   };

@@ -25,6 +25,7 @@
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -32,7 +33,7 @@ namespace {
 
 // Density of the electrons (cm^-3) at node (i, j); 0 without an electron species.
 float electron_density(int i, int j) {
-  const int e = workjexi2.IESPEC;
+  const int e = electron_species();
   return e >= 1 && e <= ISPECDIM ? workjexr1.DENS(i, j, e) : 0.0f;
 }
 

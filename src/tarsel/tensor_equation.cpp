@@ -17,6 +17,7 @@
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -27,9 +28,8 @@ namespace {
 // nu_L = 2 sqrt(pi) omega zeta^3 exp(-zeta^2). Without a static field or
 // without electron temperature there is no such damping.
 float landau_frequency(int i, int j, float omega) {
-  const Workjexi2& i2 = workjexi2;
   const float bs = worktarselr3.BS(i, j);
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const bool node = i >= 0 && i <= IMESHRDIM + 1 && j >= 0 && j <= IMESHZDIM + 1;
   const double te = node ? vok_electron_temperature.TEFL(i, j) : 0.0;
   if (!(bs > 0.0f) || !(te > 0.0)) return 0.0f;

@@ -28,6 +28,7 @@
 #include "potential_arrays.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -328,7 +329,7 @@ float xionflux_gamma(int I, int J, int L, int K) {
   for (int s = 1; s <= ns; ++s) {
     const SpeciesName& name = workjexc1.SPNAME(s);
     float g = 0.0f;
-    if (workjexi1.ICHARGE(s) != 0 && s != i2.IESPEC) {
+    if (workjexi1.ICHARGE(s) != 0 && s != electron_species()) {
       g = workjexr2.GAMMASEC(K) +
           std::max(0.0f, workjexr2.DGAMMADENG(K) * (static_cast<float>(EION[s - 1]) - workjexr2.ENGSEC(K)));
     } else {

@@ -10,6 +10,7 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -20,7 +21,7 @@ void hand_over_electron_rates() {
   auto& RATEE = vok_electron_rates.RATEE;
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM);
   const int nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const bool frequencies = i2.ISOURCE == 1;
   for (int r = 1; r <= reaction_count(); ++r) {
     if (workjexd1.RATEA(r) != 0.0) continue;

@@ -29,6 +29,7 @@
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -96,7 +97,7 @@ void normal() {
   auto& EEDMC = workglobal_vok_cells.EEDMC;
   const auto& VOL = workjexr2.VOLC;
   const int nr = cells_r(), nz = cells_z(), nb = bins();
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const bool fluid = i2.IKINETICS == 1 && i2.ITER > 1;
   if (fluid && e >= 1) {
     double sn = 0.0, sv = 0.0;

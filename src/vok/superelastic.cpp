@@ -13,6 +13,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -24,7 +25,7 @@ constexpr float kEvToVsq = 3.512635e15f;  // squared speed (cm^2/s^2) per eV
 // or the second when the first holds the electrons.
 std::int32_t heavy_reactant(int m) {
   const std::int32_t first = workjexi1.IRXSPEC(1, m);
-  return first == workjexi2.IESPEC ? workjexi1.IRXSPEC(2, m) : first;
+  return first == electron_species() ? workjexi1.IRXSPEC(2, m) : first;
 }
 
 bool is_species(std::int32_t s) { return s >= 1 && s <= species_count(); }

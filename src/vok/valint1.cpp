@@ -16,6 +16,7 @@
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -71,7 +72,6 @@ void sheath_heating_flags() {
 }  // namespace
 
 void valint1() {
-  Workjexi2& i2 = workjexi2;
   Vokworkai& ai = vokworkai;
   Vokworkar1& ar = vokworkar1;
   const int nspec = species_count();
@@ -79,10 +79,8 @@ void valint1() {
   vokworkbi.NCHGSP = 0;
   // The electrons are the species "E", whatever their deck fraction: every
   // electron density and the charge balance below refer to them.
-  i2.IESPEC = 0;
-  for (int s = 1; s <= nspec; ++s)
-    if (workjexc1.SPNAME(s) == "E") i2.IESPEC = s;
-  if (i2.IESPEC == 0)
+  const int electrons = electron_species();
+  if (electrons == 0)
     stop_with_message(Sink::ReportFirst,
                       {"", "", "     ***** ERROR *****", "     The mechanism has no electron species \"E\";",
                        "     the electron energy module needs it."});
@@ -91,7 +89,7 @@ void valint1() {
   for (int s = 1; s <= nspec; ++s) {
     // A copy: the property lookup takes the name by reference.
     SpeciesName name = workjexc1.SPNAME(s);
-    if (s == i2.IESPEC) {
+    if (s == electrons) {
       ar.XMASSSP(s) = kElectronMass;
       ai.ICOLLSP(s) = 0;
       ai.ICHGSP(s) = -1;
@@ -116,7 +114,7 @@ void valint1() {
     stop_with_message(Sink::TerminalOnly, missing);
   }
 
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   ar.XFRACMC(e) = 0.0f;
   float sum = 0.0f;
   for (int s = 1; s <= nspec; ++s) sum += ar.XFRACMC(s);

@@ -25,6 +25,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 
@@ -41,7 +42,7 @@ void plasma_parameters() {
   const Workjexi1& i1 = workjexi1;
   Workjexi2& i2 = workjexi2;
   Workjexr4& r4 = workjexr4;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   if (i2.ITER >= 2) {
     double W = 1.0e-30, te = 0.0, ne = 0.0;
     for (int j = 1; j <= mesh_z(); ++j)
@@ -191,7 +192,7 @@ void placement_table(const DensityCopyArray& DENS) {
   const Workjexi2& i2 = workjexi2;
   const Workjexr2& r2 = workjexr2;
   Vokworkar1& ar = vokworkar1;
-  const int e = i2.IESPEC;
+  const int e = electron_species();
   const int nr = mesh_r(), nz = mesh_z();
   float nemax = 0.0f;
   for (int j = 1; j <= nz; ++j)

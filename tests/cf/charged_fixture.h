@@ -17,6 +17,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workquenor.h"
+#include "workservices.h"
 
 namespace duvo::test {
 
@@ -37,7 +38,7 @@ class ChargedBox : public ::testing::Test {
     i2.IZMAX = nz;
     i2.IXZ = 1;
     workjexi4.ISNUM = 3;
-    i2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     i1.ICHARGE(1) = -1;
     i1.ICHARGE(2) = 1;
     i1.ICHARGE(3) = 2;

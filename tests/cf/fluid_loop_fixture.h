@@ -33,6 +33,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workservices.h"
 
 namespace duvo::test {
 
@@ -54,7 +55,7 @@ inline void fluid_fixture(double ne = 1.0e8, double ng = 3.0e14) {
   i2.IREGIONS = 1;
   i2.IREGIONSC = 1;
   i4.ISNUM = 3;
-  i2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   i1.ICHARGE(1) = -1;
   i1.ICHARGE(2) = 0;
   i1.ICHARGE(3) = 1;

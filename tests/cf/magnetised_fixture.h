@@ -10,6 +10,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workservices.h"
 
 namespace duvo::test {
 
@@ -20,7 +21,7 @@ inline double phi_of(int i, int j) { return 3.0 * std::sin(0.4 * i) + 0.7 * j + 
 struct MagnetisedPlasma : CylinderMesh {
   explicit MagnetisedPlasma(float cross, int n = 8) : CylinderMesh(n, n, 0.1) {
     workjexi4.ISNUM = 2;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workjexi1.ICHARGE(1) = -1;
     workjexi1.ICHARGE(2) = 1;
     workkind3.DTSTEP = 1e-9;  // one fluid step

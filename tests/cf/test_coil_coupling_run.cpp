@@ -23,6 +23,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "worktarsel.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -37,7 +38,7 @@ double electrostatic_power_taken() {
     for (int i = 1; i <= i1.IRBINS; ++i) {
       double density = workcfdiag.PEAVE(i, j);
       for (int k = 1; k <= workjexi4.ISNUM; ++k)
-        if (i1.ICHARGE(k) != 0 && k != workjexi2.IESPEC) density += workglobal.PISPAVE(i, j, k);
+        if (i1.ICHARGE(k) != 0 && k != workservicesi1.IESPEC) density += workglobal.PISPAVE(i, j, k);
       p += density * workjexr2.VOLC(i, j);
     }
   return p;

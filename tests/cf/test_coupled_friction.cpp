@@ -13,6 +13,7 @@
 #include "workjexd1.h"
 #include "workjexd2.h"
 #include "workjexi2.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -32,7 +33,7 @@ void mixture() {
   test::neutral_zone({"WWWWWWWWW", "W.......W", "W.......W", "W.......W", "W.......W", "W.......W", "W.......W",
                       "WWWWWWWWW"},
                      "W");
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   const std::array<int, kSpecies + 1> charge{0, -1, 1, 1, 0, 0, 0};
   for (int k = 1; k <= kSpecies; ++k) {
     test::neutral_species(k, charge[k], k == 6 ? 0 : 1, kMass[k]);

@@ -26,6 +26,7 @@
 #include "workjexr5.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -47,7 +48,7 @@ void mixture(double dt) {
   test::neutral_zone({"WWWWWWWWW", "W.......W", "W.......W", "W.......W", "W.......W", "W.......W", "W.......W",
                       "WWWWWWWWW"},
                      "W");
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi2.ITER = 2;
   workjexi2.IMOM = workjexi2.NMOM = 1;
   workjexd2.XDENMIN = 1.0e4;

@@ -15,6 +15,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr4.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -239,7 +240,7 @@ void solve_potential_of_charge(int nr, int nz, double h) {
 struct CoupledProblem : test::CylinderMesh {
   explicit CoupledProblem(double dt) : CylinderMesh(7, 7, 0.1) {
     workjexi4.ISNUM = 2;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workjexi1.ICHARGE(1) = -1;
     workjexi1.ICHARGE(2) = 1;
     workjexi4.IPOISSON_SPARSE_TYPE = 2;

@@ -31,6 +31,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "worktarsel.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -55,7 +56,7 @@ struct MomentumPlasma : ::testing::Test {
   static double den(int i, int j) { return 1e9 * (1.0 + 0.1 * i + 0.05 * j); }
   void SetUp() override {
     reset_all_state();
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workjexi2.IXZ = 1;
     workjexi1.IRBINS = 6;
     workjexi1.IZBINS = 6;
@@ -516,7 +517,7 @@ TEST_F(MomentumForces, IonDragRunsAtTheCoulombFrequencyOfTheRates) {
   constexpr double TE = 2.0;
   workjexi2.ITER = 5;
   workjexi2.NMOM = 9;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexc1.SPNAME(1) = "E";
   workjexc1.SPNAME(2) = "AR";
   workjexc1.SPNAME(3) = "AR^";
@@ -692,7 +693,7 @@ struct CollisionalSlab : ::testing::Test {
     i1.IRBINS = nr;
     i1.IZBINS = nz;
     i2.IRMIN = 1, i2.IRMAX = nr, i2.IZMIN = 1, i2.IZMAX = nz;
-    i2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     i2.IXZ = 1;
     i2.ITER = 5;
     i1.ICHARGE(1) = -1;

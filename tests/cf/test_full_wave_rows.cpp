@@ -37,6 +37,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workservices.h"
 
 namespace duvo::test {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -376,7 +377,7 @@ TEST(FullWaveRows, PotentialSystemWithElectronMomentumAgainstTheEquations) {
   if (ISIZEPARAM13 != 1) GTEST_SKIP() << "electron-momentum store not sized in this build (ISIZEPARAM13 = 0)";
   install_mesh(0);
   workkini1.IEMOM_ON = 1;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi4.ISNUM = 1;
   auto& k1 = workkind1;
   auto& k2 = workkind2;

@@ -34,6 +34,7 @@
 #include "workjexr5.h"
 #include "workkin.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo::test {
 namespace {
@@ -178,8 +179,8 @@ TEST(FullWaveRun, FieldStepResolvesTheRunsPeriodWithoutAPoweredMetal) {
   double ne = 0.0, ni = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-      ASSERT_TRUE(std::isfinite(workkind1.DEN(i, j, workjexi2.IESPEC))) << i << " " << j;
-      ne = std::max(ne, workkind1.DEN(i, j, workjexi2.IESPEC));
+      ASSERT_TRUE(std::isfinite(workkind1.DEN(i, j, workservicesi1.IESPEC))) << i << " " << j;
+      ne = std::max(ne, workkind1.DEN(i, j, workservicesi1.IESPEC));
       ni = std::max(ni, workkind1.DEN(i, j, 2));
     }
   EXPECT_GT(ne, 1.0e8);
@@ -380,7 +381,7 @@ Discharge run_capacitive(const CapacitiveDeck& c) {
     r.converged |= l.find("DUVO IS ENDING BASED ON GLOBAL CONVERGENCE") != std::string::npos;
   r.iterations = workjexi2.ITER;
   r.electrons = workjexr4.PJEKINT;
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)
       if (workjexi1.IPLASMA(i, j) == 1 && workkind1.DEN(i, j, e) > r.ne_peak) {
@@ -406,7 +407,7 @@ double gauss_mismatch(GaussNodes nodes = GaussNodes::AwayFromMetals) {
   const auto& r2 = workjexr2;
   const auto& wp = workpotential;
   const auto& node = workkini1.IPOTNODE;
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   constexpr double e_over_eps0 = 1.6e-19 / 8.85e-14;
   double worst = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
@@ -439,7 +440,7 @@ EmptyNodes gauss_mismatch_without_electrons() {
   const auto& k2 = workkind2;
   const auto& r2 = workjexr2;
   const auto& wp = workpotential;
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   constexpr double e_over_eps0 = 1.6e-19 / 8.85e-14;
   EmptyNodes r;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
@@ -791,7 +792,7 @@ TEST(FullWaveRun, MomentumStepDrivesNoWaveFieldWithoutACable) {
   EXPECT_EQ(workkini1.IEMOM_ON, 1);
   double ne = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
-    for (int i = 1; i <= workjexi1.IRBINS; ++i) ne = std::max(ne, workkind1.DEN(i, j, workjexi2.IESPEC));
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) ne = std::max(ne, workkind1.DEN(i, j, workservicesi1.IESPEC));
   EXPECT_GT(ne, 1e9);
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {

@@ -24,6 +24,7 @@
 #include "workchem.h"
 #include "workjexd2.h"
 #include "workjexi4.h"
+#include "workservices.h"
 
 namespace duvo::test {
 namespace {
@@ -317,7 +318,7 @@ TEST(FullWaveStep, FailedSolvesRepeatTheStepOrRetry) {
   small_cavity();
   workkini1.IEMOM_ON = 1;
   workjexi4.ISNUM = 1;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   const auto e1 = D.E1_MAXWELL;
   set_emom_solve_double([](int, int& iter, int& ierr) {
     ++solves;
@@ -385,7 +386,7 @@ TEST(FullWaveStep, FluxesTheStepDoesNotSolveForStayAsTheyWere) {
   const Pillbox b = pillbox(1.0, 4, 4);
   prepare_steps(0.05 * b.dz / kLight);
   workkini1.IEMOM_ON = 0;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexd2.XDENMINE = 1.0e3;
   auto& f = workfluidcircuit;
   for (int j = 0; j <= 5; ++j)
@@ -425,7 +426,7 @@ TEST(FullWaveStep, PlasmaConductivityAndCurrents) {
     geomjex_maxwell();
     clear_full_wave_fields();
     workjexi4.ISNUM = 2;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workjexi1.ICHARGE(1) = -1;
     workjexi1.ICHARGE(2) = 1;
     for (int j = 0; j <= 7; ++j)

@@ -26,6 +26,7 @@
 #include "workkin.h"
 #include "worksputter.h"
 #include "worktarsel.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(GasTemperature, ReactionHeatShares) {
   test::neutral_species(1, 0, 1, 1.0f);   // H
   test::neutral_species(2, 0, 1, 2.0f);   // H2
   test::neutral_species(3, -1, 1, 5.5e-4f);  // electrons
-  workjexi2.IESPEC = 3;
+  workservicesi1.IESPEC = 3;
   workjexi2.IRNUM = 3;
   const auto reaction = [](int r, float dh, std::vector<int> products) {
     workjexr1.RXNENER(r) = dh;

@@ -20,6 +20,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(Nupdate, InventoryRegulatorOfThePumpedModel) {
   test::neutral_species(1, 0, 1);
   test::neutral_species(2, 1, 1);
   test::neutral_species(3, -1, 1);
-  workjexi2.IESPEC = 3;
+  workservicesi1.IESPEC = 3;
   for (int j = 2; j <= 6; ++j)
     for (int i = 2; i <= 7; ++i) workkind1.DEN(i, j, 1) = workkind1.DEN(i, j, 2) = workkind1.DEN(i, j, 3) = 1.0e12;
   workkind3.DTNEUT = 1e-3;

@@ -15,6 +15,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -67,7 +68,7 @@ TEST(ScharfetterGummel, FieldStepOfTheLinearisation) {
 TEST(ElectronFaceFlux, DriftDiffusionObeysTheWallRule) {
   test::CylinderMesh mesh(6, 6, 0.1);
   workjexi4.ISNUM = 1;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi1.ICHARGE(1) = -1;
   for (int j = 0; j <= 7; ++j)
     for (int i = 0; i <= 7; ++i) {
@@ -163,7 +164,7 @@ TEST(SparsePotentialSolve, UnknownAndUnlinkedSolverTypesStop) {
 TEST(ChargeBalance, ChargeCorrectionReproducesTheChargeTerm) {
   test::CylinderMesh mesh(5, 5, 0.2);
   workjexi4.ISNUM = 3;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi1.ICHARGE(1) = -1;
   workjexi1.ICHARGE(2) = 1;
   workjexi1.ICHARGE(3) = 0;

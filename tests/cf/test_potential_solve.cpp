@@ -21,6 +21,7 @@
 #include "workjexi4.h"
 #include "potential_fixture.h"
 #include "test_support.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -205,7 +206,7 @@ TEST(AmbipolarPotential, BoltzmannRelationForAFixedIonProfile) {
     const int n = level == 0 ? 12 : 24;
     test::CylinderMesh mesh(n + 1, n + 1, 1.0 / n);
     workjexi4.ISNUM = 2;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workjexi1.ICHARGE(1) = -1;
     workjexi1.ICHARGE(2) = 1;
     workkini1.IAMBI_ON = 1;
@@ -246,7 +247,7 @@ TEST(PotentialSolve, UnconvergedSolvesAreReportedOncePerIteration) {
   test::ScratchDir dir;
   test::CylinderMesh mesh(13, 13, 1.0 / 12);
   workjexi4.ISNUM = 2;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi1.ICHARGE(1) = -1;
   workjexi1.ICHARGE(2) = 1;
   workkini1.ITAVEK_ACT = 1;
@@ -292,7 +293,7 @@ TEST(AmbipolarPotential, UniformPotentialStaysUniformThroughTheMagnetisedForm) {
   test::ScratchDir dir;
   test::CylinderMesh mesh(10, 10, 0.3);
   workjexi4.ISNUM = 2;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi1.ICHARGE(1) = -1;
   workjexi1.ICHARGE(2) = 1;
   workkini1.IAMBI_ON = 1;

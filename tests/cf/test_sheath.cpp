@@ -22,6 +22,7 @@
 #include "workjexi3.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workservices.h"
 
 namespace duvo::test {
 namespace {
@@ -257,7 +258,7 @@ TEST(WallFluxClosure, BohmFlux) {
 // derivative of the flux in the drop.
 TEST(WallFluxClosure, ElectronFluxOverTheSheath) {
   reset_all_state();
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexr6.SPMASS(1) = 5.486e-4f;
   const double e = 1.602176634e-19, me = 9.1093837e-31;
   struct Case {

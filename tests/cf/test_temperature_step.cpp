@@ -25,6 +25,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -146,7 +147,7 @@ class TemperatureStep : public ::testing::Test {
       workjexi1.ICHARGE(k) = list[s].second;
       workkini1.ITEMPFLAG(k) = 1;
     }
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workkini1.ITEMPFLAG(1) = -1;
     workjexi2.ITER = 3;
   }

@@ -35,6 +35,7 @@
 #include "workjexr7.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -56,7 +57,7 @@ class FluidStep : public ::testing::Test {
   void SetUp() override {
     test::hand_zone({"....", "....", "...."}, "M");
     workjexi4.ISNUM = 3;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     const char* names[] = {"E", "AR^", "AR"};
     const int charges[] = {-1, 1, 0};
     const float masses[] = {5.455e-4f, 40.0f, 40.0f};

@@ -28,6 +28,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "worktarsel.h"
+#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -64,14 +65,14 @@ class HeavyTransport : public ::testing::Test {
   // The species list; `density` of each species at every node and as the
   // region's mean density.
   static void species(const std::vector<Species>& list, const std::vector<float>& density) {
-    workjexi2.IESPEC = 0;
+    workservicesi1.IESPEC = 0;
     workjexi4.ISNUM = static_cast<int>(list.size());
     for (std::size_t s = 0; s < list.size(); ++s) {
       const int k = static_cast<int>(s) + 1;
       workjexc1.SPNAME(k) = list[s].name;
       workjexi1.ICHARGE(k) = list[s].charge;
       workjexr6.SPMASS(k) = list[s].mass;
-      if (list[s].name == "E") workjexi2.IESPEC = k;
+      if (list[s].name == "E") workservicesi1.IESPEC = k;
       workchemr1.REGDEN(1, k) = density[s];
       for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
         for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {

@@ -34,6 +34,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -112,7 +113,7 @@ class Ratesub : public ::testing::Test {
     const test::SiftRun run =
         test::run_siftit(test::read_file(test::source_path("tests/fixtures/mechanisms/o2_ar.dat")));
     ASSERT_EQ(run.status, 0) << run.report;
-    workjexi2.IESPEC = species("E");
+    workservicesi1.IESPEC = species("E");
   }
 };
 
@@ -189,7 +190,7 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
   workcfgas.TIMEKIN = 2.0e-6;
   workkind3.TCALL = 1.7e-8;
   const double T = 2.0e-6 + 1.7e-8, w = 2.0 * kPi * 13.56e6;
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       // Amplitudes around the mean source n_e RATEE: small at some nodes,
@@ -270,7 +271,7 @@ TEST_F(Ratesub, AfterglowOfPulsedCoilsAddsTheFloorOfThePulseStage) {
   double ions = 0.0;
   for (int k = 1; k <= workjexi4.ISNUM; ++k) {
     const double added = src[0][static_cast<std::size_t>(k - 1)] - src[1][static_cast<std::size_t>(k - 1)];
-    if (k == workjexi2.IESPEC)
+    if (k == workservicesi1.IESPEC)
       EXPECT_NEAR(added, expected_floor, 1e-6 * expected_floor);
     else if (workjexi1.ICHARGE(k) > 0)
       ions += workjexi1.ICHARGE(k) * added;
@@ -325,7 +326,7 @@ TEST_F(Ratesub, ElectronCollisionFrequencyAndMobility) {
   workjexc1.SPNAME(2) = "AR^";
   workjexi1.ICHARGE(1) = -1;
   workjexi1.ICHARGE(2) = 1;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       workglobal.TEKIN(i, j) = 3.0f;
@@ -370,7 +371,7 @@ TEST_F(Ratesub, ThirdBodyAndGasHeating) {
   workjexi4.ISNUM = 4;
   for (int k = 1; k <= 4; ++k) workjexc1.SPNAME(k) = names[static_cast<std::size_t>(k - 1)];
   workjexi1.ICHARGE(1) = -1;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workkini1.IMSPEC = 4;
   workjexi2.IRNUM = 1;
   workjexd1.RATEA(1) = 1.0e-33;
@@ -470,7 +471,7 @@ TEST_F(Ratesub, ElectronImpactRatesAreThePlainProducts) {
   oxygen_argon();
   if (HasFatalFailure()) return;
   plasma(450.0, 3.0);
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   for (const bool listed : {false, true}) {
     SCOPED_TRACE(listed ? "node list" : "rectangle");
     list_plasma_nodes(listed);

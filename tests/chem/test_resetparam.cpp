@@ -24,6 +24,7 @@
 #include "workjexi4.h"
 #include "workjexi5.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -38,7 +39,7 @@ class Resetparam : public ::testing::Test {
         test::run_siftit(test::read_file(test::source_path("tests/fixtures/mechanisms/o2_ar.dat")));
     ASSERT_EQ(run.status, 0) << run.report;
     for (int k = 1; k <= workjexi4.ISNUM; ++k)
-      if (workjexc1.SPNAME(k) == "E") workjexi2.IESPEC = k;
+      if (workjexc1.SPNAME(k) == "E") workservicesi1.IESPEC = k;
     workjexi4.IVOK = -1;
     for (int j = 1; j <= 2; ++j)
       for (int i = 1; i <= 3; ++i) {

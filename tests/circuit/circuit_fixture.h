@@ -36,6 +36,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo::test {
 
@@ -88,7 +89,7 @@ struct NodeRow {
 // background with a large flux checks that neutrals carry no current.
 inline void write_profiles(const std::map<int, NodeRow>& rows) {
   workjexi4.ISNUM = 3;
-  workjexi2.IESPEC = 3;
+  workservicesi1.IESPEC = 3;
   workjexi1.ICHARGE(1) = 0;
   workjexi1.ICHARGE(2) = 1;
   workjexi1.ICHARGE(3) = -1;

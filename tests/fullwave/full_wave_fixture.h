@@ -27,6 +27,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "workkin.h"
+#include "workservices.h"
 
 namespace duvo::test {
 
@@ -112,7 +113,7 @@ inline void set_up_full_wave() {
 // Electrons as the one species.
 inline void electrons_only() {
   workjexi4.ISNUM = 1;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi1.ICHARGE(1) = -1;
 }
 

@@ -22,6 +22,7 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -41,7 +42,7 @@ class HeavyCollisions : public ::testing::Test {
       workjexi1.ICHARGE(s) = charge[s - 1];
       workjexr6.SPMASS(s) = mass[s - 1];
     }
-    workjexi2.IESPEC = 6;
+    workservicesi1.IESPEC = 6;
     workjexi1.IRBINS = 4;
     workjexi1.IZBINS = 3;
     for (int i = 1; i <= 4; ++i)

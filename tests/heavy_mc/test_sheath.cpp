@@ -13,6 +13,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(HeavySheath, ThinSheathFactorFromTheDebyeLength) {
   workjexr2.DZ = 0.2f;
   workjexr2.TELOWERLIM = 0.1f;
   workjexr2.TEUPPERLIM = 20.0f;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi1.IPLASMA(1, 1) = workjexi1.IPLASMA(2, 1) = 1;
   vok_electron_temperature.TEFL(1, 1) = vok_electron_temperature.TEFL(2, 1) = 2.0;
   workjexr1.DENS(1, 1, 1) = workjexr1.DENS(2, 1, 1) = 1.0e10f;

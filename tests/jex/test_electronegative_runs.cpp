@@ -24,6 +24,7 @@
 #include "workkin.h"
 #include "run_fixture.h"
 #include "test_support.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -108,7 +109,7 @@ TEST_P(ElectronegativeRun, CoarseRunKeepsTheChargedBalances) {
   for (const auto& l : lines) EXPECT_EQ(l.find("IS GIVEN BY GENMOB"), std::string::npos) << l;
   const Workjexi1& i1 = workjexi1;
   for (int k = 1; k <= workjexi4.ISNUM; ++k) {
-    if (i1.ICHARGE(k) == 0 || k == workjexi2.IESPEC) continue;
+    if (i1.ICHARGE(k) == 0 || k == workservicesi1.IESPEC) continue;
     for (int m = 1; m <= workjexi2.IREGIONS; ++m) {
       EXPECT_TRUE(std::isfinite(workchemr1.REGK(m, k)) && workchemr1.REGK(m, k) > 0.0f)
           << workjexc1.SPNAME(k).str() << " mobility " << workchemr1.REGK(m, k);
@@ -127,7 +128,7 @@ TEST_P(ElectronegativeRun, CoarseRunKeepsTheChargedBalances) {
   EXPECT_NEAR(collisional, requested, 0.01 * requested);
 
   const Workkind1& k1 = workkind1;
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   const int neg = species_number(deck.negative_ion);
   ASSERT_GT(neg, 0);
   double ne_max = 0.0;

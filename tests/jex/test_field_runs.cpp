@@ -24,6 +24,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -79,7 +80,7 @@ TEST(MagnetisedRun, SolenoidFieldMagnetisesTheElectrons) {
   // cross-field factor over the along-field one is 1 / (1 + (w_ce / nu)^2)
   // with a collision frequency among those of the electrons in the plasma,
   // w_ce / nu well above 1.
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   ASSERT_GT(e, 0);
   double numin = 1.0e30, numax = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
@@ -154,7 +155,7 @@ struct PlasmaFigures {
 };
 PlasmaFigures plasma_figures() {
   PlasmaFigures f;
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   double sum = 0.0, weighted = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {

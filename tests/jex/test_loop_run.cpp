@@ -33,6 +33,7 @@
 #include "workvok.h"
 #include "run_fixture.h"
 #include "test_support.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -214,10 +215,10 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   double ne_max = 0.0, te_sum = 0.0, te_weight = 0.0;
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i)
-      if (i1.IPLASMA(i, j) == 1) ne_max = std::max(ne_max, k1.DEN(i, j, workjexi2.IESPEC));
+      if (i1.IPLASMA(i, j) == 1) ne_max = std::max(ne_max, k1.DEN(i, j, workservicesi1.IESPEC));
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i) {
-      const double ne = k1.DEN(i, j, workjexi2.IESPEC);
+      const double ne = k1.DEN(i, j, workservicesi1.IESPEC);
       if (i1.IPLASMA(i, j) != 1 || ne < 0.5 * ne_max) continue;
       te_sum += ne * vok_electron_temperature.TEFL(i, j);
       te_weight += ne;
@@ -387,7 +388,7 @@ TEST(ExampleRun, ElectronMomentumKeepsTheShortRunQuasiNeutral) {
 
   const Workjexi1& i1 = workjexi1;
   const auto& n = workkind1.DEN;
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   int ion = 0;
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     if (i1.ICHARGE(k) == 1) ion = k;
@@ -457,7 +458,7 @@ TEST(ExampleRun, ElectronMomentumSwitchedOnByTheRestartFileIsSetUp) {
   EXPECT_EQ(continued.report.find("Solver did not converge"), std::string::npos);
   const Workjexi1& i1 = workjexi1;
   const auto& n = workkind1.DEN;
-  const int e = workjexi2.IESPEC;
+  const int e = workservicesi1.IESPEC;
   double ne_max = 0.0;
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i)

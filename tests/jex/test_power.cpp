@@ -29,6 +29,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(Power, DepositedPowersAreVolumeSums) {
   workjexi2.IMETALS = 1;
   workcfelectrode.PMETAL(1) = 4.0;
   workjexi2.ISTOCH = 1;
-  workjexi2.IESPEC = 2;
+  workservicesi1.IESPEC = 2;
   call();
   const JexMain& m = jexmain;
   EXPECT_FLOAT_EQ(m.PJEXTOT, 27.0f);

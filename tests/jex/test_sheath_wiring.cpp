@@ -23,6 +23,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -66,7 +67,7 @@ TEST(SheathWiring, FloatingDropOfEveryWallReachesTheFaceFieldsOfThePotentialSolv
   // Wiley 2005, Sec. 10.2, eq. (10.2.4)): V_f = (kTe / 2e) ln(M / (2 pi m)).
   const double n = 1.0e10, Te = 3.0, M = 39.95, me = 5.485799e-4, Vp = 200.0;
   workjexi4.ISNUM = 2;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi1.ICHARGE(1) = -1;
   workjexi1.ICHARGE(2) = 1;
   workjexr6.SPMASS(1) = static_cast<float>(me);

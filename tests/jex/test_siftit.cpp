@@ -26,6 +26,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workjexr8.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 namespace {
@@ -91,6 +92,7 @@ TEST_F(Siftit, ArgonExampleFillsTheTables) {
   EXPECT_EQ(workjexc1.SPNAME(ARS).view(), "AR*       ");
   EXPECT_EQ(workjexi1.ICHARGE(ARP), 1);
   EXPECT_EQ(workjexi1.ICHARGE(E), -1);
+  EXPECT_EQ(electron_species(), E);
   EXPECT_EQ(workjexr6.SPMASS(AR), 39.95f);
   EXPECT_EQ(workjexr6.SPMASS(E), 5.45E-4f);
   EXPECT_EQ(workjexi5.ITRANSP(E), 1);
@@ -136,6 +138,7 @@ TEST_F(Siftit, OxygenArgonMechanism) {
   ASSERT_EQ(workjexi4.ISNUM, 10);
   const int O = species("O"), OM = species("O-"), O2 = species("O2");
   ASSERT_TRUE(O && OM && O2);
+  EXPECT_EQ(electron_species(), species("E"));
   EXPECT_EQ(workjexi1.ICHARGE(OM), -1);
   // Atoms recombine to O2 on the metal (S), slowly on the quartz window (Q).
   EXPECT_EQ(workjexr6.STICK(O, 1), 0.1f);
@@ -216,6 +219,7 @@ TEST_F(Siftit, OnlyTheEndLineGivesNoSpecies) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(workjexi4.ISNUM, 0);
   EXPECT_EQ(workjexi2.IRNUM, 0);
+  EXPECT_EQ(electron_species(), 0);
 }
 
 const std::string kArgonHead = "AR        : 0 ; 39.95 & 0.0 ] 1 [ 1.0 @AR !\n*\n";

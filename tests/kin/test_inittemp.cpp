@@ -20,6 +20,7 @@
 #include "workjexr5.h"
 #include "workjexr7.h"
 #include "workpcmc.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -36,7 +37,7 @@ class Temperatures : public ::testing::Test {
     for (std::size_t s = 0; s < list.size(); ++s) {
       workjexc1.SPNAME(static_cast<int>(s) + 1) = list[s].first;
       workjexi1.ICHARGE(static_cast<int>(s) + 1) = list[s].second;
-      if (list[s].first == "E") workjexi2.IESPEC = static_cast<int>(s) + 1;
+      if (list[s].first == "E") workservicesi1.IESPEC = static_cast<int>(s) + 1;
     }
   }
   test::ScratchDir dir_;

@@ -19,6 +19,7 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "workjexr1.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -41,7 +42,7 @@ class Density : public ::testing::Test {
       workjexc1.SPNAME(k) = species[s].name;
       workjexi1.ICHARGE(k) = species[s].charge;
       workkind1.XMOLEREG(k, 1) = species[s].x;
-      if (std::string(species[s].name) == "E") workjexi2.IESPEC = k;  // as the set-up finds it first
+      if (std::string(species[s].name) == "E") workservicesi1.IESPEC = k;  // as the set-up finds it first
     }
     workkin2.DENGASREG(1) = 1.0e15f;
     workjexi2.IRZCENTERS = 1;

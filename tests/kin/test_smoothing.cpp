@@ -19,6 +19,7 @@
 #include "workjexr2.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
     // cell: 2 eV under 1e10 cm^-3 in one column beside 5 eV under 3e10 cm^-3
     // in two gives 32/7 eV.
     workjexi4.ISNUM = 1;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workcfcharged.TEAVG = 9.0f;
     for (int j = 1; j <= 4; ++j)
       for (int i = 1; i <= 5; ++i) {

@@ -21,6 +21,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -145,7 +146,7 @@ class Dust : public ::testing::Test {
     workjexi1.ICHARGE(2) = 1;
     workjexi1.ICHARGE(3) = -1;
     workjexi1.ICHARGE(4) = -5;
-    workjexi2.IESPEC = 3;
+    workservicesi1.IESPEC = 3;
     workjexi2.IDTS = 2;
     workjexi2.ITERATIONS = 4;
     workkind1.DEN(1, 1, 4) = 1.0e5;

@@ -10,6 +10,7 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workkin.h"
+#include "workservices.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -23,7 +24,7 @@ class CalcSpeed : public ::testing::Test {
     workjexi1.IRBINS = 3;
     workjexi1.IZBINS = 2;
     workjexi4.ISNUM = 6;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     const char* names[] = {"E", "AR^", "AR", "CL-", "DU", "AR^^"};
     const int charges[] = {-1, 1, 0, -1, -1, 2};
     for (int k = 1; k <= 6; ++k) {

@@ -26,6 +26,7 @@
 #include "workjexplot.h"
 #include "workkin.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -211,7 +212,7 @@ TEST_F(PlotSources, NetChargeDensityOfTheSpecies) {
 TEST_F(PlotSources, ElectrostaticPowerIsFluxTimesField) {
   constexpr int E = 1, AR = 2, ARP = 3;
   workjexi4.ISNUM = 3;
-  workjexi2.IESPEC = E;
+  workservicesi1.IESPEC = E;
   workjexi1.ICHARGE(E) = -1;
   workjexi1.ICHARGE(ARP) = 1;
   for (int j = 0; j <= 4; ++j)

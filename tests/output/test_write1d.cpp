@@ -33,6 +33,7 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -67,7 +68,7 @@ class Profiles : public ::testing::Test {
     workjexc1.SPNAME(2) = "AR^";
     workjexi1.ICHARGE(1) = -1;
     workjexi1.ICHARGE(2) = 1;
-    i2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workjexi5.ITRANSP(2) = 1;
     for (int k = 1; k <= 4; ++k) workchemr2.WFLUXAVE(k, 2) = -1.0e15f * static_cast<float>(k);
   }

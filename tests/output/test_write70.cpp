@@ -41,6 +41,7 @@
 #include "workkin.h"
 #include "workjexc3.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -123,7 +124,7 @@ class ResultFile : public ::testing::Test {
     i2.IRIE = 1;
     i2.ISHEATH = 1;
     i2.ITRF = 4;
-    i2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     i2.IWAFER_MID = 1;
     for (int j = 1; j <= 2; ++j)
       for (int i = 1; i <= 3; ++i) {
@@ -196,7 +197,7 @@ TEST_F(ResultFile, SourceBlockNames) {
   Workjexi2& i2 = workjexi2;
   workjexi4.IVOK = 1;
   i2.IKINETICS = 1;
-  i2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   i2.IRNUM = 5;
   const int numbers[] = {7, 123, 1234, 12345, 55};
   for (int l = 1; l <= 5; ++l) {
@@ -228,7 +229,7 @@ TEST_F(ResultFile, MonteCarloHarmonicBlocks) {
   Workjexi2& i2 = workjexi2;
   workjexi4.IVOK = 1;
   i2.IKINETICS = 1;
-  i2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi4.ISNUM = 2;
   workjexc1.SPNAME(1) = "E";
   workjexc1.SPNAME(2) = "AR";
@@ -358,7 +359,6 @@ TEST_F(ResultFile, IonMonteCarloDensityBlocks) {
 // species made ("SPS-"); the wall flux density; the neutral atoms in flight
 // ("SPF-"); with sputter heating every species' heating ("SPH-").
 TEST_F(ResultFile, SputterBlocksFollowTheElectronSource) {
-  Workjexi2& i2 = workjexi2;
   sputter_case();  // the ion made in flight gets no in-flight density block
   const auto names = [&] {
     std::istringstream in(write_file());

@@ -35,6 +35,7 @@
 #include "workjexplot.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 void zero_state_blocks();
@@ -314,7 +315,7 @@ TEST_F(Movie, FilesOfAnEarlierRunOrMissingFilesStopTheRun) {
 // density of its partner; a number that no reaction has gives zeros.
 TEST_F(Movie, ReactionSourceOfAProcessNumber) {
   workjexi2.IRMIN = 1;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi2.IRNUM = 2;
   workjexd1.RATEA(1) = 1.0e-9;  // a rate of its own: not an electron-impact reaction
   workjexi1.ISPECNUM(1) = 7;
@@ -345,7 +346,7 @@ TEST_F(Movie, ReactionSourceOfAProcessNumber) {
 TEST_F(Movie, TimeResolvedReactionSourceCarriesItsHarmonics) {
   Workjexi2& i2 = workjexi2;
   i2.IRMIN = 1;
-  i2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   i2.IRNUM = 1;
   workjexi1.ISPECNUM(1) = 7;
   workjexi1.IRXSPEC(1, 1) = 1;  // E + AR^

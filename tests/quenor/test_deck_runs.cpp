@@ -33,6 +33,7 @@
 #include "workquenor.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(DeckRuns, TablePathRatesReachTheFluidChemistry) {
     int AR = 0;
     for (int k = 1; k <= workjexi4.ISNUM; ++k)
       if (workjexc1.SPNAME(k) == "AR") AR = k;
-    const int e = workjexi2.IESPEC;
+    const int e = workservicesi1.IESPEC;
     int nodes = 0;
     for (int j = 1; j <= i1.IZBINS; ++j)
       for (int i = 1; i <= i1.IRBINS; ++i) {

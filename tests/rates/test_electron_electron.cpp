@@ -20,6 +20,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace electron_electron_cases {
@@ -29,7 +30,7 @@ class CoulombCollisions : public test::Push {
   // Partners of speed s at every node, bulk density ne at 3 eV; one
   // electron at node (2, 2) whose last step of dt ended at 1e-9 s.
   void bulk(float s, float ne) {
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     workjexi2.NEE = 1;
     vokworkbi.NEBIN = 2;
     vokworkar1.VBIN(1) = s;

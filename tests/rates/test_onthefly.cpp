@@ -19,6 +19,7 @@
 #include "workjexr4.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo::test {
 // Named, not anonymous: the suite may compile its files in batches.
@@ -76,7 +77,7 @@ TEST_F(Push, OnTheFlyRatesOfAMaxwellianEnsemble) {
   vokworkbi.NPROC = 3;
   i2.IRNUM = 2;
   workjexi4.ISNUM = 2;
-  i2.IESPEC = 2;
+  workservicesi1.IESPEC = 2;
   for (int p = 1; p <= 3; ++p) {
     vokworkai.ISPTARG(p) = 1;
     workglobal_vok.XSECFAC(p) = 1.0f;
@@ -161,7 +162,7 @@ TEST_F(Push, OnTheFlySourcesBlendWithTheLastValues) {
   Workjexi2& i2 = workjexi2;
   i2.IRNUM = 1;
   workjexi4.ISNUM = 1;
-  i2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexr1.DENS(1, 1, 1) = 100.0f;
   workjexr4.FSBACK = 0.25f;
   Vokworkonfly& t = vokworkonfly;

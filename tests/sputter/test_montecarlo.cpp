@@ -31,6 +31,7 @@
 #include "workkin.h"
 #include "worksf.h"
 #include "worksputter.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -335,7 +336,7 @@ TEST(SputterInFlight, ExcitationFliesOnIonisationAndAttachmentRemove) {
   workjexi4.ISNUM = 5;
   const char* names[] = {"AR", "E", "AR*", "AR^", "AR-"};
   for (int s = 1; s <= 5; ++s) workjexc1.SPNAME(s) = names[s - 1];
-  workjexi2.IESPEC = 2;
+  workservicesi1.IESPEC = 2;
   workjexi2.IRNUM = 3;
   Workjexi1& i1 = workjexi1;
   const int prods[3][3] = {{3, 2, 0}, {4, 2, 2}, {5, 0, 0}};

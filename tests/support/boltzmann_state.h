@@ -19,6 +19,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "services/electron_species.h"
 
 namespace duvo::test {
 
@@ -63,6 +64,7 @@ inline void boltzmann_state(const BoltzmannSetup& s) {
     workjexc1.CSPEC_NAM(k) = sp.name;
     workjexr1.XMOLE_NAM(k, 1) = sp.mole_fraction;
   }
+  set_electron_species({&workjexc1.SPNAME(1), static_cast<std::size_t>(n)});
   workjexc2.RunTitle = "TINY BOLTZMANN DECK";
   i2.IREGIONS = 1;
   workjexr2.PRES(1) = s.pres;

@@ -19,6 +19,7 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "worktarsel.h"
+#include "workservices.h"
 
 namespace duvo::test {
 namespace {
@@ -250,7 +251,7 @@ std::complex<double> guide_wave_number(double X, double nu, float z0, float z1, 
   if (absorber) workjexc3.CMWTABSORB(1) = "T";
   workjexi2.ITER = 2;  // the plasma of the electron modules, no first-iteration profile
   workjexi2.ITENSOR = 0;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   const double w = 2.0 * 3.141592653589793 * 2.45e9;
   const double nc = 8.85e-14 * 9.11e-31 * w * w / (1.6e-19 * 1.6e-19) / 1.0e4;  // cm^-3
   for (int j = 1; j <= rows; ++j)
@@ -342,7 +343,7 @@ void uniform_plasma(float ne, float nu) {
       worktarselr1.COLFREQ(i, j) = nu;
       microwave_work.IMWMESH(i, j) = 1;
     }
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi2.ITER = 2;
   workjexi2.ITENSOR = 1;
 }
@@ -440,7 +441,7 @@ TEST(Microwave, PowerPeaksAtTheCyclotronResonance) {
   workjexc3.CMWSOURCE(1) = "S";
   workjexi2.ITENSOR = 1;
   workjexr5.BNORM = 875.0f;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   workjexi2.ITER = 2;
   for (int j = 1; j <= rows; ++j)
     for (int i = 1; i <= cols; ++i) {

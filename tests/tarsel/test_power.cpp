@@ -25,6 +25,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -194,7 +195,7 @@ TEST(PowerNormalisation, RfCurrentPerElectronIsThatOfTheFirstCoilSet) {
   c.rows = test::plasma_map(4, 4);
   test::set_chamber(c);
   workjexi2.ICOILP = 2;
-  workjexi2.IESPEC = 3;
+  workservicesi1.IESPEC = 3;
   const float omega = 8.0e7f, nu = 2.0e7f, sigma = 0.1f, ne = 1.0e10f;
   for (int j = 1; j <= 4; ++j)
     for (int i = 1; i <= 4; ++i) {
@@ -280,7 +281,7 @@ TEST(CoilPowerFactors, PulseSetUpGuardsItsInput) {
   workjexi2.ITER = 1;
   workcfgas.TIMEKIN = 0.0;
   coil_pulse_factors();
-  EXPECT_EQ(workjexi2.IESPEC, 0);
+  EXPECT_EQ(workservicesi1.IESPEC, 0);
   EXPECT_EQ(worktarselr5.SRCMIN(2), 0.0f);
   EXPECT_EQ(worktarselr5.PULSEFAC(1), 3.0f);
 

@@ -31,6 +31,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -80,7 +81,7 @@ TEST(TarselCall, TimeResolvedCoilHeatingAveragesToTheSolvedPower) {
   small_icp();
   tarsel();
   workjexi2.ITE_ITARSEL_TIMED = 1;
-  workjexi2.IESPEC = 1;
+  workservicesi1.IESPEC = 1;
   // One region, as the mesh reader numbers a chamber without region marks
   // (the energy equation reads the region's rate table at each node).
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)

@@ -33,6 +33,7 @@
 #include "workjexr7.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -730,7 +731,7 @@ TEST(TarselTensorCall, StochasticCorrectionIsLimited) {
     workjexi2.ITARSEL_TENSOR = 1;
     workjexi2.ITER = 3;
     workjexi2.ISTOCH = 2;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     test::plasma_conductivity(0.05f, 2.0e7f);
     // Each plasma cell: POWPLASTOT 1 W/cm^3, n x STOCHHT = ratio W/cm^3.
     for (int j = 1; j <= 10; ++j)
@@ -756,7 +757,7 @@ TEST(TarselTensorCall, LandauDampingWithoutFieldOrTemperatureIsZero) {
     workjexi2.ITARSEL_TENSOR = 1;
     workjexi2.ITER = 2;
     workjexi2.ILANDAU = 1;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     test::plasma_conductivity(0.05f, 2.0e7f);
     static_field(0.0f, withfield ? 100.0f : 0.0f);
     for (int j = 1; j <= 10; ++j)
@@ -790,7 +791,7 @@ TEST(TarselTensorCall, SparsePassesAndAxis) {
     workjexi2.ITARSEL_TENSOR = 1;
     workjexi2.ISPARSE = 1;
     workjexi2.ITER = 2;
-    workjexi2.IESPEC = 1;
+    workservicesi1.IESPEC = 1;
     test::plasma_conductivity(0.05f, 2.0e7f);
     for (int j = 1; j <= 10; ++j)
       for (int i = 1; i <= 12; ++i) workjexr1.DENS(i, j, 1) = 1.0e11f;

@@ -20,6 +20,7 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workvok.h"
+#include "services/electron_species.h"
 
 namespace duvo {
 namespace {
@@ -50,6 +51,7 @@ void species(std::initializer_list<std::pair<const char*, float>> list) {
   workjexi4.ISNUM = k;
   workjexi2.NSPEC_NAM = k;
   workjexi2.IREGIONS = 1;
+  set_electron_species({&workjexc1.SPNAME(1), static_cast<std::size_t>(k)});
 }
 
 // Fractions normalised over the species without the electrons; the electrons
@@ -58,7 +60,6 @@ void species(std::initializer_list<std::pair<const char*, float>> list) {
 TEST_F(ElectronSetup, SpeciesConstants) {
   species({{"AR", 0.7f}, {"HE", 0.3f}, {"AR^", 1.0e-4f}, {"AR*", 0.0f}, {"E", 1.0e-4f}});
   valint1();
-  EXPECT_EQ(workjexi2.IESPEC, 5);
   const Vokworkar1& ar = vokworkar1;
   EXPECT_NEAR(ar.XFRACMC(1) + ar.XFRACMC(2) + ar.XFRACMC(3), 1.0f, 1e-6f);
   EXPECT_NEAR(ar.XFRACMC(1), 0.7f / 1.0001f, 1e-6f);
@@ -129,7 +130,7 @@ class Superelastic : public ElectronSetup {
     workjexc1.SPNAME(1) = "AR";
     workjexc1.SPNAME(2) = "AR*";
     workjexc1.SPNAME(3) = "E";
-    workjexi2.IESPEC = 3;
+    workservicesi1.IESPEC = 3;
     vokworkai.ICOLLSP(1) = 5;
     vokworkai.ICOLLSP(2) = 5;
     vokworkar1.XMASSSP(2) = 39.95f;

@@ -29,6 +29,7 @@
 #include "workjexr4.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -77,7 +78,7 @@ class MonteCarloResults : public ::testing::Test {
   static void constant_frequency_gas(double N, double nu0, float elfrac = 1.0e-4f) {
     Workjexi2& i2 = workjexi2;
     workjexi4.ISNUM = 2;
-    i2.IESPEC = 2;
+    workservicesi1.IESPEC = 2;
     vokworkbi.NPROC = 1;
     i2.IRNUM = 1;
     i2.IREGIONS = 1;
@@ -177,7 +178,7 @@ TEST_F(MonteCarloResults, Normalisation) {
     reset_all_state();
     mesh(4, 3, {{4, 3}});
     grid(20, 1.0f);
-    workjexi2.IESPEC = 2;
+    workservicesi1.IESPEC = 2;
     workjexi2.ITER = c.iter;
     workjexi2.IKINETICS = c.kinetics;
     workjexi2.INORMS = c.inorms;
@@ -215,7 +216,7 @@ TEST_F(MonteCarloResults, Normalisation) {
   grid(5, 1.0f);
   workjexi2.ITER = 2;
   workjexi2.IKINETICS = 1;
-  workjexi2.IESPEC = 2;
+  workservicesi1.IESPEC = 2;
   maxwellian_tally(1.0f);
   normal();
   for (int j = 1; j <= 2; ++j)
@@ -357,7 +358,7 @@ TEST_F(MonteCarloResults, HandOverAndPowerRenormalisation) {
   open_unit(kVokReportUnit, "VOK.OUT", FileStatus::New);
   mesh(4, 3);
   workjexi2.IRNUM = 1;
-  workjexi2.IESPEC = 2;
+  workservicesi1.IESPEC = 2;
   workjexi2.ISOURCE = 1;
   workjexi2.ITER = 2;
   for (int j = 1; j <= 3; ++j)

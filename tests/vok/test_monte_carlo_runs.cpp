@@ -40,6 +40,7 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 namespace {
@@ -372,7 +373,7 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
         if (!workjexi1.IPLASMA(i, j)) continue;
         const double V = workjexr2.VOLC(i, j), nu = worktarselr1.COLFREQ(i, j);
         fluid += worktarselr1.SIGMAP(i, j) * V;
-        drude += workkind1.DEN(i, j, workjexi2.IESPEC) * e * e_over_m * nu / (nu * nu + omega * omega) * V;
+        drude += workkind1.DEN(i, j, workservicesi1.IESPEC) * e * e_over_m * nu / (nu * nu + omega * omega) * V;
       }
     ASSERT_GT(drude, 0.0);
     EXPECT_NEAR(fluid / drude, 1.0, 0.25);
@@ -659,7 +660,7 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
         drude += worktarselr2.POWCELL(i, j, 1) * workjexr2.VOLC(i, j);
         if (workjexi1.IPLASMA(i, j) != 1) continue;
-        const double n = workjexr1.DENS(i, j, workjexi2.IESPEC) * workjexr2.VOLC(i, j);
+        const double n = workjexr1.DENS(i, j, workservicesi1.IESPEC) * workjexr2.VOLC(i, j);
         ne += n;
         volume += workjexr2.VOLC(i, j);
         for (int m = 1; m <= workjexi2.IRNUM; ++m) rates += vok_electron_rates.RATEEI(i, j, m) * n;

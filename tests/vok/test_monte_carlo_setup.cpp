@@ -39,6 +39,7 @@
 
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -126,7 +127,7 @@ TEST_F(MonteCarloSetup, EnergyGridAndProcesses) {
   workjexc1.SPNAME(2) = "AR^";
   workjexc1.SPNAME(3) = "E";
   workjexi4.ISNUM = 3;
-  i2.IESPEC = 3;
+  workservicesi1.IESPEC = 3;
   vokworkai.ICOLLSP(1) = 2;
   vokworkar1.XMASSSP(1) = 39.948f;
   // The ion's processes: with IONSCAT = 0 those that neither ionise nor
@@ -274,7 +275,7 @@ TEST_F(MonteCarloSetup, RunConstantsStepLimitsAndPlacement) {
   workjexc1.SPNAME(1) = "AR";
   workjexc1.SPNAME(2) = "E";
   workjexi4.ISNUM = 2;
-  i2.IESPEC = 2;
+  workservicesi1.IESPEC = 2;
   vokworkai.ICHGSP(2) = -1;
   vokworkar1.XFRACMC(1) = 1.0f;
   vokworkar1.XFRACMC(2) = 1.0e-4f;

@@ -23,6 +23,7 @@
 #include "workjexr4.h"
 #include "worktarsel.h"
 #include "workvok.h"
+#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.
@@ -86,7 +87,7 @@ TEST_F(OnTheFlyHarmonics, ModulatedSourceRecoversItsAmplitudeAndPhase) {
   vokworkbi.NPROC = 1;
   i2.IRNUM = 1;
   workjexi4.ISNUM = 2;
-  i2.IESPEC = 2;
+  workservicesi1.IESPEC = 2;
   vokworkai.ISPTARG(1) = 1;
   workglobal_vok.XSECFAC(1) = 1.0f;
   workglobal_vok.IPROCREAC(1) = 1;
