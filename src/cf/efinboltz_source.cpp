@@ -18,6 +18,7 @@
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workquenor.h"
 
@@ -92,7 +93,7 @@ void table_frequencies(Bracket&& bracket) {
   const int e = workjexi2.IESPEC;
   auto& RATEE = electron_impact_frequencies();
   const auto& TEL = workjexd1.TEFL;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   const std::size_t nr = ereact_num.size();
   constexpr std::size_t kBlock = 16;
   ereact_column.resize(ereact_num.size());
