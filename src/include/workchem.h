@@ -110,10 +110,11 @@ struct Workchemd2 {
 extern Workchemd2 workchemd2;
 
 // The species densities and the gas state of each node, 64-bit. The fluid
-// step's continuity updates, the kinetics set-up and the radiation transport
-// change the densities through species_density_view(); chem fills the third
-// body and the prescribed dust density while it forms the rates, and the
-// outlet densities of the pumped boundary nodes.
+// step's continuity and gas-temperature updates, the kinetics set-up and the
+// radiation transport change them through species_density_view(); chem
+// itself sets the third body and the prescribed dust density while it forms
+// the rates, the outlet densities of the pumped boundary nodes and the feed
+// and pumping of the global flow model.
 struct Workchemd3 {
   SpeciesNodeArray<double> DEN{};      // species densities (cm^-3)
   SpeciesNodeArray<double> DENPREV{};  // densities before the latest continuity update (cm^-3)
@@ -122,7 +123,7 @@ struct Workchemd3 {
   SpeciesNodeArray<double> COLFREQ_SP{};
   // Gas temperature of each node (K): coeffs (the material temperature,
   // the density-weighted neutral temperature at plasma nodes), then the gas
-  // temperature equation of the fluid step.
+  // temperature update of the fluid step.
   NodeArray<double> TGASN{};
   // Flow factor of each flow region: the kinetics set-up starts it at
   // FACFLOW, flow rescales it to the feed of the region.
