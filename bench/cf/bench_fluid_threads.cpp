@@ -48,6 +48,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "zoneplan/dialogue.h"
 #include "workjexr1.h"
@@ -165,7 +166,7 @@ std::uint64_t density_hash() {
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-        const double v = workkind1.DEN(i, j, k);
+        const double v = workchemd3.DEN(i, j, k);
         unsigned char b[sizeof v];
         std::memcpy(b, &v, sizeof v);
         for (unsigned char c : b) h = (h ^ c) * 1099511628211ULL;

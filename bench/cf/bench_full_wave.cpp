@@ -71,7 +71,7 @@ void chamber(int refine) {
   };
   for (int j = i2.IZMIN - 1; j <= i2.IZMAX + 1; ++j)
     for (int i = i2.IRMIN - 1; i <= i2.IRMAX + 1; ++i) {
-      workkind1.DEN(i, j, 1) = plasma(i, j) ? 1.0e11 : 0.0;
+      workchemd3.DEN(i, j, 1) = plasma(i, j) ? 1.0e11 : 0.0;
       workchemr1.XMOBR(i, j, 1) = workchemr1.XMOBZ(i, j, 1) = 6.25e6f;
     }
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)

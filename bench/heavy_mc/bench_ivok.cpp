@@ -48,7 +48,7 @@ void ion_chamber() {
   for (int J = 1; J <= workjexi1.IZBINS; ++J)
     for (int I = 1; I <= workjexi1.IRBINS; ++I) {
       if (workjexi1.IPLASMA(I, J) == 1) workkinrates.RATE(I, J, 2) = 1.0e15;
-      workkind1.TGASN(I, J) = 300.0;
+      workchemd3.TGASN(I, J) = 300.0;
       workcfgas.TSPEC(I, J, 1) = workcfgas.TSPEC(I, J, 2) = 300.0;
     }
 }

@@ -8,8 +8,10 @@
 
 #include "cf/fluid.h"
 #include "cf/fluid_loop.h"
+#include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -48,7 +50,7 @@ void regional_means(int k, FArray<double, 1, IREGIONDIM, 1, ISPECDIM>& out) {
     for (int i = 1; i <= i1.IRBINS; ++i) {
       const int r = i1.IREGIONC(i, j);
       if (r < 1 || r > nreg) continue;
-      out(r, k) += static_cast<double>(workjexr2.VOLC(i, j)) * workkind1.DEN(i, j, k) * i1.IPLASMA(i, j);
+      out(r, k) += static_cast<double>(workjexr2.VOLC(i, j)) * workchemd3.DEN(i, j, k) * i1.IPLASMA(i, j);
     }
   // A region without plasma volume keeps a zero mean.
   for (int r = 1; r <= nreg; ++r) {
@@ -61,14 +63,14 @@ void regional_means(int k, FArray<double, 1, IREGIONDIM, 1, ISPECDIM>& out) {
 // the previous-step densities to the present ones.
 void rescale_fluxes(int k) {
   const Workjexi1& i1 = workjexi1;
-  Workkind1& d1 = workkind1;
+  const SpeciesDensityView dv = species_density_view();
   Workfluidcircuit& fl = workfluidcircuit;
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i) {
-      const double n = d1.DEN(i, j, k);
-      fl.FLUXZ(i, j, k) *= ((d1.DEN(i, j + 1, k) + n) / 2.0) / ((d1.DENPREV(i, j + 1, k) + d1.DENPREV(i, j, k)) / 2.0 + 1.0e-20);
-      fl.FLUXR(i, j, k) *= ((d1.DEN(i + 1, j, k) + n) / 2.0) / ((d1.DENPREV(i, j, k) + d1.DENPREV(i + 1, j, k)) / 2.0 + 1.0e-20);
-      d1.DENPREV(i, j, k) = n;
+      const double n = dv.DEN(i, j, k);
+      fl.FLUXZ(i, j, k) *= ((dv.DEN(i, j + 1, k) + n) / 2.0) / ((dv.DENPREV(i, j + 1, k) + dv.DENPREV(i, j, k)) / 2.0 + 1.0e-20);
+      fl.FLUXR(i, j, k) *= ((dv.DEN(i + 1, j, k) + n) / 2.0) / ((dv.DENPREV(i, j, k) + dv.DENPREV(i + 1, j, k)) / 2.0 + 1.0e-20);
+      dv.DENPREV(i, j, k) = n;
     }
 }
 
@@ -82,6 +84,7 @@ void acceleration_reference_regions(int k) {
 }
 
 void accelerate() {
+  const SpeciesDensityView dv = species_density_view();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkind1& d1 = workkind1;
@@ -109,10 +112,10 @@ void accelerate() {
         }
         for (int j = 1; j <= i1.IZBINS; ++j)
           for (int i = 1; i <= i1.IRBINS; ++i) {
-            d1.DENPREV(i, j, k) = d1.DEN(i, j, k);
+            dv.DENPREV(i, j, k) = dv.DEN(i, j, k);
             // Nodes outside the regions (material nodes) keep their density.
             const int r = i1.IREGIONC(i, j);
-            if (r >= 1 && r <= nreg) d1.DEN(i, j, k) *= static_cast<double>(factor(r));
+            if (r >= 1 && r <= nreg) dv.DEN(i, j, k) *= static_cast<double>(factor(r));
           }
       }
       break;
@@ -122,7 +125,7 @@ void accelerate() {
         smooth_species(k);
         for (int j = 1; j <= i1.IZBINS; ++j)
           for (int i = 1; i <= i1.IRBINS; ++i)
-            d1.DEN(i, j, k) *= node_acceleration_factor(g.DENAVG(i, j, k), g.DENAVGOLD(i, j, k), FACACCEL);
+            dv.DEN(i, j, k) *= node_acceleration_factor(g.DENAVG(i, j, k), g.DENAVGOLD(i, j, k), FACACCEL);
       }
       break;
     default:
@@ -143,7 +146,7 @@ void accelerate() {
   const int dust = workkini2.IDUSTSP;
   if (dust >= 1 && dust <= nspec)
     for (int j = 0; j <= i1.IZBINS; ++j)
-      for (int i = 0; i <= i1.IRBINS; ++i) d1.DEN(i, j, dust) = d1.DENDUST(i, j);
+      for (int i = 0; i <= i1.IRBINS; ++i) dv.DEN(i, j, dust) = d1.DENDUST(i, j);
 }
 
 }  // namespace duvo

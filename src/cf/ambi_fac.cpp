@@ -50,7 +50,7 @@ double electron_temperature(int i, int j) {
 void add_conductance(int k, double f1, int i, int j, int jp, int jm) {
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& k2 = workkind2;
   k2.CPHI_IP(i, j) += k1.CONDW_IP(i, j) * f1 * fsum(c.XMOBR(i + 1, j, k), c.XMOBR(i, j, k)) * (n(i + 1, j, k) + n(i, j, k));
   k2.CPHI_IM(i, j) += k1.CONDW_IM(i, j) * f1 * fsum(c.XMOBR(i - 1, j, k), c.XMOBR(i, j, k)) * (n(i - 1, j, k) + n(i, j, k));
@@ -100,7 +100,7 @@ int cells_z() { return std::min(workjexi1.IZBINS, IMESHZDIM); }
 void ambi_sheath() {
   const auto& i3 = workjexi3;
   auto& sh = workcfcharged;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const auto& fl = workfluidcircuit;
   const int ie = electron_species();
   constexpr double ECHG = 1.6022e-19, AMU = 1.66057e-27;
@@ -144,7 +144,7 @@ void correct_ambi_sheath(int K) {
   const auto& sh = workcfcharged;
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& SORSRC = workkind2.SORSRC;
   const double q = workjexi1.ICHARGE(K);
   const double f = 4e-20 * q * q;
@@ -176,7 +176,7 @@ void correct_ambi_sheath(int K) {
 void ambi_fac() {
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& k2 = workkind2;
   const int nr = cells_r(), nz = cells_z();
 
@@ -221,7 +221,7 @@ void ambi_fac_bf() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
   auto& fl = workfluidcircuit;

@@ -38,7 +38,7 @@ double smoothed_density(int k, int i, int j) {
   const Workjexi1& i1 = workjexi1;
   double sum = 0.0;
   for (int b = -1; b <= 1; ++b)
-    for (int a = -1; a <= 1; ++a) sum += i1.IPLASMA(i + a, j + b) * workkind1.DEN(i + a, j + b, k);
+    for (int a = -1; a <= 1; ++a) sum += i1.IPLASMA(i + a, j + b) * workchemd3.DEN(i + a, j + b, k);
   return sum / workkini1.NPLASNEIGH(i, j);
 }
 
@@ -160,7 +160,7 @@ void aveprint() {
     double sum = 0.0;
     for (int j = 1; j <= IZBINS; ++j)
       for (int i = 1; i <= IRBINS; ++i)
-        sum += workkind1.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
+        sum += workchemd3.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
     k3.DAVGSUM(k) = sum;
     record.push_back(volume > 0.0 ? static_cast<double>(workjexr1.SPSCALE(k)) * sum / volume : 0.0);
   }

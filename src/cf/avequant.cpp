@@ -25,6 +25,7 @@
 #include "workjexi5.h"
 #include "workjexr2.h"
 #include "workjexr7.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
@@ -322,7 +323,7 @@ void rf_call_averages(double dt, int ITREC, int ITER) {
   parallel_for(1, nspec, [&](int k) {
     for (int j = 1; j <= IZBINS; ++j)
       for (int i = 1; i <= IRBINS; ++i) {
-        g.DENAVE(i, j, k) += workkind1.DEN(i, j, k) * dt;
+        g.DENAVE(i, j, k) += workchemd3.DEN(i, j, k) * dt;
         g.FLUXRAVE(i, j, k) += fl.FLUXR(i, j, k) * dt;
         g.FLUXZAVE(i, j, k) += fl.FLUXZ(i, j, k) * dt;
         workkind1.SRCAVE(i, j, k) += rates.SRC(i, j, k) * dt;
@@ -399,7 +400,7 @@ void avequant(int& ITREC, int& IESONLY, int& MOVIECOUNTER_TOT) {
         for (int i = 1; i <= IRBINS; ++i) {
           add_single(workcfdiag.EFLUXR(i, j), fl.FLUXR(i, j, e) * dt);
           add_single(workcfdiag.EFLUXZ(i, j), fl.FLUXZ(i, j, e) * dt);
-          workkind1.COLFEAVE(i, j) += workkind1.COLFREQ_SP(i, j, e) * dt;
+          workkind1.COLFEAVE(i, j) += workchemd3.COLFREQ_SP(i, j, e) * dt;
         }
       });
       if (IESONLY == 1) {

@@ -10,6 +10,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr2.h"
+#include "workchem.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -34,7 +35,7 @@ void calc_xmolef(int MODE) {
     double A = 0.0;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
-        A += workkind1.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * workjexi1.IPLASMA(i, j);
+        A += workchemd3.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * workjexi1.IPLASMA(i, j);
     x(k) = A / V;
     T += x(k);
   }

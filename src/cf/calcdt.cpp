@@ -54,7 +54,7 @@ template <class Take>
 double courant_limit(Take take, bool parallel) {
   const Workjexi1& i1 = workjexi1;
   const Workkini1& k1 = workkini1;
-  const Workkind1& d1 = workkind1;
+  const Workchemd3& d1 = workchemd3;
   const Workfluidcircuit& fl = workfluidcircuit;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   const int IRBINS = i1.IRBINS;
@@ -132,7 +132,7 @@ void calcdt(int& ITREC, int& IHIT, double XFAC, int /*NTRY*/) {
   } else {
     // Dielectric relaxation of the charged species.
     const Workchemr1& g = workchemr1;
-    const Workkind1& d1 = workkind1;
+    const Workchemd3& d1 = workchemd3;
     const int IRBINS = i1.IRBINS;
     const int IZBINS = i1.IZBINS;
     // The largest conductivity of charged species k, folded into m.

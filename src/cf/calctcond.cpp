@@ -55,7 +55,7 @@ bool calctcond(int& u, int& FLAG) {
   const int nz = workjexi1.IZBINS;
   const int nspec = species_count();
   const Workkin2& k2 = workkin2;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   const auto& P = workjexi1.IPLASMA;
   const auto& M = workkini1.IMETALC;
   const auto& mass = workjexr6.SPMASS;

@@ -94,6 +94,7 @@ void avg_single(float& v, double t) { v = static_cast<float>(static_cast<double>
 // The neutral species of each region are rescaled toward the set
 // pressure, or toward the set-up inventory in accelerated iterations.
 void pressure_control(DensityCopyArray& DENS) {
+  const SpeciesDensityView dv = species_density_view();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const Workjexi4& i4 = workjexi4;
@@ -116,7 +117,7 @@ void pressure_control(DensityCopyArray& DENS) {
     if (i1.ICHARGE(k) != 0) continue;
     for (int j = 1; j <= i1.IZBINS; ++j)
       for (int i = 1; i <= i1.IRBINS; ++i) {
-        const double v = workkind1.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
+        const double v = dv.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
         const int r1 = i1.IREGION(i, j);
         const int r2 = i1.IREGIONC(i, j);
         if (r1 >= 1 && r1 <= nreg) workcfloop.INV1(r1) = static_cast<float>(static_cast<double>(workcfloop.INV1(r1)) + v);
@@ -152,7 +153,7 @@ void pressure_control(DensityCopyArray& DENS) {
       for (int i = 1; i <= i1.IRBINS; ++i) {
         const int r = i1.IREGIONC(i, j);
         const double f = r >= 1 && r <= IREGIONDIM ? F(r) : 1.0;
-        workkind1.DEN(i, j, k) *= f;
+        dv.DEN(i, j, k) *= f;
         fl.FLUXR(i, j, k) *= f;
         fl.FLUXZ(i, j, k) *= f;
         g.DENAVE(i, j, k) *= f;
@@ -184,7 +185,7 @@ void convergence_samples() {
   const auto density_at = [&](int slot, int r, int s) {
     const int i = std::clamp(d.IDENMAXLOC(1, slot, r, s), 0, IMESHRDIM + 1);
     const int j = std::clamp(d.IDENMAXLOC(2, slot, r, s), 0, IMESHZDIM + 1);
-    return workkind1.DEN(i, j, s);
+    return workchemd3.DEN(i, j, s);
   };
   for (int s = 1; s <= nspec; ++s)
     for (int r = 1; r <= nreg; ++r) {
@@ -197,7 +198,7 @@ void convergence_samples() {
       for (int j = 1; j <= i1.IZBINS; ++j)
         for (int i = 1; i <= i1.IRBINS; ++i)
           if (i1.IREGION(i, j) == r)
-            sum += workkind1.DEN(i, j, s) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
+            sum += workchemd3.DEN(i, j, s) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
       const double v = static_cast<double>(workkin2.VOL1(r));
       d.DENAVEREG(A, r, s) = static_cast<float>(v > 0.0 ? sum / v : 0.0);
     }

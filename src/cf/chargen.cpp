@@ -8,11 +8,13 @@
 #include "cf/fluid.h"
 #include "cf/fluid_loop.h"
 #include "cf/potential.h"
+#include "chem/heavy_species.h"
 #include "common/test_seams.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -52,7 +54,7 @@ void rhosub() {
     const double f = workjexi1.ICHARGE(k) * E_OVER_EPS0;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        RHO(i, j) += f * kd.DEN(i, j, k) * workjexi1.IPLASMA(i, j);
+        RHO(i, j) += f * workchemd3.DEN(i, j, k) * workjexi1.IPLASMA(i, j);
         QR(i, j) += f * workfluidcircuit.FLUXR(i, j, k);
         QZ(i, j) += f * workfluidcircuit.FLUXZ(i, j, k);
       }
@@ -103,7 +105,7 @@ void rhosub() {
 void chargen(int MODE) {
   trace_call("chargen", MODE);
   auto& wp = workpotential;
-  auto& DEN = workkind1.DEN;
+  auto& DEN = species_density_view().DEN;
   const auto& ICHARGE = workjexi1.ICHARGE;
   const int nspec = species_count();
   const int nr = std::min(workjexi1.IRBINS, IMESHRDIM + 1), nz = std::min(workjexi1.IZBINS, IMESHZDIM + 1);

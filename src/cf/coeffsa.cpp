@@ -169,6 +169,7 @@ void clear_species_fluxes(int nspec) {
 
 // The set-up of the run's first iteration.
 void first_iteration_setup() {
+  const SpeciesDensityView dv = species_density_view();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;
@@ -200,7 +201,7 @@ void first_iteration_setup() {
     if (k == electron_species()) continue;
     for (int j = 1; j <= IZBINS; ++j)
       for (int i = 1; i <= IRBINS; ++i)
-        inventory += workkind1.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
+        inventory += dv.DEN(i, j, k) * static_cast<double>(workjexr2.VOLC(i, j)) * i1.IPLASMA(i, j);
   }
   k2.GASINV = inventory;
   k2.GASTARG = inventory;
@@ -222,9 +223,9 @@ void first_iteration_setup() {
   // 6. Initial maxima, to the report only.
   std::vector<std::string> lines{"", "     INITIAL MAXIMUM VALUES OF SPECIES ON ITERATION=1", ""};
   for (int k = 1; k <= nspec; ++k) {
-    double dmax = workkind1.DEN(1, 1, k);
+    double dmax = dv.DEN(1, 1, k);
     for (int j = 1; j <= IZBINS; ++j)
-      for (int i = 1; i <= IRBINS; ++i) dmax = std::max(dmax, workkind1.DEN(i, j, k));
+      for (int i = 1; i <= IRBINS; ++i) dmax = std::max(dmax, dv.DEN(i, j, k));
     k3.DENMAXINIT(k) = dmax;
     lines.push_back(fformat("(5X,I5,5X,A10,5X,1P,E10.3)", k, workjexc1.SPNAME(k), dmax));
   }
@@ -239,7 +240,7 @@ void first_iteration_setup() {
   clear_species_fluxes(nspec);
   for (int k = 1; k <= nspec; ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) workkind1.DENPREV(i, j, k) = workkind1.DEN(i, j, k);
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) dv.DENPREV(i, j, k) = dv.DEN(i, j, k);
 
   // 8. The diagnostic slot advances to 1 on this call; the clocks start;
   // the low-frequency cycle is not yet sampled.
@@ -444,7 +445,7 @@ void initial_electron_fluxes() {
     }
   if (scheme == 3) return;
   // No electrons leave a node that has none.
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   for (int j = 1; j <= i1.IZBINS - 1; ++j)
     for (int i = 1; i <= i1.IRBINS - 1; ++i) {
       if (n(i + 1, j, e) < 1.0e-20) fl.FLUXR(i, j, e) = std::max(fl.FLUXR(i, j, e), 0.0);
@@ -466,6 +467,7 @@ void for_surface_nodes(F f) {
 
 // The start of an acceleration cycle.
 void start_cycle(int& IFIRST) {
+  const SpeciesDensityView dv = species_density_view();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;
@@ -521,7 +523,7 @@ void start_cycle(int& IFIRST) {
     if (ITER == i2.IEMOM && e >= 1 && e <= nspec)
       for (int j = 0; j <= IMESHZDIM + 1; ++j)
         for (int i = 0; i <= IMESHRDIM + 1; ++i) {
-          workkind1.DENPREV(i, j, e) = workkind1.DEN(i, j, e);
+          dv.DENPREV(i, j, e) = dv.DEN(i, j, e);
           g.FLUXRH(i, j, e) = workfluidcircuit.FLUXR(i, j, e);
           g.FLUXZH(i, j, e) = workfluidcircuit.FLUXZ(i, j, e);
         }
@@ -855,7 +857,7 @@ void single_precision_copies(DensityCopyArray& DENS) {
     for (int i = 0; i <= IMESHRDIM + 6; ++i) workcfdiag.POTEN(i, j) = static_cast<float>(workkind2.PHI(i, j));
   for (int k = 1; k <= species_count(); ++k)
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) DENS(i, j, k) = static_cast<float>(workkind1.DEN(i, j, k));
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) DENS(i, j, k) = static_cast<float>(workchemd3.DEN(i, j, k));
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ void ion_lorentz_force(int s, double dt) {
   auto& FZ = workfluidcircuit.FLUXZ;
   const auto& ur = w.VELR;
   const auto& uz = w.VELZ;
-  const auto& nu = workkind1.COLFREQ_SP;
+  const auto& nu = workchemd3.COLFREQ_SP;
   const auto& BR = worktarselr1.BRS;
   const auto& BZ = worktarselr1.BZS;
   const auto& BT = workjexr2.BT;
@@ -175,20 +175,21 @@ void ion_full_wave_force(int s, double dt) {
 }
 
 void ion_density_step(int s) {
+  const SpeciesDensityView dv = species_density_view();
   const Workkini1& ki = workkini1;
   if ((ki.IPOISSON_SPARSE_ON == 1 || ki.IMAXWELL_ON == 1) && ki.ICROSS_ON == 1) {
     explicit_ion_update(s);
     return;
   }
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
-  auto& n = workkind1.DEN;
+  auto& n = dv.DEN;
   const double dt = workkind3.DTSTEP;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
   const auto& SRC = workkinrates.SRC;
   for (int j = 1; j <= nz - 1; ++j)
     for (int i = 1; i <= nr - 1; ++i) {
-      workkind1.DENPREV(i, j, s) = n(i, j, s);
+      dv.DENPREV(i, j, s) = n(i, j, s);
       const double div = 0.5 * (divergence(FR, FZ, i, j, s) + divergence(workglobal.FLUXRH, workglobal.FLUXZH, i, j, s));
       n(i, j, s) = workjexi1.IPLASMA(i, j) * std::max(0.0, n(i, j, s) + dt * (div + SRC(i, j, s)));
     }
@@ -218,8 +219,8 @@ void ion_current_change(double dt) {
 void start_of_step_faces() {
   const Workjexi1& i1 = workjexi1;
   Workcfcharged& w = workcfcharged;
-  const auto& n = workkind1.DEN;
-  const auto& DENPREV = workkind1.DENPREV;
+  const auto& n = workchemd3.DEN;
+  const auto& DENPREV = workchemd3.DENPREV;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
   const int e = electron_species(), nr = i1.IRBINS, nz = i1.IZBINS;
@@ -305,7 +306,7 @@ void cpmupdate() {
 
     // Neutral gas: drag on a stationary background, or friction with each
     // neutral species.
-    const auto& nu = workkind1.COLFREQ_SP;
+    const auto& nu = workchemd3.COLFREQ_SP;
     if (background) {
       const float tt0 = workjexr2.TT0;
       for (int j = 1; j <= nz - 1; ++j)

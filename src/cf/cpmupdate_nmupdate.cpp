@@ -98,6 +98,7 @@ void coupled_friction(double dti, double dtn) {
 }
 
 void cpmupdate_nmupdate() {
+  const SpeciesDensityView dv = species_density_view();
   const int nspec = species_count();
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
@@ -160,7 +161,7 @@ void cpmupdate_nmupdate() {
   for (int k = 1; k <= nspec; ++k) {
     if (k == electrons) continue;
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workkind1.DEN(i, j, k) *= static_cast<double>(workjexi1.IPLASMA(i, j));
+      for (int i = 1; i <= nr; ++i) dv.DEN(i, j, k) *= static_cast<double>(workjexi1.IPLASMA(i, j));
     neutral_flux_limiter(k, false);
   }
   for (int k = 1; k <= nspec; ++k) incident_wall_fluxes(k);
@@ -171,7 +172,7 @@ void cpmupdate_nmupdate() {
   for (int k = 1; k <= nspec; ++k) {
     if (k == electrons) continue;
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workkind1.DENPREV(i, j, k) = workkind1.DEN(i, j, k);
+      for (int i = 1; i <= nr; ++i) dv.DENPREV(i, j, k) = dv.DEN(i, j, k);
     if (ion(k)) {
       ion_density_step(k);
     } else if (transported_neutral(k)) {

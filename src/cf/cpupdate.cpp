@@ -9,6 +9,7 @@
 #include "common/test_seams.h"
 #include "cf/face_flux.h"
 #include "cf/face_mesh.h"
+#include "chem/heavy_species.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workcf.h"
@@ -24,7 +25,7 @@ namespace duvo {
 void limit_empty_outflow(int k, double floor) {
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   for (int j = 1; j <= workjexi1.IZBINS - 1; ++j)
     for (int i = 1; i <= workjexi1.IRBINS - 1; ++i) {
       if (n(i + 1, j, k) < floor) FR(i, j, k) = std::max(FR(i, j, k), 0.0);
@@ -38,9 +39,10 @@ void limit_empty_outflow(int k, double floor) {
 
 // Row by row on the nodes 1..IRBINS-1, 1..IZBINS-1.
 void explicit_ion_update(int k) {
+  const SpeciesDensityView dv = species_density_view();
   const Workjexi1& i1 = workjexi1;
-  auto& n = workkind1.DEN;
-  auto& DENPREV = workkind1.DENPREV;
+  auto& n = dv.DEN;
+  auto& DENPREV = dv.DENPREV;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
   const auto& SRC = workkinrates.SRC;
@@ -80,7 +82,7 @@ void cpupdate() {
 
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const auto& c = workchemr1;
   const int nspec = species_count();
   for (int k = 1; k <= nspec; ++k) {

@@ -18,6 +18,7 @@
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workquenor.h"
 #include "workvok.h"
@@ -94,7 +95,7 @@ void table_frequencies(Bracket&& bracket) {
   const int e = electron_species();
   auto& RATEE = electron_impact_frequencies();
   const auto& TEL = vok_electron_temperature.TEFL;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   const std::size_t nr = ereact_num.size();
   constexpr std::size_t kBlock = 16;
   ereact_column.resize(ereact_num.size());

@@ -109,7 +109,7 @@ void stored_flux_charge(int k, double ck, int nr, int nz, SouthRow jm) {
 void sheath_electron_faces(int nr, int nz) {
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const auto& PHI = workkind2.PHI;
   auto& k2 = workkind2;
   const int e = electron_species();
@@ -164,7 +164,7 @@ void sheath_terms() {
   const auto& sh = workcfcharged;
   auto& SORSRC = workkind2.SORSRC;
   const int ie = electron_species();
-  const auto& ne = workkind1.DEN;
+  const auto& ne = workchemd3.DEN;
   // The jump is carried by the face's whole coefficient, permittivity and
   // electron conduction: the conduction part has the charge number squared,
   // as in the face coefficients of the species terms (positive for the
@@ -203,7 +203,7 @@ void sheath_terms() {
 void cross_field_diffusion(int k, double ck, int nr, int nz) {
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& SORSRC = workkind2.SORSRC;
   const double b = 0.5 * ck * static_cast<double>(workjexr5.FRACCROSS);
   parallel_for(1, nz - 1, [&](int j) {
@@ -230,7 +230,7 @@ void cross_field_diffusion(int k, double ck, int nr, int nz) {
 void cross_field_drift(int nr, int nz) {
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
   const double fx = static_cast<double>(workjexr5.FRACCROSS);
@@ -314,7 +314,7 @@ void eimplicit() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
   auto& wp = workpotential;
@@ -457,7 +457,7 @@ void eimplicit_sg() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& k2 = workkind2;
   auto& wp = workpotential;
   const int ie = electron_species();
@@ -593,7 +593,7 @@ void cross_face_fields() {
 void eimplicit_bf() {
   const auto& i2 = workjexi2;
   const auto& k1 = workkind1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& k2 = workkind2;
   auto& wg = workglobal;
   auto& wp = workpotential;

@@ -21,10 +21,12 @@
 
 #include "cf/potential.h"
 #include "cf/potential_detail.h"
+#include "chem/heavy_species.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -145,7 +147,7 @@ void clear_rows(int nr, int nz) {
 // Scharfetter-Gummel fluxes never leave a node without electrons.
 void base_fluxes(int scheme, int nr, int nz) {
   auto& fl = workfluidcircuit;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const int e = electron_species();
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
@@ -170,7 +172,7 @@ void set_scales(int nr, int nz) {
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   const auto& PHI = workkind2.PHI;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   auto& w = work_eimplicitr;
   const int e = electron_species();
   double sum_phi = 0.0;
@@ -208,7 +210,7 @@ void flux_derivatives(int scheme, int nr, int nz) {
   const auto& i1 = workjexi1;
   const auto& fl = workfluidcircuit;
   auto& w = work_eimplicitr;
-  auto& n = workkind1.DEN;
+  auto& n = species_density_view().DEN;
   auto& PHI = workkind2.PHI;
   const int e = electron_species();
   const double scale = w.EIMP_SCALE;
@@ -327,7 +329,7 @@ void continuity_rhs(int nr, int nz) {
   const auto& k1 = workkind1;
   const auto& wi = work_eimpliciti;
   const auto& fl = workfluidcircuit;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const auto& PHI = workkind2.PHI;
   auto& w = work_eimplicitr;
   const int e = electron_species();

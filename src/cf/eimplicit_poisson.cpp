@@ -12,6 +12,7 @@
 #include "cf/charged.h"
 #include "cf/node_balance.h"
 #include "cf/potential.h"
+#include "chem/heavy_species.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
 #include "workjex_limits.h"
@@ -98,6 +99,7 @@ void add_species_change(double dt, bool electrons) {
 }
 
 void electron_momentum_branch(double dt) {
+  const SpeciesDensityView dv = species_density_view();
   const auto& i1 = workjexi1;
   const auto& i2 = workjexi2;
   auto& k1 = workkind1;
@@ -112,7 +114,7 @@ void electron_momentum_branch(double dt) {
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) k2.SORSRC(i, j) = workpotential.RHO(i, j);
   for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) k2.SORSRC(i, j) -= k1.DEN(i, j, e) * i1.ICHARGE(e) * kCharge / kEps0;
+    for (int i = 1; i <= nr; ++i) k2.SORSRC(i, j) -= dv.DEN(i, j, e) * i1.ICHARGE(e) * kCharge / kEps0;
 
   // 3-4. Charge the heavy charged species bring during the step.
   add_species_change(dt, false);
@@ -130,7 +132,7 @@ void electron_momentum_branch(double dt) {
   // 6. The electron state at the start of the step.
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      k1.DENPREV(i, j, e) = k1.DEN(i, j, e);
+      dv.DENPREV(i, j, e) = dv.DEN(i, j, e);
       g.FLUXRH(i, j, e) = fl.FLUXR(i, j, e);
       g.FLUXZH(i, j, e) = fl.FLUXZ(i, j, e);
     }
@@ -158,7 +160,7 @@ void full_wave_branch(double dt) {
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) wp.SIGER(i, j) = wp.SIGEZ(i, j) = wp.SIGERZ(i, j) = wp.SIGEZR(i, j) = 0.0;
   const bool cross = workkini1.ICROSS_ON == 1;
   const auto& p = i1.IPLASMA;
-  const auto& ne = k1.DEN;
+  const auto& ne = workchemd3.DEN;
   const auto mu = [e](const auto& m, int a, int b) { return static_cast<double>(m(a, b, e)); };
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {

@@ -24,7 +24,7 @@ namespace {
 
 using namespace potential_detail;
 
-bool no_electrons(int i, int j) { return workkind1.DEN(i, j, electron_species()) < 1e-20; }
+bool no_electrons(int i, int j) { return workchemd3.DEN(i, j, electron_species()) < 1e-20; }
 
 bool sg_wall(int i, int j, int k) {
   return workkini1.IEIMPLICIT_ON == 1 && k == electron_species() && work_eimpliciti.IWALLE(i, j) == 1;
@@ -74,7 +74,7 @@ double bf_field_step(double e) {
 
 double df_zflux(int I, int J, int K, double EZ) {
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double f = 0.5 * (0.5 * fsum(c.XMOBZ(I, J, K), c.XMOBZ(I, J + 1, K)) * EZ * q * (n(I, J, K) + n(I, J + 1, K)) -
                           fsum(c.DIFZ(I, J, K), c.DIFZ(I, J + 1, K)) * (n(I, J + 1, K) - n(I, J, K)) / dz(J));
@@ -83,7 +83,7 @@ double df_zflux(int I, int J, int K, double EZ) {
 
 double df_rflux(int I, int J, int K, double ER) {
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double f = 0.5 * (0.5 * fsum(c.XMOBR(I, J, K), c.XMOBR(I + 1, J, K)) * ER * q * (n(I, J, K) + n(I + 1, J, K)) -
                           fsum(c.DIFR(I, J, K), c.DIFR(I + 1, J, K)) * (n(I + 1, J, K) - n(I, J, K)) / dr(I));
@@ -92,7 +92,7 @@ double df_rflux(int I, int J, int K, double ER) {
 
 double sg_zflux(int I, int J, int K, double EZ) {
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double dsum = fsum(c.DIFZ(I, J, K), c.DIFZ(I, J + 1, K));
   const double v = q * fsum(c.XMOBZ(I, J, K), c.XMOBZ(I, J + 1, K)) * EZ / dsum;
@@ -102,7 +102,7 @@ double sg_zflux(int I, int J, int K, double EZ) {
 
 double sg_rflux(int I, int J, int K, double ER) {
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const double q = workjexi1.ICHARGE(K);
   const double dsum = fsum(c.DIFR(I, J, K), c.DIFR(I + 1, J, K));
   const double v = q * fsum(c.XMOBR(I, J, K), c.XMOBR(I + 1, J, K)) * ER / dsum;

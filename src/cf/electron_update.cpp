@@ -9,6 +9,7 @@
 #include "cf/face_flux.h"
 #include "cf/face_mesh.h"
 #include "cf/potential.h"
+#include "chem/heavy_species.h"
 #include "common/messages.h"
 #include "services/mesh_lookup.h"
 #include "potential_arrays.h"
@@ -60,8 +61,9 @@ template <class F>
 }  // namespace
 
 void pump_node_densities(int k, bool before) {
-  auto& DEN = workkind1.DEN;
-  auto& DENPREV = workkind1.DENPREV;
+  const SpeciesDensityView dv = species_density_view();
+  auto& DEN = dv.DEN;
+  auto& DENPREV = dv.DENPREV;
   for (int p = 1; p <= std::clamp(workkini2.NPUMPPTS, 0, IPUMPPTSDIM); ++p) {
     const int di = workkini2.IPUMPPT(1, p), dj = workkini2.IPUMPPT(2, p);
     if (before) {
@@ -89,7 +91,7 @@ double scharfetter_gummel_flux(double drift, double Dsum, double h, double na, d
 }
 
 void empty_node_emits_nothing(int i, int j, int e, double& fr, double& fz) {
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   if (n(i + 1, j, e) < 1.0e-20) fr = std::max(fr, 0.0);
   if (n(i, j + 1, e) < 1.0e-20) fz = std::max(fz, 0.0);
   if (n(i, j, e) < 1.0e-20) {
@@ -155,7 +157,7 @@ double em_rflux_cross(int I, int J, int K) {
 void force_elec() {
   const Workjexi1& i1 = workjexi1;
   const int e = electron_species();
-  auto& DEN = workkind1.DEN;
+  auto& DEN = species_density_view().DEN;
   Workcfcharged& c = workcfcharged;
   const int nspec = species_count();
   const int pos1 = workkini1.IAMBISPEC;
@@ -185,12 +187,13 @@ void force_elec() {
 }
 
 void electron_update() {
+  const SpeciesDensityView dv = species_density_view();
   const Workjexi1& i1 = workjexi1;
   const Workjexi2& i2 = workjexi2;
   const Workkini1& ki = workkini1;
   const int e = electron_species();
-  auto& n = workkind1.DEN;
-  auto& DENPREV = workkind1.DENPREV;
+  auto& n = dv.DEN;
+  auto& DENPREV = dv.DENPREV;
   auto& FR = workfluidcircuit.FLUXR;
   auto& FZ = workfluidcircuit.FLUXZ;
   const auto& SRC = workkinrates.SRC;

@@ -11,6 +11,7 @@
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
@@ -211,7 +212,7 @@ double node_rate(const A& rate, int a, int b) {
 template <class InGroup, class Rate>
 void emom_heavy_drag(const EmomInputs& in, InGroup in_group, Rate rate, double h) {
   auto& w = work_emom;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   const auto& fl = workfluidcircuit;
   const auto& mass = workjexr6.SPMASS;
   const int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;

@@ -10,6 +10,7 @@
 
 #include "potential_arrays.h"
 #include "work_emom.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -70,7 +71,7 @@ struct EmomInputs : EmomDensities<EmomInputs> {
   double shifted(double v, Kind k, int i, int j) const { return kind == k && pi == i && pj == j ? v + delta : v; }
   double gr(int i, int j) const { return shifted(workfluidcircuit.FLUXR(i, j, e), Kind::FluxR, i, j); }
   double gz(int i, int j) const { return shifted(workfluidcircuit.FLUXZ(i, j, e), Kind::FluxZ, i, j); }
-  double n(int i, int j) const { return shifted(workkind1.DEN(i, j, e), Kind::Density, i, j); }
+  double n(int i, int j) const { return shifted(workchemd3.DEN(i, j, e), Kind::Density, i, j); }
   double floor(int i, int j) const { return work_emom.NEFLOOR(i, j); }
   int fr(int i, int j) const { return workkini1.IFACER(i, j); }
   int fz(int i, int j) const { return workkini1.IFACEZ(i, j); }

@@ -13,12 +13,14 @@
 #include "cf/potential.h"
 #include "cf/potential_solve.h"
 #include "cf/sparse_store.h"
+#include "chem/heavy_species.h"
 #include "common/test_seams.h"
 #include "common/messages.h"
 #include "sparse_solver.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -229,7 +231,7 @@ Scales emom_scales(int nr, int nz) {
       sgz += std::abs(workfluidcircuit.FLUXZ(i, j, e)) * workkini1.IFACEZ(i, j);
       rz += std::abs(work_emom.EMRHSZ(i, j)) * workkini1.IFACEZ(i, j);
       cz += workkini1.IFACEZ(i, j);
-      sn += workkind1.DEN(i, j, e) * workjexi1.IPLASMA(i, j);
+      sn += workchemd3.DEN(i, j, e) * workjexi1.IPLASMA(i, j);
       cn += workjexi1.IPLASMA(i, j);
     }
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
@@ -356,7 +358,7 @@ void assemble(int nr, int nz, const Scales& sc, double dt, const FaceFields& ff)
         continue;
       }
       const double n0 = den_start[static_cast<std::size_t>((j - 1) * nr + (i - 1))];
-      store.x[k - 1] = k1.DEN(i, j, e) / sc.n;
+      store.x[k - 1] = workchemd3.DEN(i, j, e) / sc.n;
       store.b[k - 1] = (n0 + workkinrates.SRC(i, j, e) * dt) / sc.n;
       row.begin(k, sc.n).add(k, sc.n, 1.0);
       if (columns.r(i, j) != 0) row.add(columns.r(i, j), sc.gr, k1.DIVW_IP(i, j) * dt);
@@ -410,7 +412,7 @@ void write_back(int nr, int nz, const Scales& sc) {
   const auto& i2 = workjexi2;
   const int e = electron_species();
   auto& f = workfluidcircuit;
-  auto& den = workkind1.DEN;
+  auto& den = species_density_view().DEN;
   const auto y = [&](int k) { return store.x[static_cast<std::size_t>(k - 1)]; };
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
@@ -439,7 +441,7 @@ void electron_density_floor() {
   if (e < 1 || e > ISPECDIM) return;
   const int nr = std::min(workjexi1.IRBINS, IMESHRDIM + 1), nz = std::min(workjexi1.IZBINS, IMESHZDIM + 1);
   const double nmin = workjexd2.XDENMINE;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   auto& f = workfluidcircuit;
   for (int j = 1; j <= nz - 1; ++j)
     for (int i = 1; i <= nr - 1; ++i) {
@@ -467,7 +469,7 @@ bool emom_coupled_solve(int NATT, int NATTMAX, const PotentialArray<double>& fie
   find_columns(nr, nz);
   den_start.resize(static_cast<std::size_t>(nr) * nz);
   for (int j = 1; j <= nz; ++j)
-    for (int i = 1; i <= nr; ++i) den_start[static_cast<std::size_t>((j - 1) * nr + (i - 1))] = workkind1.DEN(i, j, e);
+    for (int i = 1; i <= nr; ++i) den_start[static_cast<std::size_t>((j - 1) * nr + (i - 1))] = workchemd3.DEN(i, j, e);
 
   workpotential.NSPARSEITER = 0;
   for (int pass = 0;;) {

@@ -131,7 +131,7 @@ FaceSums face_sums(int ia, int ja, int ib, int jb, int k) {
 // n(b, tp) + n(a, tp) - n(b, tm) - n(a, tm).
 template <FaceNormal N>
 double across_difference(int a, int b, int tp, int tm, int k) {
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const auto nd = [&](int x, int y) {
     const auto [i, j] = at<N>(x, y);
     return n(i, j, k);
@@ -145,7 +145,7 @@ template <FaceNormal N>
 MagnetisedFace gather_face(int a, int b, int t, int k, double e, double e_across, double frac) {
   const auto [ia, ja] = at<N>(a, t);
   const auto [ib, jb] = at<N>(b, t);
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   return {static_cast<double>(workjexi1.ICHARGE(k)), face_sums<N>(ia, ja, ib, jb, k), n(ia, ja, k), n(ib, jb, k), e,
           e_across, frac};
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cf/charged.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
@@ -43,7 +44,7 @@ template <class M>
 // velocity v, with the diffusion array `dif` of the face's direction.
 template <class D>
 [[gnu::always_inline]] inline double face_flux(double v, const D& dif, int ia, int ja, int ib, int jb, int k, double h) {
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   return drift_diffusion_flux(v, n(ia, ja, k), n(ib, jb, k), static_cast<double>(dif(ia, ja, k) + dif(ib, jb, k)), h);
 }
 

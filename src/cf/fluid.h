@@ -53,18 +53,14 @@ ConductivityFields conductivity_fields();
 // of the call read, copied from `colf`, and the plasma's mean electron
 // temperature `teavg` (eV) the sheath model and wall fluxes read.
 void set_call_collision_frequency(const FArray<float, 0, IMESHRDIM, 0, IMESHZDIM>& colf, float teavg);
-// The species densities (cm^-3), handed to the kinetics set-up that starts
-// them from the deck and the photon-beam densities.
-SpeciesNodeArray<double>& species_densities();
 // What the kinetics set-up starts the fluid module from: the mole fractions
-// of the regions, the flow factor and feed of the flow regions, the
+// of the regions, the feed of the flow regions, the
 // temperatures of the regions, materials and cells, the relaxed sheath
 // voltages of the boundary points, the mole-fraction sums of the positive
 // and negative species of the region being set up, and the dust density of
 // the dust model.
 struct KineticsStartState {
   FArray<double, 1, ISPECDIM, 1, IREGIONDIM>& XMOLEREG;
-  FArray<double, 1, IREGIONDIM>& FLOWFACREG;
   FArray<double, 1, IREGIONDIM>& REGFLOW;
   FArray<double, 1, IREGIONDIM>& TGASKIN;
   FArray<double, 1, IREGIONDIM>& TIONKIN;

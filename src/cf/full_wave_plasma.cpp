@@ -96,7 +96,7 @@ void mesh_rows(const MaxwellStepArrays& fw) {
   if (workkini1.ICROSS_ON != 1) return;
   const auto& g = workchemr1;
   const int e = electron_species();
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const int ip = std::min(i + 1, nr), jp = std::min(j + 1, nz);
@@ -187,7 +187,7 @@ void subcell_rows(const MaxwellStepArrays& fw) {
 double bf_rfluxdif(int I, int J, int K) {
   const auto& i2 = workjexi2;
   const auto& g = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const int ip = std::min(I + 1, i2.IRMAX), jp = std::min(J + 1, i2.IZMAX), jm = std::max(J - 1, i2.IZMIN);
   const double direct = 0.5 * (fr(g.DIFR(I, J, K)) + fr(g.DIFR(ip, J, K))) * (n(ip, J, K) - n(I, J, K)) /
                         fr(workjexr2.DRC(I));
@@ -199,7 +199,7 @@ double bf_rfluxdif(int I, int J, int K) {
 double bf_zfluxdif(int I, int J, int K) {
   const auto& i2 = workjexi2;
   const auto& g = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const int ip = std::min(I + 1, i2.IRMAX), jp = std::min(J + 1, i2.IZMAX);
   const int im = I == 1 ? 2 : std::max(I - 1, i2.IRMIN);
   const double direct = 0.5 * (fr(g.DIFZ(I, J, K)) + fr(g.DIFZ(I, jp, K))) * (n(I, jp, K) - n(I, J, K)) /
@@ -222,7 +222,7 @@ void eimplicit_fdtd_maxwell() {
   // the plasma; other edges keep their material's.
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
-      const double ne = electrons ? workkind1.DEN(i, j, e) : 0.0;
+      const double ne = electrons ? workchemd3.DEN(i, j, e) : 0.0;
       fw.SIGE_R_NODE(i, j) = electrons ? kCharge * ne * fr(g.XMOBR(i, j, e)) : 0.0;
       fw.SIGE_Z_NODE(i, j) = electrons ? kCharge * ne * fr(g.XMOBZ(i, j, e)) : 0.0;
     }

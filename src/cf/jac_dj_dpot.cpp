@@ -18,7 +18,7 @@ void jac_dj_dpot(int K) {
   using potential_detail::fsum;
   const auto& i2 = workjexi2;
   const auto& c = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const auto& fl = workfluidcircuit;
   const auto& plasma = workjexi1.IPLASMA;
   auto& wp = workpotential;

@@ -65,12 +65,10 @@ void set_call_collision_frequency(const FArray<float, 0, IMESHRDIM, 0, IMESHZDIM
   c.TEAVG = teavg;
 }
 
-SpeciesNodeArray<double>& species_densities() { return workkind1.DEN; }
-
 KineticsStartState kinetics_start_state() {
   Workkind1& d1 = workkind1;
   Workkind3& k3 = workkind3;
-  return KineticsStartState{d1.XMOLEREG, d1.FLOWFACREG,       d1.REGFLOW,       k3.TGASKIN,       k3.TIONKIN, k3.TEMPMATL,
+  return KineticsStartState{d1.XMOLEREG, d1.REGFLOW,       k3.TGASKIN,       k3.TIONKIN, k3.TEMPMATL,
                             k3.TCELLMAT, workcfcharged.VSHAVG, workkind2.SUMPOS, workkind2.SUMNEG, d1.DENDUST,
                             workcfgas.TSPEC};
 }

@@ -20,6 +20,7 @@
 #include "workjexi4.h"
 #include "workjexi5.h"
 #include "workjexr5.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "worksf.h"
 
@@ -47,7 +48,7 @@ double calcdt_ineutral_noplasma(double TNP, double T, int NC) {
   const int nspec = species_count();
   const auto& P = workjexi1.IPLASMA;
   const auto& metal = workkini1.IMETALC;
-  const auto& prev = workkind1.DENPREV;
+  const auto& prev = workchemd3.DENPREV;
   const auto& fr = workfluidcircuit.FLUXR;
   const auto& fz = workfluidcircuit.FLUXZ;
   const double dr = static_cast<double>(workkin1.DRUNIF);
@@ -75,7 +76,7 @@ double calcdt_ineutral_noplasma(double TNP, double T, int NC) {
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
         const double p = static_cast<double>(P(i, j));
-        dtnopl = std::min(dtnopl, std::max(0.01 * p * workkind1.DEN(i, j, k), 1.0e5) /
+        dtnopl = std::min(dtnopl, std::max(0.01 * p * workchemd3.DEN(i, j, k), 1.0e5) /
                                       (p * std::fabs(workkinrates.SRC(i, j, k)) + 1.0));
       }
   }
@@ -93,7 +94,7 @@ void neutral_noplasma(DensityCopyArray& DENS) {
   Workkind3& k3 = workkind3;
   Workkinneutral& w = workkinneutral;
   Workjexd1& d1 = workjexd1;
-  auto& den = workkind1.DEN;
+  auto& den = species_density_view().DEN;
   auto& TEFL = electron_temperature_field();
   const double TNP = d1.DT_NEUTRAL_NOPLASMA;
   const int NC = workjexi2.INEUTRAL_NOPLASMA_CYCLES;

@@ -45,6 +45,7 @@ using RegionValues = std::array<float, IREGIONDIM + 1>;
 
 // Flowing-gas inventory of every region, summed in single precision.
 RegionValues region_inventory(int nspec, int nr, int nz, bool mask_first) {
+  const SpeciesDensityView dv = species_density_view();
   RegionValues inv{};
   const int iend = mask_first ? nr - 1 : nr;
   const int jend = mask_first ? nz - 1 : nz;
@@ -52,7 +53,7 @@ RegionValues region_inventory(int nspec, int nr, int nz, bool mask_first) {
     if (!flowing(k)) continue;
     for (int j = 1; j <= jend; ++j)
       for (int i = 1; i <= iend; ++i) {
-        double& n = workkind1.DEN(i, j, k);
+        double& n = dv.DEN(i, j, k);
         if (mask_first) n *= static_cast<double>(workjexi1.IPLASMA(i, j));
         const double term = mask_first ? n * static_cast<double>(workjexr2.VOLC(i, j))
                                        : static_cast<double>(workjexr2.VOLC(i, j)) * n *
@@ -73,7 +74,7 @@ void neutral_flow_derivatives(int k, int stage, float relax_factor, const Region
   const Workkind1& kd = workkind1;
   const auto& fr = workfluidcircuit.FLUXR;
   const auto& fz = workfluidcircuit.FLUXZ;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   auto& ur = workcfcharged.VELR;
   auto& uz = workcfcharged.VELZ;
   // Face velocities, zero on faces beyond the loop range.
@@ -178,7 +179,7 @@ void neutrflow() {
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
   const Workjexr5& r5 = workjexr5;
   Workkinneutral& w = workkinneutral;
-  auto& den = workkind1.DEN;
+  auto& den = species_density_view().DEN;
   auto& fr = workfluidcircuit.FLUXR;
   auto& fz = workfluidcircuit.FLUXZ;
 

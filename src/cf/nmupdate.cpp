@@ -58,9 +58,10 @@ bool viscosity_applied() {
 double momentum_time_step() { return static_cast<double>(workjexr5.XMULTDTN) * workkind3.DTNEUT; }
 
 void wall_node_densities() {
+  const SpeciesDensityView dv = species_density_view();
   const int nspec = species_count();
-  auto& den = workkind1.DEN;
-  auto& prev = workkind1.DENPREV;
+  auto& den = dv.DEN;
+  auto& prev = dv.DENPREV;
   for (int s = 1; s <= nspec; ++s) {
     if (!transported_neutral(s)) continue;
     for (int m = 1; m <= material_count(); ++m) {
@@ -81,8 +82,8 @@ void momentum_face_densities(int k) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const auto& P = workjexi1.IPLASMA;
-  const auto& den = workkind1.DEN;
-  const auto& prev = workkind1.DENPREV;
+  const auto& den = workchemd3.DEN;
+  const auto& prev = workchemd3.DENPREV;
   // The faces on the frame of the loop range carry nothing.
   for (int j = 0; j <= nz; ++j)
     for (int i = 0; i <= nr; ++i) workcfcharged.DENFR(i, j, k) = workcfcharged.DENFZ(i, j, k) = 0.0;
@@ -251,7 +252,7 @@ void neutral_flux_limiter(int k, bool at_floor) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const double floor = workjexd2.XDENMIN;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   auto& fr = workfluidcircuit.FLUXR;
   auto& fz = workfluidcircuit.FLUXZ;
   const auto empty = [&](double n) { return at_floor ? n <= floor : n < floor; };
@@ -303,7 +304,7 @@ void thermal_wall_fluxes(int s) {
         const float v = std::sqrt(tbar / mass) * 3627.0f;
         const auto [ig, jg] = gas_node(path, i, j);
         const double sign = path % 2 == 1 ? -1.0 : 1.0;
-        const double G = sign * static_cast<double>(v) * workkind1.DEN(ig, jg, s);
+        const double G = sign * static_cast<double>(v) * workchemd3.DEN(ig, jg, s);
         const double held = radial ? g.FLUXRW(i, j, s) : g.FLUXZW(i, j, s);
         const double striking = path % 2 == 1 ? std::min(held, 0.0) : std::max(held, 0.0);
         double& F = radial ? fr(i, j, s) : fz(i, j, s);
@@ -377,7 +378,7 @@ void time_centred_density_step(int s, double dt) {
   const Workglobal& g = workglobal;
   const auto& fr = workfluidcircuit.FLUXR;
   const auto& fz = workfluidcircuit.FLUXZ;
-  auto& den = workkind1.DEN;
+  auto& den = species_density_view().DEN;
   const auto Er = [&](int i, int j) { return 0.5 * (fr(i, j, s) + g.FLUXRH(i, j, s)) + w.FLUXRSTK(i, j, s); };
   const auto Ez = [&](int i, int j) { return 0.5 * (fz(i, j, s) + g.FLUXZH(i, j, s)) + w.FLUXZSTK(i, j, s); };
   for (int j = 1; j <= nz; ++j)
@@ -389,6 +390,7 @@ void time_centred_density_step(int s, double dt) {
 }
 
 void neutral_momentum_walls_and_densities(double dt) {
+  const SpeciesDensityView dv = species_density_view();
   const int nspec = species_count();
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
@@ -402,12 +404,13 @@ void neutral_momentum_walls_and_densities(double dt) {
   for (int s = 1; s <= nspec; ++s) {
     if (!transported_neutral(s)) continue;
     for (int j = 1; j <= nz - 1; ++j)
-      for (int i = 1; i <= nr - 1; ++i) workkind1.DENPREV(i, j, s) = workkind1.DEN(i, j, s);
+      for (int i = 1; i <= nr - 1; ++i) dv.DENPREV(i, j, s) = dv.DEN(i, j, s);
     time_centred_density_step(s, dt);
   }
 }
 
 void nmupdate() {
+  const SpeciesDensityView dv = species_density_view();
   const int nspec = species_count();
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
@@ -436,7 +439,7 @@ void nmupdate() {
   }
   for (int k = 1; k <= nspec; ++k)
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workkind1.DEN(i, j, k) *= static_cast<double>(workjexi1.IPLASMA(i, j));
+      for (int i = 1; i <= nr; ++i) dv.DEN(i, j, k) *= static_cast<double>(workjexi1.IPLASMA(i, j));
   for (int s = 1; s <= nspec; ++s)
     if (transported_neutral(s)) neutral_flux_limiter(s, true);
   neutral_momentum_walls_and_densities(dt);

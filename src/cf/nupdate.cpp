@@ -40,7 +40,7 @@ void neutral_diffusion_fluxes(int k) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const Workchemr1& g = workchemr1;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   auto& fr = workfluidcircuit.FLUXR;
   auto& fz = workfluidcircuit.FLUXZ;
   for (int j = 1; j <= nz - 1; ++j)
@@ -106,19 +106,20 @@ void neutral_wall_fluxes() {
 }
 
 void neutral_density_step(int k, double dt) {
+  const SpeciesDensityView dv = species_density_view();
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const Workkind1& k1 = workkind1;
   const auto& SRC = workkinrates.SRC;
   const auto& fr = workfluidcircuit.FLUXR;
   const auto& fz = workfluidcircuit.FLUXZ;
-  auto& den = workkind1.DEN;
+  auto& den = dv.DEN;
   // The densities before the update, as every continuity update keeps them:
   // the time step's Courant limit divides the face fluxes by them, and with
   // the start values kept there a species that grew from a trace made the
   // steps shrink as it grew (a sputtered species started at 1e-10 of the gas
   // took steps of 1e-11 s).
-  auto& prev = workkind1.DENPREV;
+  auto& prev = dv.DENPREV;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const double S = ((k1.DIVW_IM(i, j) * fr(i - 1, j, k) - k1.DIVW_IP(i, j) * fr(i, j, k)) -
@@ -163,7 +164,7 @@ void nupdate() {
     if (k == electrons) continue;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i)
-        inventory += static_cast<double>(workjexr2.VOLC(i, j)) * workkind1.DEN(i, j, k) *
+        inventory += static_cast<double>(workjexr2.VOLC(i, j)) * workchemd3.DEN(i, j, k) *
                      static_cast<double>(workjexi1.IPLASMA(i, j));
   }
   Workkind2& k2 = workkind2;

@@ -19,9 +19,11 @@
 #include "dsos/column_format.h"
 #include "dsos/dslucs.h"
 #include "cf/sparse_store.h"
+#include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "state_registry.h"
 #include "work_eimplicit.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
@@ -145,7 +147,7 @@ void assemble_electrons(bool nine) {
       for (int i = 1; i <= nr; ++i) {
         const int m = imape_sparse(i, j);
         if (density) {
-          store.x[m - 1] = (wi.IWALLE(i, j) == 1 ? w.EIMP_RHS(i, j) : workkind1.DEN(i, j, electron_species())) / w.SDEN;
+          store.x[m - 1] = (wi.IWALLE(i, j) == 1 ? w.EIMP_RHS(i, j) : workchemd3.DEN(i, j, electron_species())) / w.SDEN;
           store.b[m - 1] = 0.0;
         }
         if (density && wi.IEIMPNODE(i, j) != 1) {
@@ -389,6 +391,7 @@ void check_poisson_sparse_type(int type) {
 }
 
 void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
+  const SpeciesDensityView dv = species_density_view();
   const auto& i2 = workjexi2;
   const int type = workjexi4.IPOISSON_SPARSE_TYPE;
   check_poisson_sparse_type(type);
@@ -410,7 +413,7 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
   const int nr = std::min(workjexi1.IRBINS, IMESHRDIM), nz = std::min(workjexi1.IZBINS, IMESHZDIM);
   if (coupled)
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) workkind1.DENPREV(i, j, e) = workkind1.DEN(i, j, e);
+      for (int i = 1; i <= nr; ++i) dv.DENPREV(i, j, e) = dv.DEN(i, j, e);
   // With implicit electrons up to five passes, each re-linearised around the
   // solution of the one before, while the iterative solver reaches its limit.
   const int npass = coupled ? 5 : 1;
@@ -444,7 +447,7 @@ void poisson_sparse(int& IFAIL, int NTRY, int NTRYMAX) {
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) {
           const double ne = work_eimplicitr.SDEN * store.x[imape_sparse(i, j) - 1];
-          workkind1.DEN(i, j, e) = std::max(0.0, workjexi1.IPLASMA(i, j) * ne);
+          dv.DEN(i, j, e) = std::max(0.0, workjexi1.IPLASMA(i, j) * ne);
           work_eimplicitr.EIMP_RHS(i, j) = wi.IWALLE(i, j) * ne;
           if (wi.IWALLE(i, j) == 1) workpotential.RHO(i, j) = workjexi1.ICHARGE(e) * constants::ECHARGE * ne / constants::EPS0;
         }

@@ -31,12 +31,7 @@ struct CfRestartViews {
   decltype(Workglobal::FLUXRAVE)& FLUXRAVE;
   decltype(Workglobal::FLUXZAVE)& FLUXZAVE;
   // workkind1
-  decltype(Workkind1::DEN)& DEN;
-  decltype(Workkind1::DENPREV)& DENPREV;
-  decltype(Workkind1::COLFREQ_SP)& COLFREQ_SP;
-  decltype(Workkind1::FLOWFACREG)& FLOWFACREG;
   decltype(Workkind1::REGFLOW)& REGFLOW;
-  decltype(Workkind1::TGASN)& TGASN;
   // workkind2
   decltype(Workkind2::PHI)& PHI;
   decltype(Workkind2::ER)& ER;

@@ -15,6 +15,7 @@
 #include "cf/charged.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjex_limits.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -71,7 +72,7 @@ SheathElectronFlux sheath_electron_flux_slope(double ne, double te, double drop)
 void close_electron_wall_fluxes() {
   const int e = electron_species();
   const double te = static_cast<double>(workcfcharged.TEAVG);
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   const auto& PHI = workkind2.PHI;
   for (int b = 1; b <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++b) {
     SheathFace f;
@@ -100,7 +101,7 @@ void close_ion_wall_fluxes(int k) {
   if (workjexi1.ICHARGE(k) <= 0) return;
   const double te = static_cast<double>(workcfcharged.TEAVG);
   const double mass = static_cast<double>(workjexr6.SPMASS(k));
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   for (int b = 1; b <= std::clamp(workjexi3.NBNDPT, 0, IPATHDIM); ++b) {
     SheathFace f;
     if (!sheath_face(b, f)) continue;

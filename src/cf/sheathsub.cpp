@@ -22,6 +22,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "common/constants.h"
 #include "services/electron_species.h"
@@ -154,7 +155,7 @@ void sheathsub() {
   const Workjexi2& i2 = workjexi2;
   const Workjexi3& i3 = workjexi3;
   Workcfcharged& c = workcfcharged;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   const auto& FLUXR = workfluidcircuit.FLUXR;
   const auto& FLUXZ = workfluidcircuit.FLUXZ;
   const auto& PHI = workkind2.PHI;

@@ -31,6 +31,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
@@ -144,10 +145,10 @@ struct TeContext {
   const Workjexi2& i2 = workjexi2;
   Workcfcharged& c = workcfcharged;
   decltype(vok_electron_temperature.TEFL)& TEL = electron_temperature_field();
-  const decltype(workkind1.DEN)& DEN = workkind1.DEN;
+  const decltype(workchemd3.DEN)& DEN = workchemd3.DEN;
   const decltype(workfluidcircuit.FLUXR)& FR = workfluidcircuit.FLUXR;
   const decltype(workfluidcircuit.FLUXZ)& FZ = workfluidcircuit.FLUXZ;
-  const decltype(workkind1.COLFREQ_SP)& NU = workkind1.COLFREQ_SP;
+  const decltype(workchemd3.COLFREQ_SP)& NU = workchemd3.COLFREQ_SP;
   int e = electron_species();
   int nr = workjexi1.IRBINS, nz = workjexi1.IZBINS;
   double dt = workkind3.DTSTEP;
@@ -241,7 +242,7 @@ void te_power_source(const TeContext& x, float FBEAM) {
   const auto& EFZ = workpotential.EFZ;
   const auto& FR = workfluidcircuit.FLUXR;
   const auto& FZ = workfluidcircuit.FLUXZ;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   const auto& TEL = vok_electron_temperature.TEFL;
   const auto& GASDEN = workcfcharged.GASDEN;
   const auto& EBSRC = vok_cell_results.EBSRC;

@@ -22,6 +22,7 @@
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "common/constants.h"
 #include "services/electron_species.h"
@@ -156,7 +157,7 @@ void tempmatsub() {
   const auto& M = workkini1.IMATSOLVE;
   for (int j = std::max(jlo, 1); j <= std::min(jhi, nz); ++j)
     for (int i = std::max(ilo, 1); i <= std::min(ihi, nr); ++i)
-      if (i1.IPLASMA(i, j) == 1 && workkind1.TGASN(i, j) > 0.0) T(i, j) = workkind1.TGASN(i, j);
+      if (i1.IPLASMA(i, j) == 1 && workchemd3.TGASN(i, j) > 0.0) T(i, j) = workchemd3.TGASN(i, j);
   for (int it = 0; it < kMaxIterations; ++it) {
     for (int j = jlo; j <= jhi; ++j)
       for (int i = ilo; i <= ihi; ++i) w.TPREV(i, j) = T(i, j);

@@ -21,6 +21,7 @@
 #include "state_registry.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "services/electron_species.h"
 
@@ -70,7 +71,7 @@ void tiontgas(int MODE) {
   if (ITIMES == 0) return;
 
   // 4. Mode 1: the kept fields of the fluid call stand in for the present ones.
-  auto& DEN = workkind1.DEN;
+  auto& DEN = species_density_view().DEN;
   auto& FLUXR = workfluidcircuit.FLUXR;
   auto& FLUXZ = workfluidcircuit.FLUXZ;
   auto& TEL = electron_temperature_field();

@@ -54,7 +54,7 @@ DUVO_STATE_RESET(tgasupdate_work, [] {
 
 double electron_density(int i, int j) {
   const int e = electron_species();
-  return e >= 1 && e <= ISPECDIM ? workkind1.DEN(i, j, e) : 0.0;
+  return e >= 1 && e <= ISPECDIM ? workchemd3.DEN(i, j, e) : 0.0;
 }
 
 // Time step of the temperature equation: the fluid step in lock-step, else
@@ -70,11 +70,11 @@ double temperature_step(double dt_option, int ITIMES) {
 // Cell velocity of species k from the held face fluxes.
 double cell_velocity_r(int i, int j, int k) {
   const auto& f = workglobal.FLUXRH;
-  return (f(i - 1, j, k) + f(i, j, k)) / (2.0 * workkind1.DEN(i, j, k) + workjexd2.XDENMIN);
+  return (f(i - 1, j, k) + f(i, j, k)) / (2.0 * workchemd3.DEN(i, j, k) + workjexd2.XDENMIN);
 }
 double cell_velocity_z(int i, int j, int k) {
   const auto& f = workglobal.FLUXZH;
-  return (f(i, j - 1, k) + f(i, j, k)) / (2.0 * workkind1.DEN(i, j, k) + workjexd2.XDENMIN);
+  return (f(i, j - 1, k) + f(i, j, k)) / (2.0 * workchemd3.DEN(i, j, k) + workjexd2.XDENMIN);
 }
 
 // Drift of species s relative to k in cell (i, j), squared ((cm/s)^2).
@@ -103,7 +103,7 @@ struct PairRate {
   double nu;      // collision frequency of one particle of s (1/s)
 };
 PairRate pair_rate(int i, int j, int s, int k, bool falloff, bool floor) {
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   const auto& T0 = workglobal.TSPECOLD;
   const double ms = static_cast<double>(workjexr6.SPMASS(s));
   const double mk = static_cast<double>(workjexr6.SPMASS(k));
@@ -140,7 +140,7 @@ double charge_exchange_weight(int i, int j, int s, int p, int x) {
   const auto& T0 = workglobal.TSPECOLD;
   const double T = static_cast<double>(static_cast<float>(0.5 * (T0(i, j, s) + T0(i, j, p))));
   const double k = workjexd1.RATEA(x) * std::pow(T / 298.0, workjexd1.RATEB(x)) * std::exp(-workjexd1.RATEC(x) / T);
-  return k * 1.5 * kB * workkind1.DEN(i, j, s) * workkind1.DEN(i, j, p);
+  return k * 1.5 * kB * workchemd3.DEN(i, j, s) * workchemd3.DEN(i, j, p);
 }
 
 // The charge exchange of species s with the partners of all its records.
@@ -182,7 +182,7 @@ void add_electron_heating(int s) {
   const int nz = workjexi1.IZBINS;
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i)
-      eq.Q(i, j) += 1.6022e-19 * electron_density(i, j) * workkind1.DEN(i, j, s) *
+      eq.Q(i, j) += 1.6022e-19 * electron_density(i, j) * workchemd3.DEN(i, j, s) *
                     static_cast<double>(vok_electron_rates.ELHEAT(s, node_region(i, j))) * vok_electron_temperature.TEFL(i, j) *
                     static_cast<double>(workjexi1.IPLASMA(i, j));
 }
@@ -213,7 +213,7 @@ void add_rf_heating(int s) {
       for (int i = 1; i <= nr; ++i) {
         const double e = static_cast<double>(worktarselr1.ETHAMP(i, j, c));
         const double nu = NU(i, j);
-        eq.Q(i, j) += e * e * 1.0e7 * (workkind1.DEN(i, j, s) * z * z * 1.5347631e-14 / ms) * nu / (nu * nu + w2);
+        eq.Q(i, j) += e * e * 1.0e7 * (workchemd3.DEN(i, j, s) * z * z * 1.5347631e-14 / ms) * nu / (nu * nu + w2);
       }
 }
 
@@ -252,7 +252,7 @@ void assemble_transport_terms(int s, double C) {
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
   const auto& P = workjexi1.IPLASMA;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   const Workglobal& g = workglobal;
   const Workkind1& k1 = workkind1;
   const double xdenmin = workjexd2.XDENMIN;
@@ -408,7 +408,7 @@ GasHeatBalance gas_heat_balance(int s) {
       const double V = static_cast<double>(workjexr2.VOLC(i, j));
       const double t = T(i, j, s);
       b.electrons += static_cast<double>(vok_electron_rates.ELHEAT(s, node_region(i, j))) * electron_density(i, j) *
-                     k1.DEN(i, j, s) * (1.6022e-19 * vok_electron_temperature.TEFL(i, j) - kB * t) * V;
+                     workchemd3.DEN(i, j, s) * (1.6022e-19 * vok_electron_temperature.TEFL(i, j) - kB * t) * V;
       for_gas_partners(s, [&](int k, bool ion) {
         const PairRate r = pair_rate(i, j, s, k, ion, ion);
         (ion ? b.ions : b.neutrals) += r.w * (r.target - t) * V;
@@ -441,7 +441,7 @@ void tion_ave() {
     if (workjexi1.ICHARGE(s) == 0 || s == electron_species()) continue;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        const double w = static_cast<double>(workjexi1.IPLASMA(i, j)) * workkind1.DEN(i, j, s) *
+        const double w = static_cast<double>(workjexi1.IPLASMA(i, j)) * workchemd3.DEN(i, j, s) *
                          static_cast<double>(workjexr2.VOLC(i, j));
         const auto r = static_cast<std::size_t>(node_region(i, j));
         weight[r] += w;
@@ -457,12 +457,13 @@ void tion_ave() {
 }
 
 void tgas_ave() {
+  const SpeciesDensityView dv = species_density_view();
   const int nspec = species_count();
   const int nr = workjexi1.IRBINS;
   const int nz = workjexi1.IZBINS;
-  const auto& den = workkind1.DEN;
+  const auto& den = dv.DEN;
   auto& T = workcfgas.TSPEC;
-  auto& tg = workkind1.TGASN;
+  auto& tg = dv.TGASN;
 
   for (int k = 1; k <= nspec; ++k) {
     if (workkini1.ITEMPEQ(k) != 0) continue;

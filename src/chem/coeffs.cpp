@@ -55,7 +55,7 @@ void region_densities(int nspec, int nr, int nz, int regions) {
         if (workjexi1.IPLASMA(i, j) == 0) continue;
         float& d = workchemr1.REGDEN(workjexi1.IREGION(i, j), k);
         d = static_cast<float>(static_cast<double>(d) +
-                               static_cast<double>(workjexr2.VOLC(i, j)) * workkind1.DEN(i, j, k));
+                               static_cast<double>(workjexr2.VOLC(i, j)) * workchemd3.DEN(i, j, k));
       }
     for (int m = 1; m <= regions; ++m) workchemr1.REGDEN(m, k) /= k2.VOL1(m);
   }
@@ -90,7 +90,7 @@ void neutral_coefficients(int k, int nr, int nz, int regions) {
       const float d = D(workjexi1.IREGION(i, j));
       g.DIFZ(i, j, k) = d;
       g.DIFR(i, j, k) = d;
-      workkind1.COLFREQ_SP(i, j, k) =
+      workchemd3.COLFREQ_SP(i, j, k) =
           workcfgas.TSPEC(i, j, k) * 1.38e-16 / static_cast<double>(d * mk * 1.67e-24f);
     }
 }
@@ -144,7 +144,7 @@ void ion_coefficients(int k, int nr, int nz, int regions) {
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) {
       const int m = workjexi1.IREGION(i, j);
-      workkind1.COLFREQ_SP(i, j, k) = nu(m);
+      workchemd3.COLFREQ_SP(i, j, k) = nu(m);
       g.XMOBZ(i, j, k) = workchemr1.TFACZ(i, j, k) * workchemr1.REGK(m, k);
       g.XMOBR(i, j, k) = workchemr1.TFACR(i, j, k) * workchemr1.REGK(m, k);
       g.DIFZ(i, j, k) = workchemr1.TFACZ(i, j, k) * workchemr1.REGD(m, k);
@@ -165,7 +165,7 @@ void copy_edges(SpeciesNodeArray<float>& a, int k, int nr, int nz) {
 // weighted neutral temperature (at least 250 K) at plasma nodes.
 void gas_temperature(int nspec, int nr, int nz) {
   const auto& i2 = workjexi2;
-  auto& tgasn = workkind1.TGASN;
+  auto& tgasn = workchemd3.TGASN;
   const int ilo = std::max(i2.IRMIN, 0), ihi = std::min(i2.IRMAX, IMESHRDIM + 1);
   const int jlo = std::max(i2.IZMIN, 0), jhi = std::min(i2.IZMAX, IMESHZDIM + 1);
   for (int j = jlo; j <= jhi; ++j)
@@ -176,8 +176,8 @@ void gas_temperature(int nspec, int nr, int nz) {
       float dsum = 0.0f, psum = 0.0f;
       for (int k = 1; k <= nspec; ++k) {
         if (workjexi1.ICHARGE(k) != 0) continue;
-        dsum = static_cast<float>(dsum + workkind1.DEN(i, j, k));
-        psum = static_cast<float>(psum + workkind1.DEN(i, j, k) * workcfgas.TSPEC(i, j, k));
+        dsum = static_cast<float>(dsum + workchemd3.DEN(i, j, k));
+        psum = static_cast<float>(psum + workchemd3.DEN(i, j, k) * workcfgas.TSPEC(i, j, k));
       }
       tgasn(i, j) = std::max(250.0f, psum / (dsum + 1e-20f));
     }
@@ -186,7 +186,7 @@ void gas_temperature(int nspec, int nr, int nz) {
 }  // namespace
 
 double ion_speed_squared(int k, int i, int j, int nr, int nz) {
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   const auto& fr = workfluidcircuit.FLUXR;
   const auto& fz = workfluidcircuit.FLUXZ;
   const int a = std::max(i - 1, 1), b = std::min(i + 1, nr), c = std::max(j - 1, 1), d = std::min(j + 1, nz);
@@ -220,6 +220,11 @@ void coeffs() {
     for (auto* a : {&g.XMOBZ, &g.XMOBR, &g.DIFZ, &g.DIFR, &g.XMOBXZ, &g.XMOBXR, &g.DIFXZ, &g.DIFXR})
       copy_edges(*a, k, nr, nz);
   gas_temperature(nspec, nr, nz);
+}
+
+SpeciesDensityView species_density_view() {
+  Workchemd3& d = workchemd3;
+  return {d.DEN, d.DENPREV, d.TGASN, d.FLOWFACREG};
 }
 
 TransportFactorArrays transport_factor_arrays() {

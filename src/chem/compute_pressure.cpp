@@ -12,6 +12,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexr5.h"
+#include "workchem.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -19,7 +20,7 @@ namespace duvo {
 namespace {
 
 void partial_pressures(int nspec, int nr, int nz, bool with_dentot) {
-  const auto& d1 = workkind1;
+  const auto& d1 = workchemd3;
   auto& p1 = workkinpres;
   for (int j = 1; j <= nz; ++j)
     for (int k = 1; k <= nspec; ++k)
@@ -45,7 +46,7 @@ void clear_totals(bool with_dentot) {
 // boundary nodes of its four paths, in the proportions of the gas node beside.
 void outlet_pressures(int nspec) {
   const auto& k1 = workkini1;
-  auto& d1 = workkind1;
+  auto& d1 = workchemd3;
   auto& p1 = workkinpres;
   const int npump = std::min(static_cast<int>(k1.NPUMPMAT), 5);
   for (int l = 1; l <= npump; ++l) {

@@ -54,7 +54,7 @@ void conductivity(const ConductivityFields& fields) {
   const auto& i2 = workjexi2;
   const int nspec = std::clamp<int>(workjexi4.ISNUM, 0, ISPECDIM);
   const int nr = i1.IRBINS, nz = i1.IZBINS, e = electron_species();
-  auto& col = workkind1.COLFREQ_SP;
+  auto& col = workchemd3.COLFREQ_SP;
   auto& nuf = fields.NUF;
   auto& tek = fields.TEKIN;
 
@@ -94,7 +94,7 @@ void conductivity(const ConductivityFields& fields) {
     float sw = 0.0f, swv = 0.0f;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        const float w = static_cast<float>(workjexr2.VOLC(i, j) * workkind1.DEN(i, j, e) * i1.IPLASMA(i, j));
+        const float w = static_cast<float>(workjexr2.VOLC(i, j) * workchemd3.DEN(i, j, e) * i1.IPLASMA(i, j));
         sw += w;
         swv += static_cast<float>(w * value(i, j));
       }
@@ -117,7 +117,7 @@ void conductivity(const ConductivityFields& fields) {
   }
 
   // Ion heating factor on the axial factors.
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   for (int k = 1; k <= nspec; ++k) {
     if (i1.ICHARGE(k) == 0 || k == e) continue;
     for (int j = 1; j <= nz; ++j)

@@ -32,7 +32,7 @@ bool flow_species(int k) { return workjexi1.ICHARGE(k) == 0 && workjexi5.ITRANSP
 void prescribed_velocity(int nr, int nz, int nspec, SpeciesNodeArray<double>& fr, SpeciesNodeArray<double>& fz) {
   const auto& vr = workjexr6.FLOWV1;
   const auto& vz = workjexr6.FLOWV2;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   const auto& feed = workkin2.INFLUXR;
   const double f = workjexr5.FLOWFAC;
   for (int k = 1; k <= nspec; ++k) {
@@ -51,7 +51,7 @@ void prescribed_velocity(int nr, int nz, int nspec, SpeciesNodeArray<double>& fr
 // pumping, over the neutral interval of the step. A residence time that is
 // not set (0) injects or pumps nothing.
 void global_feed_and_pump(int nr, int nz, int nspec) {
-  auto& den = workkind1.DEN;
+  auto& den = workchemd3.DEN;
   const auto& kd2 = workkind2;
   const double f = workjexr5.XMULTDTN * workkind3.DTNEUT;
   const double s_in = kd2.TAUIN > 0.0 ? f / kd2.TAUIN : 0.0;
@@ -84,8 +84,8 @@ void boundary_faces(int nr, int nz, int nspec, bool outlets, SpeciesNodeArray<do
   const auto& i2 = workjexi2;
   const auto& k1 = workkini1;
   auto& k2 = workkin2;
-  const auto& den = workkind1.DEN;
-  auto& fac = workkind1.FLOWFACREG;
+  const auto& den = workchemd3.DEN;
+  auto& fac = workchemd3.FLOWFACREG;
   auto& xn = workchemr1.XNFLOW;
   const int nport = std::clamp(i2.IREGIONSC, 0, IREGIONDIM);
 

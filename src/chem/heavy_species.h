@@ -19,6 +19,18 @@ struct TransportFactorArrays {
   NodeArray<float>& WCEKIN;
 };
 TransportFactorArrays transport_factor_arrays();
+// The species densities and the gas state of each node (workchemd3) as the
+// modules above chem change them, one call at a time: the fluid step's
+// continuity and gas-temperature updates, the kinetics set-up (the start
+// densities, the flow factors) and the radiation transport (the densities
+// of the photon species).
+struct SpeciesDensityView {
+  SpeciesNodeArray<double>& DEN;
+  SpeciesNodeArray<double>& DENPREV;
+  NodeArray<double>& TGASN;
+  FArray<double, 1, IREGIONDIM>& FLOWFACREG;
+};
+SpeciesDensityView species_density_view();
 // Partial and total pressures of the heavy species; the kinetics passes 1.
 void compute_pressure(int MODE);
 // End-of-call bookkeeping of the kinetics step.

@@ -43,7 +43,7 @@ bool heavy_charged(int k, int e) { return workjexi1.ICHARGE(k) != 0 && k != e; }
 
 // Plasma weight of node (i, j): volume times electron density in plasma cells.
 [[gnu::always_inline]] inline float weight(int i, int j, int e) {
-  return static_cast<float>(static_cast<double>(workjexr2.VOLC(i, j)) * workkind1.DEN(i, j, e) *
+  return static_cast<float>(static_cast<double>(workjexr2.VOLC(i, j)) * workchemd3.DEN(i, j, e) *
                             workjexi1.IPLASMA(i, j));
 }
 
@@ -54,7 +54,7 @@ void electron_base(const Mesh& m) {
   const int e = m.e;
   parallel_for(1, m.nz, [&](int j) {
     for (int i = 1; i <= m.nr; ++i) {
-      const double nu = workkind1.COLFREQ_SP(i, j, e);
+      const double nu = workchemd3.COLFREQ_SP(i, j, e);
       const auto mu = static_cast<float>(nu > 0.0 ? kEoverM / nu : 0.0);
       g.XMOBR(i, j, e) = g.XMOBZ(i, j, e) = mu;
       g.XMOBR0(i, j, e) = g.XMOBZ0(i, j, e) = mu;
@@ -75,12 +75,12 @@ bool average_collision_frequency(const Mesh& m, float& nubar) {
     for (int i = 1; i <= m.nr; ++i) {
       const float w = weight(i, j, e);
       sw += w;
-      snu += static_cast<float>(w * workkind1.COLFREQ_SP(i, j, e));
+      snu += static_cast<float>(w * workchemd3.COLFREQ_SP(i, j, e));
     }
   if (!(sw > 0.0f)) return false;
   nubar = snu / sw;
   for (int j = 1; j <= m.nz; ++j)
-    for (int i = 1; i <= m.nr; ++i) workkind1.COLFREQ_SP(i, j, e) = nubar;
+    for (int i = 1; i <= m.nr; ++i) workchemd3.COLFREQ_SP(i, j, e) = nubar;
   return true;
 }
 
@@ -110,7 +110,7 @@ void magnetise_ions(const Mesh& m) {
     const float r = 9.11e-28f / (M * 1.67e-24f);
     for (int j = 1; j <= m.nz; ++j)
       for (int i = 1; i <= m.nr; ++i) {
-        const double nu = workkind1.COLFREQ_SP(i, j, k);
+        const double nu = workchemd3.COLFREQ_SP(i, j, k);
         const double h = 1.602e-23 / (nu * static_cast<double>(M * 1.67e-27f));
         const double x = workchemr1.WCEKIN(i, j) * r / nu;
         const double d = std::max(1.0 / (x * x + 1.0), 5e-6);
@@ -149,7 +149,7 @@ void magnetise_electron_node(int i, int j, int e, float nu_e, float wc, float br
 float effective_collision_frequency(int i, int j, int e, float L, bool averaged, float nubar) {
   const float bound = L * workchemr1.WCEKIN(i, j);
   if (averaged) return std::max(nubar, bound);
-  return static_cast<float>(std::max(workkind1.COLFREQ_SP(i, j, e), static_cast<double>(bound)));
+  return static_cast<float>(std::max(workchemd3.COLFREQ_SP(i, j, e), static_cast<double>(bound)));
 }
 
 // Anomalous bound of the electron factor: nu >= L wc keeps 1/(1 + x^2) at or

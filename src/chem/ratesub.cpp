@@ -151,7 +151,7 @@ struct RateSizes {
 // species order over the species that carry a charge.
 void charged_heavy_density(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   std::array<std::pair<int, double>, ISPECDIM> charged{};  // species, |charge|
   int n = 0;
   for (int k = 1; k <= z.ns; ++k)
@@ -175,14 +175,14 @@ void clear_unlisted_rates(const RateSizes& z) {
 // 3. Electron collisions: Coulomb frequency, total frequency, mobility.
 void electron_collision_frequencies(const RateSizes& z) {
   Workkinrates& out = workkinrates;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   const NodeRange& nodes = z.nodes;
   const int e = z.e;
   nodes.each([&](int i, int j) {
     const float nu_ei = coulomb_collision_frequency(workglobal.TEKIN(i, j), DEN(i, j, e), out.DENIONQ(i, j));
     out.COLEI(i, j) = nu_ei;
     const double nu = static_cast<double>(workcfcharged.NUF(i, j)) + static_cast<double>(nu_ei);
-    workkind1.COLFREQ_SP(i, j, e) = nu;
+    workchemd3.COLFREQ_SP(i, j, e) = nu;
     const float mu = static_cast<float>(static_cast<double>(1.7563e15f) / nu);
     workchemr1.XMOBZ(i, j, e) = mu;
     workchemr1.XMOBR(i, j, e) = mu;
@@ -191,7 +191,7 @@ void electron_collision_frequencies(const RateSizes& z) {
 
 // 4. The third body "M" stands for every heavy species while the rates are formed.
 void third_body_density(const RateSizes& z, int m_spec) {
-  auto& DEN = workkind1.DEN;
+  auto& DEN = workchemd3.DEN;
   z.nodes.each_in_order([&](int i, int j) {
     double total = 0.0;
     for (int k = 1; k <= z.ns; ++k)
@@ -289,7 +289,7 @@ void refresh_gas_rates(const RateSizes& z, const OwnRates& own) {
   z.nodes.each([&](int i, int j) {
     if (!in_zone(i, j)) return;
     const std::size_t n = gas_rate_node(i, j);
-    const double T = workkind1.TGASN(i, j);
+    const double T = workchemd3.TGASN(i, j);
     if (c.known[n] != 0 && std::memcmp(&c.tgas[n], &T, sizeof T) == 0) return;
     for (std::size_t l = 0; l < m; ++l) {
       const auto& [A, B, C] = c.constants[l];
@@ -304,7 +304,7 @@ void refresh_gas_rates(const RateSizes& z, const OwnRates& own) {
 // densities of their reactants.
 void own_rate_coefficients(const RateSizes& z) {
   const Workjexd1& d1 = workjexd1;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = workjexi1.IPLASMA;
   const NodeRange& nodes = z.nodes;
@@ -323,7 +323,7 @@ void own_rate_coefficients(const RateSizes& z) {
         k = cache.coefficient[gas_rate_node(i, j) * m + l];
       } else {
         const double te = q.form == -1 ? vok_electron_temperature.TEFL(i, j) : 0.0;
-        k = rate_coefficient(q.form, d1.RATEA(r), d1.RATEB(r), d1.RATEC(r), workkind1.TGASN(i, j), te);
+        k = rate_coefficient(q.form, d1.RATEA(r), d1.RATEB(r), d1.RATEC(r), workchemd3.TGASN(i, j), te);
       }
       RATE(i, j, r) = k * static_cast<double>(IPLASMA(i, j));
     });
@@ -346,14 +346,14 @@ void apply_equilibrium_factors(const RateSizes& z, int neq) {
     for (int l = 1; l <= neq; ++l) {
       const int g = eq.IEQREAC(l);
       if (g < 1 || g > nreac) continue;
-      RATE(i, j, g) *= equilibrium_factor(workkind1.TGASN(i, j), eq.RKQ0(g), eq.RKQ1(g), eq.RKQ2(g), eq.IEQDN(g));
+      RATE(i, j, g) *= equilibrium_factor(workchemd3.TGASN(i, j), eq.RKQ0(g), eq.RKQ1(g), eq.RKQ2(g), eq.IEQDN(g));
     }
   });
 }
 
 // 7. Every other part of the system sees no third body.
 void clear_third_body(const RateSizes& z, int m_spec) {
-  auto& DEN = workkind1.DEN;
+  auto& DEN = workchemd3.DEN;
   z.nodes.each_in_order([&](int i, int j) { DEN(i, j, m_spec) = 0.0; });
 }
 
@@ -361,7 +361,7 @@ void clear_third_body(const RateSizes& z, int m_spec) {
 // current fluid time, per electron, added to its rate, which stays >= 0.
 void add_rate_harmonics(const RateSizes& z, int r) {
   const Workjexi2& i2 = workjexi2;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = workjexi1.IPLASMA;
   const double T = workkind3.TCALL + workcfgas.TIMEKIN;
@@ -385,7 +385,7 @@ void add_rate_harmonics(const RateSizes& z, int r) {
 void electron_impact_frequencies(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
   const Workjexd1& d1 = workjexd1;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = i1.IPLASMA;
   const Workjexi2& i2 = workjexi2;
@@ -407,7 +407,7 @@ void electron_impact_frequencies(const RateSizes& z) {
 void electron_impact_reactant_densities(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
   const Workjexd1& d1 = workjexd1;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = i1.IPLASMA;
   const NodeRange& nodes = z.nodes;
@@ -438,7 +438,7 @@ void times_density_row(double* __restrict rate, const double* __restrict n, cons
 void electron_impact_rates_by_rows(const RateSizes& z) {
   const Workjexi1& i1 = workjexi1;
   const Workjexd1& d1 = workjexd1;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   auto& RATE = workkinrates.RATE;
   const int nr = z.nodes.nr;
   const int nz = nr > 0 ? z.nodes.count / nr : 0;
@@ -467,7 +467,7 @@ void electron_impact_rates_by_rows(const RateSizes& z) {
 void dust_charging_rates(const RateSizes& z, int r0, int ndust) {
   const Workjexi1& i1 = workjexi1;
   const Workkini1& k1 = workkini1;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   auto& RATE = workkinrates.RATE;
   const auto& IPLASMA = i1.IPLASMA;
   for (int l = 1; l <= ndust; ++l) {
@@ -595,7 +595,7 @@ void beam_slow_electrons(const RateSizes& z) {
 void negative_ion_limiter(const RateSizes& z, float neglim) {
   const Workjexi1& i1 = workjexi1;
   const Workkini1& k1 = workkini1;
-  const auto& DEN = workkind1.DEN;
+  const auto& DEN = workchemd3.DEN;
   auto& SRC = workkinrates.SRC;
   const int ns = z.ns;
   const int e = z.e;
@@ -620,7 +620,7 @@ void negative_ion_limiter(const RateSizes& z, float neglim) {
 
 // 18. The prescribed dust density.
 void prescribed_dust_density(const RateSizes& z, int dust) {
-  auto& DEN = workkind1.DEN;
+  auto& DEN = workchemd3.DEN;
   z.nodes.each_in_order([&](int i, int j) { DEN(i, j, dust) = workkind1.DENDUST(i, j); });
 }
 

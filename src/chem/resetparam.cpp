@@ -19,6 +19,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workvok.h"
 #include "common/constants.h"
@@ -72,7 +73,7 @@ void resetparam() {
   for (int k = 1; k <= ns; ++k)
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        kept.DENLAST4(i, j, k) = static_cast<float>(avg ? workglobal.DENAVE(i, j, k) : workkind1.DEN(i, j, k));
+        kept.DENLAST4(i, j, k) = static_cast<float>(avg ? workglobal.DENAVE(i, j, k) : workchemd3.DEN(i, j, k));
         kept.FLUXRAVE(i, j, k) = avg ? workglobal.FLUXRAVE(i, j, k) : workfluidcircuit.FLUXR(i, j, k);
         kept.FLUXZAVE(i, j, k) = avg ? workglobal.FLUXZAVE(i, j, k) : workfluidcircuit.FLUXZ(i, j, k);
         SRC(i, j, k) = 0.0;

@@ -43,6 +43,12 @@ struct ChemRestartViews {
   decltype(Workchemsputter::SPUTMION)& SPUTMION;
   // workchemd2
   decltype(Workchemd2::VISCSP)& VISCSP;
+  // workchemd3
+  decltype(Workchemd3::DEN)& DEN;
+  decltype(Workchemd3::DENPREV)& DENPREV;
+  decltype(Workchemd3::COLFREQ_SP)& COLFREQ_SP;
+  decltype(Workchemd3::FLOWFACREG)& FLOWFACREG;
+  decltype(Workchemd3::TGASN)& TGASN;
   // workchemp1
   decltype(Workchemp1::CAPBIAS)& CAPBIAS;
   decltype(Workchemp1::VDCBIAS)& VDCBIAS;

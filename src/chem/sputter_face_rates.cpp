@@ -15,6 +15,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "worksputter.h"
 #include "common/constants.h"
@@ -34,7 +35,7 @@ float reaction_lengths(int P, Node n, float L) {
   if (!node_ok(n)) return 0.0f;
   float sum = 0.0f;
   for (int q = 1; q <= species_count(); ++q)
-    sum += worksputter.XSECION(P, q) * static_cast<float>(workkind1.DEN(n.i, n.j, q));
+    sum += worksputter.XSECION(P, q) * static_cast<float>(workchemd3.DEN(n.i, n.j, q));
   return L * sum;
 }
 

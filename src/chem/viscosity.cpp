@@ -30,7 +30,7 @@ void viscosity() {
   const int regions = std::clamp<int>(workjexi2.IREGIONS, 1, IREGIONDIM);
   const double lmax = workkind2.XLAMMAX;
   auto& visc = workchemd2.VISCSP;
-  const auto& den = workkind1.DEN;
+  const auto& den = workchemd3.DEN;
   const auto& region = workjexi1.IREGION;
 
   // 1. Clear.

@@ -387,7 +387,7 @@ bool Mover::wall(Particle& q, int IC, int JC, const PART& before, double dt) {
   const double phi_e = kTwoPiIvok * rnunf1(140);
   const double th = std::acos(std::sqrt(1.0 - rnunf1(137)));
   const double sg = rnunf1(143) <= 0.5 ? 1.0 : -1.0;
-  const double TG = workkind1.TGASN(IC, JC);
+  const double TG = workchemd3.TGASN(IC, JC);
   const double c = flux_maxwell_speed(thermal_mean_speed(std::max(TG, 0.0), workjexr6.SPMASS(i)), rnunf1(129));
   const auto& IM = workjexi3.IMESHM;  // the cell map (cell_material)
   auto plasma = [&](int a, int b) { return IM(a, b) == 0; };
@@ -488,7 +488,7 @@ void ivok_transport(DensityCopyArray& DENS) {
     smooth2d(res.TEMP_IVOK, s, IRB, IZB, 2, 2);
     for (int J = 1; J <= IZB; ++J)
       for (int I = 1; I <= IRB; ++I)
-        if (workjexi1.IPLASMA(I, J) == 0) res.TEMP_IVOK(I, J, s) = static_cast<float>(workkind1.TGASN(I, J) / 11594.2);
+        if (workjexi1.IPLASMA(I, J) == 0) res.TEMP_IVOK(I, J, s) = static_cast<float>(workchemd3.TGASN(I, J) / 11594.2);
     for (int n = 1; n <= species_count(); ++n) {
       for (int J = 0; J <= IMESHZDIM; ++J)
         for (int I = 0; I <= IMESHRDIM; ++I) slab(I, J, 1) = res.COLR_IVOK(I, J, s, n);

@@ -2,7 +2,8 @@
 // that modules below it read as well, so src/include defines them
 // (chem_blocks.cpp): the 32-bit transport coefficients (workchemr1), the
 // electrode bookkeeping of bc (workchemd1) and its electrode circuit
-// (workchemp1). The 64-bit transport coefficients (workchemd2), which no
+// (workchemp1), the species densities and the gas state of each node
+// (workchemd3). The 64-bit transport coefficients (workchemd2), which no
 // module below chem reads, are defined in chem's own folder.
 //
 // One plain struct per block and one global instance named after it. Every
@@ -107,6 +108,28 @@ struct Workchemd2 {
   SpeciesNodeArray<double> VISCSP{};
 };
 extern Workchemd2 workchemd2;
+
+// The species densities and the gas state of each node, 64-bit. The fluid
+// step's continuity and gas-temperature updates, the kinetics set-up and the
+// radiation transport change them through species_density_view(); chem
+// itself sets the third body and the prescribed dust density while it forms
+// the rates, the outlet densities of the pumped boundary nodes and the feed
+// and pumping of the global flow model.
+struct Workchemd3 {
+  SpeciesNodeArray<double> DEN{};      // species densities (cm^-3)
+  SpeciesNodeArray<double> DENPREV{};  // densities before the latest continuity update (cm^-3)
+  // Momentum-transfer collision frequency of each species (1/s): coeffs
+  // and ratesub, for the electrons pvupdate and conductivity.
+  SpeciesNodeArray<double> COLFREQ_SP{};
+  // Gas temperature of each node (K): coeffs (the material temperature,
+  // the density-weighted neutral temperature at plasma nodes), then the gas
+  // temperature update of the fluid step.
+  NodeArray<double> TGASN{};
+  // Flow factor of each flow region: the kinetics set-up starts it at
+  // FACFLOW, flow rescales it to the feed of the region.
+  FArray<double, 1, IREGIONDIM> FLOWFACREG{};
+};
+extern Workchemd3 workchemd3;
 
 // The electrode circuit of bc, mixed: the source energies it accumulates
 // over a fluid call (turned into mean powers and the dc current by the

@@ -1,7 +1,8 @@
 // Global state blocks of the kinetics module: flags, counters, index tables
 // and lists (workkini1), a few 32-bit scalars (workkin1), the 32-bit set-up
-// and transport arrays (workkin2), the 64-bit per-species mesh fields
-// (workkind1), the 64-bit time, bias and electrode bookkeeping (workkind3),
+// and transport arrays (workkin2), the 64-bit mole fractions, flow-region
+// feeds, mesh factors and rf-window averages (workkind1; the species
+// densities are chem's, workchemd3), the 64-bit time, bias and electrode bookkeeping (workkind3),
 // the character tables (workkinc1, workkinc2) and the kinetics' own random
 // streams (workranpcmc). The potential-solve block workkind2 and the shared
 // work block workglobal are declared in potential_arrays.h.
@@ -215,24 +216,15 @@ struct Workkin2 {
 };
 extern Workkin2 workkin2;
 
-// kinetics 64-bit per-species mesh fields and mesh factors
+// kinetics 64-bit mole fractions, feeds, mesh factors and rf-window averages
 struct Workkind1 {
-  SpeciesNodeArray<double> DEN{};  // species densities (cm^-3)
   FArray<double, 1, ISPECDIM, 1, IREGIONDIM> XMOLEREG{};  // initial mole fraction of species s in region r
-  FArray<double, 1, IREGIONDIM> FLOWFACREG{};  // flow factor of each flow region
   FArray<double, 1, IREGIONDIM> REGFLOW{};     // feed mass rate of each flow region (amu/s)
   MeshArray<double> DENDUST{};                 // dust density of the dust model
   // Face area over node volume of the four faces of a node (1/cm), and face
   // area over (node volume times node spacing) (1/cm^2) with their sum.
   PotentialArray<double> DIVW_IP{}, DIVW_IM{}, DIVW_JP{}, DIVW_JM{};
   PotentialArray<double> CONDW_IP{}, CONDW_IM{}, CONDW_JP{}, CONDW_JM{}, CONDW_C{};
-
-  // --- Heavy-species transport coefficients (written by coeffs; DENPREV
-  // --- by the species updates) ---
-  SpeciesNodeArray<double> DENPREV{};    // densities before the latest continuity update (cm^-3)
-  SpeciesNodeArray<double> COLFREQ_SP{};  // momentum-transfer collision frequency of each heavy species (1/s)
-  NodeArray<double> TGASN{};             // gas temperature of each node (K)
-  // --- end of the heavy-species transport coefficients ---
 
   // --- Averages of the rf window of a fluid call (time integrals during the
   // --- call, averages after it; written by the fluid module) ---

@@ -18,6 +18,7 @@
 #include "potential_arrays.h"
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexi1.h"
@@ -96,7 +97,7 @@ std::optional<std::string> densities() {
     const std::string name = workjexc1.SPNAME(k).str();
     for (int j = 1; j <= last_z(); ++j)
       for (int i = 1; i <= last_r(); ++i) {
-        const double n = kinetics ? workkind1.DEN(i, j, k) : static_cast<double>(workjexr1.DENS(i, j, k));
+        const double n = kinetics ? workchemd3.DEN(i, j, k) : static_cast<double>(workjexr1.DENS(i, j, k));
         if (!std::isfinite(n))
           return "the density of " + name + " is " + value_text(n) + " at " + place(i, j) + ": not a finite number";
         if (gas > 0.0 && n > limit)
@@ -112,7 +113,7 @@ std::optional<std::string> densities() {
 double electron_density(int i, int j) {
   const int e = electron_species();
   if (e < 1 || e > species_count()) return 0.0;
-  return workjexi2.IKINETICS == 1 ? workkind1.DEN(i, j, e) : static_cast<double>(workjexr1.DENS(i, j, e));
+  return workjexi2.IKINETICS == 1 ? workchemd3.DEN(i, j, e) : static_cast<double>(workjexr1.DENS(i, j, e));
 }
 
 std::optional<std::string> electron_temperatures() {

@@ -461,7 +461,7 @@ void restart_regions_and_faces(RestartStream& io) {
           .scalar(fluid.TIONKIN(r))
           .scalar(r2.TION(r))
           .value_only(r2.TION(r))
-          .scalar(fluid.FLOWFACREG(r))
+          .scalar(kept.FLOWFACREG(r))
           .scalar(fluid.REGFLOW(r));
     // The eighth value of a region has no array of its own in this program:
     // the file holds the ion temperature ratio TION again, which the
@@ -505,7 +505,7 @@ void restart_regions_and_faces(RestartStream& io) {
     for (int r = 1; r <= nreg; ++r) rec.scalar(kin.INV1INIT(r)).scalar(fluid.INV1(r));
     io.record("neutral inventories of the regions", rec.zero_in_earlier_files());
   }
-  io.record("TGAVE", R().plane(fluid.TGASN, irmin, irmax, izmin, izmax));
+  io.record("TGAVE", R().plane(kept.TGASN, irmin, irmax, izmin, izmax));
   io.record("TEMPMAT", R().plane(fluid.TCELLMAT, irmin, irmax, izmin, izmax).zero_in_earlier_files());
 }
 
@@ -533,8 +533,8 @@ void restart_species(RestartStream& io) {
       for (int r = 1; r <= nreg; ++r) rec.scalar(vok.ELHEAT(s, r));
       io.record("ELHEAT" + sp, rec.zero_in_earlier_files());
     }
-    io.record("XDEN" + sp, R().plane(g.DEN, 1, nr, 1, nz, s));
-    io.record("DENPREV" + sp, R().plane(g.DENPREV, 1, nr, 1, nz, s).zero_in_earlier_files());
+    io.record("XDEN" + sp, R().plane(kept.DEN, 1, nr, 1, nz, s));
+    io.record("DENPREV" + sp, R().plane(kept.DENPREV, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("DENS" + sp, R().plane(workjexr1.DENS, 1, nr, 1, nz, s));
     io.record("DENAVE" + sp, R().plane(g.DENAVE, 1, nr, 1, nz, s).zero_in_earlier_files());
     io.record("FLUXR" + sp, R().plane(g.FLUXR, 1, nr, 1, nz, s));
@@ -560,7 +560,7 @@ void restart_species(RestartStream& io) {
     io.record("FACMAGR" + sp, R().plane(kept.TFACR, 0, nr + 1, 0, nz, s));
     io.record("DIFZ" + sp, R().plane(kept.DIFZ, 0, nr, 0, nz, s));
     io.record("DIFR" + sp, R().plane(kept.DIFR, 0, nr, 0, nz, s));
-    io.record("COLFREQ" + sp, R().plane(g.COLFREQ_SP, 1, nr, 1, nz, s));
+    io.record("COLFREQ" + sp, R().plane(kept.COLFREQ_SP, 1, nr, 1, nz, s));
     io.record("TSPEC" + sp, R().plane(g.TSPEC, 0, IMESHRDIM, 0, IMESHZDIM, s));
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cf/fluid.h"
+#include "chem/heavy_species.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
@@ -141,7 +142,7 @@ void set_dtskin(int& IERR) {
   k1.NDUSTRX = 0;
   if (i2.IDTS < 1 || i2.ITERATIONS < i2.IDTS) return;
 
-  auto& DEN = species_densities();
+  auto& DEN = species_density_view().DEN;
   for (int s = 1; s <= species_count(); ++s) {
     if (!(workjexc1.SPNAME(s) == "DU")) continue;
     workkini2.IDUSTSP = s;

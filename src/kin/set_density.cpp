@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cf/fluid.h"
+#include "chem/heavy_species.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/fortran_format.h"
@@ -205,7 +206,7 @@ void smoothkin(int ISP) {
   const int nr = i1.IRBINS;
   const int nz = i1.IZBINS;
   const int regions = std::clamp(workjexi2.IREGIONS, 0, IREGIONDIM);
-  auto& D = species_densities();
+  auto& D = species_density_view().DEN;
   auto& S = kinetics_call_planes().SMOOTHWORK;
   const auto inventory = [&](std::vector<double>& sum) {
     for (int j = 1; j <= nz; ++j)
@@ -239,7 +240,7 @@ void set_density(DensityCopyArray& DENS) {
   Workkini1& k1 = workkini1;
   Workkin2& k2 = workkin2;
   const KineticsStartState kd2 = kinetics_start_state();
-  auto& DEN = species_densities();
+  auto& DEN = species_density_view().DEN;
   const int nr = i1.IRBINS;
   const int nz = i1.IZBINS;
   const int ns = species_count();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cf/fluid.h"
+#include "chem/heavy_species.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/constants.h"
@@ -272,9 +273,10 @@ int face_flow_regions(int ICALL, int nr, int nz) {
   Workkini1& k1 = workkini1;
   const int flow_regions = checked_count("IREGIONSC", workjexi2.IREGIONSC, IREGIONDIM, "IREGIONDIM");
   const KineticsStartState start = kinetics_start_state();
+  auto& flow_factor = species_density_view().FLOWFACREG;
   for (int r = 1; r <= flow_regions; ++r) {
     start.REGFLOW(r) = 0.0;
-    if (ICALL == 1) start.FLOWFACREG(r) = static_cast<double>(workjexr5.FACFLOW);
+    if (ICALL == 1) flow_factor(r) = static_cast<double>(workjexr5.FACFLOW);
   }
   for (int j = 1; j <= nz; ++j)
     for (int i = 1; i <= nr; ++i) k1.IFLOWREGR(i, j) = k1.IFLOWREGZ(i, j) = 1;

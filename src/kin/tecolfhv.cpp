@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "cf/fluid.h"
+#include "chem/heavy_species.h"
 #include "common/test_seams.h"
 #include "kin/kinetics_setup.h"
 #include "kin/smoothing.h"
 #include "potential_arrays.h"
 #include "workcf.h"
+#include "workchem.h"
+
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -87,7 +90,7 @@ void tecolfhv(DensityCopyArray& DENS) {
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) {
           const float w = workjexr2.VOLC(i, j) * static_cast<float>(workjexi1.IPLASMA(i, j)) *
-                          static_cast<float>(workkind1.DEN(i, j, e));
+                          static_cast<float>(workchemd3.DEN(i, j, e));
           sum_tw += static_cast<float>(vok_electron_temperature.TEFL(i, j)) * w;
           sum_w += w;
         }
@@ -99,7 +102,7 @@ void tecolfhv(DensityCopyArray& DENS) {
   const Workjexi2& i2 = workjexi2;
   if (i2.IHVBEAM == 0) return;
   const int species = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
-  auto& DEN = species_densities();
+  auto& DEN = species_density_view().DEN;
   for (int s = 1; s <= species; ++s) {
     if (workjexi1.IHVSPEC(s) <= 0) continue;
     for (int j = 1; j <= nz; ++j)

@@ -33,6 +33,7 @@
 #include "workjexr6.h"
 #include "workjexplot.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "worktarsel.h"
 #include "worksputter.h"
@@ -342,7 +343,7 @@ void power_transport() {
         block<float>("T-" + std::string(species(k).view()), 1,
                      [&](int i, int j) { return static_cast<float>(field_at(workcfgas.TSPEC, i, j, k)); });
   if (i2.NERG > 0 && i2.NMOM > 0)
-    block<double>("TG-AVE", 2, [&](int i, int j) { return field_at(workkind1.TGASN, i, j); });
+    block<double>("TG-AVE", 2, [&](int i, int j) { return field_at(workchemd3.TGASN, i, j); });
   // Mass fluxes and the total density of the ions.
   const auto ion = [&](int k) { return k != e && workjexi1.ICHARGE(k) != 0; };
   for (int dir = 1; dir <= 2; ++dir) {

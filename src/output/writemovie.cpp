@@ -38,6 +38,7 @@
 #include "workjexr4.h"
 #include "workjexplot.h"
 #include "work_maxwell.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "worksputter.h"
 #include "worktarsel.h"
@@ -287,7 +288,7 @@ void write_values(int MODE, int IRPLOT) {
       const double scale = workjexr1.SPSCALE(s);
       emit([&] {
         if (inst)
-          over_cells([&](int i, int j) { return field_at(workkind1.DEN, i, j, s) * scale; });
+          over_cells([&](int i, int j) { return field_at(workchemd3.DEN, i, j, s) * scale; });
         else
           over_cells([&](int i, int j) { return dens(i, j, s) * workjexr1.SPSCALE(s); });
       });
@@ -306,7 +307,7 @@ void write_values(int MODE, int IRPLOT) {
     const int s = movie.IWHICHTEMP(n);
     emit([&] { over_cells([&](int i, int j) { return field_at(workcfgas.TSPEC, i, j, s); }); });
   }
-  if (movie.NUMTEMP > 0) emit([&] { over_cells([&](int i, int j) { return field_at(workkind1.TGASN, i, j); }); });
+  if (movie.NUMTEMP > 0) emit([&] { over_cells([&](int i, int j) { return field_at(workchemd3.TGASN, i, j); }); });
   if (movie.NUMTE == 1)
     emit([&] {
       if (inst)
@@ -390,7 +391,7 @@ void write_values(int MODE, int IRPLOT) {
   if (movie.NUMCOLF == 1)
     emit([&] {
       if (inst)
-        over_cells([&](int i, int j) { return field_at(workkind1.COLFREQ_SP, i, j, std::max(electron_species(), 1)); });
+        over_cells([&](int i, int j) { return field_at(workchemd3.COLFREQ_SP, i, j, std::max(electron_species(), 1)); });
       else
         over_cells([&](int i, int j) { return field_at(workkind1.COLFEAVE, i, j); });
     });

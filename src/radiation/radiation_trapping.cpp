@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/heavy_species.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
@@ -34,6 +35,7 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "workjexr8.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workrad.h"
 #include "workpcmc.h"
@@ -683,7 +685,8 @@ void radiation_trapping(DensityCopyArray& DENS) {
   write_fmt(kReportUnit, "(/)");
 
   // The photon species' densities.
-  if (w.NPHOTKIN > 0)
+  if (w.NPHOTKIN > 0) {
+    auto& den = species_density_view().DEN;
     for (int t = 1; t <= nt; ++t) {
       const int s = w.IPHOTKIN(t);
       if (s <= 0) continue;
@@ -692,9 +695,10 @@ void radiation_trapping(DensityCopyArray& DENS) {
           const double V = static_cast<double>(workjexr2.VOLC(i, j));
           const double n = V > 0.0 ? workradtrap.RADTRAP(i, j, t) / (V * density_scale(s) * rw.NRADAVE) : 0.0;
           DENS(i, j, s) = static_cast<float>(n);
-          workkind1.DEN(i, j, s) = n;
+          den(i, j, s) = n;
         }
     }
+  }
   // The spectrum file.
   const int iw = workjexi4.IWSPECTRUM;
   if ((iw > 0 && ITER >= iw) || (iw == -1 && ITER == i2.ITERATIONS)) write_radspectrum();

@@ -9,6 +9,8 @@
 #include "radiation/radiation.h"
 #include "rates/random_streams.h"
 #include "workjexr8.h"
+
+#include "workchem.h"
 #include "workkin.h"
 
 namespace duvo {
@@ -49,7 +51,7 @@ void hfsrandom(int I, int J, int& K, int ITRANS) {
   if (L0 == 0 || n < 2) return;
   const double nu_b = 1.0 / w.TCOLL(I, J, K) - 1.0;
   const int su = w.IUPPERLINE(K);
-  const double nu_tot = su >= 1 ? workkind1.COLFREQ_SP(I, J, su) : 0.0;
+  const double nu_tot = su >= 1 ? workchemd3.COLFREQ_SP(I, J, su) : 0.0;
   // Without collisions of the upper species there is no mixing.
   if (!(nu_tot > 0.0)) return;
   const double P = nu_b / nu_tot;

@@ -196,7 +196,7 @@ void valint_sputter() {
           if (i1.IREGION(I, J) != R) continue;
           double nu = 1.0e-20;
           for (int P = 1; P <= species_count(); ++P)
-            nu += static_cast<double>(workchemr1.SIGPAIR(R, S, P)) * workkind1.DEN(I, J, P);
+            nu += static_cast<double>(workchemr1.SIGPAIR(R, S, P)) * workchemd3.DEN(I, J, P);
           a.SPUTNU(I, J, S) = nu;
           a.SPUTNUMAX(S) = std::max(a.SPUTNUMAX(S), nu);
         }
@@ -294,7 +294,7 @@ void sputter_advance(int K, int IS, int IR, float W, int& ISP) {
     if (!electron) {
       for (int P = 1; P <= species_count(); ++P) {
         a.PCUM += static_cast<double>(workchemr1.SIGPAIR(std::clamp(IR, 1, IREGIONDIM), ISP, P)) *
-                  workkind1.DEN(IN, JN, P) / nu;
+                  workchemd3.DEN(IN, JN, P) / nu;
         if (a.PCUM > a.PDRAW) {
           partner = P;
           break;

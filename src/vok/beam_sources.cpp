@@ -23,6 +23,7 @@
 #include "workjexi10.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workrad.h"
 #include "potential_arrays.h"
@@ -156,7 +157,7 @@ void thermionic_faces() {
             done(e.i, e.j) = 1;
             // The field one node into the plasma for faces towards -r, -z.
             const int fa = L == 2 ? std::max(e.i - 1, 1) : e.i, fb = L == 4 ? std::max(e.j - 1, 1) : e.j;
-            const float T = static_cast<float>(workkind1.TGASN(e.i, e.j));
+            const float T = static_cast<float>(workchemd3.TGASN(e.i, e.j));
             J(e.i, e.j) += therm_ef_j(T, workjexr2.WKFUN(K), pulling_field(L, fa, fb), workjexr2.FIELDGAMMA(K));
             c += static_cast<double>(J(e.i, e.j)) * 0.5 * A;
           }

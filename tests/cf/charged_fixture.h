@@ -75,7 +75,7 @@ class ChargedBox : public ::testing::Test {
   // Density n of species k on the plasma nodes, 0 elsewhere.
   void density(int k, double n) {
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
-      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) workkind1.DEN(i, j, k) = n * workjexi1.IPLASMA(i, j);
+      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) workchemd3.DEN(i, j, k) = n * workjexi1.IPLASMA(i, j);
   }
 
   // Particles of species k on the plasma nodes (per unit depth).
@@ -83,7 +83,7 @@ class ChargedBox : public ::testing::Test {
     double s = 0.0;
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i)
-        s += workkind1.DEN(i, j, k) * workjexi1.IPLASMA(i, j) * h_ * h_;
+        s += workchemd3.DEN(i, j, k) * workjexi1.IPLASMA(i, j) * h_ * h_;
     return s;
   }
 

@@ -32,6 +32,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workservices.h"
 
@@ -85,12 +86,12 @@ inline void fluid_fixture(double ne = 1.0e8, double ng = 3.0e14) {
       workjexr2.VOLC(i, j) = 0.125f;
       workjexr2.DRC(i) = 0.5f;
       workjexr2.DZC(j) = 0.5f;
-      workkind1.DEN(i, j, 1) = ne;
-      workkind1.DEN(i, j, 2) = ng;
-      workkind1.DEN(i, j, 3) = ne;
-      workkind1.DENPREV(i, j, 1) = ne;
-      workkind1.DENPREV(i, j, 2) = ng;
-      workkind1.DENPREV(i, j, 3) = ne;
+      workchemd3.DEN(i, j, 1) = ne;
+      workchemd3.DEN(i, j, 2) = ng;
+      workchemd3.DEN(i, j, 3) = ne;
+      workchemd3.DENPREV(i, j, 1) = ne;
+      workchemd3.DENPREV(i, j, 2) = ng;
+      workchemd3.DENPREV(i, j, 3) = ne;
     }
   for (int j = 1; j <= kNz; ++j)
     for (int i = 1; i <= kNr; ++i) {

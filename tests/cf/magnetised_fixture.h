@@ -32,7 +32,7 @@ struct MagnetisedPlasma : CylinderMesh {
         workkini1.IFACER(i, j) = workkini1.IFACEZ(i, j) = 1;
         for (int k = 1; k <= 2; ++k) {
           const float s = k == 1 ? 1.0f : 0.01f;
-          workkind1.DEN(i, j, k) = 1e10 * (1.0 + 0.1 * i + 0.03 * j * j + 0.2 * k);
+          workchemd3.DEN(i, j, k) = 1e10 * (1.0 + 0.1 * i + 0.03 * j * j + 0.2 * k);
           c.XMOBR(i, j, k) = s * (1e6f + 2e4f * i);
           c.XMOBZ(i, j, k) = s * (8e5f + 3e4f * j);
           c.DIFR(i, j, k) = s * (3e6f + 1e5f * j);

@@ -12,6 +12,7 @@
 
 #include "kin_fixture.h"
 #include "potential_arrays.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi3.h"
 #include "workjexi4.h"
@@ -81,7 +82,7 @@ inline double inventory(int k) {
   double sum = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)
-      sum += static_cast<double>(workjexr2.VOLC(i, j)) * workkind1.DEN(i, j, k) * workjexi1.IPLASMA(i, j);
+      sum += static_cast<double>(workjexr2.VOLC(i, j)) * workchemd3.DEN(i, j, k) * workjexi1.IPLASMA(i, j);
   return sum;
 }
 

@@ -60,7 +60,7 @@ TEST_F(ElectronEnergy, InsulatedStepFollowsTheBackwardEulerClosedForm) {
     for (int i = 0; i <= 6; ++i) workkinrates.POWHEAT(i, j) = 0.05f;
   density(1, 1.0e10);
   density(2, 1.0e10);
-  uniform(1, 1.0e8, workkind1.COLFREQ_SP);
+  uniform(1, 1.0e8, workchemd3.COLFREQ_SP);
   workkind3.DTSTEP = 1.0e-6;
   int first = 1;
   te_update(first);
@@ -83,7 +83,7 @@ TEST_F(ElectronEnergy, CollisionFrequencyFollowsTheTablesAtAnUnchangedTemperatur
   insulated(3.0);
   density(1, 1.0e10);
   density(2, 1.0e10);
-  uniform(1, 1.0e8, workkind1.COLFREQ_SP);
+  uniform(1, 1.0e8, workchemd3.COLFREQ_SP);
   workkind3.DTSTEP = 1.0e-6;
   const double N = static_cast<double>(1.0f + 1.0e10f);
   for (float lmom : {-7.0f, -6.0f, -6.0f}) {
@@ -122,7 +122,7 @@ TEST_F(ElectronEnergy, ReactionEnergyOfTheRatesCoolsTheElectrons) {
   for (int j = 0; j <= 6; ++j)
     for (int i = 0; i <= 6; ++i) {
       workglobal.TEKIN(i, j) = 3.0f;
-      workkind1.TGASN(i, j) = 300.0;
+      workchemd3.TGASN(i, j) = 300.0;
     }
   density(1, ne);
   density(2, ne);
@@ -155,8 +155,8 @@ class Conduction : public ElectronEnergy {
       }
     workjexi1.IPLASMA(1, 2) = workjexi1.IPLASMA(kNodes, 2) = 0;
     workkini1.IHOLDNODE(1, 2) = workkini1.IHOLDNODE(kNodes, 2) = 1;
-    uniform(1, kNe, workkind1.DEN);
-    uniform(1, kNu, workkind1.COLFREQ_SP);
+    uniform(1, kNe, workchemd3.DEN);
+    uniform(1, kNu, workchemd3.COLFREQ_SP);
     for (int i = 2; i <= kNodes - 1; ++i) workkinrates.POWHEAT(i, 2) = static_cast<float>(kP);
     workkind3.DTSTEP = 1.0;  // long enough to reach the steady state
   }
@@ -187,7 +187,7 @@ TEST_F(Conduction, SteadyProfileMatchesTheParabola) {
 // rises by as much more.
 TEST_F(Conduction, CoulombCollisionsOfTheRatesReduceTheConductivity) {
   constexpr double nu_n = 1.0e6;
-  uniform(2, kNe, workkind1.DEN);  // ions as dense as the electrons, on the held nodes too
+  uniform(2, kNe, workchemd3.DEN);  // ions as dense as the electrons, on the held nodes too
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= kNodes + 1; ++i) {
       workcfcharged.NUF(i, j) = static_cast<float>(nu_n);
@@ -289,7 +289,7 @@ TEST_F(Conduction, ImpactFrequenciesOfTheStepAreThoseOfEachNodesNewTemperature) 
     if (workjexi1.IPLASMA(i, 2) != 1) continue;
     TableBracket b;
     const float k = efinboltz(b, static_cast<float>(vok_electron_temperature.TEFL(i, 2)), 11, 2, 1);
-    EXPECT_EQ(vok_electron_rates.RATEE(i, 2, 1), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 2, 1)))
+    EXPECT_EQ(vok_electron_rates.RATEE(i, 2, 1), static_cast<float>(static_cast<double>(k) * workchemd3.DEN(i, 2, 1)))
         << "node " << i;
     ++checked;
   }
@@ -352,7 +352,7 @@ class TableRates : public ChargedBox {
     workjexi1.ISPECNUM(3) = 11;
     workjexd1.RATEA(3) = 1.0e-10;  // a fixed-rate reaction: never touched
     vok_electron_rates.RATEE(2, 1, 3) = 42.0f;
-    for (int i = 1; i <= 4; ++i) workkind1.DEN(i, 1, 1) = 1.0e10;
+    for (int i = 1; i <= 4; ++i) workchemd3.DEN(i, 1, 1) = 1.0e10;
   }
 };
 
@@ -391,7 +391,7 @@ TEST_F(TableRates, EveryReactionEqualsItsOwnLookupAlsoAfterTheTablesAreRebuilt) 
   auto& TEL = vok_electron_temperature.TEFL;
   const double temps[4] = {0.7, 1.37, 2.9, 3.999};
   for (int i = 1; i <= 4; ++i) TEL(i, 1) = temps[i - 1];
-  for (int i = 1; i <= 4; ++i) workkind1.DEN(i, 1, 1) = 3.3e9 * i;
+  for (int i = 1; i <= 4; ++i) workchemd3.DEN(i, 1, 1) = 3.3e9 * i;
   for (int rebuilt = 0; rebuilt < 2; ++rebuilt) {
     SCOPED_TRACE(rebuilt ? "columns swapped" : "first tables");
     if (rebuilt) {
@@ -405,7 +405,7 @@ TEST_F(TableRates, EveryReactionEqualsItsOwnLookupAlsoAfterTheTablesAreRebuilt) 
       for (int reac = 1; reac <= 2; ++reac) {
         TableBracket b;
         const float k = efinboltz(b, static_cast<float>(TEL(i, 1)), workjexi1.ISPECNUM(reac), 2, 1);
-        EXPECT_EQ(vok_electron_rates.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 1, 1)))
+        EXPECT_EQ(vok_electron_rates.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workchemd3.DEN(i, 1, 1)))
             << "node " << i << " reaction " << reac;
       }
   }
@@ -429,7 +429,7 @@ TEST_F(TableRates, ManyReactionsOfANodeEachEqualTheirOwnLookup) {
     for (int reac = 1; reac <= reactions; ++reac) {
       TableBracket b;
       const float k = efinboltz(b, static_cast<float>(TEL(i, 1)), workjexi1.ISPECNUM(reac), 2, 1);
-      ASSERT_EQ(vok_electron_rates.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workkind1.DEN(i, 1, 1)))
+      ASSERT_EQ(vok_electron_rates.RATEE(i, 1, reac), static_cast<float>(static_cast<double>(k) * workchemd3.DEN(i, 1, 1)))
           << "node " << i << " reaction " << reac;
     }
   EXPECT_NE(vok_electron_rates.RATEE(3, 1, 3), vok_electron_rates.RATEE(3, 1, 1));

@@ -18,6 +18,7 @@
 #include "test_support.h"
 #include "work_maxwell.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexd1.h"
 #include "workjexd2.h"
@@ -107,8 +108,8 @@ TEST_F(IonBox, ProductionEqualsWallLossAtSteadyStateForEveryScheme) {
     cpupdate();
     EXPECT_NEAR(inventory(2) - before, workkind3.DTSTEP * (production - loss), 1e-6 * before);
     // Solid nodes stay empty; electrons are not touched.
-    EXPECT_EQ(workkind1.DEN(1, 5, 2), 0.0);
-    EXPECT_EQ(workkind1.DEN(5, 5, 1), 0.0);
+    EXPECT_EQ(workchemd3.DEN(1, 5, 2), 0.0);
+    EXPECT_EQ(workchemd3.DEN(5, 5, 1), 0.0);
   }
 }
 
@@ -119,15 +120,15 @@ TEST_F(IonBox, EmptyNodesEmitNothingAndNegativeIonsDriftAgainstTheField) {
   transport(3, 1.0e3f, 10.0f);
   for (int i = 0; i <= 7; ++i) {
     workpotential.EFR(i, 1) = 100.0;
-    workkind1.DEN(i, 1, 2) = workkind1.DEN(i, 1, 3) = 1.0e9;
+    workchemd3.DEN(i, 1, 2) = workchemd3.DEN(i, 1, 3) = 1.0e9;
   }
-  workkind1.DEN(3, 1, 2) = 0.0;
+  workchemd3.DEN(3, 1, 2) = 0.0;
   workkind3.DTSTEP = 1.0e-9;
   cpupdate();
   // The empty node neither loses ions to +r nor gives any back to -r.
   EXPECT_EQ(workfluidcircuit.FLUXR(3, 1, 2), 0.0);
   EXPECT_GT(workfluidcircuit.FLUXR(2, 1, 2), 0.0);
-  EXPECT_GT(workkind1.DEN(3, 1, 2), 0.0);
+  EXPECT_GT(workchemd3.DEN(3, 1, 2), 0.0);
   // Positive ions go with the field, negative ions against it.
   EXPECT_GT(workfluidcircuit.FLUXR(4, 1, 2), 0.0);
   EXPECT_LT(workfluidcircuit.FLUXR(4, 1, 3), 0.0);
@@ -142,8 +143,8 @@ TEST_F(ChargedBox, IonMomentumReachesTheDragLimitedDrift) {
   const double nu = 1.0e7, E = 10.0, n0 = 1.0e10;
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= 21; ++i) {
-      workkind1.DEN(i, j, 2) = workkind1.DENPREV(i, j, 2) = n0;
-      workkind1.COLFREQ_SP(i, j, 2) = nu;
+      workchemd3.DEN(i, j, 2) = workchemd3.DENPREV(i, j, 2) = n0;
+      workchemd3.COLFREQ_SP(i, j, 2) = nu;
       workpotential.EFR(i, j) = E;
       workcfgas.TSPEC(std::min(i, 20), j, 2) = 300.0;
     }
@@ -166,7 +167,7 @@ TEST_F(ChargedBox, SputterMomentumAddsToTheIonFluxOnlyWhenSwitchedOn) {
   workjexr2.TT0 = 1.0e10f;
   for (int j = 0; j <= 6; ++j)
     for (int i = 0; i <= 6; ++i) {
-      workkind1.DEN(i, j, 2) = workkind1.DENPREV(i, j, 2) = 1.0e10;
+      workchemd3.DEN(i, j, 2) = workchemd3.DENPREV(i, j, 2) = 1.0e10;
       workcfsputter.SPUTMOMR(i, j, 2) = 3.0e12f;
     }
   workkind3.DTSTEP = 1.0e-8;
@@ -182,7 +183,7 @@ TEST_F(ChargedBox, ElectronUpdateConservesInTheExplicitModeAndKeepsTheDensityWhe
   box(8, 8, 0.1);
   transport(1, 1.0e5f, 1.0e5f);
   density(1, 1.0e10);
-  workkind1.DEN(4, 4, 1) = 3.0e10;
+  workchemd3.DEN(4, 4, 1) = 3.0e10;
   workkind3.DTSTEP = 1.0e-9;
   const double before = inventory(1);
   electron_update();
@@ -194,13 +195,13 @@ TEST_F(ChargedBox, ElectronUpdateConservesInTheExplicitModeAndKeepsTheDensityWhe
   for (int j = 2; j <= 7; ++j) loss += (-FR(1, j, 1) + FR(7, j, 1)) * h_;
   for (int i = 2; i <= 7; ++i) loss += (-FZ(i, 1, 1) + FZ(i, 7, 1)) * h_;
   EXPECT_NEAR(inventory(1) - before, -workkind3.DTSTEP * loss, 1e-9 * before);
-  EXPECT_EQ(workkind1.DENPREV(4, 4, 1), 3.0e10);
+  EXPECT_EQ(workchemd3.DENPREV(4, 4, 1), 3.0e10);
 
   // Implicit electrons: the fluxes are rebuilt, the density is not touched.
   workkini1.IEIMPLICIT_ON = 1;
-  workkind1.DEN(4, 4, 1) = 5.0e10;
+  workchemd3.DEN(4, 4, 1) = 5.0e10;
   electron_update();
-  EXPECT_EQ(workkind1.DEN(4, 4, 1), 5.0e10);
+  EXPECT_EQ(workchemd3.DEN(4, 4, 1), 5.0e10);
   EXPECT_LT(FR(3, 4, 1), 0.0);
   EXPECT_GT(FR(4, 4, 1), 0.0);
 }
@@ -211,7 +212,7 @@ TEST_F(ChargedBox, QuasiNeutralFloorRaisesTheFirstIonAtStarvedNodes) {
   workjexi1.ICHARGE(4) = -1;  // a negative ion
   workkini1.IAMBISPEC = 2;
   workkini1.IAMBI_ON = 1;
-  auto& DEN = workkind1.DEN;
+  auto& DEN = workchemd3.DEN;
   DEN(1, 1, 2) = 5.0e3;  // starved: net positive charge below the floor
   DEN(2, 1, 2) = 1.0e9;
   DEN(2, 1, 3) = 2.0e8;  // doubly charged: 4e8 of charge
@@ -322,7 +323,7 @@ class IonFriction : public ChargedBox {
   static void drift(int k, double n, double vr, double vz) {
     for (int j = 0; j <= 7; ++j)
       for (int i = 0; i <= 7; ++i) {
-        workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) = n;
+        workchemd3.DEN(i, j, k) = workchemd3.DENPREV(i, j, k) = n;
         workfluidcircuit.FLUXR(i, j, k) = n * vr;
         workfluidcircuit.FLUXZ(i, j, k) = n * vz;
         workcfgas.TSPEC(i, j, k) = 300.0;
@@ -352,7 +353,7 @@ class IonFriction : public ChargedBox {
   // toward the partner's velocity at nu = (m_k / (m_s + m_k)) f n_k, the
   // reduced mass over m_s times the collision frequency.
   static double relaxation(int s, int k, double f, double dv) {
-    return -kDt * mass(k) / (mass(s) + mass(k)) * f * workkind1.DEN(3, 3, k) * workkind1.DEN(3, 3, s) * dv;
+    return -kDt * mass(k) / (mass(s) + mass(k)) * f * workchemd3.DEN(3, 3, k) * workchemd3.DEN(3, 3, s) * dv;
   }
 };
 

@@ -74,8 +74,8 @@ void mixture(double dt) {
       for (int k = 1; k <= kSpecies; ++k) {
         const double a = 1.0 + 0.08 * ((3 * i + 5 * j + 7 * k) % 11);
         const double b = 1.0 + 0.3 * (((2 * i + 3 * j + k) % 9) - 4.0) / 4.0;
-        workkind1.DEN(i, j, k) = P * n0[k] * a;
-        workkind1.DENPREV(i, j, k) = P * n0[k] * a * (1.0 - 1.0e-3 * ((i + k) % 3));
+        workchemd3.DEN(i, j, k) = P * n0[k] * a;
+        workchemd3.DENPREV(i, j, k) = P * n0[k] * a * (1.0 - 1.0e-3 * ((i + k) % 3));
         workfluidcircuit.FLUXR(i, j, k) = g0[k] * b;
         workfluidcircuit.FLUXZ(i, j, k) = -0.6 * g0[k] * b + 0.2 * g0[k] * a;
         workchemr1.TFACR(i, j, k) = 0.5f + 0.05f * static_cast<float>((i + j) % 10);
@@ -84,7 +84,7 @@ void mixture(double dt) {
       }
     }
   for (int j = 0; j <= kNz + 1; ++j)
-    for (int i = 0; i <= kNr + 1; ++i) workkind1.DEN(i, j, 1) = workkind1.DEN(i, j, 2) + workkind1.DEN(i, j, 3);
+    for (int i = 0; i <= kNr + 1; ++i) workchemd3.DEN(i, j, 1) = workchemd3.DEN(i, j, 2) + workchemd3.DEN(i, j, 3);
 }
 
 // The full-wave solver on, with an azimuthal wave field of some tens to a
@@ -184,7 +184,7 @@ TEST_F(CombinedMomentum, WithoutCouplingEqualsTheSeparateUpdates) {
           workcfsputter.SPUTMOMR(i, j, k) = 1.0e20f * static_cast<float>((i + k) % 3);
           workcfsputter.SPUTMOMZ(i, j, k) = -2.0e20f * static_cast<float>((j + k) % 2);
           workchemd2.VISCSP(i, j, k) = 0.2 + 0.01 * ((i * j) % 5);
-          workkind1.COLFREQ_SP(i, j, k) = 1.0e6;
+          workchemd3.COLFREQ_SP(i, j, k) = 1.0e6;
         }
         worktarselr1.BRS(i + 1, j + 1) = 1.0e-3f * static_cast<float>(i % 3);
         worktarselr1.BZS(i + 1, j + 1) = 2.0e-3f;
@@ -198,7 +198,7 @@ TEST_F(CombinedMomentum, WithoutCouplingEqualsTheSeparateUpdates) {
   std::vector<double> den_combined, dj_combined;
   for (int k = 1; k <= kSpecies; ++k)
     for (int j = 1; j <= kNz; ++j)
-      for (int i = 1; i <= kNr; ++i) den_combined.push_back(workkind1.DEN(i, j, k));
+      for (int i = 1; i <= kNr; ++i) den_combined.push_back(workchemd3.DEN(i, j, k));
   for (int j = 1; j <= kNz; ++j)
     for (int i = 1; i <= kNr; ++i) dj_combined.push_back(workcfcharged.DJIONR(i, j) + workcfcharged.DJIONZ(i, j));
 
@@ -221,7 +221,7 @@ TEST_F(CombinedMomentum, WithoutCouplingEqualsTheSeparateUpdates) {
     for (int j = 1; j <= kNz; ++j)
       for (int i = 1; i <= kNr; ++i, ++n) {
         if (workjexi1.IPLASMA(i, j) == 0) continue;
-        ASSERT_NEAR(den_combined[n], workkind1.DEN(i, j, k), 1e-12 * workkind1.DEN(i, j, k)) << k;
+        ASSERT_NEAR(den_combined[n], workchemd3.DEN(i, j, k), 1e-12 * workchemd3.DEN(i, j, k)) << k;
       }
   n = 0;
   for (int j = 1; j <= kNz; ++j)
@@ -252,10 +252,10 @@ TEST_F(CombinedMomentum, IonWithoutPartnersAcceleratesFreely) {
       for (int i = 0; i <= kNr + 1; ++i) {
         workpotential.EFR(i, j) = E;
         workpotential.EFZ(i, j) = 0.0;
-        workkind1.DEN(i, j, 2) = workkind1.DENPREV(i, j, 2) = 1.0e10 * workjexi1.IPLASMA(i, j);
+        workchemd3.DEN(i, j, 2) = workchemd3.DENPREV(i, j, 2) = 1.0e10 * workjexi1.IPLASMA(i, j);
         workcfgas.TSPEC(i, j, 2) = 500.0;
         workfluidcircuit.FLUXR(i, j, 2) = workfluidcircuit.FLUXZ(i, j, 2) = 0.0;
-        workkind1.COLFREQ_SP(i, j, 2) = 1.0e9;
+        workchemd3.COLFREQ_SP(i, j, 2) = 1.0e9;
       }
     cpmupdate_nmupdate();
     const double v = workfluidcircuit.FLUXR(4, 4, 2) / workcfcharged.DENFR(4, 4, 2);
@@ -277,15 +277,15 @@ TEST_F(CombinedMomentum, PumpNodesStartFromTheirNeighbourAndEndEmpty) {
   workkini2.IPUMPPT(2, 1) = 4;
   workkini2.IPUMPNB(1, 1) = 8;
   workkini2.IPUMPNB(2, 1) = 4;
-  workkind1.DEN(9, 4, 6) = 5.0e12;
+  workchemd3.DEN(9, 4, 6) = 5.0e12;
   std::array<double, 4> neighbour{};
-  for (int k = 1; k <= 3; ++k) neighbour[k] = workkind1.DEN(8, 4, k) + workkind1.DENPREV(8, 4, k);
-  neighbour[0] = workkind1.DEN(8, 4, 6) + workkind1.DENPREV(8, 4, 6);
+  for (int k = 1; k <= 3; ++k) neighbour[k] = workchemd3.DEN(8, 4, k) + workchemd3.DENPREV(8, 4, k);
+  neighbour[0] = workchemd3.DEN(8, 4, 6) + workchemd3.DENPREV(8, 4, 6);
   cpmupdate_nmupdate();
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(workkind1.DEN(9, 4, k), 0.0);
-    EXPECT_EQ(workkind1.DENPREV(9, 4, k), 0.0);
+    EXPECT_EQ(workchemd3.DEN(9, 4, k), 0.0);
+    EXPECT_EQ(workchemd3.DENPREV(9, 4, k), 0.0);
   }
   for (int k = 2; k <= 3; ++k) EXPECT_NEAR(workcfcharged.DENFR(8, 4, k), neighbour[k], 1e-9 * neighbour[k]) << k;
   const double fixed = 0.5 * (neighbour[0] + 5.0e12);
@@ -307,7 +307,7 @@ TEST_F(CombinedMomentum, SameResultWithOneAndEightThreads) {
     Fluxes f = fluxes();
     for (int k = 1; k <= kSpecies; ++k)
       for (int j = 1; j <= kNz; ++j)
-        for (int i = 1; i <= kNr; ++i) f.r.push_back(workkind1.DEN(i, j, k));
+        for (int i = 1; i <= kNr; ++i) f.r.push_back(workchemd3.DEN(i, j, k));
     return f;
   };
   const Fluxes one = run(1);

@@ -100,7 +100,7 @@ TEST(MagnetisedLinearisation, FieldDerivativesMatchTheTensorFlux) {
       for (int i = 0; i <= p.nr; ++i) workpotential.EFR(i, j) = -(workkind2.PHI(i + 1, j) - workkind2.PHI(i, j)) / p.h;
     eimplicit_bf();
     const auto& g = workchemr1;
-    const auto& n = workkind1.DEN;
+    const auto& n = workchemd3.DEN;
     const double q = workjexi1.ICHARGE(c.k);
     const double ck = q * E_OVER_EPS0 * workkind3.DTSTEP;
     const int k = c.k;
@@ -140,7 +140,7 @@ TEST(MagnetisedLinearisation, ClampedWallFaceHasNoDerivative) {
   for (int j = 0; j <= p.nz; ++j)
     for (int i = 0; i <= p.nr; ++i) workpotential.EFR(i, j) = -500.0;
   for (int j = 0; j <= p.nz + 1; ++j)
-    for (int i = 0; i <= p.nr + 1; ++i) workkind1.DEN(i, j, 1) = 1e10;
+    for (int i = 0; i <= p.nr + 1; ++i) workchemd3.DEN(i, j, 1) = 1e10;
   eimplicit_bf();
   EXPECT_EQ(workfluidcircuit.FLUXR(5, 4, 1), 0.0);
   EXPECT_EQ(workpotential.DFLUXDE(5, 4, 1), 0.0);
@@ -206,7 +206,7 @@ TEST(MagnetisedLinearisation, ImplicitElectronsLeaveTheElectronsOut) {
     for (int i = 1; i <= p.nr - 1; ++i) {
       const bool wall = i == 4 && j == 4;
       // The electron charge (charge number -1) taken out of the charge term.
-      const double rho = workpotential.RHO(i, j) + workkind1.DEN(i, j, 1) * 1.6e-19 / 8.85e-14;
+      const double rho = workpotential.RHO(i, j) + workchemd3.DEN(i, j, 1) * 1.6e-19 / 8.85e-14;
       const double expected = wall ? 0.0 : rho * workjexr4.ALPHASOR / workkind2.CPHI_C(i, j);
       EXPECT_NEAR(workkind2.SORSRC(i, j), expected, 1e-12 * std::abs(expected)) << i << ' ' << j;
       // Only the permittivity coefficients remain.
@@ -232,7 +232,7 @@ TEST(FaceCurrentDerivatives, DriftCurrentAgainstPotentialDifference) {
   fl.FLUXR(2, 3, k) = 2e15;   // enters it: kept
 
   const auto& g = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const auto mean = [](double a, double b) { return 0.5 * (a + b); };
   const auto djr = [&](int i, int ip, int j) {
     return e * mean(g.XMOBR(i, j, k), g.XMOBR(ip, j, k)) * mean(n(i, j, k), n(ip, j, k)) / p.h;

@@ -81,7 +81,7 @@ TEST(ImplicitElectronRows, ScalesAndTheirGuards) {
   for (int j = 0; j <= p.nz + 1; ++j)
     for (int i = 0; i <= p.nr + 1; ++i) {
       workkind2.PHI(i, j) = 0.5;
-      workkind1.DEN(i, j, 1) = 0.0;
+      workchemd3.DEN(i, j, 1) = 0.0;
     }
   eimplicit_electrons(1);
   EXPECT_EQ(work_eimplicitr.SPHI, 1.0);
@@ -110,7 +110,7 @@ TEST(ImplicitElectronRows, FluxDerivativesMatchTheAnalyticOnes) {
     std::function<double()> expected;
   };
   const auto& g = workchemr1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const auto& wp = workpotential;
   const auto& PHI = workkind2.PHI;
   // Face sums of the radial face (a = (i, j), b = (i+1, j)) and the axial
@@ -166,7 +166,7 @@ TEST(ImplicitElectronRows, FluxDerivativesMatchTheAnalyticOnes) {
 TEST(ImplicitElectronRows, MaterialNodeHasNoDensityDerivativeAndStateIsRestored) {
   ElectronRows p(1);
   workjexi1.IPLASMA(5, 4) = 0;
-  const auto den = workkind1.DEN;
+  const auto den = workchemd3.DEN;
   const auto phi = workkind2.PHI;
   eimplicit_electrons(1);
   const auto& w = work_eimplicitr;
@@ -177,7 +177,7 @@ TEST(ImplicitElectronRows, MaterialNodeHasNoDensityDerivativeAndStateIsRestored)
     for (int i = 0; i <= p.nr + 6; ++i) ASSERT_EQ(workkind2.PHI(i, j), phi(i, j)) << i << ' ' << j;
   for (int k = 1; k <= 2; ++k)
     for (int j = 0; j <= p.nz + 1; ++j)
-      for (int i = 0; i <= p.nr + 1; ++i) ASSERT_EQ(workkind1.DEN(i, j, k), den(i, j, k)) << i << ' ' << j;
+      for (int i = 0; i <= p.nr + 1; ++i) ASSERT_EQ(workchemd3.DEN(i, j, k), den(i, j, k)) << i << ' ' << j;
 }
 
 // MODE 0 differences the fluxes as stored; MODE 1 recomputes them first.
@@ -200,8 +200,8 @@ TEST(ImplicitElectronRows, CouplingCarriesTheElectronCharge) {
   work_eimpliciti.IEIMPNODE(3, 3) = 0;
   eimplicit_electrons(1);
   const auto& w = work_eimplicitr;
-  const double u = w.EIMP_SCALE * workkind1.DEN(4, 4, 1);
-  EXPECT_NEAR(w.EIMP_CPL(4, 4) * u, -1.6e-19 / 8.85e-14 * workkind1.DEN(4, 4, 1) / workkind2.CPHI_C(4, 4),
+  const double u = w.EIMP_SCALE * workchemd3.DEN(4, 4, 1);
+  EXPECT_NEAR(w.EIMP_CPL(4, 4) * u, -1.6e-19 / 8.85e-14 * workchemd3.DEN(4, 4, 1) / workkind2.CPHI_C(4, 4),
               1e-12 * std::abs(w.EIMP_CPL(4, 4) * u));
   EXPECT_EQ(w.EIMP_CPL(3, 3), 0.0);
 }
@@ -220,7 +220,7 @@ void solve_potential_of_charge(int nr, int nz, double h) {
       k2.CPHI_IM(i, j) = alpha * k2.CEPS_IM(i, j) / k2.CPHI_C(i, j);
       k2.CPHI_JP(i, j) = alpha * k2.CEPS_JP(i, j) / k2.CPHI_C(i, j);
       k2.CPHI_JM(i, j) = alpha * k2.CEPS_JM(i, j) / k2.CPHI_C(i, j);
-      workpotential.RHO(i, j) = E_OVER_EPS0 * (workkind1.DEN(i, j, 2) - workkind1.DEN(i, j, 1));
+      workpotential.RHO(i, j) = E_OVER_EPS0 * (workchemd3.DEN(i, j, 2) - workchemd3.DEN(i, j, 1));
       k2.SORSRC(i, j) = alpha * workpotential.RHO(i, j) / k2.CPHI_C(i, j);
     }
   int ifail = 0;
@@ -254,8 +254,8 @@ struct CoupledProblem : test::CylinderMesh {
         workjexi1.IPLASMA(i, j) = plasma ? 1 : 0;
         workkini1.IFACER(i, j) = workkini1.IFACEZ(i, j) = 1;
         work_eimpliciti.IEIMPNODE(i, j) = plasma ? 1 : 0;
-        workkind1.DEN(i, j, 1) = plasma ? 1e8 * (1.0 + 0.2 * std::sin(0.9 * i) * std::cos(0.5 * j)) : 0.0;
-        workkind1.DEN(i, j, 2) = plasma ? 1.05e8 : 0.0;
+        workchemd3.DEN(i, j, 1) = plasma ? 1e8 * (1.0 + 0.2 * std::sin(0.9 * i) * std::cos(0.5 * j)) : 0.0;
+        workchemd3.DEN(i, j, 2) = plasma ? 1.05e8 : 0.0;
         c.XMOBR(i, j, 1) = 1e6f + 1e4f * j;
         c.XMOBZ(i, j, 1) = 1.2e6f;
         c.DIFR(i, j, 1) = 3e6f;
@@ -286,7 +286,7 @@ Solution coupled_step(double dt) {
   const NodeArray<double> n0 = [] {
     NodeArray<double> a;
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
-      for (int i = 0; i <= IMESHRDIM + 1; ++i) a(i, j) = workkind1.DEN(i, j, 1);
+      for (int i = 0; i <= IMESHRDIM + 1; ++i) a(i, j) = workchemd3.DEN(i, j, 1);
     return a;
   }();
   workkini1.IEIMPLICIT_ON = 1;
@@ -296,7 +296,7 @@ Solution coupled_step(double dt) {
   EXPECT_EQ(ifail, 0);
   Solution s;
   for (int j = 1; j <= p.nz; ++j)
-    for (int i = 1; i <= p.nr; ++i) s.dn(i, j) = workkind1.DEN(i, j, 1) - n0(i, j);
+    for (int i = 1; i <= p.nr; ++i) s.dn(i, j) = workchemd3.DEN(i, j, 1) - n0(i, j);
   s.phi = workkind2.PHI;
   return s;
 }
@@ -318,7 +318,7 @@ Solution sequential_step(double dt) {
       s.dn(i, j) = dt * (workkinrates.SRC(i, j, 1) - divf);
     }
   for (int j = 1; j <= p.nz; ++j)
-    for (int i = 1; i <= p.nr; ++i) workkind1.DEN(i, j, 1) += s.dn(i, j);
+    for (int i = 1; i <= p.nr; ++i) workchemd3.DEN(i, j, 1) += s.dn(i, j);
   solve_potential_of_charge(p.nr, p.nz, p.h);
   s.phi = workkind2.PHI;
   return s;

@@ -59,7 +59,7 @@ TEST(ElectronMomentumPotential, SourceAndCoefficients) {
       workkin2.SIGZ(i, j) = 1e9f;
       workfluidcircuit.FLUXR(i, j, 1) = 5.0 * i + j;
       workcfcharged.DJIONR(i, j) = static_cast<float>(b * i);
-      workpotential.RHO(i, j) = E_OVER_EPS0 * (workkind1.DEN(i, j, 2) - workkind1.DEN(i, j, 1));
+      workpotential.RHO(i, j) = E_OVER_EPS0 * (workchemd3.DEN(i, j, 2) - workchemd3.DEN(i, j, 1));
     }
   eimplicit_poisson();
   const auto& k1 = workkind1;
@@ -69,11 +69,11 @@ TEST(ElectronMomentumPotential, SourceAndCoefficients) {
       const double inflow = k1.DIVW_IM(i, j) * a * (i - 1) - k1.DIVW_IP(i, j) * a * i;
       const double accel = k1.DIVW_IM(i, j) * b * (i - 1) - k1.DIVW_IP(i, j) * b * i;
       const double expected =
-          E_OVER_EPS0 * (k1.DEN(i, j, 2) + dt * (inflow + workkinrates.SRC(i, j, 2)) + 0.5 * dt * dt * accel);
+          E_OVER_EPS0 * (workchemd3.DEN(i, j, 2) + dt * (inflow + workkinrates.SRC(i, j, 2)) + 0.5 * dt * dt * accel);
       EXPECT_NEAR(k2.SORSRC(i, j), expected, 1e-6 * std::abs(expected)) << i << ' ' << j;
       EXPECT_DOUBLE_EQ(k2.CPHI_IP(i, j), k2.CEPS_IP(i, j) + k1.CONDW_IP(i, j) * dt * 2e9);
       EXPECT_DOUBLE_EQ(k2.CPHI_JM(i, j), k2.CEPS_JM(i, j) + k1.CONDW_JM(i, j) * dt * 1e9);
-      EXPECT_EQ(k1.DENPREV(i, j, 1), k1.DEN(i, j, 1));
+      EXPECT_EQ(workchemd3.DENPREV(i, j, 1), workchemd3.DEN(i, j, 1));
       EXPECT_EQ(workglobal.FLUXRH(i, j, 1), 5.0 * i + j);
     }
 }
@@ -97,7 +97,7 @@ TEST_F(FullWave, FaceConductivity) {
   auto& g = workchemr1;
   for (int j = 0; j <= p.nz + 1; ++j)
     for (int i = 0; i <= p.nr + 1; ++i) {
-      workkind1.DEN(i, j, 1) = n;
+      workchemd3.DEN(i, j, 1) = n;
       g.XMOBR(i, j, 1) = g.XMOBZ(i, j, 1) = static_cast<float>(mu);
       g.XMOBXR(i, j, 1) = g.XMOBXZ(i, j, 1) = static_cast<float>(mu);
     }
@@ -175,7 +175,7 @@ TEST_F(FullWave, CurrentsConserveCharge) {
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= nr + 1; ++i) {
       mw(i, j) = workkind2.PHI(i, j) = 40.0;
-      k1.DEN(i, j, 1) = 1e10;
+      workchemd3.DEN(i, j, 1) = 1e10;
       workpotential.EFR(i, j) = workpotential.EFZ(i, j) = 0.0;
       workfluidcircuit.FLUXR(i, j, 1) = workfluidcircuit.FLUXZ(i, j, 1) = 0.0;
     }

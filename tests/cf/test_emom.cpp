@@ -66,7 +66,7 @@ struct MomentumPlasma : ::testing::Test {
     set_face_masks(6, 6);
     for (int j = 0; j <= 6; ++j)
       for (int i = 0; i <= 6; ++i) {
-        workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) == 1 ? den(i, j) : 0.0;
+        workchemd3.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) == 1 ? den(i, j) : 0.0;
         workfluidcircuit.FLUXR(i, j, 1) = 1e15 * (1.0 + 0.2 * i + 0.1 * j);
         workfluidcircuit.FLUXZ(i, j, 1) = 2e15 * (1.0 + 0.1 * i + 0.15 * j);
         work_emom.NEFLOOR(i, j) = 1e5;
@@ -74,7 +74,7 @@ struct MomentumPlasma : ::testing::Test {
   }
   static double gr(int i, int j) { return workfluidcircuit.FLUXR(i, j, 1); }
   static double gz(int i, int j) { return workfluidcircuit.FLUXZ(i, j, 1); }
-  static double n(int i, int j) { return workkind1.DEN(i, j, 1); }
+  static double n(int i, int j) { return workchemd3.DEN(i, j, 1); }
 };
 
 using EmomFunction = double (*)(const EmomInputs&, int, int);
@@ -159,7 +159,7 @@ TEST_F(MomentumPlasma, SpeedCapUpwindBlendAndInactiveFaces) {
   EXPECT_DOUBLE_EQ(afv_rmom(in, 5, 3), g * (g / n(5, 3)));
   // A flux over the bare density floor moves faster than the cap: it is
   // transported at exactly 6e8 cm/s, with its sign.
-  workkind1.DEN(5, 3, 1) = 0.0;
+  workchemd3.DEN(5, 3, 1) = 0.0;
   EXPECT_EQ(afv_rmom(in, 5, 3), g * 6.0e8);
   workfluidcircuit.FLUXR(5, 3, 1) = -g;
   EXPECT_EQ(afv_rmom(in, 5, 3), -6.0e8 * gr(6, 3));  // donor: the upper side's flux
@@ -197,14 +197,14 @@ TEST_F(MomentumSetup, DensityFloorOfTheBlock) {
   // in plasma; (1, 1) has no electrons in its block.
   for (auto [a, b] : {std::pair{4, 4}, {4, 5}, {5, 4}}) {
     workjexi1.IPLASMA(a, b) = 0;
-    workkind1.DEN(a, b, 1) = 0.0;
+    workchemd3.DEN(a, b, 1) = 0.0;
   }
   for (int b = 0; b <= 2; ++b)
-    for (int a = 0; a <= 2; ++a) workkind1.DEN(a, b, 1) = 0.0;
+    for (int a = 0; a <= 2; ++a) workchemd3.DEN(a, b, 1) = 0.0;
   const auto block = [](int i, int j) {
     double s = 0.0;
     for (int b = j - 1; b <= j + 1; ++b)
-      for (int a = i - 1; a <= i + 1; ++a) s += workkind1.DEN(a, b, 1);
+      for (int a = i - 1; a <= i + 1; ++a) s += workchemd3.DEN(a, b, 1);
     return s;
   };
   jacobians_emom();
@@ -287,7 +287,7 @@ void set_turning_fluxes() {
       workfluidcircuit.FLUXZ(i, j, 1) = 2e15 * std::cos(0.9 * i - 1.1 * j + 0.1);
     }
   workfluidcircuit.FLUXR(4, 2, 1) = 5e18;                    // 2.5e9 cm/s at the outer end: capped
-  workkind1.DEN(2, 4, 1) = workkind1.DEN(3, 4, 1) = 1e3;  // on the floor, alone and as a pair
+  workchemd3.DEN(2, 4, 1) = workchemd3.DEN(3, 4, 1) = 1e3;  // on the floor, alone and as a pair
 }
 
 TEST_F(MomentumSetup, DerivativesAgreeWithCentralDifferencesOfTheTerms) {
@@ -419,9 +419,9 @@ struct MomentumForces : MomentumSetup {
     for (int j = 0; j <= 7; ++j)
       for (int i = 0; i <= 7; ++i) {
         const bool plasma = workjexi1.IPLASMA(i, j) == 1;
-        workkind1.DEN(i, j, 1) = plasma ? NE : 0.0;
-        workkind1.DEN(i, j, 2) = 1e15;
-        workkind1.DEN(i, j, 3) = plasma ? NE : 0.0;
+        workchemd3.DEN(i, j, 1) = plasma ? NE : 0.0;
+        workchemd3.DEN(i, j, 2) = 1e15;
+        workchemd3.DEN(i, j, 3) = plasma ? NE : 0.0;
         workfluidcircuit.FLUXR(i, j, 1) = G;
         workfluidcircuit.FLUXZ(i, j, 1) = 0.0;
         workglobal.TEKIN(i, j) = 2.0f;
@@ -481,7 +481,7 @@ TEST_F(MomentumForces, DragActsOnTheVelocityRelativeToTheHeavySpecies) {
     workjexi2.NMOM = c.species == 2 ? 3 : 0;  // the gas drag with the neutral momentum equation on
     for (int j = 0; j <= 7; ++j)
       for (int i = 0; i <= 7; ++i) {
-        const double n = workkind1.DEN(i, j, c.species);
+        const double n = workchemd3.DEN(i, j, c.species);
         workfluidcircuit.FLUXR(i, j, 2) = workfluidcircuit.FLUXR(i, j, 3) = 0.0;
         workfluidcircuit.FLUXR(i, j, c.species) = c.comoving ? n * G / NE : 0.0;
       }
@@ -713,7 +713,7 @@ struct CollisionalSlab : ::testing::Test {
       for (int i = 0; i <= nr + 1; ++i) {
         const bool plasma = i >= 1 && i <= nr && j >= 2 && j <= nz - 1;
         workjexi1.IPLASMA(i, j) = plasma ? 1 : 0;
-        workkind1.DEN(i, j, 1) = plasma ? profile(j) : 0.0;
+        workchemd3.DEN(i, j, 1) = plasma ? profile(j) : 0.0;
         if (plasma) ions[j] = profile(j);
         workglobal.TEKIN(i, j) = static_cast<float>(TE);
         workglobal.COLFKIN(i, j) = static_cast<float>(NU);
@@ -751,7 +751,7 @@ struct CollisionalSlab : ::testing::Test {
   static double electrons() {
     double s = 0.0;
     for (int j = 1; j <= nz; ++j)
-      for (int i = 1; i <= nr; ++i) s += workkind1.DEN(i, j, 1) * h * h;
+      for (int i = 1; i <= nr; ++i) s += workchemd3.DEN(i, j, 1) * h * h;
     return s;
   }
 };
@@ -764,7 +764,7 @@ TEST_F(CollisionalSlab, MatchesDriftDiffusion) {
   const double mu = 1.7563e15 / static_cast<double>(static_cast<float>(NU));
   const double te = static_cast<double>(static_cast<float>(TE));
   for (int j = 2; j <= nz - 2; ++j) {
-    const double n0 = workkind1.DEN(2, j, 1), n1 = workkind1.DEN(2, j + 1, 1);
+    const double n0 = workchemd3.DEN(2, j, 1), n1 = workchemd3.DEN(2, j + 1, 1);
     const double e = -(workkind2.PHI(2, j + 1) - workkind2.PHI(2, j)) / h;
     const double dd = -mu * (0.5 * (n0 + n1) * e + te * (n1 - n0) / h);
     const double got = workfluidcircuit.FLUXZ(2, j, 1);
@@ -775,7 +775,7 @@ TEST_F(CollisionalSlab, MatchesDriftDiffusion) {
   // The held electrodes keep their potential; the walls have no electrons.
   EXPECT_EQ(workkind2.PHI(2, 1), 0.0);
   EXPECT_DOUBLE_EQ(workkind2.PHI(2, nz), vb);
-  EXPECT_EQ(workkind1.DEN(2, 1, 1), 0.0);
+  EXPECT_EQ(workchemd3.DEN(2, 1, 1), 0.0);
 }
 
 TEST_F(CollisionalSlab, StepConservesElectronsAndStartsFromZeroPotential) {
@@ -884,14 +884,14 @@ TEST_F(CollisionalSlab, UnconvergedSolveRetriesTheStepOrMakesFivePasses) {
   solver_calls = 0;
   set_emom_solve_double(never_converges);
   eimplicit_emom();
-  const double n_before = workkind1.DEN(2, 5, 1);
+  const double n_before = workchemd3.DEN(2, 5, 1);
   // An attempt with retries left: the caller repeats the step, nothing is
   // written.
   int ifail = 0;
   emom_es_sparse(ifail, 1, 5);
   EXPECT_EQ(ifail, 1);
   EXPECT_EQ(solver_calls, 1);
-  EXPECT_EQ(workkind1.DEN(2, 5, 1), n_before);
+  EXPECT_EQ(workchemd3.DEN(2, 5, 1), n_before);
 
   // The last attempt: five passes, the line on standard output before each
   // repeated pass, and the error reported once at the end.

@@ -313,7 +313,7 @@ TEST(FluidAverages, ConstantFieldsAverageToThemselves) {
     for (int j = 0; j <= kNz + 1; ++j)
       for (int i = 0; i <= kNr + 1; ++i) {
         vok_electron_temperature.TEFL(i, j) = 2.0 + 0.25 * i;
-        workkind1.COLFREQ_SP(i, j, 1) = 1.0e9 * j;
+        workchemd3.COLFREQ_SP(i, j, 1) = 1.0e9 * j;
         for (int k = 1; k <= 3; ++k) {
           workfluidcircuit.FLUXZ(i, j, k) = -1.0e15 * k * i;
           workglobal.FLUXZH(i, j, k) = -3.0e15 * k * i;

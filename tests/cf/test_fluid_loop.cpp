@@ -120,7 +120,7 @@ TEST_F(FluidLoop, StepsStartFromFreshSourcesAndTheElectronMomentumFromThePresent
   EXPECT_EQ(largest_source, 0.0);
   // The ions advanced with the fresh (zero) source: their inventory is not
   // that of a 1e30 source over a step.
-  EXPECT_LT(workkind1.DEN(3, 3, 3), 1.0e12);
+  EXPECT_LT(workchemd3.DEN(3, 3, 3), 1.0e12);
   // Each step starts at the sum of the steps before it; the call ends on its span.
   EXPECT_EQ(call_times.front(), 0.0);
   EXPECT_GE(workkind3.TCALL, 0.9999999 * workkind2.DTKIN);
@@ -195,7 +195,7 @@ TEST_F(FluidLoop, AveragesOfConstantFieldsEqualTheFields) {
       workkind2.ER(i, j) = 100.0 + i;
       workkind2.EZ(i, j) = -50.0 + 3 * j;
       workkind2.PHI(i, j) = 3.0 * i + j;
-      workkind1.DEN(i, j, 4) = workkind1.DENPREV(i, j, 4) = 1.0e11;
+      workchemd3.DEN(i, j, 4) = workchemd3.DENPREV(i, j, 4) = 1.0e11;
       workfluidcircuit.FLUXR(i, j, 4) = 1.0e15 * (i + 1);
       workfluidcircuit.FLUXZ(i, j, 4) = -2.0e15 * j;
       if (j >= 1) workkinrates.RATE(i, j, 2) = 4.0e12 * (i + j);
@@ -293,7 +293,7 @@ TEST_F(FluidLoop, ResultsDoNotDependOnTheThreadCount) {
     for (int k = 1; k <= 3; ++k)
       for (int j = 0; j <= kNz + 1; ++j)
         for (int i = 0; i <= kNr + 1; ++i) {
-          workkind1.DEN(i, j, k) *= 1.0 + 0.1 * i + 0.01 * j * k;
+          workchemd3.DEN(i, j, k) *= 1.0 + 0.1 * i + 0.01 * j * k;
           workchemr1.XMOBR(i, j, k) = 1.0e3f * static_cast<float>(i + j);
           workchemr1.XMOBZ(i, j, k) = 2.0e3f * static_cast<float>(k);
           workfluidcircuit.FLUXR(i, j, k) = 1.0e14 * (i - j) * k;

@@ -102,7 +102,7 @@ TEST(FluidDiagnostics, SearchStartsNearTheEndAndFindsTheLargestChange) {
   EXPECT_EQ(workcfdiag.IDENMAXLOC(1, 2, 1, 3), 0);
   // The ion density doubles at the corner node (1, 1), whose block holds
   // four plasma nodes: its average changes most (by a quarter).
-  workkind1.DEN(1, 1, 3) *= 2.0;
+  workchemd3.DEN(1, 1, 3) *= 2.0;
   avediag(IDIAG);
   EXPECT_EQ(workcfdiag.IDENMAXLOC(1, 2, 1, 3), 1);
   EXPECT_EQ(workcfdiag.IDENMAXLOC(2, 2, 1, 3), 1);
@@ -127,8 +127,8 @@ TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
     workjexi2.IMAGNETRON = c.magnetron;
     int IESONLY = 0;
     cffinal(IESONLY, 2, workjexr1.DENS);
-    EXPECT_NEAR(workkind1.DEN(3, 3, 2) / n, c.factor, 1e-6) << c.ratio;
-    EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 1), 1.0e10);  // charged species untouched
+    EXPECT_NEAR(workchemd3.DEN(3, 3, 2) / n, c.factor, 1e-6) << c.ratio;
+    EXPECT_DOUBLE_EQ(workchemd3.DEN(3, 3, 1), 1.0e10);  // charged species untouched
   }
   // The measured pressure takes the region's gas temperature as the gas
   // heats or cools, not its start value: gas at the set density of 300 K
@@ -142,7 +142,7 @@ TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
     workjexi4.IPRESSTYPE = 3;
     int IESONLY = 0;
     cffinal(IESONLY, 2, workjexr1.DENS);
-    EXPECT_NEAR(workkind1.DEN(3, 3, 2) / n, factor, 1e-6) << tgas;
+    EXPECT_NEAR(workchemd3.DEN(3, 3, 2) / n, factor, 1e-6) << tgas;
   }
   // A region without set pressure, and the inventory rule without a set-up
   // inventory, leave the gas as it is.
@@ -151,18 +151,18 @@ TEST(FluidEndOfCall, PressureControlMovesTheGasTowardTheSetPressure) {
   workjexi4.IPRESSTYPE = 1;
   int IESONLY = 0;
   cffinal(IESONLY, 2, workjexr1.DENS);
-  EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 2), 3.0e14);
+  EXPECT_DOUBLE_EQ(workchemd3.DEN(3, 3, 2), 3.0e14);
   fluid_fixture(1.0e10, 3.0e14);
   workjexi4.IPRESSTYPE = 0;
   workjexi4.IFLOW = 1;
   workjexi4.IACCEL_START = 1;
   workjexi4.IACCEL = 5;
   cffinal(IESONLY, 2, workjexr1.DENS);
-  EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 2), 3.0e14);
+  EXPECT_DOUBLE_EQ(workchemd3.DEN(3, 3, 2), 3.0e14);
   // With a set-up inventory the region returns to it.
   workkin2.INV0(1) = static_cast<float>(1.5e14 * workkin1.VOLPLASMA);
   cffinal(IESONLY, 2, workjexr1.DENS);
-  EXPECT_NEAR(workkind1.DEN(3, 3, 2), 1.5e14, 1e-6 * 1.5e14);
+  EXPECT_NEAR(workchemd3.DEN(3, 3, 2), 1.5e14, 1e-6 * 1.5e14);
 }
 
 // The current into an electrode through its faces is the ion charge flux
@@ -297,14 +297,14 @@ TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {
   for (int k = 1; k <= 3; ++k) acceleration_reference_regions(k);
   for (int j = 0; j <= kNz + 1; ++j)
     for (int i = 0; i <= kNr + 1; ++i) {
-      workkind1.DEN(i, j, 2) *= 1.05;
-      workkind1.DEN(i, j, 3) *= 1.05;
+      workchemd3.DEN(i, j, 2) *= 1.05;
+      workchemd3.DEN(i, j, 3) *= 1.05;
     }
   workkini1.IACCELFLAG(3) = 0;
   fluid_trace().clear();
   accelerate();
-  EXPECT_NEAR(workkind1.DEN(3, 3, 2), 3.0e14 * 1.05 * 1.2, 1e-3 * 3.0e14);
-  EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 3), 1.05e10);
+  EXPECT_NEAR(workchemd3.DEN(3, 3, 2), 3.0e14 * 1.05 * 1.2, 1e-3 * 3.0e14);
+  EXPECT_DOUBLE_EQ(workchemd3.DEN(3, 3, 3), 1.05e10);
   EXPECT_EQ(count_calls("chargen(1)"), 1);
 
   workjexi4.IACCTYPE = -2;
@@ -313,7 +313,7 @@ TEST(FluidAcceleration, FactorsAreLimitedToTwentyPercent) {
     for (int i = 1; i <= kNr; ++i) workglobal.DENAVGOLD(i, j, 3) = 1.0e10 * workglobal.DENAVG(i, j, 3) / 1.05e10;
   // DENAVG of species 3 is rebuilt from the present densities.
   accelerate();
-  EXPECT_NEAR(workkind1.DEN(3, 3, 3), 1.05e10 * 1.2, 1e-3 * 1.0e10);
+  EXPECT_NEAR(workchemd3.DEN(3, 3, 3), 1.05e10 * 1.2, 1e-3 * 1.0e10);
 }
 
 TEST(FluidEndOfCall, ConvergenceSamplesPerRegionAndSlot) {
@@ -324,7 +324,7 @@ TEST(FluidEndOfCall, ConvergenceSamplesPerRegionAndSlot) {
   workcfdiag.IDENMAXLOC(1, 2, 1, 2) = 4;  // node found in this call
   workcfdiag.IDENMAXLOC(2, 2, 1, 2) = 4;
   workcfdiag.DENLOCAL(1, 1, 2) = 2.0e14f;
-  workkind1.DEN(4, 4, 2) = 5.0e14;
+  workchemd3.DEN(4, 4, 2) = 5.0e14;
   int IESONLY = 0;
   cffinal(IESONLY, 1, workjexr1.DENS);
   EXPECT_FLOAT_EQ(workcfdiag.DENLOCAL(2, 1, 2), 5.0e14f);

@@ -156,8 +156,8 @@ TEST(FluidStepControl, MaterialFaceOfNegativeDensitiesStillLimitsTheStep) {
       workkini1.ISOLID(i, j) = 1;
       workjexi1.IPLASMA(i, j) = 0;
     }
-    workkind1.DENPREV(first, 2, 3) = 1.0e8;
-    workkind1.DENPREV(first + 1, 2, 3) = -5.0e9;
+    workchemd3.DENPREV(first, 2, 3) = 1.0e8;
+    workchemd3.DENPREV(first + 1, 2, 3) = -5.0e9;
     int ITREC = 1, IHIT = 0;
     workcfloop.NSTEPKIN = 60;
     calcdt(ITREC, IHIT, 1.0, 1);

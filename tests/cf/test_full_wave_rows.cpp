@@ -392,7 +392,7 @@ TEST(FullWaveRows, PotentialSystemWithElectronMomentumAgainstTheEquations) {
       workkini1.IFACER(i, j) = radial_on(i, j);
       workkini1.IFACEZ(i, j) = axial_on(i, j);
       workglobal.ISTENCIL(i, j) = workkini1.IPOTNODE(i, j) = !(i == 3 && j < 3);
-      k1.DEN(i, j, 1) = plasma(i, j) ? 1.0e10 * (1.0 + 0.3 * std::sin(s)) : 0.0;
+      workchemd3.DEN(i, j, 1) = plasma(i, j) ? 1.0e10 * (1.0 + 0.3 * std::sin(s)) : 0.0;
       workfluidcircuit.FLUXR(i, j, 1) = radial_on(i, j) ? 2.0e14 * std::cos(1.7 * s) : 0.0;
       workfluidcircuit.FLUXZ(i, j, 1) = axial_on(i, j) ? -1.5e14 * std::sin(0.9 * s + 0.3) : 0.0;
       workkinrates.SRC(i, j, 1) = 1.0e16 * (1.0 + 0.2 * s);
@@ -421,7 +421,7 @@ TEST(FullWaveRows, PotentialSystemWithElectronMomentumAgainstTheEquations) {
     }
   work_eimpliciti.IWALLE(3, 3) = 1;
   // What the expected rows read, as it stood before the step.
-  const auto den = k1.DEN;
+  const auto den = workchemd3.DEN;
   const auto phi = k2.PHI;
   const auto phi_old = D().PHI_MW;
 

@@ -32,6 +32,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workjexr5.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workvok.h"
 #include "workservices.h"
@@ -179,9 +180,9 @@ TEST(FullWaveRun, FieldStepResolvesTheRunsPeriodWithoutAPoweredMetal) {
   double ne = 0.0, ni = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-      ASSERT_TRUE(std::isfinite(workkind1.DEN(i, j, workservicesi1.IESPEC))) << i << " " << j;
-      ne = std::max(ne, workkind1.DEN(i, j, workservicesi1.IESPEC));
-      ni = std::max(ni, workkind1.DEN(i, j, 2));
+      ASSERT_TRUE(std::isfinite(workchemd3.DEN(i, j, workservicesi1.IESPEC))) << i << " " << j;
+      ne = std::max(ne, workchemd3.DEN(i, j, workservicesi1.IESPEC));
+      ni = std::max(ni, workchemd3.DEN(i, j, 2));
     }
   EXPECT_GT(ne, 1.0e8);
   EXPECT_LT(ne, 1.0e10);
@@ -384,8 +385,8 @@ Discharge run_capacitive(const CapacitiveDeck& c) {
   const int e = workservicesi1.IESPEC;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)
-      if (workjexi1.IPLASMA(i, j) == 1 && workkind1.DEN(i, j, e) > r.ne_peak) {
-        r.ne_peak = workkind1.DEN(i, j, e);
+      if (workjexi1.IPLASMA(i, j) == 1 && workchemd3.DEN(i, j, e) > r.ne_peak) {
+        r.ne_peak = workchemd3.DEN(i, j, e);
         r.te_bulk = workglobal.TEKIN(i, j);
       }
   return r;
@@ -402,7 +403,7 @@ Discharge run_capacitive(const CapacitiveDeck& c) {
 // metals and dielectrics too.
 enum class GaussNodes { AwayFromMetals, BesideElectrons, Every };
 double gauss_mismatch(GaussNodes nodes = GaussNodes::AwayFromMetals) {
-  const auto& k1 = workkind1;
+  const auto& k1 = workchemd3;
   const auto& k2 = workkind2;
   const auto& r2 = workjexr2;
   const auto& wp = workpotential;
@@ -436,7 +437,7 @@ struct EmptyNodes {
   int count = 0;
 };
 EmptyNodes gauss_mismatch_without_electrons() {
-  const auto& k1 = workkind1;
+  const auto& k1 = workchemd3;
   const auto& k2 = workkind2;
   const auto& r2 = workjexr2;
   const auto& wp = workpotential;
@@ -792,7 +793,7 @@ TEST(FullWaveRun, MomentumStepDrivesNoWaveFieldWithoutACable) {
   EXPECT_EQ(workkini1.IEMOM_ON, 1);
   double ne = 0.0;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
-    for (int i = 1; i <= workjexi1.IRBINS; ++i) ne = std::max(ne, workkind1.DEN(i, j, workservicesi1.IESPEC));
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) ne = std::max(ne, workchemd3.DEN(i, j, workservicesi1.IESPEC));
   EXPECT_GT(ne, 1e9);
   for (int j = workjexi2.IZMIN; j <= workjexi2.IZMAX; ++j)
     for (int i = workjexi2.IRMIN; i <= workjexi2.IRMAX; ++i) {

@@ -178,7 +178,7 @@ TEST(FullWaveStep, CollisionalSlabSkinDepth) {
   electrons_only();
   for (int j = 0; j <= nz + 1; ++j)
     for (int i = 0; i <= 9; ++i) {
-      workkind1.DEN(i, j, 1) = ne;
+      workchemd3.DEN(i, j, 1) = ne;
       workchemr1.XMOBR(i, j, 1) = workchemr1.XMOBZ(i, j, 1) = static_cast<float>(mobility);
     }
   auto& w = work_maxwelli;
@@ -391,7 +391,7 @@ TEST(FullWaveStep, FluxesTheStepDoesNotSolveForStayAsTheyWere) {
   auto& f = workfluidcircuit;
   for (int j = 0; j <= 5; ++j)
     for (int i = 0; i <= 5; ++i) {
-      workkind1.DEN(i, j, 1) = (i + j) % 2 == 0 ? 0.0 : 1.0e9;  // every other node emptied
+      workchemd3.DEN(i, j, 1) = (i + j) % 2 == 0 ? 0.0 : 1.0e9;  // every other node emptied
       f.FLUXR(i, j, 1) = (i % 2 == 0 ? 1.0 : -1.0) * 2.0e14;
       f.FLUXZ(i, j, 1) = (j % 2 == 0 ? -1.0 : 1.0) * 3.0e14;
     }
@@ -431,7 +431,7 @@ TEST(FullWaveStep, PlasmaConductivityAndCurrents) {
     workjexi1.ICHARGE(2) = 1;
     for (int j = 0; j <= 7; ++j)
       for (int i = 0; i <= 7; ++i) {
-        workkind1.DEN(i, j, 1) = 1.0e10 * (1.0 + 0.1 * i);
+        workchemd3.DEN(i, j, 1) = 1.0e10 * (1.0 + 0.1 * i);
         workchemr1.XMOBR(i, j, 1) = 1.0e6f;
         workchemr1.DIFR(i, j, 1) = 2.0e6f;
         workfluidcircuit.FLUXR(i, j, 1) = 3.0e15;
@@ -446,7 +446,7 @@ TEST(FullWaveStep, PlasmaConductivityAndCurrents) {
     const int i = 3, j = 3;  // the radial face from node (3, 3) to (4, 3), inside the plasma
     ASSERT_EQ(work_maxwelli.IPLASMA_INNER_R(i, j), 1);
     const double e = static_cast<double>(1.6e-19f);
-    const double sigma = e * 1.0e6 * 0.5 * (workkind1.DEN(i, j, 1) + workkind1.DEN(i + 1, j, 1));
+    const double sigma = e * 1.0e6 * 0.5 * (workchemd3.DEN(i, j, 1) + workchemd3.DEN(i + 1, j, 1));
     EXPECT_NEAR(work_maxwelldp1.CSIG_E1(i, j), sigma, 1e-12 * sigma) << c.emom << " " << c.ramp;
     const auto& d = work_maxwelldp1;
     const double old_terms = (d.CDIAG_E1(i, j) - 0.5 * d.CSIG_E1(i, j)) * d.E1_OLD(i, j);
@@ -462,13 +462,13 @@ TEST(FullWaveStep, DiffusionFluxKeepsOutOfWalls) {
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= 5; ++i) {
       workchemr1.DIFR(i, j, 1) = workchemr1.DIFZ(i, j, 1) = 1.0e6f;
-      workkind1.DEN(i, j, 1) = i == 1 || j == 1 ? 1.0e12 : 1.0e9;  // the wall nodes dense
+      workchemd3.DEN(i, j, 1) = i == 1 || j == 1 ? 1.0e12 : 1.0e9;  // the wall nodes dense
     }
-  workkind1.DEN(2, 1, 1) = 1.0e9;
+  workchemd3.DEN(2, 1, 1) = 1.0e9;
   EXPECT_EQ(bf_rfluxdif(1, 2, 1), 0.0);  // wall node 1 to plasma node 2: would flow out of the wall
   EXPECT_EQ(bf_zfluxdif(2, 1, 1), 0.0);
   EXPECT_EQ(bf_rfluxdif(1, 1, 1), 0.0);  // two wall nodes
-  workkind1.DEN(1, 2, 1) = 1.0e6;        // now into the wall
+  workchemd3.DEN(1, 2, 1) = 1.0e6;        // now into the wall
   EXPECT_LT(bf_rfluxdif(1, 2, 1), 0.0);
 }
 

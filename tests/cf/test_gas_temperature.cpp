@@ -52,7 +52,7 @@ void argon_zone(const std::vector<std::string>& rows, double n, double T) {
   workjexd2.XDENMIN = 1.0e4;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-      workkind1.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) * n;
+      workchemd3.DEN(i, j, 1) = workjexi1.IPLASMA(i, j) * n;
       workcfgas.TSPEC(i, j, 1) = T;
       workglobal.TSPECOLD(i, j, 1) = T;
       workkini1.IMETALC(i, j) = workjexi3.IMESH(i, j) == 1 ? 1 : 0;
@@ -228,7 +228,7 @@ TEST_F(GasTemperature, UniformHeatingGivesParabolicProfile) {
     EXPECT_EQ(workcfgas.TSPEC(1, 1, 1), 300.0);  // the wall holds its temperature
     EXPECT_EQ(workcfgas.TSPEC(1, N + 2, 1), 300.0);
     // The average gas temperature follows the only gas species.
-    EXPECT_DOUBLE_EQ(workkind1.TGASN(1, 7), workcfgas.TSPEC(1, 7, 1));
+    EXPECT_DOUBLE_EQ(workchemd3.TGASN(1, 7), workcfgas.TSPEC(1, 7, 1));
     // Every watt of the reaction heat leaves through the two walls.
     for (int j = 1; j <= N + 2; ++j)
       for (int i = 1; i <= 2; ++i) workglobal.TSPECOLD(i, j, 1) = workcfgas.TSPEC(i, j, 1);
@@ -359,8 +359,8 @@ void ion_column(int N, float ion_mass, float gas_mass, double v) {
   for (int j = 0; j <= N + 2; ++j)
     for (int i = 1; i <= 3; ++i) {
       const int p = workjexi1.IPLASMA(i, j);
-      workkind1.DEN(i, j, 1) = 3.2e16 * p;
-      workkind1.DEN(i, j, 2) = kIonDensity * p;
+      workchemd3.DEN(i, j, 1) = 3.2e16 * p;
+      workchemd3.DEN(i, j, 2) = kIonDensity * p;
       workglobal.FLUXZH(i, j, 2) = kIonDensity * v;
       for (int s = 1; s <= 2; ++s) workcfgas.TSPEC(i, j, s) = workglobal.TSPECOLD(i, j, s) = kGasTemperature;
     }
@@ -502,8 +502,8 @@ TEST_F(GasTemperature, ChargeExchangeRelaxesIonsAndAtomsToTheirCommonTemperature
       workkin2.LJDIAM(s) = 3.64f;
     }
     workjexd1.TIONMAX = workjexd1.TGASMAX = 1.0e20;
-    workkind1.DEN(1, 1, 1) = c.n_atom;
-    workkind1.DEN(1, 1, 2) = c.n_ion;
+    workchemd3.DEN(1, 1, 1) = c.n_atom;
+    workchemd3.DEN(1, 1, 2) = c.n_ion;
     workcfgas.TSPEC(1, 1, 1) = T_atom;
     workcfgas.TSPEC(1, 1, 2) = T_ion;
     // Reaction 1: AR^ + AR -> AR + AR^.
@@ -560,14 +560,14 @@ TEST_F(GasTemperature, AverageGasTemperature) {
   test::neutral_species(3, 1, 1);
   workjexi2.IREGIONS = 1;
   for (int i = 1; i <= 5; ++i) {
-    workkind1.DEN(i, 1, 1) = 1.0e14;
-    workkind1.DEN(i, 1, 2) = 3.0e14;
+    workchemd3.DEN(i, 1, 1) = 1.0e14;
+    workchemd3.DEN(i, 1, 2) = 3.0e14;
     workcfgas.TSPEC(i, 1, 1) = 400.0;
     workcfgas.TSPEC(i, 1, 2) = 800.0;
   }
   tgas_ave();
-  for (int i = 2; i <= 4; ++i) EXPECT_EQ(workkind1.TGASN(i, 1), 250.0) << i;
-  EXPECT_EQ(workkind1.TGASN(1, 1), 0.0);  // not a gas node
+  for (int i = 2; i <= 4; ++i) EXPECT_EQ(workchemd3.TGASN(i, 1), 250.0) << i;
+  EXPECT_EQ(workchemd3.TGASN(1, 1), 0.0);  // not a gas node
   tgas_ave();
   EXPECT_EQ(workcfgas.TSPEC(3, 1, 1), 250.0);  // handed over at the next call
   EXPECT_EQ(workcfgas.TSPEC(3, 1, 3), 250.0);
@@ -577,7 +577,7 @@ TEST_F(GasTemperature, AverageGasTemperature) {
   workcfgas.TSPEC(3, 1, 1) = 400.0;
   workcfgas.TSPEC(3, 1, 2) = 800.0;
   tgas_ave();
-  EXPECT_DOUBLE_EQ(workkind1.TGASN(3, 1), (1.0e-30 + 1.0e14 * 400.0 + 3.0e14 * 800.0) / (4.0e14 + 1.0e-20));
+  EXPECT_DOUBLE_EQ(workchemd3.TGASN(3, 1), (1.0e-30 + 1.0e14 * 400.0 + 3.0e14 * 800.0) / (4.0e14 + 1.0e-20));
 }
 
 // The mean ion temperature of a region, relative to its gas temperature,
@@ -599,8 +599,8 @@ TEST_F(GasTemperature, RegionIonTemperature) {
     workjexi2.IREGIONS = 1;
     workjexr2.TGAS(1) = c.tgas;
     workjexr2.TION(1) = 1.5f;
-    workkind1.DEN(2, 1, 2) = 1.0e10 * c.ions;
-    workkind1.DEN(3, 1, 2) = 3.0e10 * c.ions;
+    workchemd3.DEN(2, 1, 2) = 1.0e10 * c.ions;
+    workchemd3.DEN(3, 1, 2) = 3.0e10 * c.ions;
     workcfgas.TSPEC(2, 1, 2) = 600.0;
     workcfgas.TSPEC(3, 1, 2) = 1000.0;
     int times = 1;

@@ -35,8 +35,8 @@ void quiet_box() {
   test::neutral_species(2, 1, 1);
   for (int j = 1; j <= 5; ++j)
     for (int i = 1; i <= 6; ++i) {
-      workkind1.DEN(i, j, 1) = workkind1.DENPREV(i, j, 1) = 1.0e14 * workjexi1.IPLASMA(i, j);
-      workkind1.DEN(i, j, 2) = 1.0e10 * workjexi1.IPLASMA(i, j);
+      workchemd3.DEN(i, j, 1) = workchemd3.DENPREV(i, j, 1) = 1.0e14 * workjexi1.IPLASMA(i, j);
+      workchemd3.DEN(i, j, 2) = 1.0e10 * workjexi1.IPLASMA(i, j);
     }
   workkin1.DRUNIF = workkin1.DZUNIF = 1.0f;
   workjexr5.XMULTDTN = 0.5f;
@@ -70,7 +70,7 @@ TEST_F(NeutralNoplasma, NoCyclesStillCoverTheTemperatures) {
   EXPECT_EQ(w.TSIMTOT, 7.0);
   EXPECT_EQ(workjexr5.XMULTDTN, 0.5f);
   EXPECT_EQ(workkind3.DTSTEP, 3.0e-9);
-  EXPECT_EQ(workkind1.DEN(3, 3, 2), 1.0e10);
+  EXPECT_EQ(workchemd3.DEN(3, 3, 2), 1.0e10);
   EXPECT_NEAR(workfluidcircuit.FLUXZ(3, 3, 2), 5.0e12, 1.0);
   EXPECT_NEAR(workglobal.DENAVE(3, 3, 1), 1.0e14 * 2.0e-6, 1e-3);
 
@@ -101,7 +101,7 @@ TEST_F(NeutralNoplasma, CyclesCoverTheInterval) {
   EXPECT_EQ(count(trace.calls(), "cffinal(0,2)"), 1);
   EXPECT_EQ(workkinneutral.TSIMTOT, 0.5);
   EXPECT_EQ(workjexd1.DT_TGAS, 2.0 / 64.0);
-  EXPECT_EQ(workkind1.DEN(3, 3, 1), 1.0e14);  // at rest, nothing moves
+  EXPECT_EQ(workchemd3.DEN(3, 3, 1), 1.0e14);  // at rest, nothing moves
 }
 
 // The step rule: the transport limit (a tenth of the time to move the
@@ -159,7 +159,7 @@ TEST(NeutralNoplasmaWafer, WaferRowsHoldTheKineticFluxOfTheGasAbove) {
   const double vbar = std::sqrt(8.0 * kB * T / (3.141592653589793 * M * amu)) * 100.0;  // cm/s
   for (int p = i2.IWAFER_FIRST; p <= i2.IWAFER_LAST; ++p) {
     const int I = workjexi3.IPFLUXA(p, 1), J = workjexi3.IPFLUXA(p, 2);
-    const double n = workkind1.DEN(I, J + 1, 1);
+    const double n = workchemd3.DEN(I, J + 1, 1);
     ASSERT_GT(n, 1.0e14) << "gas above wafer row " << p;
     const double striking = -n * vbar / 4.0 * TA;  // down into the wafer
     EXPECT_NEAR(workchemr2.WFLUXAVE(p - i2.IWAFER_FIRST + 1, 1) / striking, 1.0, 0.005) << "row " << p;

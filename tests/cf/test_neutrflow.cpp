@@ -40,7 +40,7 @@ void ideal_gas_pressure() {
   ++Neutrflow::pressure_calls;
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
-      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) workkinpres.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * kT;
+      for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) workkinpres.PSPEC(i, j, k) = workchemd3.DEN(i, j, k) * kT;
 }
 
 // Inlet at the top face of the channel (gas node (2, 9), inlet node (2, 10))
@@ -50,7 +50,7 @@ void inlet_and_pump() {
   for (int k = 1; k <= workjexi4.ISNUM; ++k) {
     const double share = k == 1 ? 1.0 : 0.1;
     workfluidcircuit.FLUXZ(2, 9, k) = -share * kFeed;
-    workkind1.DEN(2, 1, k) = share * kSetDensity;
+    workchemd3.DEN(2, 1, k) = share * kSetDensity;
   }
 }
 
@@ -76,7 +76,7 @@ void channel(double n0) {
   workjexi4.IFLOW = 4;
   workjexi4.IPRESSTYPE = 4;
   workkin2.FLOWFACEZ(2, 1) = workkin2.FLOWFACEZ(2, 9) = 1.0f;
-  for (int j = 1; j <= 10; ++j) workkind1.DEN(2, j, 1) = n0 * workjexi1.IPLASMA(2, j);
+  for (int j = 1; j <= 10; ++j) workchemd3.DEN(2, j, 1) = n0 * workjexi1.IPLASMA(2, j);
   // Argon's viscosity at 300 K, 2.2e-4 g/(cm s): the kinetic estimate
   // n (vbar / 2) lambda = 7255 sqrt(T / m) / sigma equals mu / m for this
   // cross section.
@@ -84,7 +84,7 @@ void channel(double n0) {
   workchemr1.SIGPAIR(1, 1, 1) = static_cast<float>(7255.0 * std::sqrt(kT / 40.0) / mu_over_m);
   workkini1.IVISCFLAG(1) = 1;
   workkind2.XLAMMAX = 1.0e30;
-  workkind1.DEN(2, 1, 1) = kSetDensity;
+  workchemd3.DEN(2, 1, 1) = kSetDensity;
   set_neutral_hooks(ideal_gas_pressure, inlet_and_pump);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Neutrflow, FedChannelReachesFlowBalanceAtSetPressure) {
   neutrflow();
   const double pumped = -workfluidcircuit.FLUXZ(2, 1, 1);
   EXPECT_NEAR(pumped / kFeed, 1.0, 0.01);
-  for (int j = 2; j <= 9; ++j) EXPECT_NEAR(workkind1.DEN(2, j, 1) / kSetDensity, 1.0, 0.01) << j;
+  for (int j = 2; j <= 9; ++j) EXPECT_NEAR(workchemd3.DEN(2, j, 1) / kSetDensity, 1.0, 0.01) << j;
   EXPECT_EQ(workjexr5.FACFLOW, 0.5f);
   EXPECT_EQ(workglobal.FLUXZH(2, 1, 1), workfluidcircuit.FLUXZ(2, 1, 1));
 }
@@ -122,7 +122,7 @@ TEST_F(Neutrflow, StepCountWithoutFeedOrFlowingGas) {
   pressure_calls = 0;
   neutrflow();
   EXPECT_EQ(pressure_calls, 400);
-  EXPECT_EQ(workkind1.DEN(2, 5, 1), kSetDensity);
+  EXPECT_EQ(workchemd3.DEN(2, 5, 1), kSetDensity);
   EXPECT_EQ(workfluidcircuit.FLUXZ(2, 5, 1), 3.0e14);
   EXPECT_EQ(workglobal.FLUXZH(2, 5, 1), -1.0);
 }
@@ -134,10 +134,10 @@ TEST_F(Neutrflow, EmptyRegionKeepsItsRelaxationOff) {
   channel(0.0);
   workjexi4.IFLOW = 3;
   workjexr4.HEIGHT = 1.0e-4f;  // the least count of steps
-  workkind1.DEN(2, 1, 1) = 0.0;
+  workchemd3.DEN(2, 1, 1) = 0.0;
   set_neutral_hooks(ideal_gas_pressure, [] {});
   neutrflow();
-  for (int j = 1; j <= 10; ++j) EXPECT_EQ(workkind1.DEN(2, j, 1), 0.0) << j;
+  for (int j = 1; j <= 10; ++j) EXPECT_EQ(workchemd3.DEN(2, j, 1), 0.0) << j;
 }
 
 // Two flowing species with drag: the same fields with one and eight threads.
@@ -149,14 +149,14 @@ TEST_F(Neutrflow, SameResultWithOneAndManyThreads) {
     test::neutral_species(2, 0, 1, 32.0f);
     workkini1.IFLOWSPEC(2) = 1;
     workchemr1.CFMOM(1, 1, 2) = workchemr1.CFMOM(1, 2, 1) = 1.0e-10f;
-    for (int j = 2; j <= 9; ++j) workkind1.DEN(2, j, 2) = 1.0e14 * j;
+    for (int j = 2; j <= 9; ++j) workchemd3.DEN(2, j, 2) = 1.0e14 * j;
     workjexr4.HEIGHT = 1.0e-4f;  // the least count of steps
     neutrflow();
     omp_set_num_threads(saved);
     std::vector<double> out;
     for (int k = 1; k <= 2; ++k)
       for (int j = 1; j <= 10; ++j) {
-        out.push_back(workkind1.DEN(2, j, k));
+        out.push_back(workchemd3.DEN(2, j, k));
         out.push_back(workfluidcircuit.FLUXZ(2, j, k));
       }
     return out;

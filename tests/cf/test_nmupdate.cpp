@@ -38,8 +38,8 @@ void ideal_gas_pressure() {
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
       for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
-        workkinpres.PSPEC(i, j, k) = workkind1.DEN(i, j, k) * workcfgas.TSPEC(i, j, k);
-        workkinpres.PSPECPREV(i, j, k) = workkind1.DENPREV(i, j, k) * workcfgas.TSPEC(i, j, k);
+        workkinpres.PSPEC(i, j, k) = workchemd3.DEN(i, j, k) * workcfgas.TSPEC(i, j, k);
+        workkinpres.PSPECPREV(i, j, k) = workchemd3.DENPREV(i, j, k) * workcfgas.TSPEC(i, j, k);
       }
 }
 
@@ -63,7 +63,7 @@ void slab(const std::vector<std::string>& rows, double T) {
 void fill(int k, double n) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)
-      workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) = n * workjexi1.IPLASMA(i, j);
+      workchemd3.DEN(i, j, k) = workchemd3.DENPREV(i, j, k) = n * workjexi1.IPLASMA(i, j);
 }
 
 const std::vector<std::string> kBox{"WWWWWWWW", "W......W", "W......W", "W......W", "W......W", "W......W",
@@ -142,13 +142,13 @@ TEST_F(Nmupdate, ClosedColumnComesToRestAtUniformPressure) {
   test::neutral_species(2, 0, 0, 40.0f);  // background, not transported
   fill(2, 1.0e14);
   workchemr1.CFMOM(1, 1, 2) = 1.2e-8f;  // nu = 1.2e-8 * 1e14 / 40 = 3e4 / s, near critical damping
-  for (int j = 2; j <= 7; ++j) workkind1.DEN(2, j, 1) = workkind1.DENPREV(2, j, 1) = j <= 4 ? 4.0e12 : 1.0e12;
+  for (int j = 2; j <= 7; ++j) workchemd3.DEN(2, j, 1) = workchemd3.DENPREV(2, j, 1) = j <= 4 ? 4.0e12 : 1.0e12;
   const double before = test::inventory(1);
   workkind3.DTNEUT = 2.0e-6;  // well below dz / c = 1 cm / (3e4 cm/s) and 1 / nu
   for (int step = 0; step < 3000; ++step) nmupdate();
   EXPECT_NEAR(test::inventory(1) / before, 1.0, 1e-12);
   const double mean = before / 6.0;
-  for (int j = 2; j <= 7; ++j) EXPECT_NEAR(workkind1.DEN(2, j, 1) / mean, 1.0, 1e-3) << j;
+  for (int j = 2; j <= 7; ++j) EXPECT_NEAR(workchemd3.DEN(2, j, 1) / mean, 1.0, 1e-3) << j;
   for (int j = 1; j <= 7; ++j) EXPECT_LT(std::fabs(workfluidcircuit.FLUXZ(2, j, 1)), 1.0e-3 * mean * 3.0e4) << j;
 }
 
@@ -157,7 +157,7 @@ TEST_F(Nmupdate, LimiterActsAtTheFloor) {
   slab(kBox, 300.0);
   test::neutral_species(1, 0, 1);
   fill(1, 1.0e10);
-  workkind1.DEN(4, 3, 1) = 1.0e4;  // exactly XDENMIN
+  workchemd3.DEN(4, 3, 1) = 1.0e4;  // exactly XDENMIN
   workfluidcircuit.FLUXR(4, 3, 1) = 5.0e12;
   workfluidcircuit.FLUXZ(4, 3, 1) = 5.0e12;
   workfluidcircuit.FLUXR(3, 3, 1) = -5.0e12;
@@ -240,7 +240,7 @@ TEST_F(Nmupdate, SameResultWithOneAndManyThreads) {
       for (int p = 1; p <= 3; ++p) workchemr1.CFMOM(1, k, p) = 1.0e-8f;
       for (int j = 1; j <= 7; ++j)
         for (int i = 1; i <= 9; ++i) {
-          workkind1.DEN(i, j, k) = workkind1.DENPREV(i, j, k) =
+          workchemd3.DEN(i, j, k) = workchemd3.DENPREV(i, j, k) =
               workjexi1.IPLASMA(i, j) * 1.0e12 * (1.0 + ((i * 5 + j * 3 + k) % 7));
           workchemd2.VISCSP(i, j, k) = 1.0e2;
         }
@@ -254,7 +254,7 @@ TEST_F(Nmupdate, SameResultWithOneAndManyThreads) {
     std::vector<double> out;
     for (int k = 1; k <= 2; ++k)
       for (int j = 1; j <= 7; ++j)
-        for (int i = 1; i <= 9; ++i) out.push_back(workkind1.DEN(i, j, k));
+        for (int i = 1; i <= 9; ++i) out.push_back(workchemd3.DEN(i, j, k));
     omp_set_num_threads(saved);
     return out;
   };

@@ -43,15 +43,15 @@ TEST_F(Nupdate, ClosedBoxConservesParticlesAndEvensOut) {
   box(0.5f);
   test::neutral_species(1, 0, 1);
   for (int j = 2; j <= 6; ++j)
-    for (int i = 2; i <= 7; ++i) workkind1.DEN(i, j, 1) = 1.0e12 * (1.0 + (i * 7 + j * 3) % 5);
+    for (int i = 2; i <= 7; ++i) workchemd3.DEN(i, j, 1) = 1.0e12 * (1.0 + (i * 7 + j * 3) % 5);
   const double before = test::inventory(1);
   workkind3.DTNEUT = 0.4;  // below the explicit limit dz^2 / (4 D)
   for (int step = 0; step < 400; ++step) nupdate();
   EXPECT_NEAR(test::inventory(1) / before, 1.0, 1e-13);
   const double mean = before / 30.0;
   for (int j = 2; j <= 6; ++j)
-    for (int i = 2; i <= 7; ++i) EXPECT_NEAR(workkind1.DEN(i, j, 1) / mean, 1.0, 1e-6) << i << "," << j;
-  EXPECT_EQ(workkind1.DEN(1, 3, 1), 0.0);  // wall nodes stay empty
+    for (int i = 2; i <= 7; ++i) EXPECT_NEAR(workchemd3.DEN(i, j, 1) / mean, 1.0, 1e-6) << i << "," << j;
+  EXPECT_EQ(workchemd3.DEN(1, 3, 1), 0.0);  // wall nodes stay empty
 }
 
 // Steady diffusion of a neutral made uniformly at rate S0 between two walls
@@ -89,7 +89,7 @@ TEST_F(Nupdate, SteadyProfileAgainstPartiallyAbsorbingWalls) {
     for (int j = 2; j <= N + 1; ++j) {
       const double z = j - 0.5 * (N + 3);
       const double expected = nw + S0 * (a * a - z * z) / (2.0 * D);
-      EXPECT_NEAR(workkind1.DEN(2, j, 1) / expected, 1.0, 1e-9) << j;
+      EXPECT_NEAR(workchemd3.DEN(2, j, 1) / expected, 1.0, 1e-9) << j;
     }
   }
 }
@@ -124,8 +124,8 @@ TEST_F(Nupdate, SurfaceReturns) {
     workjexr6.FRACRET(c.incident, 1, 1) = c.fraction;
     for (int j = 2; j <= 6; ++j)
       for (int i = 2; i <= 7; ++i) {
-        workkind1.DEN(i, j, 1) = 1.0e12 * (1 + i % 3);
-        workkind1.DEN(i, j, 4) = workkind1.DEN(i, j, 5) = 3.0e12;
+        workchemd3.DEN(i, j, 1) = 1.0e12 * (1 + i % 3);
+        workchemd3.DEN(i, j, 4) = workchemd3.DEN(i, j, 5) = 3.0e12;
       }
     for (int j = 0; j <= 8; ++j)
       for (int i = 0; i <= 9; ++i) workfluidcircuit.FLUXR(i, j, 5) = workfluidcircuit.FLUXZ(i, j, 5) = -1.0e15;
@@ -152,14 +152,14 @@ TEST_F(Nupdate, SolidNodesAreEmptied) {
   test::neutral_species(1, 0, 1);
   for (int j = 0; j <= 8; ++j)
     for (int i = 0; i <= 9; ++i) {
-      workkind1.DEN(i, j, 1) = 1.0e10;
+      workchemd3.DEN(i, j, 1) = 1.0e10;
       workkinrates.SRC(i, j, 1) = 1.0e12;
     }
   workkind3.DTNEUT = 0.1;
   nupdate();
-  EXPECT_EQ(workkind1.DEN(1, 1, 1), 0.0);
-  EXPECT_EQ(workkind1.DEN(8, 4, 1), 0.0);
-  EXPECT_GT(workkind1.DEN(4, 4, 1), 1.0e10);
+  EXPECT_EQ(workchemd3.DEN(1, 1, 1), 0.0);
+  EXPECT_EQ(workchemd3.DEN(8, 4, 1), 0.0);
+  EXPECT_GT(workchemd3.DEN(4, 4, 1), 1.0e10);
 }
 
 // The pumping time constant asked for by the regulated flow model.
@@ -185,7 +185,7 @@ TEST_F(Nupdate, InventoryRegulatorOfThePumpedModel) {
   test::neutral_species(3, -1, 1);
   workservicesi1.IESPEC = 3;
   for (int j = 2; j <= 6; ++j)
-    for (int i = 2; i <= 7; ++i) workkind1.DEN(i, j, 1) = workkind1.DEN(i, j, 2) = workkind1.DEN(i, j, 3) = 1.0e12;
+    for (int i = 2; i <= 7; ++i) workchemd3.DEN(i, j, 1) = workchemd3.DEN(i, j, 2) = workchemd3.DEN(i, j, 3) = 1.0e12;
   workkind3.DTNEUT = 1e-3;
   workkind2.TAU = 0.01;
   workkind2.GASTARG = 20.0e12;
@@ -221,7 +221,7 @@ TEST_F(Nupdate, SameResultWithOneAndManyThreads) {
     workjexr6.FRACRET(6, 1, 1) = 1.0f;
     for (int k = 1; k <= 6; ++k)
       for (int j = 2; j <= 6; ++j)
-        for (int i = 2; i <= 7; ++i) workkind1.DEN(i, j, k) = 1.0e11 * (k + i * j % 7);
+        for (int i = 2; i <= 7; ++i) workchemd3.DEN(i, j, k) = 1.0e11 * (k + i * j % 7);
     workkind3.DTNEUT = 0.5;
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
@@ -230,7 +230,7 @@ TEST_F(Nupdate, SameResultWithOneAndManyThreads) {
     std::vector<double> out;
     for (int k = 1; k <= 6; ++k)
       for (int j = 1; j <= 7; ++j)
-        for (int i = 1; i <= 8; ++i) out.push_back(workkind1.DEN(i, j, k));
+        for (int i = 1; i <= 8; ++i) out.push_back(workchemd3.DEN(i, j, k));
     zero_state_blocks();
     return out;
   };
@@ -274,7 +274,7 @@ TEST(GlobalFlowModel, ResidenceTimeOfTheRunRefillsTheChamber) {
   // thousandth of the residence time brings a thousandth of the inventory.
   for (int j = 0; j <= i1.IZBINS + 1; ++j)
     for (int i = 0; i <= i1.IRBINS + 1; ++i) {
-      workkind1.DEN(i, j, 1) = 0.0;
+      workchemd3.DEN(i, j, 1) = 0.0;
       workkinrates.SRC(i, j, 1) = 0.0;
     }
   workjexr5.XMULTDTN = 1.0f;
@@ -282,7 +282,7 @@ TEST(GlobalFlowModel, ResidenceTimeOfTheRunRefillsTheChamber) {
   nupdate();
   double refilled = 0.0;
   for (int j = 1; j <= i1.IZBINS; ++j)
-    for (int i = 1; i <= i1.IRBINS; ++i) refilled += static_cast<double>(workjexr2.VOLC(i, j)) * workkind1.DEN(i, j, 1);
+    for (int i = 1; i <= i1.IRBINS; ++i) refilled += static_cast<double>(workjexr2.VOLC(i, j)) * workchemd3.DEN(i, j, 1);
   EXPECT_NEAR(refilled / (1.0e-3 * inventory), 1.0, 0.015);
 }
 

@@ -74,7 +74,7 @@ TEST(ElectronFaceFlux, DriftDiffusionObeysTheWallRule) {
     for (int i = 0; i <= 7; ++i) {
       workchemr1.XMOBZ(i, j, 1) = workchemr1.XMOBR(i, j, 1) = 1e6f;
       workchemr1.DIFZ(i, j, 1) = workchemr1.DIFR(i, j, 1) = 2e6f;
-      workkind1.DEN(i, j, 1) = 1e9 * (1 + i + j);
+      workchemd3.DEN(i, j, 1) = 1e9 * (1 + i + j);
     }
   // Interior face: the closed form q mu n E - D dn/dz.
   const double ez = 30.0;
@@ -82,7 +82,7 @@ TEST(ElectronFaceFlux, DriftDiffusionObeysTheWallRule) {
   const double expect = -1e6 * ez * 0.5 * (1e9 * 4 + 1e9 * 5) - 2e6 * (1e9 * 5 - 1e9 * 4) / dz;
   EXPECT_NEAR(df_zflux(2, 1, 1, ez), expect, 1e-9 * std::abs(expect));
   // Upper node without electrons: only a positive (inflowing) flux passes.
-  workkind1.DEN(2, 2, 1) = 0.0;
+  workchemd3.DEN(2, 2, 1) = 0.0;
   EXPECT_EQ(df_zflux(2, 1, 1, 1000.0), 0.0);  // the flux would leave the wall node
   EXPECT_GT(df_zflux(2, 1, 1, -1000.0), 0.0);
 }
@@ -172,9 +172,9 @@ TEST(ChargeBalance, ChargeCorrectionReproducesTheChargeTerm) {
   for (int j = 1; j <= 5; ++j)
     for (int i = 1; i <= 5; ++i) {
       workjexi1.IPLASMA(i, j) = 1;
-      workkind1.DEN(i, j, 1) = i == 3 && j == 3 ? 0.0 : 1e9 * (1 + 0.1 * i);
-      workkind1.DEN(i, j, 2) = 1.2e9 * (1 + 0.05 * j);
-      workkind1.DEN(i, j, 3) = 5e14;
+      workchemd3.DEN(i, j, 1) = i == 3 && j == 3 ? 0.0 : 1e9 * (1 + 0.1 * i);
+      workchemd3.DEN(i, j, 2) = 1.2e9 * (1 + 0.05 * j);
+      workchemd3.DEN(i, j, 3) = 5e14;
       // Target charge term: a small imbalance of either sign.
       workpotential.RHO(i, j) = E_OVER_EPS0 * 1e7 * ((i + j) % 3 - 1);
     }
@@ -186,7 +186,7 @@ TEST(ChargeBalance, ChargeCorrectionReproducesTheChargeTerm) {
       if (i == 3 && j == 3 && target(i, j) < 0.0) continue;  // no negative species to correct there
       EXPECT_NEAR(workpotential.RHO(i, j), target(i, j), 1e-9 * E_OVER_EPS0 * 1e9) << i << "," << j;
     }
-  EXPECT_EQ(workkind1.DEN(3, 3, 3), 5e14);
+  EXPECT_EQ(workchemd3.DEN(3, 3, 3), 5e14);
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST(AmbipolarPotential, BoltzmannRelationForAFixedIonProfile) {
       for (int i = 0; i <= mesh.nr + 1; ++i) {
         const bool inside = i >= 1 && i <= mesh.nr && j >= 1 && j <= mesh.nz;
         const double dens = inside ? profile(i, j) : 0.0;
-        for (int k = 1; k <= 2; ++k) workkind1.DEN(i, j, k) = dens;
+        for (int k = 1; k <= 2; ++k) workchemd3.DEN(i, j, k) = dens;
         workchemr1.XMOBR(i, j, 1) = workchemr1.XMOBZ(i, j, 1) = 1e6f;
         workchemr1.DIFR(i, j, 1) = workchemr1.DIFZ(i, j, 1) = static_cast<float>(1e6 * Te);
         if (inside) {
@@ -254,7 +254,7 @@ TEST(PotentialSolve, UnconvergedSolvesAreReportedOncePerIteration) {
   for (int j = 0; j <= 14; ++j)
     for (int i = 0; i <= 14; ++i) {
       const bool inside = i >= 1 && i <= 13 && j >= 1 && j <= 13;
-      workkind1.DEN(i, j, 2) = inside ? 1e10 : 0.0;
+      workchemd3.DEN(i, j, 2) = inside ? 1e10 : 0.0;
       if (inside) {
         workjexi1.IPLASMA(i, j) = 1;
         workglobal.ISTENCIL(i, j) = 1;
@@ -305,7 +305,7 @@ TEST(AmbipolarPotential, UniformPotentialStaysUniformThroughTheMagnetisedForm) {
       for (int k = 1; k <= 2; ++k) {
         // No charged density around node (5, 5).
         const bool empty = std::abs(i - 5) <= 1 && std::abs(j - 5) <= 1;
-        workkind1.DEN(i, j, k) = empty ? 0.0 : 1e9 * (1.0 + 0.1 * i + 0.05 * j * j);
+        workchemd3.DEN(i, j, k) = empty ? 0.0 : 1e9 * (1.0 + 0.1 * i + 0.05 * j * j);
         workchemr1.XMOBR(i, j, k) = workchemr1.XMOBZ(i, j, k) = 1e5f * k;
         workchemr1.XMOBXR(i, j, k) = static_cast<float>(3e4 * (1 + (i * 7 + j * 3) % 5));
         workchemr1.XMOBXZ(i, j, k) = static_cast<float>(2e4 * (1 + (i * 5 + j) % 4));

@@ -159,7 +159,7 @@ class SheathPoint : public ChargedBox {
     i3.IBNDI(1) = 2;
     i3.IBNDJ(1) = 2;
     i3.IBNDDIR(1) = 1;
-    workkind1.DEN(3, 2, 2) = 1.0e10;
+    workchemd3.DEN(3, 2, 2) = 1.0e10;
     workcfcharged.TEAVG = 3.0f;
     workkind3.DTSTEP = 1.0e-10;
     workjexr5.TAUAVE = 7.3746314e-08f;
@@ -212,8 +212,8 @@ TEST_F(SheathPoint, FloatingWallSettlesAtTheFloatingPotential) {
     SetUp();
     const double Te = 3.0, M = 39.95, me = 5.485799e-4;  // amu (CODATA)
     workjexi2.IRIE = 1;
-    workkind1.DEN(3, 2, 1) = n;
-    workkind1.DEN(3, 2, 2) = n;
+    workchemd3.DEN(3, 2, 1) = n;
+    workchemd3.DEN(3, 2, 2) = n;
     workkind2.PHI(3, 2) = 200.0;  // far above the drop: the clamp VP - VW stays open
     // Ions and electrons both leave at the Bohm speed (kTe/M)^1/2 into the
     // wall (direction 1: toward the wall is -r).
@@ -302,8 +302,8 @@ TEST_F(SheathPoint, FloatingWallSettlesWithNoNetCurrentAtTheFloatingDrop) {
   const double mu = 1.0e6, D = mu * Te;  // electron mobility (cm^2/V/s) and diffusion (cm^2/s)
   workjexi2.ISHEATH = 1;
   workjexi2.IRIE = 1;
-  workkind1.DEN(3, 2, 1) = n;
-  workkind1.DEN(3, 2, 2) = n;
+  workchemd3.DEN(3, 2, 1) = n;
+  workchemd3.DEN(3, 2, 2) = n;
   workkind2.PHI(3, 2) = VP;
   workkind2.PHI(2, 2) = VP;
   workkind3.DTSTEP = 2.0e-11;

@@ -113,9 +113,9 @@ TEST_F(MaterialTemperature, GasFaceOfALowWallConductsWithTheGasBesideIt) {
   constexpr double kGas = 600.0;
   for (int i = 3; i <= 4; ++i) {
     workkini1.IMATSOLVE(i, 1) = 0;  // plasma, held as the start-up holds it
-    workkind1.TGASN(i, 1) = kGas;
+    workchemd3.TGASN(i, 1) = kGas;
     workcfgas.TSPEC(i, 1, 1) = kGas;
-    workkind1.DEN(i, 1, 1) = 3.2e14;
+    workchemd3.DEN(i, 1, 1) = 3.2e14;
     workjexr1.DENS(i, 1, 1) = 3.2e14f;
   }
   for (int i = 1; i <= 5; ++i) workkind3.TCELLMAT(i, 5) = 300.0;
@@ -201,7 +201,7 @@ TEST_F(TemperatureStep, KeptFieldsSwappedAndRestored) {
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
       for (int k = 1; k <= 4; ++k) {
-        workkind1.DEN(i, j, k) = 1.0e10 / 3.0 * (k + i);
+        workchemd3.DEN(i, j, k) = 1.0e10 / 3.0 * (k + i);
         workfluidcircuit.FLUXR(i, j, k) = 0.1 * k / 7.0;
         workfluidcircuit.FLUXZ(i, j, k) = -0.3 * k / 7.0;
         workkinkept.DENLAST4(i, j, k) = k == 2 ? 3.0e14f : 1.0e10f;
@@ -209,7 +209,7 @@ TEST_F(TemperatureStep, KeptFieldsSwappedAndRestored) {
       vok_electron_temperature.TEFL(i, j) = 2.0 / 3.0;
       workkinkept.TELAVE(i, j) = 5.0;
     }
-  const auto den = workkind1.DEN;
+  const auto den = workchemd3.DEN;
   const auto fr = workfluidcircuit.FLUXR;
   const auto fz = workfluidcircuit.FLUXZ;
   const auto tel = vok_electron_temperature.TEFL;
@@ -218,7 +218,7 @@ TEST_F(TemperatureStep, KeptFieldsSwappedAndRestored) {
     for (int i = 1; i <= 3; ++i) {
       EXPECT_EQ(vok_electron_temperature.TEFL(i, j), tel(i, j));
       for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(workkind1.DEN(i, j, k), den(i, j, k));
+        EXPECT_EQ(workchemd3.DEN(i, j, k), den(i, j, k));
         EXPECT_EQ(workfluidcircuit.FLUXR(i, j, k), fr(i, j, k));
         EXPECT_EQ(workfluidcircuit.FLUXZ(i, j, k), fz(i, j, k));
       }

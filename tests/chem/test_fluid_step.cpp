@@ -71,11 +71,11 @@ class FluidStep : public ::testing::Test {
     workkin1.DRUNIF = workkin1.DZUNIF = 1.0f;
     workjexi2.ITER = 1;
     each_node([](int i, int j) {
-      workkind1.DEN(i, j, 1) = workkind1.DEN(i, j, 2) = 1e10;
-      workkind1.DEN(i, j, 3) = 1e14;
+      workchemd3.DEN(i, j, 1) = workchemd3.DEN(i, j, 2) = 1e10;
+      workchemd3.DEN(i, j, 3) = 1e14;
       workglobal.TEKIN(i, j) = 3.0f;
-      workkind1.COLFREQ_SP(i, j, 1) = 1e9;
-      workkind1.COLFREQ_SP(i, j, 2) = 1e7;
+      workchemd3.COLFREQ_SP(i, j, 1) = 1e9;
+      workchemd3.COLFREQ_SP(i, j, 2) = 1e7;
       workcfgas.TSPEC(i, j, 2) = 300.0;
     });
     workchemr1.REGK(1, 2) = 1000.0f;
@@ -131,7 +131,7 @@ TEST_F(FluidStep, ElectronMobilityDiffusionAndMeshLimit) {
 // that the factor never falls below FACANOM.
 TEST_F(FluidStep, MagnetisedElectrons) {
   const double nu = 1e8;
-  each_node([&](int i, int j) { workkind1.COLFREQ_SP(i, j, 1) = nu; });
+  each_node([&](int i, int j) { workchemd3.COLFREQ_SP(i, j, 1) = nu; });
   workjexi4.IMESHLIMIT = 0;
   const double mu = mobility(kElectronMass, nu);
   const double h = cyclotron(kElectronMass, 10.0) / nu;
@@ -165,7 +165,7 @@ TEST_F(FluidStep, MagnetisedElectrons) {
   EXPECT_EQ(g.DIFXR(1, 2, 1), 0.0f);
   workkini1.IMAXWELL_ON = 0;
 
-  each_node([&](int i, int j) { workkind1.COLFREQ_SP(i, j, 1) = 1e3; });
+  each_node([&](int i, int j) { workchemd3.COLFREQ_SP(i, j, 1) = 1e3; });
   field(0.0f, 1000.0f, 0.0f);
   pvupdate();
   EXPECT_NEAR(workchemr1.TFACR(2, 2, 1) / workjexr4.FACANOM, 1.0, 1e-4);
@@ -176,7 +176,7 @@ TEST_F(FluidStep, MagnetisedElectrons) {
 // the electrons are magnetised.
 TEST_F(FluidStep, MagnetisedIonsUntilTheirMomentumEquations) {
   field(0.0f, 2000.0f, 0.0f);
-  each_node([](int i, int j) { workkind1.COLFREQ_SP(i, j, 2) = 1e5; });
+  each_node([](int i, int j) { workchemd3.COLFREQ_SP(i, j, 2) = 1e5; });
   workjexi4.IMESHLIMIT = 0;
   pvupdate();
   // Within the code's rounded constants (1.67e-24 g per amu).
@@ -202,14 +202,14 @@ TEST_F(FluidStep, AveragedElectronsAndNoElectrons) {
   double sw = 0.0, snu = 0.0, ste = 0.0, sd = 0.0;
   each_node([&](int i, int j) {
     const double n = 1e9 * i, nu = 1e8 * (i + j), te = 1.0 + j;
-    workkind1.DEN(i, j, 1) = n;
-    workkind1.COLFREQ_SP(i, j, 1) = nu;
+    workchemd3.DEN(i, j, 1) = n;
+    workchemd3.COLFREQ_SP(i, j, 1) = nu;
     workglobal.TEKIN(i, j) = static_cast<float>(te);
     sw += n, snu += n * nu, ste += n * te, sd += n * te * mobility(kElectronMass, nu);
   });
   pvupdate();
   const double nubar = snu / sw;
-  EXPECT_NEAR(workkind1.COLFREQ_SP(4, 3, 1) / nubar, 1.0, 1e-6);
+  EXPECT_NEAR(workchemd3.COLFREQ_SP(4, 3, 1) / nubar, 1.0, 1e-6);
   EXPECT_NEAR(workchemr1.TEAVE / (ste / sw), 1.0, 1e-6);
   each_node([&](int i, int j) {
     EXPECT_NEAR(workchemr1.XMOBZ(i, j, 1) / (sd / ste), 1.0, 2e-3);
@@ -218,13 +218,13 @@ TEST_F(FluidStep, AveragedElectronsAndNoElectrons) {
 
   const float teave = workchemr1.TEAVE;
   each_node([&](int i, int j) {
-    workkind1.DEN(i, j, 1) = 0.0;
-    workkind1.COLFREQ_SP(i, j, 1) = 2e9;
+    workchemd3.DEN(i, j, 1) = 0.0;
+    workchemd3.COLFREQ_SP(i, j, 1) = 2e9;
   });
   pvupdate();
   EXPECT_EQ(workchemr1.TEAVE, teave);
   each_node([&](int i, int j) {
-    EXPECT_FLOAT_EQ(workkind1.COLFREQ_SP(i, j, 1), 2e9);
+    EXPECT_FLOAT_EQ(workchemd3.COLFREQ_SP(i, j, 1), 2e9);
     EXPECT_NEAR(workchemr1.XMOBZ(i, j, 1) / (1.7563e15 / 2e9), 1.0, 1e-5);
   });
 }
@@ -232,7 +232,7 @@ TEST_F(FluidStep, AveragedElectronsAndNoElectrons) {
 // Boundary copies: the destination node takes the source node's
 // coefficients, for ions and electrons.
 TEST_F(FluidStep, CoefficientCopies) {
-  workkind1.COLFREQ_SP(3, 2, 1) = 4e9;
+  workchemd3.COLFREQ_SP(3, 2, 1) = 4e9;
   workkini1.NCOPY = 1;
   const int copy[] = {1, 1, 3, 2};
   for (int c = 1; c <= 4; ++c) workkini1.ICOPY(c, 1) = copy[c - 1];
@@ -503,7 +503,7 @@ TEST_F(GasFlow, PrescribedVelocityIsUpwind) {
   workjexi4.IFLOW = 1;
   workjexr5.FLOWFAC = 1.0f;
   each_node([](int i, int j) {
-    workkind1.DEN(i, j, 3) = 1e14 * j;
+    workchemd3.DEN(i, j, 3) = 1e14 * j;
     workjexr6.FLOWV2(i, j) = i <= 2 ? 100.0f : -100.0f;  // up on the left, down on the right
   });
   flow();
@@ -526,8 +526,8 @@ TEST_F(GasFlow, GlobalFeedAndPumpSteadyState) {
   workkin2.FLOWFRAC(3, 1) = 0.5f;
   for (int c = 0; c < 3000; ++c) flow();
   const double s = 1e-2, N = 3.2e15f;
-  EXPECT_NEAR(workkind1.DEN(2, 2, 3) / (N * 0.5 * (1 - s)), 1.0, 1e-6);
-  EXPECT_EQ(workkind1.DEN(2, 2, 2), 1e10);
+  EXPECT_NEAR(workchemd3.DEN(2, 2, 3) / (N * 0.5 * (1 - s)), 1.0, 1e-6);
+  EXPECT_EQ(workchemd3.DEN(2, 2, 2), 1e10);
 }
 
 // Models 3 and 4: the inlet faces add their feed (and carry exactly it from
@@ -543,7 +543,7 @@ TEST_F(GasFlow, InletsAndOutletMassBalance) {
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) workkini1.IFLOWREGR(i, j) = workkini1.IFLOWREGZ(i, j) = 1;
   for (int k = 1; k <= 3; ++k) k2.PUMPFRAC(k) = 1.0f;
-  workkind1.FLOWFACREG(1) = 1.0;
+  workchemd3.FLOWFACREG(1) = 1.0;
   workkind1.REGFLOW(1) = 40.0 * 5e15 * 3.0;  // amu/s fed
   flow();
   const double feed = 5e15f;
@@ -560,9 +560,9 @@ TEST_F(GasFlow, InletsAndOutletMassBalance) {
   EXPECT_EQ(flux_z(2, 1), feed);
 
   workjexi4.IFLOW = 4;
-  workkind1.FLOWFACREG(1) = 0.3;
+  workchemd3.FLOWFACREG(1) = 0.3;
   flow();
-  EXPECT_EQ(workkind1.FLOWFACREG(1), 1.0);
+  EXPECT_EQ(workchemd3.FLOWFACREG(1), 1.0);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class HeavyTransport : public ::testing::Test {
       workchemr1.REGDEN(1, k) = density[s];
       for (int j = 0; j <= workjexi1.IZBINS + 1; ++j)
         for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
-          workkind1.DEN(i, j, k) = density[s];
+          workchemd3.DEN(i, j, k) = density[s];
           workcfgas.TSPEC(i, j, k) = 300.0;
         }
     }
@@ -249,7 +249,7 @@ TEST_F(HeavyTransport, NodeCoefficients) {
   species({{"AR^", 1, 39.95f}, {"AR", 0, 39.95f}, {"E", -1, 5.45e-4f}}, {1e10f, 3.22e15f, 1e10f});
   for (int j = 0; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) workkind3.TCELLMAT(i, j) = 320.0;
-  workkind1.DEN(2, 1, 2) = 0.0;  // a node without gas keeps a floor of 250 K
+  workchemd3.DEN(2, 1, 2) = 0.0;  // a node without gas keeps a floor of 250 K
   ASSERT_EQ(test::run_step(coeffs).status, 0);
   const auto& g = workchemr1;
   // Region density: the volume average (one node of six lacks the gas).
@@ -262,21 +262,21 @@ TEST_F(HeavyTransport, NodeCoefficients) {
   EXPECT_EQ(workchemr1.XMOBZN(3, 2, 1), g.XMOBZ(3, 2, 1));
   // nu = e / (m K) (the code's rounded e and atomic mass unit: within 1 %).
   const double nu = kCharge / (39.95 * kAmu * 1e-3 * K * 1e-4);
-  EXPECT_NEAR(workkind1.COLFREQ_SP(1, 1, 1), nu, 1e-2 * nu);
+  EXPECT_NEAR(workchemd3.COLFREQ_SP(1, 1, 1), nu, 1e-2 * nu);
   // Neutral: the rigid-sphere Chapman-Enskog coefficient, unless the
   // free-flight limit is smaller, and the collision frequency k T / (m D).
   const double dhs = hard_sphere_diffusion(3.542, N + 1.0 / 6.0, 300.0, 39.95 / 2.0);
   const double limit = 2.0 * 7250.0 * std::sqrt(300.0 / 39.95);
   const double D = std::min(dhs, limit);
   EXPECT_NEAR(g.DIFR(2, 2, 2), D, 3e-3 * D);
-  EXPECT_NEAR(workkind1.COLFREQ_SP(2, 2, 2), kBoltzmann * 300.0 / (D * 39.95 * kAmu), 1e-2 * 300.0 * kBoltzmann / (D * 39.95 * kAmu));
+  EXPECT_NEAR(workchemd3.COLFREQ_SP(2, 2, 2), kBoltzmann * 300.0 / (D * 39.95 * kAmu), 1e-2 * 300.0 * kBoltzmann / (D * 39.95 * kAmu));
   // Edges.
   EXPECT_EQ(g.DIFR(0, 2, 1), g.DIFR(1, 2, 1));
   EXPECT_EQ(g.XMOBZ(2, 0, 1), g.XMOBZ(2, 1, 1));
   // Gas temperature.
-  EXPECT_DOUBLE_EQ(workkind1.TGASN(1, 1), 300.0);
-  EXPECT_DOUBLE_EQ(workkind1.TGASN(2, 1), 250.0);
-  EXPECT_DOUBLE_EQ(workkind1.TGASN(4, 3), 320.0) << "solid rim: the material temperature";
+  EXPECT_DOUBLE_EQ(workchemd3.TGASN(1, 1), 300.0);
+  EXPECT_DOUBLE_EQ(workchemd3.TGASN(2, 1), 250.0);
+  EXPECT_DOUBLE_EQ(workchemd3.TGASN(4, 3), 320.0) << "solid rim: the material temperature";
   // The electrons are not touched.
   EXPECT_EQ(g.XMOBR(1, 1, 3), 0.0f);
 }
@@ -334,7 +334,7 @@ TEST_F(HeavyTransport, Pressures) {
   species({{"AR", 0, 39.95f}, {"AR^", 1, 39.95f}, {"E", -1, 5.45e-4f}}, {3.218e16f, 1e11f, 1e11f});
   workcfgas.TSPEC(1, 1, 3) = 0.0;  // no temperature: no pressure, still density
   ASSERT_EQ(test::run_step([] { compute_pressure(1); }).status, 0);
-  const auto& d1 = workkind1;
+  const auto& d1 = workchemd3;
   EXPECT_DOUBLE_EQ(workkinpres.PSPEC(2, 2, 1), static_cast<double>(3.218e16f) * 300.0);  // 1 torr of argon at 300 K
   EXPECT_NEAR(workkinpres.PSPEC(2, 2, 1) / 9.654e18, 1.0, 1e-3);
   EXPECT_DOUBLE_EQ(workkinpres.DENTOT(1, 1), static_cast<double>(3.218e16f) + 2.0 * static_cast<double>(1e11f));
@@ -350,7 +350,7 @@ TEST_F(HeavyTransport, Pressures) {
   workjexi3.IPATHLOCS(1, 3) = 1;
   workjexi3.IPFLUX(1, 1, 1, 3) = 2;
   workjexi3.IPFLUX(1, 2, 1, 3) = 0;
-  workkind1.DEN(2, 0, 2) = 7.0;
+  workchemd3.DEN(2, 0, 2) = 7.0;
   ASSERT_EQ(test::run_step([] { compute_pressure(2); }).status, 0);
   EXPECT_DOUBLE_EQ(d1.DEN(2, 0, 1), static_cast<double>(3.218e16f)) << "mode 2: no outlet";
   ASSERT_EQ(test::run_step([] { compute_pressure(1); }).status, 0);
@@ -361,14 +361,14 @@ TEST_F(HeavyTransport, Pressures) {
   EXPECT_EQ(d1.DEN(2, 0, 2), 7.0) << "ions keep their density at an outlet";
 
   // A source node without gas gives the outlet no neutrals, not NaN.
-  for (int k = 1; k <= 3; ++k) workkind1.DEN(2, 1, k) = 0.0;
+  for (int k = 1; k <= 3; ++k) workchemd3.DEN(2, 1, k) = 0.0;
   ASSERT_EQ(test::run_step([] { compute_pressure(1); }).status, 0);
   EXPECT_EQ(d1.DEN(2, 0, 1), 0.0);
 }
 
 TEST_F(HeavyTransport, GlobalMoleFractions) {
   species({{"AR", 0, 39.95f}, {"HE", 0, 4.0f}, {"E", -1, 5.45e-4f}}, {3e15f, 1e15f, 0.0f});
-  workkind1.DEN(1, 1, 1) = 9e15;  // not uniform: a volume average
+  workchemd3.DEN(1, 1, 1) = 9e15;  // not uniform: a volume average
   workjexd2.XMOLEF_MOMCOL = 0.1;
   calc_xmolef(1);
   const auto& x = workkind3.XMOLFR;
@@ -448,11 +448,11 @@ TEST_F(HeavyTransport, Conductivity) {
   const double nu = 2.0e8;
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= 3; ++i) {
-      workkind1.COLFREQ_SP(i, j, 3) = nu;
-      workkind1.COLFREQ_SP(i, j, 1) = 1e6;
+      workchemd3.COLFREQ_SP(i, j, 3) = nu;
+      workchemd3.COLFREQ_SP(i, j, 1) = 1e6;
     }
   workchemr1.REGK(1, 1) = 1.2772e4f;
-  workkind1.DEN(3, 2, 3) = 4e11;  // the mean electron density is a volume average
+  workchemd3.DEN(3, 2, 3) = 4e11;  // the mean electron density is a volume average
   ASSERT_EQ(test::run_step(conductivity).status, 0);
   // Electron mobility e / (m nu) (CODATA e/m = 1.75882e11 C/kg).
   const double mue = 1.75882001e11 / nu * 1e4;
@@ -479,7 +479,7 @@ TEST_F(HeavyTransport, Conductivity) {
     for (int i = 1; i <= 3; ++i) workglobal.TEKIN(i, j) = 3.0f;
   ASSERT_EQ(test::run_step(conductivity).status, 0);
   EXPECT_NEAR(workglobal.TEKIN(2, 1), 3.0f, 1e-5f);
-  EXPECT_DOUBLE_EQ(workkind1.COLFREQ_SP(2, 1, 3), 1e9);
+  EXPECT_DOUBLE_EQ(workchemd3.COLFREQ_SP(2, 1, 3), 1e9);
 }
 
 }  // namespace

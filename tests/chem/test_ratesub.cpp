@@ -77,12 +77,12 @@ class Ratesub : public ::testing::Test {
     }
     for (int j = 1; j <= workjexi1.IZBINS; ++j)
       for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-        workkind1.TGASN(i, j) = TGAS;
+        workchemd3.TGASN(i, j) = TGAS;
         vok_electron_temperature.TEFL(i, j) = TE;
         workglobal.TEKIN(i, j) = static_cast<float>(TE);
         workcfcharged.NUF(i, j) = 1.0e7f;
         for (int k = 1; k <= workjexi4.ISNUM; ++k)
-          workkind1.DEN(i, j, k) = workjexi1.IPLASMA(i, j) * 1.0e10 * (1.0 + 0.37 * k + 0.11 * i * j);
+          workchemd3.DEN(i, j, k) = workjexi1.IPLASMA(i, j) * 1.0e10 * (1.0 + 0.37 * k + 0.11 * i * j);
         for (int r = 1; r <= workjexi2.IRNUM; ++r) vok_electron_rates.RATEE(i, j, r) = 1.0e3f * static_cast<float>(r + i);
       }
   }
@@ -224,7 +224,7 @@ TEST_F(Ratesub, ElectronImpactRateCarriesTheMonteCarloHarmonics) {
       EXPECT_EQ(with(i, j, other), plain(i, j, other));
       if (workjexi1.IPLASMA(i, j) == 0) continue;
       ++active;
-      const double ne = workkind1.DEN(i, j, e);
+      const double ne = workchemd3.DEN(i, j, e);
       const double targets = plain(i, j, r) / static_cast<double>(vok_electron_rates.RATEE(i, j, r)) * (ne + 1.0) / ne;
       const auto a = vok_cell_results.HARMSRC(i, j, 1, 1);
       const double harmonic = 2.0 * std::abs(std::complex<double>(a.real(), a.imag())) *
@@ -331,12 +331,12 @@ TEST_F(Ratesub, ElectronCollisionFrequencyAndMobility) {
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
       workglobal.TEKIN(i, j) = 3.0f;
       workcfcharged.NUF(i, j) = 5.0e7f;
-      workkind1.DEN(i, j, 1) = 1.0e11;
-      workkind1.DEN(i, j, 2) = 1.0e11;
+      workchemd3.DEN(i, j, 1) = 1.0e11;
+      workchemd3.DEN(i, j, 2) = 1.0e11;
     }
   ratesub();
   const double nu_ei = workkinrates.COLEI(2, 2);
-  EXPECT_NEAR(workkind1.COLFREQ_SP(2, 2, 1), 5.0e7 + nu_ei, 1.0);
+  EXPECT_NEAR(workchemd3.COLFREQ_SP(2, 2, 1), 5.0e7 + nu_ei, 1.0);
   const double mobility = kCharge / (kElectronMass * (5.0e7 + nu_ei)) * 1e4;
   EXPECT_NEAR(workchemr1.XMOBZ(2, 2, 1), mobility, 0.002 * mobility);
   EXPECT_EQ(workchemr1.XMOBR(2, 2, 1), workchemr1.XMOBZ(2, 2, 1));
@@ -384,16 +384,16 @@ TEST_F(Ratesub, ThirdBodyAndGasHeating) {
   workjexr2.HEATE(1) = 5.0f;  // eV per event
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) {
-      workkind1.TGASN(i, j) = 300.0;
-      workkind1.DEN(i, j, 1) = 1.0e9;
-      workkind1.DEN(i, j, 2) = 1.0e14;
-      workkind1.DEN(i, j, 3) = 1.0e15;
+      workchemd3.TGASN(i, j) = 300.0;
+      workchemd3.DEN(i, j, 1) = 1.0e9;
+      workchemd3.DEN(i, j, 2) = 1.0e14;
+      workchemd3.DEN(i, j, 3) = 1.0e15;
     }
   clear_sources();
   ratesub();
   const double rate = 1.0e-33 * 1.0e14 * 1.0e14 * 1.1e15;
   EXPECT_NEAR(workkinrates.RATE(1, 1, 1), rate, 1e-12 * rate);
-  EXPECT_EQ(workkind1.DEN(1, 1, 4), 0.0);
+  EXPECT_EQ(workchemd3.DEN(1, 1, 4), 0.0);
   EXPECT_NEAR(workkinrates.SRC(1, 1, 2), -2.0 * rate, 1e-12 * rate);
   EXPECT_NEAR(workkinrates.SRC(1, 1, 3), rate, 1e-12 * rate);
   EXPECT_EQ(workkinrates.SRC(1, 1, 4), 0.0);
@@ -411,11 +411,11 @@ double plain_own_rate(int r, int i, int j) {
   const int form = workkini1.IRTYPE(r);
   const double te = form == -1 ? vok_electron_temperature.TEFL(i, j) : 0.0;
   double rate = rate_coefficient(form, workjexd1.RATEA(r), workjexd1.RATEB(r), workjexd1.RATEC(r),
-                                 workkind1.TGASN(i, j), te) *
+                                 workchemd3.TGASN(i, j), te) *
                 static_cast<double>(workjexi1.IPLASMA(i, j));
   for (int s = 1; s <= std::min(workjexi1.NRXREAC(r), 5); ++s) {
     const int sp = workjexi1.IRXSPEC(s, r);
-    if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workkind1.DEN(i, j, sp);
+    if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workchemd3.DEN(i, j, sp);
   }
   return rate;
 }
@@ -451,11 +451,11 @@ TEST_F(Ratesub, KeptGasTemperatureRatesFollowTheirInputs) {
   const double before = workkinrates.RATE(2, 3, r0);
   ASSERT_GT(before, 0.0) << "node (2, 3) is a plasma node";
   check("same state again");
-  workkind1.TGASN(2, 3) = 600.0;
+  workchemd3.TGASN(2, 3) = 600.0;
   check("one node warmer");
   EXPECT_NE(workkinrates.RATE(2, 3, r0), before);
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
-    for (int i = 1; i <= workjexi1.IRBINS; ++i) workkind1.TGASN(i, j) = 300.0 + 10.0 * i + j;
+    for (int i = 1; i <= workjexi1.IRBINS; ++i) workchemd3.TGASN(i, j) = 300.0 + 10.0 * i + j;
   check("every node moved");
   workjexd1.RATEB(r0) = -1.5;
   check("a temperature exponent changed");
@@ -484,10 +484,10 @@ TEST_F(Ratesub, ElectronImpactRatesAreThePlainProducts) {
         for (int i = 1; i <= workjexi1.IRBINS; ++i) {
           if (listed && workjexi1.IPLASMA(i, j) != 1) continue;
           const double plasma = workjexi1.IPLASMA(i, j);
-          double rate = static_cast<double>(vok_electron_rates.RATEE(i, j, r)) / (workkind1.DEN(i, j, e) + 1.0) * plasma;
+          double rate = static_cast<double>(vok_electron_rates.RATEE(i, j, r)) / (workchemd3.DEN(i, j, e) + 1.0) * plasma;
           for (int s = 1; s <= std::min(workjexi1.NRXREAC(r), 5); ++s) {
             const int sp = workjexi1.IRXSPEC(s, r);
-            if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workkind1.DEN(i, j, sp) * plasma;
+            if (sp >= 1 && sp <= workjexi4.ISNUM) rate *= workchemd3.DEN(i, j, sp) * plasma;
           }
           EXPECT_EQ(workkinrates.RATE(i, j, r), rate) << "reaction " << r << " node " << i << "," << j;
           ++checked;

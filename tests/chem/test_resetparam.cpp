@@ -43,13 +43,13 @@ class Resetparam : public ::testing::Test {
     workjexi4.IVOK = -1;
     for (int j = 1; j <= 2; ++j)
       for (int i = 1; i <= 3; ++i) {
-        workkind1.TGASN(i, j) = 300.0;
+        workchemd3.TGASN(i, j) = 300.0;
         vok_electron_temperature.TEFL(i, j) = 2.5;
         workglobal.DENAVE(i, j, 1) = 7.0;
         workglobal.FLUXRAVE(i, j, 1) = 8.0;
         workkind1.RATEAVE(i, j, 1) = 9.0;
         for (int k = 1; k <= workjexi4.ISNUM; ++k) {
-          workkind1.DEN(i, j, k) = 1.0e10 * (1.0 + 0.3 * k + 0.1 * i + 0.2 * j);
+          workchemd3.DEN(i, j, k) = 1.0e10 * (1.0 + 0.3 * k + 0.1 * i + 0.2 * j);
           workfluidcircuit.FLUXR(i, j, k) = 1.0e14 * k;
           workfluidcircuit.FLUXZ(i, j, k) = -2.0e14 * k;
         }
@@ -69,7 +69,7 @@ TEST_F(Resetparam, InstantaneousKeptFieldsAndSources) {
   const double rate_before = workkinrates.RATE(2, 2, 1);
   resetparam();
   const auto& kept = workkinkept;
-  EXPECT_EQ(kept.DENLAST4(2, 1, 3), static_cast<float>(workkind1.DEN(2, 1, 3)));
+  EXPECT_EQ(kept.DENLAST4(2, 1, 3), static_cast<float>(workchemd3.DEN(2, 1, 3)));
   EXPECT_EQ(kept.FLUXRAVE(3, 2, 4), 4.0e14);
   EXPECT_EQ(kept.FLUXZAVE(3, 2, 4), -8.0e14);
   EXPECT_EQ(kept.TELAVE(1, 1), 2.5);

@@ -100,7 +100,7 @@ class IvokBox : public ::testing::Test {
         workjexi1.IPLASMA(I, J) = I >= 2 && I <= NR - 1 && J >= 2 && J <= NZ - 1 ? 1 : 0;
         workjexi1.IREGION(I, J) = 1;
         workjexr2.VOLC(I, J) = static_cast<float>(DEL * DEL);
-        workkind1.TGASN(I, J) = 300.0;
+        workchemd3.TGASN(I, J) = 300.0;
         for (int s = 1; s <= 3; ++s) workcfgas.TSPEC(I, J, s) = 300.0;
       }
     Workiivok1& o1 = workiivok1;

@@ -127,7 +127,7 @@ TEST_P(ElectronegativeRun, CoarseRunKeepsTheChargedBalances) {
   EXPECT_DOUBLE_EQ(requested, 300.0);
   EXPECT_NEAR(collisional, requested, 0.01 * requested);
 
-  const Workkind1& k1 = workkind1;
+  const Workchemd3& k1 = workchemd3;
   const int e = workservicesi1.IESPEC;
   const int neg = species_number(deck.negative_ion);
   ASSERT_GT(neg, 0);

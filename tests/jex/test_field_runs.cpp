@@ -86,8 +86,8 @@ TEST(MagnetisedRun, SolenoidFieldMagnetisesTheElectrons) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)
       if (workjexi1.IPLASMA(i, j) == 1) {
-        numin = std::min(numin, workkind1.COLFREQ_SP(i, j, e));
-        numax = std::max(numax, workkind1.COLFREQ_SP(i, j, e));
+        numin = std::min(numin, workchemd3.COLFREQ_SP(i, j, e));
+        numax = std::max(numax, workchemd3.COLFREQ_SP(i, j, e));
       }
   ASSERT_GT(numin, 0.0);
   int checked = 0;

@@ -174,7 +174,7 @@ TEST(ExampleRun, ConvergedArgonPlasmaKeepsItsBalances) {
   EXPECT_NEAR(ions_balance.lost, ions_balance.produced, 0.02 * ions_balance.produced)
       << "ions produced " << ions_balance.produced << " /s, lost " << ions_balance.lost << " /s";
   const Workjexi1& i1 = workjexi1;
-  const Workkind1& k1 = workkind1;
+  const Workchemd3& k1 = workchemd3;
   int ion = 0;
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
     if (i1.ICHARGE(k) == 1) ion = k;
@@ -387,7 +387,7 @@ TEST(ExampleRun, ElectronMomentumKeepsTheShortRunQuasiNeutral) {
   EXPECT_NE(std::find(trace.calls().begin(), trace.calls().end(), "emom_es_sparse"), trace.calls().end());
 
   const Workjexi1& i1 = workjexi1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const int e = workservicesi1.IESPEC;
   int ion = 0;
   for (int k = 1; k <= workjexi4.ISNUM; ++k)
@@ -457,7 +457,7 @@ TEST(ExampleRun, ElectronMomentumSwitchedOnByTheRestartFileIsSetUp) {
   EXPECT_TRUE(continued.momentum_solved);
   EXPECT_EQ(continued.report.find("Solver did not converge"), std::string::npos);
   const Workjexi1& i1 = workjexi1;
-  const auto& n = workkind1.DEN;
+  const auto& n = workchemd3.DEN;
   const int e = workservicesi1.IESPEC;
   double ne_max = 0.0;
   for (int j = 1; j <= i1.IZBINS; ++j)

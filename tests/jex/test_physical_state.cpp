@@ -14,6 +14,7 @@
 #include "jex/physical_state.h"
 #include "potential_arrays.h"
 #include "run_fixture.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -102,10 +103,10 @@ TEST(PhysicalState, FaultsNameTheQuantityAndThePlace) {
     double set;
     const char* says;
   } cases[] = {
-      {"dense", &workkind1.DEN(i, j, 2), 101.0 * gas, "the density of AR* is 3.2502E+16 cm^-3 at node (3, 4) (r = 1.000 cm, "
+      {"dense", &workchemd3.DEN(i, j, 2), 101.0 * gas, "the density of AR* is 3.2502E+16 cm^-3 at node (3, 4) (r = 1.000 cm, "
                                                       "z = 1.500 cm), plasma region 1, more than 100 times the gas "
                                                       "density 3.2180E+14 cm^-3 of PRES and TGAS"},
-      {"density not finite", &workkind1.DEN(i, j, 4), nan, "the density of E is NaN at node (3, 4)"},
+      {"density not finite", &workchemd3.DEN(i, j, 4), nan, "the density of E is NaN at node (3, 4)"},
       {"hot", &vok_electron_temperature.TEFL(i, j), 2.05 * top, "the electron temperature is 2.0436E+01 eV at node (3, 4) (r = 1.000 cm, "
                                                  "z = 1.500 cm), plasma region 1, more than 2.0 times the highest "
                                                  "temperature of the rate tables, 9.9686E+00 eV"},
@@ -123,7 +124,7 @@ TEST(PhysicalState, FaultsNameTheQuantityAndThePlace) {
   }
   // Within the bounds: the density just below them, the temperature at the
   // tables' top and twice it.
-  workkind1.DEN(i, j, 2) = 99.0 * gas;
+  workchemd3.DEN(i, j, 2) = 99.0 * gas;
   vok_electron_temperature.TEFL(i, j) = 2.0 * top;
   EXPECT_EQ(physical_state_fault(), std::nullopt);
   // A temperature beyond the tables where the electrons are all but gone (a
@@ -132,11 +133,11 @@ TEST(PhysicalState, FaultsNameTheQuantityAndThePlace) {
   double peak = 0.0;
   for (int b = 1; b <= workjexi1.IZBINS; ++b)
     for (int a = 1; a <= workjexi1.IRBINS; ++a)
-      if (workjexi1.IPLASMA(a, b) == 1) peak = std::max(peak, workkind1.DEN(a, b, 4));
+      if (workjexi1.IPLASMA(a, b) == 1) peak = std::max(peak, workchemd3.DEN(a, b, 4));
   vok_electron_temperature.TEFL(i, j) = 2.05 * top;
-  workkind1.DEN(i, j, 4) = 1.0e-4 * peak;
+  workchemd3.DEN(i, j, 4) = 1.0e-4 * peak;
   EXPECT_EQ(physical_state_fault(), std::nullopt);
-  workkind1.DEN(i, j, 4) = 1.0e-2 * peak;
+  workchemd3.DEN(i, j, 4) = 1.0e-2 * peak;
   EXPECT_TRUE(physical_state_fault().has_value());
 }
 

@@ -111,7 +111,7 @@ class Restart : public ::testing::Test {
     fill(vok_store, seed + 44);
     fill(workkinkept, seed + 1);
     fill(workfluidcircuit, seed + 2);
-    fill(workkind1.DEN, seed + 3);
+    fill(workchemd3.DEN, seed + 3);
     fill(workkind2.PHI, seed + 4);
     fill(vok_electron_temperature.TEFL, seed + 5);
     fill(workcfgas.TSPEC, seed + 281);
@@ -156,8 +156,8 @@ class Restart : public ::testing::Test {
     fill(workcsd2.VDCMETAL, seed + 98);
     fill(workchemr1.REGK, seed + 30);
     fill(workchemr1.REGD, seed + 31);
-    fill(workkind1.COLFREQ_SP, seed + 32);
-    fill(workkind1.TGASN, seed + 33);
+    fill(workchemd3.COLFREQ_SP, seed + 32);
+    fill(workchemd3.TGASN, seed + 33);
     fill(workpotential.RHO, seed + 34);
     fill(workpotential.EFR, seed + 35);
     fill(workpotential.EFZ, seed + 36);
@@ -183,7 +183,7 @@ class Restart : public ::testing::Test {
     fill(workkind3.TCELLMAT, seed + 52);
     fill(worktarselr5.SRCMIN, seed + 53);
     fill(vok_electron_rates.ELHEAT, seed + 320);
-    fill(workkind1.DENPREV, seed + 55);
+    fill(workchemd3.DENPREV, seed + 55);
     fill(workglobal.DENAVE, seed + 56);
     fill(workglobal.FLUXRH, seed + 57);
     fill(workglobal.FLUXZH, seed + 58);
@@ -192,7 +192,7 @@ class Restart : public ::testing::Test {
     fill(workchemr1.CFMOM, seed + 61);
     fill(workjexr6.STICK, seed + 62);
     fill(workjexr6.FRACRET, seed + 63);
-    fill(workkind1.FLOWFACREG, seed + 64);
+    fill(workchemd3.FLOWFACREG, seed + 64);
     fill(workjexr2.TGAS_SAVED, seed + 65);
     fill(workjexr2.PRES_SAVED, seed + 66);
     fill(workjexr2.TGAS, seed + 67);
@@ -280,7 +280,7 @@ TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
     SetUp();
     run.set();
     fill_state(0x1000);
-    const auto den = workkind1.DEN;
+    const auto den = workchemd3.DEN;
     const auto phi = workkind2.PHI;
     const auto tspec = workcfgas.TSPEC;
     const auto tcoll = vok_store.TCOLL;
@@ -303,9 +303,9 @@ TEST_F(Restart, WrittenReadAndWrittenAgainIsTheSameFileAndTheSameState) {
     // Densities: every cell of every species, nothing beyond the mesh.
     for (int s = 1; s <= 3; ++s)
       for (int j = 1; j <= 5; ++j)
-        for (int i = 1; i <= 6; ++i) ASSERT_EQ(workkind1.DEN(i, j, s), den(i, j, s)) << i << " " << j << " " << s;
-    EXPECT_NE(std::memcmp(&workkind1.DEN(7, 1, 1), &den(7, 1, 1), 8), 0);
-    EXPECT_NE(std::memcmp(&workkind1.DEN(1, 1, 4), &den(1, 1, 4), 8), 0);
+        for (int i = 1; i <= 6; ++i) ASSERT_EQ(workchemd3.DEN(i, j, s), den(i, j, s)) << i << " " << j << " " << s;
+    EXPECT_NE(std::memcmp(&workchemd3.DEN(7, 1, 1), &den(7, 1, 1), 8), 0);
+    EXPECT_NE(std::memcmp(&workchemd3.DEN(1, 1, 4), &den(1, 1, 4), 8), 0);
     // Potential over the whole node range IZMIN..IZMAX, columns 1..IRMAX.
     EXPECT_EQ(std::memcmp(&workkind2.PHI(1, -1), &phi(1, -1), 8 * 7), 0);
     EXPECT_EQ(std::memcmp(&workkind2.PHI(1, 8), &phi(1, 8), 8 * 7), 0);
@@ -382,7 +382,7 @@ TEST_F(Restart, EveryRecordComesFromTheStateAndGoesBackIntoAFreshOne) {
 TEST_F(Restart, FileOfTheEarlierLayoutReadsWithoutItsZeroRecords) {
   fill_state(0x6000);
   const auto rho = workpotential.RHO;
-  const auto den = workkind1.DEN;
+  const auto den = workchemd3.DEN;
   write_read_restart(1);
   auto records = records_of("jex1.res");
   close_all_units();
@@ -422,7 +422,7 @@ TEST_F(Restart, FileOfTheEarlierLayoutReadsWithoutItsZeroRecords) {
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)
     for (int i = i2.IRMIN; i <= i2.IRMAX; ++i) ASSERT_EQ(workkind3.TCELLMAT(i, j), tmat(i, j)) << i << " " << j;
   EXPECT_EQ(std::memcmp(&workchemr1.CFMOM, &fric, sizeof fric), 0);
-  EXPECT_EQ(workkind1.DEN(6, 5, 3), den(6, 5, 3)) << "the records it did carry are read";
+  EXPECT_EQ(workchemd3.DEN(6, 5, 3), den(6, 5, 3)) << "the records it did carry are read";
   close_all_units();
   EXPECT_NE(test::read_file("jex.out").find("was written by an earlier build"), std::string::npos);
 }

@@ -15,6 +15,7 @@
 #include "potential_arrays.h"
 #include "test_support.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -77,7 +78,7 @@ TEST(SheathWiring, FloatingDropOfEveryWallReachesTheFaceFieldsOfThePotentialSolv
     for (int i = 0; i <= workjexi1.IRBINS + 1; ++i) {
       const bool plasma = i >= 1 && j >= 1 && i <= workjexi1.IRBINS && j <= workjexi1.IZBINS &&
                           workjexi3.IMESH(i, j) == 0;
-      for (int k = 1; k <= 2; ++k) workkind1.DEN(i, j, k) = plasma ? n : 0.0;
+      for (int k = 1; k <= 2; ++k) workchemd3.DEN(i, j, k) = plasma ? n : 0.0;
       workkind2.PHI(i, j) = plasma ? Vp : 0.0;  // grounded walls well below the plasma
     }
   for (const WallEdge& e : edges)

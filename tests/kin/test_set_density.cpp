@@ -53,7 +53,7 @@ class Density : public ::testing::Test {
   static bool finite_everywhere(int species) {
     for (int j = 0; j <= IMESHZDIM + 1; ++j)
       for (int i = 0; i <= IMESHRDIM + 1; ++i)
-        if (!std::isfinite(workkind1.DEN(i, j, species))) return false;
+        if (!std::isfinite(workchemd3.DEN(i, j, species))) return false;
     return true;
   }
   test::ScratchDir dir_;
@@ -64,7 +64,7 @@ const std::vector<std::string> kBox{"MMMMMMM", "......M", "......M", "......M", 
 TEST_F(Density, ChargeIsSharedBySignAndMoleFraction) {
   zone(kBox, {{"AR", 0, 0.999}, {"AR^", 1, 6.0e-4}, {"HE^", 1, 2.0e-4}, {"E", -1, 8.0e-4}, {"CL", 0, 1.0e-11}});
   ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
-  const auto& D = workkind1.DEN;
+  const auto& D = workchemd3.DEN;
   for (int j = 2; j <= 5; ++j)
     for (int i = 1; i <= 6; ++i) {
       SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
@@ -88,8 +88,8 @@ TEST_F(Density, AbsentSignGivesZeroDensities) {
   zone(kBox, {{"AR", 0, 1.0}, {"AR^", 1, 0.0}, {"E", -1, 1.0e-6}});
   ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
   EXPECT_TRUE(finite_everywhere(2));
-  EXPECT_EQ(workkind1.DEN(3, 3, 2), 0.0);
-  EXPECT_GT(workkind1.DEN(3, 3, 3), 0.0);
+  EXPECT_EQ(workchemd3.DEN(3, 3, 2), 0.0);
+  EXPECT_GT(workchemd3.DEN(3, 3, 3), 0.0);
 }
 
 // No plasma in the first column: the lobe has no default axial fall length,
@@ -110,7 +110,7 @@ TEST_F(Density, NoPlasmaInTheFirstColumn) {
   r = test::run_step([] { set_density(workjexr1.DENS); });
   ASSERT_EQ(r.status, 0) << r.report;
   EXPECT_TRUE(finite_everywhere(2));
-  EXPECT_GT(workkind1.DEN(4, 3, 2), 0.0);
+  EXPECT_GT(workchemd3.DEN(4, 3, 2), 0.0);
 }
 
 TEST_F(Density, NegativeIonsPairWithTheirNeutralParents) {
@@ -161,12 +161,12 @@ TEST_F(Density, ReactionFlags) {
 TEST_F(Density, NeutralOnlyStart) {
   zone(kBox, {{"AR", 0, 1.0}, {"AR^", 1, 1.0e-6}, {"E", -1, 1.0e-6}});
   ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
-  const double charged = workkind1.DEN(3, 3, 2);
+  const double charged = workchemd3.DEN(3, 3, 2);
   zone(kBox, {{"AR", 0, 1.0}, {"AR^", 1, 1.0e-6}, {"E", -1, 1.0e-6}});
   workjexi2.INOPLASMA = 1;
   ASSERT_EQ(test::run_step([] { set_density(workjexr1.DENS); }).status, 0);
-  EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 2), charged * 1.0e-10);
-  EXPECT_DOUBLE_EQ(workkind1.DEN(3, 3, 1), static_cast<double>(1.0e15f));
+  EXPECT_DOUBLE_EQ(workchemd3.DEN(3, 3, 2), charged * 1.0e-10);
+  EXPECT_DOUBLE_EQ(workchemd3.DEN(3, 3, 1), static_cast<double>(1.0e15f));
 }
 
 }  // namespace

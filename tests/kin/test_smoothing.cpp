@@ -163,7 +163,7 @@ TEST_F(Smoothing, FluidCollisionFrequencyIsTheElectronModules) {
     for (int j = 1; j <= 4; ++j)
       for (int i = 1; i <= 5; ++i) {
         workjexr2.VOLC(i, j) = 2.0f;
-        workkind1.DEN(i, j, 1) = i == 2 ? 1.0e10 : 3.0e10;
+        workchemd3.DEN(i, j, 1) = i == 2 ? 1.0e10 : 3.0e10;
         if (workjexi1.IPLASMA(i, j)) vok_electron_temperature.TEFL(i, j) = i == 2 ? 2.0 : 5.0;
       }
     tecolfhv(workjexr1.DENS);
@@ -180,15 +180,15 @@ TEST_F(Smoothing, PhotonSpeciesTakeThePhotonBeamDensities) {
   workjexi1.IHVSPEC(2) = 1;
   workjexi2.IHVBEAM = 3;
   workjexr1.DENS(2, 2, 2) = 7.0f;
-  workkind1.DEN(2, 2, 2) = 1.0;
-  workkind1.DEN(2, 2, 1) = 5.0;
+  workchemd3.DEN(2, 2, 2) = 1.0;
+  workchemd3.DEN(2, 2, 1) = 5.0;
   workjexi2.ITER = 3;
   tecolfhv(workjexr1.DENS);
-  EXPECT_EQ(workkind1.DEN(2, 2, 2), 7.0);
-  EXPECT_EQ(workkind1.DEN(2, 2, 1), 5.0) << "not a photon species";
+  EXPECT_EQ(workchemd3.DEN(2, 2, 2), 7.0);
+  EXPECT_EQ(workchemd3.DEN(2, 2, 1), 5.0) << "not a photon species";
   workjexi2.ITER = 2;
   tecolfhv(workjexr1.DENS);
-  EXPECT_EQ(workkind1.DEN(2, 2, 2), 0.0);
+  EXPECT_EQ(workchemd3.DEN(2, 2, 2), 0.0);
   EXPECT_EQ(workjexr1.DENS(2, 2, 2), 0.0f);
 }
 
@@ -199,20 +199,20 @@ TEST_F(Smoothing, DensitySmoothingKeepsTheInventory) {
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i) {
       workjexr2.VOLC(i, j) = 0.1f * static_cast<float>(i);  // unequal volumes, as in a cylinder
-      workkind1.DEN(i, j, 1) = i1.IPLASMA(i, j) * (1.0e9 + 1.0e10 * (i == 2 && j == 3));
+      workchemd3.DEN(i, j, 1) = i1.IPLASMA(i, j) * (1.0e9 + 1.0e10 * (i == 2 && j == 3));
     }
   const auto inventory = [&] {
     double n = 0.0;
     for (int j = 1; j <= i1.IZBINS; ++j)
       for (int i = 1; i <= i1.IRBINS; ++i)
-        n += i1.IPLASMA(i, j) * workkind1.DEN(i, j, 1) * static_cast<double>(workjexr2.VOLC(i, j));
+        n += i1.IPLASMA(i, j) * workchemd3.DEN(i, j, 1) * static_cast<double>(workjexr2.VOLC(i, j));
     return n;
   };
   const double before = inventory();
   smoothkin(1);
   EXPECT_NEAR(inventory() / before, 1.0, 1e-12);
-  EXPECT_LT(workkind1.DEN(2, 3, 1), 1.0e10) << "the peak spreads";
-  EXPECT_GT(workkind1.DEN(5, 2, 1), 1.0e9);
+  EXPECT_LT(workchemd3.DEN(2, 3, 1), 1.0e10) << "the peak spreads";
+  EXPECT_GT(workchemd3.DEN(5, 2, 1), 1.0e9);
 }
 
 }  // namespace

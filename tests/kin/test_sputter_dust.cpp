@@ -9,6 +9,7 @@
 
 #include "kin/kinetics_setup.h"
 #include "kin_fixture.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexc4.h"
@@ -149,7 +150,7 @@ class Dust : public ::testing::Test {
     workservicesi1.IESPEC = 3;
     workjexi2.IDTS = 2;
     workjexi2.ITERATIONS = 4;
-    workkind1.DEN(1, 1, 4) = 1.0e5;
+    workchemd3.DEN(1, 1, 4) = 1.0e5;
   }
   void TearDown() override { zero_state_blocks(); }
   static void reaction(int k, int a, int b) {
@@ -171,7 +172,7 @@ TEST_F(Dust, ChargingReactionsOfTheDust) {
   EXPECT_EQ(error, 0);
   EXPECT_EQ(workkini2.IDUSTSP, 4);
   EXPECT_EQ(workjexi1.ICHARGE(4), 0);
-  EXPECT_EQ(workkind1.DEN(1, 1, 4), 0.0);
+  EXPECT_EQ(workchemd3.DEN(1, 1, 4), 0.0);
   EXPECT_EQ(workkini1.IDUSTRXE, 3);
   ASSERT_EQ(workkini1.NDUSTRX, 2);
   EXPECT_EQ(std::pair(workkini1.IDUSTRX(1, 1), workkini1.IDUSTRX(2, 1)), std::pair(2, 2));

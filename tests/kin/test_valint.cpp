@@ -73,7 +73,7 @@ TEST_F(Valint, ExampleDensitiesHoldTheRequestedInventory) {
     double n = 0.0;
     for (int j = 1; j <= i1.IZBINS; ++j)
       for (int i = 1; i <= i1.IRBINS; ++i)
-        n += i1.IPLASMA(i, j) * workkind1.DEN(i, j, s) * static_cast<double>(workjexr2.VOLC(i, j));
+        n += i1.IPLASMA(i, j) * workchemd3.DEN(i, j, s) * static_cast<double>(workjexr2.VOLC(i, j));
     return n;
   };
   // Species order of the mechanism: AR, AR*, AR^, E.
@@ -86,11 +86,11 @@ TEST_F(Valint, ExampleDensitiesHoldTheRequestedInventory) {
   double peak = 0.0;
   for (int j = 0; j <= i1.IZBINS + 1; ++j)
     for (int i = 0; i <= i1.IRBINS + 1; ++i) {
-      ASSERT_EQ(workkind1.DEN(i, j, 3), workkind1.DEN(i, j, 4)) << i << "," << j;
+      ASSERT_EQ(workchemd3.DEN(i, j, 3), workchemd3.DEN(i, j, 4)) << i << "," << j;
       if (i >= 1 && i <= i1.IRBINS && j >= 1 && j <= i1.IZBINS && i1.IPLASMA(i, j) == 0) {
-        ASSERT_EQ(workkind1.DEN(i, j, 3), 0.0) << i << "," << j;
+        ASSERT_EQ(workchemd3.DEN(i, j, 3), 0.0) << i << "," << j;
       }
-      peak = std::max(peak, workkind1.DEN(i, j, 3));
+      peak = std::max(peak, workchemd3.DEN(i, j, 3));
     }
   EXPECT_GT(peak, 0.5e11);
   EXPECT_LE(peak, 1.0e11);
@@ -258,7 +258,7 @@ TEST_F(Valint, TemperatureEquationsRunOnTheSpeciesAndWallsOfTheSetUp) {
   workjexd2.XMOLEF_TG = 0.5;
   for (int j = 1; j <= i1.IZBINS; ++j)
     for (int i = 1; i <= i1.IRBINS; ++i) {
-      workkind1.DEN(i, j, 3) = ne * i1.IPLASMA(i, j);
+      workchemd3.DEN(i, j, 3) = ne * i1.IPLASMA(i, j);
       vok_electron_temperature.TEFL(i, j) = te;
     }
   for (int k = 1; k <= 3; ++k)
@@ -280,7 +280,7 @@ TEST_F(Valint, TemperatureEquationsRunOnTheSpeciesAndWallsOfTheSetUp) {
       }
       const double V = static_cast<double>(workjexr2.VOLC(i, j));
       const double t = T(i, j, 1);
-      heat += xke * ne * k1.DEN(i, j, 1) * (e * te - kB * t) * V;
+      heat += xke * ne * workchemd3.DEN(i, j, 1) * (e * te - kB * t) * V;
       peak = std::max(peak, t);
       // Every node that is not plasma is a wall, metal or not.
       const auto face = [&](int ii, int jj, float k, double factor) {
@@ -295,7 +295,7 @@ TEST_F(Valint, TemperatureEquationsRunOnTheSpeciesAndWallsOfTheSetUp) {
   EXPECT_LT(peak, 400.0);
   EXPECT_NEAR(to_walls / heat, 1.0, 0.01);
   // The average gas temperature follows, and the electrons take it.
-  EXPECT_DOUBLE_EQ(workkind1.TGASN(5, 4), T(5, 4, 1));
+  EXPECT_DOUBLE_EQ(workchemd3.TGASN(5, 4), T(5, 4, 1));
 }
 
 }  // namespace

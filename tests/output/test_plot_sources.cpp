@@ -24,6 +24,7 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexplot.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workvok.h"
 #include "workservices.h"
@@ -186,10 +187,10 @@ TEST_F(PlotSources, NetChargeDensityOfTheSpecies) {
     for (int i = 1; i <= 4; ++i) {
       workjexi1.IPLASMA(i, j) = 1;
       workcfloop.IPUMPCELL(i, j) = 1;  // no pump cell
-      workkind1.DEN(i, j, 1) = 1.0e10 + 1.0e8 * i * j;
-      workkind1.DEN(i, j, 2) = 3.0e14;
-      workkind1.DEN(i, j, 3) = 8.0e9;
-      workkind1.DEN(i, j, 4) = 1.0e9 - 2.0e7 * j;
+      workchemd3.DEN(i, j, 1) = 1.0e10 + 1.0e8 * i * j;
+      workchemd3.DEN(i, j, 2) = 3.0e14;
+      workchemd3.DEN(i, j, 3) = 8.0e9;
+      workchemd3.DEN(i, j, 4) = 1.0e9 - 2.0e7 * j;
     }
   rhosub();
   for (int j = 1; j <= 3; ++j)

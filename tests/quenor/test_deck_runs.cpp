@@ -29,6 +29,7 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "workchem.h"
 #include "workkin.h"
 #include "workquenor.h"
 #include "worktarsel.h"
@@ -173,8 +174,8 @@ TEST_F(DeckRuns, TablePathRatesReachTheFluidChemistry) {
         EXPECT_GT(te, 1.0f) << "the producer heated the electrons";
         TableBracket b;
         const double k = efinboltz(b, te, 4, 2, i1.IREGION(i, j));
-        const double ne = workkind1.DEN(i, j, e);
-        const double expected = k * workjexr1.DENS(i, j, e) * ne / (ne + 1.0) * workkind1.DEN(i, j, AR);
+        const double ne = workchemd3.DEN(i, j, e);
+        const double expected = k * workjexr1.DENS(i, j, e) * ne / (ne + 1.0) * workchemd3.DEN(i, j, AR);
         EXPECT_NEAR(workkinrates.RATE(i, j, ionisation), expected, 1e-5 * expected);
       }
     EXPECT_GT(nodes, 0);

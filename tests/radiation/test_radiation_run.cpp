@@ -14,6 +14,7 @@
 #include "potential_arrays.h"
 #include "run_fixture.h"
 #include "test_support.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
@@ -78,7 +79,7 @@ Outcome run(bool radiation) {
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i)
       if (workjexi1.IPLASMA(i, j) == 1) {
-        sum += workkind1.DEN(i, j, s);
+        sum += workchemd3.DEN(i, j, s);
         ++n;
       }
   o.excited = sum / std::max(n, 1);

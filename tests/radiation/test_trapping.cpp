@@ -15,6 +15,7 @@
 #include "radiation/radiation.h"
 #include "work_ran3.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexfields.h"
 #include "workkin.h"
 #include "workrad.h"
@@ -366,10 +367,10 @@ TEST_F(CylinderFixture, PhotonSpeciesDensity) {
   double total = 0.0;
   for (int j = 2; j <= workjexi1.IZBINS - 1; ++j)
     for (int i = 1; i <= workjexi1.IRBINS - 1; ++i) {
-      EXPECT_EQ(static_cast<double>(workjexr1.DENS(i, j, 3)), static_cast<double>(static_cast<float>(workkind1.DEN(i, j, 3))));
+      EXPECT_EQ(static_cast<double>(workjexr1.DENS(i, j, 3)), static_cast<double>(static_cast<float>(workchemd3.DEN(i, j, 3))));
       const double expected = workradtrap.RADTRAP(i, j, 1) / (workjexr2.VOLC(i, j) * 1e20);
-      EXPECT_NEAR(workkind1.DEN(i, j, 3), expected, 1e-12 * expected);
-      total += workkind1.DEN(i, j, 3);
+      EXPECT_NEAR(workchemd3.DEN(i, j, 3), expected, 1e-12 * expected);
+      total += workchemd3.DEN(i, j, 3);
     }
   EXPECT_GT(total, 0.0);
 }

@@ -85,7 +85,7 @@ inline void sputter_bottom_face(int K, int i, double phi) {
 inline void sputter_gas(int N, double n, float sigma) {
   workchemr1.SIGPAIR(1, 1, 1) = sigma;
   for (int i = 0; i <= N + 1; ++i)
-    for (int j = 0; j <= N + 1; ++j) workkind1.DEN(i, j, 1) = n;
+    for (int j = 0; j <= N + 1; ++j) workchemd3.DEN(i, j, 1) = n;
 }
 
 }  // namespace duvo::test

@@ -29,6 +29,7 @@
 #include "vok/monte_carlo.h"
 #include "vok/vok.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -373,7 +374,7 @@ TEST_F(MonteCarloRuns, ResultsReachTheFluidModel) {
         if (!workjexi1.IPLASMA(i, j)) continue;
         const double V = workjexr2.VOLC(i, j), nu = worktarselr1.COLFREQ(i, j);
         fluid += worktarselr1.SIGMAP(i, j) * V;
-        drude += workkind1.DEN(i, j, workservicesi1.IESPEC) * e * e_over_m * nu / (nu * nu + omega * omega) * V;
+        drude += workchemd3.DEN(i, j, workservicesi1.IESPEC) * e * e_over_m * nu / (nu * nu + omega * omega) * V;
       }
     ASSERT_GT(drude, 0.0);
     EXPECT_NEAR(fluid / drude, 1.0, 0.25);

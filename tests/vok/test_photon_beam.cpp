@@ -29,6 +29,7 @@
 #include "vok/push_tallies.h"
 #include "vok/vokeb.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexd1.h"
@@ -626,8 +627,8 @@ TEST_F(PhotonBeam, KineticsReadsThePhotonDensity) {
       const float stored = static_cast<float>(static_cast<double>(vok_photon.HVDENS(i, j) / V) / 1.0e20);
       EXPECT_EQ(workjexr1.DENS(i, j, hv), stored) << i << " " << j;
       if (workjexi1.IPLASMA(i, j) != 1) continue;
-      EXPECT_EQ(workkind1.DEN(i, j, hv), static_cast<double>(stored)) << i << " " << j;
-      const double expected = workjexd1.RATEA(photo) * static_cast<double>(stored) * workkind1.DEN(i, j, ar);
+      EXPECT_EQ(workchemd3.DEN(i, j, hv), static_cast<double>(stored)) << i << " " << j;
+      const double expected = workjexd1.RATEA(photo) * static_cast<double>(stored) * workchemd3.DEN(i, j, ar);
       EXPECT_NEAR(workkinrates.RATE(i, j, photo), expected, 1.0e-9 * expected) << i << " " << j;
       if (expected > 0.0) ++checked;
     }
