@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "cf/fluid.h"
+#include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjexi1.h"

@@ -23,12 +23,9 @@ TransportFactorArrays transport_factor_arrays();
 void compute_pressure(int MODE);
 // End-of-call bookkeeping of the kinetics step.
 void resetparam();
-// The wafer fluxes as the fluid step clears, sums and averages them over a
-// call, one call at a time.
-struct WaferFluxView {
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM>& WFLUXAVE;
-};
-WaferFluxView wafer_flux_view();
+// The wafer fluxes (WFLUXAVE) as the fluid step clears, sums and averages
+// them over a call, one call at a time.
+FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM>& wafer_flux_averages();
 // Field and sheath-voltage copies handed to the other modules after the call.
 void ambipolar();
 // Flux of a species onto a wafer point: the axial flux (its mean with the
@@ -50,15 +47,7 @@ void ratesub();
 // The species sources refilled from nothing: SRC cleared over the mesh, then
 // ratesub (which only adds to it).
 void refresh_sources();
-// Face mobilities and diffusion coefficients of the current fields.
-void pvupdate();
 // Viscosity of the gas mixture.
 void viscosity();
-// Boundary conditions of one fluid step (electrode voltages, wall fluxes);
-// the electrode potentials go to the boundary nodes of PHI.
-void bc(PotentialArray<double>& PHI);
-// Gas-flow terms of the flow model IFLOW on the transported neutral species
-// (face fluxes and densities of the inlets and outlets, or pumping and feed).
-void flow(SpeciesNodeArray<double>& FLUXR, SpeciesNodeArray<double>& FLUXZ);
 
 }  // namespace duvo
