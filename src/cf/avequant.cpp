@@ -205,7 +205,7 @@ void wafer_fluxes(double dt, int ITER) {
   const int first = std::max(i2.IWAFER_FIRST, 1);
   const int last = std::min({i2.IWAFER_LAST, std::clamp(i3.IPATHLOCSA, 0, IPATHDIM), first + IMESHRDIM});
   const bool momentum = i2.IMOM != 0 && ITER >= i2.IMOM;
-  const WaferFluxView wafer = wafer_flux_view();
+  auto& WFLUXAVE = wafer_flux_averages();
   for (int k = 1; k <= nspec; ++k) {
     if (workjexi5.ITRANSP(k) == 0) continue;
     const WaferWeights w = wafer_weights(i1.ICHARGE(k), k == electron_species(), momentum);
@@ -217,7 +217,7 @@ void wafer_fluxes(double dt, int ITER) {
       const double G = fl.FLUXZ(i, j, k);
       const double M = workglobal.FLUXZH(i, j, k);
       const double W = workkinneutral.FLUXZTH(i, j, k);
-      add_single(wafer.WFLUXAVE(p - first + 1, k), ((G + w.b * M) * w.a + w.c * W) * dt);
+      add_single(WFLUXAVE(p - first + 1, k), ((G + w.b * M) * w.a + w.c * W) * dt);
     }
   }
 }

@@ -545,10 +545,10 @@ void rf_window_averages(double tave) {
       for (int i = 1; i <= IRBINS; ++i) workcfdiag.TEFLAVE(i, j) /= tave;
   if (i2.IWAFERMAT != 0) {
     const int nwafer = std::min(i2.IWAFER_LAST - i2.IWAFER_FIRST + 1, IMESHRDIM + 1);
-    const WaferFluxView wafer = wafer_flux_view();
+    auto& WFLUXAVE = wafer_flux_averages();
     for (int k = 1; k <= nspec; ++k) {
       if (workjexi5.ITRANSP(k) == 0) continue;
-      for (int m = 1; m <= nwafer; ++m) avg_single(wafer.WFLUXAVE(m, k), tave);
+      for (int m = 1; m <= nwafer; ++m) avg_single(WFLUXAVE(m, k), tave);
     }
   }
   if (workkini2.ISURFACE_ON == 1) flux_sf_calc(3, k3.DTSTEP, k3.TAVESUM);

@@ -300,7 +300,7 @@ void clear_call_integrals() {
   for (int m = 1; m <= reaction_count(); ++m)
     for (int j = 1; j <= IMESHZDIM; ++j)
       for (int i = 0; i <= IMESHRDIM; ++i) workkind1.RATEAVE(i, j, m) = 0.0;
-  wafer_flux_view().WFLUXAVE.fill(0.0f);
+  wafer_flux_averages().fill(0.0f);
   if (workjexi4.IVOK == -1 && i2.ITEVOK == 2) workcfdiag.TEFLAVE.fill(0.0);
   if (workkini2.ISURFACE_ON != 0) flux_sf_calc(1, workkind3.DTSTEP, workkind3.TAVESUM);
   for (int j = i2.IZMIN; j <= i2.IZMAX; ++j)

@@ -34,11 +34,7 @@ namespace {
 template <class F>
 [[gnu::flatten]] void for_faces(int ni, int nj, F&& f) {
   if (workjexi2.INODE_LIST == 1) {
-    // The indices go to the visitor as copies: it reads the face list only.
-    for (int n = 1; n <= std::clamp(workjexi2.NFACE_CELL, 0, kFaceListDim); ++n) {
-      const int i = workjexi1.ICELL_F(n), j = workjexi1.JCELL_F(n);
-      f(i, j);
-    }
+    for (int n = 1; n <= std::clamp(workjexi2.NFACE_CELL, 0, kFaceListDim); ++n) f(workjexi1.ICELL_F(n), workjexi1.JCELL_F(n));
   } else {
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i) f(i, j);
@@ -48,10 +44,7 @@ template <class F>
 template <class F>
 [[gnu::flatten]] void for_nodes(int ni, int nj, F&& f) {
   if (workjexi2.INODE_LIST == 1) {
-    for (int n = 1; n <= std::clamp(workjexi2.NNODE_ALL, 0, kNodeListDim); ++n) {
-      const int i = workjexi1.INODE(n), j = workjexi1.JNODE(n);
-      f(i, j);
-    }
+    for (int n = 1; n <= std::clamp(workjexi2.NNODE_ALL, 0, kNodeListDim); ++n) f(workjexi1.INODE(n), workjexi1.JNODE(n));
   } else {
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i) f(i, j);

@@ -394,11 +394,11 @@ void eimplicit_emom() {
   if (i2.NMOM > 0 && i2.ITER >= i2.NMOM) {
     // Drag on the moving neutral gas. Its rate is the electrons' collision
     // frequency with the gas, the one the friction below uses while the
-    // gas is at rest; nothing else fills it.
-    for (int j = 0; j <= IMESHZDIM; ++j)
-      for (int i = 0; i <= IMESHRDIM; ++i) workcfdiag.FRQ_EN(i, j) = workglobal.COLFKIN(i, j);
-    emom_heavy_drag(in, [](int k) { return workjexi1.ICHARGE(k) == 0; },
-                    [](int a, int b) { return static_cast<double>(workcfdiag.FRQ_EN(a, b)); }, h);
+    // gas is at rest; zero on the nodes beyond the mesh arrays.
+    const auto nu = [](int a, int b) {
+      return a <= IMESHRDIM && b <= IMESHZDIM ? static_cast<double>(workglobal.COLFKIN(a, b)) : 0.0;
+    };
+    emom_heavy_drag(in, [](int k) { return workjexi1.ICHARGE(k) == 0; }, nu, h);
   } else {
     // Friction on the gas at rest, at the collision frequency of the two
     // nodes of each face.

@@ -2,12 +2,13 @@
 // call.
 #pragma once
 
-#include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workkin.h"
 
 namespace duvo {
+
+struct ConductivityFields;  // chem/heavy_species.h
 
 // The fluid time loop of one kinetics call; at its end DENS, run control's
 // 32-bit density copy, takes the densities of the call.

@@ -174,7 +174,7 @@ void neutral_noplasma(DensityCopyArray& DENS) {
       }
   }
   if (workjexi2.IWAFERMAT != 0) {
-    const WaferFluxView wafer = wafer_flux_view();
+    auto& WFLUXAVE = wafer_flux_averages();
     for (int k = 1; k <= nspec; ++k) {
       if (workjexi5.ITRANSP(k) == 0 || workjexi1.ICHARGE(k) != 0) continue;
       // The wafer rows of the boundary path list, as the wafer set-up found them.
@@ -182,7 +182,7 @@ void neutral_noplasma(DensityCopyArray& DENS) {
       const int last = std::min({workjexi2.IWAFER_LAST, IPATHDIM, first + IMESHRDIM});
       for (int p = std::max(first, 1); p <= last; ++p) {
         const int I = workjexi3.IPFLUXA(p, 1), J = workjexi3.IPFLUXA(p, 2);
-        wafer.WFLUXAVE(p - first + 1, k) =
+        WFLUXAVE(p - first + 1, k) =
             static_cast<float>((w.FLUXZTH(I, J, k) + workfluidcircuit.FLUXZ(I, J, k)) * TA);
       }
     }

@@ -22,10 +22,7 @@ inline constexpr std::array<int, 4> kPathOrder{3, 4, 2, 1};
 template <class F>
 void for_each_path_point(int m, int path, F&& f) {
   const int points = std::clamp(workjexi3.IPATHLOCS(m, path), 0, IPATHDIM);
-  for (int l = 1; l <= points; ++l) {
-    const int i = workjexi3.IPFLUX(l, 1, m, path), j = workjexi3.IPFLUX(l, 2, m, path);
-    f(i, j);  // copies: the visitor never changes the path list
-  }
+  for (int l = 1; l <= points; ++l) f(workjexi3.IPFLUX(l, 1, m, path), workjexi3.IPFLUX(l, 2, m, path));
 }
 
 // One neutral continuity step of the transported neutral species (ICHARGE = 0,

@@ -6,6 +6,7 @@
 
 #include "common/test_seams.h"
 #include "common/threads.h"
+#include "chem/fluid_step.h"
 #include "chem/heavy_species.h"
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"

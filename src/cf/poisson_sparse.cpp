@@ -8,7 +8,6 @@
 // The solver is chosen by IPOISSON_SPARSE_TYPE (cf/sparse_store.h).
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cf/level_correction.h"
@@ -256,7 +255,6 @@ bool assemble_five_point() {
   using M = FivePointMatrix;
   const auto& i2 = workjexi2;
   const auto& k2 = workkind2;
-  const auto& VOLC = workjexr2.VOLC;  // read only: the cell volumes of the mesh
   const int n = kmatrix1, m = i2.IRMAX - i2.IRMIN + 1;
   const std::size_t N = static_cast<std::size_t>(n);
   five.n = n;
@@ -289,8 +287,8 @@ bool assemble_five_point() {
     const double* cjp = &k2.CPHI_JP(i0, j);
     const double* cc = &k2.CPHI_C(i0, j);
     const int* stencil = &workglobal.ISTENCIL(i0, j);
-    const int* in_plasma = &std::as_const(workjexi1).IPLASMA(i0, j);
-    const float* volc = &VOLC(i0, j);
+    const int* in_plasma = &workjexi1.IPLASMA(i0, j);
+    const float* volc = &workjexr2.VOLC(i0, j);
     const bool s_ok = j > i2.IZMIN, n_ok = j < i2.IZMAX;
     // The couplings, then the rest: two short loops keep their pointers in
     // registers. The row's ends have no west and no east entry.

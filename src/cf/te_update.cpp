@@ -159,10 +159,7 @@ struct TeContext {
   // Calls f(i, j) over the node list when one is in use, else over every node.
   template <class F> void for_nodes(F&& f) const {
     if (listed) {
-      for (int n = 1; n <= nlist; ++n) {
-        const int i = i1.INODE(n), j = i1.JNODE(n);
-        f(i, j);
-      }
+      for (int n = 1; n <= nlist; ++n) f(i1.INODE(n), i1.JNODE(n));
     } else {
       for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nr; ++i) f(i, j);

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "chem/fluid_step.h"
 #include "circuit/circuit.h"
+#include "circuit/restart_views.h"
 #include "services/mesh_lookup.h"
 #include "chem/waveforms.h"
 #include "potential_arrays.h"
@@ -316,7 +317,7 @@ void boundary_potentials(int nmat, double t, PotentialArray<double>& PHI) {
   const auto& k1 = workkini1;
   const auto& d1 = workjexd1;
   auto& kd3 = workkind3;
-  auto& vdc = metal_bias().VDCMETAL;
+  auto& vdc = circuit_restart_views().VDCMETAL;
   const int N = std::abs(i2.IRIE);
   const int metals = std::clamp(i2.IMETALS, 0, 16);
   POTRF = {};

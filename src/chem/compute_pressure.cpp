@@ -48,8 +48,7 @@ void outlet_pressures(int nspec) {
   const auto& k1 = workkini1;
   auto& d1 = workchemd3;
   auto& p1 = workkinpres;
-  const int npump = std::min(static_cast<int>(k1.NPUMPMAT), 5);
-  for (int l = 1; l <= npump; ++l) {
+  for (int l = 1; l <= std::min<int>(k1.NPUMPMAT, 5); ++l) {
     const int m = k1.IPUMPMAT(l);
     const float pres = workjexr5.PRESOUT(l);
     const double temp = workkind3.TEMPMATL(m);

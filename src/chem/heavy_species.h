@@ -35,12 +35,9 @@ SpeciesDensityView species_density_view();
 void compute_pressure(int MODE);
 // End-of-call bookkeeping of the kinetics step.
 void resetparam();
-// The wafer fluxes as the fluid step clears, sums and averages them over a
-// call, one call at a time.
-struct WaferFluxView {
-  FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM>& WFLUXAVE;
-};
-WaferFluxView wafer_flux_view();
+// The wafer fluxes (WFLUXAVE) as the fluid step clears, sums and averages
+// them over a call, one call at a time.
+FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM>& wafer_flux_averages();
 // Field and sheath-voltage copies handed to the other modules after the call.
 void ambipolar();
 // Flux of a species onto a wafer point: the axial flux (its mean with the
@@ -75,15 +72,7 @@ struct ReactionRateArrays {
   SpeciesNodeArray<double>& SRC;
 };
 ReactionRateArrays reaction_rate_arrays();
-// Face mobilities and diffusion coefficients of the current fields.
-void pvupdate();
 // Viscosity of the gas mixture.
 void viscosity();
-// Boundary conditions of one fluid step (electrode voltages, wall fluxes);
-// the electrode potentials go to the boundary nodes of PHI.
-void bc(PotentialArray<double>& PHI);
-// Gas-flow terms of the flow model IFLOW on the transported neutral species
-// (face fluxes and densities of the inlets and outlets, or pumping and feed).
-void flow(SpeciesNodeArray<double>& FLUXR, SpeciesNodeArray<double>& FLUXZ);
 
 }  // namespace duvo

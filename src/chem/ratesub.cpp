@@ -70,10 +70,7 @@ struct NodeRange {
   template <class F>
   [[gnu::flatten]] void each_in_order(F&& f) const {
     if (listed) {
-      for (int n = 1; n <= count; ++n) {
-        const int i = workjexi1.INODE(n), j = workjexi1.JNODE(n);
-        f(i, j);
-      }
+      for (int n = 1; n <= count; ++n) f(workjexi1.INODE(n), workjexi1.JNODE(n));
     } else if (nr > 0) {
       for (int j = 1; j <= count / nr; ++j)
         for (int i = 1; i <= nr; ++i) f(i, j);
@@ -455,8 +452,8 @@ void electron_impact_rates_by_rows(const RateSizes& z) {
     }
     parallel_for(1, nz, [&](int j) {
       double* rate = &RATE(1, j, r);
-      const std::int32_t* plasma = &std::as_const(i1).IPLASMA(1, j);
-      if (by_electrons) per_electron_row(rate, &std::as_const(vok_electron_rates).RATEE(1, j, r), &DEN(1, j, z.e), plasma, nr);
+      const std::int32_t* plasma = &i1.IPLASMA(1, j);
+      if (by_electrons) per_electron_row(rate, &vok_electron_rates.RATEE(1, j, r), &DEN(1, j, z.e), plasma, nr);
       for (int m = 0; m < nreactants; ++m) times_density_row(rate, &DEN(1, j, reactants[static_cast<std::size_t>(m)]), plasma, nr);
     });
   }

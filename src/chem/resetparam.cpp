@@ -55,7 +55,7 @@ float wafer_flux(double FLUXZ, double FLUXZH, double FLUXZTH, bool mean_with_hel
   return static_cast<float>((FLUXZ + c * FLUXZH) * d + g * FLUXZTH);
 }
 
-WaferFluxView wafer_flux_view() { return WaferFluxView{workchemr2.WFLUXAVE}; }
+FArray<float, 1, IMESHRDIM + 1, 1, ISPECDIM>& wafer_flux_averages() { return workchemr2.WFLUXAVE; }
 
 void resetparam() {
   trace_call("resetparam");

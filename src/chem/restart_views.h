@@ -5,6 +5,7 @@
 #pragma once
 
 #include "workchem.h"
+#include "workchemsputter.h"
 #include "workkin.h"
 
 namespace duvo {

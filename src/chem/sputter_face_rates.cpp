@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "services/mesh_lookup.h"
+#include "workchemsputter.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"

@@ -4,6 +4,7 @@
 // faces.
 #include "state_registry.h"
 #include "workchem.h"
+#include "workchemsputter.h"
 #include "workkin.h"
 
 namespace duvo {

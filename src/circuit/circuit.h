@@ -31,12 +31,6 @@ struct ElectrodeDrive {
 
 // The model's entry, called by the main program with the metals' drive.
 void circuit_solve(const ElectrodeDrive& drive);
-// The DC bias of each powered metal (VDCMETAL, V), for the bias routine of
-// the fluid chemistry, which clears it while no circuit runs.
-struct MetalBias {
-  FArray<double, 1, 16>& VDCMETAL;
-};
-MetalBias metal_bias();
 // Every leg's sheath voltage before the circuit's set-up: -1 V.
 void preset_sheath_voltages();
 

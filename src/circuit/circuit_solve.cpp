@@ -277,8 +277,6 @@ void circuit_integrate() {
   }
 }
 
-MetalBias metal_bias() { return {workcsd2.VDCMETAL}; }
-
 void circuit_hand_over(const ElectrodeDrive& drive) {
   const int N = legs();
   const int metals = list_bound(workjexi2.IMETALS, kCircuitLegs);

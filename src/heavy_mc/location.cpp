@@ -4,6 +4,7 @@
 // The heavy-particle cell (I, J) spans the vertices (I, J) to (I+1, J+1): its
 // material is the mesh file's cell map IMESHM(I, J), 0 for gas.
 #include "heavy_mc/location.h"
+#include "heavy_mc/pcmc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,11 +161,7 @@ void electron_wall_stats(const ElectronWallHit& hit) {
 }
 
 void clear_electron_wall_stats(int slot) {
-  if (slot < 1 || slot > IPCMCDIM + 1) return;
-  auto& D = workpcmc.DIST;
-  for (int m = 1; m <= IMATSTATSDIM; ++m)
-    for (int side = 1; side <= 2; ++side)
-      for (int a = 1; a <= ITHPCMCDIM; ++a) std::fill(&D(1, a, side, slot, m), &D(1, a, side, slot, m) + IEPCMCDIM, 0.0f);
+  if (slot >= 1 && slot <= IPCMCDIM + 1) clear_distribution(slot, IMATSTATSDIM, ITHPCMCDIM, IEPCMCDIM);
 }
 
 }  // namespace duvo

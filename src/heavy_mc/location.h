@@ -71,7 +71,7 @@ void electron_wall_stats(const ElectronWallHit& hit);
 
 // Clears DIST of Monte Carlo species slot `slot` (every energy, angle, side
 // and statistics material); a slot outside the table is left alone. Handed
-// to the pushers with electron_wall_stats (set_electron_wall_stats_clear).
+// to the pushers with electron_wall_stats (set_electron_wall_stats).
 void clear_electron_wall_stats(int slot);
 
 }  // namespace duvo

@@ -33,9 +33,10 @@ PcmcLinkArrays pcmc_link_arrays();
 
 // Index tables, averaging counters, bin widths and the sources of the run.
 void valint1_pcmc();
-// Clears every bin (both sides, every angle and energy) of the surface
-// distribution of Monte Carlo species j on the first statistics material.
-void clear_first_material_distribution(int j);
+// Clears the surface distribution DIST of Monte Carlo species slot `slot`:
+// energy bins 1..energies of angle bins 1..angles, both sides, on statistics
+// materials 1..materials.
+void clear_distribution(int slot, int materials, int angles, int energies);
 // The energy and angle bin widths of the surface distributions (DE_ION,
 // DE_NEUT, DTH_ION, DTH_NEUT), from the options; the kinetics set-up sets
 // them first, for the electrons that the Monte Carlo pushers tally before

@@ -89,13 +89,10 @@ void valint1_pcmc() {
   if (pc.NPCMC_CALLS > 1 && workkini2.IPCMC_AVEON != 0) {
     pc.NPCMC_AVE += 1;
   } else {
-    for (int m = 1; m <= std::clamp(i2.IMATSTATS, 0, IMATSTATSDIM); ++m)
-      for (int j = 1; j <= mc_species() + 1; ++j) {
-        if (electron_slot(j)) continue;
-        for (int b = 1; b <= 2; ++b)
-          for (int a = 1; a <= std::clamp(i2.ITHBINSPCMC, 0, ITHPCMCDIM); ++a)
-            for (int e = 1; e <= std::clamp(i2.IEBINSPCMC, 0, IEPCMCDIM); ++e) pc.DIST(e, a, b, j, m) = 0.0f;
-      }
+    for (int j = 1; j <= mc_species() + 1; ++j)
+      if (!electron_slot(j))
+        clear_distribution(j, std::clamp(i2.IMATSTATS, 0, IMATSTATSDIM), std::clamp(i2.ITHBINSPCMC, 0, ITHPCMCDIM),
+                           std::clamp(i2.IEBINSPCMC, 0, IEPCMCDIM));
     pc.NPCMC_AVE = 1;
   }
   // 8. Bin widths.
@@ -265,10 +262,12 @@ void set_pcmc_sten(PcmcRun& run) {
     }
 }
 
-void clear_first_material_distribution(int j) {
-  for (int side = 1; side <= 2; ++side)
-    for (int a = 1; a <= ITHPCMCDIM; ++a)
-      for (int e = 1; e <= IEPCMCDIM; ++e) workpcmc.DIST(e, a, side, j, 1) = 0.0f;
+void clear_distribution(int slot, int materials, int angles, int energies) {
+  auto& D = workpcmc.DIST;
+  for (int m = 1; m <= materials; ++m)
+    for (int side = 1; side <= 2; ++side)
+      for (int a = 1; a <= angles; ++a)
+        for (int e = 1; e <= energies; ++e) D(e, a, side, slot, m) = 0.0f;
 }
 
 }  // namespace duvo

@@ -152,9 +152,6 @@ struct Workcfdiag {
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXR{};
   FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1> EFLUXZ{};
   PotentialArray<float> POTEN{};  // node potential, 32-bit copy (V)
-  // Rate of the electrons' drag on the moving neutral gas (1/s), filled by
-  // the electron momentum equation while the neutral momentum equation runs.
-  FArray<float, 0, IMESHRDIM + IHIGHF, ILOWF, IMESHZDIM + IHIGHF> FRQ_EN{};
   // Density statistics per snapshot slot, region and species: the
   // region-average density, the node (i, j) of largest variation and the
   // local density there; the local fractional change there (one value).

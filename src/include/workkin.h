@@ -167,7 +167,6 @@ extern Workkini1 workkini1;
 
 // kinetics 32-bit scalars
 struct Workkin1 {
-  float PIHALF{};  // 1.5707964
   float DRUNIF{};  // radial and axial cell size (cm)
   float DZUNIF{};
   float VOLPLASMA{};  // total plasma volume (cm^3)
@@ -535,18 +534,5 @@ struct Workkinc3 {
 };
 extern Workkinc3 workkinc3;
 // ===========================================================================
-
-// ===========================================================================
-// Sputtered-atom rates of the target faces (written by spfluxsub; read by the
-// sputtered-atom Monte Carlo and the sputter fluxes). Defined in
-// src/chem/state_blocks.cpp.
-struct Workchemsputter {
-  // Atoms per second leaving face K of pair IS, and the flux-weighted mean
-  // energy (eV) and mass (amu) of the ions striking it.
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTFLUX{};
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTEION{};
-  FArray<float, 1, ISPUTLOCSDIM, 1, ISPUTSPECDIM> SPUTMION{};
-};
-extern Workchemsputter workchemsputter;
 
 }  // namespace duvo

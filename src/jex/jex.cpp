@@ -265,8 +265,7 @@ void jex() {
   // Start-up. The electron pushers enter the wall hits of electrons into
   // the heavy-particle Monte Carlo's surface statistics.
   set_flush_to_zero();
-  set_electron_wall_stats(electron_wall_stats);
-  set_electron_wall_stats_clear(clear_electron_wall_stats);
+  set_electron_wall_stats(electron_wall_stats, clear_electron_wall_stats);
   timer(1, m.ISECS);
   open_input(kDeckUnit, "jex.nam");
   open_input(kMechanismUnit, "jex.dat");

@@ -212,15 +212,13 @@ void valint(DensityCopyArray& DENS) {
   Workjexi1& i1 = workjexi1;
   Workjexi2& i2 = workjexi2;
   Workkini1& k1 = workkini1;
-  Workkin1& kn1 = workkin1;
   Workkin2& k2 = workkin2;
   const int ns = species_count();
   const int nr = i1.IRBINS;
   const int nz = i1.IZBINS;
 
-  // 1. The call count, the constants and the error flag.
+  // 1. The call count and the error flag.
   ++ICALLVALINT;
-  kn1.PIHALF = constants::PIHALF_F;
   int error = 0;
   const int regions = checked_count("IREGIONS", i2.IREGIONS, IREGIONDIM, "IREGIONDIM");
 

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "multigrid/mg_level.h"
 #include "multigrid/multigrid.h"
@@ -198,7 +197,7 @@ bool solve_mg_region(double omega_start, int maxlevels, const MgProblem& p, std:
 bool solve_mg(double omega_start, int maxlevels) {
   auto& k2 = workkind2;
   auto& wg = workglobal;
-  const auto& stencil = std::as_const(workglobal).ISTENCIL;  // read only: 1 = solve, 0 = hold
+  const auto& stencil = workglobal.ISTENCIL;  // read only: 1 = solve, 0 = hold
   const auto c = [](const PotentialArray<double>& a) { return a.view(); };
   MgProblem p{k2.PHI.view(),
               c(k2.SORSRC),

@@ -238,7 +238,7 @@ void plot_records() {
     pairs.push_back(r.FEEDF(k));
   }
   write_fmt(kBoltzPlotUnit, "(1P,6E13.5)", pairs);
-  write_fmt(kBoltzPlotUnit, "(8A10)", std::span<const SpeciesName>(&std::as_const(workjexc1).SPNAME(1), static_cast<std::size_t>(nspec)));
+  write_fmt(kBoltzPlotUnit, "(8A10)", std::span<const SpeciesName>(&workjexc1.SPNAME(1), static_cast<std::size_t>(nspec)));
   write_fmt(kBoltzPlotUnit, "(1P,6E13.5)", std::span<const float>(&r.XFRAC(1), static_cast<std::size_t>(nspec)));
   write_fmt(kBoltzPlotUnit, "(1P,6E13.5)", r.EBARBOLTZ, 0.66667f * r.EBARBOLTZ, r.VDRIFTBOLTZ, r.XMOBBOLTZ, r.DIFFBOLTZ,
             r.ALPHABOLTZ, r.COLMBOLTZ, r.ENBOLTZ(qi.ICASE), r.PLOSSBOLTZ);
@@ -248,7 +248,7 @@ void plot_records() {
     pairs.push_back(r.SRATE(p));
   }
   write_fmt(kBoltzPlotUnit, "(1P,6E13.5)", pairs);
-  write_fmt(kBoltzPlotUnit, "(15I5)", std::span<const std::int32_t>(&std::as_const(vokworkai).ISPCOL(1), static_cast<std::size_t>(nproc)));
+  write_fmt(kBoltzPlotUnit, "(15I5)", std::span<const std::int32_t>(&vokworkai.ISPCOL(1), static_cast<std::size_t>(nproc)));
 }
 
 // Whether Te is outside the range the tables accept; the message goes to the

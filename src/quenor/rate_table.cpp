@@ -6,7 +6,6 @@
 #include <limits>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/errors.h"
@@ -87,7 +86,7 @@ void maketable_boltzcode(int MODE) {
     write_fmt(kRatesUnit, "(1P,5E15.5)", std::span<const float>(&r.ENBOLTZ(1), static_cast<std::size_t>(ncase)));
     write_fmt(kRatesUnit, "(1P,5E15.5)", 1.0f);
     // kNumbersPerLine fields of kNumberWidth columns.
-    write_fmt(kRatesUnit, "(10I10)", std::span<const std::int32_t>(&std::as_const(vokworkai).ISPCOL(1), static_cast<std::size_t>(nproc)));
+    write_fmt(kRatesUnit, "(10I10)", std::span<const std::int32_t>(&vokworkai.ISPCOL(1), static_cast<std::size_t>(nproc)));
     for (int IR = 1; IR <= regions; ++IR)
       for (int i = 1; i <= ncase; ++i) {
         std::vector<float> row;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
@@ -126,7 +125,7 @@ void crossx_boltz() {
   for (int J = 1; J <= nspec; ++J) {
     for (int I = 1; I <= ai.ICOLLSP(J); ++I) {
       const int p = count_process();
-      xsection(1.0e-10f, I, d, std::as_const(workjexc1).SPNAME(J));
+      xsection(1.0e-10f, I, d, workjexc1.SPNAME(J));
       store_species_process(p, J, d);
     }
     if (ai.ISUPER(J) == 1) add_super(J, 1, quenorworki.NBINBOLTZ);

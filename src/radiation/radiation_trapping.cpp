@@ -630,7 +630,7 @@ void radiation_trapping(DensityCopyArray& DENS) {
     if (!(workpcmc.NPCMC_CALLS >= 2 && workkini2.IPCMC_AVEON == 1))
       for (int j = 1; j <= std::min(IPCMCLISTDIM, IPCMCDIM); ++j) {
         if (w.IPCMC_RAD(j) <= 0 || j == workkini2.IPCMC_EB_INDEX || j == workkini2.IPCMC_E_INDEX) continue;
-        clear_first_material_distribution(j);
+        clear_distribution(j, 1, ITHPCMCDIM, IEPCMCDIM);
       }
   }
 

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#include <utility>
 
 #include "rates/branch_free.h"
 #include "rates/pusher.h"
@@ -417,11 +416,11 @@ template <bool Cart, int ES>
   Block b;
   load_block(b, &st.PART(1, n0), &w.PART0(1, n0), nb, ISTEP, PWES, PWRF, zero_heating);
   cells_and_phases(c, b, w, n0, nb, &st.RPART(n0), &st.TPART(n0));
-  const auto& ETHPHS = std::as_const(worktarselr1).ETHPHS;
-  const auto& ETHAMP = std::as_const(worktarselr1).ETHAMP;
+  const auto& ETHPHS = worktarselr1.ETHPHS;
+  const auto& ETHAMP = worktarselr1.ETHAMP;
   for (int IPH = 1; IPH <= c.sets; ++IPH) coil_set_field<Cart>(b, nb, plane(ETHPHS, IPH), plane(ETHAMP, IPH), PWRF);
   if constexpr (ES != 0) {
-    const auto& cells = std::as_const(workglobal_vok_cells);
+    const auto& cells = workglobal_vok_cells;
     const std::ptrdiff_t ldk = std::remove_reference_t<decltype(cells.ERC)>::stride[2];
     electrostatic_field<Cart, ES>(c, b, nb, plane(cells.ERC, ES == 2 ? 0 : 1), plane(cells.EZC, ES == 2 ? 0 : 1),
                                   ldk, &w.PHASE1(n0), PWES);
@@ -431,7 +430,7 @@ template <bool Cart, int ES>
   copy_block(&w.AZP(n0, ISTEP), b.az, nb);
   if (ISTEP == 1) {
     const double dtmin = vok_real8.DTMINDP;
-    const auto& ar1 = std::as_const(vokworkar1);
+    const auto& ar1 = vokworkar1;
     step_reaches(c, b, st, n0, nb, plane(ar1.DRSTEP), plane(ar1.DZSTEP), dtmin, TOUT);
     step_lengths(c, b, w, st, n0, nb, dtmin, TOUT);
   }

@@ -4,7 +4,6 @@
 // special energy-loss and angular laws, and the table interpolators.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "common/constants.h"
 #include "rates/pusher.h"
@@ -82,7 +81,7 @@ void place_secondary(const PushSlice& v, int n, float ESEC) {
 // the collisions the electrons make then agree next to the walls too; 0
 // for a cloud wholly on wall nodes, which the tally does not count either.
 float density_at_wall(int n, int s) {
-  const auto& st = std::as_const(vok_store);
+  const auto& st = vok_store;
   const Workjexr2& r2 = workjexr2;
   const auto& M = workjexi1.IPLASMA;
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
-#include <utility>
 
 #include "common/constants.h"
 #include "rates/partner_search.h"
@@ -55,7 +54,7 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
     // below the deviate.
     const float R1 = v.draw(48);
     const int m = partner_level(R1, nee);
-    const std::span<const float> row(&std::as_const(c).CUMEDFCELL(0, i, j), static_cast<std::size_t>(top) + 1);
+    const std::span<const float> row(&c.CUMEDFCELL(0, i, j), static_cast<std::size_t>(top) + 1);
     const int l = partner_bin(row, std::clamp(c.IEEBIN(i, j, m), 1, top), top, R1);
     const float s = vokworkar1.VBIN(l);
     const float mu = 1.0f - 2.0f * v.draw(49);

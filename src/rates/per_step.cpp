@@ -419,9 +419,11 @@ void vok_stats(const PushSlice& v, double TOUT) {
 }
 void vok_stats(const PushTallies& t, double TOUT) { vok_stats(serial_slice(t), TOUT); }
 
-void set_electron_wall_stats(ElectronWallStats step) { wall_stats_step = step; }
+void set_electron_wall_stats(ElectronWallStats step, ElectronWallStatsClear clear) {
+  wall_stats_step = step;
+  wall_stats_clear = clear;
+}
 ElectronWallStats electron_wall_stats_step() { return wall_stats_step; }
-void set_electron_wall_stats_clear(ElectronWallStatsClear clear) { wall_stats_clear = clear; }
 ElectronWallStatsClear electron_wall_stats_clear() { return wall_stats_clear; }
 void vok_stats_th(double TOUT, int ITH) { vok_stats(push_slice_of(ITH), TOUT); }
 

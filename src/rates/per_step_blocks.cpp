@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 #include "rates/branch_free.h"
 #include "rates/pusher.h"
@@ -39,7 +38,7 @@ constexpr int B = kStageBlock;
   const int count = NPUSH;
   if (count < 1) return;
   const int n0 = v.first();
-  const auto& j1 = std::as_const(workjexi1);
+  const auto& j1 = workjexi1;
   const int nr = clamp_of(j1.IRBINS, 1, IMESHRDIM), nz = clamp_of(j1.IZBINS, 1, IMESHZDIM);
   const float rDR = 1.0f / workjexr2.DR, shrink = kCellShrink;
   const double rDZ = 1.0 / static_cast<double>(workjexr2.DZ);
@@ -81,12 +80,12 @@ struct Ranges {
 
 Ranges ranges_of_deck() {
   Ranges g;
-  g.ranges = clamp_of(std::as_const(workjexi2).IRANGES, 1, IRANGEDIM);
+  g.ranges = clamp_of(workjexi2.IRANGES, 1, IRANGEDIM);
   for (int k = 1; k <= IRANGEDIM; ++k) {
     g.edge[k - 1] = k <= g.ranges ? vokworkar1.ERANGEV(k) : std::numeric_limits<float>::quiet_NaN();
     g.lo[k - 1] = vokworkar2.ERANGEVLO(k);
     g.dv[k - 1] = vokworkar1.DVRANGE(k);
-    g.bins[k - 1] = clamp_of(std::as_const(workjexi1).IBINS(k), 1, IMAXBINS);
+    g.bins[k - 1] = clamp_of(workjexi1.IBINS(k), 1, IMAXBINS);
   }
   return g;
 }
@@ -97,7 +96,7 @@ Ranges ranges_of_deck() {
                                                     int nbins, CloudBlock& c) {
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
-  const auto& j1 = std::as_const(workjexi1);
+  const auto& j1 = workjexi1;
   const int nr = clamp_of(j1.IRBINS, 1, IMESHRDIM), nz = clamp_of(j1.IZBINS, 1, IMESHZDIM);
   const float DR = r2.DR, DZ = r2.DZ, rDR = 1.0f / DR, rDZ = 1.0f / DZ, shrink = kCellShrink;
   const double rDZd = 1.0 / static_cast<double>(DZ);
@@ -105,7 +104,7 @@ Ranges ranges_of_deck() {
   const double TSORT = workjexr4.TSORT;
   const Plane<std::int32_t> M = plane(j1.IPLASMA);
   const int ld = static_cast<int>(M.ld);
-  const std::int32_t* IBINRG = &std::as_const(vokworkai).IBINRG(1, 1);
+  const std::int32_t* IBINRG = &vokworkai.IBINRG(1, 1);
   const double* P = &st.PART(1, n0);
   const float* R = &st.RPART(n0);
   const float* E = &st.EPART(n0);

@@ -4,7 +4,6 @@
 // the per-step processing and the compaction between passes.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "common/constants.h"
@@ -140,7 +139,7 @@ SubStep sub_step_constants(int ISTEP, bool pure) {
 
 // Cell corners, interpolation weights, azimuth and phases of electron n.
 [[gnu::always_inline]] inline void cell_and_phases(int n, const SubStep& c) {
-  const auto& st = std::as_const(vok_store);
+  const auto& st = vok_store;
   VokPush& w = vok_push;
   const float R = st.RPART(n);
   const double z = st.PART(6, n);
@@ -167,7 +166,7 @@ SubStep sub_step_constants(int ISTEP, bool pure) {
 // The azimuthal RF electric field of the coil sets at electron n, then the
 // radial and axial RF fields of a magnetised plasma's tensor conductivity.
 void inductive_field(int n, const SubStep& c) {
-  const auto& st = std::as_const(vok_store);
+  const auto& st = vok_store;
   VokPush& w = vok_push;
   const int ISTEP = c.ISTEP;
   for (int IPH = 1; IPH <= c.sets; ++IPH) {
@@ -204,7 +203,7 @@ void inductive_field(int n, const SubStep& c) {
 // model.
 [[gnu::always_inline]] inline void electrostatic_field(int n, const SubStep& c) {
   if (!c.phased && !c.averaged) return;
-  const auto& st = std::as_const(vok_store);
+  const auto& st = vok_store;
   VokPush& w = vok_push;
   const int ISTEP = c.ISTEP;
   const double f = c.FREQRF, dtph = c.dtph;
@@ -286,7 +285,7 @@ void magnetic_field(int n, int ISTEP, double CYCFAC) {
   const Workjexi2& i2 = workjexi2;
   const Workjexr4& r4 = workjexr4;
   const Workjexr2& r2 = workjexr2;
-  const auto& st = std::as_const(vok_store);
+  const auto& st = vok_store;
   VokPush& w = vok_push;
   const bool cartesian = i2.IXZ == 1;
   double bx = 0.0, by = 0.0, bz = 0.0;
@@ -439,7 +438,7 @@ void beam_heating_kick(const PushSlice& v, int n, int ISTEP) {
 // step the other limits allow: the predictor-corrector push moves with the
 // mean of that acceleration and the one at the end of its predicted step.
 [[gnu::always_inline]] inline double step_length_of(int n, double TOUT, const CeilingView& cv, double dtcap) {
-  const auto& st = std::as_const(vok_store);
+  const auto& st = vok_store;
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const double t = st.TPART(n);

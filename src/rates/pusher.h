@@ -30,14 +30,13 @@ struct ElectronWallHit {
 // hits are not tallied. A threaded push collects the hits of each slice and
 // enters them after its parallel region, slice after slice, so the tables
 // never depend on the number of threads.
+// With the step comes the clearing of the tables of one Monte Carlo species
+// slot, which the electron Monte Carlo asks for before it collects its slot
+// anew; without it (null) nothing is cleared.
 using ElectronWallStats = void (*)(const ElectronWallHit& hit);
-void set_electron_wall_stats(ElectronWallStats step);
-ElectronWallStats electron_wall_stats_step();
-// The clearing of the tables of one Monte Carlo species slot, which the
-// electron Monte Carlo asks for before it collects its slot anew; handed over
-// at start-up with the statistics step. Without it (null) nothing is cleared.
 using ElectronWallStatsClear = void (*)(int slot);
-void set_electron_wall_stats_clear(ElectronWallStatsClear clear);
+void set_electron_wall_stats(ElectronWallStats step, ElectronWallStatsClear clear);
+ElectronWallStats electron_wall_stats_step();
 ElectronWallStatsClear electron_wall_stats_clear();
 
 // Work values of the push, one per store slot; recomputed in the pass or

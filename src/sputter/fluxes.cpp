@@ -15,6 +15,7 @@
 #include "services/mesh_lookup.h"
 #include "sputter/sputter.h"
 #include "surface/surface.h"
+#include "workchemsputter.h"
 #include "workjexc1.h"
 #include "workjexc3.h"
 #include "workjexi1.h"

@@ -20,6 +20,7 @@
 #include "sputter/sputter.h"
 #include "workcf.h"
 #include "workchem.h"
+#include "workchemsputter.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"

@@ -20,6 +20,7 @@
 #include "work_freq_lf.h"
 #include "work_maxwell.h"
 #include "workchem.h"
+#include "workchemsputter.h"
 #include "workkin.h"
 #include "workpcmc.h"
 #include "workpulse.h"

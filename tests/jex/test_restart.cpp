@@ -31,6 +31,7 @@
 #include "test_support.h"
 #include "workcf.h"
 #include "workchem.h"
+#include "workchemsputter.h"
 #include "workcs.h"
 #include "workiivok.h"
 #include "workjexd1.h"

@@ -435,7 +435,7 @@ TEST_F(ThreadedPush, WallHitsReachTheSurfaceStatisticsWhateverTheThreadCount) {
     swarm(N);
     for (int p = 1; p <= N; ++p) vok_store.PART(6, p) = 398.0;
     recorded_hits.clear();
-    set_electron_wall_stats(record_hit);
+    set_electron_wall_stats(record_hit, nullptr);
     if (threads > 0) omp_set_num_threads(threads);
     set_particle_threads(threads);
     for (int k = 1; k <= 20; ++k) {
@@ -445,7 +445,7 @@ TEST_F(ThreadedPush, WallHitsReachTheSurfaceStatisticsWhateverTheThreadCount) {
         push_to(5.0e-9 * k);
       }
     }
-    set_electron_wall_stats(nullptr);
+    set_electron_wall_stats(nullptr, nullptr);
     Outcome o;
     o.hits = recorded_hits;
     o.nlost = vokworkbi.NLOST;

@@ -17,6 +17,7 @@
 #include "test_support.h"
 #include "work_ran3.h"
 #include "workcf.h"
+#include "workchemsputter.h"
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexfields.h"

@@ -10,6 +10,7 @@
 #include "chem/sputter_face_rates.h"
 #include "run_fixture.h"
 #include "test_support.h"
+#include "workchemsputter.h"
 #include "workjexi1.h"
 #include "workjexr2.h"
 #include "workkin.h"

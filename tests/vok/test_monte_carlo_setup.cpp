@@ -472,7 +472,8 @@ TEST_F(MonteCarloSetup, HeavyParticleFluxSlotsOfTheElectrons) {
   workkini2.IPCMC_EB_INDEX = beam;
   EXPECT_EQ(pcmc_flux_slot(), bulk);
   cleared_slots.clear();
-  set_electron_wall_stats_clear([](int slot) { cleared_slots.push_back(slot); });
+  const ElectronWallStats step = electron_wall_stats_step();
+  set_electron_wall_stats(step, [](int slot) { cleared_slots.push_back(slot); });
   fluxpcmc_zero_vok(2);
   fluxpcmc_zero_vok(7);
   fluxpcmc_zero_vok(1);
@@ -480,7 +481,7 @@ TEST_F(MonteCarloSetup, HeavyParticleFluxSlotsOfTheElectrons) {
   // A deck without an electron slot: nothing is cleared.
   workkini2.IPCMC_E_INDEX = 0;
   fluxpcmc_zero_vok(2);
-  set_electron_wall_stats_clear(nullptr);
+  set_electron_wall_stats(step, nullptr);
   EXPECT_EQ(cleared_slots, (std::vector<int>{bulk, bulk, beam, beam}));
   workkini2.IPCMC_E_INDEX = bulk;
   fluxpcmc_zero_vok(2);

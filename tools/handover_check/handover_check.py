@@ -20,7 +20,9 @@ What reaches a member:
     workjexi2;`, a parameter or local of the struct's type (`Workjexi2& b`),
     an accessor `const Workjexi2& i2() { return workjexi2; }` used as
     `i2().ITER`. An alias name used for several blocks in one file resolves
-    to the nearest definition before the use;
+    to the nearest definition before the use. Every access through a const
+    alias (`const auto& i2 = workjexi2;`, a `const Workjexi2&` parameter or
+    accessor) and through `std::as_const(block)` is a read;
   * an alias of a member: `auto& RATE = workglobal.RATE;` (and `for (auto& v :
     block.M)`): accesses through the alias count as accesses of the member
     from the binding on, to the end of the file;
@@ -46,8 +48,16 @@ What counts as a write of the member (everything else is a read):
     the destination of `std::fill`, `fill_n`, `memset`, `memcpy`, `memmove`,
     `copy`, `copy_n`, `transform`, `swap`, `getline`, `iota`, `generate`;
     a routine whose declaration is not found (library templates such as
-    `std::max`) reads an element or scalar and writes a whole array;
-  * binding a non-const pointer to it (`&block.M`, `double* p = block.M.data()`);
+    `std::max`, a functional cast) reads an element or an arithmetic scalar and writes
+    a whole array; a call takes only the declarations whose parameter count fits it,
+    and a name the file declares as a variable (a callable parameter `F&& f`) only the
+    file's lambdas of that name;
+  * binding a non-const pointer to it (`&block.M`, `double* p = block.M.data()`), or
+    giving its address to a routine or span whose parameter is not a pointer to const
+    (`const double* p = &block.M(i)` and `look(&block.M(i))` with `look(const double*)`
+    read it);
+  * returning it from a routine that returns a non-const reference or pointer (the
+    owner hands it out to be written);
   * a pointer to the member (`&Struct::M`), which counts as both a read and a
     write: tables of such pointers serve readers and writers alike.
   A branch of a parenthesised choice of arrays, `(c ? b.X : b.Y)(i) = v`,
@@ -78,13 +88,16 @@ ADDRESS_METHODS = {"data", "begin", "end", "rbegin", "rend"}
 STD_WRITERS = {"fill": {0}, "fill_n": {0}, "memset": {0}, "memcpy": {0}, "memmove": {0}, "copy": {2},
                "copy_n": {2}, "copy_backward": {2}, "transform": {2, 3}, "swap": None, "getline": {1}, "iota": {0},
                "generate": {0}, "generate_n": {0}, "exchange": {0}, "reverse": {0}, "sort": {0}, "replace": {0},
-               "replace_if": {0}, "strncpy": {0}, "strcpy": {0}, "fread": {0}, "modf": {1}, "frexp": {1},
+               "replace_if": {0}, "strncpy": {0}, "strcpy": {0}, "tie": None, "fread": {0}, "modf": {1}, "frexp": {1},
                "from_chars": {2}}
 # library templates that only read their arguments
 LIBRARY_READERS = {"static_cast", "abs", "fabs", "max", "min", "sqrt", "clamp", "size", "exp", "log", "pow",
                    "isfinite", "isnan", "trim", "to_string", "cbrt", "sin", "cos", "atan2", "floor", "ceil", "lround",
                    "round", "hypot", "max_element", "min_element", "accumulate", "any_of", "all_of", "none_of",
-                   "count", "find", "equal", "sum", "begin", "end"}
+                   "count", "find", "equal", "sum", "begin", "end", "as_const",
+                   # functional casts
+                   "double", "float", "int", "long", "short", "unsigned", "bool", "char", "int32_t", "int64_t",
+                   "size_t", "ptrdiff_t"}
 ASSIGN_OPS = ("<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=")
 _COMPOUND = re.compile(r"\s*(" + "|".join(re.escape(o) for o in ASSIGN_OPS) + r"|\+\+|--)")
 
@@ -133,8 +146,16 @@ def remove_nested(s, open_c, close_c):
     return "".join(out)
 
 
-def parse_blocks(include_dir):
-    """{instance: (struct, {member: header line})} of the state blocks in include_dir."""
+# The arithmetic types of a scalar member: a routine of the library given one
+# takes a copy (std::swap and the like, which take references, are listed
+# among STD_WRITERS).
+SCALAR_DECL = re.compile(r"\s*(?:const\s+)?(?:std::)?(?:u?int(?:8|16|32|64)_t|int|float|double|bool|char|long|short"
+                         r"|unsigned|size_t)\b[^\[<(]*$")
+
+
+def parse_blocks(include_dir, scalars=None):
+    """{instance: (struct, {member: header line})} of the state blocks in include_dir;
+    adds (instance, member) of each arithmetic scalar member to `scalars`."""
     structs = {}
     instances = {}
     for name in sorted(os.listdir(include_dir)):
@@ -144,14 +165,17 @@ def parse_blocks(include_dir):
         for m in re.finditer(r"\bstruct\s+(" + IDENT + r")\s*(?::[^{;]*)?\{", text):
             body_start = m.end()
             body_end = matching(text, m.end() - 1, "{", "}") - 1
-            structs[m.group(1)] = (name, parse_members(text, body_start, body_end))
+            structs[m.group(1)] = (name, parse_members(text, body_start, body_end),
+                                   parse_members(text, body_start, body_end, scalar_only=True))
         for m in re.finditer(r"\bextern\s+(" + IDENT + r")\s+(" + IDENT + r")\s*;", text):
             instances[m.group(2)] = m.group(1)
     blocks = {}
     for inst, st in instances.items():
         if st in structs:
-            header, members = structs[st]
+            header, members, scalar = structs[st]
             blocks[inst] = (st, {k: (header, line) for k, line in members.items()})
+            if scalars is not None:
+                scalars.update((inst, k) for k in scalar)
     return blocks
 
 
@@ -173,10 +197,11 @@ def member_statements(text, start, end):
             stmt_start = i + 1
 
 
-def parse_members(text, start, end):
+def parse_members(text, start, end, scalar_only=False):
     members = {}
     for stmt, at in member_statements(text, start, end):
-        add_members(stmt, text.count("\n", 0, at) + 1, members)
+        if not scalar_only or SCALAR_DECL.match(stmt.split("=")[0].split("{")[0]):
+            add_members(stmt, text.count("\n", 0, at) + 1, members)
     return members
 
 
@@ -252,9 +277,13 @@ def param_writable(p):
 
 class Signatures:
     """Writable flags of the parameters of every declaration (and named lambda) of a routine
-    name in src/, found when a call of that name is first classified."""
+    name in src/, found when a call of that name is first classified. A call takes the
+    declarations whose parameter count fits its argument count; a name that the calling
+    file declares as a variable (a callable parameter `F&& f`, a local lambda) takes only
+    that file's lambdas of the name."""
 
-    DECL_BEFORE = re.compile(r"(?:[\w>&*\]]\s+|[&*]\s*)$")
+    DECL_BEFORE = re.compile(r"(?:[\w>&*\]]\s+|[\w>]\s*[&*]+\s*)$")
+    WORD_BEFORE = re.compile(r"(" + IDENT + r")\s*[&*]*\s*$")
     DECL_AFTER = re.compile(r"\s*(const\s*)?(noexcept\s*)?(override\s*)?(->\s*[^{;]*)?[{;]")
     LAMBDA_BEFORE = re.compile(r"\bauto\s+$")
     LAMBDA_AFTER = re.compile(r"\s*=\s*\[[^\]]*\]\s*\(")
@@ -266,6 +295,7 @@ class Signatures:
             for m in re.finditer(r"\b(" + IDENT + r")\s*(\(|=\s*\[)", text):
                 self.where[m.group(1)].append((rel, m.start(), m.end()))
         self.cache = {}
+        self.variables = {}
 
     def __contains__(self, name):
         return bool(self.get(name))
@@ -274,6 +304,27 @@ class Signatures:
         return self.get(name)
 
     def get(self, name):
+        return [d[0] for d in self.declarations(name)]
+
+    def writes(self, name, k, nargs, rel):
+        """True when the call of `name` with nargs arguments in file rel can write its k-th."""
+        decls = self.declarations(name)
+        if self.is_variable(name, rel):
+            decls = [d for d in decls if d[2] == rel and d[3]]
+        fitting = [d for d in decls if d[1][0] <= nargs <= d[1][1]]
+        return any(len(f) > k and f[k] for f, _, _, _ in (fitting or decls))
+
+    def is_variable(self, name, rel):
+        """True when file rel declares `name` as a variable (a parameter or a local)."""
+        key = (name, rel)
+        if key not in self.variables:
+            rx = r"(?:(" + IDENT + r")\s*(?:[&*]+\s*|\s+)|[&*]\s*)" + re.escape(name) + r"\s*(?:[,)=;{]|$)"
+            self.variables[key] = any(m.group(1) not in KEYWORDS
+                                      for m in re.finditer(r"(?<![\w.:>])" + rx, self.files[rel], re.M))
+        return self.variables[key]
+
+    def declarations(self, name):
+        """[(writable flags, (least, most) argument count, file, is a lambda)]."""
         if name in self.cache:
             return self.cache[name]
         found = []
@@ -281,6 +332,9 @@ class Signatures:
             for rel, start, end in self.where.get(name, []):
                 text = self.files[rel]
                 head = text[max(0, start - 60):start]
+                word = self.WORD_BEFORE.search(head)
+                if word and word.group(1) in KEYWORDS:
+                    continue  # `return f(...)`, `else f(...)`: a call
                 if text[end - 1] == "(":
                     if not self.DECL_BEFORE.search(head):
                         continue
@@ -298,9 +352,11 @@ class Signatures:
                     params = text[m.end():close - 1]
                 plist = split_top(params) if params.strip() else []
                 flags = [param_writable(p) for p in plist]
+                arity = (sum(1 for p in plist if "=" not in p), len(plist))
                 if plist and "..." in plist[-1]:
                     flags += flags[-1:] * 64  # the pack takes every later argument
-                found.append(flags)
+                    arity = (arity[0] - 1, len(flags))
+                found.append((flags, arity, rel, text[end - 1] != "("))
         self.cache[name] = found
         return found
 
@@ -361,7 +417,7 @@ def enclosing_group(text, start):
 
 def enclosing_call(text, start):
     """For an access starting at `start`: (callee, argument index, text before the open bracket,
-    the bracket) when the access sits directly in a call's argument list or a braced
+    the bracket, argument count) when the access sits directly in a call's argument list or a braced
     initialiser, else None."""
     depth = 0
     commas = 0
@@ -379,7 +435,8 @@ def enclosing_call(text, start):
                 m = re.search(r"(" + IDENT + r")\s*(<[^;(){}]*>)?$", before)
                 if not m:
                     return None
-                return m.group(1), commas, before, ch
+                inside = text[i + 1:matching(text, i, ch, ")" if ch == "(" else "}") - 1]
+                return m.group(1), commas, before, ch, len(split_top(inside)) if inside.strip() else 0
             depth -= 1
         elif ch == ";" and depth == 0:
             return None
@@ -387,6 +444,36 @@ def enclosing_call(text, start):
             commas += 1
         i -= 1
     return None
+
+
+def returns_writable(text, start):
+    """True when the function whose body holds text[start] returns a non-const
+    reference or pointer (`T& name(...) {`, `T* name(...) const {`)."""
+    depth = 0
+    i = start - 1
+    while i >= 0:
+        ch = text[i]
+        if ch == "}":
+            depth += 1
+        elif ch == "{":
+            if depth == 0:
+                break
+            depth -= 1
+        i -= 1
+    head = text[max(0, i - 400):i].rstrip()
+    head = re.sub(r"(\bconst|\bnoexcept|\boverride)\s*$", "", head).rstrip()
+    if i < 0 or not head.endswith(")"):
+        return False
+    depth = 0
+    j = len(head) - 1
+    while j >= 0:
+        depth += {")": 1, "(": -1}.get(head[j], 0)
+        if depth == 0:
+            break
+        j -= 1
+    decl = head[:j]
+    decl = decl[max(decl.rfind(";"), decl.rfind("{"), decl.rfind("}"), decl.rfind(")")) + 1:]
+    return bool(re.search(IDENT + r"\s*$", decl)) and param_writable(decl)
 
 
 class Analyzer:
@@ -397,12 +484,13 @@ class Analyzer:
     def __init__(self, root, every_store=False):
         self.root = root
         self.every_store = every_store
-        self.blocks = parse_blocks(os.path.join(root, "src", "include"))
+        self.scalars = set()
+        self.blocks = parse_blocks(os.path.join(root, "src", "include"), self.scalars)
         if every_store:
             for module in sorted(os.listdir(os.path.join(root, "src"))):
                 folder = os.path.join(root, "src", module)
                 if module != "include" and os.path.isdir(folder):
-                    for inst, block in parse_blocks(folder).items():
+                    for inst, block in parse_blocks(folder, self.scalars).items():
                         self.blocks.setdefault(inst, block)
         self.struct_inst = {st: inst for inst, (st, _) in self.blocks.items()}
         self.files = {}
@@ -458,16 +546,30 @@ class Analyzer:
                     member_aliases.append((bind.group(2), start, inst, member))
                     return  # accesses through the alias are classified where they happen
                 kinds.add("w")  # a non-const pointer to it
-        if re.search(r"(?<![&\w)\]])&\s*$", before):
-            kinds |= {"r", "w"}  # its address taken
+        if re.search(r"\breturn\s*$", before) and re.match(r"\s*;", after) and returns_writable(text, start):
+            kinds |= {"r", "w"}  # handed out by non-const reference or pointer
+        # its address taken: a write unless it goes to a pointer to const (a
+        # declared one, a parameter, a span of const elements)
+        amp = re.search(r"(?<![&\w)\]])&\s*$", before)
         call = enclosing_call(text, start)
-        if call and re.match(r"\s*[,)}]", after):
-            callee, k, pre, bracket = call
+        in_call = call and re.match(r"\s*[,)}]", after)
+        if amp:
+            pointer = re.search(r"\*\s*(" + IDENT + r")\s*=\s*$", before[:amp.start()])
+            if pointer and re.match(r"\s*[;,)]", after):
+                decl = before[:pointer.start()]
+                decl = decl[max(decl.rfind(";"), decl.rfind("{"), decl.rfind("}"), decl.rfind("(")) + 1:]
+                if not re.search(r"\bconst\b", decl):
+                    kinds |= {"r", "w"}
+                in_call = False
+            elif not in_call:
+                kinds |= {"r", "w"}
+        if in_call:
+            callee, k, pre, bracket, nargs = call
             if callee in STD_WRITERS and (re.search(r"\bstd\s*::\s*" + callee + r"\s*$", pre) or
                                           callee in ("memset", "memcpy", "memmove", "strncpy", "strcpy", "fread")):
                 w = STD_WRITERS[callee]
                 if w is None or k in w:
-                    kinds.add("w")
+                    kinds |= {"r", "w"} if amp else {"w"}
             elif re.search(r"\bspan\s*<([^<>]|<[^<>]*>)*>\s*(" + IDENT + r")?\s*$", pre):
                 if not re.search(r"span\s*<\s*const\b", pre):
                     kinds |= {"r", "w"}
@@ -490,15 +592,18 @@ class Analyzer:
                     decl = pre[:ref.start()]
                     decl = decl[max(decl.rfind(";"), decl.rfind("{"), decl.rfind("}"), decl.rfind("(")) + 1:]
                     if not re.search(r"\bconst\b", decl):
-                        if ref.group(1) == "&" and not addr:
+                        if ref.group(1) == "&" and not addr and not amp:
                             member_aliases.append((callee, start, inst, member))
                             return
                         kinds.add("w")
-            elif callee in self.sigs:
-                if any(len(f) > k and f[k] for f in self.sigs[callee]):
+                elif amp:
                     kinds |= {"r", "w"}
-            elif not indexed and not addr and callee not in KEYWORDS and callee not in LIBRARY_READERS:
-                kinds |= {"r", "w"}  # an unknown routine given a whole array
+            elif callee in self.sigs:
+                if self.sigs.writes(callee, k, nargs, rel):
+                    kinds |= {"r", "w"}
+            elif (amp or not (indexed or addr or (inst, member) in self.scalars)) and \
+                    callee not in KEYWORDS and callee not in LIBRARY_READERS:
+                kinds |= {"r", "w"}  # an unknown routine given a whole array or an address
         if not kinds:
             kinds.add("r")
         if not self.every_store and self.not_a_producer(rel, start):
@@ -536,15 +641,18 @@ class Analyzer:
             # aliases of instances: name -> [(position, instance)]
             aliases = defaultdict(list)
             accessors = {}
+            def const_before(pos):
+                return bool(re.search(r"\bconst\s+$", text[max(0, pos - 20):pos]))
+
             for m in rx_alias.finditer(text):
                 if m.group(3) in inst_names and (m.group(1) == "auto" or m.group(1) in structs):
-                    aliases[m.group(2)].append((m.start(), m.group(3)))
+                    aliases[m.group(2)].append((m.start(), m.group(3), const_before(m.start())))
             for m in rx_typed.finditer(text):
                 if m.group(1) in structs:
-                    aliases[m.group(2)].append((m.start(), structs[m.group(1)]))
+                    aliases[m.group(2)].append((m.start(), structs[m.group(1)], const_before(m.start())))
             for m in rx_accessor.finditer(text):
                 if m.group(3) in inst_names and (m.group(1) == "auto" or m.group(1) in structs):
-                    accessors[m.group(2)] = m.group(3)
+                    accessors[m.group(2)] = (m.group(3), const_before(m.start()))
             for v in aliases.values():
                 v.sort()
             member_aliases = []
@@ -560,19 +668,29 @@ class Analyzer:
                         continue
                     cands = [accessors[pre]]
                 elif pre in inst_names and pre not in aliases:
-                    cands = [pre]
+                    cands = [(pre, False)]
                 elif pre not in aliases:
                     continue
                 else:
                     defs = aliases.get(pre, [])
-                    earlier = [inst for pos, inst in defs if pos <= m.start()]
-                    cands = list(reversed(earlier)) + [inst for pos, inst in defs if pos > m.start()]
+                    earlier = [(inst, c) for pos, inst, c in defs if pos <= m.start()]
+                    cands = list(reversed(earlier)) + [(inst, c) for pos, inst, c in defs if pos > m.start()]
                     if pre in inst_names:
-                        cands.append(pre)
-                inst = next((c for c in cands if member in self.blocks[c][1]), None)
+                        cands.append((pre, False))
+                inst, const = next(((c, k) for c, k in cands if member in self.blocks[c][1]), (None, False))
                 if inst is None:
                     continue
+                if const:  # through a const alias: only a read
+                    self.accesses.append(Access(inst, member, "r", rel, line_of(m.start())))
+                    continue
                 self.classify(text, m.start(), m.end(), rel, line_of(m.start()), inst, member, member_aliases)
+            # std::as_const(block).M: a read
+            for m in re.finditer(r"\bstd\s*::\s*as_const\s*\(\s*(?:duvo::)?(" + IDENT + r")\s*\)\s*(?:\.|->)\s*(" +
+                                 IDENT + r")", text):
+                cands = [inst for _, inst, _ in aliases.get(m.group(1), [])] + [m.group(1)]
+                inst = next((c for c in cands if c in self.blocks and m.group(2) in self.blocks[c][1]), None)
+                if inst:
+                    self.accesses.append(Access(inst, m.group(2), "r", rel, line_of(m.start())))
             # accesses through member aliases
             for name, pos, inst, member in member_aliases:
                 for m in re.finditer(r"(?<![\w.>:])" + re.escape(name) + r"\b(?!\s*::)", text[pos:]):

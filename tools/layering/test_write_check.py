@@ -64,12 +64,43 @@ class WriteCheck(unittest.TestCase):
         ('void clear(double& x); void g() { clear(blk.B); }', ['blk.B']),
         ('void g() { shared.T *= 2; }', ['shared.T']),
         ('void g() { blk = Blk{}; }', ['blk.*']),
+        # Addresses: a pointer or parameter that can write through them.
+        ('void g() { double* p = &blk.B; *p = 1; }', ['blk.B']),
+        ('void g() { auto p = &blk.B; }', ['blk.B']),
+        ('void put(double* p); void g() { put(&blk.A[1]); }', ['blk.A']),
+        ('void g() { std::span<double> s(&blk.A[0], 4); }', ['blk.A']),
+        ('void g() { mystery(&blk.N); }', ['blk.N']),
+        # Calls: the declaration that fits the call, a lambda of the file.
+        ('void h(double x, double& y); void g(double z) { h(z, blk.B); }', ['blk.B']),
+        ('void g() { auto k = [](int& n) { n = 1; }; k(blk.N); }', ['blk.N']),
+        ('void g() { mystery(blk.A); }', ['blk.A']),
+        ('void g(double& x, double& y); void f() { std::tie(blk.B, shared.S) = pair(); }', ['blk.B', 'shared.S']),
+        # Handed out by non-const reference.
+        ('double& g() { return blk.B; }', ['blk.B']),
+        ('double* g() { return blk.A; }', ['blk.A']),
         # Reads.
         ('double g() { return blk.A[1] + shared.S; }', []),
         ('double g() { const auto& b = blk; return b.B; }', []),
         ('void show(const double& x); void g() { show(blk.B); }', []),
         ('bool g() { return blk.N == 2 || blk.B <= 1.0; }', []),
         ('// blk.B = 1;\nconst char* g() { return "blk.B = 2"; }', []),
+        # Reads through a pointer to const: declared, a parameter, a span.
+        ('void g() { const double* p = &blk.A[1]; }', []),
+        ('void look(const double* p, int n); void g() { look(&blk.A[0], blk.N); }', []),
+        ('void g() { std::span<const double> s(&blk.A[0], 4); }', []),
+        # Values: a parameter by value, the overload that fits, a callable
+        # parameter of the routine, a cast, a library routine given a scalar.
+        ('void take(double x); void g() { take(blk.B); }', []),
+        ('void h(double x, double y); void h(double& x); void g() { h(blk.B, 1.0); }', []),
+        ('void k(int& n);\ntemplate <class F> void each(F&& k) { k(blk.N); }', []),
+        ('int pick(int v, int lo);\nint g(int* q) { return pick(*q, 1); }\nint h() { return pick(blk.N, 1); }', []),
+        ('double g() { return double(blk.N) * float(blk.B); }', []),
+        ('void g(double& out) { out = lookup(blk.N); }', []),
+        # Through a const alias of the block or std::as_const.
+        ('void g(const Blk& b, double& out) { out = sum(b.A); }', []),
+        ('double g() { const auto& b = blk; return mystery(b.A, &b.B); }', []),
+        ('double g() { return sum(std::as_const(blk).A) + sum(std::as_const(blk.A)); }', []),
+        ('const double& g() { return blk.B; }', []),
     ]
 
     def test_each_write_from_outside_the_owner_fails_and_reads_pass(self):
