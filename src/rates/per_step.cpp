@@ -391,10 +391,15 @@ void vok_stats(const PushSlice& v, double TOUT) {
   if (NPUSH >= 1) wall_losses(v, NPUSH);
   const Workjexi2& i2 = workjexi2;
   const bool beam = i2.IEBEAM != 0 || i2.ISECONDARY != 0 || i2.IEBTHERFIELD != 0;
+  const bool heat = i2.ISTOCH != 0;
+  bool heated = false;
   if (blocks.cloud != nullptr && !beam) {
-    // Bins, nodes, weights and tally in one pass over the electrons; the
-    // wall statistics after it read the nodes and change no electron.
-    blocks.cloud(v, NPUSH, TOUT);
+    // Bins, nodes, weights and tallies in one pass over the electrons (the
+    // tallies taken between here and the heating read neither the heating
+    // sums nor the heating tallies, so these may come first); the wall
+    // statistics after it read the nodes and change no electron.
+    blocks.cloud(v, NPUSH, TOUT, heat);
+    heated = heat;
     bulk_wall_statistics(v, NPUSH);
   } else {
     // The beam's absorption takes electrons out of play between the bins
@@ -406,7 +411,7 @@ void vok_stats(const PushSlice& v, double TOUT) {
   }
   if (i2.IJEVOK != 0 && i2.ITER >= i2.IJEVOK - 1) current_harmonic_tally(v);
   if (vokworkbi.IBULK * i2.IONTHEFLY != 0 && i2.IONTHEFLY <= i2.ITER) onthefly(v);
-  if (workjexi2.ISTOCH != 0) heating_tallies(v, NPUSH);
+  if (heat && !heated) heating_tallies(v, NPUSH);
   // The angular statistics only in the serial push: the option check
   // refuses them with threads.
   if (v.ith == 0) angular_statistics(v, NPUSH);

@@ -1,14 +1,16 @@
 // The arithmetic of the processing after each pass of the push as loops
 // without branches over the pushed electrons: the wall test, and over blocks
 // of electrons their energy range and bin, nearest nodes, cloud and node
-// weights, with the energy tally. Like the sub-step's block loops the loops
-// are compiled once for the baseline x86-64 target and once for AVX2 (no
-// fused multiply-adds), and every value comes from the same operations in
-// the same order as in the loops one electron at a time (per_step.cpp).
-// The tally's adds are scattered over a 9.75 MB array and stay one electron
-// after the other, each electron's nine in node order, so every sum is added
-// in the same order: the tally is the same bit for bit. While a block's adds
-// run, the tally rows of the next block are already asked for from memory.
+// weights, with the energy tally and (when they are taken) the heating
+// tallies. Like the sub-step's block loops the loops are compiled once for
+// the baseline x86-64 target and once for AVX2 (no fused multiply-adds), and
+// every value comes from the same operations in the same order as in the
+// loops one electron at a time (per_step.cpp). The tallies' adds (the energy
+// tally's scattered over a 9.75 MB array) stay one electron after the other,
+// each electron's nine in node order, so every sum is added in the same
+// order: the tallies are the same bit for bit. While a block's adds run, the
+// energy tally's rows of the next block are already asked for from memory.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -62,11 +64,15 @@ constexpr int B = kStageBlock;
 
 // What a block's adds into the energy tally need: the offsets of the three
 // radial nodes and of the three axial nodes at the electron's bin (their
-// sums address the nine nodes), and the nine node weights.
+// sums address the nine nodes), and the nine node weights; with the heating
+// tallies, the offsets of the three axial nodes in a node tally and the
+// electron's heating sums of the pass (inductive, all fields).
 struct CloudBlock {
   alignas(64) std::int32_t off_r[3][B];
   alignas(64) std::int32_t off_z[3][B];
   alignas(64) float nw[9][B];
+  alignas(64) std::int32_t node_z[3][B];
+  alignas(64) float rf[B], all[B];
   int n0 = 0, nb = 0;
 };
 
@@ -91,9 +97,13 @@ Ranges ranges_of_deck() {
 }
 
 // Energy range and bin row, nearest nodes, cloud and node weights of the
-// block of nb electrons from n0, and their tally offsets into c.
+// block of nb electrons from n0, and their tally offsets into c. Heat: the
+// heating sums of the pass become means over its sub-steps (substeps of
+// them), the sum of all fields takes the inductive one, and both go into c
+// for the heating tallies.
+template <bool Heat>
 [[gnu::always_inline]] inline void cloud_arithmetic(const ElectronStore& st, const Ranges& g, int n0, int nb, double TOUT,
-                                                    int nbins, CloudBlock& c) {
+                                                    int nbins, int substeps, CloudBlock& c) {
   VokPush& w = vok_push;
   const Workjexr2& r2 = workjexr2;
   const auto& j1 = workjexi1;
@@ -128,6 +138,11 @@ Ranges ranges_of_deck() {
   float* WRMID = &w.WRMID(n0);
   float* TWT = &w.TWT(n0);
   float* WSUM = &w.WSUM(n0);
+  float* PWRF = &w.PWRF(n0);
+  float* PWES = &w.PWES(n0);
+  const float per_step = static_cast<float>(substeps);
+  const bool mean = substeps != 1;
+  constexpr int ldt = static_cast<int>(NodeTally::stride[1]);
   c.n0 = n0;
   c.nb = nb;
 #pragma omp simd
@@ -202,6 +217,16 @@ Ranges ranges_of_deck() {
       c.off_r[p][i] = a[p] - 1;
       c.off_z[p][i] = IMESHRDIM * ((b[p] - 1) + IMESHZDIM * (bc - 1));
     }
+    if constexpr (Heat) {
+      const float rf = mean ? PWRF[i] / per_step : PWRF[i];
+      const float es = mean ? PWES[i] / per_step : PWES[i];
+      const float all = es + rf;
+      PWRF[i] = rf;
+      PWES[i] = all;
+      c.rf[i] = rf;
+      c.all[i] = all;
+      for (int q = 0; q < 3; ++q) c.node_z[q][i] = ldt * b[q];
+    }
   }
 }
 
@@ -217,40 +242,79 @@ constexpr int kz[9] = {0, 0, 0, 1, 2, 1, 1, 2, 2};
     for (int q = 0; q < 3; ++q) __builtin_prefetch(EED + c.off_r[2][i] + c.off_z[q][i], 1);
 }
 
+// The heating tallies a block adds into (the inductive fields' v.a, that
+// of all fields, the electron count), as pointers at node (0, 0).
+struct HeatTallies {
+  double* S1 = nullptr;
+  double* S2 = nullptr;
+  double* SC = nullptr;
+};
+
 // The block's node weights into NODEW and its adds into the tally, one
-// electron after the other.
-[[gnu::always_inline]] inline void cloud_adds(const CloudBlock& c, float* EED) {
+// electron after the other; Heat: each weight's adds into the heating
+// tallies with it. The weights carry the plasma mask already (IPLASMA is 0
+// or 1), so they are the masked weights of the heating tallies of the loops
+// one electron at a time, zeros and their signs included. Every tally still
+// takes its adds in electron order and each electron's nine in node order:
+// the same sums bit for bit, with the weights, nodes and masks read once for
+// all four tallies instead of once more in a sweep of their own.
+template <bool Heat>
+[[gnu::always_inline]] inline void cloud_adds(const CloudBlock& c, float* EED, const HeatTallies& h) {
   VokPush& w = vok_push;
   float* NODEW = &w.NODEW(1, c.n0);
-  for (int i = 0; i < c.nb; ++i)
+  for (int i = 0; i < c.nb; ++i) {
     for (int k = 0; k < 9; ++k) {
       const float nw = c.nw[k][i];
       NODEW[9 * i + k] = nw;
       EED[c.off_r[kr[k]][i] + c.off_z[kz[k]][i]] += nw;
+      if constexpr (Heat) {
+        const std::ptrdiff_t node = c.off_r[kr[k]][i] + 1 + c.node_z[kz[k]][i];
+        h.S1[node] += static_cast<double>(c.rf[i] * nw);
+        h.S2[node] += static_cast<double>(c.all[i] * nw);
+        h.SC[node] += static_cast<double>(nw);
+      }
     }
+  }
 }
 
+template <bool Heat>
 [[gnu::always_inline]] inline void cloud_loop(const PushSlice& v, int NPUSH, double TOUT) {
   const Ranges g = ranges_of_deck();
+  const Workjexi2& i2 = workjexi2;
+  const int substeps = i2.ITIMESPLIT == 0 ? std::clamp(i2.IUPDATE, 1, 2) : 1;
+  HeatTallies h;
+  if constexpr (Heat) h = {&(*v.STOCHSUM1)(0, 0), &(*v.STOCHSUM2)(0, 0), &(*v.STOCHCNT)(0, 0)};
   const int last = v.lo + NPUSH;
   CloudBlock c[2];
   int k = 0;
   bool pending = false;
   for (int n0 = v.first(); n0 <= last; n0 += B) {
     const int nb = min_of(B, last - n0 + 1);
-    cloud_arithmetic(*v.STORE, g, n0, nb, TOUT, v.nbins, c[k]);
+    cloud_arithmetic<Heat>(*v.STORE, g, n0, nb, TOUT, v.nbins, substeps, c[k]);
     prefetch_rows(c[k], v.EEDMC);
-    if (pending) cloud_adds(c[1 - k], v.EEDMC);
+    if (pending) cloud_adds<Heat>(c[1 - k], v.EEDMC, h);
     pending = true;
     k = 1 - k;
   }
-  if (pending) cloud_adds(c[1 - k], v.EEDMC);
+  if (pending) cloud_adds<Heat>(c[1 - k], v.EEDMC, h);
 }
 
 void wall_test_baseline(const PushSlice& v, int NPUSH) { wall_test_loop(v, NPUSH); }
 [[gnu::target("avx2")]] void wall_test_avx2(const PushSlice& v, int NPUSH) { wall_test_loop(v, NPUSH); }
-void cloud_baseline(const PushSlice& v, int NPUSH, double TOUT) { cloud_loop(v, NPUSH, TOUT); }
-[[gnu::target("avx2")]] void cloud_avx2(const PushSlice& v, int NPUSH, double TOUT) { cloud_loop(v, NPUSH, TOUT); }
+void cloud_baseline(const PushSlice& v, int NPUSH, double TOUT, bool heat) {
+  if (heat) {
+    cloud_loop<true>(v, NPUSH, TOUT);
+  } else {
+    cloud_loop<false>(v, NPUSH, TOUT);
+  }
+}
+[[gnu::target("avx2")]] void cloud_avx2(const PushSlice& v, int NPUSH, double TOUT, bool heat) {
+  if (heat) {
+    cloud_loop<true>(v, NPUSH, TOUT);
+  } else {
+    cloud_loop<false>(v, NPUSH, TOUT);
+  }
+}
 
 }  // namespace
 }  // namespace step_loops

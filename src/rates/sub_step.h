@@ -111,11 +111,14 @@ BlockSubStep block_sub_step_for(const SubStep& c, bool magnetic, bool kick, bool
 // The per-step processing's arithmetic over blocks of electrons, in the form
 // the push kernel picks (null for the push one electron at a time): the
 // wall test of the pushed electrons, and their energy range and bin,
-// nearest nodes, cloud and node weights with the energy tally. The tally's
-// adds stay in electron order, each electron's nine in node order, so the
-// sums are those of the loops one electron at a time bit for bit.
+// nearest nodes, cloud and node weights with the energy tally and, with
+// `heat`, the heating tallies (the pass's heating sums made means and
+// deposited by the node weights, as the heating sweep one electron at a time
+// does). The tallies' adds stay in electron order, each electron's nine in
+// node order, so the sums are those of the loops one electron at a time bit
+// for bit.
 using BlockWallTest = void (*)(const PushSlice& v, int NPUSH);
-using BlockCloud = void (*)(const PushSlice& v, int NPUSH, double TOUT);
+using BlockCloud = void (*)(const PushSlice& v, int NPUSH, double TOUT, bool heat);
 struct PerStepBlocks {
   BlockWallTest wall_test = nullptr;
   BlockCloud cloud = nullptr;

@@ -4,8 +4,9 @@
 // electrostatic field, either step, collisions), over many passes with
 // partial blocks and compactions; and the per-step processing's block loops
 // (wall test, energy range and bin, nodes, cloud and node weights, the
-// energy tally) against its loops one electron at a time, also behind a
-// sub-step that runs one electron at a time (magnetic field).
+// energy tally and the heating tallies) against its loops one electron at a
+// time, also behind a sub-step that runs one electron at a time (magnetic
+// field) and in the slices of the threaded push.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -46,16 +47,21 @@ struct Options {
   int iupdate;
   bool collisions;
   bool magnetic = false;  // a static axial field: the sub-step one electron at a time
+  int slices = 0;         // the threaded push in that many slices (0: the serial push)
 };
 
 // The state a push leaves in the slots in use: the store, the work values
-// the per-step processing and the heating tallies read as raw bytes, and a
-// hash of the energy tally's bits.
+// the per-step processing and the heating tallies read as raw bytes, the
+// heating tallies of the nodes, and a hash of the energy tally's bits.
 struct Snapshot {
   int npused = 0, nlive = 0;
   double t1 = 0.0;
   std::uint64_t eed_hash = 0;
   int tally_entries = 0;  // nonzero entries of the energy tally
+  int heated_nodes = 0;   // nodes with a heating tally of all fields
+  // The sums of the heating tallies' electron count and of the energy
+  // tally: both sum the same node weights.
+  double count_sum = 0.0, eed_sum = 0.0;
   std::vector<std::vector<unsigned char>> arrays;
 };
 
@@ -163,7 +169,14 @@ class PushKernels : public Push {
       vok_store.TPART(p) = 1.0e-9 * (p % 5);
     }
     set_push_kernel(kernel);
-    push_to(kPeriods / vok_real8.FREQRF);
+    if (o.slices > 0) {
+      workjexi2.IVOK_THREADS = o.slices;
+      int IRETURN = 0, IACTUAL0 = 0;
+      for (int calls = 0; IRETURN == 0 && calls < 100000; ++calls)
+        rates_th(vok_push_tallies(), kPeriods / vok_real8.FREQRF, IRETURN, IACTUAL0);
+    } else {
+      push_to(kPeriods / vok_real8.FREQRF);
+    }
     set_push_kernel(PushKernel::automatic);
     const VokStore& st = vok_store;
     const VokPush& w = vok_push;
@@ -189,6 +202,14 @@ class PushKernels : public Push {
     for (const auto* a : {&w.WRUP, &w.WRDN, &w.WRMID, &w.WZUP, &w.WZDN, &w.WZMID, &w.WSUM, &w.TWT})
       s.arrays.push_back(bytes_of(*a, 1, n));
     s.arrays.push_back(record_bytes_of(w.NODEW, 9, n));
+    // The heating tallies of the nodes (the mesh's nodes and those of the
+    // tally's zero row and column).
+    const WorkglobalVok& g = workglobal_vok;
+    for (const auto* a : {&g.STOCHSUM1, &g.STOCHSUM2, &g.STOCHCNT})
+      s.arrays.push_back(record_bytes_of(*a, 1, static_cast<int>(a->flat().size())));
+    for (const double h : g.STOCHSUM2.flat()) s.heated_nodes += h != 0.0 ? 1 : 0;
+    for (const double h : g.STOCHCNT.flat()) s.count_sum += h;
+    for (const float e : workglobal_vok_cells.EEDMC.flat()) s.eed_sum += e;
     int binned = 0;
     for (const float e : workglobal_vok_cells.EEDMC.flat()) binned += e != 0.0f ? 1 : 0;
     s.tally_entries = binned;
@@ -204,6 +225,8 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
       {"Cartesian, one coil set, averaged field", true, 1, 1, 2, true},
       {"Cartesian, phase bins, no coil", true, 0, 2, 2, false},
       {"cylindrical, static axial magnetic field, averaged field", false, 1, 1, 2, true, true},
+      {"cylindrical, one coil set, averaged field, three slices", false, 1, 1, 2, true, false, 3},
+      {"cylindrical, coil only, two slices", false, 1, 0, 2, false, false, 2},
   };
   std::vector<PushKernel> kernels = {PushKernel::blocks};
   if (push_kernel_avx2_available()) kernels.push_back(PushKernel::blocks_avx2);
@@ -214,6 +237,8 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
     EXPECT_GT(ref.t1, (kPeriods - 1.0) / vok_real8.FREQRF) << o.name;
     // The tally spreads over many nodes and bins, not one entry.
     EXPECT_GT(ref.tally_entries, 30) << o.name;
+    EXPECT_GT(ref.heated_nodes, 4) << o.name;
+    EXPECT_NEAR(ref.count_sum, ref.eed_sum, 1.0e-5 * ref.eed_sum) << o.name;
     for (const PushKernel k : kernels) {
       const std::string what = std::string(o.name) + (k == PushKernel::blocks ? ", baseline" : ", AVX2");
       const Snapshot got = run(o, k);
