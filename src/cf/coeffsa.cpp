@@ -339,7 +339,6 @@ void clear_call_integrals() {
 int call_times() {
   Workjexi2& i2 = workjexi2;
   Workkind3& k3 = workkind3;
-  Workkini1& k1 = workkini1;
   const int ITER = i2.ITER;
   const double DTKIN = workkind2.DTKIN;
   const double FREQ = workjexd1.FREQ;

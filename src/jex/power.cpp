@@ -286,7 +286,6 @@ void power(float& PAVE, float& PTOTAL, float& PJEXTOT, float& POWSTOCH, float& P
   Workjexi4& i4 = workjexi4;
   Workjexr2& r2 = workjexr2;
   Workjexr4& r4 = workjexr4;
-  Workjexd1& d1 = workjexd1;
   PowerKept& k = power_kept;
   const RfPowerMaps maps = rf_power_maps();
   const int ITER = i2.ITER;

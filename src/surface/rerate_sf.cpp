@@ -50,7 +50,6 @@ int returns_of(int n, int m) { return m <= IMATERIALDIM ? std::clamp(workjexi5.N
 // The electron flux onto each path point, from the electron face flux on the
 // wall side of its cell.
 void electron_flux() {
-  const Worksfi1& sf = worksfi1;
   const int e = electron_species();
   if (e < 1 || e > species_count()) return;
   const auto& fr = workcfdiag.EFLUXR;

@@ -261,7 +261,6 @@ TEST_F(Temperatures, ResonantChargeExchangeRecords) {
   reaction(8, {2, 5}, {2, 5});     // AR^ + HE^: no neutral partner
   workjexi2.IRNUM = 8;
   ASSERT_EQ(test::run_step(inittemp).status, 0);
-  const Workkini1& k1 = workkini1;
   struct Expected {
     int s;
     std::vector<std::pair<int, int>> records;  // (partner, reaction)

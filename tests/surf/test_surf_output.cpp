@@ -125,7 +125,7 @@ TEST_F(SurfState, RestartChecksMeshPatchAndSpecies) {
 TEST_F(SurfHandBack, ReturnsLandInTheTablesOfEveryWaferMaterial) {
   start(surf_dat("SRADIUS = 1.0", "A#\n", "A > A + AB : 0.5 ; #\nB > : 0.5 ; #\n"));
   setup();
-  const int a = surf_species("A"), b = surf_species("B"), ab = surf_species("AB");
+  const int a = surf_species("A"), ab = surf_species("AB");
   worksurfd1.WINCIDENT(a) = 10.0;
   worksurfd1.WRETURN(a, a) = 3.0;
   worksurfd1.WRETURN(ab, a) = 2.0;
