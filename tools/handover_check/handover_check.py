@@ -691,14 +691,20 @@ class Analyzer:
                 inst = next((c for c in cands if c in self.blocks and m.group(2) in self.blocks[c][1]), None)
                 if inst:
                     self.accesses.append(Access(inst, m.group(2), "r", rel, line_of(m.start())))
-            # accesses through member aliases
-            for name, pos, inst, member in member_aliases:
+            # accesses through member aliases, and through the aliases bound
+            # to them in turn (`auto& a = block.M; double& x = a(i);`)
+            done = set()
+            while member_aliases:
+                name, pos, inst, member = member_aliases.pop()
+                if (name, pos) in done:
+                    continue
+                done.add((name, pos))
                 for m in re.finditer(r"(?<![\w.>:])" + re.escape(name) + r"\b(?!\s*::)", text[pos:]):
                     s = pos + m.start()
                     if re.match(r"\s*=(?!=)\s*(?:duvo::)?\w+\s*(\.|->)", text[s + len(name):s + len(name) + 80]) and \
                             re.search(r"&\s*$", text[max(0, s - 40):s]):
                         continue  # the binding itself
-                    self.classify(text, s, s + len(name), rel, line_of(s), inst, member, [])
+                    self.classify(text, s, s + len(name), rel, line_of(s), inst, member, member_aliases)
             # pointers to members
             for m in re.finditer(r"&\s*(" + IDENT + r")\s*::\s*(" + IDENT + r")", text):
                 inst = self.struct_inst.get(m.group(1))

@@ -61,6 +61,7 @@ class WriteCheck(unittest.TestCase):
         ('void g(double* p) { p = &blk.B; }', ['blk.B']),
         ('void g() { auto& b = blk; b.B = 3; }', ['blk.B']),
         ('void g() { auto& a = blk.A; a[2] = 3; }', ['blk.A']),
+        ('void g() { auto& a = blk.A; double& x = a[1]; x = 2; }', ['blk.A']),
         ('void clear(double& x); void g() { clear(blk.B); }', ['blk.B']),
         ('void g() { shared.T *= 2; }', ['shared.T']),
         ('void g() { blk = Blk{}; }', ['blk.*']),
