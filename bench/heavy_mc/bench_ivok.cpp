@@ -8,6 +8,7 @@
 #include "heavy_mc/ivok.h"
 #include "heavy_mc/rnset1d.h"
 #include "workcf.h"
+#include "workchem.h"
 #include "workiivok.h"
 #include "workjexr1.h"
 
