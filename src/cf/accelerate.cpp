@@ -10,6 +10,7 @@
 #include "cf/fluid_loop.h"
 #include "chem/heavy_species.h"
 #include "potential_arrays.h"
+#include "services/electron_species.h"
 #include "workcf.h"
 #include "workchem.h"
 #include "workjexi1.h"
@@ -19,7 +20,6 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -9,13 +9,13 @@
 #include <cmath>
 
 #include "potential_arrays.h"
+#include "services/electron_species.h"
 #include "work_emom.h"
 #include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workkin.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

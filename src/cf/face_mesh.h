@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "cf/charged.h"
+#include "services/electron_species.h"
 #include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
 #include "workkin.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -14,6 +14,7 @@
 
 #include "cf/charged.h"
 #include "potential_arrays.h"
+#include "services/electron_species.h"
 #include "workcf.h"
 #include "workchem.h"
 #include "workjex_limits.h"
@@ -22,7 +23,6 @@
 #include "workjexi3.h"
 #include "workjexr6.h"
 #include "workkin.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

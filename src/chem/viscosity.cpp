@@ -6,6 +6,7 @@
 
 #include "chem/heavy_transport.h"
 #include "potential_arrays.h"
+#include "services/electron_species.h"
 #include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -13,7 +14,6 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -21,7 +21,6 @@
 #include "workcs.h"
 #include "workjexc3.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexr1.h"

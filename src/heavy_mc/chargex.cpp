@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "chem/heavy_species.h"
 #include "common/test_seams.h"
@@ -120,7 +119,7 @@ void chargex() {
   // gives its rate back to its reactants.
   const ReactionRateArrays rates = reaction_rate_arrays();
   auto& SRC = rates.SRC;
-  const auto& RATE = std::as_const(rates.RATE);
+  const auto& RATE = rates.RATE;
   for (int k = 1; k <= NREACT; ++k) {
     bool flagged = false;
     for (int j = 1; j <= NMC && !flagged; ++j) flagged = pc.IPCMC_CXREAC(k, j) == 1;

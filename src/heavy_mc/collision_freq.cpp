@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "services/electron_species.h"
 #include "services/mesh_lookup.h"
 #include "workcf.h"
 #include "workchem.h"
@@ -12,7 +13,6 @@
 #include "workjexc1.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexpc.h"
 #include "workjexr1.h"
@@ -20,7 +20,6 @@
 #include "workjexr6.h"
 #include "workpcmc.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

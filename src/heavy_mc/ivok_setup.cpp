@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "chem/heavy_species.h"
 #include "common/test_seams.h"
@@ -84,7 +83,7 @@ void valint1_ivok(IvokRun& run) {
   if (!(o.IIVOK_ITER != 0 && o.IIVOK_ITER < workjexi2.ITER)) ratesub();
   const ReactionRateArrays rates = reaction_rate_arrays();
   auto& SRC = rates.SRC;
-  const auto& RATE = std::as_const(rates.RATE);
+  const auto& RATE = rates.RATE;
   const int IRB = mesh_columns(), IZB = mesh_rows();
   for (int i = 1; i <= NSPEC; ++i)
     for (int J = 1; J <= IZB; ++J)

@@ -8,6 +8,7 @@
 #include "heavy_mc/location.h"
 #include "heavy_mc/rnset1d.h"
 #include "rates/random_streams.h"
+#include "services/electron_species.h"
 #include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
@@ -16,7 +17,6 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

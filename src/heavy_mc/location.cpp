@@ -4,11 +4,11 @@
 // The heavy-particle cell (I, J) spans the vertices (I, J) to (I+1, J+1): its
 // material is the mesh file's cell map IMESHM(I, J), 0 for gas.
 #include "heavy_mc/location.h"
-#include "heavy_mc/pcmc.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "heavy_mc/pcmc.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "chem/heavy_species.h"
-#include "chem/reaction_rates.h"
 #include "common/test_seams.h"
 #include "heavy_mc/pcmc.h"
 #include "heavy_mc/sheath.h"
@@ -113,7 +112,7 @@ void valint1_pcmc() {
   rates_from_window_averages(NREACT);
   const ReactionRateArrays rates = reaction_rate_arrays();
   auto& SRC = rates.SRC;
-  const auto& RATE = std::as_const(rates.RATE);
+  const auto& RATE = rates.RATE;
   for (int s = 1; s <= NSPEC; ++s)
     for (int J = 1; J <= IZB; ++J)
       for (int I = 1; I <= IRB; ++I) SRC(I, J, s) = 0.0;

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "services/electron_species.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

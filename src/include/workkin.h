@@ -391,9 +391,10 @@ extern Workkinelec workkinelec;
 // kinetics call (clear_reaction_rates), rebuilds the sources from nothing
 // (refresh_sources) and replaces the rates by the window averages of the
 // fluid call (rates_from_window_averages); the modules above it that extend
-// or replace them (the surface photon sources, the heavy-particle Monte
-// Carlo's production sources, the plot files' photon and beam rates) write
-// through reaction_rate_arrays().
+// or replace them (the heavy-particle Monte Carlo's production sources, the
+// plot files' photon and beam rates) write through reaction_rate_arrays(),
+// and the surface photon sources, below it, add to the sources ratesub
+// hands them.
 struct Workkinrates {
   NodeArray<double> DENIONQ{};  // sum over charged heavy species of |charge| density (cm^-3)
   NodeArray<float> COLEI{};     // electron-ion Coulomb collision frequency (1/s)

@@ -458,8 +458,8 @@ extern VokCellResults vok_cell_results;
 // the mesh, as the electron model of the run leaves it: the Monte Carlo's
 // relaxed cell temperatures (copyback), the Boltzmann tables' local field or
 // electron energy equation, or the fluid step's electron energy equation;
-// the restart file carries it. The Boltzmann solver, the fluid step and the
-// restart reader write it through electron_temperature_field(). Defined with
+// the restart file carries it (vok_restart_views()). The Boltzmann solver and
+// the fluid step write it through electron_temperature_field(). Defined with
 // the shared blocks: the field solves and the circuit, below this module,
 // read it.
 struct VokElectronTemperature {

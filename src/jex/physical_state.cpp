@@ -16,6 +16,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "potential_arrays.h"
+#include "services/electron_species.h"
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
 #include "workchem.h"
@@ -30,7 +31,6 @@
 #include "workkin.h"
 #include "workquenor.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -12,6 +12,7 @@
 #include "workcf.h"
 #include "workchem.h"
 
+#include "services/electron_species.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
@@ -19,7 +20,6 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -1,12 +1,11 @@
 #include "output/calcspeed.h"
 
+#include "services/electron_species.h"
 #include "workjexc1.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workkin.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "chem/heavy_species.h"
 #include "chem/reaction_rates.h"
@@ -58,7 +57,7 @@ int net_count(int l, int ISPEC) {
 template <class Use>
 void gather_slot0(int ISPEC, Use&& use) {
   auto& S = workjexplot.SPSOURCE;
-  const auto& RATE = std::as_const(workkinrates).RATE;
+  const auto& RATE = workkinrates.RATE;
   const int nr = workjexi2.IRNUM, ni = workjexi1.IRBINS, nj = workjexi1.IZBINS;
   for (int l = 1; l <= nr; ++l) {
     if (!use(l)) continue;
@@ -82,7 +81,7 @@ void clear_slot0() {
 // cells (each sum in 64 bits, stored in 32).
 void add_rate(int k, int l, double sign) {
   auto& S = workjexplot.SPSOURCE;
-  const auto& RATE = std::as_const(workkinrates).RATE;
+  const auto& RATE = workkinrates.RATE;
   for (int j = 1; j <= workjexi1.IZBINS; ++j)
     for (int i = 1; i <= workjexi1.IRBINS; ++i) S(i, j, k) = static_cast<float>(S(i, j, k) + sign * RATE(i, j, l));
 }

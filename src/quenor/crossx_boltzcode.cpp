@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/units.h"
 #include "quenor/boltzmann_solver.h"
+#include "services/electron_species.h"
 #include "sigmabank/sigmabank.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
@@ -22,7 +23,6 @@
 #include "workquenor.h"
 #include "worksputter.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

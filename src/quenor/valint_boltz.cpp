@@ -7,6 +7,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "quenor/table_rates.h"
+#include "services/electron_species.h"
 #include "sigmabank/sigmabank.h"
 #include "tarsel/tarsel.h"
 #include "vok/electron_setup.h"
@@ -22,7 +23,6 @@
 #include "workquenor.h"
 #include "worksputter.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -35,7 +35,6 @@
 #include "workjexr4.h"
 #include "workjexr6.h"
 #include "workjexr8.h"
-#include "workchem.h"
 #include "workkin.h"
 #include "workrad.h"
 #include "workpcmc.h"

@@ -11,12 +11,12 @@
 #include "common/constants.h"
 #include "rates/partner_search.h"
 #include "rates/pusher.h"
+#include "services/electron_species.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

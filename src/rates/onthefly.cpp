@@ -8,6 +8,7 @@
 #include <complex>
 
 #include "rates/pusher.h"
+#include "services/electron_species.h"
 #include "services/mesh_lookup.h"
 #include "workjexd1.h"
 #include "workjexfields.h"
@@ -17,7 +18,6 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

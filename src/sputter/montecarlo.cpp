@@ -15,6 +15,7 @@
 #include "heavy_mc/kinematics.h"
 #include "heavy_mc/location.h"
 #include "rates/random_streams.h"
+#include "services/electron_species.h"
 #include "services/mat_area.h"
 #include "services/mesh_lookup.h"
 #include "sputter/sputter.h"
@@ -33,7 +34,6 @@
 #include "workpcmc.h"
 #include "worksputter.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "heavy_mc/sputter_yields.h"
+#include "services/electron_species.h"
 #include "services/mesh_lookup.h"
 #include "services/vsheathsub.h"
 #include "sputter/sputter.h"
@@ -21,7 +22,6 @@
 #include "workkin.h"
 #include "workpcmc.h"
 #include "worksputter.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

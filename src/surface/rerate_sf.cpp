@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/test_seams.h"
 #include "common/units.h"
+#include "services/electron_species.h"
 #include "services/mesh_lookup.h"
 #include "services/vsheathsub.h"
 #include "surface/surface.h"
@@ -26,7 +27,6 @@
 #include "workjexi5.h"
 #include "workkin.h"
 #include "worksf.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 namespace {

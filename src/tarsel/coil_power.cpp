@@ -10,11 +10,11 @@
 #include "common/errors.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "services/electron_species.h"
 #include "state_registry.h"
 #include "tarsel/tarsel.h"
 #include "tarsel/tarsel_state.h"
 #include "workcf.h"
-#include "workjexc1.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi3.h"
@@ -22,7 +22,6 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "worktarsel.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

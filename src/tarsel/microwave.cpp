@@ -17,6 +17,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/test_seams.h"
+#include "services/electron_species.h"
 #include "state_registry.h"
 #include "tarsel/microwave_state.h"
 #include "tarsel/tarsel.h"
@@ -35,7 +36,6 @@
 #include "workkin.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

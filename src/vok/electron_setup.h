@@ -149,8 +149,8 @@ FArray<float, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1, 1, ISIFTRDIM>& electron_impact
 
 // The electron temperature of the nodes TEFL (eV), for the electron models
 // that compute it in place of the Monte Carlo (the Boltzmann tables, the
-// fluid electron energy equation) and for the restart reader; taken once per
-// call.
+// fluid electron energy equation); taken once per call. The restart file
+// reaches it through vok_restart_views().
 FArray<double, 0, IMESHRDIM + 1, 0, IMESHZDIM + 1>& electron_temperature_field();
 
 }  // namespace duvo

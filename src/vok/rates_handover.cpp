@@ -3,6 +3,7 @@
 // electron results the other electron models write in place of the Monte Carlo.
 #include <algorithm>
 
+#include "services/electron_species.h"
 #include "services/mesh_lookup.h"
 #include "vok/electron_setup.h"
 #include "workjexd1.h"
@@ -10,7 +11,6 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

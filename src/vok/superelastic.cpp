@@ -6,6 +6,7 @@
 
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "services/electron_species.h"
 #include "sigmabank/sigmabank.h"
 #include "state_registry.h"
 #include "vok/electron_setup.h"
@@ -13,7 +14,6 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

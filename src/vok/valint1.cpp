@@ -7,6 +7,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "common/units.h"
+#include "services/electron_species.h"
 #include "services/vavuzeror.h"
 #include "vok/electron_setup.h"
 #include "workjexc1.h"
@@ -16,7 +17,6 @@
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -11,6 +11,7 @@
 #include "common/constants.h"
 #include "common/fortran_format.h"
 #include "common/messages.h"
+#include "services/electron_species.h"
 #include "services/mesh_lookup.h"
 #include "sigmabank/sigmabank.h"
 #include "sigmabank_state.h"
@@ -25,7 +26,6 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 

@@ -22,8 +22,8 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
-#include "worktarsel.h"
 #include "workservices.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {

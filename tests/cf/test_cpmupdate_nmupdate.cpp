@@ -25,8 +25,8 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
-#include "worktarsel.h"
 #include "workservices.h"
+#include "worktarsel.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.

@@ -24,9 +24,9 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workservices.h"
 #include "worksputter.h"
 #include "worktarsel.h"
-#include "workservices.h"
 
 namespace duvo {
 namespace {

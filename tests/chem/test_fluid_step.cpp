@@ -34,8 +34,8 @@
 #include "workjexr6.h"
 #include "workjexr7.h"
 #include "workkin.h"
-#include "worktarsel.h"
 #include "workservices.h"
+#include "worktarsel.h"
 
 namespace duvo {
 namespace {

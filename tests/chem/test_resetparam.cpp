@@ -23,8 +23,8 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
-#include "workvok.h"
 #include "workservices.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {

@@ -34,9 +34,9 @@
 #include "workjexr1.h"
 #include "workjexr4.h"
 #include "workkin.h"
+#include "workservices.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "workservices.h"
 
 namespace duvo::test {
 

@@ -21,8 +21,8 @@
 #include "workjexr6.h"
 #include "workkin.h"
 #include "workpcmc.h"
-#include "workvok.h"
 #include "workservices.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace {

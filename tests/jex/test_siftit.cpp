@@ -12,6 +12,7 @@
 
 #include "mechanism_run.h"
 #include "run_fixture.h"
+#include "services/electron_species.h"
 #include "workjexc1.h"
 #include "workjexc4.h"
 #include "workjexc5.h"
@@ -26,7 +27,6 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workjexr8.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 namespace {

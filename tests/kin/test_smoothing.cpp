@@ -17,9 +17,9 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
+#include "workservices.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "workservices.h"
 
 namespace duvo {
 namespace {

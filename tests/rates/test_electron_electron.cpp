@@ -19,8 +19,8 @@
 #include "workjexi2.h"
 #include "workjexr1.h"
 #include "workjexr2.h"
-#include "workvok.h"
 #include "workservices.h"
+#include "workvok.h"
 
 namespace duvo {
 namespace electron_electron_cases {

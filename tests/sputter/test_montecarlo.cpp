@@ -30,9 +30,9 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workservices.h"
 #include "worksf.h"
 #include "worksputter.h"
-#include "workservices.h"
 
 namespace duvo {
 namespace {

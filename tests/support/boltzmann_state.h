@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "services/electron_species.h"
 #include "workjexc1.h"
 #include "workjexc2.h"
 #include "workjexi1.h"
@@ -19,7 +20,6 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
-#include "services/electron_species.h"
 
 namespace duvo::test {
 

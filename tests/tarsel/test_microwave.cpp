@@ -18,8 +18,8 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
-#include "worktarsel.h"
 #include "workservices.h"
+#include "worktarsel.h"
 
 namespace duvo::test {
 namespace {

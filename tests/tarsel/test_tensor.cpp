@@ -31,9 +31,9 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr7.h"
+#include "workservices.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.

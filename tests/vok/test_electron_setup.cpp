@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/units.h"
 #include "jex/jex_main.h"
+#include "services/electron_species.h"
 #include "services/vavuzeror.h"
 #include "sigmabank/sigmabank.h"
 #include "test_support.h"
@@ -20,7 +21,6 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workvok.h"
-#include "services/electron_species.h"
 
 namespace duvo {
 namespace {

@@ -27,9 +27,9 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workservices.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "workservices.h"
 
 namespace duvo {
 namespace {

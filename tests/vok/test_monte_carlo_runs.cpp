@@ -39,9 +39,9 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workservices.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "workservices.h"
 
 namespace duvo {
 namespace {

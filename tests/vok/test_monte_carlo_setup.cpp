@@ -37,9 +37,9 @@
 #include "workjexr4.h"
 #include "workkin.h"
 
+#include "workservices.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.

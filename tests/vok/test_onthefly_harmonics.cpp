@@ -21,9 +21,9 @@
 #include "workjexi4.h"
 #include "workjexr1.h"
 #include "workjexr4.h"
+#include "workservices.h"
 #include "worktarsel.h"
 #include "workvok.h"
-#include "workservices.h"
 
 namespace duvo {
 // Named, not anonymous: the suite compiles its files in batches.

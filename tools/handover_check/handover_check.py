@@ -318,7 +318,7 @@ class Signatures:
         """True when file rel declares `name` as a variable (a parameter or a local)."""
         key = (name, rel)
         if key not in self.variables:
-            rx = r"(?:(" + IDENT + r")\s*(?:[&*]+\s*|\s+)|[&*]\s*)" + re.escape(name) + r"\s*(?:[,)=;{]|$)"
+            rx = r"(" + IDENT + r")\s*(?:[&*]+\s*|\s+)" + re.escape(name) + r"\s*(?:[,)=;{]|$)"
             self.variables[key] = any(m.group(1) not in KEYWORDS
                                       for m in re.finditer(r"(?<![\w.:>])" + rx, self.files[rel], re.M))
         return self.variables[key]

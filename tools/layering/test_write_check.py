@@ -74,6 +74,7 @@ class WriteCheck(unittest.TestCase):
         # Calls: the declaration that fits the call, a lambda of the file.
         ('void h(double x, double& y); void g(double z) { h(z, blk.B); }', ['blk.B']),
         ('void g() { auto k = [](int& n) { n = 1; }; k(blk.N); }', ['blk.N']),
+        ('void zap(double& y); void g() { auto f = &zap; zap(blk.B); }', ['blk.B']),
         ('void g() { mystery(blk.A); }', ['blk.A']),
         ('void g(double& x, double& y); void f() { std::tie(blk.B, shared.S) = pair(); }', ['blk.B', 'shared.S']),
         # Handed out by non-const reference.
