@@ -54,7 +54,7 @@ template <class Take>
 double courant_limit(Take take, bool parallel) {
   const Workjexi1& i1 = workjexi1;
   const Workkini1& k1 = workkini1;
-  const Workchemd3& d1 = workchemd3;
+  const Workchemd3& d3 = workchemd3;
   const Workfluidcircuit& fl = workfluidcircuit;
   const int nspec = std::clamp(workjexi4.ISNUM, 0, ISPECDIM);
   const int IRBINS = i1.IRBINS;
@@ -75,23 +75,23 @@ double courant_limit(Take take, bool parallel) {
       // two material nodes whose terms are at least 1 (or not a number),
       // unless their densities let them bind; then the whole row.
       int a = 1, b = n;
-      while (a <= b && courant_term_at_least_one(k1.ISOLID(a, j), k1.ISOLID(a + 1, j), hr, d1.DENPREV(a, j, k),
-                                                 d1.DENPREV(a + 1, j, k)) &&
-             courant_term_at_least_one(k1.ISOLID(a, j), k1.ISOLID(a, j + 1), hz, d1.DENPREV(a, j, k),
-                                       d1.DENPREV(a, j + 1, k)))
+      while (a <= b && courant_term_at_least_one(k1.ISOLID(a, j), k1.ISOLID(a + 1, j), hr, d3.DENPREV(a, j, k),
+                                                 d3.DENPREV(a + 1, j, k)) &&
+             courant_term_at_least_one(k1.ISOLID(a, j), k1.ISOLID(a, j + 1), hz, d3.DENPREV(a, j, k),
+                                       d3.DENPREV(a, j + 1, k)))
         ++a;
-      while (b >= a && courant_term_at_least_one(k1.ISOLID(b, j), k1.ISOLID(b + 1, j), hr, d1.DENPREV(b, j, k),
-                                                 d1.DENPREV(b + 1, j, k)) &&
-             courant_term_at_least_one(k1.ISOLID(b, j), k1.ISOLID(b, j + 1), hz, d1.DENPREV(b, j, k),
-                                       d1.DENPREV(b, j + 1, k)))
+      while (b >= a && courant_term_at_least_one(k1.ISOLID(b, j), k1.ISOLID(b + 1, j), hr, d3.DENPREV(b, j, k),
+                                                 d3.DENPREV(b + 1, j, k)) &&
+             courant_term_at_least_one(k1.ISOLID(b, j), k1.ISOLID(b, j + 1), hz, d3.DENPREV(b, j, k),
+                                       d3.DENPREV(b, j + 1, k)))
         --b;
       for (int i = a; i <= b; ++i) {
         cr[static_cast<std::size_t>(i - 1)] =
             courant_term(k1.ISOLID(i, j), k1.ISOLID(i + 1, j), i1.IPLASMA(i, j), i1.IPLASMA(i + 1, j), hr,
-                         fl.FLUXR(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i + 1, j, k));
+                         fl.FLUXR(i, j, k), d3.DENPREV(i, j, k), d3.DENPREV(i + 1, j, k));
         cz[static_cast<std::size_t>(i - 1)] =
             courant_term(k1.ISOLID(i, j), k1.ISOLID(i, j + 1), i1.IPLASMA(i, j), i1.IPLASMA(i, j + 1), hz,
-                         fl.FLUXZ(i, j, k), d1.DENPREV(i, j, k), d1.DENPREV(i, j + 1, k));
+                         fl.FLUXZ(i, j, k), d3.DENPREV(i, j, k), d3.DENPREV(i, j + 1, k));
       }
       for (int i = a - 1; i < b; ++i)
         dt = std::min({dt, cr[static_cast<std::size_t>(i)], cz[static_cast<std::size_t>(i)]});
@@ -132,7 +132,7 @@ void calcdt(int& ITREC, int& IHIT, double XFAC, int /*NTRY*/) {
   } else {
     // Dielectric relaxation of the charged species.
     const Workchemr1& g = workchemr1;
-    const Workchemd3& d1 = workchemd3;
+    const Workchemd3& d3 = workchemd3;
     const int IRBINS = i1.IRBINS;
     const int IZBINS = i1.IZBINS;
     // The largest conductivity of charged species k, folded into m.
@@ -142,7 +142,7 @@ void calcdt(int& ITREC, int& IHIT, double XFAC, int /*NTRY*/) {
       const float aq = static_cast<float>(std::abs(q));
       for (int j = 1; j <= IZBINS - 1; ++j)
         for (int i = 1; i <= IRBINS; ++i) {
-          const float s = std::max(g.XMOBR(i, j, k), g.XMOBZ(i, j, k)) * aq * static_cast<float>(d1.DEN(i, j, k));
+          const float s = std::max(g.XMOBR(i, j, k), g.XMOBZ(i, j, k)) * aq * static_cast<float>(d3.DEN(i, j, k));
           m = std::max(m, s);
         }
     };

@@ -14,7 +14,6 @@
 #include "workchem.h"
 #include "workjexd2.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr2.h"
 #include "workjexr6.h"

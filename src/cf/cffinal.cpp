@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cf/coil_impedance.h"
+#include "cf/fluid.h"
 #include "cf/fluid_loop.h"
 #include "fullwave/full_wave.h"
 #include "heavy_mc/pcmc.h"
@@ -41,7 +42,6 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "radiation/radiation.h"

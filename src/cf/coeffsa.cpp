@@ -39,7 +39,6 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
-#include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"

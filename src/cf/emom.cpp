@@ -10,7 +10,6 @@
 #include "cf/potential.h"
 #include "services/mesh_lookup.h"
 #include "work_maxwell.h"
-#include "workcf.h"
 #include "workchem.h"
 #include "workjexi1.h"
 #include "workjexi2.h"

@@ -14,7 +14,6 @@
 #include "workchem.h"
 #include "workjexd1.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workkin.h"
 
 namespace duvo {

@@ -21,7 +21,6 @@
 #include "potential_arrays.h"
 #include "workchem.h"
 #include "workjexi1.h"
-#include "workkin.h"
 
 namespace duvo {
 

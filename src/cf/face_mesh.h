@@ -8,7 +8,6 @@
 #include "services/electron_species.h"
 #include "workchem.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexr2.h"
 #include "workkin.h"
 

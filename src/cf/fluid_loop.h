@@ -103,7 +103,6 @@ std::vector<std::string> bias_names(int NBIAS, const std::vector<int>& bias_numb
 int history_coil_count(int ICOILPULSE, int ITARSEL, int ICOILP);
 
 // --- End of the call ------------------------------------------------------
-void cffinal(int& IESONLY, int MODE, DensityCopyArray& DENS);
 void prfgendc();
 // Current density through one face of a material on side 1..4 (1, 3: the
 // material lies at +r, +z of the plasma cell; 2, 4: at -r, -z): the ion

@@ -30,10 +30,6 @@ void for_each_path_point(int m, int path, F&& f) {
 // surface returns along the boundary paths, gas flow, reaction source, clamp
 // and plasma mask; with IFLOW = 2 the pumping time constant is regulated.
 void nupdate();
-// Neutral densities by their momentum equations over DTNEUT.
-void nmupdate();
-// Initial flow field of the fed neutral gases.
-void neutrflow();
 
 // compute_pressure(1) and flow(), or the fixtures a test puts in their place
 // (common/test_seams.h).

@@ -13,7 +13,6 @@
 #include "potential_arrays.h"
 #include "workchem.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
 #include "workjexr2.h"

@@ -7,7 +7,6 @@
 #include "potential_arrays.h"
 #include "workkin.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexr2.h"
 #include "services/electron_species.h"
 

@@ -18,7 +18,6 @@
 #include "potential_arrays.h"
 #include "workcf.h"
 #include "workjexi1.h"
-#include "workjexi2.h"
 #include "workjexi3.h"
 #include "workjexr1.h"
 #include "workjexr2.h"

@@ -21,7 +21,6 @@
 #include "state_registry.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
-#include "workchem.h"
 #include "workkin.h"
 #include "services/electron_species.h"
 

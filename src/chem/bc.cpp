@@ -13,7 +13,6 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "chem/fluid_step.h"
-#include "circuit/circuit.h"
 #include "circuit/restart_views.h"
 #include "services/mesh_lookup.h"
 #include "chem/waveforms.h"

@@ -20,17 +20,17 @@ namespace duvo {
 namespace {
 
 void partial_pressures(int nspec, int nr, int nz, bool with_dentot) {
-  const auto& d1 = workchemd3;
+  const auto& d3 = workchemd3;
   auto& p1 = workkinpres;
   for (int j = 1; j <= nz; ++j)
     for (int k = 1; k <= nspec; ++k)
       for (int i = 1; i <= nr; ++i) {
         const double T = workcfgas.TSPEC(i, j, k);
         if (with_dentot) {
-          p1.PSPEC(i, j, k) = T * d1.DEN(i, j, k);
-          p1.DENTOT(i, j) += d1.DEN(i, j, k);
+          p1.PSPEC(i, j, k) = T * d3.DEN(i, j, k);
+          p1.DENTOT(i, j) += d3.DEN(i, j, k);
         }
-        p1.PSPECPREV(i, j, k) = T * d1.DENPREV(i, j, k);
+        p1.PSPECPREV(i, j, k) = T * d3.DENPREV(i, j, k);
         p1.PTOT(i, j) += static_cast<float>(p1.PSPEC(i, j, k));
       }
 }
@@ -46,7 +46,7 @@ void clear_totals(bool with_dentot) {
 // boundary nodes of its four paths, in the proportions of the gas node beside.
 void outlet_pressures(int nspec) {
   const auto& k1 = workkini1;
-  auto& d1 = workchemd3;
+  auto& d3 = workchemd3;
   auto& p1 = workkinpres;
   for (int l = 1; l <= std::min<int>(k1.NPUMPMAT, 5); ++l) {
     const int m = k1.IPUMPMAT(l);
@@ -65,11 +65,11 @@ void outlet_pressures(int nspec) {
         for (int k = 1; k <= nspec; ++k) {
           if (workjexi1.ICHARGE(k) != 0) continue;
           // A gas node without any density gives no neutral share (not 0/0).
-          const double x = p1.DENTOT(si, sj) > 0.0 ? d1.DEN(si, sj, k) / p1.DENTOT(si, sj) : 0.0;
+          const double x = p1.DENTOT(si, sj) > 0.0 ? d3.DEN(si, sj, k) / p1.DENTOT(si, sj) : 0.0;
           p1.PSPEC(bi, bj, k) = static_cast<double>(pres * 9.654e18f) * x;
           const double n = static_cast<double>(pres) * (static_cast<double>(9.654e18f) / temp) * x;
-          d1.DEN(bi, bj, k) = n;
-          d1.DENPREV(bi, bj, k) = n;
+          d3.DEN(bi, bj, k) = n;
+          d3.DENPREV(bi, bj, k) = n;
         }
       }
   }

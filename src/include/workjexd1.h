@@ -7,7 +7,6 @@
 
 #include "common/farray.h"
 #include "common/fstring.h"
-#include "jexa.h"
 #include "jexbig.h"
 #include "workjex_limits.h"
 

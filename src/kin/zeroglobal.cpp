@@ -1,7 +1,8 @@
 // Clearing of the kinetics accumulators at the start of every kinetics call:
 // the fluid module's work of the call (the kinetics' slice of workglobal and
-// the solvers' corner coefficients and maps), up to the reactions of the
-// mechanism, and the harmonics of the full-wave fields of the call before.
+// the solvers' corner coefficients and maps), the chemistry's reaction rates
+// up to the reactions of the mechanism (clear_reaction_rates), and the
+// harmonics of the full-wave fields of the call before.
 #include "kin/kinetics.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cf/coil_impedance.h"
+#include "cf/fluid.h"
 #include "chem/heavy_species.h"
 #include "common/units.h"
 #include "fluid_loop_fixture.h"
