@@ -74,9 +74,9 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
     // electron.
     if (!(1.0f / L <= std::abs(g3[0]) / g)) continue;
     const float R4 = v.draw(48);
-    const double rate = w.DTPART(n) * static_cast<double>(ne) * g *
-                        (static_cast<double>(b2) * 4.0 * static_cast<double>(constants::PI_F) * std::log(static_cast<double>(L)));
-    if (!(-std::log(R4 + 1.0e-30f) <= static_cast<float>(rate))) continue;
+    const double A = w.DTPART(n) * static_cast<double>(ne) * g;
+    const double B = static_cast<double>(b2) * 4.0 * static_cast<double>(constants::PI_F);
+    if (!coulomb_collides(R4, A, B, L)) continue;
     const float c1 = (g3[0] < 0.0 ? -1.0f : 1.0f) * v.draw(49);
     const float psi = constants::TWOPI_F * v.draw(50);
     const float s1 = std::sqrt(std::max(1.0f - c1 * c1, 0.0f));

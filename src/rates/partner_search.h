@@ -1,8 +1,12 @@
 // The search for a collision partner among the bulk electrons of a cell:
 // the quantile level below the deviate, then the first energy bin whose
-// cumulative share reaches it.
+// cumulative share reaches it; and the test whether the pair collides.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <span>
 
 namespace duvo {
@@ -27,6 +31,30 @@ inline int partner_bin(std::span<const float> row, int start, int top, float R1)
   int l = start;
   while (l < top && R1 > c[l]) ++l;
   return l;
+}
+
+// Whether an electron collides with its partner over its last step: -ln R4
+// (single precision) at most the step's collision number A (B ln L) formed in
+// double precision and rounded to single, A the step's length times the
+// bulk density times the relative speed, B the cross section's 4 pi b^2, L
+// the Coulomb logarithm's argument. The number is a few in ten thousand a
+// step, so nearly every deviate fails by far: -ln R4 >= 1 - R4, and
+// ln L < (e + 1) ln 2 for an L of binary exponent e, so a deviate whose
+// 1 - R4 (with a margin for the rounding of the logarithm) is above the
+// number formed with that bound fails without either logarithm. The answer
+// is that of the test with both logarithms for every argument: the bound is
+// taken only where it is one (A and B not negative, L finite and not
+// negative), and a NaN anywhere takes the full test.
+inline bool coulomb_collides(float R4, double A, double B, float L) {
+  const auto bits = std::bit_cast<std::uint32_t>(L);
+  const int e = static_cast<int>(bits >> 23);  // biased exponent with the sign bit above it
+  if (A >= 0.0 && B >= 0.0 && e < 255) {
+    const double log_bound = static_cast<double>(std::max(e - 126, 0)) * 0.69315;
+    const float bound = static_cast<float>(A * (B * log_bound));
+    if ((1.0 - static_cast<double>(R4)) * 0.99 > static_cast<double>(bound)) return false;
+  }
+  const double number = A * (B * std::log(static_cast<double>(L)));
+  return -std::log(R4 + 1.0e-30f) <= static_cast<float>(number);
 }
 
 }  // namespace duvo

@@ -11,6 +11,7 @@
 // order: the tallies are the same bit for bit. While a block's adds run, the
 // energy tally's rows of the next block are already asked for from memory.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -66,13 +67,24 @@ constexpr int B = kStageBlock;
 // radial nodes and of the three axial nodes at the electron's bin (their
 // sums address the nine nodes), and the nine node weights; with the heating
 // tallies, the offsets of the three axial nodes in a node tally and the
-// electron's heating sums of the pass (inductive, all fields).
+// electron's heating sums of the pass (inductive, all fields). A cloud one
+// cell wide reaches past one face of its node's cell in each direction
+// (past both only in the half cells at the mesh's edges): sides says which
+// (bit 0: no radial share above the cell, bit 1: no axial share above),
+// and where the five weights off those sides are zeros (four), the four
+// others in node order (the own node's, the radial side's, the axial
+// side's, their corner's) with their offsets in the energy tally and in a
+// node tally.
 struct CloudBlock {
   alignas(64) std::int32_t off_r[3][B];
   alignas(64) std::int32_t off_z[3][B];
   alignas(64) float nw[9][B];
   alignas(64) std::int32_t node_z[3][B];
   alignas(64) float rf[B], all[B];
+  alignas(64) std::int32_t sides[B];
+  alignas(64) float w4[4][B];
+  alignas(64) std::int32_t eed4[4][B], node4[4][B];
+  alignas(64) std::int32_t four[B];
   int n0 = 0, nb = 0;
 };
 
@@ -217,6 +229,7 @@ template <bool Heat>
       c.off_r[p][i] = a[p] - 1;
       c.off_z[p][i] = IMESHRDIM * ((b[p] - 1) + IMESHZDIM * (bc - 1));
     }
+    c.sides[i] = (wrup == 0.0f ? 1 : 0) + (wzup == 0.0f ? 2 : 0);
     if constexpr (Heat) {
       const float rf = mean ? PWRF[i] / per_step : PWRF[i];
       const float es = mean ? PWES[i] / per_step : PWES[i];
@@ -226,6 +239,42 @@ template <bool Heat>
       c.rf[i] = rf;
       c.all[i] = all;
       for (int q = 0; q < 3; ++q) c.node_z[q][i] = ldt * b[q];
+    }
+  }
+}
+
+// The four weights of each electron of the block by its cloud's sides, and
+// whether the five others are zeros (by their bits: no NaN or infinity
+// passes) and, with the heating tallies, its heating sums finite (a zero
+// weight then adds zeros into them too). Selections only: the loop runs in
+// vector registers.
+template <bool Heat>
+[[gnu::always_inline]] inline void four_weights(CloudBlock& c) {
+  auto bits = [&c](int k, int i) { return std::bit_cast<std::uint32_t>(c.nw[k][i]); };
+#pragma omp simd
+  for (int i = 0; i < c.nb; ++i) {
+    const bool rdn = (c.sides[i] & 1) != 0, zdn = (c.sides[i] & 2) != 0;
+    const std::uint32_t r_other = rdn ? (bits(1, i) | bits(6, i) | bits(8, i)) : (bits(2, i) | bits(5, i) | bits(7, i));
+    const std::uint32_t z_other = zdn ? (bits(3, i) | bits(5, i) | bits(6, i)) : (bits(4, i) | bits(7, i) | bits(8, i));
+    bool four = ((r_other | z_other) & 0x7fffffffu) == 0u;
+    if constexpr (Heat) four = four & ((c.rf[i] - c.rf[i]) + (c.all[i] - c.all[i]) == 0.0f);
+    c.four[i] = four ? 1 : 0;
+    c.w4[0][i] = c.nw[0][i];
+    c.w4[1][i] = rdn ? c.nw[2][i] : c.nw[1][i];
+    c.w4[2][i] = zdn ? c.nw[4][i] : c.nw[3][i];
+    c.w4[3][i] = rdn ? (zdn ? c.nw[7][i] : c.nw[5][i]) : (zdn ? c.nw[8][i] : c.nw[6][i]);
+    const int r0 = c.off_r[0][i], rs = rdn ? c.off_r[2][i] : c.off_r[1][i];
+    const int z0 = c.off_z[0][i], zs = zdn ? c.off_z[2][i] : c.off_z[1][i];
+    c.eed4[0][i] = r0 + z0;
+    c.eed4[1][i] = rs + z0;
+    c.eed4[2][i] = r0 + zs;
+    c.eed4[3][i] = rs + zs;
+    if constexpr (Heat) {
+      const int n0 = c.node_z[0][i], ns = zdn ? c.node_z[2][i] : c.node_z[1][i];
+      c.node4[0][i] = r0 + 1 + n0;
+      c.node4[1][i] = rs + 1 + n0;
+      c.node4[2][i] = r0 + 1 + ns;
+      c.node4[3][i] = rs + 1 + ns;
     }
   }
 }
@@ -255,17 +304,33 @@ struct HeatTallies {
 // tallies with it. The weights carry the plasma mask already (IPLASMA is 0
 // or 1), so they are the masked weights of the heating tallies of the loops
 // one electron at a time, zeros and their signs included. Every tally still
-// takes its adds in electron order and each electron's nine in node order:
-// the same sums bit for bit, with the weights, nodes and masks read once for
-// all four tallies instead of once more in a sweep of their own.
+// takes its adds in electron order and each electron's in node order: the
+// same sums bit for bit, with the weights, nodes and masks read once for
+// all four tallies instead of once more in a sweep of their own. Of an
+// electron with four weights (four_weights) only those are added: the
+// other five would add zeros, and a tally that starts at +0 and only adds
+// is never -0, the one value a zero's add changes.
 template <bool Heat>
 [[gnu::always_inline]] inline void cloud_adds(const CloudBlock& c, float* EED, const HeatTallies& h) {
   VokPush& w = vok_push;
   float* NODEW = &w.NODEW(1, c.n0);
   for (int i = 0; i < c.nb; ++i) {
+    for (int k = 0; k < 9; ++k) NODEW[9 * i + k] = c.nw[k][i];
+    if (c.four[i] != 0) {
+      for (int t = 0; t < 4; ++t) {
+        const float nw = c.w4[t][i];
+        EED[c.eed4[t][i]] += nw;
+        if constexpr (Heat) {
+          const std::ptrdiff_t node = c.node4[t][i];
+          h.S1[node] += static_cast<double>(c.rf[i] * nw);
+          h.S2[node] += static_cast<double>(c.all[i] * nw);
+          h.SC[node] += static_cast<double>(nw);
+        }
+      }
+      continue;
+    }
     for (int k = 0; k < 9; ++k) {
       const float nw = c.nw[k][i];
-      NODEW[9 * i + k] = nw;
       EED[c.off_r[kr[k]][i] + c.off_z[kz[k]][i]] += nw;
       if constexpr (Heat) {
         const std::ptrdiff_t node = c.off_r[kr[k]][i] + 1 + c.node_z[kz[k]][i];
@@ -291,6 +356,7 @@ template <bool Heat>
   for (int n0 = v.first(); n0 <= last; n0 += B) {
     const int nb = min_of(B, last - n0 + 1);
     cloud_arithmetic<Heat>(*v.STORE, g, n0, nb, TOUT, v.nbins, substeps, c[k]);
+    four_weights<Heat>(c[k]);
     prefetch_rows(c[k], v.EEDMC);
     if (pending) cloud_adds<Heat>(c[1 - k], v.EEDMC, h);
     pending = true;

@@ -22,6 +22,11 @@ DUVO_STATE_BLOCK(WorkRan3r, work_ran3r)
 
 namespace {
 
+// The constants every stream derives (factor 2). What a draw uses of them
+// (M2, IA, IC, MIC) follows from M2 alone, so a stream whose M2 is theirs
+// draws with them without reading its tables.
+constexpr UrandConstants kFactorTwo = urand_constants(2);
+
 int ICALL_RNUNF1 = 0;  // calls of rnset1 in this run
 DUVO_STATE_RESET(rnset1_calls, [] { ICALL_RNUNF1 = 0; })
 
@@ -63,7 +68,8 @@ float rnunf1(int ISTREAM) {
     t.NDRAWRN(s) = 0;
     derive_constants(s);
   }
-  const UrandConstants k{t.M2RN(s), t.MRN(s), t.IARN(s), t.ICRN(s), t.MICRN(s)};
+  const std::int32_t M2 = t.M2RN(s);
+  const UrandConstants k = M2 == kFactorTwo.M2 ? kFactorTwo : UrandConstants{M2, t.MRN(s), t.IARN(s), t.ICRN(s), t.MICRN(s)};
   t.IY(s) = urand_next(t.IY(s), k);
   return std::clamp(work_ran3r.SRN(s) * static_cast<float>(t.IY(s)), 1.0e-8f, 0.9999999f);
 }
@@ -121,7 +127,9 @@ float rnunf1_th(int ISTREAM, int ITH) {
     w.NDRAWRN(s, t) = 0;
     derive_constants_th(s, t);
   }
-  const UrandConstants k{w.M2RN(s, t), w.MRN(s, t), w.IARN(s, t), w.ICRN(s, t), w.MICRN(s, t)};
+  const std::int32_t M2 = w.M2RN(s, t);
+  const UrandConstants k =
+      M2 == kFactorTwo.M2 ? kFactorTwo : UrandConstants{M2, w.MRN(s, t), w.IARN(s, t), w.ICRN(s, t), w.MICRN(s, t)};
   w.IY(s, t) = urand_next(w.IY(s, t), k);
   const float u = std::clamp(w.SRN(s, t) * static_cast<float>(w.IY(s, t)), 1.0e-8f, 0.9999999f);
   w.LAST(t) = u;

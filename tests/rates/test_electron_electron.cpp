@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "push_fixture.h"
+#include "rates/partner_search.h"
 #include "rates/pusher.h"
 #include "rates/random_streams.h"
 #include "work_ran3.h"
@@ -135,6 +137,53 @@ TEST_F(CoulombCollisions, RelativeVelocityTurnsAboutTheCentreOfMass) {
       EXPECT_EQ(heat, 0.0) << "bulk electrons do not heat the bulk";
     }
   }
+}
+
+// The collision test without its logarithms where the deviate fails by far
+// gives the answer of the test with them for every argument: collision
+// numbers from a few in a million to several, each with deviates on both
+// sides of exp(-number) down to the last bits and across the stream's
+// range, and the arguments the bound must not be taken for (L below 1, zero,
+// negative, infinite or NaN; A or B negative or NaN; R4 out of the
+// stream's range).
+TEST(CoulombCollisionTest, AnswersAsTheTestWithBothLogarithms) {
+  auto full = [](float R4, double A, double B, float L) {
+    const double number = A * (B * std::log(static_cast<double>(L)));
+    return -std::log(R4 + 1.0e-30f) <= static_cast<float>(number);
+  };
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const double dinf = std::numeric_limits<double>::infinity(), dnan = std::numeric_limits<double>::quiet_NaN();
+  const float Ls[] = {1.0f, 1.5f, 2.0f, 1.9999999f, 37.0f, 1.0e3f, 6.5e4f, 1.0e30f, 0.7f, 1.0e-40f, 0.0f,
+                      -0.0f, -3.0f, inf, nan};
+  const double As[] = {0.0, 1.0e-12, 3.0e-9, 1.0e-6, 2.5e-4, 1.0e-2, 0.3, 5.0, -1.0e-4, dinf, dnan};
+  const double Bs[] = {0.0, 1.0, 1.2566370964050293e-3, -2.0, dnan};
+  int collided = 0, failed = 0;
+  for (const float L : Ls)
+    for (const double A : As)
+      for (const double B : Bs) {
+        const double number = A * (B * std::log(static_cast<double>(L)));
+        std::vector<float> R4s = {1.0e-8f, 0.25f, 0.5f, 0.9f, 0.99f, 0.999f, 0.9999f, 0.9999999f, 0.0f, 1.0f,
+                                  1.5f, -0.5f, nan};
+        if (std::isfinite(number)) {
+          // The deviates about the edge exp(-number), a few bits either way.
+          const float edge = static_cast<float>(std::exp(-static_cast<float>(number)));
+          float lo = edge, hi = edge;
+          for (int k = 0; k < 6; ++k) {
+            R4s.push_back(lo);
+            R4s.push_back(hi);
+            lo = std::nextafter(lo, 0.0f);
+            hi = std::nextafter(hi, 2.0f);
+          }
+        }
+        for (const float R4 : R4s) {
+          const bool want = full(R4, A, B, L);
+          ASSERT_EQ(coulomb_collides(R4, A, B, L), want) << "R4 " << R4 << ", A " << A << ", B " << B << ", L " << L;
+          (want ? collided : failed) += 1;
+        }
+      }
+  // Both answers among the cases, many of each.
+  EXPECT_GT(collided, 500);
+  EXPECT_GT(failed, 2000);
 }
 
 // The slice form: slice 2's streams and its own heating tally, added to

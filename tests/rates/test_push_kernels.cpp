@@ -6,13 +6,16 @@
 // (wall test, energy range and bin, nodes, cloud and node weights, the
 // energy tally and the heating tallies) against its loops one electron at a
 // time, also behind a sub-step that runs one electron at a time (magnetic
-// field) and in the slices of the threaded push.
+// field) and in the slices of the threaded push. The electrons include
+// clouds with four node weights that can be non-zero (the block loops add
+// only those) and clouds at the mesh's edges with more (all nine added).
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,9 @@ struct Snapshot {
   // The sums of the heating tallies' electron count and of the energy
   // tally: both sum the same node weights.
   double count_sum = 0.0, eed_sum = 0.0;
+  // Live electrons of the last pass whose cloud has at most four non-zero
+  // node weights on one side of each direction, and the others.
+  int four_weights = 0, more_weights = 0;
   std::vector<std::vector<unsigned char>> arrays;
 };
 
@@ -213,6 +219,19 @@ class PushKernels : public Push {
     int binned = 0;
     for (const float e : workglobal_vok_cells.EEDMC.flat()) binned += e != 0.0f ? 1 : 0;
     s.tally_entries = binned;
+    // The sides of a cloud (node order: own, radial above and below, axial
+    // above and below, the corners): four weights can be non-zero when one
+    // radial and one axial side have none.
+    auto none = [&](int p, std::initializer_list<int> ks) {
+      for (const int k : ks)
+        if (w.NODEW(k + 1, p) != 0.0f) return false;
+      return true;
+    };
+    for (int p = 1; p <= st.NPUSED; ++p) {
+      if (st.IALIVE(p) != 1) continue;
+      const bool four = (none(p, {1, 6, 8}) || none(p, {2, 5, 7})) && (none(p, {3, 5, 6}) || none(p, {4, 7, 8}));
+      (four ? s.four_weights : s.more_weights) += 1;
+    }
     return s;
   }
 };
@@ -230,6 +249,9 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
   };
   std::vector<PushKernel> kernels = {PushKernel::blocks};
   if (push_kernel_avx2_available()) kernels.push_back(PushKernel::blocks_avx2);
+  // Electrons whose clouds take four node weights and electrons whose clouds
+  // take more, over the cases' last passes.
+  int four_weights = 0, more_weights = 0;
   for (const Options& o : cases) {
     const Snapshot ref = run(o, PushKernel::per_electron);
     ASSERT_GT(ref.nlive, 0) << o.name;
@@ -239,6 +261,8 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
     EXPECT_GT(ref.tally_entries, 30) << o.name;
     EXPECT_GT(ref.heated_nodes, 4) << o.name;
     EXPECT_NEAR(ref.count_sum, ref.eed_sum, 1.0e-5 * ref.eed_sum) << o.name;
+    four_weights += ref.four_weights;
+    more_weights += ref.more_weights;
     for (const PushKernel k : kernels) {
       const std::string what = std::string(o.name) + (k == PushKernel::blocks ? ", baseline" : ", AVX2");
       const Snapshot got = run(o, k);
@@ -249,6 +273,8 @@ TEST_F(PushKernels, BlockLoopsGiveTheElectronsOfThePushOneElectronAtATime) {
       for (std::size_t a = 0; a < ref.arrays.size(); ++a) EXPECT_TRUE(ref.arrays[a] == got.arrays[a]) << what << ", array " << a;
     }
   }
+  EXPECT_GT(four_weights, 200);
+  EXPECT_GT(more_weights, 10);
   if (!push_kernel_avx2_available()) GTEST_SKIP() << "no AVX2 on this processor: the baseline block loops alone";
 }
 
