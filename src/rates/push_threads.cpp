@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -119,6 +120,11 @@ struct ThreadedPush {
   std::vector<SliceOwn> own;
   std::vector<PushSlice> view;
   int nbins = 0;
+  // The part of the energy tally a push adds into: the nodes of the cloud
+  // weights are clamped to the mesh's rows 1..nr and columns 1..nz, the
+  // bins run 1..nbins. The slices clear and merge only that part; the rest
+  // of their tallies stays zero from the allocation.
+  int nr = IMESHRDIM, nz = IMESHZDIM;
 };
 ThreadedPush threaded;
 DUVO_STATE_RESET(threaded_push, [] { threaded = ThreadedPush{}; })
@@ -196,7 +202,9 @@ namespace {
 void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
   SliceOwn& o = threaded.own[static_cast<std::size_t>(ITH - 1)];
   const PushSlice& v = threaded.view[static_cast<std::size_t>(ITH - 1)];
-  std::fill_n(o.EEDMC.get(), o.eedmc_size, 0.0f);
+  const ThreadedPush& t = threaded;
+  for (int b = 1; b <= t.nbins; ++b)
+    for (int j = 1; j <= t.nz; ++j) std::fill_n(&v.eed(1, j, b), t.nr, 0.0f);
   if (workjexi2.ISTOCH != 0) {
     o.STOCHSUM1->fill(0.0);
     o.STOCHSUM2->fill(0.0);
@@ -217,15 +225,18 @@ void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
 // The slices' tallies into the common ones, slice after slice.
 void merge_tallies(const PushTallies& into, int NTH) {
   ThreadedPush& t = threaded;
-  const std::size_t cells = static_cast<std::size_t>(IMESHRDIM) * IMESHZDIM * static_cast<std::size_t>(t.nbins);
-  float* eed = into.EEDMC;
   const int team = threads_for_parts(NTH);
-  // Each element sums its slices in slice order, whatever thread adds it.
+  // Each element sums its slices in slice order, whatever thread adds it;
+  // a row of the mesh at a time, over the part of the tally a push adds into.
+  const int rows = t.nz * t.nbins;
 #pragma omp parallel for schedule(static) num_threads(team)
-  for (std::ptrdiff_t c = 0; c < static_cast<std::ptrdiff_t>(cells); ++c) {
-    float s = eed[c];
-    for (int k = 0; k < NTH; ++k) s += t.own[static_cast<std::size_t>(k)].EEDMC[static_cast<std::size_t>(c)];
-    eed[c] = s;
+  for (int row = 0; row < rows; ++row) {
+    const std::size_t at = static_cast<std::size_t>(IMESHRDIM) * static_cast<std::size_t>(row % t.nz + IMESHZDIM * (row / t.nz));
+    float* eed = into.EEDMC + at;
+    for (int k = 0; k < NTH; ++k) {
+      const float* own = t.own[static_cast<std::size_t>(k)].EEDMC.get() + at;
+      for (int i = 0; i < t.nr; ++i) eed[i] += own[i];
+    }
   }
   auto harm = into.HARMC->flat();
   const bool harm_sized = std::all_of(t.own.begin(), t.own.begin() + NTH,
@@ -295,6 +306,15 @@ struct SliceLayout {
 SliceLayout layout;
 DUVO_STATE_RESET(threaded_push_layout, [] { layout = SliceLayout{}; })
 
+ThreadedPushTimes times;
+DUVO_STATE_RESET(threaded_push_times, [] { times = ThreadedPushTimes{}; })
+
+double seconds_of(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 // The windows, the free-slot stacks and the slices' views of a push of NTH
 // slices; `dealt`: the store is dealt to the slices by stride on the way
 // (the free-slot stack's entries renumbered as deal_store does). Moves no
@@ -305,6 +325,13 @@ void plan_division(const PushTallies& into, int NTH, bool dealt) {
   const int nbins = std::clamp(vokworkbi.NEBIN, 1, NEBINDIM);
   size_slices(NTH, nbins);
   ThreadedPush& t = threaded;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  if (nr != t.nr || nz != t.nz) {
+    // Another mesh: what the last one's pushes added is cleared whole.
+    for (SliceOwn& o : t.own) std::fill_n(o.EEDMC.get(), o.eedmc_size, 0.0f);
+    t.nr = nr;
+    t.nz = nz;
+  }
   // The windows: slice k's electrons move to the start of a window as large
   // as its share of IPARTMAX (never smaller than its electrons, and all of
   // them inside the store), so that the secondaries it makes stay inside it.
@@ -454,6 +481,7 @@ void finish_merge(const PushTallies& into, int NTH, int& IRETURN, int& IACTUAL0)
     behind_total += o.behind;
   }
   place_merged(st, NTH);
+  const double tallies = seconds_of(CLOCK_MONOTONIC);
   const int top = std::max({layout.end, std::min(workjexi2.IPARTMAX, IPARTDIM), live});
   for (int n = live + 1; n <= top; ++n) st.IALIVE(n) = 0;
   IRETURN = done >= NTH ? 1 : 0;
@@ -463,6 +491,7 @@ void finish_merge(const PushTallies& into, int NTH, int& IRETURN, int& IACTUAL0)
   *into.NPUSED = live;
   *into.NPART = live;
   merge_tallies(into, NTH);
+  times.tallies += seconds_of(CLOCK_MONOTONIC) - tallies;
 }
 
 }  // namespace
@@ -491,11 +520,20 @@ void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0)
     shuffleb(into, NOUT, TOUT);
     return;
   }
+  const double start = seconds_of(CLOCK_MONOTONIC);
   double CYCFAC = 100.0;
   int NSUB = 1;
   rates_integrator(into, CYCFAC, NSUB);
   if (sheath_handoff_on()) sheath_node_map();
   plan_division(into, NTH, true);
+  if (static_cast<int>(times.slice_cpu.size()) != NTH) {
+    times.slice_cpu.assign(static_cast<std::size_t>(NTH), 0.0);
+    times.slice_wall.assign(static_cast<std::size_t>(NTH), 0.0);
+    times.slice_steps.assign(static_cast<std::size_t>(NTH), 0);
+  }
+  ++times.calls;
+  const double region = seconds_of(CLOCK_MONOTONIC);
+  times.before += region - start;
   ThreadedPush& t = threaded;
   const ElectronStore& st = *into.STORE;
   // The slices take their own team: the run's loops are sized by the mesh,
@@ -511,18 +549,29 @@ void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0)
 #pragma omp for schedule(static)
     for (int k = 1; k <= NTH; ++k) {
       try {
+        const double cpu0 = seconds_of(CLOCK_THREAD_CPUTIME_ID), wall0 = seconds_of(CLOCK_MONOTONIC);
         settle_window(st, k);
         run_slice(k, TOUT, CYCFAC, NSUB);
         collect_window(st, k, TOUT);
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        times.slice_cpu[i] += seconds_of(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+        times.slice_wall[i] += seconds_of(CLOCK_MONOTONIC) - wall0;
+        times.slice_steps[i] += t.own[i].COUNTS.steps;
       } catch (...) {
         t.own[static_cast<std::size_t>(k - 1)].stop = std::current_exception();
       }
     }
   }
+  const double merge = seconds_of(CLOCK_MONOTONIC);
+  times.region += merge - region;
   for (const SliceOwn& o : t.own)
     if (o.stop) std::rethrow_exception(o.stop);
   finish_merge(into, NTH, IRETURN, IACTUAL0);
+  times.after += seconds_of(CLOCK_MONOTONIC) - merge;
 }
+
+const ThreadedPushTimes& threaded_push_times() { return times; }
+void clear_threaded_push_times() { times = ThreadedPushTimes{}; }
 
 void reinit_th(int J, double X, float SPEED, double T, float W, double Y, double Z, int ICOPY, int ITH) {
   const PushSlice& v = push_slice_of(ITH);

@@ -444,6 +444,19 @@ void deal_store(const PushTallies& t, int NTH);
 // tallies of `into`.
 void divide_store(const PushTallies& into, int NTH);
 void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, int& IACTUAL0);
+// Where the threaded push's time went since the last clear (for the
+// benchmarks): per call the calling thread's wall time before the slices'
+// region (the division), in it, and after it (the merge, of which the
+// tallies' part); per slice its thread's CPU and wall time in the region
+// and its steps.
+struct ThreadedPushTimes {
+  long calls = 0;
+  double before = 0.0, region = 0.0, after = 0.0, tallies = 0.0;
+  std::vector<double> slice_cpu, slice_wall;
+  std::vector<std::int64_t> slice_steps;
+};
+const ThreadedPushTimes& threaded_push_times();
+void clear_threaded_push_times();
 // Slice ITH of the current threaded push (set by divide_store).
 const PushSlice& push_slice_of(int ITH);
 // The slice twins: each works on slice ITH with its streams and tallies;
