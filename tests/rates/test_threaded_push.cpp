@@ -403,6 +403,63 @@ TEST_F(ThreadedPush, ResultsDoNotDependOnTheThreadCount) {
   set_particle_threads(0);
 }
 
+// The energy tally of a threaded push holds what the serial push adds for
+// the same electrons, to round-off (the sums run in another order), in
+// every node and bin: electrons that keep to their nodes (no field, no
+// collision within the push) at all nine nodes of the mesh, its last row
+// and column included, in both energy bins, the top one included. The
+// tally outside the mesh's nodes and bins is left as it was.
+TEST_F(ThreadedPush, EnergyTallyOfTheSlicesReachesTheMeshsLastNodesAndTopBin) {
+  const double TOUT = 2.0e-9;
+  auto run = [&](int NTH) {
+    SetUp();
+    constant_frequency_gas(1.0, 0.0, false);
+    workjexi1.IBINS(1) = 2;
+    vokworkai.IBINRG(2, 1) = 2;
+    vokworkar1.DVRANGE(1) = 1.0e10f;
+    complete_collision_tables();
+    workjexi2.IVOK_THREADS = NTH;
+    workjexi2.IPARTMAX = 400;
+    workjexr4.TSORT = 0.0f;
+    seed_slices(std::max(NTH, 1));
+    int p = 0;
+    for (int copy = 1; copy <= 3; ++copy)
+      for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i)
+          for (const double v : {0.5e5, 1.5e5}) {
+            const double r = std::min(100.0 * (i - 1) + 7.0 * copy, 190.0), z = std::min(200.0 * (j - 1) + 9.0 * copy, 390.0);
+            place(++p, r, 0.0, z, 0.0, 0.0, copy == 2 ? -v : v);
+          }
+    workglobal_vok_cells.EEDMC.fill(0.0f);
+    workglobal_vok_cells.EEDMC(4, 1, 1) = workglobal_vok_cells.EEDMC(1, 4, 1) = workglobal_vok_cells.EEDMC(1, 1, 3) = 7.0f;
+    if (NTH == 0) {
+      push_to(TOUT);
+    } else {
+      push_threaded_to(TOUT);
+    }
+    // Nodes 1..3 by 1..3 in bins 1 and 2, then the three cells outside.
+    std::vector<float> eed;
+    const auto& E = workglobal_vok_cells.EEDMC;
+    for (int b = 1; b <= 2; ++b)
+      for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i) eed.push_back(E(i, j, b));
+    for (const float outside : {E(4, 1, 1), E(1, 4, 1), E(1, 1, 3)}) eed.push_back(outside);
+    return eed;
+  };
+  const auto serial = run(0);
+  EXPECT_EQ(vokworkbi.NEBIN, 2);
+  for (int NTH : {1, 3, 4}) {
+    const auto sliced = run(NTH);
+    EXPECT_EQ(vok_store.NPUSED, 54) << NTH << " slices";
+    for (std::size_t c = 0; c < 18; ++c) {
+      EXPECT_GT(serial[c], 0.0f) << "node " << c % 3 + 1 << ", " << c / 3 % 3 + 1 << ", bin " << c / 9 + 1;
+      EXPECT_NEAR(sliced[c], serial[c], 1.0e-5f * serial[c])
+          << NTH << " slices, node " << c % 3 + 1 << ", " << c / 3 % 3 + 1 << ", bin " << c / 9 + 1;
+    }
+    for (std::size_t c = 18; c < 21; ++c) EXPECT_EQ(sliced[c], 7.0f) << NTH << " slices: outside the mesh's nodes and bins";
+  }
+}
+
 // The wall hits that the surface statistics receive, in the order they come.
 std::vector<ElectronWallHit> recorded_hits;
 void record_hit(const ElectronWallHit& h) { recorded_hits.push_back(h); }
