@@ -182,20 +182,6 @@ int dealt_slot(int s, int NELEC, int NTH) {
 
 }  // namespace
 
-void deal_store(const PushTallies& t, int NTH) {
-  const ElectronStore& st = *t.STORE;
-  const int NELEC = std::clamp(*t.NPUSED, 0, IPARTDIM);
-  if (NTH < 2 || NELEC / NTH < 1) return;
-  thread_local std::vector<ElectronRecord> dealt;
-  dealt.resize(static_cast<std::size_t>(NELEC));
-  for (int s = 1; s <= NELEC; ++s) dealt[static_cast<std::size_t>(dealt_slot(s, NELEC, NTH) - 1)] = load_record(st, s);
-  for (int s = 1; s <= NELEC; ++s) store_record(st, dealt[static_cast<std::size_t>(s - 1)], s);
-  for (int e = 1; e <= std::clamp(*t.NFREE, 0, IPARTDIM); ++e) {
-    const int s = st.IFREE(e);
-    if (s >= 1 && s <= NELEC) st.IFREE(e) = dealt_slot(s, NELEC, NTH);
-  }
-}
-
 namespace {
 
 // Slice ITH's push: clear what it owns, then the pass loop over its window.
@@ -290,8 +276,8 @@ namespace {
 // come from: slot lo + j of slice k (1 <= j <= win) holds the record of
 // store slot `source(first + j - 1)` for j <= count (its electrons), that
 // of `source(lo + j)` marked dead for the other slots up to NELEC, and is
-// only marked dead above NELEC. `source` undoes the dealing when the store
-// is dealt on the way (the record a slot holds after deal_store).
+// only marked dead above NELEC. Slot d of the store dealt by stride holds
+// the record of slot `source(d)` of the store as it was.
 struct SliceLayout {
   std::vector<int> lo, win, first, count;
   int end = 0;  // the last slot of the last window
@@ -316,8 +302,8 @@ double seconds_of(clockid_t clock) {
 }
 
 // The windows, the free-slot stacks and the slices' views of a push of NTH
-// slices; `dealt`: the store is dealt to the slices by stride on the way
-// (the free-slot stack's entries renumbered as deal_store does). Moves no
+// slices; `dealt`: the store is dealt to the slices by stride on the way,
+// the free-slot stack's entries renumbered with their slots. Moves no
 // record: each window is then filled by gather_window and settle_window.
 void plan_division(const PushTallies& into, int NTH, bool dealt) {
   const ElectronStore& st = *into.STORE;
@@ -496,8 +482,8 @@ void finish_merge(const PushTallies& into, int NTH, int& IRETURN, int& IACTUAL0)
 
 }  // namespace
 
-void divide_store(const PushTallies& into, int NTH) {
-  plan_division(into, NTH, false);
+void divide_store(const PushTallies& into, int NTH, bool deal) {
+  plan_division(into, NTH, deal);
   for (int k = 1; k <= NTH; ++k) gather_window(*into.STORE, k);
   for (int k = 1; k <= NTH; ++k) settle_window(*into.STORE, k);
 }
