@@ -83,6 +83,30 @@ long periods(benchmark::State& state, const Snapshot& s, Push push) {
   return steps;
 }
 
+// Where the threaded push's time went, per call (ms): the calling thread's
+// division before the slices' region and merge after it (its tallies'
+// part), the mean slice's thread CPU in the region, and the slowest slice's
+// CPU and steps against the mean (the imbalance between slices).
+void slice_counters(benchmark::State& state) {
+  const ThreadedPushTimes& t = threaded_push_times();
+  if (t.calls < 1 || t.slice_cpu.empty()) return;
+  const double calls = static_cast<double>(t.calls), n = static_cast<double>(t.slice_cpu.size());
+  double cpu = 0.0, cpu_max = 0.0, steps = 0.0, steps_max = 0.0;
+  for (std::size_t k = 0; k < t.slice_cpu.size(); ++k) {
+    cpu += t.slice_cpu[k];
+    cpu_max = std::max(cpu_max, t.slice_cpu[k]);
+    steps += static_cast<double>(t.slice_steps[k]);
+    steps_max = std::max(steps_max, static_cast<double>(t.slice_steps[k]));
+  }
+  state.counters["divide_ms"] = 1e3 * t.before / calls;
+  state.counters["region_ms"] = 1e3 * t.region / calls;
+  state.counters["merge_ms"] = 1e3 * t.after / calls;
+  state.counters["tallies_ms"] = 1e3 * t.tallies / calls;
+  state.counters["slice_cpu_ms"] = 1e3 * cpu / n / calls;
+  state.counters["cpu_max/mean"] = cpu_max * n / cpu;
+  state.counters["steps_max/mean"] = steps > 0.0 ? steps_max * n / steps : 0.0;
+}
+
 // state.range(0) slices of the threaded push (0: the serial push) on
 // state.range(1) threads.
 void BM_ArgonPush(benchmark::State& state) {
@@ -99,8 +123,10 @@ void BM_ArgonPush(benchmark::State& state) {
       steps = periods(state, s, rates);
     } else {
       bench::seed_slices(slices);
+      clear_threaded_push_times();
       steps = periods(state, s, rates_th);
       workjexi2.IVOK_THREADS = 0;
+      slice_counters(state);
     }
   }
   bench::push_counters(state, steps, threads);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -66,7 +67,7 @@ using HarmonicTally = FDynArray<std::complex<float>, 4>;
 // What one slice owns during a threaded push. The tallies are sized for the
 // run's slice count and energy bins when the first threaded push of a run
 // starts.
-struct SliceOwn {
+struct alignas(64) SliceOwn {
   std::int32_t NPUSH = 0, NPART = 0, NPUSED = 0, NLIVE = 0, NFREE = 0;
   std::int32_t NLOST = 0, NIONIZ = 0, NSECDROP = 0;
   float WLOSTSUM = 0.0f, ELOSTSUM = 0.0f;
@@ -82,6 +83,10 @@ struct SliceOwn {
   std::unique_ptr<FArray<double, 1, IMESHRDIM, 1, IMESHZDIM>> EBHEAT;
   HarmonicTally HARMC;  // shaped as the common tally of the run, empty without it
   std::vector<ElectronWallHit> WALLHITS;  // the slice's wall hits for the surface statistics
+  // Records on their way between the store and the slice's window: those
+  // the window will hold, then the live electrons behind TOUT after the
+  // push; `arrived` those that reached it.
+  std::vector<ElectronRecord> moved, arrived;
   int done = 0;
   int behind = 0;
   std::exception_ptr stop;
@@ -115,6 +120,11 @@ struct ThreadedPush {
   std::vector<SliceOwn> own;
   std::vector<PushSlice> view;
   int nbins = 0;
+  // The part of the energy tally a push adds into: the nodes of the cloud
+  // weights are clamped to the mesh's rows 1..nr and columns 1..nz, the
+  // bins run 1..nbins. The slices clear and merge only that part; the rest
+  // of their tallies stays zero from the allocation.
+  int nr = IMESHRDIM, nz = IMESHZDIM;
 };
 ThreadedPush threaded;
 DUVO_STATE_RESET(threaded_push, [] { threaded = ThreadedPush{}; })
@@ -161,8 +171,6 @@ void size_harmonics(HarmonicTally& own, const HarmonicTally& common) {
   own.allocate(lo, hi);
 }
 
-void move_record(const ElectronStore& st, int from, int to) { store_record(st, load_record(st, from), to); }
-
 // Where the electron in slot s (1 <= s <= NELEC) goes when the store is
 // dealt to NTH slices: of the first NTH * b slots (b = NELEC / NTH) every
 // NTH-th to the same share, the remainder staying in the last share.
@@ -174,27 +182,15 @@ int dealt_slot(int s, int NELEC, int NTH) {
 
 }  // namespace
 
-void deal_store(const PushTallies& t, int NTH) {
-  const ElectronStore& st = *t.STORE;
-  const int NELEC = std::clamp(*t.NPUSED, 0, IPARTDIM);
-  if (NTH < 2 || NELEC / NTH < 1) return;
-  thread_local std::vector<ElectronRecord> dealt;
-  dealt.resize(static_cast<std::size_t>(NELEC));
-  for (int s = 1; s <= NELEC; ++s) dealt[static_cast<std::size_t>(dealt_slot(s, NELEC, NTH) - 1)] = load_record(st, s);
-  for (int s = 1; s <= NELEC; ++s) store_record(st, dealt[static_cast<std::size_t>(s - 1)], s);
-  for (int e = 1; e <= std::clamp(*t.NFREE, 0, IPARTDIM); ++e) {
-    const int s = st.IFREE(e);
-    if (s >= 1 && s <= NELEC) st.IFREE(e) = dealt_slot(s, NELEC, NTH);
-  }
-}
-
 namespace {
 
 // Slice ITH's push: clear what it owns, then the pass loop over its window.
 void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
   SliceOwn& o = threaded.own[static_cast<std::size_t>(ITH - 1)];
   const PushSlice& v = threaded.view[static_cast<std::size_t>(ITH - 1)];
-  std::fill_n(o.EEDMC.get(), o.eedmc_size, 0.0f);
+  const ThreadedPush& t = threaded;
+  for (int b = 1; b <= t.nbins; ++b)
+    for (int j = 1; j <= t.nz; ++j) std::fill_n(&v.eed(1, j, b), t.nr, 0.0f);
   if (workjexi2.ISTOCH != 0) {
     o.STOCHSUM1->fill(0.0);
     o.STOCHSUM2->fill(0.0);
@@ -215,15 +211,18 @@ void run_slice(int ITH, double TOUT, double CYCFAC, int NSUB) {
 // The slices' tallies into the common ones, slice after slice.
 void merge_tallies(const PushTallies& into, int NTH) {
   ThreadedPush& t = threaded;
-  const std::size_t cells = static_cast<std::size_t>(IMESHRDIM) * IMESHZDIM * static_cast<std::size_t>(t.nbins);
-  float* eed = into.EEDMC;
   const int team = threads_for_parts(NTH);
-  // Each element sums its slices in slice order, whatever thread adds it.
+  // Each element sums its slices in slice order, whatever thread adds it;
+  // a row of the mesh at a time, over the part of the tally a push adds into.
+  const int rows = t.nz * t.nbins;
 #pragma omp parallel for schedule(static) num_threads(team)
-  for (std::ptrdiff_t c = 0; c < static_cast<std::ptrdiff_t>(cells); ++c) {
-    float s = eed[c];
-    for (int k = 0; k < NTH; ++k) s += t.own[static_cast<std::size_t>(k)].EEDMC[static_cast<std::size_t>(c)];
-    eed[c] = s;
+  for (int row = 0; row < rows; ++row) {
+    const std::size_t at = static_cast<std::size_t>(IMESHRDIM) * static_cast<std::size_t>(row % t.nz + IMESHZDIM * (row / t.nz));
+    float* eed = into.EEDMC + at;
+    for (int k = 0; k < NTH; ++k) {
+      const float* own = t.own[static_cast<std::size_t>(k)].EEDMC.get() + at;
+      for (int i = 0; i < t.nr; ++i) eed[i] += own[i];
+    }
   }
   auto harm = into.HARMC->flat();
   const bool harm_sized = std::all_of(t.own.begin(), t.own.begin() + NTH,
@@ -273,120 +272,225 @@ const PushSlice& push_slice_of(int ITH) {
 
 namespace {
 
-// The windows of the current threaded push.
+// The windows of the current threaded push, and where each window's slots
+// come from: slot lo + j of slice k (1 <= j <= win) holds the record of
+// store slot `source(first + j - 1)` for j <= count (its electrons), that
+// of `source(lo + j)` marked dead for the other slots up to NELEC, and is
+// only marked dead above NELEC. Slot d of the store dealt by stride holds
+// the record of slot `source(d)` of the store as it was.
 struct SliceLayout {
-  std::vector<int> lo, win;
+  std::vector<int> lo, win, first, count;
   int end = 0;  // the last slot of the last window
+  int NELEC = 0, NTH = 0;
+  bool dealt = false;
+  int source(int d) const {
+    const int b = NTH > 0 ? NELEC / NTH : 0;
+    if (!dealt || NTH < 2 || b < 1 || d > NTH * b) return d;
+    return ((d - 1) % b) * NTH + (d - 1) / b + 1;
+  }
 };
 SliceLayout layout;
 DUVO_STATE_RESET(threaded_push_layout, [] { layout = SliceLayout{}; })
 
-}  // namespace
+ThreadedPushTimes times;
+DUVO_STATE_RESET(threaded_push_times, [] { times = ThreadedPushTimes{}; })
 
-void divide_store(const PushTallies& into, int NTH) {
+double seconds_of(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// The windows, the free-slot stacks and the slices' views of a push of NTH
+// slices; `dealt`: the store is dealt to the slices by stride on the way,
+// the free-slot stack's entries renumbered with their slots. Moves no
+// record: each window is then filled by gather_window and settle_window.
+void plan_division(const PushTallies& into, int NTH, bool dealt) {
   const ElectronStore& st = *into.STORE;
   const Workjexi2& i2 = workjexi2;
   const int nbins = std::clamp(vokworkbi.NEBIN, 1, NEBINDIM);
   size_slices(NTH, nbins);
   ThreadedPush& t = threaded;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  if (nr != t.nr || nz != t.nz) {
+    // Another mesh: what the last one's pushes added is cleared whole.
+    for (SliceOwn& o : t.own) std::fill_n(o.EEDMC.get(), o.eedmc_size, 0.0f);
+    t.nr = nr;
+    t.nz = nz;
+  }
   // The windows: slice k's electrons move to the start of a window as large
   // as its share of IPARTMAX (never smaller than its electrons, and all of
   // them inside the store), so that the secondaries it makes stay inside it.
   const int NELEC = std::clamp(*into.NPUSED, 0, IPARTDIM);
   const std::vector<SliceShares> share = slice_shares(NELEC, NTH, i2.IPARTMAX, i2.IPINIT);
-  std::vector<int>& lo = layout.lo;
-  std::vector<int>& win = layout.win;
-  lo.assign(static_cast<std::size_t>(NTH), 0);
-  win.assign(static_cast<std::size_t>(NTH), 0);
+  SliceLayout& L = layout;
+  L.NELEC = NELEC;
+  L.NTH = NTH;
+  L.dealt = dealt && NTH >= 2 && NELEC / NTH >= 1;
+  L.lo.assign(static_cast<std::size_t>(NTH), 0);
+  L.win.assign(static_cast<std::size_t>(NTH), 0);
+  L.first.assign(static_cast<std::size_t>(NTH), 0);
+  L.count.assign(static_cast<std::size_t>(NTH), 0);
   long total = 0;
   for (int k = 1; k <= NTH; ++k) {
-    const SliceShares& x = share[static_cast<std::size_t>(k - 1)];
-    win[static_cast<std::size_t>(k - 1)] = std::max({x.partmax, x.count, 1});
-    total += win[static_cast<std::size_t>(k - 1)];
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    L.win[i] = std::max({share[i].partmax, share[i].count, 1});
+    L.first[i] = share[i].first;
+    L.count[i] = std::max(share[i].count, 0);
+    total += L.win[i];
   }
   for (int k = NTH; k >= 1 && total > IPARTDIM; --k) {
-    int& w = win[static_cast<std::size_t>(k - 1)];
-    const long d = std::min<long>(w - std::max(share[static_cast<std::size_t>(k - 1)].count, 0), total - IPARTDIM);
+    int& w = L.win[static_cast<std::size_t>(k - 1)];
+    const long d = std::min<long>(w - L.count[static_cast<std::size_t>(k - 1)], total - IPARTDIM);
     w -= static_cast<int>(d);
     total -= d;
   }
   for (int k = 1, base = 0; k <= NTH; ++k) {
-    lo[static_cast<std::size_t>(k - 1)] = base;
-    base += win[static_cast<std::size_t>(k - 1)];
+    L.lo[static_cast<std::size_t>(k - 1)] = base;
+    base += L.win[static_cast<std::size_t>(k - 1)];
   }
-  layout.end = static_cast<int>(std::min<long>(total, IPARTDIM));
+  L.end = static_cast<int>(std::min<long>(total, IPARTDIM));
   // A free slot stays with the slice whose share holds it, in stack order.
   std::vector<std::vector<int>> stack(static_cast<std::size_t>(NTH));
   for (int e = 1; e <= std::clamp(*into.NFREE, 0, IPARTDIM); ++e) {
-    const int s = st.IFREE(e);
-    if (s < 1 || s > NELEC || st.IALIVE(s) != 0) continue;
+    int s = st.IFREE(e);
+    if (L.dealt && s >= 1 && s <= NELEC) st.IFREE(e) = s = dealt_slot(s, NELEC, NTH);
+    if (s < 1 || s > NELEC || st.IALIVE(L.source(s)) != 0) continue;
     for (int k = NTH; k >= 1; --k) {
       const SliceShares& x = share[static_cast<std::size_t>(k - 1)];
       if (s >= x.first) {
         if (s < x.first + x.count)
-          stack[static_cast<std::size_t>(k - 1)].push_back(lo[static_cast<std::size_t>(k - 1)] + s - x.first + 1);
+          stack[static_cast<std::size_t>(k - 1)].push_back(L.lo[static_cast<std::size_t>(k - 1)] + s - x.first + 1);
         break;
       }
     }
   }
-  // Move the shares into their windows, last slot first (a window never
-  // starts before its share).
-  for (int k = NTH; k >= 1; --k) {
-    const SliceShares& x = share[static_cast<std::size_t>(k - 1)];
-    const int shift = lo[static_cast<std::size_t>(k - 1)] + 1 - x.first;
-    if (shift != 0)
-      for (int j = x.count; j >= 1; --j) move_record(st, x.first + j - 1, x.first + j - 1 + shift);
-  }
   for (int k = 1; k <= NTH; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
     SliceOwn& o = t.own[i];
-    const SliceShares& x = share[i];
     o.NPUSH = 0;
-    o.NPART = o.NPUSED = x.count;
+    o.NPART = o.NPUSED = L.count[i];
     o.NLIVE = 0;
     o.NFREE = static_cast<int>(stack[i].size());
-    for (int e = 1; e <= o.NFREE; ++e) st.IFREE(lo[i] + e) = stack[i][static_cast<std::size_t>(e - 1)];
-    // Slots past the electrons are free for the secondaries.
-    for (int n = lo[i] + x.count + 1; n <= lo[i] + win[i]; ++n) st.IALIVE(n) = 0;
+    for (int e = 1; e <= o.NFREE; ++e) st.IFREE(L.lo[i] + e) = stack[i][static_cast<std::size_t>(e - 1)];
     size_harmonics(o.HARMC, vok_distributions.HARMC);
     o.done = 0;
     o.stop = nullptr;
-    const PushWindow window{k, lo[i], win[i], win[i], x.partmax, x.pinit};
+    o.moved.reserve(static_cast<std::size_t>(L.win[i]));
+    o.arrived.reserve(static_cast<std::size_t>(L.win[i]));
+    const PushWindow window{k, L.lo[i], L.win[i], L.win[i], share[i].partmax, share[i].pinit};
     t.view[i] = push_slice(window, o.tallies(nbins, into), &o.NPUSH, &o.TANGLE, &o.COUNTS, &o.WALLHITS);
   }
 }
 
-void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, int& IACTUAL0) {
+// The records slice k's window will hold, read from the store as it is
+// before any window is written (see SliceLayout).
+void gather_window(const ElectronStore& st, int k) {
+  const std::size_t i = static_cast<std::size_t>(k - 1);
+  const SliceLayout& L = layout;
+  std::vector<ElectronRecord>& rec = threaded.own[i].moved;
+  const int held = std::clamp(L.NELEC - L.lo[i], L.count[i], L.win[i]);
+  rec.resize(static_cast<std::size_t>(held));
+  for (int j = 1; j <= L.count[i]; ++j) rec[static_cast<std::size_t>(j - 1)] = load_record(st, L.source(L.first[i] + j - 1));
+  for (int j = L.count[i] + 1; j <= held; ++j) {
+    ElectronRecord& r = rec[static_cast<std::size_t>(j - 1)];
+    r = load_record(st, L.source(L.lo[i] + j));
+    r.live = 0;
+  }
+}
+
+// Slice k's window written from what gather_window read; the slots past its
+// electrons are free for the secondaries.
+void settle_window(const ElectronStore& st, int k) {
+  const std::size_t i = static_cast<std::size_t>(k - 1);
+  const SliceLayout& L = layout;
+  const std::vector<ElectronRecord>& rec = threaded.own[i].moved;
+  const int held = static_cast<int>(rec.size());
+  for (int j = 1; j <= held; ++j) store_record(st, rec[static_cast<std::size_t>(j - 1)], L.lo[i] + j);
+  for (int j = held + 1; j <= L.win[i]; ++j) st.IALIVE(L.lo[i] + j) = 0;
+}
+
+// Slice k's live electrons after its push, read from its window in order:
+// those behind TOUT and those that reached it apart, as the store's final
+// order takes them (see place_merged).
+void collect_window(const ElectronStore& st, int k, double TOUT) {
+  const std::size_t i = static_cast<std::size_t>(k - 1);
+  SliceOwn& o = threaded.own[i];
+  o.moved.clear();
+  o.arrived.clear();
+  o.behind = 0;
+  for (int j = 1; j <= std::clamp(std::max(o.NPUSED, o.NPART), 0, threaded.view[i].cap); ++j) {
+    const int n = layout.lo[i] + j;
+    if (st.IALIVE(n) == 0) continue;
+    ElectronRecord r = load_record(st, n);
+    o.behind += static_cast<int>(std::trunc(std::min(r.tpart / TOUT, 1.00001))) == 0 ? 1 : 0;
+    r.live = 1;
+    // A clock that does not compare has arrived too.
+    (r.tpart < TOUT ? o.moved : o.arrived).push_back(r);
+  }
+}
+
+// The slices' live electrons into the store in its final order: those
+// behind TOUT first, slice after slice, each slice's in window order; then
+// those that reached TOUT in the reverse of that order (the order the
+// serial compaction gives them).
+void place_merged(const ElectronStore& st, int NTH) {
+  const ThreadedPush& t = threaded;
+  std::vector<int> early(static_cast<std::size_t>(NTH) + 1, 0), late(static_cast<std::size_t>(NTH) + 1, 0);
+  for (int k = 1; k <= NTH; ++k) {
+    const SliceOwn& o = t.own[static_cast<std::size_t>(k - 1)];
+    early[static_cast<std::size_t>(k)] = early[static_cast<std::size_t>(k - 1)] + static_cast<int>(o.moved.size());
+    late[static_cast<std::size_t>(k)] = late[static_cast<std::size_t>(k - 1)] + static_cast<int>(o.arrived.size());
+  }
+  const int behind = early[static_cast<std::size_t>(NTH)], live = behind + late[static_cast<std::size_t>(NTH)];
+  const int team = threads_for_parts(NTH);
+#pragma omp parallel for schedule(static) num_threads(team)
+  for (int k = 1; k <= NTH; ++k) {
+    const SliceOwn& o = t.own[static_cast<std::size_t>(k - 1)];
+    int n = early[static_cast<std::size_t>(k - 1)];
+    for (const ElectronRecord& r : o.moved) store_record(st, r, ++n);
+    n = live + 1 - late[static_cast<std::size_t>(k - 1)];
+    for (const ElectronRecord& r : o.arrived) store_record(st, r, --n);
+  }
+}
+
+// After the slices' push (and collect_window of each): the store, the
+// counters and the tallies of `into` as one serial push would leave them.
+void finish_merge(const PushTallies& into, int NTH, int& IRETURN, int& IACTUAL0) {
   const ElectronStore& st = *into.STORE;
   ThreadedPush& t = threaded;
-  // The live electrons of slice 1, 2, ... in order to the front of the
-  // store; the dead ones dropped.
-  int done = 0, copied = 0, behind_total = 0;
+  int done = 0, live = 0, behind_total = 0;
   for (int k = 1; k <= NTH; ++k) {
-    const std::size_t i = static_cast<std::size_t>(k - 1);
-    SliceOwn& o = t.own[i];
+    const SliceOwn& o = t.own[static_cast<std::size_t>(k - 1)];
     done += o.done;
-    o.behind = 0;
-    for (int j = 1; j <= std::clamp(std::max(o.NPUSED, o.NPART), 0, t.view[i].cap); ++j) {
-      const int n = layout.lo[i] + j;
-      if (st.IALIVE(n) == 0) continue;
-      ++copied;
-      if (copied != n) move_record(st, n, copied);
-      o.behind += static_cast<int>(std::trunc(std::min(st.TPART(copied) / TOUT, 1.00001))) == 0 ? 1 : 0;
-    }
+    live += static_cast<int>(o.moved.size() + o.arrived.size());
     behind_total += o.behind;
   }
-  const int top = std::max({layout.end, std::min(workjexi2.IPARTMAX, IPARTDIM), copied});
-  for (int n = copied + 1; n <= top; ++n) st.IALIVE(n) = 0;
+  place_merged(st, NTH);
+  const double tallies = seconds_of(CLOCK_MONOTONIC);
+  const int top = std::max({layout.end, std::min(workjexi2.IPARTMAX, IPARTDIM), live});
+  for (int n = live + 1; n <= top; ++n) st.IALIVE(n) = 0;
   IRETURN = done >= NTH ? 1 : 0;
   IACTUAL0 = behind_total;
-  *into.NLIVE = copied;
+  *into.NLIVE = live;
   *into.NFREE = 0;
-  *into.NPUSED = copied;
-  *into.NPART = copied;
+  *into.NPUSED = live;
+  *into.NPART = live;
   merge_tallies(into, NTH);
-  int NOUT = 0;
-  shuffleb(into, NOUT, TOUT);
+  times.tallies += seconds_of(CLOCK_MONOTONIC) - tallies;
+}
+
+}  // namespace
+
+void divide_store(const PushTallies& into, int NTH, bool deal) {
+  plan_division(into, NTH, deal);
+  for (int k = 1; k <= NTH; ++k) gather_window(*into.STORE, k);
+  for (int k = 1; k <= NTH; ++k) settle_window(*into.STORE, k);
+}
+
+void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, int& IACTUAL0) {
+  for (int k = 1; k <= NTH; ++k) collect_window(*into.STORE, k, TOUT);
+  finish_merge(into, NTH, IRETURN, IACTUAL0);
 }
 
 void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0) {
@@ -402,29 +506,58 @@ void rates_th(const PushTallies& into, double TOUT, int& IRETURN, int& IACTUAL0)
     shuffleb(into, NOUT, TOUT);
     return;
   }
+  const double start = seconds_of(CLOCK_MONOTONIC);
   double CYCFAC = 100.0;
   int NSUB = 1;
   rates_integrator(into, CYCFAC, NSUB);
   if (sheath_handoff_on()) sheath_node_map();
-  deal_store(into, NTH);
-  divide_store(into, NTH);
+  plan_division(into, NTH, true);
+  if (static_cast<int>(times.slice_cpu.size()) != NTH) {
+    times.slice_cpu.assign(static_cast<std::size_t>(NTH), 0.0);
+    times.slice_wall.assign(static_cast<std::size_t>(NTH), 0.0);
+    times.slice_steps.assign(static_cast<std::size_t>(NTH), 0);
+  }
+  ++times.calls;
+  const double region = seconds_of(CLOCK_MONOTONIC);
+  times.before += region - start;
   ThreadedPush& t = threaded;
+  const ElectronStore& st = *into.STORE;
   // The slices take their own team: the run's loops are sized by the mesh,
-  // which says nothing of the ensemble's work. A stop inside a slice is kept
-  // and raised after the region.
+  // which says nothing of the ensemble's work. Every slice reads its
+  // records from the dealt store before any window is written; then each
+  // writes its window, pushes it and reads its live electrons back. A stop
+  // inside a slice is kept and raised after the region.
   const int team = threads_for_parts(NTH);
-#pragma omp parallel for schedule(static) num_threads(team)
-  for (int k = 1; k <= NTH; ++k) {
-    try {
-      run_slice(k, TOUT, CYCFAC, NSUB);
-    } catch (...) {
-      t.own[static_cast<std::size_t>(k - 1)].stop = std::current_exception();
+#pragma omp parallel num_threads(team)
+  {
+#pragma omp for schedule(static)
+    for (int k = 1; k <= NTH; ++k) gather_window(st, k);
+#pragma omp for schedule(static)
+    for (int k = 1; k <= NTH; ++k) {
+      try {
+        const double cpu0 = seconds_of(CLOCK_THREAD_CPUTIME_ID), wall0 = seconds_of(CLOCK_MONOTONIC);
+        settle_window(st, k);
+        run_slice(k, TOUT, CYCFAC, NSUB);
+        collect_window(st, k, TOUT);
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        times.slice_cpu[i] += seconds_of(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+        times.slice_wall[i] += seconds_of(CLOCK_MONOTONIC) - wall0;
+        times.slice_steps[i] += t.own[i].COUNTS.steps;
+      } catch (...) {
+        t.own[static_cast<std::size_t>(k - 1)].stop = std::current_exception();
+      }
     }
   }
+  const double merge = seconds_of(CLOCK_MONOTONIC);
+  times.region += merge - region;
   for (const SliceOwn& o : t.own)
     if (o.stop) std::rethrow_exception(o.stop);
-  merge_slices(into, NTH, TOUT, IRETURN, IACTUAL0);
+  finish_merge(into, NTH, IRETURN, IACTUAL0);
+  times.after += seconds_of(CLOCK_MONOTONIC) - merge;
 }
+
+const ThreadedPushTimes& threaded_push_times() { return times; }
+void clear_threaded_push_times() { times = ThreadedPushTimes{}; }
 
 void reinit_th(int J, double X, float SPEED, double T, float W, double Y, double Z, int ICOPY, int ITH) {
   const PushSlice& v = push_slice_of(ITH);

@@ -429,21 +429,34 @@ void store_record(const ElectronStore& st, const ElectronRecord& rec, int n);
 // rates. Results depend on the slice count, not on the thread count.
 void rates_th(const PushTallies& t, double TOUT, int& IRETURN, int& IACTUAL0);
 
-// Before the store is divided, its electrons are dealt to the slices by
-// stride: of the first NTH * trunc(NPUSED / NTH) slots, slots k, k + NTH,
-// k + 2 NTH, ... move to slice k's share, in that order; the rest stay at
-// the end (the last share). Where an electron sits in the store says much of
-// its work (electrons placed together in the cold centre stay together and
-// take many short steps), so contiguous shares of the store are unequal
-// work; dealt shares are not. The free-slot stack follows its slots.
-void deal_store(const PushTallies& t, int NTH);
 // The two halves of rates_th around its parallel region: the store divided
 // into the slices' windows, each slice with its counters, its share of the
 // free-slot stack and its tallies (sharing those of `into` that the slices
 // add into directly); and the slices merged back into the counters and
 // tallies of `into`.
-void divide_store(const PushTallies& into, int NTH);
+// With `deal`, as rates_th divides it, the store's electrons are first
+// dealt to the slices by stride: of the first NTH * trunc(NPUSED / NTH)
+// slots, slots k, k + NTH, k + 2 NTH, ... go to slice k's share, in that
+// order; the rest stay at the end (the last share). Where an electron sits
+// in the store says much of its work (electrons placed together in the cold
+// centre stay together and take many short steps), so contiguous shares of
+// the store are unequal work; dealt shares are not. The free-slot stack
+// follows its slots.
+void divide_store(const PushTallies& into, int NTH, bool deal = false);
 void merge_slices(const PushTallies& into, int NTH, double TOUT, int& IRETURN, int& IACTUAL0);
+// Where the threaded push's time went since the last clear (for the
+// benchmarks): per call the calling thread's wall time before the slices'
+// region (the division), in it, and after it (the merge, of which the
+// tallies' part); per slice its thread's CPU and wall time in the region
+// and its steps.
+struct ThreadedPushTimes {
+  long calls = 0;
+  double before = 0.0, region = 0.0, after = 0.0, tallies = 0.0;
+  std::vector<double> slice_cpu, slice_wall;
+  std::vector<std::int64_t> slice_steps;
+};
+const ThreadedPushTimes& threaded_push_times();
+void clear_threaded_push_times();
 // Slice ITH of the current threaded push (set by divide_store).
 const PushSlice& push_slice_of(int ITH);
 // The slice twins: each works on slice ITH with its streams and tallies;

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 #include "common/threads.h"
@@ -255,10 +254,10 @@ TEST_F(ThreadedPush, FreeSlotsStayWithTheirSlice) {
   EXPECT_EQ(st.PART(1, 14), 80.0);
 }
 
-// The store dealt to the slices by stride before the division: slice k
+// The store dealt to the slices by stride as rates_th divides it: slice k
 // takes electrons k, k + NTH, ... of the first NTH * trunc(NPUSED / NTH),
 // the last slice the rest as well; records, dead slots and the free-slot
-// stack move together. One slice, or fewer electrons than slices, leaves
+// stack move together. One slice, or fewer electrons than slices, divides
 // the store as it is.
 TEST_F(ThreadedPush, StoreIsDealtToTheSlicesByStride) {
   VokStore& st = vok_store;
@@ -272,37 +271,38 @@ TEST_F(ThreadedPush, StoreIsDealtToTheSlicesByStride) {
     }
     st.NFREE = 0;
   };
-  auto order = [&st](int n) {
-    std::vector<int> o;
-    for (int p = 1; p <= n; ++p) o.push_back(static_cast<int>(std::lround(st.PART(1, p) / 10.0)));
-    return o;
+  // The electrons of each slice's window, in window order.
+  auto windows = [&st](int nth) {
+    std::vector<std::vector<int>> w;
+    for (int k = 1; k <= nth; ++k) {
+      const PushSlice& v = push_slice_of(k);
+      w.emplace_back();
+      for (int j = 1; j <= *v.NPUSED; ++j) w.back().push_back(static_cast<int>(std::lround(st.PART(1, v.lo + j) / 10.0)));
+    }
+    return w;
   };
   fill(11);
   st.IALIVE(4) = 0;
   st.NFREE = 1;
   st.IFREE(1) = 4;
-  deal_store(vok_push_tallies(), 3);
-  EXPECT_EQ(order(11), (std::vector<int>{1, 4, 7, 2, 5, 8, 3, 6, 9, 10, 11}));
-  EXPECT_EQ(st.IALIVE(2), 0) << "the dead slot moved with its electron";
-  EXPECT_EQ(st.IFREE(1), 2) << "and the free stack with it";
-  EXPECT_EQ(st.IEBIN(4), 102);
-  EXPECT_EQ(vok_push.DTPREV(6), 8.0e-12);
-  // The division that follows gives slice 2 electrons 2, 5, 8 and slice 3
-  // electrons 3, 6, 9, 10, 11; dead electron 4 is slice 1's free slot.
-  divide_store(vok_push_tallies(), 3);
-  const PushSlice& b = push_slice_of(2);
+  divide_store(vok_push_tallies(), 3, true);
+  EXPECT_EQ(windows(3), (std::vector<std::vector<int>>{{1, 4, 7}, {2, 5, 8}, {3, 6, 9, 10, 11}}));
+  const PushSlice& a = push_slice_of(1);
   const PushSlice& c = push_slice_of(3);
-  ASSERT_EQ(*b.NPUSED, 3);
-  ASSERT_EQ(*c.NPUSED, 5);
-  EXPECT_EQ(st.PART(1, b.lo + 2), 50.0);
-  EXPECT_EQ(st.PART(1, c.lo + 5), 110.0);
-  EXPECT_EQ(*push_slice_of(1).NFREE, 1);
+  EXPECT_EQ(st.IALIVE(a.lo + 2), 0) << "the dead slot moved with its electron";
+  ASSERT_EQ(*a.NFREE, 1) << "and the free stack with it";
+  EXPECT_EQ(a.free_slot(1), a.lo + 2);
+  EXPECT_EQ(*push_slice_of(2).NFREE, 0);
+  EXPECT_EQ(st.IEBIN(push_slice_of(2).lo + 1), 102);
+  EXPECT_EQ(vok_push.DTPREV(c.lo + 3), 1.0e-12 * 9);
+  EXPECT_EQ(vok_push.DTPREV(c.lo + 5), 1.0e-12 * 11);
   for (const auto& [n, nth] : std::vector<std::pair<int, int>>{{11, 1}, {3, 4}}) {
     fill(n);
-    deal_store(vok_push_tallies(), nth);
-    std::vector<int> same(static_cast<std::size_t>(n));
-    std::iota(same.begin(), same.end(), 1);
-    EXPECT_EQ(order(n), same) << n << " electrons, " << nth << " slices";
+    divide_store(vok_push_tallies(), nth, true);
+    const auto dealt = windows(nth);
+    fill(n);
+    divide_store(vok_push_tallies(), nth, false);
+    EXPECT_EQ(dealt, windows(nth)) << n << " electrons, " << nth << " slices";
   }
 }
 
@@ -401,6 +401,63 @@ TEST_F(ThreadedPush, ResultsDoNotDependOnTheThreadCount) {
   }
   omp_set_num_threads(saved);
   set_particle_threads(0);
+}
+
+// The energy tally of a threaded push holds what the serial push adds for
+// the same electrons, to round-off (the sums run in another order), in
+// every node and bin: electrons that keep to their nodes (no field, no
+// collision within the push) at all nine nodes of the mesh, its last row
+// and column included, in both energy bins, the top one included. The
+// tally outside the mesh's nodes and bins is left as it was.
+TEST_F(ThreadedPush, EnergyTallyOfTheSlicesReachesTheMeshsLastNodesAndTopBin) {
+  const double TOUT = 2.0e-9;
+  auto run = [&](int NTH) {
+    SetUp();
+    constant_frequency_gas(1.0, 0.0, false);
+    workjexi1.IBINS(1) = 2;
+    vokworkai.IBINRG(2, 1) = 2;
+    vokworkar1.DVRANGE(1) = 1.0e10f;
+    complete_collision_tables();
+    workjexi2.IVOK_THREADS = NTH;
+    workjexi2.IPARTMAX = 400;
+    workjexr4.TSORT = 0.0f;
+    seed_slices(std::max(NTH, 1));
+    int p = 0;
+    for (int copy = 1; copy <= 3; ++copy)
+      for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i)
+          for (const double v : {0.5e5, 1.5e5}) {
+            const double r = std::min(100.0 * (i - 1) + 7.0 * copy, 190.0), z = std::min(200.0 * (j - 1) + 9.0 * copy, 390.0);
+            place(++p, r, 0.0, z, 0.0, 0.0, copy == 2 ? -v : v);
+          }
+    workglobal_vok_cells.EEDMC.fill(0.0f);
+    workglobal_vok_cells.EEDMC(4, 1, 1) = workglobal_vok_cells.EEDMC(1, 4, 1) = workglobal_vok_cells.EEDMC(1, 1, 3) = 7.0f;
+    if (NTH == 0) {
+      push_to(TOUT);
+    } else {
+      push_threaded_to(TOUT);
+    }
+    // Nodes 1..3 by 1..3 in bins 1 and 2, then the three cells outside.
+    std::vector<float> eed;
+    const auto& E = workglobal_vok_cells.EEDMC;
+    for (int b = 1; b <= 2; ++b)
+      for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i) eed.push_back(E(i, j, b));
+    for (const float outside : {E(4, 1, 1), E(1, 4, 1), E(1, 1, 3)}) eed.push_back(outside);
+    return eed;
+  };
+  const auto serial = run(0);
+  EXPECT_EQ(vokworkbi.NEBIN, 2);
+  for (int NTH : {1, 3, 4}) {
+    const auto sliced = run(NTH);
+    EXPECT_EQ(vok_store.NPUSED, 54) << NTH << " slices";
+    for (std::size_t c = 0; c < 18; ++c) {
+      EXPECT_GT(serial[c], 0.0f) << "node " << c % 3 + 1 << ", " << c / 3 % 3 + 1 << ", bin " << c / 9 + 1;
+      EXPECT_NEAR(sliced[c], serial[c], 1.0e-5f * serial[c])
+          << NTH << " slices, node " << c % 3 + 1 << ", " << c / 3 % 3 + 1 << ", bin " << c / 9 + 1;
+    }
+    for (std::size_t c = 18; c < 21; ++c) EXPECT_EQ(sliced[c], 7.0f) << NTH << " slices: outside the mesh's nodes and bins";
+  }
 }
 
 // The wall hits that the surface statistics receive, in the order they come.
