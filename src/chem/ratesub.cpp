@@ -42,6 +42,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worktarsel.h"
 #include "workvok.h"
 #include "services/electron_species.h"

@@ -30,6 +30,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "workkinrates.h"
 #include "worktarsel.h"
 #include "workservices.h"
 

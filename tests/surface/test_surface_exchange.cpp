@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worksf.h"
 
 namespace duvo::test {
