@@ -749,7 +749,7 @@ void ratesub() {
   if (dust >= 1 && dust <= z.ns) prescribed_dust_density(z, dust);
   if (std::abs(i2.ICOILPULSE) * i2.ITARSEL > 0) pulsed_coil_afterglow(z);
   // Species that photon-driven surface reactions give back to the gas.
-  if (workjexi10.IRADTRANS_ACTIVE == 1) photon_sources_surface(2, workkinrates.SRC);
+  if (workjexi10.IRADTRANS_ACTIVE == 1) add_surface_photon_sources(workkinrates.SRC);
 }
 
 }  // namespace duvo
