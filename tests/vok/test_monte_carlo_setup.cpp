@@ -169,8 +169,9 @@ TEST_F(MonteCarloSetup, EnergyGridAndProcesses) {
     const bool plain = vokworkai.IONIZ(p) == 0;
     scattering += plain ? 1 : 0;
     EXPECT_EQ(workglobal_vok.XSECFAC(p), plain ? 0.0f : 1.0f) << p;
-    if (plain)
+    if (plain) {
       for (int n = 1; n <= 13; ++n) EXPECT_EQ(ar.CUMPROB(p, n), ar.CUMPROB(p - 1, n)) << p << " " << n;
+    }
   }
   EXPECT_EQ(scattering, 1) << "the ion's elastic scattering";
   ASSERT_EQ(ar.THRESH(1), 0.0f) << "argon's first process is elastic";
@@ -853,7 +854,9 @@ TEST_F(MonteCarloSetup, AdvanceMakesUpTheLostElectrons) {
         ASSERT_EQ(st.IALIVE(p), 1) << p;
         ASSERT_NEAR(st.TPART(p), TOUT, 1.0e-20) << "the clock of the compacted electrons";
         ASSERT_LE(st.RPART(p), 2.50001f) << "inside the plasma cells";
-        if (ixz == 1) ASSERT_EQ(st.PART(5, p), 3.5);
+        if (ixz == 1) {
+          ASSERT_EQ(st.PART(5, p), 3.5);
+        }
       }
     }
   // A placement mask that refuses every cell stops the injection.
