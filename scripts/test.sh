@@ -2,7 +2,9 @@
 # Builds two presets and runs every test, then a short fuzzing run.
 #   checked: clang, bounds checks, AddressSanitizer and UBSan, every optional
 #            module at full size, and the fuzz drivers
-#   default: release, limits as delivered (the program users build)
+#   default: release, limits as delivered (the program users build), with
+#            the benchmarks compiled (not run), so that a change to what they
+#            use cannot leave them broken (about 1.5 min on 2 cores)
 #   fuzz:    the readers of user files under libFuzzer (the drivers of the
 #            checked build), 30 s each, one per core at a time
 # The release build at full size (preset full) is not run: the checked build
@@ -25,7 +27,9 @@ export OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive}
 status=0
 for preset in checked default; do
   echo "=== preset ${preset}"
-  cmake --preset "$preset" -D DUVO_TEST_SHARDS=4 >/dev/null
+  extra=()
+  if [ "$preset" = default ]; then extra=(-D DUVO_BENCH=ON); fi
+  cmake --preset "$preset" -D DUVO_TEST_SHARDS=4 ${extra[@]+"${extra[@]}"} >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
 done

@@ -11,6 +11,7 @@
 #include "workchem.h"
 #include "workiivok.h"
 #include "workjexr1.h"
+#include "workkinrates.h"
 
 namespace duvo {
 namespace {

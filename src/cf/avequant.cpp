@@ -27,6 +27,7 @@
 #include "workjexr7.h"
 #include "workchem.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"

@@ -46,6 +46,7 @@
 #include "workjexr4.h"
 #include "radiation/radiation.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workrad.h"
 #include "workpulse.h"
 #include "worktarsel.h"

@@ -26,6 +26,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worktarsel.h"
 #include "services/electron_species.h"
 

@@ -19,6 +19,7 @@
 #include "workjexi4.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workkinrates.h"
 
 namespace duvo {
 

@@ -28,6 +28,7 @@
 #include "workcf.h"
 #include "workchem.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"

@@ -22,6 +22,7 @@
 #include "workjexi3.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "services/electron_species.h"
 
 namespace duvo {

@@ -15,6 +15,7 @@
 #include "workjexi2.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "workkinrates.h"
 #include "worktarsel.h"
 
 namespace duvo {

@@ -26,6 +26,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "services/electron_species.h"
 
 namespace duvo {

@@ -5,7 +5,7 @@
 
 #include "services/mesh_lookup.h"
 #include "cf/neutral_transport.h"
-#include "workkin.h"
+#include "workkinrates.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr1.h"

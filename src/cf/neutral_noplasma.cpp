@@ -22,6 +22,7 @@
 #include "workjexr5.h"
 #include "workchem.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worksf.h"
 
 namespace duvo {

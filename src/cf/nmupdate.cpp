@@ -26,6 +26,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "services/electron_species.h"
 
 namespace duvo {

@@ -33,6 +33,7 @@
 #include "workjexr5.h"
 #include "workchem.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worktarsel.h"
 #include "workvok.h"
 #include "common/constants.h"

@@ -13,7 +13,7 @@
 #include "common/fortran_format.h"
 #include "common/messages.h"
 #include "chem/fluid_step.h"
-#include "circuit/restart_views.h"
+#include "circuit/circuit.h"
 #include "services/mesh_lookup.h"
 #include "chem/waveforms.h"
 #include "potential_arrays.h"
@@ -316,7 +316,7 @@ void boundary_potentials(int nmat, double t, PotentialArray<double>& PHI) {
   const auto& k1 = workkini1;
   const auto& d1 = workjexd1;
   auto& kd3 = workkind3;
-  auto& vdc = circuit_restart_views().VDCMETAL;
+  auto& vdc = metal_dc_bias();
   const int N = std::abs(i2.IRIE);
   const int metals = std::clamp(i2.IMETALS, 0, 16);
   POTRF = {};

@@ -5,6 +5,7 @@
 #include "jexa.h"
 
 #include "workchem.h"
+#include "workkinrates.h"
 
 namespace duvo {
 

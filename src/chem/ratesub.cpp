@@ -42,6 +42,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worktarsel.h"
 #include "workvok.h"
 #include "services/electron_species.h"
@@ -748,7 +749,7 @@ void ratesub() {
   if (dust >= 1 && dust <= z.ns) prescribed_dust_density(z, dust);
   if (std::abs(i2.ICOILPULSE) * i2.ITARSEL > 0) pulsed_coil_afterglow(z);
   // Species that photon-driven surface reactions give back to the gas.
-  if (workjexi10.IRADTRANS_ACTIVE == 1) photon_sources_surface(2, workkinrates.SRC);
+  if (workjexi10.IRADTRANS_ACTIVE == 1) add_surface_photon_sources(workkinrates.SRC);
 }
 
 }  // namespace duvo

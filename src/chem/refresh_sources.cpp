@@ -9,6 +9,7 @@
 #include "services/mesh_lookup.h"
 #include "workjexi1.h"
 #include "workkin.h"
+#include "workkinrates.h"
 
 namespace duvo {
 

@@ -21,6 +21,7 @@
 #include "workjexi5.h"
 #include "workchem.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workvok.h"
 #include "common/constants.h"
 #include "services/electron_species.h"

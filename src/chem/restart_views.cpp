@@ -1,4 +1,5 @@
 #include "chem/restart_views.h"
+#include "workkinrates.h"
 
 namespace duvo {
 

@@ -6,6 +6,7 @@
 #include "workchem.h"
 #include "workchemsputter.h"
 #include "workkin.h"
+#include "workkinrates.h"
 
 namespace duvo {
 

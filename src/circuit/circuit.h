@@ -29,6 +29,12 @@ struct ElectrodeDrive {
   FArray<double, 1, 16>& PHASEM;
 };
 
+// The DC bias (V) of each powered metal, which the hand-over sets from the
+// circuit's solution. The bias routine of the fluid chemistry holds the
+// metals at it, and while no circuit runs sets it itself: 0, or the bias of
+// the metal's blocking capacitor.
+FArray<double, 1, 16>& metal_dc_bias();
+
 // The model's entry, called by the main program with the metals' drive.
 void circuit_solve(const ElectrodeDrive& drive);
 // Every leg's sheath voltage before the circuit's set-up: -1 V.

@@ -314,6 +314,8 @@ void circuit_solve(const ElectrodeDrive& drive) {
   circuit_hand_over(drive);
 }
 
+FArray<double, 1, 16>& metal_dc_bias() { return workcsd2.VDCMETAL; }
+
 void preset_sheath_voltages() { workcsd1.VSH.fill(-1.0); }
 
 }  // namespace duvo

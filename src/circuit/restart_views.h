@@ -2,8 +2,7 @@
 // writer and reader take them through this view, one call at a time, and
 // change nothing else of this module. The record layout is the restart
 // file's own (jex/restart.cpp); this list says what the module lets it
-// restore. The bias routine of the fluid chemistry (bc) takes the metals' DC
-// bias VDCMETAL (V) through it too: it clears the bias while no circuit runs.
+// restore.
 #pragma once
 
 #include "workcs.h"

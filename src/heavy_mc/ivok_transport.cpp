@@ -30,6 +30,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workpcmc.h"
 #include "worktarsel.h"
 

@@ -16,6 +16,7 @@
 #include "workjexr1.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workpcmc.h"
 
 namespace duvo {

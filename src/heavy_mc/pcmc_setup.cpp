@@ -20,6 +20,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workpcmc.h"
 #include "workpulse.h"
 #include "services/electron_species.h"

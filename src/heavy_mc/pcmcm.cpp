@@ -33,6 +33,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workpcmc.h"
 #include "workpulse.h"
 #include "worktarsel.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/farray.h"
-#include "workkin.h"  // ISPUTLOCSDIM, ISPUTSPECDIM
+#include "jexbig.h"
 
 namespace duvo {
 

@@ -21,7 +21,7 @@ struct Workjexr4 {
   float FSBACK_JEVOK{};
   float TE{};
   float XNEINIT{};
-  FArray<float, 1, 1> XNEINITR{};
+  FArray<float, 1, IREGIONDIM> XNEINITR{};  // initial charged density of each region (0: XNEINIT)
   FArray<float, 1, 10> XNEINIT_RZ{};
   float RADIUS{};
   float HEIGHT{};

@@ -171,7 +171,7 @@ void surface_steps() {
   if (from_iteration(i2.ISURFACE, i2.ITER)) {
     if (i2.ITER != i2.ITERATIONS) {
       update_wall_returns(WallReturnModel::SurfaceKinetics);
-      if (i10.IRADTRANS_ACTIVE == 1) photon_sources_surface(1);
+      if (i10.IRADTRANS_ACTIVE == 1) surface_photon_reactions();
       i10.IRADTRANS_ACTIVE = from_iteration(i10.IRADTRANS, i2.ITER) ? 1 : 0;
     }
     if (i2.ITECPLOT != 0 && (i2.ITER >= i2.ITECPLOT || from_iteration(worksfi1.ISURFACE_TECSTART, i2.ITER))) diag_tec();

@@ -34,6 +34,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workkinrates.h"
 
 namespace duvo {
 

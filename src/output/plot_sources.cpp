@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexplot.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workvok.h"
 #include "common/constants.h"
 #include "services/electron_species.h"

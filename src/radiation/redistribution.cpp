@@ -11,7 +11,7 @@
 #include "workjexr8.h"
 
 #include "workchem.h"
-#include "workkin.h"
+#include "workkinrates.h"
 
 namespace duvo {
 

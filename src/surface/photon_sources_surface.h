@@ -16,13 +16,13 @@ void begin_surface_photon_pass(bool restart);
 // photon species of that name.
 void add_surface_photon_flux(const FString<10>& line, int i, int j, double flux);
 
-// MODE 1 (the surface step): the rates of the photon-driven surface
-// reactions at every path point and the plasma species they release
-// (PHOTSRC_SF); every other reaction's rate is cleared.
-void photon_sources_surface(int MODE);
-// MODE 2 (each rate evaluation): adds the released species, spread over the
-// first plasma cell in front of each point, to the volume sources SRC that
-// the rate routine hands over (cm^-3 s^-1); other modes as above.
-void photon_sources_surface(int MODE, SpeciesNodeArray<double>& SRC);
+// The surface step: the rates of the photon-driven surface reactions at
+// every path point (RXRATE_SF; every other reaction's rate is cleared) and
+// the plasma species they release (PHOTSRC_SF, cm^-2 s^-1).
+void surface_photon_reactions();
+// Each rate evaluation: adds the species the last surface step released,
+// spread over the first plasma cell in front of each point, to the volume
+// sources SRC (cm^-3 s^-1).
+void add_surface_photon_sources(SpeciesNodeArray<double>& SRC);
 
 }  // namespace duvo

@@ -91,60 +91,53 @@ void flux_sf_calc(int MODE, double STEP, double TSUM) {
       for (int i = 1; i <= np; ++i) sd.FLUX_SF(i, k) += sd.SPUTFLUX_SF(i, k);
 }
 
-void photon_sources_surface(int MODE) {
-  trace_call("photon_sources_surface", MODE);
+void surface_photon_reactions() {
+  trace_call("surface_photon_reactions");
   const Worksfi1& sf = worksfi1;
   Worksfd1& sd = worksfd1;
   const int np = path_point_count();
   const int nspec = species_count();
   const int nrxn = std::clamp(sf.NRXN_SF, 0, ISIFTRDIM_SF);
 
-  if (MODE == 1) {
-    for (int k = 1; k <= nspec; ++k)
-      for (int i = 1; i <= np; ++i) sd.PHOTSRC_SF(i, k) = 0.0;
-    for (int r = 1; r <= nrxn; ++r) {
-      for (int i = 1; i <= np; ++i) sd.RXRATE_SF(i, r) = 0.0;
-      // A photon reaction whose photon has no flux column (IPHOTON_RX 0)
-      // has no rate.
-      const int column = sf.IPHOTON_RX(r);
-      const int nleft = std::min(sf.NLEFT_SF(r), 5);
-      bool photon = false;
-      for (int p = 1; p <= nleft; ++p) {
-        const int s = sf.IRXSPEC_SF(p, r);
-        if (s <= 0 || !(worksfc2.SPTYPE_SF(s) == "H") || column <= 0) continue;
-        photon = true;
-        for (int i = 1; i <= np; ++i) sd.RXRATE_SF(i, r) = sd.FLUX_SF(i, column) * sd.PROB_SF(r);
-      }
-      if (!photon) continue;
-      for (int p = 1; p <= nleft; ++p) {
-        const int s = sf.IRXSPEC_SF(p, r);
-        if (s <= 0 || !(worksfc2.SPTYPE_SF(s) == "S")) continue;
-        for (int i = 1; i <= np; ++i) sd.RXRATE_SF(i, r) *= sd.DENS_SF(i, s);
-      }
-      // The products that are plasma species leave the surface, once for
-      // each photon reactant of the reaction.
-      for (int p = 1; p <= nleft; ++p) {
-        const int s = sf.IRXSPEC_SF(p, r);
-        if (s <= 0 || !(worksfc2.SPTYPE_SF(s) == "H") || sf.NRIGHT_SF(r) <= 5) continue;
-        for (int q = 6; q <= std::min(sf.NRIGHT_SF(r), 10); ++q) {
-          const int product = sf.IRXSPEC_SF(q, r);
-          if (product <= 0) continue;
-          for (int k = 1; k <= nspec; ++k) {
-            if (!(workjexc1.SPNAME(k) == worksfc1.SPECS_SF(product))) continue;
-            for (int i = 1; i <= np; ++i) sd.PHOTSRC_SF(i, k) += sd.RXRATE_SF(i, r);
-          }
+  for (int k = 1; k <= nspec; ++k)
+    for (int i = 1; i <= np; ++i) sd.PHOTSRC_SF(i, k) = 0.0;
+  for (int r = 1; r <= nrxn; ++r) {
+    for (int i = 1; i <= np; ++i) sd.RXRATE_SF(i, r) = 0.0;
+    // A photon reaction whose photon has no flux column (IPHOTON_RX 0)
+    // has no rate.
+    const int column = sf.IPHOTON_RX(r);
+    const int nleft = std::min(sf.NLEFT_SF(r), 5);
+    bool photon = false;
+    for (int p = 1; p <= nleft; ++p) {
+      const int s = sf.IRXSPEC_SF(p, r);
+      if (s <= 0 || !(worksfc2.SPTYPE_SF(s) == "H") || column <= 0) continue;
+      photon = true;
+      for (int i = 1; i <= np; ++i) sd.RXRATE_SF(i, r) = sd.FLUX_SF(i, column) * sd.PROB_SF(r);
+    }
+    if (!photon) continue;
+    for (int p = 1; p <= nleft; ++p) {
+      const int s = sf.IRXSPEC_SF(p, r);
+      if (s <= 0 || !(worksfc2.SPTYPE_SF(s) == "S")) continue;
+      for (int i = 1; i <= np; ++i) sd.RXRATE_SF(i, r) *= sd.DENS_SF(i, s);
+    }
+    // The products that are plasma species leave the surface, once for
+    // each photon reactant of the reaction.
+    for (int p = 1; p <= nleft; ++p) {
+      const int s = sf.IRXSPEC_SF(p, r);
+      if (s <= 0 || !(worksfc2.SPTYPE_SF(s) == "H") || sf.NRIGHT_SF(r) <= 5) continue;
+      for (int q = 6; q <= std::min(sf.NRIGHT_SF(r), 10); ++q) {
+        const int product = sf.IRXSPEC_SF(q, r);
+        if (product <= 0) continue;
+        for (int k = 1; k <= nspec; ++k) {
+          if (!(workjexc1.SPNAME(k) == worksfc1.SPECS_SF(product))) continue;
+          for (int i = 1; i <= np; ++i) sd.PHOTSRC_SF(i, k) += sd.RXRATE_SF(i, r);
         }
       }
     }
   }
 }
 
-void photon_sources_surface(int MODE, SpeciesNodeArray<double>& SRC) {
-  if (MODE != 2) {
-    photon_sources_surface(MODE);
-    return;
-  }
-  trace_call("photon_sources_surface", MODE);
+void add_surface_photon_sources(SpeciesNodeArray<double>& SRC) {
   const Worksfd1& sd = worksfd1;
   const int np = path_point_count();
   const int nspec = species_count();

@@ -13,6 +13,7 @@
 #include "workcf.h"
 #include "workjexi1.h"
 #include "workjexi2.h"
+#include "workjexr2.h"
 #include "workjexr4.h"
 #include "workvok.h"
 
@@ -148,8 +149,7 @@ void bfield_vok() {
   const float PI = 3.1415927f;
   const int nr = std::clamp(workjexi1.IRBINS, 0, IMESHRDIM);
   const int nz = std::clamp(workjexi1.IZBINS, 0, IMESHZDIM);
-  const float dr = r4.RADIUS / static_cast<float>(std::max(workjexi1.IRBINS - 1, 1));
-  const float dz = r4.HEIGHT / static_cast<float>(std::max(workjexi1.IZBINS - 1, 1));
+  const float dr = workjexr2.DR, dz = workjexr2.DZ;
   const float fall = r4.XMAGFALL;
   for (int j = 1; j <= nz; ++j) {
     const float z = static_cast<float>(j - 1) * dz;

@@ -256,7 +256,7 @@ void reaction_maps() {
 
 void plasma_axial_extent(float& zlo, float& zhi) {
   const int nz = mesh_z();
-  const float dz = workjexr4.HEIGHT / static_cast<float>(std::max(workjexi1.IZBINS - 1, 1));
+  const float dz = workjexr2.DZ;
   int h = 0;
   for (int j = 1; j <= nz && h == 0; ++j)
     if (workjexi1.IPLASMA(1, j) != 0) h = j;

@@ -10,6 +10,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexi4.h"
+#include "workkinrates.h"
 #include "workservices.h"
 
 namespace duvo::test {

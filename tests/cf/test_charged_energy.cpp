@@ -22,6 +22,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workkinrates.h"
 #include "workvok.h"
 
 namespace duvo::test {

@@ -15,6 +15,7 @@
 #include "workjexi1.h"
 #include "workjexr2.h"
 #include "workjexr4.h"
+#include "workkinrates.h"
 
 namespace duvo {
 namespace {

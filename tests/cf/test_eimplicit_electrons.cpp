@@ -15,6 +15,7 @@
 #include "workjexi2.h"
 #include "workjexi4.h"
 #include "workjexr4.h"
+#include "workkinrates.h"
 #include "workservices.h"
 
 namespace duvo {

@@ -16,6 +16,7 @@
 #include "magnetised_fixture.h"
 #include "workjexi1.h"
 #include "workjexi4.h"
+#include "workkinrates.h"
 
 namespace duvo {
 namespace {

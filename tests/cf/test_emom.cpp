@@ -30,6 +30,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
+#include "workkinrates.h"
 #include "worktarsel.h"
 #include "workservices.h"
 
@@ -457,8 +458,9 @@ TEST_F(MomentumForces, InactiveFacesAtTheMeshEdgeHaveNoTermsAndFiniteRightHandSi
       EXPECT_TRUE(std::isfinite(work_emom.EMRHSR(i, j))) << i << "," << j;
       EXPECT_TRUE(std::isfinite(work_emom.EMRHSZ(i, j))) << i << "," << j;
       for (int t = 1; t <= 8; ++t)
-        if ((t % 2 == 1 ? workkini1.IFACER(i, j) : workkini1.IFACEZ(i, j)) == 0)
+        if ((t % 2 == 1 ? workkini1.IFACER(i, j) : workkini1.IFACEZ(i, j)) == 0) {
           EXPECT_EQ(work_emom.EMFLUX(i, j, t), 0.0) << i << "," << j << " term " << t;
+        }
     }
 }
 

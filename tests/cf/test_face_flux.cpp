@@ -43,7 +43,9 @@ TEST(MagnetisedFaceFlux, EveryOrderGivesTheClosedForm) {
     EXPECT_NEAR(magnetised_flux_by_differences(f, h, dn_across, h_across), want, tol);
     // The four-face form takes both cross terms whole and the across field
     // as the sum of four faces.
-    if (c.frac == 1.0) EXPECT_NEAR(magnetised_flux_four_face_field(f, h, dn_across, h_across, 4.0 * c.e_across), want, tol);
+    if (c.frac == 1.0) {
+      EXPECT_NEAR(magnetised_flux_four_face_field(f, h, dn_across, h_across, 4.0 * c.e_across), want, tol);
+    }
   }
 }
 

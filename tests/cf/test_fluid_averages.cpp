@@ -23,6 +23,7 @@
 #include "workchem.h"
 #include "workchemsputter.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workpcmc.h"
 #include "workpulse.h"
 #include "worksputter.h"

@@ -31,6 +31,7 @@
 #include "workjexr4.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workkinrates.h"
 
 namespace duvo::test {
 namespace {

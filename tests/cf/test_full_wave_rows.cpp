@@ -37,6 +37,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workservices.h"
 
 namespace duvo::test {

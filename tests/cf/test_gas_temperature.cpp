@@ -24,6 +24,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workservices.h"
 #include "worksputter.h"
 #include "worktarsel.h"

@@ -162,7 +162,9 @@ TEST(LevelCorrection, ChargeBalanceWeightsFindTheLevelOfAPlasmaJump) {
   // The fixture: the exact change is the level within 0.1 % at every plasma
   // node (the plasma conducts 1e4 to 1e5 times better than its sheath).
   for (int p = 0; p < jump.sys.size(); ++p)
-    if (jump.sys.plasma[p]) EXPECT_NEAR(jump.x1[p] - jump.x0[p], jump.level, 1e-3 * jump.level) << p;
+    if (jump.sys.plasma[p]) {
+      EXPECT_NEAR(jump.x1[p] - jump.x0[p], jump.level, 1e-3 * jump.level) << p;
+    }
 
   double c = 0.0;
   const auto x = jump.corrected(kChargeBalance, c);

@@ -22,6 +22,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workjexr1.h"
+#include "workkinrates.h"
 
 namespace duvo {
 namespace {

@@ -20,6 +20,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workjexr6.h"
+#include "workkinrates.h"
 #include "workservices.h"
 
 namespace duvo {

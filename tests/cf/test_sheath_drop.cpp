@@ -143,7 +143,9 @@ TEST(SheathDropShared, SameBitsAsThePlainSolveFromEveryStart) {
       holding(-start / s.TE);
       ASSERT_EQ(bits(sheath_drop(p, s.E, s.TE, s.NE, s.VP, s.VW, &start, fresh)), bits(want))
           << "start " << start << " E " << s.E << " TE " << s.TE << " NE " << s.NE;
-      if (fresh.kept) ASSERT_EQ(fresh.bits, bits(-want / s.TE)) << start;
+      if (fresh.kept) {
+        ASSERT_EQ(fresh.bits, bits(-want / s.TE)) << start;
+      }
       ASSERT_EQ(bits(sheath_drop(p, s.E, s.TE, s.NE, s.VP, s.VW, &start, holding)), bits(want)) << start;
       ++cases;
       if (by_log && start < L) ++lifted;

@@ -32,8 +32,12 @@ TEST(SweepInBands, KeepsTheRowByRowDependencies) {
     ASSERT_EQ(step, nr * nz) << nr << " x " << nz;
     for (int j = 1; j <= nz; ++j)
       for (int i = 1; i <= nr; ++i) {
-        if (i > 1) EXPECT_LT(at(i - 1, j), at(i, j)) << nr << " x " << nz << " node " << i << ", " << j;
-        if (j > 1) EXPECT_LT(at(i, j - 1), at(i, j)) << nr << " x " << nz << " node " << i << ", " << j;
+        if (i > 1) {
+          EXPECT_LT(at(i - 1, j), at(i, j)) << nr << " x " << nz << " node " << i << ", " << j;
+        }
+        if (j > 1) {
+          EXPECT_LT(at(i, j - 1), at(i, j)) << nr << " x " << nz << " node " << i << ", " << j;
+        }
       }
   }
 }

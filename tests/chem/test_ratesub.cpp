@@ -33,6 +33,7 @@
 #include "workjexi5.h"
 #include "workjexr2.h"
 #include "workjexr5.h"
+#include "workkinrates.h"
 #include "workvok.h"
 #include "workservices.h"
 

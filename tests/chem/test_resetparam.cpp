@@ -23,6 +23,7 @@
 #include "workjexi3.h"
 #include "workjexi4.h"
 #include "workjexi5.h"
+#include "workkinrates.h"
 #include "workservices.h"
 #include "workvok.h"
 

@@ -19,7 +19,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workjexr6.h"
-#include "workkin.h"
+#include "workkinrates.h"
 #include "workpcmc.h"
 #include "workservices.h"
 #include "workvok.h"

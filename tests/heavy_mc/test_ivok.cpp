@@ -37,6 +37,7 @@
 #include "workjexr2.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 
 namespace duvo {
 namespace ivok_cases {

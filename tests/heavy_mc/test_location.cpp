@@ -219,7 +219,9 @@ TEST_F(HeavyLocation, TalliesConserveTheParticleWeight) {
       }
   EXPECT_NEAR(ion * 2.0, launched, 1e-5 * launched);
   EXPECT_NEAR(sum * 2.0, launched, 1e-5 * launched);
-  if (neutral) EXPECT_NEAR(atom * 2.0, launched, 1e-5 * launched);
+  if (neutral) {
+    EXPECT_NEAR(atom * 2.0, launched, 1e-5 * launched);
+  }
 }
 
 TEST_F(HeavyLocation, DiagonalWallCells) {

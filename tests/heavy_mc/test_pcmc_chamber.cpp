@@ -17,7 +17,7 @@
 #include "workjexi1.h"
 #include "workjexi2.h"
 #include "workjexr2.h"
-#include "workkin.h"
+#include "workkinrates.h"
 #include "workpcmc.h"
 #include "workservices.h"
 

@@ -33,6 +33,7 @@
 #include "workpulse.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workpcmc.h"
 #include "workservices.h"
 

@@ -51,7 +51,9 @@ void valid_box(float DELR, float DELZ) {
 void fit(bool must_pass = true) {
   test::ScratchDir dir;
   const test::StepRun r = test::run_step(check_pcmcvelo);
-  if (must_pass) EXPECT_EQ(r.status, 0) << r.report;
+  if (must_pass) {
+    EXPECT_EQ(r.status, 0) << r.report;
+  }
 }
 
 TEST(VelocityBoxFit, LimitsAndSpacingsFitTheMesh) {

@@ -30,6 +30,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workkinrates.h"
 
 namespace duvo::test {
 

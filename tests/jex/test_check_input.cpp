@@ -387,9 +387,13 @@ TEST_F(OptionChecks, MessagesGoWhereTheirRuleSays) {
   const Pass r = run();
   for (const auto& m : added(r.outcome)) {
     const std::string& text = m.lines.at(m.lines.size() > 3 ? 3 : m.lines.size() - 1);
-    if (text.find("IMOM_NMOM") != std::string::npos) EXPECT_EQ(m.sink, Sink::TerminalFirst) << text;
-    else if (text.find("IEBEAM_BULK") != std::string::npos) EXPECT_EQ(m.sink, Sink::ReportOnly) << text;
-    else EXPECT_EQ(m.sink, Sink::ReportFirst) << text;
+    if (text.find("IMOM_NMOM") != std::string::npos) {
+      EXPECT_EQ(m.sink, Sink::TerminalFirst) << text;
+    } else if (text.find("IEBEAM_BULK") != std::string::npos) {
+      EXPECT_EQ(m.sink, Sink::ReportOnly) << text;
+    } else {
+      EXPECT_EQ(m.sink, Sink::ReportFirst) << text;
+    }
   }
   // Report-only lines reach jex.out and not the terminal.
   const std::string report = test::read_file("jex.out");

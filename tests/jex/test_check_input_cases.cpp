@@ -1014,7 +1014,9 @@ TEST_F(OptionChecks, SputterYieldFormulaOneIsNoticed) {
     const Pass r = run();
     EXPECT_EQ(has(r.outcome, notice), c.noticed);
     for (const auto& m : r.outcome.messages)
-      if (m.lines == notice) EXPECT_EQ(m.sink, Sink::ReportOnly);
+      if (m.lines == notice) {
+        EXPECT_EQ(m.sink, Sink::ReportOnly);
+      }
   }
 }
 

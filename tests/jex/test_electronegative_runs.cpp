@@ -22,6 +22,7 @@
 #include "workjexi4.h"
 #include "workjexr2.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "run_fixture.h"
 #include "test_support.h"
 #include "workservices.h"

@@ -228,7 +228,9 @@ TEST(TensorFieldRun, MagnetisedExampleRunsThroughTheTensorSolver) {
       }
     EXPECT_GT(er, 1e-3f * eth);
     EXPECT_GT(bth, 0.0f);
-    if (m.electrostatic > 0) EXPECT_EQ(tensor_saved.PASSES_SPARSE, 10);
+    if (m.electrostatic > 0) {
+      EXPECT_EQ(tensor_saved.PASSES_SPARSE, 10);
+    }
   }
 }
 
@@ -253,7 +255,9 @@ TEST(TensorFieldRun, UnmagnetisedExampleFollowsTheScalarSolver) {
     EXPECT_EQ(run.stand_ins, "");
     // The tensor power is that of the solver's own conductivity; the scalar
     // one is recomputed from the electron modules' newer conductivity.
-    if (tensor == 1) EXPECT_NEAR(plasma_field_power(), 300.0, 3.0);
+    if (tensor == 1) {
+      EXPECT_NEAR(plasma_field_power(), 300.0, 3.0);
+    }
     f[tensor] = plasma_figures();
   }
   EXPECT_NEAR(f[1].ne_peak, f[0].ne_peak, 1e-3 * f[0].ne_peak);

@@ -188,7 +188,7 @@ TEST_F(IterationLoop, ModulesRunInTheirOrderWhenOnAndReached) {
   const auto& third = by.at(3);
   const auto rerate = std::find(third.begin(), third.end(), "rerate_sf");
   ASSERT_NE(rerate, third.end());
-  EXPECT_EQ(*(rerate + 1), "photon_sources_surface(1)");
+  EXPECT_EQ(*(rerate + 1), "surface_photon_reactions");
   // The last iteration runs neither the surface Monte Carlo nor rerate_sf.
   const auto& last = by.at(4);
   EXPECT_EQ(std::count(last.begin(), last.end(), "surf"), 0);

@@ -47,6 +47,7 @@
 #include "workjexr5.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worksf.h"
 #include "worksputter.h"
 #include "worktarsel.h"

@@ -25,6 +25,7 @@
 #include "workjexr2.h"
 #include "workjexr5.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workjexr1.h"
 
 namespace duvo {

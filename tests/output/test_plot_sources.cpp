@@ -26,6 +26,7 @@
 #include "workjexplot.h"
 #include "workchem.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workvok.h"
 #include "workservices.h"
 

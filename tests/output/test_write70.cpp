@@ -39,6 +39,7 @@
 #include "chem/heavy_species.h"
 #include "potential_arrays.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workjexc3.h"
 #include "workvok.h"
 #include "workservices.h"

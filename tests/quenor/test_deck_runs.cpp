@@ -30,7 +30,7 @@
 #include "workjexr1.h"
 #include "workjexr2.h"
 #include "workchem.h"
-#include "workkin.h"
+#include "workkinrates.h"
 #include "workquenor.h"
 #include "worktarsel.h"
 #include "workvok.h"

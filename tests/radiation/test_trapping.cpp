@@ -18,6 +18,7 @@
 #include "workchem.h"
 #include "workjexfields.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workrad.h"
 #include "workjexr1.h"
 

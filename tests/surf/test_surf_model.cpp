@@ -207,7 +207,9 @@ TEST_F(SurfTrack, ChargedParticleKeepsItsVelocityInTheGas) {
   worksurfi1.ISPIN = a;
   put_particle(a, 0.05, 0.05, 0.04, 3.0e3, 1.0e3, -2.0e3, 1.0e-4);
   move();
-  if (worksurfi1.NPSTACK == 1) EXPECT_NE(worksurfd1.PSTACK(4, 1), 3.0e3);
+  if (worksurfi1.NPSTACK == 1) {
+    EXPECT_NE(worksurfd1.PSTACK(4, 1), 3.0e3);
+  }
 }
 
 TEST_F(SurfTrack, AbsorptionAndImmediateReturn) {

@@ -23,6 +23,7 @@
 #include "workjexr1.h"
 #include "workjexr6.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "worksf.h"
 
 namespace duvo::test {
@@ -98,7 +99,7 @@ TEST(SurfaceExchange, PhotonFluxesAndTheSpeciesTheyRelease) {
   // Rate = photon flux x probability x the site's coverage; argon leaves
   // the surface at that rate and enters the first plasma cell as a volume
   // source (flux over the cell height).
-  photon_sources_surface(1);
+  surface_photon_reactions();
   const double rate = 1.0e16 * 0.3 * 0.6;
   EXPECT_DOUBLE_EQ(worksfd1.RXRATE_SF(1, 1), rate);
   EXPECT_DOUBLE_EQ(worksfd1.PHOTSRC_SF(1, 1), rate);
@@ -107,11 +108,11 @@ TEST(SurfaceExchange, PhotonFluxesAndTheSpeciesTheyRelease) {
   // above it is row 3.
   const int I = worksfi1.IPATH_R(1), J = worksfi1.IPATH_Z(1);
   workkinrates.SRC(I, J + 2, 1) = 5.0;
-  photon_sources_surface(2, workkinrates.SRC);
+  add_surface_photon_sources(workkinrates.SRC);
   EXPECT_DOUBLE_EQ(workkinrates.SRC(I, J + 2, 1), 5.0 + rate / 0.25);
   // A photon reaction whose photon has no flux column has no rate.
   worksfi1.IPHOTON_RX(1) = 0;
-  photon_sources_surface(1);
+  surface_photon_reactions();
   EXPECT_EQ(worksfd1.RXRATE_SF(1, 1), 0.0);
   EXPECT_EQ(worksfd1.PHOTSRC_SF(1, 1), 0.0);
 }

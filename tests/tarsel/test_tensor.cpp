@@ -437,8 +437,12 @@ TEST(TarselTensorCall, MagnetisedFieldAgreesBetweenMethods) {
       workjexi2.ISPARSE = method;
       tarsel_tensor();
       EXPECT_NEAR(window_power(), 300.0f, 0.03f);
-      if (method == 1) EXPECT_EQ(tensor_saved.IERROR_SPARSE, 0);
-      if (method == 0) EXPECT_LT(tarsel_saved.ITERSTOT, 20000);
+      if (method == 1) {
+        EXPECT_EQ(tensor_saved.IERROR_SPARSE, 0);
+      }
+      if (method == 0) {
+        EXPECT_LT(tarsel_saved.ITERSTOT, 20000);
+      }
       er[method] = worktarselp1.ERT;
       eth[method] = worktarselp1.ETHT;
       ez[method] = worktarselp1.EZT;
@@ -663,7 +667,9 @@ TEST(TensorRelaxation, DivergesOnceAWhistlerFitsInThePlasma) {
     EXPECT_NEAR(setup(sigma) / eigenvalue, ratio, 0.01 * ratio);
     const bool settled = tensor_relax(1);
     EXPECT_EQ(settled, ratio < 1.0);
-    if (settled) EXPECT_LT(tarsel_saved.ITERSTOT, 20000);
+    if (settled) {
+      EXPECT_LT(tarsel_saved.ITERSTOT, 20000);
+    }
   }
 }
 

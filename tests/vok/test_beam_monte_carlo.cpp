@@ -43,6 +43,7 @@
 #include "workjexr4.h"
 #include "workpcmc.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workservices.h"
 #include "workvok.h"
 

@@ -287,7 +287,9 @@ TEST_F(MonteCarloRuns, ArgonExampleDeckTwiceInOneProcessWritesTheSameFiles) {
     for (const auto& [name, text] : first) first_names.push_back(name);
     EXPECT_EQ(names, first_names);
     for (const auto& [name, text] : files)
-      if (first.count(name) != 0) EXPECT_TRUE(text == first.at(name)) << name << " differs in the second run";
+      if (first.count(name) != 0) {
+        EXPECT_TRUE(text == first.at(name)) << name << " differs in the second run";
+      }
   }
 }
 

@@ -169,8 +169,9 @@ TEST_F(MonteCarloSetup, EnergyGridAndProcesses) {
     const bool plain = vokworkai.IONIZ(p) == 0;
     scattering += plain ? 1 : 0;
     EXPECT_EQ(workglobal_vok.XSECFAC(p), plain ? 0.0f : 1.0f) << p;
-    if (plain)
+    if (plain) {
       for (int n = 1; n <= 13; ++n) EXPECT_EQ(ar.CUMPROB(p, n), ar.CUMPROB(p - 1, n)) << p << " " << n;
+    }
   }
   EXPECT_EQ(scattering, 1) << "the ion's elastic scattering";
   ASSERT_EQ(ar.THRESH(1), 0.0f) << "argon's first process is elastic";
@@ -349,6 +350,19 @@ TEST_F(MonteCarloSetup, RunConstantsStepLimitsAndPlacement) {
   valint2(workjexr1.DENS);
   EXPECT_EQ(workjexr2.DR, dr);
   EXPECT_EQ(vokworkbr.HALFDR, dr / 2.0f);
+
+  // The plasma's axial extent on the axis (rows 2..10 now) is measured in
+  // the mesh reader's spacing likewise: DZ one float above 0.2 cm, HEIGHT
+  // ten of them, whose tenth is the float below.
+  const float dz = 0.200000033f;
+  workjexr2.DZ = dz;
+  workjexr4.HEIGHT = 10.0f * dz;
+  ASSERT_NE(workjexr4.HEIGHT / 10.0f, dz);
+  workjexi1.IPLASMA(1, 1) = 0;
+  float zlo = 0.0f, zhi = 0.0f;
+  plasma_axial_extent(zlo, zhi);
+  EXPECT_EQ(zlo, dz);
+  EXPECT_EQ(zhi, 10.0f * dz);
 }
 
 // Field mid-points: phase ITRF + 1 repeats phase 1, a row of plasma keeps
@@ -415,6 +429,24 @@ TEST_F(MonteCarloSetup, FieldArrays) {
   EXPECT_NEAR(worktarselr1.BZS(6, 5), 200.0f, 1e-3f);
   EXPECT_FLOAT_EQ(worktarselr1.BRS(3, 1), 100.0f);
   EXPECT_NEAR(workglobal_vok.BTHV(5, 1), 300.0f * std::exp(-1.0f), 1e-3f);
+
+  // The field is formed at the node positions the mesh was built from:
+  // spacings the mesh reader took from a window extent, one float above
+  // 0.2 cm, with RADIUS and HEIGHT five of them, whose fifth is the float
+  // below (it would move every inner node).
+  const float d = 0.200000033f, fall = 0.25f;
+  plain_mesh(6, 6, 5.0f * d, 5.0f * d);
+  ASSERT_NE(workjexr2.DR, d);
+  workjexr2.DR = workjexr2.DZ = d;
+  for (int n = 1; n <= 6; ++n) workjexr2.RNODE(n) = workjexr2.ZNODE(n) = static_cast<float>(n - 1) * d;
+  workjexr4.XMAGPER = 0.0f;
+  workjexr4.XMAGFALL = fall;
+  bfield_vok();
+  for (int n = 1; n <= 6; ++n) {
+    const float wall = (workjexr4.RADIUS - workjexr2.RNODE(n)) / fall, z = workjexr2.ZNODE(n) / fall;
+    EXPECT_EQ(worktarselr1.BZS(n, 1), 200.0f * std::exp(-wall * wall)) << n;
+    EXPECT_EQ(worktarselr1.BRS(1, n), 100.0f * std::exp(-z * z)) << n;
+  }
 }
 
 // The RF phase factors are the ITRF-th roots of unity; the beam heating
@@ -822,7 +854,9 @@ TEST_F(MonteCarloSetup, AdvanceMakesUpTheLostElectrons) {
         ASSERT_EQ(st.IALIVE(p), 1) << p;
         ASSERT_NEAR(st.TPART(p), TOUT, 1.0e-20) << "the clock of the compacted electrons";
         ASSERT_LE(st.RPART(p), 2.50001f) << "inside the plasma cells";
-        if (ixz == 1) ASSERT_EQ(st.PART(5, p), 3.5);
+        if (ixz == 1) {
+          ASSERT_EQ(st.PART(5, p), 3.5);
+        }
       }
     }
   // A placement mask that refuses every cell stops the injection.

@@ -41,6 +41,7 @@
 #include "workjexr2.h"
 #include "workjexr4.h"
 #include "workkin.h"
+#include "workkinrates.h"
 #include "workvok.h"
 
 namespace duvo {

@@ -51,9 +51,12 @@ void check(const Case& c) {
   EXPECT_NEAR(s.energy, r.energy, 3.0 * s.energy_err + c.tol * r.energy) << s.energy_err;
   EXPECT_NEAR(s.mobility_n, r.mobility_n, 3.0 * s.mobility_err + c.tol * r.mobility_n) << s.mobility_err;
   // The short run under the sanitizers sees a few ionisations at 30 Td.
-  if (c.ionisation && (kFull || c.td >= 100))
+  if (c.ionisation && (kFull || c.td >= 100)) {
     EXPECT_NEAR(s.k_ion, r.k_ion, 3.0 * s.k_ion_err + 0.1 * r.k_ion) << s.k_ion_err;
-  if (kFull) EXPECT_LT(s.energy_err, 0.005 * s.energy);
+  }
+  if (kFull) {
+    EXPECT_LT(s.energy_err, 0.005 * s.energy);
+  }
 }
 
 // Each field its own case, so that the shares of the suite run them side
