@@ -107,6 +107,47 @@ float density_at_wall(int n, int s) {
 
 }  // namespace
 
+CollisionNode collision_node(const ElectronStore& st, int n) {
+  const Workjexr2& r2 = workjexr2;
+  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
+  return {std::clamp(static_cast<int>(0.999999f * st.RPART(n) / r2.DR + 0.5f) + 1, 1, nr),
+          std::clamp(static_cast<int>(0.999999 * st.PART(6, n) / r2.DZ + 0.5) + 1, 1, nz)};
+}
+
+// The process a collision test picks with the deviate R, on the scale of
+// the cumulative probabilities of bin IE (CUMPROB, built with each
+// process's target at its largest density DENMAX); 0: a null collision.
+// With the densities fixed (IDENSVAR = 0) each process owns its slot of
+// CUMPROB. Where they vary, process p owns the part of its slot its
+// target's density at the electron fills: the slots are laid end to end at
+// those widths, so that p is picked with the probability of its frequency
+// there over the deviate's range. (Picking from the full slots and then
+// rejecting by the density would lose the processes whose slots lie beyond
+// the test's range, the step's ceiling built from the densities around the
+// electron: those of the targets far denser elsewhere.)
+int collision_process(const ElectronStore& st, int n, int IE, float R) {
+  const Vokworkar1& ar = vokworkar1;
+  const int nproc = std::clamp(vokworkbi.NPROC, 1, IREACDIM);
+  if (vokworkbi.IDENSVAR != 1) {
+    for (int k = 1; k <= nproc; ++k)
+      if (R <= ar.CUMPROB(k, IE)) return k;
+    return 0;
+  }
+  const auto [IR, IZ] = collision_node(st, n);
+  const bool plasma = workjexi1.IPLASMA(IR, IZ) != 0;
+  float below = 0.0f, filled = 0.0f;
+  for (int k = 1; k <= nproc; ++k) {
+    const float slot = ar.CUMPROB(k, IE) - below;
+    below = ar.CUMPROB(k, IE);
+    if (!(slot > 0.0f && ar.DENMAX(k) > 0.0f)) continue;
+    const int s = std::clamp(vokworkai.ISPTARG(k), 1, ISPECDIM);
+    const float density = plasma ? workjexr1.DENS(IR, IZ, s) + worksputter.DENSPUT(IR, IZ, s) : density_at_wall(n, s);
+    filled += slot * std::max(density / ar.DENMAX(k), 0.0f);
+    if (R <= filled) return k;
+  }
+  return 0;
+}
+
 int electron_energy_range(float v2) {
   const int ranges = std::clamp(workjexi2.IRANGES, 1, IRANGEDIM);
   for (int k = 1; k <= ranges; ++k)
@@ -164,24 +205,10 @@ void collide(const PushSlice& v, int n, int IE, float R) {
   const ElectronStore& st = *v.STORE;
   const Vokworkar1& ar = vokworkar1;
   const Vokworkai& ai = vokworkai;
-  const Workjexr2& r2 = workjexr2;
-  const int nproc = std::clamp(vokworkbi.NPROC, 1, IREACDIM);
-  int IC = nproc;
-  for (int k = 1; k <= nproc; ++k)
-    if (R <= ar.CUMPROB(k, IE)) {
-      IC = k;
-      break;
-    }
-  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
-  const int IR = std::clamp(static_cast<int>(0.999999f * st.RPART(n) / r2.DR + 0.5f) + 1, 1, nr);
-  const int IZ = std::clamp(static_cast<int>(0.999999 * st.PART(6, n) / r2.DZ + 0.5) + 1, 1, nz);
+  const int IC = collision_process(st, n, IE, R);
+  if (IC == 0) return;
+  const auto [IR, IZ] = collision_node(st, n);
   const int s = std::clamp(ai.ISPTARG(IC), 1, ISPECDIM);
-  if (vokworkbi.IDENSVAR == 1) {
-    const float R9 = v.draw(9);
-    const float density = workjexi1.IPLASMA(IR, IZ) != 0 ? workjexr1.DENS(IR, IZ, s) + worksputter.DENSPUT(IR, IZ, s)
-                                                         : density_at_wall(n, s);
-    if (R9 > density / ar.DENMAX(IC)) return;
-  }
   v.COUNTS->collisions += 1;
   const float E = st.EPART(n);
   float DELE = ar.ELOSS(IC);

@@ -303,10 +303,7 @@ void deposit(const PushSlice& v, NodeTally& ARR, Value value) {
 bool ceiling_exceeded(const ElectronStore& st, int n, int bin, float ceiling, bool local) {
   const VokCeilings& c = vok_ceilings;
   if (!(ceiling < workjexr4.COLFREQMAX)) return false;
-  const Workjexr2& r2 = workjexr2;
-  const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
-  const int IR = std::clamp(static_cast<int>(0.999999f * st.RPART(n) / r2.DR + 0.5f) + 1, 1, nr);
-  const int IZ = std::clamp(static_cast<int>(0.999999 * st.PART(6, n) / r2.DZ + 0.5) + 1, 1, nz);
+  const auto [IR, IZ] = collision_node(st, n);
   float nu = 0.0f;
   for (int t = 1; t <= std::clamp(c.NTARG, 0, ISPECDIM); ++t) {
     const int s = c.ITARG(t);
@@ -356,7 +353,7 @@ void collision_tests(const PushSlice& v, int NPUSH, double TOUT) {
     const float ceiling = w.COLF(n);
     if (ceiling_exceeded(st, n, bin, ceiling, local)) v.COUNTS->above += 1;
     const float Rs = ceiling > 0.0f && range_ceiling > 0.0f ? R * (ceiling / range_ceiling) : 2.0f;
-    if (nproc >= 1 && nproc <= IREACDIM && Rs <= vokworkar1.CUMPROB(nproc, bin)) collide(v, n, bin, Rs);
+    if (nproc >= 1 && nproc <= IREACDIM) collide(v, n, bin, Rs);
     st.TCOLL(1, n) = st.TPART(n);
     st.TCOLL(2, n) = -std::log(v.draw(7) + 1.0e-35f);
   }

@@ -354,8 +354,9 @@ void flux_ebeam(const PushTallies& t, double X, double Y, double Z, double VX, d
 
 // --- collision kernel ---
 
-// The real collision of electron n in energy bin IE with the deviate R of
-// the collision test.
+// The collision test of electron n in energy bin IE at the deviate R (the
+// scale of CUMPROB): the process collision_process picks, none for a null
+// collision.
 void collide(const PushTallies& t, int n, int IE, float R);
 // Squared speed of the secondary of ionising process IPROC for a primary of
 // squared speed E (stream 13; no draw for a thermal secondary).
@@ -384,6 +385,15 @@ void finite_particles(const PushSlice& v, NodeTally& ARR, const FArray<float, 1,
 void finite_particles(const PushSlice& v, NodeTally& ARR, float VAL);
 void shuffleb(const PushSlice& v, int& NOUT, double TOUT);
 void collide(const PushSlice& v, int n, int IE, float R);
+// The node whose densities and temperatures electron n's collisions meet:
+// the nearest, by the collision kernel's rounding.
+struct CollisionNode {
+  int IR, IZ;
+};
+CollisionNode collision_node(const ElectronStore& st, int n);
+// The process of electron n's collision test at deviate R in bin IE (the
+// scale of CUMPROB), at the target densities of its place; 0: null.
+int collision_process(const ElectronStore& st, int n, int IE, float R);
 float esecnd(const PushSlice& v, float E, int IPROC);
 // The angle the serial collision kernel keeps for the next collision.
 float* collide_last_angle();

@@ -322,7 +322,7 @@ TEST_F(Push, SpatialStepLimitKeepsItsDigits) {
 
 // The collision kernel on a table of three inelastic processes and
 // companions: the deviate picks the process (ties to the lower), the
-// target density rejects, the special laws and a superelastic gain.
+// target's density at the node, the special laws and a superelastic gain.
 TEST_F(Push, CollisionKernel) {
   Vokworkar1& ar = vokworkar1;
   vokworkbi.NPROC = 3;
@@ -347,10 +347,9 @@ TEST_F(Push, CollisionKernel) {
     EXPECT_FLOAT_EQ(vok_store.EPART(1), E - loss[c.process - 1]) << "R = " << c.R;
     EXPECT_NEAR(speed2(1), vok_store.EPART(1), 2.0e-6 * vok_store.EPART(1)) << "the turn keeps the new speed";
   }
-  // The density test: no target at the node rejects every collision; the
-  // largest density rejects none.
+  // The target's density at the node: none makes every test a null one; its
+  // largest density keeps the process's whole slot.
   vokworkbi.IDENSVAR = 1;
-  rnset1(47000, 9);
   for (const float density : {0.0f, 1.0e14f})
     for (int n = 0; n < 50; ++n) {
       for (int j = 0; j <= 4; ++j)
@@ -385,6 +384,51 @@ TEST_F(Push, CollisionKernel) {
     collide(vok_push_tallies(), 1, 1, 0.1f);
     EXPECT_GE(vok_store.EPART(1), slow);
   }
+}
+
+// A collision test whose ceiling is built from the densities around the
+// electron (the push's step ceiling) picks each process with the
+// probability of its frequency there, though the cumulative probabilities
+// hold every target at its largest density: here one target is at a quarter
+// and one at half of it. The deviates of the test, spread evenly over their
+// range (the local frequencies plus a hundredth of the range's ceiling),
+// fall to each process in proportion to its frequency. Picking from the
+// full slots and rejecting by the density gives the second some 400
+// and the third none.
+TEST_F(Push, CollisionTestPicksEachProcessAtItsFrequencyWhereTheElectronIs) {
+  Vokworkar1& ar = vokworkar1;
+  vokworkbi.NPROC = 3;
+  vokworkbi.IDENSVAR = 1;
+  const float loss[3] = {1.0e14f, 2.0e14f, 3.0e14f};
+  const float cum[3] = {0.5f, 0.7f, 0.9f};
+  const float share[3] = {1.0f, 0.25f, 0.5f};
+  for (int k = 1; k <= 3; ++k) {
+    ar.ELOSS(k) = loss[k - 1];
+    ar.CUMPROB(k, 1) = cum[k - 1];
+    ar.XMASSP(k) = 40.0f;
+    ar.DENMAX(k) = 1.0e14f;
+    vokworkai.ISPTARG(k) = k;
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) workjexr1.DENS(i, j, k) = share[k - 1] * 1.0e14f;
+  }
+  const float E = 1.0e16f;
+  const int M = 6600;
+  const float range = 0.5f + 0.05f + 0.1f + 0.01f;
+  int picks[4] = {};
+  for (int m = 0; m < M; ++m) {
+    place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
+    collide(vok_push_tallies(), 1, 1, (static_cast<float>(m) + 0.5f) * range / M);
+    int p = 0;
+    for (int k = 1; k <= 3; ++k)
+      if (vok_store.EPART(1) == E - loss[k - 1]) p = k;
+    if (p == 0) ASSERT_EQ(vok_store.EPART(1), E) << "neither a process's loss nor none";
+    picks[p] += 1;
+  }
+  EXPECT_NEAR(picks[1], 5000, 2);
+  EXPECT_NEAR(picks[2], 500, 2);
+  EXPECT_NEAR(picks[3], 1000, 2);
+  EXPECT_NEAR(picks[0], 100, 2) << "null collisions";
+  vokworkbi.IDENSVAR = 0;
 }
 
 // Ionisation and attachment: the secondary's energy law (its mean against
