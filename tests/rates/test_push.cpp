@@ -323,19 +323,26 @@ TEST_F(Push, SpatialStepLimitKeepsItsDigits) {
 // The collision kernel on a table of three inelastic processes and
 // companions: the deviate picks the process (ties to the lower), the
 // target's density at the node, the special laws and a superelastic gain.
-TEST_F(Push, CollisionKernel) {
+// Three processes in bin 1 with the losses kLoss and the cumulative
+// probabilities cum, process k on species targets[k - 1], every target's
+// largest density 1e14 cm^-3.
+constexpr float kLoss[3] = {1.0e14f, 2.0e14f, 3.0e14f};
+void three_processes(const float (&cum)[3], const int (&targets)[3]) {
   Vokworkar1& ar = vokworkar1;
   vokworkbi.NPROC = 3;
-  vokworkbr.EGASV = 4.0e13f;
-  const float loss[3] = {1.0e14f, 2.0e14f, 3.0e14f};
-  const float cum[3] = {0.2f, 0.5f, 0.9f};
   for (int k = 1; k <= 3; ++k) {
-    ar.ELOSS(k) = loss[k - 1];
+    ar.ELOSS(k) = kLoss[k - 1];
     ar.CUMPROB(k, 1) = cum[k - 1];
     ar.XMASSP(k) = 40.0f;
     ar.DENMAX(k) = 1.0e14f;
-    vokworkai.ISPTARG(k) = 1;
+    vokworkai.ISPTARG(k) = targets[k - 1];
   }
+}
+
+TEST_F(Push, CollisionKernel) {
+  Vokworkar1& ar = vokworkar1;
+  vokworkbr.EGASV = 4.0e13f;
+  three_processes({0.2f, 0.5f, 0.9f}, {1, 1, 1});
   const float E = 1.0e16f;
   struct Case {
     float R;
@@ -344,7 +351,7 @@ TEST_F(Push, CollisionKernel) {
   for (const Case c : {Case{0.1f, 1}, Case{0.2f, 1}, Case{0.3f, 2}, Case{0.5f, 2}, Case{0.6f, 3}}) {
     place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
     collide(vok_push_tallies(), 1, 1, c.R);
-    EXPECT_FLOAT_EQ(vok_store.EPART(1), E - loss[c.process - 1]) << "R = " << c.R;
+    EXPECT_FLOAT_EQ(vok_store.EPART(1), E - kLoss[c.process - 1]) << "R = " << c.R;
     EXPECT_NEAR(speed2(1), vok_store.EPART(1), 2.0e-6 * vok_store.EPART(1)) << "the turn keeps the new speed";
   }
   // The target's density at the node: none makes every test a null one; its
@@ -356,7 +363,7 @@ TEST_F(Push, CollisionKernel) {
         for (int i = 0; i <= 4; ++i) workjexr1.DENS(i, j, 1) = density;
       place(1, 50.0, 0.0, 100.0, 0.0, 0.0, std::sqrt(E));
       collide(vok_push_tallies(), 1, 1, 0.1f);
-      EXPECT_EQ(vok_store.EPART(1), density == 0.0f ? E : E - loss[0]);
+      EXPECT_EQ(vok_store.EPART(1), density == 0.0f ? E : E - kLoss[0]);
     }
   vokworkbi.IDENSVAR = 0;
   // Kinds 3 and 5: 20 eV above the gas-thermal energy lose 12 eV.
@@ -396,21 +403,12 @@ TEST_F(Push, CollisionKernel) {
 // full slots and rejecting by the density gives the second some 400
 // and the third none.
 TEST_F(Push, CollisionTestPicksEachProcessAtItsFrequencyWhereTheElectronIs) {
-  Vokworkar1& ar = vokworkar1;
-  vokworkbi.NPROC = 3;
   vokworkbi.IDENSVAR = 1;
-  const float loss[3] = {1.0e14f, 2.0e14f, 3.0e14f};
-  const float cum[3] = {0.5f, 0.7f, 0.9f};
+  three_processes({0.5f, 0.7f, 0.9f}, {1, 2, 3});
   const float share[3] = {1.0f, 0.25f, 0.5f};
-  for (int k = 1; k <= 3; ++k) {
-    ar.ELOSS(k) = loss[k - 1];
-    ar.CUMPROB(k, 1) = cum[k - 1];
-    ar.XMASSP(k) = 40.0f;
-    ar.DENMAX(k) = 1.0e14f;
-    vokworkai.ISPTARG(k) = k;
+  for (int k = 1; k <= 3; ++k)
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) workjexr1.DENS(i, j, k) = share[k - 1] * 1.0e14f;
-  }
   const float E = 1.0e16f;
   const int M = 6600;
   const float range = 0.5f + 0.05f + 0.1f + 0.01f;
@@ -420,8 +418,10 @@ TEST_F(Push, CollisionTestPicksEachProcessAtItsFrequencyWhereTheElectronIs) {
     collide(vok_push_tallies(), 1, 1, (static_cast<float>(m) + 0.5f) * range / M);
     int p = 0;
     for (int k = 1; k <= 3; ++k)
-      if (vok_store.EPART(1) == E - loss[k - 1]) p = k;
-    if (p == 0) ASSERT_EQ(vok_store.EPART(1), E) << "neither a process's loss nor none";
+      if (vok_store.EPART(1) == E - kLoss[k - 1]) p = k;
+    if (p == 0) {
+      ASSERT_EQ(vok_store.EPART(1), E) << "neither a process's loss nor none";
+    }
     picks[p] += 1;
   }
   EXPECT_NEAR(picks[1], 5000, 2);
