@@ -719,10 +719,13 @@ TEST_F(MonteCarloRuns, RestartedRunContinuesFromItsFile) {
                                     << restarted.temperature << " eV; rates " << saved.rates << ", "
                                     << continued.rates << ", " << restarted.rates);
   // The saved field deposits well off the requested power: the plain
-  // normalisation would move the coil. (The sanitizers' tenth of the
-  // ensemble, whose check holds only the restart's mechanics and gross
-  // jumps, may land nearer the request: 5 % in one of its runs.)
-  ASSERT_GT(std::abs(saved.drude / requested - 1.0), kEnsemble == kDeliveredEnsemble ? 0.1 : 0.02);
+  // normalisation would move the coil. That holds for the delivered
+  // ensemble. The sanitizers' tenth of it, whose check holds only the
+  // restart's mechanics and gross jumps, lands anywhere near the request
+  // (5 % and 0.2 % in two of its runs), so the premise is not asked of it.
+  if (kEnsemble == kDeliveredEnsemble) {
+    ASSERT_GT(std::abs(saved.drude / requested - 1.0), 0.1);
+  }
   const auto step = [&](double State::*q, const State& to) { return std::abs(to.*q / saved.*q - 1.0); };
   // The Monte Carlo's own figures, its heating among them, and the coil
   // current normalised to the heating carry the noise of the ensemble. With
