@@ -320,9 +320,6 @@ TEST_F(Push, SpatialStepLimitKeepsItsDigits) {
   }
 }
 
-// The collision kernel on a table of three inelastic processes and
-// companions: the deviate picks the process (ties to the lower), the
-// target's density at the node, the special laws and a superelastic gain.
 // Three processes in bin 1 with the losses kLoss and the cumulative
 // probabilities cum, process k on species targets[k - 1], every target's
 // largest density 1e14 cm^-3.
@@ -339,6 +336,9 @@ void three_processes(const float (&cum)[3], const int (&targets)[3]) {
   }
 }
 
+// The collision kernel on a table of three inelastic processes and
+// companions: the deviate picks the process (ties to the lower), the
+// target's density at the node, the special laws and a superelastic gain.
 TEST_F(Push, CollisionKernel) {
   Vokworkar1& ar = vokworkar1;
   vokworkbr.EGASV = 4.0e13f;
