@@ -24,6 +24,13 @@
 namespace duvo {
 
 float PushSlice::draw(int stream) const { return ith == 0 ? rnunf1(stream) : rnunf1_th(stream, ith); }
+void PushSlice::draws(int stream, std::span<float> out) const {
+  if (ith == 0) {
+    rnunf1_many(stream, out);
+  } else {
+    rnunf1_th_many(stream, ith, out);
+  }
+}
 
 std::int32_t& PushSlice::free_slot(int k) const { return STORE->IFREE(lo + k); }
 

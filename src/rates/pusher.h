@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/farray.h"
@@ -196,6 +197,8 @@ struct PushSlice : PushWindow, PushTallies {
 
   int first() const { return lo + 1; }
   float draw(int stream) const;
+  // The next out.size() deviates of the stream, as as many draws.
+  void draws(int stream, std::span<float> out) const;
   std::int32_t& free_slot(int k) const;
   float& eed(int i, int j, int bin) const {
     const int b = bin < 1 ? 1 : (bin > nbins ? nbins : bin);

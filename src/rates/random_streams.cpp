@@ -5,7 +5,9 @@
 #include "rates/random_streams.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "common/test_seams.h"
@@ -55,7 +57,32 @@ void rnset1(int ISEED, int ISTREAM) {
   }
 }
 
-float rnunf1(int ISTREAM) {
+namespace {
+
+UrandConstants constants_of(int s) {
+  const WorkRan3i& t = work_ran3i;
+  const std::int32_t M2 = t.M2RN(s);
+  return M2 == kFactorTwo.M2 ? kFactorTwo : UrandConstants{M2, t.MRN(s), t.IARN(s), t.ICRN(s), t.MICRN(s)};
+}
+
+// The draws of a stream whose constants are derived, as many of out's as it
+// gives before its restart (the draw counter below 4,999,999): the current
+// value and the counter held in registers over the run. Returns their count.
+std::size_t common_run(std::int32_t& IY, std::int32_t& NDRAW, const UrandConstants& k, float scale,
+                       std::span<float> out) {
+  const std::size_t room = NDRAW < 4999999 ? static_cast<std::size_t>(4999999 - NDRAW) : 0;
+  const std::size_t run = std::min(out.size(), room);
+  std::int32_t y = IY;
+  for (std::size_t i = 0; i < run; ++i) {
+    y = urand_next(y, k);
+    out[i] = std::clamp(scale * static_cast<float>(y), 1.0e-8f, 0.9999999f);
+  }
+  IY = y;
+  NDRAW += static_cast<std::int32_t>(run);
+  return run;
+}
+
+[[gnu::always_inline]] inline float next_serial(int ISTREAM) {
   WorkRan3i& t = work_ran3i;
   const int s = ISTREAM;
   if (t.NDRAWRN(s) + 1 < 5000000) {
@@ -68,10 +95,26 @@ float rnunf1(int ISTREAM) {
     t.NDRAWRN(s) = 0;
     derive_constants(s);
   }
-  const std::int32_t M2 = t.M2RN(s);
-  const UrandConstants k = M2 == kFactorTwo.M2 ? kFactorTwo : UrandConstants{M2, t.MRN(s), t.IARN(s), t.ICRN(s), t.MICRN(s)};
-  t.IY(s) = urand_next(t.IY(s), k);
+  t.IY(s) = urand_next(t.IY(s), constants_of(s));
   return std::clamp(work_ran3r.SRN(s) * static_cast<float>(t.IY(s)), 1.0e-8f, 0.9999999f);
+}
+
+}  // namespace
+
+float rnunf1(int ISTREAM) { return next_serial(ISTREAM); }
+
+void rnunf1_many(int ISTREAM, std::span<float> out) {
+  WorkRan3i& t = work_ran3i;
+  const int s = ISTREAM;
+  std::size_t k = 0;
+  while (k < out.size()) {
+    // The first draw (which derives the constants) and a restart one by one.
+    if (t.M2RN(s) == 0 || t.NDRAWRN(s) + 1 >= 5000000) {
+      out[k++] = next_serial(s);
+      continue;
+    }
+    k += common_run(t.IY(s), t.NDRAWRN(s), constants_of(s), work_ran3r.SRN(s), out.subspan(k));
+  }
 }
 
 DUVO_STATE_BLOCK(WorkRan3Th, work_ran3th)
@@ -114,7 +157,15 @@ void rnset1_th(int ISEED, int ISTREAM, int NTHREADS, int ITH) {
   }
 }
 
-float rnunf1_th(int ISTREAM, int ITH) {
+namespace {
+
+UrandConstants constants_of_slice(int s, int t) {
+  const WorkRan3Th& w = work_ran3th;
+  const std::int32_t M2 = w.M2RN(s, t);
+  return M2 == kFactorTwo.M2 ? kFactorTwo : UrandConstants{M2, w.MRN(s, t), w.IARN(s, t), w.ICRN(s, t), w.MICRN(s, t)};
+}
+
+[[gnu::always_inline]] inline float next_of_slice(int ISTREAM, int ITH) {
   WorkRan3Th& w = work_ran3th;
   const int s = ISTREAM, t = ITH;
   if (w.NDRAWRN(s, t) + 1 < 5000000) {
@@ -127,13 +178,28 @@ float rnunf1_th(int ISTREAM, int ITH) {
     w.NDRAWRN(s, t) = 0;
     derive_constants_th(s, t);
   }
-  const std::int32_t M2 = w.M2RN(s, t);
-  const UrandConstants k =
-      M2 == kFactorTwo.M2 ? kFactorTwo : UrandConstants{M2, w.MRN(s, t), w.IARN(s, t), w.ICRN(s, t), w.MICRN(s, t)};
-  w.IY(s, t) = urand_next(w.IY(s, t), k);
+  w.IY(s, t) = urand_next(w.IY(s, t), constants_of_slice(s, t));
   const float u = std::clamp(w.SRN(s, t) * static_cast<float>(w.IY(s, t)), 1.0e-8f, 0.9999999f);
   w.LAST(t) = u;
   return u;
+}
+
+}  // namespace
+
+float rnunf1_th(int ISTREAM, int ITH) { return next_of_slice(ISTREAM, ITH); }
+
+void rnunf1_th_many(int ISTREAM, int ITH, std::span<float> out) {
+  WorkRan3Th& w = work_ran3th;
+  const int s = ISTREAM, t = ITH;
+  std::size_t k = 0;
+  while (k < out.size()) {
+    if (w.M2RN(s, t) == 0 || w.NDRAWRN(s, t) + 1 >= 5000000) {
+      out[k++] = next_of_slice(s, t);
+      continue;
+    }
+    k += common_run(w.IY(s, t), w.NDRAWRN(s, t), constants_of_slice(s, t), w.SRN(s, t), out.subspan(k));
+    w.LAST(t) = out[k - 1];
+  }
 }
 
 }  // namespace duvo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "common/farray.h"
 
@@ -15,6 +16,9 @@ void rnset1(int ISEED, int ISTREAM);
 
 // The next deviate of stream ISTREAM, in [1e-8, 0.9999999].
 float rnunf1(int ISTREAM);
+// The next out.size() deviates of stream ISTREAM, the same as as many
+// calls of rnunf1.
+void rnunf1_many(int ISTREAM, std::span<float> out);
 
 // --- per-slice streams of the threaded electron push ---
 
@@ -47,5 +51,8 @@ void rnset1_th(int ISEED, int ISTREAM, int NTHREADS, int ITH);
 // The next deviate of stream ISTREAM of slice ITH, in [1e-8, 0.9999999];
 // slices never share state, so each slice may draw on its own thread.
 float rnunf1_th(int ISTREAM, int ITH);
+// The next out.size() deviates of stream ISTREAM of slice ITH, the same as as
+// many calls of rnunf1_th.
+void rnunf1_th_many(int ISTREAM, int ITH, std::span<float> out);
 
 }  // namespace duvo

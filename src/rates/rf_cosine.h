@@ -59,10 +59,16 @@ namespace rf_cosine_detail {
 // finite) go to the library's cosine.
 inline constexpr double kRfCosReach = 1.0e5;
 
-// The cosine of x for |x| <= kRfCosReach: no branch, so that a loop over
-// many arguments runs in vector registers.
-[[gnu::always_inline]] inline double rf_cos_reduced(double x) {
-  using namespace rf_cosine_detail;
+namespace rf_cosine_detail {
+
+// x reduced by the nearest multiple k of pi/2: the remainder y0 + y1 and
+// k's quadrant in the lowest bits of q.
+struct Reduced {
+  double y0, y1;
+  std::uint64_t q;
+};
+
+[[gnu::always_inline]] inline Reduced reduce(double x) {
   constexpr double inv_pio2 = 6.36619772367581382433e-01;
   constexpr double pio2_hi = 1.57079632673412561417e+00;  // first 33 bits of pi/2
   constexpr double pio2_lo = 6.07710050650619224932e-11;  // pi/2 - pio2_hi
@@ -78,15 +84,36 @@ inline constexpr double kRfCosReach = 1.0e5;
   const double t = k * pio2_lo;
   const double y0 = r - t;
   const double y1 = (r - y0) - t;
+  return {y0, y1, std::bit_cast<std::uint64_t>(shifted)};
+}
+
+}  // namespace rf_cosine_detail
+
+// The cosine of x for |x| <= kRfCosReach: no branch, so that a loop over
+// many arguments runs in vector registers.
+[[gnu::always_inline]] inline double rf_cos_reduced(double x) {
+  using namespace rf_cosine_detail;
+  const auto [y0, y1, q] = reduce(x);
   // Both kernels, then the quadrant's choice and sign by bit masks: the
   // quadrant of an electron's phase is random, and a branch on it would be
   // mispredicted every other time.
-  const auto q = std::bit_cast<std::uint64_t>(shifted);
   const std::uint64_t pick_sin = 0 - (q & 1);         // quadrants 1 and 3: the sine
   const std::uint64_t negate = ((q + 1) & 2) << 62;   // quadrants 1 and 2: negated
   const auto c = std::bit_cast<std::uint64_t>(kernel_cos(y0, y1));
   const auto s = std::bit_cast<std::uint64_t>(kernel_sin(y0, y1));
   return std::bit_cast<double>(((s & pick_sin) | (c & ~pick_sin)) ^ negate);
+}
+
+// The cosine and the sine of x for |x| <= kRfCosReach from one reduction
+// and one pair of kernels, without a branch.
+[[gnu::always_inline]] inline void rf_cos_sin_reduced(double x, double& cos_x, double& sin_x) {
+  using namespace rf_cosine_detail;
+  const auto [y0, y1, q] = reduce(x);
+  const std::uint64_t odd = 0 - (q & 1);  // quadrants 1 and 3: the kernels trade places
+  const auto c = std::bit_cast<std::uint64_t>(kernel_cos(y0, y1));
+  const auto s = std::bit_cast<std::uint64_t>(kernel_sin(y0, y1));
+  cos_x = std::bit_cast<double>(((s & odd) | (c & ~odd)) ^ (((q + 1) & 2) << 62));  // negated in quadrants 1, 2
+  sin_x = std::bit_cast<double>(((c & odd) | (s & ~odd)) ^ ((q & 2) << 62));        // negated in quadrants 2, 3
 }
 
 [[gnu::always_inline]] inline double rf_cos(double x) {

@@ -6,8 +6,10 @@
 // form draws from the slice's streams and fills the slice's tally.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +141,50 @@ TEST_F(CoulombCollisions, RelativeVelocityTurnsAboutTheCentreOfMass) {
   }
 }
 
+// More electrons than a block, every third one out of play: each live one
+// takes its own partner and turns about its own centre of mass (partners at
+// rest, some 25 collision times a step: nearly all collide), the others keep
+// their velocities; stream 48 gives two deviates to each live electron, 49
+// and 50 one each and one more per collision.
+TEST_F(CoulombCollisions, BlocksOfElectronsEachWithItsOwnPartner) {
+  constexpr int N = 150;
+  bulk(0.0f, 1.0e14f);
+  std::vector<std::array<double, 3>> v0(N + 1);
+  for (int p = 1; p <= N; ++p) {
+    v0[p] = {(p % 2 ? 1.0 : -1.0) * 2.0e8, 1.0e8 * std::cos(0.3 * p), 1.0e8 * std::sin(0.3 * p)};
+    place(p, 100.0, 0.0, 200.0, v0[p][0], v0[p][1], v0[p][2]);
+    vok_store.TPART(p) = 1.0e-7;
+    vok_push.DTPART(p) = 1.0e-7;
+    vok_push.INODE(p) = vok_push.JNODE(p) = 2;
+    vok_store.IALIVE(p) = p % 3 == 0 ? 0 : 1;
+  }
+  vok_push.NPUSH = N;
+  const int a = draws(48), b = draws(49), d = draws(50);
+  eeprob(vok_push_tallies(), 1.0e-6);
+  int live = 0, collided = 0;
+  for (int p = 1; p <= N; ++p) {
+    const double now[3] = {vok_store.PART(2, p), vok_store.PART(3, p), vok_store.PART(4, p)};
+    if (vok_store.IALIVE(p) == 0) {
+      EXPECT_EQ(now[0], v0[p][0]) << p;
+      EXPECT_EQ(now[1], v0[p][1]) << p;
+      continue;
+    }
+    ++live;
+    if (now[0] == v0[p][0] && now[1] == v0[p][1]) continue;
+    ++collided;
+    const double g = std::sqrt(v0[p][0] * v0[p][0] + v0[p][1] * v0[p][1] + v0[p][2] * v0[p][2]);
+    double r2 = 0.0;
+    for (int k = 0; k < 3; ++k) r2 += std::pow(now[k] - static_cast<float>(v0[p][k] / 2.0), 2);
+    EXPECT_NEAR(std::sqrt(r2), g / 2.0, 1.0e-6 * g) << p;
+    EXPECT_GE((now[0] - static_cast<float>(v0[p][0] / 2.0)) * v0[p][0], 0.0) << p;
+  }
+  EXPECT_EQ(live, 100);
+  EXPECT_GT(collided, 90);
+  EXPECT_EQ(draws(48) - a, 2 * live);
+  EXPECT_EQ(draws(49) - b, live + collided);
+  EXPECT_EQ(draws(50) - d, live + collided);
+}
+
 // The collision test without its logarithms where the deviate fails by far
 // gives the answer of the test with them for every argument: collision
 // numbers from a few in a million to several, each with deviates on both
@@ -178,12 +224,54 @@ TEST(CoulombCollisionTest, AnswersAsTheTestWithBothLogarithms) {
         for (const float R4 : R4s) {
           const bool want = full(R4, A, B, L);
           ASSERT_EQ(coulomb_collides(R4, A, B, L), want) << "R4 " << R4 << ", A " << A << ", B " << B << ", L " << L;
+          // The bound alone (what the block's arithmetic takes) never
+          // rules out a collision.
+          if (coulomb_surely_misses(R4, A, B, L)) {
+            ASSERT_FALSE(want) << "R4 " << R4 << ", A " << A << ", L " << L;
+          }
           (want ? collided : failed) += 1;
         }
       }
   // Both answers among the cases, many of each.
   EXPECT_GT(collided, 500);
   EXPECT_GT(failed, 2000);
+}
+
+// The partner's bin, eight bins compared at a time, is the bin the walk one
+// bin after the other stops at: rows of the example's 280 bins rising with
+// empty stretches, falling once (a negative share), with a NaN from some bin
+// on, every start, deviates at, beside and between the row's values and
+// outside [0, 1].
+TEST(PartnerBin, IsTheBinTheWalkOneBinAfterTheOtherGives) {
+  constexpr int top = 280;
+  auto walk = [](const std::vector<float>& c, int start, float R1) {
+    int l = start;
+    while (l < top && R1 > c[l]) ++l;
+    return l;
+  };
+  std::mt19937 gen(99);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  for (int kind = 0; kind < 3; ++kind) {
+    std::vector<float> c(top + 1, 0.0f);
+    float sum = 0.0f;
+    for (int k = 1; k <= top; ++k) {
+      float share = u(gen) < 0.3f ? 0.0f : u(gen);
+      if (kind == 1 && k == 140) share = -5.0f;
+      sum += share;
+      c[k] = sum;
+    }
+    for (int k = 0; k <= top; ++k) c[k] /= sum;
+    if (kind == 2)
+      for (int k = 200; k <= top; ++k) c[k] = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> deviates = {0.0f, 1.0f, 1.5f, -0.5f, std::numeric_limits<float>::quiet_NaN()};
+    for (int k = 0; k <= top; k += 3)
+      deviates.insert(deviates.end(), {c[k], std::nextafter(c[k], 0.0f), std::nextafter(c[k], 2.0f)});
+    for (int k = 0; k < 300; ++k) deviates.push_back(u(gen));
+    for (int start = 1; start <= top; ++start)
+      for (const float R1 : deviates)
+        ASSERT_EQ(partner_bin(c, start, top, R1), walk(c, start, R1))
+            << "row " << kind << ", start " << start << ", R1 " << R1;
+  }
 }
 
 // The slice form: slice 2's streams and its own heating tally, added to

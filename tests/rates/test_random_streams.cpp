@@ -3,7 +3,10 @@
 // threaded push.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "state_registry.h"
 #include "rates/random_streams.h"
@@ -92,6 +95,59 @@ TEST_F(RandomStreams, SliceStreamsRepeatTheSerialGeneratorIndependently) {
   EXPECT_EQ(rnunf1_th(4, 1), rnunf1_th(4, 2));
   EXPECT_EQ(work_ran3th.ISEEDRN(4, 1), 128);
   EXPECT_EQ(work_ran3th.NDRAWRN(4, 1), 0);
+}
+
+// Deviates drawn in runs are the deviates drawn one by one, serial and of a
+// slice: from an unused stream (whose first draw derives the constants) and
+// across the restart after five million draws, in runs of every length the
+// push asks for; the counter, current value and last deviate end the same.
+TEST_F(RandomStreams, RunsOfDrawsAreTheDrawsOneByOne) {
+  for (const bool slice : {false, true}) {
+    SCOPED_TRACE(slice ? "slice" : "serial");
+    auto seed = [slice](int stream, int s) {
+      if (slice) {
+        rnset1_th(s, stream, 24, 7);
+      } else {
+        rnset1(s, stream);
+      }
+    };
+    auto one = [slice](int stream) { return slice ? rnunf1_th(stream, 7) : rnunf1(stream); };
+    auto many = [slice](int stream, std::span<float> out) {
+      if (slice) {
+        rnunf1_th_many(stream, 7, out);
+      } else {
+        rnunf1_many(stream, out);
+      }
+    };
+    seed(3, 45894);
+    seed(4, 45894);
+    // Close to the restart: both streams 4,999,990 draws in.
+    for (int stream : {3, 4}) {
+      if (slice) {
+        work_ran3th.NDRAWRN(stream, 7) = 4999990;
+      } else {
+        work_ran3i.NDRAWRN(stream) = 4999990;
+      }
+    }
+    std::vector<float> batch(200);
+    std::size_t at = 0;
+    for (const std::size_t run : {std::size_t{1}, std::size_t{2}, std::size_t{0}, std::size_t{64}, std::size_t{128},
+                                  std::size_t{5}}) {
+      many(4, std::span(batch).subspan(at, run));
+      at += run;
+    }
+    for (std::size_t k = 0; k < at; ++k) ASSERT_EQ(batch[k], one(3)) << "deviate " << k;
+    if (slice) {
+      EXPECT_EQ(work_ran3th.NDRAWRN(4, 7), work_ran3th.NDRAWRN(3, 7));
+      EXPECT_EQ(work_ran3th.IY(4, 7), work_ran3th.IY(3, 7));
+      EXPECT_EQ(work_ran3th.ISEEDRN(4, 7), 45894 + 28);
+      EXPECT_EQ(work_ran3th.LAST(7), batch[at - 1]);
+    } else {
+      EXPECT_EQ(work_ran3i.NDRAWRN(4), work_ran3i.NDRAWRN(3));
+      EXPECT_EQ(work_ran3i.IY(4), work_ran3i.IY(3));
+      EXPECT_EQ(work_ran3i.ISEEDRN(4), 45894 + 28);
+    }
+  }
 }
 
 // The tables hold 24 slices: seeding all of them writes nothing (the

@@ -36,6 +36,29 @@ TEST(RfCosine, AgreesWithTheLibraryCosineToTheLastPlace) {
   }
 }
 
+// The cosine and sine from one reduction: the cosine is rf_cos's bit for
+// bit, the sine the library's to the last place, in every quadrant (the
+// azimuths of the Coulomb partners, 0 to 2 pi, and either side of 0).
+TEST(RfCosine, CosineAndSineFromOneReduction) {
+  std::mt19937_64 gen(2718);
+  std::uniform_real_distribution<double> x(-10.0, 10.0);
+  double worst = 0.0;
+  for (int k = 0; k < 200000; ++k) {
+    const double a = x(gen);
+    double c = 0.0, s = 0.0;
+    rf_cos_sin_reduced(a, c, s);
+    ASSERT_EQ(c, rf_cos(a)) << a;
+    worst = std::max(worst, std::abs(s - std::sin(a)));
+  }
+  EXPECT_LE(worst, 2.3e-16);
+  for (int k = -8; k <= 8; ++k) {
+    double c = 0.0, s = 0.0;
+    rf_cos_sin_reduced(k * (M_PI / 4.0), c, s);
+    EXPECT_NEAR(s, std::sin(k * (M_PI / 4.0)), 2.3e-16) << "k " << k;
+    EXPECT_NEAR(c * c + s * s, 1.0, 4.5e-16) << "k " << k;
+  }
+}
+
 TEST(RfCosine, ExactValuesAndArgumentsLeftToTheLibrary) {
   EXPECT_EQ(rf_cos(0.0), 1.0);
   EXPECT_EQ(rf_cos(-0.0), 1.0);
