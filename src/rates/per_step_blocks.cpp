@@ -152,8 +152,9 @@ template <bool Heat>
   float* WSUM = &w.WSUM(n0);
   float* PWRF = &w.PWRF(n0);
   float* PWES = &w.PWES(n0);
-  const float per_step = static_cast<float>(substeps);
-  const bool mean = substeps != 1;
+  // The heating sums of a pass become means over its sub-steps; a division
+  // by 1 leaves a single sub-step's sums as they are.
+  const float divisor = substeps != 1 ? static_cast<float>(substeps) : 1.0f;
   constexpr int ldt = static_cast<int>(NodeTally::stride[1]);
   c.n0 = n0;
   c.nb = nb;
@@ -166,15 +167,24 @@ template <bool Heat>
     for (int q = IRANGEDIM; q >= 1; --q) k = e < g.edge[q - 1] ? q : k;
     const int rg = alive[i] == 1 ? k : IRANGEP[i];
     IRANGEP[i] = rg;
-    // The bin row over all ranges.
+    // The bin row over all ranges. The range's constants are picked from
+    // the few ranges by selections, not loaded by index: a load the bin
+    // needs only for a range with width is one the vector loop cannot make.
     const int kc = clamp_of(rg, 1, IRANGEDIM);
-    const float dv = g.dv[kc - 1];
+    float dv = 0.0f, lo = 0.0f;
+    int bins = 1;
+    for (int q = 1; q <= IRANGEDIM; ++q) {
+      const bool here = kc == q;
+      dv = here ? g.dv[q - 1] : dv;
+      lo = here ? g.lo[q - 1] : lo;
+      bins = here ? g.bins[q - 1] : bins;
+    }
     // A range without width takes bin 1; it is not divided by (the bin of
     // 0/0 would not be an integer).
     const float width = dv > 0.0f ? dv : 1.0f;
-    const int eb = static_cast<int>((e - g.lo[kc - 1]) * kCellShrink / width) + 1;
+    const int eb = static_cast<int>((e - lo) * kCellShrink / width) + 1;
     const int e1 = dv > 0.0f ? eb : 1;
-    const int ec = max_of(min_of(e1, g.bins[kc - 1]), 1);
+    const int ec = max_of(min_of(e1, bins), 1);
     const int bin = clamp_of(IBINRG[(ec - 1) + IMAXBINS * (kc - 1)], 1, NEBINDIM);
     IEBIN[i] = bin;
     // The nearest node and its neighbours.
@@ -231,8 +241,8 @@ template <bool Heat>
     }
     c.sides[i] = (wrup == 0.0f ? 1 : 0) + (wzup == 0.0f ? 2 : 0);
     if constexpr (Heat) {
-      const float rf = mean ? PWRF[i] / per_step : PWRF[i];
-      const float es = mean ? PWES[i] / per_step : PWES[i];
+      const float rf = PWRF[i] / divisor;
+      const float es = PWES[i] / divisor;
       const float all = es + rf;
       PWRF[i] = rf;
       PWES[i] = all;
