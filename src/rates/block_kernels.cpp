@@ -472,13 +472,14 @@ bool push_kernel_avx2_available() {
   return avx2;
 }
 
+bool push_kernel_avx2() { return block_loops::kernel_choice != PushKernel::blocks && push_kernel_avx2_available(); }
+
 BlockSubStep block_sub_step_for(const SubStep& c, bool magnetic, bool kick, bool split) {
   using namespace block_loops;
   if (kernel_choice == PushKernel::per_electron || magnetic || kick || split || c.tensor) return nullptr;
   const bool phase_bins = c.phased && c.FREQRF > 0.0 && c.dtph > 0.0;
   const int es = !c.phased && !c.averaged ? 0 : (phase_bins ? 2 : 1);
-  const bool avx2 = kernel_choice != PushKernel::blocks && push_kernel_avx2_available();
-  return avx2 ? pick<true>(c.cartesian, es) : pick<false>(c.cartesian, es);
+  return push_kernel_avx2() ? pick<true>(c.cartesian, es) : pick<false>(c.cartesian, es);
 }
 
 }  // namespace duvo

@@ -175,10 +175,7 @@ void coulomb_pass(const PushSlice& v, double TOUT, bool beam) {
   const int nr = std::clamp(workjexi1.IRBINS, 1, IMESHRDIM), nz = std::clamp(workjexi1.IZBINS, 1, IMESHZDIM);
   const int spec = std::clamp(electron_species(), 1, ISPECDIM + 2);
   const int NPUSH = std::clamp(*v.NPUSH, 0, v.cap);
-  const PushKernel kernel = push_kernel();
-  const auto arithmetic = kernel != PushKernel::blocks && kernel != PushKernel::per_electron && push_kernel_avx2_available()
-                              ? arithmetic_avx2
-                              : arithmetic_baseline;
+  const auto arithmetic = push_kernel_avx2() ? arithmetic_avx2 : arithmetic_baseline;
   CoulombBlock b;
   auto run_block = [&] {
     draw_partners(v, b);

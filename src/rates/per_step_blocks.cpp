@@ -397,9 +397,8 @@ void cloud_baseline(const PushSlice& v, int NPUSH, double TOUT, bool heat) {
 
 PerStepBlocks per_step_blocks() {
   using namespace step_loops;
-  const PushKernel kernel = push_kernel();
-  if (kernel == PushKernel::per_electron) return {};
-  if (kernel != PushKernel::blocks && push_kernel_avx2_available()) return {wall_test_avx2, cloud_avx2};
+  if (push_kernel() == PushKernel::per_electron) return {};
+  if (push_kernel_avx2()) return {wall_test_avx2, cloud_avx2};
   return {wall_test_baseline, cloud_baseline};
 }
 

@@ -89,23 +89,11 @@ struct Reduced {
 
 }  // namespace rf_cosine_detail
 
-// The cosine of x for |x| <= kRfCosReach: no branch, so that a loop over
-// many arguments runs in vector registers.
-[[gnu::always_inline]] inline double rf_cos_reduced(double x) {
-  using namespace rf_cosine_detail;
-  const auto [y0, y1, q] = reduce(x);
-  // Both kernels, then the quadrant's choice and sign by bit masks: the
-  // quadrant of an electron's phase is random, and a branch on it would be
-  // mispredicted every other time.
-  const std::uint64_t pick_sin = 0 - (q & 1);         // quadrants 1 and 3: the sine
-  const std::uint64_t negate = ((q + 1) & 2) << 62;   // quadrants 1 and 2: negated
-  const auto c = std::bit_cast<std::uint64_t>(kernel_cos(y0, y1));
-  const auto s = std::bit_cast<std::uint64_t>(kernel_sin(y0, y1));
-  return std::bit_cast<double>(((s & pick_sin) | (c & ~pick_sin)) ^ negate);
-}
-
 // The cosine and the sine of x for |x| <= kRfCosReach from one reduction
-// and one pair of kernels, without a branch.
+// and one pair of kernels, without a branch, so that a loop over many
+// arguments runs in vector registers: both kernels, then the quadrant's
+// choice and sign by bit masks (the quadrant of an electron's phase is
+// random, and a branch on it would be mispredicted every other time).
 [[gnu::always_inline]] inline void rf_cos_sin_reduced(double x, double& cos_x, double& sin_x) {
   using namespace rf_cosine_detail;
   const auto [y0, y1, q] = reduce(x);
@@ -114,6 +102,13 @@ struct Reduced {
   const auto s = std::bit_cast<std::uint64_t>(kernel_sin(y0, y1));
   cos_x = std::bit_cast<double>(((s & odd) | (c & ~odd)) ^ (((q + 1) & 2) << 62));  // negated in quadrants 1, 2
   sin_x = std::bit_cast<double>(((c & odd) | (s & ~odd)) ^ ((q & 2) << 62));        // negated in quadrants 2, 3
+}
+
+// The cosine of x for |x| <= kRfCosReach, without a branch.
+[[gnu::always_inline]] inline double rf_cos_reduced(double x) {
+  double cos_x = 0.0, sin_x = 0.0;
+  rf_cos_sin_reduced(x, cos_x, sin_x);
+  return cos_x;
 }
 
 [[gnu::always_inline]] inline double rf_cos(double x) {

@@ -100,6 +100,9 @@ void set_push_kernel(PushKernel kernel);
 PushKernel push_kernel();
 // Whether this processor runs the AVX2 block loops.
 bool push_kernel_avx2_available();
+// Whether the block loops run in their AVX2 form: the kernel choice allows
+// it (not `blocks`) and the processor runs it.
+bool push_kernel_avx2();
 
 // The block loops for the sub-step's options, or null when the options need
 // the push one electron at a time (magnetic field, kick, split step, tensor
