@@ -65,17 +65,76 @@ UrandConstants constants_of(int s) {
   return M2 == kFactorTwo.M2 ? kFactorTwo : UrandConstants{M2, t.MRN(s), t.IARN(s), t.ICRN(s), t.MICRN(s)};
 }
 
+// With the constants every stream derives, a draw maps each state y to
+// (IA y + IC) mod 2^31, whatever y's sign: the wrapped product, the two
+// corrections by 2 M2 = 2^31 and the final sign test do nothing else. So the
+// j-th draw after y is (A_j y + C_j) mod 2^31 with A_j = IA^j and C_j = IC (1
+// + IA + ... + IA^(j-1)) mod 2^31, and a run of draws needs one multiply and
+// add after another only every kJump draws: the kJump between are
+// independent of each other.
+constexpr int kJump = 16;
+struct Jumps {
+  std::uint32_t A[kJump], C[kJump];
+};
+constexpr Jumps jumps_of(const UrandConstants& k) {
+  Jumps j{};
+  std::uint32_t a = 1, c = 0;
+  for (int n = 0; n < kJump; ++n) {
+    c = static_cast<std::uint32_t>(k.IA) * c + static_cast<std::uint32_t>(k.IC);
+    a = static_cast<std::uint32_t>(k.IA) * a;
+    j.A[n] = a & 0x7fffffffu;
+    j.C[n] = c & 0x7fffffffu;
+  }
+  return j;
+}
+constexpr Jumps kFactorTwoJumps = jumps_of(kFactorTwo);
+constexpr bool factor_two(const UrandConstants& k) {
+  return k.M2 == kFactorTwo.M2 && k.IA == kFactorTwo.IA && k.IC == kFactorTwo.IC && k.MIC == kFactorTwo.MIC;
+}
+// The closed form at a few states, the least and the greatest among them.
+constexpr bool closed_form_holds() {
+  for (const std::int32_t y : {-2147483647 - 1, -1, 0, 1, 12345, 2147483647}) {
+    std::int32_t z = y;
+    for (int n = 0; n < kJump; ++n) {
+      z = urand_next(z, kFactorTwo);
+      const std::uint32_t jump = kFactorTwoJumps.A[n] * static_cast<std::uint32_t>(y) + kFactorTwoJumps.C[n];
+      if (static_cast<std::uint32_t>(z) != (jump & 0x7fffffffu)) return false;
+    }
+  }
+  return true;
+}
+static_assert(closed_form_holds());
+
+// The deviate of state y, as every draw makes it.
+[[gnu::always_inline]] inline float deviate_of(std::int32_t y, float scale) {
+  return std::clamp(scale * static_cast<float>(y), 1.0e-8f, 0.9999999f);
+}
+
 // The draws of a stream whose constants are derived, as many of out's as it
 // gives before its restart (the draw counter below 4,999,999): the current
-// value and the counter held in registers over the run. Returns their count.
+// value and the counter held in registers over the run; with the constants
+// every stream derives, kJump draws at a time from the state before them.
+// Returns their count.
 std::size_t common_run(std::int32_t& IY, std::int32_t& NDRAW, const UrandConstants& k, float scale,
                        std::span<float> out) {
   const std::size_t room = NDRAW < 4999999 ? static_cast<std::size_t>(4999999 - NDRAW) : 0;
   const std::size_t run = std::min(out.size(), room);
   std::int32_t y = IY;
-  for (std::size_t i = 0; i < run; ++i) {
+  std::size_t i = 0;
+  if (factor_two(k)) {
+    const Jumps& J = kFactorTwoJumps;
+    float* o = out.data();
+    for (; i + kJump <= run; i += kJump) {
+      const std::uint32_t base = static_cast<std::uint32_t>(y);
+#pragma omp simd
+      for (int n = 0; n < kJump; ++n)
+        o[i + n] = deviate_of(static_cast<std::int32_t>((J.A[n] * base + J.C[n]) & 0x7fffffffu), scale);
+      y = static_cast<std::int32_t>((J.A[kJump - 1] * base + J.C[kJump - 1]) & 0x7fffffffu);
+    }
+  }
+  for (; i < run; ++i) {
     y = urand_next(y, k);
-    out[i] = std::clamp(scale * static_cast<float>(y), 1.0e-8f, 0.9999999f);
+    out[i] = deviate_of(y, scale);
   }
   IY = y;
   NDRAW += static_cast<std::int32_t>(run);
@@ -96,7 +155,7 @@ std::size_t common_run(std::int32_t& IY, std::int32_t& NDRAW, const UrandConstan
     derive_constants(s);
   }
   t.IY(s) = urand_next(t.IY(s), constants_of(s));
-  return std::clamp(work_ran3r.SRN(s) * static_cast<float>(t.IY(s)), 1.0e-8f, 0.9999999f);
+  return deviate_of(t.IY(s), work_ran3r.SRN(s));
 }
 
 }  // namespace
@@ -179,7 +238,7 @@ UrandConstants constants_of_slice(int s, int t) {
     derive_constants_th(s, t);
   }
   w.IY(s, t) = urand_next(w.IY(s, t), constants_of_slice(s, t));
-  const float u = std::clamp(w.SRN(s, t) * static_cast<float>(w.IY(s, t)), 1.0e-8f, 0.9999999f);
+  const float u = deviate_of(w.IY(s, t), w.SRN(s, t));
   w.LAST(t) = u;
   return u;
 }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "common/urand.h"
 #include "state_registry.h"
 #include "rates/random_streams.h"
 #include "test_support.h"
@@ -100,52 +102,56 @@ TEST_F(RandomStreams, SliceStreamsRepeatTheSerialGeneratorIndependently) {
 // Deviates drawn in runs are the deviates drawn one by one, serial and of a
 // slice: from an unused stream (whose first draw derives the constants) and
 // across the restart after five million draws, in runs of every length the
-// push asks for; the counter, current value and last deviate end the same.
+// push asks for and longer ones the run draws many at a time, from seeds
+// of either sign and the largest; the counter, current value and last
+// deviate end the same.
 TEST_F(RandomStreams, RunsOfDrawsAreTheDrawsOneByOne) {
-  for (const bool slice : {false, true}) {
-    SCOPED_TRACE(slice ? "slice" : "serial");
-    auto seed = [slice](int stream, int s) {
-      if (slice) {
-        rnset1_th(s, stream, 24, 7);
-      } else {
-        rnset1(s, stream);
+  for (const std::int32_t seed : {45894, -123457, 2147483647}) {
+    for (const bool slice : {false, true}) {
+      SCOPED_TRACE(std::string(slice ? "slice" : "serial") + ", seed " + std::to_string(seed));
+      reset_all_state();
+      auto seed_stream = [slice](int stream, int s) {
+        if (slice) {
+          rnset1_th(s, stream, 24, 7);
+        } else {
+          rnset1(s, stream);
+        }
+      };
+      auto one = [slice](int stream) { return slice ? rnunf1_th(stream, 7) : rnunf1(stream); };
+      auto many = [slice](int stream, std::span<float> out) {
+        if (slice) {
+          rnunf1_th_many(stream, 7, out);
+        } else {
+          rnunf1_many(stream, out);
+        }
+      };
+      seed_stream(3, seed);
+      seed_stream(4, seed);
+      // Close to the restart: both streams 4,999,990 draws in.
+      for (int stream : {3, 4}) {
+        if (slice) {
+          work_ran3th.NDRAWRN(stream, 7) = 4999990;
+        } else {
+          work_ran3i.NDRAWRN(stream) = 4999990;
+        }
       }
-    };
-    auto one = [slice](int stream) { return slice ? rnunf1_th(stream, 7) : rnunf1(stream); };
-    auto many = [slice](int stream, std::span<float> out) {
-      if (slice) {
-        rnunf1_th_many(stream, 7, out);
-      } else {
-        rnunf1_many(stream, out);
+      std::vector<float> batch(2000);
+      std::size_t at = 0;
+      for (const std::size_t run : {1, 2, 0, 64, 128, 5, 15, 16, 17, 33, 1000}) {
+        many(4, std::span(batch).subspan(at, run));
+        at += run;
       }
-    };
-    seed(3, 45894);
-    seed(4, 45894);
-    // Close to the restart: both streams 4,999,990 draws in.
-    for (int stream : {3, 4}) {
+      for (std::size_t k = 0; k < at; ++k) ASSERT_EQ(batch[k], one(3)) << "deviate " << k;
       if (slice) {
-        work_ran3th.NDRAWRN(stream, 7) = 4999990;
+        EXPECT_EQ(work_ran3th.NDRAWRN(4, 7), work_ran3th.NDRAWRN(3, 7));
+        EXPECT_EQ(work_ran3th.IY(4, 7), work_ran3th.IY(3, 7));
+        EXPECT_EQ(work_ran3th.ISEEDRN(4, 7), wrap_add(seed, 28));
+        EXPECT_EQ(work_ran3th.LAST(7), batch[at - 1]);
       } else {
-        work_ran3i.NDRAWRN(stream) = 4999990;
+        EXPECT_EQ(work_ran3i.NDRAWRN(4), work_ran3i.NDRAWRN(3));
+        EXPECT_EQ(work_ran3i.IY(4), work_ran3i.IY(3));
+        EXPECT_EQ(work_ran3i.ISEEDRN(4), wrap_add(seed, 28));
       }
-    }
-    std::vector<float> batch(200);
-    std::size_t at = 0;
-    for (const std::size_t run : {std::size_t{1}, std::size_t{2}, std::size_t{0}, std::size_t{64}, std::size_t{128},
-                                  std::size_t{5}}) {
-      many(4, std::span(batch).subspan(at, run));
-      at += run;
-    }
-    for (std::size_t k = 0; k < at; ++k) ASSERT_EQ(batch[k], one(3)) << "deviate " << k;
-    if (slice) {
-      EXPECT_EQ(work_ran3th.NDRAWRN(4, 7), work_ran3th.NDRAWRN(3, 7));
-      EXPECT_EQ(work_ran3th.IY(4, 7), work_ran3th.IY(3, 7));
-      EXPECT_EQ(work_ran3th.ISEEDRN(4, 7), 45894 + 28);
-      EXPECT_EQ(work_ran3th.LAST(7), batch[at - 1]);
-    } else {
-      EXPECT_EQ(work_ran3i.NDRAWRN(4), work_ran3i.NDRAWRN(3));
-      EXPECT_EQ(work_ran3i.IY(4), work_ran3i.IY(3));
-      EXPECT_EQ(work_ran3i.ISEEDRN(4), 45894 + 28);
     }
   }
 }
