@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include <immintrin.h>
+
 #include "rates/branch_free.h"
 
 namespace duvo {
@@ -29,15 +31,18 @@ inline int partner_level(float R1, int nee) {
 // below R1, else top. row is the cell's cumulative distribution with its
 // bins side by side (bins 0..top at least); start is in 1..top.
 // Eight bins are compared at a time (a walk is some ten bins, past the
-// cell's quantile level), their answers gathered in a mask whose lowest set
-// bit is the first bin that stops the walk; the same bin as one bin after
-// the other for any row, rising or not.
+// cell's quantile level) in two vector compares, their answers gathered in a
+// mask whose lowest set bit is the first bin that stops the walk ("not
+// above", so a NaN share stops it as in the walk); the same bin as one bin
+// after the other for any row, rising or not.
 inline int partner_bin(std::span<const float> row, int start, int top, float R1) {
   const float* c = row.data();
   int l = start;
+  const __m128 r = _mm_set1_ps(R1);
   for (; l + 8 <= top; l += 8) {
-    unsigned stops = 0;
-    for (int q = 0; q < 8; ++q) stops |= (R1 > c[l + q] ? 0u : 1u) << q;
+    const auto low = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpngt_ps(r, _mm_loadu_ps(c + l))));
+    const auto high = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpngt_ps(r, _mm_loadu_ps(c + l + 4))));
+    const unsigned stops = low | (high << 4);
     if (stops != 0) return l + std::countr_zero(stops);
   }
   while (l < top && R1 > c[l]) ++l;
