@@ -125,12 +125,16 @@ template <class T>
 // the pass starts them.
 [[gnu::always_inline]] inline void load_block(Block& b, const double* P, double* P0, int nb, int ISTEP,
                                               float* PWES, float* PWRF, bool zero_heating) {
-  if (ISTEP == 1) copy_block<double, 6>(P0, P, nb);
   for (int i = 0; i < nb; ++i)
-    for (int k = 0; k < 6; ++k) {
-      b.r[k][i] = P[6 * i + k];
-      b.r0[k][i] = P0[6 * i + k];
-    }
+    for (int k = 0; k < 6; ++k) b.r[k][i] = P[6 * i + k];
+  if (ISTEP == 1) {
+    // The pass starts here: its start is where the electrons are now.
+    copy_block<double, 6>(P0, P, nb);
+    for (int k = 0; k < 6; ++k) copy_block(b.r0[k], b.r[k], nb);
+  } else {
+    for (int i = 0; i < nb; ++i)
+      for (int k = 0; k < 6; ++k) b.r0[k][i] = P0[6 * i + k];
+  }
   if (zero_heating)
     for (int i = 0; i < nb; ++i) PWES[i] = PWRF[i] = 0.0f;
 }
