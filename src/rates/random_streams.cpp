@@ -65,45 +65,9 @@ UrandConstants constants_of(int s) {
   return M2 == kFactorTwo.M2 ? kFactorTwo : UrandConstants{M2, t.MRN(s), t.IARN(s), t.ICRN(s), t.MICRN(s)};
 }
 
-// With the constants every stream derives, a draw maps each state y to
-// (IA y + IC) mod 2^31, whatever y's sign: the wrapped product, the two
-// corrections by 2 M2 = 2^31 and the final sign test do nothing else. So the
-// j-th draw after y is (A_j y + C_j) mod 2^31 with A_j = IA^j and C_j = IC (1
-// + IA + ... + IA^(j-1)) mod 2^31, and a run of draws needs one multiply and
-// add after another only every kJump draws: the kJump between are
-// independent of each other.
-constexpr int kJump = 16;
-struct Jumps {
-  std::uint32_t A[kJump], C[kJump];
-};
-constexpr Jumps jumps_of(const UrandConstants& k) {
-  Jumps j{};
-  std::uint32_t a = 1, c = 0;
-  for (int n = 0; n < kJump; ++n) {
-    c = static_cast<std::uint32_t>(k.IA) * c + static_cast<std::uint32_t>(k.IC);
-    a = static_cast<std::uint32_t>(k.IA) * a;
-    j.A[n] = a & 0x7fffffffu;
-    j.C[n] = c & 0x7fffffffu;
-  }
-  return j;
-}
-constexpr Jumps kFactorTwoJumps = jumps_of(kFactorTwo);
-constexpr bool factor_two(const UrandConstants& k) {
-  return k.M2 == kFactorTwo.M2 && k.IA == kFactorTwo.IA && k.IC == kFactorTwo.IC && k.MIC == kFactorTwo.MIC;
-}
-// The closed form at a few states, the least and the greatest among them.
-constexpr bool closed_form_holds() {
-  for (const std::int32_t y : {-2147483647 - 1, -1, 0, 1, 12345, 2147483647}) {
-    std::int32_t z = y;
-    for (int n = 0; n < kJump; ++n) {
-      z = urand_next(z, kFactorTwo);
-      const std::uint32_t jump = kFactorTwoJumps.A[n] * static_cast<std::uint32_t>(y) + kFactorTwoJumps.C[n];
-      if (static_cast<std::uint32_t>(z) != (jump & 0x7fffffffu)) return false;
-    }
-  }
-  return true;
-}
-static_assert(closed_form_holds());
+// The jumps of the constants every stream derives: a run of draws takes
+// kUrandJump of them at a time from the state before them.
+constexpr UrandJumps kFactorTwoJumps = urand_jumps(kFactorTwo);
 
 // The deviate of state y, as every draw makes it.
 [[gnu::always_inline]] inline float deviate_of(std::int32_t y, float scale) {
@@ -113,23 +77,21 @@ static_assert(closed_form_holds());
 // The draws of a stream whose constants are derived, as many of out's as it
 // gives before its restart (the draw counter below 4,999,999): the current
 // value and the counter held in registers over the run; with the constants
-// every stream derives, kJump draws at a time from the state before them.
-// Returns their count.
+// every stream derives, kUrandJump draws at a time from the state before
+// them. Returns their count.
 std::size_t common_run(std::int32_t& IY, std::int32_t& NDRAW, const UrandConstants& k, float scale,
                        std::span<float> out) {
   const std::size_t room = NDRAW < 4999999 ? static_cast<std::size_t>(4999999 - NDRAW) : 0;
   const std::size_t run = std::min(out.size(), room);
   std::int32_t y = IY;
   std::size_t i = 0;
-  if (factor_two(k)) {
-    const Jumps& J = kFactorTwoJumps;
+  if (k == kFactorTwo) {
     float* o = out.data();
-    for (; i + kJump <= run; i += kJump) {
-      const std::uint32_t base = static_cast<std::uint32_t>(y);
+    for (; i + kUrandJump <= run; i += kUrandJump) {
+      const std::int32_t base = y;
 #pragma omp simd
-      for (int n = 0; n < kJump; ++n)
-        o[i + n] = deviate_of(static_cast<std::int32_t>((J.A[n] * base + J.C[n]) & 0x7fffffffu), scale);
-      y = static_cast<std::int32_t>((J.A[kJump - 1] * base + J.C[kJump - 1]) & 0x7fffffffu);
+      for (int n = 0; n < kUrandJump; ++n) o[i + n] = deviate_of(urand_jump(kFactorTwoJumps, n, base), scale);
+      y = urand_jump(kFactorTwoJumps, kUrandJump - 1, base);
     }
   }
   for (; i < run; ++i) {
